@@ -1,0 +1,32 @@
+# Language level, warnings and output folders, the same for every target.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# Programs look for this folder beside their own: bin/../resources.
+set(VORLANE_RESOURCES ${CMAKE_BINARY_DIR}/resources)
+
+# Line tables give readable stack traces at a fraction of full debug information's build time.
+set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+add_compile_options(
+    -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+    # The game's rules count on wrapping integers and on floats that round after every step.
+    -fwrapv -ffp-contract=off
+    -pthread
+    "SHELL:-Xclang -fno-pch-timestamp")
+add_link_options(-fuse-ld=mold -pthread)
+include_directories(${PROJECT_SOURCE_DIR}/src)
+
+if(VORLANE_WERROR)
+    add_compile_options(-Werror)
+endif()
+if(VORLANE_SANITIZE)
+    add_compile_options(-fsanitize=${VORLANE_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${VORLANE_SANITIZE})
+endif()

@@ -1,0 +1,7 @@
+#include "game/Game.h"
+
+namespace vorlane {
+
+void InstallGame() {}
+
+}  // namespace vorlane

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace vorlane {
+
+/// The scenes' names, in the order in which a start passes through them.
+inline constexpr const char* kTitleScene = "Title";
+inline constexpr const char* kLoadingScene = "Loading";
+inline constexpr const char* kInGameScene = "InGame";
+
+/// Registers the game's scenes, resource providers and boot routines with the engine.
+/// Call it once, after the device and cloud services are open and before the first frame.
+void InstallGame();
+
+}  // namespace vorlane
