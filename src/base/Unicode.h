@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// Code points of UTF-8 text. A malformed byte always reads as one U+FFFD.
+namespace vorlane {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+/// Reads the code point at `offset`, which must be inside the text, and moves `offset` past it.
+char32_t NextCodePoint(std::string_view text, std::size_t& offset);
+void AppendUtf8(std::string& text, char32_t codePoint);
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(std::u32string_view codePoints);
+bool IsValidUtf8(std::string_view text);
+
+/// The length that the game's limits count in: two for a code point above U+FFFF, else one.
+std::size_t Utf16Length(std::string_view text);
+/// A part of the text, measured in UTF-16 units. A code point that would be cut is left out.
+std::string Utf16Substring(std::string_view text, std::size_t start, std::size_t length = std::string::npos);
+
+bool IsLetter(char32_t codePoint);
+/// A decimal digit of any script.
+bool IsDigit(char32_t codePoint);
+bool IsLetterOrDigit(char32_t codePoint);
+bool IsWhiteSpace(char32_t codePoint);
+bool IsControl(char32_t codePoint);
+bool IsPunctuation(char32_t codePoint);
+bool IsSymbol(char32_t codePoint);
+bool IsHangulSyllable(char32_t codePoint);
+/// A lone Korean consonant or vowel, conjoining or compatibility.
+bool IsHangulJamo(char32_t codePoint);
+char32_t ToLower(char32_t codePoint);
+char32_t ToUpper(char32_t codePoint);
+
+}  // namespace vorlane

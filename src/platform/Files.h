@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/DateTime.h"
+#include "base/Enum.h"
+
+namespace vorlane {
+
+VORLANE_ENUM(FileError, None, NotFound, AccessDenied, DiskFull, AlreadyExists, Io);
+VORLANE_ENUM(FileOperation, Read, Write, Append, Move, Copy, Delete, CreateDirectory);
+
+/// How a file operation ended. Tests true on success.
+struct FileStatus {
+    FileError error = FileError::None;
+    std::string message;
+
+    explicit operator bool() const { return error == FileError::None; }
+    /// The kind of failure as a word, for logs and reports.
+    std::string KindName() const { return EnumName(error); }
+};
+
+/// The one door to the device's files. A relative path is taken from the data folder. Nothing here
+/// throws, new files are for their owner only, and any thread may call.
+class Files {
+public:
+    static bool Exists(const std::string& path);
+    static bool DirectoryExists(const std::string& path);
+    static std::optional<std::uint64_t> Size(const std::string& path);
+    static std::optional<DateTime> LastWriteTimeUtc(const std::string& path);
+    /// The sorted names, without the folder, of the files directly in it that match a pattern of
+    /// `*` and `?`. The folder "" is the data folder.
+    static std::vector<std::string> List(const std::string& folder, const std::string& pattern = "*");
+
+    /// The file's bytes. @param status receives the reason when there are none.
+    static std::optional<std::string> Read(const std::string& path, FileStatus* status = nullptr);
+
+    /// Creates or truncates the file, and returns once the bytes are on the device.
+    static FileStatus Write(const std::string& path, std::string_view bytes);
+    /// Writes "<path>.tmp" and moves it into place: a crash leaves the old content or the new.
+    static FileStatus WriteAtomic(const std::string& path, std::string_view bytes);
+    /// Adds to the end, creating the file if need be, without waiting for the device.
+    static FileStatus Append(const std::string& path, std::string_view bytes);
+
+    /// Renames in one step, over any file at `to`.
+    static FileStatus Move(const std::string& from, const std::string& to);
+    /// Moves `from` over `to`, which must exist and whose old content becomes `backup`. At no moment
+    /// is `to` missing.
+    static FileStatus Replace(const std::string& from, const std::string& to, const std::string& backup);
+    /// Copies over any file at `to`.
+    static FileStatus Copy(const std::string& from, const std::string& to);
+    /// A file that is not there counts as deleted.
+    static FileStatus Delete(const std::string& path);
+    /// With its parents. One that exists counts as made.
+    static FileStatus CreateDirectory(const std::string& path);
+
+    /// The absolute form of a path.
+    static std::string Resolve(const std::string& path);
+    /// What follows the last slash.
+    static std::string NameOf(std::string_view path);
+    /// Whether a name from outside is one file's name, which cannot lead out of its folder.
+    static bool IsPlainName(std::string_view name);
+
+    /// Asked before each operation, with the absolute path that it reads or changes. Any answer but
+    /// `None` fails the operation in that way. For tests; an empty function ends it.
+    using FaultInjector = std::function<FileError(FileOperation operation, const std::string& path)>;
+    static void SetFaultInjector(FaultInjector injector);
+    /// Turns waiting for the device off or on, for runs whose files are thrown away.
+    static void SetDurable(bool durable);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Files.h"
+
+namespace vorlane {
+
+/// Typed settings and small saved values, by key. Safe on any thread.
+///
+/// Setting touches memory only; Flush commits every change together. A key holds one value of one
+/// type, and reading it as another gives the fallback. The store is not a ".json" file, so wipes and
+/// uploads of the save files never reach it.
+class Preferences {
+public:
+    enum class Type { None, Int, Float, String };
+
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    static bool HasKey(std::string_view key);
+    static Type TypeOf(std::string_view key);
+    /// Sorted.
+    static std::vector<std::string> Keys();
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    /// Writes the store atomically and durably; free when nothing changed. After a failure, which
+    /// is logged, the changes stay pending for the next flush.
+    static FileStatus Flush();
+
+    /// Forgets what is in memory, flushed or not: the next use reads the data folder again.
+    static void Reload();
+};
+
+}  // namespace vorlane
