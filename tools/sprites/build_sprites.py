@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Draws every recipe of data/sprites and packs the pictures into atlas pages.
+
+Drawn pictures are kept by content, so a run draws only what changed.
+"""
+import argparse
+import dataclasses
+import hashlib
+import io
+import json
+import pathlib
+import subprocess
+import sys
+
+import numpy
+from PIL import Image
+
+from recipes import RecipeError, Shapes, read_recipes
+from styles import STYLES
+
+PAGE_SIDE = 4096
+GUTTER = 2  # pixels of repeated edge around each sprite, so that filtering never reads a neighbour
+SHEET_SIZE = 200  # pictures drawn by one run of the SVG renderer
+READY_PICTURE_SCALE = 1.5
+
+
+@dataclasses.dataclass
+class Sprite:
+    atlas: str
+    file: pathlib.Path
+    scale: float
+    border: tuple = None
+
+
+def bleed(image):
+    """Gives clear pixels their neighbours' colour: filtering would otherwise darken soft edges."""
+    pixels = numpy.array(image, dtype=numpy.float32)
+    height, width = pixels.shape[:2]
+    weighted = numpy.dstack([pixels[..., :3] * pixels[..., 3:], pixels[..., 3:]])
+    padded = numpy.pad(weighted, ((2, 2), (2, 2), (0, 0)))
+    rows = sum(padded[y:y + height] for y in range(5))
+    around = sum(rows[:, x:x + width] for x in range(5))
+    clear = (pixels[..., 3] == 0) & (around[..., 3] > 0)
+    pixels[clear, :3] = around[clear, :3] / around[clear, 3:]
+    return Image.fromarray(pixels.round().astype(numpy.uint8))
+
+
+def shelve(sizes, side, gap):
+    """Lays boxes out in rows, tallest first. Answers (page, x, y) for each key of `sizes`."""
+    places, page, x, y, row_height = {}, 0, 0, 0, 0
+    for key, (width, height) in sorted(sizes.items(), key=lambda entry: -entry[1][1]):
+        if x + width + 2 * gap > side:
+            x, y, row_height = 0, y + row_height, 0
+        if y + height + 2 * gap > side:
+            page, x, y, row_height = page + 1, 0, 0, 0
+        places[key] = (page, x + gap, y + gap)
+        x, row_height = x + width + 2 * gap, max(row_height, height + 2 * gap)
+    return places
+
+
+def draw_sheet(pictures):
+    """Renders pictures, given by the file each goes to, side by side in one SVG document."""
+    places = shelve({file: picture.pixels for file, picture in pictures.items()}, PAGE_SIDE, 1)
+    for page in {place[0] for place in places.values()}:
+        boxes = {file: (x, y, x + pictures[file].pixels[0], y + pictures[file].pixels[1])
+                 for file, (on_page, x, y) in places.items() if on_page == page}
+        body = "".join(f'<g transform="translate({box[0]} {box[1]}) scale({pictures[file].scale})">'
+                       + "".join(pictures[file].elements).replace("@", f"p{index}-") + "</g>"
+                       for index, (file, box) in enumerate(boxes.items()))
+        width, height = (max(box[side] for box in boxes.values()) for side in (2, 3))
+        svg = f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">{body}</svg>'
+        png = subprocess.run(["rsvg-convert"], input=svg.encode(), stdout=subprocess.PIPE, check=True).stdout
+        sheet = Image.open(io.BytesIO(png)).convert("RGBA")
+        for file, box in boxes.items():
+            staging = file.with_suffix(".tmp")
+            bleed(sheet.crop(box)).save(staging, "PNG", compress_level=1)
+            staging.replace(file)
+
+
+def draw_recipes(folder, shapes, cache):
+    sprites, sources, to_draw, faults = {}, {}, {}, []
+    for recipe in read_recipes(folder):
+        try:
+            if recipe.name in sources:
+                print(f'{recipe.source}: "{recipe.name}" is already drawn by {sources[recipe.name]}')
+                continue
+            if recipe.style not in STYLES:
+                raise ValueError(f'no style "{recipe.style}"; there are {" ".join(STYLES)}')
+            picture = STYLES[recipe.style](recipe, shapes)
+        except ValueError as error:
+            faults.append(f"{recipe.source}: {error}")
+            continue
+        file = cache / f"{hashlib.sha1(repr(picture).encode()).hexdigest()}.png"
+        sources[recipe.name] = recipe.source
+        sprites[recipe.name] = Sprite(recipe.atlas, file, picture.scale, picture.border)
+        if not file.exists():
+            to_draw[file] = picture
+    if faults:
+        raise RecipeError("\n".join(faults))
+
+    cache.mkdir(parents=True, exist_ok=True)
+    waiting = list(to_draw.items())
+    for start in range(0, len(waiting), SHEET_SIZE):
+        draw_sheet(dict(waiting[start:start + SHEET_SIZE]))
+    return sprites
+
+
+def ready_pictures(folder):
+    """Pictures that another tool has rendered, as <atlas>/<name>.png."""
+    return {file.stem: Sprite(file.parent.name, file, READY_PICTURE_SCALE) for file in sorted(folder.glob("*/*.png"))}
+
+
+def write_pages(images, places, out):
+    names = []
+    for page in range(1 + max(place[0] for place in places.values())):
+        on_page = {file: place[1:] for file, place in places.items() if place[0] == page}
+        height = max(y + images[file].shape[0] for file, (_, y) in on_page.items()) + GUTTER
+        pixels = numpy.zeros((-(-height // 16) * 16, PAGE_SIDE, 4), numpy.uint8)
+        for file, (x, y) in on_page.items():
+            padded = numpy.pad(images[file], ((GUTTER, GUTTER), (GUTTER, GUTTER), (0, 0)), "edge")
+            pixels[y - GUTTER:y - GUTTER + padded.shape[0], x - GUTTER:x - GUTTER + padded.shape[1]] = padded
+        names.append(f"page{page}.png")
+        Image.fromarray(pixels).save(out / names[-1], compress_level=1)
+    return names
+
+
+def pack(sprites, out):
+    files = dict.fromkeys(sprite.file for sprite in sprites.values())
+    images = {file: numpy.array(Image.open(file).convert("RGBA")) for file in files}
+    sizes = {file: (image.shape[1], image.shape[0]) for file, image in images.items()}
+    places = shelve(sizes, PAGE_SIDE, GUTTER)
+
+    entries = {}
+    for name, sprite in sprites.items():
+        page, x, y = places[sprite.file]
+        entries[name] = {"atlas": sprite.atlas, "page": page, "rect": [x, y, *sizes[sprite.file]], "scale": sprite.scale}
+        if sprite.border:
+            entries[name]["border"] = [round(side * sprite.scale) for side in sprite.border]
+
+    out.mkdir(parents=True, exist_ok=True)
+    index = {"pages": write_pages(images, places, out), "sprites": entries}
+    (out / "atlases.json").write_text(json.dumps(index, separators=(",", ":")))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--recipes", type=pathlib.Path, default=pathlib.Path("data/sprites"))
+    parser.add_argument("--icons", type=pathlib.Path, required=True, help="the icon set's JSON file")
+    parser.add_argument("--cache", type=pathlib.Path, required=True, help="where drawn pictures are kept")
+    parser.add_argument("--pictures", type=pathlib.Path, required=True, help="ready pictures, as ATLAS/NAME.png")
+    parser.add_argument("--out", type=pathlib.Path, required=True)
+    arguments = parser.parse_args()
+    try:
+        sprites = draw_recipes(arguments.recipes, Shapes(arguments.icons), arguments.cache)
+    except RecipeError as error:
+        sys.exit(str(error))
+    pack(sprites | ready_pictures(arguments.pictures), arguments.out)
+
+
+if __name__ == "__main__":
+    main()
