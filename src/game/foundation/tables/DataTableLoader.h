@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+class Json;
+
+/// A load that runs on a worker thread. Poll it once a frame; dropping it does not stop the load.
+class TableLoadTask {
+public:
+    /// Whether the worker has ended, well or not.
+    bool IsCompleted() const { return *state != State::Running; }
+
+    /// Whether the worker broke off. A document that merely fails to convert is skipped and is no fault.
+    bool IsFaulted() const { return *state == State::Faulted; }
+
+    /// Blocks until the worker has ended.
+    void Wait() const { state->wait(State::Running); }
+
+private:
+    friend class DataTableLoader;
+
+    enum class State { Running, Finished, Faulted };
+
+    std::shared_ptr<std::atomic<State>> state = std::make_shared<std::atomic<State>>(State::Running);
+};
+
+/// Fills the `Tables::` classes from their documents, `{"name": table, "value": {key: row}}`.
+///
+/// The title's texts come first, the full set on a worker, and the deferred tables after it or on first use.
+/// A document that cannot be converted is logged and leaves its table as it was.
+class DataTableLoader {
+public:
+    /// Large or seldom needed tables, which the full load leaves out.
+    static constexpr std::array<std::string_view, 3> DeferredTables = {"InGamePrice", "ProhibitedWords_Nick",
+                                                                       "ProhibitedWords_Chat"};
+
+    static constinit inline std::atomic<bool> Loaded = false;
+    static constinit inline std::atomic<bool> LoadedTitleSceneTable = false;
+    static constinit inline std::atomic<bool> DeferredLoaded = false;
+
+    /// Replaces the table that the document names; an unknown name is ignored. Safe on any thread.
+    /// @param error receives the reason when the rows do not convert, which gives false.
+    static bool FromJsonConvert(const Json& document, std::string* error = nullptr);
+
+    /// Loads the title scene's tables, then sets `LoadedTitleSceneTable`.
+    static void LoadTitleSceneTable();
+
+    /// Loads every table but the deferred ones, then sets `Loaded`.
+    static void LoadAllFromResources();
+    static TableLoadTask LoadAllFromResourcesAsync();
+
+    /// Loads the deferred tables, then sets `DeferredLoaded`.
+    static TableLoadTask LoadDeferredAsync();
+
+    /// Loads one table now, unless the deferred load has finished.
+    static void EnsureDeferredTable(std::string_view name);
+
+    /// Loads the prices now if the table is empty.
+    static void EnsureInGamePriceLoaded();
+
+    /// Loads one table now. A missing document is skipped.
+    static void LoadTableByName(std::string_view name);
+
+private:
+    template <class Work>
+    static TableLoadTask RunOnWorker(Work work);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+/// Text lookup for callers that carry their own Korean and English wording.
+class UiText {
+public:
+    /// The table's text for the key, or the fallback when the table has none.
+    static std::string Get(std::string_view key, std::string_view korean, std::string_view english);
+
+    /// The Korean text for a Korean player, else the English one.
+    static std::string Fallback(std::string_view korean, std::string_view english);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/OrderedMap.h"
+#include "engine/Routine.h"
+#include "platform/Device.h"
+
+namespace vorlane {
+
+class Json;
+
+/// The three scenes of a run.
+enum class SCENE { NONE = 0, TITLE = 1, LOADING = 2, INGAME = 3 };
+
+/// Routines shared by the whole game: texts, big numbers, the word filter, and leaving the session.
+class Utility {
+public:
+    /// Prohibited words by their first character.
+    using WordIndex = OrderedMap<char32_t, std::vector<std::string>>;
+
+    /// The preference that holds the player's language.
+    static constexpr const char* kLanguageKey = "LANGUAGE";
+    /// How many number groups a power text shows.
+    static constexpr int POWER_MAX_GROUPS = 2;
+
+    /// Each scene sets this when it starts.
+    static constinit inline SCENE nowScene = SCENE::TITLE;
+    /// The language of notices, from `GetLangForNotice`; set at the title and when the language changes.
+    static inline std::string langForNotice;
+    /// Whether chat lines are checked for prohibited words. Nicknames always are.
+    static constinit inline bool ChatFilterEnabled = true;
+
+    // ---- Texts (UtilityTexts.cpp) ----
+
+    /// The player's language, or the device's until one is chosen.
+    static SystemLanguage Language();
+    /// A `TextKey` text in the player's language, else in English; empty for an unknown key.
+    static std::string GetText(std::string_view key);
+    /// The same from `TitleTextKey`.
+    static std::string GetTitleText(std::string_view key);
+    /// The player's language as notices name it: "ko", "zh-chs", "en"...
+    static std::string GetLangForNotice();
+
+    /// Fills a composite format; a malformed one is returned as it is.
+    template <class... Args>
+    static std::string FmtSafe(std::string_view format, const Args&... args) {
+        return Format(format, args...);
+    }
+
+    // ---- Big numbers (UtilityNumbers.cpp) ----
+
+    /// The two highest groups in the units of the player's language: "12M 345K", "1억 2345만".
+    static std::string ToPowerString(std::int64_t value);
+    static std::string ToPowerString(double value);
+    template <std::integral T>
+    static std::string ToPowerString(T value) {
+        if (std::in_range<std::int64_t>(value)) return ToPowerString(static_cast<std::int64_t>(value));
+        return ToPowerString(static_cast<double>(value));
+    }
+
+    /// A combat power as the interface shows it: scaled by the power model's unit, then grouped.
+    static std::string PowerText(std::int64_t value);
+    static std::string PowerText(double value);
+    template <std::integral T>
+    static std::string PowerText(T value) {
+        return PowerText(SaturatingCast<std::int64_t>(value));
+    }
+
+    // ---- The word filter (UtilityWords.cpp) ----
+
+    /// Whether the text contains a prohibited word, whatever its spacing and letter case.
+    static bool HaveProhibitedWords(std::string_view text, bool isNickName);
+    /// Loads the word tables and builds both indexes, once.
+    static void EnsureProhibitedLoaded();
+    /// Rebuilds one index from the column of the player's language.
+    static void SetProhibitedwordForNick();
+    static void SetProhibitedwordForChat();
+    static void SetDictionaryProhibited(WordIndex& index, const std::vector<std::string>& words);
+
+    /// Keeps only letters, digits and white space, and drops lone Korean consonants and vowels.
+    static std::string NickNameLimitChar(std::string_view text);
+    /// Drops control characters.
+    static std::string RemoveEmojiOfString(std::string_view text);
+
+    // ---- Leaving the session (UtilitySession.cpp) ----
+
+    static void QuitApplication();
+    /// Stops the session, then starts the program again.
+    static void RestartApplication();
+    /// Halts the battle and cuts the account off from the network.
+    static void InitInfo();
+    /// Forgets the sign-in, waits a second, then runs `after`.
+    static Routine SignOut(std::function<void()> after = nullptr);
+    /// Signs out of the identity provider.
+    static void SignOutFlatform();
+
+    // ---- Members of JSON objects (include UtilityJson.h to call these) ----
+
+    /// The member as a T; `fallback` when it is missing or does not convert.
+    template <class T>
+    static T GetValue(const Json& object, std::string_view key, T fallback = T());
+    /// The member as a T; `fallback` when it is missing. Throws std::runtime_error when it does not convert.
+    template <class T>
+    static T GetDeserializedObject(const Json& object, std::string_view key, T fallback = T());
+};
+
+}  // namespace vorlane
