@@ -20,6 +20,7 @@ public:
     /// Gives up the lock and returns to a temporary folder.
     static void Close();
 
+    static bool IsTemporary();
     /// Absolute, with no slash at the end.
     static std::string Path();
     static std::string PathOf(std::string_view name);

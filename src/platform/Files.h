@@ -70,7 +70,8 @@ public:
     /// `None` fails the operation in that way. For tests; an empty function ends it.
     using FaultInjector = std::function<FileError(FileOperation operation, const std::string& path)>;
     static void SetFaultInjector(FaultInjector injector);
-    /// Turns waiting for the device off or on, for runs whose files are thrown away.
+    /// Turns waiting for the device off or on, for runs whose files are thrown away. With a
+    /// temporary data folder nothing waits.
     static void SetDurable(bool durable);
 };
 

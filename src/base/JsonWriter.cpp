@@ -1,0 +1,127 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "base/Encoding.h"
+#include "base/Json.h"
+#include "base/Unicode.h"
+
+namespace vorlane {
+namespace {
+
+// Reals of a size between these are written with no exponent.
+constexpr double kSmallestPlain = 1e-12;
+constexpr double kLargestPlain = 1e21;
+constexpr std::size_t kIndentWidth = 2;
+
+bool NeedsCare(char byte) {
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x20 || value >= 0x80 || byte == '"' || byte == '\\';
+}
+
+class JsonWriter {
+public:
+    explicit JsonWriter(bool pretty) : pretty(pretty) {}
+
+    std::string Write(const Json& json) && {
+        Value(json);
+        return std::move(out);
+    }
+
+private:
+    void Value(const Json& json) {
+        switch (json.GetKind()) {
+            case Json::Kind::Null: out += "null"; break;
+            case Json::Kind::Bool: out += json.AsBool() ? "true" : "false"; break;
+            case Json::Kind::Int: out += std::to_string(json.AsInt64()); break;
+            case Json::Kind::UInt: out += std::to_string(json.AsUInt64()); break;
+            case Json::Kind::Double: Real(json.AsDouble()); break;
+            case Json::Kind::Text: Text(json.AsText()); break;
+            case Json::Kind::Array: Container('[', json.Items(), ']'); break;
+            case Json::Kind::Object: Container('{', json.Members(), '}'); break;
+        }
+    }
+
+    void Value(const JsonMember& member) {
+        Text(member.key);
+        out += pretty ? ": " : ":";
+        Value(member.value);
+    }
+
+    template <class Entry>
+    void Container(char opening, std::span<const Entry> entries, char closing) {
+        out += opening;
+        ++depth;
+        for (const Entry& entry : entries) {
+            if (&entry != entries.data()) out += ',';
+            NewLine();
+            Value(entry);
+        }
+        --depth;
+        if (!entries.empty()) NewLine();
+        out += closing;
+    }
+
+    void NewLine() {
+        if (pretty) out.append("\n").append(depth * kIndentWidth, ' ');
+    }
+
+    void Real(double value) {
+        if (!std::isfinite(value)) {
+            out += "null";
+            return;
+        }
+        const bool plain = value == 0 || (std::abs(value) >= kSmallestPlain && std::abs(value) < kLargestPlain);
+        const auto notation = plain ? std::chars_format::fixed : std::chars_format::scientific;
+        char buffer[64];
+        const std::string_view text(buffer, std::to_chars(std::begin(buffer), std::end(buffer), value, notation).ptr);
+        out += text;
+        if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+    }
+
+    void Text(std::string_view text) {
+        out += '"';
+        for (std::size_t offset = 0; offset < text.size();) {
+            const std::size_t runEnd = std::find_if(text.begin() + offset, text.end(), NeedsCare) - text.begin();
+            out.append(text, offset, runEnd - offset);
+            offset = runEnd;
+            // Decoding mends a malformed byte, which would otherwise make the whole document unreadable.
+            if (offset < text.size()) Character(NextCodePoint(text, offset));
+        }
+        out += '"';
+    }
+
+    void Character(char32_t codePoint) {
+        switch (codePoint) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (codePoint < 0x20) {
+                    out += "\\u00" + HexEncode(std::string(1, static_cast<char>(codePoint)));
+                } else {
+                    AppendUtf8(out, codePoint);
+                }
+        }
+    }
+
+    bool pretty;
+    std::size_t depth = 0;
+    std::string out;
+};
+
+}  // namespace
+
+std::string Json::Dump() const {
+    return JsonWriter(/*pretty=*/false).Write(*this);
+}
+
+std::string Json::DumpPretty() const {
+    return JsonWriter(/*pretty=*/true).Write(*this);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,136 @@
+#include "base/Unicode.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+namespace vorlane {
+namespace {
+
+constexpr char32_t kLastSingleUnit = 0xFFFF;
+
+/// Negative for a malformed byte, which alone is passed.
+UChar32 DecodeAt(std::string_view text, std::size_t& offset) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + offset);
+    const int available = static_cast<int>(std::min<std::size_t>(text.size() - offset, U8_MAX_LENGTH));
+    int used = 0;
+    UChar32 codePoint = 0;
+    U8_NEXT(bytes, used, available, codePoint);
+    offset += codePoint < 0 ? 1 : used;
+    return codePoint;
+}
+
+std::size_t UnitsOf(char32_t codePoint) {
+    return codePoint > kLastSingleUnit ? 2 : 1;
+}
+
+bool InCategories(char32_t codePoint, std::uint32_t mask) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & mask) != 0;
+}
+
+bool InRange(char32_t codePoint, char32_t first, char32_t last) {
+    return codePoint >= first && codePoint <= last;
+}
+
+}  // namespace
+
+char32_t NextCodePoint(std::string_view text, std::size_t& offset) {
+    const UChar32 codePoint = DecodeAt(text, offset);
+    return codePoint < 0 ? kReplacementCharacter : static_cast<char32_t>(codePoint);
+}
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+    if (codePoint > UCHAR_MAX_VALUE || U_IS_SURROGATE(codePoint)) codePoint = kReplacementCharacter;
+    char bytes[U8_MAX_LENGTH];
+    std::size_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, codePoint);
+    text.append(bytes, length);
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string codePoints;
+    for (std::size_t offset = 0; offset < text.size();) codePoints += NextCodePoint(text, offset);
+    return codePoints;
+}
+
+std::string EncodeUtf8(std::u32string_view codePoints) {
+    std::string text;
+    for (const char32_t codePoint : codePoints) AppendUtf8(text, codePoint);
+    return text;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t offset = 0; offset < text.size();) {
+        if (DecodeAt(text, offset) < 0) return false;
+    }
+    return true;
+}
+
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t length = 0;
+    for (std::size_t offset = 0; offset < text.size();) length += UnitsOf(NextCodePoint(text, offset));
+    return length;
+}
+
+std::string Utf16Substring(std::string_view text, std::size_t start, std::size_t length) {
+    std::string part;
+    std::size_t position = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const char32_t codePoint = NextCodePoint(text, offset);
+        const bool started = position >= start;
+        position += UnitsOf(codePoint);
+        if (!started) continue;
+        if (position - start > length) break;
+        AppendUtf8(part, codePoint);
+    }
+    return part;
+}
+
+bool IsLetter(char32_t codePoint) {
+    return InCategories(codePoint, U_GC_L_MASK);
+}
+
+bool IsDigit(char32_t codePoint) {
+    return InCategories(codePoint, U_GC_ND_MASK);
+}
+
+bool IsLetterOrDigit(char32_t codePoint) {
+    return InCategories(codePoint, U_GC_L_MASK | U_GC_ND_MASK);
+}
+
+bool IsWhiteSpace(char32_t codePoint) {
+    if (codePoint < 0x80) return codePoint == ' ' || InRange(codePoint, '\t', '\r');
+    return u_isUWhiteSpace(static_cast<UChar32>(codePoint));
+}
+
+bool IsControl(char32_t codePoint) {
+    return InCategories(codePoint, U_GC_CC_MASK);
+}
+
+bool IsPunctuation(char32_t codePoint) {
+    return InCategories(codePoint, U_GC_P_MASK);
+}
+
+bool IsSymbol(char32_t codePoint) {
+    return InCategories(codePoint, U_GC_S_MASK);
+}
+
+bool IsHangulSyllable(char32_t codePoint) {
+    return InRange(codePoint, 0xAC00, 0xD7A3);
+}
+
+bool IsHangulJamo(char32_t codePoint) {
+    return InRange(codePoint, 0x1100, 0x11FF) || InRange(codePoint, 0x3130, 0x318F) ||
+           InRange(codePoint, 0xA960, 0xA97F) || InRange(codePoint, 0xD7B0, 0xD7FF);
+}
+
+char32_t ToLower(char32_t codePoint) {
+    return static_cast<char32_t>(u_tolower(static_cast<UChar32>(codePoint)));
+}
+
+char32_t ToUpper(char32_t codePoint) {
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(codePoint)));
+}
+
+}  // namespace vorlane

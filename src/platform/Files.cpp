@@ -1,0 +1,236 @@
+#include "platform/Files.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "platform/DataFolder.h"
+#include "platform/FileHandle.h"
+
+namespace vorlane {
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kMaxNameLength = 255;
+
+std::atomic<bool> waitForDevice = true;
+
+struct Faults {
+    std::mutex mutex;
+    Files::FaultInjector injector;
+};
+
+Faults& TheFaults() {
+    static auto* faults = new Faults();  // never destroyed: saves can run during exit
+    return *faults;
+}
+
+bool MustReachDevice() {
+    return waitForDevice && !DataFolder::IsTemporary();
+}
+
+FileStatus InjectedFault(FileOperation operation, const std::string& path) {
+    std::unique_lock lock(TheFaults().mutex);
+    const Files::FaultInjector injector = TheFaults().injector;
+    lock.unlock();
+
+    const FileError error = injector ? injector(operation, path) : FileError::None;
+    if (error == FileError::None) return {};
+    return {error, path + ": injected failure"};
+}
+
+FileError Classify(int systemError) {
+    switch (systemError) {
+        case ENOENT:
+        case ENOTDIR: return FileError::NotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS: return FileError::AccessDenied;
+        case ENOSPC:
+        case EDQUOT: return FileError::DiskFull;
+        case EEXIST: return FileError::AlreadyExists;
+        default: return FileError::Io;
+    }
+}
+
+FileStatus Failure(const std::string& path, int systemError = errno) {
+    return {Classify(systemError), path + ": " + std::generic_category().message(systemError)};
+}
+
+std::optional<struct stat> StatOf(const std::string& path) {
+    struct stat info{};
+    if (::stat(Files::Resolve(path).c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+FileStatus ReadAll(const std::string& path, std::string& bytes) {
+    if (FileStatus fault = InjectedFault(FileOperation::Read, path); !fault) return fault;
+    const FileHandle file(path, O_RDONLY);
+    if (!file) return Failure(path);
+
+    std::string chunk(kReadChunk, '\0');
+    while (true) {
+        const ssize_t count = ::read(file.Descriptor(), chunk.data(), chunk.size());
+        if (count == 0) return {};
+        if (count > 0) bytes.append(chunk, 0, count);
+        if (count < 0 && errno != EINTR) return Failure(path);
+    }
+}
+
+FileStatus WriteAll(FileOperation operation, const std::string& path, std::string_view bytes) {
+    if (FileStatus fault = InjectedFault(operation, path); !fault) return fault;
+    const bool appending = operation == FileOperation::Append;
+    const FileHandle file(path, O_WRONLY | O_CREAT | (appending ? O_APPEND : O_TRUNC));
+    if (!file) return Failure(path);
+
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(file.Descriptor(), bytes.data(), bytes.size());
+        if (count < 0 && errno != EINTR) return Failure(path);
+        if (count > 0) bytes.remove_prefix(count);
+    }
+    if (!appending && MustReachDevice() && ::fdatasync(file.Descriptor()) != 0) return Failure(path);
+    return {};
+}
+
+/// Makes a rename outlast a power cut. Some file systems cannot, which is no reason to fail it.
+void SyncFolderOf(const std::string& path) {
+    if (!MustReachDevice()) return;
+    const FileHandle folder(std::filesystem::path(path).parent_path(), O_RDONLY | O_DIRECTORY);
+    if (folder) ::fsync(folder.Descriptor());
+}
+
+}  // namespace
+
+bool Files::Exists(const std::string& path) {
+    const auto info = StatOf(path);
+    return info && S_ISREG(info->st_mode);
+}
+
+bool Files::DirectoryExists(const std::string& path) {
+    const auto info = StatOf(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
+std::optional<std::uint64_t> Files::Size(const std::string& path) {
+    const auto info = StatOf(path);
+    return info ? std::optional<std::uint64_t>(info->st_size) : std::nullopt;
+}
+
+std::optional<DateTime> Files::LastWriteTimeUtc(const std::string& path) {
+    constexpr long kNanosecondsPerTick = 100;
+    const auto info = StatOf(path);
+    if (!info) return std::nullopt;
+    return DateTime::FromUnixSeconds(info->st_mtim.tv_sec).AddTicks(info->st_mtim.tv_nsec / kNanosecondsPerTick);
+}
+
+std::vector<std::string> Files::List(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(Resolve(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename();
+        if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0 && Exists(entry->path())) names.push_back(std::move(name));
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+std::optional<std::string> Files::Read(const std::string& path, FileStatus* status) {
+    std::string bytes;
+    const FileStatus result = ReadAll(Resolve(path), bytes);
+    if (status) *status = result;
+    return result ? std::optional(std::move(bytes)) : std::nullopt;
+}
+
+FileStatus Files::Write(const std::string& path, std::string_view bytes) {
+    return WriteAll(FileOperation::Write, Resolve(path), bytes);
+}
+
+FileStatus Files::WriteAtomic(const std::string& path, std::string_view bytes) {
+    const std::string temporary = path + ".tmp";
+    FileStatus status = Write(temporary, bytes);
+    if (status) status = Move(temporary, path);
+    if (!status) Delete(temporary);
+    return status;
+}
+
+FileStatus Files::Append(const std::string& path, std::string_view bytes) {
+    return WriteAll(FileOperation::Append, Resolve(path), bytes);
+}
+
+FileStatus Files::Move(const std::string& from, const std::string& to) {
+    const std::string target = Resolve(to);
+    if (FileStatus fault = InjectedFault(FileOperation::Move, target); !fault) return fault;
+    if (std::rename(Resolve(from).c_str(), target.c_str()) != 0) return Failure(target);
+    SyncFolderOf(target);
+    return {};
+}
+
+FileStatus Files::Replace(const std::string& from, const std::string& to, const std::string& backup) {
+    for (const std::string& needed : {from, to}) {
+        if (!Exists(needed)) return Failure(Resolve(needed), ENOENT);
+    }
+    // The backup is staged under another name: until the move succeeds it is the same file as `to`,
+    // and a later write to either would change both.
+    const std::string staged = Resolve(backup) + ".new";
+    ::unlink(staged.c_str());
+    FileStatus status = ::link(Resolve(to).c_str(), staged.c_str()) == 0 ? FileStatus() : Copy(to, staged);
+    if (status) status = Move(from, to);
+    // The new content is in place by now, so a failure here only leaves an older backup.
+    if (!status || std::rename(staged.c_str(), Resolve(backup).c_str()) != 0) ::unlink(staged.c_str());
+    return status;
+}
+
+FileStatus Files::Copy(const std::string& from, const std::string& to) {
+    std::string bytes;
+    if (FileStatus status = ReadAll(Resolve(from), bytes); !status) return status;
+    return WriteAll(FileOperation::Copy, Resolve(to), bytes);
+}
+
+FileStatus Files::Delete(const std::string& path) {
+    const std::string target = Resolve(path);
+    if (FileStatus fault = InjectedFault(FileOperation::Delete, target); !fault) return fault;
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return Failure(target);
+    return {};
+}
+
+FileStatus Files::CreateDirectory(const std::string& path) {
+    const std::string target = Resolve(path);
+    if (FileStatus fault = InjectedFault(FileOperation::CreateDirectory, target); !fault) return fault;
+    std::error_code error;
+    std::filesystem::create_directories(target, error);
+    return error ? Failure(target, error.value()) : FileStatus();
+}
+
+std::string Files::Resolve(const std::string& path) {
+    if (path.empty()) return DataFolder::Path();
+    return path.starts_with('/') ? path : DataFolder::PathOf(path);
+}
+
+std::string Files::NameOf(std::string_view path) {
+    return std::string(path.substr(path.rfind('/') + 1));
+}
+
+bool Files::IsPlainName(std::string_view name) {
+    const auto isForbidden = [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < ' '; };
+    return !name.empty() && name.size() <= kMaxNameLength && name != "." && name != ".." &&
+           std::ranges::none_of(name, isForbidden);
+}
+
+void Files::SetFaultInjector(FaultInjector injector) {
+    const std::lock_guard lock(TheFaults().mutex);
+    TheFaults().injector = std::move(injector);
+}
+
+void Files::SetDurable(bool durable) {
+    waitForDevice = durable;
+}
+
+}  // namespace vorlane

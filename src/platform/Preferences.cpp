@@ -1,0 +1,187 @@
+#include "platform/Preferences.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "base/Json.h"
+#include "base/Log.h"
+
+namespace vorlane {
+namespace {
+
+// One JSON object, in which a value's kind is its type.
+constexpr const char* kFileName = "preferences.dat";
+constexpr const char* kBackupName = "preferences.bak";
+constexpr const char* kTemporaryName = "preferences.tmp";
+constexpr const char* kDamagedName = "preferences.damaged";
+
+Preferences::Type TypeOfValue(const Json& value) {
+    if (value.IsInteger()) return Preferences::Type::Int;
+    if (value.IsDouble()) return Preferences::Type::Float;
+    return value.IsText() ? Preferences::Type::String : Preferences::Type::None;
+}
+
+/// The values in memory and their file. Its user holds the lock.
+class Store {
+public:
+    std::map<std::string, Json, std::less<>> values;
+    bool dirty = false;
+
+    void EnsureLoaded() {
+        if (std::exchange(loaded, true)) return;
+        if (Load(kFileName)) return;
+
+        if (Files::Exists(kFileName)) {
+            // Set aside, so that the next flush neither destroys it nor makes it the backup.
+            Files::Move(kFileName, kDamagedName);
+            problem = "[Preferences] the store could not be read and was set aside";
+        }
+        dirty = Load(kBackupName);
+    }
+
+    FileStatus Save() {
+        Json document = Json::Object();
+        for (const auto& [key, value] : values) document.Set(key, value);
+
+        FileStatus status = Files::Write(kTemporaryName, document.Dump());
+        if (status) {
+            status = Files::Exists(kFileName) ? Files::Replace(kTemporaryName, kFileName, kBackupName)
+                                              : Files::Move(kTemporaryName, kFileName);
+        }
+        dirty = !status;
+        if (!status) problem = "[Preferences] flush failed: " + status.message;
+        return status;
+    }
+
+    std::string TakeProblem() { return std::exchange(problem, {}); }
+
+private:
+    bool Load(const std::string& name) {
+        const std::optional<Json> document = Json::Parse(Files::Read(name).value_or(""));
+        if (!document || !document->IsObject()) return false;
+        for (const auto& [key, value] : document->Members()) {
+            if (TypeOfValue(value) != Preferences::Type::None) values.emplace(key, value);
+        }
+        return true;
+    }
+
+    bool loaded = false;
+    std::string problem;
+};
+
+/// Holds the lock on the store. What went wrong is logged after the lock is given up, because a log
+/// listener may itself use the preferences.
+class LockedStore {
+public:
+    LockedStore() : lock(Shared().mutex) {}
+    ~LockedStore() {
+        const std::string problem = Shared().store.TakeProblem();
+        lock.unlock();
+        if (!problem.empty()) Log::Warning(problem);
+    }
+
+    Store* operator->() const {
+        Shared().store.EnsureLoaded();
+        return &Shared().store;
+    }
+
+    /// Null when absent.
+    const Json& Value(std::string_view key) const {
+        static const Json absent;
+        const auto found = (*this)->values.find(key);
+        return found == (*this)->values.end() ? absent : found->second;
+    }
+
+    void Forget() const { Shared().store = Store(); }
+
+private:
+    struct SharedState {
+        std::mutex mutex;
+        Store store;
+    };
+
+    static SharedState& Shared() {
+        static auto* state = new SharedState();  // never destroyed: saves can run during exit
+        return *state;
+    }
+
+    std::unique_lock<std::mutex> lock;
+};
+
+void Set(std::string_view key, Json value) {
+    const LockedStore store;
+    const Json& old = store.Value(key);
+    if (old.GetKind() == value.GetKind() && old == value) return;
+    store->values.insert_or_assign(std::string(key), std::move(value));
+    store->dirty = true;
+}
+
+}  // namespace
+
+int Preferences::GetInt(std::string_view key, int fallback) {
+    const LockedStore store;
+    const Json& value = store.Value(key);
+    return value.IsInteger() ? value.AsInt() : fallback;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) {
+    const LockedStore store;
+    const Json& value = store.Value(key);
+    return value.IsDouble() ? value.AsFloat() : fallback;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+    return LockedStore().Value(key).AsText(fallback);
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    // The file has no form for what is not finite.
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    Set(key, std::isnan(value) ? 0.0f : std::clamp(value, -kLargest, kLargest));
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Set(key, value);
+}
+
+bool Preferences::HasKey(std::string_view key) {
+    return TypeOf(key) != Type::None;
+}
+
+Preferences::Type Preferences::TypeOf(std::string_view key) {
+    return TypeOfValue(LockedStore().Value(key));
+}
+
+std::vector<std::string> Preferences::Keys() {
+    const LockedStore store;
+    std::vector<std::string> keys;
+    for (const auto& entry : store->values) keys.push_back(entry.first);
+    return keys;
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    const LockedStore store;
+    if (store->values.erase(std::string(key)) > 0) store->dirty = true;
+}
+
+void Preferences::DeleteAll() {
+    const LockedStore store;
+    if (!store->values.empty()) store->dirty = true;
+    store->values.clear();
+}
+
+FileStatus Preferences::Flush() {
+    const LockedStore store;
+    return store->dirty ? store->Save() : FileStatus();
+}
+
+void Preferences::Reload() {
+    LockedStore().Forget();
+}
+
+}  // namespace vorlane
