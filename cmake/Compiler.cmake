@@ -16,6 +16,8 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 add_compile_options(
     -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+    # libstdc++ 12 calls a function that it has deprecated itself, inside std::stable_sort.
+    -Wno-deprecated-declarations
     # The game's rules count on wrapping integers and on floats that round after every step.
     -fwrapv -ffp-contract=off
     -pthread

@@ -1,0 +1,91 @@
+#include "engine/FrameLoop.h"
+
+#include <array>
+#include <deque>
+
+#include "engine/Errors.h"
+#include "engine/Scene.h"
+#include "engine/Tasks.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/internal/Clocks.h"
+#include "engine/internal/Lasting.h"
+#include "engine/internal/Scheduler.h"
+#include "engine/internal/World.h"
+#include "engine/physics/Physics.h"
+
+namespace vorlane {
+namespace {
+
+constexpr std::array kPhaseNames = {"Polling", "Input handling", "Late work", "Drawing", "End-of-frame work"};
+
+struct Loop {
+    /// Deques, since work may add more work while it runs.
+    std::array<std::deque<std::function<void()>>, kPhaseNames.size()> work;
+    bool drawing = false;
+};
+
+void RunPhase(FramePhase phase) {
+    const auto number = static_cast<std::size_t>(phase);
+    const auto& work = Lasting<Loop>().work[number];
+    for (std::size_t i = 0; i < work.size(); ++i) Errors::Guard(kPhaseNames[number], work[i]);
+}
+
+void RunFixedSteps() {
+    while (Clocks::Get().TakeFixedStep()) {
+        World::Get().RunFixedSteps();
+        Physics::SeparateBodies();
+        Scheduler::Get().RunWaitsOf(Wait::Kind::FixedStep);
+    }
+}
+
+}  // namespace
+
+void FrameLoop::Add(FramePhase phase, std::function<void()> work) {
+    Lasting<Loop>().work[static_cast<std::size_t>(phase)].push_back(std::move(work));
+}
+
+void FrameLoop::Step(double realDelta, bool draw) {
+    World& world = World::Get();
+    Scheduler& scheduler = Scheduler::Get();
+    Lasting<Loop>().drawing = draw;
+    Clocks::Get().BeginFrame(realDelta);
+    Input::BeginFrame();
+
+    world.RunStarts();
+    MainThread::RunPosted();
+    RunPhase(FramePhase::Poll);
+    world.RunStarts();
+    RunPhase(FramePhase::Input);
+
+    RunFixedSteps();
+    world.RunFrames();
+    scheduler.RunFrameWaits();
+    world.RunStarts();
+    ClipPlayer::AdvanceAll(Clocks::Get().delta, draw);
+    world.RunLateFrames();
+    world.RunStarts();
+    RunPhase(FramePhase::AfterLate);
+    Audio::Advance(realDelta);
+    if (draw) RunPhase(FramePhase::Draw);
+
+    scheduler.RunWaitsOf(Wait::Kind::EndOfFrame);
+    RunPhase(FramePhase::EndOfFrame);
+    Lasting<Loop>().drawing = false;
+    Scene::AdvanceLoad();
+    world.FreeDestroyed();
+}
+
+bool FrameLoop::IsDrawing() {
+    return Lasting<Loop>().drawing;
+}
+
+void FrameLoop::DrawNow() {
+    Lasting<Loop>().drawing = true;
+    ClipPlayer::PoseAll();
+    RunPhase(FramePhase::Draw);
+    Lasting<Loop>().drawing = false;
+}
+
+}  // namespace vorlane

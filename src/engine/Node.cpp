@@ -1,0 +1,310 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/internal/Scheduler.h"
+#include "engine/internal/World.h"
+
+namespace vorlane {
+namespace {
+
+/// Visits a subtree depth first until `visit` returns true, and returns the node at which it did.
+template <class Visit>
+Node* Walk(const Node& top, Search search, const Visit& visit) {
+    if (visit(top)) return const_cast<Node*>(&top);
+    for (const Node* child : top.ChildrenInPlace()) {
+        if (search == Search::ActiveOnly && !child->ActiveSelf()) continue;
+        if (Node* found = Walk(*child, search, visit)) return found;
+    }
+    return nullptr;
+}
+
+float DivideOrZero(float value, float divisor) {
+    return divisor != 0 ? value / divisor : 0;
+}
+
+Vec3 DivideOrZero(Vec3 value, Vec3 divisor) {
+    return {DivideOrZero(value.x, divisor.x), DivideOrZero(value.y, divisor.y), DivideOrZero(value.z, divisor.z)};
+}
+
+/// The local scale that gives `wanted` under `parentScale`. Under a flattened parent none does, and the old one stays.
+Vec3 ScaleUnder(Vec3 parentScale, Vec3 wanted, Vec3 old) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (parentScale[axis] != 0) old[axis] = wanted[axis] / parentScale[axis];
+    }
+    return old;
+}
+
+}  // namespace
+
+// ---- Life ----
+
+Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
+
+Node::~Node() = default;
+
+Ref<Node> Node::Create(std::string name, Ref<Node> parent) {
+    Node* owner = World::Get().ParentOrScene(parent);
+    Node* node = new Node(std::move(name));
+    node->layer = owner->layer;
+    node->activeInHierarchy = owner->activeInHierarchy;
+    node->LinkTo(owner);
+    return node;
+}
+
+void Node::Destroy() {
+    World::Get().Destroy(*this);
+}
+
+void Node::DestroyAfter(float seconds) {
+    Scheduler::Get().CallAfter(nullptr, seconds, BindTo(Ref<Node>(this), &Node::Destroy));
+}
+
+void Node::DestroyChildren(int first) {
+    const std::vector<Ref<Node>> doomed = Children();
+    for (auto i = static_cast<std::size_t>(std::max(first, 0)); i < doomed.size(); ++i) doomed[i]->Destroy();
+}
+
+void Node::KeepAcrossScenes() {
+    const World& world = World::Get();
+    const Ref<Node> root = Root();
+    if (root->parent != world.sceneRoots) return;
+    root->Unlink();
+    root->LinkTo(world.persistentRoots);
+}
+
+// ---- Name, layer and activity ----
+
+std::string Node::Path() const {
+    const Ref<Node> above = Parent();
+    return above ? above->Path() + '/' + name : name;
+}
+
+void Node::SetLayerOfTree(int value, Search search) {
+    layer = value;
+    for (Node* child : children) {
+        if (search == Search::All || child->activeSelf) child->SetLayerOfTree(value, search);
+    }
+}
+
+void Node::SetActive(bool active) {
+    if (activeSelf == active) return;
+    activeSelf = active;
+    World::Get().RefreshActivity(*this);
+}
+
+// ---- Hierarchy ----
+
+Ref<Node> Node::Parent() const {
+    return parent != nullptr && !parent->isHolder ? parent : nullptr;
+}
+
+Ref<Node> Node::Root() const {
+    const Node* root = this;
+    while (root->parent != nullptr && !root->parent->isHolder) root = root->parent;
+    return const_cast<Node*>(root);
+}
+
+void Node::SetParent(Ref<Node> newParent, Keep keep) {
+    if (destroying) return;
+    World& world = World::Get();
+    // A node that outlives scenes goes on doing so as a root.
+    const bool staysPersistent = newParent.Id() == 0 && Root()->parent == world.persistentRoots;
+    Node* target = staysPersistent ? world.persistentRoots : world.ParentOrScene(newParent);
+    if (target == parent) return;
+    if (target->IsWithin(this)) throw std::invalid_argument("Cannot put " + Path() + " inside itself");
+
+    if (keep == Keep::World) {
+        SetLocalPose(target->PointToLocal(Position()), target->Rotation().Inverse() * Rotation(),
+                     ScaleUnder(target->WorldScale(), WorldScale(), localScale));
+    }
+    Unlink();
+    LinkTo(target);
+    if (target->IsDestroyed()) {
+        Destroy();
+        return;
+    }
+    world.RefreshActivity(*this);
+    world.Broadcast(*this, "OnParentChanged", &Component::OnParentChanged);
+}
+
+bool Node::IsWithin(Ref<Node> ancestor) const {
+    for (const Node* node = this; node != nullptr; node = node->parent) {
+        if (node->InstanceId() == ancestor.Id()) return true;
+    }
+    return false;
+}
+
+void Node::LinkTo(Node* newParent) {
+    parent = newParent;
+    parent->children.push_back(this);
+    MarkWorldStale();
+}
+
+void Node::Unlink() {
+    parent->children.erase(parent->children.begin() + SiblingIndex());
+    parent = nullptr;
+    MarkWorldStale();
+}
+
+int Node::SiblingIndex() const {
+    if (parent == nullptr) return 0;
+    return static_cast<int>(std::ranges::find(parent->children, this) - parent->children.begin());
+}
+
+void Node::SetSiblingIndex(int index) {
+    if (parent == nullptr) return;
+    std::vector<Node*>& siblings = parent->children;
+    siblings.erase(siblings.begin() + SiblingIndex());
+    siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), this);
+}
+
+Ref<Node> Node::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    for (Node* child : children) {
+        if (child->name != step) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Ref<Node> found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+Ref<Node> Node::FindDeep(std::string_view wanted) const {
+    return Walk(*this, Search::All, [&](const Node& node) { return !node.isHolder && node.name == wanted; });
+}
+
+std::vector<Ref<Node>> Node::Tree() const {
+    std::vector<Ref<Node>> nodes;
+    Walk(*this, Search::All, [&](const Node& node) {
+        nodes.emplace_back(const_cast<Node*>(&node));
+        return false;
+    });
+    return nodes;
+}
+
+// ---- Components ----
+
+void Node::Attach(Component* component, const ComponentType& type) {
+    component->node = this;
+    component->life.type = &type;
+    components.push_back(component);
+    World::Get().Settle(*component);
+}
+
+Component* Node::FirstHere(Filter filter) const {
+    const auto found = std::ranges::find_if(components, filter);
+    return found != components.end() ? *found : nullptr;
+}
+
+Component* Node::FirstBelow(Filter filter, Search search) const {
+    const Node* carrier = Walk(*this, search, [&](const Node& node) { return node.FirstHere(filter) != nullptr; });
+    return carrier != nullptr ? carrier->FirstHere(filter) : nullptr;
+}
+
+Component* Node::FirstAbove(Filter filter) const {
+    for (const Node* node = this; node != nullptr; node = node->parent) {
+        if (Component* found = node->FirstHere(filter)) return found;
+    }
+    return nullptr;
+}
+
+std::vector<Component*> Node::AllHere(Filter filter) const {
+    std::vector<Component*> found;
+    std::ranges::copy_if(components, std::back_inserter(found), filter);
+    return found;
+}
+
+std::vector<Component*> Node::AllBelow(Filter filter, Search search) const {
+    std::vector<Component*> found;
+    Walk(*this, search, [&](const Node& node) {
+        std::ranges::copy_if(node.components, std::back_inserter(found), filter);
+        return false;
+    });
+    return found;
+}
+
+void Node::Signal(std::string_view signal, int argument) {
+    World::Get().Send(*this, "OnSignal", [&](Component& component) { component.OnSignal(signal, argument); });
+}
+
+// ---- Placement ----
+
+void Node::SetLocalPosition(Vec3 position) {
+    if (position == localPosition) return;
+    localPosition = position;
+    MarkWorldStale();
+}
+
+void Node::SetLocalRotation(Quat rotation) {
+    if (rotation == localRotation) return;
+    localRotation = rotation;
+    MarkWorldStale();
+}
+
+void Node::SetLocalScale(Vec3 scale) {
+    if (scale == localScale) return;
+    localScale = scale;
+    MarkWorldStale();
+}
+
+void Node::SetLocalPose(Vec3 position, Quat rotation, Vec3 scale) {
+    SetLocalPosition(position);
+    SetLocalRotation(rotation);
+    SetLocalScale(scale);
+}
+
+Quat Node::Rotation() const {
+    if (worldStale) RefreshWorld();
+    return worldRotation;
+}
+
+Vec3 Node::WorldScale() const {
+    const Mat4& matrix = WorldMatrix();
+    const Mat4 axes = Mat4::Rotate(worldRotation);
+    return {Vec3::Dot(matrix.Column(0), axes.Column(0)), Vec3::Dot(matrix.Column(1), axes.Column(1)),
+            Vec3::Dot(matrix.Column(2), axes.Column(2))};
+}
+
+void Node::SetPosition(Vec3 position) {
+    SetLocalPosition(parent != nullptr ? parent->PointToLocal(position) : position);
+}
+
+void Node::SetRotation(Quat rotation) {
+    SetLocalRotation((parent != nullptr ? parent->Rotation().Inverse() * rotation : rotation).Normalized());
+}
+
+void Node::RotateAround(Vec3 pivot, Vec3 axis, float degrees) {
+    const Quat turn = Quat::AngleAxis(degrees, axis);
+    SetPosition(pivot + turn * (Position() - pivot));
+    SetRotation(turn * Rotation());
+}
+
+void Node::LookAt(Vec3 target, Vec3 up) {
+    const Vec3 direction = (target - Position()).Normalized();
+    if (direction != Vec3::Zero) SetRotation(Quat::Look(direction, up));
+}
+
+Vec3 Node::PointToLocal(Vec3 point) const {
+    if (parent != nullptr) point = parent->PointToLocal(point);
+    return DivideOrZero(localRotation.Inverse() * (point - localPosition), localScale);
+}
+
+void Node::MarkWorldStale() {
+    if (std::exchange(worldStale, true)) return;
+    for (Node* child : children) child->MarkWorldStale();
+}
+
+void Node::RefreshWorld() const {
+    worldMatrix = Mat4::TRS(localPosition, localRotation, localScale);
+    worldRotation = localRotation;
+    if (parent != nullptr && !parent->isHolder) {
+        worldMatrix = parent->WorldMatrix() * worldMatrix;
+        worldRotation = parent->worldRotation * localRotation;
+    }
+    if (++placementVersion == 0) placementVersion = 1;
+    worldStale = false;
+}
+
+}  // namespace vorlane

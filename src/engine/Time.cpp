@@ -1,0 +1,74 @@
+#include "engine/Time.h"
+
+#include <algorithm>
+
+#include "engine/internal/Clocks.h"
+#include "engine/internal/Lasting.h"
+
+namespace vorlane {
+namespace {
+
+/// The game skips whatever a frame takes beyond this, or catching up would itself cause the next stall.
+constexpr double kLongestFrame = 1.0 / 3;
+
+constexpr float kHighestScale = 100;
+
+}  // namespace
+
+Clocks& Clocks::Get() {
+    return Lasting<Clocks>();
+}
+
+void Clocks::BeginFrame(double realDelta) {
+    const double gameDelta = std::min(realDelta, kLongestFrame) * scale;
+    ++frame;
+    unscaled += realDelta;
+    unscaledDelta = static_cast<float>(realDelta);
+    now += gameDelta;
+    delta = static_cast<float>(gameDelta);
+    unsteppedTime += gameDelta;
+}
+
+bool Clocks::TakeFixedStep() {
+    inFixedStep = unsteppedTime >= Time::FixedDelta();
+    if (inFixedStep) unsteppedTime -= Time::FixedDelta();
+    return inFixedStep;
+}
+
+float Time::Delta() {
+    return Clocks::Get().inFixedStep ? FixedDelta() : Clocks::Get().delta;
+}
+
+float Time::UnscaledDelta() {
+    return Clocks::Get().unscaledDelta;
+}
+
+double Time::Now() {
+    return Clocks::Get().now;
+}
+
+double Time::Unscaled() {
+    return Clocks::Get().unscaled;
+}
+
+double Time::RealSinceStart() {
+    return Clocks::Get().sinceStart.Elapsed().TotalSeconds();
+}
+
+double Time::SinceSceneLoad() {
+    return Now() - Clocks::Get().sceneLoadedAt;
+}
+
+int Time::FrameCount() {
+    return Clocks::Get().frame;
+}
+
+float Time::Scale() {
+    return Clocks::Get().scale;
+}
+
+void Time::SetScale(float scale) {
+    Clocks::Get().scale = scale > 0 ? std::min(scale, kHighestScale) : 0;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,122 @@
+#include "engine/app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "base/Clock.h"
+#include "engine/FrameLoop.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Tasks.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/internal/Clocks.h"
+#include "engine/internal/Lasting.h"
+#include "engine/internal/Scheduler.h"
+#include "engine/internal/World.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kDefaultFrameCap = 60;
+
+struct AppState {
+    int frameCap = kDefaultFrameCap;
+    int drawInterval = 1;
+    bool paused = false;
+    bool focused = true;
+    Stopwatch sinceLastFrame;
+    std::chrono::steady_clock::time_point frameDue;
+};
+
+AppState& State() {
+    return Lasting<AppState>();
+}
+
+void WaitForFrame() {
+    if (VirtualClock* clock = Clock::Virtual()) {
+        clock->AdvanceSeconds(App::FrameSeconds());
+        return;
+    }
+    // Deadlines follow each other, so oversleeping does not lower the rate; a late frame starts them afresh.
+    using std::chrono::steady_clock;
+    const auto length =
+        std::chrono::duration_cast<steady_clock::duration>(std::chrono::duration<double>(App::FrameSeconds()));
+    State().frameDue = std::max(State().frameDue + length, steady_clock::now());
+    std::this_thread::sleep_until(State().frameDue);
+}
+
+}  // namespace
+
+void App::Boot(const std::string& firstScene) {
+    Clocks::Get() = {};
+    State().sinceLastFrame.Restart();
+    Scene::RunBootRoutines();
+    if (firstScene.empty()) return;
+    Scene::Load(firstScene);
+    Scene::AdvanceLoad();
+}
+
+void App::StepFrame(bool draw) {
+    WaitForFrame();
+    AppState& state = State();
+    if (state.paused) return;
+    const double realDelta = state.sinceLastFrame.Elapsed().TotalSeconds();
+    state.sinceLastFrame.Restart();
+    FrameLoop::Step(std::max(realDelta, 0.0), draw);
+}
+
+void App::Shutdown() {
+    World& world = World::Get();
+    world.BroadcastEverywhere("OnAppQuit", &Component::OnAppQuit);
+    world.DestroyRoots(*world.sceneRoots);
+    world.DestroyRoots(*world.persistentRoots);
+    Scheduler::Get().StopAll();
+    world.FreeDestroyed();
+    MainThread::JoinWorkers();
+}
+
+int App::FrameCap() {
+    return State().frameCap;
+}
+
+void App::SetFrameCap(int framesPerSecond) {
+    State().frameCap = framesPerSecond > 0 ? framesPerSecond : kDefaultFrameCap;
+}
+
+int App::DrawInterval() {
+    return State().drawInterval;
+}
+
+void App::SetDrawInterval(int frames) {
+    State().drawInterval = std::max(frames, 1);
+}
+
+void App::SetPaused(bool paused) {
+    if (std::exchange(State().paused, paused) == paused) return;
+    if (paused) Input::CancelAll();
+    Audio::Suspend(paused);
+    World::Get().BroadcastEverywhere("OnAppPause", [paused](Component& component) { component.OnAppPause(paused); });
+}
+
+bool App::IsPaused() {
+    return State().paused;
+}
+
+void App::SetFocus(bool focused) {
+    if (std::exchange(State().focused, focused) == focused) return;
+    if (!focused) Input::CancelAll();
+    World::Get().BroadcastEverywhere("OnAppFocus", [focused](Component& component) { component.OnAppFocus(focused); });
+}
+
+bool App::HasFocus() {
+    return State().focused;
+}
+
+void App::NotifyLowMemory() {
+    World::Get().BroadcastEverywhere("OnLowMemory", &Component::OnLowMemory);
+    Resources::ReleaseUnused();
+}
+
+}  // namespace vorlane

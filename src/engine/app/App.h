@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+namespace vorlane {
+
+/// The engine's run from boot to shutdown: its frame rate, pause and focus. It needs no window; see Window.
+class App {
+public:
+    /// Runs the boot routines and builds the first scene, if one is named.
+    static void Boot(const std::string& firstScene);
+    /// Runs one frame of FrameSeconds. On the real clock it first sleeps until the frame is due; while a
+    /// VirtualClock lives it moves that on instead.
+    static void StepFrame(bool draw = false);
+    /// Calls OnAppQuit, which is when the game saves, destroys every node and waits for the worker tasks.
+    /// A restart skips this: the game restarts precisely when what it holds must not be saved.
+    static void Shutdown();
+
+    static int FrameCap();
+    /// Frames a second; 60 at first, and again for a value below 1.
+    static void SetFrameCap(int framesPerSecond);
+    static double FrameSeconds() { return 1.0 / FrameCap(); }
+    static int DrawInterval();
+    /// Makes a window draw only every n-th frame, while the game goes on in all of them.
+    static void SetDrawInterval(int frames);
+
+    /// Tells the components and silences the sound. A paused game runs no frames: StepFrame only lets time pass.
+    static void SetPaused(bool paused);
+    static bool IsPaused();
+    static void SetFocus(bool focused);
+    /// True until SetFocus says otherwise.
+    static bool HasFocus();
+    static void NotifyLowMemory();
+};
+
+}  // namespace vorlane

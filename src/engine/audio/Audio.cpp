@@ -1,0 +1,234 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/internal/Roster.h"
+
+namespace vorlane {
+namespace {
+
+struct Mixer {
+    bool IsHeld() const { return paused || suspended; }
+
+    float volume = 1;
+    bool paused = false;
+    bool suspended = false;
+    bool justResumed = false;
+    double clock = 0;
+    /// Carries the voices of PlayOnce.
+    Ref<Node> effects;
+};
+
+std::shared_ptr<Sound> ReadSound(std::string_view path) {
+    std::optional<std::string> bytes = Resources::Read(path);
+    if (!bytes) return nullptr;
+    auto data = std::make_shared<SoundData>();
+    data->encoded = std::move(*bytes);
+    if (!data->ReadHeader()) return nullptr;
+    return std::make_shared<Sound>(std::filesystem::path(path).stem().string(), std::move(data));
+}
+
+/// Its construction offers sound files to Resources.
+struct SoundProvider {
+    SoundProvider() { Resources::AddProvider<Sound>("", ReadSound); }
+};
+
+Ref<Voice> IdleEffectVoice() {
+    Ref<Node>& effects = Lasting<Mixer>().effects;
+    if (!effects) {
+        effects = Node::Create("Sound effects");
+        effects->KeepAcrossScenes();
+    }
+    for (Component* component : effects->ComponentsInPlace()) {
+        auto* voice = static_cast<Voice*>(component);
+        if (!voice->IsPlaying()) return voice;
+    }
+    return effects->Add<Voice>();
+}
+
+}  // namespace
+
+// ---- Sound ----
+
+std::shared_ptr<Sound> Sound::Load(std::string_view path) {
+    Lasting<SoundProvider>();
+    return Resources::Load<Sound>(path);
+}
+
+std::vector<std::shared_ptr<Sound>> Sound::LoadAll(std::string_view folder) {
+    std::vector<std::shared_ptr<Sound>> sounds;
+    for (const std::string& path : Resources::List(folder)) {
+        if (std::shared_ptr<Sound> sound = Load(path)) sounds.push_back(std::move(sound));
+    }
+    return sounds;
+}
+
+std::shared_ptr<Sound> Sound::FromSamples(std::string name, std::vector<std::int16_t> samples, int sampleRate) {
+    auto data = std::make_shared<SoundData>();
+    data->sampleRate = sampleRate;
+    data->length = static_cast<float>(samples.size()) / static_cast<float>(sampleRate);
+    data->samples = std::move(samples);
+    return std::make_shared<Sound>(std::move(name), std::move(data));
+}
+
+Sound::Sound(std::string soundName, std::shared_ptr<SoundData> soundData)
+    : name(std::move(soundName)), data(std::move(soundData)) {}
+
+Sound::~Sound() {
+    AudioDevice::Get().Forget(*data);
+}
+
+float Sound::Length() const {
+    return data->length;
+}
+
+// ---- Voice ----
+
+void Voice::Play(float delay) {
+    if (!IsActiveAndEnabled() || !sound) return;
+    ReleaseChannel();
+    playing = sound;
+    if (!std::exchange(seekPending, false)) position = 0;
+    delayLeft = std::max(delay, 0.0F);
+    state = State::Playing;
+    justBegun = true;
+}
+
+void Voice::Stop() {
+    ReleaseChannel();
+    state = State::Stopped;
+    playing = nullptr;
+    position = 0;
+    seekPending = false;
+}
+
+void Voice::Pause() {
+    if (state != State::Playing) return;
+    state = State::Paused;
+    ReleaseChannel();
+}
+
+void Voice::Resume() {
+    if (state == State::Paused) state = State::Playing;
+}
+
+void Voice::Seek(float seconds) {
+    position = std::max(seconds, 0.0F);
+    seekPending = state != State::Playing;
+    ReleaseChannel();
+}
+
+void Voice::OnCloned() {
+    // The channel is the original's.
+    channel = 0;
+    Stop();
+}
+
+void Voice::OnEnable() {
+    Roster<Voice>::Get().Add(this);
+}
+
+void Voice::OnDisable() {
+    Roster<Voice>::Get().Remove(this);
+    Stop();
+}
+
+void Voice::Advance(double delta) {
+    // The frame in which Play was called had passed before the sound began.
+    if (state != State::Playing || std::exchange(justBegun, false)) return;
+    seekPending = false;
+    if (delayLeft > 0) {
+        delayLeft -= delta;
+        return;
+    }
+    position += delta * std::max(pitch, 0.0F);
+    const double length = playing->Length();
+    if (position < length) return;
+    if (loop && length > 0) {
+        position = std::fmod(position, length);
+        return;
+    }
+    ReleaseChannel(true);
+    Stop();
+}
+
+void Voice::SyncWithDevice() {
+    const Mixer& mixer = Lasting<Mixer>();
+    if (state != State::Playing || delayLeft > 0 || pitch <= 0 || mixer.IsHeld()) {
+        ReleaseChannel();
+        return;
+    }
+    AudioDevice& device = AudioDevice::Get();
+    const bool beginning = channel == 0;
+    if (beginning) channel = device.Cue(*playing, Position());
+    if (channel == 0) return;
+    device.Adjust(channel, mute ? 0 : volume * mixer.volume, pitch, loop);
+    if (beginning) device.Begin(channel);
+}
+
+void Voice::ReleaseChannel(bool letRingOut) {
+    if (channel != 0) AudioDevice::Get().Release(std::exchange(channel, 0), letRingOut);
+}
+
+// ---- Audio ----
+
+void Audio::Open() {
+    AudioDevice::Get().Open();
+}
+
+void Audio::Close() {
+    Roster<Voice>::Get().ForEach([](Voice& voice) { voice.Stop(); });
+    AudioDevice::Get().Close();
+}
+
+void Audio::PlayOnce(std::shared_ptr<Sound> sound, float volume, float pitch) {
+    if (!sound) return;
+    const Ref<Voice> voice = IdleEffectVoice();
+    voice->sound = std::move(sound);
+    voice->volume = volume;
+    voice->pitch = pitch;
+    voice->Play();
+}
+
+float Audio::Volume() {
+    return Lasting<Mixer>().volume;
+}
+
+void Audio::SetVolume(float volume) {
+    Lasting<Mixer>().volume = Clamp01(volume);
+}
+
+bool Audio::IsPaused() {
+    return Lasting<Mixer>().paused;
+}
+
+void Audio::SetPaused(bool paused) {
+    Lasting<Mixer>().paused = paused;
+}
+
+double Audio::Clock() {
+    return Lasting<Mixer>().clock;
+}
+
+void Audio::Advance(double delta) {
+    Mixer& mixer = Lasting<Mixer>();
+    // The first frame after a suspension is as long as the suspension was.
+    if (std::exchange(mixer.justResumed, false) || mixer.IsHeld()) delta = 0;
+    mixer.clock += delta;
+    Roster<Voice>::Get().ForEach([delta](Voice& voice) {
+        voice.Advance(delta);
+        voice.SyncWithDevice();
+    });
+}
+
+void Audio::Suspend(bool suspended) {
+    Mixer& mixer = Lasting<Mixer>();
+    mixer.suspended = suspended;
+    mixer.justResumed = !suspended;
+    Roster<Voice>::Get().ForEach([](Voice& voice) { voice.SyncWithDevice(); });
+}
+
+}  // namespace vorlane

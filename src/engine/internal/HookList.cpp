@@ -1,0 +1,42 @@
+#include "engine/internal/HookList.h"
+
+namespace vorlane {
+
+void HookList::Add(Component& component, int priority) {
+    int& index = component.life.listIndex[number];
+    if (index < 0) {
+        index = static_cast<int>(entries.size());
+        entries.push_back({&component, priority});
+    }
+    entries[static_cast<std::size_t>(index)].priority = priority;
+    untidy = true;
+}
+
+void HookList::Remove(Component& component) {
+    int& index = component.life.listIndex[number];
+    if (index < 0) return;
+    entries[static_cast<std::size_t>(index)].component = nullptr;
+    index = -1;
+    untidy = true;
+}
+
+void HookList::Tidy() {
+    if (!std::exchange(untidy, false)) return;
+
+    // An insertion sort: stable, free of allocation, and linear on a list that is nearly in order.
+    std::size_t kept = 0;
+    for (const Entry entry : entries) {
+        if (entry.component == nullptr) continue;
+        if (!entry.component->life.running) {
+            entry.component->life.listIndex[number] = -1;
+            continue;
+        }
+        std::size_t place = kept++;
+        for (; place > 0 && entries[place - 1].priority > entry.priority; --place) entries[place] = entries[place - 1];
+        entries[place] = entry;
+    }
+    entries.resize(kept);
+    for (std::size_t i = 0; i < kept; ++i) entries[i].component->life.listIndex[number] = static_cast<int>(i);
+}
+
+}  // namespace vorlane

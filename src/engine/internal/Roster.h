@@ -1,0 +1,46 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/internal/Lasting.h"
+
+namespace vorlane {
+
+/// The enabled components of one class, in the order they were enabled. A visit may add and remove members.
+template <class T>
+class Roster {
+public:
+    static Roster& Get() { return Lasting<Roster>(); }
+
+    void Add(T* member) { members.push_back(member); }
+
+    void Remove(T* member) {
+        const auto found = std::ranges::find(members, member);
+        if (found == members.end()) return;
+        if (walks == 0) {
+            members.erase(found);
+        } else {
+            *found = nullptr;
+            hasGaps = true;
+        }
+    }
+
+    /// Those that join meanwhile wait for the next walk. `visit` must not throw.
+    template <class Visit>
+    void ForEach(Visit visit) {
+        ++walks;
+        const std::size_t count = members.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (members[i] != nullptr) visit(*members[i]);
+        }
+        if (--walks == 0 && std::exchange(hasGaps, false)) std::erase(members, nullptr);
+    }
+
+private:
+    std::vector<T*> members;
+    int walks = 0;
+    bool hasGaps = false;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace vorlane {
+
+/// Keeps the started routines and delayed calls, and runs each when its wait is over.
+/// A null owner means that the job belongs to no component.
+class Scheduler {
+public:
+    static Scheduler& Get();
+
+    RoutineHandle Start(Component* owner, std::string_view name, Routine routine);
+    RoutineHandle Start(Component* owner, std::function<Routine()> body);
+    RoutineHandle CallAfter(Component* owner, float seconds, std::function<void()> call);
+
+    bool IsRunning(RoutineHandle handle) const;
+    void Stop(RoutineHandle handle);
+    void StopNamed(Component& owner, std::string_view name);
+    void StopRoutines(Component& owner);
+    void CancelDelayedCalls(Component& owner);
+    void StopEverything(Component& owner);
+    void StopAll();
+
+    /// Runs the jobs that wait for a frame, a time or a condition. Timed ones go first, in the order they
+    /// fell due; the others follow in the order they began to wait.
+    void RunFrameWaits();
+    /// Runs the routines that wait for a fixed step, or for the end of the frame.
+    void RunWaitsOf(Wait::Kind kind);
+
+private:
+    /// A routine or a delayed call.
+    struct Job {
+        /// 0 once it is stopped.
+        std::uint64_t serial = 0;
+        Component* owner = nullptr;
+        /// The owner's next job, or -1.
+        int next = -1;
+        bool executing = false;
+
+        Wait::Kind waitKind = Wait::Kind::NextFrame;
+        int waitFrame = 0;
+        std::uint64_t waitOrder = 0;
+        double dueTime = 0;
+
+        std::string name;
+        std::function<void()> call;
+        /// The lambda whose captures `routine` uses.
+        std::function<Routine()> body;
+        Routine routine;
+    };
+
+    struct Due {
+        RoutineHandle handle;
+        double lateness;
+        std::uint64_t waitOrder;
+    };
+
+    static bool CanHostRoutine(const Component* owner);
+    RoutineHandle Add(Component* owner);
+    void BeginWait(Job& job, Wait::Kind kind, float seconds);
+    template <class Test>
+    void StopWhere(Component& owner, Test test);
+    RoutineHandle HandleOf(std::uint32_t slot) const;
+    void RunDue();
+    void Execute(RoutineHandle handle);
+    bool Advance(Job& job);
+    void Release(std::uint32_t slot);
+
+    /// A deque, since a job stays in use while the code it runs starts others.
+    std::deque<Job> jobs;
+    std::vector<std::uint32_t> vacant;
+    std::vector<Due> due;
+    std::uint64_t lastSerial = 0;
+};
+
+}  // namespace vorlane

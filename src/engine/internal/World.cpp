@@ -1,0 +1,215 @@
+#include "engine/internal/World.h"
+
+#include <algorithm>
+
+#include "engine/internal/Lasting.h"
+#include "engine/internal/Scheduler.h"
+
+namespace vorlane {
+
+World& World::Get() {
+    return Lasting<World>();
+}
+
+World::World() : sceneRoots(MakeHolder(true)), persistentRoots(MakeHolder(true)), templates(MakeHolder(false)) {}
+
+Node* World::MakeHolder(bool active) {
+    Node* holder = new Node("");
+    holder->isHolder = true;
+    holder->activeSelf = active;
+    holder->activeInHierarchy = active;
+    return holder;
+}
+
+Ref<Node> World::CreateTemplate(std::string name) {
+    return Node::Create(std::move(name), templates);
+}
+
+bool World::IsListening(const Component& component) {
+    return component.life.created && !component.life.destroying && component.node->activeInHierarchy;
+}
+
+void World::GatherActive(const Node& top) {
+    if (!top.activeInHierarchy) return;
+    gathered.insert(gathered.end(), top.components.begin(), top.components.end());
+    for (const Node* child : top.children) GatherActive(*child);
+}
+
+// ---- Activity ----
+
+void World::RefreshActivity(Node& top) {
+    const Batch batch(gathered);
+    GatherActivityChanges(top);
+    batch.ForEach(CreateIfDue);
+    batch.ForEach([this](Component& component) { Settle(component); });
+}
+
+void World::GatherActivityChanges(Node& node) {
+    const bool active = node.activeSelf && !node.destroying && node.parent != nullptr && node.parent->activeInHierarchy;
+    if (active == node.activeInHierarchy) return;
+    node.activeInHierarchy = active;
+    gathered.insert(gathered.end(), node.components.begin(), node.components.end());
+    for (Node* child : node.children) GatherActivityChanges(*child);
+}
+
+void World::CreateIfDue(Component& component) {
+    Component::Life& life = component.life;
+    if (life.created || life.destroying || !component.node->activeInHierarchy) return;
+    life.created = true;
+    Call(component, "OnCreate", &Component::OnCreate);
+}
+
+void World::Settle(Component& component) {
+    CreateIfDue(component);
+    if (!component.node->activeInHierarchy) Scheduler::Get().StopRoutines(component);
+
+    Component::Life& life = component.life;
+    const bool shouldRun = life.enabled && !life.destroying && component.node->activeInHierarchy;
+    if (shouldRun == life.running) return;
+    life.running = shouldRun;
+    if (shouldRun) {
+        Enable(component);
+    } else {
+        Call(component, "OnDisable", &Component::OnDisable);
+    }
+}
+
+void World::Enable(Component& component) {
+    const ComponentType& type = *component.life.type;
+    if (!type.hasStart) component.life.started = true;
+    if (!component.life.started) {
+        starts.Add(component);
+        startsPending = true;
+    }
+    if (type.hasFixedStep) fixedSteps.Add(component);
+    if (type.hasFrame) frames.Add(component);
+    if (type.hasLateFrame) lateFrames.Add(component, component.LatePriority());
+    Call(component, "OnEnable", &Component::OnEnable);
+}
+
+// ---- The loop's hooks ----
+
+void World::RunStarts() {
+    while (std::exchange(startsPending, false)) {
+        starts.ForEach([this](Component& component) {
+            starts.Remove(component);
+            component.life.started = true;
+            Call(component, "OnStart", &Component::OnStart);
+        });
+    }
+}
+
+void World::RunFixedSteps() {
+    RunStarts();
+    fixedSteps.ForEach([](Component& component) {
+        if (component.life.started) Call(component, "OnFixedStep", &Component::OnFixedStep);
+    });
+}
+
+void World::RunFrames() {
+    RunStarts();
+    frames.ForEach([](Component& component) {
+        if (component.life.started) Call(component, "OnFrame", &Component::OnFrame);
+    });
+}
+
+void World::RunLateFrames() {
+    RunStarts();
+    lateFrames.ForEach([](Component& component) {
+        if (component.life.started) Call(component, "OnLateFrame", &Component::OnLateFrame);
+    });
+}
+
+// ---- Destruction ----
+
+void World::Destroy(Node& top) {
+    if (top.destroying) return;
+    top.destroying = true;
+    // OnDisable may still move children out, as a pool does; what is left afterwards dies.
+    RefreshActivity(top);
+    {
+        const Batch batch(gathered);
+        GatherDying(top);
+        batch.ForEach([this](Component& component) { RunOnDestroy(component); });
+    }
+    // A hook has destroyed an ancestor, which took this subtree with it.
+    if (top.IsDestroyed()) return;
+
+    const Vec3 position = top.Position();
+    const Quat rotation = top.Rotation();
+    const Vec3 scale = top.WorldScale();
+    top.Unlink();
+    top.SetLocalPose(position, rotation, scale);
+    MarkDestroyed(top);
+    destroyedTrees.push_back(&top);
+}
+
+void World::GatherDying(Node& node) {
+    node.destroying = true;
+    gathered.insert(gathered.end(), node.components.begin(), node.components.end());
+    for (Node* child : node.children) GatherDying(*child);
+}
+
+void World::RunOnDestroy(Component& component) {
+    if (std::exchange(component.life.destroying, true)) return;
+    Settle(component);
+    Scheduler::Get().StopEverything(component);
+    if (component.life.created) Call(component, "OnDestroy", &Component::OnDestroy);
+}
+
+void World::Destroy(Component& component) {
+    if (component.life.destroying) return;
+    RunOnDestroy(component);
+    if (component.IsDestroyed()) return;
+
+    std::erase(component.node->components, &component);
+    MarkDestroyed(component);
+    destroyedComponents.push_back(&component);
+}
+
+void World::DestroyRoots(Node& holder) {
+    for (const Ref<Node>& root : holder.Children()) {
+        if (root && root->parent == &holder) Destroy(*root);
+    }
+}
+
+void World::MarkDestroyed(Node& node) {
+    node.destroying = true;
+    node.MarkDestroyed();
+    for (Component* component : node.components) MarkDestroyed(*component);
+    for (Node* child : node.children) MarkDestroyed(*child);
+}
+
+void World::MarkDestroyed(Component& component) {
+    component.life.destroying = true;
+    component.MarkDestroyed();
+    for (HookList* list : {&starts, &fixedSteps, &frames, &lateFrames}) list->Remove(component);
+}
+
+void World::FreeDestroyed() {
+    // Destructors may destroy more, so the lists are read afresh each time round.
+    while (!destroyedComponents.empty() || !destroyedTrees.empty()) {
+        if (!destroyedComponents.empty()) {
+            const Component* component = destroyedComponents.back();
+            destroyedComponents.pop_back();
+            delete component;
+        } else {
+            Node* tree = destroyedTrees.back();
+            destroyedTrees.pop_back();
+            // Catches whatever was put into the tree after its destruction.
+            MarkDestroyed(*tree);
+            Free(tree);
+        }
+    }
+}
+
+void World::Free(Node* node) {
+    for (Node* child : std::exchange(node->children, {})) Free(child);
+    for (Component* component : std::exchange(node->components, {})) {
+        Scheduler::Get().StopEverything(*component);
+        delete component;
+    }
+    delete node;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Errors.h"
+#include "engine/internal/HookList.h"
+
+namespace vorlane {
+
+/// Owns every node, and takes components through their lives.
+class World {
+public:
+    static World& Get();
+    World();
+
+    // The holders: invisible parents of the three kinds of root.
+    Node* const sceneRoots;
+    Node* const persistentRoots;
+    Node* const templates;
+
+    /// The node that `parent` names, or the scene's holder for an empty Ref.
+    Node* ParentOrScene(Ref<Node> parent) const { return parent.Id() != 0 ? &*parent : sceneRoots; }
+    /// Makes an empty node outside the scene, where no hook runs.
+    Ref<Node> CreateTemplate(std::string name);
+
+    /// Brings the active flags of a subtree up to date, then runs the hooks that follow from them.
+    void RefreshActivity(Node& top);
+    /// Runs whichever of OnCreate, OnEnable and OnDisable the component is owed. Safe to repeat.
+    void Settle(Component& component);
+
+    void Destroy(Node& top);
+    void Destroy(Component& component);
+    void DestroyRoots(Node& holder);
+    /// Frees what was destroyed. No hook or routine may be on the stack.
+    void FreeDestroyed();
+
+    void RunStarts();
+    void RunFixedSteps();
+    void RunFrames();
+    void RunLateFrames();
+
+    /// Calls `hook` on each created component of the subtree's active nodes.
+    template <class Hook>
+    void Broadcast(const Node& top, const char* hookName, Hook hook) {
+        const Batch batch(gathered);
+        GatherActive(top);
+        batch.ForEach([&](Component& component) {
+            if (IsListening(component)) Call(component, hookName, hook);
+        });
+    }
+    template <class Hook>
+    void BroadcastEverywhere(const char* hookName, Hook hook) {
+        Broadcast(*sceneRoots, hookName, hook);
+        Broadcast(*persistentRoots, hookName, hook);
+    }
+    /// The same for one node alone.
+    template <class Hook>
+    void Send(const Node& node, const char* hookName, Hook hook) {
+        const Batch batch(gathered);
+        gathered.insert(gathered.end(), node.components.begin(), node.components.end());
+        batch.ForEach([&](Component& component) {
+            if (IsListening(component)) Call(component, hookName, hook);
+        });
+    }
+
+    /// Calls one hook and reports what it throws.
+    template <class Hook>
+    static void Call(Component& component, const char* hookName, Hook hook) {
+        try {
+            std::invoke(hook, component);
+        } catch (...) {
+            Errors::ReportCurrent(component.ClassName() + "::" + hookName);
+        }
+    }
+
+private:
+    /// Hooks may rearrange the nodes, so components are gathered before any is called. All batches share
+    /// one stack, which makes them free of allocation and lets a hook begin another.
+    class Batch {
+    public:
+        explicit Batch(std::vector<Component*>& sharedStack) : stack(sharedStack), first(sharedStack.size()) {}
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch() { stack.resize(first); }
+
+        template <class Visit>
+        void ForEach(Visit visit) const {
+            for (std::size_t i = first; i < stack.size(); ++i) visit(*stack[i]);
+        }
+
+    private:
+        std::vector<Component*>& stack;
+        std::size_t first;
+    };
+
+    static Node* MakeHolder(bool active);
+    static bool IsListening(const Component& component);
+
+    void GatherActive(const Node& top);
+    void GatherActivityChanges(Node& node);
+    void GatherDying(Node& node);
+    static void CreateIfDue(Component& component);
+    void Enable(Component& component);
+    void RunOnDestroy(Component& component);
+    void MarkDestroyed(Node& node);
+    void MarkDestroyed(Component& component);
+    void Free(Node* node);
+
+    HookList starts{0};
+    HookList fixedSteps{1};
+    HookList frames{2};
+    HookList lateFrames{3};
+    bool startsPending = false;
+
+    std::vector<Component*> gathered;
+    std::vector<Node*> destroyedTrees;
+    std::vector<Component*> destroyedComponents;
+};
+
+}  // namespace vorlane

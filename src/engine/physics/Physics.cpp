@@ -1,0 +1,97 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+#include "engine/internal/Roster.h"
+#include "engine/physics/Shape.h"
+
+namespace vorlane {
+namespace {
+
+/// A cast box is this much smaller than asked, so that it slides past what is only flush with its side.
+constexpr float kBoxCastSkin = 1e-3F;
+
+template <class Visit>
+void ForEachCollider(LayerMask layers, Triggers triggers, Visit visit) {
+    Roster<Collider>::Get().ForEach([&](Collider& collider) {
+        if ((layers & MaskOf(collider.node->Layer())) == 0) return;
+        if (collider.isTrigger && triggers == Triggers::Ignore) return;
+        visit(collider);
+    });
+}
+
+/// `direction` is a unit vector or zero.
+std::optional<CastHit> CastAt(Collider& collider, const Shape& moving, Vec3 direction, float maxDistance) {
+    const Shape target = collider.WorldShape();
+    const std::optional<Contact> contact = Sweep(moving, direction, maxDistance, target);
+    if (!contact) return std::nullopt;
+    const Vec3 stoppedAt = moving.center + direction * contact->distance;
+    const Vec3 point = target.NearestOnCore(stoppedAt) + contact->normal * target.radius;
+    return CastHit{&collider, collider.node, contact->distance, point, contact->normal};
+}
+
+std::optional<CastHit> NearestHit(const Shape& moving, Vec3 direction, float maxDistance, LayerMask layers,
+                                  Triggers triggers) {
+    direction = direction.Normalized();
+    std::optional<CastHit> nearest;
+    ForEachCollider(layers, triggers, [&](Collider& collider) {
+        const std::optional<CastHit> hit =
+            CastAt(collider, moving, direction, nearest ? nearest->distance : maxDistance);
+        if (hit) nearest = hit;
+    });
+    return nearest;
+}
+
+std::vector<Ref<Collider>> Overlapping(const Shape& shape, LayerMask layers, Triggers triggers) {
+    std::vector<Ref<Collider>> found;
+    ForEachCollider(layers, triggers, [&](Collider& collider) {
+        if (Overlap(shape, collider.WorldShape())) found.emplace_back(&collider);
+    });
+    return found;
+}
+
+}  // namespace
+
+std::optional<CastHit> Physics::RayCast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layers,
+                                        Triggers triggers) {
+    return NearestHit({.center = origin}, direction, maxDistance, layers, triggers);
+}
+
+std::vector<CastHit> Physics::RayCastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layers,
+                                         Triggers triggers) {
+    direction = direction.Normalized();
+    std::vector<CastHit> hits;
+    ForEachCollider(layers, triggers, [&](Collider& collider) {
+        if (const auto hit = CastAt(collider, {.center = origin}, direction, maxDistance)) hits.push_back(*hit);
+    });
+    std::ranges::stable_sort(hits, {}, &CastHit::distance);
+    return hits;
+}
+
+std::optional<CastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                           LayerMask layers, Triggers triggers) {
+    return NearestHit({.center = origin, .radius = radius}, direction, maxDistance, layers, triggers);
+}
+
+std::optional<CastHit> Physics::BoxCast(Vec3 center, Vec3 halfSize, Vec3 direction, Quat rotation, float maxDistance,
+                                        LayerMask layers, Triggers triggers) {
+    const Vec3 slimmed = Vec3::Max(halfSize.Abs() - Vec3::One * kBoxCastSkin, Vec3::Zero);
+    return NearestHit({center, rotation, slimmed}, direction, maxDistance, layers, triggers);
+}
+
+std::vector<Ref<Collider>> Physics::OverlapSphere(Vec3 center, float radius, LayerMask layers, Triggers triggers) {
+    return Overlapping({.center = center, .radius = radius}, layers, triggers);
+}
+
+std::vector<Ref<Collider>> Physics::OverlapBox(Vec3 center, Vec3 halfSize, Quat rotation, LayerMask layers,
+                                               Triggers triggers) {
+    return Overlapping({center, rotation, halfSize.Abs()}, layers, triggers);
+}
+
+std::vector<Ref<Collider>> Physics::Colliders(LayerMask layers) {
+    std::vector<Ref<Collider>> found;
+    ForEachCollider(layers, Triggers::Hit, [&](Collider& collider) { found.emplace_back(&collider); });
+    return found;
+}
+
+}  // namespace vorlane

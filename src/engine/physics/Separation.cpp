@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+
+#include "engine/internal/Roster.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Shape.h"
+
+namespace vorlane {
+namespace {
+
+/// Anything that reaches no higher above a body's feet is floor, and pushes nothing.
+constexpr float kFloorHeight = 0.05F;
+/// Spreads bodies that stand on the very same spot evenly around it.
+constexpr float kGoldenAngle = 137.50776F;
+
+using ColliderPair = std::pair<Ref<Collider>, Ref<Collider>>;
+
+ColliderPair PairOf(Ref<Collider> a, Ref<Collider> b) {
+    return a < b ? ColliderPair(a, b) : ColliderPair(b, a);
+}
+
+/// A body, seen as an upright cylinder.
+struct Mover {
+    Collider* collider;
+    Vec3 center;
+    Vec3 startCenter;
+    float radius;
+    float bottom;
+    float top;
+    /// One over the mass; 0 for a body that cannot be pushed.
+    float give;
+
+    float Left() const { return startCenter.x - radius; }
+};
+
+/// How far a circle must move along the ground to clear a shape that stands upright.
+Vec3 PushOutOf(const Shape& shape, Vec3 center, float radius) {
+    const float clearance = radius + shape.radius;
+    const Vec3 level = center.WithY(shape.center.y);
+    const Vec3 away = (level - shape.NearestOnCore(level)).Flat();
+    if (away.Normalized() != Vec3::Zero) return away.Normalized() * std::max(clearance - away.Length(), 0.0F);
+
+    // The centre is inside the core: leave by the nearest side.
+    const Vec3 local = shape.rotation.Inverse() * (level - shape.center);
+    const Vec3 depth = shape.halfSize - local.Abs();
+    const Vec3 exit = depth.x <= depth.z ? Vec3::Right * (Math::Sign(local.x) * (depth.x + clearance))
+                                         : Vec3::Forward * (Math::Sign(local.z) * (depth.z + clearance));
+    return (shape.rotation * exit).Flat();
+}
+
+/// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
+class Separator {
+public:
+    void Step() {
+        GatherMovers();
+        if (movers.empty()) return;
+        SeparateMovers();
+        // Last, so that a crowd cannot press one of its number into a wall.
+        for (Collider* collider : fixedColliders) ClearObstacle(*collider);
+        for (const Mover& mover : movers) {
+            if (mover.center != mover.startCenter) mover.collider->node->Move(mover.center - mover.startCenter);
+        }
+    }
+
+    std::set<ColliderPair> ignoredPairs;
+    /// The size at which the pairs are next cleared of dead colliders.
+    std::size_t pruneAt = 0;
+    std::array<LayerMask, 32> ignoredLayers{};
+
+private:
+    void GatherMovers() {
+        movers.clear();
+        fixedColliders.clear();
+        Roster<Collider>::Get().ForEach([this](Collider& collider) {
+            if (collider.isTrigger) return;
+            if (const Ref<Body> body = collider.node->Get<Body>()) {
+                movers.push_back(MoverOf(collider, *body));
+            } else {
+                fixedColliders.push_back(&collider);
+            }
+        });
+    }
+
+    static Mover MoverOf(Collider& collider, const Body& body) {
+        const Shape shape = collider.WorldShape();
+        const Bounds bounds = shape.WorldBounds();
+        const float radius = shape.radius + std::max(shape.halfSize.x, shape.halfSize.z);
+        const bool yields = body.Enabled() && !body.isKinematic && body.mass > 0;
+        return {
+            &collider, shape.center, shape.center, radius, bounds.Min().y, bounds.Max().y, yields ? 1 / body.mass : 0};
+    }
+
+    bool Collide(Collider& a, Collider& b) const {
+        if (a.node == b.node) return false;
+        if ((ignoredLayers[static_cast<std::size_t>(a.node->Layer())] & MaskOf(b.node->Layer())) != 0) return false;
+        return !ignoredPairs.contains(PairOf(&a, &b));
+    }
+
+    /// Sweeps along x, so that only neighbours are compared.
+    void SeparateMovers() {
+        std::erase_if(movers, [](const Mover& mover) { return !std::isfinite(mover.Left()); });
+        std::ranges::sort(movers, {},
+                          [](const Mover& mover) { return std::pair(mover.Left(), mover.collider->InstanceId()); });
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            const float right = movers[i].startCenter.x + movers[i].radius;
+            for (std::size_t j = i + 1; j < movers.size() && movers[j].Left() < right; ++j) {
+                PushApart(movers[i], movers[j], static_cast<float>(j) * kGoldenAngle);
+            }
+        }
+    }
+
+    void PushApart(Mover& a, Mover& b, float fallbackYaw) const {
+        const Vec3 gap = (b.center - a.center).Flat();
+        const float overlap = a.radius + b.radius - gap.Length();
+        const float give = a.give + b.give;
+        if (!(overlap > 0) || give == 0 || a.top <= b.bottom || b.top <= a.bottom) return;
+        if (!Collide(*a.collider, *b.collider)) return;
+
+        Vec3 direction = gap.Normalized();
+        if (direction == Vec3::Zero) direction = Quat::AngleAxis(fallbackYaw, Vec3::Up) * Vec3::Forward;
+        a.center -= direction * (overlap * a.give / give);
+        b.center += direction * (overlap * b.give / give);
+    }
+
+    void ClearObstacle(Collider& obstacle) {
+        const Shape shape = obstacle.WorldShape();
+        const Bounds bounds = shape.WorldBounds();
+        for (Mover& mover : movers) {
+            const Vec3 outside = (mover.center - bounds.center).Abs() - bounds.extents;
+            if (mover.give == 0 || outside.x >= mover.radius || outside.z >= mover.radius) continue;
+            const float feet = std::max(mover.bottom, mover.collider->node->Position().y);
+            if (bounds.Max().y <= feet + kFloorHeight || bounds.Min().y >= mover.top) continue;
+            if (Collide(*mover.collider, obstacle)) mover.center += PushOutOf(shape, mover.center, mover.radius);
+        }
+    }
+
+    std::vector<Mover> movers;
+    std::vector<Collider*> fixedColliders;
+};
+
+}  // namespace
+
+void Physics::SeparateBodies() {
+    Lasting<Separator>().Step();
+}
+
+void Physics::IgnoreCollision(Ref<Collider> first, Ref<Collider> second, bool ignore) {
+    Separator& separator = Lasting<Separator>();
+    if (!ignore) {
+        separator.ignoredPairs.erase(PairOf(first, second));
+        return;
+    }
+    separator.ignoredPairs.insert(PairOf(first, second));
+    if (separator.ignoredPairs.size() < separator.pruneAt) return;
+    std::erase_if(separator.ignoredPairs, [](const ColliderPair& pair) { return !pair.first || !pair.second; });
+    separator.pruneAt = separator.ignoredPairs.size() * 2;
+}
+
+void Physics::IgnoreLayerCollision(int first, int second, bool ignore) {
+    for (const auto& [layer, other] : {std::pair(first, second), std::pair(second, first)}) {
+        LayerMask& ignored = Lasting<Separator>().ignoredLayers.at(static_cast<std::size_t>(layer));
+        ignored = ignore ? ignored | MaskOf(other) : ignored & ~MaskOf(other);
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,199 @@
+#include "engine/Component.h"
+
+#include "engine/Errors.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/app/App.h"
+#include "support/EngineTest.h"
+
+namespace vorlane {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> calls;
+
+std::vector<std::string> TakeCalls() {
+    return std::exchange(calls, {});
+}
+
+/// Writes each hook into `calls`, and runs the reaction that is set for it.
+class Probe : public Component {
+public:
+    using Reactions = std::map<std::string, std::function<void(Probe&)>>;
+
+    explicit Probe(std::string probeName, Reactions probeReactions = {}, int probePriority = 0)
+        : name(std::move(probeName)), reactions(std::move(probeReactions)), priority(probePriority) {}
+
+private:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnAppPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnAppQuit() override { Note("quit"); }
+    int LatePriority() const override { return priority; }
+
+    void Note(const std::string& hook) {
+        calls.push_back(name + ' ' + hook);
+        if (reactions.contains(hook)) reactions[hook](*this);
+    }
+
+    std::string name;
+    Reactions reactions;
+    int priority;
+};
+
+struct StepCounter : Component {
+    void OnFixedStep() override {
+        ++steps;
+        delta = Time::Delta();
+    }
+
+    int steps = 0;
+    float delta = 0;
+};
+
+class ComponentTest : public EngineTest {
+protected:
+    ComponentTest() { calls.clear(); }
+};
+
+TEST_F(ComponentTest, HooksComeInOrderAndLateOnesByPriority) {
+    const auto a = Spawn<Probe>("a", Probe::Reactions{}, 50);
+    Spawn<Probe>("b", Probe::Reactions{}, -100);
+    EXPECT_THAT(TakeCalls(), ElementsAre("a create", "a enable", "b create", "b enable"));
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a start", "b start", "a frame", "b frame", "b late", "a late"));
+
+    a->SetEnabled(false);
+    RunFrames();
+    a->SetEnabled(true);
+    a->RemoveFromNode();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a disable", "b frame", "b late", "a enable", "a disable", "a destroy"));
+    EXPECT_FALSE(a->node->Get<Probe>());
+}
+
+TEST_F(ComponentTest, NothingRunsUnderAnInactiveAncestor) {
+    const auto popup = Node::Create("popup");
+    popup->SetActive(false);
+    const auto row = popup->AddChild<Probe>("row", "row");
+    RunFrames();
+    EXPECT_TRUE(row->node->ActiveSelf());
+    EXPECT_FALSE(row->node->ActiveInHierarchy());
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+
+    popup->SetActive(true);
+    popup->SetActive(false);
+    RunFrames();
+    row->node->SetParent(nullptr);
+    EXPECT_THAT(TakeCalls(), ElementsAre("row create", "row enable", "row disable", "row enable"));
+}
+
+TEST_F(ComponentTest, OneThatHidesItselfAtCreationStartsWhenFirstShown) {
+    const auto pet =
+        Spawn<Probe>("pet", Probe::Reactions{{"create", [](Probe& self) { self.node->SetActive(false); }}});
+    RunFrames(2);
+    pet->node->SetActive(true);
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("pet create", "pet enable", "pet start", "pet frame", "pet late"));
+}
+
+TEST_F(ComponentTest, HooksMayDestroyAndCreateDuringTheWalk) {
+    Ref<Probe> victim;
+    Spawn<Probe>("killer", Probe::Reactions{{"frame", [&](Probe& self) {
+                                                 victim->node->Destroy();
+                                                 self.node->Destroy();
+                                                 Spawn<Probe>("new");
+                                             }}});
+    victim = Spawn<Probe>("victim");
+    calls.clear();
+    RunFrames();
+    EXPECT_THAT(TakeCalls(),
+                ElementsAre("killer start", "victim start", "killer frame", "victim disable", "victim destroy",
+                            "killer disable", "killer destroy", "new create", "new enable", "new start", "new late"));
+}
+
+TEST_F(ComponentTest, DyingHooksMayDestroyTheParentOrRescueAChild) {
+    const auto parent = Node::Create("parent");
+    const auto rescue = [](Probe& self) { self.node->Child(0)->SetParent(nullptr); };
+    const auto killParent = [&](Probe&) { parent->Destroy(); };
+    const auto child =
+        parent->AddChild<Probe>("child", "child", Probe::Reactions{{"disable", rescue}, {"destroy", killParent}});
+    const auto effect = child->node->AddChild("effect");
+
+    child->node->Destroy();
+    RunFrames();
+    EXPECT_FALSE(parent);
+    EXPECT_FALSE(child);
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(effect->ActiveInHierarchy());
+    EXPECT_EQ(std::ranges::count(calls, "child destroy"), 1);
+}
+
+TEST_F(ComponentTest, AThrowingHookIsReportedAndTheFrameGoesOn) {
+    Spawn<Probe>("bad", Probe::Reactions{{"frame", [](Probe&) { Ref<Node>()->SetActive(true); }}});
+    Spawn<Probe>("good");
+    RunFrames();
+    EXPECT_THAT(calls, testing::Contains("good frame"));
+    EXPECT_THAT(Errors::Take(), ElementsAre(HasSubstr("Probe::OnFrame")));
+}
+
+TEST_F(ComponentTest, FixedStepsFollowGameTimeAndSkipStalls) {
+    const auto counter = Spawn<StepCounter>();
+    RunSeconds(1);
+    EXPECT_EQ(counter->steps, 50);
+    EXPECT_EQ(counter->delta, 0.02F);
+
+    clock.AdvanceSeconds(3600);
+    RunFrames();
+    EXPECT_EQ(counter->steps, 66);
+    EXPECT_GT(Time::Unscaled(), 3600);
+
+    Time::SetScale(0);
+    RunSeconds(1);
+    EXPECT_EQ(counter->steps, 66);
+}
+
+TEST_F(ComponentTest, PauseStopsFramesAndQuitComesBeforeDestruction) {
+    Spawn<Probe>("a");
+    calls.clear();
+    App::SetPaused(true);
+    RunFrames(3);
+    App::SetPaused(false);
+    App::Shutdown();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a pause", "a resume", "a quit", "a disable", "a destroy"));
+}
+
+TEST_F(ComponentTest, ScenesAreSwappedAtTheFramesEndAndCanBeHeld) {
+    Scene::Register("First", [] { Spawn<Probe>("first"); });
+    Scene::Register("Second", [] { Spawn<Probe>("second"); });
+    Ref<StepCounter> survivor;
+    Scene::AddBootRoutine([&] { survivor = Scene::AddPersistent<StepCounter>("survivor"); });
+    App::Boot("First");
+    EXPECT_EQ(Scene::ActiveName(), "First");
+
+    const auto load = Scene::LoadAsync("Second");
+    load->allowActivation = false;
+    RunFrames(20);
+    EXPECT_EQ(load->progress, 0.9F);
+    EXPECT_EQ(Scene::ActiveName(), "First");
+
+    load->allowActivation = true;
+    calls.clear();
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("first frame", "first late", "first disable", "first destroy", "second create",
+                                         "second enable"));
+    EXPECT_TRUE(load->done);
+    EXPECT_EQ(Time::SinceSceneLoad(), 0);
+    EXPECT_EQ(Scene::Find<StepCounter>(), survivor);
+    EXPECT_THROW(Scene::Load("Third"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace vorlane

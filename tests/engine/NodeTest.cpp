@@ -1,0 +1,145 @@
+#include "engine/Node.h"
+
+#include "support/EngineTest.h"
+
+namespace vorlane {
+namespace {
+
+using NodeTest = EngineTest;
+using testing::ElementsAre;
+
+struct Named {
+    virtual ~Named() = default;
+    std::string label = "named";
+};
+
+/// Its Component does not lie at its start, so Refs to its parts differ in address.
+struct Cell : Named, Component {
+    void Click() { ++clicks; }
+    void OnCreate() override { linkedWasWhole = !linked || linked->node; }
+
+    Ref<Cell> linked;
+    Ref<Named> named;
+    std::vector<Ref<Node>> nodes;
+    std::function<void()> onClick;
+    int clicks = 0;
+    bool linkedWasWhole = false;
+};
+
+struct Uncopyable : Component {
+    std::unique_ptr<int> value;
+};
+
+TEST_F(NodeTest, ARefTestsFalseAtOnceAndThrowsFromTheNextFrame) {
+    const auto parent = Node::Create("parent");
+    const auto cell = parent->AddChild<Cell>("cell");
+    const std::unordered_set<Ref<Cell>> keys{cell};
+    const auto late = cell->Bind(&Cell::Click);
+
+    cell->node->Destroy();
+    EXPECT_EQ(parent->ChildCount(), 0);
+    EXPECT_TRUE(cell == nullptr);
+    EXPECT_EQ(cell.Get(), nullptr);
+    std::function<void()>{late}();
+    EXPECT_EQ(cell->clicks, 0);
+
+    RunFrames();
+    const auto successor = parent->AddChild<Cell>("takes the slots");
+    EXPECT_FALSE(cell);
+    EXPECT_THROW(cell->Click(), DeadRefError);
+    EXPECT_TRUE(keys.contains(cell));
+    EXPECT_FALSE(keys.contains(successor));
+}
+
+TEST_F(NodeTest, SearchesGoDepthFirstAndSeeInactiveNodes) {
+    const auto root = Node::Create("root");
+    const auto hidden = root->AddChild("a");
+    const auto deep = hidden->AddChild<Cell>("x");
+    const auto shallow = root->AddChild<Cell>("x");
+    const auto twin = root->AddChild("a")->AddChild("y [1].z");
+    hidden->SetActive(false);
+
+    EXPECT_EQ(root->FindDeep("x"), deep->node);
+    EXPECT_EQ(root->Find<Cell>("x"), shallow);
+    EXPECT_EQ(root->Find("a/y [1].z"), twin);
+    EXPECT_FALSE(root->Find("a/none"));
+    EXPECT_EQ(twin->Path(), "root/a/y [1].z");
+    EXPECT_THAT(root->GetAllInChildren<Cell>(), ElementsAre(deep, shallow));
+    EXPECT_EQ(root->GetInChildren<Named>(Search::ActiveOnly).As<Cell>(), shallow);
+    EXPECT_EQ(deep->node->AddChild("below")->GetInParents<Cell>(), deep);
+
+    shallow->node->MoveToFirst();
+    EXPECT_EQ(root->FindDeep("x"), shallow->node);
+    root->DestroyChildren(1);
+    EXPECT_THAT(root->Children(), ElementsAre(shallow->node));
+    EXPECT_THROW(root->SetParent(shallow->node), std::invalid_argument);
+}
+
+TEST_F(NodeTest, ChildrenFollowAtOnceAndCanChangeParentInPlace) {
+    const auto parent = Node::Create("parent");
+    const auto child = parent->AddChild("child");
+    child->SetLocalPosition({0, 0, 1});
+    const auto before = child->PlacementVersion();
+    parent->SetLocalPose({10, 0, 0}, Quat::Euler(0, 90, 0), {2, 2, 2});
+    EXPECT_THAT(child->Position(), IsNear({12, 0, 0}));
+    EXPECT_NE(child->PlacementVersion(), before);
+
+    child->SetPosition({10, 4, 0});
+    EXPECT_THAT(child->LocalPosition(), IsNear({0, 2, 0}));
+
+    const auto mirror = Node::Create("mirror");
+    mirror->SetLocalPose({1, 1, 1}, Quat::Euler(0, 90, 0), {-4, 4, 4});
+    child->SetParent(mirror);
+    EXPECT_THAT(child->Position(), IsNear({10, 4, 0}));
+    EXPECT_THAT(child->Forward(), IsNear(Vec3::Right));
+    EXPECT_THAT(child->WorldScale(), IsNear({2, 2, 2}));
+
+    const Vec3 local = child->LocalPosition();
+    child->SetParent(nullptr, Keep::Local);
+    EXPECT_EQ(child->Position(), local);
+}
+
+TEST_F(NodeTest, ACloneLeadsInnerRefsToItselfAndKeepsOuterOnes) {
+    const auto outside = Node::Create("outside");
+    const auto top = Spawn<Cell>();
+    const auto inner = top->node->AddChild<Cell>("inner");
+    inner->node->Add<Uncopyable>()->value = std::make_unique<int>(1);
+    inner->SetEnabled(false);
+    top->linked = inner;
+    top->named = inner;
+    top->nodes = {inner->node, outside};
+    inner->onClick = top->Bind(&Cell::Click);
+
+    const auto topCopy = CloneOf(top, outside);
+    const auto innerCopy = topCopy->node->Find<Cell>("inner");
+    EXPECT_EQ(topCopy->node->Path(), "outside/Test(Clone)");
+    EXPECT_EQ(topCopy->linked.Get(), innerCopy.Get());
+    EXPECT_EQ(&topCopy->named->label, &innerCopy->label);
+    EXPECT_THAT(topCopy->nodes, ElementsAre(innerCopy->node, outside));
+    EXPECT_TRUE(topCopy->linkedWasWhole);
+    EXPECT_TRUE(topCopy->IsLiveCopy());
+    EXPECT_FALSE(innerCopy->Enabled());
+    EXPECT_EQ(innerCopy->node->Get<Uncopyable>()->value, nullptr);
+
+    innerCopy->onClick();
+    EXPECT_EQ(topCopy->clicks, 1);
+    EXPECT_EQ(top->clicks, 0);
+    EXPECT_EQ(top->linked, inner);
+}
+
+TEST_F(NodeTest, ACloneThatFailsLeavesNothingBehind) {
+    struct Fragile : Component {
+        Fragile() = default;
+        Fragile(const Fragile& other) : Component(other) { throw std::runtime_error("no copy"); }
+    };
+    const auto source = Spawn<Cell>()->node;
+    source->Add<Fragile>();
+    source->Add<Cell>();
+    const auto parent = Node::Create("parent");
+
+    EXPECT_THROW(source->Clone(parent), std::runtime_error);
+    EXPECT_EQ(parent->ChildCount(), 0);
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,144 @@
+#include "engine/Routine.h"
+
+#include "base/ScopeGuard.h"
+#include "engine/Errors.h"
+#include "engine/Tasks.h"
+#include "engine/Time.h"
+#include "support/EngineTest.h"
+
+namespace vorlane {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class RoutineTest : public EngineTest {
+protected:
+    Routine NoteAfter(Wait wait, std::string note) {
+        co_await wait;
+        notes.push_back(note);
+    }
+
+    Routine Forever(std::string cleanUpNote) {
+        const ScopeGuard cleanUp([&] { notes.push_back(cleanUpNote); });
+        while (true) co_await NextFrame();
+    }
+
+    static Routine Throwing() {
+        co_await NextFrame();
+        throw std::runtime_error("inner failure");
+    }
+
+    std::vector<std::string> notes;
+    Ref<Component> host = Spawn<Component>();
+};
+
+TEST_F(RoutineTest, EachWaitEndsInItsFrame) {
+    const std::pair<Wait, int> cases[] = {
+        {NextFrame(), 1},    {EndOfFrame(), 1},       {Seconds(0), 1},
+        {Seconds(0.2F), 12}, {RealSeconds(0.5F), 30}, {Until([] { return true; }), 0},
+    };
+    for (const auto& [wait, frames] : cases) {
+        const int start = Time::FrameCount();
+        const RoutineHandle handle = host->Start(NoteAfter(wait, "done"));
+        RunUntil([&] { return !handle; });
+        EXPECT_EQ(Time::FrameCount() - start, frames);
+    }
+}
+
+TEST_F(RoutineTest, WaitsOfOneFrameEndInTheOrderTheyFellDue) {
+    host->Start(NoteAfter(EndOfFrame(), "end"));
+    host->Start(NoteAfter(NextFrame(), "frame"));
+    host->Start(NoteAfter(Seconds(0.21F), "0.21"));
+    host->Start(NoteAfter(Seconds(0.2F), "0.2"));
+    host->Start(NoteAfter(NextFixedStep(), "step"));
+    clock.AdvanceSeconds(0.3);
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("step", "0.2", "0.21", "frame", "end"));
+}
+
+TEST_F(RoutineTest, OnlyRealWaitsEndAtTimeScaleZero) {
+    Time::SetScale(0);
+    host->Start(NoteAfter(Seconds(0.1F), "game"));
+    host->Start(NoteAfter(NextFixedStep(), "step"));
+    host->Start(NoteAfter(RealSeconds(0.1F), "real"));
+    RunSeconds(1);
+    EXPECT_THAT(notes, ElementsAre("real"));
+}
+
+TEST_F(RoutineTest, StoppingRunsTheCleanUpAndHidingSparesDelayedCalls) {
+    const RoutineHandle byHandle = host->Start(Forever("handle"));
+    host->Start("named", Forever("name"));
+    host->Start(Forever("hidden"));
+    host->CallAfter(0.1F, [&] { notes.push_back("delayed"); });
+    host->CallAfter(0.1F, [&] { notes.push_back("cancelled"); }).Stop();
+    host->CallAfter(1, [&] { notes.push_back("after destruction"); });
+
+    byHandle.Stop();
+    host->StopRoutine("named");
+    host->SetEnabled(false);
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("handle", "name"));
+
+    host->node->SetActive(false);
+    EXPECT_FALSE(host->Start(Forever("never begun")));
+    RunSeconds(0.5);
+    host->node->Destroy();
+    RunSeconds(1);
+    EXPECT_THAT(notes, ElementsAre("handle", "name", "hidden", "delayed"));
+}
+
+TEST_F(RoutineTest, OneThatDestroysItsOwnerRunsOnToItsNextWait) {
+    host->Start([this, note = std::string("a capture that outlives the call to Start")]() -> Routine {
+        co_await NextFrame();
+        host->node->Destroy();
+        notes.push_back(note);
+        co_await NoteAfter(NextFrame(), "never");
+    });
+    RunFrames(3);
+    EXPECT_THAT(notes, ElementsAre(HasSubstr("a capture")));
+}
+
+TEST_F(RoutineTest, NestingCostsNoFrameAndPassesErrorsOut) {
+    const RoutineHandle other = host->Start(NoteAfter(Seconds(1), "other"));
+    host->Start([&]() -> Routine {
+        co_await NoteAfter(Until([] { return true; }), "at once");
+        co_await NoteAfter(NextFrame(), "nested");
+        notes.push_back("same frame");
+        co_await other;
+        co_await Throwing();
+        notes.push_back("never");
+    });
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("at once", "nested", "same frame"));
+    RunSeconds(1.1);
+    EXPECT_EQ(notes.back(), "other");
+    EXPECT_THAT(Errors::Take(), ElementsAre(HasSubstr("inner failure")));
+}
+
+TEST_F(RoutineTest, CanBeSteppedByHand) {
+    Routine routine = NoteAfter(RealSeconds(5), "done");
+    ASSERT_TRUE(routine.Step());
+    EXPECT_EQ(routine.CurrentWait().seconds, 5);
+    EXPECT_FALSE(routine.Step());
+    EXPECT_THAT(notes, ElementsAre("done"));
+}
+
+TEST_F(RoutineTest, OnTheVirtualClockATaskRunsAtTheNextFrame) {
+    const Task task = Task::Run([&] { notes.push_back("work"); });
+    host->Start(NoteAfter(task.Completion(), "completed"));
+    EXPECT_THAT(notes, IsEmpty());
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("work", "completed"));
+}
+
+TEST(TaskTest, AThreadsFailureIsKept) {
+    const Task task = Task::Run([] { throw std::runtime_error("bad table"); });
+    task.Join();
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_EQ(task.Error(), "bad table");
+}
+
+}  // namespace
+}  // namespace vorlane
