@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace vorlane {
+
+class Atlas;
+class Texture;
+
+/// One named picture of an atlas.
+struct AtlasSprite {
+    std::string name;
+    const Atlas* atlas = nullptr;
+    std::size_t page = 0;
+    Rect pixels;  ///< On its page, from the top left.
+    float pixelsPerUnit = 1;
+    Vec4 border;  ///< Left, top, right and bottom, in pixels: the parts that do not stretch.
+
+    Vec2 NativeSize() const { return pixels.Size() / pixelsPerUnit; }
+    /// Loads the page on first use; null if it cannot be read.
+    const Texture* Page() const;
+};
+
+/// A named set of sprites. Sprite names are unique over all atlases, so a name alone finds a sprite, and a Sprite
+/// changes its atlas simply by being given another name. Atlases and sprites live as long as the process.
+class Atlas {
+public:
+    /// Takes a name, or a path that ends in one. Null if there is none.
+    static const Atlas* Find(std::string_view atlasName);
+    static std::vector<const Atlas*> All();
+    /// Looks in every atlas. Null if there is none.
+    static const AtlasSprite* FindSprite(std::string_view spriteName);
+    /// Adds a whole picture made at run time, such as a portrait, as a sprite.
+    static void AddSprite(std::string_view atlasName, std::string spriteName, std::shared_ptr<Texture> picture);
+
+    bool Has(std::string_view spriteName) const;
+
+    std::string name;
+    std::vector<std::string> spriteNames;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "widgets/UiElement.h"
+
+namespace vorlane {
+
+/// A group of widgets that fade and are clipped together, and whose depths compete only with each other.
+///
+/// A panel is drawn where it stands in the tree, like one widget of the panel around it. Give it a depth or a sorting
+/// order to lift it out: such panels are drawn by sorting order, then depth, then tree order.
+class Panel : public UiElement {
+public:
+    /// The panel's own, or else that of the panel around it, or 0.
+    int Depth() const;
+    void SetDepth(int value) { depth = value; }
+    int SortingOrder() const;
+    /// None goes back to following the panel around it.
+    void SetSortingOrder(std::optional<int> value) { sortingOrder = value; }
+    const std::optional<int>& OwnDepth() const { return depth; }
+    const std::optional<int>& OwnSortingOrder() const { return sortingOrder; }
+
+    bool Clips() const { return clips; }
+    /// Cuts drawing and touches to a box in the node's space, which ClipOffset shifts.
+    void SetClipRegion(Vec2 center, Vec2 regionSize);
+    void StopClipping() { clips = false; }
+    /// Without the offset.
+    Rect ClipRegion() const;
+    /// A scroll view moves its node one way and this the other, so that the window stays in place.
+    Vec2 ClipOffset() const { return clipOffset; }
+    void SetClipOffset(Vec2 value) { clipOffset = value; }
+
+    /// The shifted clip region; the whole screen for a panel that does not clip.
+    Rect LocalBox() const override;
+    bool ChildrenAddToBounds() const override { return !clips; }
+
+    /// The widget depth at which the panel is drawn inside the one around it; by default that of the widget above.
+    std::optional<int> depthAsWidget;
+
+private:
+    std::optional<int> depth;
+    std::optional<int> sortingOrder;
+    bool clips = false;
+    Vec2 clipCenter;
+    Vec2 clipOffset;
+};
+
+/// The top of a tree of widgets; only what lies below one is drawn and touched. Leave it at the world's origin.
+class UiRoot : public Panel {
+public:
+    /// Makes a root of the scene on the UI layer.
+    static Ref<Node> Create(std::string name = "UI Root");
+    /// The active roots, oldest first.
+    static const std::vector<Ref<UiRoot>>& All();
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// Whether a clipping panel lies above the node.
+bool IsInsideClip(Ref<Node> target);
+
+}  // namespace vorlane

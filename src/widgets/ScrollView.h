@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+
+#include "widgets/Click.h"
+#include "widgets/Panel.h"
+
+namespace vorlane {
+
+/// Lets the player move the children of a clipping Panel on the same node, with momentum, a spring at the ends and
+/// the wheel. Drags on any touch area inside reach it by themselves.
+///
+/// Scrolling moves the node and shifts the panel's clip the opposite way: y grows as a list scrolls down.
+/// The content is measured whenever it is needed, so there are no bounds to refresh.
+class ScrollView : public Component {
+public:
+    Ref<Panel> GetPanel() const { return node->Get<Panel>(); }
+    /// The window and the content, in the node's space.
+    Rect ViewBox() const { return GetPanel()->LocalBox(); }
+    Rect ContentBox() const;
+    /// Whether the content is larger than the window along an axis that scrolls.
+    bool CanScrollHorizontally() const;
+    bool CanScrollVertically() const;
+
+    /// How far the content has been moved. Keep it, and set it later to come back to the same place.
+    Vec2 Offset() const { return -GetPanel()->ClipOffset(); }
+    void SetOffset(Vec2 offset);
+    void MoveBy(Vec2 delta);
+    /// Glides there instead of jumping.
+    void GlideTo(Vec2 offset);
+
+    /// 0 at the left and top, 1 at the right and bottom.
+    Vec2 DragAmount() const;
+    void SetDragAmount(Vec2 amount);
+    /// Back to the start, as `contentPivot` names it.
+    void ResetPosition();
+    /// Jumps back if the window has left the content.
+    void ClampToBounds();
+    /// Moves as little as brings a node's widgets into the window.
+    void Reveal(Ref<Node> target);
+    /// Ends momentum, spring and glide.
+    void StopMoving();
+    bool IsDragging() const { return dragging; }
+
+    // From UiInput. Deltas are in the widgets' world.
+    void BeginDrag();
+    void Drag(Vec2 delta);
+    void EndDrag();
+    void Wheel(float notches);
+
+    bool horizontal = false;
+    bool vertical = true;
+    Pivot contentPivot = Pivot::TopLeft;  ///< Also where content that is smaller than the window rests.
+    ClickList onDragStarted;
+    ClickList onDragFinished;
+
+private:
+    void OnFrame() override;
+    void OnDisable() override;
+
+    /// The offsets at which the window stays on the content.
+    Rect OffsetRange() const;
+    Vec2 Clamped(Vec2 offset) const;
+    Vec2 AlongAxes(Vec2 delta) const { return {horizontal ? delta.x : 0, vertical ? delta.y : 0}; }
+    void Coast(float seconds);
+    void Glide(float seconds);
+
+    bool dragging = false;
+    bool coasting = false;
+    Vec2 draggedThisFrame;
+    Vec2 velocity;
+    std::optional<Vec2> glideTarget;
+};
+
+}  // namespace vorlane

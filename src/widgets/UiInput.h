@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/Event.h"
+#include "engine/Node.h"
+#include "widgets/Click.h"
+
+namespace vorlane {
+
+/// A finger, or the mouse with its button down.
+struct UiTouch {
+    int id = 0;
+    Vec2 position;  ///< In the widgets' world.
+    Vec2 start;
+    Ref<Node> pressed;  ///< Empty when the press met no TouchArea.
+    bool dragging = false;
+};
+
+/// Hands the pointers' presses, drags and clicks to the touch areas under them.
+class UiInput {
+public:
+    /// The touch whose event is being handled, or else the latest one.
+    static const UiTouch& Current();
+    /// The node that a pointer is holding down now, if any.
+    static Ref<Node> PressedNode();
+    /// The node of the topmost touch area at a point of the widgets' world.
+    static Ref<Node> HitTest(Vec2 world);
+    static bool IsPointerOverUi();
+
+    /// While blocked, no new press reaches a widget.
+    static void SetBlocked(bool blocked);
+    static bool IsBlocked();
+
+    /// Clicks a node as a tap would, without appearing as input.
+    static void SendClick(Ref<Node> target);
+    /// Hears of every click, before the clicked node does.
+    static Event<Ref<Node>>& OnAnyClick();
+
+    /// Reads this frame's input. The toolkit calls it.
+    static void Process();
+};
+
+}  // namespace vorlane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/render/Color.h"
+#include "widgets/UiElement.h"
+
+namespace vorlane {
+
+class UiPainter;
+
+/// Something drawn in a box. By itself it draws nothing, and serves as a box to anchor to, fade or touch.
+///
+/// Widgets are drawn in tree order, parents first, and touched in the reverse order. A depth overrides that within the
+/// nearest panel: higher is drawn later. A widget without a depth of its own has that of the widget above it, or 0.
+class Widget : public UiElement {
+public:
+    /// Its alpha is the element's Alpha, which children inherit.
+    Color GetColor() const { return color.WithAlpha(Alpha()); }
+    void SetColor(Color value);
+
+    int Depth() const;
+    void SetDepth(int value) { depth = value; }
+    const std::optional<int>& OwnDepth() const { return depth; }
+
+    /// Paints in the node's own space.
+    virtual void Draw(UiPainter& painter) {}
+
+    /// Fades this widget alone, so that a see-through backing can carry solid children.
+    float opacity = 1;
+    bool grayscale = false;
+    /// A further tint that belongs to the Button which shows its state on this widget.
+    Color stateTint;
+
+protected:
+    /// The colour to paint with; the painter adds the inherited alpha.
+    Color PaintColor() const { return color.WithAlpha(opacity) * stateTint; }
+
+private:
+    Color color;
+    std::optional<int> depth;
+};
+
+/// A depth that is above every widget at and below `top`.
+int NextDepth(Ref<Node> top);
+
+}  // namespace vorlane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string_view>
+
+#include "widgets/Button.h"
+#include "widgets/Toggle.h"
+
+namespace vorlane {
+
+/// The parts of a Theme::Window. Its node is the window's centre, and the parent of what the window shows.
+class WindowFrame : public Component {
+public:
+    /// The free room under the title bar, inside the margins.
+    Rect ContentBox() const;
+
+    Ref<Label> label;  ///< The title.
+    Ref<Button> closeButton;
+};
+
+/// A row or column of tabs. Its node's children are the tabs and nothing else, so a tab's sibling index is its number.
+class TabStrip : public Component {
+public:
+    int Count() const { return node->ChildCount(); }
+    /// -1 when none is.
+    int Selected() const;
+    /// Changes the look and calls no handler. A tap does this before its handler, which may select another.
+    void Select(int index);
+
+    Ref<Button> Tab(int index) const { return node->Child(index)->Get<Button>(); }
+    /// The picture that is active while the tab is selected.
+    Ref<Node> Mark(int index) const { return node->Child(index)->Get<Toggle>()->onMark; }
+    /// The tab's red dot, hidden at first.
+    Ref<Node> Dot(int index) const { return node->Child(index)->Find("RedDot"); }
+};
+
+/// An icon with a number beside it, which stay together as the number's length changes.
+class IconAmount : public Component {
+public:
+    void Set(std::string_view spriteName, std::string_view amount);
+
+    Ref<Sprite> icon;
+    Ref<Label> label;
+
+private:
+    void OnLateFrame() override { Arrange(); }
+    void Arrange();
+};
+
+/// A button that shows a price under or beside its caption.
+class PriceButton : public Button {
+public:
+    /// Shows the amount in red when the player cannot pay it; the button still takes taps.
+    void SetCost(std::string_view spriteName, std::string_view amount, bool affordable = true);
+
+    Ref<IconAmount> cost;
+};
+
+}  // namespace vorlane
