@@ -43,9 +43,9 @@ public:
     float holdDelay = 0.5f;
     float holdInterval = 0.1f;
 
-    Ref<Sprite> face;  ///< Shows the state; may be empty.
-    Ref<Label> label;  ///< The caption, if any.
-    Ref<Sprite> icon;  ///< The picture on the face, if any.
+    Ref<Sprite> face;           ///< Shows the state; may be empty.
+    Ref<Label> label;           ///< The caption, if any.
+    Ref<Sprite> icon;           ///< The picture on the face, if any.
     std::string pressedSprite;  ///< Optional, like the next.
     std::string disabledSprite;
     Color pressedColor{0.85f, 0.85f, 0.85f};

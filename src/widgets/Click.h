@@ -16,10 +16,10 @@
 #define CLICK(method, ...) CLICK_ON(this, method __VA_OPT__(, ) __VA_ARGS__)
 
 /// The same for a member function of another component, given by pointer or Ref.
-#define CLICK_ON(owner, method, ...)                                                                      \
-    ::vorlane::Click::Bind(::vorlane::Ref(owner), #method,                                                \
-                           [](auto& self, auto&&... values) -> decltype(void(self.method(values...))) {   \
-                               self.method(values...);                                                    \
+#define CLICK_ON(owner, method, ...)                                                                    \
+    ::vorlane::Click::Bind(::vorlane::Ref(owner), #method,                                              \
+                           [](auto& self, auto&&... values) -> decltype(void(self.method(values...))) { \
+                               self.method(values...);                                                  \
                            } __VA_OPT__(, ) __VA_ARGS__)
 
 namespace vorlane {
