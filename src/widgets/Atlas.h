@@ -24,6 +24,8 @@ struct AtlasSprite {
     Vec2 NativeSize() const { return pixels.Size() / pixelsPerUnit; }
     /// Loads the page on first use; null if it cannot be read.
     const Texture* Page() const;
+    /// Its texture coordinates on that page, which must be readable.
+    Rect Uv() const;
 };
 
 /// A named set of sprites. Sprite names are unique over all atlases, so a name alone finds a sprite, and a Sprite

@@ -34,6 +34,7 @@ public:
 
     void OnPress(bool down) override;
     void OnClick() override;
+    void OnDragStart() override;
 
     ClickList onClick;
     ClickList onPress;
@@ -55,12 +56,13 @@ public:
 private:
     void OnCreate() override { TouchArea::Of(node); }
     void OnCloned() override;
+    void SetPressed(bool down);
     void ShowState();
     Routine RepeatWhileHeld();
 
     bool greyed = false;
     bool pressed = false;
-    bool held = false;
+    int heldUntilFrame = -1;  ///< The last frame of a press that has reached `onHold`, or -1.
     double pressChangedAt = -1;
     std::optional<std::string> spriteToRestore;
     RoutineHandle holding;

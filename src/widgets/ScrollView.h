@@ -41,8 +41,11 @@ public:
     /// Ends momentum, spring and glide.
     void StopMoving();
     bool IsDragging() const { return dragging; }
+    bool IsMoving() const { return dragging || coasting || glideTarget; }
 
     // From UiInput. Deltas are in the widgets' world.
+    /// A press stops the momentum, though not the spring.
+    void Catch();
     void BeginDrag();
     void Drag(Vec2 delta);
     void EndDrag();
@@ -51,6 +54,7 @@ public:
     bool horizontal = false;
     bool vertical = true;
     Pivot contentPivot = Pivot::TopLeft;  ///< Also where content that is smaller than the window rests.
+    Vec2 padding;                         ///< Room kept around the content.
     ClickList onDragStarted;
     ClickList onDragFinished;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/Label.h"
 #include "widgets/TouchArea.h"
 
 namespace vorlane {
@@ -16,6 +17,7 @@ public:
     void OnClick() override { SetValue(group || !value); }
 
     ClickList onChange;
+    Ref<Label> label;   ///< The caption, if any.
     Ref<Node> onMark;   ///< Active while on.
     Ref<Node> offMark;  ///< Active while off; optional.
     /// Of the toggles below this node that name it, one is on at a time, and a click never turns it off.

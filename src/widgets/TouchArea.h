@@ -16,7 +16,7 @@ public:
 
     /// The release always follows the press, even if the listener was disabled or hidden in between.
     virtual void OnPress(bool /*down*/) {}
-    /// Released over the area without having been dragged.
+    /// Released over the area, unless a scroll view or a drag listener has made a drag of it.
     virtual void OnClick() {}
     virtual void OnDragStart() {}
     /// `delta` is in design units.

@@ -13,6 +13,7 @@ struct UiTouch {
     Vec2 start;
     Ref<Node> pressed;  ///< Empty when the press met no TouchArea.
     bool dragging = false;
+    bool scrolling = false;  ///< The drag moves a scroll view.
 };
 
 /// Hands the pointers' presses, drags and clicks to the touch areas under them.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace vorlane {
+
+class DrawList2D;
+class Node;
+class Panel;
+class TouchArea;
+class Widget;
+
+/// The visible widgets and touch areas of all roots, from the back to the front.
+///
+/// It is worked out from the trees whenever a frame is drawn or a pointer needs it, so widgets register nowhere,
+/// and a frame with neither does no work for them. The items are good until game code runs.
+class DrawOrder {
+public:
+    /// What a node passes down to its children.
+    struct Inherited {
+        float alpha = 1;
+        Rect clip;  ///< In the widgets' world.
+        /// Pressed buttons are drawn at `world * drawScale + drawShift`.
+        float drawScale = 1;
+        Vec2 drawShift;
+        int sortingOrder = 0;
+        int panelDepth = 0;
+        int layer = 0;  ///< Numbers the roots and lifted panels in tree order.
+        int depth = 0;
+    };
+
+    /// One of the two pointers is set.
+    struct Item {
+        Widget* widget = nullptr;
+        TouchArea* area = nullptr;
+        Inherited state;
+    };
+
+    /// Reuses its memory from call to call.
+    std::span<const Item> Collect();
+
+private:
+    void Visit(Node& node, Inherited state);
+    void EnterPanel(const Panel& panel, Inherited& state);
+    /// Sorts the items from `first` on by depth, and lets them count as one at `outerDepth` from then on.
+    void ClosePanel(std::size_t first, int outerDepth);
+
+    std::vector<Item> items;
+    int layerCount = 0;
+};
+
+/// Adds every visible widget to the frame's 2D list.
+void PaintWidgets(DrawList2D& list);
+
+}  // namespace vorlane
