@@ -1,0 +1,142 @@
+#include "engine/physics/Physics.h"
+
+#include <random>
+
+#include "engine/physics/Shape.h"
+#include "support/EngineTest.h"
+
+namespace vorlane {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr LayerMask kObstacles = MaskOf(Layer::Obstacle);
+
+class PhysicsTest : public EngineTest {
+protected:
+    static Ref<BoxCollider> Wall(Vec3 position, Vec3 size, float yaw = 0) {
+        const auto wall = Spawn<BoxCollider>();
+        wall->node->SetLocalPose(position, Quat::Euler(0, yaw, 0), size);
+        wall->node->SetLayer(Layer::Obstacle);
+        return wall;
+    }
+
+    static Ref<CapsuleCollider> Monster(Vec3 position, float mass = 1) {
+        const auto monster = Spawn<CapsuleCollider>(0.4F, 2.0F, Vec3::Up);
+        monster->node->Add<Body>()->mass = mass;
+        monster->node->SetPosition(position);
+        return monster;
+    }
+};
+
+TEST_F(PhysicsTest, CastsFindTheNearestSurfaceOfTheirLayers) {
+    const auto far = Wall({0, 0, 10}, {2, 2, 2});
+    const auto diamond = Wall({0, 0, 5}, {2, 2, 2}, 45);
+    Monster({0, -1, 2});
+
+    const auto hit = Physics::RayCast({0.5F, 0, 0}, {0, 0, 3}, 20, kObstacles);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, diamond);
+    EXPECT_THAT(hit->point, IsNear({0.5F, 0, 5.5F - 1.41421F}));
+    EXPECT_THAT(hit->normal, IsNear({0.70711F, 0, -0.70711F}));
+    EXPECT_NEAR(Physics::RayCast(Vec3::Zero, Vec3::Forward)->distance, 1.6, 1e-3);
+    EXPECT_EQ(Physics::RayCastAll(Vec3::Zero, Vec3::Forward).back().collider, far);
+    EXPECT_FALSE(Physics::RayCast(Vec3::Zero, Vec3::Forward, 3, kObstacles));
+    EXPECT_FALSE(Physics::RayCast(Vec3::Zero, Vec3::Zero));
+
+    EXPECT_FALSE(Physics::RayCast({1.7F, 0, 0}, Vec3::Forward));
+    EXPECT_TRUE(Physics::SphereCast({1.7F, 0, 0}, 0.4F, Vec3::Forward));
+    EXPECT_EQ(Physics::RayCast({0, 0, 5}, Vec3::Forward)->collider, far) << "it starts inside the first";
+}
+
+TEST_F(PhysicsTest, CollidersAnswerInTheCallThatChangedThem) {
+    const auto wall = Wall({9, 0, 9}, Vec3::One);
+    const auto blocked = [](float x) {
+        return Physics::BoxCast({x, -50, 0}, Vec3::One / 2, Vec3::Up, {}, 100, kObstacles, Triggers::Ignore)
+            .has_value();
+    };
+    EXPECT_FALSE(blocked(0));
+    wall->node->SetPosition(Vec3::Zero);
+    EXPECT_TRUE(blocked(0));
+    EXPECT_TRUE(blocked(0.9F));
+    EXPECT_FALSE(blocked(1)) << "the next cell is only flush with it";
+
+    wall->isTrigger = true;
+    EXPECT_FALSE(blocked(0));
+    EXPECT_THAT(Physics::OverlapBox({1.1F, 0, 0}, Vec3::One / 2, Quat::Euler(0, 45, 0)), ElementsAre(wall));
+    wall->node->SetActive(false);
+    EXPECT_TRUE(Physics::OverlapSphere(Vec3::Zero, 5).empty());
+}
+
+/// How far apart two boxes are along the axis that separates them best; negative when they overlap.
+float SeparatingAxisGap(const Shape& a, const Shape& b) {
+    std::vector<Vec3> axes;
+    for (const Vec3 first : {Vec3::Right, Vec3::Up, Vec3::Forward}) {
+        axes.insert(axes.end(), {a.rotation * first, b.rotation * first});
+        for (const Vec3 second : {Vec3::Right, Vec3::Up, Vec3::Forward}) {
+            axes.push_back(Vec3::Cross(a.rotation * first, b.rotation * second).Normalized());
+        }
+    }
+    float gap = -Physics::kUnlimited;
+    for (const Vec3 axis : axes) {
+        if (axis == Vec3::Zero) continue;
+        const auto reach = [&](const Shape& box) { return Vec3::Dot(box.FarthestOnCore(axis) - box.center, axis); };
+        gap = std::max(gap, std::fabs(Vec3::Dot(a.center - b.center, axis)) - reach(a) - reach(b));
+    }
+    return gap;
+}
+
+TEST(ShapeTest, BoxQueriesAgreeWithSeparatingAxes) {
+    std::mt19937 random(1);
+    const auto between = [&](float low, float high) {
+        std::uniform_real_distribution<float> range(low, high);
+        return Vec3{range(random), range(random), range(random)};
+    };
+    for (int i = 0; i < 2000; ++i) {
+        // Half of the pairs stand upright, as the boxes of a map do.
+        const Vec3 freedom = i % 2 == 0 ? Vec3::One : Vec3::Up;
+        Shape a{between(-3, 3), Quat::Euler(between(0, 360) * freedom), between(0.1F, 2)};
+        const Shape b{between(-3, 3), Quat::Euler(between(0, 360) * freedom), between(0.1F, 2)};
+        const float gap = SeparatingAxisGap(a, b);
+        if (std::fabs(gap) < 0.01F) continue;
+        ASSERT_EQ(Overlap(a, b), gap < 0) << i;
+
+        const Vec3 direction = (b.center - a.center).Normalized();
+        const auto contact = Sweep(a, direction, 100, b);
+        ASSERT_EQ(contact.has_value(), gap > 0) << i;
+        if (!contact) continue;
+        a.center += direction * contact->distance;
+        ASSERT_NEAR(SeparatingAxisGap(a, b), 0, 0.01) << i;
+    }
+}
+
+TEST_F(PhysicsTest, BodiesGiveWayByMassAndStayOnTheGround) {
+    Wall({0, -0.5F, 0}, {100, 1, 100});
+    const auto heavy = Monster(Vec3::Zero, 3);
+    const auto light = Monster({0.4F, 0, 0});
+    const auto twin = Monster({20, 0, 0});
+    const auto otherTwin = Monster({20, 0, 0});
+    RunFrames(2);
+    EXPECT_THAT(heavy->node->Position(), IsNear({-0.1F, 0, 0}));
+    EXPECT_THAT(light->node->Position(), IsNear({0.7F, 0, 0}));
+    EXPECT_NEAR(Vec3::Distance(twin->node->Position(), otherTwin->node->Position()), 0.8, 1e-3);
+}
+
+TEST_F(PhysicsTest, ObstaclesPushBodiesOutUnlessIgnored) {
+    const auto wall = Wall({0, 1, 0}, {2, 2, 20});
+    const auto grazing = Monster({1.2F, 0, 0});
+    const auto inside = Monster({-0.5F, 0, 3});
+    const auto flying = Monster({0, 0, 6});
+    Physics::IgnoreCollision(wall, flying);
+    RunFrames(2);
+    EXPECT_THAT(grazing->node->Position(), IsNear({1.4F, 0, 0}));
+    EXPECT_THAT(inside->node->Position(), IsNear({-1.4F, 0, 3}));
+    EXPECT_THAT(flying->node->Position(), IsNear({0, 0, 6}));
+
+    Physics::IgnoreCollision(flying, wall, false);
+    RunFrames(2);
+    EXPECT_NEAR(std::fabs(flying->node->Position().x), 1.4, 1e-3);
+}
+
+}  // namespace
+}  // namespace vorlane
