@@ -1,19 +1,18 @@
 #include "platform/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <filesystem>
 #include <vector>
 
 #include "base/Log.h"
 #include "base/Strings.h"
 #include "platform/DataFolder.h"
+#include "platform/Desktop.h"
 #include "platform/Preferences.h"
 #include "platform/Url.h"
 
@@ -45,28 +44,23 @@ int Refuse(const std::string& problem, int exitCode) {
     return exitCode;
 }
 
-std::vector<char*> ArgumentVector(std::vector<std::string>& arguments) {
-    std::vector<char*> pointers;
-    for (std::string& argument : arguments) pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    return pointers;
+/// Returns only on failure.
+void BecomeNewRun(std::vector<std::string>& commandLine) {
+    constexpr const char* kSelf = "/proc/self/exe";
+    std::vector<char*> arguments;
+    for (std::string& argument : commandLine) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+
+    std::fflush(nullptr);
+    // By its real path first, which keeps the process's name; the link still works if that file has gone.
+    std::error_code ignored;
+    execv(std::filesystem::read_symlink(kSelf, ignored).c_str(), arguments.data());
+    execv(kSelf, arguments.data());
 }
 
 bool IsOpenable(std::string_view url) {
     const bool hasControl = std::ranges::any_of(url, [](unsigned char c) { return c < ' ' || c == 0x7F; });
     return !hasControl && (Url::Parse(url) || StartsWithIgnoreCase(url, "mailto:"));
-}
-
-bool HandToDesktop(const std::string& url) {
-    std::vector<std::string> command = {"xdg-open", url};
-    pid_t child = 0;
-    if (posix_spawnp(&child, command[0].c_str(), nullptr, nullptr, ArgumentVector(command).data(), environ) != 0) {
-        Log::Warning("[Application] no program to open links with; the link is {0}", url);
-        return false;
-    }
-    // The opener may last as long as the browser does.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-    return true;
 }
 
 }  // namespace
@@ -100,6 +94,7 @@ std::optional<int> Application::Start(int argc, const char* const* argv) {
     if (!options->deepLink.empty()) std::erase(commandLine, options->deepLink);
     ThisRun().commandLine = std::move(commandLine);
     SetOptions(*options);
+    Desktop::SetAvailable(true);
     return std::nullopt;
 }
 
@@ -108,8 +103,7 @@ int Application::Finish() {
     DataFolder::Close();
     if (!restartRequested || ThisRun().commandLine.empty()) return saved ? EXIT_SUCCESS : EXIT_FAILURE;
 
-    std::fflush(nullptr);
-    execv("/proc/self/exe", ArgumentVector(ThisRun().commandLine).data());
+    BecomeNewRun(ThisRun().commandLine);
     return Refuse("could not restart; please start the game again", EXIT_FAILURE);
 }
 
@@ -146,7 +140,9 @@ bool Application::OpenUrl(std::string_view url) {
         return false;
     }
     ThisRun().lastOpenedUrl = link;
-    return ThisRun().commandLine.empty() || HandToDesktop(link);
+    if (!Desktop::IsAvailable() || Desktop::Launch({"xdg-open", link})) return true;
+    Log::Warning("[Application] xdg-open is not installed, so links cannot be opened");
+    return false;
 }
 
 const std::string& Application::LastOpenedUrl() {

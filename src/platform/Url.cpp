@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "base/Encoding.h"
 #include "base/Strings.h"
 
 namespace vorlane {
@@ -34,15 +33,6 @@ std::optional<Url> Url::Parse(std::string_view text) {
 bool Url::IsLoopback() const {
     const bool loopbackNumber = host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string::npos;
     return loopbackNumber || host == "localhost" || host == "[::1]";
-}
-
-std::optional<std::string> Url::Parameter(std::string_view name) const {
-    for (const std::string_view pair : SplitViews(query, '&', EmptyParts::Skip)) {
-        const std::size_t equals = pair.find('=');
-        if (UrlDecode(pair.substr(0, equals)) != name) continue;
-        return equals == std::string_view::npos ? "" : UrlDecode(pair.substr(equals + 1));
-    }
-    return std::nullopt;
 }
 
 }  // namespace vorlane

@@ -22,8 +22,6 @@ struct Url {
 
     /// Whether the host is this machine.
     bool IsLoopback() const;
-    /// The decoded value of the first query parameter of that name.
-    std::optional<std::string> Parameter(std::string_view name) const;
 };
 
 }  // namespace vorlane

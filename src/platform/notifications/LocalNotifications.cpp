@@ -1,0 +1,124 @@
+#include "platform/notifications/LocalNotifications.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "base/Clock.h"
+#include "engine/Tasks.h"
+#include "platform/Desktop.h"
+
+namespace vorlane {
+namespace {
+
+constexpr std::chrono::seconds kWatchInterval(1);
+
+/// The schedule. It needs no frames, because a minimised game runs none.
+class NotificationCentre {
+public:
+    std::map<std::string, NotificationChannel> channels;
+    std::vector<Notification> scheduled;
+    std::vector<Notification> shown;
+    bool permitted = true;
+
+    /// Takes the lock, and fires what has come due before anyone looks at or changes the schedule.
+    std::unique_lock<std::mutex> CatchUp() {
+        std::unique_lock lock(mutex);
+        FireDue();
+        return lock;
+    }
+
+    void WatchForDesktop() {
+        if (watcher.joinable() || !Desktop::IsAvailable()) return;
+        watcher = std::jthread([this](const std::stop_token& stop) {
+            std::condition_variable_any neverSignalled;
+            std::unique_lock lock(mutex);
+            while (!neverSignalled.wait_for(lock, stop, kWatchInterval, [&] { return stop.stop_requested(); }))
+                FireDue();
+        });
+    }
+
+private:
+    void FireDue() {
+        const DateTime now = Clock::UtcNow();
+        const auto due = std::ranges::stable_partition(
+            scheduled, [&](const Notification& notification) { return notification.fireTime.ToUniversalTime() > now; });
+        std::ranges::stable_sort(due, {}, &Notification::fireTime);
+        if (permitted) std::ranges::for_each(due, [this](const Notification& notification) { Show(notification); });
+        scheduled.erase(due.begin(), due.end());
+    }
+
+    void Show(const Notification& notification) {
+        shown.push_back(notification);
+        const char* urgency = channels.at(notification.channelId).highImportance ? "--urgency=normal" : "--urgency=low";
+        Desktop::Launch({"notify-send", "--app-name=Vorlane", urgency, "--", notification.title, notification.text});
+    }
+
+    std::mutex mutex;
+    /// Last, so that it stops before the rest is destroyed.
+    std::jthread watcher;
+};
+
+NotificationCentre& Centre() {
+    static NotificationCentre centre;
+    return centre;
+}
+
+}  // namespace
+
+LocalNotifications::Script& LocalNotifications::Scripted() {
+    static Script script;
+    return script;
+}
+
+bool LocalNotifications::HasPermission() {
+    const auto lock = Centre().CatchUp();
+    return Centre().permitted;
+}
+
+void LocalNotifications::SetPermission(bool granted) {
+    const auto lock = Centre().CatchUp();
+    Centre().permitted = granted;
+}
+
+void LocalNotifications::RequestPermission(std::function<void(bool)> done) {
+    MainThread::Post([done = std::move(done)] {
+        if (Scripted().grantPermission) SetPermission(true);
+        if (done) done(HasPermission());
+    });
+}
+
+void LocalNotifications::RegisterChannel(NotificationChannel channel) {
+    const auto lock = Centre().CatchUp();
+    const std::string id = channel.id;
+    Centre().channels[id] = std::move(channel);
+}
+
+bool LocalNotifications::Schedule(Notification notification) {
+    const auto lock = Centre().CatchUp();
+    if (!Centre().channels.contains(notification.channelId)) return false;
+    Centre().scheduled.push_back(std::move(notification));
+    Centre().WatchForDesktop();
+    return true;
+}
+
+void LocalNotifications::CancelAll() {
+    const auto lock = Centre().CatchUp();
+    Centre().scheduled.clear();
+}
+
+std::vector<Notification> LocalNotifications::Scheduled() {
+    const auto lock = Centre().CatchUp();
+    return Centre().scheduled;
+}
+
+std::vector<Notification> LocalNotifications::Shown() {
+    const auto lock = Centre().CatchUp();
+    return Centre().shown;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,80 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/Random.h"
+#include "platform/DataFolder.h"
+
+namespace vorlane {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(DataFolder::Open(DataFolder::PathOf(SecureRandom::Hex(4)))); }
+    void TearDown() override {
+        Files::SetFaultInjector({});
+        DataFolder::Close();
+    }
+
+    static void Fail(FileOperation failing) {
+        Files::SetFaultInjector([failing](FileOperation operation, const std::string&) {
+            return operation == failing ? FileError::DiskFull : FileError::None;
+        });
+    }
+};
+
+TEST_F(FilesTest, WritesPrivateFilesAndListsOnlyTheTopLevel) {
+    const std::string bytes("a\0b", 3);
+    ASSERT_TRUE(Files::CreateDirectory("sub.json"));
+    for (const char* name : {"b.json", "a.json", "a.json.bak", "sub.json/c.json"})
+        ASSERT_TRUE(Files::Write(name, bytes));
+
+    EXPECT_EQ(Files::Read(DataFolder::PathOf("a.json")), bytes);
+    EXPECT_EQ(Files::List("", "*.json"), (Names{"a.json", "b.json"}));
+    EXPECT_EQ(std::filesystem::status(Files::Resolve("a.json")).permissions(), std::filesystem::perms(0600));
+}
+
+TEST_F(FilesTest, FailuresCarryTheirKind) {
+    FileStatus status;
+    EXPECT_FALSE(Files::Read("absent", &status));
+    EXPECT_EQ(status.KindName(), "NotFound");
+    EXPECT_EQ(Files::Write("/dev/full", "x").error, FileError::DiskFull);
+    EXPECT_TRUE(Files::Delete("absent"));
+}
+
+TEST_F(FilesTest, ReplaceKeepsThePreviousContentAsBackup) {
+    Files::Write("save", "1");
+    for (const char* content : {"2", "3"}) {
+        Files::Write("next", content);
+        ASSERT_TRUE(Files::Replace("next", "save", "save.bak"));
+    }
+    EXPECT_EQ(Files::Read("save"), "3");
+    EXPECT_EQ(Files::Read("save.bak"), "2");
+    EXPECT_EQ(Files::List("", "save*"), (Names{"save", "save.bak"}));
+}
+
+TEST_F(FilesTest, AFailedWriteLeavesTheOldFilesAlone) {
+    Files::Write("save", "old");
+    Files::Write("save.bak", "older");
+    Files::Write("next", "new");
+    Fail(FileOperation::Move);
+
+    EXPECT_FALSE(Files::Replace("next", "save", "save.bak"));
+    EXPECT_FALSE(Files::WriteAtomic("save", "new"));
+    EXPECT_EQ(Files::Read("save"), "old");
+    EXPECT_EQ(Files::Read("save.bak"), "older");
+    EXPECT_EQ(Files::List("", "save*"), (Names{"save", "save.bak"}));
+}
+
+TEST_F(FilesTest, NamesFromOutsideCannotLeaveTheFolder) {
+    EXPECT_TRUE(Files::IsPlainName("items.json"));
+    for (const char* name : {"", "..", "../x", "/etc/x", "a\\b", "a\nb"})
+        EXPECT_FALSE(Files::IsPlainName(name)) << name;
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,93 @@
+#include "platform/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vorlane {
+namespace {
+
+class PreferencesTest : public testing::Test {
+protected:
+    void TearDown() override {
+        Files::SetFaultInjector({});
+        for (const std::string& name : Files::List("")) Files::Delete(name);
+        Preferences::Reload();
+    }
+
+    static void FailEveryFileOperation() {
+        Files::SetFaultInjector([](FileOperation, const std::string&) { return FileError::DiskFull; });
+    }
+};
+
+TEST_F(PreferencesTest, OnlyFlushedValuesOutlastTheRunAndKeepTheirTypes) {
+    Preferences::SetInt("int", -3);
+    Preferences::SetFloat("float", 2);
+    Preferences::SetString("text", "7\n한");
+    ASSERT_TRUE(Preferences::Flush());
+    Preferences::SetInt("unflushed", 1);
+    Preferences::Reload();
+
+    EXPECT_EQ(Preferences::Keys(), (std::vector<std::string>{"float", "int", "text"}));
+    EXPECT_EQ(Preferences::GetInt("int"), -3);
+    EXPECT_EQ(Preferences::GetFloat("float"), 2);
+    EXPECT_EQ(Preferences::GetString("text"), "7\n한");
+    EXPECT_EQ(Preferences::GetInt("float", 9), 9);
+    EXPECT_EQ(Preferences::GetString("int", "other"), "other");
+    EXPECT_TRUE(Files::List("", "*.json*").empty());
+}
+
+TEST_F(PreferencesTest, FlushTouchesNoFileWhenNothingChanged) {
+    Preferences::SetInt("key", 1);
+    Preferences::Flush();
+    FailEveryFileOperation();
+
+    Preferences::SetInt("key", 1);
+    Preferences::DeleteKey("absent");
+    EXPECT_TRUE(Preferences::Flush());
+    Preferences::SetFloat("key", 1);
+    EXPECT_FALSE(Preferences::Flush());
+}
+
+TEST_F(PreferencesTest, ChangesSurviveAFailedFlush) {
+    Preferences::SetInt("gold", 5);
+    FailEveryFileOperation();
+    EXPECT_EQ(Preferences::Flush().error, FileError::DiskFull);
+
+    Files::SetFaultInjector({});
+    EXPECT_TRUE(Preferences::Flush());
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("gold"), 5);
+}
+
+TEST_F(PreferencesTest, ADamagedStoreFallsBackOnThePreviousFlush) {
+    for (const int gold : {1, 2}) {
+        Preferences::SetInt("gold", gold);
+        Preferences::Flush();
+    }
+    Files::Write("preferences.dat", "{\"gold\":");
+    Preferences::Reload();
+
+    EXPECT_EQ(Preferences::GetInt("gold"), 1);
+    Preferences::Flush();
+    EXPECT_EQ(Files::Read("preferences.damaged"), "{\"gold\":");
+}
+
+TEST_F(PreferencesTest, ThreadsMayWriteAndFlushTogether) {
+    const auto count = [](const char* key) {
+        for (int i = 0; i < 100; ++i) {
+            Preferences::SetInt(key, Preferences::GetInt(key) + 1);
+            Preferences::Flush();
+        }
+    };
+    std::thread timer(count, "playTime");
+    count("gold");
+    timer.join();
+
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("playTime"), 100);
+    EXPECT_EQ(Preferences::GetInt("gold"), 100);
+}
+
+}  // namespace
+}  // namespace vorlane
