@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "base/Clock.h"
 #include "engine/FrameLoop.h"
@@ -26,6 +27,7 @@ struct AppState {
     int drawInterval = 1;
     bool paused = false;
     bool focused = true;
+    std::vector<std::function<void()>> shutdownWork;
     Stopwatch sinceLastFrame;
     std::chrono::steady_clock::time_point frameDue;
 };
@@ -74,7 +76,16 @@ void App::Shutdown() {
     world.DestroyRoots(*world.persistentRoots);
     Scheduler::Get().StopAll();
     world.FreeDestroyed();
+    ShutdownForRestart();
+}
+
+void App::ShutdownForRestart() {
     MainThread::JoinWorkers();
+    for (const auto& work : std::exchange(State().shutdownWork, {})) Errors::Guard("Shutting down", work);
+}
+
+void App::OnShutdown(std::function<void()> work) {
+    State().shutdownWork.push_back(std::move(work));
 }
 
 int App::FrameCap() {

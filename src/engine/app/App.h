@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vorlane {
@@ -13,8 +14,11 @@ public:
     /// VirtualClock lives it moves that on instead.
     static void StepFrame(bool draw = false);
     /// Calls OnAppQuit, which is when the game saves, destroys every node and waits for the worker tasks.
-    /// A restart skips this: the game restarts precisely when what it holds must not be saved.
     static void Shutdown();
+    /// Ends the run without calling any component: the game restarts when what it holds must not be saved.
+    static void ShutdownForRestart();
+    /// Adds work for either shutdown to do last.
+    static void OnShutdown(std::function<void()> work);
 
     static int FrameCap();
     /// Frames a second; 60 at first, and again for a value below 1.
