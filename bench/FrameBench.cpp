@@ -51,7 +51,7 @@ class Walker : public Component {
 /// Builds `state.range(0)` objects under one root, and then times frames.
 void MeasureFrames(benchmark::State& state, const std::function<void(Ref<Node> object, int index)>& build,
                    bool pose = false) {
-    const VirtualClock clock;
+    VirtualClock clock;
     App::Boot("");
     const Ref<Node> root = Node::Create("root");
     for (int i = 0; i < state.range(0); ++i) build(root->AddChild("object"), i);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/Ref.h"
+
 namespace vorlane {
 
 /// What a routine is waiting for. A plain value: it can be kept and shared between routines.
@@ -49,6 +51,10 @@ class RoutineHandle {
 public:
     RoutineHandle() = default;
     RoutineHandle(std::nullptr_t) {}
+    /// A clone gets empty handles: the routines stay with the original.
+    RoutineHandle(const RoutineHandle& other) noexcept
+        : slot(other.slot), serial(detail::remapping ? 0 : other.serial) {}
+    RoutineHandle& operator=(const RoutineHandle&) noexcept = default;
 
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }

@@ -22,6 +22,7 @@ struct Cell : Named, Component {
     Ref<Named> named;
     std::vector<Ref<Node>> nodes;
     std::function<void()> onClick;
+    RoutineHandle pending;
     int clicks = 0;
     bool linkedWasWhole = false;
 };
@@ -109,6 +110,7 @@ TEST_F(NodeTest, ACloneLeadsInnerRefsToItselfAndKeepsOuterOnes) {
     top->named = inner;
     top->nodes = {inner->node, outside};
     inner->onClick = top->Bind(&Cell::Click);
+    top->pending = top->CallAfter(1, [] {});
 
     const auto topCopy = CloneOf(top, outside);
     const auto innerCopy = topCopy->node->Find<Cell>("inner");
@@ -118,6 +120,8 @@ TEST_F(NodeTest, ACloneLeadsInnerRefsToItselfAndKeepsOuterOnes) {
     EXPECT_THAT(topCopy->nodes, ElementsAre(innerCopy->node, outside));
     EXPECT_TRUE(topCopy->linkedWasWhole);
     EXPECT_TRUE(topCopy->IsLiveCopy());
+    EXPECT_TRUE(top->pending);
+    EXPECT_FALSE(topCopy->pending);
     EXPECT_FALSE(innerCopy->Enabled());
     EXPECT_EQ(innerCopy->node->Get<Uncopyable>()->value, nullptr);
 
