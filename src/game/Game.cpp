@@ -1,7 +1,11 @@
 #include "game/Game.h"
 
+#include "art/Art.h"
+
 namespace vorlane {
 
-void InstallGame() {}
+void InstallGame() {
+    art::InstallArt();
+}
 
 }  // namespace vorlane

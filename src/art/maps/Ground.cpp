@@ -1,0 +1,207 @@
+#include "art/maps/Ground.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "art/kit/Dice.h"
+
+namespace vorlane::art {
+namespace {
+
+constexpr float kDefaultRepeat = 5;
+constexpr float kCellSize = 1.5625f;
+constexpr float kFadeWidth = 4;
+
+/// What a pattern has at one point. All are in 0..1.
+struct Sample {
+    /// Between the ground's two colours.
+    float tone = 0;
+    /// How much of the line colour lies over that.
+    float line = 0;
+    /// A lit edge beside a line.
+    float bevel = 0;
+};
+
+/// 1 below `edge`, 0 above it, and soft over `softness`.
+float Below(float value, float edge, float softness) {
+    return Math::Clamp01((edge - value) / softness + 0.5f);
+}
+
+/// Random numbers for the cells of a square that wraps around. Points are given in cells.
+class Lattice {
+public:
+    Lattice(int cellsAcross, Dice& dice) : cells(cellsAcross) {
+        for (int i = 0; i < cells * cells; ++i) values.push_back({dice.Next(), dice.Next(), dice.Next()});
+    }
+
+    float Cells() const { return static_cast<float>(cells); }
+
+    Vec3 At(Vec2 point) const {
+        const auto wrap = [&](float value) { return (static_cast<int>(value + 4 * Cells())) % cells; };
+        return values[wrap(point.y) * cells + wrap(point.x)];
+    }
+
+    float Noise(Vec2 point) const {
+        const Vec2 within = Fraction(point);
+        const auto row = [&](float up) {
+            return Math::SmoothStep(At(point + Vec2(0, up)).x, At(point + Vec2(1, up)).x, within.x);
+        };
+        return Math::SmoothStep(row(0), row(1), within.y);
+    }
+
+    static Vec2 Fraction(Vec2 point) { return {point.x - std::floor(point.x), point.y - std::floor(point.y)}; }
+
+private:
+    int cells;
+    std::vector<Vec3> values;
+};
+
+/// Irregular stones: each point belongs to the nearest of the cells' own points.
+Sample Stones(const Lattice& lattice, Vec2 point) {
+    const Vec2 corner = point - Lattice::Fraction(point);
+    std::array<Vec2, 2> nearest{Vec2(9, 9), Vec2(9, 9)};
+    float tone = 0;
+    for (const float y : {-1.0f, 0.0f, 1.0f}) {
+        for (const float x : {-1.0f, 0.0f, 1.0f}) {
+            const Vec2 cell = corner + Vec2(x, y);
+            const Vec3 random = lattice.At(cell + Vec2(0.5f, 0.5f));
+            const Vec2 offset = cell + Vec2(0.15f, 0.15f) + random.XY() * 0.7f - point;
+            if (offset.SqrLength() < nearest[0].SqrLength()) {
+                nearest = {offset, nearest[0]};
+                tone = random.z;
+            } else if (offset.SqrLength() < nearest[1].SqrLength()) {
+                nearest[1] = offset;
+            }
+        }
+    }
+    const Vec2 across = (nearest[1] - nearest[0]).Normalized();
+    const float toEdge = Vec2::Dot((nearest[0] + nearest[1]) / 2, across);
+    return {tone, Below(toEdge, 0.028f, 0.02f), Below(toEdge, 0.075f, 0.02f) * std::max(-across.y, 0.0f)};
+}
+
+Sample Tiles(const Lattice& lattice, Vec2 point) {
+    const Vec2 within = Lattice::Fraction(point);
+    const Vec2 toSides{0.5f - std::abs(within.x - 0.5f), 0.5f - std::abs(within.y - 0.5f)};
+    const float toEdge = std::min({toSides.x, toSides.y, (toSides.x + toSides.y) * 0.7f - 0.04f});
+    return {lattice.At(point).z, Below(toEdge, 0.02f, 0.015f), Below(std::min(within.x, within.y), 0.06f, 0.015f)};
+}
+
+Sample Bricks(const Lattice& lattice, Vec2 point) {
+    return Tiles(lattice, point + Vec2(static_cast<int>(point.y) % 2 == 0 ? 0.5f : 0, 0));
+}
+
+Sample Checks(const Lattice& lattice, Vec2 point) {
+    Sample sample = Tiles(lattice, point);
+    sample.tone = sample.tone * 0.2f + ((static_cast<int>(point.x) + static_cast<int>(point.y)) % 2 == 0 ? 0.8f : 0);
+    return sample;
+}
+
+/// Flat blots of two tones, with a few small flecks.
+Sample Blots(const Lattice& lattice, Vec2 point) {
+    const float noise = lattice.Noise(point) * 0.65f + lattice.Noise(point * 3) * 0.35f;
+    const Vec2 fine = point * 2;
+    const Vec3 random = lattice.At(fine + Vec2(std::floor(fine.y / lattice.Cells()), 0));
+    const Vec2 fleck = Lattice::Fraction(fine) - Vec2(0.25f, 0.25f) - random.XY() * 0.5f;
+    const float blade = std::abs(fleck.x + fleck.y) * 1.9f + std::abs(fleck.x - fleck.y) * 0.8f;
+    return {(Below(noise, 0.58f, 0.02f) + Below(noise, 0.4f, 0.02f)) / 2, random.z < 0.35f ? Below(blade, 0.2f, 0.08f) : 0};
+}
+
+Sample Ripples(const Lattice& lattice, Vec2 point) {
+    const float wave = Math::Repeat(point.y * 2 - point.x + lattice.Noise(point) * 1.1f, 1);
+    const float strength = Math::SmoothStep(0.15f, 1, lattice.Noise(point + Vec2(2.5f, 1.5f)));
+    return {wave * Below(wave, 0.95f, 0.1f) * strength, Below(std::abs(wave - 0.06f), 0.045f, 0.05f) * strength};
+}
+
+using Pattern = Sample (*)(const Lattice&, Vec2);
+
+Pattern PatternOf(const Recipe& recipe) {
+    constexpr std::pair<std::string_view, Pattern> kPatterns[] = {
+        {"stones", Stones}, {"tiles", Tiles}, {"bricks", Bricks}, {"checks", Checks}, {"blots", Blots}, {"ripples", Ripples}};
+    for (const auto& [name, pattern] : kPatterns) {
+        if (name == recipe.Name()) return pattern;
+    }
+    recipe.Fail("there is no such pattern");
+}
+
+const Recipe& GroundLineOf(const MapTheme& theme) {
+    const auto line = std::ranges::find(theme.recipe->children, "ground", &Recipe::kind);
+    if (line == theme.recipe->children.end()) theme.recipe->Fail("the ground is missing");
+    line->Expect("repeat cells pixels", 1);
+    return *line;
+}
+
+Color Named(const MapTheme& theme, const char* name) {
+    const auto found = theme.palette.find(name);
+    if (found == theme.palette.end()) theme.recipe->Fail(std::string("the palette has no ") + name);
+    return found->second;
+}
+
+}  // namespace
+
+Ground::Ground(const MapTheme& theme) : theme(theme), recipe(GroundLineOf(theme)) {}
+
+MaterialPtr Ground::MakeMaterial() const {
+    constexpr float kBevelLight = 0.1f;
+    Dice dice(theme.name);
+    const Lattice lattice(std::max(recipe.Integer("cells", 4), 1), dice);
+    const Pattern pattern = PatternOf(recipe);
+    const Color ground = Named(theme, "ground"), other = Named(theme, "ground2"), line = Named(theme, "line");
+
+    const int pixels = recipe.Integer("pixels", 256);
+    const auto texture = std::make_shared<Texture>(pixels, pixels);
+    texture->name = theme.name + "_ground";
+    texture->filter = Texture::Filter::Mipmapped;
+    texture->wrap = Texture::Wrap::Repeat;
+    const float cellsPerPixel = lattice.Cells() / static_cast<float>(pixels);
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const Sample sample = pattern(lattice, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) * cellsPerPixel);
+            const Color color = Color::Lerp(ground, other, sample.tone).Shaded(1 + sample.bevel * kBevelLight);
+            texture->SetPixel(x, y, Color::Lerp(color, line, sample.line));
+        }
+    }
+
+    auto material = std::make_shared<Material>(Shader::Lit(), texture->name);
+    material->baseMap = texture;
+    material->values.color = Color::White.Shaded(theme.recipe->Number("brightness", 1));
+    // After the things that stand on it, so that the pixels they cover are never textured.
+    material->renderQueue = RenderQueues::kGeometry + 100;
+    return material;
+}
+
+Color Ground::ToneAt(Vec2 point, Color mottle) const {
+    const Vec2 reach = theme.Reach();
+    const float toEdge = std::min(reach.x - std::abs(point.x), reach.y - std::abs(point.y));
+    const float noise = Math::Noise(point.x * 0.11f + 31.7f, point.y * 0.11f + 17.3f) * 0.7f +
+                        Math::Noise(point.x * 0.29f + 7.1f, point.y * 0.29f + 53.9f) * 0.3f;
+    const float beyondField = Math::InverseLerp(-5, 3, theme.Outside(point));
+    const float strength = std::max(Math::InverseLerp(0.42f, 0.68f, noise), beyondField);
+    // A corridor's pieces meet end to end, where only what depends on the distance from its middle is the same.
+    return Color::Lerp(Color::White, mottle, Math::Lerp(theme.corridor ? beyondField : 0, strength, toEdge / kFadeWidth));
+}
+
+MeshPtr Ground::MakeMesh(Vec2 center, Vec2 size) const {
+    const float repeat = recipe.Number("repeat", kDefaultRepeat);
+    const Color mottle = Named(theme, "mottle");
+    const auto columns = static_cast<std::uint32_t>(std::lround(size.x / kCellSize));
+    const auto rows = static_cast<std::uint32_t>(std::lround(size.y / kCellSize));
+
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t row = 0; row <= rows; ++row) {
+        for (std::uint32_t column = 0; column <= columns; ++column) {
+            const Vec2 local = Vec2(static_cast<float>(column), static_cast<float>(row)) * kCellSize - size / 2;
+            const auto here = static_cast<std::uint32_t>(vertices.size());
+            vertices.push_back({.position = {local.x, 0, local.y},
+                                .uv = (center + local) / repeat,
+                                .color = ToneAt(center + local, mottle)});
+            if (row == rows || column == columns) continue;
+            const std::uint32_t above = here + columns + 1;
+            indices.insert(indices.end(), {here, above, above + 1, here, above + 1, here + 1});
+        }
+    }
+    return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
+}  // namespace vorlane::art

@@ -1,0 +1,79 @@
+#include "art/maps/MapTheme.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlane::art {
+namespace {
+
+constexpr float kDefaultField = 22;
+/// A corridor has no skirt around it, so its own ground must fill the widest view.
+constexpr float kCorridorReach = 50;
+
+MapTheme ThemeOf(const Recipe& recipe, const Recipe* variant) {
+    recipe.Expect("field corridor brightness", 1);
+    MapTheme theme{.recipe = &recipe,
+                   .variant = variant,
+                   .name = recipe.Name() + (variant ? variant->Name() : ""),
+                   .field = recipe.Number("field", kDefaultField),
+                   .corridor = recipe.Has("corridor")};
+    for (const Recipe* owner : {&recipe, variant}) {
+        if (!owner) continue;
+        for (const Recipe& line : owner->children) {
+            if (line.kind == "palette") theme.palette = line.AsPalette(std::move(theme.palette));
+        }
+    }
+    return theme;
+}
+
+}  // namespace
+
+std::optional<MapTheme> MapTheme::ForMap(std::string_view mapName) {
+    for (const Recipe* recipe : RecipeBook::Open("maps").All("theme")) {
+        const std::size_t at = mapName.find(recipe->Name());
+        if (at == mapName.npos) continue;
+        const std::string_view rest = mapName.substr(at + recipe->Name().size());
+        const auto variant = std::ranges::find_if(recipe->children, [&](const Recipe& line) {
+            return line.kind == "variant" && std::ranges::count(line.List("maps"), rest) > 0;
+        });
+        return ThemeOf(*recipe, variant == recipe->children.end() ? nullptr : &*variant);
+    }
+    return std::nullopt;
+}
+
+std::optional<MapTheme> MapTheme::Named(std::string_view fullName) {
+    for (MapTheme& theme : All()) {
+        if (theme.name == fullName) return std::move(theme);
+    }
+    return std::nullopt;
+}
+
+std::vector<MapTheme> MapTheme::All() {
+    std::vector<MapTheme> themes;
+    for (const Recipe* recipe : RecipeBook::Open("maps").All("theme")) {
+        themes.push_back(ThemeOf(*recipe, nullptr));
+        for (const Recipe& line : recipe->children) {
+            if (line.kind == "variant") themes.push_back(ThemeOf(*recipe, &line));
+        }
+    }
+    return themes;
+}
+
+Vec2 MapTheme::Reach() const {
+    return corridor ? Vec2(kPieceSize / 2, kCorridorReach) : Vec2::One * (1.5f * kPieceSize);
+}
+
+float MapTheme::Outside(Vec2 point) const {
+    return std::max(corridor ? 0 : std::abs(point.x), std::abs(point.y)) - field;
+}
+
+std::vector<Vec2> MapTheme::SpawnPoints() const {
+    if (corridor) return {};
+    // Far enough out to be off screen when the hero stands at the start, each in the middle of a cell.
+    const float side = std::round(field * 0.8f) - 0.5f;
+    const float corner = std::round(field * 0.66f) - 0.5f;
+    return {{0.5f, side},   {corner, corner},   {side, 0.5f},   {corner, -corner},
+            {0.5f, -side}, {-corner, -corner}, {-side, 0.5f}, {-corner, corner}};
+}
+
+}  // namespace vorlane::art

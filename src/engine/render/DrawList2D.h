@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+
+
+#include "engine/Math.h"
+#include "engine/render/Color.h"
+
+namespace vorlane {
+
+class Texture;
+
+/// One corner of a 2D shape. Positions are screen pixels from the bottom left, y up.
+struct Vertex2D {
+    Vec2 position{};
+    Vec2 uv{};
+    Color32 color;
+};
+
+/// An upright rectangle by its corners. As texture coordinates, swapped sides flip the picture.
+struct Box2D {
+    Vec2 min{0, 0};
+    Vec2 max{1, 1};
+};
+
+/// How a shape is filled. The texture must live until the frame has been drawn.
+struct Paint2D {
+    /// Null draws plain colour.
+    const Texture* texture = nullptr;
+    bool additive = false;
+    bool grayscale = false;
+
+    /// Above zero, the texture is an `Alpha` distance field (0.5 on the glyph's edge, more inside), and this is the
+    /// number of screen pixels over which its value goes from 0 to 1: twice the spread times the glyph's scale.
+    float distanceRange = 0;
+    /// Screen pixels by which a glyph is thickened.
+    float weight = 0;
+    /// Screen pixels of outline around a glyph; with `weight`, at most half of `distanceRange`.
+    float outlineWidth = 0;
+    /// Its alpha is multiplied by the vertex's.
+    Color32 outlineColor{0, 0, 0, 255};
+};
+
+/// The frame's 2D shapes in painting order, drawn over the cameras at full resolution. Shapes are clipped as they are
+/// added, and each batch holds one picture and one distance field, so clip rectangles, blend modes and the change
+/// between sprites and text cost no draw call. Needs no graphics device, and keeps its memory from frame to frame.
+class DrawList2D {
+public:
+    /// What the shader reads.
+    struct PackedVertex {
+        Vertex2D corner;
+        Color32 outlineColor;
+        /// Distance range (0 for a picture, -1 for plain colour), then for a glyph its edge and its outline's edge as
+        /// field values, for a picture its greyness and whether it is premultiplied; last, 0 when additive, else 1.
+        std::array<float, 4> style;
+    };
+
+    /// A run of triangles that one draw call paints.
+    struct Batch {
+        const Texture* picture = nullptr;
+        const Texture* glyphs = nullptr;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        /// Covers many pixels, so it is kept free of text and gets the cheaper shader.
+        bool large = false;
+    };
+
+    void Clear();
+
+    /// Later shapes are cut to this rectangle; none switches clipping off.
+    void SetClip(std::optional<Box2D> box) { clip = box; }
+    const std::optional<Box2D>& Clip() const { return clip; }
+
+    void AddRect(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color);
+    /// A convex quad, its corners in order around it in either direction.
+    void AddQuad(const Paint2D& paint, const std::array<Vertex2D, 4>& corners);
+    /// Every four vertices are a quad.
+    void AddQuads(const Paint2D& paint, std::span<const Vertex2D> corners);
+    /// Every three vertices are a triangle.
+    void AddTriangles(const Paint2D& paint, std::span<const Vertex2D> corners);
+
+    std::span<const PackedVertex> Vertices() const { return vertices; }
+    std::span<const std::uint32_t> Indices() const { return indices; }
+    std::span<const Batch> Batches() const { return batches; }
+
+private:
+    void AddPolygon(const Paint2D& paint, std::span<const Vertex2D> corners);
+    void Append(const Paint2D& paint, std::span<const Vertex2D> corners, float area);
+    Batch& BatchFor(const Paint2D& paint, float area);
+
+    std::optional<Box2D> clip;
+    std::vector<PackedVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Batch> batches;
+};
+
+}  // namespace vorlane

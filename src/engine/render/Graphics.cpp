@@ -1,0 +1,212 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "engine/render/ActiveList.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/Context.h"
+#include "engine/render/gl/OverlayPass.h"
+#include "engine/render/gl/PostPass.h"
+#include "engine/render/gl/ScenePass.h"
+
+namespace vorlane {
+namespace {
+
+using Target = gl::RenderTarget;
+
+/// Everything that lives and dies with a context.
+class Device {
+public:
+    explicit Device(std::unique_ptr<gl::Context> opened) : context(std::move(opened)) {
+        if (context->IsSoftware()) Graphics::Settings().antialiasing = false;
+    }
+
+    void DrawFrame(int newWidth, int newHeight, const DrawList2D& list);
+    void Present() { context->Present(); }
+    TexturePtr Capture();
+
+    FrameStatistics statistics;
+
+private:
+    void SortCameras();
+    void DrawTextureCameras();
+    /// Null when no camera draws to the screen.
+    const Target* DrawScreenCameras();
+    const Bloom* ActiveBloom() const;
+    void BindScreen();
+
+    std::unique_ptr<gl::Context> context;
+    gl::ScenePass scene;
+    gl::PostPass post;
+    gl::OverlayPass overlay;
+    Target picture;
+    Target resolved;
+    /// Stands in for the window when there is none.
+    Target screen;
+    std::vector<const Camera*> cameras;
+    int width = 0;
+    int height = 0;
+};
+
+/// Not destroyed at exit, when the driver may already be gone.
+Device* device = nullptr;
+
+std::function<void(DrawList2D&)>& OverlayPainter() {
+    static std::function<void(DrawList2D&)> painter;
+    return painter;
+}
+
+/// A camera that sees no layer and clears nothing serves only for its projections.
+bool DrawsToScreen(const Camera& camera) {
+    return !camera.targetTexture && (camera.clearsColor || camera.cullingMask != 0);
+}
+
+int Scaled(int pixels) {
+    const float scale = Math::Clamp(Graphics::Settings().renderScale, 0.1f, 2);
+    return std::max(static_cast<int>(std::lround(static_cast<float>(pixels) * scale)), 1);
+}
+
+void ClearToBlack(float alpha) {
+    glClearColor(0, 0, 0, alpha);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
+    width = std::max(newWidth, 1);
+    height = std::max(newHeight, 1);
+    statistics = {};
+    SortCameras();
+    DrawTextureCameras();
+
+    const Target* drawn = DrawScreenCameras();
+    const Bloom* bloom = drawn ? ActiveBloom() : nullptr;
+    if (bloom) post.PrepareBloom(*drawn, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity, statistics);
+
+    BindScreen();
+    if (drawn) {
+        post.Compose(*drawn, bloom != nullptr, statistics);
+    } else {
+        ClearToBlack(1);
+    }
+    overlay.Draw(list, width, height, statistics);
+}
+
+void Device::SortCameras() {
+    cameras.clear();
+    for (const Camera* camera : ActiveList<Camera>::All()) {
+        cameras.insert(std::ranges::upper_bound(cameras, camera->depth, {}, &Camera::depth), camera);
+    }
+}
+
+void Device::DrawTextureCameras() {
+    for (const Camera* camera : cameras) {
+        Texture* target = camera->targetTexture.get();
+        if (!target || !GpuResources::BindAsTarget(*target)) continue;
+        target->premultiplied = true;
+        scene.Draw(*camera, target->Width(), target->Height(), statistics);
+    }
+}
+
+const Target* Device::DrawScreenCameras() {
+    const bool multisampled = Graphics::Settings().antialiasing;
+    bool begun = false;
+    for (const Camera* camera : cameras) {
+        if (!DrawsToScreen(*camera)) continue;
+        if (!std::exchange(begun, true)) {
+            picture.Begin(Scaled(width), Scaled(height),
+                          multisampled ? Target::Kind::Multisampled : Target::Kind::ColorAndDepth);
+            if (!camera->clearsColor || camera->viewport != Rect{0, 0, 1, 1}) ClearToBlack(0);
+        }
+        scene.Draw(*camera, picture.Width(), picture.Height(), statistics);
+    }
+    if (!begun) return nullptr;
+    if (!multisampled) return &picture;
+    picture.ResolveInto(resolved);
+    return &resolved;
+}
+
+const Bloom* Device::ActiveBloom() const {
+    for (const Camera* camera : cameras) {
+        if (!DrawsToScreen(*camera) || !camera->postProcessing || !camera->allowHdr) continue;
+        const Bloom* bloom = camera->node->GetInParents<Bloom>().Get();
+        if (bloom && bloom->Enabled()) return bloom;
+    }
+    return nullptr;
+}
+
+void Device::BindScreen() {
+    if (!context->HasWindow()) return screen.Begin(width, height, Target::Kind::Color);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
+TexturePtr Device::Capture() {
+    if (width == 0) return nullptr;
+    auto frame = std::make_shared<Texture>(width, height);
+    BindScreen();
+    GpuResources::ReadPixels(*frame);
+    return frame;
+}
+
+}  // namespace
+
+std::uint32_t Graphics::PrepareWindow() {
+    return gl::Context::PrepareWindow();
+}
+
+void Graphics::OpenWindow(SDL_Window* window) {
+    Close();
+    device = new Device(gl::Context::ForWindow(window));
+}
+
+void Graphics::OpenOffscreen() {
+    Close();
+    device = new Device(gl::Context::Offscreen());
+}
+
+void Graphics::Close() {
+    delete std::exchange(device, nullptr);
+}
+
+bool Graphics::IsOpen() {
+    return device != nullptr;
+}
+
+void Graphics::SetOverlay(std::function<void(DrawList2D&)> paint) {
+    OverlayPainter() = std::move(paint);
+}
+
+void Graphics::DrawFrame(int width, int height) {
+    if (!device) return;
+    static DrawList2D list;
+    list.Clear();
+    if (OverlayPainter()) OverlayPainter()(list);
+    device->DrawFrame(width, height, list);
+}
+
+void Graphics::Present() {
+    if (device) device->Present();
+}
+
+TexturePtr Graphics::Capture() {
+    return device ? device->Capture() : nullptr;
+}
+
+void Graphics::ReadBack(Texture& target) {
+    if (device && GpuResources::BindAsTarget(target)) GpuResources::ReadPixels(target);
+}
+
+GraphicsSettings& Graphics::Settings() {
+    static GraphicsSettings settings;
+    return settings;
+}
+
+const FrameStatistics& Graphics::Statistics() {
+    static const FrameStatistics none;
+    return device ? device->statistics : none;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/render/Texture.h"
+
+struct SDL_Window;
+
+namespace vorlane {
+
+class DrawList2D;
+
+/// What the player's quality settings change. They can be set with or without a device.
+struct GraphicsSettings {
+    /// The size of the cameras' picture relative to the screen. The 2D overlay is always drawn in full.
+    float renderScale = 1;
+    /// How many of the largest levels of a mipmapped texture are skipped.
+    int mipmapLimit = 0;
+    /// Multisamples the cameras' picture. Opening a software device clears it, since there it doubles a frame's cost.
+    bool antialiasing = true;
+};
+
+/// The work of the last frame drawn.
+struct FrameStatistics {
+    int drawCalls = 0;
+    int triangles = 0;
+    /// The 2D overlay's share of the two above.
+    int overlayDrawCalls = 0;
+    int overlayTriangles = 0;
+    int renderersDrawn = 0;
+    int renderersCulled = 0;
+};
+
+/// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and everything
+/// else in this folder still works.
+class Graphics {
+public:
+    /// Call before creating the window, and create it with the SDL flags returned.
+    static std::uint32_t PrepareWindow();
+    /// Both throw std::runtime_error when there is no device to be had.
+    static void OpenWindow(SDL_Window* window);
+    static void OpenOffscreen();
+    static void Close();
+    static bool IsOpen();
+
+    /// `paint` fills the 2D list that is drawn over the cameras in every frame.
+    static void SetOverlay(std::function<void(DrawList2D&)> paint);
+
+    /// Draws every enabled camera, lowest depth first, and then the overlay, on a screen of that many pixels.
+    static void DrawFrame(int width, int height);
+    /// Shows the frame in the window; off screen, waits until it is complete.
+    static void Present();
+    /// The frame just drawn; in a window, call it before Present. Null when none has been drawn.
+    static TexturePtr Capture();
+    /// Copies what a camera drew into its target texture back into that texture's pixels.
+    static void ReadBack(Texture& target);
+
+    static GraphicsSettings& Settings();
+    static const FrameStatistics& Statistics();
+};
+
+}  // namespace vorlane

@@ -1,0 +1,215 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/Time.h"
+
+namespace vorlane {
+namespace {
+
+/// Keeps a loop of no length from never ending a step.
+constexpr float kShortestLoop = 0.01f;
+
+template <class Action>
+void VisitTree(const Node& root, Action& action) {
+    for (Component* component : root.ComponentsInPlace()) {
+        if (auto* system = dynamic_cast<ParticleSystem*>(component)) action(*system);
+    }
+    for (const Node* child : root.ChildrenInPlace()) VisitTree(*child, action);
+}
+
+Vec3 Compass(float degrees) {
+    return {std::sin(degrees * Math::kDegToRad), 0, std::cos(degrees * Math::kDegToRad)};
+}
+
+}  // namespace
+
+template <class Action>
+void ParticleSystem::Visit(Scope scope, Action action) {
+    if (scope == Scope::Alone) return action(*this);
+    VisitTree(*node, action);
+}
+
+Ref<ParticleRenderer> ParticleSystem::GetRenderer() {
+    const Ref<ParticleRenderer> renderer = node->GetOrAdd<ParticleRenderer>();
+    renderer->system = this;
+    return renderer;
+}
+
+void ParticleSystem::OnCloned() {
+    StopAndClear(Scope::Alone);
+    onStopped = nullptr;
+    stopPending = false;
+    randomState = 0;
+}
+
+void ParticleSystem::OnEnable() {
+    stopPending = false;
+    if (playOnEnable) Play(Scope::Alone);
+}
+
+void ParticleSystem::Play(Scope scope) {
+    Visit(scope, [](ParticleSystem& system) {
+        const bool resumes = std::exchange(system.paused, false) && system.IsAlive(Scope::Alone);
+        if (resumes || system.emitting || !system.IsActiveAndEnabled()) return;
+        system.emitting = system.stopPending = true;
+        system.clock = -system.startDelay;
+        system.owedByTime = system.owedByDistance = 0;
+        system.lastPosition.reset();
+    });
+}
+
+void ParticleSystem::Pause(Scope scope) {
+    Visit(scope, [](ParticleSystem& system) { system.paused = true; });
+}
+
+void ParticleSystem::Stop(Scope scope) {
+    Visit(scope, [](ParticleSystem& system) { system.emitting = system.paused = false; });
+}
+
+void ParticleSystem::StopAndClear(Scope scope) {
+    Stop(scope);
+    Clear(scope);
+}
+
+void ParticleSystem::Clear(Scope scope) {
+    Visit(scope, [](ParticleSystem& system) { system.particles.clear(); });
+}
+
+bool ParticleSystem::IsAlive(Scope scope) const {
+    bool alive = emitting || !particles.empty();
+    auto include = [&](const ParticleSystem& system) { alive = alive || system.IsAlive(Scope::Alone); };
+    if (!alive && scope == Scope::WithChildren) VisitTree(*node, include);
+    return alive;
+}
+
+void ParticleSystem::OnLateFrame() {
+    if (!paused) Simulate((unscaledTime ? Time::UnscaledDelta() : Time::Delta()) * simulationSpeed);
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    if (!(seconds > 0)) return;
+    for (Particle& particle : particles) particle.age += seconds;
+    std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+
+    if (emitting) {
+        const float length = std::max(duration, kShortestLoop);
+        const float end = clock + seconds;
+        EmitBetween(std::max(clock, 0.0f), std::min(end, length));
+        if (end > 0) EmitAlongPath();
+        clock = end;
+        if (end >= length) {
+            // Whole loops that one step passes over would not be seen, and are skipped.
+            emitting = loop;
+            clock = std::fmod(end, length);
+            if (loop) EmitBetween(0, clock);
+        }
+    }
+    if (stopPending && !IsAlive(Scope::Alone)) {
+        stopPending = false;
+        if (const auto callback = onStopped) callback();
+    }
+}
+
+void ParticleSystem::EmitBetween(float from, float to) {
+    if (to <= from) return;
+    for (const Burst& burst : bursts) {
+        if (burst.time >= from && burst.time < to) Emit(burst.count);
+    }
+
+    owedByTime = std::min(owedByTime + rateOverTime * (to - from), static_cast<float>(maxParticles));
+    while (owedByTime >= 1) {
+        owedByTime -= 1;
+        Particle particle = NewParticle(NextRandom());
+        // Born during the step and not at its end, which keeps a stream even at any frame rate.
+        particle.age = rateOverTime > 0 ? std::min(owedByTime / rateOverTime, particle.lifetime / 2) : 0;
+        Emit(particle);
+    }
+}
+
+void ParticleSystem::EmitAlongPath() {
+    if (rateOverDistance <= 0) return;
+    const Vec3 position = node->Position();
+    const Vec3 back = lastPosition.value_or(position) - position;
+    lastPosition = position;
+
+    const float due = back.Length() * rateOverDistance;
+    owedByDistance = std::min(owedByDistance + due, static_cast<float>(maxParticles));
+    while (owedByDistance >= 1) {
+        owedByDistance -= 1;
+        Particle particle = NewParticle(NextRandom());
+        if (worldSpace && due > 0) particle.position += back * std::min(owedByDistance / due, 1.0f);
+        Emit(particle);
+    }
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && ParticleCount() < maxParticles; ++i) {
+        Emit(NewParticle(shape.even ? (static_cast<float>(i) + 0.5f) / static_cast<float>(count) : NextRandom()));
+    }
+}
+
+void ParticleSystem::Emit(const Particle& particle) {
+    if (ParticleCount() < maxParticles && particle.lifetime > 0) particles.push_back(particle);
+}
+
+Particle ParticleSystem::NewParticle(float place) {
+    using Kind = ParticleShape::Kind;
+    const float heading = (place - 0.5f) * shape.arc;
+    const Vec3 outward = Compass(heading);
+    const float inner = 1 - shape.thickness;
+    const float share = std::sqrt(Math::Lerp(inner * inner, 1, NextRandom()));
+
+    Vec3 position = outward * (shape.radius * share);
+    Vec3 direction = outward;
+    if (shape.kind == Kind::Sphere || shape.kind == Kind::Hemisphere) {
+        const float height = shape.kind == Kind::Sphere ? NextRandom() * 2 - 1 : NextRandom();
+        direction = outward * std::sqrt(1 - height * height) + Vec3::Up * height;
+        position = direction * (shape.radius * share);
+    } else if (shape.kind == Kind::Cone) {
+        const float lean = shape.angle * share * Math::kDegToRad;
+        direction = outward * std::sin(lean) + Vec3::Up * std::cos(lean);
+    } else if (shape.kind == Kind::Edge) {
+        position = Vec3::Forward * (shape.radius * (place * 2 - 1));
+        direction = Vec3::Up;
+    }
+
+    Particle particle{.position = position + shape.offset,
+                      .velocity = direction * startSpeed.At(NextRandom()) + startVelocity,
+                      .color = startColor.Evaluate(clock / std::max(duration, kShortestLoop), NextRandom()),
+                      .size = startSize.At(NextRandom()),
+                      .rotation = startRotation.At(NextRandom()) + (faceOutwards ? heading : 0),
+                      .spin = spin.At(NextRandom()),
+                      .lifetime = startLifetime.At(NextRandom()),
+                      .random = NextRandom()};
+    if (worldSpace) {
+        const Mat4& world = node->WorldMatrix();
+        particle.position = world.Point(particle.position);
+        particle.velocity = world.Vector(particle.velocity);
+        particle.size *= world.Column(0).Length();
+    }
+    return particle;
+}
+
+Vec3 ParticleSystem::PositionAt(const Particle& particle, float age) const {
+    const float travel = drag > 0 ? (1 - std::exp(-drag * age)) / drag : age;
+    Vec3 position = particle.position + particle.velocity * travel + Vec3::Down * (gravity * age * age / 2);
+    if (noise > 0) {
+        const float phase = particle.random * 100;
+        const Vec3 stray(std::sin(age * 3.1f + phase), std::sin(age * 2.3f + phase * 2), std::cos(age * 2.7f + phase * 3));
+        position += stray * (noise * std::min(age * 2, 1.0f));
+    }
+    return orbit == 0 || worldSpace ? position : Quat::AngleAxis(orbit * age, Vec3::Up) * position;
+}
+
+float ParticleSystem::NextRandom() {
+    if (randomState == 0) randomState = static_cast<std::uint32_t>(InstanceId()) * 0x9e3779b9U | 1;
+    randomState ^= randomState << 13;
+    randomState ^= randomState >> 17;
+    randomState ^= randomState << 5;
+    return static_cast<float>(randomState >> 8) / (1 << 24);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,176 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+#include "engine/render/ActiveList.h"
+#include "engine/render/Camera.h"
+
+namespace vorlane {
+namespace {
+
+/// Clips swing limbs and weapons out of the modelled pose that a skinned mesh's bounds describe.
+constexpr float kCullMargin = 1.5f;
+
+Vec4 RowOf(const Mat4& matrix, int row) {
+    return {matrix.At(row, 0), matrix.At(row, 1), matrix.At(row, 2), matrix.At(row, 3)};
+}
+
+bool IsMirrored(const Mat4& matrix) {
+    return Vec3::Dot(Vec3::Cross(matrix.Column(0), matrix.Column(1)), matrix.Column(2)) < 0;
+}
+
+/// Opaque things go from near to far, so that hidden pixels fail the depth test early; their outlines and shapes follow.
+auto SortKey(const RenderQueue::Item& item) {
+    const int queue = item.material->renderQueue;
+    if (queue > RenderQueues::kLastOpaque) return std::tuple(queue, item.sortingOrder, -item.distance);
+    if (!item.mesh) return std::tuple(queue, 2, 0.0f);
+    return std::tuple(queue, item.outlineWidth > 0 ? 1 : 0, item.distance);
+}
+
+bool CanMerge(const RenderQueue::Item& earlier, const RenderQueue::Item& later) {
+    return !earlier.mesh && earlier.material == later.material && !earlier.overridden && !later.overridden;
+}
+
+}  // namespace
+
+void RenderQueue::Collect(const Camera& camera) {
+    items.clear();
+    matrices.clear();
+    shapeVertices.clear();
+    shapeIndices.clear();
+    drawn = culled = 0;
+
+    origin = camera.node->Position();
+    orientation = camera.node->Rotation();
+    viewProjection = camera.ProjectionMatrix() * Mat4::Rotate(orientation.Inverse());
+    for (int axis = 0; axis < 3; ++axis) {
+        frustum[2 * axis] = RowOf(viewProjection, 3) + RowOf(viewProjection, axis);
+        frustum[2 * axis + 1] = RowOf(viewProjection, 3) - RowOf(viewProjection, axis);
+    }
+
+    const Vec3 forward = orientation * Vec3::Forward;
+    for (const Renderer* renderer : ActiveList<Renderer>::All()) {
+        if (!(camera.cullingMask & MaskOf(renderer->node->Layer())) || !renderer->HasContent()) continue;
+        Bounds bounds = renderer->WorldBounds();
+        if (dynamic_cast<const SkinnedMeshRenderer*>(renderer)) bounds.extents *= kCullMargin;
+        if (!Sees(bounds)) {
+            ++culled;
+            continue;
+        }
+        ++drawn;
+        currentDistance = Vec3::Dot(bounds.center - origin, forward);
+        renderer->Submit(*this);
+    }
+    SortAndMerge();
+}
+
+bool RenderQueue::Sees(const Bounds& bounds) const {
+    const Vec3 center = bounds.center - origin;
+    // Written so that bounds which are not numbers are not seen.
+    return std::ranges::all_of(frustum, [&](Vec4 plane) {
+        return Vec3::Dot(plane.XYZ(), center) + plane.w + Vec3::Dot(plane.XYZ().Abs(), bounds.extents) >= 0;
+    });
+}
+
+RenderQueue::Item RenderQueue::ItemFor(const Renderer& owner, const Material& material) const {
+    Item item{.material = &material,
+              .values = material.values,
+              .overridden = !owner.overrides.IsEmpty(),
+              .sortingOrder = owner.sortingOrder,
+              .distance = currentDistance};
+    owner.overrides.ApplyTo(item.values);
+    return item;
+}
+
+void RenderQueue::AddMatrix(const Mat4& world) {
+    Affine& rows = matrices.emplace_back();
+    for (int row = 0; row < 3; ++row) rows[row] = RowOf(world, row) - Vec4(Vec3::Zero, origin[row]);
+}
+
+void RenderQueue::AddMesh(const Renderer& owner, const Mesh& mesh, std::span<const Ref<Node>> bones,
+                          const Outline* outline) {
+    const Mat4& world = owner.node->WorldMatrix();
+    const auto firstMatrix = static_cast<std::uint32_t>(matrices.size());
+    const std::size_t boneCount = std::min({bones.size(), mesh.bindPoses.size(), Mesh::kMaxBones});
+    for (std::size_t i = 0; i < boneCount; ++i) AddMatrix(bones[i] ? bones[i]->WorldMatrix() * mesh.bindPoses[i] : world);
+    if (boneCount == 0) AddMatrix(world);
+
+    const std::size_t firstItem = items.size();
+    for (std::size_t part = 0; part < std::min(mesh.Parts().size(), owner.materials.size()); ++part) {
+        if (!owner.materials[part]) continue;
+        Item& item = items.emplace_back(ItemFor(owner, *owner.materials[part]));
+        item.mesh = &mesh;
+        item.firstIndex = mesh.Parts()[part].firstIndex;
+        item.indexCount = mesh.Parts()[part].indexCount;
+        item.firstMatrix = firstMatrix;
+        item.matrixCount = static_cast<std::uint32_t>(matrices.size()) - firstMatrix;
+        item.skinned = boneCount > 0;
+        item.mirrored = IsMirrored(world);
+    }
+    if (!outline || items.size() == firstItem) return;
+
+    // The hull would show through a surface that is blended or has holes.
+    Item hull = items[firstItem];
+    if (hull.material->GetShader().blended || hull.material->GetShader().dissolves) return;
+    hull.mesh = &mesh.Hull();
+    hull.firstIndex = 0;
+    hull.indexCount = static_cast<std::uint32_t>(hull.mesh->Indices().size());
+    hull.values = {.color = outline->color};
+    hull.outlineWidth = outline->width;
+    items.push_back(hull);
+}
+
+bool RenderQueue::BeginShapes(const Renderer& owner) {
+    if (owner.materials.empty() || !owner.materials.front()) return false;
+    items.push_back(ItemFor(owner, *owner.materials.front()));
+    items.back().firstIndex = static_cast<std::uint32_t>(shapeIndices.size());
+    return true;
+}
+
+std::uint32_t RenderQueue::AddVertex(Vec3 position, Vec2 uv, Color32 color) {
+    shapeVertices.push_back({position - origin, uv, color});
+    return static_cast<std::uint32_t>(shapeVertices.size() - 1);
+}
+
+void RenderQueue::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    shapeIndices.insert(shapeIndices.end(), {a, b, c});
+    items.back().indexCount += 3;
+}
+
+void RenderQueue::AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Color32 color) {
+    const std::uint32_t first = AddVertex(center - right - up, uv.Min(), color);
+    AddVertex(center - right + up, {uv.Min().x, uv.Max().y}, color);
+    AddVertex(center + right + up, uv.Max(), color);
+    AddVertex(center + right - up, {uv.Max().x, uv.Min().y}, color);
+    AddTriangle(first, first + 1, first + 2);
+    AddTriangle(first, first + 2, first + 3);
+}
+
+void RenderQueue::SortAndMerge() {
+    order.resize(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, {}, [&](std::uint32_t index) { return std::pair(SortKey(items[index]), index); });
+
+    sorted.clear();
+    sortedIndices.clear();
+    for (const std::uint32_t index : order) {
+        const Item& item = items[index];
+        if (item.indexCount == 0) continue;
+        if (item.mesh) {
+            sorted.push_back(item);
+            continue;
+        }
+        if (sorted.empty() || !CanMerge(sorted.back(), item)) {
+            sorted.push_back(item);
+            sorted.back().firstIndex = static_cast<std::uint32_t>(sortedIndices.size());
+            sorted.back().indexCount = 0;
+        }
+        const auto first = shapeIndices.begin() + item.firstIndex;
+        sortedIndices.insert(sortedIndices.end(), first, first + item.indexCount);
+        sorted.back().indexCount += item.indexCount;
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace vorlane {
+
+class Camera;
+
+/// A corner of geometry that is made anew for every frame.
+struct ShapeVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color32 color;
+};
+
+/// What one camera sees, culled, sorted and merged into draw calls. Everything is kept relative to the camera's
+/// position, so that stages far from the origin do not shake. Needs no graphics device, and keeps its memory.
+class RenderQueue {
+public:
+    /// The three rows of an affine matrix.
+    using Affine = std::array<Vec4, 3>;
+
+    /// One draw call.
+    struct Item {
+        const Material* material = nullptr;
+        SurfaceValues values;
+        /// Null for shapes, whose indices are then a range of `ShapeIndices`.
+        const Mesh* mesh = nullptr;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        /// A range of `Matrices`: the model matrix, or one for each bone.
+        std::uint32_t firstMatrix = 0;
+        std::uint32_t matrixCount = 0;
+        bool skinned = false;
+        bool mirrored = false;
+        bool overridden = false;
+        /// Above zero, the item is an outline in `values.color`.
+        float outlineWidth = 0;
+
+        int sortingOrder = 0;
+        float distance = 0;
+    };
+
+    /// Replaces the contents with what the camera sees of the enabled renderers.
+    void Collect(const Camera& camera);
+
+    // ---- For renderers ----
+
+    Vec3 CameraPosition() const { return origin; }
+    Quat CameraRotation() const { return orientation; }
+
+    /// Without bones the mesh sits at the renderer's node.
+    void AddMesh(const Renderer& owner, const Mesh& mesh, std::span<const Ref<Node>> bones, const Outline* outline);
+    /// Opens a run of unlit world-space triangles in the owner's first material; false if it has none. Runs that end
+    /// up next to each other in one material share a draw call.
+    [[nodiscard]] bool BeginShapes(const Renderer& owner);
+    std::uint32_t AddVertex(Vec3 position, Vec2 uv, Color32 color);
+    void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    /// `right` and `up` reach from the centre to the sides.
+    void AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Color32 color);
+
+    // ---- For the device ----
+
+    std::span<const Item> Items() const { return sorted; }
+    std::span<const Affine> Matrices() const { return matrices; }
+    std::span<const ShapeVertex> ShapeVertices() const { return shapeVertices; }
+    std::span<const std::uint32_t> ShapeIndices() const { return sortedIndices; }
+    /// From camera-relative world space to clip space.
+    const Mat4& ViewProjection() const { return viewProjection; }
+    int DrawnCount() const { return drawn; }
+    int CulledCount() const { return culled; }
+
+private:
+    bool Sees(const Bounds& bounds) const;
+    Item ItemFor(const Renderer& owner, const Material& material) const;
+    void AddMatrix(const Mat4& world);
+    void SortAndMerge();
+
+    Vec3 origin;
+    Quat orientation;
+    Mat4 viewProjection;
+    std::array<Vec4, 6> frustum;
+    float currentDistance = 0;
+    int drawn = 0;
+    int culled = 0;
+
+    std::vector<Item> items;
+    std::vector<std::uint32_t> order;
+    std::vector<Item> sorted;
+    std::vector<Affine> matrices;
+    std::vector<ShapeVertex> shapeVertices;
+    std::vector<std::uint32_t> shapeIndices;
+    std::vector<std::uint32_t> sortedIndices;
+};
+
+}  // namespace vorlane

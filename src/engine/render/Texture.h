@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/render/GpuHandle.h"
+
+namespace vorlane {
+
+/// A picture in memory, uploaded when it is first drawn and again after a change. Row 0 is the bottom row (v = 0).
+/// Needs no graphics device.
+class Texture {
+public:
+    enum class Format : std::uint8_t {
+        Rgba,   ///< Four bytes a pixel.
+        Alpha,  ///< One byte a pixel, drawn as white with that alpha; also holds distance fields.
+    };
+    enum class Filter : std::uint8_t { Nearest, Linear, Mipmapped };
+    enum class Wrap : std::uint8_t { Clamp, Repeat };
+
+    /// All bytes start at zero.
+    Texture(int width, int height, Format format = Format::Rgba);
+
+    /// Null when the file is missing or is no PNG.
+    static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file);
+    static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> png);
+    /// The PNG at a resource path, whose extension may be left off; the same object every time. Null when missing.
+    static std::shared_ptr<Texture> Load(std::string_view path);
+    [[nodiscard]] bool SavePng(const std::filesystem::path& file) const;
+
+    /// One opaque white pixel.
+    static const std::shared_ptr<Texture>& White();
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    Format PixelFormat() const { return format; }
+    int BytesPerPixel() const { return format == Format::Rgba ? 4 : 1; }
+
+    /// Both throw std::out_of_range outside the picture.
+    Color32 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color32 color);
+    void Fill(Color32 color);
+    /// Replaces a rectangle with tightly packed rows in this texture's format, bottom row first. Only the changed rows
+    /// are uploaded again, which keeps a growing glyph atlas cheap.
+    void SetRegion(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> source);
+
+    std::span<const std::uint8_t> Bytes() const { return bytes; }
+    /// Marks the whole picture as changed.
+    std::span<std::uint8_t> EditBytes();
+
+    std::string name;
+    Filter filter = Filter::Linear;
+    Wrap wrap = Wrap::Clamp;
+    /// The colours are already multiplied by their alpha, as in what a camera draws over a clear background.
+    bool premultiplied = false;
+
+private:
+    friend class GpuResources;
+
+    std::size_t OffsetOf(int x, int y) const;
+    void MarkRows(int first, int end);
+
+    int width;
+    int height;
+    Format format;
+    std::vector<std::uint8_t> bytes;
+
+    mutable int dirtyBegin = 0;
+    mutable int dirtyEnd = 0;
+    mutable int appliedSampling = -1;
+    mutable GpuHandle gpu;
+    // Made when a camera first draws into this texture.
+    mutable GpuHandle framebuffer;
+    mutable GpuHandle depthBuffer;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace vorlane

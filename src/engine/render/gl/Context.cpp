@@ -1,0 +1,103 @@
+#include "engine/render/gl/Context.h"
+
+#define EGL_NO_X11
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vorlane::gl {
+namespace {
+
+unsigned contextsMade = 0;
+unsigned livingSerial = 0;
+
+class WindowContext final : public Context {
+public:
+    explicit WindowContext(SDL_Window* target) : window(target), context(SDL_GL_CreateContext(target)) {
+        if (!context) throw std::runtime_error(std::string("No OpenGL ES 3 context: ") + SDL_GetError());
+        // The frame loop keeps its own pace.
+        SDL_GL_SetSwapInterval(0);
+    }
+    ~WindowContext() override { SDL_GL_DeleteContext(context); }
+
+    bool HasWindow() const override { return true; }
+    void Present() override { SDL_GL_SwapWindow(window); }
+
+private:
+    SDL_Window* window;
+    SDL_GLContext context;
+};
+
+class OffscreenContext final : public Context {
+public:
+    OffscreenContext() {
+        display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
+        if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+        if (eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_ES_API)) {
+            context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+        }
+        if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+            const EGLint error = eglGetError();
+            eglTerminate(display);
+            throw std::runtime_error("No off-screen OpenGL ES 3 context: EGL error " + std::to_string(error));
+        }
+    }
+    ~OffscreenContext() override {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+    }
+
+    bool HasWindow() const override { return false; }
+    void Present() override { glFinish(); }
+
+private:
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+};
+
+}  // namespace
+
+std::uint32_t Context::PrepareWindow() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+    // Cameras draw into targets of their own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    return SDL_WINDOW_OPENGL;
+}
+
+std::unique_ptr<Context> Context::ForWindow(SDL_Window* window) {
+    return std::make_unique<WindowContext>(window);
+}
+
+std::unique_ptr<Context> Context::Offscreen() {
+    return std::make_unique<OffscreenContext>();
+}
+
+unsigned Context::Serial() {
+    return livingSerial;
+}
+
+Context::Context() {
+    livingSerial = ++contextsMade;
+}
+
+Context::~Context() {
+    livingSerial = 0;
+}
+
+bool Context::IsSoftware() const {
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = text ? text : "";
+    return renderer.starts_with("llvmpipe") || renderer.starts_with("softpipe");
+}
+
+}  // namespace vorlane::gl

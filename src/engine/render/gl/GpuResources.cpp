@@ -1,0 +1,213 @@
+#include "engine/render/gl/GpuResources.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/Context.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kSamples = 4;
+constexpr int kNoLodLimit = -1000;
+
+void AttachRenderbuffer(GpuHandle& buffer, GLenum attachment, GLenum format, int samples, int width, int height) {
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer.Create(GpuHandle::Kind::Renderbuffer));
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.Id());
+}
+
+void SetSampling(Texture::Filter filter, Texture::Wrap wrap, int skippedLevels) {
+    const GLint magnify = filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint edge = wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    // One level at a time: blending two doubles the cost of the ground.
+    const GLint minify = filter == Texture::Filter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : magnify;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, skippedLevels > 0 ? skippedLevels : kNoLodLimit);
+}
+
+void DescribeMeshVertex() {
+    constexpr std::size_t kStride = sizeof(MeshVertex);
+    gl::SetAttribute(gl::kPosition, 3, GL_FLOAT, false, kStride, offsetof(MeshVertex, position));
+    gl::SetAttribute(gl::kNormal, 3, GL_FLOAT, false, kStride, offsetof(MeshVertex, normal));
+    gl::SetAttribute(gl::kUv, 2, GL_FLOAT, false, kStride, offsetof(MeshVertex, uv));
+    gl::SetAttribute(gl::kColor, 4, GL_UNSIGNED_BYTE, true, kStride, offsetof(MeshVertex, color));
+    gl::SetAttribute(gl::kSkin, 4, GL_UNSIGNED_BYTE, false, kStride, offsetof(MeshVertex, bones));
+}
+
+/// Makes the three objects of a piece of geometry if need be, and fills its buffers.
+void UploadGeometry(GpuHandle& vertexArray, GpuHandle& vertexBuffer, GpuHandle& indexBuffer,
+                    std::span<const std::byte> vertices, std::span<const std::byte> indices, void (*describe)(),
+                    GLenum usage) {
+    if (vertexArray.Id() == 0) {
+        glBindVertexArray(vertexArray.Create(GpuHandle::Kind::VertexArray));
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Create(GpuHandle::Kind::Buffer));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.Create(GpuHandle::Kind::Buffer));
+        describe();
+    }
+    glBindVertexArray(vertexArray.Id());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size()), indices.data(), usage);
+}
+
+}  // namespace
+
+unsigned GpuHandle::Id() const {
+    return deviceSerial == gl::Context::Serial() ? id : 0;
+}
+
+unsigned GpuHandle::Create(Kind newKind) {
+    Reset();
+    kind = newKind;
+    deviceSerial = gl::Context::Serial();
+    switch (kind) {
+        case Kind::Texture: glGenTextures(1, &id); break;
+        case Kind::Buffer: glGenBuffers(1, &id); break;
+        case Kind::VertexArray: glGenVertexArrays(1, &id); break;
+        case Kind::Framebuffer: glGenFramebuffers(1, &id); break;
+        case Kind::Renderbuffer: glGenRenderbuffers(1, &id); break;
+    }
+    return id;
+}
+
+void GpuHandle::Reset() {
+    if (id != 0 && Id() != 0) {
+        switch (kind) {
+            case Kind::Texture: glDeleteTextures(1, &id); break;
+            case Kind::Buffer: glDeleteBuffers(1, &id); break;
+            case Kind::VertexArray: glDeleteVertexArrays(1, &id); break;
+            case Kind::Framebuffer: glDeleteFramebuffers(1, &id); break;
+            case Kind::Renderbuffer: glDeleteRenderbuffers(1, &id); break;
+        }
+    }
+    id = 0;
+}
+
+void GpuResources::Bind(const Texture& texture, int unit) {
+    const bool alphaOnly = texture.format == Texture::Format::Alpha;
+    const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    if (texture.gpu.Id() == 0) {
+        glBindTexture(GL_TEXTURE_2D, texture.gpu.Create(GpuHandle::Kind::Texture));
+        glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture.width, texture.height, 0, format,
+                     GL_UNSIGNED_BYTE, nullptr);
+        if (alphaOnly) {
+            for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B}) {
+                glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
+        texture.dirtyBegin = 0;
+        texture.dirtyEnd = texture.height;
+        texture.appliedSampling = -1;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture.gpu.Id());
+
+    const bool changed = texture.dirtyBegin < texture.dirtyEnd;
+    if (changed) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.dirtyBegin, texture.width, texture.dirtyEnd - texture.dirtyBegin,
+                        format, GL_UNSIGNED_BYTE, &texture.bytes[texture.OffsetOf(0, texture.dirtyBegin)]);
+        texture.dirtyBegin = texture.dirtyEnd = 0;
+    }
+
+    const bool mipmapped = texture.filter == Texture::Filter::Mipmapped;
+    const int skipped = mipmapped ? std::max(Graphics::Settings().mipmapLimit, 0) : 0;
+    const int sampling = skipped << 3 | static_cast<int>(texture.filter) << 1 | static_cast<int>(texture.wrap);
+    const bool resampled = std::exchange(texture.appliedSampling, sampling) != sampling;
+    if (resampled) SetSampling(texture.filter, texture.wrap, skipped);
+    if (mipmapped && (changed || resampled)) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GpuResources::Bind(const Mesh& mesh) {
+    if (std::exchange(mesh.changed, false) || mesh.vertexArray.Id() == 0) {
+        UploadGeometry(mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer, std::as_bytes(mesh.Vertices()),
+                       std::as_bytes(mesh.Indices()), DescribeMeshVertex, GL_STATIC_DRAW);
+    }
+    glBindVertexArray(mesh.vertexArray.Id());
+}
+
+bool GpuResources::BindAsTarget(const Texture& texture) {
+    if (texture.format != Texture::Format::Rgba) return false;
+    Bind(texture, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (texture.framebuffer.Id() == 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer.Create(GpuHandle::Kind::Framebuffer));
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gpu.Id(), 0);
+        AttachRenderbuffer(texture.depthBuffer, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 0, texture.width,
+                           texture.height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer.Id());
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GpuResources::ReadPixels(Texture& texture) {
+    glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, texture.bytes.data());
+}
+
+namespace gl {
+
+void SetAttribute(Attribute attribute, int size, GLenum type, bool normalized, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, size, type, normalized, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
+}
+
+void StreamBuffers::Upload(std::span<const std::byte> vertices, std::span<const std::byte> indices,
+                           void (*describe)()) {
+    UploadGeometry(vertexArray, vertexBuffer, indexBuffer, vertices, indices, describe, GL_STREAM_DRAW);
+}
+
+void RenderTarget::Begin(int newWidth, int newHeight, Kind newKind) {
+    if (framebuffer.Id() == 0 || width != newWidth || height != newHeight || kind != newKind) {
+        width = newWidth;
+        height = newHeight;
+        kind = newKind;
+        Rebuild();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
+    glViewport(0, 0, width, height);
+}
+
+void RenderTarget::Rebuild() {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Create(GpuHandle::Kind::Framebuffer));
+    const int samples = kind == Kind::Multisampled ? kSamples : 0;
+    if (samples > 0) {
+        AttachRenderbuffer(color, GL_COLOR_ATTACHMENT0, GL_RGBA8, samples, width, height);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, color.Create(GpuHandle::Kind::Texture));
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        SetSampling(Texture::Filter::Linear, Texture::Wrap::Clamp, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.Id(), 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    depth.Reset();
+    if (kind != Kind::Color) AttachRenderbuffer(depth, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples, width, height);
+}
+
+void RenderTarget::BindColor(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, color.Id());
+}
+
+void RenderTarget::ResolveInto(RenderTarget& other) const {
+    other.Begin(width, height, Kind::Color);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Id());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void DrawTriangles(unsigned firstIndex, unsigned indexCount) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+}
+
+}  // namespace gl
+}  // namespace vorlane

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <span>
+
+#include "engine/render/GpuHandle.h"
+
+namespace vorlane {
+
+class Mesh;
+class Texture;
+
+/// Keeps the device's copies of meshes and textures up to date.
+class GpuResources {
+public:
+    /// Leaves the texture bound to that unit.
+    static void Bind(const Texture& texture, int unit);
+    /// Leaves the mesh's vertex array bound.
+    static void Bind(const Mesh& mesh);
+    /// Directs drawing into the texture, with a depth buffer. False when the device cannot.
+    static bool BindAsTarget(const Texture& texture);
+    /// Copies the bound framebuffer into the texture's pixels.
+    static void ReadPixels(Texture& texture);
+};
+
+namespace gl {
+
+/// The locations that every program gives its inputs.
+enum Attribute : GLuint { kPosition, kNormal, kUv, kColor, kSkin, kOutlineColor, kStyle };
+
+/// Describes one member of the vertices in the bound buffer.
+void SetAttribute(Attribute attribute, int size, GLenum type, bool normalized, std::size_t stride, std::size_t offset);
+
+/// Vertices and indices that are replaced in every frame.
+class StreamBuffers {
+public:
+    /// `describe` sets the attributes; it runs once. Leaves the vertex array bound.
+    void Upload(std::span<const std::byte> vertices, std::span<const std::byte> indices, void (*describe)());
+    void Bind() const { glBindVertexArray(vertexArray.Id()); }
+
+private:
+    GpuHandle vertexArray;
+    GpuHandle vertexBuffer;
+    GpuHandle indexBuffer;
+};
+
+/// A framebuffer that is remade only when its shape changes.
+class RenderTarget {
+public:
+    enum class Kind { Color, ColorAndDepth, Multisampled };
+
+    /// Binds the target and sets the viewport to all of it.
+    void Begin(int newWidth, int newHeight, Kind newKind);
+    /// Not for a multisampled target, which must be resolved into another first.
+    void BindColor(int unit) const;
+    void ResolveInto(RenderTarget& other) const;
+
+    GLuint Framebuffer() const { return framebuffer.Id(); }
+    int Width() const { return width; }
+    int Height() const { return height; }
+
+private:
+    void Rebuild();
+
+    GpuHandle framebuffer;
+    GpuHandle color;
+    GpuHandle depth;
+    int width = 0;
+    int height = 0;
+    Kind kind = Kind::Color;
+};
+
+/// Draws a range of the bound 32-bit indices.
+void DrawTriangles(unsigned firstIndex, unsigned indexCount);
+
+}  // namespace gl
+}  // namespace vorlane

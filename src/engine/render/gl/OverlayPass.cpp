@@ -1,0 +1,89 @@
+#include "engine/render/gl/OverlayPass.h"
+
+namespace vorlane::gl {
+namespace {
+
+enum Feature : unsigned { kPicture = 1 << 0, kGlyphs = 1 << 1 };
+enum Uniform { uPixelToClip };
+
+constexpr char kVertexShader[] = R"(
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+in vec4 aOutlineColor;
+in vec4 aStyle;
+uniform vec2 uPixelToClip;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vOutlineColor;
+flat out vec4 vStyle;
+
+void main() {
+    gl_Position = vec4(aPosition * uPixelToClip - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vOutlineColor = vec4(aOutlineColor.rgb * aOutlineColor.a, aOutlineColor.a);
+    vStyle = aStyle;
+}
+)";
+
+// See DrawList2D::PackedVertex for the style. The result is premultiplied, so that one blend mode serves for all.
+constexpr char kFragmentShader[] = R"(
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vOutlineColor;
+flat in vec4 vStyle;
+out vec4 fragment;
+
+void main() {
+    vec4 color = vec4(vColor.rgb, 1.0);
+#if PICTURE
+    vec4 texel = texture(uTexture0, vUv);
+    texel.rgb *= max(texel.a, vStyle.z);
+    color *= vStyle.x == 0.0 ? texel : vec4(1.0);
+#endif
+    color.rgb = mix(color.rgb, vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), vStyle.y);
+#if GLYPHS
+    vec2 inside = clamp((texture(uTexture1, vUv).a - vStyle.yz) * vStyle.x + 0.5, 0.0, 1.0);
+    if (vStyle.x > 0.0) color = mix(vOutlineColor * inside.y, vec4(vColor.rgb, 1.0), inside.x);
+#endif
+    fragment = vec4(color.rgb, color.a * vStyle.w) * vColor.a;
+}
+)";
+
+void DescribeVertex() {
+    using Vertex = DrawList2D::PackedVertex;
+    SetAttribute(kPosition, 2, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, corner.position));
+    SetAttribute(kUv, 2, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, corner.uv));
+    SetAttribute(kColor, 4, GL_UNSIGNED_BYTE, true, sizeof(Vertex), offsetof(Vertex, corner.color));
+    SetAttribute(kOutlineColor, 4, GL_UNSIGNED_BYTE, true, sizeof(Vertex), offsetof(Vertex, outlineColor));
+    SetAttribute(kStyle, 4, GL_FLOAT, false, sizeof(Vertex), offsetof(Vertex, style));
+}
+
+}  // namespace
+
+OverlayPass::OverlayPass() : programs(kVertexShader, kFragmentShader, {"PICTURE", "GLYPHS"}, {"uPixelToClip"}) {}
+
+void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
+    if (list.Batches().empty()) return;
+    buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const DrawList2D::Batch& batch : list.Batches()) {
+        programs.Use((batch.picture ? kPicture : 0U) | (batch.glyphs ? kGlyphs : 0U));
+        glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
+        if (batch.picture) GpuResources::Bind(*batch.picture, 0);
+        if (batch.glyphs) GpuResources::Bind(*batch.glyphs, 1);
+        DrawTriangles(batch.firstIndex, batch.indexCount);
+    }
+    glDisable(GL_BLEND);
+
+    statistics.overlayDrawCalls = static_cast<int>(list.Batches().size());
+    statistics.overlayTriangles = static_cast<int>(list.Indices().size() / 3);
+    statistics.drawCalls += statistics.overlayDrawCalls;
+    statistics.triangles += statistics.overlayTriangles;
+}
+
+}  // namespace vorlane::gl

@@ -1,0 +1,96 @@
+#include "engine/render/gl/PostPass.h"
+
+#include <algorithm>
+
+namespace vorlane::gl {
+namespace {
+
+enum Step : unsigned { kCopy = 0, kExtract = 1 << 0, kBlur = 1 << 1, kAddBloom = 1 << 2 };
+enum Uniform { uStep, uStrength };
+
+/// The halo is drawn about this many pixels high, so that it looks the same at every size of screen.
+constexpr int kHaloHeight = 90;
+
+constexpr char kVertexShader[] = R"(
+out vec2 vUv;
+
+void main() {
+    vUv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr char kFragmentShader[] = R"(
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform vec2 uStep;
+uniform vec3 uStrength;
+in vec2 vUv;
+out vec4 fragment;
+
+vec3 At(vec2 offset) {
+    vec4 color = texture(uTexture0, vUv + offset * uStep);
+#if EXTRACT
+    color.rgb *= color.a;
+#endif
+    return color.rgb;
+}
+
+void main() {
+#if EXTRACT
+    vec3 color = (At(vec2(-1.0, -1.0)) + At(vec2(1.0, -1.0)) + At(vec2(-1.0, 1.0)) + At(vec2(1.0, 1.0))) * 0.25;
+    color *= uStrength;
+#elif BLUR
+    vec3 color = At(vec2(0.0)) * 0.227 + (At(vec2(1.385)) + At(vec2(-1.385))) * 0.316 +
+                 (At(vec2(3.231)) + At(vec2(-3.231))) * 0.0705;
+#else
+    vec3 color = texture(uTexture0, vUv).rgb;
+#endif
+#if ADD_BLOOM
+    color += texture(uTexture1, vUv).rgb * (1.0 - color * 0.7);
+#endif
+    fragment = vec4(color, 1.0);
+}
+)";
+
+}  // namespace
+
+PostPass::PostPass()
+    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM"}, {"uStep", "uStrength"}) {}
+
+void PostPass::PrepareBloom(const RenderTarget& picture, Color strength, FrameStatistics& statistics) {
+    const int shrink = std::max(std::min(picture.Width(), picture.Height()) / kHaloHeight, 1);
+    const int width = picture.Width() / shrink;
+    const int height = picture.Height() / shrink;
+    const float texelX = 1 / static_cast<float>(width);
+    const float texelY = 1 / static_cast<float>(height);
+    const auto pass = [&](const RenderTarget& from, RenderTarget& to, float stepX, float stepY) {
+        to.Begin(width, height, RenderTarget::Kind::Color);
+        from.BindColor(0);
+        glUniform2f(programs.Location(uStep), stepX, stepY);
+        Cover(statistics);
+    };
+
+    programs.Use(kExtract);
+    glUniform3fv(programs.Location(uStrength), 1, &strength.r);
+    pass(picture, halo, texelX / 4, texelY / 4);
+    programs.Use(kBlur);
+    pass(halo, scratch, texelX, 0);
+    pass(scratch, halo, 0, texelY);
+}
+
+void PostPass::Compose(const RenderTarget& picture, bool withBloom, FrameStatistics& statistics) {
+    programs.Use(withBloom ? kAddBloom : kCopy);
+    picture.BindColor(0);
+    if (withBloom) halo.BindColor(1);
+    Cover(statistics);
+}
+
+void PostPass::Cover(FrameStatistics& statistics) {
+    glBindVertexArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++statistics.drawCalls;
+    statistics.triangles += 2;
+}
+
+}  // namespace vorlane::gl

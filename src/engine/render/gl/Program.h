@@ -1,0 +1,41 @@
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <initializer_list>
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace vorlane::gl {
+
+/// The programs made from one pair of sources, each compiled on first use with the macros that its bits choose. They
+/// die with the context.
+class ProgramFamily {
+public:
+    /// `macros` are in the order of the bits, and `uniforms` in the order of the numbers given to Location.
+    ProgramFamily(std::string_view vertexSource, std::string_view fragmentSource,
+                  std::initializer_list<const char*> macros, std::initializer_list<const char*> uniforms);
+
+    /// Makes a variant current. Throws std::runtime_error if it does not compile.
+    void Use(unsigned bits);
+    /// In the current variant; -1, which the device ignores, if it has no use for that uniform.
+    GLint Location(int uniform) const { return current->locations[uniform]; }
+
+private:
+    struct Variant {
+        GLuint program = 0;
+        std::vector<GLint> locations;
+    };
+
+    Variant Build(unsigned bits) const;
+
+    std::string_view vertexSource;
+    std::string_view fragmentSource;
+    std::vector<const char*> macros;
+    std::vector<const char*> uniforms;
+    std::map<unsigned, Variant> variants;
+    const Variant* current = nullptr;
+};
+
+}  // namespace vorlane::gl

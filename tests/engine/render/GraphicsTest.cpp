@@ -1,0 +1,186 @@
+#include "engine/render/Graphics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kSide = 100;
+const Color32 kBackground = Color::Blue;
+
+/// Two units wide, facing -z.
+MeshPtr Square(std::uint8_t glow = 0) {
+    std::vector<MeshVertex> vertices;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+        vertices.push_back({.position = corner, .normal = Vec3::Back, .glow = glow});
+    }
+    return std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+}
+
+MaterialPtr Plain(Color color, const Shader& shader = Shader::Unlit()) {
+    auto material = std::make_shared<Material>(shader);
+    material->SetColor("_BaseColor", color);
+    return material;
+}
+
+/// Looks at the origin from -z, ten pixels to the unit.
+class GraphicsTest : public testing::Test {
+protected:
+    GraphicsTest() {
+        Screen::SetSize(kSide, kSide);
+        Graphics::OpenOffscreen();
+        camera->orthographic = true;
+        camera->backgroundColor = Color::Blue;
+        camera->node->SetPosition({0, 0, -10});
+    }
+    ~GraphicsTest() override { Graphics::Close(); }
+
+    static Color32 Pixel(int x = 50, int y = 50) {
+        Graphics::DrawFrame(kSide, kSide);
+        return Graphics::Capture()->GetPixel(x, y);
+    }
+    static Ref<MeshRenderer> Show(MaterialPtr material, Vec3 position = {}) {
+        const Ref<MeshRenderer> renderer = Node::Create("Square")->Add<MeshRenderer>(Square(), std::move(material));
+        renderer->node->SetPosition(position);
+        return renderer;
+    }
+
+    Ref<Camera> camera = Node::Create("Camera")->Add<Camera>();
+};
+
+TEST_F(GraphicsTest, DrawsFrontFacesEvenMirroredAndCullsWhatTheCameraCannotSee) {
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red), {3, 3, 0});
+    Show(Plain(Color::Red), {30, 0, 0});
+    EXPECT_EQ(Pixel(80, 80), Color32(Color::Red));
+    EXPECT_EQ(Graphics::Statistics().renderersCulled, 1);
+
+    square->node->SetLocalScale({-1, 1, 1});
+    square->overrides.SetColor("_Color", Color::Green);
+    EXPECT_EQ(Pixel(80, 80), Color32(Color::Green));
+    EXPECT_EQ(square->SharedMaterial()->GetColor("_Color"), Color::Red);
+
+    square->node->SetLayer(3);
+    camera->cullingMask = MaskOf(0);
+    EXPECT_EQ(Pixel(80, 80), kBackground);
+    square->node->SetLayer(0);
+    square->node->Rotate({0, 180, 0});
+    EXPECT_EQ(Pixel(80, 80), kBackground);
+}
+
+TEST_F(GraphicsTest, BlendsFromFarToNearAndFogs) {
+    Show(Plain(Color::Red.WithAlpha(0.5f), Shader::Transparent()), {0, 0, -1});
+    Show(Plain(Color::Green, Shader::Transparent()));
+    EXPECT_NEAR(Pixel().r, 128, 2);
+    EXPECT_NEAR(Pixel().g, 128, 2);
+
+    Show(Plain(Color::White), {3, 0, 0});
+    Environment::Current().fog = {.enabled = true, .color = Color::Black, .start = 5, .end = 15};
+    EXPECT_NEAR(Pixel(80, 50).r, 128, 2);
+}
+
+TEST_F(GraphicsTest, LightsBrightenOnlyWhatTheyReach) {
+    Show(Plain(Color::Gray, Shader::Lit()));
+    const Ref<Light> spot = camera->node->AddChild<Light>("Spot", Light::Type::Spot);
+    spot->intensity = 400;
+    spot->range = 100;
+    const int lit = Pixel().r;
+    spot->node->Rotate({0, 40, 0});
+    EXPECT_LT(Pixel().r, lit - 20);
+}
+
+TEST_F(GraphicsTest, SkinFollowsTheBonesOfItsOwnCloneAndDissolves) {
+    const Ref<SkinnedMeshRenderer> skin = Node::Create("Figure")->Add<SkinnedMeshRenderer>();
+    skin->mesh = Square();
+    skin->SetSharedMaterial(Plain(Color::Red, Shader::Dissolve()));
+    skin->bones = {skin->node->AddChild("Bone")};
+    skin->bones[0]->SetLocalPosition({0, -1, 0});
+    skin->BindToCurrentPose();
+
+    CloneOf(skin)->node->Find("Bone")->Move({3, 0, 0});
+    EXPECT_GT(Pixel().r, 100);
+    EXPECT_GT(Pixel(80, 50).r, 100);
+    skin->SharedMaterial()->SetFloat("_DissolveValue", 1);
+    EXPECT_EQ(Pixel(), kBackground);
+}
+
+TEST_F(GraphicsTest, BloomSpreadsOnlyWhatGlows) {
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red));
+    camera->node->Add<Bloom>();
+    EXPECT_EQ(Pixel(61, 50), kBackground);
+    square->mesh = Square(255);
+    EXPECT_GT(Pixel(61, 50).r, 10);
+    camera->postProcessing = false;
+    EXPECT_EQ(Pixel(61, 50), kBackground);
+}
+
+TEST_F(GraphicsTest, ShadowsAndStaticThingsShareDrawCalls) {
+    camera->node->SetLocalPose({0, 10, 0}, Quat::Euler(90, 0, 0), Vec3::One);
+    StaticBatch batch(100);
+    const MaterialPtr material = Plain(Color::Red);
+    for (int i = 0; i < 20; ++i) {
+        Node::Create("Actor")->Add<BlobShadow>();
+        batch.Add(*Square(), material, Mat4::TRS({3, 0, 3}, Quat::Euler(90, 0, 0), {-1, 1, 1}));
+    }
+    batch.Build(Node::Create("Map"), "Props");
+    EXPECT_LT(Pixel().b, 100);
+    EXPECT_EQ(Pixel(80, 80), Color32(Color::Red));
+    // The third takes the picture to the screen.
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 3);
+}
+
+TEST_F(GraphicsTest, OverlayIsSharpAtAnyRenderScaleAndShowsACamerasTexture) {
+    Graphics::Settings().renderScale = 0.25f;
+    Graphics::Settings().antialiasing = true;
+    const Ref<Camera> preview = CloneOf(camera);
+    preview->targetTexture = std::make_shared<Texture>(20, 20);
+    preview->backgroundColor = Color::Clear;
+    camera->cullingMask = 0;
+    Show(Plain(Color::Green), {0, 3, 0});
+
+    Texture field(3, 1, Texture::Format::Alpha);
+    field.filter = Texture::Filter::Nearest;
+    field.SetRegion(0, 0, 3, 1, std::array<std::uint8_t, 3>{0, 100, 255});
+    Graphics::SetOverlay([&](DrawList2D& list) {
+        list.AddRect({preview->targetTexture.get()}, {{0, 0}, {kSide, kSide}}, {}, Color::White);
+        list.AddRect({.texture = &field, .distanceRange = 20, .outlineWidth = 5}, {{0, 0}, {3, 1}}, {}, Color::Red);
+    });
+    EXPECT_EQ(Pixel(50, 80), Color32(Color::Green));
+    EXPECT_EQ(Pixel(0, 0), kBackground);
+    EXPECT_EQ(Pixel(1, 0), Color32(Color::Black));
+    EXPECT_EQ(Pixel(2, 0), Color32(Color::Red));
+}
+
+TEST_F(GraphicsTest, ResourcesFollowChangesAndOutliveTheDevice) {
+    const MaterialPtr material = Plain(Color::White);
+    material->baseMap = std::make_shared<Texture>(2, 2);
+    Show(material);
+    EXPECT_EQ(Pixel(), Color32(Color::Black));
+    material->baseMap->SetPixel(0, 0, Color::Red);
+    EXPECT_EQ(Pixel(), Color32(Color::Red));
+    Graphics::OpenOffscreen();
+    EXPECT_EQ(Pixel(), Color32(Color::Red));
+}
+
+TEST(Texture, SurvivesAPngAndRefusesWhatIsNone) {
+    const auto file = std::filesystem::temp_directory_path() / ("texture-" + std::to_string(getpid()) + ".png");
+    Texture picture(2, 3);
+    picture.SetPixel(1, 0, {10, 20, 30, 40});
+    ASSERT_TRUE(picture.SavePng(file));
+    EXPECT_TRUE(std::ranges::equal(Texture::LoadPng(file)->Bytes(), picture.Bytes()));
+
+    std::filesystem::resize_file(file, 40);
+    EXPECT_EQ(Texture::LoadPng(file), nullptr);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(picture.SavePng(file / "below.png"));
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,75 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/FrameLoop.h"
+#include "engine/render/LineRenderer.h"
+
+namespace vorlane {
+namespace {
+
+void Play(double seconds, double step = 0.02) {
+    for (double time = 0; time < seconds - step / 2; time += step) FrameLoop::Step(step, false);
+}
+
+TEST(ParticleSystem, RunsItsCourseAtItsOwnSpeedAndReportsItsEndOnce) {
+    const Ref<Node> effect = Node::Create("Effect");
+    const Ref<ParticleSystem> parent = effect->Add<ParticleSystem>();
+    parent->duration = 0.1f;
+    const Ref<ParticleSystem> sparks = effect->AddChild<ParticleSystem>("Sparks");
+    sparks->bursts = {{0, 30}};
+    sparks->maxParticles = 24;
+    sparks->startLifetime = 2;
+    sparks->simulationSpeed = 4;
+    int stops = 0;
+    sparks->onStopped = [&] { ++stops; };
+
+    Play(0.4);
+    EXPECT_EQ(sparks->ParticleCount(), 24);
+    EXPECT_TRUE(parent->IsAlive());
+    EXPECT_FALSE(parent->IsAlive(ParticleSystem::Scope::Alone));
+    parent->Pause();
+    Play(1);
+    parent->Play();
+    Play(0.04);
+    EXPECT_EQ(sparks->ParticleCount(), 24);
+    EXPECT_EQ(stops, 0);
+    Play(1);
+    EXPECT_FALSE(parent->IsAlive());
+    EXPECT_EQ(stops, 1);
+}
+
+TEST(ParticleSystem, EmitsTheSameAtAnyFrameRateAndStartsAfreshWhenShownOrCloned) {
+    for (const double step : {0.01, 0.1}) {
+        const Ref<ParticleSystem> system = Node::Create("Effect")->Add<ParticleSystem>();
+        system->loop = true;
+        system->duration = 0.25f;
+        system->rateOverTime = 20;
+        system->bursts = {{0.05f, 1}};
+        system->startLifetime = 100;
+        Play(1, step);
+        EXPECT_NEAR(system->ParticleCount(), 24, 1);
+
+        EXPECT_EQ(CloneOf(system)->ParticleCount(), 0);
+        system->node->SetActive(false);
+        EXPECT_FALSE(system->IsAlive());
+        system->node->SetActive(true);
+        EXPECT_TRUE(system->IsPlaying());
+        EXPECT_EQ(system->ParticleCount(), 0);
+    }
+}
+
+TEST(TrailRenderer, FollowsItsNodeAndDiesAway) {
+    const Ref<TrailRenderer> trail = Node::Create("Missile")->Add<TrailRenderer>();
+    for (int i = 0; i < 10; ++i) {
+        trail->node->Move(Vec3::Right);
+        Play(0.02);
+    }
+    EXPECT_NEAR(trail->WorldBounds().Size().x, 9, 0.5);
+    trail->emitting = false;
+    Play(0.4);
+    EXPECT_EQ(trail->PointCount(), 0);
+}
+
+}  // namespace
+}  // namespace vorlane
