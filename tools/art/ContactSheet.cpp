@@ -86,7 +86,8 @@ public:
         const Ref<Node> shown = isMap ? BuildMap(subject.substr(4)) : Resources::Spawn(subject);
         if (!shown) throw std::runtime_error("There is no template " + subject);
         if (!isMap) shown->SetLocalEulerAngles({0, options.Number("yaw", 150), 0});
-        if (const Ref<ClipPlayer> player = shown->GetInChildren<ClipPlayer>()) player->Replay(options.Text("clip", "idle"));
+        if (const Ref<ClipPlayer> player = shown->GetInChildren<ClipPlayer>())
+            player->Replay(options.Text("clip", "idle"));
 
         double clock = 0;
         for (const float time : times) {

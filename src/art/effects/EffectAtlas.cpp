@@ -52,8 +52,8 @@ float Flame(Vec2 p) {
 }
 
 float Puff(Vec2 p) {
-    return Fill(std::min({Circle(p, {-0.38f, -0.2f}, 0.52f), Circle(p, {0.42f, -0.22f}, 0.48f), Circle(p, {0.05f, 0.3f}, 0.6f),
-                          Circle(p, {0, -0.42f}, 0.48f)}));
+    return Fill(std::min({Circle(p, {-0.38f, -0.2f}, 0.52f), Circle(p, {0.42f, -0.22f}, 0.48f),
+                          Circle(p, {0.05f, 0.3f}, 0.6f), Circle(p, {0, -0.42f}, 0.48f)}));
 }
 
 float Snowflake(Vec2 p) {
@@ -64,7 +64,8 @@ float Snowflake(Vec2 p) {
 float Skull(Vec2 p) {
     const Vec2 half{std::abs(p.x), p.y};
     const float head = std::min(Circle(p, {0, 0.2f}, 0.7f), std::max(half.x - 0.4f, std::abs(p.y + 0.5f) - 0.35f));
-    const float holes = std::min(Circle(half, {0.3f, 0.05f}, 0.21f), Segment(half, {0.14f, -0.6f}, {0.14f, -0.9f}) - 0.04f);
+    const float holes =
+        std::min(Circle(half, {0.3f, 0.05f}, 0.21f), Segment(half, {0.14f, -0.6f}, {0.14f, -0.9f}) - 0.04f);
     return Fill(std::max(head, -holes));
 }
 
@@ -90,18 +91,24 @@ constexpr Sprite kSprites[] = {
     {"spark", [](Vec2 p) { return Fill((std::sqrt(std::abs(p.x)) + std::sqrt(std::abs(p.y)) - 1.02f) * 0.6f); }},
     {"star", [](Vec2 p) { return Fill(Vec2::Dot(Fold(p, 5), {0.89f, 0.45f}) - 0.42f); }},
     {"burst", [](Vec2 p) { return Fill(Vec2::Dot(Fold(p, 8), {0.96f, 0.26f}) - 0.245f); }},
-    {"streak", [](Vec2 p) { return Fill((std::abs(p.x) - 0.9f * (1 - p.y * p.y) * (0.7f + 0.3f * p.y)) * 0.3f + 0.02f); }},
+    {"streak",
+     [](Vec2 p) { return Fill((std::abs(p.x) - 0.9f * (1 - p.y * p.y) * (0.7f + 0.3f * p.y)) * 0.3f + 0.02f); }},
     {"shard", [](Vec2 p) { return Fill((std::abs(p.x) * 1.9f + std::abs(p.y) - 0.95f) * 0.5f); }},
     {"leaf", [](Vec2 p) { return Fill(Circle({std::abs(p.x), p.y}, {-0.75f, 0}, 1.2f)); }},
     {"crescent", [](Vec2 p) { return Fill(std::max(p.Length() - 0.93f, -Circle(p, {0, -0.36f}, 0.95f))); }},
     {"plus", [](Vec2 p) { return Fill(Segment(Fold(p, 4), {}, {0, 0.62f}) - 0.26f); }},
     {"chevron", [](Vec2 p) { return Fill(Segment({std::abs(p.x), p.y}, {0, 0.4f}, {0.65f, -0.35f}) - 0.22f); }},
-    {"shield", [](Vec2 p) { return Fill(std::max(Circle({std::abs(p.x), p.y}, {-0.75f, 0.4f}, 1.5f), p.y + std::abs(p.x) * 0.3f - 0.9f)); }},
+    {"shield",
+     [](Vec2 p) {
+         return Fill(std::max(Circle({std::abs(p.x), p.y}, {-0.75f, 0.4f}, 1.5f), p.y + std::abs(p.x) * 0.3f - 0.9f));
+     }},
     {"beam", [](Vec2 p) { return Soft(1, 0.15f, std::abs(p.x)) * Soft(1, -0.3f, p.y) * Soft(-1, -0.94f, p.y); }},
     {"band", [](Vec2 p) { return Soft(1, 0.35f, std::abs(p.y)); }},
     {"bolt",
      [](Vec2 p) {
-         return Fill(Zigzag(p, {{0.2f, 0.88f}, {-0.4f, 0.45f}, {0.35f, 0.25f}, {-0.35f, -0.25f}, {0.25f, -0.42f}, {0, -0.93f}}, 0.11f, 0.05f));
+         return Fill(
+             Zigzag(p, {{0.2f, 0.88f}, {-0.4f, 0.45f}, {0.35f, 0.25f}, {-0.35f, -0.25f}, {0.25f, -0.42f}, {0, -0.93f}},
+                    0.11f, 0.05f));
      }},
     {"crack",
      [](Vec2 p) {

@@ -26,7 +26,8 @@ const RecipeBook& Book() {
 
 /// Reads a key whose value must be one of a few names; the first is the default.
 template <class Value>
-Value Choice(const Recipe& line, std::string_view key, std::initializer_list<std::pair<std::string_view, Value>> options) {
+Value Choice(const Recipe& line, std::string_view key,
+             std::initializer_list<std::pair<std::string_view, Value>> options) {
     const std::string_view chosen = line.Text(key, options.begin()->first);
     for (const auto& [name, value] : options) {
         if (name == chosen) return value;
@@ -85,7 +86,8 @@ Gradient Faded(const Gradient& colors, const ScaleRamp& fade) {
     times.erase(std::unique(times.begin(), times.end()), times.end());
 
     Gradient result;
-    for (const float time : times) result.keys.push_back({time, colors.Evaluate(time) * Color(1, 1, 1, fade.Evaluate(time))});
+    for (const float time : times)
+        result.keys.push_back({time, colors.Evaluate(time) * Color(1, 1, 1, fade.Evaluate(time))});
     return result;
 }
 
@@ -99,8 +101,12 @@ void BakeShading(Mesh& mesh) {
 
 void SetShape(ParticleShape& shape, const Recipe& line) {
     using Kind = ParticleShape::Kind;
-    shape.kind = Choice<Kind>(line, "from", {{"sphere", Kind::Sphere}, {"dome", Kind::Hemisphere}, {"circle", Kind::Circle},
-                                             {"cone", Kind::Cone}, {"line", Kind::Edge}});
+    shape.kind = Choice<Kind>(line, "from",
+                              {{"sphere", Kind::Sphere},
+                               {"dome", Kind::Hemisphere},
+                               {"circle", Kind::Circle},
+                               {"cone", Kind::Cone},
+                               {"line", Kind::Edge}});
     shape.radius = line.Number("radius", 0);
     shape.thickness = line.Has("rim") ? 0 : 1;
     shape.arc = line.Number("arc", 360);
@@ -186,10 +192,11 @@ void EffectBuilder::Fill(Ref<Node> node, const Recipe& line) {
 }
 
 void EffectBuilder::AddEmitter(Ref<Node> node, const Recipe& line) {
-    line.Expect(kPlacingKeys +
-                    "count rate per for loop idle life from radius rim arc angle even world speed push size roll outwards "
-                    "spin gravity drag orbit wander grow rise tail color mix fade blend face sprite aspect pivot stretch",
-                1);
+    line.Expect(
+        kPlacingKeys +
+            "count rate per for loop idle life from radius rim arc angle even world speed push size roll outwards "
+            "spin gravity drag orbit wander grow rise tail color mix fade blend face sprite aspect pivot stretch",
+        1);
     ParticleSystem& system = *node->Add<ParticleSystem>();
     SetEmission(system, line);
     SetShape(system.shape, line);
@@ -240,8 +247,9 @@ void EffectBuilder::SetLook(ParticleSystem& system, const Recipe& line) {
 
     if (const auto sprite = EffectAtlas::Find(line.Name())) {
         renderer.uv = *sprite;
-        renderer.mode = Choice<Mode>(line, "face", {{"camera", Mode::Billboard}, {"up", Mode::Flat},
-                                                    {"upright", Mode::Upright}, {"motion", Mode::Stretched}});
+        renderer.mode = Choice<Mode>(
+            line, "face",
+            {{"camera", Mode::Billboard}, {"up", Mode::Flat}, {"upright", Mode::Upright}, {"motion", Mode::Stretched}});
         return;
     }
     renderer.uv = SpriteFor(line, "solid");

@@ -133,7 +133,8 @@ std::vector<std::string> Effects::AllPaths() {
     for (const Recipe* recipe : Book().All("template")) paths.push_back(recipe->Name());
     for (const Recipe* attacks : Book().All("attacks")) {
         for (const Slot& slot : kSlots) {
-            if (attacks->Has(slot.key)) paths.push_back(SlotPath(attacks->Text("kind", "Monster"), attacks->Name(), slot));
+            if (attacks->Has(slot.key))
+                paths.push_back(SlotPath(attacks->Text("kind", "Monster"), attacks->Name(), slot));
         }
     }
     return paths;

@@ -8,8 +8,8 @@
 
 namespace vorlane::art {
 
-/// The effect templates. Each is named after the last step of its path, faces +z, and plays from the start whenever it is
-/// activated. The particle system on its root lasts as long as the whole effect, or loops if the effect does.
+/// The effect templates. Each is named after the last step of its path, faces +z, and plays from the start whenever it
+/// is activated. The particle system on its root lasts as long as the whole effect, or loops if the effect does.
 ///
 /// - "Effect/CommonEffect/<name>": hits, "Death_<element>", "Aura_<element>", and the constants below.
 /// - "Effect/Skill/<name>": the effects that the hero's skill rows name.

@@ -25,7 +25,9 @@ public:
     /// In -reach..reach.
     float Around(float reach) { return Between(-reach, reach); }
     /// In 0..count - 1.
-    std::size_t Index(std::size_t count) { return static_cast<std::size_t>(double{Next()} * static_cast<double>(count)); }
+    std::size_t Index(std::size_t count) {
+        return static_cast<std::size_t>(double{Next()} * static_cast<double>(count));
+    }
 
 private:
     std::uint64_t state = 0xcbf29ce484222325;

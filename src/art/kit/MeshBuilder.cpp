@@ -212,7 +212,8 @@ MeshBuilder& MeshBuilder::Ball(Vec3 radii, bool fine) {
     constexpr float kRingRadius = 0.8944f;
     Solid solid;
     const auto lower = solid.AddCircle(Mat4::Translate({0, -kRingHeight, 0}), kRingRadius, 5);
-    const auto upper = solid.AddCircle(Mat4::TRS({0, kRingHeight, 0}, Quat::Euler(0, 36, 0), Vec3::One), kRingRadius, 5);
+    const auto upper =
+        solid.AddCircle(Mat4::TRS({0, kRingHeight, 0}, Quat::Euler(0, 36, 0), Vec3::One), kRingRadius, 5);
     solid.Bridge({solid.Add(Vec3::Down)}, lower);
     solid.Bridge(upper, {solid.Add(Vec3::Up)});
     for (std::size_t i = 0; i < 5; ++i) {
@@ -229,7 +230,8 @@ MeshBuilder& MeshBuilder::Ball(Vec3 radii, bool fine) {
         };
         for (const Solid::Loop& face : std::exchange(solid.faces, {})) {
             const auto ab = middle(face[0], face[1]), bc = middle(face[1], face[2]), ca = middle(face[2], face[0]);
-            solid.faces.insert(solid.faces.end(), {{face[0], ab, ca}, {ab, face[1], bc}, {ca, bc, face[2]}, {ab, bc, ca}});
+            solid.faces.insert(solid.faces.end(),
+                               {{face[0], ab, ca}, {ab, face[1], bc}, {ca, bc, face[2]}, {ab, bc, ca}});
         }
     }
     for (Vec3& corner : solid.corners) corner = corner * radii;

@@ -58,7 +58,8 @@ public:
     /// `base` with every key of this line added as a colour. A colour may name those before it.
     Palette AsPalette(Palette base = {}) const;
 
-    /// Catches misspelt keys and flags. `allowed` is a list of them with spaces between; the first `names` words are free.
+    /// Catches misspelt keys and flags. `allowed` is a list of them with spaces between; the first `names` words are
+    /// free.
     void Expect(std::string_view allowed, std::size_t names = 0) const;
     [[noreturn]] void Fail(std::string_view problem) const;
 

@@ -62,7 +62,8 @@ constexpr ShapeKind kShapeKinds[] = {
      }},
     {"cylinder", "r h sides", AddCylinder},
     {"cone", "r h sides", AddCylinder},
-    {"lathe", "points sides", [](MeshBuilder& builder, const Recipe& line) { builder.Lathe(Points(line), Sides(line, 6)); }},
+    {"lathe", "points sides",
+     [](MeshBuilder& builder, const Recipe& line) { builder.Lathe(Points(line), Sides(line, 6)); }},
     {"sphere", "r sides rings",
      [](MeshBuilder& builder, const Recipe& line) {
          builder.Sphere(line.Vector("r", kHalfUnit), Sides(line, 8), Rings(line, 5));
@@ -79,7 +80,9 @@ constexpr ShapeKind kShapeKinds[] = {
      }},
     {"tube", "path sides", AddTube},
     {"slab", "points depth ridge",
-     [](MeshBuilder& builder, const Recipe& line) { builder.Slab(Points(line), line.Number("depth", 0), line.Has("ridge")); }},
+     [](MeshBuilder& builder, const Recipe& line) {
+         builder.Slab(Points(line), line.Number("depth", 0), line.Has("ridge"));
+     }},
     {"disc", "r sides",
      [](MeshBuilder& builder, const Recipe& line) { builder.Disc(line.Number("r", 0.5f), Sides(line, 10)); }},
     {"ring", "r sides arc", AddRing},
@@ -109,7 +112,8 @@ void ShapeRecipe::AddLine(MeshBuilder& builder, const Recipe& line) {
         mirrored ^= half == 1;
         for (int copy = 0; copy < copies; ++copy) {
             const Quat turn = Quat::Euler(0, 360 * static_cast<float>(copy) / static_cast<float>(copies), 0);
-            builder.Push(inherited.placement * Mat4::Scale({half == 1 ? -1.0f : 1.0f, 1, 1}) * Mat4::Rotate(turn) * placement);
+            builder.Push(inherited.placement * Mat4::Scale({half == 1 ? -1.0f : 1.0f, 1, 1}) * Mat4::Rotate(turn) *
+                         placement);
             builder.brush.placement = {};
             SetBrush(builder.brush, line);
             AddOnce(builder, line);

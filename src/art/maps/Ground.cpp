@@ -104,7 +104,8 @@ Sample Blots(const Lattice& lattice, Vec2 point) {
     const Vec3 random = lattice.At(fine + Vec2(std::floor(fine.y / lattice.Cells()), 0));
     const Vec2 fleck = Lattice::Fraction(fine) - Vec2(0.25f, 0.25f) - random.XY() * 0.5f;
     const float blade = std::abs(fleck.x + fleck.y) * 1.9f + std::abs(fleck.x - fleck.y) * 0.8f;
-    return {(Below(noise, 0.58f, 0.02f) + Below(noise, 0.4f, 0.02f)) / 2, random.z < 0.35f ? Below(blade, 0.2f, 0.08f) : 0};
+    return {(Below(noise, 0.58f, 0.02f) + Below(noise, 0.4f, 0.02f)) / 2,
+            random.z < 0.35f ? Below(blade, 0.2f, 0.08f) : 0};
 }
 
 Sample Ripples(const Lattice& lattice, Vec2 point) {
@@ -116,8 +117,9 @@ Sample Ripples(const Lattice& lattice, Vec2 point) {
 using Pattern = Sample (*)(const Lattice&, Vec2);
 
 Pattern PatternOf(const Recipe& recipe) {
-    constexpr std::pair<std::string_view, Pattern> kPatterns[] = {
-        {"stones", Stones}, {"tiles", Tiles}, {"bricks", Bricks}, {"checks", Checks}, {"blots", Blots}, {"ripples", Ripples}};
+    constexpr std::pair<std::string_view, Pattern> kPatterns[] = {{"stones", Stones}, {"tiles", Tiles},
+                                                                  {"bricks", Bricks}, {"checks", Checks},
+                                                                  {"blots", Blots},   {"ripples", Ripples}};
     for (const auto& [name, pattern] : kPatterns) {
         if (name == recipe.Name()) return pattern;
     }
@@ -156,7 +158,8 @@ MaterialPtr Ground::MakeMaterial() const {
     const float cellsPerPixel = lattice.Cells() / static_cast<float>(pixels);
     for (int y = 0; y < pixels; ++y) {
         for (int x = 0; x < pixels; ++x) {
-            const Sample sample = pattern(lattice, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) * cellsPerPixel);
+            const Sample sample =
+                pattern(lattice, Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) * cellsPerPixel);
             const Color color = Color::Lerp(ground, other, sample.tone).Shaded(1 + sample.bevel * kBevelLight);
             texture->SetPixel(x, y, Color::Lerp(color, line, sample.line));
         }
@@ -178,7 +181,8 @@ Color Ground::ToneAt(Vec2 point, Color mottle) const {
     const float beyondField = Math::InverseLerp(-5, 3, theme.Outside(point));
     const float strength = std::max(Math::InverseLerp(0.42f, 0.68f, noise), beyondField);
     // A corridor's pieces meet end to end, where only what depends on the distance from its middle is the same.
-    return Color::Lerp(Color::White, mottle, Math::Lerp(theme.corridor ? beyondField : 0, strength, toEdge / kFadeWidth));
+    return Color::Lerp(Color::White, mottle,
+                       Math::Lerp(theme.corridor ? beyondField : 0, strength, toEdge / kFadeWidth));
 }
 
 MeshPtr Ground::MakeMesh(Vec2 center, Vec2 size) const {

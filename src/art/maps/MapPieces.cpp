@@ -100,7 +100,8 @@ void MapPieces::AddShadows(Ref<Node> root, const Rect& area) {
         const float radius = prop.shape->Number("shadow", 0) * prop.size;
         if (radius <= 0 || !area.Contains(prop.position)) continue;
         const float lean = MeshOf(*prop.shape).LocalBounds().Max().y * prop.size * kLean;
-        const Vec3 center = OnGround(prop.position - area.Center()) + Quat::Euler(0, yaw, 0) * Vec3(0, kShadowHeight, lean);
+        const Vec3 center =
+            OnGround(prop.position - area.Center()) + Quat::Euler(0, yaw, 0) * Vec3(0, kShadowHeight, lean);
         builder.At(center, {0, yaw, 0}, {radius, 1, radius + lean * 0.6f}).Disc(1, 9);
     }
     root->AddChild<MeshRenderer>("Shadows", builder.Build(), ShadowMaterial())->isStatic = true;
@@ -126,7 +127,8 @@ void MapPieces::AddObstacles(Ref<Node> root, const Rect& area) const {
         if (theme.corridor && side.x != 0) continue;
         const Vec2 size = side.x == 0 ? Vec2(length, kWallThickness) : Vec2(kWallThickness, length);
         const Rect wall = Rect::FromCenter(side * middle, size).Intersection(area);
-        if (!wall.IsEmpty()) addAt("Wall", wall.Center())->Add<BoxCollider>(Vec3(wall.width, kObstacleHeight, wall.height));
+        if (!wall.IsEmpty())
+            addAt("Wall", wall.Center())->Add<BoxCollider>(Vec3(wall.width, kObstacleHeight, wall.height));
     }
 }
 

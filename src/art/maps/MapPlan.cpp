@@ -129,8 +129,11 @@ Prop MapPlan::Draw(const Recipe& line, Vec2 position, float yaw) {
 
 bool MapPlan::BlocksTheWay(const Prop& prop) const {
     const Vec2 world = Turned(prop.position, MapTheme::kRootYaw);
-    const bool inLane = std::abs(world.x) < kLaneLength + prop.radius && std::abs(world.y) < kLaneHalfWidth + prop.radius;
-    const auto nearSpawn = [&](Vec2 spawn) { return Vec2::Distance(spawn, prop.position) < kSpawnClearing + prop.radius; };
+    const bool inLane =
+        std::abs(world.x) < kLaneLength + prop.radius && std::abs(world.y) < kLaneHalfWidth + prop.radius;
+    const auto nearSpawn = [&](Vec2 spawn) {
+        return Vec2::Distance(spawn, prop.position) < kSpawnClearing + prop.radius;
+    };
     return inLane || world.Length() < kStartClearing + prop.radius || std::ranges::any_of(spawnPoints, nearSpawn) ||
            theme.Outside(prop.position) > -kObstacleGap - prop.radius;
 }

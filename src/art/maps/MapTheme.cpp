@@ -72,7 +72,7 @@ std::vector<Vec2> MapTheme::SpawnPoints() const {
     // Far enough out to be off screen when the hero stands at the start, each in the middle of a cell.
     const float side = std::round(field * 0.8f) - 0.5f;
     const float corner = std::round(field * 0.66f) - 0.5f;
-    return {{0.5f, side},   {corner, corner},   {side, 0.5f},   {corner, -corner},
+    return {{0.5f, side},  {corner, corner},   {side, 0.5f},  {corner, -corner},
             {0.5f, -side}, {-corner, -corner}, {-side, 0.5f}, {-corner, corner}};
 }
 

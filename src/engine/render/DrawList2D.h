@@ -6,8 +6,6 @@
 #include <span>
 #include <vector>
 
-
-
 #include "engine/Math.h"
 #include "engine/render/Color.h"
 

@@ -83,7 +83,8 @@ void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
 
     const Target* drawn = DrawScreenCameras();
     const Bloom* bloom = drawn ? ActiveBloom() : nullptr;
-    if (bloom) post.PrepareBloom(*drawn, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity, statistics);
+    if (bloom)
+        post.PrepareBloom(*drawn, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity, statistics);
 
     BindScreen();
     if (drawn) {

@@ -32,8 +32,8 @@ struct FrameStatistics {
     int renderersCulled = 0;
 };
 
-/// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and everything
-/// else in this folder still works.
+/// The OpenGL ES 3 device, and the drawing of whole frames with it. Until one is opened nothing is drawn, and
+/// everything else in this folder still works.
 class Graphics {
 public:
     /// Call before creating the window, and create it with the SDL flags returned.

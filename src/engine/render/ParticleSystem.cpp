@@ -198,7 +198,8 @@ Vec3 ParticleSystem::PositionAt(const Particle& particle, float age) const {
     Vec3 position = particle.position + particle.velocity * travel + Vec3::Down * (gravity * age * age / 2);
     if (noise > 0) {
         const float phase = particle.random * 100;
-        const Vec3 stray(std::sin(age * 3.1f + phase), std::sin(age * 2.3f + phase * 2), std::cos(age * 2.7f + phase * 3));
+        const Vec3 stray(std::sin(age * 3.1f + phase), std::sin(age * 2.3f + phase * 2),
+                         std::cos(age * 2.7f + phase * 3));
         position += stray * (noise * std::min(age * 2, 1.0f));
     }
     return orbit == 0 || worldSpace ? position : Quat::AngleAxis(orbit * age, Vec3::Up) * position;

@@ -21,7 +21,8 @@ bool IsMirrored(const Mat4& matrix) {
     return Vec3::Dot(Vec3::Cross(matrix.Column(0), matrix.Column(1)), matrix.Column(2)) < 0;
 }
 
-/// Opaque things go from near to far, so that hidden pixels fail the depth test early; their outlines and shapes follow.
+/// Opaque things go from near to far, so that hidden pixels fail the depth test early; their outlines and shapes
+/// follow.
 auto SortKey(const RenderQueue::Item& item) {
     const int queue = item.material->renderQueue;
     if (queue > RenderQueues::kLastOpaque) return std::tuple(queue, item.sortingOrder, -item.distance);
@@ -94,7 +95,8 @@ void RenderQueue::AddMesh(const Renderer& owner, const Mesh& mesh, std::span<con
     const Mat4& world = owner.node->WorldMatrix();
     const auto firstMatrix = static_cast<std::uint32_t>(matrices.size());
     const std::size_t boneCount = std::min({bones.size(), mesh.bindPoses.size(), Mesh::kMaxBones});
-    for (std::size_t i = 0; i < boneCount; ++i) AddMatrix(bones[i] ? bones[i]->WorldMatrix() * mesh.bindPoses[i] : world);
+    for (std::size_t i = 0; i < boneCount; ++i)
+        AddMatrix(bones[i] ? bones[i]->WorldMatrix() * mesh.bindPoses[i] : world);
     if (boneCount == 0) AddMatrix(world);
 
     const std::size_t firstItem = items.size();

@@ -30,9 +30,8 @@ void StaticBatch::Add(const Mesh& mesh, const MaterialPtr& material, const Mat4&
     if (mesh.Indices().empty()) return;
     const Vec3 center = placement.Point(mesh.LocalBounds().center) / squareSize;
     const Vec2 square(std::floor(center.x), std::floor(center.z));
-    auto group = std::ranges::find_if(groups, [&](const Group& known) {
-        return known.material == material && known.square == square;
-    });
+    auto group = std::ranges::find_if(
+        groups, [&](const Group& known) { return known.material == material && known.square == square; });
     if (group == groups.end()) group = groups.insert(group, {material, square});
     AppendMesh(group->vertices, group->indices, mesh, placement, tint);
 }

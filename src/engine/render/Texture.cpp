@@ -54,7 +54,8 @@ std::shared_ptr<Texture> Texture::DecodePng(std::span<const std::uint8_t> png) {
 std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     [[maybe_unused]] static const bool provided = [] {
         Resources::AddProvider<Texture>("", [](std::string_view wanted) {
-            const auto file = Resources::Locate(wanted.ends_with(".png") ? std::string(wanted) : std::string(wanted) + ".png");
+            const auto file =
+                Resources::Locate(wanted.ends_with(".png") ? std::string(wanted) : std::string(wanted) + ".png");
             return file ? LoadPng(*file) : nullptr;
         });
         return true;

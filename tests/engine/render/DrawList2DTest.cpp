@@ -28,7 +28,8 @@ TEST(DrawList2D, BatchesSpritesWithTextButKeepsLargeShapesOnTheCheapShader) {
     const Texture atlas(1, 1), otherAtlas(1, 1), glyphs(1, 1, Texture::Format::Alpha);
     const Paint2D text{.texture = &glyphs, .distanceRange = 8};
     DrawList2D list;
-    for (const Paint2D& paint : {Paint2D{&atlas}, text, Paint2D{}, Paint2D{.texture = &atlas, .additive = true}, text}) {
+    for (const Paint2D& paint :
+         {Paint2D{&atlas}, text, Paint2D{}, Paint2D{.texture = &atlas, .additive = true}, text}) {
         list.AddRect(paint, kSmall, {}, Color::White);
     }
     EXPECT_EQ(list.Batches().size(), 1U);

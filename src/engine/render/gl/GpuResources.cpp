@@ -190,7 +190,8 @@ void RenderTarget::Rebuild() {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     depth.Reset();
-    if (kind != Kind::Color) AttachRenderbuffer(depth, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples, width, height);
+    if (kind != Kind::Color)
+        AttachRenderbuffer(depth, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples, width, height);
 }
 
 void RenderTarget::BindColor(int unit) const {

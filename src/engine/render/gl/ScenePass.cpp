@@ -25,8 +25,23 @@ enum Feature : unsigned {
 };
 
 enum Uniform {
-    uMatrices, uViewProjection, uForward, uFogRamp, uFogColor, uAmbient, uMainLight, uLocalLights, uLocalLightCount,
-    uCoverage, uColor, uEmission, uFlashAndRim, uOutline, uDissolve, uEdgeColor, uCovering
+    uMatrices,
+    uViewProjection,
+    uForward,
+    uFogRamp,
+    uFogColor,
+    uAmbient,
+    uMainLight,
+    uLocalLights,
+    uLocalLightCount,
+    uCoverage,
+    uColor,
+    uEmission,
+    uFlashAndRim,
+    uOutline,
+    uDissolve,
+    uEdgeColor,
+    uCovering
 };
 
 /// What a light of intensity 1 adds to the ambient light.
@@ -149,7 +164,9 @@ void ScenePass::GatherLights(const Camera& camera) {
 }
 
 void ScenePass::Clear(const Camera& camera, int width, int height) const {
-    const auto pixel = [](float share, int size) { return static_cast<int>(std::lround(share * static_cast<float>(size))); };
+    const auto pixel = [](float share, int size) {
+        return static_cast<int>(std::lround(share * static_cast<float>(size)));
+    };
     const int x = pixel(camera.viewport.x, width);
     const int y = pixel(camera.viewport.y, height);
     const int across = std::max(pixel(camera.viewport.Max().x, width) - x, 0);
@@ -191,7 +208,8 @@ void ScenePass::SendItem(const RenderQueue::Item& item) {
     glUniform4fv(programs.Location(uColor), 1, &values.color.r);
     glUniform3fv(programs.Location(uEmission), 1, &values.emission.r);
     glUniform2f(programs.Location(uFlashAndRim), values.flash, values.rim);
-    glUniform2f(programs.Location(uOutline), outline / std::max(view.aspect, 1.0f), outline * std::min(view.aspect, 1.0f));
+    glUniform2f(programs.Location(uOutline), outline / std::max(view.aspect, 1.0f),
+                outline * std::min(view.aspect, 1.0f));
     glUniform3f(programs.Location(uDissolve), values.dissolve, values.edgeWidth, values.dissolveScale);
     glUniform3fv(programs.Location(uEdgeColor), 1, &values.edgeColor.r);
     glUniform1f(programs.Location(uCovering), 1 - values.additive);
