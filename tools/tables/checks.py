@@ -1,0 +1,134 @@
+"""Everything that must hold before the tables may ship. Each finding names the file and line it comes from."""
+import re
+
+from keys import ARENA_COIN
+from schema import ITEM_TABLES, TABLES
+
+LIMITS = {"int": 2 ** 31 - 1, "long": 2 ** 63 - 1, "float": 3.4e38}
+PYTHON_TYPES = {"int": (int,), "long": (int,), "float": (int, float), "bool": (bool,), "str": (str,)}
+NO_REFERENCE = (0, "0", "")
+PLACEHOLDER = re.compile(r"\{(\w+)[^{}]*\}")
+UNFILLED_SLOT = re.compile(r"<[a-z]+>")
+TEXT_COLUMNS = {"TextKey": ("Eng", "Description"), "TitleTextKey": ("TitleTextEng", "TitleTextKor")}
+
+# Limits that the game's own arithmetic sets.
+MAX_FAST_BATTLE_COUNT = LIMITS["int"] // 480
+MAX_MONSTER_STAT = 9e18
+BOSS_STAGE_HEALTH = 20
+
+
+def run(db):
+    for check in (check_fields, check_parallel_lists, check_item_keys, check_texts, check_stage_order,
+                  check_stage_limits, check_map_spawns, check_payable):
+        for table, key, message in check(db):
+            db.errors.append(f"{db.origins[table, key]}: {table} {key}: {message}")
+
+
+def reference_targets(db):
+    art = db.art
+    return db.tables | {
+        "item": {key for table in ITEM_TABLES for key in db.tables[table]},
+        "sprite": art.sprites, "model": art.models, "effect": art.effects, "clip": art.clips, "map": art.maps,
+        "sound": set(art.sounds.values()),
+    }
+
+
+def value_fault(field, value, targets):
+    if type(value) not in PYTHON_TYPES[field.kind]:
+        return f"{value!r} is no {field.kind}"
+    if field.kind in LIMITS and not abs(value) <= LIMITS[field.kind]:
+        return f"{value} is too large for its field"
+    if field.target and value not in NO_REFERENCE and value not in targets[field.target]:
+        return f"missing {field.target} '{value}'"
+    return None
+
+
+def check_fields(db):
+    """Every value has its field's type and size, and what it refers to exists."""
+    targets = reference_targets(db)
+    for table, rows in db.tables.items():
+        fields = TABLES[table].fields
+        for key, row in rows.items():
+            for name, content in row.items():
+                field = fields.get(name)
+                if field is None or field.is_list != isinstance(content, list):
+                    yield table, key, f"{name} does not match the table's form"
+                    continue
+                for value in content if field.is_list else (content,):
+                    if fault := value_fault(field, value, targets):
+                        yield table, key, f"{name}: {fault}"
+
+
+def check_parallel_lists(db):
+    for table, rows in db.tables.items():
+        for group in TABLES[table].parallel:
+            for key, row in rows.items():
+                if len({len(row.get(name, ())) for name in group}) > 1:
+                    yield table, key, f"{', '.join(group)} differ in length"
+
+
+def check_item_keys(db):
+    """A key's range tells the game its kind, so no key may stray or serve twice."""
+    owners = {}
+    for table, form in ITEM_TABLES.items():
+        for key in db.tables[table]:
+            if key not in form.item_range:
+                yield table, key, f"the key lies outside {form.item_range[0]}-{form.item_range[-1]}"
+            if owners.setdefault(key, table) != table:
+                yield table, key, f"the key is also in {owners[key]}"
+    # The collection finds its subjects by bare key.
+    for key in db.tables["Monster"]:
+        if key in owners or key in db.tables["Stage"]:
+            yield "Monster", key, f"the key is also in {owners.get(key, 'Stage')}"
+
+
+def check_texts(db):
+    for table, (english, korean) in TEXT_COLUMNS.items():
+        for key, row in db.tables[table].items():
+            if not row[english] or not row[korean]:
+                yield table, key, "the text needs both English and Korean"
+            elif set(PLACEHOLDER.findall(row[english])) != set(PLACEHOLDER.findall(row[korean])):
+                yield table, key, "the placeholders differ between English and Korean"
+            elif "/tables/" in db.origins[table, key] and UNFILLED_SLOT.search(row[english] + row[korean]):
+                yield table, key, "a <slot> was left unfilled"
+
+
+def check_stage_order(db):
+    """Keys rise in play order, and every chapter is harder and pays more than the one before it."""
+    stages = list(db.tables["Stage"].items())
+    for (earlier, _), (key, _) in zip(stages, stages[1:]):
+        if key <= earlier:
+            yield "Stage", key, f"the key does not rise after {earlier}"
+    openers = [(key, row) for key, row in stages if row["Zone"] == 1]
+    for (_, before), (key, row) in zip(openers, openers[1:]):
+        for name in ("MonsterLv", "MonsterAtkLv", "MonsterGold", "MonsterExp"):
+            if row[name] <= before[name]:
+                yield "Stage", key, f"{name} does not rise above the previous chapter's"
+
+
+def check_stage_limits(db):
+    growth = db.balance.knob("monster_growth") / 100
+    for key, row in db.tables["Stage"].items():
+        if max(row["Fast_Battle_Reward_Count"]) > MAX_FAST_BATTLE_COUNT:
+            yield "Stage", key, "a whole fast battle's reward would overflow"
+        boss = db.tables["Monster"].get(row["BossIndex"])
+        if boss and boss["HealthPoint"] * (1 + growth * row["BossLv"]) * BOSS_STAGE_HEALTH > MAX_MONSTER_STAT:
+            yield "Stage", key, "the boss's health would overflow"
+
+
+def check_map_spawns(db):
+    """Waves come from the map's spawn cells, but screens list the row's groups: both must agree."""
+    for table in ("Stage", "Dungeon"):
+        for key, row in db.tables[table].items():
+            listed = db.art.maps.get(row["StagePrefabs"])
+            groups = set(row["SpawnGroup"]) - {0}
+            if listed and groups and groups != set(listed.ints("spawns")):
+                yield table, key, f"its spawn groups {sorted(groups)} differ from those at {listed.where}"
+
+
+def check_payable(db):
+    for key, row in db.tables["Reward"].items():
+        if ARENA_COIN in row["ItemKey"]:
+            yield "Reward", key, "arena coins have no balance and cannot be paid"
+        if not row["ItemKey"] or min(row["ItemQty"], default=0) < 1:
+            yield "Reward", key, "it pays nothing"

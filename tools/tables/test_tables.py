@@ -1,0 +1,115 @@
+"""Tests of the table generator: the checks catch faults, and the shipped rows keep the rules that the game relies on."""
+import copy
+import json
+import shutil
+import tempfile
+import unittest
+from pathlib import Path
+
+import checks
+import documents
+from build_tables import DEFAULT_DATA, build
+
+SHIPPED = build(DEFAULT_DATA)
+TABLES = SHIPPED.tables
+
+
+def findings(check, table, key, **fields):
+    """What a check says about the shipped data with one row changed, and the other rows of its table left out."""
+    db = copy.copy(SHIPPED)
+    db.tables = TABLES | {table: {key: TABLES[table].get(key, {}) | fields}}
+    return " ".join(message for found, _, message in check(db) if found == table)
+
+
+class Checks(unittest.TestCase):
+    def test_shipped_data_is_sound(self):
+        self.assertEqual(SHIPPED.errors, [])
+
+    def test_bad_values_are_refused(self):
+        targets = checks.reference_targets(SHIPPED)
+        for table, field, value, expected in (
+                ("Item", "Retenion_Effect_Index", 7, "missing BuffData"), ("Item", "ItemName", "Nope", "missing TextKey"),
+                ("Item", "ItemIcon", "nope", "missing sprite"), ("Monster", "Prefabs", "Nope", "missing model"),
+                ("Skill", "SkillAnimation", "nope", "missing clip"), ("Skill", "Sound", "999", "missing sound"),
+                ("Reward", "ItemKey", 99, "missing item"), ("Stage", "BossGold", 2 ** 31, "too large"),
+                ("Stage", "BossGold", 1.5, "is no int")):
+            with self.subTest(field=field):
+                self.assertIn(expected, checks.value_fault(checks.TABLES[table].fields[field], value, targets))
+
+    def test_bad_rows_are_refused(self):
+        for check, table, key, fields, expected in (
+                (checks.check_parallel_lists, "Item", 10001, dict(AbilityValue=[1]), "differ in length"),
+                (checks.check_item_keys, "Material", 3500, {}, "outside"),
+                (checks.check_item_keys, "Ticket", 2030, {}, "also in Material"),
+                (checks.check_item_keys, "Monster", 101001, {}, "also in Party"),
+                (checks.check_texts, "TextKey", "Dia", dict(Eng="{0} of {1:#,0}", Description="{0}"), "placeholders"),
+                (checks.check_map_spawns, "Stage", 1010101, dict(SpawnGroup=[21]), "differ from")):
+            with self.subTest(expected):
+                self.assertIn(expected, findings(check, table, key, **fields))
+
+    def test_findings_name_file_and_line_and_the_first_text_wins(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            data = Path(shutil.copytree(DEFAULT_DATA, Path(scratch) / "data"))
+            (data / "texts" / "zz.tsv").write_text("# comment\nDia\tLater\t나중\nOdd\t{0}\t{1}\n", encoding="utf-8")
+            db = build(data)
+        self.assertEqual(len(db.errors), 1)
+        self.assertIn("zz.tsv:3: TextKey Odd", db.errors[0])
+        self.assertTrue(any("zz.tsv:2" in warning for warning in db.warnings))
+        self.assertEqual(db.tables["TextKey"]["Dia"], TABLES["TextKey"]["Dia"])
+
+
+class ShippedRows(unittest.TestCase):
+    def test_keys_that_the_code_names_exist(self):
+        for table, keys in dict(
+                Item=[10001, 20001, 40001, 50001, 60001, 70001, 11807, 80506, 80516, 80526, 80536],
+                Skill=[1010101, 1020101, 1030101, 1060101, 1120601, 1090051], Party=[109005, 209006, 201001],
+                Material=[2030, 2300, 2308, 2400, 2500, 2501, 2503, 2504, 2505, 2506, 2507, 2508, 2509],
+                Ticket=[3001, 3004, 3101, 3108, 3301, 3401, 3402], UseItem=[690050], BuffData=[53701, 53809],
+                Monster=[3000000, 9411002, 1300021, 1300022, 2200005], Dungeon=[5001, 5403, 9001, 9002, 9101, 9105],
+                Stage=[1010101, 1040101, 2030101, 3040101, 4040101, 5030101, 6030101], Attendance=[40001, 40002],
+                CostumeItem=[*range(810308, 810318), *range(810501, 810505)], ProductionItem=[341010, 351010],
+                BM=[800101, 800201, 800501, 800546, 800832]).items():
+            self.assertEqual([key for key in keys if key not in TABLES[table]], [], table)
+
+    def test_worlds_begin_at_the_chapters_that_the_map_expects(self):
+        first_chapters = {row["Dfficulty"]: row["Chapter"] for row in reversed(TABLES["Stage"].values())}
+        self.assertEqual(sorted(first_chapters.values()), [1, 8, 14, 21, 28, 34, 41])
+
+    def test_every_summon_grade_with_odds_has_candidates(self):
+        summonable = [row for row in TABLES["Item"].values() if row.get("isSummon")]
+
+        def gear(jobs, types):
+            return {row["ItemGrade"] for row in summonable if row["Job"] in jobs and row["ItemType"] in types}
+
+        def companions(jobs):
+            return {row["Grade"] for row in TABLES["Party"].values() if row["Job"] in jobs}
+
+        pools = [gear([1], [1]), gear([1], [2, 3, 4]), gear([1], [5, 6]),
+                 {row["SkillTier"] for row in TABLES["Skill"].values() if row["SkillUse"] == 1},
+                 companions([1, 2, 3]), gear([2, 3, 4, 5], [1, 5, 6]), companions([9]), gear([6], [5, 6])]
+        for key, row in TABLES["Gacha"].items():
+            drawn = {grade for grade, odds in enumerate(row["ItemRate"], 1) if odds}
+            self.assertLessEqual(drawn, pools[row["Type"] - 1] - {9}, key)  # 9 would let immortal companions out
+            self.assertAlmostEqual(sum(row["ItemRate"]), 100)
+
+    def test_the_best_gear_keeps_its_power_in_32_bits(self):
+        columns = {1: "atk", 2: "maxHp", 4: "def"}
+        for key, item in TABLES["Item"].items():
+            step = TABLES["EnhancementData"][item["Enhancement"]]
+            total = sum(value + 200 * step[columns[ability]]
+                        for ability, value in zip(item["Ability"], item["AbilityValue"]) if ability in columns)
+            self.assertLess(total * 21 / 10, 2 ** 31, key)
+
+    def test_hero_skills_are_cast_from_within_their_reach(self):
+        for key, skill in TABLES["Skill"].items():
+            if skill["SkillUse"] == 1 and skill["DamageCoefficient"] > 0:
+                self.assertTrue(0 < skill["SkillRadius"] <= skill["SkillRange"], key)
+
+    def test_a_document_keeps_order_and_64_bit_values(self):
+        rows = {2: dict(NeedExp=2 ** 62 + 1), 1: dict(NeedExp=0)}
+        document = json.loads(documents.to_json("Exp", rows))
+        self.assertEqual(list(document["value"].values()), [dict(key=2, NeedExp=2 ** 62 + 1), dict(key=1)])
+
+
+if __name__ == "__main__":
+    unittest.main()
