@@ -1,0 +1,109 @@
+#include "backend/Dispatcher.h"
+
+#include "backend/Endpoint.h"
+#include "backend/functions/Functions.h"
+#include "backend/protocol/Refusal.h"
+#include "backend/protocol/Values.h"
+#include "backend/services/Characters.h"
+
+namespace vorlane::backend {
+namespace {
+
+const std::string& SignedInUid(const Caller& caller) {
+    if (caller.uid.empty()) throw Refusal(ErrorCode::Unauthenticated, "no_auth");
+    return caller.uid;
+}
+
+}  // namespace
+
+bool Dispatcher::NeedsProof(const Request& request) {
+    return request.operation == Operation::SignIn || request.operation == Operation::Link;
+}
+
+Json Dispatcher::Execute(Request& request, const PasswordProof& proof, const std::shared_ptr<Peer>& peer, int64_t now) {
+    Accounts& accounts = services.accounts;
+    const Caller caller{request.token.empty() ? "" : accounts.Authenticate(request.token, now), now};
+
+    switch (request.operation) {
+        case Operation::Hello: return Json::Object({{"serverTime", now}});
+        case Operation::SignInAnonymously: return accounts.SignInAnonymously(now);
+        case Operation::SignIn: return accounts.SignIn(request.credential, proof, now);
+        case Operation::Link: return accounts.Link(SignedInUid(caller), request.credential, proof);
+        case Operation::Refresh: return accounts.Refresh(request.refreshToken, now);
+        case Operation::SignOut: accounts.SignOut(request.refreshToken); break;
+        case Operation::DeleteUser: DeleteUser(SignedInUid(caller)); break;
+
+        case Operation::Read: return Read(Area::Tree, request, caller);
+        case Operation::Listen: return Listen(Area::Tree, request, caller, peer);
+        case Operation::Set:
+        case Operation::Update: WriteNodes(request, caller); break;
+        case Operation::Swap: return Swap(request, caller);
+
+        case Operation::GetDocument: return Read(Area::Documents, request, caller);
+        case Operation::ListenToDocument: return Listen(Area::Documents, request, caller, peer);
+        case Operation::SetDocument:
+        case Operation::MergeDocument:
+        case Operation::DeleteDocument: WriteDocument(request, caller); break;
+        case Operation::Find:
+        case Operation::Count: return RunQuery(request, caller);
+
+        case Operation::Unlisten: listeners.Remove(*peer, request.listener); break;
+        case Operation::Call: return CallFunction(request.function, request.value, services, caller);
+    }
+    return nullptr;
+}
+
+Json Dispatcher::Read(Area area, const Request& request, const Caller& caller) const {
+    CheckRead(area, request.path, caller);
+    return ReadFrom(services, area, request.path);
+}
+
+Json Dispatcher::Listen(Area area, const Request& request, const Caller& caller, const std::shared_ptr<Peer>& peer) {
+    // Asked again for another user, a listener must not live on with the first one's rights.
+    listeners.Remove(*peer, request.listener);
+    Json value = Read(area, request, caller);
+    listeners.Add(peer, request.listener, area, request.path, value);
+    return value;
+}
+
+void Dispatcher::WriteNodes(Request& request, const Caller& caller) {
+    std::vector<Path> paths;
+    for (Write& write : request.writes) {
+        FillServerTime(write.value, caller.now);
+        paths.push_back(write.path);
+    }
+    WriteChecked(services, Area::Tree, paths, caller, [&] {
+        for (const Write& write : request.writes) services.tree.Write(write.path, write.value);
+    });
+}
+
+Json Dispatcher::Swap(Request& request, const Caller& caller) {
+    const bool isAsExpected = Read(Area::Tree, request, caller) == request.value;
+    if (isAsExpected) WriteNodes(request, caller);
+    return Json::Object({{"swapped", isAsExpected}, {"value", services.tree.Read(request.path)}});
+}
+
+void Dispatcher::WriteDocument(Request& request, const Caller& caller) {
+    FillServerTime(request.value, MakeTime(caller.now));
+    WriteChecked(services, Area::Documents, {&request.path, 1}, caller, [&] {
+        if (request.operation == Operation::MergeDocument) {
+            services.documents.Merge(request.path, request.value);
+        } else {
+            services.documents.Set(request.path, request.value);
+        }
+    });
+}
+
+Json Dispatcher::RunQuery(const Request& request, const Caller& caller) const {
+    // No user or character has this id, so only a rule for all of the collection lets it pass.
+    CheckRead(Area::Documents, request.path / "*", caller);
+    if (request.operation == Operation::Count) return services.documents.Count(request.path, request.query);
+    return services.documents.Find(request.path, request.query);
+}
+
+void Dispatcher::DeleteUser(const std::string& uid) {
+    EraseCharacters(services, uid);
+    services.accounts.Delete(uid);
+}
+
+}  // namespace vorlane::backend

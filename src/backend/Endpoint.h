@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace vorlane::backend {
+
+inline constexpr int kProtocolVersion = 1;
+inline constexpr char kSocketPath[] = "/ws";
+/// The largest request, over either transport.
+inline constexpr size_t kMaxRequestBytes = 8 << 20;
+
+struct WebRequest {
+    std::string method;
+    std::string target;  ///< Path and query.
+    std::string authorization;
+    std::string body;
+};
+
+struct WebResponse {
+    int status = 200;
+    std::map<std::string, std::string> headers;
+    std::string body;
+};
+
+/// The way back to one connected device. Called on the backend's thread, so it must not block.
+class Peer {
+public:
+    virtual ~Peer() = default;
+
+    /// The one answer to a submitted message.
+    virtual void Reply(std::string text) = 0;
+    /// A change that one of the device's listeners follows.
+    virtual void Notify(std::string text) = 0;
+    /// The backend has given the connection up.
+    virtual void Drop() = 0;
+};
+
+/// The backend as a transport sees it. Any thread may call; none is made to wait.
+class Endpoint {
+public:
+    virtual ~Endpoint() = default;
+
+    virtual void Submit(std::shared_ptr<Peer> peer, std::string message) = 0;
+    /// Forgets the peer's listeners, after the messages that it has submitted.
+    virtual void Disconnect(std::shared_ptr<Peer> peer) = 0;
+    /// `done` runs on the backend's thread.
+    virtual void Serve(WebRequest request, std::function<void(WebResponse)> done) = 0;
+};
+
+}  // namespace vorlane::backend

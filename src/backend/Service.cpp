@@ -1,0 +1,219 @@
+#include "backend/Service.h"
+
+#include <future>
+
+#include "backend/Dispatcher.h"
+#include "backend/WorkQueue.h"
+#include "backend/protocol/Refusal.h"
+#include "backend/services/Seeds.h"
+#include "backend/store/Store.h"
+#include "backend/web/Website.h"
+#include "base/Clock.h"
+#include "base/Log.h"
+
+namespace vorlane::backend {
+namespace {
+
+constexpr char kStoreFile[] = "store.sqlite";
+constexpr char kSeedFolder[] = "Seed";
+/// Bounds how long the first request of a batch waits for the last.
+constexpr size_t kMaxBatch = 128;
+constexpr size_t kMaxWaitingPasswords = 64;
+
+using Action = std::function<void()>;
+
+/// One piece of work for the backend's thread.
+struct Job {
+    Action run;
+    /// Called in place of all that `run` left to send, when the commit fails.
+    Action abandon;
+};
+
+std::unique_ptr<Store> OpenStore(const ServiceOptions& options) {
+    if (options.folder.empty()) return OpenSqliteStore({}, false);
+    if (std::filesystem::create_directories(options.folder)) {
+        std::filesystem::permissions(options.folder, std::filesystem::perms::owner_all);
+    }
+    return OpenSqliteStore(options.folder / kStoreFile, options.durable);
+}
+
+std::string SuccessReply(int64_t id, const Json& value) {
+    return R"({"id":)" + std::to_string(id) + R"(,"value":)" + value.Dump() + '}';
+}
+
+std::string ErrorReply(int64_t id, const Refusal& refusal) {
+    const Json error = Json::Object({{"code", static_cast<int>(refusal.code)}, {"message", refusal.what()}});
+    return Json::Object({{"id", id}, {"error", error}}).Dump();
+}
+
+/// Runs `work` and gives what its sender is to be told if it fails. The details of a fault go to the log only.
+std::optional<Refusal> Attempt(const Action& work) {
+    try {
+        work();
+        return std::nullopt;
+    } catch (const Refusal& refusal) {
+        return refusal;
+    } catch (const std::exception& fault) {
+        Log::Error("[Backend] {0}", fault.what());
+        return Refusal(ErrorCode::Internal, "internal error");
+    }
+}
+
+}  // namespace
+
+class Service::Core {
+public:
+    explicit Core(ServiceOptions serviceOptions) : options(std::move(serviceOptions)) {
+        if (options.resources.empty()) return;
+        store->Transact([this] { ApplySeeds(options.resources / kSeedFolder, *store, services.tree); });
+    }
+
+    ~Core() {
+        // Each of the two threads pushes to the other's queue, so both end before either queue goes.
+        passwords.Finish();
+        jobs.Finish();
+    }
+
+    void Submit(std::shared_ptr<Peer> peer, std::string message) {
+        jobs.Push({[this, peer, message = std::move(message), now = Now()] { Receive(peer, message, now); },
+                   [peer] { peer->Drop(); }});
+    }
+
+    void Disconnect(std::shared_ptr<Peer> peer) {
+        const Action forget = [this, peer] { listeners.RemoveAll(*peer); };
+        jobs.Push({forget, forget});
+    }
+
+    void Serve(WebRequest incoming, std::function<void(WebResponse)> done) {
+        const auto request = std::make_shared<const WebRequest>(std::move(incoming));
+        const int64_t now = Now();
+        const auto respond = [=](WebResponse response) { done(Website::Finish(std::move(response), *request, now)); };
+        const auto run = [=, this] {
+            WebResponse response;
+            const auto refusal = Commit([&] { response = website.Serve(*request, now); });
+            if (refusal) response = Website::ErrorResponse(refusal->code, refusal->what());
+            outbox.push_back([respond, response = std::move(response)] { respond(response); });
+        };
+        jobs.Push({run, [=] { respond(Website::ErrorResponse(ErrorCode::Internal, "the store failed")); }});
+    }
+
+    /// Runs `work` on the backend's thread and waits for its commit.
+    void RunAndWait(const std::function<void(Services&, int64_t now)>& work) {
+        const auto outcome = std::make_shared<std::promise<std::optional<Refusal>>>();
+        const auto run = [this, &work, outcome, now = Now()] {
+            outbox.push_back(
+                [outcome, refusal = Commit([&] { work(services, now); })] { outcome->set_value(refusal); });
+        };
+        auto finished = outcome->get_future();
+        jobs.Push({run, [outcome] { outcome->set_value(Refusal(ErrorCode::Internal, "the store failed")); }});
+        if (const std::optional<Refusal> refusal = finished.get()) throw *refusal;
+    }
+
+private:
+    int64_t Now() const { return options.clock ? options.clock() : Clock::UnixMs(); }
+
+    void RunBatch(std::vector<Job>& batch) {
+        const auto failure = Attempt([&] {
+            store->Transact([&] {
+                for (const Job& job : batch) job.run();
+            });
+        });
+        const std::vector<Action> toSend = std::exchange(outbox, {});
+        if (!failure) {
+            for (const Action& send : toSend) send();
+            return;
+        }
+        listeners.ForgetValues();
+        for (const Job& job : batch) job.abandon();
+    }
+
+    /// Runs `work` as one step of the batch, whole or not at all, and queues the events that it causes.
+    std::optional<Refusal> Commit(const Action& work) {
+        std::optional<Refusal> refusal = Attempt([&] { store->Transact(work); });
+        // After a refusal this finds every value as it was, and only clears the list of changes.
+        listeners.Publish(services, [this](const std::shared_ptr<Peer>& peer, std::string event) {
+            outbox.push_back([peer, event = std::move(event)]() mutable { peer->Notify(std::move(event)); });
+        });
+        return refusal;
+    }
+
+    void Reply(const std::shared_ptr<Peer>& peer, std::string reply) {
+        outbox.push_back([peer, reply = std::move(reply)]() mutable { peer->Reply(std::move(reply)); });
+    }
+
+    void Receive(const std::shared_ptr<Peer>& peer, const std::string& message, int64_t now) {
+        int64_t id = 0;
+        Request request;
+        if (const auto refusal = Attempt([&] { request = DecodeRequest(message, id); })) {
+            Reply(peer, ErrorReply(id, *refusal));
+        } else if (Dispatcher::NeedsProof(request)) {
+            HashThenExecute(peer, id, std::move(request), now);
+        } else {
+            Execute(peer, id, request, {}, now);
+        }
+    }
+
+    void Execute(const std::shared_ptr<Peer>& peer, int64_t id, Request& request, const PasswordProof& proof,
+                 int64_t now) {
+        Json value;
+        const auto refusal = Commit([&] { value = dispatcher.Execute(request, proof, peer, now); });
+        Reply(peer, refusal ? ErrorReply(id, *refusal) : SuccessReply(id, value));
+    }
+
+    /// The hash takes a tenth of a second by design, so it runs on a thread of its own.
+    void HashThenExecute(const std::shared_ptr<Peer>& peer, int64_t id, Request request, int64_t now) {
+        if (passwords.Size() >= kMaxWaitingPasswords) {
+            return Reply(peer, ErrorReply(id, {ErrorCode::ResourceExhausted, "too many sign-ins at once"}));
+        }
+        const std::string salt = services.accounts.SaltFor(request.credential);
+        const Action hash = [=, this] {
+            PasswordProof proof;
+            const auto refusal = Attempt([&] { proof = PasswordProof::Compute(request.credential.password, salt); });
+            if (refusal) return peer->Reply(ErrorReply(id, *refusal));
+            jobs.Push({[=, this, request = request]() mutable { Execute(peer, id, request, proof, now); },
+                       [peer] { peer->Drop(); }});
+        };
+        outbox.push_back([this, hash] { passwords.Push(hash); });
+    }
+
+    const ServiceOptions options;
+    const std::unique_ptr<Store> store = OpenStore(options);
+    Services services{*store};
+    Listeners listeners;
+    Dispatcher dispatcher{services, listeners};
+    Website website{services, options.resources, options.operatorToken};
+
+    /// What the running batch sends once it is committed.
+    std::vector<Action> outbox;
+    WorkQueue<Job> jobs{kMaxBatch, [this](std::vector<Job>& batch) { RunBatch(batch); }};
+    WorkQueue<Action> passwords{1, [](std::vector<Action>& batch) { batch.front()(); }};
+};
+
+Service::Service(ServiceOptions options) : core(std::make_unique<Core>(std::move(options))) {}
+
+Service::~Service() = default;
+
+void Service::Submit(std::shared_ptr<Peer> peer, std::string message) {
+    core->Submit(std::move(peer), std::move(message));
+}
+
+void Service::Disconnect(std::shared_ptr<Peer> peer) {
+    core->Disconnect(std::move(peer));
+}
+
+void Service::Serve(WebRequest request, std::function<void(WebResponse)> done) {
+    core->Serve(std::move(request), std::move(done));
+}
+
+Json Service::OperatorGet(const std::string& path) {
+    Json value;
+    core->RunAndWait([&](Services& services, int64_t) { value = services.tree.Read(Path(path)); });
+    return value;
+}
+
+void Service::OperatorSet(const std::string& path, const Json& value) {
+    core->RunAndWait(
+        [&](Services& services, int64_t now) { WriteAsOperator(services, Area::Tree, Path(path), value, now); });
+}
+
+}  // namespace vorlane::backend

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/Endpoint.h"
+#include "base/Json.h"
+
+namespace vorlane::backend {
+
+struct ServiceOptions {
+    /// Where the store is kept, for its owner's eyes only. Empty keeps it in memory.
+    std::filesystem::path folder;
+    /// The resource folder, for the seed documents and the summon table. Empty starts without seeds.
+    std::filesystem::path resources;
+    /// Empty turns the operator's web access off.
+    std::string operatorToken;
+    /// Whether a write is acknowledged only once the disk has it.
+    bool durable = true;
+    /// The server's clock in Unix milliseconds, read on the submitting thread. The device's when empty.
+    std::function<int64_t()> clock;
+};
+
+/// The whole backend, the same inside the game and inside the server.
+///
+/// One thread runs all requests, so each sees the store alone. Those that arrive together share one commit, and
+/// nothing is answered or announced before that commit is on disk.
+class Service final : public Endpoint {
+public:
+    /// Throws std::runtime_error when the store cannot be opened or a seed document not be read.
+    explicit Service(ServiceOptions options);
+    /// Finishes what has been submitted.
+    ~Service() override;
+
+    void Submit(std::shared_ptr<Peer> peer, std::string message) override;
+    void Disconnect(std::shared_ptr<Peer> peer) override;
+    void Serve(WebRequest request, std::function<void(WebResponse)> done) override;
+
+    /// The operator's access to the realtime database from inside the process. These wait, and throw on failure.
+    Json OperatorGet(const std::string& path);
+    void OperatorSet(const std::string& path, const Json& value);
+
+private:
+    class Core;
+
+    std::unique_ptr<Core> core;
+};
+
+}  // namespace vorlane::backend

@@ -1,0 +1,37 @@
+#include "backend/functions/Functions.h"
+
+#include "backend/protocol/Refusal.h"
+#include "backend/services/Characters.h"
+
+namespace vorlane::backend {
+namespace {
+
+constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
+    {"claimNickname", ClaimNickname},
+    {"claimServerSession", ClaimServerSession},
+    {"createServerCharacter", CreateServerCharacter},
+    {"listMyCharacters", ListMyCharacters},
+    {"peekCharacter", PeekCharacter},
+    {"sleepWeather", SleepWeather},
+};
+
+}  // namespace
+
+Json CallFunction(const std::string& name, const Json& data, Services& services, const Caller& caller) {
+    const auto function = std::ranges::find(kFunctions, name, [](const auto& entry) { return entry.first; });
+    if (function == std::end(kFunctions)) throw Refusal(ErrorCode::NotFound, "no_such_function");
+    if (caller.uid.empty()) throw Refusal(ErrorCode::Unauthenticated, "no_auth");
+
+    const std::string cid = data["cid"].IsNull() ? caller.uid : data["cid"].AsText();
+    if (!OwnsCharacter(caller.uid, cid)) throw Refusal(ErrorCode::PermissionDenied, "foreign_cid");
+    return function->second({services, caller, cid, data});
+}
+
+void RequireServer2Character(const Call& call) {
+    if (call.cid != Server2Cid(call.caller.uid)) throw Refusal::Invalid("not_server_2");
+    if (!HasServer2Character(call.services.tree, call.caller.uid)) {
+        throw Refusal(ErrorCode::FailedPrecondition, "no_character");
+    }
+}
+
+}  // namespace vorlane::backend

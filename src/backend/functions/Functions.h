@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "backend/services/Services.h"
+
+/// The functions that devices call. Each has a file of its own, a declaration here and a line in Functions.cpp.
+/// One runs alone and in one transaction: when it throws a Refusal, nothing of it remains.
+namespace vorlane::backend {
+
+struct Call {
+    Services& services;
+    const Caller& caller;  ///< Signed in.
+    std::string cid;       ///< One of the caller's characters: the one that the data names, else that of server 1.
+    const Json& data;
+};
+
+Json CallFunction(const std::string& name, const Json& data, Services& services, const Caller& caller);
+
+/// Throws a Refusal unless the call is made for an existing character on server 2.
+void RequireServer2Character(const Call& call);
+
+Json ClaimNickname(const Call& call);
+Json ClaimServerSession(const Call& call);
+Json CreateServerCharacter(const Call& call);
+Json ListMyCharacters(const Call& call);
+Json PeekCharacter(const Call& call);
+Json SleepWeather(const Call& call);
+
+}  // namespace vorlane::backend

@@ -1,0 +1,363 @@
+#include "backend/net/Server.h"
+
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <thread>
+
+#include "backend/Endpoint.h"
+
+namespace vorlane::backend {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using Tcp = asio::ip::tcp;
+using Error = beast::error_code;
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+/// A socket is not read while this many of its requests, or this many bytes of them, wait for the backend.
+constexpr size_t kMaxOpenRequests = 32;
+constexpr size_t kMaxOpenRequestBytes = kMaxRequestBytes;
+/// A peer that leaves this much unread is dropped.
+constexpr size_t kMaxUnsentBytes = 4 * kMaxRequestBytes;
+/// Read buffers that grew beyond this are given back, so that an idle connection stays small.
+constexpr size_t kKeptBufferBytes = 4096;
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+
+class Connection;
+
+/// What the connections of one server share.
+class Host {
+public:
+    Host(Endpoint& endpoint, std::chrono::milliseconds patience) : endpoint(endpoint), patience(patience) {}
+
+    /// Returns false once the server is closing.
+    bool Add(const std::shared_ptr<Connection>& connection) {
+        const std::lock_guard lock(mutex);
+        if (!closing) connections[connection.get()] = connection;
+        return !closing;
+    }
+
+    void Remove(Connection* connection) {
+        const std::lock_guard lock(mutex);
+        connections.erase(connection);
+    }
+
+    void CloseAll();
+
+    Endpoint& endpoint;
+    const std::chrono::milliseconds patience;
+
+private:
+    std::mutex mutex;
+    std::unordered_map<Connection*, std::weak_ptr<Connection>> connections;
+    bool closing = false;
+};
+
+/// An accepted socket. All its state is touched on its strand only.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(Host& host, const asio::any_io_executor& strand)
+        : host(host), strand(asio::prefer(strand, asio::execution::outstanding_work.tracked)) {}
+    virtual ~Connection() { host.Remove(this); }
+
+    /// Runs `work` on the strand, from any thread.
+    void Post(std::function<void()> work) {
+        asio::post(strand, [self = shared_from_this(), work = std::move(work)] { work(); });
+    }
+
+    virtual void Close() = 0;
+
+protected:
+    using Completion = std::function<void(Error, size_t)>;
+
+    /// Every operation completes through this one type, which keeps the templates' instances few.
+    Completion Then(std::function<void(Error)> next) {
+        return [self = shared_from_this(), next = std::move(next)](Error error, size_t) { next(error); };
+    }
+
+    Host& host;
+
+private:
+    /// Counts as work, so the server's threads outlive every connection that the backend still holds.
+    asio::any_io_executor strand;
+};
+
+void Host::CloseAll() {
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        const std::lock_guard lock(mutex);
+        closing = true;
+        for (const auto& [key, connection] : connections) open.push_back(connection.lock());
+    }
+    for (const auto& connection : open) {
+        if (connection) connection->Post([target = connection.get()] { target->Close(); });
+    }
+}
+
+/// A device's WebSocket: messages go to the endpoint, replies and events come back.
+template <class Stream>
+class SocketConnection final : public Connection, public Peer {
+public:
+    SocketConnection(Host& host, Stream&& stream)
+        : Connection(host, stream.get_executor()), socket(std::move(stream)) {}
+
+    void Accept(const http::request<http::string_body>& upgrade) {
+        beast::get_lowest_layer(socket).expires_never();
+        socket.set_option(websocket::stream_base::timeout{host.patience, host.patience, true});
+        socket.read_message_max(kMaxRequestBytes);
+        socket.auto_fragment(false);
+        socket.async_accept(upgrade, [this, self = shared_from_this()](Error error) { error ? Close() : Read(); });
+    }
+
+    void Reply(std::string text) override {
+        Post([this, text = std::move(text)]() mutable {
+            openRequests.pop_front();
+            Enqueue(std::move(text));
+            Read();
+        });
+    }
+
+    void Notify(std::string text) override {
+        Post([this, text = std::move(text)]() mutable { Enqueue(std::move(text)); });
+    }
+
+    void Drop() override {
+        Post([this] { Close(); });
+    }
+
+    void Close() override {
+        if (std::exchange(closed, true)) return;
+        // The idle timer would otherwise hold the server's threads until it fires.
+        socket.set_option(
+            websocket::stream_base::timeout{websocket::stream_base::none(), websocket::stream_base::none(), false});
+        beast::get_lowest_layer(socket).close();
+        host.endpoint.Disconnect(AsPeer());
+    }
+
+private:
+    std::shared_ptr<Peer> AsPeer() { return {shared_from_this(), this}; }
+
+    bool BackendIsBehind() const {
+        return openRequests.size() >= kMaxOpenRequests ||
+               std::accumulate(openRequests.begin(), openRequests.end(), size_t{0}) >= kMaxOpenRequestBytes;
+    }
+
+    void Read() {
+        if (closed || reading || BackendIsBehind()) return;
+        reading = true;
+        socket.async_read(buffer, Then([this](Error error) { OnMessage(error); }));
+    }
+
+    void OnMessage(Error error) {
+        reading = false;
+        if (error || closed) return Close();
+
+        openRequests.push_back(buffer.size());
+        host.endpoint.Submit(AsPeer(), beast::buffers_to_string(buffer.data()));
+        buffer.clear();
+        if (buffer.capacity() > kKeptBufferBytes) buffer.shrink_to_fit();
+        Read();
+    }
+
+    void Enqueue(std::string text) {
+        if (closed) return;
+        if (unsentBytes > kMaxUnsentBytes) return Close();
+        unsentBytes += text.size();
+        unsent.push_back(std::move(text));
+        if (unsent.size() == 1) Write();
+    }
+
+    void Write() {
+        socket.async_write(asio::const_buffer(asio::buffer(unsent.front())), Then([this](Error error) {
+                               if (error) return Close();
+                               unsentBytes -= unsent.front().size();
+                               unsent.pop_front();
+                               if (!unsent.empty()) Write();
+                           }));
+    }
+
+    websocket::stream<Stream, false> socket;
+    beast::flat_buffer buffer;
+    std::deque<size_t> openRequests;  ///< Their sizes.
+    std::deque<std::string> unsent;
+    size_t unsentBytes = 0;
+    bool reading = false;
+    bool closed = false;
+};
+
+/// A connection that speaks HTTP, until it ends or becomes a WebSocket.
+template <class Stream>
+class WebConnection final : public Connection {
+public:
+    WebConnection(Host& host, Stream&& accepted)
+        : Connection(host, accepted.get_executor()), stream(std::move(accepted)) {}
+
+    void Start() {
+        if constexpr (std::is_same_v<Stream, TlsStream>) {
+            StartTimeLimit();
+            stream->async_handshake(asio::ssl::stream_base::server, [this, self = shared_from_this()](Error error) {
+                if (!error) Read();
+            });
+        } else {
+            Read();
+        }
+    }
+
+    void Close() override {
+        if (stream) beast::get_lowest_layer(*stream).close();
+    }
+
+private:
+    void StartTimeLimit() { beast::get_lowest_layer(*stream).expires_after(host.patience); }
+
+    void Read() {
+        parser.emplace();
+        parser->body_limit(kMaxRequestBytes);
+        StartTimeLimit();
+        http::async_read(*stream, buffer, *parser,
+                         Then([this](Error error) { error ? OnBadRequest(error) : OnRequest(); }));
+    }
+
+    void OnBadRequest(Error error) {
+        const bool peerIsGone = error == http::error::end_of_stream || error == http::error::partial_message ||
+                                error.category() != make_error_code(http::error::end_of_stream).category();
+        if (peerIsGone) return;
+
+        const bool tooLarge = error == http::error::body_limit || error == http::error::header_limit;
+        Write(tooLarge ? WebResponse{413, {}, "request too large\n"} : WebResponse{400, {}, "malformed request\n"},
+              false);
+    }
+
+    void OnRequest() {
+        auto request = parser->release();
+        if (websocket::is_upgrade(request) && request.target() == kSocketPath) {
+            const auto socket = std::make_shared<SocketConnection<Stream>>(host, std::move(*stream));
+            stream.reset();
+            if (host.Add(socket)) socket->Accept(request);
+            return;
+        }
+
+        host.endpoint.Serve({std::string(request.method_string()), std::string(request.target()),
+                             std::string(request[http::field::authorization]), std::move(request.body())},
+                            [this, self = shared_from_this(), keepAlive = request.keep_alive()](WebResponse answer) {
+                                Post([this, answer = std::move(answer), keepAlive] { Write(answer, keepAlive); });
+                            });
+    }
+
+    void Write(const WebResponse& answer, bool keepAlive) {
+        response = {};
+        response.result(static_cast<unsigned>(answer.status));
+        for (const auto& [name, value] : answer.headers) response.set(name, value);
+        response.keep_alive(keepAlive);
+        response.body() = answer.body;
+        // The answer to HEAD names the length of the body that it leaves out.
+        if (!response.has_content_length()) response.prepare_payload();
+
+        StartTimeLimit();
+        http::async_write(*stream, response, Then([this, keepAlive](Error error) {
+            if (!error && keepAlive) Read();
+        }));
+    }
+
+    std::optional<Stream> stream;  ///< Empty once a WebSocket has taken it over.
+    beast::flat_buffer buffer;
+    std::optional<http::request_parser<http::string_body>> parser;
+    http::response<http::string_body> response;
+};
+
+}  // namespace
+
+class Server::Listener {
+public:
+    Listener(Endpoint& endpoint, const ServerOptions& options) : host(endpoint, options.patience) {
+        if (!options.certificateFile.empty()) LoadCertificate(options);
+
+        const Tcp::endpoint wanted(asio::ip::make_address(options.address), options.port);
+        acceptor.open(wanted.protocol());
+        acceptor.set_option(Tcp::acceptor::reuse_address(true));
+        acceptor.bind(wanted);
+        acceptor.listen();
+        bound = acceptor.local_endpoint();
+
+        Accept();
+        for (int i = 0; i < options.threads; ++i) threads.emplace_back([this] { context.run(); });
+    }
+
+    ~Listener() {
+        asio::post(acceptor.get_executor(), [this] {
+            acceptor.close();
+            host.CloseAll();
+        });
+        for (std::thread& thread : threads) thread.join();
+    }
+
+    std::string Url() const {
+        const std::string address = bound.address().to_string();
+        return (tls ? "https://" : "http://") + (bound.address().is_v6() ? "[" + address + "]" : address) + ":" +
+               std::to_string(bound.port());
+    }
+
+private:
+    void LoadCertificate(const ServerOptions& options) {
+        tls.emplace(asio::ssl::context::tls_server);
+        SSL_CTX_set_min_proto_version(tls->native_handle(), TLS1_2_VERSION);
+        tls->use_certificate_chain_file(options.certificateFile);
+        tls->use_private_key_file(options.keyFile, asio::ssl::context::pem);
+    }
+
+    void Accept() {
+        if (!acceptor.is_open()) return;
+        acceptor.async_accept(asio::any_io_executor(asio::make_strand(context)),
+                              [this](Error error, Tcp::socket socket) {
+                                  if (error) return AcceptLater();
+                                  socket.set_option(Tcp::no_delay(true), error);
+                                  if (tls) {
+                                      Open(TlsStream(std::move(socket), *tls));
+                                  } else {
+                                      Open(PlainStream(std::move(socket)));
+                                  }
+                                  Accept();
+                              });
+    }
+
+    /// Out of descriptors, accepting again at once would only spin.
+    void AcceptLater() {
+        if (!acceptor.is_open()) return;
+        retry.expires_after(kAcceptRetry);
+        retry.async_wait([this](Error) { Accept(); });
+    }
+
+    template <class Stream>
+    void Open(Stream stream) {
+        const auto connection = std::make_shared<WebConnection<Stream>>(host, std::move(stream));
+        if (host.Add(connection)) connection->Post([target = connection.get()] { target->Start(); });
+    }
+
+    Host host;
+    std::optional<asio::ssl::context> tls;
+    asio::io_context context;
+    Tcp::acceptor acceptor{asio::make_strand(context)};
+    asio::steady_timer retry{acceptor.get_executor()};
+    Tcp::endpoint bound;
+    std::vector<std::thread> threads;
+};
+
+Server::Server(Endpoint& endpoint, const ServerOptions& options)
+    : listener(std::make_unique<Listener>(endpoint, options)) {}
+
+Server::~Server() = default;
+
+std::string Server::Url() const {
+    return listener->Url();
+}
+
+}  // namespace vorlane::backend

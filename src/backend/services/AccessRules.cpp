@@ -1,0 +1,134 @@
+#include "backend/services/AccessRules.h"
+
+#include "backend/protocol/Refusal.h"
+#include "backend/services/Characters.h"
+#include "backend/services/SaveRules.h"
+#include "base/Strings.h"
+
+namespace vorlane::backend {
+namespace {
+
+/// The operator stands outside these rules and reaches everything.
+enum class Who { Nobody, Owner, SignedIn, Anyone };
+
+/// Covers the nodes that its pattern matches and all below them. In a pattern "*" is any key, and so are "$uid" and
+/// "$cid", which also name the owner: the user with that id, or with that character.
+struct Rule {
+    std::string_view pattern;
+    Who read;
+    Who write = Who::Nobody;
+    bool (*accepts)(const Change&) = nullptr;
+};
+
+bool IsNewEntry(const Change& change) {
+    return change.before.IsNull();
+}
+
+/// Names come from claimNickname alone.
+bool KeepsNickname(const Change& change) {
+    return change.after["nickname"] == change.before["nickname"];
+}
+
+// The first rule that matches decides.
+constexpr Rule kTreeRules[] = {
+    {"config/servers/s2/open", Who::Anyone},
+    {"config/servers/s2/qa/$uid", Who::Owner},
+    {"config/servers", Who::Nobody},
+    {"config/*", Who::Anyone},
+    {"config_s2", Who::Anyone},
+    {"maintenance", Who::Anyone},
+    {"notice", Who::Anyone},
+    {"reset_epoch", Who::Anyone},
+    {"save_gz", Who::Anyone},
+    {"blocked/$uid", Who::Owner},
+    {"recovery/$uid", Who::Owner},
+    {"saves/demo_review", Who::SignedIn},
+    {"saves/$cid", Who::Owner, Who::Owner, AcceptsSave},
+    {"saves_prev/$cid", Who::Owner, Who::Owner},
+    {"saves_prev_meta/$cid", Who::Owner, Who::Owner},
+    {"saves_archive/*/$cid", Who::Owner, Who::Owner, AcceptsArchive},
+    {"sessions/$cid", Who::Owner, Who::Owner, AcceptsSession},
+    {"mileage_log/$cid/*", Who::Nobody, Who::Owner, IsNewEntry},
+};
+
+// A rule here covers no subcollection. A query needs the right to read a document of any id.
+constexpr Rule kDocumentRules[] = {
+    {"user_profiles/$cid", Who::SignedIn, Who::Owner, KeepsNickname},
+    {"mailbox/$cid/mails/*", Who::Owner, Who::Owner},
+    {"global_mails/*", Who::SignedIn},
+};
+
+struct Match {
+    const Rule* rule;
+    size_t depth;
+    bool callerOwns = false;
+
+    bool Admits(Who who, const Caller& caller) const {
+        return who == Who::Anyone || (who == Who::SignedIn && !caller.uid.empty()) || (who == Who::Owner && callerOwns);
+    }
+};
+
+std::optional<Match> TryRule(const Rule& rule, Area area, const Path& path, const Caller& caller) {
+    const std::vector<std::string_view> steps = SplitViews(rule.pattern, '/');
+    if (area == Area::Tree ? path.Depth() < steps.size() : path.Depth() != steps.size()) return std::nullopt;
+
+    Match match{&rule, steps.size()};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const std::string& key = path.Keys()[i];
+        if (steps[i] == "$uid") {
+            match.callerOwns = key == caller.uid;
+        } else if (steps[i] == "$cid") {
+            match.callerOwns = OwnsCharacter(caller.uid, key);
+        } else if (steps[i] != "*" && steps[i] != key) {
+            return std::nullopt;
+        }
+    }
+    return match;
+}
+
+Match FindRule(Area area, const Path& path, const Caller& caller) {
+    for (const Rule& rule : area == Area::Tree ? std::span<const Rule>(kTreeRules) : kDocumentRules) {
+        if (const std::optional<Match> match = TryRule(rule, area, path, caller)) return *match;
+    }
+    throw Refusal::Denied();
+}
+
+}  // namespace
+
+Json ReadFrom(const Services& services, Area area, const Path& path) {
+    return area == Area::Tree ? services.tree.Read(path) : services.documents.Get(path);
+}
+
+void CheckRead(Area area, const Path& path, const Caller& caller) {
+    const Match match = FindRule(area, path, caller);
+    if (!match.Admits(match.rule->read, caller)) throw Refusal::Denied();
+}
+
+void WriteChecked(const Services& services, Area area, std::span<const Path> paths, const Caller& caller,
+                  const std::function<void()>& write) {
+    struct Watched {
+        const Rule* rule;
+        Path node;
+        Json before;
+    };
+    std::map<std::string, Watched> watched;
+
+    for (const Path& path : paths) {
+        const Match match = FindRule(area, path, caller);
+        if (!match.Admits(match.rule->write, caller)) throw Refusal::Denied();
+
+        const Path node = path.First(match.depth);
+        if (match.rule->accepts && !watched.contains(node.Text())) {
+            watched.emplace(node.Text(), Watched{match.rule, node, ReadFrom(services, area, node)});
+        }
+    }
+
+    write();
+
+    for (const auto& [text, entry] : watched) {
+        const Json after = ReadFrom(services, area, entry.node);
+        if (!entry.rule->accepts({services, caller, entry.node, entry.before, after})) throw Refusal::Denied();
+    }
+}
+
+}  // namespace vorlane::backend

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "backend/services/Services.h"
+
+namespace vorlane::backend {
+
+/// The two stores, whose paths are apart.
+enum class Area { Tree, Documents };
+
+/// The node or document at `path`, whoever asks.
+Json ReadFrom(const Services& services, Area area, const Path& path);
+
+/// A device's write as a rule sees it: the whole node that the rule covers, before and after.
+struct Change {
+    const Services& services;
+    const Caller& caller;
+    const Path& node;
+    const Json& before;
+    const Json& after;
+};
+
+/// Throws a Refusal unless the caller may read all of `path`. What no rule allows is refused.
+void CheckRead(Area area, const Path& path, const Caller& caller);
+
+/// Runs `write`, which changes `paths`, if the caller may write there, and throws a Refusal if he may not or if the
+/// outcome breaks a rule. It must run in a transaction, which that undoes.
+void WriteChecked(const Services& services, Area area, std::span<const Path> paths, const Caller& caller,
+                  const std::function<void()>& write);
+
+}  // namespace vorlane::backend

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "backend/protocol/Request.h"
+
+namespace vorlane::backend {
+
+class Store;
+
+/// A password after the slow hash, which is computed away from the backend's thread.
+struct PasswordProof {
+    std::string salt;
+    std::string hash;
+
+    static PasswordProof Compute(std::string_view password, std::string salt);
+};
+
+/// Users, their identities and their tokens.
+///
+/// A device keeps a refresh token, of which the store has only a hash, and trades it for short-lived signed tokens.
+/// The methods that sign in answer {"user": {"uid", "createdAt", "providers"}, "token", "refreshToken"}.
+class Accounts {
+public:
+    static constexpr int64_t kTokenLifeMs = 60 * 60 * 1000;
+
+    /// Makes this installation's signing key on first use.
+    explicit Accounts(Store& store);
+
+    /// The user that a token stands for. Throws a Refusal when it is forged, has expired or its user is gone.
+    std::string Authenticate(std::string_view token, int64_t now) const;
+
+    /// The salt to hash the credential's password with: the identity's own, or a fresh one.
+    std::string SaltFor(const Credential& credential) const;
+
+    Json SignInAnonymously(int64_t now);
+    /// Creates the identity and its user on first use.
+    Json SignIn(const Credential& credential, const PasswordProof& proof, int64_t now);
+    /// Answers {"user"}.
+    Json Link(const std::string& uid, const Credential& credential, const PasswordProof& proof);
+    Json Refresh(const std::string& refreshToken, int64_t now) const;
+    void SignOut(std::string_view refreshToken);
+    void Delete(const std::string& uid);
+
+private:
+    Json Load(const std::string& key) const;
+    std::string CreateUser(int64_t now);
+    Json Describe(const std::string& uid) const;
+    Json OpenSession(const std::string& uid, int64_t now);
+    std::string Sign(std::string_view claim) const;
+
+    Store& store;
+    std::string signingKey;
+};
+
+/// Compares secrets in a time that tells nothing about them.
+bool SecretsMatch(std::string_view a, std::string_view b);
+
+}  // namespace vorlane::backend

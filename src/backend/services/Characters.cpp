@@ -1,0 +1,90 @@
+#include "backend/services/Characters.h"
+
+#include "backend/protocol/Refusal.h"
+#include "base/Strings.h"
+
+namespace vorlane::backend {
+
+std::string Server2Cid(const std::string& uid) {
+    return uid + "_s2";
+}
+
+std::array<std::string, 2> CidsOf(const std::string& uid) {
+    return {uid, Server2Cid(uid)};
+}
+
+bool OwnsCharacter(const std::string& uid, const std::string& cid) {
+    return !uid.empty() && (cid == uid || cid == Server2Cid(uid));
+}
+
+Path CharacterPath(const std::string& cid) {
+    return Path("characters") / cid;
+}
+
+Path SavePath(const std::string& cid) {
+    return Path("saves") / cid;
+}
+
+Path SessionPath(const std::string& cid) {
+    return Path("sessions") / cid;
+}
+
+Path ProfilePath(const std::string& cid) {
+    return Path("user_profiles") / cid;
+}
+
+Path NicknamePath(const std::string& nickname) {
+    return Path("nicknames") / ToLower(nickname);
+}
+
+bool IsSwitchedOn(const Json& value) {
+    return value.AsBool() || value.AsDouble() != 0 || EqualsIgnoreCase(value.AsText(), "true");
+}
+
+bool IsBlocked(const Tree& tree, const std::string& uid) {
+    return !tree.Read(Path("blocked") / uid).IsNull();
+}
+
+bool HasServer2Character(const Tree& tree, const std::string& uid) {
+    return !tree.Read(CharacterPath(Server2Cid(uid)) / "state").IsNull();
+}
+
+bool IsServer2OpenTo(const Tree& tree, const std::string& uid) {
+    return IsSwitchedOn(tree.Read(Path("config/servers/s2/open"))) ||
+           IsSwitchedOn(tree.Read(Path("config/servers/s2/qa") / uid));
+}
+
+std::string Server2Obstacle(const Tree& tree, const std::string& uid, const std::string& version) {
+    if (IsBlocked(tree, uid)) return "blocked";
+    if (!IsServer2OpenTo(tree, uid)) return "closed";
+    if (CompareVersions(version, tree.Read(Path("config/servers/s2/minVersion")).AsText()) < 0) return "old_version";
+
+    const std::string state = tree.Read(CharacterPath(Server2Cid(uid)) / "state").AsText(kActiveState);
+    return state == kActiveState ? "" : "character_" + state;
+}
+
+void RequireServer2Entry(const Tree& tree, const std::string& uid, const std::string& version) {
+    const std::string obstacle = Server2Obstacle(tree, uid, version);
+    if (obstacle.empty()) return;
+    throw Refusal(obstacle == "blocked" ? ErrorCode::PermissionDenied : ErrorCode::FailedPrecondition,
+                  obstacle == "closed" ? "server_closed" : obstacle);
+}
+
+void EraseCharacters(Services& services, const std::string& uid) {
+    Tree& tree = services.tree;
+    const Path archives("saves_archive");
+    for (const std::string& cid : CidsOf(uid)) {
+        const Json nickname = tree.Read(CharacterPath(cid) / "nickname");
+        if (nickname.IsText()) tree.Write(NicknamePath(nickname.AsText()), nullptr);
+
+        for (const char* root : {"characters", "saves", "saves_prev", "saves_prev_meta", "sessions", "mileage_log"}) {
+            tree.Write(Path(root) / cid, nullptr);
+        }
+        for (const std::string& generation : tree.ChildKeys(archives)) tree.Write(archives / generation / cid, nullptr);
+
+        services.documents.Set(ProfilePath(cid), nullptr);
+        services.documents.DeleteCollection(Path("mailbox") / cid / "mails");
+    }
+}
+
+}  // namespace vorlane::backend

@@ -1,0 +1,131 @@
+#include "backend/services/Tree.h"
+
+#include "backend/protocol/Refusal.h"
+#include "backend/store/Store.h"
+#include "base/Strings.h"
+
+namespace vorlane::backend {
+namespace {
+
+constexpr size_t kMaxEntryKeyBytes = 1024;
+
+std::string EntryKey(const Path& path) {
+    return "node/" + path.Text();
+}
+
+std::optional<size_t> AsIndex(std::string_view key) {
+    size_t index = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), index);
+    if (error != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    return index;
+}
+
+bool KeyComesFirst(std::string_view a, std::string_view b) {
+    const auto rank = [](std::string_view key) { return std::pair(AsIndex(key).value_or(SIZE_MAX), key); };
+    return rank(a) < rank(b);
+}
+
+void SortMembers(Json& node) {
+    if (!node.IsObject()) return;
+    std::vector<std::string_view> keys;
+    for (const JsonMember& member : node.Members()) keys.push_back(member.key);
+    std::ranges::sort(keys, KeyComesFirst);
+
+    Json sorted = Json::Object();
+    for (const std::string_view key : keys) SortMembers(sorted.Slot(key) = std::move(*node.Find(key)));
+    node = std::move(sorted);
+}
+
+/// Writes into a list, whose items can be replaced or added at the end.
+void Assign(Json& node, std::span<const std::string> keys, const Json& value) {
+    if (keys.empty()) {
+        node = value;
+    } else if (node.IsArray()) {
+        const std::optional<size_t> index = AsIndex(keys.front());
+        if (!index || *index > node.Size()) throw Refusal::Invalid("the path names no item of the list");
+        if (*index == node.Size()) node.Push(nullptr);
+        Assign(node.Items()[*index], keys.subspan(1), value);
+    } else if (keys.size() == 1 && value.IsNull()) {
+        node.Erase(keys.front());
+    } else {
+        Assign(node.Slot(keys.front()), keys.subspan(1), value);
+    }
+}
+
+}  // namespace
+
+Json Tree::Read(const Path& path) const {
+    const std::string prefix = EntryKey(path);
+    Json node;
+    store.Scan(KeyRange::WithPrefix(prefix), Store::Direction::Forward,
+               [&](std::string_view key, std::string_view text) {
+                   Json* place = &node;
+                   for (const std::string_view step : SplitViews(key.substr(prefix.size()), '/', EmptyParts::Skip)) {
+                       place = &place->Slot(step);
+                   }
+                   *place = Json::Parse(text).value();
+                   return true;
+               });
+
+    if (!node.IsNull()) {
+        SortMembers(node);
+    } else if (const std::optional<Holder> holder = FindHolder(path)) {
+        node = holder->value.AtPath(Join(path.Keys().subspan(holder->path.Depth()), "/"));
+    }
+    return node;
+}
+
+std::vector<std::string> Tree::ChildKeys(const Path& path) const {
+    const std::string prefix = EntryKey(path);
+    KeyRange rest{prefix + '\0', KeyRange::WithPrefix(prefix).to};
+    std::vector<std::string> keys;
+    for (size_t found = 0;; ++found) {
+        store.Scan(rest, Store::Direction::Forward, [&](std::string_view key, std::string_view) {
+            key.remove_prefix(prefix.size());
+            keys.emplace_back(key.substr(0, key.find('/')));
+            return false;
+        });
+        if (keys.size() == found) return keys;
+        rest.from = KeyRange::WithPrefix(prefix + keys.back() + '/').to;
+    }
+}
+
+void Tree::Write(const Path& path, const Json& value) {
+    if (path.Depth() == 0) throw Refusal::Invalid("the root cannot be replaced");
+
+    std::optional<Holder> holder = FindHolder(path);
+    if (holder && holder->value.IsArray()) {
+        Assign(holder->value, path.Keys().subspan(holder->path.Depth()), value);
+        Write(holder->path, holder->value);
+        return;
+    }
+    if (holder && !value.IsNull()) store.Erase(EntryKey(holder->path));
+
+    store.Erase(KeyRange::WithPrefix(EntryKey(path)));
+    PutEntries(EntryKey(path), value);
+    changes.push_back(path);
+}
+
+std::optional<Tree::Holder> Tree::FindHolder(const Path& path) const {
+    for (size_t depth = 1; depth < path.Depth(); ++depth) {
+        Path ancestor = path.First(depth);
+        if (const std::optional<std::string> text = store.Get(EntryKey(ancestor))) {
+            return Holder{std::move(ancestor), Json::Parse(*text).value()};
+        }
+    }
+    return std::nullopt;
+}
+
+void Tree::PutEntries(const std::string& key, const Json& value) {
+    if (key.size() > kMaxEntryKeyBytes) throw Refusal::Invalid("the path is too long");
+    if (value.IsObject()) {
+        for (const auto& [name, member] : value.Members()) {
+            Path::CheckKey(name);
+            PutEntries(key + name + '/', member);
+        }
+    } else if (!value.IsNull()) {
+        store.Put(key, value.Dump());
+    }
+}
+
+}  // namespace vorlane::backend

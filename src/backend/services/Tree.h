@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backend/protocol/Path.h"
+#include "base/Json.h"
+
+namespace vorlane::backend {
+
+class Store;
+
+/// The realtime database: one tree of values. It checks no access rights.
+///
+/// Each scalar and each list is one entry of the store under its path; a map is only the entries below it, so an
+/// empty one does not exist.
+class Tree {
+public:
+    explicit Tree(Store& store) : store(store) {}
+
+    /// Null when absent. A map's members come in key order, whole numbers first.
+    Json Read(const Path& path) const;
+    /// The keys of a map, without reading its values.
+    std::vector<std::string> ChildKeys(const Path& path) const;
+
+    /// Replaces the node; null removes it.
+    void Write(const Path& path, const Json& value);
+
+    /// The nodes written since the last call.
+    std::vector<Path> TakeChanges() { return std::exchange(changes, {}); }
+
+private:
+    /// An entry above `path`, that is a scalar or a list which the path leads into.
+    struct Holder {
+        Path path;
+        Json value;
+    };
+
+    std::optional<Holder> FindHolder(const Path& path) const;
+    void PutEntries(const std::string& key, const Json& value);
+
+    Store& store;
+    std::vector<Path> changes;
+};
+
+}  // namespace vorlane::backend

@@ -1,0 +1,172 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "backend/store/Store.h"
+
+namespace vorlane::backend {
+namespace {
+
+[[noreturn]] void ThrowLastError(sqlite3* database) {
+    throw std::runtime_error(std::string("store: ") + sqlite3_errmsg(database));
+}
+
+/// A prepared statement whose parameters are all byte strings.
+class Statement {
+public:
+    Statement(sqlite3* database, const char* sql) {
+        if (sqlite3_prepare_v3(database, sql, -1, SQLITE_PREPARE_PERSISTENT, &handle, nullptr) != SQLITE_OK) {
+            ThrowLastError(database);
+        }
+    }
+    Statement(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(handle); }
+
+    /// Calls `onRow` for each row of the result until it returns false.
+    template <class OnRow>
+    void Query(std::initializer_list<std::string_view> parameters, OnRow onRow) {
+        const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> resetAtEnd(handle, sqlite3_reset);
+        int position = 0;
+        for (const std::string_view bytes : parameters) {
+            // A null pointer would bind SQL's NULL.
+            const char* data = bytes.empty() ? "" : bytes.data();
+            if (sqlite3_bind_blob64(handle, ++position, data, bytes.size(), SQLITE_STATIC) != SQLITE_OK) Throw();
+        }
+        for (int step = sqlite3_step(handle); step != SQLITE_DONE; step = sqlite3_step(handle)) {
+            if (step != SQLITE_ROW) Throw();
+            if (!onRow()) return;
+        }
+    }
+
+    void Run(std::initializer_list<std::string_view> parameters = {}) {
+        Query(parameters, [] { return true; });
+    }
+
+    std::string_view Bytes(int column) const {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(handle, column));
+        return {data, static_cast<size_t>(sqlite3_column_bytes(handle, column))};
+    }
+    int64_t Integer(int column) const { return sqlite3_column_int64(handle, column); }
+
+private:
+    [[noreturn]] void Throw() const { ThrowLastError(sqlite3_db_handle(handle)); }
+
+    sqlite3_stmt* handle = nullptr;
+};
+
+using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+Database OpenDatabase(const std::filesystem::path& file, bool durable) {
+    if (!file.empty()) {
+        // Made here for its mode, which the journal inherits: the store holds password hashes.
+        const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor >= 0) close(descriptor);
+    }
+
+    sqlite3* handle = nullptr;
+    const int opened = sqlite3_open_v2(file.empty() ? ":memory:" : file.c_str(), &handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database database(handle, sqlite3_close);
+    if (opened != SQLITE_OK) ThrowLastError(handle);
+
+    const char* const setUp[] = {
+        // Listeners hear only of this process's writes, so a second process must be kept out.
+        "PRAGMA locking_mode = EXCLUSIVE",
+        durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF",
+        "PRAGMA journal_mode = WAL",
+        "PRAGMA temp_store = MEMORY",
+        "PRAGMA cache_size = -32768",
+        // Saves are large, so values live apart from the index of keys.
+        "CREATE TABLE IF NOT EXISTS entries (key BLOB NOT NULL UNIQUE, value BLOB NOT NULL)",
+    };
+    for (const char* sql : setUp) Statement(handle, sql).Run();
+    return database;
+}
+
+class SqliteStore final : public Store {
+public:
+    explicit SqliteStore(Database opened) : database(std::move(opened)) {}
+
+    std::optional<std::string> Get(std::string_view key) override {
+        std::optional<std::string> value;
+        get.Query({key}, [&] {
+            value = get.Bytes(0);
+            return false;
+        });
+        return value;
+    }
+
+    void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
+        Statement& scan = direction == Direction::Forward ? scanForward : scanBackward;
+        scan.Query({range.from, range.to}, [&] { return visit(scan.Bytes(0), scan.Bytes(1)); });
+    }
+
+    int64_t Count(const KeyRange& range) override {
+        int64_t total = 0;
+        count.Query({range.from, range.to}, [&] {
+            total = count.Integer(0);
+            return false;
+        });
+        return total;
+    }
+
+    void Put(std::string_view key, std::string_view value) override { put.Run({key, value}); }
+    void Erase(std::string_view key) override { erase.Run({key}); }
+    void Erase(const KeyRange& range) override { eraseRange.Run({range.from, range.to}); }
+
+    void Transact(const std::function<void()>& work) override {
+        const bool outermost = depth == 0;
+        // After a full disk SQLite rolls everything back by itself; going on would commit half a batch.
+        if (!outermost && !InTransaction()) throw std::runtime_error("store: the transaction was lost");
+
+        savepoint.Run();
+        ++depth;
+        try {
+            work();
+            release.Run();
+            --depth;
+        } catch (...) {
+            --depth;
+            Undo(outermost);
+            throw;
+        }
+    }
+
+private:
+    bool InTransaction() const { return sqlite3_get_autocommit(database.get()) == 0; }
+
+    void Undo(bool outermost) {
+        if (!InTransaction()) return;
+        if (outermost) {
+            rollback.Run();
+        } else {
+            rollbackToSavepoint.Run();
+            release.Run();
+        }
+    }
+
+    Database database;
+    int depth = 0;
+
+    Statement get{database.get(), "SELECT value FROM entries WHERE key = ?"};
+    Statement scanForward{database.get(), "SELECT key, value FROM entries WHERE key >= ? AND key < ? ORDER BY key"};
+    Statement scanBackward{database.get(),
+                           "SELECT key, value FROM entries WHERE key >= ? AND key < ? ORDER BY key DESC"};
+    Statement count{database.get(), "SELECT count(*) FROM entries WHERE key >= ? AND key < ?"};
+    Statement put{database.get(),
+                  "INSERT INTO entries VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value"};
+    Statement erase{database.get(), "DELETE FROM entries WHERE key = ?"};
+    Statement eraseRange{database.get(), "DELETE FROM entries WHERE key >= ? AND key < ?"};
+    Statement savepoint{database.get(), "SAVEPOINT work"};
+    Statement release{database.get(), "RELEASE work"};
+    Statement rollbackToSavepoint{database.get(), "ROLLBACK TO work"};
+    Statement rollback{database.get(), "ROLLBACK"};
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file, bool durable) {
+    return std::make_unique<SqliteStore>(OpenDatabase(file, durable));
+}
+
+}  // namespace vorlane::backend

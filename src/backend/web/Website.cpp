@@ -1,0 +1,132 @@
+#include "backend/web/Website.h"
+
+#include "backend/protocol/Refusal.h"
+#include "backend/protocol/Values.h"
+#include "backend/web/Pages.h"
+#include "base/DateTime.h"
+#include "base/Encoding.h"
+#include "base/Strings.h"
+
+namespace vorlane::backend {
+namespace {
+
+constexpr std::string_view kTreeFolder = "/db/";
+constexpr std::string_view kDocumentFolder = "/docs/";
+constexpr std::string_view kJsonSuffix = ".json";
+constexpr char kNoticesNode[] = "web_notices";
+
+WebResponse JsonResponse(const Json& value, int status = 200) {
+    return {status, {{"Content-Type", "application/json"}}, value.Dump() + '\n'};
+}
+
+WebResponse HtmlResponse(std::string page) {
+    return {200, {{"Content-Type", "text/html; charset=utf-8"}}, std::move(page)};
+}
+
+int StatusOf(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::InvalidArgument: return 400;
+        case ErrorCode::Unauthenticated: return 401;
+        case ErrorCode::PermissionDenied: return 403;
+        case ErrorCode::NotFound: return 404;
+        case ErrorCode::Unimplemented: return 405;
+        case ErrorCode::ResourceExhausted: return 413;
+        default: return 500;
+    }
+}
+
+std::string QueryValue(std::string_view query, const std::string& name) {
+    for (const std::string_view pair : SplitViews(query, '&')) {
+        if (pair.starts_with(name + '=')) return UrlDecode(pair.substr(name.size() + 1));
+    }
+    return {};
+}
+
+bool Reads(const WebRequest& request) {
+    return request.method == "GET" || request.method == "HEAD";
+}
+
+Refusal WrongMethod() {
+    return {ErrorCode::Unimplemented, "method not allowed"};
+}
+
+}  // namespace
+
+Website::Website(Services& services, std::filesystem::path resources, std::string operatorToken)
+    : services(services), resources(std::move(resources)), operatorToken(std::move(operatorToken)) {}
+
+WebResponse Website::Serve(const WebRequest& request, int64_t now) {
+    const std::string_view target = request.target;
+    const std::string_view path = target.substr(0, target.find('?'));
+
+    if (path.starts_with(kTreeFolder)) return ServeOperator(request, Area::Tree, path.substr(kTreeFolder.size()), now);
+    if (path.starts_with(kDocumentFolder)) {
+        return ServeOperator(request, Area::Documents, path.substr(kDocumentFolder.size()), now);
+    }
+    if (!Reads(request)) throw WrongMethod();
+    return ServePage(path, target.substr(std::min(path.size() + 1, target.size())));
+}
+
+WebResponse Website::ServePage(std::string_view path, std::string_view query) {
+    if (path == "/health") return JsonResponse(Json::Object({{"ok", true}}));
+
+    // The two probes of the game's trusted clock, which wants only the Date header.
+    if (path == "/.json") return JsonResponse(Json::Object());
+    if (path == "/generate_204") return {204};
+
+    if (path == "/notice/latest.json") return JsonResponse(LatestNotice(services.tree.Read(Path(kNoticesNode))));
+    if (path == "/notice.html") {
+        return HtmlResponse(NoticePage(services.tree.Read(Path(kNoticesNode)), QueryValue(query, "lang")));
+    }
+    if (path == "/summonRates") {
+        if (summonRates.empty()) summonRates = SummonRatesPage(resources);
+        return HtmlResponse(summonRates);
+    }
+    throw Refusal(ErrorCode::NotFound, "no such page");
+}
+
+WebResponse Website::ServeOperator(const WebRequest& request, Area area, std::string_view file, int64_t now) {
+    if (operatorToken.empty()) throw Refusal(ErrorCode::PermissionDenied, "operator access is off");
+    if (!SecretsMatch(request.authorization, "Bearer " + operatorToken)) {
+        throw Refusal(ErrorCode::Unauthenticated, "the operator's token is missing or wrong");
+    }
+
+    if (!file.ends_with(kJsonSuffix)) throw Refusal(ErrorCode::NotFound, "the path must end in .json");
+    const Path path(UrlDecode(file.substr(0, file.size() - kJsonSuffix.size())));
+    if (area == Area::Documents) CheckDocumentPath(path);
+
+    if (request.method == "PUT") {
+        WriteAsOperator(services, area, path, ParseOrRefuse(request.body), now);
+    } else if (request.method == "DELETE") {
+        WriteAsOperator(services, area, path, nullptr, now);
+    } else if (!Reads(request)) {
+        throw WrongMethod();
+    }
+    return JsonResponse(ReadFrom(services, area, path));
+}
+
+WebResponse Website::ErrorResponse(ErrorCode code, const std::string& message) {
+    return JsonResponse(Json::Object({{"error", message}}), StatusOf(code));
+}
+
+WebResponse Website::Finish(WebResponse response, const WebRequest& request, int64_t now) {
+    response.headers["Date"] = DateTime::FromUnixMs(now).ToString("r");
+    response.headers["Cache-Control"] = "no-store";
+    if (request.method == "HEAD" && !response.body.empty()) {
+        response.headers["Content-Length"] = std::to_string(std::exchange(response.body, {}).size());
+    }
+    return response;
+}
+
+void WriteAsOperator(Services& services, Area area, const Path& path, Json value, int64_t now) {
+    CheckValue(value);
+    if (area == Area::Tree) {
+        FillServerTime(value, now);
+        services.tree.Write(path, value);
+    } else {
+        FillServerTime(value, MakeTime(now));
+        services.documents.Set(path, value);
+    }
+}
+
+}  // namespace vorlane::backend

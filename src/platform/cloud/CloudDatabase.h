@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/cloud/CloudResult.h"
+
+namespace vorlane {
+
+class CloudConnection;
+
+/// The realtime database: one tree of values, addressed by paths such as "saves/<cid>/sver".
+///
+/// Null and empty maps are not stored: writing one removes the node. A map's members come back in key order, whole
+/// numbers first; lists stay lists and maps stay maps.
+class CloudDatabase {
+public:
+    /// Listen-only nodes that the client keeps itself: a boolean, and server minus device time in milliseconds.
+    static constexpr char kConnectedPath[] = ".info/connected";
+    static constexpr char kServerTimeOffsetPath[] = ".info/serverTimeOffset";
+
+    /// Takes the stored value (null when absent) and returns the new one, or nothing to abort.
+    using TransactionHandler = std::function<std::optional<Json>(const Json& current)>;
+
+    explicit CloudDatabase(CloudConnection& connection) : connection(connection) {}
+
+    void Read(const std::string& path, CloudCallback done);
+
+    /// Delivers the present value, also an absent one, then the whole node after every change in it and again after
+    /// each reconnection. Attaching never fails: without a connection the listener waits. An error ends it.
+    CloudListener Listen(const std::string& path, CloudCallback changed);
+
+    /// Replaces the node.
+    void Set(const std::string& path, Json value, CloudCallback done = {});
+
+    /// Replaces the named children all together or not at all. The keys of `children` are paths below `path`, which
+    /// is empty for the root; null deletes.
+    void Update(const std::string& path, Json children, CloudCallback done = {});
+
+    void Remove(const std::string& path, CloudCallback done = {});
+
+    /// Writes under a fresh key below `path` and returns that key. Keys sort in the order they were made.
+    std::string Push(const std::string& path, Json value, CloudCallback done = {});
+
+    /// Writes what `handler` makes of the stored value, running it again when another writer came between. `done`
+    /// gets the committed value, or the error Aborted when the handler returned nothing.
+    void RunTransaction(const std::string& path, TransactionHandler handler, CloudCallback done = {});
+
+private:
+    std::string NextPushKey();
+
+    CloudConnection& connection;
+    int64_t lastPushStamp = 0;
+};
+
+}  // namespace vorlane

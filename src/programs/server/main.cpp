@@ -1,0 +1,116 @@
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "backend/Service.h"
+#include "backend/net/Server.h"
+#include "base/Numbers.h"
+
+namespace {
+
+using namespace vorlane;
+
+constexpr char kUsage[] = R"(Usage: vorlane-server --listen ADDRESS:PORT --data-dir DIR [--cert FILE --key FILE]
+
+Serves Vorlane's cloud services to many devices. Start the game with --server URL to use it.
+
+  --listen ADDRESS:PORT  where to listen, as in 127.0.0.1:8080; port 0 picks a free one
+  --data-dir DIR         where accounts and saves are kept
+  --cert FILE            a PEM certificate chain: speak TLS only
+  --key FILE             its private key
+  --help, --version
+
+With VORLANE_OPERATOR_TOKEN set, requests that bear it can read and write /db/<path>.json.
+)";
+
+constexpr int kUsageError = 2;
+
+struct Settings {
+    backend::ServerOptions server;
+    backend::ServiceOptions service;
+};
+
+void ReadListenAddress(const std::string& text, backend::ServerOptions& server) {
+    const size_t colon = text.rfind(':');
+    const int port = colon == std::string::npos ? -1 : ParseInt(text.substr(colon + 1)).value_or(-1);
+    if (!std::in_range<uint16_t>(port)) throw std::invalid_argument("--listen takes ADDRESS:PORT");
+
+    server.port = static_cast<uint16_t>(port);
+    server.address = text.substr(0, colon);
+    std::erase_if(server.address, [](char character) { return character == '[' || character == ']'; });
+}
+
+Settings ReadSettings(const std::vector<std::string>& arguments) {
+    std::map<std::string, std::string> values = {{"--listen", ""}, {"--data-dir", ""}, {"--cert", ""}, {"--key", ""}};
+    for (size_t i = 0; i < arguments.size(); i += 2) {
+        if (!values.contains(arguments[i])) throw std::invalid_argument("unknown option " + arguments[i]);
+        if (i + 1 == arguments.size()) throw std::invalid_argument(arguments[i] + " needs a value");
+        values[arguments[i]] = arguments[i + 1];
+    }
+    if (values["--data-dir"].empty()) throw std::invalid_argument("--data-dir is missing");
+    if (values["--cert"].empty() != values["--key"].empty())
+        throw std::invalid_argument("--cert and --key go together");
+
+    Settings settings;
+    ReadListenAddress(values["--listen"], settings.server);
+    settings.server.certificateFile = values["--cert"];
+    settings.server.keyFile = values["--key"];
+    settings.service.folder = values["--data-dir"];
+    settings.service.resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
+    if (const char* token = std::getenv("VORLANE_OPERATOR_TOKEN")) settings.service.operatorToken = token;
+    return settings;
+}
+
+/// Each device holds a descriptor, and the usual limit is a thousand.
+void AllowManyConnections() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void ServeUntilStopped(const Settings& settings) {
+    // Blocked before any thread starts, so that only the wait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    AllowManyConnections();
+
+    backend::Service service(settings.service);
+    const backend::Server server(service, settings.server);
+    std::printf("listening on %s\n", server.Url().c_str());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (std::ranges::count(arguments, "--help") > 0) {
+        std::fputs(kUsage, stdout);
+        return EXIT_SUCCESS;
+    }
+    if (std::ranges::count(arguments, "--version") > 0) {
+        std::puts("vorlane-server " VORLANE_VERSION);
+        return EXIT_SUCCESS;
+    }
+
+    try {
+        ServeUntilStopped(ReadSettings(arguments));
+        return EXIT_SUCCESS;
+    } catch (const std::invalid_argument& mistake) {
+        std::fprintf(stderr, "vorlane-server: %s (see --help)\n", mistake.what());
+        return kUsageError;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "vorlane-server: %s\n", failure.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,140 @@
+#include "backend/Service.h"
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <future>
+
+#include "backend/ErrorCode.h"
+#include "base/Random.h"
+
+namespace vorlane::backend {
+namespace {
+
+/// Takes the outcome of one message: its reply, or "dropped".
+class OnePeer final : public Peer {
+public:
+    void Reply(std::string text) override { outcome.set_value(Json::Parse(text).value()); }
+    void Notify(std::string) override {}
+    void Drop() override { outcome.set_value("dropped"); }
+
+    std::promise<Json> outcome;
+};
+
+Json Ask(Service& service, std::string message) {
+    const auto peer = std::make_shared<OnePeer>();
+    auto outcome = peer->outcome.get_future();
+    service.Submit(peer, std::move(message));
+    return outcome.get();
+}
+
+ErrorCode CodeOf(const Json& reply) {
+    return static_cast<ErrorCode>(reply["error"]["code"].AsInt());
+}
+
+class ServiceTest : public testing::Test {
+protected:
+    ~ServiceTest() override { std::filesystem::remove_all(folder); }
+
+    void WriteResource(const std::string& path, std::string_view text) const {
+        std::filesystem::create_directories((folder / path).parent_path());
+        std::ofstream(folder / path) << text;
+    }
+
+    const std::filesystem::path folder = testing::TempDir() + "vorlane-" + SecureRandom::Hex(8);
+    const ServiceOptions stored{.folder = folder / "store", .resources = folder, .durable = false};
+};
+
+TEST_F(ServiceTest, MalformedMessagesAreRefused) {
+    const std::string deep = std::string(40, '[') + std::string(40, ']');
+    const std::string messages[] = {
+        "",
+        "[]",
+        std::string(100'000, '['),
+        R"({"op":"auth.anonymous"})",
+        R"({"id":1,"op":"explode"})",
+        R"({"id":1,"op":"db.read","path":7})",
+        R"({"id":1,"op":"db.read","path":"config//a"})",
+        R"({"id":1,"op":"db.read","path":"config/a\u0000b"})",
+        R"({"id":1,"op":"db.set","path":"a"})",
+        R"({"id":1,"op":"db.set","path":"a","value":)" + deep + "}",
+        R"({"id":1,"op":"db.update","path":"","children":{"a":1,"a-b":1,"a/b":2}})",
+        R"({"id":1,"op":"doc.get","path":"user_profiles"})",
+        R"({"id":1,"op":"doc.find","path":"a","filters":[{"field":"b","is":"~"}]})",
+        R"({"id":1,"op":"auth.signIn","provider":"other","name":"alice","password":"correct horse"})",
+    };
+    Service service({});
+    for (const std::string& message : messages) {
+        EXPECT_EQ(CodeOf(Ask(service, message)), ErrorCode::InvalidArgument) << message.substr(0, 100);
+    }
+}
+
+TEST_F(ServiceTest, TokensCannotBeForgedOrCarriedToAnotherInstallation) {
+    Service service({});
+    Service other({});
+    const auto signIn = [&] { return Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"]; };
+    const std::string token = signIn()["token"].AsText();
+    const std::string victim = signIn()["user"]["uid"].AsText();
+    const auto hello = [](Service& target, const std::string& with) {
+        return CodeOf(Ask(target, Json::Object({{"id", 1}, {"op", "hello"}, {"protocol", 1}, {"token", with}}).Dump()));
+    };
+
+    EXPECT_EQ(hello(service, token), ErrorCode::None);
+    EXPECT_EQ(hello(other, token), ErrorCode::Unauthenticated);
+    for (const std::string& forged : {victim + token.substr(victim.size()), victim, victim + "..", token + '0'}) {
+        EXPECT_EQ(hello(service, forged), ErrorCode::Unauthenticated) << forged;
+    }
+}
+
+TEST_F(ServiceTest, SeedsFollowTheirFilesButNeverUndoTheOperator) {
+    const auto writeSeeds = [&](std::string_view text) {
+        for (const std::string name : {"kept", "edited", "deleted"})
+            WriteResource("Seed/config/" + name + ".json", text);
+    };
+    writeSeeds(R"({"b":1,"a":1})");
+    {
+        Service service(stored);
+        service.OperatorSet("config/edited/a", 5);
+        service.OperatorSet("config/deleted", nullptr);
+        service.OperatorSet("config/early", "the operator's");
+    }
+    writeSeeds(R"({"a":2})");
+    WriteResource("Seed/config/early.json", "1");
+    WriteResource("Seed/config/added.json", "1");
+    EXPECT_EQ(Service(stored).OperatorGet("config").Dump(),
+              R"({"added":1,"early":"the operator's","edited":{"a":5,"b":1},"kept":{"a":2}})");
+}
+
+TEST_F(ServiceTest, AWriteThatTheDiskRefusesIsNotAcknowledged) {
+    WriteResource("Seed/notice.json", "1");
+    Service service(stored);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const rlimit full{0, usual.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    const Json outcome = Ask(service, R"({"id":1,"op":"auth.anonymous"})");
+    EXPECT_THROW(service.OperatorSet("notice", 2), std::runtime_error);
+    setrlimit(RLIMIT_FSIZE, &usual);
+
+    EXPECT_EQ(outcome, "dropped");
+    EXPECT_EQ(service.OperatorGet("notice"), 1);
+    service.OperatorSet("notice", 3);
+    EXPECT_EQ(service.OperatorGet("notice"), 3);
+}
+
+TEST_F(ServiceTest, TheRatesPageShowsSharesOfTheTablesWeights) {
+    WriteResource("Seed/notice.json", "1");
+    WriteResource("ScriptTables/DataTables/Gacha.json", R"({"value":{"11007":{"Type":2,"ItemRate":[6,2,0]}}})");
+    Service service(stored);
+
+    std::promise<WebResponse> response;
+    service.Serve({"GET", "/summonRates"}, [&](WebResponse answer) { response.set_value(std::move(answer)); });
+    EXPECT_THAT(response.get_future().get().body, testing::HasSubstr("<th>7</th><td>75%</td><td>25%</td><td>-</td>"));
+}
+
+}  // namespace
+}  // namespace vorlane::backend

@@ -1,0 +1,196 @@
+#include "base/Strings.h"
+#include "engine/Errors.h"
+#include "support/CloudTestbed.h"
+
+namespace vorlane {
+namespace {
+
+using Effect = CloudFault::Effect;
+
+class CloudDatabaseTest : public CloudTestbed {
+protected:
+    TestDevice& device = NewDevice();
+    const std::string uid = device.SignInAsGuest();
+    /// A node that the user may write freely.
+    const std::string node = "saves_prev/" + uid;
+};
+VORLANE_TEST_BOTH_BACKENDS(CloudDatabaseTest);
+
+TEST_P(CloudDatabaseTest, KeepsKindsAndOrdersChildrenByKey) {
+    ASSERT_TRUE(device
+                    .Set(node, R"({"z":1.0,"10":"1","2":true,"big":9007199254740993,"list":[1,null,{"a":2}],
+                                     "empty":{},"gone":null})"_json)
+                    .Ok());
+    EXPECT_EQ(device.Read(node).value.Dump(),
+              R"({"2":true,"10":"1","big":9007199254740993,"list":[1,null,{"a":2}],"z":1.0})");
+
+    ASSERT_TRUE(device.UpdateNode(node, R"({"list/2/a":3,"z/inner":4,"big":null})"_json).Ok());
+    EXPECT_EQ(device.Read(node + "/list/2/a").value, 3);
+    EXPECT_EQ(device.Read(node + "/z").value, R"({"inner":4})"_json);
+    const CloudResult absent = device.Read(node + "/big");
+    EXPECT_TRUE(absent.Ok() && !absent.Exists());
+}
+
+TEST_P(CloudDatabaseTest, AnUpdateAtTheRootHappensWholeOrNotAtAll) {
+    Json update = Json::Object(
+        {{node + "/s0", Json::Object({{"ts", ServerTimestamp()}})}, {"saves_prev_meta/" + uid, ServerTimestamp()}});
+    const Json withStaleSave = Json(update).Set("saves/" + uid + "/sver", "not a version");
+    EXPECT_TRUE(device.UpdateNode("", withStaleSave).Refused());
+    EXPECT_FALSE(device.Read(node).Exists());
+
+    ASSERT_TRUE(device.UpdateNode("", update).Ok());
+    EXPECT_EQ(device.Read(node + "/s0/ts").value, Clock::UnixMs());
+    EXPECT_EQ(device.Read("saves_prev_meta/" + uid).value, Clock::UnixMs());
+}
+
+TEST_P(CloudDatabaseTest, RefusesWhatNoRuleAllows) {
+    const std::string other = NewDevice().SignInAsGuest();
+    const struct {
+        std::string path;
+        bool readable;
+    } unwritable[] = {
+        {"config/combat", true},
+        {"maintenance", true},
+        {"blocked/" + uid, true},
+        {"saves/demo_review", true},
+        {"config/servers/s2/qa/" + uid, true},
+        {"config/servers/s2/qa", false},
+        {"config", false},
+        {"", false},
+        {"saves", false},
+        {"saves/" + other, false},
+        {"saves/" + other + "_s2/sver", false},
+        {"saves/" + uid + "_s3", false},
+        {"sessions/" + other, false},
+        {"saves_prev/" + other, false},
+        {"saves_archive/gen1/" + other, false},
+        {"blocked/" + other, false},
+        {"characters/" + uid + "_s2", false},
+        {"nicknames", false},
+        {"unheard_of", false},
+    };
+    for (const auto& [path, readable] : unwritable) {
+        EXPECT_EQ(device.Read(path).code, readable ? CloudErrorCode::None : CloudErrorCode::PermissionDenied) << path;
+        const CloudResult removal = device.Set(path, nullptr);
+        EXPECT_TRUE(removal.Refused() && Contains(removal.message, "permission")) << path;
+    }
+    EXPECT_TRUE(NewDevice().Read("config/combat/enabled").value.AsBool()) << "tuning needs no sign-in";
+}
+
+TEST_P(CloudDatabaseTest, ListenersHearTheStartAndEachChangeAboveOrBelow) {
+    Answers heard;
+    CloudListener listener = device.database.Listen("config/test/inner", heard.Callback());
+    EXPECT_TRUE(heard.all.empty()) << "never inside the call";
+    device.Settle();
+
+    service->OperatorSet("config/test/inner/a", 1);
+    service->OperatorSet("config/test/inner/a", 1);
+    service->OperatorSet("config/test/innermost", 5);
+    service->OperatorSet("config/test", R"({"inner":2})"_json);
+    service->OperatorSet("config/test", nullptr);
+    device.Settle();
+    EXPECT_EQ(heard.Values(), R"([null,{"a":1},2,null])"_json);
+
+    service->OperatorSet("config/test/inner", 3);
+    listener.Detach();
+    device.Settle();
+    EXPECT_EQ(heard.all.size(), 4u);
+}
+
+TEST_P(CloudDatabaseTest, AnOutageFailsRequestsAndListenersComeBackAfterIt) {
+    Answers connected;
+    Answers heard;
+    const CloudListener state = device.database.Listen(CloudDatabase::kConnectedPath, connected.Callback());
+    const CloudListener listener = device.database.Listen(node, heard.Callback());
+    device.Settle();
+
+    device.SetOffline(true);
+    EXPECT_EQ(device.Set(node, "lost").code, CloudErrorCode::Unavailable);
+    EXPECT_FALSE(device.Fetch({device.Url("/health")}).Answered());
+    service->OperatorSet(node, "meanwhile");
+    device.SetOffline(false);
+    device.Settle();
+
+    EXPECT_EQ(connected.Values(), "[true,false,true]"_json);
+    EXPECT_EQ(heard.Values(), R"([null,"meanwhile"])"_json);
+}
+
+TEST_P(CloudDatabaseTest, ATransactionRunsAgainWhenAnotherWriterCameBetween) {
+    Json seen = Json::Array();
+    const auto increment = [&](const Json& current) -> std::optional<Json> {
+        seen.Push(current);
+        if (seen.Size() == 1) service->OperatorSet(node, 10);
+        return current.AsInt() + 1;
+    };
+    EXPECT_EQ(device.Await([&](auto done) { device.database.RunTransaction(node, increment, done); }).value, 11);
+    EXPECT_EQ(seen, "[null,10]"_json);
+
+    const auto abort = [](const Json&) { return std::nullopt; };
+    EXPECT_EQ(device.Await([&](auto done) { device.database.RunTransaction(node, abort, done); }).code,
+              CloudErrorCode::Aborted);
+    EXPECT_EQ(device.Read(node).value, 11);
+}
+
+TEST_P(CloudDatabaseTest, PushedEntriesKeepTheirOrderAndCannotBeRewritten) {
+    const std::string log = "mileage_log/" + uid;
+    std::string key;
+    for (int i = 0; i < 20; ++i) key = device.database.Push(log, i);
+    EXPECT_TRUE(device.Set(log + '/' + key, 99).Refused());
+
+    const Json entries = service->OperatorGet(log);
+    ASSERT_EQ(entries.Size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(entries.Members()[i].value, i);
+}
+
+TEST_P(CloudDatabaseTest, InjectedFaultsHitOnlyTheChosenRequest) {
+    const struct {
+        Effect effect;
+        bool lands;
+        double answeredAfter;
+        CloudErrorCode code;
+    } cases[] = {
+        {Effect::Fail, false, 0, CloudErrorCode::Unavailable},
+        {Effect::Delay, true, 25, CloudErrorCode::None},
+        {Effect::LoseReply, true, 30, CloudErrorCode::DeadlineExceeded},
+        {Effect::LoseRequest, false, 30, CloudErrorCode::DeadlineExceeded},
+    };
+    for (const auto& [effect, lands, answeredAfter, code] : cases) {
+        SCOPED_TRACE(static_cast<int>(effect));
+        device.Faults().Add(
+            {.operation = "db.set", .target = "saves_prev/", .effect = effect, .seconds = 25, .skip = 1});
+        ASSERT_TRUE(device.Set(node, "before").Ok());
+
+        Answers answers;
+        device.database.Set(node, "after", answers.Callback());
+        EXPECT_EQ(device.Read(node).value, lands ? "after" : "before");
+        EXPECT_EQ(answers.all.empty(), answeredAfter > 0);
+        clock.AdvanceSeconds(answeredAfter + 0.01);
+        device.Update();
+        ASSERT_EQ(answers.all.size(), 1u);
+        EXPECT_EQ(answers.all[0].code, code);
+    }
+}
+
+TEST_P(CloudDatabaseTest, InLockstepAnswersComeInTheNextUpdateEvenWhenOneThrows) {
+    TestDevice& fresh = NewDevice();
+    Answers answers;
+    fresh.database.Read("notice", [](const CloudResult&) { throw std::runtime_error("a faulty callback"); });
+    fresh.database.Read("save_gz/enabled", answers.Callback());
+    fresh.Update();
+    EXPECT_EQ(answers.Values(), "[true]"_json);
+    EXPECT_EQ(Errors::Take().size(), 1u);
+}
+
+TEST_P(CloudDatabaseTest, BadWritesGetAClearErrorAndChangeNothing) {
+    EXPECT_EQ(device.Set(node, std::string(backend::kMaxRequestBytes, 'x')).code, CloudErrorCode::ResourceExhausted);
+    EXPECT_EQ(device.Set(node, R"({"fine":1,"a/b":2})"_json).code, CloudErrorCode::InvalidArgument);
+    EXPECT_EQ(device.Set(node + "/../x", 1).code, CloudErrorCode::InvalidArgument);
+    EXPECT_FALSE(device.Read(node).Exists());
+
+    const std::string large(1 << 20, 'x');
+    ASSERT_TRUE(device.Set(node, large).Ok());
+    EXPECT_TRUE(device.Read(node).value == large);
+}
+
+}  // namespace
+}  // namespace vorlane

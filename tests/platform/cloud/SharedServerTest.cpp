@@ -1,0 +1,183 @@
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "base/Format.h"
+#include "base/Strings.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "support/CloudTestbed.h"
+#include "support/ServerProcess.h"
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kUpgrade[] =
+    "GET /ws HTTP/1.1\r\nHost: a\r\nUpgrade: websocket\r\nConnection: upgrade\r\nSec-WebSocket-Version: 13\r\n"
+    "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\n\r\n";
+
+/// A peer that sends some bytes and then nothing more.
+class RawPeer {
+public:
+    RawPeer(const std::string& url, std::string_view bytes) {
+        const auto port = static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1)));
+        const sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    ~RawPeer() { close(descriptor); }
+
+    /// Returns only once the server has closed the connection.
+    std::string ReadToEnd() const {
+        std::string received;
+        for (char next = 0; recv(descriptor, &next, 1, 0) == 1;) received += next;
+        return received;
+    }
+
+private:
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+};
+
+HttpResponse AsOperator(const std::string& method, const std::string& url, const std::string& body = {},
+                        const std::string& token = ServerProcess::kOperatorToken) {
+    return PerformHttp({url, method, {{"Authorization", "Bearer " + token}}, body});
+}
+
+/// Gives the path of a self-signed certificate, whose key is beside it with ".key" added.
+std::string MakeCertificate(const std::string& name, const std::string& address) {
+    const std::string file = DataFolder::PathOf(name);
+    const std::string command = Format(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN={0} "
+        "-addext subjectAltName=IP:{1} -out '{2}' -keyout '{2}.key' 2>/dev/null",
+        name, address, file);
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return file;
+}
+
+TEST(SharedServerTest, AnAcknowledgedWriteSurvivesAKillAndTheClientFindsItsWayBack) {
+    VirtualClock clock;
+    const std::string folder = DataFolder::PathOf("server");
+    ServerProcess first(folder);
+    TestDevice device;
+    device.Start({.serverUrl = first.Url(), .lockstep = true});
+    const std::string save = "saves/" + device.SignInAsGuest();
+    Answers versions;
+    const CloudListener listener = device.database.Listen(save + "/sver", versions.Callback());
+    ASSERT_TRUE(device.Set(save, R"({"sver":1,"payload":"progress"})"_json).Ok());
+
+    first.Stop(SIGKILL);
+    EXPECT_EQ(device.Read(save).code, CloudErrorCode::Unavailable);
+    EXPECT_TRUE(device.auth.CurrentUser()) << "an outage signs nobody out";
+
+    ServerProcess second(folder, first.Port());
+    EXPECT_THROW(ServerProcess{folder}, std::runtime_error) << "one server to a folder";
+    clock.AdvanceSeconds(5);
+    device.Update();
+    EXPECT_EQ(versions.Values(), "[null,1,1]"_json);
+    EXPECT_EQ(device.Read(save + "/payload").value, "progress");
+
+    const RawPeer idle(second.Url(), "");
+    EXPECT_EQ(second.Stop(SIGTERM), 0);
+}
+
+TEST(SharedServerTest, TheOperatorEditsNodesAndRunningGamesSeeIt) {
+    const ServerProcess server(DataFolder::PathOf("server"));
+    TestDevice device;
+    device.Start({.serverUrl = server.Url(), .lockstep = true});
+    Answers heard;
+    const CloudListener listener = device.database.Listen("config/bossFarm/rewardMul", heard.Callback());
+    device.Settle();
+
+    const std::string url = server.Url() + "/db/config/bossFarm.json";
+    EXPECT_EQ(AsOperator("PUT", url, R"({"rewardMul":4})", "a guess").status, 401);
+    EXPECT_EQ(PerformHttp({url}).status, 401);
+    EXPECT_EQ(AsOperator("PUT", url, "{broken").status, 400);
+    EXPECT_EQ(AsOperator("POST", url, "1").status, 405);
+    EXPECT_EQ(AsOperator("PUT", url, R"({"rewardMul":3})").status, 200);
+    EXPECT_EQ(AsOperator("GET", url).body, "{\"rewardMul\":3}\n");
+    EXPECT_EQ(AsOperator("DELETE", url).status, 200);
+    device.Settle();
+    EXPECT_EQ(heard.Values(), "[2,3,null]"_json);
+
+    EXPECT_EQ(AsOperator("PUT", server.Url() + "/docs/global_mails/a.json", R"({"gift":1})").status, 200);
+    device.SignInAsGuest();
+    EXPECT_EQ(device.Await([&](auto done) { device.documents.Get("global_mails/a", done); }).value["gift"], 1);
+    EXPECT_EQ(PerformHttp({server.Url() + "/health"}).status, 200);
+}
+
+TEST(SharedServerTest, TheStoreHoldsNoPasswordAndIsItsOwnersAlone) {
+    const std::string folder = DataFolder::PathOf("server");
+    const ServerProcess server(folder);
+    TestDevice device;
+    device.Start({.serverUrl = server.Url(), .lockstep = true});
+    ASSERT_TRUE(device.SignIn({kAppleProviderId, "alice", "correct horse"}).Ok());
+
+    using std::filesystem::perms;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(file.status().permissions() & (perms::group_all | perms::others_all), perms::none) << file;
+        EXPECT_FALSE(Contains(Files::Read(file.path()).value(), "correct horse"));
+    }
+}
+
+TEST(SharedServerTest, TheClientVerifiesTheCertificateAndItsName) {
+    const std::string good = MakeCertificate("good", "127.0.0.1");
+    const std::string misnamed = MakeCertificate("misnamed", "127.0.0.2");
+    const struct {
+        std::string served;
+        std::string trusted;
+        bool accepted;
+    } cases[] = {{good, good, true}, {good, "", false}, {good, misnamed, false}, {misnamed, misnamed, false}};
+
+    backend::Service service({});
+    for (const auto& [served, trusted, accepted] : cases) {
+        const backend::Server server(service, {.certificateFile = served, .keyFile = served + ".key"});
+        TestDevice device;
+        device.Start({.serverUrl = server.Url(), .trustedCertificate = trusted, .lockstep = true});
+        EXPECT_EQ(device.Read("notice").Ok(), accepted) << served << " against " << trusted;
+        EXPECT_EQ(device.Fetch({device.Url("/health")}).Ok(), accepted) << served << " against " << trusted;
+    }
+}
+
+TEST(SharedServerTest, BadAndSilentPeersAreDroppedAndHoldUpNobody) {
+    backend::Service service({});
+    const backend::Server patient(service, {.threads = 1});
+    const RawPeer waitedFor(patient.Url(), "GET /hea");
+    EXPECT_TRUE(RawPeer(patient.Url(), "nonsense\r\n\r\n").ReadToEnd().starts_with("HTTP/1.1 400"));
+    const RawPeer oversized(patient.Url(), "PUT /db/a.json HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n");
+    EXPECT_TRUE(oversized.ReadToEnd().starts_with("HTTP/1.1 413"));
+    EXPECT_EQ(PerformHttp({patient.Url() + "/health"}).status, 200);
+
+    const backend::Server impatient(service, {.patience = 300ms});
+    const RawPeer silent(impatient.Url(), "");
+    const RawPeer slow(impatient.Url(), "GET /hea");
+    const RawPeer deaf(impatient.Url(), kUpgrade);
+    EXPECT_EQ(silent.ReadToEnd(), "");
+    EXPECT_EQ(slow.ReadToEnd(), "");
+    EXPECT_TRUE(deaf.ReadToEnd().starts_with("HTTP/1.1 101"));
+}
+
+TEST(SharedServerTest, AServerThatNeverAnswersEndsInTheDeadline) {
+    VirtualClock clock;
+    const ServerProcess server(DataFolder::PathOf("server"));
+    TestDevice device;
+    device.Start({.serverUrl = server.Url()});
+    ASSERT_TRUE(device.Read("notice").Ok());
+
+    kill(server.Pid(), SIGSTOP);
+    waitid(P_PID, static_cast<id_t>(server.Pid()), nullptr, WSTOPPED);
+    Answers answers;
+    device.database.Read("notice", answers.Callback());
+    clock.AdvanceSeconds(31);
+    device.Update();
+    ASSERT_EQ(answers.all.size(), 1u);
+    EXPECT_EQ(answers.all[0].code, CloudErrorCode::DeadlineExceeded);
+    EXPECT_FALSE(device.IsConnected());
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,73 @@
+#include "support/ServerProcess.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <stdexcept>
+#include <utility>
+
+namespace vorlane {
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::string ReadLine(int descriptor) {
+    std::string line;
+    for (char next = 0; read(descriptor, &next, 1) == 1 && next != '\n';) line += next;
+    return line;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const std::string& dataDir, int port, const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments = {VORLANE_BIN_DIR "/vorlane-server", "--data-dir", dataDir, "--listen",
+                                          "127.0.0.1:" + std::to_string(port)};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<std::string> environment = {std::string("VORLANE_OPERATOR_TOKEN=") + kOperatorToken};
+    const std::vector<char*> argv = Pointers(arguments);
+    const std::vector<char*> envp = Pointers(environment);
+
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0 || (pid = fork()) < 0) throw std::runtime_error("cannot start a process");
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(output[1], STDOUT_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(EXIT_FAILURE);
+    }
+
+    close(output[1]);
+    const std::string greeting = ReadLine(output[0]);
+    close(output[0]);
+    if (!greeting.starts_with("listening on ")) {
+        Stop(SIGKILL);
+        throw std::runtime_error("vorlane-server did not start");
+    }
+    url = greeting.substr(greeting.rfind(' ') + 1);
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid != 0) Stop(SIGKILL);
+}
+
+int ServerProcess::Port() const {
+    return std::stoi(url.substr(url.rfind(':') + 1));
+}
+
+int ServerProcess::Stop(int signal) {
+    if (pid == 0) throw std::logic_error("the server has stopped already");
+    kill(pid, signal);
+    int status = 0;
+    waitpid(std::exchange(pid, 0), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace vorlane

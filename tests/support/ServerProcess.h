@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+/// A running vorlane-server, which is killed with this object. Throws when it does not come up.
+class ServerProcess {
+public:
+    static constexpr char kOperatorToken[] = "token-for-tests";
+
+    /// Port 0 picks a free one. `extra` is appended to the command line.
+    explicit ServerProcess(const std::string& dataDir, int port = 0, const std::vector<std::string>& extra = {});
+    ServerProcess(const ServerProcess&) = delete;
+    ~ServerProcess();
+
+    const std::string& Url() const { return url; }
+    int Port() const;
+    pid_t Pid() const { return pid; }
+
+    /// Sends the signal and gives the exit code, or -1 when the signal itself ended the process.
+    int Stop(int signal);
+
+private:
+    pid_t pid = 0;
+    std::string url;
+};
+
+}  // namespace vorlane
