@@ -5,6 +5,7 @@
 
 #include "engine/Errors.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/Tasks.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/audio/Audio.h"
@@ -14,6 +15,7 @@
 #include "engine/internal/Scheduler.h"
 #include "engine/internal/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Graphics.h"
 
 namespace vorlane {
 namespace {
@@ -30,6 +32,11 @@ void RunPhase(FramePhase phase) {
     const auto number = static_cast<std::size_t>(phase);
     const auto& work = Lasting<Loop>().work[number];
     for (std::size_t i = 0; i < work.size(); ++i) Errors::Guard(kPhaseNames[number], work[i]);
+}
+
+void Draw() {
+    RunPhase(FramePhase::Draw);
+    Errors::Guard("Drawing", [] { Graphics::DrawFrame(Screen::Width(), Screen::Height()); });
 }
 
 void RunFixedSteps() {
@@ -68,7 +75,7 @@ void FrameLoop::Step(double realDelta, bool draw) {
     world.RunStarts();
     RunPhase(FramePhase::AfterLate);
     Audio::Advance(realDelta);
-    if (draw) RunPhase(FramePhase::Draw);
+    if (draw) Draw();
 
     scheduler.RunWaitsOf(Wait::Kind::EndOfFrame);
     RunPhase(FramePhase::EndOfFrame);
@@ -84,7 +91,7 @@ bool FrameLoop::IsDrawing() {
 void FrameLoop::DrawNow() {
     Lasting<Loop>().drawing = true;
     ClipPlayer::PoseAll();
-    RunPhase(FramePhase::Draw);
+    Draw();
     Lasting<Loop>().drawing = false;
 }
 

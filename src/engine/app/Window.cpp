@@ -1,0 +1,119 @@
+#include "engine/app/Window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/app/App.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Graphics.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kSmallestSide = 270;
+
+[[noreturn]] void ThrowSdlError(const std::string& problem) {
+    throw std::runtime_error(problem + ": " + SDL_GetError());
+}
+
+SDL_Window* CreateSdlWindow(const std::string& title, int width, int height) {
+    const std::uint32_t flags = Graphics::PrepareWindow() | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window == nullptr) ThrowSdlError("Cannot open a window");
+    SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+    return window;
+}
+
+}  // namespace
+
+Window::Library::Library() {
+    // The mouse already acts as a finger here, so neither may be reported a second time as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // This also turns SIGINT and SIGTERM into quit events.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) ThrowSdlError("Cannot reach a display");
+    SDL_StopTextInput();
+}
+
+Window::Library::~Library() {
+    SDL_Quit();
+}
+
+Window::Window(const std::string& title, int width, int height)
+    : window(CreateSdlWindow(title, width, height), SDL_DestroyWindow) {
+    Graphics::OpenWindow(window.get());
+    Audio::Open();
+    ReadSize();
+}
+
+Window::~Window() {
+    Audio::Close();
+    Graphics::Close();
+}
+
+void Window::RunFrame() {
+    PollEvents();
+    const bool draw = !App::IsPaused() && Time::FrameCount() % App::DrawInterval() == 0;
+    App::StepFrame(draw);
+    if (draw) Graphics::Present();
+    SyncTextEntry();
+}
+
+void Window::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: closeRequested = true; break;
+            case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+            case SDL_APP_WILLENTERBACKGROUND: App::SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: App::SetPaused(false); break;
+            case SDL_APP_LOWMEMORY: App::NotifyLowMemory(); break;
+            default: input.Translate(event); break;
+        }
+    }
+}
+
+void Window::OnWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: ReadSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: App::SetPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: App::SetPaused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            App::SetPaused(false);
+            App::SetFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: App::SetFocus(false); break;
+        default: break;
+    }
+}
+
+void Window::ReadSize() {
+    SDL_Point pixels{};
+    SDL_Point units{};
+    SDL_GL_GetDrawableSize(window.get(), &pixels.x, &pixels.y);
+    SDL_GetWindowSize(window.get(), &units.x, &units.y);
+    Screen::SetSize(pixels.x, pixels.y);
+    if (pixels.x > 0 && units.x > 0) input.pixelsPerUnit = static_cast<float>(pixels.x) / static_cast<float>(units.x);
+}
+
+void Window::SyncTextEntry() {
+    if (Input::TextEntryField() == textField) return;
+    textField = Input::TextEntryField();
+    if (!textField) {
+        SDL_StopTextInput();
+        return;
+    }
+    const auto toUnits = [this](float pixels) { return RoundToInt(pixels / input.pixelsPerUnit); };
+    const SDL_Rect area{toUnits(textField->x), toUnits(Screen::Size().y - textField->Max().y),
+                        toUnits(textField->width), toUnits(textField->height)};
+    SDL_SetTextInputRect(&area);
+    SDL_StartTextInput();
+}
+
+}  // namespace vorlane

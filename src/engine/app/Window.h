@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/app/WindowInput.h"
+
+struct SDL_Window;
+struct SDL_WindowEvent;
+
+namespace vorlane {
+
+/// The game's one window, with its drawing and sound devices. It can be resized, which stands for turning a
+/// phone, and minimising it pauses the game.
+class Window {
+public:
+    /// Throws std::runtime_error when there is no display or no OpenGL ES 3.
+    Window(const std::string& title, int width, int height);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    /// Passes on what the player did, then runs a frame and shows it.
+    void RunFrame();
+    /// Whether the window was closed, or the process was sent SIGINT or SIGTERM.
+    bool CloseRequested() const { return closeRequested; }
+
+private:
+    /// Keeps SDL running for as long as it lives.
+    struct Library {
+        Library();
+        ~Library();
+    };
+
+    void PollEvents();
+    void OnWindowEvent(const SDL_WindowEvent& event);
+    void ReadSize();
+    void SyncTextEntry();
+
+    Library library;
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window;
+    WindowInput input;
+    /// The field that the system's text entry was last told of.
+    std::optional<Rect> textField;
+    bool closeRequested = false;
+};
+
+}  // namespace vorlane
