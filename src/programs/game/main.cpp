@@ -6,6 +6,7 @@
 #include "engine/app/Window.h"
 #include "game/Game.h"
 #include "platform/Application.h"
+#include "platform/cloud/Cloud.h"
 
 namespace vorlane {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 void Play() {
     const LaunchOptions& options = Application::Options();
     Window window("Vorlane", options.windowWidth, options.windowHeight);
+    Cloud::Open();
     InstallGame();
     App::Boot(kTitleScene);
 
