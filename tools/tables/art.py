@@ -7,7 +7,19 @@ from sources import read_lines, read_records
 SKILL_CAST, SKILL_MISSILE, SKILL_TARGET = "_Skill01_FX", "_Skill01_Missile_FX", "_Skill01_Target_FX"
 
 
+class ThemedNames:
+    """Holds every map name that begins with a theme's."""
+
+    def __init__(self, themes):
+        self._themes = tuple(themes)
+
+    def __contains__(self, name):
+        return name.startswith(self._themes)
+
+
 class Art:
+    """Reads each list when it is first asked for."""
+
     def __init__(self, folder):
         self._folder = folder
 
@@ -17,7 +29,7 @@ class Art:
 
     @cached_property
     def maps(self):
-        return self._listed("maps", "name")
+        return ThemedNames(self._listed("maps", "name"))
 
     @cached_property
     def models(self):

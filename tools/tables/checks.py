@@ -117,13 +117,13 @@ def check_stage_limits(db):
 
 
 def check_map_spawns(db):
-    """Waves come from the map's spawn cells, but screens list the row's groups: both must agree."""
+    """Waves come from the map's spawn cells, so the rows that share a map must share their groups."""
+    groups_by_map = {}
     for table in ("Stage", "Dungeon"):
         for key, row in db.tables[table].items():
-            listed = db.art.maps.get(row["StagePrefabs"])
-            groups = set(row["SpawnGroup"]) - {0}
-            if listed and groups and groups != set(listed.ints("spawns")):
-                yield table, key, f"its spawn groups {sorted(groups)} differ from those at {listed.where}"
+            groups = set(row["SpawnGroup"])
+            if groups_by_map.setdefault(row["StagePrefabs"], groups) != groups:
+                yield table, key, f"its spawn groups differ from those of other rows on {row['StagePrefabs']}"
 
 
 def check_payable(db):

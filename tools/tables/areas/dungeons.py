@@ -70,8 +70,10 @@ def add_floor(db, dungeon, floor):
     best = [(item, count * balance.curve(COUNTED_IN_KILLS.get(item, "goods"), progress))
             for item, count in db.bundle(dungeon, "reward")]
     exp = balance.curve("exp", progress) * balance.knob("dungeon_exp")
-    rewards = [db.reward(dungeon, f"Dungeon_{key}_{rank}", [(item, max(1, tidy(count * share))) for item, count in best],
-                         exp=tidy(exp * share)) for rank, share in enumerate(RANK_SHARES, 1)]
+    rewards = []
+    for rank, share in enumerate(RANK_SHARES, 1):
+        bundle = [(item, max(1, tidy(count * share))) for item, count in best]
+        rewards.append(db.reward(dungeon, f"Dungeon_{key}_{rank}", bundle, exp=tidy(exp * share)))
     # A chapter boss's row counts on the boss stage's factor, which dungeons do not apply.
     lord = db.index("ranks")["lord"]
     boss_health = balance.knob("dungeon_boss_health") * lord.float("stage_factor") / lord.float("health")
@@ -82,7 +84,8 @@ def add_floor(db, dungeon, floor):
 
 
 def boss_fields(db, boss, number):
-    return dict(Type=BOSS, BossIndex=boss.int("key"), SpawnGroup=BOSS_ONLY, StagePrefabs=f"{boss['theme']}_boss{number}",
+    return dict(Type=BOSS, BossIndex=boss.int("key"), SpawnGroup=BOSS_ONLY,
+                StagePrefabs=f"{boss['theme']}_boss{number}",
                 **names(db, challenge_key(number, 1), boss.text("name"), boss.text("description")))
 
 

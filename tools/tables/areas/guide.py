@@ -53,5 +53,6 @@ def add_lock(db, record):
     key, name, after = record["key"], record.text("name"), record.int("after")
     db.add("Manager", record, key, NeedGuideQuest=after, OpenContents=record["needs"] or NONE,
            NeedStage=stages.stage_at(db, record, record.int("stage")) if record.int("stage") else 0,
-           OpenContentsImage=f"content_{key}", LockText=db.text(f"{key}_Lock", db.phrase("locked", name=name, quest=after)),
+           OpenContentsImage=f"content_{key}",
+           LockText=db.text(f"{key}_Lock", db.phrase("locked", name=name, quest=after)),
            OpenText=db.text(f"{key}_Open", db.phrase("opened", name=name)))

@@ -39,7 +39,8 @@ def awakening_pieces(step):
 def add_awakening_prices(db, prefix):
     origin = db.balance.grade(1)
     for step in range(1, AWAKENINGS + 1):
-        db.price(origin, f"{prefix}_{step}", "gold", tidy(5000 * 3 ** (step - 1)), demandPieceQty=awakening_pieces(step))
+        db.price(origin, f"{prefix}_{step}", "gold", tidy(5000 * 3 ** (step - 1)),
+                 demandPieceQty=awakening_pieces(step))
 
 
 def add_skill(db, origin, key, name, description, icon, **fields):
@@ -68,7 +69,7 @@ def hero_effects(record):
     shape, own = record["shape"], f"Skill_{record['id']}"
     if shape == "passive":
         return dict(SkillAnimation=["idle"])
-    fields = dict(SkillAnimation=[record["clip"]], CastingFx=[f"Cast_{record['element']}"])
+    fields = dict(SkillAnimation=[record["clip"]], CastingFx=[f"Aura_{record['element']}"])
     if shape in MISSILES:
         return fields | dict(TrailFx=[own], TargetFx=[f"{own}_Hit"])
     if shape == "field":

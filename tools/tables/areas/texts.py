@@ -3,7 +3,8 @@ from schema import WORD_COLUMNS
 from sources import DataError, Text, read_lines, unescape
 
 # Folder under data/, table, and its English and Korean columns.
-TEXT_FOLDERS = (("texts", "TextKey", "Eng", "Description"), ("texts/title", "TitleTextKey", "TitleTextEng", "TitleTextKor"))
+TEXT_FOLDERS = (("texts", "TextKey", "Eng", "Description"),
+                ("texts/title", "TitleTextKey", "TitleTextEng", "TitleTextKor"))
 
 
 def build(db):

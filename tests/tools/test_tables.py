@@ -1,14 +1,17 @@
-"""Tests of the table generator: the checks catch faults, and the shipped rows keep the rules that the game relies on."""
+"""The table generator's checks catch faults, and the shipped rows keep the rules that the game relies on."""
 import copy
 import json
 import shutil
+import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-import checks
-import documents
-from build_tables import DEFAULT_DATA, build
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "tables"))
+
+import checks  # noqa: E402
+import documents  # noqa: E402
+from build_tables import DEFAULT_DATA, build  # noqa: E402
 
 SHIPPED = build(DEFAULT_DATA)
 TABLES = SHIPPED.tables
@@ -28,8 +31,10 @@ class Checks(unittest.TestCase):
     def test_bad_values_are_refused(self):
         targets = checks.reference_targets(SHIPPED)
         for table, field, value, expected in (
-                ("Item", "Retenion_Effect_Index", 7, "missing BuffData"), ("Item", "ItemName", "Nope", "missing TextKey"),
+                ("Item", "Retenion_Effect_Index", 7, "missing BuffData"),
+                ("Item", "ItemName", "Nope", "missing TextKey"),
                 ("Item", "ItemIcon", "nope", "missing sprite"), ("Monster", "Prefabs", "Nope", "missing model"),
+                ("Stage", "StagePrefabs", "RH_BG_099_c01", "missing map"),
                 ("Skill", "SkillAnimation", "nope", "missing clip"), ("Skill", "Sound", "999", "missing sound"),
                 ("Reward", "ItemKey", 99, "missing item"), ("Stage", "BossGold", 2 ** 31, "too large"),
                 ("Stage", "BossGold", 1.5, "is no int")):
@@ -43,7 +48,7 @@ class Checks(unittest.TestCase):
                 (checks.check_item_keys, "Ticket", 2030, {}, "also in Material"),
                 (checks.check_item_keys, "Monster", 101001, {}, "also in Party"),
                 (checks.check_texts, "TextKey", "Dia", dict(Eng="{0} of {1:#,0}", Description="{0}"), "placeholders"),
-                (checks.check_map_spawns, "Stage", 1010101, dict(SpawnGroup=[21]), "differ from")):
+                (checks.check_map_spawns, "Dungeon", 1001, dict(StagePrefabs="RH_BG_003_c01"), "differ from")):
             with self.subTest(expected):
                 self.assertIn(expected, findings(check, table, key, **fields))
 
