@@ -1,0 +1,143 @@
+#include "programs/drive/Commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "base/Numbers.h"
+#include "engine/Screen.h"
+#include "engine/app/App.h"
+#include "programs/drive/GameCommands.h"
+#include "programs/drive/ScriptLine.h"
+#include "programs/drive/Session.h"
+
+namespace vorlane {
+namespace {
+
+constexpr double kDefaultWaitSeconds = 60;
+/// Lets a popup open before the monkey looks again.
+constexpr double kMonkeyPauseSeconds = 0.25;
+
+void Answer(const Json& answer) {
+    std::puts(answer.Dump().c_str());
+    std::fflush(stdout);
+}
+
+Vec2 ReadPoint(ScriptLine& line) {
+    const auto x = static_cast<float>(line.Number());
+    return {x, static_cast<float>(line.Number())};
+}
+
+/// Reads a command's last argument, so that a line with too many fails before it has done anything.
+std::string LastText(ScriptLine& line) {
+    std::string text = line.Text();
+    line.ExpectEnd();
+    return text;
+}
+
+void Until(Session& session, ScriptLine& line) {
+    const std::string text = line.Text();
+    session.player.Until(text, line.AtEnd() ? kDefaultWaitSeconds : line.Number());
+}
+
+void Hold(Session& session, ScriptLine& line) {
+    const std::string target = line.Text();
+    session.player.Hold(target, line.Number());
+}
+
+void Drag(Session& session, ScriptLine& line) {
+    const Vec2 from = ReadPoint(line);
+    session.player.Drag(from, ReadPoint(line));
+}
+
+void Resize(Session& session, ScriptLine& line) {
+    const LaunchOptions size = ParseWindowSize(line.Text());
+    Screen::SetSize(size.windowWidth, size.windowHeight);
+    session.player.Run(App::FrameSeconds());
+}
+
+void Pause(Session&, ScriptLine&) {
+    App::SetFocus(false);
+    App::SetPaused(true);
+}
+
+void Resume(Session& session, ScriptLine&) {
+    App::SetPaused(false);
+    App::SetFocus(true);
+    session.player.Run(App::FrameSeconds());
+}
+
+void Set(Session& session, ScriptLine& line) {
+    const std::string path = line.Text();
+    std::string problem;
+    const std::optional<Json> value = Json::Parse(line.Rest(), &problem);
+    if (!value) throw std::invalid_argument("the value is not JSON: " + problem);
+    session.SetAsOperator(path, *value);
+}
+
+void Widgets(Session&, ScriptLine&) {
+    Json list = Json::Array();
+    for (const auto& [node, text, rect, isButton] : UiPlayer::Look()) {
+        const Json pixels =
+            Json::Array({RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width), RoundToInt(rect.height)});
+        list.Push(Json::Object({{"path", node->Path()}, {"text", text}, {"rect", pixels}, {"button", isButton}}));
+    }
+    Answer(list);
+}
+
+void Grant(Session&, ScriptLine& line) {
+    const int key = SaturatingCast<int>(line.WholeNumber());
+    GameCommands::Grant(key, line.WholeNumber());
+}
+
+void Monkey(Session& session, ScriptLine& line) {
+    for (std::int64_t left = line.WholeNumber(); left > 0; --left) {
+        session.player.ActAtRandom(session.monkeyRandom, GameCommands::EndsTheGame);
+        session.player.Run(kMonkeyPauseSeconds);
+    }
+}
+
+struct Command {
+    std::string_view name;
+    void (*run)(Session& session, ScriptLine& line);
+};
+
+constexpr Command kCommands[] = {
+    {"run", [](Session& session, ScriptLine& line) { session.player.Run(line.Number()); }},
+    {"until", Until},
+    {"tap", [](Session& session, ScriptLine& line) { session.player.Tap(LastText(line)); }},
+    {"hold", Hold},
+    {"drag", Drag},
+    {"type", [](Session& session, ScriptLine& line) { session.player.Type(LastText(line)); }},
+    {"back", [](Session& session, ScriptLine&) { session.player.Back(); }},
+    {"resize", Resize},
+    {"pause", Pause},
+    {"resume", Resume},
+    {"offline", [](Session& session, ScriptLine&) { session.SetOffline(true); }},
+    {"online", [](Session& session, ScriptLine&) { session.SetOffline(false); }},
+    {"set", Set},
+    {"shot", [](Session& session, ScriptLine& line) { session.SaveShot(LastText(line)); }},
+    {"widgets", Widgets},
+    {"stats", [](Session& session, ScriptLine&) { Answer(session.TakeStatistics()); }},
+    {"enter", [](Session& session, ScriptLine&) { GameCommands::Enter(session.player); }},
+    {"account", [](Session&, ScriptLine&) { Answer(GameCommands::Account()); }},
+    {"grant", Grant},
+    {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
+    {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
+    {"monkey", Monkey},
+};
+
+}  // namespace
+
+void RunCommand(Session& session, std::string_view text) {
+    ScriptLine line(text);
+    if (line.AtEnd()) return;
+
+    const std::string name = line.Text();
+    const Command* command = std::ranges::find(kCommands, name, &Command::name);
+    if (command == std::end(kCommands)) throw std::invalid_argument("there is no such command");
+    command->run(session, line);
+    line.ExpectEnd();
+}
+
+}  // namespace vorlane

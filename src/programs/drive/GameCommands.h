@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/Json.h"
+#include "widgets/UiPlayer.h"
+
+/// The commands that know the game's own classes. Each throws UiPlayer::Failure when it cannot be done.
+namespace vorlane::GameCommands {
+
+/// From the title into battle by real taps, as a guest on a first start, closing the start-up popups.
+void Enter(UiPlayer& player);
+
+/// `nickname`, `level`, `stage`, `bestStage`, `gold`, `diamonds`, `power` and `items` (equipment owned).
+Json Account();
+
+/// Pays through the game's own reward grant.
+void Grant(int key, std::int64_t count);
+
+/// The class names of the popups that a player can open from the HUD or the menu.
+Json Popups();
+
+/// Opens one of those as its button would.
+void Open(UiPlayer& player, std::string_view className);
+
+/// Whether a click on the node quits, signs out, withdraws the account or restarts: what the monkey spares.
+bool EndsTheGame(Ref<Node> target);
+
+}  // namespace vorlane::GameCommands

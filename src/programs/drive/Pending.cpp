@@ -1,0 +1,26 @@
+// The commands whose part of the game does not exist yet. Each moves to GameCommands.cpp with it.
+#include "programs/drive/GameCommands.h"
+
+namespace vorlane {
+
+void GameCommands::Enter(UiPlayer&) {
+    throw UiPlayer::Failure("the game has no battle to enter yet");
+}
+
+Json GameCommands::Account() {
+    throw UiPlayer::Failure("the game has no account yet");
+}
+
+void GameCommands::Grant(int, std::int64_t) {
+    throw UiPlayer::Failure("the game grants no rewards yet");
+}
+
+Json GameCommands::Popups() {
+    return Json::Array();
+}
+
+void GameCommands::Open(UiPlayer&, std::string_view) {
+    throw UiPlayer::Failure("the game has no such popup");
+}
+
+}  // namespace vorlane

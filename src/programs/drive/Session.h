@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/Clock.h"
+#include "base/Json.h"
+#include "base/Random.h"
+#include "programs/drive/DriveOptions.h"
+#include "widgets/UiPlayer.h"
+
+namespace vorlane {
+
+/// The game, running without a display under a script's control.
+class Session {
+public:
+    /// Thrown out of a frame after which the game wants to quit or restart.
+    struct GameEnded {};
+
+    /// Starts the game in the data folder that is open. Throws when that fails.
+    Session(const DriveOptions& options, bool offline);
+
+    /// Quits as the game does; when it has asked to restart, without saving.
+    void Close();
+    /// Throws if the frame loop has caught something, or something was missing, since the last check.
+    static void CheckHealth();
+
+    void SetOffline(bool offline);
+    void SetAsOperator(const std::string& path, const Json& value);
+    void SaveShot(const std::string& file);
+    /// The cost of the frames since the last call, and of drawing one now.
+    Json TakeStatistics();
+
+    UiPlayer player;
+    /// Apart from the game's own randomness, so that random play does not disturb it.
+    RandomStream monkeyRandom;
+
+private:
+    struct FrameCosts {
+        int frames = 0;
+        std::chrono::nanoseconds time{};
+        std::uint64_t allocations = 0;
+    };
+
+    void RunFrame();
+
+    std::optional<VirtualClock> clock;  ///< None with a shared server, which keeps real time.
+    FrameCosts costs;
+};
+
+}  // namespace vorlane

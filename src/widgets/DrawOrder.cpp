@@ -1,0 +1,120 @@
+#include "widgets/DrawOrder.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "widgets/Button.h"
+#include "widgets/Panel.h"
+#include "widgets/UiPainter.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+/// The toolkit's components on one node.
+struct NodeParts {
+    const Panel* panel = nullptr;
+    const Button* button = nullptr;
+    TouchArea* area = nullptr;
+    Widget* widget = nullptr;
+
+    explicit NodeParts(const Node& node) {
+        for (Component* component : node.ComponentsInPlace()) {
+            Take(component, widget) || Take(component, area) || Take(component, button) || Take(component, panel);
+        }
+    }
+
+    template <class T>
+    static bool Take(Component* component, T*& part) {
+        if (part != nullptr) return false;
+        part = dynamic_cast<T*>(component);
+        return part != nullptr;
+    }
+};
+
+/// Nearly every list is in order already, and a stable sort would allocate.
+template <class Key>
+void SortStably(std::span<DrawOrder::Item> items, Key key) {
+    if (!std::ranges::is_sorted(items, {}, key)) std::ranges::stable_sort(items, {}, key);
+}
+
+void ScaleAbout(Vec2 center, float scale, DrawOrder::Inherited& state) {
+    state.drawShift += center * (1 - scale) * state.drawScale;
+    state.drawScale *= scale;
+}
+
+}  // namespace
+
+std::span<const DrawOrder::Item> DrawOrder::Collect() {
+    items.clear();
+    layerCount = 0;
+    // One unit to spare, since the screen's size in units is rounded.
+    const Rect screen = Rect::FromCenter(Vec2::Zero, UiScreen::Size() + Vec2::One);
+    for (const Ref<UiRoot>& root : UiRoot::All()) {
+        const Ref<Node> parent = root->node->Parent();
+        if (!parent || !parent->GetInParents<UiRoot>()) Visit(*root->node, {.clip = screen, .layer = ++layerCount});
+    }
+    SortStably(items, [](const Item& item) {
+        return std::tuple(item.state.sortingOrder, item.state.panelDepth, item.state.layer);
+    });
+    return items;
+}
+
+void DrawOrder::Visit(Node& node, Inherited state) {
+    const NodeParts parts(node);
+    if (parts.panel != nullptr) state.alpha *= parts.panel->Enabled() ? parts.panel->Alpha() : 0;
+    if (parts.widget != nullptr) state.alpha *= parts.widget->Alpha();
+    if (state.alpha <= UiElement::kInvisibleAlpha) return;
+
+    const std::size_t first = items.size();
+    const int outerDepth = state.depth;
+    if (parts.panel != nullptr) EnterPanel(*parts.panel, state);
+    if (const float scale = parts.button != nullptr ? parts.button->DrawScale() : 1; scale != 1) {
+        ScaleAbout(parts.widget != nullptr ? parts.widget->WorldBox().Center() : node.Position().XY(), scale, state);
+    }
+    if (parts.widget != nullptr) {
+        state.depth = parts.widget->OwnDepth().value_or(state.depth);
+        if (parts.widget->Enabled()) items.push_back({.widget = parts.widget, .state = state});
+    }
+    if (parts.area != nullptr && parts.area->Enabled()) items.push_back({.area = parts.area, .state = state});
+
+    for (Node* child : node.ChildrenInPlace()) {
+        if (child->ActiveSelf()) Visit(*child, state);
+    }
+    if (parts.panel != nullptr) ClosePanel(first, parts.panel->depthAsWidget.value_or(outerDepth));
+}
+
+void DrawOrder::EnterPanel(const Panel& panel, Inherited& state) {
+    state.depth = 0;
+    if (panel.Clips()) state.clip = state.clip.Intersection(panel.WorldBox());
+    if (panel.OwnDepth() || panel.OwnSortingOrder()) {
+        state.sortingOrder = panel.OwnSortingOrder().value_or(state.sortingOrder);
+        state.panelDepth = panel.OwnDepth().value_or(state.panelDepth);
+        state.layer = ++layerCount;
+    }
+}
+
+void DrawOrder::ClosePanel(std::size_t first, int outerDepth) {
+    const std::span<Item> inside = std::span(items).subspan(first);
+    SortStably(inside, [](const Item& item) { return item.state.depth; });
+    for (Item& item : inside) item.state.depth = outerDepth;
+}
+
+void PaintWidgets(DrawList2D& list) {
+    static DrawOrder order;
+    const float pixelsPerUnit = UiScreen::PixelsPerUnit();
+    for (const auto& [widget, area, state] : order.Collect()) {
+        if (widget == nullptr || state.clip.IsEmpty()) continue;
+        const Mat4& world = widget->node->WorldMatrix();
+        const float scale = state.drawScale * pixelsPerUnit;
+        const Vec2 origin = UiScreen::ToPixels(world.Translation().XY() * state.drawScale + state.drawShift);
+        UiPainter painter(list, origin, world.Column(0).XY() * scale, world.Column(1).XY() * scale, state.alpha);
+        if (painter.PixelsPerUnit() == 0) continue;
+
+        list.SetClip(Box2D{UiScreen::ToPixels(state.clip.Min()), UiScreen::ToPixels(state.clip.Max())});
+        widget->Draw(painter);
+    }
+    list.SetClip(std::nullopt);
+}
+
+}  // namespace vorlane

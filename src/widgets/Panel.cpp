@@ -1,0 +1,88 @@
+#include "widgets/Panel.h"
+
+#include <algorithm>
+
+#include "engine/FrameLoop.h"
+#include "engine/render/Graphics.h"
+#include "widgets/DrawOrder.h"
+#include "widgets/UiInput.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+Ref<Panel> PanelAbove(Ref<Node> target) {
+    const Ref<Node> parent = target->Parent();
+    return parent ? parent->GetInParents<Panel>() : nullptr;
+}
+
+/// Joins the toolkit to the engine when the first root appears.
+std::vector<Ref<UiRoot>>& ActiveRoots() {
+    static std::vector<Ref<UiRoot>> roots = [] {
+        FrameLoop::Add(FramePhase::Input, UiInput::Process);
+        FrameLoop::Add(FramePhase::AfterLate, UiElement::UpdateAllAnchors);
+        Graphics::SetOverlay(PaintWidgets);
+        return std::vector<Ref<UiRoot>>();
+    }();
+    return roots;
+}
+
+}  // namespace
+
+int Panel::Depth() const {
+    if (depth) return *depth;
+    const Ref<Panel> outer = PanelAbove(node);
+    return outer ? outer->Depth() : 0;
+}
+
+int Panel::SortingOrder() const {
+    if (sortingOrder) return *sortingOrder;
+    const Ref<Panel> outer = PanelAbove(node);
+    return outer ? outer->SortingOrder() : 0;
+}
+
+void Panel::SetClipRegion(Vec2 center, Vec2 regionSize) {
+    clips = true;
+    clipCenter = center;
+    SetSize(regionSize);
+}
+
+Rect Panel::ClipRegion() const {
+    return Rect::FromCenter(BoxAround(GetPivot(), Size()).Center() + clipCenter, Size());
+}
+
+Rect Panel::LocalBox() const {
+    if (!clips) return ConvertBox(UiScreen::Box(), nullptr, node);
+    return Rect::FromCenter(ClipRegion().Center() + clipOffset, Size());
+}
+
+Ref<Node> UiRoot::Create(std::string name) {
+    const Ref<Node> root = Node::Create(std::move(name));
+    root->SetLayer(Layer::Ui);
+    root->Add<UiRoot>();
+    return root;
+}
+
+const std::vector<Ref<UiRoot>>& UiRoot::All() {
+    return ActiveRoots();
+}
+
+void UiRoot::OnEnable() {
+    Panel::OnEnable();
+    std::vector<Ref<UiRoot>>& roots = ActiveRoots();
+    const Ref<UiRoot> self = this;
+    roots.insert(std::upper_bound(roots.begin(), roots.end(), self), self);
+}
+
+void UiRoot::OnDisable() {
+    std::erase(ActiveRoots(), Ref<UiRoot>(this));
+}
+
+bool IsInsideClip(Ref<Node> target) {
+    for (Ref<Panel> panel = PanelAbove(target); panel; panel = PanelAbove(panel->node)) {
+        if (panel->Clips()) return true;
+    }
+    return false;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,165 @@
+#include "widgets/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Missing.h"
+#include "engine/render/Texture.h"
+#include "widgets/Atlas.h"
+#include "widgets/UiPainter.h"
+
+namespace vorlane {
+namespace {
+
+/// Where a picture is cut along one axis: its two ends, and the inner edges of its borders.
+struct Cuts {
+    std::array<float, 4> at;
+    std::array<float, 4> uv;
+
+    void Mirror() {
+        const float sum = at.front() + at.back();
+        for (float& cut : at) cut = sum - cut;
+        std::ranges::reverse(at);
+        std::ranges::reverse(uv);
+    }
+};
+
+/// The lengths of a picture along one axis, in units.
+struct Slicing {
+    float length;
+    float lowBorder;
+    float highBorder;
+};
+
+Cuts CutAxis(float start, float length, float uvStart, float uvLength, Slicing picture, float borderScale) {
+    const float end = start + length;
+    const float uvEnd = uvStart + uvLength;
+    const float uvPerUnit = uvLength / picture.length;
+    return {{start, start + picture.lowBorder * borderScale, end - picture.highBorder * borderScale, end},
+            {uvStart, uvStart + picture.lowBorder * uvPerUnit, uvEnd - picture.highBorder * uvPerUnit, uvEnd}};
+}
+
+float ScaleToHold(float borders, float length) {
+    return borders > length ? length / borders : 1;
+}
+
+/// The part of `uv` that lies where `part` lies in `box`.
+Rect PartOf(const Rect& uv, const Rect& box, const Rect& part) {
+    const Vec2 scale(uv.width / box.width, uv.height / box.height);
+    return Rect::FromCorners(uv.Min() + (part.Min() - box.Min()) * scale, uv.Min() + (part.Max() - box.Min()) * scale);
+}
+
+Rect FilledPart(Rect box, FillDirection direction, float amount) {
+    if (direction == FillDirection::RightToLeft) box.x += box.width * (1 - amount);
+    if (direction == FillDirection::TopToBottom) box.y += box.height * (1 - amount);
+    const bool across = direction == FillDirection::LeftToRight || direction == FillDirection::RightToLeft;
+    (across ? box.width : box.height) *= amount;
+    return box;
+}
+
+Rect LargestInside(const Rect& box, Vec2 shape) {
+    return Rect::FromCenter(box.Center(), shape * std::min(box.width / shape.x, box.height / shape.y));
+}
+
+/// The point of the unit square's edge that a clock's hand points at.
+Vec2 ClockPoint(float turns) {
+    const Vec2 hand(std::sin(turns * 2 * Math::kPi), std::cos(turns * 2 * Math::kPi));
+    return Vec2(0.5f, 0.5f) + hand / (2 * std::max(std::abs(hand.x), std::abs(hand.y)));
+}
+
+/// Draws a clock's sweep as triangles of at most an eighth of a turn, which never cross a corner.
+void DrawSweep(UiPainter& painter, const Paint2D& paint, const Rect& box, const Rect& uv, float turns, Color color) {
+    constexpr float kEighth = 0.125f;
+    const float sign = Math::Sign(turns);
+    for (float done = 0; done < std::abs(turns); done += kEighth) {
+        const Vec2 last = ClockPoint(sign * std::min(done + kEighth, std::abs(turns)));
+        std::array<Vec2, 4> corners{Vec2(0.5f, 0.5f), ClockPoint(sign * done), last, last};
+        std::array<Vec2, 4> uvs = corners;
+        for (Vec2& corner : corners) corner = box.Min() + corner * box.Size();
+        for (Vec2& corner : uvs) corner = uv.Min() + corner * uv.Size();
+        painter.DrawQuad(paint, corners, uvs, color);
+    }
+}
+
+void DrawSlices(UiPainter& painter, const Paint2D& paint, const Cuts& across, const Cuts& upward, const Rect& shown,
+                Color color) {
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            const Rect slice =
+                Rect::FromCorners({across.at[column], upward.at[row]}, {across.at[column + 1], upward.at[row + 1]});
+            const Rect part = slice.Intersection(shown);
+            if (slice.IsEmpty() || part.IsEmpty()) continue;
+            const Rect uv =
+                Rect::FromCorners({across.uv[column], upward.uv[row]}, {across.uv[column + 1], upward.uv[row + 1]});
+            painter.DrawRect(paint, part, PartOf(uv, slice, part), color);
+        }
+    }
+}
+
+Vec2 SizeOf(const Texture& texture) {
+    return {static_cast<float>(texture.Width()), static_cast<float>(texture.Height())};
+}
+
+}  // namespace
+
+void PictureWidget::UseNativeSize() {
+    if (const Vec2 native = NativeSize(); native != Vec2::Zero) SetSize(native);
+}
+
+void PictureWidget::Draw(UiPainter& painter) {
+    const Source source = PictureSource();
+    if (source.texture == nullptr || source.size.x <= 0 || source.size.y <= 0 || fillAmount == 0) return;
+
+    const Rect box = keepsAspect ? LargestInside(LocalBox(), source.size) : LocalBox();
+    const auto [left, top, right, bottom] = source.border;
+    // A box smaller than its borders shrinks them alike on both axes, so that round corners stay round.
+    const float borderScale = std::min(ScaleToHold(left + right, box.width), ScaleToHold(top + bottom, box.height));
+    Cuts across = CutAxis(box.x, box.width, source.uv.x, source.uv.width, {source.size.x, left, right}, borderScale);
+    Cuts upward = CutAxis(box.y, box.height, source.uv.y, source.uv.height, {source.size.y, bottom, top}, borderScale);
+    if (flipX) across.Mirror();
+    if (flipY) upward.Mirror();
+
+    const Paint2D paint{.texture = source.texture, .additive = additive, .grayscale = grayscale};
+    const bool sweeps = fillDirection == FillDirection::Clockwise || fillDirection == FillDirection::CounterClockwise;
+    if (sweeps && fillAmount < 1) {
+        const Rect uv = Rect::FromCorners({across.uv.front(), upward.uv.front()}, {across.uv.back(), upward.uv.back()});
+        const float turns = fillDirection == FillDirection::Clockwise ? fillAmount : -fillAmount;
+        DrawSweep(painter, paint, box, uv, turns, PaintColor());
+    } else {
+        DrawSlices(painter, paint, across, upward, FilledPart(box, fillDirection, fillAmount), PaintColor());
+    }
+}
+
+void Sprite::SetSprite(std::string_view name) {
+    if (name == spriteName && sprite != nullptr) return;
+    spriteName = name;
+    sprite = spriteName.empty() ? nullptr : Atlas::FindSprite(spriteName);
+    if (sprite == nullptr && !spriteName.empty()) Missing::Report("sprite", spriteName);
+}
+
+const Atlas* Sprite::GetAtlas() const {
+    return sprite != nullptr ? sprite->atlas : nullptr;
+}
+
+Vec2 Sprite::NativeSize() const {
+    return sprite != nullptr ? sprite->NativeSize() : Vec2::Zero;
+}
+
+PictureWidget::Source Sprite::PictureSource() const {
+    const Texture* page = sprite != nullptr ? sprite->Page() : nullptr;
+    if (page == nullptr) return {};
+    return {.texture = page,
+            .uv = sprite->Uv(),
+            .size = sprite->NativeSize(),
+            .border = sprite->border * (1 / sprite->pixelsPerUnit)};
+}
+
+Vec2 TextureWidget::NativeSize() const {
+    return texture ? SizeOf(*texture) * Vec2(std::abs(uvRect.width), std::abs(uvRect.height)) : Vec2::Zero;
+}
+
+PictureWidget::Source TextureWidget::PictureSource() const {
+    return {.texture = texture.get(), .uv = uvRect, .size = NativeSize(), .border = border};
+}
+
+}  // namespace vorlane

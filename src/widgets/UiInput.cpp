@@ -1,0 +1,218 @@
+#include "widgets/UiInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ranges>
+#include <vector>
+
+#include "engine/Errors.h"
+#include "engine/input/Input.h"
+#include "widgets/DrawOrder.h"
+#include "widgets/ScrollView.h"
+#include "widgets/TextInput.h"
+#include "widgets/TouchArea.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+/// How many units a pointer may stray before its press becomes a drag.
+constexpr float kDragThreshold = 12;
+
+/// A touch, and who is owed the end of it.
+struct Gesture {
+    UiTouch touch;
+    Ref<TouchArea> area;
+    std::vector<Ref<PointerListener>> listeners;
+    Ref<ScrollView> scrolled;
+};
+
+struct State {
+    std::vector<Gesture> gestures;
+    UiTouch current;
+    bool blocked = false;
+    Event<Ref<Node>> anyClick;
+    DrawOrder order;
+};
+
+State& TheState() {
+    static State state;
+    return state;
+}
+
+std::vector<Ref<PointerListener>> ListenersOf(Ref<Node> target) {
+    std::vector<Ref<PointerListener>> listeners = target->GetAll<PointerListener>();
+    std::erase_if(listeners, [](const Ref<PointerListener>& listener) { return !listener.As<Component>()->Enabled(); });
+    return listeners;
+}
+
+template <class... Args>
+void Tell(const std::vector<Ref<PointerListener>>& listeners, void (PointerListener::*hook)(Args...), Args... args) {
+    for (const Ref<PointerListener>& listener : listeners) {
+        if (listener) (listener.Get()->*hook)(args...);
+    }
+}
+
+/// The nearest scroll view around the area that has somewhere to go along the movement, or else the nearest at all.
+Ref<ScrollView> ScrollViewFor(const TouchArea& area, Vec2 movement) {
+    if (!area.forwardsDrag) return nullptr;
+    const bool sideways = std::abs(movement.x) > std::abs(movement.y);
+    Ref<ScrollView> nearest;
+    for (Ref<Node> at = area.dragTarget ? area.dragTarget : area.node; at; at = at->Parent()) {
+        const Ref<ScrollView> view = at->Get<ScrollView>();
+        if (!view || !view->IsActiveAndEnabled()) continue;
+        if (sideways ? view->CanScrollHorizontally() : view->CanScrollVertically()) return view;
+        if (!nearest) nearest = view;
+    }
+    return nearest;
+}
+
+/// Removes and returns the pointer's gesture, so that handlers can do anything while it is being worked on.
+std::optional<Gesture> TakeGesture(int pointer) {
+    std::vector<Gesture>& gestures = TheState().gestures;
+    const auto found = std::ranges::find(gestures, pointer, [](const Gesture& gesture) { return gesture.touch.id; });
+    if (found == gestures.end()) return std::nullopt;
+    Gesture gesture = std::move(*found);
+    gestures.erase(found);
+    return gesture;
+}
+
+void Release(int pointer, Vec2 position, bool mayClick) {
+    std::optional<Gesture> gesture = TakeGesture(pointer);
+    if (!gesture) return;
+    gesture->touch.position = position;
+    TheState().current = gesture->touch;
+
+    const Ref<TouchArea> area = gesture->area;
+    // Judged first, because a release handler may move or hide the button.
+    const bool clicks = mayClick && area && !gesture->scrolled && UiInput::HitTest(position) == area->node &&
+                        (!gesture->touch.dragging || area->onDrag.IsEmpty());
+    if (gesture->scrolled) gesture->scrolled->EndDrag();
+    if (gesture->touch.dragging) {
+        Tell(gesture->listeners, &PointerListener::OnDragEnd);
+        if (area) area->onDragEnd();
+    }
+    Tell(gesture->listeners, &PointerListener::OnPress, false);
+    if (area) area->onPress(false);
+    if (clicks && area) UiInput::SendClick(area->node);
+}
+
+void Press(int pointer, Vec2 position) {
+    Release(pointer, position, false);
+    State& state = TheState();
+    if (state.blocked) return;
+
+    const Ref<Node> pressed = UiInput::HitTest(position);
+    Gesture gesture{.touch = {.id = pointer, .position = position, .start = position, .pressed = pressed}};
+    if (pressed) {
+        gesture.area = pressed->Get<TouchArea>();
+        gesture.listeners = ListenersOf(pressed);
+    }
+    state.current = gesture.touch;
+    state.gestures.push_back(gesture);
+
+    if (const Ref<TextInput> input = TextInput::Focused(); input && input->node != pressed) input->SetFocus(false);
+    if (!gesture.area) return;
+    if (const Ref<ScrollView> view = ScrollViewFor(*gesture.area, Vec2::Up)) view->Catch();
+    Tell(gesture.listeners, &PointerListener::OnPress, true);
+    if (gesture.area) gesture.area->onPress(true);
+}
+
+void Move(int pointer, Vec2 position) {
+    std::optional<Gesture> gesture = TakeGesture(pointer);
+    if (!gesture) return;
+    UiTouch& touch = gesture->touch;
+    const Ref<TouchArea> area = gesture->area;
+    const bool begins = !touch.dragging && Vec2::Distance(position, touch.start) > kDragThreshold;
+    const Vec2 delta = position - (begins ? touch.start : touch.position);
+    touch.position = position;
+    touch.dragging = touch.dragging || begins;
+    if (begins && area) gesture->scrolled = ScrollViewFor(*area, delta);
+    touch.scrolling = static_cast<bool>(gesture->scrolled);
+    TheState().current = touch;
+    TheState().gestures.push_back(*gesture);
+    if (!touch.dragging) return;
+
+    if (begins) {
+        if (gesture->scrolled) gesture->scrolled->BeginDrag();
+        Tell(gesture->listeners, &PointerListener::OnDragStart);
+        if (area) area->onDragStart();
+    }
+    if (gesture->scrolled) gesture->scrolled->Drag(delta);
+    Tell(gesture->listeners, &PointerListener::OnDrag, delta);
+    if (area) area->onDrag(delta);
+}
+
+void Wheel(Vec2 position, float notches) {
+    const Ref<Node> target = TheState().blocked ? nullptr : UiInput::HitTest(position);
+    if (!target) return;
+    const Ref<TouchArea> area = target->Get<TouchArea>();
+    if (const Ref<ScrollView> view = ScrollViewFor(*area, Vec2::Up)) view->Wheel(notches);
+    Tell(ListenersOf(target), &PointerListener::OnWheel, notches);
+    if (area) area->onWheel(notches);
+}
+
+void Handle(const InputEvent& event) {
+    const Vec2 position = UiScreen::FromPixels(event.position);
+    switch (event.kind) {
+        case InputEvent::Kind::PointerDown: return Press(event.pointer, position);
+        case InputEvent::Kind::PointerMove: return Move(event.pointer, position);
+        case InputEvent::Kind::PointerUp: return Release(event.pointer, position, true);
+        case InputEvent::Kind::PointerCancel: return Release(event.pointer, position, false);
+        case InputEvent::Kind::Wheel: return Wheel(UiScreen::FromPixels(Input::PointerPosition()), event.wheel);
+        default:
+            if (const Ref<TextInput> input = TextInput::Focused()) input->HandleKeyboard(event);
+    }
+}
+
+}  // namespace
+
+void UiInput::Process() {
+    for (const InputEvent& event : Input::Events()) Errors::Guard("widget input", [&] { Handle(event); });
+}
+
+const UiTouch& UiInput::Current() {
+    return TheState().current;
+}
+
+Ref<Node> UiInput::PressedNode() {
+    for (const Gesture& gesture : TheState().gestures) {
+        if (gesture.touch.pressed) return gesture.touch.pressed;
+    }
+    return nullptr;
+}
+
+Ref<Node> UiInput::HitTest(Vec2 world) {
+    for (const DrawOrder::Item& item : TheState().order.Collect() | std::views::reverse) {
+        if (item.area != nullptr && item.state.clip.Contains(world) && item.area->Contains(world)) {
+            return item.area->node;
+        }
+    }
+    return nullptr;
+}
+
+bool UiInput::IsPointerOverUi() {
+    return static_cast<bool>(HitTest(UiScreen::FromPixels(Input::PointerPosition())));
+}
+
+void UiInput::SetBlocked(bool blocked) {
+    TheState().blocked = blocked;
+}
+
+bool UiInput::IsBlocked() {
+    return TheState().blocked;
+}
+
+void UiInput::SendClick(Ref<Node> target) {
+    TheState().anyClick(target);
+    if (!target) return;
+    const Ref<TouchArea> area = target->Get<TouchArea>();
+    Tell(ListenersOf(target), &PointerListener::OnClick);
+    if (area) area->onClick.Invoke(target);
+}
+
+Event<Ref<Node>>& UiInput::OnAnyClick() {
+    return TheState().anyClick;
+}
+
+}  // namespace vorlane

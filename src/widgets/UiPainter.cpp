@@ -1,0 +1,24 @@
+#include "widgets/UiPainter.h"
+
+namespace vorlane {
+
+void UiPainter::DrawRect(const Paint2D& paint, const Rect& box, const Rect& uv, Color color) {
+    if (box.IsEmpty()) return;
+    const bool upright = right.y == 0 && up.x == 0 && right.x > 0 && up.y > 0;
+    if (!upright) return DrawQuad(paint, CornersOf(box), CornersOf(uv), color);
+
+    const Vec2 scale(right.x, up.y);
+    list.AddRect(paint, {origin + box.Min() * scale, origin + box.Max() * scale}, {uv.Min(), uv.Max()},
+                 color.WithAlpha(color.a * alpha));
+}
+
+void UiPainter::DrawQuad(const Paint2D& paint, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+                         Color color) {
+    std::array<Vertex2D, 4> vertices;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i] = {origin + right * corners[i].x + up * corners[i].y, uvs[i], color.WithAlpha(color.a * alpha)};
+    }
+    list.AddQuad(paint, vertices);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,236 @@
+#include "widgets/UiPlayer.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "base/Format.h"
+#include "base/Random.h"
+#include "base/Strings.h"
+#include "engine/Screen.h"
+#include "engine/app/App.h"
+#include "engine/input/Input.h"
+#include "widgets/Button.h"
+#include "widgets/DrawOrder.h"
+#include "widgets/UiInput.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+using Item = DrawOrder::Item;
+using Kind = InputEvent::Kind;
+
+constexpr int kDragFrames = 12;
+constexpr float kRandomBackShare = 0.08f;
+constexpr float kRandomDragShare = 0.12f;
+/// Keeps a sum of frame lengths that falls just short from costing one frame more.
+constexpr double kTimeTolerance = 1e-6;
+
+Vec2 Flipped(Vec2 pixels) {
+    return {pixels.x, Screen::Size().y - pixels.y};
+}
+
+Vec2 ToWindow(Vec2 world) {
+    return Flipped(UiScreen::ToPixels(world));
+}
+
+Ref<Node> NodeOf(const Item& item) {
+    return item.widget != nullptr ? item.widget->node : item.area->node;
+}
+
+/// The part of the item that its clip leaves, in the widgets' world.
+Rect ShownBox(const Item& item) {
+    if (item.area != nullptr) return item.area->WorldBox().Intersection(item.state.clip);
+    const bool isGroup = item.widget->Size() == Vec2::Zero;
+    return (isGroup ? WidgetBounds(item.widget->node, nullptr) : item.widget->WorldBox()).Intersection(item.state.clip);
+}
+
+std::string_view TextOf(const Item& item) {
+    const auto* label = dynamic_cast<const Label*>(item.widget);
+    return label != nullptr ? std::string_view(label->PlainText()) : std::string_view();
+}
+
+/// Every widget and touch area of which some part is on the screen.
+std::vector<Item> ShownItems() {
+    static DrawOrder order;
+    std::vector<Item> shown;
+    for (const Item& item : order.Collect()) {
+        if (!ShownBox(item).IsEmpty()) shown.push_back(item);
+    }
+    return shown;
+}
+
+bool ReactsToTouch(const Item& item) {
+    if (item.area == nullptr) return false;
+    return item.area->node->Get<PointerListener>() || !item.area->onClick.IsEmpty() || !item.area->onPress.IsEmpty();
+}
+
+bool PathEndsWith(Ref<Node> node, std::string_view ending) {
+    return ending.ends_with(node->Name()) && ('/' + node->Path()).ends_with('/' + std::string(ending));
+}
+
+/// The touch area of something else that lies over the item's centre, if any.
+Ref<Node> CoverOf(std::span<const Item> items, std::size_t index) {
+    const Ref<Node> target = NodeOf(items[index]);
+    const Ref<Node> hit = UiInput::HitTest(ShownBox(items[index]).Center());
+    if (!hit || target->IsWithin(hit) || (hit->IsWithin(target) && !target->Get<TouchArea>())) return nullptr;
+    const auto isHit = [&](const Item& item) { return item.area != nullptr && item.area->node == hit; };
+    return std::ranges::any_of(items.subspan(index), isHit) ? hit : nullptr;
+}
+
+/// Where a target can be pressed, or else why it cannot.
+struct Aim {
+    std::optional<Vec2> position;
+    std::string problem;
+};
+
+Aim AimAt(std::string_view target) {
+    const std::vector<Item> items = ShownItems();
+    Aim aim{.problem = Format("nothing visible is called \"{0}\"", target)};
+    for (std::size_t index = items.size(); index-- > 0 && !target.empty();) {
+        const Item& item = items[index];
+        if (ReplaceAll(TextOf(item), "\n", " ") != target && !PathEndsWith(NodeOf(item), target)) continue;
+        if (const Ref<Node> cover = CoverOf(items, index)) {
+            if (!aim.position) aim.problem = Format("\"{0}\" is covered by {1}", target, cover->Path());
+            continue;
+        }
+        // A window's title often repeats its main button's caption, and it is the button that is meant.
+        const Vec2 center = ShownBox(item).Center();
+        const Ref<Node> hit = UiInput::HitTest(center);
+        if (hit && hit->Get<PointerListener>()) return {.position = ToWindow(center)};
+        if (!aim.position) aim.position = ToWindow(center);
+    }
+    return aim;
+}
+
+void PostPointer(Kind kind, Vec2 position) {
+    Input::Post({.kind = kind, .position = Flipped(position)});
+}
+
+}  // namespace
+
+UiPlayer::UiPlayer(std::function<void()> runFrame) : step(std::move(runFrame)) {
+    if (!step) step = [] { App::StepFrame(); };
+}
+
+void UiPlayer::Run(double seconds) {
+    RunUntil([] { return false; }, seconds);
+}
+
+bool UiPlayer::RunUntil(const std::function<bool()>& condition, double seconds) {
+    for (double played = 0; !condition();) {
+        if (played >= seconds - kTimeTolerance) return false;
+        played += App::FrameSeconds();
+        step();
+    }
+    return true;
+}
+
+void UiPlayer::Until(std::string_view text, double seconds) {
+    if (RunUntil([text] { return Sees(text); }, seconds)) return;
+    throw Failure(Format("no label showed \"{0}\" within {1} s", text, seconds));
+}
+
+std::vector<UiPlayer::Sight> UiPlayer::Look() {
+    const std::vector<Item> items = ShownItems();
+    std::vector<Sight> sights;
+    for (const Item& item : items) {
+        const bool isButton = ReactsToTouch(item);
+        if (!isButton && TextOf(item).empty()) continue;
+
+        const Ref<Node> node = NodeOf(item);
+        const auto caption = std::ranges::find_if(
+            items, [&](const Item& other) { return NodeOf(other)->IsWithin(node) && !TextOf(other).empty(); });
+        const Rect box = ShownBox(item);
+        const Rect rect =
+            Rect::FromCorners(ToWindow(PointOf(box, Pivot::TopLeft)), ToWindow(PointOf(box, Pivot::BottomRight)));
+        sights.push_back({node, std::string(caption != items.end() ? TextOf(*caption) : ""), rect, isButton});
+    }
+    return sights;
+}
+
+bool UiPlayer::Sees(std::string_view text) {
+    static DrawOrder order;
+    return std::ranges::any_of(order.Collect(), [text](const Item& item) {
+        return !TextOf(item).empty() && Contains(TextOf(item), text) && !ShownBox(item).IsEmpty();
+    });
+}
+
+bool UiPlayer::CanTap(std::string_view target) {
+    return AimAt(target).position.has_value();
+}
+
+void UiPlayer::Hold(std::string_view target, double seconds) {
+    const Aim aim = AimAt(target);
+    if (!aim.position) throw Failure(aim.problem);
+    TapAt(*aim.position, seconds);
+}
+
+void UiPlayer::TapAt(Vec2 position, double seconds) {
+    PostPointer(Kind::PointerDown, position);
+    step();
+    Run(seconds);
+    PostPointer(Kind::PointerUp, position);
+    step();
+}
+
+void UiPlayer::Drag(Vec2 from, Vec2 to) {
+    PostPointer(Kind::PointerDown, from);
+    step();
+    for (int frame = 1; frame <= kDragFrames; ++frame) {
+        PostPointer(Kind::PointerMove, Vec2::Lerp(from, to, static_cast<float>(frame) / kDragFrames));
+        step();
+    }
+    PostPointer(Kind::PointerUp, to);
+    step();
+}
+
+void UiPlayer::Wheel(Vec2 position, float notches) {
+    PostPointer(Kind::PointerMove, position);
+    Input::Post({.kind = Kind::Wheel, .position = Flipped(position), .wheel = notches});
+    step();
+}
+
+void UiPlayer::Type(std::string_view text) {
+    const std::size_t lineEnd = text.find('\n');
+    if (lineEnd != 0) {
+        Input::Post({.kind = Kind::Text, .text = std::string(text.substr(0, lineEnd))});
+        step();
+    }
+    if (lineEnd == std::string_view::npos) return;
+    Press(Key::Return);
+    if (lineEnd + 1 < text.size()) Type(text.substr(lineEnd + 1));
+}
+
+void UiPlayer::Press(Key key, bool shift) {
+    for (const Kind kind : {Kind::KeyDown, Kind::KeyUp}) {
+        Input::Post({.kind = kind, .key = key, .shift = shift});
+        step();
+    }
+}
+
+void UiPlayer::Back() {
+    Press(Key::Back);
+}
+
+void UiPlayer::ActAtRandom(RandomStream& random, const std::function<bool(Ref<Node>)>& spares) {
+    std::vector<Vec2> reachable;
+    for (const Item& item : ShownItems()) {
+        if (!ReactsToTouch(item)) continue;
+        const Rect box = ShownBox(item);
+        const Vec2 point = box.Min() + box.Size() * Vec2(random.Range(0.1f, 0.9f), random.Range(0.1f, 0.9f));
+        if (UiInput::HitTest(point) == item.area->node && !spares(item.area->node))
+            reachable.push_back(ToWindow(point));
+    }
+
+    const float choice = random.Value();
+    if (reachable.empty() || choice < kRandomBackShare) return Back();
+    const Vec2 start = reachable[random.Range(0, static_cast<int>(reachable.size()))];
+    if (choice < kRandomBackShare + kRandomDragShare) {
+        Drag(start, Screen::Size() * Vec2(random.Value(), random.Value()));
+    } else {
+        TapAt(start);
+    }
+}
+
+}  // namespace vorlane

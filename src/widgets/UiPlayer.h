@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace vorlane {
+
+class RandomStream;
+enum class Key;
+
+/// Plays the screens as a person would, through real input events: for tests and for vorlane-drive.
+///
+/// Positions are window pixels from the TOP left, as in a screenshot. Every action runs the frames that it takes.
+class UiPlayer {
+public:
+    /// An action that cannot be done; the message says why.
+    class Failure : public std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    /// A label or button that is on the screen.
+    struct Sight {
+        Ref<Node> node;
+        std::string text;  ///< Without markup. A button has the text of its first label.
+        Rect rect;
+        bool isButton = false;
+    };
+
+    /// `runFrame` runs one frame; by default the engine's own, without drawing.
+    explicit UiPlayer(std::function<void()> runFrame = {});
+
+    void Run(double seconds);
+    /// Returns whether the condition came to hold within that many seconds.
+    bool RunUntil(const std::function<bool()>& condition, double seconds);
+    /// Plays until a visible label contains the text. Throws Failure.
+    void Until(std::string_view text, double seconds = 60);
+
+    /// From the back to the front. What lies behind a cover is still in it.
+    static std::vector<Sight> Look();
+    static bool Sees(std::string_view text);
+    /// Whether Tap would succeed.
+    static bool CanTap(std::string_view target);
+
+    /// `target` is the whole text of a visible label, or the end of a node's path, such as "Window/Close".
+    /// Of several, the frontmost is pressed, at its centre. Throws Failure when it is absent or covered.
+    void Tap(std::string_view target) { Hold(target, 0); }
+    void Hold(std::string_view target, double seconds);
+    void TapAt(Vec2 position, double seconds = 0);
+    void Drag(Vec2 from, Vec2 to);
+    void Wheel(Vec2 position, float notches);
+    /// A line feed in the text is the Return key.
+    void Type(std::string_view text);
+    void Press(Key key, bool shift = false);
+    void Back();
+
+    /// One random tap, drag or press of the back key. It never touches a node that `spares` holds for.
+    void ActAtRandom(RandomStream& random, const std::function<bool(Ref<Node>)>& spares);
+
+private:
+    std::function<void()> step;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,56 @@
+#include "widgets/theme/Compounds.h"
+
+#include <algorithm>
+
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kIconGap = 4;
+
+}  // namespace
+
+Rect WindowFrame::ContentBox() const {
+    const Rect frame = node->Get<Widget>()->LocalBox();
+    const Vec2 margin = Vec2::One * Theme::kMargin;
+    return Rect::FromCorners(frame.Min() + margin, frame.Max() - margin - Vec2(0, Theme::kTitleBarHeight));
+}
+
+int TabStrip::Selected() const {
+    for (int index = 0; index < Count(); ++index) {
+        if (node->Child(index)->Get<Toggle>()->Value()) return index;
+    }
+    return -1;
+}
+
+void TabStrip::Select(int index) {
+    for (int tab = 0; tab < Count(); ++tab) node->Child(tab)->Get<Toggle>()->SetValueQuietly(tab == index);
+}
+
+void IconAmount::Set(std::string_view spriteName, std::string_view amount) {
+    icon->SetSprite(spriteName);
+    label->SetText(amount);
+    Arrange();
+}
+
+void IconAmount::Arrange() {
+    const Ref<Widget> frame = node->Get<Widget>();
+    const Rect box = frame->LocalBox();
+    const float iconRoom = icon->SpriteName().empty() ? 0 : icon->Width() + kIconGap;
+    label->SetWidth(box.width - iconRoom);
+
+    const float spare = box.width - iconRoom - label->PrintedSize().x;
+    const Vec2 start(box.x + spare * FractionOf(frame->GetPivot()).x, box.Center().y);
+    const Vec3 labelPosition = start + Vec2(iconRoom, 0);
+    if (labelPosition == label->node->LocalPosition()) return;
+    label->node->SetLocalPosition(labelPosition);
+    icon->node->SetLocalPosition(start + Vec2(icon->Width() / 2, 0));
+}
+
+void PriceButton::SetCost(std::string_view spriteName, std::string_view amount, bool affordable) {
+    cost->Set(spriteName, amount);
+    cost->label->SetColor(affordable ? Color::White : Theme::kBad);
+}
+
+}  // namespace vorlane

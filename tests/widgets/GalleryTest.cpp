@@ -1,0 +1,104 @@
+#include <cstdlib>
+
+#include "engine/Missing.h"
+#include "engine/Screen.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Graphics.h"
+#include "support/WidgetTest.h"
+#include "widgets/DrawOrder.h"
+
+namespace vorlane {
+namespace {
+
+using namespace Theme;
+
+constexpr const char* kStar = "icon_star_001";
+
+void AddList(Under page) {
+    Inset(page, "ListBack", {-215, 20, 400, 290});
+    const auto list = List(page, "List", {-215, 20, 392, 282}, {384, 84});
+    for (const char* name : {"Dragon Slayer", "용사의 검", "Sturdy Shield", "Swift Boots"}) {
+        const auto row = Card(list, "Row", {0, 0, 380, 78});
+        Icon(Image(row, "Cell", "ui_tab_on", {-150, 0, 62, 62}), "Icon", kStar, {}, 50);
+        Body(row, "Name", name, {-25, 14, 170, 28}).Left();
+        Caption(row, "Stat", "Attack [c][7fe08a]+1,250[-]", {-25, -16, 170, 24}).Left();
+        CostButton(row, "Buy", "Upgrade", kStar, {124, 0, 116, 66})->SetCost(kStar, "4.2K", *name != 'S');
+    }
+    LockCover(list->node->Child(3));
+}
+
+void AddValues(Under page) {
+    const auto card = Card(page, "Values", {255, 20, 508, 290});
+    const auto gauge = Gauge(card, "Gauge", kGood, {-50, 116, 372, 28});
+    gauge->SetValue(0.62f);
+    gauge->label->SetText("620 / 1,000");
+    Amount(card, "Amount", kStar, "128", {192, 116, 96, 32}).Right();
+    SliderBar(card, "Slider", {-92, 68, 300, 40})->SetValue(0.4f);
+    Switch(card, "Off", {112, 68});
+    Switch(card, "On", {200, 68})->SetValue(true);
+    Checkbox(card, "Check", "Auto sell", {-156, 20, 160, 40})->SetValue(true);
+    InputBox(card, "Input", "Enter a nickname", {84, 20, 312, 44});
+    Divider(card, {0, -14}, 480);
+    Paragraph(card, "Text",
+              "[ffd24a][Rare][-] [u]under[/u] [s]strike[/s] [i]italic[/i] [b]bold[/b] ★☆▶▲●✓✕※∞₩\n"
+              "보상을 받았습니다 · 報酬を受け取る · 领取奖励\nรับรางวัลแล้ว · पुरस्कार प्राप्त करें · Награда · Phần thưởng",
+              {0, -80, 472, 112});
+}
+
+void AddButtons(Under page) {
+    MainButton(page, "Main", "Claim All", {409, -190, 200, 64});
+    RedDot(SecondButton(page, "Second", "Details", {215, -190, 168, 64})).Object()->SetActive(true);
+    DangerButton(page, "Danger", "Sell", {56, -190, 128, 64});
+    MainButton(page, "Off", "Done", {-82, -190, 128, 64})->SetInteractable(false);
+    CostButton(page, "Cost", "Buy", kStar, {-246, -190, 176, 52})->SetCost(kStar, "300");
+    IconButton(page, "Icon", "ui_help", {-382, -184}, 56, {}, "Help");
+}
+
+void AddEffects(Under parent) {
+    float x = -480;
+    for (const char* recipe : {"burst", "glow", "rays", "sparkle", "pulse", "flame", "confetti"}) {
+        LoopingEffect(parent, recipe, recipe, {x, -296, 128, 128});
+        x += 144;
+    }
+    const auto cooldown = Image(parent, "Cooldown", "ui_btn_blue", {x, -296, 72, 72});
+    cooldown->fillDirection = FillDirection::Clockwise;
+    cooldown->SetFillAmount(0.7f);
+}
+
+void BuildGallery(Ref<Node> root) {
+    Solid(root, "Field", Color::Hex(0x5f9a4c), {0, 0, 4000, 4000});
+    Dim(root);
+    const auto window = Theme::Window(Group(root, "Popup", {0, 56}), "Window", "Armoury 무기고", {1160, 580}, [] {});
+    const auto sideTabs = SideTabs(window, "Side", {"Weapons", "Armour", "Rings", "Relics"}, {-468, -30, 176, 472});
+    sideTabs->Dot(2)->SetActive(true);
+    const auto page = Group(window, "Page", {48, -32});
+    TopTabs(page, "Top", {"All", "Equipped", "Favourites", "Locked"}, {47, 210, 924, 56})->Select(1);
+    AddList(page);
+    AddValues(page);
+    AddButtons(page);
+    AddEffects(root);
+}
+
+using GalleryTest = WidgetTest;
+
+// Set VORLANE_GALLERY to a file name to see the theme as a picture.
+TEST_F(GalleryTest, EveryPieceFindsItsArtAndAllDrawInAFewBatches) {
+    BuildGallery(root);
+    RunSeconds(0.3);
+
+    DrawList2D list;
+    PaintWidgets(list);
+    EXPECT_THAT(Missing::Take(), ::testing::IsEmpty());
+    EXPECT_LE(list.Batches().size(), 16U);
+    for (const Ref<Label>& label : root->GetAllInChildren<Label>()) EXPECT_FALSE(label->IsCut()) << label->Text();
+
+    if (const char* file = std::getenv("VORLANE_GALLERY")) {
+        Graphics::OpenOffscreen();
+        Graphics::DrawFrame(Screen::Width(), Screen::Height());
+        EXPECT_TRUE(Graphics::Capture()->SavePng(file));
+        Graphics::Close();
+    }
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,167 @@
+#include "engine/input/Input.h"
+#include "support/WidgetTest.h"
+#include "widgets/UiInput.h"
+
+namespace vorlane {
+namespace {
+
+/// A screen whose handlers write down that they ran.
+class Shop : public Component {
+public:
+    void Build() {
+        buy = Theme::MainButton(this, "Buy", "Buy", {0, 0, 200, 60}, CLICK(OnClickBuy, 7));
+        tabs = Theme::TopTabs(this, "Tabs", {"One", "Two", "Three"}, {0, 200, 600, 50}, CLICK(OnClickTab));
+        Theme::SecondButton(this, "Info", "Info", {0, -100, 200, 60}, CLICK(OnClickInfo));
+    }
+
+    Click Note(std::string word) { return CLICK(Write, word); }
+
+    std::string log;
+    Ref<Button> buy;
+    Ref<TabStrip> tabs;
+
+private:
+    void Write(const std::string& word) { log += word + ' '; }
+    void OnClickBuy(int key) { Write("buy" + std::to_string(key)); }
+    void OnClickTab(int index) { Write("tab" + std::to_string(index) + std::to_string(tabs->Selected())); }
+    void OnClickInfo(Ref<Node> source) { Write(source->Name()); }
+};
+
+class UiInputTest : public WidgetTest {
+protected:
+    UiInputTest() { shop->Build(); }
+
+    void Post(InputEvent::Kind kind, Vec2 world, int pointer = 0) {
+        Input::Post({.kind = kind, .position = UiScreen::ToPixels(world), .pointer = pointer});
+        RunFrames();
+    }
+
+    Ref<Shop> shop = root->AddChild<Shop>("Shop");
+};
+
+TEST_F(UiInputTest, HandlersGetTheirArgumentNodeOrIndex) {
+    for (const char* target : {"Buy", "Three", "Shop/Info"}) player.Tap(target);
+    EXPECT_EQ(shop->log, "buy7 tab22 Info ");
+    EXPECT_FALSE(shop->tabs->Mark(0)->ActiveSelf());
+}
+
+TEST_F(UiInputTest, BindingsCanBeFoundAndSentWithoutInput) {
+    EXPECT_EQ(FindClickable(shop, "OnClickBuy", 7), shop->buy->node);
+    EXPECT_FALSE(FindClickable(shop, "OnClickBuy", 8));
+    UiInput::SendClick(FindClickable(shop, "OnClickTab", 1));
+    EXPECT_EQ(shop->log, "tab11 ");
+
+    shop->buy->SetInteractable(false);
+    EXPECT_FALSE(FindClickable(shop, "OnClickBuy"));
+}
+
+TEST_F(UiInputTest, ACloneCallsItsOwnOwnerAndDropsListeners) {
+    TouchArea::Of(shop->buy->node)->onClick.Set(shop->Note("listener"));
+    const Ref<Shop> copy = CloneOf(shop, root);
+    player.Tap("Buy");
+    EXPECT_EQ(copy->log, "buy7 ");
+    EXPECT_EQ(shop->log, "");
+}
+
+TEST_F(UiInputTest, CoversSwallowTouchesUnlessFadedOutOrClippedAway) {
+    const Ref<Panel> overlay = Theme::Overlay(root, "Overlay");
+    EXPECT_THROW(player.Tap("Buy"), UiPlayer::Failure);
+    player.TapAt(At(0, 0));
+    EXPECT_EQ(shop->log, "");
+
+    overlay->SetAlpha(0);
+    player.Tap("Buy");
+    overlay->SetAlpha(1);
+    overlay->SetClipRegion({300, 0}, {100, 100});
+    player.Tap("Buy");
+    EXPECT_EQ(shop->log, "buy7 buy7 ");
+
+    Theme::LockCover(shop->buy);
+    EXPECT_FALSE(player.CanTap("Buy"));
+}
+
+TEST_F(UiInputTest, GreyIsOnlyALook) {
+    shop->buy->SetGreyed(true);
+    player.Tap("Buy");
+    shop->buy->SetInteractable(false);
+    player.Tap("Buy");
+    shop->buy->SetInteractable(true);
+    UiInput::SetBlocked(true);
+    player.Tap("Buy");
+    EXPECT_EQ(shop->log, "buy7 ");
+}
+
+TEST_F(UiInputTest, ReleaseArrivesEvenAfterTheButtonIsHidden) {
+    shop->buy->onPress.Add(shop->Note("press"));
+    shop->buy->onRelease.Add(shop->Note("release"));
+    Post(InputEvent::Kind::PointerDown, {0, 0});
+    EXPECT_EQ(UiInput::PressedNode(), shop->buy->node);
+    shop->buy->node->SetActive(false);
+    Post(InputEvent::Kind::PointerUp, {0, 0});
+    EXPECT_EQ(shop->log, "press release ");
+    EXPECT_FALSE(shop->buy->IsPressed());
+}
+
+TEST_F(UiInputTest, HoldingRepeatsAndIsNoClick) {
+    shop->buy->onHold.Add(shop->Note("hold"));
+    player.Hold("Buy", 0.66);
+    player.Tap("Buy");
+    EXPECT_EQ(shop->log, "hold hold buy7 ");
+}
+
+TEST_F(UiInputTest, TwoFingersPressApartAndSlidingOffIsNoClick) {
+    Post(InputEvent::Kind::PointerDown, {0, 0}, 1);
+    Post(InputEvent::Kind::PointerDown, {0, -100}, 2);
+    Post(InputEvent::Kind::PointerUp, {0, -100}, 2);
+    Post(InputEvent::Kind::PointerUp, {400, 0}, 1);
+    EXPECT_EQ(shop->log, "Info ");
+}
+
+TEST_F(UiInputTest, AHandlerMayReplaceItsListOrDestroyItsButton) {
+    shop->buy->onClick.Set([this] { shop->buy->onClick.Set([this] { shop->buy->node->Destroy(); }); });
+    player.Tap("Buy");
+    player.Tap("Buy");
+    EXPECT_FALSE(player.Sees("Buy"));
+}
+
+TEST_F(UiInputTest, TogglesAndSlidersReportChanges) {
+    const Ref<Toggle> toggle = Theme::Checkbox(root, "Check", "Sound", {-400, 0, 200, 40}, shop->Note("toggle"));
+    player.Tap("Sound");
+    toggle->SetValue(true);
+    EXPECT_TRUE(toggle->Value());
+
+    const Ref<Slider> slider = Theme::SliderBar(root, "Slider", {400, 0, 236, 40}, shop->Note("slide"));
+    slider->steps = 3;
+    player.Drag(At(490, 0), At(390, 80));
+    EXPECT_EQ(slider->Value(), 0.5f);
+    EXPECT_EQ(shop->log, "toggle slide ");
+    slider->SetValue(std::nanf(""));
+    EXPECT_EQ(slider->Value(), 0);
+}
+
+TEST_F(UiInputTest, TextIsEditedByCharacterWithinItsLimit) {
+    const Ref<TextInput> input = Theme::InputBox(root, "Name", "Your name", {0, -250, 300, 48}, 6);
+    input->onSubmit.Add(shop->Note("submit"));
+    player.Type("unheard");
+    player.Tap("Your name");
+    player.Type("[b]한글\tabc");
+    EXPECT_EQ(input->Value(), "[b]한글a");
+    EXPECT_TRUE(player.Sees("[b]"));
+
+    player.Press(Key::Left);
+    player.Press(Key::Backspace);
+    player.Press(Key::Home, true);
+    player.Type("x");
+    Input::Post({.kind = InputEvent::Kind::Composition, .text = "ㄱ"});
+    RunFrames();
+    EXPECT_EQ(input->label->Text(), "xㄱa");
+    EXPECT_EQ(input->Value(), "xa");
+
+    player.Type("가\n");
+    EXPECT_EQ(input->Value(), "x가a");
+    EXPECT_EQ(shop->log, "submit ");
+    EXPECT_FALSE(Input::TextEntryField());
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,107 @@
+#include "base/Unicode.h"
+#include "support/WidgetTest.h"
+
+namespace vorlane {
+namespace {
+
+using LabelTest = WidgetTest;
+
+TEST(MarkupTest, StripsTagsAndKeepsOtherBrackets) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[ffD24a][Guild][-]", "[Guild]"}, {"[ Rift ] [Server 2] [Exit] []", "[ Rift ] [Server 2] [Exit] []"},
+        {"[-]a[-][00ff00]open", "aopen"},  {"[b][i][u][s][c]x[/c][/s][/u][/i][/b]", "x"},
+        {"[url=slot]here[/url]", "here"},  {"[[ff0000]red", "[red"},
+        {"half [ff00", "half [ff00"},      {"[+12345] [-12345] [ggg000]", "[+12345] [-12345] [ggg000]"},
+    };
+    for (const auto& [text, plain] : cases) EXPECT_EQ(Markup::Strip(text), plain);
+}
+
+TEST(MarkupTest, ColoursNestAsAStack) {
+    const StyledText text = Markup::Parse("a[ff0000]b[00ff00]c\n[-]d[-]e[-]f");
+    EXPECT_EQ(text.StyleAt(0).rgb, std::nullopt);
+    EXPECT_EQ(text.StyleAt(1).rgb, 0xff0000U);
+    EXPECT_EQ(text.StyleAt(2).rgb, 0x00ff00U);
+    EXPECT_EQ(text.StyleAt(4).rgb, 0xff0000U);
+    EXPECT_EQ(text.StyleAt(6).rgb, std::nullopt);
+}
+
+TEST(FontsTest, CoverEveryLanguageAndSymbol) {
+    for (const char32_t character : DecodeUtf8("Aéğệ Жя 한글 ひカ漢 简體 ภาษา हिन्दी ■※·−—–★☆∞▶◀▲▼●○×→₩✓✗✕•…°万億兆")) {
+        EXPECT_TRUE(Fonts::Covers(character)) << EncodeUtf8({&character, 1});
+    }
+}
+
+TEST(FontsTest, ShapesConjunctsEvenAfterLatin) {
+    for (const std::string prefix : {"", "HP "}) {
+        const std::string text = prefix + "क्ष";
+        std::vector<ShapedGlyph> glyphs;
+        Fonts::Shape(text, 0, text.size(), glyphs);
+        EXPECT_EQ(glyphs.size(), prefix.size() + 1);
+    }
+}
+
+TEST(TextLayoutTest, WrapsWhereEachScriptAllows) {
+    const auto secondLineOf = [](std::string_view text, float width) {
+        TextLayout layout;
+        layout.SetText(text, true);
+        layout.Wrap({.width = width, .fontSize = 20});
+        return layout.Text().plain.substr(layout.Glyphs().at(layout.Lines().at(1).begin).byte);
+    };
+    EXPECT_EQ(secondLineOf("brave knight", 100), "knight");
+    EXPECT_EQ(secondLineOf("보상을 받았습니다", 110), "받았습니다");
+    EXPECT_EQ(secondLineOf("報酬を受け取る", 105), "取る");
+    EXPECT_EQ(secondLineOf("a\r\nb", 100), "b");
+    EXPECT_EQ(secondLineOf("00000000", 60), "000");
+}
+
+TEST_F(LabelTest, ShrinksUntilTheTextFitsAndRecovers) {
+    const Ref<Label> label = Theme::Body(root, "Label", "Enhancement", {0, 0, 100, 60});
+    EXPECT_LT(label->FinalFontSize(), label->FontSize());
+    EXPECT_EQ(label->LineCount(), 1) << "a word is shrunk, not split";
+    EXPECT_LE(label->PrintedSize().x, 100);
+
+    label->SetText("OK");
+    EXPECT_EQ(label->FinalFontSize(), label->FontSize());
+}
+
+TEST_F(LabelTest, ClampsToItsBoxAndLineLimit) {
+    const Ref<Label> label = Theme::Body(root, "Label", "a\nb\nc\nd", {0, 0, 100, 80}).Fit(Overflow::Clamp);
+    EXPECT_EQ(label->LineCount(), 3);
+    EXPECT_TRUE(label->IsCut());
+    label->SetMaxLines(2);
+    EXPECT_EQ(label->LineCount(), 2);
+}
+
+TEST_F(LabelTest, GrowsAtOnceEvenWhileHidden) {
+    const Ref<Label> label = Theme::Body(root, "Label", "", {0, 0, 200, 30}).Hidden().Fit(Overflow::GrowHeight);
+    label->SetText("one two three four five six seven eight nine ten");
+    EXPECT_GT(label->Height(), 60);
+    label->SetWidth(1000);
+    EXPECT_EQ(label->Height(), 22);
+
+    label->SetOverflow(Overflow::GrowFreely);
+    EXPECT_EQ(label->Size(), label->Measure(label->Text()));
+}
+
+TEST_F(LabelTest, SurvivesBrokenTextInATinyBox) {
+    const Ref<Label> label = Theme::Body(root, "Label", "\xff\xe2\x82 \n\n  \xf0x", {0, 0, 0, 0});
+    EXPECT_EQ(label->LineCount(), 1);
+}
+
+TEST_F(LabelTest, FindsTheLinkUnderTheLastTouch) {
+    const Ref<Label> label = Theme::Body(root, "Label", "[url=a]AAAA[/url] and [url=b]BBBB", {0, 0, 400, 30}).Cover();
+    const std::pair<float, std::optional<std::string>> cases[] = {{-60, "a"}, {0, {}}, {60, "b"}, {180, {}}};
+    for (const auto& [x, link] : cases) {
+        player.TapAt(At(x, 0));
+        EXPECT_EQ(label->LinkAtLastTouch(), link) << x;
+    }
+}
+
+TEST_F(LabelTest, KeysGoThroughTheBinderAndMarkupCanBeOff) {
+    Label::SetKeyBinder([](Ref<Label> label, std::string_view key) { label->SetText("[b]" + std::string(key)); });
+    EXPECT_EQ(Theme::Body(root, "A", "OK"_key, {0, 0, 200, 30})->PlainText(), "OK");
+    EXPECT_EQ(Theme::Body(root, "B", "OK"_key, {0, 0, 200, 30}).Literal()->PlainText(), "[b]OK");
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,183 @@
+#include "engine/Missing.h"
+#include "engine/Screen.h"
+#include "support/WidgetTest.h"
+#include "widgets/Atlas.h"
+#include "widgets/DrawOrder.h"
+#include "widgets/Tween.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::ElementsAre;
+using LayoutTest = WidgetTest;
+using TweenTest = WidgetTest;
+
+std::string DrawnSprites() {
+    std::string names;
+    DrawOrder order;
+    for (const DrawOrder::Item& item : order.Collect()) {
+        if (dynamic_cast<Sprite*>(item.widget) != nullptr) names += item.widget->node->Name();
+    }
+    return names;
+}
+
+Piece<Sprite> Box(Under parent, const char* name) {
+    return Theme::Card(parent, name, {0, 0, 100, 100});
+}
+
+TEST_F(LayoutTest, DrawsByPanelThenDepthThenTree) {
+    Box(Box(root, "a").Depth(5), "b");
+    Box(Theme::Page(root, "lifted").Depth(1), "c");
+    Box(Theme::Page(root, "inline"), "d").Depth(900);
+    Box(root, "e");
+    Box(root, "f").Depth(-1);
+    EXPECT_EQ(DrawnSprites(), "fdeabc");
+    EXPECT_EQ(root->Find<Sprite>("a/b")->Depth(), 5);
+
+    root->Find<Panel>("inline")->SetSortingOrder(1);
+    EXPECT_EQ(DrawnSprites(), "feabcd");
+}
+
+TEST_F(LayoutTest, AlphaIsInheritedButATintIsNot) {
+    const Ref<Panel> page = Theme::Page(root, "Page").Alpha(0.5f);
+    const Ref<Sprite> child = Box(Box(page, "a").Tint(Color::Red.WithAlpha(0.25f)), "b");
+    EXPECT_EQ(child->FinalAlpha(), 0.5f);
+    page->SetAlpha(0);
+    EXPECT_EQ(DrawnSprites(), "");
+}
+
+TEST_F(LayoutTest, TheScreenHoldsTheDesignAtAnyShape) {
+    const std::pair<Vec2, Vec2> cases[] = {{{1920, 1080}, {1280, 720}},
+                                           {{2400, 1080}, {1600, 720}},
+                                           {{1024, 768}, {1280, 960}},
+                                           {{1080, 2400}, {720, 1600}}};
+    const Ref<Node> pinned = Box(root, "Corner").Pin(Pivot::TopRight);
+    const Ref<Sprite> dim = Theme::Dim(root);
+    const Ref<Node> window = Theme::Window(root, "Window", "", {1100, 600});
+    for (const auto& [pixels, units] : cases) {
+        Screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+        RunFrames();
+        EXPECT_EQ(UiScreen::Size(), units);
+        EXPECT_THAT(pinned->Position(), IsNear((units - UiScreen::kDesignSize) / 2));
+        EXPECT_EQ(dim->WorldBox().Intersection(UiScreen::Box()), UiScreen::Box());
+        EXPECT_LE(window->Get<Sprite>()->WorldBox().width, units.x);
+    }
+}
+
+TEST_F(LayoutTest, AnchorsStretchMoveAndChain) {
+    const Ref<Widget> last = Theme::Area(root, "Last", {0, 0, 10, 10});
+    const Ref<Widget> middle = Theme::Area(root, "Middle", {0, 0, 10, 10});
+    const Ref<Widget> target = Theme::Area(root, "Target", {100, 0, 200, 100});
+    last->SetAnchor(Side::Top, {middle->node, 0, -5});
+    middle->AnchorTo(target->node, 10);
+    target->SetHeight(300);
+    RunFrames();
+    EXPECT_EQ(middle->WorldBox(), (Rect{10, -140, 180, 280}));
+    EXPECT_EQ(last->WorldBox(), (Rect{-5, -155, 10, 10}));
+
+    middle->node->SetActive(false);
+    target->SetWidth(100);
+    middle->UpdateAnchors();
+    EXPECT_EQ(middle->Width(), 80);
+}
+
+TEST_F(LayoutTest, AClonesAnchorsFollowItsOwnTarget) {
+    const Ref<Widget> row = Theme::Area(root, "Row", {0, 0, 100, 100});
+    Theme::Area(row, "Back", {0, 0, 1, 1})->AnchorTo(row->node);
+    const Ref<Widget> copy = CloneOf(row, root);
+    copy->SetWidth(300);
+    RunFrames();
+    EXPECT_EQ(copy->node->Find<Widget>("Back")->Width(), 300);
+    EXPECT_EQ(row->node->Find<Widget>("Back")->Width(), 100);
+}
+
+TEST_F(LayoutTest, GridsAndTablesSkipHiddenChildren) {
+    const Ref<Grid> grid = Theme::Cells(root, "Grid", {}, {100, 50}, 2);
+    for (const char* name : {"a", "b", "c", "d"}) Box(grid, name);
+    grid->node->Child(1)->SetActive(false);
+    grid->Reposition();
+    EXPECT_EQ(grid->node->Find("c")->LocalPosition(), Vec3(50, 25));
+    EXPECT_EQ(grid->node->Find("d")->LocalPosition(), Vec3(-50, -25));
+    grid->columnFirst = true;
+    grid->Reposition();
+    EXPECT_EQ(grid->node->Find("c")->LocalPosition(), Vec3(-50, -25));
+
+    const Ref<TableLayout> table = root->AddChild<TableLayout>("Table");
+    table->sortsByName = true;
+    const Ref<Sprite> second = Theme::Card(table, "2", {0, 0, 50, 20});
+    Theme::Card(table, "1", {7, 7, 80, 40});
+    Box(table, "0").Hidden();
+    table->Reposition();
+    EXPECT_EQ(second->WorldBox(), (Rect{0, -68, 50, 20}));
+}
+
+TEST_F(LayoutTest, SpritesAreFoundByNameAndMissingOnesReported) {
+    const Ref<Sprite> sprite = Box(root, "a");
+    EXPECT_TRUE(Atlas::Find("Some/Path/Theme")->Has("ui_card"));
+    sprite->SetSprite("");
+    sprite->SetSprite("no_such_sprite");
+    EXPECT_EQ(sprite->GetAtlas(), nullptr);
+    EXPECT_THAT(Missing::Take(), ElementsAre("sprite \"no_such_sprite\""));
+}
+
+TEST_F(TweenTest, EndsExactlyOnItsTargetAfterItsDelay) {
+    const Ref<Sprite> sprite = Box(root, "a").Alpha(0.137f);
+    int ends = 0;
+    const Ref<TweenAlpha> tween = TweenAlpha::Begin(sprite->node, 0.33f, 1, 0.5f);
+    tween->ease = Ease::OutBack;
+    tween->Then([&] { ++ends; });
+    RunSeconds(0.45);
+    EXPECT_EQ(sprite->Alpha(), 0.137f);
+    RunSeconds(1);
+    EXPECT_EQ(sprite->Alpha(), 1);
+
+    tween->PlayReverse();
+    RunSeconds(1);
+    EXPECT_EQ(sprite->Alpha(), 0.137f);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(TweenTest, NoLengthAppliesAtOnceAndReplacesTheRunningOne) {
+    const Ref<Node> node = root->AddChild("Bare");
+    std::string ended;
+    TweenAlpha::Begin(node, 1, 0.5f)->Then([&] { ended += "old"; });
+    node->SetActive(false);
+    TweenAlpha::Begin(node, 0, 0)->Then([&] { ended += "new"; });
+    EXPECT_EQ(FinalAlphaOf(node), 0);
+    node->SetActive(true);
+    RunSeconds(2);
+    EXPECT_EQ(ended, "new");
+}
+
+TEST_F(TweenTest, WaitsWhileHiddenAndCanChainFromItsCallback) {
+    const Ref<Node> node = Box(root, "a").Hidden();
+    TweenPosition::Begin(node, 0.1f, {10, 0})->Then([node] { TweenPosition::Begin(node, 0.1f, {10, 20}); });
+    RunSeconds(1);
+    EXPECT_EQ(node->LocalPosition(), Vec3::Zero);
+    node->SetActive(true);
+    RunSeconds(1);
+    EXPECT_EQ(node->LocalPosition(), Vec3(10, 20));
+}
+
+TEST_F(TweenTest, PingPongTurnsAtBothEnds) {
+    const Ref<Sprite> sprite = Box(root, "a");
+    TweenAlpha::PingPong(sprite->node, 0.5f, 0.2f, 1);
+    for (const float expected : {1.0f, 0.2f, 1.0f, 0.2f}) {
+        RunSeconds(0.5);
+        EXPECT_NEAR(sprite->Alpha(), expected, 0.01f);
+    }
+}
+
+TEST_F(TweenTest, EffectsPlayOnceOrLoopUnderAnyClipName) {
+    const Ref<UiEffect> effect = Theme::Effect(root, "Effect", "burst", {0, 0, 100, 100});
+    effect->AddClip("action", "flame");
+    effect->Play("animation");
+    EXPECT_EQ(effect->Duration("animation"), effect->Duration("burst"));
+    EXPECT_TRUE(RunUntil([&] { return !effect->IsPlaying(); }, 1));
+    effect->Play("action", true);
+    RunSeconds(3);
+    EXPECT_TRUE(effect->IsPlaying());
+}
+
+}  // namespace
+}  // namespace vorlane

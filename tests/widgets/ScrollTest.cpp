@@ -1,0 +1,107 @@
+#include "support/WidgetTest.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Vec2 kRow{400, 50};
+
+class Row : public RecyclingCell {
+public:
+    void UpdateData(std::shared_ptr<IReuseCellData> cellData, int) override {
+        button->SetText("Row " + std::to_string(cellData->Index()));
+        ++fills;
+    }
+    void OnClickRow() { ++taps; }
+
+    static inline int fills = 0;
+    static inline int taps = 0;
+    Ref<Button> button;
+};
+
+/// A window four rows high on a list of 200.
+class ScrollTest : public WidgetTest {
+protected:
+    ScrollTest() {
+        grid->SetCellFactory([](Ref<Node> parent) {
+            const Ref<Row> row = parent->AddChild<Row>("Row");
+            row->button = Theme::SecondButton(row, "Button", "", {Vec2::Zero, kRow}, CLICK_ON(row, OnClickRow));
+            return row;
+        });
+        Fill(200);
+    }
+
+    void Fill(int count) {
+        grid->Clear();
+        for (int i = 0; i < count; ++i) grid->Add(std::make_shared<IReuseCellData>());
+        grid->Refresh();
+    }
+
+    Ref<RecyclingGrid> grid = Theme::RecyclingList(root, "List", {0, 0, 400, 200}, kRow);
+    Ref<ScrollView> view = grid->View();
+};
+
+TEST_F(ScrollTest, APoolOfOneLineMoreRefillsOnlyWhatScrollsIn) {
+    EXPECT_EQ(grid->Cells().size(), 5U);
+    Row::fills = 0;
+    RunFrames(5);
+    view->MoveBy({0, 110});
+    RunFrames();
+    EXPECT_EQ(Row::fills, 2);
+    EXPECT_EQ(view->node->LocalPosition().y, 110);
+    EXPECT_TRUE(player.Sees("Row 6"));
+    EXPECT_FALSE(player.Sees("Row 1"));
+}
+
+TEST_F(ScrollTest, DraggingACellScrollsWithMomentumAndDoesNotClick) {
+    player.Drag(At(0, -80), At(0, 80));
+    const float released = view->Offset().y;
+    EXPECT_NEAR(released, 160, 15);
+    EXPECT_TRUE(RunUntil([&] { return !view->IsMoving(); }));
+    EXPECT_GT(view->Offset().y, released + 100);
+    EXPECT_EQ(Row::taps, 0);
+
+    player.TapAt(At(0, 0));
+    player.TapAt(At(0, 110));
+    EXPECT_EQ(Row::taps, 1) << "what is clipped away takes no taps";
+}
+
+TEST_F(ScrollTest, SpringsBackAndTheWheelStopsAtTheEnds) {
+    player.Drag(At(0, 80), At(0, -80));
+    EXPECT_LT(view->Offset().y, 0);
+    RunSeconds(1.5);
+    EXPECT_EQ(view->Offset(), Vec2::Zero);
+
+    player.Wheel(At(0, 0), -1000);
+    RunSeconds(1.5);
+    EXPECT_NEAR(view->DragAmount().y, 1, 1e-4f);
+    EXPECT_TRUE(player.Sees("Row 199"));
+}
+
+TEST_F(ScrollTest, JumpsWhileHiddenAndFollowsAShrinkingList) {
+    root->SetActive(false);
+    grid->ScrollToIndex(100);
+    EXPECT_EQ(view->Offset().y, 100 * kRow.y);
+    EXPECT_TRUE(grid->CellOf(100));
+
+    root->SetActive(true);
+    Fill(2);
+    EXPECT_EQ(view->Offset().y, 0);
+    grid->Insert(0, std::make_shared<IReuseCellData>());
+    RunFrames();
+    EXPECT_TRUE(player.Sees("Row 2"));
+}
+
+TEST_F(ScrollTest, AnInnerListTakesOnlyDragsAlongItself) {
+    const Ref<Grid> inner = Theme::List(view, "Inner", {0, 0, 400, 100}, {100, 100}, Theme::Scroll::Horizontal);
+    for (int i = 0; i < 10; ++i) Theme::Card(inner, "Card", {0, 0, 100, 100});
+    RunFrames();
+    const Ref<ScrollView> innerView = inner->node->GetInParents<ScrollView>();
+    player.Drag(At(100, 0), At(-100, 10));
+    EXPECT_LT(innerView->Offset().x, -150);
+    EXPECT_EQ(view->Offset().y, 0);
+    player.Drag(At(0, 0), At(10, 90));
+    EXPECT_GT(view->Offset().y, 50);
+}
+
+}  // namespace
+}  // namespace vorlane
