@@ -1,11 +1,25 @@
 #include "game/Game.h"
 
 #include "art/Art.h"
+#include "engine/Scene.h"
+#include "game/content/crafting/MythicOpenConfig.h"
+#include "game/content/crafting/RateEvent.h"
+#include "game/content/crafting/SkillCraftRemote.h"
+#include "game/content/smithy/GoldenEquip.h"
+#include "game/content/smithy/ImmortalGate.h"
+#include "game/foundation/util/UiString.h"
 
 namespace vorlane {
 
 void InstallGame() {
     art::InstallArt();
+    UiString::Install();
+
+    Scene::AddBootRoutine(GoldenEquip::Boot);
+    Scene::AddBootRoutine(ImmortalGate::Boot);
+    Scene::AddBootRoutine(MythicOpenConfig::Boot);
+    Scene::AddBootRoutine(RateEvent::Boot);
+    Scene::AddBootRoutine(SkillCraftRemote::Boot);
 }
 
 }  // namespace vorlane

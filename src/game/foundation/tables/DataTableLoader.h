@@ -2,38 +2,19 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/Tasks.h"
 
 namespace vorlane {
 
 class Json;
 
-/// A load that runs on a worker thread. Poll it once a frame; dropping it does not stop the load.
-class TableLoadTask {
-public:
-    /// Whether the worker has ended, well or not.
-    bool IsCompleted() const { return *state != State::Running; }
-
-    /// Whether the worker broke off. A document that merely fails to convert is skipped and is no fault.
-    bool IsFaulted() const { return *state == State::Faulted; }
-
-    /// Blocks until the worker has ended.
-    void Wait() const { state->wait(State::Running); }
-
-private:
-    friend class DataTableLoader;
-
-    enum class State { Running, Finished, Faulted };
-
-    std::shared_ptr<std::atomic<State>> state = std::make_shared<std::atomic<State>>(State::Running);
-};
-
 /// Fills the `Tables::` classes from their documents, `{"name": table, "value": {key: row}}`.
 ///
 /// The title's texts come first, the full set on a worker, and the deferred tables after it or on first use.
-/// A document that cannot be converted is logged and leaves its table as it was.
+/// A document that cannot be converted is logged and leaves its table as it was; it does not fault the task.
 class DataTableLoader {
 public:
     /// Large or seldom needed tables, which the full load leaves out.
@@ -53,10 +34,11 @@ public:
 
     /// Loads every table but the deferred ones, then sets `Loaded`.
     static void LoadAllFromResources();
-    static TableLoadTask LoadAllFromResourcesAsync();
+    static Task LoadAllFromResourcesAsync();
 
     /// Loads the deferred tables, then sets `DeferredLoaded`.
-    static TableLoadTask LoadDeferredAsync();
+    static void LoadDeferred();
+    static Task LoadDeferredAsync();
 
     /// Loads one table now, unless the deferred load has finished.
     static void EnsureDeferredTable(std::string_view name);
@@ -66,10 +48,6 @@ public:
 
     /// Loads one table now. A missing document is skipped.
     static void LoadTableByName(std::string_view name);
-
-private:
-    template <class Work>
-    static TableLoadTask RunOnWorker(Work work);
 };
 
 }  // namespace vorlane

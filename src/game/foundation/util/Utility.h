@@ -99,7 +99,7 @@ public:
     static void InitInfo();
     /// Forgets the sign-in, waits a second, then runs `after`.
     static Routine SignOut(std::function<void()> after = nullptr);
-    /// Signs out of the identity provider.
+    /// Signs the cloud user out, whatever the provider.
     static void SignOutFlatform();
 
     // ---- Members of JSON objects (include UtilityJson.h to call these) ----

@@ -1,0 +1,244 @@
+#include "game/app/server/ServerClock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "base/Clock.h"
+#include "base/Numbers.h"
+#include "game/app/server/ClockProber.h"
+#include "base/Log.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+/// What the readings rest on. All of it is guarded by `lock`, but for the flags.
+struct ClockState {
+    std::mutex lock;
+    Stopwatch stopwatch;
+    bool trusted = false;
+    std::int64_t anchorServerMs = 0;
+    std::int64_t anchorStopwatchMs = 0;
+    std::int64_t offsetMs = 0;
+    /// The highest time ever trusted on this device; 0 for none.
+    std::int64_t lastTrustedMs = 0;
+    /// The game was in the background, where the stopwatch may stand still, and has not been anchored since.
+    bool resumeUnconfirmed = false;
+    std::int64_t restSettledMs = 0;
+
+    std::atomic<bool> booted = false;
+    std::atomic<bool> probeRequested = false;
+    std::atomic<bool> lastProbeFailed = false;
+
+    std::int64_t AnchorEstimate() const { return anchorServerMs + stopwatch.ElapsedMs() - anchorStopwatchMs; }
+};
+
+/// Never destroyed: the account's timer thread may read it while the process ends.
+ClockState& State() {
+    static auto* const state = new ClockState;
+    return *state;
+}
+
+std::int64_t LoadMs(const char* key) {
+    return ParseInt64(Preferences::GetString(key)).value_or(0);
+}
+
+void StoreMs(const char* key, std::int64_t milliseconds) {
+    Preferences::SetString(key, std::to_string(milliseconds));
+}
+
+DateTime ToLocal(std::int64_t utcMs) {
+    return DateTime::FromUnixMs(utcMs).ToLocalTime();
+}
+
+std::int64_t UntrustedNow(const ClockState& state, std::int64_t deviceMs) {
+    if (state.lastTrustedMs <= 0) return deviceMs;
+    const std::int64_t allowance = ServerClock::OFFLINE_ALLOWANCE_MS + state.stopwatch.ElapsedMs();
+    return std::min(deviceMs, SaturatingAdd(state.lastTrustedMs, allowance));
+}
+
+std::int64_t TrustedNow(ClockState& state, std::int64_t deviceMs) {
+    const std::int64_t byAnchor = state.AnchorEstimate();
+    const std::int64_t byDevice = deviceMs + state.offsetMs;
+    if (std::abs(byDevice - byAnchor) <= ServerClock::SLACK_MS) return byAnchor;
+
+    // A device that is ahead may simply have slept. It is believed, within bounds, only while nobody can tell.
+    state.probeRequested = true;
+    const bool inDoubt = state.lastProbeFailed || state.resumeUnconfirmed;
+    if (byDevice > byAnchor && inDoubt) return std::min(byDevice, byAnchor + ServerClock::OFFLINE_ALLOWANCE_MS);
+    return byAnchor;
+}
+
+}  // namespace
+
+// ---- Readings ----
+
+std::int64_t ServerClock::Snapshot(bool& trusted) {
+    EnsureBooted();
+    const std::int64_t deviceMs = DeviceUtcMs();
+    ClockState& state = State();
+    const std::scoped_lock guard(state.lock);
+    trusted = state.trusted;
+    return trusted ? TrustedNow(state, deviceMs) : UntrustedNow(state, deviceMs);
+}
+
+std::int64_t ServerClock::UtcNowMs() {
+    bool trusted = false;
+    return Snapshot(trusted);
+}
+
+DateTime ServerClock::UtcNow() {
+    return DateTime::FromUnixMs(UtcNowMs());
+}
+
+DateTime ServerClock::LocalNow() {
+    return ToLocal(UtcNowMs());
+}
+
+std::string ServerClock::Today() {
+    return LocalNow().ToString("yyyyMMdd");
+}
+
+bool ServerClock::Trusted() {
+    const std::scoped_lock guard(State().lock);
+    return State().trusted;
+}
+
+std::int64_t ServerClock::DeviceOffsetMs() {
+    const std::scoped_lock guard(State().lock);
+    return State().offsetMs;
+}
+
+std::int64_t ServerClock::DeviceUtcMs() {
+    return Clock::UnixMs();
+}
+
+Event<>& ServerClock::Synced() {
+    static Event<> event;
+    return event;
+}
+
+Event<>& ServerClock::Probed() {
+    static Event<> event;
+    return event;
+}
+
+// ---- Control ----
+
+void ServerClock::Boot() {
+    EnsureBooted();
+    ClockProber::EnsureInstance();
+}
+
+void ServerClock::EnsureBooted() {
+    ClockState& state = State();
+    if (state.booted) return;
+
+    const std::int64_t lastTrusted = LoadMs(PREF_LAST_TRUSTED);
+    const std::int64_t restSettled = LoadMs(PREF_REST_SETTLED);
+    const std::scoped_lock guard(state.lock);
+    state.lastTrustedMs = std::max(state.lastTrustedMs, lastTrusted);
+    state.restSettledMs = std::max(state.restSettledMs, restSettled);
+    state.booted = true;
+}
+
+void ServerClock::RequestProbe() {
+    State().probeRequested = true;
+}
+
+void ServerClock::AfterResumeSync(std::function<void()> callback) {
+    if (!callback) return;
+    if (ClockProber::Instance) {
+        ClockProber::Instance->SyncThen(std::move(callback));
+    } else {
+        callback();
+    }
+}
+
+void ServerClock::Anchor(std::int64_t serverUtcMs, std::string_view source) {
+    EnsureBooted();
+    ClockState& state = State();
+    bool jumped = false;
+    {
+        const std::scoped_lock guard(state.lock);
+        jumped = !state.trusted || std::abs(serverUtcMs - state.AnchorEstimate()) > SLACK_MS;
+        state.trusted = true;
+        state.anchorServerMs = serverUtcMs;
+        state.anchorStopwatchMs = state.stopwatch.ElapsedMs();
+        state.offsetMs = serverUtcMs - DeviceUtcMs();
+        state.lastTrustedMs = std::max(state.lastTrustedMs, serverUtcMs);
+        state.resumeUnconfirmed = false;
+    }
+    if (!jumped) return;
+
+    Log::Verbose("[ServerClock] anchored by {0}, {1} ms from the device", source, DeviceOffsetMs());
+    if (ClockProber::Instance) ClockProber::Instance->AnnounceSync();
+}
+
+void ServerClock::Persist(bool flush) {
+    ClockState& state = State();
+    std::unique_lock guard(state.lock);
+    if (!state.trusted) return;
+
+    // Never the device's word: a time stored from a clock set ahead would make every true answer look stale.
+    const std::int64_t now = state.AnchorEstimate();
+    guard.unlock();
+    StoreMs(PREF_LAST_TRUSTED, now);
+    if (flush) Preferences::Flush();
+}
+
+// ---- For the prober ----
+
+void ServerClock::MarkResumed() {
+    const std::scoped_lock guard(State().lock);
+    State().resumeUnconfirmed = true;
+}
+
+std::int64_t ServerClock::LastTrustedMs() {
+    const std::scoped_lock guard(State().lock);
+    return State().lastTrustedMs;
+}
+
+bool ServerClock::TakeProbeRequest() {
+    return State().probeRequested.exchange(false);
+}
+
+bool ServerClock::LastProbeFailed() {
+    return State().lastProbeFailed;
+}
+
+void ServerClock::SetLastProbeFailed(bool failed) {
+    State().lastProbeFailed = failed;
+}
+
+// ---- The rest mark ----
+
+DateTime ServerClock::RestStart(DateTime quitLocal) {
+    EnsureBooted();
+    const std::scoped_lock guard(State().lock);
+    return State().restSettledMs <= 0 ? quitLocal : std::max(quitLocal, ToLocal(State().restSettledMs));
+}
+
+void ServerClock::MarkRestSettled(DateTime nowLocal) {
+    EnsureBooted();
+    const std::int64_t nowMs = nowLocal.ToUnixMs();
+    const std::scoped_lock guard(State().lock);
+    if (nowMs <= State().restSettledMs) return;
+
+    State().restSettledMs = nowMs;
+    StoreMs(PREF_REST_SETTLED, nowMs);
+}
+
+bool ServerClock::ResetRestSettled(DateTime baselineLocal) {
+    ClockState& state = State();
+    const std::scoped_lock guard(state.lock);
+    if (!state.trusted || state.resumeUnconfirmed) return false;
+
+    state.restSettledMs = baselineLocal.ToUnixMs();
+    StoreMs(PREF_REST_SETTLED, state.restSettledMs);
+    return true;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,16 @@
+#pragma once
+
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+/// The settings popup.
+class UISetting : public UIPopup {
+public:
+static inline Ref<UISetting> Instance;
+
+bool isVibration = false;  ///< The device vibrates when a fever starts.
+};
+
+}  // namespace vorlane

@@ -1,0 +1,130 @@
+#include "game/content/crafting/MythicOpenConfig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/UiText.h"
+#include "game/stats/tuning/RemoteDocument.h"
+#include "game/stats/tuning/Tolerant.h"
+#include "game/stats/tuning/TuningReader.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr int kTopMythicGrade = 9;
+constexpr int kTopItemGrade = 11;
+constexpr float kSameRate = 0.000001F;
+
+/// The shop products of grade 8.
+constexpr int T8_KEYS[] = {800994, 800995, 800996, 800997};
+
+using RatesByGrade = std::map<int, float>;
+
+struct Settings {
+    int maxGrade = MythicOpenConfig::BASE_MAX_GRADE;
+    bool shop = false;
+    bool shopT8 = false;
+    bool enchantPick = false;
+    RatesByGrade craftRate;
+};
+
+struct State {
+    Settings settings;
+    bool loaded = false;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+RatesByGrade ReadRates(const Json& node) {
+    RatesByGrade rates;
+    for (const auto& [grade, value] : Tolerant::NumberedEntries(node)) {
+        if (grade < 1 || grade > kTopItemGrade || value.IsBool()) continue;
+        const std::optional<double> rate = Tolerant::Double(value);
+        if (rate && *rate >= 0 && *rate <= 100) rates[grade] = static_cast<float>(*rate);
+    }
+    return rates;
+}
+
+bool AreSame(const Settings& a, const Settings& b) {
+    const auto sameRate = [](const auto& x, const auto& y) {
+        return x.first == y.first && std::abs(x.second - y.second) <= kSameRate;
+    };
+    return a.maxGrade == b.maxGrade && a.shop == b.shop && a.shopT8 == b.shopT8 && a.enchantPick == b.enchantPick &&
+           std::ranges::equal(a.craftRate, b.craftRate, sameRate);
+}
+
+}  // namespace
+
+void MythicOpenConfig::Boot() {
+    RemoteDocument::Follow("config/mythicOpen", Apply);
+}
+
+void MythicOpenConfig::Apply(const Json& node) {
+    TuningReader read(node);
+    Settings settings = {
+        .maxGrade = read.Int("maxGradeV2", BASE_MAX_GRADE, BASE_MAX_GRADE, kTopMythicGrade),
+        .shop = read.Bool("shopV2"),
+        .shopT8 = read.Bool("shopT8"),
+        .enchantPick = read.Bool("enchantPick"),
+        .craftRate = ReadRates(node["craftRate"]),
+    };
+
+    const bool changed = !Loaded() || !AreSame(settings, Current().settings);
+    Current() = {std::move(settings), true};
+    if (changed) Changed().Raise();
+}
+
+Event<>& MythicOpenConfig::Changed() {
+    static Event<> changed;
+    return changed;
+}
+
+bool MythicOpenConfig::Loaded() {
+    return Current().loaded;
+}
+
+int MythicOpenConfig::MaxGrade() {
+    return Current().settings.maxGrade;
+}
+
+bool MythicOpenConfig::Shop() {
+    return Current().settings.shop;
+}
+
+bool MythicOpenConfig::ShopT8() {
+    return Current().settings.shopT8;
+}
+
+bool MythicOpenConfig::EnchantPick() {
+    return Current().settings.enchantPick;
+}
+
+bool MythicOpenConfig::TryCraftRate(int grade, float& percent) {
+    const RatesByGrade& rates = Current().settings.craftRate;
+    const auto found = rates.find(grade);
+    if (found == rates.end()) return false;
+    percent = found->second;
+    return true;
+}
+
+bool MythicOpenConfig::IsHiddenBM(const Tables::BM* product) {
+    if (!product) return false;
+    const std::vector<int>& tabs = product->BM_SalesLocation_Tep;
+    if (tabs.size() < 2 || tabs[0] != PACKAGE_SIDE_TAB || tabs[1] != TAB) return false;
+
+    const bool isGrade8 = std::ranges::find(T8_KEYS, product->key) != std::end(T8_KEYS);
+    return isGrade8 ? !ShopT8() : !Shop();
+}
+
+std::string MythicOpenConfig::LockedMsg() {
+    return UiText::Get("UiMsg_Craft_GradeLocked", "아직 열리지 않은 등급입니다.", "This grade is not open yet.");
+}
+
+}  // namespace vorlane

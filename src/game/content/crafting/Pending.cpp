@@ -1,0 +1,19 @@
+// Neutral bodies of classes that are declared but not built yet.
+
+#include "game/content/crafting/UIManufacturingJewel.h"
+
+namespace vorlane {
+void UIManufacturingJewel::RefreshRateText() {}
+}  // namespace vorlane
+
+#include "game/content/crafting/UIPartyManufacturing.h"
+
+namespace vorlane {
+void UIPartyManufacturing::RefreshRateText() {}
+}  // namespace vorlane
+
+#include "game/content/crafting/UIRelicManufacturing.h"
+
+namespace vorlane {
+void UIRelicManufacturing::RefreshRateText() {}
+}  // namespace vorlane

@@ -1,0 +1,236 @@
+#include "game/content/crafting/RateEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
+#include "engine/Errors.h"
+#include "game/app/server/ServerClock.h"
+#include "game/content/crafting/MythicOpenConfig.h"
+#include "game/content/crafting/ProductClass.h"
+#include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/crafting/UIPartyManufacturing.h"
+#include "game/content/crafting/UIRelicManufacturing.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/stats/tuning/RemoteDocument.h"
+#include "game/stats/tuning/Tolerant.h"
+#include "game/stats/tuning/TuningReader.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr float kWatchSeconds = 2;
+/// Chances closer than this are the same.
+constexpr float kSameChance = 0.000001F;
+
+/// When an event runs, in epoch milliseconds of the server's clock. It needs both ends.
+struct Window {
+    bool on = false;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+
+    bool IsOpenNow() const {
+        if (!on || start < 1) return false;
+        const std::int64_t now = ServerClock::UtcNowMs();
+        return start <= now && now < end;
+    }
+};
+
+/// A change of a chance to `mul * chance + add`.
+struct Adj {
+    double mul = 1;
+    double add = 0;
+    std::optional<double> max;
+};
+
+struct CraftCfg {
+    Window window;
+    std::map<int, double> keys;  ///< Fixed chances by recipe.
+    std::map<int, Adj> cls;      ///< Adjustments by classification.
+    std::optional<Adj> all;
+    std::optional<double> max;  ///< The cap of adjustments that have none of their own.
+};
+
+struct StoneCfg {
+    Window window;
+    std::optional<double> rate;  ///< A fixed rate, which goes before `mul`.
+    double mul = 1;
+};
+
+struct Events {
+    CraftCfg craft;
+    StoneCfg stone;
+};
+
+Events& Current() {
+    static Events events;
+    return events;
+}
+
+std::optional<double> NotNegative(const Json& value) {
+    const std::optional<double> number = Tolerant::Double(value);
+    return number && *number >= 0 ? number : std::nullopt;
+}
+
+Window ParseWindow(const Json& event) {
+    TuningReader read(event);
+    return {read.Bool("on"), read.TimeMs("start"), read.TimeMs("end")};
+}
+
+Adj ParseAdj(const Json& adjustment) {
+    return {NotNegative(adjustment["mul"]).value_or(1), Tolerant::Double(adjustment["add"]).value_or(0),
+            NotNegative(adjustment["max"])};
+}
+
+CraftCfg ParseCraft(const Json& event) {
+    CraftCfg craft{.window = ParseWindow(event), .max = NotNegative(event["max"])};
+    for (const auto& [key, value] : Tolerant::NumberedEntries(event["keys"])) {
+        if (const std::optional<double> chance = Tolerant::Double(value)) craft.keys[key] = *chance;
+    }
+    for (const auto& [classification, value] : Tolerant::NumberedEntries(event["cls"])) {
+        craft.cls[classification] = ParseAdj(value);
+    }
+    if (event["all"].IsObject()) craft.all = ParseAdj(event["all"]);
+    return craft;
+}
+
+StoneCfg ParseStone(const Json& event) {
+    return {ParseWindow(event), NotNegative(event["rate"]), NotNegative(event["mul"]).value_or(1)};
+}
+
+float ToPercent(double chance) {
+    return static_cast<float>(RoundHalfEven(Clamp(chance, 0, 100), 3));
+}
+
+/// The grade of a jewel, mana stone, rune or gem recipe's result; 0 for any other recipe.
+int JewelSideGrade(const Tables::ProductionItem& recipe) {
+    switch (static_cast<PRODUCTITEM>(recipe.ProductionClassification)) {
+        case PRODUCTITEM::JEWEL:
+        case PRODUCTITEM::MANASTONE:
+        case PRODUCTITEM::RUNE:
+        case PRODUCTITEM::GEM: break;
+        default: return 0;
+    }
+    if (const auto* jewel = Tables::Jewel::Get(recipe.ResultItem)) return jewel->JewelGrade;
+    const auto* material = Tables::Material::Get(recipe.ResultItem);
+    return material ? material->MaterialGrade : 0;
+}
+
+/// A cap limits a raise, but never pushes the chance below its base.
+double Adjusted(double base, const Adj& adjustment, std::optional<double> commonCap) {
+    const double chance = adjustment.mul * base + adjustment.add;
+    const std::optional<double> cap = adjustment.max ? adjustment.max : commonCap;
+    return cap && chance > base ? std::min(chance, std::max(base, *cap)) : chance;
+}
+
+double EventChance(const CraftCfg& craft, const Tables::ProductionItem& recipe, double base) {
+    if (const auto fixed = craft.keys.find(recipe.key); fixed != craft.keys.end()) return fixed->second;
+    if (const auto own = craft.cls.find(recipe.ProductionClassification); own != craft.cls.end()) {
+        return Adjusted(base, own->second, craft.max);
+    }
+    return craft.all ? Adjusted(base, *craft.all, craft.max) : base;
+}
+
+template <class CraftPanel>
+void RefreshIfShown() {
+    Errors::Guard("RateEvent", [] {
+        if (CraftPanel::Instance && CraftPanel::Instance->node->ActiveInHierarchy()) CraftPanel::Instance->RefreshRateText();
+    });
+}
+
+void Notify() {
+    Errors::Guard("RateEvent", [] { RateEvent::Changed().Raise(); });
+    RefreshIfShown<UIManufacturingJewel>();
+    RefreshIfShown<UIRelicManufacturing>();
+    RefreshIfShown<UIPartyManufacturing>();
+}
+
+Routine WatchBoundary() {
+    const auto activeEvents = [] { return std::pair(RateEvent::CraftActive(), RateEvent::StoneActive()); };
+    auto known = activeEvents();
+    while (true) {
+        co_await RealSeconds(kWatchSeconds);
+        const auto active = activeEvents();
+        if (std::exchange(known, active) != active) Notify();
+    }
+}
+
+}  // namespace
+
+void RateEvent::Boot() {
+    RemoteDocument::Follow("config/rateEvent", Apply, {.retrySeconds = RemoteDocument::RETRY_SEC});
+
+    static RoutineHandle watch;
+    if (!watch.IsRunning()) watch = StartGlobal(WatchBoundary());
+}
+
+void RateEvent::Apply(const Json& node) {
+    Current() = {ParseCraft(node["craft"]), ParseStone(node["stone"])};
+    Notify();
+}
+
+Event<>& RateEvent::Changed() {
+    static Event<> changed;
+    return changed;
+}
+
+bool RateEvent::CraftActive() {
+    return Current().craft.window.IsOpenNow();
+}
+
+bool RateEvent::StoneActive() {
+    return Current().stone.window.IsOpenNow();
+}
+
+float RateEvent::BaseProb(const Tables::ProductionItem* recipe) {
+    if (!recipe) return 0;
+    float opened = 0;
+    return MythicOpenConfig::TryCraftRate(JewelSideGrade(*recipe), opened) ? ToPercent(opened)
+                                                                           : recipe->ProductionProbability;
+}
+
+float RateEvent::CraftProb(const Tables::ProductionItem* recipe) {
+    const float base = BaseProb(recipe);
+    if (!recipe || !CraftActive()) return base;
+    return ToPercent(EventChance(Current().craft, *recipe, base));
+}
+
+bool RateEvent::CraftBoosted(const Tables::ProductionItem* recipe) {
+    return std::abs(CraftProb(recipe) - BaseProb(recipe)) > kSameChance;
+}
+
+bool RateEvent::CraftRoll(const Tables::ProductionItem* recipe) {
+    return CraftRollAt(recipe, CraftProb(recipe));
+}
+
+bool RateEvent::CraftRollAt(const Tables::ProductionItem* recipe, float chance) {
+    constexpr int kStepsPerPercent = 1000;
+    constexpr int kCertain = 100 * kStepsPerPercent;
+
+    const float base = BaseProb(recipe);
+    if (recipe && std::abs(chance - base) < kSameChance && base == std::floor(base)) {
+        return base > static_cast<float>(Random::Range(0, 100));
+    }
+    const int steps = RoundToInt(static_cast<double>(chance) * kStepsPerPercent);
+    return steps >= kCertain || (steps >= 1 && Random::Range(0, kCertain) < steps);
+}
+
+std::string RateEvent::CraftProbText(const Tables::ProductionItem* recipe) {
+    if (!CraftBoosted(recipe)) return Format("{0:0.###}%", CraftProb(recipe));
+    return Format("[s]{0:0.###}%[/s] → [ffd54a]{1:0.###}%[-]", BaseProb(recipe), CraftProb(recipe));
+}
+
+double RateEvent::StoneRate(double baseRate) {
+    if (!StoneActive()) return baseRate;
+    const StoneCfg& stone = Current().stone;
+    const double rate = stone.rate.value_or(stone.mul * baseRate);
+    return std::isfinite(rate) ? Clamp01(rate) : baseRate;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+/// The crafting panel of jewels, mana stones, runes and gems.
+class UIManufacturingJewel : public UIPopup {
+public:
+    static inline Ref<UIManufacturingJewel> Instance;
+
+    /// Rewrites the success chance of the selected recipe.
+    void RefreshRateText();
+};
+
+}  // namespace vorlane

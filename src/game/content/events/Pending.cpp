@@ -1,0 +1,55 @@
+// Neutral bodies of classes that are declared but not built yet.
+
+#include "game/content/events/ClawbackDebt.h"
+
+namespace vorlane {
+
+std::int64_t ClawbackDebt::PayFrom(const std::string& kind, std::int64_t gain) {return gain;}
+
+int ClawbackDebt::PayFromDurable(const std::string& kind, int gain) {return gain;}
+
+}  // namespace vorlane
+
+#include "game/content/events/UsageCounter.h"
+
+namespace vorlane {
+
+void UsageCounter::SpendGoods(int goodsKey, std::int64_t amount) {}
+
+void UsageCounter::SpendKey(const std::string& prefix, int key, std::int64_t amount) {}
+
+void UsageCounter::Flush() {}
+
+}  // namespace vorlane
+
+#include "game/content/events/GrowthBoost.h"
+
+namespace vorlane {
+
+int GrowthBoost::Apply(Src source, int amount, int key) {return amount;}
+
+void GrowthBoost::NoteLogin(double awaySec) {}
+
+}  // namespace vorlane
+
+#include "game/content/events/UIAttendance.h"
+
+namespace vorlane {
+
+void UIAttendance::CreateSlot() {}
+
+}  // namespace vorlane
+
+#include "game/content/events/UIEvent.h"
+
+namespace vorlane {
+
+void UIEvent::RefreshAccessTime() {}
+
+void UIEvent::RebuildSpecialAttendance() {}
+
+void UIEvent::RebuildHotTimeSlots() {}
+
+void UIEvent::CheckMainNoti() {}
+
+}  // namespace vorlane

@@ -1,0 +1,31 @@
+// Neutral bodies of classes that are declared but not built yet.
+
+#include "game/content/hero/UIUpgrade.h"
+
+namespace vorlane {
+
+void UIUpgrade::CheckUpgradeAbleInChild() {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/UISkill.h"
+
+namespace vorlane {
+
+void UISkill::UpdateInfo() {}
+
+void UISkill::OnClickCloseSkillInfoPanel() {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::SetCharProfileInfo() {}
+
+void UICharInfo::SetCharProfileDetailInfo() {}
+
+void UICharInfo::OnClickCloseColleagueInfo() {}
+
+}  // namespace vorlane

@@ -1,0 +1,18 @@
+#pragma once
+
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+/// The character panel.
+class UICharInfo : public UIPopup {
+public:
+static inline Ref<UICharInfo> Instance;
+
+void SetCharProfileInfo();
+void SetCharProfileDetailInfo();
+void OnClickCloseColleagueInfo();
+};
+
+}  // namespace vorlane

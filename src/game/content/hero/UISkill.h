@@ -1,0 +1,17 @@
+#pragma once
+
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+/// The skill panel.
+class UISkill : public UIPopup {
+public:
+static inline Ref<UISkill> Instance;
+
+void UpdateInfo();
+void OnClickCloseSkillInfoPanel();
+};
+
+}  // namespace vorlane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "game/foundation/records/Enums.h"
+
+namespace vorlane {
+
+/// Tracks the current guide quest.
+class UIGuideMisstion : public Component {
+public:
+static inline Ref<UIGuideMisstion> Instance;
+
+void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count);
+};
+
+}  // namespace vorlane

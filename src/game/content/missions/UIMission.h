@@ -1,0 +1,15 @@
+#pragma once
+
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+/// The missions popup.
+class UIMission : public UIPopup {
+public:
+static inline Ref<UIMission> Instance;
+
+};
+
+}  // namespace vorlane

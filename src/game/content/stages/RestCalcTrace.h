@@ -1,0 +1,14 @@
+#pragma once
+
+
+#include "base/DateTime.h"
+
+namespace vorlane {
+
+/// Remembers how the last rest was calculated.
+class RestCalcTrace {
+public:
+static void Record(DateTime start, DateTime now, int minutes, double capMin, bool fromWatermark);
+};
+
+}  // namespace vorlane

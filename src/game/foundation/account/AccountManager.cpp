@@ -1,0 +1,192 @@
+#include "game/foundation/account/AccountManager.h"
+
+#include <algorithm>
+
+#include "base/Numbers.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/server/ServerClock.h"
+#include "game/app/title/AuthHelper.h"
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/content/shop/ExpCap.h"
+#include "game/content/stages/RestCalcTrace.h"
+#include "game/content/stages/UIRestReward.h"
+#include "game/foundation/account/AccountViews.h"
+#include "game/foundation/account/PlayTimer.h"
+#include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/Utility.h"
+#include "game/stats/talents/GrowthPointEffects.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr const char* kPlayTimeKey = "playTime";
+constexpr int kPlayTimeFlushSeconds = 60;
+
+bool IsInGame() {
+    return Utility::nowScene == SCENE::INGAME;
+}
+
+}  // namespace
+
+AccountManager::AccountManager() : m_ProfileData(std::make_shared<ProfileData>()) {}
+
+AccountManager::~AccountManager() = default;
+
+void AccountManager::Reset() {
+    Mercenary = nullptr;
+    Pet = nullptr;
+    Fever = 0;
+}
+
+// ---- Level ----
+
+void AccountManager::AddExp(int exp) {
+    const int levelBefore = GetPlayerLevel();
+    Exp = ExpCap::Clamp(SaturatingAdd(Exp, SaturatingCast<std::uint64_t>(exp)));
+    AccountViews::ExpChanged();
+
+    if (GetPlayerLevel() > levelBefore) CloudSyncManager::Instance()->UploadCritical("levelup", false);
+}
+
+int AccountManager::GetPlayerLevel() const {
+    const int topLevel = static_cast<int>(Tables::Exp::data().size());
+    if (topLevel == 0) return 1;
+
+    int low = 1;
+    int high = topLevel;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const Tables::Exp* row = Tables::Exp::Get(middle);
+        if (!row) return LevelFromExpLinear(Exp);
+        if (Exp < row->NeedExp) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return high;
+}
+
+int AccountManager::LevelFromExpLinear(std::uint64_t exp) {
+    const int topLevel = static_cast<int>(Tables::Exp::data().size());
+    for (int level = 1; level <= topLevel; ++level) {
+        const Tables::Exp* row = Tables::Exp::Get(level);
+        if (row && row->NeedExp > exp) return level - 1;
+    }
+    return topLevel;
+}
+
+// ---- Timer ----
+
+void AccountManager::StartTimer() {
+    timer.reset();
+    timer = std::make_unique<PlayTimer>([this] { Timer(); });
+}
+
+void AccountManager::Timer() {
+    SetServerTime(ServerClock::LocalNow());
+    if (++_playTimeAccum >= kPlayTimeFlushSeconds) FlushPlayTime();
+}
+
+void AccountManager::FlushPlayTime() {
+    const int seconds = _playTimeAccum.exchange(0);
+    if (seconds > 0) Preferences::SetInt(kPlayTimeKey, SaturatingAdd(Preferences::GetInt(kPlayTimeKey), seconds));
+}
+
+// ---- Rest ----
+
+void AccountManager::LoadPlayerPrefs() {
+    if (advBuffEndTimeList.empty()) return;
+
+    const auto secondsLeft = [this](std::size_t buff) {
+        return static_cast<float>((advBuffEndTimeList.at(buff) - ServerTime()).TotalSeconds());
+    };
+    AdvBuff1Time = secondsLeft(0);
+    AdvBuff2Time = secondsLeft(1);
+    AdvBuff3Time = secondsLeft(2);
+    AdvBuff4Time = secondsLeft(3);
+}
+
+int AccountManager::CalculateTime() {
+    NetworkManager::Instance()->GetServerTime({});
+    const DateTime now = ServerTime();
+    const DateTime start = ServerClock::RestStart(QuitServerTime);
+    ServerClock::MarkRestSettled(now);
+
+    // A clock that went back earns nothing, but must not eat the minutes that are carried over.
+    const TimeSpan away = std::max(now - start, TimeSpan::Zero());
+    const double cap = GrowthPointEffects::RestCapMinutes();
+    const int minutes = std::max(0, TruncToInt(std::min(away.TotalMinutes() + pauseTime, cap)));
+    restTime = TimeSpan::FromMinutes(minutes);
+
+    RestCalcTrace::Record(start, now, minutes, cap, start > QuitServerTime);
+    return minutes;
+}
+
+void AccountManager::CalculateRestTime(bool pause) {
+    if (!IsInGame()) return;
+
+    if (pause) {
+        NetworkManager::Instance()->RenewalGoods({});
+    } else {
+        LoadPlayerPrefs();
+        OfferRestOnResume();
+    }
+}
+
+void AccountManager::OfferRestOnResume() {
+    const Ref<UIRestReward> popup = UIRestReward::Instance;
+    if (!popup) return;
+
+    pauseTime = popup->totalMin;
+    popup->totalMin = CalculateTime();
+    if (popup->totalMin > 0) {
+        Preferences::SetInt(UIRestReward::KEY_PENDING_MIN, popup->totalMin);
+        Preferences::SetString(UIRestReward::KEY_PENDING_UID, AuthHelper::CurrentUserId());
+        Preferences::Flush();
+        AccountViews::OfferRest();
+    }
+    pauseTime = 0;
+}
+
+// ---- Hooks ----
+
+void AccountManager::OnFrame() {
+    if (timer) timer->Poll();
+}
+
+void AccountManager::OnAppPause(bool paused) {
+    if (paused) {
+        FlushPlayTime();
+        CalculateRestTime(true);
+        return;
+    }
+
+    // The battle runs on while the clock syncs, and any goods renewal meanwhile would skip the absence.
+    ServerClock::AfterResumeSync(Bind([this, awaySince = QuitServerTime] {
+        if (IsInGame()) QuitServerTime = std::min(QuitServerTime, awaySince);
+        CalculateRestTime(false);
+    }));
+}
+
+void AccountManager::OnAppFocus(bool focused) {
+    CheckAdMobAndCamera(false);
+    ClosePopup(focused);
+}
+
+void AccountManager::CheckAdMobAndCamera(bool /*focus*/) {
+    if (IsInGame()) AccountViews::MatchCameraToAd();
+}
+
+void AccountManager::ClosePopup(bool focus) {
+    if (IsInGame() && !focus) AccountViews::CloseHoldToRepeatPanel();
+}
+
+void AccountManager::OnAppQuit() {
+    timer.reset();
+    FlushPlayTime();
+}
+
+}  // namespace vorlane

@@ -1,0 +1,34 @@
+#include "game/foundation/records/CellData.h"
+
+#include "game/foundation/tables/ItemTables.h"
+
+namespace vorlane {
+
+void InvenCellData::Clear() {
+    const int index = Index();
+    *this = {};
+    SetIndex(index);
+}
+
+void WorldStageRewardCellData::Set(int itemKey, int itemCount) {
+    constexpr int kFirstMaterialKey = 1000;
+    constexpr int kFirstEquipmentKey = 10000;
+    constexpr int kFirstUseItemKey = 600000;
+
+    count = itemCount;
+    if (itemKey >= kFirstUseItemKey) {
+        useItem = Tables::UseItem::Get(itemKey);
+    } else if (itemKey >= kFirstMaterialKey && itemKey < kFirstEquipmentKey) {
+        material = Tables::Material::Get(itemKey);
+    }
+}
+
+void WorldStageRewardCellData::Set(const Tables::Monster* row) {
+    monster = row;
+    jewel = nullptr;
+    material = nullptr;
+    item = nullptr;
+    useItem = nullptr;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,102 @@
+#include "game/foundation/save/SaveDeferral.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "engine/Errors.h"
+#include "engine/Time.h"
+#include "game/foundation/save/LocalDataManager.h"
+
+namespace vorlane {
+
+namespace {
+
+/// In the order of `SaveDeferral::Kind`.
+constexpr std::array<void (LocalDataManager::*)(), SaveDeferral::KIND_COUNT> kImmediateSaves = {
+    &LocalDataManager::SaveEquipItemsNow, &LocalDataManager::SaveMaterialsNow, &LocalDataManager::SaveJewelsNow,
+    &LocalDataManager::SavePiecesNow, &LocalDataManager::SaveUseItemsNow};
+
+constinit int depth = 0;
+constinit int scopeFrame = 0;
+constinit std::array<bool, SaveDeferral::KIND_COUNT> pending = {};
+/// The unscaled time at which the debounced saves are due.
+constinit std::optional<double> flushAt;
+
+}  // namespace
+
+/// Writes the debounced saves when they are due, and before the game may be killed.
+class SaveDeferral::Runner : public Component {
+public:
+    void OnFrame() override {
+        CheckLeak();
+        if (flushAt && Time::Unscaled() >= *flushAt) Flush();
+    }
+    void OnAppPause(bool paused) override {
+        if (paused) Flush();
+    }
+    void OnAppQuit() override { Flush(); }
+};
+
+void SaveDeferral::Begin() {
+    CheckLeak();
+    if (depth++ == 0) scopeFrame = Time::FrameCount();
+}
+
+void SaveDeferral::End() {
+    if (depth > 0 && --depth == 0) Flush();
+}
+
+void SaveDeferral::CheckLeak() {
+    if (depth == 0 || Time::FrameCount() == scopeFrame) return;
+    depth = 0;
+    Flush();
+}
+
+bool SaveDeferral::Hold(Kind kind, bool debounce) {
+    CheckLeak();
+    if (depth == 0 && !debounce) return false;
+
+    pending.at(ToInt(kind)) = true;
+    if (depth == 0) {
+        // Later saves do not push the time back, or a steady stream would never be written.
+        if (!flushAt) flushAt = Time::Unscaled() + DEBOUNCE_SEC;
+        EnsureRunner();
+    }
+    return true;
+}
+
+void SaveDeferral::Flush() {
+    const auto due = pending;
+    ClearPending();
+    const Ref<LocalDataManager> store = LocalDataManager::Existing();
+    if (!store || store->isDataDeleted || store->suspendAutoSave) return;
+
+    // Guarded, since a scope's destructor comes here.
+    Errors::Guard("deferred saves", [&] {
+        for (std::size_t kind = 0; kind < due.size(); ++kind) {
+            if (due[kind]) std::invoke(kImmediateSaves[kind], *store);
+        }
+    });
+}
+
+bool SaveDeferral::HasPending() {
+    return std::ranges::count(pending, true) > 0;
+}
+
+void SaveDeferral::ClearPending() {
+    pending = {};
+    flushAt.reset();
+}
+
+void SaveDeferral::Cancel() {
+    ClearPending();
+    depth = 0;
+}
+
+void SaveDeferral::EnsureRunner() {
+    static constinit Ref<Runner> runner;
+    if (!runner) runner = Scene::AddPersistent<Runner>("SaveDeferral");
+}
+
+}  // namespace vorlane

@@ -1,0 +1,51 @@
+#pragma once
+
+namespace vorlane {
+
+/// Turns the many inventory saves of one action into one write for each list:
+///
+///     const auto deferred = SaveDeferral::Scope();
+///     for (...) account->AddMaterial(row, count);
+///
+/// A scope must end in the frame in which it began; one that does not is closed in a later frame.
+class SaveDeferral {
+public:
+    enum class Kind { Equip, Materials, Jewels, Pieces, UseItems };
+
+    static constexpr int KIND_COUNT = 5;
+    static constexpr float DEBOUNCE_SEC = 2;
+
+    /// Keeps a scope open for as long as it lives.
+    class [[nodiscard]] Token {
+    public:
+        Token() { Begin(); }
+        ~Token() { End(); }
+        Token(const Token&) = delete;
+        Token& operator=(const Token&) = delete;
+    };
+
+    static Token Scope() { return {}; }
+    static void Begin();
+    /// The end of the outermost scope writes what was held.
+    static void End();
+
+    /// Takes a save over, or answers false when the caller must write now.
+    /// @param debounce outside a scope, write it `DEBOUNCE_SEC` after the first such save.
+    static bool Hold(Kind kind, bool debounce);
+    /// Writes every held kind now. They are dropped while the store is wiped or suspended.
+    static void Flush();
+    static bool HasPending();
+
+    /// Forgets the held kinds.
+    static void ClearPending();
+    /// Forgets the held kinds and closes every scope.
+    static void Cancel();
+
+private:
+    class Runner;
+
+    static void CheckLeak();
+    static void EnsureRunner();
+};
+
+}  // namespace vorlane

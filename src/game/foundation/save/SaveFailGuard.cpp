@@ -1,0 +1,63 @@
+#include "game/foundation/save/SaveFailGuard.h"
+
+#include "base/OrderedMap.h"
+#include "engine/Time.h"
+#include "game/foundation/save/LocalDataManager.h"
+
+namespace vorlane {
+
+namespace {
+
+/// The newest content meant for each failing path.
+OrderedMap<std::string, std::optional<std::string>>& Failed() {
+    static OrderedMap<std::string, std::optional<std::string>> failed;
+    return failed;
+}
+
+/// The unscaled time of the last retry, or of the failure that sealed the guard.
+constinit double lastRetry = 0;
+
+}  // namespace
+
+bool SaveFailGuard::Sealed() {
+    return !Failed().empty();
+}
+
+bool SaveFailGuard::IsFailed(const std::string& path) {
+    return Failed().contains(path);
+}
+
+std::optional<std::string> SaveFailGuard::TryGetLatest(const std::string& path) {
+    return Failed().ValueOr(path);
+}
+
+void SaveFailGuard::OnWriteFailed(const std::string& path, const std::optional<std::string>& content) {
+    if (path.empty()) return;
+    if (!Sealed()) lastRetry = Time::Unscaled();
+
+    std::optional<std::string>& remembered = Failed()[path];
+    if (content) remembered = content;
+}
+
+void SaveFailGuard::OnWriteOk(const std::string& path) {
+    Failed().erase(path);
+}
+
+void SaveFailGuard::Refresh(const std::string& path, const std::string& content) {
+    if (std::optional<std::string>* remembered = Failed().Find(path)) *remembered = content;
+}
+
+void SaveFailGuard::RetryPending(bool force) {
+    if (!Sealed() || (!force && Time::Unscaled() - lastRetry < RETRY_GAP)) return;
+
+    lastRetry = Time::Unscaled();
+    for (const std::string& path : Failed().Keys()) {
+        if (const auto content = TryGetLatest(path)) LocalDataManager::WriteTextAtomic(path, *content);
+    }
+}
+
+void SaveFailGuard::Reset() {
+    Failed().clear();
+}
+
+}  // namespace vorlane

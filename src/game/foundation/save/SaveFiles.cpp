@@ -1,0 +1,230 @@
+// The file machinery that every save and load goes through.
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/Json.h"
+#include "base/OrderedMap.h"
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/util/Debug.h"
+#include "game/foundation/util/UiText.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/telemetry/CrashReporter.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+/// What this run has written, and what it could not.
+struct WriteState {
+    std::unordered_map<std::string, std::size_t> lastSavedHash;
+    bool batching = false;
+    OrderedMap<std::string, std::string> staged;  ///< Content by path, in staging order.
+
+    int failCount = 0;
+    std::string lastFailFile;
+    std::unordered_set<std::string> reportedFiles;
+    bool playerTold = false;
+};
+
+WriteState& State() {
+    static WriteState state;
+    return state;
+}
+
+std::string StagingPath(const std::string& path) {
+    return path + ".tmp";
+}
+
+std::string BackupPath(const std::string& path) {
+    return path + ".bak";
+}
+
+void CountFailure(const std::string& path) {
+    ++State().failCount;
+    State().lastFailFile = Files::NameOf(path);
+}
+
+void LogFailure(const std::string& path, std::string_view kind, std::string_view message) {
+    Debug::LogError("[LocalData] 저장 실패({0}) — 이 세션 변경분이 영속되지 않음. {1}: {2}", Files::NameOf(path), kind,
+                    message);
+}
+
+void SendCrashReport(const std::string& fileName, const FileStatus& failure) {
+    CrashReporter::SetCustomKey("save_fail_file", fileName);
+    CrashReporter::SetCustomKey("save_fail_type", failure.KindName());
+    CrashReporter::SetCustomKey("save_fail_count", std::to_string(State().failCount));
+    CrashReporter::Log(Concat("[SaveFail] ", fileName, " : ", failure.message));
+    CrashReporter::RecordNonFatal(Concat(failure.KindName(), ": ", failure.message));
+}
+
+void TellPlayerOnce() {
+    if (std::exchange(State().playerTold, true) || !UISystem::Instance) return;
+    UISystem::Instance->SetMsg(UiText::Fallback(
+        "기기에 데이터를 저장하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
+        "저장이 다시 되면 자동으로 이어서 저장됩니다.",
+        "Couldn't save data on this device. Please check your device storage.\n"
+        "Saving resumes automatically once it works again."));
+}
+
+/// Whatever fails here, the old content survives as the file or as its backup.
+FileStatus MoveIntoPlace(const std::string& path) {
+    if (Files::Exists(path)) {
+        if (Files::Replace(StagingPath(path), path, BackupPath(path))) return {};
+        if (FileStatus movedAside = Files::Move(path, BackupPath(path)); !movedAside) return movedAside;
+    }
+    return Files::Move(StagingPath(path), path);
+}
+
+bool Offer(const std::optional<std::string>& text, const std::function<bool(const Json&)>& accept) {
+    const std::optional<Json> document = text ? Json::Parse(*text) : std::nullopt;
+    return document && !document->IsNull() && accept(*document);
+}
+
+}  // namespace
+
+std::string LocalDataManager::PathOf(std::string_view fileName) {
+    return DataFolder::PathOf(fileName);
+}
+
+// ---- Values ----
+
+void LocalDataManager::SaveSerialised(const std::string& path, const std::function<std::string()>& serialise) {
+    std::string text;
+    try {
+        text = serialise();
+    } catch (const std::exception& error) {
+        CountFailure(path);
+        LogFailure(path, "Serialisation", error.what());
+        return;
+    }
+    if (text.empty() || text == "null") return;
+
+    auto& hashes = State().lastSavedHash;
+    const std::size_t hash = std::hash<std::string>()(text);
+    const auto last = hashes.find(path);
+    if (last != hashes.end() && last->second == hash && Files::Exists(path)) return;
+
+    if (SaveFailGuard::IsFailed(path) && Files::Exists(path)) {
+        // Only the guard's retries touch a failing disk.
+        SaveFailGuard::Refresh(path, text);
+    } else {
+        WriteTextAtomic(path, text);
+    }
+    if (!SaveFailGuard::IsFailed(path)) hashes[path] = hash;
+    CloudSyncManager::MarkLocalDirty();
+}
+
+void LocalDataManager::LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept) {
+    // Content that could not be written is newer than any copy on disk, and may be the only one.
+    if (Offer(SaveFailGuard::TryGetLatest(path), accept)) return;
+
+    bool anyCopy = false;
+    for (const std::string& candidate : {path, StagingPath(path), BackupPath(path)}) {
+        if (!Files::Exists(candidate)) continue;
+        anyCopy = true;
+        const bool accepted = Offer(Files::Read(candidate), accept);
+        if (accepted && candidate == path) return;
+
+        // The file no longer holds what this run wrote, so the next save must not be skipped.
+        State().lastSavedHash.erase(path);
+        if (accepted) {
+            Files::Copy(candidate, path);
+            return;
+        }
+    }
+    if (anyCopy) {
+        Debug::LogError("[LocalData] '{0}' 본·백업 모두 손상 — 빈 데이터 반환(주의: 후속 저장이 덮어쓸 수 있음)",
+                        Files::NameOf(path));
+    }
+}
+
+// ---- Atomic writes ----
+
+void LocalDataManager::WriteTextAtomic(const std::string& path, const std::string& content) {
+    State().lastSavedHash.erase(path);
+    if (!StageTmp(path, content)) {
+        State().staged.erase(path);
+    } else if (State().batching) {
+        State().staged.insert_or_assign(path, content);
+    } else {
+        CommitTmp(path, content);
+    }
+}
+
+bool LocalDataManager::StageTmp(const std::string& path, const std::string& content) {
+    if (const std::size_t slash = path.rfind('/'); slash != std::string::npos) {
+        const std::string folder = path.substr(0, slash);
+        if (!Files::DirectoryExists(folder)) Files::CreateDirectory(folder);
+    }
+
+    const FileStatus written = Files::Write(StagingPath(path), content);
+    if (written) return true;
+    ReportSaveFailure(path, written, content);
+    Files::Delete(StagingPath(path));
+    return false;
+}
+
+void LocalDataManager::CommitTmp(const std::string& path, const std::optional<std::string>& content) {
+    const std::string staging = StagingPath(path);
+    if (!Files::Exists(staging)) {
+        const std::string message = Concat("스테이징된 tmp 가 커밋 전에 사라짐: ", Files::NameOf(staging));
+        if (content) ReportSaveFailure(path, {FileError::NotFound, message}, content);
+        return;
+    }
+
+    if (const FileStatus moved = MoveIntoPlace(path)) {
+        SaveFailGuard::OnWriteOk(path);
+    } else {
+        ReportSaveFailure(path, moved, content);
+        Files::Delete(staging);
+    }
+}
+
+void LocalDataManager::BeginSaveBatch() {
+    State().batching = true;
+    State().staged.clear();
+}
+
+void LocalDataManager::CommitSaveBatch() {
+    State().batching = false;
+    for (auto& [path, content] : std::exchange(State().staged, {})) CommitTmp(path, std::move(content));
+}
+
+void LocalDataManager::FlushUnlessBatching() {
+    if (!State().batching) Preferences::Flush();
+}
+
+void LocalDataManager::InvalidateSaveHashCache() {
+    State().lastSavedHash.clear();
+    SaveFailGuard::Reset();
+}
+
+// ---- Failures ----
+
+void LocalDataManager::ReportSaveFailure(const std::string& path, const FileStatus& failure,
+                                         const std::optional<std::string>& content) {
+    CountFailure(path);
+    if (!SaveFailGuard::IsFailed(path)) LogFailure(path, failure.KindName(), failure.message);
+    State().lastSavedHash.erase(path);
+    SaveFailGuard::OnWriteFailed(path, content);
+
+    const std::string fileName = Files::NameOf(path);
+    if (State().reportedFiles.insert(fileName).second) SendCrashReport(fileName, failure);
+    TellPlayerOnce();
+}
+
+int LocalDataManager::SaveFailCount() {
+    return State().failCount;
+}
+
+const std::string& LocalDataManager::LastSaveFailFile() {
+    return State().lastFailFile;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,291 @@
+// One save for each list or group of values, and the whole save.
+
+#include <algorithm>
+
+#include "base/Numbers.h"
+#include "base/ScopeGuard.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/server/ServerClock.h"
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/content/events/UsageCounter.h"
+#include "game/content/smithy/ImmortalStats.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveJson.h"
+#include "game/foundation/util/Debug.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+/// Losing every ticket from this many at once is worth a line in the log.
+constexpr int kSuspiciousTicketLoss = 30;
+
+AccountManager& Account() {
+    return *AccountManager::Instance();
+}
+
+bool IsGameDataReady() {
+    const Ref<NetworkManager> actions = NetworkManager::Existing();
+    return actions && actions->gameDataReady;
+}
+
+void StampQuitTime() {
+    LocalDataManager::SaveLong(LocalDataManager::KEY_QUITTIME, ServerClock::LocalNow().ToBinary());
+}
+
+/// For a list that is never empty once loaded: before that it must not replace its file.
+void SaveIfLoaded(const std::string& path, const std::vector<int>& list) {
+    if (!list.empty()) LocalDataManager::SaveJson(path, list);
+}
+
+std::int64_t TicketTotal() {
+    std::int64_t total = 0;
+    for (const auto& [type, tickets] : Account().TicketDic) {
+        for (const auto& ticket : tickets) total += ticket ? std::max(0, ticket->TicketCount) : 0;
+    }
+    return total;
+}
+
+}  // namespace
+
+// ---- The whole save ----
+
+void LocalDataManager::SaveAll() {
+    ImmortalStats::Flush();
+    UsageCounter::Flush();
+    StampQuitTime();
+
+    BeginSaveBatch();
+    {
+        const ScopeGuard commit([] {
+            Preferences::Flush();
+            CommitSaveBatch();
+        });
+        SaveEverything();
+    }
+    SaveFailGuard::RetryPending(false);
+}
+
+void LocalDataManager::SaveEverything() {
+    const AccountManager& account = Account();
+    SaveGoods();
+    SaveStageProgress();
+    SaveCharacterProfile();
+    SaveStatList();
+    SaveSummonData();
+    SaveDailyState();
+    SaveBoughtProducts();
+    SaveTickets();
+    SaveSeasonPass();
+    SaveCollection();
+    SaveHellMarket();
+
+    SaveJson(ItemListPath(), account.ItemList);
+    SaveJson(EquipListPath(), account.EquipList);
+    SaveSkills();
+    SaveMercenary();
+    SavePet();
+    SaveMaterialsNow();
+    SaveJewelsNow();
+    SavePiecesNow();
+    SaveUseItemsNow();
+    SaveDeferral::ClearPending();
+
+    SaveCostumes();
+    SaveRelics();
+    SaveJson(GuideQuestPath(), account.GuideQuestList);
+    SaveQuests();
+    SaveJson(DungeonSRankPath(), account.DungeonSRankList);
+    SaveJson(DungeonClearStagePath(), account.dungeonClearStageList);
+    SaveJson(DungeonClearCountPath(), account.DungoenClearCount);
+    SaveJson(DungeonTopFloorClearCountPath(), account.DungeonTopFloorClearCount);
+}
+
+// ---- Preferences ----
+
+void LocalDataManager::SaveLong(std::string_view key, std::int64_t value) {
+    Preferences::SetString(key, std::to_string(value));
+}
+
+std::int64_t LocalDataManager::LoadLong(std::string_view key, std::int64_t defaultValue) {
+    return ParseInt64(Preferences::GetString(key)).value_or(defaultValue);
+}
+
+void LocalDataManager::SaveGoods() {
+    const AccountManager& account = Account();
+    SaveLong(KEY_GOLD, static_cast<std::int64_t>(account.Gold));
+    SaveLong(KEY_DIA, account.Dia);
+    SaveLong(KEY_STONE, account.PurifiedStone);
+    SaveLong(KEY_DCOIN, account.DungeonCoin);
+    SaveLong(KEY_MPIECE, account.MemoryPiece);
+    SaveLong(KEY_FORB, account.FlashbackOrb);
+    SaveLong(KEY_MILEAGE, account.Mileage);
+    if (IsGameDataReady() && !isDataDeleted && !suspendAutoSave && !RestBaselinePending) StampQuitTime();
+
+    CloudSyncManager::MarkLocalDirty();
+    FlushUnlessBatching();
+}
+
+void LocalDataManager::SaveStageProgress() {
+    Preferences::SetInt(KEY_STAGE, Account().GameStage);
+    Preferences::SetInt(KEY_BESTSTAGE, Account().BestStage());
+    CloudSyncManager::MarkLocalDirty();
+    FlushUnlessBatching();
+}
+
+void LocalDataManager::SaveCharacterProfile() {
+    SaveLong(KEY_EXP, static_cast<std::int64_t>(Account().Exp));
+    Preferences::SetInt(KEY_TITLE, Account().currentEquipedTitle);
+    Preferences::SetInt(KEY_EQUIP_COSTUME, Account().equippedCostume);
+    FlushUnlessBatching();
+}
+
+void LocalDataManager::SaveCharacterProfileImage() {
+    Preferences::SetString(KEY_PROFILE_IMG, Account().CharacterProfileImage);
+    Preferences::SetString(KEY_PROFILE_SIDE, Account().CharacterProfileSideImage);
+    FlushUnlessBatching();
+}
+
+// ---- Inventory ----
+
+void LocalDataManager::SaveEquipItems() {
+    if (!SaveDeferral::Hold(SaveDeferral::Kind::Equip, false)) SaveEquipItemsNow();
+}
+
+void LocalDataManager::SaveMaterials() {
+    if (!SaveDeferral::Hold(SaveDeferral::Kind::Materials, true)) SaveMaterialsNow();
+}
+
+void LocalDataManager::SaveJewels() {
+    if (!SaveDeferral::Hold(SaveDeferral::Kind::Jewels, true)) SaveJewelsNow();
+}
+
+void LocalDataManager::SavePieces() {
+    if (!SaveDeferral::Hold(SaveDeferral::Kind::Pieces, true)) SavePiecesNow();
+}
+
+void LocalDataManager::SaveUseItems() {
+    if (!SaveDeferral::Hold(SaveDeferral::Kind::UseItems, true)) SaveUseItemsNow();
+}
+
+void LocalDataManager::SaveEquipItemsNow() {
+    SaveJson(EquipListPath(), Account().EquipList);
+    SaveJson(ItemListPath(), Account().ItemList);
+}
+
+void LocalDataManager::SaveMaterialsNow() {
+    SaveJson(MaterialListPath(), Account().MaterialList);
+}
+
+void LocalDataManager::SaveJewelsNow() {
+    SaveJson(JewelListPath(), Account().JewelList);
+}
+
+void LocalDataManager::SavePiecesNow() {
+    SaveJson(PieceListPath(), Account().PieceList);
+}
+
+void LocalDataManager::SaveUseItemsNow() {
+    SaveJson(UseItemListPath(), Account().UseItemList);
+}
+
+void LocalDataManager::SaveCostumes() {
+    SaveJson(CostumeListPath(), Account().CostumeList);
+}
+
+void LocalDataManager::SaveRelics() {
+    SaveJson(RelicListPath(), Account().RelicList);
+}
+
+void LocalDataManager::SaveTickets() {
+    if (_ticketSaveSuppressed) return;
+
+    const std::int64_t total = TicketTotal();
+    if (total == 0 && _lastTicketSumLogged >= kSuspiciousTicketLoss) {
+        Debug::LogError("[Ticket] 총합 급감 {0}→0 (전량 소실 의심) — 저장 경로 확인 필요", _lastTicketSumLogged);
+    }
+    _lastTicketSumLogged = total;
+    CloudSyncManager::UpdateTicketBaseline(total);
+    SaveJson(TicketDicPath(), Account().TicketDic);
+}
+
+// ---- Hero and companions ----
+
+void LocalDataManager::SaveSkills() {
+    SaveJson(SkillListPath(), Account().SkillInfoList);
+    SaveJson(JoinDicPath(), Account().joinDictionary);
+    Preferences::SetInt(KEY_SKILLSETNUM, Account().SkillSetNum);
+    FlushUnlessBatching();
+}
+
+void LocalDataManager::SaveMercenary() {
+    SaveJson(MercenaryPath(), Account().MercenaryList);
+}
+
+void LocalDataManager::SavePet() {
+    SaveJson(PetPath(), Account().PetList);
+}
+
+void LocalDataManager::SaveDispatch() {
+    SaveJson(DispatchPath(), Account().DispatchInfos);
+}
+
+void LocalDataManager::SaveStatList() {
+    SaveIfLoaded(StatListPath(), Account().StatList);
+}
+
+std::optional<std::vector<int>> LocalDataManager::LoadStatList() {
+    return LoadJson<std::vector<int>>(StatListPath());
+}
+
+void LocalDataManager::SaveSummonData() {
+    SaveJson(SummonCountPath(), Account().SummonCountList);
+    SaveJson(SummonRewardPath(), Account().SummonRewardLvList);
+}
+
+// ---- Quests, daily state and shop ----
+
+void LocalDataManager::SaveQuests() {
+    SaveJson(QuestPath(), Account().QuestDic);
+}
+
+void LocalDataManager::SaveGuideQuests() {
+    if (IsGameDataReady()) SaveJson(GuideQuestPath(), Account().GuideQuestList);
+}
+
+void LocalDataManager::SaveDailyState() {
+    const AccountManager& account = Account();
+    Preferences::SetInt(KEY_FAST_BATTLE, account.FastBattleCount);
+    Preferences::SetInt(KEY_ACCESS_TIME, account.accessTime);
+    SaveIfLoaded(AccessTimeCountPath(), account.accessTimeCount);
+    SaveJson(AdvBuffCountPath(), account.AdvBuffCount);
+    SaveJson(AMTimeEventPath(), account.AMTimeEventReward);
+    SaveJson(PMTimeEventPath(), account.PMTimeEventReward);
+}
+
+void LocalDataManager::SaveBoughtProducts() {
+    SaveJson(BoughtProductPath(), Account().BoughtProductDic);
+}
+
+void LocalDataManager::SaveSeasonPass() {
+    SaveIfLoaded(SeasonPassPath(), Account().SeasonPassData);
+    SaveIfLoaded(SeasonPassCountPath(), Account().SeasonPassCount);
+    SaveIfLoaded(SeasonPassPremiumPath(), Account().SeasonPassPremiumCount);
+}
+
+std::optional<std::vector<int>> LocalDataManager::LoadSeasonPassData() {
+    return LoadJson<std::vector<int>>(SeasonPassPath());
+}
+
+std::optional<std::vector<int>> LocalDataManager::LoadSeasonPassCount() {
+    return LoadJson<std::vector<int>>(SeasonPassCountPath());
+}
+
+std::optional<std::vector<int>> LocalDataManager::LoadSeasonPassPremiumCount() {
+    return LoadJson<std::vector<int>>(SeasonPassPremiumPath());
+}
+
+}  // namespace vorlane

@@ -1,0 +1,17 @@
+#include "game/foundation/util/UiText.h"
+
+#include "game/foundation/tables/TextTables.h"
+#include "game/foundation/util/Utility.h"
+
+namespace vorlane {
+
+std::string UiText::Get(std::string_view key, std::string_view korean, std::string_view english) {
+    std::string text = Tables::TextKey::Get(key) ? Utility::GetText(key) : std::string();
+    return text.empty() ? Fallback(korean, english) : text;
+}
+
+std::string UiText::Fallback(std::string_view korean, std::string_view english) {
+    return std::string(Utility::Language() == SystemLanguage::Korean ? korean : english);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,90 @@
+#include <algorithm>
+
+#include "engine/Missing.h"
+#include "game/foundation/tables/TextTables.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+using Tables::TextKey;
+using Tables::TitleTextKey;
+
+/// Where one language's texts are found.
+struct LanguageColumns {
+    SystemLanguage language;
+    const char* noticeCode;
+    std::string TextKey::* game;
+    std::string TitleTextKey::* title;
+};
+
+constexpr LanguageColumns kEnglish = {SystemLanguage::English, "en", &TextKey::Eng, &TitleTextKey::TitleTextEng};
+
+constexpr LanguageColumns kTranslations[] = {
+    {SystemLanguage::Korean, "ko", &TextKey::Description, &TitleTextKey::TitleTextKor},
+    {SystemLanguage::Japanese, "ja", &TextKey::Jp, &TitleTextKey::TitleTextJp},
+    {SystemLanguage::ChineseSimplified, "zh-chs", &TextKey::TitleTextZh_chs, &TitleTextKey::TitleTextZh_chs},
+    {SystemLanguage::ChineseTraditional, "zh-cht", &TextKey::TitleTextZh_cht, &TitleTextKey::TitleTextZh_cht},
+    {SystemLanguage::German, "de", &TextKey::TitleTextDe, &TitleTextKey::TitleTextDe},
+    {SystemLanguage::French, "fr", &TextKey::TitleTextFr, &TitleTextKey::TitleTextFr},
+    {SystemLanguage::Spanish, "es", &TextKey::TitleTextEs, &TitleTextKey::TitleTextEs},
+    {SystemLanguage::Indonesian, "id", &TextKey::TitleTextId, &TitleTextKey::TitleTextId},
+    {SystemLanguage::Vietnamese, "vi", &TextKey::TitleTextVi, &TitleTextKey::TitleTextVi},
+    {SystemLanguage::Thai, "th", &TextKey::TitleTextTh, &TitleTextKey::TitleTextTh},
+    {SystemLanguage::Portuguese, "pt", &TextKey::TitleTextPt, &TitleTextKey::TitleTextPt},
+    {SystemLanguage::Turkish, "tr", &TextKey::TitleTextTr, &TitleTextKey::TitleTextTr},
+    {SystemLanguage::Russian, "ru", &TextKey::TitleTextRu, &TitleTextKey::TitleTextRu},
+    {SystemLanguage::Hindi, "hi", &TextKey::TitleTextHi, &TitleTextKey::TitleTextHi},
+    {SystemLanguage::Italian, "it", &TextKey::TitleTextIt, &TitleTextKey::TitleTextIt},
+};
+
+const LanguageColumns& CurrentColumns() {
+    const auto* found = std::ranges::find(kTranslations, Utility::Language(), &LanguageColumns::language);
+    return found == std::end(kTranslations) ? kEnglish : *found;
+}
+
+/// Lets scripted runs find texts that were never written. Rows say "" or "0" for no text.
+template <class Row>
+void NoteMissing(std::string_view key) {
+    if (!key.empty() && key != "0" && !Row::data().empty()) Missing::Report("text", key);
+}
+
+}  // namespace
+
+SystemLanguage Utility::Language() {
+    constexpr int kNotChosen = -1;
+    const int chosen = Preferences::GetInt(kLanguageKey, kNotChosen);
+    return chosen == kNotChosen ? Device::Language() : static_cast<SystemLanguage>(chosen);
+}
+
+std::string Utility::GetText(std::string_view key) {
+    const TextKey* row = TextKey::Get(key);
+    if (!row) {
+        NoteMissing<TextKey>(key);
+        return {};
+    }
+
+    const std::string& text = row->*CurrentColumns().game;
+    return text.empty() ? row->Eng : text;
+}
+
+std::string Utility::GetTitleText(std::string_view key) {
+    const TitleTextKey* row = TitleTextKey::Get(key);
+    if (!row) {
+        // This one message can be needed before the title's texts are there.
+        if (key == "Title_UI_Network_Delayed") return "Network Error. \nPlease try again in a moment.";
+        NoteMissing<TitleTextKey>(key);
+        return {};
+    }
+
+    const std::string& text = row->*CurrentColumns().title;
+    return text.empty() ? row->TitleTextEng : text;
+}
+
+std::string Utility::GetLangForNotice() {
+    return CurrentColumns().noticeCode;
+}
+
+}  // namespace vorlane

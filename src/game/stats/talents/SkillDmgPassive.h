@@ -1,0 +1,14 @@
+#pragma once
+
+
+
+namespace vorlane {
+
+/// The always-on skill that raises skill damage.
+class SkillDmgPassive {
+public:
+static bool IsPassive(int key);
+static void Invalidate();
+};
+
+}  // namespace vorlane

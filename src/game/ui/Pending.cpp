@@ -1,0 +1,52 @@
+// Neutral bodies of classes that are declared but not built yet.
+
+#include "game/ui/UIPopup.h"
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UIPopup::PopupOpen() {}
+
+void UIPopup::ManagerClosePopup() {}
+
+bool UIPopup::IsOpen() const {return UiManager::Instance && std::ranges::any_of(UiManager::Instance->PopupList, [this](const auto& open) { return open == this; });}
+
+bool UIPopup::IsVisible() const {return false;}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::StartInitOpenPopup() {}
+
+void UiManager::RefreshEventNoti() {}
+
+void UiManager::RefreshMenuContentNoti() {}
+
+void UiManager::SetPlayerExpUI() {}
+
+void UiManager::SetGoldInfoText() {}
+
+void UiManager::SetDiaInfoText() {}
+
+void UiManager::SetPuriInfoText() {}
+
+void UiManager::SetDungeonCoinText() {}
+
+void UiManager::SetMemoryStoneText() {}
+
+void UiManager::SetKnowledgeStoneText() {}
+
+void UiManager::SetMileageText() {}
+
+void UiManager::SetAddGoodsUI(const Tables::Goods* goods, std::int64_t count) {}
+
+void UiManager::SetFeverSlider() {}
+
+void UiManager::PuriEffect() {}
+
+void UiManager::ShowFeverStart(float seconds) {}
+
+}  // namespace vorlane

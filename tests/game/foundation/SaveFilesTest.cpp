@@ -1,0 +1,208 @@
+#include "SmallWorld.h"
+#include "engine/app/App.h"
+#include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveJson.h"
+#include "platform/telemetry/CrashReporter.h"
+
+namespace vorlane {
+
+struct Unwritable {};
+
+template <>
+struct JsonCodec<Unwritable> {
+    static Json Write(const Unwritable&) { throw std::runtime_error("no form"); }
+};
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Optional;
+using Ints = std::vector<int>;
+
+class SaveFilesTest : public SmallWorldTest {
+protected:
+    SaveFilesTest() {
+        LoadAccount();
+        Files::SetFaultInjector([this](FileOperation operation, const std::string& file) {
+            const std::string name = Files::NameOf(file);
+            if (operation == FileOperation::Write) writes.push_back(name);
+            return operation == failing && Contains(name, ".json") ? FileError::DiskFull : FileError::None;
+        });
+    }
+
+    static bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+    void Save(const Ints& list) const { LocalDataManager::SaveJson(path, list); }
+    std::optional<Ints> Load() const { return LocalDataManager::LoadJson<Ints>(path); }
+    std::ptrdiff_t WritesOf(const std::string& name) const { return std::ranges::count(writes, name + ".tmp"); }
+
+    const std::string path = Files::Resolve("list.json");
+    std::vector<std::string> writes;
+    std::optional<FileOperation> failing;
+};
+
+TEST_F(SaveFilesTest, AnUnchangedSaveTouchesNoFile) {
+    Store().SaveAll();
+    writes.clear();
+    Store().SaveAll();
+    EXPECT_THAT(writes, IsEmpty());
+
+    Files::Delete("skills.json");
+    Account().dungeonClearStageList.at(0) = 3;
+    Store().SaveAll();
+    EXPECT_THAT(writes, ElementsAre("skills.json.tmp", "dungeonclearstage.json.tmp"));
+}
+
+TEST_F(SaveFilesTest, LoadsTheFirstCopyThatParsesAndRepairsTheFile) {
+    struct Case {
+        const char* file;
+        const char* staged;
+        const char* backup;
+        int expected;
+    };
+    for (const Case& each : {Case{"[1]", "[2]", "[3]", 1}, Case{nullptr, "[2]", "[3]", 2}, Case{"[1", "", "[3]", 3},
+                             Case{"null", nullptr, "[3]", 3}, Case{R"({"a":1})", "[2]", nullptr, 2}}) {
+        LocalDataManager::DeleteAllSaveFiles();
+        if (each.file) Files::Write(path, each.file);
+        if (each.staged) Files::Write(path + ".tmp", each.staged);
+        if (each.backup) Files::Write(path + ".bak", each.backup);
+
+        EXPECT_THAT(Load(), Optional(ElementsAre(each.expected)));
+        EXPECT_EQ(FileText(path), ToJsonText(Ints{each.expected}));
+    }
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(SaveFilesTest, OnlyDamageIsLoggedAndItDoesNotMakeTheNextSaveLookUnchanged) {
+    EXPECT_EQ(Load(), std::nullopt);
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+
+    Save({1});
+    Files::Write(path, "\xff\xfe");
+    EXPECT_EQ(Load(), std::nullopt);
+    EXPECT_THAT(TakeLoggedErrors(), ElementsAre(HasSubstr("'list.json' 본·백업 모두 손상")));
+    Save({1});
+    EXPECT_EQ(FileText(path), "[1]");
+}
+
+TEST_F(SaveFilesTest, AFullDiskWarnsOnceSealsTheSaveAndHeals) {
+    Save({1});
+    failing = FileOperation::Write;
+    Save({2});
+    Save({3});
+    SaveFailGuard::RetryPending(true);
+    EXPECT_TRUE(SaveFailGuard::Sealed());
+    EXPECT_EQ(FileText(path), "[1]");
+    EXPECT_THAT(Load(), Optional(ElementsAre(3)));
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::Contains(HasSubstr("저장 실패(list.json)")).Times(1));
+    EXPECT_EQ(CrashReporter::Reports().size(), 1U);
+
+    failing.reset();
+    RunSeconds(SaveFailGuard::RETRY_GAP - 1);
+    Store().SaveAll();
+    EXPECT_TRUE(SaveFailGuard::Sealed());
+    RunSeconds(2);
+    Store().SaveAll();
+    EXPECT_FALSE(SaveFailGuard::Sealed());
+    EXPECT_EQ(FileText(path), "[3]");
+    EXPECT_EQ(FileText(path + ".bak"), "[1]");
+}
+
+TEST_F(SaveFilesTest, AReloadKeepsWhatCouldNeverBeWritten) {
+    failing = FileOperation::Write;
+    GiveOre(7);
+    Store().InitInventory();
+    EXPECT_EQ(Ore(), 7);
+}
+
+TEST_F(SaveFilesTest, AFailedCommitLeavesTheOldContent) {
+    Save({1});
+    failing = FileOperation::Move;
+    Save({2});
+    EXPECT_EQ(FileText(path), "[1]");
+    EXPECT_FALSE(Files::Exists(path + ".tmp"));
+    EXPECT_THAT(SaveFailGuard::TryGetLatest(path), Optional(std::string("[2]")));
+}
+
+TEST_F(SaveFilesTest, AFailedSerialisationIsLoggedAndCountedButSealsNothing) {
+    LocalDataManager::SaveJson(path, Unwritable());
+    EXPECT_EQ(LocalDataManager::SaveFailCount(), 1);
+    EXPECT_THAT(TakeLoggedErrors(), ElementsAre(HasSubstr("list.json")));
+    EXPECT_FALSE(SaveFailGuard::Sealed());
+}
+
+TEST_F(SaveFilesTest, AStreamOfSavesIsWrittenOnceTwoSecondsAfterTheFirst) {
+    GiveOre(1);
+    RunSeconds(1.5);
+    GiveOre(1);
+    EXPECT_EQ(WritesOf("materials.json"), 0);
+    RunSeconds(0.6);
+    EXPECT_EQ(WritesOf("materials.json"), 1);
+
+    GiveOre(1);
+    App::SetPaused(true);
+    EXPECT_THAT(FileText("materials.json"), HasSubstr(R"("Count":3)"));
+}
+
+TEST_F(SaveFilesTest, ScopesWriteWhenTheOutermostEndsOrLeaks) {
+    {
+        const auto outer = SaveDeferral::Scope();
+        for (int i = 0; i < 3; ++i) {
+            const auto inner = SaveDeferral::Scope();
+            GiveItem(kSword, 1);
+            Store().SaveEquipItems();
+        }
+        EXPECT_EQ(WritesOf("items.json"), 0);
+    }
+    EXPECT_EQ(WritesOf("items.json"), 1);
+
+    SaveDeferral::Begin();
+    GiveOre(1);
+    RunFrames();
+    GiveItem(kSword, 1);
+    Store().SaveEquipItems();
+    EXPECT_EQ(WritesOf("materials.json"), 1);
+    EXPECT_EQ(WritesOf("items.json"), 2);
+}
+
+TEST_F(SaveFilesTest, NothingDeferredIsWrittenBehindTheFullWipe) {
+    Store().SaveAll();
+    Store().DeleteAllLocalData();
+    GiveOre(1);
+    RunSeconds(3);
+    EXPECT_THAT(Files::List("", "*.json*"), IsEmpty());
+    EXPECT_THAT(Preferences::Keys(), IsEmpty());
+
+    Store().SaveGoods();
+    EXPECT_FALSE(Preferences::HasKey(LocalDataManager::KEY_QUITTIME));
+}
+
+TEST_F(SaveFilesTest, LogoutForgetsTheAccountAndKeepsTheSettings) {
+    Preferences::SetInt("LANGUAGE", 23);
+    Account().AddGoods(GOODS_TYPE::GOLD, 5);
+    Account().AddLocalRewardMail("gift", "Gift", {1}, {1});
+    Store().SaveAll();
+    const std::string userId = Account().UserID;
+
+    Store().ClearLocalForLogout();
+    EXPECT_THAT(Files::List("", "*.json*"), IsEmpty());
+    EXPECT_THAT(Account().MailList, IsEmpty());
+    KillAndReload();
+    EXPECT_EQ(Account().Gold, 0U);
+    EXPECT_NE(Account().UserID, userId);
+    EXPECT_EQ(Preferences::GetInt("LANGUAGE"), 23);
+}
+
+TEST_F(SaveFilesTest, TheIntegrityCheckMarksWhatDiffers) {
+    EXPECT_EQ(Store().VerifySaveIntegrity(true), 0) << LocalDataManager::LastSaveVerifyResult();
+
+    Account().Gold = 1234;
+    Files::Delete("pets.json");
+    EXPECT_EQ(Store().VerifySaveIntegrity(false), 2);
+    EXPECT_THAT(LocalDataManager::LastSaveVerifyResult(), HasSubstr("★골드: 메모리 1,234 / 저장 0"));
+}
+
+}  // namespace
+}  // namespace vorlane

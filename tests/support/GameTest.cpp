@@ -1,0 +1,70 @@
+#include "support/GameTest.h"
+
+#include "base/Log.h"
+#include "base/Random.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/server/ServerClock.h"
+#include "game/foundation/save/SaveDeferral.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+BareGameTest::BareGameTest() {
+    Files::SetDurable(false);
+    Random::Seed(1);
+    logListener = Log::AddListener([this](LogLevel level, std::string_view message) {
+        if (level >= LogLevel::Error) loggedErrors.emplace_back(message);
+    });
+}
+
+BareGameTest::~BareGameTest() {
+    Log::RemoveListener(logListener);
+    Files::SetFaultInjector({});
+}
+
+void BareGameTest::LoadAccount() {
+    NetworkManager::Instance()->gameDataReady = false;
+    LocalDataManager& store = Store();
+    store.InitAccount();
+    store.InitWallet();
+    store.InitCharacterProfile();
+    store.InitSkill();
+    store.InitMercenary();
+    store.InitPet();
+    store.InitInventory();
+    store.InitQuest();
+    store.LoadCollection();
+    store.LoadHellMarket();
+    store.EveryMonthReset();
+    store.EveryweekReset();
+    store.EverydayReset();
+
+    Account().StartTimer();
+    NetworkManager::Instance()->gameDataReady = true;
+}
+
+void BareGameTest::KillAndReload() {
+    SaveDeferral::Cancel();
+    Account().node->Destroy();
+    Store().node->Destroy();
+    LocalDataManager::InvalidateSaveHashCache();
+    Preferences::Reload();
+    LoadAccount();
+}
+
+void BareGameTest::PassTime(TimeSpan span) {
+    clock.Advance(span);
+    Account().SetServerTime(ServerClock::LocalNow());
+}
+
+std::vector<std::string> BareGameTest::TakeLoggedErrors() {
+    return std::exchange(loggedErrors, {});
+}
+
+GameTest::GameTest() {
+    LoadShippedTables();
+    LoadAccount();
+}
+
+}  // namespace vorlane

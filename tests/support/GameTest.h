@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "support/EngineTest.h"
+#include "support/TestTables.h"
+
+namespace vorlane {
+
+/// The game's surroundings with nothing in them yet: an empty data folder of its own, a virtual clock at noon UTC on
+/// Wednesday 15 January 2025, and seeded randomness. For a test that brings its own tables or saves; it then calls
+/// LoadAccount.
+class BareGameTest : public EngineTest {
+protected:
+    BareGameTest();
+    ~BareGameTest() override;
+
+    static AccountManager& Account() { return *AccountManager::Instance(); }
+    static LocalDataManager& Store() { return *LocalDataManager::Instance(); }
+
+    /// Loads the account from the data folder and runs the resets that are due, as the loading scene does.
+    static void LoadAccount();
+    /// Drops the account and whatever is not on disk yet, as a kill would, and loads it again. The static state of
+    /// other features stays. Save first to imitate a clean quit.
+    static void KillAndReload();
+
+    /// Lets time pass without running frames.
+    void PassTime(TimeSpan span);
+
+    /// The errors logged since the last call.
+    std::vector<std::string> TakeLoggedErrors();
+
+private:
+    std::vector<std::string> loggedErrors;
+    int logListener;
+};
+
+/// Starts with the shipped tables and a new player's account, fully loaded. No scene is built.
+class GameTest : public BareGameTest {
+protected:
+    GameTest();
+};
+
+}  // namespace vorlane
