@@ -2,19 +2,19 @@
 
 #include "art/Art.h"
 #include "engine/Scene.h"
+#include "game/app/server/ServerClock.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
-#include "game/foundation/util/UiString.h"
 
 namespace vorlane {
 
 void InstallGame() {
     art::InstallArt();
-    UiString::Install();
 
+    Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);

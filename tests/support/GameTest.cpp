@@ -7,6 +7,7 @@
 #include "game/foundation/save/SaveDeferral.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
 
 namespace vorlane {
 
@@ -51,6 +52,14 @@ void BareGameTest::KillAndReload() {
     LocalDataManager::InvalidateSaveHashCache();
     Preferences::Reload();
     LoadAccount();
+}
+
+std::string BareGameTest::SignInAsGuest() {
+    if (!Cloud::Client().IsStarted()) Cloud::Open();
+    Cloud::Auth().SignInAnonymously({});
+    Cloud::Client().Settle();
+    const CloudUser* user = Cloud::Auth().CurrentUser();
+    return user ? user->uid : std::string();
 }
 
 void BareGameTest::PassTime(TimeSpan span) {

@@ -27,6 +27,9 @@ protected:
     /// other features stays. Save first to imitate a clean quit.
     static void KillAndReload();
 
+    /// Starts the embedded backend and signs in to it. Until then the game is offline. Gives the user's id.
+    static std::string SignInAsGuest();
+
     /// Lets time pass without running frames.
     void PassTime(TimeSpan span);
 

@@ -9,9 +9,14 @@ void UIPopup::PopupOpen() {}
 
 void UIPopup::ManagerClosePopup() {}
 
-bool UIPopup::IsOpen() const {return UiManager::Instance && std::ranges::any_of(UiManager::Instance->PopupList, [this](const auto& open) { return open == this; });}
+bool UIPopup::IsOpen() const {
+    return UiManager::Instance &&
+           std::ranges::any_of(UiManager::Instance->PopupList, [this](const auto& open) { return open == this; });
+}
 
-bool UIPopup::IsVisible() const {return false;}
+bool UIPopup::IsVisible() const {
+    return false;
+}
 
 }  // namespace vorlane
 

@@ -114,7 +114,8 @@ TEST_F(AccountLoadTest, ADamagedTicketFileIsNeitherOverwrittenNorUploaded) {
 }
 
 TEST_F(AccountLoadTest, TicketsMergeByPositionAndArenaTicketsMoveToTheirCounter) {
-    Files::Write("ticketdic.json", R"({"1": [{"TicketKey": 9, "TicketCount": 4}, null, {"TicketKey": 3003, "TicketCount": 6}],
+    Files::Write("ticketdic.json",
+                 R"({"1": [{"TicketKey": 9, "TicketCount": 4}, null, {"TicketKey": 3003, "TicketCount": 6}],
                                        "4": [{"TicketCount": 2}, {"TicketCount": 3}]})");
     Preferences::SetInt("Local_ArenaTicket", 1);
     Store().InitAccount();
@@ -150,8 +151,9 @@ TEST_F(AccountLoadTest, OldShapesAreRepaired) {
 
     const AccountManager& account = Account();
     EXPECT_FALSE(account.GetSkillInfo(kSlash)->isGet);
-    EXPECT_THAT(account.joinDictionary.Values(), ElementsAre(ElementsAre(1, 2, 3, 4, 5, 6),
-                                                             ElementsAre(1, 2, 3, 0, 0, 0), ElementsAre(0, 0, 0, 0, 0, 0)));
+    EXPECT_THAT(
+        account.joinDictionary.Values(),
+        ElementsAre(ElementsAre(1, 2, 3, 4, 5, 6), ElementsAre(1, 2, 3, 0, 0, 0), ElementsAre(0, 0, 0, 0, 0, 0)));
     EXPECT_EQ(account.PetList.at(0)->Level, 1);
     EXPECT_THAT(account.PetList.at(0)->EquipList, SizeIs(6));
     EXPECT_EQ(account.UseItemList.at(1)->UID, 6);

@@ -136,7 +136,9 @@ TEST_F(AccountTest, SparePiecesOfTheFullyAwakenedStandInForUniversalOnes) {
 
 TEST_F(AccountTest, WithdrawingPiecesNamesWhatIsMissing) {
     std::string reason;
-    const auto refusal = [&](int key, int count) { return account.WithdrawPartyPiece(key, count, reason) ? "" : reason; };
+    const auto refusal = [&](int key, int count) {
+        return account.WithdrawPartyPiece(key, count, reason) ? "" : reason;
+    };
     EXPECT_EQ(refusal(999, 1), "대상 없음");
     EXPECT_EQ(refusal(kMeteor, 1), "미보유");
     account.AddSkill(Tables::Skill::Get(kMeteor), 6, false);
@@ -349,7 +351,8 @@ TEST_F(AccountTest, HoldingBonusesAreReplacedWhileCollectionBonusesAddUp) {
     }
     EXPECT_THAT(HeroBonuses(BUFF_STAT::ATTACK), ElementsAre(28));
 
-    for (const int key : {1, 2, 3}) AppendRecord(account.collectionTitleList, &CollectionData::tbKey, key)->slotSate = 1;
+    for (const int key : {1, 2, 3})
+        AppendRecord(account.collectionTitleList, &CollectionData::tbKey, key)->slotSate = 1;
     account.collectionTitleList[2]->slotSate = 0;
     account.CalculateCollectionRetentionOption(COLLECTION_TYPE::TITLE, {1, 2, 3}, false);
     for (const int enhancements : {1, 4}) {

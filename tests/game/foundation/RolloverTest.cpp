@@ -29,7 +29,8 @@ protected:
 
     static std::vector<int> Clears() {
         std::vector<int> clears;
-        for (const auto& mission : Account().QuestDic.at(QUEST_TYPE::KILL_MONSTER)) clears.push_back(mission->clearCount);
+        for (const auto& mission : Account().QuestDic.at(QUEST_TYPE::KILL_MONSTER))
+            clears.push_back(mission->clearCount);
         return clears;
     }
 

@@ -29,11 +29,13 @@ protected:
         SetTable("InGamePrice", R"({"SkillAwakeCost_1": {}})");
         SetTable("Stage", R"({"1010101": {}, "1010102": {}, "1010103": {}})");
         SetTable("Item", R"({"10001": {"ItemType": 1, "Job": 1, "ItemGrade": 1, "Quality_Grade": 1, "Ability": [1]}})");
-        SetTable("Skill", R"({"1010101": {"SkillUse": 1, "SkillTier": 1}, "1050101": {"SkillUse": 1, "SkillTier": 5}})");
+        SetTable("Skill",
+                 R"({"1010101": {"SkillUse": 1, "SkillTier": 1}, "1050101": {"SkillUse": 1, "SkillTier": 5}})");
         SetTable("Party", R"({"103001": {"Grade": 3, "Job": 1, "PieceQty": 30}, "203001": {"Grade": 3, "Job": 9}})");
         SetTable("Ticket", R"({"3001": {"TicketType": 1}, "3101": {"TicketType": 3}, "3201": {"TicketType": 4}})");
         SetTable("Dungeon", R"({"1": {"Type": 1, "Floor": 10}, "2": {"Type": 2, "Floor": 20}})");
-        SetTable("Quest", R"({"1": {"QuestGroupType": 101, "QuestType": 0}, "2": {"QuestGroupType": 101, "QuestType": 1},
+        SetTable("Quest",
+                 R"({"1": {"QuestGroupType": 101, "QuestType": 0}, "2": {"QuestGroupType": 101, "QuestType": 1},
                               "3": {"QuestGroupType": 101, "QuestType": 3}})");
         SetTable("GuideQuest", R"({"1": {}, "2": {}, "313": {}})");
         SetTable("BM", R"({"800301": {"BM_PurchaseLimit": 1}, "800302": {"BM_PurchaseLimit": 2}})");

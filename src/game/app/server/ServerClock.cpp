@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "base/Numbers.h"
 #include "game/app/server/ClockProber.h"
-#include "base/Log.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// Loads and shows ads.
 class AdMobManager : public Component {
 public:
-static inline Ref<AdMobManager> Instance;
+    static inline Ref<AdMobManager> Instance;
 
-bool isShowAd = false;  ///< A full-screen ad is on screen.
+    bool isShowAd = false;  ///< A full-screen ad is on screen.
 };
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// The settings popup.
 class UISetting : public UIPopup {
 public:
-static inline Ref<UISetting> Instance;
+    static inline Ref<UISetting> Instance;
 
-bool isVibration = false;  ///< The device vibrates when a fever starts.
+    bool isVibration = false;  ///< The device vibrates when a fever starts.
 };
 
 }  // namespace vorlane

@@ -5,8 +5,10 @@
 
 namespace vorlane {
 
-std::string AuthHelper::CurrentUserId() {const CloudUser* user = Cloud::Auth().CurrentUser();
-return user ? user->uid : std::string();}
+std::string AuthHelper::CurrentUserId() {
+    const CloudUser* user = Cloud::Auth().CurrentUser();
+    return user ? user->uid : std::string();
+}
 
 void AuthHelper::ClearEverSocialLinked() {}
 

@@ -9,9 +9,9 @@ namespace vorlane {
 /// The mercenary that fights beside the hero.
 class MercenaryControl : public ObjectControl {
 public:
-static inline Ref<MercenaryControl> Instance;
+    static inline Ref<MercenaryControl> Instance;
 
-std::int64_t GetPower();
+    std::int64_t GetPower();
 };
 
 }  // namespace vorlane

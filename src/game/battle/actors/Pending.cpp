@@ -12,11 +12,16 @@ namespace vorlane {
 
 void ObjectControl::ChangeSize(float size) {}
 
-double ObjectControl::BuffValueCalculation(double value, BUFF_STAT stat, Ref<ObjectControl> holder, BUFF_TARGET_MONSTER grade) {return value;}
+double ObjectControl::BuffValueCalculation(double value, BUFF_STAT stat, Ref<ObjectControl> holder,
+                                           BUFF_TARGET_MONSTER grade) {
+    return value;
+}
 
-float ObjectControl::AwakeCoefAt(std::span<const float> coef, std::span<const int> targetStat, int stat) {if (coef.empty()) return 0;
-const auto position = static_cast<std::size_t>(std::ranges::find(targetStat, stat) - targetStat.begin());
-return position < targetStat.size() && position < coef.size() ? coef[position] : coef[0];}
+float ObjectControl::AwakeCoefAt(std::span<const float> coef, std::span<const int> targetStat, int stat) {
+    if (coef.empty()) return 0;
+    const auto position = static_cast<std::size_t>(std::ranges::find(targetStat, stat) - targetStat.begin());
+    return position < targetStat.size() && position < coef.size() ? coef[position] : coef[0];
+}
 
 }  // namespace vorlane
 
@@ -24,9 +29,13 @@ return position < targetStat.size() && position < coef.size() ? coef[position] :
 
 namespace vorlane {
 
-std::int64_t PlayerControl::GetPower() {return 0;}
+std::int64_t PlayerControl::GetPower() {
+    return 0;
+}
 
-void PlayerControl::SetBeforeTeamPower(std::int64_t power) {beforeTeamPower = power;}
+void PlayerControl::SetBeforeTeamPower(std::int64_t power) {
+    beforeTeamPower = power;
+}
 
 }  // namespace vorlane
 
@@ -34,7 +43,9 @@ void PlayerControl::SetBeforeTeamPower(std::int64_t power) {beforeTeamPower = po
 
 namespace vorlane {
 
-std::int64_t MercenaryControl::GetPower() {return 0;}
+std::int64_t MercenaryControl::GetPower() {
+    return 0;
+}
 
 }  // namespace vorlane
 
@@ -42,6 +53,8 @@ std::int64_t MercenaryControl::GetPower() {return 0;}
 
 namespace vorlane {
 
-std::int64_t PetControl::GetPower() {return 0;}
+std::int64_t PetControl::GetPower() {
+    return 0;
+}
 
 }  // namespace vorlane

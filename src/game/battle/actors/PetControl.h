@@ -9,9 +9,9 @@ namespace vorlane {
 /// The pet that fights beside the hero.
 class PetControl : public ObjectControl {
 public:
-static inline Ref<PetControl> Instance;
+    static inline Ref<PetControl> Instance;
 
-std::int64_t GetPower();
+    std::int64_t GetPower();
 };
 
 }  // namespace vorlane

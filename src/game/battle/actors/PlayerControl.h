@@ -12,17 +12,16 @@ namespace vorlane {
 /// The hero.
 class PlayerControl : public ObjectControl {
 public:
-static inline Ref<PlayerControl> Instance;
+    static inline Ref<PlayerControl> Instance;
 
-OrderedMap<BUFF_STAT, std::vector<Buff::RetentionBuff>> RetentionBuffList;  ///< Bonuses of everything owned.
-Ref<Node> FeverEff;
-std::int64_t beforeTeamPower = 0;  ///< The party's power as last computed.
+    OrderedMap<BUFF_STAT, std::vector<Buff::RetentionBuff>> RetentionBuffList;  ///< Bonuses of everything owned.
+    Ref<Node> FeverEff;
+    std::int64_t beforeTeamPower = 0;  ///< The party's power as last computed.
 
-std::int64_t GetPower();
+    std::int64_t GetPower();
 
-/// Stores the power, shows it and submits it to the ranking.
-void SetBeforeTeamPower(std::int64_t power);
-
+    /// Stores the power, shows it and submits it to the ranking.
+    void SetBeforeTeamPower(std::int64_t power);
 };
 
 }  // namespace vorlane

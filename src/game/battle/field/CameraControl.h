@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -10,11 +9,11 @@ class Camera;
 /// Drives the battle camera.
 class CameraControl : public Component {
 public:
-static inline Ref<CameraControl> Instance;
+    static inline Ref<CameraControl> Instance;
 
-Ref<Camera> MainCamera;
+    Ref<Camera> MainCamera;
 
-void SetEnable(bool on);
+    void SetEnable(bool on);
 };
 
 }  // namespace vorlane

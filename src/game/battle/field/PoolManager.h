@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/foundation/util/Singleton.h"
 
 namespace vorlane {
@@ -8,7 +7,7 @@ namespace vorlane {
 /// Owns the pooled actors and effects.
 class PoolManager : public SingletonGameObject<PoolManager> {
 public:
-void ResetBossGenEffect();
+    void ResetBossGenEffect();
 };
 
 }  // namespace vorlane

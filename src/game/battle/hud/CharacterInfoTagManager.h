@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// Owns the tags above the actors' heads.
 class CharacterInfoTagManager : public Component {
 public:
-static inline Ref<CharacterInfoTagManager> Instance;
+    static inline Ref<CharacterInfoTagManager> Instance;
 
-void RefreshPlayerProfileTags();
+    void RefreshPlayerProfileTags();
 };
 
 }  // namespace vorlane

@@ -8,7 +8,9 @@ void GameManager::AddQuestCount(QUEST_TYPE questType, std::int64_t count) {}
 
 void GameManager::CalculateTeamPower() {}
 
-double GameManager::GetUpgradeStatValue(UPGRADE_TYPE type, double baseStat) const {return baseStat;}
+double GameManager::GetUpgradeStatValue(UPGRADE_TYPE type, double baseStat) const {
+    return baseStat;
+}
 
 }  // namespace vorlane
 
@@ -16,8 +18,12 @@ double GameManager::GetUpgradeStatValue(UPGRADE_TYPE type, double baseStat) cons
 
 namespace vorlane {
 
-int BossFarmConfig::DurationSec() {return DEFAULT_DURATION_SEC;}
+int BossFarmConfig::DurationSec() {
+    return DEFAULT_DURATION_SEC;
+}
 
-float BossFarmConfig::RewardMul() {return DEFAULT_REWARD_MUL;}
+float BossFarmConfig::RewardMul() {
+    return DEFAULT_REWARD_MUL;
+}
 
 }  // namespace vorlane

@@ -1,13 +1,11 @@
 #pragma once
 
-
-
 namespace vorlane {
 
 /// The cached bonus of the collections.
 class CollectionBonus {
 public:
-static void Invalidate();
+    static void Invalidate();
 };
 
 }  // namespace vorlane

@@ -4,9 +4,13 @@
 
 namespace vorlane {
 
-bool CostumeRevealGate::IsImmortalParty(int partyKey) {return partyKey == 109005 || partyKey == 209006;}
+bool CostumeRevealGate::IsImmortalParty(int partyKey) {
+    return partyKey == 109005 || partyKey == 209006;
+}
 
-bool CostumeRevealGate::CraftExcluded(int key) {return false;}
+bool CostumeRevealGate::CraftExcluded(int key) {
+    return false;
+}
 
 }  // namespace vorlane
 
@@ -15,6 +19,8 @@ bool CostumeRevealGate::CraftExcluded(int key) {return false;}
 
 namespace vorlane {
 
-void WingCostume::TrimLegacySlots(AccountManager& account) {if (account.EquipList.size() < AccountManager::kEquipSlots) account.EquipList.resize(AccountManager::kEquipSlots);}
+void WingCostume::TrimLegacySlots(AccountManager& account) {
+    if (account.EquipList.size() < AccountManager::kEquipSlots) account.EquipList.resize(AccountManager::kEquipSlots);
+}
 
 }  // namespace vorlane

@@ -1,7 +1,5 @@
 #pragma once
 
-
-
 namespace vorlane {
 
 class AccountManager;
@@ -9,10 +7,8 @@ class AccountManager;
 /// Wings worn as costumes.
 class WingCostume {
 public:
-
-/// Grows the hero's equipment slots to include the wing slot.
-static void TrimLegacySlots(AccountManager& account);
-
+    /// Grows the hero's equipment slots to include the wing slot.
+    static void TrimLegacySlots(AccountManager& account);
 };
 
 }  // namespace vorlane

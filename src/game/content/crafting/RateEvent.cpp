@@ -140,7 +140,8 @@ double EventChance(const CraftCfg& craft, const Tables::ProductionItem& recipe, 
 template <class CraftPanel>
 void RefreshIfShown() {
     Errors::Guard("RateEvent", [] {
-        if (CraftPanel::Instance && CraftPanel::Instance->node->ActiveInHierarchy()) CraftPanel::Instance->RefreshRateText();
+        if (CraftPanel::Instance && CraftPanel::Instance->node->ActiveInHierarchy())
+            CraftPanel::Instance->RefreshRateText();
     });
 }
 

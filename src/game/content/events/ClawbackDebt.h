@@ -3,19 +3,18 @@
 #include <cstdint>
 #include <string>
 
-
 namespace vorlane {
 
 /// Goods and tickets that the player owes.
 class ClawbackDebt {
 public:
-/// The debt kind of a ticket.
-static std::string Ticket(int ticketKey) { return "t" + std::to_string(ticketKey); }
+    /// The debt kind of a ticket.
+    static std::string Ticket(int ticketKey) { return "t" + std::to_string(ticketKey); }
 
-/// Repays a debt of that kind out of a gain and returns what is left of the gain.
-static std::int64_t PayFrom(const std::string& kind, std::int64_t gain);
+    /// Repays a debt of that kind out of a gain and returns what is left of the gain.
+    static std::int64_t PayFrom(const std::string& kind, std::int64_t gain);
 
-static int PayFromDurable(const std::string& kind, int gain);
+    static int PayFromDurable(const std::string& kind, int gain);
 };
 
 }  // namespace vorlane

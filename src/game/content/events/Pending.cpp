@@ -4,9 +4,13 @@
 
 namespace vorlane {
 
-std::int64_t ClawbackDebt::PayFrom(const std::string& kind, std::int64_t gain) {return gain;}
+std::int64_t ClawbackDebt::PayFrom(const std::string& kind, std::int64_t gain) {
+    return gain;
+}
 
-int ClawbackDebt::PayFromDurable(const std::string& kind, int gain) {return gain;}
+int ClawbackDebt::PayFromDurable(const std::string& kind, int gain) {
+    return gain;
+}
 
 }  // namespace vorlane
 
@@ -26,7 +30,9 @@ void UsageCounter::Flush() {}
 
 namespace vorlane {
 
-int GrowthBoost::Apply(Src source, int amount, int key) {return amount;}
+int GrowthBoost::Apply(Src source, int amount, int key) {
+    return amount;
+}
 
 void GrowthBoost::NoteLogin(double awaySec) {}
 

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// The daily attendance popup.
 class UIAttendance : public UIPopup {
 public:
-static inline Ref<UIAttendance> Instance;
+    static inline Ref<UIAttendance> Instance;
 
-void CreateSlot();
+    void CreateSlot();
 };
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,22 +7,19 @@ namespace vorlane {
 /// The event hub.
 class UIEvent : public UIPopup {
 public:
-static inline Ref<UIEvent> Instance;
+    static inline Ref<UIEvent> Instance;
 
+    /// Hides `accessNotiImg`, rebuilds the play-time slots and their time text, and shows the mark again when a slot
+    /// shows its own.
+    void RefreshAccessTime();
 
-/// Hides `accessNotiImg`, rebuilds the play-time slots and their time text, and shows the mark again when a slot
-/// shows its own.
-void RefreshAccessTime();
+    /// Runs `CreateSlot` of `SpaecialAttendance`.
+    void RebuildSpecialAttendance();
 
+    /// Runs `CreateSlot` of every row of `hotTimeSlotList`.
+    void RebuildHotTimeSlots();
 
-/// Runs `CreateSlot` of `SpaecialAttendance`.
-void RebuildSpecialAttendance();
-
-
-/// Runs `CreateSlot` of every row of `hotTimeSlotList`.
-void RebuildHotTimeSlots();
-
-void CheckMainNoti();
+    void CheckMainNoti();
 };
 
 }  // namespace vorlane

@@ -3,15 +3,14 @@
 #include <cstdint>
 #include <string>
 
-
 namespace vorlane {
 
 /// Counts spending for the usage events.
 class UsageCounter {
 public:
-static void SpendGoods(int goodsKey, std::int64_t amount);
-static void SpendKey(const std::string& prefix, int key, std::int64_t amount);
-static void Flush();
+    static void SpendGoods(int goodsKey, std::int64_t amount);
+    static void SpendKey(const std::string& prefix, int key, std::int64_t amount);
+    static void Flush();
 };
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,11 +7,11 @@ namespace vorlane {
 /// The character panel.
 class UICharInfo : public UIPopup {
 public:
-static inline Ref<UICharInfo> Instance;
+    static inline Ref<UICharInfo> Instance;
 
-void SetCharProfileInfo();
-void SetCharProfileDetailInfo();
-void OnClickCloseColleagueInfo();
+    void SetCharProfileInfo();
+    void SetCharProfileDetailInfo();
+    void OnClickCloseColleagueInfo();
 };
 
 }  // namespace vorlane

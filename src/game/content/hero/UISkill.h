@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,10 +7,10 @@ namespace vorlane {
 /// The skill panel.
 class UISkill : public UIPopup {
 public:
-static inline Ref<UISkill> Instance;
+    static inline Ref<UISkill> Instance;
 
-void UpdateInfo();
-void OnClickCloseSkillInfoPanel();
+    void UpdateInfo();
+    void OnClickCloseSkillInfoPanel();
 };
 
 }  // namespace vorlane

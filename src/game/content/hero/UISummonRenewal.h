@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,8 +7,7 @@ namespace vorlane {
 /// The summon popup.
 class UISummonRenewal : public UIPopup {
 public:
-static inline Ref<UISummonRenewal> Instance;
-
+    static inline Ref<UISummonRenewal> Instance;
 };
 
 }  // namespace vorlane

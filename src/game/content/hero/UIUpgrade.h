@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// The stat upgrade window.
 class UIUpgrade : public UIPopup {
 public:
-static inline Ref<UIUpgrade> Instance;
+    static inline Ref<UIUpgrade> Instance;
 
-void CheckUpgradeAbleInChild();
+    void CheckUpgradeAbleInChild();
 };
 
 }  // namespace vorlane

@@ -10,9 +10,9 @@ namespace vorlane {
 /// Tracks the current guide quest.
 class UIGuideMisstion : public Component {
 public:
-static inline Ref<UIGuideMisstion> Instance;
+    static inline Ref<UIGuideMisstion> Instance;
 
-void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count);
+    void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count);
 };
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,8 +7,7 @@ namespace vorlane {
 /// The missions popup.
 class UIMission : public UIPopup {
 public:
-static inline Ref<UIMission> Instance;
-
+    static inline Ref<UIMission> Instance;
 };
 
 }  // namespace vorlane

@@ -80,7 +80,8 @@ std::uint64_t ExpCoupon::Use(const Tables::UseItem* row, int count) {
     const std::uint64_t room = SaturatingSub(ExpCap::MaxExp(), account->Exp);
     const std::uint64_t gained = std::min(Amount(row, *account, count), room);
     if (gained == 0) {
-        Toast(UiText::Get("UI_EXP_COUPON_MAX", "최대 레벨이라 경험치를 더 받을 수 없습니다.", "You are at the maximum level."));
+        Toast(UiText::Get("UI_EXP_COUPON_MAX", "최대 레벨이라 경험치를 더 받을 수 없습니다.",
+                          "You are at the maximum level."));
         return 0;
     }
 
@@ -90,9 +91,11 @@ std::uint64_t ExpCoupon::Use(const Tables::UseItem* row, int count) {
 
     // Whatever goes wrong here, the caller must hear of the gain, or the coupons would be kept.
     Errors::Guard("ExpCoupon", RefreshViews);
-    if (newLevel > oldLevel) Errors::Guard("ExpCoupon", [] { CloudSyncManager::Instance()->UploadCritical("levelup"); });
+    if (newLevel > oldLevel)
+        Errors::Guard("ExpCoupon", [] { CloudSyncManager::Instance()->UploadCritical("levelup"); });
 
-    const std::string format = UiText::Get("UI_EXP_COUPON_USED", "경험치 {0} 획득 (Lv.{1} → Lv.{2})", "+{0} EXP (Lv.{1} → Lv.{2})");
+    const std::string format =
+        UiText::Get("UI_EXP_COUPON_USED", "경험치 {0} 획득 (Lv.{1} → Lv.{2})", "+{0} EXP (Lv.{1} → Lv.{2})");
     Toast(Utility::FmtSafe(format, ToText(gained, "#,0"), oldLevel, newLevel), kResultToastSeconds);
     return gained;
 }

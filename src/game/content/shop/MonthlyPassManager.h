@@ -1,13 +1,11 @@
 #pragma once
 
-
-
 namespace vorlane {
 
 /// The monthly passes and their daily mails.
 class MonthlyPassManager {
 public:
-static void GrantDailyIfDue();
+    static void GrantDailyIfDue();
 };
 
 }  // namespace vorlane

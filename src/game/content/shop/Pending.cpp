@@ -42,7 +42,9 @@ void UIPassTickey::RefreshRoundData() {}
 
 namespace vorlane {
 
-int ShopLimitConfig::ClampLimit(int tableLimit) {return std::numeric_limits<int>::max();}
+int ShopLimitConfig::ClampLimit(int tableLimit) {
+    return std::numeric_limits<int>::max();
+}
 
 }  // namespace vorlane
 

@@ -1,16 +1,12 @@
 #pragma once
 
-
-
 namespace vorlane {
 
 /// Remote overrides of purchase limits.
 class ShopLimitConfig {
 public:
-
-/// `tableLimit` while limits are enforced, else the largest int.
-static int ClampLimit(int tableLimit);
-
+    /// `tableLimit` while limits are enforced, else the largest int.
+    static int ClampLimit(int tableLimit);
 };
 
 }  // namespace vorlane

@@ -10,9 +10,9 @@ namespace vorlane {
 /// Lists every currency and ticket held.
 class UIAllGoodsInfo : public UIPopup {
 public:
-static inline Ref<UIAllGoodsInfo> Instance;
+    static inline Ref<UIAllGoodsInfo> Instance;
 
-std::vector<Ref<AllGoodsInfoSlot>> AllGoodsInfoSlotList;
+    std::vector<Ref<AllGoodsInfoSlot>> AllGoodsInfoSlotList;
 };
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// The season pass popup.
 class UIPassTickey : public UIPopup {
 public:
-static inline Ref<UIPassTickey> Instance;
+    static inline Ref<UIPassTickey> Instance;
 
-void RefreshRoundData();
+    void RefreshRoundData();
 };
 
 }  // namespace vorlane

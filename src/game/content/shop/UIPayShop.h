@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// The paid shop.
 class UIPayShop : public UIPopup {
 public:
-static inline Ref<UIPayShop> Instance;
+    static inline Ref<UIPayShop> Instance;
 
-void UpdateSlot();
+    void UpdateSlot();
 };
 
 }  // namespace vorlane

@@ -18,8 +18,9 @@ constexpr int EXTRA_BASE = 15;
 
 std::string EquipSlotUnlock::KeyName(Kind kind, int slot) {
     const int kindIndex = static_cast<int>(kind);
-    const int number = slot < LEGACY_SLOTS ? BASE.at(kindIndex) + slot
-                                           : EXTRA_BASE + (slot - LEGACY_SLOTS) * static_cast<int>(BASE.size()) + kindIndex;
+    const int number = slot < LEGACY_SLOTS
+                           ? BASE.at(kindIndex) + slot
+                           : EXTRA_BASE + (slot - LEGACY_SLOTS) * static_cast<int>(BASE.size()) + kindIndex;
     return "Item_Component_Release_Need_Level_" + std::to_string(number);
 }
 

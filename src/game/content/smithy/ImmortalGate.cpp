@@ -82,7 +82,8 @@ void ApplyPartyPrice(const Json& node) {
     for (const int product : kPartyProducts) {
         Tables::BM* row = Tables::BM::Get(product);
         if (!row) continue;
-        const TableValues table = noted.try_emplace(product, TableValues{row->BM_Price, row->BM_PurchaseCount}).first->second;
+        const TableValues table =
+            noted.try_emplace(product, TableValues{row->BM_Price, row->BM_PurchaseCount}).first->second;
         changed |= Override(row->BM_PurchaseCount, node["partyLimit"], product, kMaxPartyLimit, table.limit);
         changed |= Override(row->BM_Price, node["partyPrice"], product, kMaxPartyPrice, table.price);
     }

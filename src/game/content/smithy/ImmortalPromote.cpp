@@ -83,15 +83,16 @@ void ImmortalPromote::Execute(std::shared_ptr<InvenItem> item, std::function<voi
 
     ImmortalStats::Add(ImmortalStats::EQUIP_CRAFT_TRY, 1, kRoute);
     const auto route = ImmortalStats::Route(kRoute);
-    NetworkManager::Instance()->AddEquipItem(TargetKey(item->ItemKey), 1, [item, onDone](std::shared_ptr<InvenItem> got) {
-        if (got) {
-            AccountManager::EnsureEquipAbilities(got);
-            ImmortalStats::Add(ImmortalStats::EQUIP_CRAFT_OK, 1, kRoute);
-        }
-        ConsumeCopies(*item);
-        PayCosts();
-        NetworkManager::Instance()->RenewalEquipItem(item, [onDone, got](std::int64_t) { onDone(got); });
-    });
+    NetworkManager::Instance()->AddEquipItem(
+        TargetKey(item->ItemKey), 1, [item, onDone](std::shared_ptr<InvenItem> got) {
+            if (got) {
+                AccountManager::EnsureEquipAbilities(got);
+                ImmortalStats::Add(ImmortalStats::EQUIP_CRAFT_OK, 1, kRoute);
+            }
+            ConsumeCopies(*item);
+            PayCosts();
+            NetworkManager::Instance()->RenewalEquipItem(item, [onDone, got](std::int64_t) { onDone(got); });
+        });
 }
 
 int ImmortalPromote::HaveJewel() {

@@ -6,7 +6,9 @@ namespace vorlane {
 
 void UIRestReward::SetItemInfo() {}
 
-bool UIRestReward::SkipAutoOpenForNewUser() {return false;}
+bool UIRestReward::SkipAutoOpenForNewUser() {
+    return false;
+}
 
 }  // namespace vorlane
 

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "base/DateTime.h"
 
 namespace vorlane {
@@ -8,7 +7,7 @@ namespace vorlane {
 /// Remembers how the last rest was calculated.
 class RestCalcTrace {
 public:
-static void Record(DateTime start, DateTime now, int minutes, double capMin, bool fromWatermark);
+    static void Record(DateTime start, DateTime now, int minutes, double capMin, bool fromWatermark);
 };
 
 }  // namespace vorlane

@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace vorlane {
 
 class AccountManager;
@@ -10,8 +9,8 @@ class AccountManager;
 /// Keeps the rest minutes of a start that did not reach the game.
 class RestPreEntry {
 public:
-static void Merge(AccountManager& account, int capMin, const std::string& ownerId);
-static void Clear();
+    static void Merge(AccountManager& account, int capMin, const std::string& ownerId);
+    static void Clear();
 };
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,8 +7,7 @@ namespace vorlane {
 /// The expedition popup.
 class UIDispatch : public UIPopup {
 public:
-static inline Ref<UIDispatch> Instance;
-
+    static inline Ref<UIDispatch> Instance;
 };
 
 }  // namespace vorlane

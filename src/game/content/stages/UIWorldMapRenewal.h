@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,11 +7,11 @@ namespace vorlane {
 /// The world map.
 class UIWorldMapRenewal : public UIPopup {
 public:
-static inline Ref<UIWorldMapRenewal> Instance;
+    static inline Ref<UIWorldMapRenewal> Instance;
 
-static constexpr int OPEN_WORLD_COUNT = 7;
+    static constexpr int OPEN_WORLD_COUNT = 7;
 
-static int OpenWorldCount() { return OPEN_WORLD_COUNT; }
+    static int OpenWorldCount() { return OPEN_WORLD_COUNT; }
 };
 
 }  // namespace vorlane

@@ -218,10 +218,10 @@ public:
 
     // ---- Summons, stats and skills (Companions.cpp) ----
 
-    std::vector<int> SummonCountList;     ///< Summons made, by SUMMON_TYPE_RENEWAL.
-    std::vector<int> SummonRewardLvList;  ///< Level rewards claimed, likewise.
-    std::vector<int> StatList;            ///< Upgrade levels, by UPGRADE_TYPE.
-    RecordList<SkillInfo> SkillInfoList;  ///< Owned or not.
+    std::vector<int> SummonCountList;                  ///< Summons made, by SUMMON_TYPE_RENEWAL.
+    std::vector<int> SummonRewardLvList;               ///< Level rewards claimed, likewise.
+    std::vector<int> StatList;                         ///< Upgrade levels, by UPGRADE_TYPE.
+    RecordList<SkillInfo> SkillInfoList;               ///< Owned or not.
     OrderedMap<int, std::vector<int>> joinDictionary;  ///< The skill keys of each preset; 0 for an empty slot.
     int SkillSetNum = 0;                               ///< The active preset.
 

@@ -123,7 +123,8 @@ float AccountManager::GetBuffCoefficient(const Tables::BuffData* row, int index,
 
 float AccountManager::GetAwakeBuffCoefficient(const Tables::BuffData* row, int ownerKey) const {
     if (!row) return 0;
-    const float perAwakening = std::accumulate(row->AwakeningCoefficient.begin(), row->AwakeningCoefficient.end(), 0.0F);
+    const float perAwakening =
+        std::accumulate(row->AwakeningCoefficient.begin(), row->AwakeningCoefficient.end(), 0.0F);
     return perAwakening * GetSkillAwakeOffsetInfo(ownerKey);
 }
 

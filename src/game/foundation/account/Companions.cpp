@@ -44,7 +44,8 @@ void RegisterInKnowledge(const AccountManager& account, COL_KNOW_CLASS kind, int
 
 template <class Companion>
 std::shared_ptr<Companion> FindOwned(const RecordList<Companion>& list, int key) {
-    const auto found = std::ranges::find_if(list, [key](const auto& each) { return each->Key() == key && each->isGet; });
+    const auto found =
+        std::ranges::find_if(list, [key](const auto& each) { return each->Key() == key && each->isGet; });
     return found == list.end() ? nullptr : *found;
 }
 

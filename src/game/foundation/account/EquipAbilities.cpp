@@ -28,7 +28,8 @@ void EnsureOptionDataSlots(std::vector<OptionData>& lines, int count, SlotKind k
 void RelockLateSlots(std::vector<OptionData>& lines, SlotKind kind, int enhanceCount) {
     for (std::size_t slot = kFirstLateSlot; slot < lines.size(); ++slot) {
         OptionData& line = lines[slot];
-        if (line.OptionKey == kEmptySlot && line.OptionDic.empty()) line.OptionKey = SlotState(kind, slot, enhanceCount);
+        if (line.OptionKey == kEmptySlot && line.OptionDic.empty())
+            line.OptionKey = SlotState(kind, slot, enhanceCount);
     }
 }
 

@@ -84,7 +84,8 @@ Candidates OutputsOf(const Tables::Item& input) {
 }
 
 int PickOutputKey(const Candidates& candidates, const std::vector<int>& qualityWeights) {
-    const auto match = std::ranges::find(candidates, PickWeighted(qualityWeights, kPercent), &Tables::Item::Quality_Grade);
+    const auto match =
+        std::ranges::find(candidates, PickWeighted(qualityWeights, kPercent), &Tables::Item::Quality_Grade);
     if (match != candidates.end()) return (*match)->key;
     return candidates.at(Random::Range(0, static_cast<int>(candidates.size())))->key;
 }

@@ -132,7 +132,8 @@ void LoadMissions(AccountManager& account) {
     account.QuestDic = Store::LoadJson<Missions>(Store::QuestPath()).value_or(Missions());
     for (auto& [type, missions] : account.QuestDic) std::erase(missions, nullptr);
     for (const Tables::Quest& row : Tables::Quest::data()) {
-        FindOrAppendRecord(account.QuestDic[static_cast<QUEST_TYPE>(row.QuestGroupType)], &QuestInfo::questKey, row.key);
+        FindOrAppendRecord(account.QuestDic[static_cast<QUEST_TYPE>(row.QuestGroupType)], &QuestInfo::questKey,
+                           row.key);
     }
 }
 

@@ -15,8 +15,8 @@
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Application.h"
-#include "platform/telemetry/CrashReporter.h"
 #include "platform/Preferences.h"
+#include "platform/telemetry/CrashReporter.h"
 
 namespace vorlane {
 
@@ -82,8 +82,8 @@ bool IsDailyResetDue(DateTime now, const std::string& lastReset) {
 
 void BeginMidnightDiag(DateTime now, const std::string& lastReset) {
     Diag() = {};
-    Note("리셋 진입 today={0} lastReset={1} now={2:yyyy-MM-dd HH:mm:ss} v{3}", now.ToString(kDayPattern), lastReset, now,
-         Application::Version());
+    Note("리셋 진입 today={0} lastReset={1} now={2:yyyy-MM-dd HH:mm:ss} v{3}", now.ToString(kDayPattern), lastReset,
+         now, Application::Version());
 
     const std::optional<DateTime> lastDay = ParseDay(lastReset);
     const int daysSince = lastDay ? (now.Date() - *lastDay).Days() : 0;

@@ -11,10 +11,10 @@
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/popups/UISystem.h"
-#include "platform/telemetry/CrashReporter.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "platform/telemetry/CrashReporter.h"
 
 namespace vorlane {
 
@@ -65,11 +65,11 @@ void SendCrashReport(const std::string& fileName, const FileStatus& failure) {
 
 void TellPlayerOnce() {
     if (std::exchange(State().playerTold, true) || !UISystem::Instance) return;
-    UISystem::Instance->SetMsg(UiText::Fallback(
-        "기기에 데이터를 저장하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
-        "저장이 다시 되면 자동으로 이어서 저장됩니다.",
-        "Couldn't save data on this device. Please check your device storage.\n"
-        "Saving resumes automatically once it works again."));
+    UISystem::Instance->SetMsg(
+        UiText::Fallback("기기에 데이터를 저장하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
+                         "저장이 다시 되면 자동으로 이어서 저장됩니다.",
+                         "Couldn't save data on this device. Please check your device storage.\n"
+                         "Saving resumes automatically once it works again."));
 }
 
 /// Whatever fails here, the old content survives as the file or as its backup.

@@ -41,7 +41,10 @@ struct KnownTable {
     bool (*convert)(const Json& value, JsonError& error);
 };
 
-#define TABLE(Name) KnownTable{#Name, &ConvertAndInstall<Tables::Name>}
+#define TABLE(Name)                             \
+    KnownTable {                                \
+        #Name, &ConvertAndInstall<Tables::Name> \
+    }
 
 constexpr KnownTable kKnownTables[] = {
     TABLE(Ability),

@@ -49,7 +49,8 @@ std::string HugeNumberText(double value) {
 
     std::string text = ToText(top, "#,0") + units.names.at(unit);
     // Beyond a double's precision the remainder is only rounding noise, and can exceed a whole group.
-    if (next > 0 && next < static_cast<double>(units.base)) text += Concat(' ', ToText(next, "0"), units.names.at(unit - 1));
+    if (next > 0 && next < static_cast<double>(units.base))
+        text += Concat(' ', ToText(next, "0"), units.names.at(unit - 1));
     return text;
 }
 

@@ -4,6 +4,8 @@
 
 namespace vorlane {
 
-bool InfiniteTower::Active() {return false;}
+bool InfiniteTower::Active() {
+    return false;
+}
 
 }  // namespace vorlane

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace vorlane {
 
 struct ArenaBattleRecord;
@@ -12,15 +11,14 @@ struct ArenaBattleRecord;
 /// Rules of the local arena battle log.
 class ArenaRecordExtras {
 public:
-using Records = std::vector<std::shared_ptr<ArenaBattleRecord>>;
+    using Records = std::vector<std::shared_ptr<ArenaBattleRecord>>;
 
-static constexpr std::size_t MAX_RECORDS = 20;
+    static constexpr std::size_t MAX_RECORDS = 20;
 
+    /// The newest `MAX_RECORDS` records, newest first.
+    static std::vector<std::shared_ptr<ArenaBattleRecord>> SortAndCap(Records records);
 
-/// The newest `MAX_RECORDS` records, newest first.
-static std::vector<std::shared_ptr<ArenaBattleRecord>> SortAndCap(Records records);
-
-static std::int64_t NowMs();
+    static std::int64_t NowMs();
 };
 
 }  // namespace vorlane

@@ -4,7 +4,9 @@
 
 namespace vorlane {
 
-void RankingManager::FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult) {onResult(-1, 0);}
+void RankingManager::FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult) {
+    onResult(-1, 0);
+}
 
 }  // namespace vorlane
 
@@ -14,10 +16,14 @@ void RankingManager::FetchMyArenaScoreOnBoard(std::function<void(int status, std
 
 namespace vorlane {
 
-std::vector<std::shared_ptr<ArenaBattleRecord>> ArenaRecordExtras::SortAndCap(Records records) {std::ranges::stable_sort(records, std::greater{}, [](const auto& record) { return record ? record->atMs : 0; });
-if (records.size() > MAX_RECORDS) records.resize(MAX_RECORDS);
-return records;}
+std::vector<std::shared_ptr<ArenaBattleRecord>> ArenaRecordExtras::SortAndCap(Records records) {
+    std::ranges::stable_sort(records, std::greater{}, [](const auto& record) { return record ? record->atMs : 0; });
+    if (records.size() > MAX_RECORDS) records.resize(MAX_RECORDS);
+    return records;
+}
 
-std::int64_t ArenaRecordExtras::NowMs() {return ServerClock::DeviceUtcMs();}
+std::int64_t ArenaRecordExtras::NowMs() {
+    return ServerClock::DeviceUtcMs();
+}
 
 }  // namespace vorlane

@@ -10,12 +10,10 @@ namespace vorlane {
 /// Reads and writes the leaderboards.
 class RankingManager : public Component {
 public:
-static inline Ref<RankingManager> Instance;
+    static inline Ref<RankingManager> Instance;
 
-
-/// Answers status 1 with the score, 0 without an entry, or -1 when the board cannot be read.
-void FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult);
-
+    /// Answers status 1 with the score, 0 without an entry, or -1 when the board cannot be read.
+    void FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult);
 };
 
 }  // namespace vorlane

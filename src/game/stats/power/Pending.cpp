@@ -10,11 +10,17 @@ void PowerRemoteRecalc::Request(std::string_view) {}
 
 namespace vorlane {
 
-int PowerV2::UnitExp() {return 0;}
+int PowerV2::UnitExp() {
+    return 0;
+}
 
-std::int64_t PowerV2::OfficialTeam(std::int64_t legacy) {return legacy;}
+std::int64_t PowerV2::OfficialTeam(std::int64_t legacy) {
+    return legacy;
+}
 
-std::int64_t PowerV2::SatAdd(std::int64_t a, std::int64_t b) {constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-return a > 0 && b > kMax - a ? kMax : a + b;}
+std::int64_t PowerV2::SatAdd(std::int64_t a, std::int64_t b) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    return a > 0 && b > kMax - a ? kMax : a + b;
+}
 
 }  // namespace vorlane

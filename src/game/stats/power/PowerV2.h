@@ -2,21 +2,18 @@
 
 #include <cstdint>
 
-
 namespace vorlane {
 
 /// The combat power model.
 class PowerV2 {
 public:
+    /// Shown powers are scaled by ten to this power.
+    static int UnitExp();
 
-/// Shown powers are scaled by ten to this power.
-static int UnitExp();
+    /// The team power to show and store, given the sum of the actors.
+    static std::int64_t OfficialTeam(std::int64_t legacy);
 
-
-/// The team power to show and store, given the sum of the actors.
-static std::int64_t OfficialTeam(std::int64_t legacy);
-
-static std::int64_t SatAdd(std::int64_t a, std::int64_t b);
+    static std::int64_t SatAdd(std::int64_t a, std::int64_t b);
 };
 
 }  // namespace vorlane

@@ -4,7 +4,9 @@
 
 namespace vorlane {
 
-double GrowthPointEffects::RestCapMinutes() {return 480;}
+double GrowthPointEffects::RestCapMinutes() {
+    return 480;
+}
 
 }  // namespace vorlane
 
@@ -12,7 +14,9 @@ double GrowthPointEffects::RestCapMinutes() {return 480;}
 
 namespace vorlane {
 
-bool SkillDmgPassive::IsPassive(int key) {return false;}
+bool SkillDmgPassive::IsPassive(int key) {
+    return false;
+}
 
 void SkillDmgPassive::Invalidate() {}
 
@@ -23,6 +27,8 @@ void SkillDmgPassive::Invalidate() {}
 
 namespace vorlane {
 
-float SkillLevelExt::Growth(const Tables::Skill* skill, float levelCount) {return skill ? skill->DamageCoefficient : 0;}
+float SkillLevelExt::Growth(const Tables::Skill* skill, float levelCount) {
+    return skill ? skill->DamageCoefficient : 0;
+}
 
 }  // namespace vorlane

@@ -1,14 +1,12 @@
 #pragma once
 
-
-
 namespace vorlane {
 
 /// The always-on skill that raises skill damage.
 class SkillDmgPassive {
 public:
-static bool IsPassive(int key);
-static void Invalidate();
+    static bool IsPassive(int key);
+    static void Invalidate();
 };
 
 }  // namespace vorlane

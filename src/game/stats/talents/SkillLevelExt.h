@@ -1,7 +1,5 @@
 #pragma once
 
-
-
 namespace vorlane {
 
 namespace Tables {
@@ -11,10 +9,8 @@ struct Skill;
 /// How skills grow with their level.
 class SkillLevelExt {
 public:
-
-/// The skill's damage coefficient after `levelCount` level-ups.
-static float Growth(const Tables::Skill* skill, float levelCount);
-
+    /// The skill's damage coefficient after `levelCount` level-ups.
+    static float Growth(const Tables::Skill* skill, float levelCount);
 };
 
 }  // namespace vorlane

@@ -56,7 +56,8 @@ std::optional<std::int64_t> Tolerant::TimeMs(const Json& value) {
 std::vector<std::pair<int, Json>> Tolerant::NumberedEntries(const Json& value) {
     std::vector<std::pair<int, Json>> entries;
     for (JsonMember& child : value.Children()) {
-        if (const std::optional<int> number = ParseInt(child.key)) entries.emplace_back(*number, std::move(child.value));
+        if (const std::optional<int> number = ParseInt(child.key))
+            entries.emplace_back(*number, std::move(child.value));
     }
     return entries;
 }

@@ -6,7 +6,8 @@ namespace vorlane {
 
 void UISystem::SetMsg(const std::string& msg, float holdSec) {}
 
-void UISystem::OpenInformationPopup(const std::string& title, const std::string& desc, const std::string& category, std::function<void()> action) {}
+void UISystem::OpenInformationPopup(const std::string& title, const std::string& desc, const std::string& category,
+                                    std::function<void()> action) {}
 
 }  // namespace vorlane
 

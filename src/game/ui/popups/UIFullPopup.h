@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -8,9 +7,9 @@ namespace vorlane {
 /// The frame around a full-screen popup.
 class UIFullPopup : public Component {
 public:
-static inline Ref<UIFullPopup> Instance;
+    static inline Ref<UIFullPopup> Instance;
 
-void SetGoodsInfo();
+    void SetGoodsInfo();
 };
 
 }  // namespace vorlane

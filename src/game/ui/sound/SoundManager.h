@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "game/foundation/records/Enums.h"
 #include "game/foundation/util/Singleton.h"
 
@@ -9,8 +8,8 @@ namespace vorlane {
 /// Plays music and effects.
 class SoundManager : public SingletonGameObject<SoundManager> {
 public:
-void PlayEffect(SOUND_EFFECT effect);
-void SetPitchBgmFever();
+    void PlayEffect(SOUND_EFFECT effect);
+    void SetPitchBgmFever();
 };
 
 }  // namespace vorlane
