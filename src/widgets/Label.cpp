@@ -12,6 +12,7 @@ namespace {
 
 // All in ems. The baseline sits so that capitals and Hangul are centred in a line one em high.
 constexpr float kBaselineDrop = 0.86f;
+constexpr float kMiddleAboveBaseline = kBaselineDrop - 0.5f;
 constexpr float kItalicSlant = 0.2f;
 constexpr float kBoldWeight = 0.02f;
 constexpr float kStrokeThickness = 0.07f;
@@ -137,7 +138,7 @@ std::optional<std::string> Label::LinkAt(Vec2 world) const {
     const Vec2 local = node->PointToLocal(world).XY();
     const StyledText& styled = Layout().Text();
     const float lineHeight = layout.LineAdvance();
-    const float middle = (kBaselineDrop - 0.5f) * static_cast<float>(layout.FontSize());
+    const float middle = kMiddleAboveBaseline * static_cast<float>(layout.FontSize());
 
     std::optional<std::string> found;
     ForEachGlyph([&](const ShapedGlyph& glyph, Vec2 pen, float advance) {
@@ -157,13 +158,13 @@ Vec2 Label::CaretPosition(std::size_t byte) const {
     ForEachGlyph([&](const ShapedGlyph& glyph, Vec2 pen, float advance) {
         if (glyph.byte < byte) position = {pen.x + advance, pen.y};
     });
-    return position + Vec2(0, (kBaselineDrop - 0.5f) * static_cast<float>(layout.FontSize()));
+    return position + Vec2(0, kMiddleAboveBaseline * static_cast<float>(layout.FontSize()));
 }
 
 std::size_t Label::ByteNear(Vec2 local) const {
     std::size_t nearest = PlainText().size();
     float least = Vec2::Distance(local, CaretPosition(nearest));
-    const Vec2 lift(0, (kBaselineDrop - 0.5f) * static_cast<float>(layout.FontSize()));
+    const Vec2 lift(0, kMiddleAboveBaseline * static_cast<float>(layout.FontSize()));
     ForEachGlyph([&](const ShapedGlyph& glyph, Vec2 pen, float) {
         const float distance = Vec2::Distance(local, pen + lift);
         if (distance >= least) return;

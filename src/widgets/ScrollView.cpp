@@ -181,9 +181,8 @@ void ScrollView::Glide(float seconds) {
 
 void ScrollView::OnDisable() {
     // Otherwise a list that is closed while it is pulled past its end would open that way.
-    if (std::exchange(dragging, false) || coasting) {
-        if (GetPanel()) ClampToBounds();
-    }
+    const bool wasMoving = std::exchange(dragging, false) || coasting;
+    if (wasMoving && GetPanel()) ClampToBounds();
 }
 
 }  // namespace vorlane

@@ -54,7 +54,8 @@ DriveOptions DriveOptions::Parse(std::span<const std::string> arguments) {
 }
 
 const char* DriveOptions::Usage() {
-    return R"(Usage: vorlane-drive [--data-dir DIR] [--server URL] [--window WxH] [--seed N] [--now ISO-8601] [--no-render] [SCRIPT]
+    return R"(Usage: vorlane-drive [--data-dir DIR] [--server URL] [--window WxH] [--seed N] [--now ISO-8601]
+                     [--no-render] [SCRIPT]
 
 Plays the game from SCRIPT or standard input, with no display, on a virtual clock.
 One command a line; # starts a comment; quote an argument that has spaces.

@@ -72,6 +72,8 @@ Session::Session(const DriveOptions& options, bool offline)
     if (offline) SetOffline(true);
     InstallGame();
     App::Boot(kTitleScene);
+    // The first frame starts the scene, so that the first command finds it as a player would.
+    App::StepFrame();
     CheckHealth();
 }
 

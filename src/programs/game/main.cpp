@@ -6,7 +6,9 @@
 #include "engine/app/Window.h"
 #include "game/Game.h"
 #include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/cloud/Cloud.h"
+#include "widgets/TextInput.h"
 
 namespace vorlane {
 namespace {
@@ -16,6 +18,7 @@ void Play() {
     const LaunchOptions& options = Application::Options();
     Window window("Vorlane", options.windowWidth, options.windowHeight);
     Cloud::Open();
+    TextInput::SystemClipboard() = {Device::Clipboard, Device::SetClipboard};
     InstallGame();
     App::Boot(kTitleScene);
 

@@ -128,7 +128,9 @@ std::size_t TextLayout::TakeLine(std::size_t begin) {
 void TextLayout::AddLine(std::size_t begin, std::size_t end) {
     float width = 0;
     for (std::size_t i = begin; i < end; ++i) width += AdvanceOf(glyphs[i]);
-    lines.push_back({begin, end, std::min(width, end > begin + 1 ? box.width : width)});
+    // Blanks at a paragraph's end may hang over the edge; only a lone glyph can truly be too wide.
+    if (end > begin + 1) width = std::min(width, box.width);
+    lines.push_back({begin, end, width});
 }
 
 float TextLayout::Width() const {

@@ -128,7 +128,7 @@ Piece<PriceButton> Theme::CostButton(Under parent, std::string name, const Wordi
         const Vec2 half = stacked ? Vec2(room.x, room.y / 2) : Vec2(room.x / 2, room.y);
         const Vec2 shift = stacked ? Vec2(0, half.y / 2) : Vec2(-half.x / 2, 0);
         button->label->SetSize(half);
-        button->label->SetFontSize(stacked ? ButtonFont(half.y * 2) : ButtonFont(place.size.y));
+        button->label->SetFontSize(stacked ? ButtonFont(half.y * 1.7f) : ButtonFont(place.size.y));
         button->label->node->SetLocalPosition(price.center + shift);
         price = {price.center - shift, {half.x, std::min(half.y, 28.0f)}};
     }

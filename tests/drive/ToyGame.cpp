@@ -1,0 +1,65 @@
+// A one-screen game for the script player's own tests, in place of the real one.
+#include "base/Clock.h"
+#include "base/Random.h"
+#include "engine/Scene.h"
+#include "game/Game.h"
+#include "platform/Application.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "programs/drive/GameCommands.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+class Counter : public Component {
+    void OnCreate() override {
+        countTxt = Theme::Heading(this, "Count", "", {0, 200, 400, 40});
+        const Ref<Label> newsTxt = Theme::Body(this, "News", "", {0, 140, 400, 40});
+        Theme::MainButton(this, "Add", "Add one", {0, 40, 200, 60}, CLICK(OnClickAdd));
+        const auto risks = Theme::Cells(this, "Risks", {0, -80}, {200, 60});
+        Theme::DangerButton(risks, "Restart", "Restart", {0, 0, 180, 60}, Application::Restart);
+        Theme::DangerButton(risks, "Quit", "Quit", {0, 0, 180, 60}, Application::Quit);
+        Theme::DangerButton(risks, "Throw", "Throw", {0, 0, 180, 60}, [] { throw std::runtime_error("toy fault"); });
+        Theme::DangerButton(risks, "Lose", "Lose", {0, 0, 180, 60}, [this] { Theme::Icon(this, "", "lost", {}, 1); });
+        news = Cloud::Database().Listen(
+            "config/news", [newsTxt](const CloudResult& result) { newsTxt->SetText(result.value.AsText()); });
+        ShowCount();
+    }
+    void OnAppQuit() override { Preferences::SetInt("count", Preferences::GetInt("count") + 100); }
+
+    void OnClickAdd() {
+        Preferences::SetInt("count", Preferences::GetInt("count") + 1);
+        ShowCount();
+    }
+    void ShowCount() { countTxt->SetText("Count " + std::to_string(Preferences::GetInt("count")) + '.'); }
+
+    Ref<Label> countTxt;
+    CloudListener news;
+};
+
+}  // namespace
+
+void InstallGame() {
+    Scene::Register(kTitleScene, [] { UiRoot::Create()->AddChild<Counter>("Counter"); });
+}
+
+void GameCommands::Enter(UiPlayer&) {}
+
+Json GameCommands::Account() {
+    return Json::Array({Preferences::GetInt("count"), Clock::UtcNow().ToIso(), Random::Range(0, 1'000'000)});
+}
+
+void GameCommands::Grant(int, std::int64_t) {}
+
+Json GameCommands::Popups() {
+    return Json::Array();
+}
+
+void GameCommands::Open(UiPlayer&, std::string_view) {}
+
+bool GameCommands::EndsTheGame(Ref<Node> target) {
+    return target->Parent()->Name() == "Risks";
+}
+
+}  // namespace vorlane

@@ -1,0 +1,87 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "base/Format.h"
+#include "base/Json.h"
+#include "platform/DataFolder.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int exitCode = 0;
+    std::string answers;
+    std::string log;
+};
+
+std::string ReadWhole(const std::string& name) {
+    std::ifstream file(DataFolder::PathOf(name));
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// Plays a script in tests/drive/ToyGame.cpp. With the options "<" the script comes from standard input.
+Outcome Drive(const std::string& script, const std::string& options = "") {
+    std::ofstream(DataFolder::PathOf("script")) << script;
+    const std::string command =
+        Format("cd '{0}' && '{1}/toy-drive' --no-render --seed 5 --now 2026-03-04T10:00:00Z {2} script >answers 2>log",
+               DataFolder::Path(), VORLANE_BIN_DIR, options);
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWhole("answers"), ReadWhole("log")};
+}
+
+TEST(DriveTest, FailuresNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap Nothing", "nothing visible"}, {"tap Add one", "too many arguments"},
+        {"tap \"Add one", "not closed"},    {"until Never 1", "within 1 s"},
+        {"run soon", "not a number"},       {"dance", "no such command"},
+        {"set a/b {", "not JSON"},          {"shot a.png", "--no-render"},
+        {"tap Throw", "toy fault"},         {"tap Lose", "missing sprite \"lost\""},
+    };
+    for (const auto& [line, reason] : cases) {
+        const Outcome outcome = Drive(Format("# comment\n\n{0}\n", line));
+        EXPECT_EQ(outcome.exitCode, 1) << line;
+        EXPECT_THAT(outcome.log, ::testing::AllOf(HasSubstr(Format("line 3 ({0})", line)), HasSubstr(reason)));
+    }
+    EXPECT_THAT(Drive("tap Quit\nrun 1\n").log, HasSubstr("line 2 (run 1): the game has quit"));
+}
+
+TEST(DriveTest, ARestartKeepsTheLineTheFolderAndTheClock) {
+    for (const char* source : {"", "<"}) {
+        const Outcome outcome = Drive("tap \"Add one\" # once\nrun 60\ntap Restart\naccount\ntap Nothing\n", source);
+        EXPECT_THAT(outcome.answers, ::testing::StartsWith("[1,\"2026-03-04T10:01:00"));
+        EXPECT_THAT(outcome.log, HasSubstr("line 5 "));
+    }
+}
+
+TEST(DriveTest, TheEndOfAScriptSaves) {
+    EXPECT_EQ(Drive("", "--data-dir saves").exitCode, 0);
+    EXPECT_EQ(Drive("until \"Count 100.\" 0", "--data-dir saves").exitCode, 0);
+}
+
+TEST(DriveTest, ASeedRepeatsExactly) {
+    const Outcome first = Drive("monkey 40\naccount\n");
+    EXPECT_EQ(first.exitCode, 0) << first.log;
+    EXPECT_GT((*Json::Parse(first.answers))[0U].AsInt(), 10);
+    EXPECT_EQ(Drive("monkey 40\naccount\n").answers, first.answers);
+}
+
+TEST(DriveTest, AnOperatorsWriteArrivesOnlyWhileOnline) {
+    const Outcome outcome = Drive("offline\nset config/news \"Sale #1\"\nrun 5\nwidgets\nonline\nuntil \"Sale #1\"\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.log;
+    EXPECT_THAT(outcome.answers, ::testing::Not(HasSubstr("Sale")));
+}
+
+TEST(DriveTest, WidgetsAreListedInWindowPixels) {
+    EXPECT_THAT(
+        Drive("resize 2560x1440\nwidgets\n").answers,
+        HasSubstr(R"({"path":"UI Root/Counter/Add","text":"Add one","rect":[1080,580,400,120],"button":true})"));
+}
+
+}  // namespace
+}  // namespace vorlane
