@@ -8,6 +8,7 @@
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
+#include "game/foundation/util/UiString.h"
 
 namespace vorlane {
 
@@ -15,6 +16,8 @@ void InstallGame() {
     art::InstallArt();
 
     Scene::AddBootRoutine(ServerClock::Boot);
+    UiString::Install();
+
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);

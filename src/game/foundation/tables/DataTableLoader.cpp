@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "base/Json.h"
 #include "engine/Resources.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"
@@ -20,19 +19,12 @@ std::string PathOf(std::string_view name) {
     return Concat(kTableFolder, '/', name);
 }
 
-/// The text is dropped as soon as it is parsed, so a load holds only one document at a time.
-std::optional<Json> ParseDocument(const std::string& path, std::string& error) {
-    const std::optional<std::string> text = Resources::Read(path);
-    return text ? Json::Parse(*text, &error) : std::nullopt;
-}
-
 /// A missing document is skipped in silence, a broken one with an error.
 void LoadDocument(const std::string& path) {
+    const std::optional<std::string> text = Resources::Read(path);
     std::string error;
-    if (const std::optional<Json> document = ParseDocument(path, error)) {
-        DataTableLoader::FromJsonConvert(*document, &error);
-    }
-    if (!error.empty()) Debug::LogError("[DataTable] {0} was not loaded: {1}", Resources::NameOf(path), error);
+    if (!text || DataTableLoader::FromTextConvert(*text, &error)) return;
+    Debug::LogError("[DataTable] {0} was not loaded: {1}", Resources::NameOf(path), error);
 }
 
 bool IsDeferred(std::string_view name) {

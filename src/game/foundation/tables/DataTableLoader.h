@@ -28,6 +28,8 @@ public:
     /// Replaces the table that the document names; an unknown name is ignored. Safe on any thread.
     /// @param error receives the reason when the rows do not convert, which gives false.
     static bool FromJsonConvert(const Json& document, std::string* error = nullptr);
+    /// The same from the document's text, and much faster for a generated one.
+    static bool FromTextConvert(std::string_view text, std::string* error = nullptr);
 
     /// Loads the title scene's tables, then sets `LoadedTitleSceneTable`.
     static void LoadTitleSceneTable();

@@ -6,6 +6,7 @@
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
 #include "game/foundation/tables/DataTableLoader.h"
+#include "game/foundation/tables/RowStream.h"
 #include "game/foundation/tables/Tables.h"
 
 namespace vorlane {
@@ -36,14 +37,39 @@ bool ConvertAndInstall(const Json& value, JsonError& error) {
     return true;
 }
 
+template <class Row>
+class SinkOf final : public Tables::RowSink {
+public:
+    SinkOf() {
+        int position = 0;
+        for (const std::string_view name : json_detail::SplitFieldList(Row::kJsonFieldList)) {
+            fieldPositions.Insert(name, position++);
+        }
+    }
+
+    static std::unique_ptr<RowSink> Open() { return std::make_unique<SinkOf>(); }
+
+    bool BeginRow(std::string_view keyText) override {
+        const auto key = ParseKey<typename Row::KeyType>(keyText);
+        if (key) rows->Put(*key).VisitJsonFields([this](auto&... field) { fields = {&field...}; });
+        return key.has_value();
+    }
+
+    void Install() override { Row::Install(std::move(rows)); }
+
+private:
+    std::shared_ptr<typename Row::Rows> rows = std::make_shared<typename Row::Rows>();
+};
+
 struct KnownTable {
     std::string_view name;
     bool (*convert)(const Json& value, JsonError& error);
+    std::unique_ptr<Tables::RowSink> (*openSink)();
 };
 
-#define TABLE(Name)                             \
-    KnownTable {                                \
-        #Name, &ConvertAndInstall<Tables::Name> \
+#define TABLE(Name)                                                          \
+    KnownTable {                                                             \
+        #Name, &ConvertAndInstall<Tables::Name>, &SinkOf<Tables::Name>::Open \
     }
 
 constexpr KnownTable kKnownTables[] = {
@@ -107,16 +133,33 @@ constexpr KnownTable kKnownTables[] = {
 
 #undef TABLE
 
+const KnownTable* FindTable(std::string_view name) {
+    const auto* found = std::ranges::find(kKnownTables, name, &KnownTable::name);
+    return found == std::end(kKnownTables) ? nullptr : found;
+}
+
+std::unique_ptr<Tables::RowSink> OpenSink(std::string_view name) {
+    const KnownTable* table = FindTable(name);
+    return table ? table->openSink() : nullptr;
+}
+
 }  // namespace
 
 bool DataTableLoader::FromJsonConvert(const Json& document, std::string* error) {
-    const auto* table = std::ranges::find(kKnownTables, document["name"].AsText(), &KnownTable::name);
-    if (table == std::end(kKnownTables)) return true;
+    const KnownTable* table = FindTable(document["name"].AsText());
+    if (!table) return true;
 
     JsonError failure;
     if (table->convert(document["value"], failure)) return true;
     if (error) *error = failure.Message();
     return false;
+}
+
+bool DataTableLoader::FromTextConvert(std::string_view text, std::string* error) {
+    if (Tables::StreamRows(text, OpenSink)) return true;
+
+    const std::optional<Json> document = Json::Parse(text, error);
+    return document && FromJsonConvert(*document, error);
 }
 
 }  // namespace vorlane

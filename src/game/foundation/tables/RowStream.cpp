@@ -1,0 +1,168 @@
+#include "game/foundation/tables/RowStream.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <utility>
+
+namespace vorlane::Tables {
+
+namespace {
+
+template <class T>
+concept WholeNumber = std::integral<T> && !std::same_as<T, bool>;
+template <class T>
+concept List = std::same_as<T, std::vector<typename T::value_type>>;
+
+/// Stores a value that is exactly of the target's kind. A whole number also serves as a real.
+template <class Target, class Value>
+bool Assign(Target& target, Value value) {
+    if constexpr (WholeNumber<Target> && WholeNumber<Value>) {
+        target = static_cast<Target>(value);
+        return std::in_range<Target>(value);
+    } else if constexpr (std::floating_point<Target> && (WholeNumber<Value> || std::floating_point<Value>)) {
+        target = static_cast<Target>(static_cast<double>(value));
+        return std::isfinite(target);
+    } else if constexpr (std::same_as<Target, Value> ||
+                         (std::same_as<Target, std::string> && std::same_as<Value, std::string_view>)) {
+        target = value;
+        return true;
+    } else {
+        return false;
+    }
+}
+
+/// Turns the parser's events into rows. The member names are the library's.
+class RowBuilder {
+public:
+    using Piece = boost::json::string_view;
+    using Error = boost::json::error_code;
+    using Open = std::unique_ptr<RowSink> (*)(std::string_view);
+
+    static constexpr std::size_t max_object_size = SIZE_MAX;
+    static constexpr std::size_t max_array_size = SIZE_MAX;
+    static constexpr std::size_t max_key_size = SIZE_MAX;
+    static constexpr std::size_t max_string_size = SIZE_MAX;
+
+    explicit RowBuilder(Open open) : open(open) {}
+
+    bool on_document_begin(Error&) { return true; }
+    bool on_document_end(Error& error) { return Require(sink != nullptr, error); }
+    bool on_comment_part(Piece, Error&) { return true; }
+    bool on_comment(Piece, Error&) { return true; }
+
+    bool on_object_begin(Error& error) {
+        ++depth;
+        return Require(depth == kDocument || (depth == kRows && !atName) || depth == kRow, error);
+    }
+    bool on_object_end(std::size_t, Error&) { return Leave(); }
+    bool on_array_begin(Error& error) { return Require(++depth == kList && std::visit(BeginList{}, field), error); }
+    bool on_array_end(std::size_t, Error&) { return Leave(); }
+
+    bool on_key_part(Piece piece, std::size_t, Error&) { return Gather(piece); }
+    bool on_key(Piece piece, std::size_t, Error& error) { return Require(Enter(Whole(piece)), error); }
+    bool on_string_part(Piece piece, std::size_t, Error&) { return Gather(piece); }
+    bool on_string(Piece piece, std::size_t, Error& error) {
+        if (depth != kDocument) return Require(Store(Whole(piece)), error);
+        if (atName) sink = open(Whole(piece));
+        return Require(atName && sink, error);
+    }
+
+    /// Numbers come in parts only from text that is fed in parts, or cut short.
+    bool on_number_part(Piece, Error& error) { return Require(false, error); }
+    bool on_int64(std::int64_t value, Piece, Error& error) { return Require(Store(value), error); }
+    bool on_uint64(std::uint64_t value, Piece, Error& error) { return Require(Store(value), error); }
+    bool on_double(double value, Piece digits, Error& error) {
+        // The library's own conversion can be off in the last digit.
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return Require(Store(value), error);
+    }
+    bool on_bool(bool value, Error& error) { return Require(Store(value), error); }
+    bool on_null(Error& error) { return Require(false, error); }
+
+    std::unique_ptr<RowSink> sink;
+
+private:
+    /// How many containers are open.
+    enum Depth { kDocument = 1, kRows, kRow, kList };
+
+    struct BeginList {
+        template <class Field>
+        bool operator()(Field* target) const {
+            if constexpr (List<Field>) target->clear();
+            return List<Field>;
+        }
+    };
+
+    static bool Require(bool condition, Error& error) {
+        if (!condition) error = boost::json::error::syntax;
+        return condition;
+    }
+
+    bool Leave() {
+        --depth;
+        return true;
+    }
+
+    /// Takes a member's name: the document's own, a row's key or a field's.
+    bool Enter(std::string_view key) {
+        if (depth == kDocument) {
+            atName = ++documentMembers == 1;
+            return atName ? key == "name" : key == "value" && documentMembers == 2;
+        }
+        if (depth == kRows) return sink->BeginRow(key);
+
+        const int position = sink->fieldPositions.Find(key);
+        if (position >= 0) field = sink->fields[position];
+        return position >= 0;
+    }
+
+    template <class Value>
+    bool Store(Value value) {
+        const auto store = [&]<class Field>(Field* target) {
+            if constexpr (List<Field>) {
+                return depth == kList && Assign(target->emplace_back(), value);
+            } else {
+                return Assign(*target, value);
+            }
+        };
+        return depth >= kRow && std::visit(store, field);
+    }
+
+    /// Text with escapes in it comes in several pieces.
+    bool Gather(Piece piece) {
+        gathering.append(piece.data(), piece.size());
+        return true;
+    }
+
+    /// The text that ends with this piece. It lasts until the next call.
+    std::string_view Whole(Piece last) {
+        if (gathering.empty()) return {last.data(), last.size()};
+        Gather(last);
+        gathered = std::exchange(gathering, {});
+        return gathered;
+    }
+
+    Open open;
+    int depth = 0;
+    int documentMembers = 0;
+    bool atName = false;
+    FieldAddress field;
+    std::string gathering;
+    std::string gathered;
+};
+
+}  // namespace
+
+bool StreamRows(std::string_view text, std::unique_ptr<RowSink> (*open)(std::string_view name)) {
+    boost::json::basic_parser<RowBuilder> parser(boost::json::parse_options(), open);
+    boost::json::error_code failure;
+    const std::size_t used = parser.write_some(/*more=*/false, text.data(), text.size(), failure);
+    if (failure || used < text.size()) return false;
+
+    parser.handler().sink->Install();
+    return true;
+}
+
+}  // namespace vorlane::Tables

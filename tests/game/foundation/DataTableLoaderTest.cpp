@@ -1,0 +1,166 @@
+#include "game/foundation/tables/DataTableLoader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/JsonMapping.h"
+#include "base/Log.h"
+#include "engine/Resources.h"
+#include "game/foundation/tables/Tables.h"
+#include "platform/DataFolder.h"
+#include "support/TestTables.h"
+
+namespace vorlane {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class DataTableLoaderTest : public testing::Test {
+protected:
+    DataTableLoaderTest() {
+        Log::SetSink([this](LogLevel, std::string_view message) { logged.emplace_back(message); });
+    }
+
+    /// Writes a document into a resource folder of the test's own.
+    void Ship(const std::string& file, std::string_view text) {
+        Resources::SetFolder(DataFolder::PathOf("resources"));
+        const auto path = Resources::Folder() / "ScriptTables/DataTables" / (file + ".json");
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    static bool Convert(std::string_view text) { return DataTableLoader::FromTextConvert(text); }
+
+    std::vector<std::string> logged;
+};
+
+TEST_F(DataTableLoaderTest, KeepsDocumentOrderAndWideNumbers) {
+    EXPECT_EQ(Tables::Exp::Get(1), nullptr);
+    SetTable("Exp",
+             R"({"9": {"NeedExp": 1}, "2": {"NeedExp": 18446744073709551615, "unknown": []}, "9": {"NeedExp": 7}})");
+
+    auto& rows = Tables::Exp::data();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows.at(0).NeedExp, 7U);
+    EXPECT_EQ(rows.IndexOf(2), 1);
+    EXPECT_EQ(Tables::Exp::Get(2)->NeedExp, UINT64_MAX);
+}
+
+TEST_F(DataTableLoaderTest, OnlyAGoodDocumentReplacesItsTable) {
+    SetTable("Item", R"({"10001": {"SellPrice": 5}})");
+    const Tables::Item* held = Tables::Item::Get(10001);
+
+    EXPECT_FALSE(Convert(R"({"name": "Item", "value": {"10002": {}, "sword": {}}})"));
+    EXPECT_FALSE(Convert(R"({"name": "Item", "value": {"10002": {"Ability": 3}}})"));
+    EXPECT_TRUE(Convert(R"({"name": "item", "value": {}})"));
+    EXPECT_TRUE(Convert(R"({"name": "Interchangeitem", "value": {"1": {}}})"));
+    EXPECT_EQ(Tables::Item::Get(10001), held);
+    EXPECT_EQ(Tables::Item::Get(10002), nullptr);
+    EXPECT_TRUE(Tables::Interchangeitem::data().empty());
+
+    EXPECT_TRUE(Convert(R"({"name": "Item"})"));
+    EXPECT_TRUE(Tables::Item::data().empty());
+    EXPECT_EQ(held->SellPrice, 5) << "a row outlives its table's reload";
+}
+
+TEST_F(DataTableLoaderTest, ABrokenTitleDocumentIsLoggedAndHoldsNothingUp) {
+    Ship("TitleScene/Broken", "{");
+    Ship("TitleScene/TitleTextKey", R"({"name": "TitleTextKey", "value": {"Start": {"TitleTextEng": "Go"}}})");
+    DataTableLoader::LoadTitleSceneTable();
+
+    EXPECT_TRUE(DataTableLoader::LoadedTitleSceneTable);
+    EXPECT_NE(Tables::TitleTextKey::Get("Start"), nullptr);
+    EXPECT_THAT(logged, ElementsAre(HasSubstr("Broken")));
+}
+
+TEST_F(DataTableLoaderTest, TheFullLoadSkipsBrokenAndDeferredTables) {
+    Ship("Ability", R"({"name": "Ability", "value": {"one": {}}})");
+    Ship("Define", R"({"name": "Define", "value": {"Need": {"value": 7.9}}})");
+    Ship("InGamePrice", R"({"name": "InGamePrice", "value": {"Cost": {"demandGoodsQty": 3}}})");
+    const Task load = DataTableLoader::LoadAllFromResourcesAsync();
+    load.Join();
+
+    EXPECT_FALSE(load.IsFaulted());
+    EXPECT_TRUE(DataTableLoader::Loaded);
+    EXPECT_THAT(logged, ElementsAre(HasSubstr("Ability")));
+    EXPECT_EQ(Tables::Define::Int("Need", 0), 7);
+    EXPECT_TRUE(Tables::InGamePrice::data().empty());
+
+    DataTableLoader::LoadDeferredAsync().Join();
+    Tables::InGamePrice::Get("Cost")->SetQtyOverride(0);
+    DataTableLoader::EnsureDeferredTable("InGamePrice");
+    DataTableLoader::EnsureInGamePriceLoaded();
+    EXPECT_EQ(Tables::InGamePrice::Get("Cost")->demandGoodsQty, 0) << "a loaded table is left alone";
+
+    Tables::InGamePrice::Install();
+    DataTableLoader::EnsureInGamePriceLoaded();
+    EXPECT_EQ(Tables::InGamePrice::Get("Cost")->demandGoodsQty, 3);
+}
+
+TEST_F(DataTableLoaderTest, EveryShippedDocumentConverts) {
+    LoadShippedTables();
+    EXPECT_THAT(logged, testing::IsEmpty());
+}
+
+template <class... Rows>
+std::string Dump() {
+    std::string text;
+    const auto append = [&](auto& rows) {
+        for (const auto& row : rows) text += ToJsonText(row);
+    };
+    (append(Rows::data()), ...);
+    return text;
+}
+
+TEST_F(DataTableLoaderTest, StreamedRowsEqualConvertedOnes) {
+    using namespace Tables;
+    const auto dump = Dump<Item, Goods, Ticket, Skill, Crystal, Dungeon, TextKey>;
+    LoadShippedTables();
+    const std::string streamed = dump();
+
+    for (const char* name : {"Item", "Goods", "Ticket", "Skill", "Crystal", "Dungeon", "TextKey"}) {
+        const std::string text = Resources::Read(Concat("ScriptTables/DataTables/", name)).value();
+        ASSERT_TRUE(DataTableLoader::FromJsonConvert(Json::Parse(text).value()));
+    }
+    EXPECT_TRUE(streamed == dump());
+}
+
+TEST_F(DataTableLoaderTest, AHandWrittenDocumentMayBeLooser) {
+    for (const char* text : {R"({"value": {"1": {"MonsterCount": 4}}, "name": "StageSpawn"})",
+                             R"({"name": "StageSpawn", "value": {"1": {"MonsterCount": "4", "MonsterIndex": null}}})",
+                             R"({"name": "StageSpawn", "value": {"1": {"note": {"a": [[]]}, "MonsterCount": 4.0}}})"}) {
+        Tables::StageSpawn::Install();
+        ASSERT_TRUE(Convert(text)) << text;
+        EXPECT_EQ(Tables::StageSpawn::Get(1)->MonsterCount, 4) << text;
+    }
+    for (const char* rows :
+         {"[]", R"({"1": [[]]})", R"({"1": 2})", R"({"1": {"MonsterCount": 5000000000}})",
+          R"({"1": {"MonsterCount": [1]}})", R"({"1": {"MonsterIndex": [{}]}})", R"({"1": {"key": 1)"}) {
+        EXPECT_FALSE(Convert(Concat(R"({"name": "StageSpawn", "value": )", rows, "}"))) << rows;
+    }
+}
+
+TEST(DungeonRowTest, DerivedRowsLeaveTheTableAlone) {
+    SetTable("Dungeon", R"({"1": {"Type": 1, "MonsterLv": 4, "MonsterLvIncrease": 2, "BossLv": 9, "BossAtkLv": 8,
+                                  "TimeLimit": 30, "SpawnGroup": [5], "StagePrefabs": "cave"},
+                            "2": {"Type": 5, "Floor": 3, "BossIndex": 77, "BossLv": 1, "StagePrefabs": "peak"}})");
+    const Tables::Dungeon* row = Tables::Dungeon::Get(1);
+
+    const auto rift = row->CrystalCloneWithBoss(Tables::Dungeon::Get(2))->CrystalWithBossLv(0, 500);
+    EXPECT_EQ(std::tuple(rift->Type, rift->BossIndex, rift->StagePrefabs, rift->BossLv, rift->BossAtkLv),
+              std::tuple(1, 77, "peak", 9, 500));
+
+    const auto tower = row->TowerClone();
+    EXPECT_EQ(std::tuple(tower->key, tower->Type, tower->MonsterLv, tower->MonsterLvIncrease, tower->TimeLimit),
+              std::tuple(0, 7, 4, 0, 30));
+    EXPECT_THAT(tower->ClearReward, ElementsAre("__tower_none__"));
+    EXPECT_TRUE(tower->SpawnGroup.empty());
+    EXPECT_EQ(std::tuple(row->BossAtkLv, row->StagePrefabs), std::tuple(8, "cave"));
+}
+
+}  // namespace
+}  // namespace vorlane
