@@ -14,10 +14,9 @@ namespace vorlane {
 
 void InstallGame() {
     art::InstallArt();
-
-    Scene::AddBootRoutine(ServerClock::Boot);
     UiString::Install();
 
+    Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "base/Clock.h"
 #include "base/Json.h"
 #include "base/Random.h"
-#include "engine/FrameLoop.h"
 #include "game/app/server/ServerClock.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "support/EngineTest.h"
 #include "support/TestTables.h"
 
 namespace vorlane {
@@ -63,7 +62,7 @@ TEST(SkillCraftRemoteTest, LimitsOnlySkillRecipes) {
     EXPECT_FALSE(allows(7)) << "no skill of that grade exists";
 }
 
-class RateEventTest : public testing::Test {
+class RateEventTest : public EngineTest {
 protected:
     RateEventTest() {
         SetTable("Jewel", R"({"108": {"JewelGrade": 8}})");
@@ -80,7 +79,6 @@ protected:
         RateEvent::Apply(Json::Object().Set(kind, event));
     }
 
-    VirtualClock clock;
     const Tables::ProductionItem* recipe = nullptr;
 };
 
@@ -107,10 +105,7 @@ TEST_F(RateEventTest, AClosingWindowIsAnnounced) {
     int changes = 0;
     RateEvent::Changed().Add([&] { ++changes; });
     RateEvent::Boot();
-    for (int second = 0; second < 15; ++second) {
-        clock.AdvanceSeconds(1);
-        FrameLoop::Step(1, false);
-    }
+    RunSeconds(15);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(RateEvent::CraftProbText(recipe), "5%");
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
-#include "engine/FrameLoop.h"
 #include "game/app/server/ServerContext.h"
 #include "game/content/smithy/EquipSlotUnlock.h"
 #include "game/content/smithy/GoldenEquip.h"
@@ -14,7 +13,7 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
-#include "support/TestTables.h"
+#include "support/GameTest.h"
 
 namespace vorlane {
 namespace {
@@ -72,7 +71,7 @@ TEST(ImmortalGateTest, AnAbsentNodeClosesButKeepsItsPrices) {
     EXPECT_EQ(product->BM_Price, 500);
 }
 
-class ImmortalItemTest : public testing::Test {
+class ImmortalItemTest : public BareGameTest {
 protected:
     static constexpr int kMythicRing = 15096, kImmortalSword = 12097, kImmortalAxe = 12098;
 
@@ -132,25 +131,15 @@ TEST_F(ImmortalItemTest, TheBestOwnedWeaponRaisesSkillDamageWithinASecond) {
     EXPECT_EQ(ImmortalSkillBonus::Apply(INT64_MAX - 1), INT64_MAX - 1);
     Own(kImmortalSword, 1, 7);
     Own(kImmortalAxe, 0, 10);
-    FrameLoop::Step(1, false);
+    RunSeconds(1.1);
 
     EXPECT_NEAR(ImmortalSkillBonus::ApplyD(1000), 2200, 0.001);
     EXPECT_EQ(ImmortalSkillBonus::Apply(INT64_MAX - 1), INT64_MAX);
 }
 
-class ImmortalStatsTest : public testing::Test {
+class ImmortalStatsTest : public BareGameTest {
 protected:
-    ImmortalStatsTest() {
-        Cloud::Client().Start({.lockstep = true});
-        SignInAsNewGuest();
-    }
-    ~ImmortalStatsTest() override { Cloud::Client().Stop(); }
-
-    static void SignInAsNewGuest() {
-        Cloud::Auth().SignOut();
-        Cloud::Auth().SignInAnonymously({});
-        Cloud::Client().Settle();
-    }
+    ImmortalStatsTest() { SignInAsGuest(); }
 };
 
 TEST_F(ImmortalStatsTest, CountsInTotalAndByTheInnermostValidRoute) {
@@ -182,7 +171,8 @@ TEST_F(ImmortalStatsTest, ARestoreLowersNoCountAndMixesNoCharacters) {
     EXPECT_EQ(Parsed(merged)["c"]["stone_get"], Parsed(R"({"_": 5, "summon": 5, "mail": 3})"));
 
     ImmortalStats::Add("stone_get", 1);
-    SignInAsNewGuest();
+    Cloud::Auth().SignOut();
+    SignInAsGuest();
     ImmortalStats::Flush();
     ImmortalStats::MergeAfterRestore(captured);
     EXPECT_EQ(Preferences::GetString(ImmortalStats::PREF_KEY), merged);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/FrameLoop.h"
+#include "game/actions/NetworkManager.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/util/SerializableDictionary.h"
 #include "game/foundation/util/Singleton.h"
@@ -13,7 +14,8 @@
 #include "game/foundation/util/UtilityJson.h"
 #include "game/foundation/util/WaitCache.h"
 #include "platform/Preferences.h"
-#include "support/TestTables.h"
+#include "platform/cloud/Cloud.h"
+#include "support/GameTest.h"
 #include "widgets/Label.h"
 
 namespace vorlane {
@@ -126,6 +128,24 @@ TEST(UtilityTest, WaitsAreRoundedToSteps) {
     for (const auto& [asked, given] : {std::pair(-1.0F, 0.0F), {0.025F, 0.0F}, {0.075F, 0.1F}, {0.26F, 0.25F}}) {
         EXPECT_FLOAT_EQ(WaitCache::Get(asked).seconds, given) << asked;
     }
+}
+
+using SignOutTest = BareGameTest;
+
+TEST_F(SignOutTest, ForgetsTheUserAtOnceAndGoesOnASecondLater) {
+    SignInAsGuest();
+    Preferences::SetString("LOGIN_PLATFORM", "guest");
+    NetworkManager::Instance()->canUseNetwork = true;
+
+    bool wentOn = false;
+    StartGlobal(Utility::SignOut([&] { wentOn = true; }));
+    RunSeconds(0.9);
+    EXPECT_EQ(Cloud::Auth().CurrentUser(), nullptr);
+    EXPECT_EQ(Preferences::GetString("LOGIN_PLATFORM"), "");
+    EXPECT_FALSE(NetworkManager::Instance()->canUseNetwork);
+    EXPECT_FALSE(wentOn);
+    RunSeconds(0.2);
+    EXPECT_TRUE(wentOn);
 }
 
 class Treasury : public SingletonGameObject<Treasury> {};

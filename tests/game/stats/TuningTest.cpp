@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/FrameLoop.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/stats/tuning/RemoteCfgCache.h"
 #include "game/stats/tuning/RemoteDocument.h"
@@ -9,6 +8,7 @@
 #include "game/stats/tuning/Tolerant.h"
 #include "game/stats/tuning/TuningReader.h"
 #include "platform/cloud/Cloud.h"
+#include "support/EngineTest.h"
 
 namespace vorlane {
 namespace {
@@ -71,25 +71,17 @@ TEST(RemoteNextTest, LayersApplyInOrderWhenOnOrForced) {
     EXPECT_EQ(RemoteNext::LastApplied()["combat"], "");
 }
 
-class RemoteDocumentTest : public testing::Test {
+class RemoteDocumentTest : public EngineTest {
 protected:
     static constexpr const char* kPath = "config/tuningTest";
 
     RemoteDocumentTest() {
-        Cloud::Client().Start({.lockstep = true});
+        Cloud::Open();
         Publish(1);
     }
-    ~RemoteDocumentTest() override { Cloud::Client().Stop(); }
 
     static void Publish(int rate) { Cloud::Client().OperatorSet(kPath, Json::Object({{"rate", rate}})); }
     static void Apply(const Json& node) { applied.push_back(node["rate"].AsInt(-1)); }
-
-    static void Pass(int seconds) {
-        for (int second = 0; second < seconds; ++second) {
-            FrameLoop::Step(1, false);
-            Cloud::Client().Settle();
-        }
-    }
 
     static inline std::vector<int> applied;
 };
@@ -100,10 +92,10 @@ TEST_F(RemoteDocumentTest, StartsFromTheCachedCopyAndFollowsTheNode) {
     RemoteDocument::Follow(kPath, Apply);
     EXPECT_FALSE(document.IsLoaded());
 
-    Pass(1);
+    RunSeconds(1);
     EXPECT_EQ(RemoteCfgCache::Load("Copy")["rate"], 1);
     Cloud::Client().OperatorSet(kPath, Json());
-    Pass(1);
+    RunSeconds(1);
     EXPECT_THAT(applied, ElementsAre(7, 1, -1));
     EXPECT_TRUE(RemoteCfgCache::Load("Copy").IsNull());
 }
@@ -111,18 +103,18 @@ TEST_F(RemoteDocumentTest, StartsFromTheCachedCopyAndFollowsTheNode) {
 TEST_F(RemoteDocumentTest, AttachesAgainAfterAnError) {
     Cloud::Faults().Add({.target = kPath, .code = CloudErrorCode::PermissionDenied});
     RemoteDocument::Follow(kPath, Apply, {.retrySeconds = 60});
-    Pass(55);
+    RunSeconds(55);
     EXPECT_TRUE(applied.empty());
-    Pass(10);
+    RunSeconds(10);
     EXPECT_THAT(applied, ElementsAre(1));
 }
 
 TEST_F(RemoteDocumentTest, CanWaitForTheTables) {
     RemoteDocument::Follow(kPath, Apply, {.waitForTables = true});
-    Pass(2);
+    RunSeconds(2);
     Publish(2);
     DataTableLoader::Loaded = true;
-    Pass(2);
+    RunSeconds(2);
     EXPECT_THAT(applied, ElementsAre(2));
 }
 

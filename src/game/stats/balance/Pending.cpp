@@ -10,10 +10,6 @@ void ResonanceWeaponBonus::Invalidate() {}
 
 namespace vorlane {
 
-int EquipDupRule::EquippedCount(const std::shared_ptr<InvenItem>& item) {
-    return 0;
-}
-
 int EquipDupRule::ReservedCount(const std::shared_ptr<InvenItem>& item) {
     return 0;
 }
