@@ -1,5 +1,7 @@
 #include "backend/Dispatcher.h"
 
+#include <vector>
+
 #include "backend/Endpoint.h"
 #include "backend/functions/Functions.h"
 #include "backend/protocol/Refusal.h"

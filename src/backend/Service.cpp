@@ -1,6 +1,9 @@
 #include "backend/Service.h"
 
 #include <future>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "backend/Dispatcher.h"
 #include "backend/WorkQueue.h"

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "backend/functions/Functions.h"
 #include "backend/services/Characters.h"
 #include "base/Strings.h"

@@ -1,5 +1,7 @@
 #include "backend/functions/Functions.h"
 
+#include <algorithm>
+
 #include "backend/protocol/Refusal.h"
 #include "backend/services/Characters.h"
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "backend/functions/Functions.h"
 
 namespace vorlane::backend {

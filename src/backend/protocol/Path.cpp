@@ -1,5 +1,7 @@
 #include "backend/protocol/Path.h"
 
+#include <algorithm>
+
 #include "backend/protocol/Refusal.h"
 #include "base/Unicode.h"
 

@@ -1,5 +1,7 @@
 #include "backend/protocol/Request.h"
 
+#include <algorithm>
+
 #include "backend/Endpoint.h"
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"

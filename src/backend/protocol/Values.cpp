@@ -1,5 +1,7 @@
 #include "backend/protocol/Values.h"
 
+#include <cmath>
+
 #include "backend/protocol/Refusal.h"
 
 namespace vorlane::backend {

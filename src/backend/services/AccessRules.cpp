@@ -1,5 +1,9 @@
 #include "backend/services/AccessRules.h"
 
+#include <map>
+#include <optional>
+#include <vector>
+
 #include "backend/protocol/Refusal.h"
 #include "backend/services/Characters.h"
 #include "backend/services/SaveRules.h"

@@ -1,5 +1,8 @@
 #include "backend/services/Accounts.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -1,5 +1,9 @@
 #include "backend/services/Documents.h"
 
+#include <algorithm>
+#include <optional>
+#include <set>
+
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"
 #include "backend/services/IndexValue.h"

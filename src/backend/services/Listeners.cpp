@@ -1,5 +1,7 @@
 #include "backend/services/Listeners.h"
 
+#include <utility>
+
 #include "backend/protocol/Refusal.h"
 
 namespace vorlane::backend {

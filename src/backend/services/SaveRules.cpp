@@ -1,5 +1,7 @@
 #include "backend/services/SaveRules.h"
 
+#include <algorithm>
+
 #include "backend/services/Characters.h"
 #include "base/Numbers.h"
 

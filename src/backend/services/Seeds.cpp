@@ -1,6 +1,7 @@
 #include "backend/services/Seeds.h"
 
 #include <fstream>
+#include <optional>
 
 #include "backend/services/Tree.h"
 #include "backend/store/Store.h"

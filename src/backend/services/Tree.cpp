@@ -1,5 +1,8 @@
 #include "backend/services/Tree.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "backend/protocol/Refusal.h"
 #include "backend/store/Store.h"
 #include "base/Strings.h"

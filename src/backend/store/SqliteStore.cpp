@@ -2,6 +2,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include "backend/store/Store.h"
 
 namespace vorlane::backend {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "backend/web/Pages.h"
 #include "base/DateTime.h"
 #include "base/Format.h"

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "backend/services/Seeds.h"
 #include "backend/web/Pages.h"
 #include "base/Format.h"

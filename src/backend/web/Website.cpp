@@ -1,5 +1,8 @@
 #include "backend/web/Website.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"
 #include "backend/web/Pages.h"

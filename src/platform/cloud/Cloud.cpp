@@ -1,6 +1,7 @@
 #include "platform/cloud/Cloud.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "backend/Service.h"
 #include "base/Clock.h"

@@ -1,5 +1,7 @@
 #include "platform/cloud/CloudAuth.h"
 
+#include <algorithm>
+
 #include "platform/cloud/CloudConnection.h"
 
 namespace vorlane {

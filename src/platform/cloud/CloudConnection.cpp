@@ -1,5 +1,9 @@
 #include "platform/cloud/CloudConnection.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
 #include "backend/Service.h"
 #include "base/Clock.h"
 #include "base/Encoding.h"

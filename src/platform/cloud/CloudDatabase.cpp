@@ -1,5 +1,7 @@
 #include "platform/cloud/CloudDatabase.h"
 
+#include <algorithm>
+
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Random.h"

@@ -1,5 +1,8 @@
 #include "platform/cloud/CloudLink.h"
 
+#include <charconv>
+#include <utility>
+
 #include "backend/Endpoint.h"
 
 namespace vorlane {

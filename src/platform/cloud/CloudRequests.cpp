@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "backend/Endpoint.h"
 #include "base/Clock.h"
 #include "platform/cloud/CloudConnection.h"

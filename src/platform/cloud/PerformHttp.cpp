@@ -1,5 +1,7 @@
 #include <curl/curl.h>
 
+#include <cmath>
+
 #include "base/Strings.h"
 #include "platform/cloud/HttpClient.h"
 

@@ -2,6 +2,8 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <deque>
+#include <optional>
 #include <thread>
 
 #include "backend/Endpoint.h"

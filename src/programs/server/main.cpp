@@ -1,8 +1,14 @@
+#include <arpa/inet.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "backend/Service.h"
 #include "backend/net/Server.h"
@@ -40,6 +46,12 @@ void ReadListenAddress(const std::string& text, backend::ServerOptions& server) 
     server.port = static_cast<uint16_t>(port);
     server.address = text.substr(0, colon);
     std::erase_if(server.address, [](char character) { return character == '[' || character == ']'; });
+
+    in6_addr parsed{};
+    const int family = server.address.find(':') == std::string::npos ? AF_INET : AF_INET6;
+    if (inet_pton(family, server.address.c_str(), &parsed) != 1) {
+        throw std::invalid_argument("--listen takes a numeric address, such as 127.0.0.1");
+    }
 }
 
 Settings ReadSettings(const std::vector<std::string>& arguments) {

@@ -1,0 +1,284 @@
+// Loads a server on loopback: many devices stay connected and listen, while new guests sign in and saves are
+// uploaded at fixed rates. Requests go out on schedule whether or not earlier ones are answered, and a latency
+// counts from the scheduled moment, so a server that falls behind cannot hide it.
+//
+//     CloudLoad [SECONDS [RATE_FACTOR]]
+//
+// The store is made in the temporary folder, which must be on a real disk for the figures to mean anything.
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "backend/Service.h"
+#include "backend/net/Server.h"
+#include "base/Encoding.h"
+#include "base/Format.h"
+#include "base/Random.h"
+
+namespace {
+
+using namespace vorlane;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using Tcp = asio::ip::tcp;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kDevices = 2000;
+constexpr double kSignInsPerSecond = 1000;
+constexpr double kUploadsPerSecond = 300;
+constexpr size_t kSaveBytes = 50 * 1024;
+
+void Check(beast::error_code error) {
+    if (error) throw beast::system_error(error);
+}
+
+/// One connection, which lives until Close.
+class Device : public std::enable_shared_from_this<Device> {
+public:
+    using OnReply = std::function<void(const Json& value)>;
+
+    explicit Device(asio::io_context& context) : socket(context) {}
+
+    /// Connects and signs in as a new guest.
+    void Join(const Tcp::endpoint& server, std::function<void()> joined) {
+        Ask(Json::Object({{"op", "auth.anonymous"}}), [this, joined](const Json& grant) {
+            uid = grant["user"]["uid"].AsText();
+            token = grant["token"].AsText();
+            joined();
+        });
+        socket.next_layer().async_connect(server, [this, self = shared_from_this()](beast::error_code error) {
+            Check(error);
+            socket.next_layer().set_option(Tcp::no_delay(true));
+            socket.async_handshake("localhost", backend::kSocketPath, [this, self](beast::error_code error) {
+                Check(error);
+                open = true;
+                Write();
+                Read();
+            });
+        });
+    }
+
+    /// Follows what a running game follows.
+    void Listen(const OnReply& done) {
+        const std::string paths[] = {"config/combat", "config/bossFarm", "config/cloud",    "maintenance",
+                                     "notice",        "blocked/" + uid,  "sessions/" + uid, "saves/" + uid + "/sver"};
+        for (const std::string& path : paths) {
+            const bool isLast = &path == std::end(paths) - 1;
+            Ask(Json::Object({{"op", "db.listen"}, {"listener", lastId}, {"path", path}}), isLast ? done : nullptr);
+        }
+    }
+
+    void Upload(const std::string& payload, const OnReply& done) {
+        const std::string wid = SecureRandom::Hex(16);
+        const Json save = Json::Object({{"payload", wid + payload},
+                                        {"sver", ++version},
+                                        {"wid", wid},
+                                        {"hash", wid},
+                                        {"head", Concat(version, '|', wid, '|', wid)},
+                                        {"clientTs", version},
+                                        {"ts", Json::Object({{"$server", "time"}})},
+                                        {"ver", "1.0"},
+                                        {"summary", "{}"},
+                                        {"resetEpoch", 0}});
+        Ask(Json::Object({{"op", "db.update"}, {"path", "saves/" + uid}, {"children", save}}), done);
+    }
+
+    void Close() {
+        open = false;
+        socket.next_layer().close();
+    }
+
+private:
+    void Ask(Json message, OnReply done) {
+        waiting[++lastId] = std::move(done);
+        unsent.push_back(message.Set("id", lastId).Set("token", token).Dump());
+        if (open && unsent.size() == 1) Write();
+    }
+
+    void Write() {
+        socket.async_write(asio::buffer(unsent.front()),
+                           [this, self = shared_from_this()](beast::error_code error, size_t) {
+                               Check(error);
+                               unsent.pop_front();
+                               if (!unsent.empty()) Write();
+                           });
+    }
+
+    void Read() {
+        socket.async_read(buffer, [this, self = shared_from_this()](beast::error_code error, size_t) {
+            Check(error);
+            const Json message = Json::Parse(beast::buffers_to_string(buffer.data())).value();
+            buffer.clear();
+            if (message.Has("error")) throw std::runtime_error(message.Dump());
+
+            const auto request = waiting.extract(message["id"].AsInt());
+            if (request && request.mapped()) request.mapped()(message["value"]);
+            if (open) Read();
+        });
+    }
+
+    beast::websocket::stream<Tcp::socket, false> socket;
+    beast::flat_buffer buffer;
+    std::deque<std::string> unsent;
+    std::map<int, OnReply> waiting;
+    std::string uid;
+    std::string token;
+    int lastId = 0;
+    int version = 0;
+    bool open = false;
+};
+
+/// Starts an operation at a fixed rate and times each one.
+class Load {
+public:
+    using Operation = std::function<void(size_t number, std::function<void()> done)>;
+
+    Load(asio::io_context& context, double perSecond, double seconds, Operation operation)
+        : timer(context),
+          perSecond(perSecond),
+          total(static_cast<size_t>(perSecond * seconds)),
+          operation(std::move(operation)) {
+        Schedule(0);
+    }
+
+    bool Finished() const { return latencies.size() == total; }
+
+    void Report(const char* name) {
+        std::ranges::sort(latencies);
+        std::printf("%-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name,
+                    total / std::chrono::duration<double>(lastAnswer - start).count(), latencies[total / 2],
+                    latencies[total * 99 / 100], latencies.back());
+    }
+
+private:
+    void Schedule(size_t number) {
+        if (number == total) return;
+        timer.expires_at(DueTime(number));
+        timer.async_wait([this, next = number](beast::error_code) mutable {
+            for (; next < total && DueTime(next) <= Steady::now(); ++next) {
+                operation(next, [this, due = DueTime(next)] { Record(due); });
+            }
+            Schedule(next);
+        });
+    }
+
+    Steady::time_point DueTime(size_t number) const {
+        return start + std::chrono::nanoseconds(static_cast<int64_t>(1e9 * number / perSecond));
+    }
+
+    void Record(Steady::time_point due) {
+        lastAnswer = Steady::now();
+        latencies.push_back(std::chrono::duration<double, std::milli>(lastAnswer - due).count());
+    }
+
+    asio::steady_timer timer;
+    const double perSecond;
+    const size_t total;
+    const Operation operation;
+    const Steady::time_point start = Steady::now();
+    Steady::time_point lastAnswer;
+    std::vector<double> latencies;
+};
+
+/// The server, in a process of its own so that its memory can be told apart.
+class ForkedServer {
+public:
+    ForkedServer() {
+        int channel[2];
+        if (pipe(channel) != 0 || (pid = fork()) < 0) throw std::runtime_error("cannot start the server");
+        if (pid == 0) Serve(channel[1]);
+        close(channel[1]);
+        if (read(channel[0], &port, sizeof port) != sizeof port) throw std::runtime_error("the server did not start");
+    }
+
+    ~ForkedServer() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::filesystem::remove_all(folder);
+    }
+
+    Tcp::endpoint Address() const { return {asio::ip::address_v4::loopback(), port}; }
+
+    double PeakMemoryMb() const {
+        std::ifstream status(Format("/proc/{0}/status", pid));
+        double kilobytes = 0;
+        for (std::string word; status >> word;) {
+            if (word == "VmHWM:") status >> kilobytes;
+        }
+        return kilobytes / 1024;
+    }
+
+private:
+    [[noreturn]] void Serve(int channel) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const auto resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
+        backend::Service service({.folder = folder, .resources = resources});
+        const backend::Server server(service, {});
+        port = static_cast<uint16_t>(std::stoi(server.Url().substr(server.Url().rfind(':') + 1)));
+        if (write(channel, &port, sizeof port) != sizeof port) _exit(EXIT_FAILURE);
+        while (true) pause();
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4));
+    pid_t pid = 0;
+    uint16_t port = 0;
+};
+
+std::vector<std::shared_ptr<Device>> ConnectDevices(asio::io_context& context, const Tcp::endpoint& server) {
+    std::vector<std::shared_ptr<Device>> devices;
+    int listening = 0;
+    for (int i = 0; i < kDevices; ++i) {
+        Device* device = devices.emplace_back(std::make_shared<Device>(context)).get();
+        device->Join(server, [device, &listening] { device->Listen([&listening](const Json&) { ++listening; }); });
+    }
+    while (listening < kDevices) context.run_one();
+    return devices;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
+    const double factor = argc > 2 ? std::stod(argv[2]) : 1;
+
+    rlimit descriptors{};
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+
+    const ForkedServer server;
+    asio::io_context context;
+    const auto devices = ConnectDevices(context, server.Address());
+    const std::string payload = Base64Encode(SecureRandom::Bytes(kSaveBytes * 3 / 4));
+
+    Load signIns(context, kSignInsPerSecond * factor, seconds, [&](size_t, std::function<void()> done) {
+        const auto guest = std::make_shared<Device>(context);
+        guest->Join(server.Address(), [guest = guest.get(), done] {
+            guest->Close();
+            done();
+        });
+    });
+    Load uploads(context, kUploadsPerSecond * factor, seconds, [&](size_t number, std::function<void()> done) {
+        devices[number % kDevices]->Upload(payload, [done](const Json&) { done(); });
+    });
+    while (!signIns.Finished() || !uploads.Finished()) context.run_one();
+
+    std::printf("%d devices connected and listening, for %.0f s\n", kDevices, seconds);
+    signIns.Report("sign-ins");
+    uploads.Report("uploads");
+    std::printf("server's peak memory: %.0f MB\n", server.PeakMemoryMb());
+}
