@@ -1,0 +1,141 @@
+#include "engine/app/App.h"
+#include "game/app/server/ClockProber.h"
+#include "game/app/server/ServerClock.h"
+#include "game/content/stages/UIRestReward.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::Optional;
+
+constexpr std::int64_t kHourMs = 3'600'000;
+
+class ServerClockTest : public BareGameTest {
+protected:
+    /// Boots against the embedded backend and waits for the first anchor.
+    static void BootOnline() {
+        Cloud::Open();
+        ServerClock::Boot();
+        ASSERT_TRUE(RunUntil(ServerClock::Trusted, 1));
+    }
+
+    void MoveDeviceClock(std::int64_t milliseconds) {
+        clock.SetUtcNow(DateTime::FromUnixMs(Clock::UnixMs() + milliseconds));
+    }
+
+    const std::int64_t start = Clock::UnixMs();
+};
+
+TEST_F(ServerClockTest, WithoutAnAnchorTheDeviceIsHeldToTwelveHoursPastTheLastTrustedTime) {
+    Preferences::SetString(ServerClock::PREF_LAST_TRUSTED, std::to_string(start));
+    EXPECT_EQ(ServerClock::UtcNowMs(), start);
+
+    clock.AdvanceSeconds(10);
+    MoveDeviceClock(100 * kHourMs);
+    EXPECT_EQ(ServerClock::UtcNowMs(), start + 12 * kHourMs + 10'000);
+    EXPECT_FALSE(ServerClock::Trusted());
+}
+
+TEST_F(ServerClockTest, OnceAnchoredTheDeviceClockIsIgnored) {
+    ServerClock::Anchor(start + 5000, "test");
+    clock.AdvanceSeconds(1);
+    for (const std::int64_t shift : {30 * kHourMs, -60 * kHourMs}) {
+        MoveDeviceClock(shift);
+        EXPECT_EQ(ServerClock::UtcNowMs(), start + 6000);
+    }
+}
+
+TEST_F(ServerClockTest, OnlyAFreshDatedAnswerGivesATime) {
+    const auto answer = [](int status, std::map<std::string, std::string> headers) {
+        headers.emplace("date", "Wed, 15 Jan 2025 12:00:00 GMT");
+        return HttpResponse{.status = status, .headers = headers};
+    };
+    EXPECT_THAT(ClockProber::TimeOfAnswer(answer(404, {{"age", "0"}}), 300, 0), Optional(start + 650));
+    EXPECT_THAT(ClockProber::TimeOfAnswer(answer(200, {}), 0, start + 2500), Optional(start + 500));
+    EXPECT_EQ(ClockProber::TimeOfAnswer(answer(200, {}), 0, start + 2501), std::nullopt);
+    EXPECT_EQ(ClockProber::TimeOfAnswer(answer(200, {{"age", "30"}}), 0, 0), std::nullopt);
+    EXPECT_EQ(ClockProber::TimeOfAnswer(answer(200, {{"date", "soon"}}), 0, 0), std::nullopt);
+    EXPECT_EQ(ClockProber::TimeOfAnswer(answer(0, {}), 0, 0), std::nullopt);
+}
+
+TEST_F(ServerClockTest, TheFirstAnchorSyncsAndLaterOnesOnlyProbe) {
+    int synced = 0;
+    int probed = 0;
+    ServerClock::Synced().Add([&synced] { ++synced; });
+    ServerClock::Probed().Add([&probed] { ++probed; });
+    Cloud::Faults().Add({.operation = "http", .target = "/.json"});
+    BootOnline();
+    RunFrames();
+    EXPECT_EQ(synced, 1);
+    EXPECT_TRUE(Preferences::HasKey(ServerClock::PREF_LAST_TRUSTED));
+
+    ServerClock::RequestProbe();
+    ServerClock::RequestProbe();
+    RunSeconds(19);
+    EXPECT_EQ(probed, 1);
+    RunSeconds(30);
+    EXPECT_EQ(probed, 2);
+    EXPECT_EQ(synced, 1);
+}
+
+TEST_F(ServerClockTest, ADeviceThatSleptOfflineIsBelievedUpToTwelveHoursAndNeverStored) {
+    BootOnline();
+    Cloud::Client().SetOffline(true);
+    const std::int64_t before = ServerClock::UtcNowMs();
+    App::SetPaused(true);
+    MoveDeviceClock(3 * kHourMs);
+    App::SetPaused(false);
+    EXPECT_EQ(ServerClock::UtcNowMs(), before + 3 * kHourMs);
+    EXPECT_FALSE(ServerClock::ResetRestSettled(ServerClock::LocalNow()));
+
+    MoveDeviceClock(20 * kHourMs);
+    EXPECT_EQ(ServerClock::UtcNowMs(), before + 12 * kHourMs);
+    ServerClock::Persist(false);
+    EXPECT_EQ(Preferences::GetString(ServerClock::PREF_LAST_TRUSTED), std::to_string(before));
+}
+
+TEST_F(ServerClockTest, AFailedProbeIsRetriedAfterAMinute) {
+    Cloud::Open();
+    Cloud::Faults().Add({.operation = "http", .times = 4});
+    ServerClock::Boot();
+    // The connection asks for a second probe, after the 20 second gap.
+    EXPECT_FALSE(RunUntil(ServerClock::Trusted, 79));
+    EXPECT_TRUE(RunUntil(ServerClock::Trusted, 3));
+}
+
+TEST_F(ServerClockTest, RestWaitsForTheResumeSyncAndSurvivesAGoodsRenewalMeanwhile) {
+    LoadAccount();
+    BootOnline();
+    Utility::nowScene = SCENE::INGAME;
+    const Ref<UIRestReward> popup = UIRestReward::Instance = Spawn<UIRestReward>();
+    App::SetPaused(true);
+    PassTime(TimeSpan(1, 0, 0));
+    Cloud::Faults().Add({.operation = "http", .effect = CloudFault::Effect::LoseReply, .times = 2});
+    App::SetPaused(false);
+
+    RunSeconds(7);
+    Store().RenewalGoods();
+    EXPECT_EQ(popup->totalMin, 0);
+    RunSeconds(1.5);
+    EXPECT_EQ(popup->totalMin, 60);
+}
+
+TEST_F(ServerClockTest, TheRestMarkOnlyMovesBackOnceTrusted) {
+    const DateTime now = ServerClock::LocalNow();
+    const DateTime earlier = now.AddHours(-1);
+    ServerClock::MarkRestSettled(now);
+    ServerClock::MarkRestSettled(earlier);
+    EXPECT_FALSE(ServerClock::ResetRestSettled(earlier));
+    EXPECT_EQ(ServerClock::RestStart(earlier), now);
+
+    ServerClock::Anchor(start, "test");
+    EXPECT_TRUE(ServerClock::ResetRestSettled(earlier));
+    EXPECT_EQ(ServerClock::RestStart(now.AddHours(-2)), earlier);
+}
+
+}  // namespace
+}  // namespace vorlane
