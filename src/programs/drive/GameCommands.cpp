@@ -4,9 +4,25 @@
 #include <array>
 
 #include "base/Strings.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/foundation/account/AccountManager.h"
 #include "widgets/Button.h"
 
 namespace vorlane {
+
+Json GameCommands::Account() {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) throw UiPlayer::Failure("no account is loaded");
+
+    return Json::Object({{"nickname", account->NickName},
+                         {"level", account->GetPlayerLevel()},
+                         {"stage", account->GameStage},
+                         {"bestStage", account->BestStage()},
+                         {"gold", account->Gold},
+                         {"diamonds", account->Dia},
+                         {"power", PlayerControl::Instance ? PlayerControl::Instance->beforeTeamPower : 0},
+                         {"items", account->GotItemList.size()}});
+}
 
 bool GameCommands::EndsTheGame(Ref<Node> target) {
     constexpr std::array kWords = {"Quit", "Logout", "SignOut", "Withdraw", "Restart"};

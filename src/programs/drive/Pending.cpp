@@ -7,10 +7,6 @@ void GameCommands::Enter(UiPlayer&) {
     throw UiPlayer::Failure("the game has no battle to enter yet");
 }
 
-Json GameCommands::Account() {
-    throw UiPlayer::Failure("the game has no account yet");
-}
-
 void GameCommands::Grant(int, std::int64_t) {
     throw UiPlayer::Failure("the game grants no rewards yet");
 }
