@@ -3,6 +3,7 @@
 #include "art/Art.h"
 #include "engine/Scene.h"
 #include "game/app/server/ServerClock.h"
+#include "game/app/title/UISignInForm.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
@@ -15,6 +16,7 @@ namespace vorlane {
 void InstallGame() {
     art::InstallArt();
     UiString::Install();
+    UISignInForm::Install();
 
     Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);

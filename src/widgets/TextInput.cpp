@@ -136,7 +136,7 @@ void TextInput::HandleKey(const InputEvent& event) {
 
 void TextInput::CopySelection() const {
     const auto [begin, end] = std::minmax(selectionStart, caretByte);
-    if (begin != end && SystemClipboard().write) SystemClipboard().write(value.substr(begin, end - begin));
+    if (begin != end && !isSecret && SystemClipboard().write) SystemClipboard().write(value.substr(begin, end - begin));
 }
 
 std::size_t TextInput::ByteUnderPointer() const {
@@ -164,7 +164,8 @@ void TextInput::OnFrame() {
 }
 
 void TextInput::Show() {
-    label->SetText(std::string(value).insert(caretByte, composition));
+    label->SetText(isSecret ? std::string(value.size() + composition.size(), '*')
+                            : std::string(value).insert(caretByte, composition));
     if (placeholder) placeholder->node->SetActive(label->Text().empty());
 
     const Vec2 at = label->CaretPosition(caretByte + composition.size());

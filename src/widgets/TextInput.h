@@ -45,6 +45,7 @@ public:
     ClickList onChange;
     ClickList onSubmit;      ///< Return was pressed.
     int characterLimit = 0;  ///< 0 for none.
+    bool isSecret = false;   ///< Shows a star for each byte, and cannot be copied from.
 
     Ref<Label> label;        ///< Shows the value; its pivot is on the left.
     Ref<Label> placeholder;  ///< Shown while the value is empty; optional, like the next two.

@@ -12,10 +12,6 @@ namespace {
 
 constexpr size_t kMaxWrites = 256;
 constexpr size_t kMaxFilters = 8;
-constexpr size_t kMinNameBytes = 3;
-constexpr size_t kMaxNameBytes = 64;
-constexpr size_t kMinPasswordBytes = 8;
-constexpr size_t kMaxPasswordBytes = 256;
 constexpr std::string_view kProviders[] = {"google", "apple"};
 
 constexpr std::pair<std::string_view, Operation> kOperations[] = {
@@ -107,10 +103,11 @@ std::vector<Write> DecodeUpdate(const Path& parent, Json children) {
 Credential DecodeCredential(const Json& message) {
     Credential credential{Text(message, "provider"), ToLower(Trim(Text(message, "name"))), Text(message, "password")};
     if (std::ranges::count(kProviders, credential.provider) == 0) throw Refusal::Invalid("unknown_provider");
-    if (credential.name.size() < kMinNameBytes || credential.name.size() > kMaxNameBytes) {
+    if (credential.name.size() < Credential::kMinNameBytes || credential.name.size() > Credential::kMaxNameBytes) {
         throw Refusal::Invalid("invalid_name");
     }
-    if (credential.password.size() < kMinPasswordBytes || credential.password.size() > kMaxPasswordBytes) {
+    if (credential.password.size() < Credential::kMinPasswordBytes ||
+        credential.password.size() > Credential::kMaxPasswordBytes) {
         throw Refusal::Invalid("invalid_password");
     }
     return credential;

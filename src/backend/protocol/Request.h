@@ -42,6 +42,11 @@ struct Write {
 };
 
 struct Credential {
+    static constexpr size_t kMinNameBytes = 3;
+    static constexpr size_t kMaxNameBytes = 64;
+    static constexpr size_t kMinPasswordBytes = 8;
+    static constexpr size_t kMaxPasswordBytes = 256;
+
     std::string provider;
     std::string name;  ///< In lower case.
     std::string password;
