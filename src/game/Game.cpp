@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "game/app/server/ServerClock.h"
 #include "game/app/title/UISignInForm.h"
+#include "game/battle/session/BossFarmConfig.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
@@ -19,6 +20,7 @@ void InstallGame() {
     UISignInForm::Install();
 
     Scene::AddBootRoutine(ServerClock::Boot);
+    Scene::AddBootRoutine(BossFarmConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);

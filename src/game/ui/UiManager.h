@@ -20,6 +20,8 @@ public:
 
     std::vector<Ref<UIPopup>> PopupList;  ///< The open popups, the top one last.
     bool IsSleepMode = false;
+    int ClearCount = 0;   ///< What the dungeon run has counted.
+    float ClearTime = 0;  ///< The seconds that it has taken.
 
     void StartInitOpenPopup();
     void RefreshEventNoti();

@@ -1,15 +1,41 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "game/battle/hud/CharacterInfoTag.h"
 
 namespace vorlane {
 
-/// Owns the tags above the actors' heads.
+/// Owns the pool of overhead tags, hands them to actors, and keeps each over its actor.
 class CharacterInfoTagManager : public Component {
 public:
     static inline Ref<CharacterInfoTagManager> Instance;
 
+    /// Enough for the party, an opponent and the most crowded defence wave.
+    static constexpr std::size_t kPoolSize = 100;
+
+    /// The tags made so far. They are made when first needed, and then reused for the life of the scene.
+    std::vector<Ref<CharacterInfoTag>> charInfoTags;
+
+    /// Gives the actor a fresh tag of that type, if the pool has one left.
+    void SetCharInfoTag(Ref<ObjectControl> actor, TAG_TYPE type);
+    /// Empty for an actor of a kind that has none.
+    static std::string GetNickName(Ref<ObjectControl> actor);
+    static std::string GetLevel(Ref<ObjectControl> actor);
+    /// Rewrites the hero's nickname and title.
     void RefreshPlayerProfileTags();
+    /// Takes every tag back into the pool.
+    void InitCharInfoTags();
+    /// Applies the player's show-tags setting to every tag.
+    void SetActiveTags();
+    void SetPositionCharInfoTags();
+
+private:
+    void OnCreate() override;
+    void OnLateFrame() override { SetPositionCharInfoTags(); }
+    /// After the camera has moved, so that the tags do not trail their actors.
+    int LatePriority() const override { return 1000; }
+
+    void InstantiateCharInfoTags();
+    Ref<CharacterInfoTag> TakeFreeTag();
 };
 
 }  // namespace vorlane

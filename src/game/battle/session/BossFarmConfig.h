@@ -1,15 +1,43 @@
 #pragma once
 
+#include "base/OrderedMap.h"
+
 namespace vorlane {
 
-/// Remote tuning of the boss farm window.
+class Json;
+
+/// Remote tuning of the boss farm window, and the reward multiplier of the boss run in progress.
 class BossFarmConfig {
 public:
+    static constexpr const char* FB_PATH = "config/bossFarm";
     static constexpr int DEFAULT_DURATION_SEC = 300;
+    static constexpr int MIN_DURATION_SEC = 60;
+    static constexpr int MAX_DURATION_SEC = 1800;
     static constexpr float DEFAULT_REWARD_MUL = 2;
+    static constexpr float MAX_REWARD_MUL = 5;
 
-    static int DurationSec();
-    static float RewardMul();
+    static void Boot();
+    /// Takes the document's value. What is absent or malformed gets its default.
+    static void OnChanged(const Json& node);
+
+    /// Whether a value has come from the cloud.
+    static bool Loaded() { return loaded; }
+    static int DurationSec() { return _durationSec; }
+    static float RewardMul() { return _rewardMul; }
+    static std::string MinutesText(int seconds);
+    static std::string MulText(float mul);
+
+    /// Records the multiplier of the run being entered: 1 outside a window.
+    static void MarkEntry(float mul);
+    /// Spends the recorded multiplier on a run's reward counts, diamonds excepted, and returns it.
+    /// A fraction becomes a chance of one more.
+    static float ApplyRunMul(OrderedMap<int, int>& items);
+
+private:
+    static inline int _durationSec = DEFAULT_DURATION_SEC;
+    static inline float _rewardMul = DEFAULT_REWARD_MUL;
+    static inline bool loaded = false;
+    static inline float _runMul = 1;
 };
 
 }  // namespace vorlane

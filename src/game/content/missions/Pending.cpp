@@ -7,3 +7,21 @@ namespace vorlane {
 void UIGuideMisstion::UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count) {}
 
 }  // namespace vorlane
+
+#include "game/content/missions/LockContentManager.h"
+
+namespace vorlane {
+
+bool LockContentManager::isOpen(std::string_view contentKey) const {
+    return true;
+}
+
+}  // namespace vorlane
+
+#include "game/content/missions/UIMission.h"
+
+namespace vorlane {
+
+void UIMission::RenewalQuestInfo(int questKey) {}
+
+}  // namespace vorlane

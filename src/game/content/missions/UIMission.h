@@ -8,6 +8,8 @@ namespace vorlane {
 class UIMission : public UIPopup {
 public:
     static inline Ref<UIMission> Instance;
+
+    void RenewalQuestInfo(int questKey);
 };
 
 }  // namespace vorlane

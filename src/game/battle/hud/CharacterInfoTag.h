@@ -1,0 +1,119 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "game/battle/hud/TagEnums.h"
+#include "game/foundation/records/Enums.h"
+
+namespace vorlane {
+
+class Camera;
+class Label;
+class ObjectControl;
+class OffObjTimer;
+class Sprite;
+class StatusResistMark;
+class UiEffect;
+
+/// One pooled widget that follows an actor on the screen, as a gauge or a line of text.
+/// The tag that serves as the health gauge also floats the actor's numbers and shows its buff effects.
+class CharacterInfoTag : public Component {
+public:
+    using TAG_TYPE = vorlane::TAG_TYPE;
+    using HIT_TYPE = vorlane::HIT_TYPE;
+    using SKILLPROPERTILS = vorlane::SKILLPROPERTILS;
+
+    /// A picture that marks a buff, named after the `fxName` of the buffs that it stands for.
+    struct BuffEffect {
+        Ref<Node> icon;
+        int buffKey = 0;  ///< The buff that it shows now, or 0.
+    };
+
+    static constexpr float BUFF_ICON_SPACING = 70;
+    static constexpr const char* STR_INFO_LEVEL = "Lv.{0}";
+    /// The preference that holds 1 while the player wants to see tags.
+    static constexpr const char* kShowTagsKey = "HPGaugeOrNickNameIndex";
+
+    static bool AreTagsShown();
+    /// Makes a free, hidden tag (CharacterInfoTagLayout.cpp).
+    static Ref<CharacterInfoTag> Make(Ref<Node> parent);
+
+    // ---- Binding and looks (CharacterInfoTag.cpp) ----
+
+    Ref<ObjectControl> target;  ///< Empty while the tag is free.
+    TAG_TYPE tagType = TAG_TYPE::HP_GAUGE;
+    float posY = 0;  ///< The tag's height above the others of its actor.
+    bool isOn = true;
+
+    Ref<Node> gaugeObj;
+    Ref<Sprite> gaugeSpr;
+    Ref<Label> infoText;
+    std::vector<Ref<Node>> tagObjs;  ///< What a gauge shows and a text does not.
+    std::vector<BuffEffect> buffEffectDic;
+    Ref<StatusResistMark> resistMark;
+
+    /// Wipes the tag and returns it to the pool.
+    void InitTag();
+    void SetTag(Ref<ObjectControl> actor, TAG_TYPE type);
+    /// Turns the tag into a line of text. A LEVEL tag takes the bare number.
+    void SetTagText(const std::string& text);
+    /// @param duration -1 for the usual quick move.
+    void SetGaugeTween(float value, float duration = -1);
+    void SetGauge(float value);
+    /// Shows or hides the effect of that name, or the one that shows that buff.
+    void SetActiveBuffIcon(bool show, std::string_view effectName, int buffKey);
+    /// Applies the player's show-tags setting.
+    void SetActiveTag();
+    /// Works out `posY` for the present actor, type and fever.
+    void SetPosY();
+    /// Moves a bound tag over its actor, as `camera` sees it.
+    void SetPosition(const Camera& camera);
+
+    // ---- Floating numbers (FloatingNumbers.cpp). Only a bound HP_GAUGE tag shows them. ----
+
+    Ref<Node> damageParentObj;
+    /// A ring: each number takes the next label, cutting short whatever that still shows.
+    std::vector<Ref<Label>> DamageTextList;
+    std::vector<Ref<UiEffect>> criAnims;        ///< Parallel to the labels.
+    std::vector<Ref<OffObjTimer>> criOffTimer;  ///< Likewise.
+    int damageTextListIndex = 0;
+
+    /// Floats a hit, dodge, miss or heal, and moves the gauge to the actor's health.
+    /// @param elementBonus below 0 when the element was resisted.
+    void SetDamage(double amount, CRITICAL_TYPE criType, HIT_TYPE hitType,
+                   SKILLPROPERTILS element = SKILLPROPERTILS::ATTACK, int elementBonus = 0,
+                   Ref<ObjectControl> hitter = nullptr);
+    void SetResonanceDamage(double amount, CRITICAL_TYPE criType);
+    void SetDotDamage(double amount, ITEM_OPTION kind);
+    void SetBuffText(const std::string& text, SKILLPROPERTILS element);
+    static std::string DmgStr(double amount);
+
+private:
+    static constexpr float posYPlayerDamage = 30;
+    static constexpr int sizeFont = 22;
+    static constexpr float fillSpeed = 0.05F;
+
+    void OnLateFrame() override;
+
+    void SetgaugeObj();
+    void SetActiveChildsForText(bool active);
+    void HideEffects();
+    int CountBuffIcons() const;
+    void LayOutBuffIcons();
+
+    bool CanFloat() const;
+    /// The ring's current label, made plain. Empty when the player has switched the numbers off.
+    Ref<Label> PrepareLabel();
+    void AdvanceLabel();
+    void SetArenaHP() const;
+    float HealthRatio() const;
+    void ShowCritical(Label& label, CRITICAL_TYPE criType, HIT_TYPE hitType, Ref<ObjectControl> hitter);
+    void ShowPlain(Label& label, HIT_TYPE hitType, SKILLPROPERTILS element, int elementBonus);
+    void PlayCriAnim(CRITICAL_TYPE criType);
+    void HideCriAnim();
+    void BeginTweenLabel(const std::string& text, float extraDelay);
+
+    /// The visible buff effects at the last layout; -1 before the first.
+    int _buffLayoutCount = -1;
+};
+
+}  // namespace vorlane

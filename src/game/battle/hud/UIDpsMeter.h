@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "game/battle/hud/DpsMeter.h"
+
+namespace vorlane {
+
+class Label;
+class Sprite;
+
+/// The table over the battle that shows, once a second, what the DpsMeter has measured.
+class UIDpsMeter : public Component {
+public:
+    enum Col : int { DMG = 0, RESO = 1, ATK = 2, SKILL = 3, PCT = 4, HEAL = 5, DEF = 6, MAX = 7 };
+
+    static constexpr int ALL_COLS = 127;
+    static constexpr float H = 180;
+    static constexpr int ROWS = DpsMeter::MAX + 1;  ///< The sources, and their total.
+    static constexpr const char* PREF_COLS = "DpsMeterCols";
+    static constexpr const char* PREF_RAW = "DpsMeterRaw";
+
+    static inline Ref<UIDpsMeter> Instance;
+
+    /// Builds the overlay under the first UI root, unless it exists or there is none.
+    static void EnsureCreated();
+    static void SetVisible(bool on);
+    static void Toggle();
+    static void SetColumn(int col, bool on);
+    static void ResetMeasure();
+    static void SetRawMode(bool raw);
+    static std::string ModeTitle(bool raw);
+    /// A bit for each column that is shown.
+    static int ColumnMask() { return Instance ? Instance->_mask : ALL_COLS; }
+    static float CurrentWidth() { return Instance ? Instance->_w : 0; }
+    /// The text of a figure; the last row is the total.
+    static std::string CellText(Col column, int row);
+
+    void SetMask(int mask);
+    void Refresh();
+
+    void OnClickColumn(int col) { SetColumn(col, !IsShown(col)); }
+    void OnClickReset() { ResetMeasure(); }
+    void OnClickMode();
+
+private:
+    static constexpr double REFRESH_SEC = 1;
+    static constexpr double FLASH_SEC = 0.2;
+
+    void OnFrame() override;
+    bool IsShown(int col) const { return (_mask & (1 << col)) != 0; }
+    void ApplyVisible();
+    void RefreshIfVisible();
+
+    // UIDpsMeterLayout.cpp
+    void Build(Ref<Node> root);
+    void Layout();
+    void LayOutButtons();
+    void LayOutTitle();
+    void LayOutTable();
+    void ApplyPosition();
+    void ApplyModeButton();
+    void ShowResetFlash(bool lit);
+
+    Ref<Node> _root;
+    Ref<Node> _panelTf;
+    Ref<Label> _title;
+    Ref<Label> _titleRight;
+    Ref<Label> _titleMode;
+    Ref<Sprite> _resetBg;
+    Ref<Sprite> _modeBg;
+    Ref<Label> _modeLbl;
+    /// For each row its name, and then a label for each of `_shown`.
+    std::array<std::vector<Ref<Label>>, ROWS> _cell;
+    std::vector<Col> _shown;
+    int _mask = ALL_COLS;
+    float _w = 0;
+    double _next = 0;
+    double _flashUntil = -1;
+    Vec2 placedForScreen;
+};
+
+}  // namespace vorlane

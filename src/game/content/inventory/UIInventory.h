@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+struct InvenCostume;
+struct InvenItem;
+
+namespace Tables {
+struct Item;
+}
+
+/// The bag.
+class UIInventory : public UIPopup {
+public:
+    static inline Ref<UIInventory> Instance;
+
+    /// The account's stack of that equipment, or null.
+    std::shared_ptr<InvenItem> GetItem(int key) const;
+    void AddItem(const Tables::Item* row, int count);
+    void AddItem(const std::shared_ptr<InvenItem>& stack, int count);
+    /// Makes a known costume owned.
+    void AddCostume(const std::shared_ptr<InvenCostume>& costume);
+};
+
+}  // namespace vorlane

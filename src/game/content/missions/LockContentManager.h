@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace vorlane {
+
+/// Knows which parts of the game the player has unlocked.
+class LockContentManager : public Component {
+public:
+    static inline Ref<LockContentManager> Instance;
+
+    bool isOpen(std::string_view contentKey) const;
+};
+
+}  // namespace vorlane
