@@ -32,6 +32,7 @@ A subject is a template's path, or map:NAME. Each is drawn once for each time, r
   look=0,1,0     the point looked at          pitch=45      degrees that the camera looks down
   yaw=150        the turn of a template       fly=12        moves it forward that many units a second
   floor=#5a7d4a  the ground's colour          on=MAP        stands the templates on that map instead
+  lift=1         raises a template            sun=0         the main light's intensity, 1.35 by default
 )";
 
 constexpr double kStep = 1.0 / 60;
@@ -72,8 +73,9 @@ public:
         camera->node->SetLocalEulerAngles({options.Number("pitch", BattleView::kCameraAngles.x), 0, 0});
         camera->node->Add<Bloom>();
         const Ref<Light> sun = Node::Create("Sun")->Add<Light>();
-        sun->intensity = 1.35f;
+        sun->intensity = options.Number("sun", 1.35f);
         sun->node->SetLocalEulerAngles(BattleView::kSunAngles);
+        AddSpot();
         if (options.Has("on")) {
             BuildMap(std::string(options.Text("on")));
         } else {
@@ -85,7 +87,10 @@ public:
         const bool isMap = subject.starts_with("map:");
         const Ref<Node> shown = isMap ? BuildMap(subject.substr(4)) : Resources::Spawn(subject);
         if (!shown) throw std::runtime_error("There is no template " + subject);
-        if (!isMap) shown->SetLocalEulerAngles({0, options.Number("yaw", 150), 0});
+        if (!isMap) {
+            shown->SetLocalEulerAngles({0, options.Number("yaw", 150), 0});
+            shown->Move(Vec3::Up * options.Number("lift", 0));
+        }
         if (const Ref<ClipPlayer> player = shown->GetInChildren<ClipPlayer>())
             player->Replay(options.Text("clip", "idle"));
 
@@ -118,6 +123,16 @@ public:
     }
 
 private:
+    /// The warm light that follows the hero on most maps.
+    static void AddSpot() {
+        const Ref<Light> spot = Node::Create("Spot")->Add<Light>(Light::Type::Spot);
+        spot->node->SetLocalPose(BattleView::kSpotOffset, Quat::Euler(90, 0, 0), Vec3::One);
+        spot->color = Color::Hex(0xffb586);
+        spot->intensity = spot->range = 150;
+        spot->innerSpotAngle = 56;
+        spot->spotAngle = 99;
+    }
+
     /// Hides what effects keep below the ground.
     void AddFloor() {
         const MeshPtr disc = MeshBuilder().Paint(camera->backgroundColor).At({0, -0.01f, 0}).Disc(500, 4).Build();
@@ -149,7 +164,7 @@ int Run(const std::vector<std::string>& arguments) {
         std::cerr << kUsage;
         return 2;
     }
-    options.Expect("cell columns times clip span look pitch yaw fly floor on", options.words.size());
+    options.Expect("cell columns times clip span look pitch yaw fly floor on lift sun", options.words.size());
 
     InstallArt();
     Sheet sheet(options);

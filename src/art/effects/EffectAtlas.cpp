@@ -6,15 +6,15 @@
 namespace vorlane::art {
 namespace {
 
-constexpr int kCellPixels = 64;
+constexpr int kCellPixels = 96;
 /// Keeps neighbours apart when the texture is filtered.
 constexpr int kMargin = 2;
 constexpr int kColumns = 8;
-constexpr int kRows = 4;
+constexpr int kRows = 3;
 
 /// The coverage at a signed distance from a shape's edge, negative inside.
 float Fill(float distance) {
-    return Math::Clamp01(0.5f - distance * 22);
+    return Math::Clamp01(0.5f - distance * 30);
 }
 
 float Soft(float from, float to, float value) {

@@ -18,6 +18,9 @@ constexpr int kMaxDepth = 16;
 /// The emission of a system that only has one burst.
 constexpr float kInstant = 0.05f;
 
+/// Clears the ground and the figure that a picture is centred in.
+constexpr float kPull = 0.5f;
+
 const std::string kPlacingKeys = "name at turn scale delay element repeat step every twist ";
 
 const RecipeBook& Book() {
@@ -46,7 +49,7 @@ MaterialPtr AtlasMaterial(const Shader& shader, std::string name, int queue, flo
 /// Each has a queue to itself, so that all the effects in a frame take one draw call for each.
 MaterialPtr MaterialFor(const Recipe& line) {
     // Light that only added would vanish on snow and sand, so it also covers some of what is behind it.
-    static const auto light = AtlasMaterial(Shader::Glow(), "EffectLight", RenderQueues::kTransparent + 10, 0.3f);
+    static const auto light = AtlasMaterial(Shader::Glow(), "EffectLight", RenderQueues::kTransparent + 10, 0.15f);
     static const auto paint = AtlasMaterial(Shader::Transparent(), "EffectPaint", RenderQueues::kTransparent + 5, 0);
     static const auto over = AtlasMaterial(Shader::Transparent(), "EffectOver", RenderQueues::kTransparent + 15, 0);
     static const auto solid = std::make_shared<Material>(Shader::Unlit(), "EffectSolid");
@@ -195,7 +198,7 @@ void EffectBuilder::AddEmitter(Ref<Node> node, const Recipe& line) {
     line.Expect(
         kPlacingKeys +
             "count rate per for loop idle life from radius rim arc angle even world speed push size roll outwards "
-            "spin gravity drag orbit wander grow rise tail color mix fade blend face sprite aspect pivot stretch",
+            "spin gravity drag orbit wander grow rise tail color mix fade blend face sprite aspect pivot stretch pull",
         1);
     ParticleSystem& system = *node->Add<ParticleSystem>();
     SetEmission(system, line);
@@ -244,6 +247,7 @@ void EffectBuilder::SetLook(ParticleSystem& system, const Recipe& line) {
     renderer.aspect = line.Vector("aspect", Vec3::One);
     renderer.pivot = {0, line.Number("pivot", 0)};
     renderer.stretch = line.Number("stretch", renderer.stretch);
+    renderer.pull = line.Number("pull", kPull);
 
     if (const auto sprite = EffectAtlas::Find(line.Name())) {
         renderer.uv = *sprite;

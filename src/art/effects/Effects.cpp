@@ -12,7 +12,6 @@ namespace vorlane::art {
 namespace {
 
 constexpr std::string_view kSkillFolder = "Effect/Skill/";
-constexpr std::string_view kAuraPrefix = "Effect/CommonEffect/Aura_";
 
 /// One place in a model's list of effects: its key in an `attacks` line, and how its template's name ends.
 struct Slot {
@@ -123,7 +122,7 @@ std::vector<Ref<Node>> Effects::HeroList() {
     list.push_back(Resources::Template("Effect/CommonEffect/Hit_Slash_Boss_FX"));
     for (const Recipe* recipe : Book().All("template")) {
         const std::string& path = recipe->Name();
-        if (path.starts_with(kSkillFolder) || path.starts_with(kAuraPrefix)) list.push_back(Resources::Template(path));
+        if (path.starts_with(kSkillFolder)) list.push_back(Resources::Template(path));
     }
     return list;
 }

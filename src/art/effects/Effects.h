@@ -11,8 +11,9 @@ namespace vorlane::art {
 /// The effect templates. Each is named after the last step of its path, faces +z, and plays from the start whenever it
 /// is activated. The particle system on its root lasts as long as the whole effect, or loops if the effect does.
 ///
-/// - "Effect/CommonEffect/<name>": hits, "Death_<element>", "Aura_<element>", and the constants below.
-/// - "Effect/Skill/<name>": the effects that the hero's skill rows name.
+/// - "Effect/CommonEffect/<name>": hits, "Death_<element>" and the constants below.
+/// - "Effect/Skill/<name>": the effects and casting auras that the hero's skill rows name. A missile's "_Hit" is a
+/// single burst, to be activated where it lands.
 /// - "Model/<kind>/<model>/Effect/<model>_Atk_FX" and so on, for monsters, mercenaries and pets.
 /// - "FireballRedTest" and "Prefabs/Map/RH_BG_014_OBJ".
 class Effects {

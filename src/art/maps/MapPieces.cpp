@@ -14,6 +14,7 @@
 namespace vorlane::art {
 namespace {
 
+constexpr float kCullingSquare = MapTheme::kPieceSize / 4;
 constexpr float kWallThickness = 2;
 /// Obstacles reach as far below the ground as above it, so that casts at ground level meet their full width.
 constexpr float kObstacleHeight = 8;
@@ -79,7 +80,7 @@ void MapPieces::AddGround(Ref<Node> root, const Rect& area) const {
 }
 
 void MapPieces::AddProps(Ref<Node> root, const Rect& area) {
-    StaticBatch batch(MapTheme::kPieceSize);
+    StaticBatch batch(kCullingSquare);
     for (const Prop& prop : plan.Props()) {
         if (!area.Contains(prop.position)) continue;
         // Flat things are layered by height, whatever their size.

@@ -30,11 +30,10 @@ MapTheme ThemeOf(const Recipe& recipe, const Recipe* variant) {
 
 std::optional<MapTheme> MapTheme::ForMap(std::string_view mapName) {
     for (const Recipe* recipe : RecipeBook::Open("maps").All("theme")) {
-        const std::size_t at = mapName.find(recipe->Name());
-        if (at == mapName.npos) continue;
-        const std::string_view rest = mapName.substr(at + recipe->Name().size());
+        if (mapName.find(recipe->Name()) == mapName.npos) continue;
+        const auto endsName = [&](std::string_view ending) { return mapName.ends_with(ending); };
         const auto variant = std::ranges::find_if(recipe->children, [&](const Recipe& line) {
-            return line.kind == "variant" && std::ranges::count(line.List("maps"), rest) > 0;
+            return line.kind == "variant" && std::ranges::any_of(line.List("maps"), endsName);
         });
         return ThemeOf(*recipe, variant == recipe->children.end() ? nullptr : &*variant);
     }

@@ -16,7 +16,7 @@ struct MapTheme {
     /// How far the map's root is turned about y in the world.
     static constexpr float kRootYaw = 45;
 
-    /// The theme whose name `mapName` contains, in the variant that lists the rest of that name, if any does.
+    /// The theme whose name `mapName` contains, in the variant that lists the end of that name, if any does.
     static std::optional<MapTheme> ForMap(std::string_view mapName);
     static std::optional<MapTheme> Named(std::string_view fullName);
     /// Every theme and variant.

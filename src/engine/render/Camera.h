@@ -66,7 +66,7 @@ private:
 /// While enabled, spreads a halo around what glows in the picture of the cameras on or below its node.
 class Bloom : public Component {
 public:
-    float intensity = 0.9f;
+    float intensity = 0.7f;
     Color tint;
     /// Without it the halo keeps its own colour.
     bool tintOverride = false;

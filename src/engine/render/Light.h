@@ -44,8 +44,8 @@ struct Environment {
 
     Fog fog;
     /// What faces towards and away from the main light (or the sky, without one) get even when it is dark.
-    Color ambientBright{0.80f, 0.79f, 0.78f};
-    Color ambientShade{0.50f, 0.52f, 0.66f};
+    Color ambientBright{0.79f, 0.78f, 0.77f};
+    Color ambientShade{0.54f, 0.56f, 0.68f};
 };
 
 }  // namespace vorlane

@@ -19,6 +19,16 @@ auto WeldKey(const MeshVertex& vertex) {
 
 }  // namespace
 
+Bounds BoundsOf(std::span<const MeshVertex> vertices) {
+    Vec3 low = vertices.empty() ? Vec3::Zero : vertices.front().position;
+    Vec3 high = low;
+    for (const MeshVertex& vertex : vertices) {
+        low = Vec3::Min(low, vertex.position);
+        high = Vec3::Max(high, vertex.position);
+    }
+    return Bounds::FromCorners(low, high);
+}
+
 Mesh::Mesh(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices) {
     Set(std::move(vertices), std::move(indices));
 }
@@ -51,13 +61,7 @@ std::span<MeshVertex> Mesh::EditVertices() {
 }
 
 void Mesh::RecalculateBounds() {
-    Vec3 low = vertices.empty() ? Vec3::Zero : vertices.front().position;
-    Vec3 high = low;
-    for (const MeshVertex& vertex : vertices) {
-        low = Vec3::Min(low, vertex.position);
-        high = Vec3::Max(high, vertex.position);
-    }
-    bounds = Bounds::FromCorners(low, high);
+    bounds = BoundsOf(vertices);
 }
 
 const Mesh& Mesh::Hull() const {

@@ -26,6 +26,9 @@ struct MeshVertex {
     std::uint8_t glow = 0;
 };
 
+/// A point at the origin when there are no vertices.
+Bounds BoundsOf(std::span<const MeshVertex> vertices);
+
 /// Triangles in memory, uploaded when first drawn and again after a change. A triangle (p, q, r) faces the side that
 /// cross(q - p, r - p) points to. Needs no graphics device.
 class Mesh {

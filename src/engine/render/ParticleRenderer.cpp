@@ -100,7 +100,10 @@ void ParticleRenderer::SubmitPicture(RenderQueue& queue, const Pose& pose, Quat 
     const float cosine = std::cos(pose.rotation * Math::kDegToRad);
     const Vec3 across = (right * cosine - up * sine) * pose.size.x;
     const Vec3 along = (right * sine + up * cosine) * height;
-    queue.AddQuad(pose.position + across * pivot.x + along * pivot.y, across / 2, along / 2, uv, pose.color);
+    const Vec3 sight = pose.position + across * pivot.x + along * pivot.y - queue.CameraPosition();
+    const float pulled = mode == Mode::Billboard ? pull * std::max(pose.size.x, height) : 0;
+    const float nearer = pulled > 0 ? std::max(1 - pulled / sight.Length(), 0.5f) : 1;
+    queue.AddQuad(queue.CameraPosition() + sight * nearer, across * (nearer / 2), along * (nearer / 2), uv, pose.color);
 }
 
 void ParticleRenderer::SubmitMesh(RenderQueue& queue, const Pose& pose, Quat orientation) const {

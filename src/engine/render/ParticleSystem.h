@@ -81,6 +81,8 @@ public:
     Vec3 aspect = Vec3::One;
     /// Shifts a picture along its own axes, in sizes: (0, 0.5) stands it on its position.
     Vec2 pivot;
+    /// Draws a billboard this many sizes nearer to the camera, looking the same, so that the ground does not cut it.
+    float pull = 0;
     /// Seconds of motion by which a stretched particle is lengthened.
     float stretch = 0.05f;
 

@@ -10,9 +10,6 @@
 namespace vorlane {
 namespace {
 
-/// Clips swing limbs and weapons out of the modelled pose that a skinned mesh's bounds describe.
-constexpr float kCullMargin = 1.5f;
-
 Vec4 RowOf(const Mat4& matrix, int row) {
     return {matrix.At(row, 0), matrix.At(row, 1), matrix.At(row, 2), matrix.At(row, 3)};
 }
@@ -55,8 +52,8 @@ void RenderQueue::Collect(const Camera& camera) {
     for (const Renderer* renderer : ActiveList<Renderer>::All()) {
         if (!(camera.cullingMask & MaskOf(renderer->node->Layer())) || !renderer->HasContent()) continue;
         Bounds bounds = renderer->WorldBounds();
-        if (dynamic_cast<const SkinnedMeshRenderer*>(renderer)) bounds.extents *= kCullMargin;
-        if (!Sees(bounds)) {
+        bounds.extents *= renderer->BoundsSlack();
+        if (!Sees(bounds, Mat4::Identity)) {
             ++culled;
             continue;
         }
@@ -67,11 +64,14 @@ void RenderQueue::Collect(const Camera& camera) {
     SortAndMerge();
 }
 
-bool RenderQueue::Sees(const Bounds& bounds) const {
-    const Vec3 center = bounds.center - origin;
-    // Written so that bounds which are not numbers are not seen.
+bool RenderQueue::Sees(const Bounds& box, const Mat4& toWorld) const {
+    const Vec3 center = toWorld.Point(box.center) - origin;
+    // Written so that a box which is not numbers is not seen.
     return std::ranges::all_of(frustum, [&](Vec4 plane) {
-        return Vec3::Dot(plane.XYZ(), center) + plane.w + Vec3::Dot(plane.XYZ().Abs(), bounds.extents) >= 0;
+        float reach = Vec3::Dot(plane.XYZ(), center) + plane.w;
+        for (int axis = 0; axis < 3; ++axis)
+            reach += std::abs(Vec3::Dot(plane.XYZ(), toWorld.Column(axis))) * box.extents[axis];
+        return reach >= 0;
     });
 }
 
@@ -122,6 +122,15 @@ void RenderQueue::AddMesh(const Renderer& owner, const Mesh& mesh, std::span<con
     hull.values = {.color = outline->color};
     hull.outlineWidth = outline->width;
     items.push_back(hull);
+}
+
+void RenderQueue::AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range) {
+    const std::size_t first = items.size();
+    if (range.indexCount > 0) AddMesh(owner, mesh, {}, nullptr);
+    if (items.size() == first) return;
+    items.resize(first + 1);
+    items.back().firstIndex = range.firstIndex;
+    items.back().indexCount = range.indexCount;
 }
 
 bool RenderQueue::BeginShapes(const Renderer& owner) {

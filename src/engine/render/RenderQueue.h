@@ -55,8 +55,13 @@ public:
     Vec3 CameraPosition() const { return origin; }
     Quat CameraRotation() const { return orientation; }
 
+    /// Whether any of a box, placed in the world by `toWorld`, may be in view.
+    bool Sees(const Bounds& box, const Mat4& toWorld) const;
+
     /// Without bones the mesh sits at the renderer's node.
     void AddMesh(const Renderer& owner, const Mesh& mesh, std::span<const Ref<Node>> bones, const Outline* outline);
+    /// Some of a mesh at the renderer's node, in the owner's first material.
+    void AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range);
     /// Opens a run of unlit world-space triangles in the owner's first material; false if it has none. Runs that end
     /// up next to each other in one material share a draw call.
     [[nodiscard]] bool BeginShapes(const Renderer& owner);
@@ -77,7 +82,6 @@ public:
     int CulledCount() const { return culled; }
 
 private:
-    bool Sees(const Bounds& bounds) const;
     Item ItemFor(const Renderer& owner, const Material& material) const;
     void AddMatrix(const Mat4& world);
     void SortAndMerge();

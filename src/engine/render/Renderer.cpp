@@ -59,6 +59,8 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 void MeshRenderer::Submit(RenderQueue& queue) const {
+    // The world bounds of a large mesh that is turned are much wider than the mesh.
+    if (!queue.Sees(mesh->LocalBounds(), node->WorldMatrix())) return;
     queue.AddMesh(*this, *mesh, {}, isStatic ? nullptr : OutlineOver(*node));
 }
 

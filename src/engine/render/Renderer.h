@@ -29,6 +29,8 @@ public:
     virtual Bounds WorldBounds() const = 0;
     /// Adds what is to be drawn. Called only for a camera that can see the bounds.
     virtual void Submit(RenderQueue& queue) const = 0;
+    /// How many times its bounds the renderer may really fill.
+    virtual float BoundsSlack() const { return 1; }
     /// A quick test that spares a renderer with nothing to show its bounds.
     virtual bool HasContent() const { return true; }
 
@@ -72,6 +74,8 @@ public:
 
     /// Those of the modelled pose, so that rules which read them do not change with the clip.
     Bounds WorldBounds() const override;
+    /// Clips swing limbs and weapons out of that pose.
+    float BoundsSlack() const override { return 1.5f; }
     void Submit(RenderQueue& queue) const override;
     bool HasContent() const override { return mesh != nullptr; }
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Node.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 
 namespace vorlane {
 
@@ -14,22 +14,44 @@ namespace vorlane {
 void AppendMesh(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices, const Mesh& source,
                 const Mat4& placement, Color tint = Color::White);
 
-/// Merges many small things that never move into one mesh for each material and square of ground: few draw calls, and
-/// still small enough to cull.
+/// Draws a merged mesh, leaving out the squares of ground that the camera cannot see.
+class BatchRenderer : public MeshRenderer {
+public:
+    /// What stands on one square.
+    struct Square {
+        Mesh::Part indices;
+        Bounds bounds;
+    };
+
+    using MeshRenderer::MeshRenderer;
+
+    /// In the order of the mesh's indices. Neighbours that are both seen share a draw call.
+    std::vector<Square> squares;
+
+    void Submit(RenderQueue& queue) const override;
+};
+
+/// Merges many small things that never move into one mesh for each material, ordered by squares of ground so that it
+/// can still be culled.
 class StaticBatch {
 public:
     explicit StaticBatch(float squareSize) : squareSize(squareSize) {}
 
+    /// The mesh must live until Build.
     void Add(const Mesh& mesh, const MaterialPtr& material, const Mat4& placement, Color tint = Color::White);
     /// Makes a child of `parent` for each merged mesh, and empties the batch.
     void Build(Ref<Node> parent, const std::string& childName);
 
 private:
+    struct Entry {
+        const Mesh* mesh;
+        Mat4 placement;
+        Color tint;
+    };
     struct Group {
         MaterialPtr material;
-        Vec2 square;
-        std::vector<MeshVertex> vertices;
-        std::vector<std::uint32_t> indices;
+        /// By row and column.
+        std::map<std::pair<float, float>, std::vector<Entry>> squares;
     };
 
     float squareSize;

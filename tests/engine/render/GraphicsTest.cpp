@@ -125,15 +125,19 @@ TEST_F(GraphicsTest, ShadowsAndStaticThingsShareDrawCalls) {
     camera->node->SetLocalPose({0, 10, 0}, Quat::Euler(90, 0, 0), Vec3::One);
     StaticBatch batch(100);
     const MaterialPtr material = Plain(Color::Red);
+    const MeshPtr square = Square();
     for (int i = 0; i < 20; ++i) {
         Node::Create("Actor")->Add<BlobShadow>();
-        batch.Add(*Square(), material, Mat4::TRS({3, 0, 3}, Quat::Euler(90, 0, 0), {-1, 1, 1}));
+        batch.Add(*square, material, Mat4::TRS({3, 0, 3}, Quat::Euler(90, 0, 0), {-1, 1, 1}));
+        batch.Add(*square, material, Mat4::Translate({300, 0, 0}));
     }
     batch.Build(Node::Create("Map"), "Props");
     EXPECT_LT(Pixel().b, 100);
     EXPECT_EQ(Pixel(80, 80), Color32(Color::Red));
     // The third takes the picture to the screen.
     EXPECT_EQ(Graphics::Statistics().drawCalls, 3);
+    // Each shadow has 28, and the squares far away are left out.
+    EXPECT_EQ(Graphics::Statistics().triangles, 20 * (28 + 2) + 2);
 }
 
 TEST_F(GraphicsTest, OverlayIsSharpAtAnyRenderScaleAndShowsACamerasTexture) {

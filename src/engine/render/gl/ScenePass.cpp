@@ -45,8 +45,8 @@ enum Uniform {
 };
 
 /// What a light of intensity 1 adds to the ambient light.
-constexpr float kMainLightGain = 0.19f;
-constexpr float kLocalLightGain = 0.075f;
+constexpr float kMainLightGain = 0.165f;
+constexpr float kLocalLightGain = 0.055f;
 /// Where the ambient light comes from when no main light shines.
 constexpr Vec3 kSkyDirection{-0.40f, 0.80f, -0.45f};
 /// The height of the picture that outline widths are given for.

@@ -1,0 +1,88 @@
+#include "art/effects/Effects.h"
+
+#include <set>
+
+#include "art/Art.h"
+#include "art/maps/MapTheme.h"
+#include "base/Json.h"
+#include "engine/Resources.h"
+#include "engine/render/ParticleSystem.h"
+#include "support/EngineTest.h"
+
+namespace vorlane::art {
+namespace {
+
+/// The effect pool takes everything back after this many seconds.
+constexpr float kLongestEffect = 10;
+
+class EffectsTest : public EngineTest {
+protected:
+    EffectsTest() { InstallArt(); }
+
+    static std::vector<Json> Rows(const std::string& table) {
+        const Json document = Json::Parse(Resources::Read("ScriptTables/DataTables/" + table).value()).value();
+        std::vector<Json> rows;
+        for (const JsonMember& row : document["value"].Members()) rows.push_back(row.value);
+        return rows;
+    }
+};
+
+TEST_F(EffectsTest, EveryEffectShowsSomethingAndEndsWhenItsRootSays) {
+    for (const std::string& path : Effects::AllPaths()) {
+        SCOPED_TRACE(path);
+        const Ref<Node> effect = Resources::Spawn(path);
+        ASSERT_TRUE(effect);
+        const Ref<ParticleSystem> root = effect->Get<ParticleSystem>();
+        bool shown = effect->GetInChildren<MeshRenderer>() != nullptr;
+        const auto systems = effect->GetAllInChildren<ParticleSystem>();
+        for (float time = 0; root && time < std::min(root->duration, kLongestEffect) + 0.1f; time += 0.05f) {
+            for (const Ref<ParticleSystem>& system : systems) system->Simulate(0.05f);
+            shown =
+                shown || std::ranges::any_of(systems, [](const auto& system) { return system->ParticleCount() > 0; });
+        }
+        EXPECT_TRUE(shown);
+        if (root) EXPECT_EQ(root->IsAlive(), root->loop);
+        effect->Destroy();
+    }
+}
+
+TEST_F(EffectsTest, EveryEffectAndMapThatTheTablesNameExists) {
+    std::set<std::string> heroEffects{"0"};
+    for (const Ref<Node>& effect : Effects::HeroList()) heroEffects.insert(effect ? effect->Name() : "0");
+    std::set<std::string> known{"0"};
+    for (const std::string& path : Effects::AllPaths()) known.emplace(Resources::NameOf(path));
+
+    for (const Json& skill : Rows("Skill")) {
+        for (const char* column : {"ActionFx", "TrailFx", "TargetFx", "CastingFx"}) {
+            for (const Json& name : skill[column].Items()) {
+                EXPECT_TRUE((skill["SkillUse"].AsInt() == 1 ? heroEffects : known).contains(name.AsText()))
+                    << name.AsText();
+            }
+        }
+    }
+    for (const Json& monster : Rows("Monster")) {
+        const std::string& death = monster["Death_Effect"].AsText();
+        EXPECT_TRUE(death.empty() || Resources::Template("Effect/CommonEffect/" + death)) << death;
+    }
+    for (const Json& companion : Rows("Party")) {
+        const auto list = Effects::ModelList("Mercenary", companion["Prefabs"].AsText());
+        EXPECT_TRUE(list.at(1) && list.at(2)) << companion["Prefabs"].AsText();
+    }
+    std::set<std::string> maps;
+    for (const char* table : {"Stage", "Dungeon"}) {
+        for (const Json& row : Rows(table)) maps.insert(row["StagePrefabs"].AsText());
+    }
+    for (const std::string& name : maps) EXPECT_TRUE(MapTheme::ForMap(name)) << name;
+}
+
+TEST_F(EffectsTest, ThePillarsHaveTheNodesThatTheirSkillMoves) {
+    const Ref<Node> pillar = Resources::Spawn(Effects::kPillar);
+    const Vec3 stone = pillar->Find<MeshRenderer>("Stone")->mesh->LocalBounds().extents;
+    EXPECT_GT(stone.z, 2 * stone.y);
+    EXPECT_FALSE(pillar->Find<ParticleSystem>("Stone/RimSmoke")->IsPlaying());
+    EXPECT_TRUE(pillar->Find<ParticleSystem>("Sigil") && pillar->Find<ParticleSystem>("Beam"));
+    EXPECT_TRUE(Effects::ModelList("Mercenary", "Mer_Vivuzi").at(3)->Find("Pillar24"));
+}
+
+}  // namespace
+}  // namespace vorlane::art
