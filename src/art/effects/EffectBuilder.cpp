@@ -98,7 +98,7 @@ Gradient Faded(const Gradient& colors, const ScaleRamp& fade) {
 void BakeShading(Mesh& mesh) {
     const Vec3 toLight = Vec3(-0.45f, 0.75f, -0.5f).Normalized();
     for (MeshVertex& vertex : mesh.EditVertices()) {
-        vertex.color = vertex.color.ToColor().Shaded(0.84f + 0.28f * Vec3::Dot(vertex.normal, toLight));
+        vertex.color = vertex.color.ToColor().Shaded(0.9f + 0.24f * Vec3::Dot(vertex.normal, toLight));
     }
 }
 
@@ -213,7 +213,7 @@ void EffectBuilder::SetEmission(ParticleSystem& system, const Recipe& line) cons
     // The most that a trail leaves behind at the speed of a missile.
     constexpr float kLongestTrail = 8;
     system.startDelay = delay;
-    system.loop = line.Has("loop");
+    system.loop = line.Has("loop") || line.Has("per");
     system.playOnEnable = !line.Has("idle");
     system.startLifetime = RangeOf(line, "life", 0.5f);
     system.duration = line.Number("for", system.loop ? system.startLifetime.max : kInstant);

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 
@@ -109,6 +110,41 @@ TEST_F(GraphicsTest, SkinFollowsTheBonesOfItsOwnCloneAndDissolves) {
     EXPECT_GT(Pixel(80, 50).r, 100);
     skin->SharedMaterial()->SetFloat("_DissolveValue", 1);
     EXPECT_EQ(Pixel(), kBackground);
+}
+
+TEST_F(GraphicsTest, OutlineSurroundsAMeshBelowItWhileEnabled) {
+    // A diamond, pointed at the front and the back.
+    std::vector<MeshVertex> corners;
+    for (const Vec3 corner : {Vec3::Left, Vec3::Up, Vec3::Right, Vec3::Down, Vec3::Back, Vec3::Forward}) {
+        corners.push_back({.position = corner, .normal = corner});
+    }
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t i = 0; i < 4; ++i) indices.insert(indices.end(), {i, (i + 1) % 4, 4, (i + 1) % 4, i, 5});
+
+    const Ref<Outline> outline = Node::Create("Monster")->Add<Outline>();
+    outline->color = Color::Green;
+    outline->width = 36;
+    outline->node->AddChild<MeshRenderer>("Body", std::make_shared<Mesh>(corners, indices), Plain(Color::Red));
+    EXPECT_EQ(Pixel(57, 50), Color32(Color::Red));
+    EXPECT_EQ(Pixel(62, 50), Color32(Color::Green));
+    EXPECT_EQ(Pixel(66, 50), kBackground);
+    outline->SetEnabled(false);
+    EXPECT_EQ(Pixel(62, 50), kBackground);
+}
+
+TEST_F(GraphicsTest, SpritesAndLinesHaveTheirSizeInTheWorld) {
+    const auto picture = std::make_shared<Texture>(200, 400);
+    picture->Fill(Color::Red);
+    Node::Create("Sprite")->Add<SpriteRenderer>()->SetTexture(picture);
+    EXPECT_EQ(Pixel(58, 68), Color32(Color::Red));
+    EXPECT_EQ(Pixel(62, 68), kBackground);
+
+    const Ref<LineRenderer> line = Node::Create("Beam")->Add<LineRenderer>();
+    line->points = {{-4, -3, 0}, {0, -3, 0}, {4, -3, 0}};
+    line->SetEndWidths(2, 0);
+    line->SetEndColors(Color::Green, Color::Green);
+    EXPECT_EQ(Pixel(15, 26), Color32(Color::Green));
+    EXPECT_EQ(Pixel(85, 26), kBackground);
 }
 
 TEST_F(GraphicsTest, BloomSpreadsOnlyWhatGlows) {
