@@ -26,6 +26,9 @@ public:
         }
     }
 
+    /// The list itself, for loops that run no game code, of a class that ForEach never walks.
+    const std::vector<T*>& Members() const { return members; }
+
     /// Those that join meanwhile wait for the next walk. `visit` must not throw.
     template <class Visit>
     void ForEach(Visit visit) {

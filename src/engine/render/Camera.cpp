@@ -3,23 +3,23 @@
 #include <cmath>
 
 #include "engine/Screen.h"
-#include "engine/render/ActiveList.h"
+#include "engine/internal/Roster.h"
 
 namespace vorlane {
 
 Ref<Camera> Camera::Main() {
-    for (Camera* camera : ActiveList<Camera>::All()) {
+    for (Camera* camera : Roster<Camera>::Get().Members()) {
         if (camera->isMain) return camera;
     }
     return nullptr;
 }
 
 void Camera::OnEnable() {
-    ActiveList<Camera>::Add(this);
+    Roster<Camera>::Get().Add(this);
 }
 
 void Camera::OnDisable() {
-    ActiveList<Camera>::Remove(this);
+    Roster<Camera>::Get().Remove(this);
 }
 
 Rect Camera::PixelRect() const {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/render/ActiveList.h"
+#include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Context.h"
 #include "engine/render/gl/OverlayPass.h"
@@ -97,7 +97,7 @@ void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
 
 void Device::SortCameras() {
     cameras.clear();
-    for (const Camera* camera : ActiveList<Camera>::All()) {
+    for (const Camera* camera : Roster<Camera>::Get().Members()) {
         cameras.insert(std::ranges::upper_bound(cameras, camera->depth, {}, &Camera::depth), camera);
     }
 }

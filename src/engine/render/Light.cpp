@@ -1,15 +1,15 @@
 #include "engine/render/Light.h"
 
-#include "engine/render/ActiveList.h"
+#include "engine/internal/Roster.h"
 
 namespace vorlane {
 
 void Light::OnEnable() {
-    ActiveList<Light>::Add(this);
+    Roster<Light>::Get().Add(this);
 }
 
 void Light::OnDisable() {
-    ActiveList<Light>::Remove(this);
+    Roster<Light>::Get().Remove(this);
 }
 
 Environment& Environment::Current() {

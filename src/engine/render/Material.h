@@ -34,7 +34,7 @@ struct SurfaceValues {
     /// "_DissolveValue": from 0 (whole) to 1 (gone).
     float dissolve = 0;
     /// "_DissolveScale": holes per unit.
-    float dissolveScale = 3;
+    float dissolveScale = 1.7f;
     /// "_EdgeWidth" and "_EdgeColor": the burning border of the holes.
     float edgeWidth = 0.1f;
     Color edgeColor{1, 0.55f, 0.15f};

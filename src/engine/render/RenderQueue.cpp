@@ -4,7 +4,7 @@
 #include <numeric>
 #include <tuple>
 
-#include "engine/render/ActiveList.h"
+#include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
 
 namespace vorlane {
@@ -49,7 +49,7 @@ void RenderQueue::Collect(const Camera& camera) {
     }
 
     const Vec3 forward = orientation * Vec3::Forward;
-    for (const Renderer* renderer : ActiveList<Renderer>::All()) {
+    for (const Renderer* renderer : Roster<Renderer>::Get().Members()) {
         if (!(camera.cullingMask & MaskOf(renderer->node->Layer())) || !renderer->HasContent()) continue;
         Bounds bounds = renderer->WorldBounds();
         bounds.extents *= renderer->BoundsSlack();

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/render/ActiveList.h"
+#include "engine/internal/Roster.h"
 #include "engine/render/RenderQueue.h"
 
 namespace vorlane {
@@ -43,11 +43,11 @@ const MaterialPtr& ShadowMaterial() {
 }  // namespace
 
 void Renderer::OnEnable() {
-    ActiveList<Renderer>::Add(this);
+    Roster<Renderer>::Get().Add(this);
 }
 
 void Renderer::OnDisable() {
-    ActiveList<Renderer>::Remove(this);
+    Roster<Renderer>::Get().Remove(this);
 }
 
 MeshRenderer::MeshRenderer(MeshPtr shape, MaterialPtr material) : mesh(std::move(shape)) {

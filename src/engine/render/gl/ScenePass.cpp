@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/render/ActiveList.h"
+#include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/gl/SceneShader.h"
@@ -151,7 +151,7 @@ void ScenePass::PrepareView(const Camera& camera) {
 
 void ScenePass::GatherLights(const Camera& camera) {
     bool hasMain = false;
-    for (const Light* light : ActiveList<Light>::All()) {
+    for (const Light* light : Roster<Light>::Get().Members()) {
         if (!(light->cullingMask & camera.cullingMask)) continue;
         if (light->type == Light::Type::Directional) {
             if (std::exchange(hasMain, true)) continue;

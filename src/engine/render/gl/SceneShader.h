@@ -85,6 +85,10 @@ void main() {
     normal *= inversesqrt(max(dot(normal, normal), 1e-12));
     float glow = aSkin.w / 255.0;
 #endif
+#if OUTLINE
+    // Set back a little, so that it traces the whole figure and not each of its parts.
+    position += normalize(position) * 0.35;
+#endif
     gl_Position = uViewProjection * vec4(position, 1.0);
 
 #if OUTLINE
