@@ -2,6 +2,7 @@
 
 #include "art/Art.h"
 #include "engine/Scene.h"
+#include "game/InGameScene.h"
 #include "game/app/server/ServerClock.h"
 #include "game/app/title/UISignInForm.h"
 #include "game/battle/session/BossFarmConfig.h"
@@ -18,6 +19,8 @@ void InstallGame() {
     art::InstallArt();
     UiString::Install();
     UISignInForm::Install();
+
+    Scene::Register("InGame", BuildInGameScene);
 
     Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(BossFarmConfig::Boot);

@@ -1,30 +1,10 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 
 namespace vorlane {
 
-void UIPopup::PopupOpen() {}
-
-void UIPopup::ManagerClosePopup() {}
-
-bool UIPopup::IsOpen() const {
-    return UiManager::Instance &&
-           std::ranges::any_of(UiManager::Instance->PopupList, [this](const auto& open) { return open == this; });
-}
-
-bool UIPopup::IsVisible() const {
-    return false;
-}
-
-}  // namespace vorlane
-
-#include "game/ui/UiManager.h"
-
-namespace vorlane {
-
-void UiManager::StartInitOpenPopup() {}
+void UiManager::OnClickSleepModeOff() {}
 
 void UiManager::RefreshEventNoti() {}
 

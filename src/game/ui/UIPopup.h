@@ -1,22 +1,118 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
+#include "game/foundation/records/ScreenEnums.h"
 
 namespace vorlane {
 
-/// Base of every screen of the in-game scene but the HUD.
+namespace Tables {
+struct CostumeItem;
+struct Hallows;
+struct Item;
+struct Jewel;
+struct Material;
+struct Monster;
+struct Party;
+struct Piece;
+struct Skill;
+struct Stage;
+struct Ticket;
+struct UseItem;
+}  // namespace Tables
+
+/// Base of every screen of the battle scene but the HUD; docs/screens.md shows how to add one.
+///
+/// A popup lasts as long as its scene. Its own node stays active, so its frame hooks and routines run while it is
+/// closed too; showing and hiding it switches the node's direct children.
 class UIPopup : public Component {
 public:
-    bool isInitOpenPopup = false;  ///< Takes part in the start-up popup sequence.
+    /// Makes a closed popup: a panel that carries a T, with its layout built and its children hidden.
+    /// It becomes `T::Instance` unless there is one, and its OnCreate runs last.
+    template <class T>
+    static Ref<T> Create(Ref<Node> parent, POPUP_TYPE type = POPUP_TYPE::None) {
+        const Ref<T> popup = CreateNode(parent)->template Add<T>();
+        if constexpr (requires { T::Instance = popup; }) {
+            if (!T::Instance) T::Instance = popup;
+        }
+        static_cast<UIPopup&>(*popup).Assemble(type);
+        return popup;
+    }
 
-    virtual void PopupOpen();
+    // ---- What a popup overrides ----
+
+    /// Shows and hides the popup. Only the manager calls these two; the base does nothing.
+    virtual void PopupOpen() {}
+    virtual void PopupClose() {}
+
+    /// A cell inside the popup was clicked. `transformName` is the key of what it shows, as decimal text.
+    virtual void ItemClickAct(const Tables::Item* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Material* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Jewel* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::UseItem* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Piece* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Skill* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Party* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Monster* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Stage* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Hallows* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::Ticket* /*row*/, const std::string& /*transformName*/) {}
+    virtual void ItemClickAct(const Tables::CostumeItem* /*row*/, const std::string& /*transformName*/) {}
+
+    /// Every request to close comes here. Override it to refuse, or to close an inner panel first.
     virtual void ManagerClosePopup();
+    /// The back key, while this is the top popup.
+    virtual void OnTouchBack();
+
+    // ---- State ----
 
     /// Whether the popup is in the manager's list of open popups.
     bool IsOpen() const;
-
     /// Whether the alpha of the popup's panel is above 0.
     bool IsVisible() const;
+    void ResetAlwaysPop() { isAlwaysPop = false; }
+    /// Shows or hides every direct child. So a view that starts hidden goes one level deeper, or is hidden after this.
+    void SetActiveChildObj(bool isActive);
+
+    // ---- Guide arrows, in groups 1 to 6 ----
+
+    void DisableGuideMissionArrowObj();
+    void DisableGuideMissionArrowObj(int index);
+    /// Calls the operation of that group below.
+    void ActiveGuideMissionArrowObj(int activeListIndex, int arrowIndex);
+
+    // Each shows only the arrow at `index` of its group. In groups 1 to 4 a negative index skips the guide's step.
+    void ActiveGuideMissionArrow(int index);
+    void ActiveGuideMission2ndArrow(int index);
+    void ActiveGuideMission3ndArrow(int index);
+    void ActiveGuideMission4ndArrow(int index);
+    void ActiveGuideMission5ndArrow(int index);
+    void ActiveGuideMission6ndArrow(int index);
+
+    bool isAlwaysPop = false;  ///< Stays open when all popups are closed.
+    POPUP_TYPE m_PopUpType = POPUP_TYPE::None;
+    bool isInitOpenPopup = false;  ///< Takes part in the start-up sequence.
+
+    std::vector<Ref<Node>> GuideMissionArrowList;
+    std::vector<Ref<Node>> GuideMission2ndArrowList;
+    std::vector<Ref<Node>> GuideMission3ndArrowList;
+    std::vector<Ref<Node>> GuideMission4ndArrowList;
+    std::vector<Ref<Node>> GuideMission5ndArrowList;
+    std::vector<Ref<Node>> GuideMission6ndArrowList;
+
+protected:
+    /// Builds the widgets under `node`, once, before any hook. Define it in the popup's `...Layout.cpp`.
+    virtual void BuildLayout() {}
+
+    /// Show or hide the children, and fade the whole popup in or out.
+    void FadeIn();
+    void FadeOut();
+
+private:
+    static Ref<Node> CreateNode(Ref<Node> parent);
+    void Assemble(POPUP_TYPE type);
 };
 
 }  // namespace vorlane

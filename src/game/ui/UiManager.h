@@ -1,29 +1,95 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
+#include "game/foundation/records/ScreenEnums.h"
 
 namespace vorlane {
 
+class Tween;
+class UiEffect;
 class UIPopup;
+struct InvenCostume;
+struct InvenItem;
+struct MercenaryInfo;
+struct PetInfo;
+struct SkillInfo;
 
 namespace Tables {
+struct BuffData;
 struct Goods;
-}
+}  // namespace Tables
 
-/// The HUD and the popup manager.
+/// The HUD and the popup manager of the battle scene. Its node is the HUD's panel.
 class UiManager : public Component {
 public:
     static inline Ref<UiManager> Instance;
 
-    std::vector<Ref<UIPopup>> PopupList;  ///< The open popups, the top one last.
-    bool IsSleepMode = false;
-    int ClearCount = 0;   ///< What the dungeon run has counted.
-    float ClearTime = 0;  ///< The seconds that it has taken.
+    // ---- Texts (UiManagerTexts.cpp). They need no instance. ----
 
+    /// The text of a key in the player's language, else in English; empty for "", "0" and an unknown key.
+    /// @param isLog gives the Korean text whatever the language, for the logs.
+    static std::string GetText(std::string_view key, bool isLog = false);
+    /// For an argument that is either a key or a finished text.
+    static std::string GetTextOrLiteral(std::string_view keyOrText);
+    /// `target` in the colour of a grade from 1 to 11; empty for any other grade.
+    static std::string GetGradeColor(int grade, std::string_view target);
+
+    /// The stat lines of the bonus that a thing grants while it is owned.
+    static std::string ReturnRetentionOptionTxt(const InvenItem& owned, const Tables::BuffData* buffTb);
+    static std::string ReturnRetentionOptionTxt(const InvenCostume& owned, const Tables::BuffData* buffTb);
+    static std::string ReturnRetentionOptionTxt(const SkillInfo& owned, const Tables::BuffData* buffTb);
+    static std::string ReturnRetentionOptionTxt(const MercenaryInfo& owned, const Tables::BuffData* buffTb);
+    static std::string ReturnRetentionOptionTxt(const PetInfo& owned, const Tables::BuffData* buffTb);
+
+    // ---- Popups (UiManagerPopups.cpp) ----
+
+    /// Opens a popup now. The request is dropped within 0.1 s of another opening.
+    void OpenPopup(Ref<UIPopup> target);
+    /// Opens a popup now, or else in its turn: for what must not be lost.
+    void OpenPopupStack(Ref<UIPopup> target);
+    void ClosePopup(Ref<UIPopup> target);
+    /// Asks every popup to close but the summon popup and those marked `isAlwaysPop`, and hides the menu.
+    void CloseAllPopup();
+    /// Flips whether a node is active.
+    void TogglePopup(Ref<Node> target);
+    /// Tells the player why, when it refuses.
+    bool CanOpenPopup(Ref<UIPopup> target);
+    /// Whether it is open, and not of the kind that is being opened.
+    bool CanClosePopup(Ref<UIPopup> target) const;
+    /// The popup opened last; empty when none is open.
+    Ref<UIPopup> TopPopup() const;
+
+    /// What the HUD does when it starts: the notice board, unless it is suppressed, and the start-up sequence.
+    void BeginLoginPopups();
+    /// Offers the flagged popups of `InitOpenPopupList` one after another.
     void StartInitOpenPopup();
+
+    static inline bool LoginPopupsDone = false;  ///< The start-up sequence has walked its whole list.
+    static inline float LoginPopupsSince = -1;   ///< The real time at which the HUD started.
+
+    std::vector<Ref<UIPopup>> PopupList;                ///< The open popups, the top one last.
+    FULL_POPUP_TYPE PopupType = FULL_POPUP_TYPE::NONE;  ///< Written by the full-screen popups themselves.
+    bool isReadyOpenPopup = true;                       ///< No opening is in progress.
+    POPUP_TYPE creatingPopup = POPUP_TYPE::None;        ///< The kind that is being opened.
+    std::vector<Ref<UIPopup>> stackOpenPopups;          ///< Waiting for their turn.
+    std::vector<Ref<UIPopup>> InitOpenPopupList;
+    std::vector<Ref<UIPopup>> AllPopUpList;  ///< Entry v - 1 is where GUIDE_MISSION_MOVING v leads; the rest follow.
+    Ref<Node> PopupObj;                      ///< The parent of the popups.
+    Ref<UIPopup> guideMissionOpenPopUp;      ///< The popup into which the guide arrow leads.
+    bool isMissionSlotOpen = false;          ///< The popup that is being opened was asked for by the guide.
+
+    // ---- HUD ----
+
+    /// Shows an effect and plays one of its clips from the start.
+    static void SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop);
+
+    void OnClickSleepModeOff();
     void RefreshEventNoti();
     void RefreshMenuContentNoti();
     void SetPlayerExpUI();
@@ -41,6 +107,27 @@ public:
     /// Sets `feverTime`, shows `FeverBuffIcon` and lays `BuffGrid` out. Unless `isOffUI`, `FeverAnim` plays "action"
     /// looping and `FeverNotiAnim` plays "animation" once.
     void ShowFeverStart(float seconds);
+
+    bool IsSleepMode = false;
+    int ClearCount = 0;   ///< What the dungeon run has counted.
+    float ClearTime = 0;  ///< The seconds that it has taken.
+    Ref<Node> MenuObj;
+    Ref<Node> BuffDescObj;
+    Ref<Node> GuideQuestInfoObj;
+    Ref<Tween> GuideQuestInfoTweenPos;
+    Ref<Node> RightDownObj;
+    Ref<Node> RollingNoticeObj;
+    Ref<Node> WaveObj;
+    Ref<Node> StageProgressObj;
+
+private:
+    // ---- Popups ----
+
+    void ShowPopup(Ref<UIPopup> target);
+    Routine WaitOpenPopup();
+    Routine InitOpenPopup();
+    Routine OfferAtStartUp(Ref<UIPopup> popup);
+    bool MenuClosesAfter(Ref<UIPopup> closed) const;
 };
 
 }  // namespace vorlane

@@ -11,12 +11,4 @@ void GameCommands::Grant(int, std::int64_t) {
     throw UiPlayer::Failure("the game grants no rewards yet");
 }
 
-Json GameCommands::Popups() {
-    return Json::Array();
-}
-
-void GameCommands::Open(UiPlayer&, std::string_view) {
-    throw UiPlayer::Failure("the game has no such popup");
-}
-
 }  // namespace vorlane

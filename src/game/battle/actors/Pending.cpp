@@ -58,3 +58,11 @@ std::int64_t PetControl::GetPower() {
 }
 
 }  // namespace vorlane
+
+#include "game/battle/actors/PlayerControl.h"
+
+namespace vorlane {
+
+std::string PlayerControl::GemEnemyStackNote(const Tables::BuffData* buff) { return {}; }
+
+}  // namespace vorlane

@@ -9,6 +9,10 @@
 
 namespace vorlane {
 
+namespace Tables {
+struct BuffData;
+}
+
 /// The hero.
 class PlayerControl : public ObjectControl {
 public:
@@ -22,6 +26,7 @@ public:
 
     /// Stores the power, shows it and submits it to the ranking.
     void SetBeforeTeamPower(std::int64_t power);
+    static std::string GemEnemyStackNote(const Tables::BuffData* buff);
 };
 
 }  // namespace vorlane

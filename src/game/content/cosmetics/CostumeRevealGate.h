@@ -7,6 +7,7 @@ class CostumeRevealGate {
 public:
     static bool IsImmortalParty(int partyKey);
     static bool CraftExcluded(int key);
+    static int DisplayGrade(int key, int grade);
 };
 
 }  // namespace vorlane

@@ -24,3 +24,39 @@ void WingCostume::TrimLegacySlots(AccountManager& account) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/cosmetics/Appearance.h"
+
+namespace vorlane {
+
+int Appearance::CostumeSlot() { return 0; }
+
+int Appearance::WingSlot() { return 0; }
+
+int Appearance::Costume() { return 0; }
+
+}  // namespace vorlane
+
+#include "game/content/cosmetics/CostumeRevealGate.h"
+
+namespace vorlane {
+
+int CostumeRevealGate::DisplayGrade(int key, int grade) { return grade; }
+
+}  // namespace vorlane
+
+#include "game/content/cosmetics/WingCostume.h"
+
+namespace vorlane {
+
+int WingCostume::VisualKeyOfItem(int itemKey) { return 0; }
+
+}  // namespace vorlane
+
+#include "game/content/cosmetics/WingCostume.h"
+
+namespace vorlane {
+
+bool WingCostume::IsEquippedCostumeOrWing(int key) { return false; }
+
+}  // namespace vorlane

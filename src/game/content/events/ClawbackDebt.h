@@ -15,6 +15,8 @@ public:
     static std::int64_t PayFrom(const std::string& kind, std::int64_t gain);
 
     static int PayFromDurable(const std::string& kind, int gain);
+    /// The amount held, or the debt in red when there is none.
+    static std::string Display(const std::string& kind, std::int64_t have);
 };
 
 }  // namespace vorlane

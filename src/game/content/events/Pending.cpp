@@ -59,3 +59,12 @@ void UIEvent::RebuildHotTimeSlots() {}
 void UIEvent::CheckMainNoti() {}
 
 }  // namespace vorlane
+
+#include "base/Format.h"
+#include "game/content/events/ClawbackDebt.h"
+
+namespace vorlane {
+
+std::string ClawbackDebt::Display(const std::string& kind, std::int64_t have) { return Format("{0:#,0}", have); }
+
+}  // namespace vorlane

@@ -29,3 +29,19 @@ void UICharInfo::SetCharProfileDetailInfo() {}
 void UICharInfo::OnClickCloseColleagueInfo() {}
 
 }  // namespace vorlane
+
+#include "game/content/hero/SkillGradeText.h"
+
+namespace vorlane {
+
+void SkillGradeText::ApplyBorder(Ref<Sprite> sprite, int tier) {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/UISkill.h"
+
+namespace vorlane {
+
+std::string UISkill::GetSkillDesc(int key) { return {}; }
+
+}  // namespace vorlane

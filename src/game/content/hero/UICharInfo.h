@@ -12,6 +12,8 @@ public:
     void SetCharProfileInfo();
     void SetCharProfileDetailInfo();
     void OnClickCloseColleagueInfo();
+
+    bool isColleageBtn = false;  ///< The companions' view is selected.
 };
 
 }  // namespace vorlane

@@ -11,6 +11,7 @@ public:
 
     void UpdateInfo();
     void OnClickCloseSkillInfoPanel();
+    static std::string GetSkillDesc(int key);
 };
 
 }  // namespace vorlane

@@ -25,3 +25,33 @@ void UIInventory::AddCostume(const std::shared_ptr<InvenCostume>& costume) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/inventory/CapNoteColor.h"
+
+namespace vorlane {
+
+std::string CapNoteColor::Red(const std::string& text) { return text; }
+
+}  // namespace vorlane
+
+#include "game/content/inventory/ItemSourceUi.h"
+
+namespace vorlane {
+
+int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int itemKey, const std::vector<std::string>& fallbackKeys, int maxLines, std::function<void()> beforeGo) { return 0; }
+
+}  // namespace vorlane
+
+#include "game/content/inventory/UIInventory.h"
+
+namespace vorlane {
+
+bool UIInventory::isEquiped(const std::shared_ptr<InvenItem>& item) const { return false; }
+
+bool UIInventory::isMercenaryEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const { return false; }
+
+bool UIInventory::isPetEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const { return false; }
+
+bool UIInventory::SelectCheck(int key, INFOTYPE type) const { return false; }
+
+}  // namespace vorlane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/foundation/records/ItemEnums.h"
+
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -22,6 +24,13 @@ public:
     void AddItem(const std::shared_ptr<InvenItem>& stack, int count);
     /// Makes a known costume owned.
     void AddCostume(const std::shared_ptr<InvenCostume>& costume);
+
+    // Whether the hero, a mercenary or a pet wears it.
+    bool isEquiped(const std::shared_ptr<InvenItem>& item) const;
+    bool isMercenaryEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const;
+    bool isPetEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const;
+    /// Whether the selected entry of that type has that key.
+    bool SelectCheck(int key, INFOTYPE type) const;
 };
 
 }  // namespace vorlane

@@ -25,3 +25,19 @@ namespace vorlane {
 void UIMission::RenewalQuestInfo(int questKey) {}
 
 }  // namespace vorlane
+
+#include "game/content/missions/GuideArrowFx.h"
+
+namespace vorlane {
+
+void GuideArrowFx::Emphasize(Ref<Node> arrow) {}
+
+}  // namespace vorlane
+
+#include "game/content/missions/UIGuideMisstion.h"
+
+namespace vorlane {
+
+bool UIGuideMisstion::SlotArrowActive(Ref<UIPopup> popup, int key) const { return false; }
+
+}  // namespace vorlane

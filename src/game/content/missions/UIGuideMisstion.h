@@ -7,12 +7,18 @@
 
 namespace vorlane {
 
+class UIPopup;
+
 /// Tracks the current guide quest.
 class UIGuideMisstion : public Component {
 public:
     static inline Ref<UIGuideMisstion> Instance;
 
     void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count);
+    /// Whether the guide points at that key in that popup.
+    bool SlotArrowActive(Ref<UIPopup> popup, int key) const;
+
+    int GuideMissionArrowPosStep = 0;
 };
 
 }  // namespace vorlane

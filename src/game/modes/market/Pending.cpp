@@ -1,0 +1,9 @@
+// Neutral bodies of classes that are declared but not built yet.
+
+#include "game/modes/market/UIShop.h"
+
+namespace vorlane {
+
+bool UIShop::HellDataReady() { return true; }
+
+}  // namespace vorlane

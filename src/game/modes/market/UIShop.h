@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+/// The market.
+class UIShop : public UIPopup {
+public:
+    static inline Ref<UIShop> Instance;
+
+    /// Whether the market may open now; tells the player why not.
+    bool HellDataReady();
+
+    Ref<UIPopup> rewardPanel;
+};
+
+}  // namespace vorlane

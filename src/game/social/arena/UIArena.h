@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+/// The arena.
+class UIArena : public UIPopup {
+public:
+    static inline Ref<UIArena> Instance;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,43 @@
+#include "game/ui/InGameUi.h"
+
+#include "game/ui/UiManager.h"
+#include "game/ui/layout/PortraitHudLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
+#include "game/ui/popups/UIFullPopup.h"
+#include "game/ui/popups/UISystem.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+/// The layers' sorting orders lie this far apart, so that a panel can be lifted within its layer.
+constexpr int kLayerStep = 100;
+
+Ref<Node> AddLayer(Ref<Node> parent, std::string name, int level) {
+    const Piece<Panel> layer = Theme::Page(parent, std::move(name));
+    layer->SetSortingOrder(level * kLayerStep);
+    return layer;
+}
+
+}  // namespace
+
+void InGameUi::Build() {
+    Root = UiRoot::Create("5. UI Root");
+    Root->Add<UIOrientationAdapter>();
+    Root->Add<PortraitHudLayout>();
+
+    const Ref<Node> layers = Root->AddChild("Camera");
+    FieldLayer = AddLayer(layers, "Panel-Field", -1);
+    HudLayer = AddLayer(layers, "Panel-Base", 0);
+    PopupLayer = AddLayer(layers, "Panel-Popup", 1);
+    TopLayer = AddLayer(layers, "Panel-Top", 2);
+    SystemLayer = AddLayer(layers, "Panel-System", 3);
+
+    UiManager::Instance = HudLayer->Add<UiManager>();
+    UiManager::Instance->PopupObj = PopupLayer;
+    UIPopup::Create<UISystem>(SystemLayer);
+    UIFullPopup::Create(PopupLayer);
+    BuildPopups();
+}
+
+}  // namespace vorlane

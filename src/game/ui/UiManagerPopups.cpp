@@ -1,0 +1,224 @@
+// The popup manager: opening one at a time, closing, and the start-up sequence.
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/Errors.h"
+#include "engine/Time.h"
+#include "engine/app/App.h"
+#include "game/app/server/S2Guard.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/content/hero/UIUpgrade.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/stages/UIRestReward.h"
+#include "game/content/stages/UIStageReward.h"
+#include "game/foundation/tables/DataTableLoader.h"
+#include "game/modes/market/UIShop.h"
+#include "game/social/arena/UIArena.h"
+#include "game/social/arena/UIRankerInfo.h"
+#include "game/social/arena/UIRanking.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/popups/UIChoicePopup.h"
+#include "game/ui/popups/UIFullPopup.h"
+#include "game/ui/popups/UIFullPopupHelp.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "game/ui/popups/UIItemSmallResultPopup.h"
+#include "game/ui/popups/UISystem.h"
+#include "game/ui/popups/UISystemMsg.h"
+#include "game/ui/popups/UISystemPopup.h"
+#include "game/ui/sound/SoundManager.h"
+#include "platform/Device.h"
+#include "widgets/Tween.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kOpeningSeconds = 0.1f;
+constexpr int kStartUpAttempts = 50;
+constexpr float kStartUpRetrySeconds = 0.2f;
+/// The sleep screen draws one frame in this many.
+constexpr int kSleepDrawInterval = 3;
+
+bool IsOneOf(const Ref<UIPopup>& popup, std::initializer_list<Ref<UIPopup>> candidates) {
+    return popup && std::ranges::find(candidates, popup) != candidates.end();
+}
+
+/// Whether the popup sits on top of a full-screen popup, and leaves that one's frame alone.
+bool IsOverlay(const Ref<UIPopup>& popup) {
+    return IsOneOf(popup, {UIStageReward::Instance, UIItemResultPopup::Instance, UIItemSmallResultPopup::Instance,
+                           UIRankerInfo::Instance, UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
+                           UIFullPopupHelp::Instance, UIChoicePopup::Instance, UISystemPopup::Instance,
+                           UISystemMsg::Instance});
+}
+
+bool Refuse(std::string_view messageKey) {
+    UISystem::Instance->SetMsg(UiManager::GetText(messageKey));
+    return false;
+}
+
+void PlayPopupSound() {
+    SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_5);
+}
+
+}  // namespace
+
+void UiManager::OpenPopup(Ref<UIPopup> target) {
+    if (S2Guard::BlockPopup(target) || !target) return;
+    target->node->GetOrAdd<PortraitStackLayout>();
+    if (!CanOpenPopup(target)) return;
+
+    DataTableLoader::EnsureInGamePriceLoaded();
+    SetShown(BuffDescObj, false);
+    PlayPopupSound();
+    if (target->IsOpen() || !isReadyOpenPopup) return;
+
+    isReadyOpenPopup = false;
+    creatingPopup = target->m_PopUpType;
+    TweenAlpha::Begin(PopupObj, kOpeningSeconds, 1);
+    Errors::Guard("[UiManager] OpenPopup 중 PopupOpen 예외(" + target->node->Name() + ")", [&] { ShowPopup(target); });
+    Start(WaitOpenPopup());
+}
+
+void UiManager::ShowPopup(Ref<UIPopup> target) {
+    // A popup lays itself out in its landscape design, which is then stacked before it is first drawn.
+    const Ref<PortraitStackLayout> stack = target->node->Get<PortraitStackLayout>();
+    if (stack->Enabled()) stack->PutBack();
+    target->node->MoveToLast();
+    target->PopupOpen();
+    PopupList.push_back(target);
+    if (stack->Enabled()) stack->Refresh();
+
+    if (PopupType == FULL_POPUP_TYPE::NONE) return;
+    if (!IsOverlay(target)) UIFullPopup::Instance->node->MoveToLast();
+    UIFullPopup::Instance->Open();
+}
+
+Routine UiManager::WaitOpenPopup() {
+    co_await EndOfFrame();
+    // In real time: the notice that ends a session is queued while the game is frozen.
+    co_await RealSeconds(kOpeningSeconds);
+
+    creatingPopup = POPUP_TYPE::None;
+    isReadyOpenPopup = true;
+    // One that is refused or already open starts no opening, and must not hold up those behind it.
+    while (isReadyOpenPopup && !stackOpenPopups.empty()) {
+        const Ref<UIPopup> next = stackOpenPopups.front();
+        stackOpenPopups.erase(stackOpenPopups.begin());
+        OpenPopup(next);
+    }
+    isMissionSlotOpen = false;
+}
+
+void UiManager::OpenPopupStack(Ref<UIPopup> target) {
+    if (isReadyOpenPopup) {
+        OpenPopup(target);
+    } else {
+        stackOpenPopups.push_back(target);
+    }
+}
+
+bool UiManager::CanOpenPopup(Ref<UIPopup> target) {
+    if (IsOneOf(target, {UIShop::Instance})) return UIShop::Instance->HellDataReady();
+
+    const bool awayFromStages = GameManager::Instance && GameManager::Instance->CurrentGameMode != GAME_MODE::NORMAL;
+    if (awayFromStages && IsOneOf(target, {UISummonRenewal::Instance})) return Refuse("UI_Cannot_Enter_Alert");
+    if (IsOneOf(target, {UIArena::Instance, UIRanking::Instance}) && !Device::IsOnline()) {
+        return Refuse("UI_Online_Only");
+    }
+    return true;
+}
+
+bool UiManager::CanClosePopup(Ref<UIPopup> target) const {
+    return target && target->IsOpen() && target->m_PopUpType != creatingPopup;
+}
+
+Ref<UIPopup> UiManager::TopPopup() const {
+    return PopupList.empty() ? nullptr : PopupList.back();
+}
+
+void UiManager::TogglePopup(Ref<Node> target) {
+    target->SetActive(!target->ActiveSelf());
+}
+
+void UiManager::ClosePopup(Ref<UIPopup> target) {
+    if (!target) return;
+    if (!target->IsOpen()) {
+        target->PopupClose();
+        return;
+    }
+
+    PlayPopupSound();
+    if (PopupType != FULL_POPUP_TYPE::NONE && !IsOverlay(target)) UIFullPopup::Instance->Close();
+    target->PopupClose();
+    if (App::DrawInterval() == kSleepDrawInterval && PopupType == FULL_POPUP_TYPE::NONE) App::SetDrawInterval(1);
+    std::erase(PopupList, target);
+
+    if (MenuClosesAfter(target)) SetShown(MenuObj, false);
+    SetShown(GuideQuestInfoObj, false);
+    if (GuideQuestInfoTweenPos) GuideQuestInfoTweenPos->onFinished.Clear();
+}
+
+bool UiManager::MenuClosesAfter(Ref<UIPopup> closed) const {
+    if (PopupList.empty()) return !IsOneOf(closed, {UIStageReward::Instance});
+    if (PopupList.size() > 1) return false;
+
+    const Ref<UIPopup> left = PopupList.front();
+    if (IsOneOf(left, {UICharInfo::Instance})) return !UICharInfo::Instance->isColleageBtn;
+    return IsOneOf(left, {UIUpgrade::Instance, UIInventory::Instance});
+}
+
+void UiManager::CloseAllPopup() {
+    for (const Ref<UIPopup>& popup : std::vector(PopupList)) {
+        if (popup && popup->IsOpen() && popup->m_PopUpType != POPUP_TYPE::Summon && !popup->isAlwaysPop) {
+            popup->ManagerClosePopup();
+        }
+    }
+    SetShown(MenuObj, false);
+}
+
+void UiManager::BeginLoginPopups() {
+    LoginPopupsDone = false;
+    LoginPopupsSince = static_cast<float>(Time::RealSinceStart());
+    if (UISystem::IsDontSeeNotice()) {
+        StartInitOpenPopup();
+    } else {
+        UISystem::Instance->OpenSystemNotice();
+    }
+    SetShown(MenuObj, false);
+}
+
+void UiManager::StartInitOpenPopup() {
+    Start(InitOpenPopup());
+}
+
+Routine UiManager::InitOpenPopup() {
+    co_await Until([this] { return PopupList.empty(); });
+
+    std::vector<Ref<UIPopup>> offers = InitOpenPopupList;
+    const auto rest =
+        std::ranges::find_if(offers, [](const Ref<UIPopup>& popup) { return popup.As<UIRestReward>() != nullptr; });
+    if (rest != offers.end()) std::rotate(offers.begin(), rest, rest + 1);
+
+    for (const Ref<UIPopup>& popup : offers) {
+        if (popup && popup->isInitOpenPopup) co_await OfferAtStartUp(popup);
+    }
+    LoginPopupsDone = true;
+}
+
+Routine UiManager::OfferAtStartUp(Ref<UIPopup> popup) {
+    const auto isDue = [popup] { return popup && popup->isInitOpenPopup && !popup->IsOpen(); };
+    for (int attempt = 0; attempt < kStartUpAttempts && isDue(); ++attempt) {
+        co_await Until([this] { return PopupList.empty() && isReadyOpenPopup; });
+        // Another run of the sequence may have shown it, and the player dealt with it, in the meantime.
+        if (!isDue()) break;
+
+        OpenPopup(popup);
+        if (!popup->IsOpen()) co_await Seconds(kStartUpRetrySeconds);
+    }
+    co_await While([popup] { return popup && popup->IsOpen() && popup->isInitOpenPopup; });
+}
+
+}  // namespace vorlane

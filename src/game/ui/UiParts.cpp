@@ -1,0 +1,36 @@
+#include "game/ui/UiParts.h"
+
+#include "game/ui/UiManager.h"
+#include "widgets/Tween.h"
+
+namespace vorlane {
+
+Piece<Sprite> UiParts::FullScreenBackdrop(Under popup) {
+    constexpr float kOverreach = 8;
+    const Piece<Sprite> backdrop = Theme::Solid(popup, "Backdrop", Color::Hex(0x0d101b), {0, 0, 0, 0}).Cover();
+    backdrop->AnchorTo(nullptr, -kOverreach);
+    Theme::Image(backdrop, "Sheen", "ui_fade", {0, 0, 0, 0}).Tint(Color::Hex(0x2c3860, 0.6f))->AnchorTo(nullptr);
+    return backdrop;
+}
+
+Ref<Node> UiParts::GuideArrow(Under target, std::string name) {
+    constexpr float kSize = 48;
+    constexpr float kBob = 10;
+    constexpr float kBobSeconds = 0.4f;
+    constexpr int kAboveNeighbours = 500;
+    const Ref<UiElement> element = UiElement::Of(target.node);
+    const Vec2 tip = element ? PointOf(element->LocalBox(), Pivot::Top) : Vec2::Zero;
+
+    const Piece<Widget> arrow = Theme::Group(target, std::move(name), tip).Depth(kAboveNeighbours).Hidden();
+    const Piece<Sprite> icon = Theme::Icon(arrow, "Icon", "ui_guide_arrow", {}, kSize);
+    TweenPosition::PingPong(icon, kBobSeconds, {0, kSize / 2 - kBob, 0}, {0, kSize / 2, 0})->ease = Ease::InOut;
+    return arrow;
+}
+
+void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop) {
+    if (!effect) return;
+    effect->node->SetActive(true);
+    effect->Play(aniName, loop);
+}
+
+}  // namespace vorlane

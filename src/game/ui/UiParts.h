@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "widgets/theme/Theme.h"
+
+/// Pieces that the game's screens share, beside those of the Theme. See also ItemSlot::Create and RewardRow::Create.
+namespace vorlane::UiParts {
+
+/// The room that a full-screen popup has under the frame's top bar, margins left out, in the 1280 x 720 design.
+inline constexpr Rect kFullScreenContent = {-624, -344, 1248, 616};
+
+/// The opaque ground of a full-screen popup, which swallows touches. Make it the popup's first child.
+Piece<Sprite> FullScreenBackdrop(Under popup);
+
+/// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists.
+Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
+
+}  // namespace vorlane::UiParts

@@ -1,0 +1,93 @@
+#include "game/ui/layout/PortraitHudLayout.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "game/social/guild/ChatManager.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/ScreenFit.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kSecondsBetweenPlacings = 0.5f;
+
+}  // namespace
+
+void PortraitHudLayout::OnCreate() {
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), Bind(&PortraitHudLayout::OnOrientationChanged));
+}
+
+void PortraitHudLayout::OnOrientationChanged() {
+    if (!IsActiveAndEnabled()) return;
+    if (!UIOrientationAdapter::IsPortrait()) PutBack();
+    _next = 0;
+}
+
+void PortraitHudLayout::OnFrame() {
+    if (!UIOrientationAdapter::IsPortrait()) {
+        PutBack();
+    } else if (Time::Unscaled() >= _next) {
+        _next = Time::Unscaled() + kSecondsBetweenPlacings;
+        PlaceBlocks();
+    }
+}
+
+void PortraitHudLayout::PlaceBlocks() {
+    const Vec2 half = UiScreen::Size() / 2;
+    if (ChatManager::Instance) Place(ChatManager::Instance->ChatBGObj, {.left = 12 - half.x, .bottom = 180 - half.y});
+
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud) return;
+    Place(hud->RightDownObj, {.right = half.x - 8, .bottom = 150 - half.y});
+    Place(hud->RollingNoticeObj, {.top = half.y - 200});
+    Place(hud->WaveObj, {.top = half.y - 235});
+    Place(hud->StageProgressObj, {.top = half.y - 285});
+}
+
+void PortraitHudLayout::Place(Ref<Node> block, const Edges& edges) {
+    if (!block || !block->ActiveInHierarchy()) return;
+    Remember(block);
+
+    const Rect bounds = WidgetBounds(block, nullptr);
+    if (bounds.width <= 1 && bounds.height <= 1) return;
+
+    Vec3 shift;
+    if (edges.left) {
+        shift.x = *edges.left - bounds.Min().x;
+    } else if (edges.right) {
+        shift.x = *edges.right - bounds.Max().x;
+    }
+    if (edges.bottom) {
+        shift.y = *edges.bottom - bounds.Min().y;
+    } else if (edges.top) {
+        shift.y = *edges.top - bounds.Max().y;
+    }
+    block->Move(shift);
+}
+
+void PortraitHudLayout::Remember(Ref<Node> block) {
+    if (std::ranges::find(_saved, block, &MovedBlock::t) != _saved.end()) return;
+
+    MovedBlock moved{block, block->LocalPosition(), {}};
+    for (const Ref<ScreenAnchor>& anchor : block->GetAllInChildren<ScreenAnchor>()) {
+        if (!anchor->Enabled()) continue;
+        anchor->SetEnabled(false);
+        moved.disabledAnchors.push_back(anchor);
+    }
+    _saved.push_back(std::move(moved));
+}
+
+void PortraitHudLayout::PutBack() {
+    for (const MovedBlock& moved : std::exchange(_saved, {})) {
+        if (moved.t) moved.t->SetLocalPosition(moved.pos);
+        for (const Ref<Component>& anchor : moved.disabledAnchors) {
+            if (anchor) anchor->SetEnabled(true);
+        }
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace vorlane {
+
+/// Sits on the battle's UI root. In portrait it moves five blocks of the HUD clear of their neighbours.
+class PortraitHudLayout : public Component {
+private:
+    /// Where a block's edges go, in the root's space. An axis without an edge stays as it is.
+    struct Edges {
+        std::optional<float> left;
+        std::optional<float> right;
+        std::optional<float> bottom;
+        std::optional<float> top;
+    };
+
+    struct MovedBlock {
+        Ref<Node> t;
+        Vec3 pos;
+        std::vector<Ref<Component>> disabledAnchors;
+    };
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnOrientationChanged();
+    void PlaceBlocks();
+    void Place(Ref<Node> block, const Edges& edges);
+    void Remember(Ref<Node> block);
+    void PutBack();
+
+    std::vector<MovedBlock> _saved;
+    double _next = 0;  ///< The unscaled time of the next placing.
+};
+
+}  // namespace vorlane

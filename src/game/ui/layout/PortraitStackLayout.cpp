@@ -1,0 +1,231 @@
+#include "game/ui/layout/PortraitStackLayout.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/Format.h"
+#include "engine/Time.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/Panel.h"
+#include "widgets/UiEffect.h"
+#include "widgets/UiScreen.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kUsableWidth = PortraitStackLayout::PORTRAIT_W * PortraitStackLayout::WIDTH_MARGIN;
+/// Anything wider than this has not been arranged yet.
+constexpr float kWidestArranged = PortraitStackLayout::PORTRAIT_W * 1.02f;
+constexpr float kUsableHeightShare = 0.95f;
+constexpr float kColumnGap = 14;
+constexpr float kSecondsBetweenChecks = 0.4f;
+constexpr std::size_t kMostBackdropWidgets = 2;
+constexpr Vec2 kBackdropOverreach{200, 400};
+constexpr std::array kSides = {Side::Left, Side::Right, Side::Bottom, Side::Top};
+
+bool SpansScreen(const Widget& widget) {
+    return widget.GetAnchor(Side::Left).toScreen && widget.GetAnchor(Side::Right).toScreen;
+}
+
+bool IsOverlay(const Ref<Node>& child) {
+    const Ref<Panel> panel = child->Get<Panel>();
+    return panel && panel->depthAsWidget;
+}
+
+void Include(std::optional<Rect>& bounds, const Rect& box) {
+    bounds = bounds ? bounds->Union(box) : box;
+}
+
+/// Adds the widgets that are shown at and below a node. What a panel clips is left out, and so are effects.
+void AddVisibleBounds(Node& top, const Ref<Node>& space, std::optional<Rect>& bounds) {
+    if (!top.ActiveSelf()) return;
+    if (const Ref<Panel> panel = top.Get<Panel>(); panel && panel->Clips()) return;
+
+    const Ref<Widget> widget = top.Get<Widget>();
+    if (widget && !widget->LocalBox().IsEmpty() && !SpansScreen(*widget) && !widget.As<UiEffect>()) {
+        Include(bounds, widget->BoxIn(space));
+    }
+    for (Node* child : top.ChildrenInPlace()) AddVisibleBounds(*child, space, bounds);
+}
+
+Rect VisibleBounds(const Ref<Node>& top, const Ref<Node>& space) {
+    std::optional<Rect> bounds;
+    AddVisibleBounds(*top, space, bounds);
+    return bounds.value_or(Rect());
+}
+
+template <class Blocks>
+float SpanOf(const Blocks& blocks) {
+    std::optional<Rect> bounds;
+    for (const auto& block : blocks) Include(bounds, block.bounds);
+    return bounds ? bounds->width : 0;
+}
+
+/// The scale, at most 1, at which a length fits its room.
+float ScaleToFit(float length, float room) {
+    return std::min(room / std::max(length, 1.0f), 1.0f);
+}
+
+bool ShareColumn(const Rect& a, const Rect& b) {
+    const float overlap = std::min(a.Max().x, b.Max().x) - std::max(a.x, b.x);
+    return overlap > PortraitStackLayout::OVERLAP_RATIO * std::min(a.width, b.width);
+}
+
+}  // namespace
+
+void PortraitStackLayout::OnCreate() {
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] {
+        if (IsActiveAndEnabled()) Refresh();
+    });
+}
+
+void PortraitStackLayout::OnFrame() {
+    if (!UIOrientationAdapter::IsPortrait() || Time::Unscaled() < _nextCheck) return;
+    _nextCheck = Time::Unscaled() + kSecondsBetweenChecks;
+    if (VisibleBounds(node, node->Parent()).width > kWidestArranged) Refresh();
+}
+
+void PortraitStackLayout::Refresh() {
+    PutBack();
+    if (UIOrientationAdapter::IsPortrait()) Arrange();
+}
+
+void PortraitStackLayout::Arrange() {
+    ClearExternalAnchors();
+    const std::vector<Block> children = MeasureChildren();
+    if (children.empty()) {
+        LastApplyInfo = "항목0(측정실패)";
+        return;
+    }
+
+    const float span = SpanOf(children);
+    std::vector<Block> backdrops;
+    std::vector<Block> content;
+    for (const Block& child : children) {
+        if (IsOverlay(child.node)) {
+            FitToWidth({child}, child.bounds.width);
+            continue;
+        }
+        const bool isPlain = child.node->GetAllInChildren<Widget>(Search::ActiveOnly).size() <= kMostBackdropWidgets;
+        (isPlain && child.bounds.width >= BACKDROP_RATIO * span ? backdrops : content).push_back(child);
+    }
+
+    const float width = content.empty() ? span : SpanOf(content);
+    for (const Block& backdrop : backdrops) StretchBackdrop(backdrop.node, width);
+
+    const std::vector<Column> columns = GroupIntoColumns(content);
+    if (columns.size() > 1) {
+        Stack(columns);
+        LastApplyInfo = Format("스택 columns={0} 앵커해제={1}", columns.size(), _savedAnchors.size());
+    } else {
+        const float scale = FitToWidth(content, width);
+        LastApplyInfo = Format("단일컬럼 scale={0:F2} totalW={1:F0} content={2} 앵커해제={3}", scale, width,
+                               content.size(), _savedAnchors.size());
+    }
+}
+
+/// An anchor to something outside the popup would pull its widget back out of the stack.
+void PortraitStackLayout::ClearExternalAnchors() {
+    for (const Ref<UiElement>& element : node->GetAllInChildren<UiElement>()) {
+        const bool leadsOutside = std::ranges::any_of(kSides, [&](Side side) {
+            const Ref<Node>& target = element->GetAnchor(side).target;
+            return target && !target->IsWithin(node);
+        });
+        if (!leadsOutside) continue;
+
+        SavedAnchors saved{element, {}, element->Size()};
+        std::ranges::transform(kSides, saved.anchors.begin(), [&](Side side) { return element->GetAnchor(side); });
+        _savedAnchors.push_back(saved);
+        element->ClearAnchors();
+    }
+}
+
+std::vector<PortraitStackLayout::Block> PortraitStackLayout::MeasureChildren() const {
+    std::vector<Block> blocks;
+    for (const Ref<Node>& child : node->Children()) {
+        const Rect bounds = VisibleBounds(child, node);
+        if (bounds.width > 1 && bounds.height > 1) blocks.push_back({child, bounds});
+    }
+    return blocks;
+}
+
+void PortraitStackLayout::StretchBackdrop(Ref<Node> backdrop, float contentWidth) {
+    for (const Ref<Widget>& widget : backdrop->GetAllInChildren<Widget>()) {
+        if (widget->Width() < BACKDROP_RATIO * contentWidth) continue;
+        _savedWidgets.push_back({widget, widget->Size()});
+        widget->SetSize(UiScreen::Size() + kBackdropOverreach);
+    }
+}
+
+std::vector<PortraitStackLayout::Column> PortraitStackLayout::GroupIntoColumns(std::vector<Block> content) {
+    std::ranges::stable_sort(content, {}, [](const Block& block) { return block.bounds.Center().x; });
+
+    std::vector<Column> columns;
+    for (const Block& block : content) {
+        const auto column =
+            std::ranges::find_if(columns, [&](const Column& other) { return ShareColumn(other.bounds, block.bounds); });
+        if (column == columns.end()) {
+            columns.push_back({{block}, block.bounds});
+        } else {
+            column->blocks.push_back(block);
+            column->bounds = column->bounds.Union(block.bounds);
+        }
+    }
+    return columns;
+}
+
+float PortraitStackLayout::FitToWidth(const std::vector<Block>& blocks, float width) {
+    std::optional<Rect> bounds;
+    for (const Block& block : blocks) Include(bounds, block.bounds);
+    if (!bounds) return 1;
+
+    // A panel that lies to one side in landscape would be cut off there, and comes to the middle.
+    const float scale = ScaleToFit(width, kUsableWidth);
+    const bool isCutOff = std::max(-bounds->x, bounds->Max().x) * scale > PORTRAIT_W / 2;
+    if (scale >= 0.999f && !isCutOff) return scale;
+
+    const Vec2 middle(isCutOff ? bounds->Center().x : 0, 0);
+    for (const Block& block : blocks) Transform(block.node, scale, middle, Vec2::Zero);
+    return scale;
+}
+
+void PortraitStackLayout::Stack(const std::vector<Column>& columns) {
+    float total = kColumnGap * static_cast<float>(columns.size() - 1);
+    for (const Column& column : columns) total += ScaleToFit(column.bounds.width, kUsableWidth) * column.bounds.height;
+
+    const float fit = ScaleToFit(total, kUsableHeightShare * UiScreen::Size().y);
+    float top = total * fit / 2;
+    for (const Column& column : columns) {
+        const float scale = fit * ScaleToFit(column.bounds.width, kUsableWidth);
+        const float height = scale * column.bounds.height;
+        for (const Block& block : column.blocks) {
+            Transform(block.node, scale, column.bounds.Center(), {0, top - height / 2});
+        }
+        top -= height + kColumnGap * fit;
+    }
+}
+
+void PortraitStackLayout::Transform(Ref<Node> child, float scale, Vec2 from, Vec2 to) {
+    const SavedPose saved{child, child->LocalPosition(), child->LocalScale()};
+    _saved.push_back(saved);
+    child->SetLocalScale(saved.scale * scale);
+    child->SetLocalPosition({to + (saved.pos.XY() - from) * scale, saved.pos.z});
+}
+
+void PortraitStackLayout::PutBack() {
+    for (const SavedPose& saved : std::exchange(_saved, {})) {
+        if (!saved.t) continue;
+        saved.t->SetLocalPosition(saved.pos);
+        saved.t->SetLocalScale(saved.scale);
+    }
+    for (const SavedSize& saved : std::exchange(_savedWidgets, {})) {
+        if (saved.w) saved.w->SetSize(saved.size);
+    }
+    for (const SavedAnchors& saved : std::exchange(_savedAnchors, {})) {
+        if (!saved.r) continue;
+        saved.r->SetSize(saved.size);
+        for (std::size_t i = 0; i < kSides.size(); ++i) saved.r->SetAnchor(kSides.at(i), saved.anchors.at(i));
+    }
+}
+
+}  // namespace vorlane

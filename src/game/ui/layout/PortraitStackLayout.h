@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "widgets/Widget.h"
+
+namespace vorlane {
+
+/// Sits on a popup. In portrait it stacks the direct children that lie side by side into one column, scaled to fit,
+/// and in landscape it puts them back. A popup that arranges itself adds one and disables it.
+///
+/// Widgets that are anchored across the screen, as a Theme::Dim is, look after themselves and are not measured.
+/// A Theme::Overlay floats above the stack and is fitted on its own.
+class PortraitStackLayout : public Component {
+public:
+    static constexpr float BACKDROP_RATIO = 0.85f;
+    static constexpr float OVERLAP_RATIO = 0.3f;
+    static constexpr float WIDTH_MARGIN = 0.95f;
+    static constexpr float PORTRAIT_W = 720;
+
+    /// Arranges for the present orientation. Call it after showing another set of panels.
+    void Refresh();
+    /// Restores the landscape design.
+    void PutBack();
+
+    std::string LastApplyInfo = "(미실행)";  ///< An account of the last arrangement, for inspection.
+
+private:
+    /// A direct child and the box around what it shows.
+    struct Block {
+        Ref<Node> node;
+        Rect bounds;
+    };
+    struct Column {
+        std::vector<Block> blocks;
+        Rect bounds;
+    };
+
+    struct SavedPose {
+        Ref<Node> t;
+        Vec3 pos;
+        Vec3 scale;
+    };
+    struct SavedSize {
+        Ref<Widget> w;
+        Vec2 size;
+    };
+    struct SavedAnchors {
+        Ref<UiElement> r;
+        std::array<Anchor, 4> anchors;
+        Vec2 size;
+    };
+
+    void OnCreate() override;
+    void OnEnable() override { Refresh(); }
+    void OnFrame() override;
+
+    void Arrange();
+    void ClearExternalAnchors();
+    std::vector<Block> MeasureChildren() const;
+    void StretchBackdrop(Ref<Node> backdrop, float contentWidth);
+    static std::vector<Column> GroupIntoColumns(std::vector<Block> content);
+    float FitToWidth(const std::vector<Block>& blocks, float width);
+    void Stack(const std::vector<Column>& columns);
+    /// Scales a child about `from`, and moves that point to `to`.
+    void Transform(Ref<Node> child, float scale, Vec2 from, Vec2 to);
+
+    std::vector<SavedPose> _saved;
+    std::vector<SavedSize> _savedWidgets;
+    std::vector<SavedAnchors> _savedAnchors;
+    double _nextCheck = 0;  ///< The unscaled time of the next width check.
+};
+
+}  // namespace vorlane

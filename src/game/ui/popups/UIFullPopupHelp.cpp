@@ -1,0 +1,43 @@
+#include "game/ui/popups/UIFullPopupHelp.h"
+
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Vec2 kTextSize{600, 408};
+
+}  // namespace
+
+void UIFullPopupHelp::PopupOpen() {
+    SetActiveChildObj(true);
+    SetHelpText("");
+}
+
+void UIFullPopupHelp::SetHelpText(std::string_view txt) {
+    RestoreAutoSize();
+    HelpText->SetText(txt);
+    view->ResetPosition();
+}
+
+void UIFullPopupHelp::SetHelpTextFixedSize(std::string_view txt) {
+    HelpText->SetOverflow(Overflow::GrowHeight);
+    HelpText->SetText(txt);
+    view->ResetPosition();
+}
+
+void UIFullPopupHelp::RestoreAutoSize() {
+    HelpText->SetOverflow(Overflow::Shrink);
+    HelpText->SetSize(kTextSize);
+}
+
+void UIFullPopupHelp::BuildLayout() {
+    constexpr float kTextY = -28;
+    Theme::Dim(this, CLICK(ManagerClosePopup));
+    const auto window = Theme::Window(this, "Window", "UI_Help_Title"_key, {680, 544}, CLICK(ManagerClosePopup));
+    Theme::Inset(window, "Page", {{0, kTextY}, kTextSize + Vec2(32, 32)});
+    view = Theme::ScrollArea(window, "Text", {{0, kTextY}, kTextSize});
+    HelpText = Theme::Paragraph(view, "HelpText", "", {Vec2::Zero, kTextSize});
+}
+
+}  // namespace vorlane

@@ -1,0 +1,79 @@
+#include "game/ui/popups/UIFullPopup.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kBarHeight = 72;
+constexpr float kPortraitBarHeight = 120;
+constexpr float kButtonSize = 52;
+constexpr float kTitleWidth = 400;
+constexpr Vec2 kEntrySize{168, 36};
+constexpr float kEntryStep = 176;
+
+}  // namespace
+
+Ref<UIFullPopup> UIFullPopup::Create(Ref<Node> parent) {
+    const Ref<UIFullPopup> frame = Theme::Page(parent, "UIFullPopup").Alpha(0)->node->Add<UIFullPopup>();
+    if (!Instance) Instance = frame;
+    frame->BuildLayout();
+    frame->Arrange();
+    return frame;
+}
+
+void UIFullPopup::BuildLayout() {
+    TopMenu = Theme::Group(this, "TopMenu");
+    bar = Theme::Image(TopMenu, "Bar", "ui_topbar", {0, 0, 0, 0}).Cover();
+    const auto edge = Theme::Solid(bar, "Edge", Theme::kGold.WithAlpha(0.8f), {0, 0, 0, 2});
+    edge->SetAnchor(Side::Left, {bar->node, 0, 0});
+    edge->SetAnchor(Side::Right, {bar->node, 1, 0});
+    edge->SetAnchor(Side::Bottom, {bar->node, 0, 0});
+
+    BackBtn = Theme::FaceButton(TopMenu, "BackBtn", "ui_btn_navy", "", {0, 0, 72, kButtonSize}, CLICK(ClosePopup));
+    BackBtn->icon = Theme::Icon(BackBtn, "Icon", "ui_arrow_left", {0, 2}, 36);
+    TitleTxt = Theme::Heading(TopMenu, "Title", "", {0, 0, kTitleWidth, kButtonSize}).Left().Font(30);
+    Theme::IconButton(TopMenu, "HelpBtn", "ui_help", {}, 48, CLICK(OnClickHelp));
+
+    GoodsObjGrid = Theme::Cells(TopMenu, "Goods", {}, {kEntryStep, kEntrySize.y});
+    TicketTxt = AddCurrency("Ticket", "", TicketObj);
+    TicketImg = TicketObj->Find<Sprite>("Icon");
+    MileageTxt = AddCurrency("Mileage", "goods_mileage", MileageObj);
+    FlashbackTxt = AddCurrency("Flashback", "goods_orb", FlashbackObj);
+    MemoryPieceTxt = AddCurrency("MemoryPiece", "goods_memory", MemoryPieceObj);
+    DungeonCoinTxt = AddCurrency("DungeonCoin", "goods_dark_coin", DungeonCoinObj);
+    PuriTxt = AddCurrency("Puri", "goods_stone", PuriObj);
+    GoldTxt = AddCurrency("Gold", "goods_gold", GoldObj);
+    DiaTxt = AddCurrency("Dia", "goods_diamond", DiaObj);
+}
+
+Ref<Label> UIFullPopup::AddCurrency(std::string name, std::string_view icon, Ref<Node>& entry) {
+    entry = Theme::Inset(GoodsObjGrid, std::move(name), {Vec2::Zero, kEntrySize});
+    Theme::Icon(entry, "Icon", icon, {18 - kEntrySize.x / 2, 0}, kEntrySize.y + 2);
+    return Theme::Body(entry, "Label", "0", {14, 0, kEntrySize.x - 48, kEntrySize.y}).Right().Lines(1).Font(20);
+}
+
+void UIFullPopup::OnLateFrame() {
+    if (UiScreen::Size() != arrangedFor) Arrange();
+}
+
+void UIFullPopup::Arrange() {
+    arrangedFor = UiScreen::Size();
+    const bool portrait = UiScreen::IsPortrait();
+    const float height = portrait ? kPortraitBarHeight : kBarHeight;
+    const float right = arrangedFor.x / 2;
+    const float top = arrangedFor.y / 2;
+    const float firstLine = top - kBarHeight / 2;
+
+    bar->SetSize(arrangedFor.x + 2, height);
+    bar->node->SetLocalPosition({0, top - height / 2, 0});
+    BackBtn->node->SetLocalPosition({52 - right, firstLine, 0});
+    TitleTxt->node->SetLocalPosition({104 - right, firstLine, 0});
+    TopMenu->Find("HelpBtn")->SetLocalPosition({right - 40, firstLine, 0});
+
+    GoodsObjGrid->pivot = portrait ? Pivot::Center : Pivot::Right;
+    GoodsObjGrid->node->SetLocalPosition(portrait ? Vec2(0, top - kBarHeight - 18) : Vec2(right - 72, firstLine));
+    GoodsObjGrid->Reposition();
+}
+
+}  // namespace vorlane

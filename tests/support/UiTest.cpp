@@ -1,0 +1,56 @@
+#include "support/UiTest.h"
+
+#include <cstdlib>
+
+#include "engine/FrameLoop.h"
+#include "engine/Missing.h"
+#include "engine/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "game/foundation/util/UiString.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+UiTest::UiTest() {
+    UiString::Install();
+    Utility::nowScene = SCENE::INGAME;
+    InGameUi::Build();
+    RunFrames();
+}
+
+UiTest::~UiTest() {
+    EXPECT_THAT(Missing::Take(), ::testing::IsEmpty());
+    if (Graphics::IsOpen()) Graphics::Close();
+}
+
+void UiTest::Open(Ref<UIPopup> popup) {
+    Settle();
+    Ui().OpenPopup(popup);
+    Settle();
+}
+
+void UiTest::Settle() {
+    EXPECT_TRUE(RunUntil([] { return Ui().isReadyOpenPopup; }));
+}
+
+void UiTest::Resize(int width, int height) {
+    Screen::SetSize(width, height);
+    RunSeconds(0.5);
+}
+
+void UiTest::SpeakKorean() {
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::Korean));
+}
+
+void UiTest::Shot(const std::string& name) {
+    const char* folder = std::getenv("VORLANE_SHOTS");
+    if (!folder) return;
+
+    if (!Graphics::IsOpen()) Graphics::OpenOffscreen();
+    FrameLoop::DrawNow();
+    EXPECT_TRUE(Graphics::Capture()->SavePng(std::string(folder) + "/" + name + ".png"));
+}
+
+}  // namespace vorlane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/ui/InGameUi.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/UiManager.h"
+#include "support/GameTest.h"
+#include "widgets/UiPlayer.h"
+
+namespace vorlane {
+
+/// A new player's account under the battle scene's whole UI root, with no battle behind it.
+/// The test fails if it has asked for a text or a sprite that does not exist.
+class UiTest : public GameTest {
+protected:
+    UiTest();
+    ~UiTest() override;
+
+    static UiManager& Ui() { return *UiManager::Instance; }
+
+    /// Opens a popup, and plays until the next one may be opened.
+    static void Open(Ref<UIPopup> popup);
+    /// Plays until no opening is in progress or waiting.
+    static void Settle();
+    /// Resizes the window, and lets the screens follow: `Resize(720, 1600)`.
+    static void Resize(int width, int height);
+    static void SpeakKorean();
+
+    /// Saves the screen as `name`.png in the folder that the variable VORLANE_SHOTS names; without it, nothing.
+    static void Shot(const std::string& name);
+
+    UiPlayer player;
+};
+
+}  // namespace vorlane
