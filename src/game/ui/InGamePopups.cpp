@@ -96,30 +96,30 @@ void AddPopups() {
 /// Where each GUIDE_MISSION_MOVING leads. The guide's table counts on this order.
 std::vector<Ref<UIPopup>> GuideDestinations() {
     return {
-        UIUpgrade::Instance,  // UPGRADE
-        UIMission::Instance,  // MISSION
-        UISummonRenewal::Instance,  // SUMMON
-        UIInventory::Instance,  // EQUIPMENT
-        UIAdvBuff::Instance,  // ADV_BUFF
-        UISkill::Instance,  // SKILL
-        UIDungeon::Instance,  // DUNGEON
-        UIWorldMapRenewal::Instance,  // WORLDMAP
-        UICharInfo::Instance,  // CHARACTER
+        UIUpgrade::Instance,               // UPGRADE
+        UIMission::Instance,               // MISSION
+        UISummonRenewal::Instance,         // SUMMON
+        UIInventory::Instance,             // EQUIPMENT
+        UIAdvBuff::Instance,               // ADV_BUFF
+        UISkill::Instance,                 // SKILL
+        UIDungeon::Instance,               // DUNGEON
+        UIWorldMapRenewal::Instance,       // WORLDMAP
+        UICharInfo::Instance,              // CHARACTER
         UICollection_Knewledge::Instance,  // COLLECTION
-        UIEvent::Instance,  // EVENT
-        UIPassTickey::Instance,  // PASSTICKET
-        UIInventory::Instance,  // BAG
-        UIEnhancement::Instance,  // ENHANCEMENT
-        UIRanking::Instance,  // RANKING
-        UICharInfo::Instance,  // COLLEGUEAGUE
-        UIDispatch::Instance,  // DISPATCH
-        UIEnchant::Instance,  // ENCHANT
-        UIJewel::Instance,  // JEWEL
-        UIArena::Instance,  // ARENA
-        UIBoss::Instance,  // BOSS
-        UIManufacturingJewel::Instance,  // FACTORY
-        UIRelicEnhancement::Instance,  // RELIC
-        UIQuicklyBattleReward::Instance,  // FAST_BATTLE
+        UIEvent::Instance,                 // EVENT
+        UIPassTickey::Instance,            // PASSTICKET
+        UIInventory::Instance,             // BAG
+        UIEnhancement::Instance,           // ENHANCEMENT
+        UIRanking::Instance,               // RANKING
+        UICharInfo::Instance,              // COLLEGUEAGUE
+        UIDispatch::Instance,              // DISPATCH
+        UIEnchant::Instance,               // ENCHANT
+        UIJewel::Instance,                 // JEWEL
+        UIArena::Instance,                 // ARENA
+        UIBoss::Instance,                  // BOSS
+        UIManufacturingJewel::Instance,    // FACTORY
+        UIRelicEnhancement::Instance,      // RELIC
+        UIQuicklyBattleReward::Instance,   // FAST_BATTLE
     };
 }
 

@@ -48,10 +48,10 @@ bool IsOneOf(const Ref<UIPopup>& popup, std::initializer_list<Ref<UIPopup>> cand
 
 /// Whether the popup sits on top of a full-screen popup, and leaves that one's frame alone.
 bool IsOverlay(const Ref<UIPopup>& popup) {
-    return IsOneOf(popup, {UIStageReward::Instance, UIItemResultPopup::Instance, UIItemSmallResultPopup::Instance,
-                           UIRankerInfo::Instance, UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
-                           UIFullPopupHelp::Instance, UIChoicePopup::Instance, UISystemPopup::Instance,
-                           UISystemMsg::Instance});
+    return IsOneOf(
+        popup, {UIStageReward::Instance, UIItemResultPopup::Instance, UIItemSmallResultPopup::Instance,
+                UIRankerInfo::Instance, UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
+                UIFullPopupHelp::Instance, UIChoicePopup::Instance, UISystemPopup::Instance, UISystemMsg::Instance});
 }
 
 bool Refuse(std::string_view messageKey) {

@@ -63,6 +63,8 @@ std::int64_t PetControl::GetPower() {
 
 namespace vorlane {
 
-std::string PlayerControl::GemEnemyStackNote(const Tables::BuffData* buff) { return {}; }
+std::string PlayerControl::GemEnemyStackNote(const Tables::BuffData* buff) {
+    return {};
+}
 
 }  // namespace vorlane

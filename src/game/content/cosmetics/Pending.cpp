@@ -29,11 +29,17 @@ void WingCostume::TrimLegacySlots(AccountManager& account) {
 
 namespace vorlane {
 
-int Appearance::CostumeSlot() { return 0; }
+int Appearance::CostumeSlot() {
+    return 0;
+}
 
-int Appearance::WingSlot() { return 0; }
+int Appearance::WingSlot() {
+    return 0;
+}
 
-int Appearance::Costume() { return 0; }
+int Appearance::Costume() {
+    return 0;
+}
 
 }  // namespace vorlane
 
@@ -41,7 +47,9 @@ int Appearance::Costume() { return 0; }
 
 namespace vorlane {
 
-int CostumeRevealGate::DisplayGrade(int key, int grade) { return grade; }
+int CostumeRevealGate::DisplayGrade(int key, int grade) {
+    return grade;
+}
 
 }  // namespace vorlane
 
@@ -49,7 +57,9 @@ int CostumeRevealGate::DisplayGrade(int key, int grade) { return grade; }
 
 namespace vorlane {
 
-int WingCostume::VisualKeyOfItem(int itemKey) { return 0; }
+int WingCostume::VisualKeyOfItem(int itemKey) {
+    return 0;
+}
 
 }  // namespace vorlane
 
@@ -57,6 +67,8 @@ int WingCostume::VisualKeyOfItem(int itemKey) { return 0; }
 
 namespace vorlane {
 
-bool WingCostume::IsEquippedCostumeOrWing(int key) { return false; }
+bool WingCostume::IsEquippedCostumeOrWing(int key) {
+    return false;
+}
 
 }  // namespace vorlane

@@ -65,6 +65,8 @@ void UIEvent::CheckMainNoti() {}
 
 namespace vorlane {
 
-std::string ClawbackDebt::Display(const std::string& kind, std::int64_t have) { return Format("{0:#,0}", have); }
+std::string ClawbackDebt::Display(const std::string& kind, std::int64_t have) {
+    return Format("{0:#,0}", have);
+}
 
 }  // namespace vorlane

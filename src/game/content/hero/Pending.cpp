@@ -42,6 +42,8 @@ void SkillGradeText::ApplyBorder(Ref<Sprite> sprite, int tier) {}
 
 namespace vorlane {
 
-std::string UISkill::GetSkillDesc(int key) { return {}; }
+std::string UISkill::GetSkillDesc(int key) {
+    return {};
+}
 
 }  // namespace vorlane

@@ -14,7 +14,8 @@ class Label;
 class ItemSourceUi {
 public:
     /// Shows `baseText` and the sources under it, and returns how many those are.
-    static int AppendTo(Ref<Label> label, const std::string& baseText, int itemKey, const std::vector<std::string>& fallbackKeys, int maxLines, std::function<void()> beforeGo);
+    static int AppendTo(Ref<Label> label, const std::string& baseText, int itemKey,
+                        const std::vector<std::string>& fallbackKeys, int maxLines, std::function<void()> beforeGo);
 };
 
 }  // namespace vorlane

@@ -30,7 +30,9 @@ void UIInventory::AddCostume(const std::shared_ptr<InvenCostume>& costume) {
 
 namespace vorlane {
 
-std::string CapNoteColor::Red(const std::string& text) { return text; }
+std::string CapNoteColor::Red(const std::string& text) {
+    return text;
+}
 
 }  // namespace vorlane
 
@@ -38,7 +40,10 @@ std::string CapNoteColor::Red(const std::string& text) { return text; }
 
 namespace vorlane {
 
-int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int itemKey, const std::vector<std::string>& fallbackKeys, int maxLines, std::function<void()> beforeGo) { return 0; }
+int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int itemKey,
+                           const std::vector<std::string>& fallbackKeys, int maxLines, std::function<void()> beforeGo) {
+    return 0;
+}
 
 }  // namespace vorlane
 
@@ -46,12 +51,20 @@ int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int it
 
 namespace vorlane {
 
-bool UIInventory::isEquiped(const std::shared_ptr<InvenItem>& item) const { return false; }
+bool UIInventory::isEquiped(const std::shared_ptr<InvenItem>& item) const {
+    return false;
+}
 
-bool UIInventory::isMercenaryEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const { return false; }
+bool UIInventory::isMercenaryEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const {
+    return false;
+}
 
-bool UIInventory::isPetEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const { return false; }
+bool UIInventory::isPetEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const {
+    return false;
+}
 
-bool UIInventory::SelectCheck(int key, INFOTYPE type) const { return false; }
+bool UIInventory::SelectCheck(int key, INFOTYPE type) const {
+    return false;
+}
 
 }  // namespace vorlane

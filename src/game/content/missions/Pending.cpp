@@ -38,6 +38,8 @@ void GuideArrowFx::Emphasize(Ref<Node> arrow) {}
 
 namespace vorlane {
 
-bool UIGuideMisstion::SlotArrowActive(Ref<UIPopup> popup, int key) const { return false; }
+bool UIGuideMisstion::SlotArrowActive(Ref<UIPopup> popup, int key) const {
+    return false;
+}
 
 }  // namespace vorlane

@@ -4,6 +4,8 @@
 
 namespace vorlane {
 
-bool UIShop::HellDataReady() { return true; }
+bool UIShop::HellDataReady() {
+    return true;
+}
 
 }  // namespace vorlane

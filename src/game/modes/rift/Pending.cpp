@@ -4,6 +4,8 @@
 
 namespace vorlane {
 
-std::string CrystalManager::HelpText() { return {}; }
+std::string CrystalManager::HelpText() {
+    return {};
+}
 
 }  // namespace vorlane

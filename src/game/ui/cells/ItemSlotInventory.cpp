@@ -28,8 +28,8 @@ constexpr int kCopiesToCombine = 5;
 constexpr int kTopQuality = 6;
 
 bool IsBlank(const InvenCellData& record) {
-    return !record.item && !record.jewel && !record.material && !record.piece && !record.useItem &&
-           !record.skillInfo && !record.merInfo && !record.petInfo && !record.ticketData && !record.costume;
+    return !record.item && !record.jewel && !record.material && !record.piece && !record.useItem && !record.skillInfo &&
+           !record.merInfo && !record.petInfo && !record.ticketData && !record.costume;
 }
 
 bool IsSelected(int key, INFOTYPE type) {

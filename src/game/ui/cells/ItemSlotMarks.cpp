@@ -32,10 +32,10 @@ float StarLength(int designed, float scale) {
 
 void ItemSlot::CheckEquiped() {
     const Ref<UIInventory> inventory = UIInventory::Instance;
-    SetShown(EquipedObj, inventory && targetInvenItem &&
-                             (inventory->isEquiped(targetInvenItem) ||
-                              inventory->isMercenaryEquiped(targetInvenItem, false) ||
-                              inventory->isPetEquiped(targetInvenItem, false)));
+    SetShown(EquipedObj,
+             inventory && targetInvenItem &&
+                 (inventory->isEquiped(targetInvenItem) || inventory->isMercenaryEquiped(targetInvenItem, false) ||
+                  inventory->isPetEquiped(targetInvenItem, false)));
 }
 
 void ItemSlot::ShowSingleCount(int count) {

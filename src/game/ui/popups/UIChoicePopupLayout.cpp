@@ -40,7 +40,8 @@ void UIChoicePopup::BuildExtraRows(Ref<Node> window) {
     _descFoot = AddColumn(window, "DescFoot", TextAlign::Center);
 
     _inputRow = Theme::InputBox(window, "PopupInputRow", "", {0, kRowY, kRowWidth, 52}, kInputLimit).Hidden();
-    _checkRow = Theme::Checkbox(window, "PopupCheckRow", "", {0, kRowY, kRowWidth, 50}, CLICK(OnClickCheckRow)).Hidden();
+    _checkRow =
+        Theme::Checkbox(window, "PopupCheckRow", "", {0, kRowY, kRowWidth, 50}, CLICK(OnClickCheckRow)).Hidden();
 
     constexpr Place kUnplaced{0, kRowY, 84, 44};
     _qtyLabel = Theme::Heading(window, "QtyLabel", "", {0, kRowY, 200, 44}).Hidden();

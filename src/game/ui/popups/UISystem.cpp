@@ -205,7 +205,7 @@ void UISystem::AppendItemSources(int key) {
     const std::optional<SourceKeys> fallback = FallbackSources(key);
     const std::string description = ItemDesc->Text();
     const int lines =
- fallback ? ItemSourceUi::AppendTo(ItemDesc, description, key, *fallback, SOURCE_MAX_LINES, beforeGo) : 0;
+        fallback ? ItemSourceUi::AppendTo(ItemDesc, description, key, *fallback, SOURCE_MAX_LINES, beforeGo) : 0;
     SizeItemBox(lines > 0);
 }
 

@@ -21,8 +21,7 @@ public:
 
     /// The back key closes it without the action.
     void SetPopup(std::string_view categoryStr, std::string_view descriptionStr, Action action = nullptr);
-    void SetPopupLargeBody(std::string_view categoryStr, std::string_view descriptionStr,
-                           Action action = nullptr);
+    void SetPopupLargeBody(std::string_view categoryStr, std::string_view descriptionStr, Action action = nullptr);
     /// For a notice whose button restarts or quits the stopped game: that button is the only way out, so the back
     /// key is ignored and no ordinary message takes its place.
     void SetFinalPopup(std::string_view categoryStr, std::string_view descriptionStr, Action action);

@@ -27,7 +27,7 @@ std::vector<Ref<UIPopup>> Screens() {
 
 Json GameCommands::Popups() {
     Json names = Json::Array();
-    for (const Ref<UIPopup>& popup : Screens()) names.Appends(popup->ClassName());
+    for (const Ref<UIPopup>& popup : Screens()) names.Push(popup->ClassName());
     return names;
 }
 
