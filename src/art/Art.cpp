@@ -1,6 +1,7 @@
 #include "art/Art.h"
 
 #include "art/effects/Effects.h"
+#include "art/figures/Figures.h"
 #include "art/maps/Maps.h"
 
 namespace vorlane::art {
@@ -8,6 +9,7 @@ namespace vorlane::art {
 void InstallArt() {
     Maps::Install();
     Effects::Install();
+    Figures::Install();
 }
 
 }  // namespace vorlane::art
