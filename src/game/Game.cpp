@@ -11,6 +11,7 @@
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
+#include "game/social/arena/ArenaRemoteConfig.h"
 #include "game/foundation/util/UiString.h"
 
 namespace vorlane {
@@ -24,6 +25,7 @@ void InstallGame() {
 
     Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(BossFarmConfig::Boot);
+    Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);

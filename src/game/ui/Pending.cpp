@@ -35,3 +35,11 @@ void UiManager::PuriEffect() {}
 void UiManager::ShowFeverStart(float seconds) {}
 
 }  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::RefreshUI() {}
+
+}  // namespace vorlane

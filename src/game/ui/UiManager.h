@@ -11,6 +11,14 @@
 
 namespace vorlane {
 
+class BuffSlot;
+class Grid;
+class Label;
+class Node;
+class ProgressBar;
+class Sprite;
+class UiBossBuffTag;
+
 class Tween;
 class UiEffect;
 class UIPopup;
@@ -119,6 +127,21 @@ public:
     Ref<Node> RollingNoticeObj;
     Ref<Node> WaveObj;
     Ref<Node> StageProgressObj;
+
+
+    void RefreshUI();
+    /// The battle has ended.
+    bool isEnd = false;
+    std::vector<Ref<Sprite>> SkillIcons;
+    std::vector<Ref<Label>> m_SkillTimerText;
+    /// The icons of the hero's buffs.
+    std::vector<Ref<BuffSlot>> BuffSlotList;
+    Ref<Node> BuffSlotTrans;
+    Ref<Grid> BuffGrid;
+    Ref<UiBossBuffTag> bossBuffTag;
+    Ref<Label> BossChallengeCurrentValueTxt;
+    /// A challenge boss is stunned when this is empty.
+    Ref<ProgressBar> BreakBarSlider;
 
 private:
     // ---- Popups ----

@@ -10,6 +10,9 @@ public:
     static inline Ref<UISetting> Instance;
 
     bool isVibration = false;  ///< The device vibrates when a fever starts.
+
+    /// Whether the battle's purely visual effects are shown.
+    static inline bool canPlayEffect = true;
 };
 
 }  // namespace vorlane

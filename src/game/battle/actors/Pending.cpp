@@ -1,30 +1,5 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/battle/actors/EquipBuffRebuilder.h"
-
-namespace vorlane {
-void EquipBuffRebuilder::RebuildAll() {}
-}  // namespace vorlane
-
-#include "game/battle/actors/ObjectControl.h"
-
-namespace vorlane {
-
-void ObjectControl::ChangeSize(float size) {}
-
-double ObjectControl::BuffValueCalculation(double value, BUFF_STAT stat, Ref<ObjectControl> holder,
-                                           BUFF_TARGET_MONSTER grade) {
-    return value;
-}
-
-float ObjectControl::AwakeCoefAt(std::span<const float> coef, std::span<const int> targetStat, int stat) {
-    if (coef.empty()) return 0;
-    const auto position = static_cast<std::size_t>(std::ranges::find(targetStat, stat) - targetStat.begin());
-    return position < targetStat.size() && position < coef.size() ? coef[position] : coef[0];
-}
-
-}  // namespace vorlane
-
 #include "game/battle/actors/PlayerControl.h"
 
 namespace vorlane {
@@ -66,5 +41,118 @@ namespace vorlane {
 std::string PlayerControl::GemEnemyStackNote(const Tables::BuffData* buff) {
     return {};
 }
+
+}  // namespace vorlane
+
+#include "game/battle/actors/MercSkillScale.h"
+#include "game/foundation/tables/UnitTables.h"
+
+namespace vorlane {
+
+float MercSkillScale::RangeF(Ref<ObjectControl> owner, const Tables::Skill* skill) {
+    return skill ? static_cast<float>(skill->SkillRange) : 0;
+}
+
+float MercSkillScale::WidthF(Ref<ObjectControl> owner, const Tables::Skill* skill) {
+    return skill ? static_cast<float>(skill->SkillWidth) : 0;
+}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/MercSpearAoe.h"
+
+namespace vorlane {
+
+void MercSpearAoe::OnImpact(Ref<ObjectControl> caster, Ref<ObjectControl> primary, Vec3 at) {}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/ProjectileOrigin.h"
+
+namespace vorlane {
+
+void ProjectileOrigin::Apply(Ref<AniEventListener> listener, Ref<Node> projectile) {}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/ResonanceFx.h"
+
+namespace vorlane {
+
+void ResonanceFx::Play(Ref<ObjectControl> victim) {}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/VivuziPillarField.h"
+
+namespace vorlane {
+
+void VivuziPillarField::PlayVisual(Ref<ObjectControl> owner, const std::vector<Vec3>& points, float radius) {}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/VivuziPillarSkill.h"
+
+namespace vorlane {
+
+float VivuziPillarSkill::Radius(float awaken) {
+    return 0;
+}
+
+std::vector<Vec3> VivuziPillarSkill::Points(Ref<ObjectControl> owner, Vec3 forward) {
+    return {};
+}
+
+std::vector<Ref<ObjectControl>> VivuziPillarSkill::HitsAt(Ref<ObjectControl> owner, const std::vector<Vec3>& points, float radius) {
+    return {};
+}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/CostumeControl.h"
+
+namespace vorlane {
+
+void CostumeControl::ChangeCostume(std::string costumeKey, OBJ_STATE state) {}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/PlayerControl.h"
+
+namespace vorlane {
+
+void PlayerControl::Init() {
+    ObjectControl::Init();
+}
+
+void PlayerControl::SetDamage(Ref<ObjectControl> attacker) {
+    ObjectControl::SetDamage(attacker);
+}
+
+void PlayerControl::SetSkillDamage(Ref<ObjectControl> attacker, int skillNum) {
+    ObjectControl::SetSkillDamage(attacker, skillNum);
+}
+
+ObjectControl::GemDebuffRates PlayerControl::CurrentGemDebuffRates() {
+    return {};
+}
+
+void PlayerControl::RecalcGemDebuffGrade() {}
+
+void PlayerControl::CheckDead() {}
+
+float PlayerControl::GetStat(STAT stat) const {
+    return 0;
+}
+
+void PlayerControl::OnCreate() {}
+
+void PlayerControl::OnStart() {}
+
+void PlayerControl::OnFixedStep() {}
+
+void PlayerControl::OnFrame() {}
+
+void PlayerControl::OnSignal(std::string_view signal, int argument) {}
 
 }  // namespace vorlane

@@ -7,3 +7,13 @@ namespace vorlane {
 void CollectionBonus::Invalidate() {}
 
 }  // namespace vorlane
+
+#include "game/content/collections/CollectionBonus.h"
+
+namespace vorlane {
+
+double CollectionBonus::StatMul(BUFF_STAT stat, Ref<ObjectControl> target) {
+    return 1;
+}
+
+}  // namespace vorlane

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 namespace vorlane {
+
+class ObjectControl;
 
 class AccountManager;
 
@@ -12,6 +16,9 @@ public:
     /// The costume that shows a wing item; 0 for any other item.
     static int VisualKeyOfItem(int itemKey);
     static bool IsEquippedCostumeOrWing(int key);
+
+    /// Shows the chosen wings; on the hero without an actor.
+    static void Sync(Ref<ObjectControl> ctl, bool force);
 };
 
 }  // namespace vorlane

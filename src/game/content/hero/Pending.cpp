@@ -47,3 +47,17 @@ std::string UISkill::GetSkillDesc(int key) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::SetStatInfo() {}
+
+void UICharInfo::SetMerStatInfo() {}
+
+void UICharInfo::SetPetStatInfo() {}
+
+void UICharInfo::RefreshDetailStats() {}
+
+}  // namespace vorlane

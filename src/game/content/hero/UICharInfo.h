@@ -14,6 +14,12 @@ public:
     void OnClickCloseColleagueInfo();
 
     bool isColleageBtn = false;  ///< The companions' view is selected.
+
+    void SetStatInfo();
+    void SetMerStatInfo();
+    void SetPetStatInfo();
+    /// Calls SetStat on every detail row.
+    void RefreshDetailStats();
 };
 
 }  // namespace vorlane

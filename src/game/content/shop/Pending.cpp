@@ -63,3 +63,13 @@ namespace vorlane {
 void MonthlyPassManager::GrantDailyIfDue() {}
 
 }  // namespace vorlane
+
+#include "game/content/shop/MonthlyPassManager.h"
+
+namespace vorlane {
+
+double MonthlyPassManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
+    return 0;
+}
+
+}  // namespace vorlane

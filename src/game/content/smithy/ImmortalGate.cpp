@@ -92,7 +92,7 @@ void ApplyPartyPrice(const Json& node) {
 
 Routine RebuildAfterHiChange() {
     co_await NextFrame();
-    Errors::Guard("ImmortalGate", EquipBuffRebuilder::RebuildAll);
+    Errors::Guard("ImmortalGate", [] { EquipBuffRebuilder::RebuildAll(); });
     ResonanceWeaponBonus::Invalidate();
     PowerRemoteRecalc::Request("immortalHi");
 }

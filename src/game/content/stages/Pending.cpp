@@ -29,3 +29,21 @@ void RestPreEntry::Merge(AccountManager& account, int capMin, const std::string&
 void RestPreEntry::Clear() {}
 
 }  // namespace vorlane
+
+#include "game/content/stages/World7Rules.h"
+
+namespace vorlane {
+
+bool World7Rules::InWorld7Now() {
+    return false;
+}
+
+double World7Rules::ApplyMonsterTakenD(double damage, const Tables::Stage* stage, Ref<ObjectControl> target, Ref<ObjectControl> attacker) {
+    return damage;
+}
+
+std::int64_t World7Rules::ApplyMonsterTaken(std::int64_t damage, const Tables::Stage* stage, Ref<ObjectControl> target, Ref<ObjectControl> attacker) {
+    return damage;
+}
+
+}  // namespace vorlane

@@ -8,6 +8,12 @@ namespace vorlane {
 class CrystalManager {
 public:
     static std::string HelpText();
+
+    static bool IsCrystalBattle();
+    /// The least share of a normal attack that gets through the raid boss's defence.
+    static float RaidDefFloor();
+    static float RaidDebuffCap();
+    static float RaidStunResist();
 };
 
 }  // namespace vorlane

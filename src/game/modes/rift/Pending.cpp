@@ -9,3 +9,35 @@ std::string CrystalManager::HelpText() {
 }
 
 }  // namespace vorlane
+
+#include "game/modes/rift/CrystalBattleHud.h"
+
+namespace vorlane {
+
+double CrystalBattleHud::BossHpMax() {
+    return 0;
+}
+
+}  // namespace vorlane
+
+#include "game/modes/rift/CrystalManager.h"
+
+namespace vorlane {
+
+bool CrystalManager::IsCrystalBattle() {
+    return false;
+}
+
+float CrystalManager::RaidDefFloor() {
+    return 0;
+}
+
+float CrystalManager::RaidDebuffCap() {
+    return 0;
+}
+
+float CrystalManager::RaidStunResist() {
+    return 0;
+}
+
+}  // namespace vorlane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace vorlane {
 
 /// The rules of the infinite tower.
@@ -7,6 +9,9 @@ class InfiniteTower {
 public:
     /// Whether a run is in progress.
     static bool Active();
+
+    static double ApplyMonsterTakenD(double damage);
+    static std::int64_t ApplyMonsterTaken(std::int64_t damage);
 };
 
 }  // namespace vorlane

@@ -9,3 +9,17 @@ bool InfiniteTower::Active() {
 }
 
 }  // namespace vorlane
+
+#include "game/modes/tower/InfiniteTower.h"
+
+namespace vorlane {
+
+double InfiniteTower::ApplyMonsterTakenD(double damage) {
+    return damage;
+}
+
+std::int64_t InfiniteTower::ApplyMonsterTaken(std::int64_t damage) {
+    return damage;
+}
+
+}  // namespace vorlane

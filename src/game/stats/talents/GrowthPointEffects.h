@@ -1,12 +1,25 @@
 #pragma once
 
+#include "engine/Ref.h"
+#include "game/foundation/records/CombatEnums.h"
+
 namespace vorlane {
+
+class ObjectControl;
 
 /// What the talent tree adds to the rules.
 class GrowthPointEffects {
 public:
     /// The longest rest that is paid.
     static double RestCapMinutes();
+
+    /// The fraction added to one of the hero's stats.
+    static double Percent(BUFF_STAT stat);
+    /// Flat attack that the hero borrows from the mercenary.
+    static double MercAttackShare();
+    static float PetBuffMul();
+    static double ApplyConditionalDamageD(double damage, Ref<ObjectControl> victim);
+    static double ApplySkillDamageD(double damage);
 };
 
 }  // namespace vorlane

@@ -32,3 +32,39 @@ float SkillLevelExt::Growth(const Tables::Skill* skill, float levelCount) {
 }
 
 }  // namespace vorlane
+
+#include "game/stats/talents/GrowthPointEffects.h"
+
+namespace vorlane {
+
+double GrowthPointEffects::Percent(BUFF_STAT stat) {
+    return 0;
+}
+
+double GrowthPointEffects::MercAttackShare() {
+    return 0;
+}
+
+float GrowthPointEffects::PetBuffMul() {
+    return 1;
+}
+
+double GrowthPointEffects::ApplyConditionalDamageD(double damage, Ref<ObjectControl> victim) {
+    return damage;
+}
+
+double GrowthPointEffects::ApplySkillDamageD(double damage) {
+    return damage;
+}
+
+}  // namespace vorlane
+
+#include "game/stats/talents/SkillDmgPassive.h"
+
+namespace vorlane {
+
+double SkillDmgPassive::ApplyD(double damage) {
+    return damage;
+}
+
+}  // namespace vorlane

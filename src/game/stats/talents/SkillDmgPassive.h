@@ -7,6 +7,8 @@ class SkillDmgPassive {
 public:
     static bool IsPassive(int key);
     static void Invalidate();
+
+    static double ApplyD(double damage);
 };
 
 }  // namespace vorlane

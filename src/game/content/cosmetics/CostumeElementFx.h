@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+namespace vorlane {
+
+class Node;
+class ObjectControl;
+
+/// Colours an actor's effects in the element of its costume.
+class CostumeElementFx {
+public:
+    static void Tint(Ref<ObjectControl> ctl, Ref<Node> effect);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorlane {
+
+/// The passives of costumes.
+class CostumeSpecialEffects {
+public:
+    static void OnPlayerDealt(std::int64_t damage);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/Ref.h"
+
+namespace vorlane {
+
+class AccountManager;
+class PlayerControl;
+
+/// The bonuses of owning wings.
+class WingHoldBonus {
+public:
+    static void AddBuffs(Ref<PlayerControl> pc, AccountManager& am);
+};
+
+}  // namespace vorlane

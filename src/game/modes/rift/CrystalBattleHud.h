@@ -1,0 +1,12 @@
+#pragma once
+
+
+namespace vorlane {
+
+/// The HUD of a rift raid.
+class CrystalBattleHud {
+public:
+    static double BossHpMax();
+};
+
+}  // namespace vorlane

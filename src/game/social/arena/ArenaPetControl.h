@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/battle/actors/ObjectControl.h"
+
+namespace vorlane {
+
+/// The arena opponent's pet.
+class ArenaPetControl : public ObjectControl {
+public:
+    static inline Ref<ArenaPetControl> Instance;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,11 @@
+// Neutral bodies of classes that are declared but not built yet.
+
+#include "game/social/guild/GuildManager.h"
+
+namespace vorlane {
+
+double GuildManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
+    return 0;
+}
+
+}  // namespace vorlane
