@@ -11,8 +11,8 @@
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
-#include "game/social/arena/ArenaRemoteConfig.h"
 #include "game/foundation/util/UiString.h"
+#include "game/social/arena/ArenaRemoteConfig.h"
 
 namespace vorlane {
 

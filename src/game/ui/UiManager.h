@@ -128,7 +128,6 @@ public:
     Ref<Node> WaveObj;
     Ref<Node> StageProgressObj;
 
-
     void RefreshUI();
     /// The battle has ended.
     bool isEnd = false;

@@ -18,8 +18,8 @@
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/social/arena/ArenaFlowRules.h"
-#include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/balance/StatusEnchantMods.h"
+#include "game/stats/balance/ZrBalanceConfig.h"
 
 namespace vorlane {
 namespace {

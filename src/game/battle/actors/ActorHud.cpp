@@ -120,7 +120,7 @@ void ShowIcon(const ObjectControl& holder, const AppliedBuff& buff, const Tables
 void FloatName(CharacterInfoTag& tag, const AppliedBuff& buff, const Tables::Skill* skill) {
     if (skill) {
         const std::string& key = skill->Buff_Effect_Text;
-        if (key == "0" || Strings::IsBlank(key)) return;
+        if (key == "0" || IsBlank(key)) return;
         tag.SetBuffText(UiManager::GetText(key), static_cast<SKILLPROPERTILS>(skill->SkillProperties));
         return;
     }

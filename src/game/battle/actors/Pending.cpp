@@ -103,7 +103,8 @@ std::vector<Vec3> VivuziPillarSkill::Points(Ref<ObjectControl> owner, Vec3 forwa
     return {};
 }
 
-std::vector<Ref<ObjectControl>> VivuziPillarSkill::HitsAt(Ref<ObjectControl> owner, const std::vector<Vec3>& points, float radius) {
+std::vector<Ref<ObjectControl>> VivuziPillarSkill::HitsAt(Ref<ObjectControl> owner, const std::vector<Vec3>& points,
+                                                          float radius) {
     return {};
 }
 

@@ -90,8 +90,8 @@ bool IsCastAlive(Ref<ObjectControl> caster, GAME_MODE mode) {
 
 const Tables::Skill* AniEventListener::GetSkill() const {
     if (!IsOnField()) return nullptr;
-    const bool hasVictims = !MonsterManager::Instance->MonsterList.empty() ||
-                            BattleState::Mode() == GAME_MODE::PIECE || BattleState::InArena();
+    const bool hasVictims = !MonsterManager::Instance->MonsterList.empty() || BattleState::Mode() == GAME_MODE::PIECE ||
+                            BattleState::InArena();
     return hasVictims ? Tables::Skill::Get(m_Object->currentSkillIndex) : nullptr;
 }
 

@@ -64,7 +64,8 @@ std::vector<GridNode> Navigation::FindPath(Vec2 from, Vec2 to) {
 
 namespace vorlane {
 
-void SkillProjectile::Set(Ref<ObjectControl> caster, Ref<ObjectControl> victim, Ref<Node> trail, Ref<Node> impact, const Tables::Skill* row) {}
+void SkillProjectile::Set(Ref<ObjectControl> caster, Ref<ObjectControl> victim, Ref<Node> trail, Ref<Node> impact,
+                          const Tables::Skill* row) {}
 
 void SkillProjectile::OnFrame() {}
 

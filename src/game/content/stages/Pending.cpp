@@ -38,11 +38,13 @@ bool World7Rules::InWorld7Now() {
     return false;
 }
 
-double World7Rules::ApplyMonsterTakenD(double damage, const Tables::Stage* stage, Ref<ObjectControl> target, Ref<ObjectControl> attacker) {
+double World7Rules::ApplyMonsterTakenD(double damage, const Tables::Stage* stage, Ref<ObjectControl> target,
+                                       Ref<ObjectControl> attacker) {
     return damage;
 }
 
-std::int64_t World7Rules::ApplyMonsterTaken(std::int64_t damage, const Tables::Stage* stage, Ref<ObjectControl> target, Ref<ObjectControl> attacker) {
+std::int64_t World7Rules::ApplyMonsterTaken(std::int64_t damage, const Tables::Stage* stage, Ref<ObjectControl> target,
+                                            Ref<ObjectControl> attacker) {
     return damage;
 }
 

@@ -15,8 +15,10 @@ struct Stage;
 class World7Rules {
 public:
     static bool InWorld7Now();
-    static double ApplyMonsterTakenD(double damage, const Tables::Stage* stage, Ref<ObjectControl> target, Ref<ObjectControl> attacker);
-    static std::int64_t ApplyMonsterTaken(std::int64_t damage, const Tables::Stage* stage, Ref<ObjectControl> target, Ref<ObjectControl> attacker);
+    static double ApplyMonsterTakenD(double damage, const Tables::Stage* stage, Ref<ObjectControl> target,
+                                     Ref<ObjectControl> attacker);
+    static std::int64_t ApplyMonsterTaken(std::int64_t damage, const Tables::Stage* stage, Ref<ObjectControl> target,
+                                          Ref<ObjectControl> attacker);
 };
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace vorlane {
 
 /// The HUD of a rift raid.

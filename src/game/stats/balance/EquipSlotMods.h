@@ -11,8 +11,10 @@ struct InvenItem;
 class EquipSlotMods {
 public:
     static constinit inline bool Enabled = true;
-    static std::shared_ptr<InvenItem> ItemForCalc(const std::vector<int>& list, int slot, const std::shared_ptr<InvenItem>& stack);
-    static std::shared_ptr<InvenItem> EnchantCopyForRebuild(const std::vector<int>& list, const std::shared_ptr<InvenItem>& stack, float dupK);
+    static std::shared_ptr<InvenItem> ItemForCalc(const std::vector<int>& list, int slot,
+                                                  const std::shared_ptr<InvenItem>& stack);
+    static std::shared_ptr<InvenItem> EnchantCopyForRebuild(const std::vector<int>& list,
+                                                            const std::shared_ptr<InvenItem>& stack, float dupK);
 };
 
 }  // namespace vorlane

@@ -34,8 +34,8 @@ int EquipDupRule::CountIn(const std::vector<int>& list, int key) {
 
 }  // namespace vorlane
 
-#include "game/stats/balance/EquipDupRule.h"
 #include "game/battle/actors/ObjectControl.h"
+#include "game/stats/balance/EquipDupRule.h"
 
 namespace vorlane {
 
@@ -49,11 +49,13 @@ void EquipDupRule::AddItemBuffScaled(Ref<ObjectControl> c, const std::shared_ptr
 
 namespace vorlane {
 
-std::shared_ptr<InvenItem> EquipSlotMods::ItemForCalc(const std::vector<int>& list, int slot, const std::shared_ptr<InvenItem>& stack) {
+std::shared_ptr<InvenItem> EquipSlotMods::ItemForCalc(const std::vector<int>& list, int slot,
+                                                      const std::shared_ptr<InvenItem>& stack) {
     return stack;
 }
 
-std::shared_ptr<InvenItem> EquipSlotMods::EnchantCopyForRebuild(const std::vector<int>& list, const std::shared_ptr<InvenItem>& stack, float dupK) {
+std::shared_ptr<InvenItem> EquipSlotMods::EnchantCopyForRebuild(const std::vector<int>& list,
+                                                                const std::shared_ptr<InvenItem>& stack, float dupK) {
     return stack;
 }
 
@@ -91,7 +93,8 @@ double ZrBalanceConfig::ApplySkillD(double damage) {
 
 void ZrBalanceConfig::ApplyZrMuls(Ref<ObjectControl> attacker, std::int64_t& damage, bool fromSkill) {}
 
-std::int64_t ZrBalanceConfig::OnHit(Ref<ObjectControl> attacker, std::int64_t& damage, Ref<ObjectControl> victim, bool fromSkill) {
+std::int64_t ZrBalanceConfig::OnHit(Ref<ObjectControl> attacker, std::int64_t& damage, Ref<ObjectControl> victim,
+                                    bool fromSkill) {
     return 0;
 }
 
@@ -131,7 +134,8 @@ float StatusEnchantMods::StunDurationMul(Ref<ObjectControl> attacker, Ref<Object
     return 1;
 }
 
-std::int64_t StatusEnchantMods::ApplyDotBonus(std::int64_t value, const Tables::BuffData* row, Ref<ObjectControl> sender) {
+std::int64_t StatusEnchantMods::ApplyDotBonus(std::int64_t value, const Tables::BuffData* row,
+                                              Ref<ObjectControl> sender) {
     return value;
 }
 

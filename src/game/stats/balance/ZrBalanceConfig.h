@@ -17,7 +17,8 @@ public:
     static double ApplyAutoD(double damage);
     static double ApplySkillD(double damage);
     static void ApplyZrMuls(Ref<ObjectControl> attacker, std::int64_t& damage, bool fromSkill);
-    static std::int64_t OnHit(Ref<ObjectControl> attacker, std::int64_t& damage, Ref<ObjectControl> victim, bool fromSkill);
+    static std::int64_t OnHit(Ref<ObjectControl> attacker, std::int64_t& damage, Ref<ObjectControl> victim,
+                              bool fromSkill);
 };
 
 }  // namespace vorlane
