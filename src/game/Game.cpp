@@ -5,6 +5,8 @@
 #include "game/InGameScene.h"
 #include "game/app/server/ServerClock.h"
 #include "game/app/title/UISignInForm.h"
+#include "game/battle/field/AndroidSystemBars.h"
+#include "game/battle/field/FieldScene.h"
 #include "game/battle/session/BossFarmConfig.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
@@ -18,12 +20,14 @@ namespace vorlane {
 
 void InstallGame() {
     art::InstallArt();
+    FieldScene::InstallTemplates();
     UiString::Install();
     UISignInForm::Install();
 
     Scene::Register("InGame", BuildInGameScene);
 
     Scene::AddBootRoutine(ServerClock::Boot);
+    Scene::AddBootRoutine(AndroidSystemBars::Install);
     Scene::AddBootRoutine(BossFarmConfig::Boot);
     Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);

@@ -84,7 +84,9 @@ Ray Camera::ViewportRay(Vec2 point) const {
 
 Vec2 Camera::HalfSizeAt(float distance) const {
     const float height = orthographic ? orthographicSize : distance * std::tan(fieldOfView * Math::kDegToRad / 2);
-    return {height * Aspect(), height};
+    const float aspect = Aspect();
+    if (aspect > 0 && aspect < narrowestAspect) return {height * narrowestAspect, height * narrowestAspect / aspect};
+    return {height * aspect, height};
 }
 
 Vec2 Camera::ScreenToViewport(Vec2 point) const {

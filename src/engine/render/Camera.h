@@ -19,6 +19,8 @@ public:
 
     /// Vertical, in degrees.
     float fieldOfView = 60;
+    /// A picture narrower than this (width over height) shows more above and below, instead of less at the sides.
+    float narrowestAspect = 0;
     bool orthographic = false;
     /// Half the height of an orthographic view.
     float orthographicSize = 5;

@@ -43,3 +43,25 @@ namespace vorlane {
 void UiManager::RefreshUI() {}
 
 }  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::UpdateChallengeUI() {}
+
+void UiManager::StartBossMatch() {}
+
+void UiManager::SetClearCount(Ref<Label> label, std::string_view textkey) {}
+
+void UiManager::SetDungeonReward(const Tables::Reward* reward, const OrderedMap<int, int>& items, bool isSweep, float expMul) {}
+
+void UiManager::SetAddItemUI(const std::shared_ptr<InvenItem>& item) {}
+
+void UiManager::SetAddItemBoxUI(const Tables::UseItem* useitem, int count) {}
+
+void UiManager::SetAddMaterialUI(const Tables::Material* material, int count) {}
+
+void UiManager::SetAddJewelUI(const Tables::Jewel* jewel, int count) {}
+
+}  // namespace vorlane

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/OrderedMap.h"
 #include "engine/Component.h"
 #include "game/foundation/records/ScreenEnums.h"
 
@@ -20,6 +21,7 @@ class Sprite;
 class UiBossBuffTag;
 
 class Tween;
+class UIBossTag;
 class UiEffect;
 class UIPopup;
 struct InvenCostume;
@@ -31,6 +33,10 @@ struct SkillInfo;
 namespace Tables {
 struct BuffData;
 struct Goods;
+struct Jewel;
+struct Material;
+struct Reward;
+struct UseItem;
 }  // namespace Tables
 
 /// The HUD and the popup manager of the battle scene. Its node is the HUD's panel.
@@ -141,6 +147,23 @@ public:
     Ref<Label> BossChallengeCurrentValueTxt;
     /// A challenge boss is stunned when this is empty.
     Ref<ProgressBar> BreakBarSlider;
+
+    bool timeStart = false;  ///< The mode's clock runs.
+    bool IsCreateTreasureGoblin = false;  ///< A treasure goblin is due.
+    Ref<UIBossTag> bossTag;
+    Ref<Label> monsterLabel;
+    Ref<Label> DungeonPartyCountTxt;
+    Ref<ProgressBar> SafeHP;
+    Ref<Label> safeHpPercentTxt;
+    Ref<Node> SnowEffObj;
+    void UpdateChallengeUI();
+    void StartBossMatch();
+    void SetClearCount(Ref<Label> label, std::string_view textkey);
+    void SetDungeonReward(const Tables::Reward* reward, const OrderedMap<int, int>& items, bool isSweep, float expMul);
+    void SetAddItemUI(const std::shared_ptr<InvenItem>& item);
+    void SetAddItemBoxUI(const Tables::UseItem* useitem, int count);
+    void SetAddMaterialUI(const Tables::Material* material, int count);
+    void SetAddJewelUI(const Tables::Jewel* jewel, int count);
 
 private:
     // ---- Popups ----

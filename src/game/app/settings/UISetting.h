@@ -13,6 +13,8 @@ public:
 
     /// Whether the battle's purely visual effects are shown.
     static inline bool canPlayEffect = true;
+
+    static inline bool IsCameraShake = true;
 };
 
 }  // namespace vorlane

@@ -157,3 +157,61 @@ void PlayerControl::OnFrame() {}
 void PlayerControl::OnSignal(std::string_view signal, int argument) {}
 
 }  // namespace vorlane
+
+#include "game/battle/actors/MonsterControl.h"
+
+namespace vorlane {
+
+Ref<Node> MonsterControl::ShellTemplate() {
+    return nullptr;
+}
+
+void MonsterControl::Init() {}
+
+void MonsterControl::SetDamage(Ref<ObjectControl> attacker) {}
+
+void MonsterControl::SetSkillDamage(Ref<ObjectControl> attacker, int skillNum) {}
+
+void MonsterControl::OnFixedStep() {}
+
+void MonsterControl::CheckDead(Ref<ObjectControl> attacker) {}
+
+void MonsterControl::StopGenEffectCoroutine() {}
+
+void MonsterControl::SetMonster(Ref<ObjectControl> target, Vec3 genPos, OBJ_TYPE type) {}
+
+void MonsterControl::DestroyMonster() {}
+
+void MonsterControl::WakeByPack() {}
+
+void MonsterControl::ActivateBossObj() {}
+
+void MonsterControl::SetBossMonster(Vec3 genPos) {}
+
+float MonsterControl::GetStat(STAT stat) {
+    return 0;
+}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/DestroyObjectControl.h"
+
+namespace vorlane {
+
+Ref<DestroyObjectControl> DestroyObjectControl::Make(Ref<Node> parent) {
+    return nullptr;
+}
+
+void DestroyObjectControl::SetDestroyObject() {}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/PlayerControl.h"
+
+namespace vorlane {
+
+void PlayerControl::ShowSkillIndicatorByType() {}
+
+void PlayerControl::Dead() {}
+
+}  // namespace vorlane

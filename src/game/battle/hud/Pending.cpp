@@ -60,3 +60,11 @@ void DpsMeter::AddTaken(Ref<ObjectControl>, std::int64_t) {}
 void DpsMeter::AddHeal(Ref<ObjectControl>, std::int64_t) {}
 
 }  // namespace vorlane
+
+#include "game/battle/hud/BossStatusResist.h"
+
+namespace vorlane {
+
+void BossStatusResistIcon::OnTagSet(Ref<CharacterInfoTag> tag) {}
+
+}  // namespace vorlane

@@ -11,6 +11,8 @@ class ObjectControl;
 class CostumeElementFx {
 public:
     static void Tint(Ref<ObjectControl> ctl, Ref<Node> effect);
+
+    static void Untint(Ref<Node> effect);
 };
 
 }  // namespace vorlane

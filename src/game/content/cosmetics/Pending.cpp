@@ -156,3 +156,11 @@ bool WingObstaclePass::UseHover(Ref<ObjectControl> ctl) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/cosmetics/CostumeElementFx.h"
+
+namespace vorlane {
+
+void CostumeElementFx::Untint(Ref<Node> effect) {}
+
+}  // namespace vorlane

@@ -70,3 +70,21 @@ std::string ClawbackDebt::Display(const std::string& kind, std::int64_t have) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/events/FirstDays.h"
+
+namespace vorlane {
+
+int FirstDays::DayIndex() {
+    return 0;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/HalloweenDecor.h"
+
+namespace vorlane {
+
+void HalloweenDecor::OnMapShown(const Map& map) {}
+
+}  // namespace vorlane

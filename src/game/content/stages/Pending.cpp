@@ -49,3 +49,13 @@ std::int64_t World7Rules::ApplyMonsterTaken(std::int64_t damage, const Tables::S
 }
 
 }  // namespace vorlane
+
+#include "game/content/stages/World7Rules.h"
+
+namespace vorlane {
+
+std::string World7Rules::FxBaseName(const std::string& model) {
+    return model.ends_with("_Abyss") ? model.substr(0, model.rfind('_')) : model;
+}
+
+}  // namespace vorlane

@@ -19,6 +19,8 @@ public:
                                      Ref<ObjectControl> attacker);
     static std::int64_t ApplyMonsterTaken(std::int64_t damage, const Tables::Stage* stage, Ref<ObjectControl> target,
                                           Ref<ObjectControl> attacker);
+
+    static std::string FxBaseName(const std::string& model);
 };
 
 }  // namespace vorlane

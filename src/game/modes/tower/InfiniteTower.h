@@ -12,6 +12,9 @@ public:
 
     static double ApplyMonsterTakenD(double damage);
     static std::int64_t ApplyMonsterTaken(std::int64_t damage);
+
+    static bool EnteringNow();
+    static void OnCheckStageStep();
 };
 
 }  // namespace vorlane

@@ -23,3 +23,15 @@ std::int64_t InfiniteTower::ApplyMonsterTaken(std::int64_t damage) {
 }
 
 }  // namespace vorlane
+
+#include "game/modes/tower/InfiniteTower.h"
+
+namespace vorlane {
+
+bool InfiniteTower::EnteringNow() {
+    return false;
+}
+
+void InfiniteTower::OnCheckStageStep() {}
+
+}  // namespace vorlane
