@@ -37,7 +37,8 @@ void SearchThatFails(benchmark::State& state) {
     const GridNode start = *navigation.start;
     const GridNode inTheWall = *navigation.m_Map->At(0, 0);
     for (auto _ : state) {
-        if (!navigation.m_AStar.FindPath(start, inTheWall, start.Position).empty()) state.SkipWithError("found a route");
+        if (!navigation.m_AStar.FindPath(start, inTheWall, start.Position).empty())
+            state.SkipWithError("found a route");
     }
     state.counters["cells"] = static_cast<double>(navigation.m_Map->CellCount());
 }

@@ -54,7 +54,8 @@ void UiManager::StartBossMatch() {}
 
 void UiManager::SetClearCount(Ref<Label> label, std::string_view textkey) {}
 
-void UiManager::SetDungeonReward(const Tables::Reward* reward, const OrderedMap<int, int>& items, bool isSweep, float expMul) {}
+void UiManager::SetDungeonReward(const Tables::Reward* reward, const OrderedMap<int, int>& items, bool isSweep,
+                                 float expMul) {}
 
 void UiManager::SetAddItemUI(const std::shared_ptr<InvenItem>& item) {}
 

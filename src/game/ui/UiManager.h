@@ -148,7 +148,7 @@ public:
     /// A challenge boss is stunned when this is empty.
     Ref<ProgressBar> BreakBarSlider;
 
-    bool timeStart = false;  ///< The mode's clock runs.
+    bool timeStart = false;               ///< The mode's clock runs.
     bool IsCreateTreasureGoblin = false;  ///< A treasure goblin is due.
     Ref<UIBossTag> bossTag;
     Ref<Label> monsterLabel;

@@ -19,9 +19,9 @@ public:
     Ref<Bloom> bloom;
 
     Ref<Node> m_Target;
-    Vec3 m_BasePos;    ///< From the target to the rig.
-    Vec3 WinPos;       ///< The same after a win.
-    Vec3 BossModePos;  ///< The same in a boss challenge; its x is not used.
+    Vec3 m_BasePos;            ///< From the target to the rig.
+    Vec3 WinPos;               ///< The same after a win.
+    Vec3 BossModePos;          ///< The same in a boss challenge; its x is not used.
     float tuningValue = 0.1F;  ///< The size of a shake.
 
     /// Switches the drawing of the field and the HUD.

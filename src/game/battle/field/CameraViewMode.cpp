@@ -32,8 +32,8 @@ void Store(int index) {
 }  // namespace
 
 Ref<CameraViewMode> CameraViewMode::Create(Ref<Node> parent, Vec2 position, float size) {
-    const Ref<Button> button = Theme::IconButton(parent, "CameraViewBtn", kViews[MID].icon, {position.x, position.y}, size,
-                                                 {}, std::string(kViews[MID].english));
+    const Ref<Button> button = Theme::IconButton(parent, "CameraViewBtn", kViews[MID].icon, {position.x, position.y},
+                                                 size, {}, std::string(kViews[MID].english));
     const Ref<CameraViewMode> mode = button->node->Add<CameraViewMode>();
     mode->icon = button->node->Find<Sprite>("Icon");
     mode->label = button->node->Find<Label>("Label");

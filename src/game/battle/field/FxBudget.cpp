@@ -84,7 +84,8 @@ void FxBudget::Reset() {
 }
 
 std::string FxBudget::StatLine() {
-    return Format("[FxBudget] 활성 {0}/{1} / 상한초과 생략 {2} / 저사양 {3}", Active(), WantedCap(), SkippedTotal, LowSpec);
+    return Format("[FxBudget] 활성 {0}/{1} / 상한초과 생략 {2} / 저사양 {3}", Active(), WantedCap(), SkippedTotal,
+                  LowSpec);
 }
 
 void FxLodMemo::Capture() {

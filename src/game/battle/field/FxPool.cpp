@@ -145,8 +145,8 @@ int FxPool::PooledTotal() {
 }
 
 std::string FxPool::StatLine() {
-    return Format("[FxPool] 생성 {0} / 재사용 {1} / 회수 {2} / TTL강제회수 {3} / 활성 {4} / 풀보유 {5}", StatInstantiated,
-                  StatReused, StatReturned, StatTtlReclaimed, ActiveCount(), PooledTotal());
+    return Format("[FxPool] 생성 {0} / 재사용 {1} / 회수 {2} / TTL강제회수 {3} / 활성 {4} / 풀보유 {5}",
+                  StatInstantiated, StatReused, StatReturned, StatTtlReclaimed, ActiveCount(), PooledTotal());
 }
 
 void FxPool::ResetStats() {

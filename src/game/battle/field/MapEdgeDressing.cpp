@@ -7,10 +7,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/field/CameraControl.h"
 #include "game/battle/field/FxBudget.h"
 #include "game/battle/field/MapManager.h"
-#include "game/battle/actors/BattleState.h"
 
 namespace vorlane {
 namespace {
@@ -46,7 +46,8 @@ MaterialPtr GroundMaterialOf(Ref<Node> piece) {
         if (!material || material->renderQueue > RenderQueues::kLastOpaque) continue;
 
         const Vec3 size = renderer->WorldBounds().Size();
-        const float score = size.x * size.z * (ContainsIgnoreCase(renderer->node->Name(), "ground") ? 1 : kUnnamedShare);
+        const float score =
+            size.x * size.z * (ContainsIgnoreCase(renderer->node->Name(), "ground") ? 1 : kUnnamedShare);
         if (score > bestScore) {
             best = material;
             bestScore = score;
@@ -88,7 +89,8 @@ void BuildFrame(Mesh& mesh, float innerHalf, float outerHalf, float upu) {
 }  // namespace
 
 void MapEdgeDressing::Apply(std::span<const Ref<Node>> mapList) {
-    if (!_inst && MapManager::Instance) _inst = MapManager::Instance->node->AddChild<MapEdgeDressing>("MapEdgeDressing");
+    if (!_inst && MapManager::Instance)
+        _inst = MapManager::Instance->node->AddChild<MapEdgeDressing>("MapEdgeDressing");
     if (_inst) _inst->ApplyMap(mapList);
 }
 

@@ -102,8 +102,9 @@ void MapPrefabs::BuildGrid(Map& map, const Json& document) {
     map.MonsterSpawnPoints.clear();
 
     for (const Json& entry : document["grid"].Items()) {
-        const GridNode* cell = map.MapNode->Place(Utility::GetValue<int>(entry, "x"), Utility::GetValue<int>(entry, "y"),
-                                                  !Utility::GetValue(entry, "block", true));
+        const GridNode* cell =
+            map.MapNode->Place(Utility::GetValue<int>(entry, "x"), Utility::GetValue<int>(entry, "y"),
+                               !Utility::GetValue(entry, "block", true));
         if (cell == nullptr) continue;
 
         const SpawnPoint spawn{cell->GroundPoint(), Utility::GetValue<int>(entry, "stage")};

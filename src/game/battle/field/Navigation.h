@@ -44,7 +44,8 @@ public:
 
     /// The cell under a point, or the border cell nearest to it.
     Index FindIndex(Vec3 pos) const;
-    /// The walkable cell nearest to `pos` in the first ring around that cell to have one; failing that, the cell itself.
+    /// The walkable cell nearest to `pos` in the first ring around that cell to have one; failing that, the cell
+    /// itself.
     const GridNode* FindMoveableNode(Vec3 pos, int indexX, int indexY) const;
     /// The centre of the nearest walkable cell, at the height of `pos`.
     Vec3 NearNodePos(Vec3 pos) const;

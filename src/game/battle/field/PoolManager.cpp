@@ -101,7 +101,8 @@ void PoolManager::Init() {
 
 PoolManager::Pool& PoolManager::PoolOf(const std::string& name, POOL_TYPE type) {
     if (Pool* known = pools.Find(name)) return *known;
-    const Ref<Node> prefab = name == MonsterController ? MonsterControl::ShellTemplate() : Resources::Template(TemplatePath(name, type));
+    const Ref<Node> prefab =
+        name == MonsterController ? MonsterControl::ShellTemplate() : Resources::Template(TemplatePath(name, type));
     return pools[name] = {type, prefab, node->AddChild(name + "Parent"), {}};
 }
 

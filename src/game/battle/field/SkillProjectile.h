@@ -57,11 +57,11 @@ private:
     void HitMonsters(Repeat repeat);
 
     // These three run at the game's speed.
-    float summonTime = 0;  ///< What is left of a field's life.
-    float time = 0;        ///< In flight.
-    float tickTime = 0;    ///< Since the field's last tick.
-    float destroyTime = 0;  ///< How long the impact is shown.
-    Vec3 nomal;             ///< The direction of flight along the ground.
+    float summonTime = 0;                       ///< What is left of a field's life.
+    float time = 0;                             ///< In flight.
+    float tickTime = 0;                         ///< Since the field's last tick.
+    float destroyTime = 0;                      ///< How long the impact is shown.
+    Vec3 nomal;                                 ///< The direction of flight along the ground.
     std::vector<Ref<MonsterControl>> monsters;  ///< Pierced already.
     int _gen = 0;                               ///< Counts its uses and returns.
 };

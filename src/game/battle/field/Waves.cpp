@@ -209,7 +209,8 @@ bool MonsterManager::BuildStageWaves(const Tables::Stage& stage) {
         const SpawnPoint& point = picker.Next();
         const Tables::StageSpawn* group = Tables::StageSpawn::Get(point.group);
         if (group == nullptr) {
-            Debug::LogError("StageSpawnTable is Null MapName {0} Key {1}", MapManager::Instance->currentMap, point.group);
+            Debug::LogError("StageSpawnTable is Null MapName {0} Key {1}", MapManager::Instance->currentMap,
+                            point.group);
             return false;
         }
         currentStageSpawnTb = stageSpawns.emplace_back(group);
@@ -249,7 +250,8 @@ bool MonsterManager::BuildDungeonWaves() {
         CreateDungeonGroup(*group, point.position);
         ++offset;
     }
-    if (!Monsterboss && BattleState::Mode() != GAME_MODE::SAFE_OBJECT && BattleState::Mode() != GAME_MODE::PARTY_TRAINING) {
+    if (!Monsterboss && BattleState::Mode() != GAME_MODE::SAFE_OBJECT &&
+        BattleState::Mode() != GAME_MODE::PARTY_TRAINING) {
         CreateMonsterPool(GameManager::Instance->CurrentDungeonTb->BossIndex, StartPoint(), true);
     }
     return true;
@@ -298,7 +300,8 @@ void MonsterManager::PutOnField(Ref<MonsterControl> monster) {
 
 void MonsterManager::CheckStageStep(const Tables::StageSpawn* spawn) {
     currentStageSpawnTb = spawn;
-    if (BattleState::Mode() == GAME_MODE::NORMAL && UiManager::Instance->IsCreateTreasureGoblin) ReleaseTreasureGoblin();
+    if (BattleState::Mode() == GAME_MODE::NORMAL && UiManager::Instance->IsCreateTreasureGoblin)
+        ReleaseTreasureGoblin();
     Start(kWaveRoutine, SpawnMonstersAsync(spawn->MonsterCount));
 }
 
@@ -343,7 +346,8 @@ void MonsterManager::AdvanceIfCleared() {
         ui->SetClearCount(ui->DungeonPartyCountTxt, STR_KEY_DUNGEON_PARTY_CLEAR);
     } else if (BattleState::Mode() == GAME_MODE::TIME_ATTACK) {
         const int remaining = std::max(GenMonsterStep - ++game->targetWave, 0);
-        if (ui->monsterLabel) ui->monsterLabel->SetText(Format(UiManager::GetText("UI_Dungeon_Remain_Wave"), remaining));
+        if (ui->monsterLabel)
+            ui->monsterLabel->SetText(Format(UiManager::GetText("UI_Dungeon_Remain_Wave"), remaining));
     }
 
     ++game->StageStep;

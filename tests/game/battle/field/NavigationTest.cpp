@@ -77,7 +77,8 @@ TEST_F(NavigationTest, GoesRoundAWallInAFewStraightLegs) {
 }
 
 TEST_F(NavigationTest, AWalledOffPlaceHasNoRouteUntilACornerOpens) {
-    for (int i = 0; i < kSize; ++i) Cell(i, kSize - 1 - i).Moveable = Cell(i, std::max(kSize - 2 - i, 0)).Moveable = false;
+    for (int i = 0; i < kSize; ++i)
+        Cell(i, kSize - 1 - i).Moveable = Cell(i, std::max(kSize - 2 - i, 0)).Moveable = false;
     EXPECT_TRUE(navigation->FindPath(Cell(2, 2).Position, Cell(17, 17).Position).empty());
 
     // A diagonal step may squeeze between two blocked cells.
