@@ -53,6 +53,26 @@ TEST_F(FiguresTest, EveryFigureHasItsClipsAndDealsItsDamageOnce) {
     }
 }
 
+TEST_F(FiguresTest, EveryClipMovesTheSkin) {
+    for (const FigureEntry& entry : FigureList::All()) {
+        const Ref<Node> model = Resources::Spawn(entry.path);
+        const Ref<ClipPlayer> player = model->Get<ClipPlayer>();
+        const auto poseAt = [&](ClipState& state, float share) {
+            player->Replay(state.name);
+            state.time = state.Length() * share;
+            player->Pose();
+            std::vector<Mat4> pose;
+            for (const Ref<Node>& bone : model->GetInChildren<SkinnedMeshRenderer>()->bones) {
+                pose.push_back(bone->WorldMatrix());
+            }
+            return pose;
+        };
+        for (ClipState& state : player->States()) {
+            EXPECT_FALSE(poseAt(state, 0) == poseAt(state, 0.35f)) << entry.model << ' ' << state.name;
+        }
+    }
+}
+
 TEST_F(FiguresTest, CommonMonstersKeepToTheFrameBudget) {
     for (const FigureEntry& entry : FigureList::All()) {
         if (entry.group != FigureGroup::Monster) continue;

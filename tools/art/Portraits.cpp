@@ -19,7 +19,7 @@ namespace {
 /// Sides in pixels, at the atlas's 1.5 pixels a unit.
 constexpr int kPortraitSide = 144;
 constexpr int kStandingSide = 288;
-constexpr int kSupersampling = 3;
+constexpr int kSupersampling = 2;
 
 constexpr int kInkPixels = 2;
 constexpr Color kInk = Color::Hex(0x161222);

@@ -5,7 +5,8 @@
 
 #include "MapPreview.h"
 #include "art/Art.h"
-#include "art/kit/Recipe.h"
+#include "art/kit/Materials.h"
+#include "art/kit/ShapeRecipe.h"
 #include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 
 namespace vorlane::art {
 namespace {
@@ -58,6 +60,15 @@ void AddTemplate(Ref<Node> stage, const Recipe& line) {
     }
 }
 
+/// Scenery beyond the map, such as the sky.
+void AddShapes(Ref<Node> stage, const Recipe& line) {
+    line.Expect("unlit");
+    MeshBuilder builder;
+    ShapeRecipe(RecipeBook::Open("scenes"), {}).AddChildren(builder, line);
+    const MaterialPtr material = line.Has("unlit") ? std::make_shared<Material>(Shader::Unlit()) : Materials::Scenery();
+    stage->AddChild<MeshRenderer>("Shapes", builder.Build(), material);
+}
+
 /// Runs the scene, starting each effect so that it is `time` old at the end.
 void Settle(Ref<Node> stage, std::vector<const Recipe*> effects) {
     for (double left = kSettleSeconds; left > 0; left -= kStep) {
@@ -90,6 +101,8 @@ TexturePtr Draw(const Recipe& scene) {
             AddLight(stage, line);
         } else if (line.kind == "figure") {
             AddTemplate(stage, line);
+        } else if (line.kind == "shapes") {
+            AddShapes(stage, line);
         } else if (line.kind == "effect") {
             effects.push_back(&line);
         } else {

@@ -169,7 +169,7 @@ void FigureBuilder::AddBody() {
     for (const Recipe& line : recipe.children) {
         if (IsPieceLine(line) && !IsHeroWeapon(line)) AddPieces(builder, line, PlacementOf(SocketOf(line)), true);
     }
-    const Ref<SkinnedMeshRenderer> body = frame->AddChild<SkinnedMeshRenderer>("Body");
+    const Ref<SkinnedMeshRenderer> body = frame->AddChild<SkinnedMeshRenderer>("Skin");
     body->mesh = builder.Build(entry.model);
     body->SetSharedMaterial(Materials::Figure());
     for (const int bone : skinBones) body->bones.push_back(NodeOf(bone));
