@@ -26,8 +26,6 @@ constexpr float kStepScale = 0.01f;
 
 /// An obstacle does not matter to a target this near.
 constexpr float kPointBlank = 1.5f;
-/// The line of sight runs just above the ground, on which the obstacles stand.
-constexpr float kSightHeight = 0.1f;
 constexpr float kWaypointSlack = 0.1f;
 
 // A far target is approached through a walkable point a little way ahead, which keeps path searches short.
@@ -99,8 +97,8 @@ void ObjectControl::Execute() {
 
 /// The target is near enough to attack, unless an obstacle stands in between.
 void ObjectControl::ApproachWithinReach() {
-    const Vec3 eye = node->LocalPosition() + Vec3::Up * kSightHeight;
-    const bool blocked = m_TargetDist > 0 && Physics::RayCast(eye, m_DirVector, m_TargetDist, MaskOf(Layer::Obstacle));
+    const Vec3 from = node->LocalPosition();
+    const bool blocked = m_TargetDist > 0 && Physics::RayCast(from, m_DirVector, m_TargetDist, MaskOf(Layer::Obstacle));
 
     if (blocked) {
         const bool walled = m_TargetDist > kPointBlank;

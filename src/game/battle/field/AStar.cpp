@@ -46,12 +46,12 @@ void Straighten(std::vector<GridNode>& route) {
 
 }  // namespace
 
-std::vector<GridNode> AStar::FindPath(const GridNode& startNode, const GridNode& destination, Vec2 startPos) {
+const std::vector<GridNode>& AStar::FindPath(const GridNode& startNode, const GridNode& destination, Vec2 startPos) {
     StartNode = startNode;
     Destination = destination;
     Init();
 
-    std::vector<GridNode> route;
+    route.clear();
     for (const GridNode* cell = Search(); cell != nullptr; cell = cell->Parent) route.push_back(*cell);
     if (route.size() < 2) return route;
 

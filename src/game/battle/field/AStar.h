@@ -18,8 +18,9 @@ public:
     GridNode Destination;
 
     /// The route from the destination (first) back to the next cell to walk to (last); empty when there is none.
+    /// It lasts until the next search.
     /// @param startPos where the walker really stands, as (x, z).
-    std::vector<GridNode> FindPath(const GridNode& startNode, const GridNode& destination, Vec2 startPos);
+    const std::vector<GridNode>& FindPath(const GridNode& startNode, const GridNode& destination, Vec2 startPos);
 
     /// Forgets the last search.
     void Init();
@@ -48,6 +49,7 @@ private:
 
     std::vector<Candidate> OpenList;  ///< A heap, cheapest first.
     std::vector<Visit> visits;        ///< One for each cell of the grid.
+    std::vector<GridNode> route;      ///< The last answer.
     std::uint32_t searchNumber = 0;
 };
 

@@ -125,10 +125,11 @@ Vec3 Navigation::NearNodePos(Vec3 pos) const {
     return cell != nullptr ? cell->GroundPoint().WithY(pos.y) : pos;
 }
 
-std::vector<GridNode> Navigation::FindPath(Vec2 from, Vec2 to) {
+const std::vector<GridNode>& Navigation::FindPath(Vec2 from, Vec2 to) {
+    static const std::vector<GridNode> noRoute;
     const GridNode* first = NearestWalkable({from.x, 0, from.y});
     const GridNode* last = NearestWalkable({to.x, 0, to.y});
-    if (first == nullptr || last == nullptr) return {};
+    if (first == nullptr || last == nullptr) return noRoute;
     return m_AStar.FindPath(*first, *last, from);
 }
 

@@ -50,7 +50,8 @@ public:
     /// The centre of the nearest walkable cell, at the height of `pos`.
     Vec3 NearNodePos(Vec3 pos) const;
     /// A route between two (x, z) points: the destination first, the next cell to walk to last. Empty if there is none.
-    std::vector<GridNode> FindPath(Vec2 from, Vec2 to);
+    /// It lasts until the next search.
+    const std::vector<GridNode>& FindPath(Vec2 from, Vec2 to);
 
 private:
     void OnCreate() override;
