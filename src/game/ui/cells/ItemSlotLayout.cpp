@@ -41,7 +41,7 @@ Piece<Label> CornerText(Under cell, std::string name, float side, float size) {
     const int font = std::max(RoundToInt(size * kTextShare), kSmallestFont);
     const float height = static_cast<float>(font) * 1.4f;
     const Piece<Label> label =
-        Theme::Body(cell, std::move(name), "", {0, side * (size - height - 2) / 2, size - 10, height});
+        Theme::Body(cell, std::move(name), "", {0, side * (size - height) / 2 + 2, size - 10, height});
     label->outlineWidth = 2;
     return label.Font(font).Lines(1).Right().Hidden();
 }

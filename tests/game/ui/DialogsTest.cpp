@@ -1,0 +1,218 @@
+#include "base/Clock.h"
+#include "engine/Time.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UIChoicePopup.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "game/ui/popups/UIItemSmallResultPopup.h"
+#include "game/ui/popups/UISystem.h"
+#include "game/ui/popups/UISystemPopup.h"
+#include "platform/Preferences.h"
+#include "support/UiTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::IsEmpty;
+
+class DialogsTest : public UiTest {
+protected:
+    static UISystem& System() { return *UISystem::Instance; }
+    static UIChoicePopup& Choice() { return *UIChoicePopup::Instance; }
+    static UIItemResultPopup& Result() { return *UIItemResultPopup::Instance; }
+
+    static void Ask(UIChoicePopup::Action yes, UIChoicePopup::Action no = nullptr) {
+        Settle();
+        System().OpenChoicePopup("Open boxes", "How many would you like to open?", std::move(yes), std::move(no));
+        Settle();
+    }
+};
+
+TEST_F(DialogsTest, TheChoiceRunsOneActionAndTheBackKeyMeansNo) {
+    std::string answers;
+    const auto ask = [&] { Ask([&] { answers += "y"; }, [&] { answers += "n"; }); };
+    ask();
+    Shot("choice");
+    player.Tap("Yes");
+    ask();
+    Choice().BlockBackKey = true;
+    Choice().OnTouchBack();
+    EXPECT_TRUE(Choice().IsOpen());
+    ask();
+    Choice().OnTouchBack();
+    EXPECT_EQ(answers, "yn");
+    EXPECT_THAT(Ui().PopupList, IsEmpty());
+}
+
+TEST_F(DialogsTest, AnActionMayReplaceItself) {
+    std::string seen;
+    Ask([&seen, text = std::string(100, 'x')] {
+        Choice().SetAction(nullptr);
+        seen = text;
+    });
+    player.Tap("Yes");
+    EXPECT_EQ(seen, std::string(100, 'x'));
+}
+
+TEST_F(DialogsTest, TheExtraRowsAreReadByTheActionAndLastOneShowing) {
+    std::vector<int> heard;
+    Ask(nullptr);
+    Choice().SetQuantityRow(5, {-170, -60, 0}, {-30, -60, 0}, {110, -60, 0}, {220, -60, 0}, 84, 44, 28, 30, 45,
+                            [&](int quantity) { heard.push_back(quantity); });
+    EXPECT_FALSE(player.CanTap("QtyMinus"));
+    player.Tap("QtyPlus");
+    Shot("choice-quantity");
+    player.Tap("MAX");
+    EXPECT_TRUE(player.Sees("5 / 5"));
+    EXPECT_FALSE(player.CanTap("QtyPlus"));
+    EXPECT_EQ(heard, (std::vector{1, 2, 5}));
+
+    Ask(nullptr);
+    EXPECT_EQ(Choice().CurrentQty, 1);
+    EXPECT_FALSE(player.Sees("MAX"));
+    Choice().SetInputRow("Coupon code");
+    player.Tap("PopupInputRow");
+    player.Type("  GIFT ");
+    Shot("choice-input");
+    EXPECT_EQ(Choice().CurrentInputText(), "GIFT");
+
+    Ask(nullptr);
+    EXPECT_EQ(Choice().CurrentInputText(), "");
+    Choice().SetCheckRow("Don't show again");
+    Choice().SetOneButton(true);
+    player.Tap("PopupCheckRow");
+    Shot("choice-check");
+    EXPECT_TRUE(Choice().CheckRowChecked());
+    EXPECT_FALSE(player.Sees("No"));
+}
+
+TEST_F(DialogsTest, TwoColumnsShrinkToFitAndTheNextTextIsAsDesigned) {
+    Ask(nullptr);
+    const Rect designed = Choice().DescTxt->WorldBox();
+    const auto show = [](int lines) {
+        std::string column = "Level 12";
+        for (int i = 1; i < lines; ++i) column += "\nStage 3-4";
+        Choice().SetDescTwoColumn("Two saves differ", column, column, "Keep this one?", 17, 240, 560, {0, 170},
+                                  {-140, 140}, {140, 140}, {0, -60});
+        return Choice().DescTxt->FontSize();
+    };
+    EXPECT_EQ(show(3), 17);
+    Shot("choice-columns");
+    EXPECT_EQ(show(30), 12);
+
+    Ask(nullptr);
+    EXPECT_EQ(Choice().DescTxt->WorldBox(), designed);
+    EXPECT_TRUE(player.Sees("Open boxes"));
+}
+
+TEST_F(DialogsTest, AFinalNoticeArrivesWhileFrozenAndOnlyItsButtonClosesIt) {
+    UISystemPopup& notice = *UISystemPopup::Instance;
+    bool restarted = false;
+    Time::SetScale(0);
+    System().OpenChoicePopup("Busy", "");
+    notice.SetFinalPopup("Signed out", "This account was opened on another device.", [&] { restarted = true; });
+    Settle();
+    notice.SetPopup("Later", "news");
+    notice.OnTouchBack();
+    Ui().CloseAllPopup();
+    ASSERT_TRUE(player.Sees("another device"));
+    Shot("system-popup");
+    player.Tap("OK");
+    EXPECT_TRUE(restarted);
+
+    notice.SetPopupLargeBody("Sign out?", "A larger text", [] { FAIL(); });
+    Settle();
+    Shot("system-popup-large");
+    notice.OnTouchBack();
+    EXPECT_THAT(Ui().PopupList, IsEmpty());
+}
+
+TEST_F(DialogsTest, TheLastToastWinsAndCoversLiftThemselves) {
+    Time::SetScale(0);
+    System().SetMsg("First");
+    RunSeconds(1.5);
+    System().SetMsg("Not enough gold.", 2);
+    RunSeconds(1.9);
+    EXPECT_EQ(FinalAlphaOf(System().SysmsgBGObj), 1);
+
+    System().ShowProcessing(1);
+    System().ShowProcessing(5);
+    Shot("processing");
+    RunSeconds(4);
+    EXPECT_EQ(FinalAlphaOf(System().SysmsgBGObj), 0);
+    EXPECT_TRUE(player.Sees("Processing"));
+    RunSeconds(1.1);
+    EXPECT_FALSE(System().LoadingObj->ActiveSelf() || player.Sees("Processing"));
+}
+
+TEST_F(DialogsTest, TheInformationBoxTakesKeysOrTextsAndAnActionReplacesItsClosing) {
+    SpeakKorean();
+    int presses = 0;
+    System().OpenInformationPopup("UI_ALARM", "UI_Online_Only", "UI_SHOP", [&] { ++presses; });
+    Shot("information");
+    player.Tap("확인");
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(player.Sees("인터넷"));
+
+    System().OpenInformationPopup("UI_ALARM", "A finished text");
+    EXPECT_TRUE(player.Sees("A finished text"));
+    player.Tap("확인");
+    EXPECT_FALSE(System().InformationPopupObj->ActiveSelf());
+}
+
+TEST_F(DialogsTest, SuppressedNoticesComeBackAtNineOnTheStoredDay) {
+    const DateTime tomorrow = Clock::Now().Date().AddDays(1);
+    Preferences::SetString("DontSeeNotice", tomorrow.ToString("yyyy-MM-dd"));
+    EXPECT_TRUE(UISystem::IsDontSeeNotice());
+    PassTime(tomorrow.AddHours(8.9) - Clock::Now());
+    EXPECT_TRUE(UISystem::IsDontSeeNotice());
+    PassTime(TimeSpan::FromMinutes(10));
+    EXPECT_FALSE(UISystem::IsDontSeeNotice());
+    EXPECT_EQ(Preferences::GetString("DontSeeNotice", "kept"), "");
+}
+
+TEST_F(DialogsTest, TheResultCountsWhatDoesNotFitAndCallsBackOnce) {
+    int calls = 0;
+    Result().AddItem(0);
+    Result().AddItem(1, 5'000'000'000);
+    for (int i = 0; i < std::ssize(Result().itemSlots) + 2; ++i) Result().AddItem(Tables::Item::data().at(i * 7).key);
+    Result().SetText("Rewards", "You have received:", "Sent to your bag.");
+    Result().callback = [&] { ++calls; };
+    Open(&Result());
+    RunSeconds(2);
+    EXPECT_TRUE(player.Sees("x 5000000000"));
+    EXPECT_EQ(Result().SystemTxt->Text(), "Sent to your bag.\n...and 3 more");
+    Shot("result-full");
+
+    player.Tap("OK");
+    RunFrames(2);
+    Resize(720, 1600);
+    for (int i = 0; i < 12; ++i) Result().AddItem(Tables::Party::data().at(i * 4).key, i);
+    Open(&Result());
+    RunSeconds(2);
+    Shot("result-portrait");
+    player.Tap("OK");
+    RunFrames(2);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(DialogsTest, RewardLinesAreShownWithoutARollAndTheSmallResultClosesItself) {
+    Tables::Reward row;
+    row.ItemKey = {1, 2};
+    row.ItemQty = {1500, 20};
+    row.ItemRate = {0, 0};
+    Result().SetItemByRewardTb(&row);
+    EXPECT_EQ(Result().currentIndex, 2);
+
+    UIItemSmallResultPopup::Instance->SetItemByRewardTb(&row);
+    Open(UIItemSmallResultPopup::Instance);
+    RunSeconds(1.5);
+    EXPECT_TRUE(player.Sees("x 1,500"));
+    Shot("result-small");
+    RunSeconds(0.5);
+    EXPECT_THAT(Ui().PopupList, IsEmpty());
+}
+
+}  // namespace
+}  // namespace vorlane

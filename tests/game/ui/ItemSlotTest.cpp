@@ -1,0 +1,167 @@
+#include "game/ui/cells/ItemSlot.h"
+
+#include "game/foundation/account/RecordLists.h"
+#include "game/foundation/records/CellData.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/cells/RewardRow.h"
+#include "game/ui/popups/UISystem.h"
+#include "support/UiTest.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kWeapon = 10001;
+
+/// A popup of cells, which notes what they report.
+class Shelf : public UIPopup {
+public:
+    using UIPopup::ItemClickAct;
+
+    void PopupOpen() override { SetActiveChildObj(true); }
+    void ItemClickAct(const Tables::Item* /*row*/, const std::string& key) override { clicked = key; }
+
+    Ref<RewardRow> row;
+    std::string clicked;
+
+private:
+    void BuildLayout() override {
+        Theme::Frame(this, "Back", {0, 0, 1200, 680});
+        row = RewardRow::Create(this, "Row", {}, 96, 11);
+    }
+};
+
+class ItemSlotTest : public UiTest {
+protected:
+    ItemSlotTest() { Open(shelf); }
+
+    static bool Shown(const Ref<Component>& part) { return part->node->ActiveSelf(); }
+    static std::string CountOf(const Ref<ItemSlot>& cell) { return Shown(cell->CountTxt) ? cell->CountTxt->Text() : ""; }
+
+    template <class Row>
+    static void AppendKeys(std::vector<int>& keys) {
+        for (const Row& row : Row::data()) keys.push_back(row.key);
+    }
+    template <class Row>
+    static int MiddleKey() {
+        return Row::data().at(Row::data().size() / 2).key;
+    }
+    static std::shared_ptr<InvenItem> Own(int key, int count) {
+        const auto item = FindOrAppendRecord(Account().ItemList, &InvenItem::ItemKey, key);
+        item->Count = count;
+        return item;
+    }
+
+    Ref<Shelf> shelf = UIPopup::Create<Shelf>(InGameUi::PopupLayer);
+};
+
+TEST_F(ItemSlotTest, EveryRowOfEveryTableHasAPictureAndADescription) {
+    using namespace Tables;
+    std::vector<int> keys;
+    for (const auto append : {AppendKeys<Goods>, AppendKeys<Jewel>, AppendKeys<Tables::Material>, AppendKeys<Ticket>,
+                              AppendKeys<Item>, AppendKeys<Party>, AppendKeys<Tables::Piece>, AppendKeys<UseItem>,
+                              AppendKeys<Hallows>, AppendKeys<CostumeItem>, AppendKeys<Skill>,
+                              AppendKeys<CharacterProfile>}) {
+        append(keys);
+    }
+
+    const Ref<ItemSlot> cell = shelf->row->Add(1);
+    for (const int key : keys) {
+        cell->SetReward(key);
+        EXPECT_EQ(Shown(cell->IconImg) + Shown(cell->IconCostumeImg) + Shown(cell->skillImg), 1) << key;
+        cell->SetItemInfo();
+    }
+}
+
+TEST_F(ItemSlotTest, CountsAndLocksFollowTheKind) {
+    using namespace Tables;
+    const auto add = [this](int key, int count) { return shelf->row->Add(key, count); };
+    EXPECT_EQ(CountOf(add(1, 12345)), "x 12,345");
+    EXPECT_EQ(CountOf(add(MiddleKey<Tables::Material>(), 12345)), "x 12345");
+    EXPECT_EQ(CountOf(add(MiddleKey<Tables::Piece>(), 1200)), "x 1,200");
+    EXPECT_EQ(CountOf(add(MiddleKey<CostumeItem>(), 2)), "");
+    EXPECT_EQ(CountOf(add(kWeapon, 1)), "");
+    EXPECT_TRUE(add(kWeapon, 0)->LockObj->ActiveSelf());
+    EXPECT_TRUE(add(MiddleKey<Hallows>(), 0)->LockObj->ActiveSelf());
+
+    const Ref<ItemSlot> pet = add(1, 1);
+    pet->SetPetInfo(201001, 2, true);
+    EXPECT_EQ(CountOf(pet), "");
+    EXPECT_FALSE(pet->LockObj->ActiveSelf());
+
+    Ui().PopupType = FULL_POPUP_TYPE::RUNE;
+    for (const Jewel& jewel : Jewel::data()) {
+        pet->SetJewelInfo(&jewel);
+        EXPECT_EQ(pet->LockObj->ActiveSelf(), jewel.JewelType != static_cast<int>(JEWEL_TYPE::RUNE)) << jewel.key;
+    }
+    Ui().PopupType = FULL_POPUP_TYPE::NONE;
+
+    for (const int key : {MiddleKey<Ticket>(), MiddleKey<UseItem>(), MiddleKey<Skill>(), 101001, 201001}) add(key, 3);
+    for (std::size_t i = 0; i < Item::data().size(); i += Item::data().size() / 30) add(Item::data().at(i).key, 2);
+    Shot("cells");
+}
+
+TEST_F(ItemSlotTest, OwnedEquipmentShowsItsGrowthAndARecycledCellForgetsIt) {
+    const auto record = std::make_shared<InvenCellData>();
+    record->ValueChange(Own(kWeapon, 9), INFOTYPE::ITEM);
+    record->item->EnhanceCount = 12;
+    record->item->AwakenCount = 7;
+
+    const Ref<ItemSlot> cell = shelf->row->Add(1);
+    cell->UpdateData(record, 0);
+    EXPECT_EQ(cell->EnhanceCountTxt->Text(), "+12");
+    EXPECT_TRUE(cell->CombiningEnableNoticeObj->ActiveSelf());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(cell->awakenStarList.at(i)->GetColor(), i < 2 ? ItemSlot::AWAKEN_OVER_COLOR : Color::White);
+    }
+
+    const Ref<ItemSlot> marked = shelf->row->Add(kWeapon);
+    marked->UpdateData(record, 0);
+    for (const Ref<Node>& mark : {marked->SelectObj, marked->EquipedObj}) mark->SetActive(true);
+    shelf->row->Add(101001)->NewObj->SetActive(true);
+    Shot("cell-marks");
+
+    record->Clear();
+    record->ValueChange(std::make_shared<InvenMaterial>(InvenMaterial{MiddleKey<Tables::Material>(), 1}),
+                        INFOTYPE::CONSUME);
+    cell->UpdateData(record, 0);
+    EXPECT_EQ(CountOf(cell), "x 1");
+    EXPECT_FALSE(cell->targetInvenItem || cell->awakenStarRoot->ActiveSelf() || Shown(cell->EnhanceCountTxt) ||
+                 cell->CombiningEnableNoticeObj->ActiveSelf());
+}
+
+TEST_F(ItemSlotTest, ATapTellsThePopupAndOpensTheDescriptionUntilTheNextTap) {
+    Own(kWeapon, 1);
+    shelf->row->Add(MiddleKey<Tables::Hallows>());
+    shelf->row->Add(kWeapon);
+    const std::string name = UiManager::GetText(Tables::Item::Get(kWeapon)->ItemName);
+    const Ref<Node> box = UISystem::Instance->ItemInfoDescObj;
+
+    player.Tap("Reward0");
+    RunSeconds(0.2);
+    EXPECT_EQ(FinalAlphaOf(box), 0);
+
+    player.Tap("Reward1");
+    RunSeconds(0.2);
+    EXPECT_EQ(shelf->clicked, "10001");
+    EXPECT_TRUE(player.Sees(name));
+    Shot("cell-description");
+
+    player.TapAt({20, 20});
+    EXPECT_FALSE(player.Sees(name));
+}
+
+TEST_F(ItemSlotTest, AFeedLineLastsThreeSecondsFromItsFirstShowing) {
+    const Ref<GetItemSlot> line = GetItemSlot::Create(InGameUi::HudLayer, "Line");
+    RunSeconds(1);
+    line->node->SetActive(true);
+    RunSeconds(2.9);
+    EXPECT_TRUE(line);
+    RunSeconds(0.2);
+    EXPECT_FALSE(line);
+}
+
+}  // namespace
+}  // namespace vorlane

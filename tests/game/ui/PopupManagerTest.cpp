@@ -1,0 +1,229 @@
+#include "engine/Errors.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/stages/UIDungeon.h"
+#include "game/content/stages/UIRestReward.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/RewardRow.h"
+#include "game/ui/popups/UIFullPopup.h"
+#include "game/ui/popups/UIFullPopupHelp.h"
+#include "game/ui/popups/UIItemSmallResultPopup.h"
+#include "game/ui/popups/UISystemMsg.h"
+#include "game/ui/popups/UISystemPopup.h"
+#include "game/ui/sound/SoundManager.h"
+#include "support/UiTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+/// Stands in for a popup of that class, whatever the real one needs.
+template <class Base>
+class Plain : public Base {
+public:
+    void PopupOpen() override {
+        if (throws) throw std::runtime_error("no row");
+        this->SetActiveChildObj(true);
+    }
+    void PopupClose() override { this->SetActiveChildObj(false); }
+
+    bool throws = false;
+
+private:
+    void BuildLayout() override {}
+    void OnCreate() override {}
+    void OnStart() override {}
+    void OnFrame() override {}
+};
+
+/// A full-screen popup of two panels, which the frame's back button takes for the dungeon lobby.
+class TwoPanels : public Plain<UIDungeon> {
+public:
+    void PopupOpen() override {
+        UiManager::Instance->PopupType = FULL_POPUP_TYPE::DUNGEON;
+        SetActiveChildObj(true);
+    }
+    void PopupClose() override {
+        UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
+        SetActiveChildObj(false);
+    }
+
+    Ref<Sprite> left;
+    Ref<Sprite> right;
+
+private:
+    void BuildLayout() override {
+        UiParts::FullScreenBackdrop(this);
+        left = Theme::Card(this, "Left", {-424, -36, 400, 616});
+        right = Theme::Card(this, "Right", {208, -36, 832, 616});
+        RewardRow::Create(left, "Rewards", {})->Set(std::vector{1, 2, 10001}, std::vector{12345, 50});
+        UiParts::GuideArrow(Theme::MainButton(right, "Enter", "Enter", {0, -200, 240, 64}))->SetActive(true);
+        Theme::Body(right, "Text", "Floor 1", {0, 0, 200, 40});
+    }
+};
+
+class PopupManagerTest : public UiTest {
+protected:
+    template <class Base = UIPopup>
+    static Ref<Plain<Base>> Make(POPUP_TYPE type = POPUP_TYPE::None) {
+        return UIPopup::Create<Plain<Base>>(InGameUi::PopupLayer, type);
+    }
+    static Ref<TwoPanels> OpenFullScreen() {
+        const auto screen = UIPopup::Create<TwoPanels>(InGameUi::PopupLayer);
+        UIDungeon::Instance = screen;
+        Open(screen);
+        RunSeconds(0.1);
+        return screen;
+    }
+    static float FrameAlpha() { return UiElement::Of(UIFullPopup::Instance->node)->Alpha(); }
+};
+
+TEST_F(PopupManagerTest, ASecondOpeningIsDroppedUnlessItIsQueued) {
+    const auto first = Make(), dropped = Make(), queued = Make();
+    Ui().OpenPopup(first);
+    Ui().OpenPopup(dropped);
+    Ui().OpenPopupStack(queued);
+    EXPECT_THAT(Ui().PopupList, ElementsAre(first));
+    Settle();
+    EXPECT_THAT(Ui().PopupList, ElementsAre(first, queued));
+}
+
+TEST_F(PopupManagerTest, TheQueueGoesOnPastAPopupThatIsOpenAlreadyEvenWhileFrozen) {
+    const auto result = Make(), behind = Make();
+    Time::SetScale(0);
+    for (const auto& popup : {result, result, behind}) Ui().OpenPopupStack(popup);
+    Settle();
+    EXPECT_THAT(Ui().PopupList, ElementsAre(result, behind));
+}
+
+TEST_F(PopupManagerTest, APopupThatThrowsStaysClosedAndBlocksNoOther) {
+    const auto broken = Make(), next = Make();
+    broken->throws = true;
+    Open(broken);
+    EXPECT_THAT(Errors::Take(), ElementsAre(HasSubstr("[UiManager] OpenPopup 중 PopupOpen 예외(")));
+    Open(next);
+    EXPECT_THAT(Ui().PopupList, ElementsAre(next));
+}
+
+TEST_F(PopupManagerTest, CloseAllSparesSummonsAndMarkedPopups) {
+    const auto plain = Make(), summon = Make(POPUP_TYPE::Summon), marked = Make();
+    marked->isAlwaysPop = true;
+    for (const auto& popup : {plain, summon, marked}) Open(popup);
+    Ui().CloseAllPopup();
+    EXPECT_THAT(Ui().PopupList, ElementsAre(summon, marked));
+}
+
+TEST_F(PopupManagerTest, StartUpPopupsComeOneByOneWithTheRestRewardFirst) {
+    const auto offer = Make(), withdrawn = Make();
+    const auto rest = Make<UIRestReward>();
+    Ui().InitOpenPopupList = {offer, withdrawn, nullptr, rest};
+    offer->isInitOpenPopup = withdrawn->isInitOpenPopup = rest->isInitOpenPopup = true;
+
+    Ui().BeginLoginPopups();
+    RunSeconds(1);
+    EXPECT_THAT(Ui().PopupList, ElementsAre(rest));
+    Ui().ClosePopup(rest);
+    RunSeconds(1);
+    EXPECT_THAT(Ui().PopupList, ElementsAre(offer));
+    EXPECT_FALSE(UiManager::LoginPopupsDone);
+
+    withdrawn->isInitOpenPopup = false;
+    Ui().ClosePopup(offer);
+    RunSeconds(1);
+    EXPECT_THAT(Ui().PopupList, IsEmpty());
+    EXPECT_TRUE(UiManager::LoginPopupsDone);
+}
+
+TEST_F(PopupManagerTest, TheGuideFindsItsPopupsByPosition) {
+    const auto at = [](GUIDE_MISSION_MOVING place) { return Ui().AllPopUpList.at(static_cast<int>(place) - 1); };
+    EXPECT_EQ(at(GUIDE_MISSION_MOVING::SUMMON), UISummonRenewal::Instance);
+    EXPECT_EQ(at(GUIDE_MISSION_MOVING::BAG), UIInventory::Instance);
+    EXPECT_EQ(at(GUIDE_MISSION_MOVING::FAST_BATTLE)->m_PopUpType, POPUP_TYPE::QuicklyBattleReward);
+}
+
+TEST_F(PopupManagerTest, TheFrameFollowsAFullScreenPopupAndBackClosesItsHelpFirst) {
+    const auto screen = OpenFullScreen();
+    EXPECT_TRUE(player.Sees("Dungeons"));
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->m_BGMSource1->volume, 0.5f);
+    Shot("frame");
+
+    player.Tap("HelpBtn");
+    Settle();
+    EXPECT_TRUE(player.Sees("rank S"));
+    Shot("frame-help");
+    Ui().TopPopup()->OnTouchBack();
+    EXPECT_THAT(Ui().PopupList, ElementsAre(screen));
+
+    player.Tap("BackBtn");
+    RunSeconds(0.1);
+    EXPECT_THAT(Ui().PopupList, IsEmpty());
+    EXPECT_EQ(FrameAlpha(), 0);
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->m_BGMSource1->volume, 1);
+}
+
+TEST_F(PopupManagerTest, ClosingAMessageLeavesTheFrameOfThePopupUnderIt) {
+    OpenFullScreen();
+    for (const Ref<UIPopup>& message :
+         std::vector<Ref<UIPopup>>{UISystemPopup::Instance, UISystemMsg::Instance, UIItemSmallResultPopup::Instance}) {
+        Open(message);
+        message->ManagerClosePopup();
+        RunSeconds(0.2);
+        EXPECT_EQ(FrameAlpha(), 1) << message->ClassName();
+    }
+}
+
+TEST_F(PopupManagerTest, EveryTypeOfFrameHasItsTitleAndHelp) {
+    for (int type = 0; type <= static_cast<int>(FULL_POPUP_TYPE::MAX); ++type) {
+        Ui().PopupType = static_cast<FULL_POPUP_TYPE>(type);
+        UIFullPopup::Instance->Open();
+        UIFullPopup::Instance->OnClickHelp();
+        Settle();
+        const bool summoning = Ui().PopupType == FULL_POPUP_TYPE::SUMMON;
+        EXPECT_EQ(UIFullPopup::Instance->TicketObj->ActiveSelf(), summoning);
+        EXPECT_EQ(UIFullPopup::Instance->GoldObj->ActiveSelf(), !summoning);
+        UIFullPopupHelp::Instance->ManagerClosePopup();
+    }
+}
+
+TEST_F(PopupManagerTest, ATallWindowStacksThePanelsAndAWideOneRestoresThem) {
+    const auto screen = OpenFullScreen();
+    const Rect left = screen->left->WorldBox();
+    const Rect right = screen->right->WorldBox();
+
+    Resize(1080, 2400);
+    Shot("frame-portrait");
+    EXPECT_NEAR(screen->left->WorldBox().Center().x, 0, 0.01f);
+    EXPECT_NEAR(screen->left->WorldBox().width, 400, 0.01f);
+    EXPECT_NEAR(screen->right->WorldBox().width, 684, 0.01f);
+    EXPECT_NEAR(screen->left->WorldBox().y - screen->right->WorldBox().Max().y, 14, 0.01f);
+
+    Resize(1280, 720);
+    EXPECT_EQ(screen->left->WorldBox(), left);
+    EXPECT_EQ(screen->right->WorldBox(), right);
+}
+
+TEST_F(PopupManagerTest, AWideWindowFitsATallScreenWhenOpenedAndIsWholeAgainLater) {
+    const auto popup = Make();
+    const auto dim = Theme::Dim(popup);
+    const Ref<Widget> window = Theme::Window(popup, "Window", "", {1000, 600})->node->Get<Widget>();
+    popup->PopupClose();
+
+    for (int round = 0; round < 2; ++round) {
+        Resize(720, 1600);
+        Open(popup);
+        EXPECT_LE(window->WorldBox().width, 720);
+        EXPECT_GE(window->WorldBox().width, 680);
+        EXPECT_GE(dim->WorldBox().height, 1600);
+        Resize(1280, 720);
+        EXPECT_FLOAT_EQ(window->WorldBox().width, 1000);
+    }
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,75 @@
+#include "game/ui/sound/SoundManager.h"
+
+#include "engine/audio/Audio.h"
+#include "game/ui/sound/SoundPlayer.h"
+#include "support/EngineTest.h"
+
+namespace vorlane {
+namespace {
+
+using enum SOUND_EFFECT;
+
+class SoundManagerTest : public EngineTest {
+protected:
+    std::size_t Players(Search search = Search::ActiveOnly) const {
+        return sound.node->GetAllInChildren<SoundPlayer>(search).size();
+    }
+    bool IsHeard(SOUND_EFFECT effect) {
+        const std::size_t before = Players();
+        sound.PlayEffect(effect);
+        return Players() > before;
+    }
+
+    SoundManager& sound = *SoundManager::Instance();
+    Voice& music = *sound.m_BGMSource1;
+};
+
+TEST_F(SoundManagerTest, ATrackThatIsPlayingIsNotRestarted) {
+    sound.SetBGM(SOUND_BGM::NO_1);
+    RunSeconds(1);
+    sound.SetBGM(SOUND_BGM::NO_1);
+    EXPECT_GT(music.Position(), 0.9f);
+    sound.SetBGM(SOUND_BGM::NO_2);
+    EXPECT_EQ(music.Position(), 0);
+}
+
+TEST_F(SoundManagerTest, RestrictionsOverrideTheMusicsVolume) {
+    sound.SetOriginalVolumeBgm(0.8f);
+    sound.SetBgmRestrictionMode(SoundManager::RESTRICTION_BGM::HALF);
+    EXPECT_FLOAT_EQ(music.volume, 0.4f);
+    sound.SetBGMVolume(0.25f, true);
+    EXPECT_FLOAT_EQ(music.volume, 0.2f);
+    sound.SetBgmRestrictionMode(SoundManager::RESTRICTION_BGM::FULL);
+    sound.SetBGMVolume(0);
+    EXPECT_FLOAT_EQ(music.volume, 0.8f);
+}
+
+TEST_F(SoundManagerTest, OnlyAllowedEffectsAreHeard) {
+    sound.AddRestrictionEffect(NO_20);
+    EXPECT_TRUE(IsHeard(NO_20) && IsHeard(NO_5));
+    EXPECT_FALSE(IsHeard(NO_15));
+    sound.SetRestrictionEffectMode(false);
+    EXPECT_TRUE(IsHeard(NO_15));
+
+    sound.SetOriginalVolumeEffect(0);
+    EXPECT_FALSE(IsHeard(NO_5));
+    const std::size_t before = Players();
+    sound.PlayEffectWithVolume(NO_41, 0.5f);
+    EXPECT_EQ(Players(), before + 1);
+}
+
+TEST_F(SoundManagerTest, FinishedPlayersAreKeptUpToTheLimitAndReused) {
+    for (int i = 0; i < 30; ++i) sound.PlayEffect(NO_34);
+    RunFrames(2);
+    EXPECT_EQ(Players(), 30U);
+    RunSeconds(2);
+    EXPECT_EQ(Players(), 0U);
+
+    sound.PlayEffect(NO_34, 0, true);
+    RunSeconds(2);
+    EXPECT_EQ(Players(), 1U);
+    EXPECT_EQ(Players(Search::All), SoundManager::SOUND_POOL_MAX);
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,46 @@
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/UiManager.h"
+#include "platform/Preferences.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+using UiTextsTest = GameTest;
+
+TEST_F(UiTextsTest, ALanguageWithoutTheTextFallsBackToEnglishAndLogsAreKorean) {
+    Preferences::SetInt("LANGUAGE", 15);
+    EXPECT_EQ(UiManager::GetText("Yes"), "Yes");
+    EXPECT_EQ(UiManager::GetText("Yes", true), "예");
+    EXPECT_EQ(UiManager::GetText("0") + UiManager::GetText("") + UiManager::GetText("NoSuchKey"), "");
+    EXPECT_EQ(UiManager::GetGradeColor(3, "{0}"), "[5b92f3]{0}[-]");
+    EXPECT_EQ(UiManager::GetGradeColor(0, "a") + UiManager::GetGradeColor(12, "a"), "");
+}
+
+TEST_F(UiTextsTest, RetentionLinesGrowWithLevelAndAwakening) {
+    Tables::BuffData buff;
+    buff.referenceStat = {1, 2};
+    buff.coefficientMin = {0.1f, 1000};
+    buff.AddCoefficient = {0.01f, 0};
+    buff.AwakeningCoefficient = {0.005f, 0};
+    buff.AddcoefficientValue = {0, 10};
+    buff.AwakeningcoefficientValue = {0, 100};
+    const std::string first = UiManager::GetText("StatIndex_1");
+    const std::string second = UiManager::GetText("StatIndex_2");
+
+    MercenaryInfo mercenary;
+    mercenary.Level = 5;
+    mercenary.AwakenCount = 1;
+    EXPECT_EQ(UiManager::ReturnRetentionOptionTxt(mercenary, &buff),
+              first + " [71f33e]0.1[-]\n" + second + " [71f33e]1,150[-]");
+
+    buff.valueType = 1;
+    EXPECT_EQ(UiManager::ReturnRetentionOptionTxt(SkillInfo{.level = 5, .AwakenCount = 1}, &buff),
+              first + " [71f33e]15.5[-]%");
+    EXPECT_EQ(UiManager::ReturnRetentionOptionTxt(InvenItem(), &buff), "");
+    EXPECT_EQ(UiManager::ReturnRetentionOptionTxt(InvenItem(), nullptr), "");
+    EXPECT_EQ(TakeLoggedErrors().size(), 1U);
+}
+
+}  // namespace
+}  // namespace vorlane
