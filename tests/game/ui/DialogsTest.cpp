@@ -9,7 +9,7 @@
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
-#include "widgets/Label.h"
+#include "widgets/Button.h"
 
 namespace vorlane {
 namespace {
@@ -56,16 +56,17 @@ TEST_F(DialogsTest, AnActionMayReplaceItself) {
 }
 
 TEST_F(DialogsTest, TheExtraRowsAreReadByTheActionAndLastOneShowing) {
+    const auto isUsable = [](const char* name) { return Choice().node->Find("Window")->Find<Button>(name)->IsInteractable(); };
     std::vector<int> heard;
     Ask(nullptr);
     Choice().SetQuantityRow(5, {-170, -60, 0}, {-30, -60, 0}, {110, -60, 0}, {220, -60, 0}, 84, 44, 28, 30, 45,
                             [&](int quantity) { heard.push_back(quantity); });
-    EXPECT_FALSE(player.CanTap("QtyMinus"));
+    EXPECT_FALSE(isUsable("QtyMinus"));
     player.Tap("QtyPlus");
     Shot("choice-quantity");
     player.Tap("MAX");
     EXPECT_TRUE(player.Sees("5 / 5"));
-    EXPECT_FALSE(player.CanTap("QtyPlus"));
+    EXPECT_FALSE(isUsable("QtyPlus"));
     EXPECT_EQ(heard, (std::vector{1, 2, 5}));
 
     Ask(nullptr);

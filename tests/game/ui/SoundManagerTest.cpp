@@ -3,6 +3,8 @@
 #include "engine/audio/Audio.h"
 #include "game/ui/sound/SoundPlayer.h"
 #include "support/EngineTest.h"
+#include "widgets/Button.h"
+#include "widgets/UiInput.h"
 
 namespace vorlane {
 namespace {
@@ -58,14 +60,25 @@ TEST_F(SoundManagerTest, OnlyAllowedEffectsAreHeard) {
     EXPECT_EQ(Players(), before + 1);
 }
 
+TEST_F(SoundManagerTest, AButtonClicksOnceWhetherOrNotItsHandlerDoes) {
+    const Ref<Button> button = Spawn<Button>();
+    UiInput::SendClick(button->node);
+    EXPECT_EQ(Players(), 1U);
+
+    RunSeconds(2);
+    button->onClick.Set([this] { sound.PlayEffect(NO_34); });
+    UiInput::SendClick(button->node);
+    EXPECT_EQ(Players(), 1U);
+}
+
 TEST_F(SoundManagerTest, FinishedPlayersAreKeptUpToTheLimitAndReused) {
-    for (int i = 0; i < 30; ++i) sound.PlayEffect(NO_34);
+    for (int i = 0; i < 30; ++i) sound.PlayEffect(NO_5);
     RunFrames(2);
     EXPECT_EQ(Players(), 30U);
     RunSeconds(2);
     EXPECT_EQ(Players(), 0U);
 
-    sound.PlayEffect(NO_34, 0, true);
+    sound.PlayEffect(NO_5, 0, true);
     RunSeconds(2);
     EXPECT_EQ(Players(), 1U);
     EXPECT_EQ(Players(Search::All), SoundManager::SOUND_POOL_MAX);

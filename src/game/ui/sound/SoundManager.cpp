@@ -14,6 +14,8 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundPlayer.h"
 #include "platform/Preferences.h"
+#include "widgets/Button.h"
+#include "widgets/UiInput.h"
 
 namespace vorlane {
 namespace {
@@ -30,6 +32,7 @@ constexpr std::array kFieldTracks = {SOUND_BGM::NO_0, SOUND_BGM::NO_4, SOUND_BGM
 constexpr std::array kInterfaceEffects = {NO_5, NO_31, NO_34, NO_37, NO_38};
 /// Skills and voices are heard whenever the hero's plain attack is.
 constexpr SOUND_EFFECT kAttackEffect = NO_15;
+constexpr SOUND_EFFECT kTapEffect = NO_34;
 
 bool IsAsleep() {
     return UiManager::Instance && UiManager::Instance->IsSleepMode;
@@ -50,6 +53,10 @@ void SoundManager::OnCreate() {
     m_BGMSource1->loop = true;
     m_BGMSource1->volume = bgmVolumeOriginal = Preferences::GetFloat(kMusicVolumeKey, 1);
     SetOriginalVolumeEffect(Preferences::GetFloat(kEffectVolumeKey, 1));
+
+    UiInput::OnAnyClick().Add(Ref(this), [this](Ref<Node> clicked) {
+        if (clicked->Get<Button>()) PlayEffect(kTapEffect);
+    });
 }
 
 // ---- Music ----
@@ -121,7 +128,10 @@ const SoundManager::Clip& SoundManager::EffectClip(SOUND_EFFECT index) {
 }
 
 void SoundManager::PlayEffect(SOUND_EFFECT index, float delay, bool loop) {
-    if (CanPlayEffect(index)) PlayClip(EffectClip(index), delay, loop);
+    if (!CanPlayEffect(index)) return;
+    // Every button clicks by itself, and must not click twice when its handler asks for the same.
+    if (index == kTapEffect && std::exchange(lastTapFrame, Time::FrameCount()) == Time::FrameCount()) return;
+    PlayClip(EffectClip(index), delay, loop);
 }
 
 void SoundManager::PlayEffect(std::string_view fileName) {

@@ -96,6 +96,7 @@ private:
     bool isRestrectionEffectMode = false;
     std::vector<SOUND_EFFECT> restrectionEffects;
     double costumeVoiceBlockUntil = 0;
+    int lastTapFrame = -1;
     std::vector<Ref<SoundPlayer>> _soundPool;
 
     // Clips are loaded when they are first asked for.
