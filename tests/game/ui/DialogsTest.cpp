@@ -56,7 +56,9 @@ TEST_F(DialogsTest, AnActionMayReplaceItself) {
 }
 
 TEST_F(DialogsTest, TheExtraRowsAreReadByTheActionAndLastOneShowing) {
-    const auto isUsable = [](const char* name) { return Choice().node->Find("Window")->Find<Button>(name)->IsInteractable(); };
+    const auto isUsable = [](const char* name) {
+        return Choice().node->Find("Window")->Find<Button>(name)->IsInteractable();
+    };
     std::vector<int> heard;
     Ask(nullptr);
     Choice().SetQuantityRow(5, {-170, -60, 0}, {-30, -60, 0}, {110, -60, 0}, {220, -60, 0}, 84, 44, 28, 30, 45,

@@ -38,7 +38,9 @@ protected:
     ItemSlotTest() { Open(shelf); }
 
     static bool Shown(const Ref<Component>& part) { return part->node->ActiveSelf(); }
-    static std::string CountOf(const Ref<ItemSlot>& cell) { return Shown(cell->CountTxt) ? cell->CountTxt->Text() : ""; }
+    static std::string CountOf(const Ref<ItemSlot>& cell) {
+        return Shown(cell->CountTxt) ? cell->CountTxt->Text() : "";
+    }
 
     template <class Row>
     static void AppendKeys(std::vector<int>& keys) {
@@ -60,10 +62,10 @@ protected:
 TEST_F(ItemSlotTest, EveryRowOfEveryTableHasAPictureAndADescription) {
     using namespace Tables;
     std::vector<int> keys;
-    for (const auto append : {AppendKeys<Goods>, AppendKeys<Jewel>, AppendKeys<Tables::Material>, AppendKeys<Ticket>,
-                              AppendKeys<Item>, AppendKeys<Party>, AppendKeys<Tables::Piece>, AppendKeys<UseItem>,
-                              AppendKeys<Hallows>, AppendKeys<CostumeItem>, AppendKeys<Skill>,
-                              AppendKeys<CharacterProfile>}) {
+    for (const auto append :
+         {AppendKeys<Goods>, AppendKeys<Jewel>, AppendKeys<Tables::Material>, AppendKeys<Ticket>, AppendKeys<Item>,
+          AppendKeys<Party>, AppendKeys<Tables::Piece>, AppendKeys<UseItem>, AppendKeys<Hallows>,
+          AppendKeys<CostumeItem>, AppendKeys<Skill>, AppendKeys<CharacterProfile>}) {
         append(keys);
     }
 

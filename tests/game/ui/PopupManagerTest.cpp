@@ -14,6 +14,7 @@
 #include "game/ui/popups/UISystemMsg.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "game/ui/sound/SoundManager.h"
+#include "platform/Preferences.h"
 #include "support/UiTest.h"
 
 namespace vorlane {
@@ -125,6 +126,7 @@ TEST_F(PopupManagerTest, StartUpPopupsComeOneByOneWithTheRestRewardFirst) {
     Ui().InitOpenPopupList = {offer, withdrawn, nullptr, rest};
     offer->isInitOpenPopup = withdrawn->isInitOpenPopup = rest->isInitOpenPopup = true;
 
+    Preferences::SetString("DontSeeNotice", "2099-01-01");
     Ui().BeginLoginPopups();
     RunSeconds(1);
     EXPECT_THAT(Ui().PopupList, ElementsAre(rest));
