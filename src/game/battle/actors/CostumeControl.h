@@ -41,7 +41,6 @@ public:
 private:
     Ref<AniEventListener> ModelOf(const std::string& costumeKey) const;
     void Wear(Ref<AniEventListener> model);
-    void Retire(Ref<AniEventListener> oldModel);
     void SyncVisuals(const std::string& costumeKey);
 };
 

@@ -110,7 +110,6 @@ private:
     void OnFixedStep() override;
 
     bool WaitsForTarget() const;
-    bool IsOnScreen() const;
     void RunDashTimers();
     void TryDash();
     void RunBossSkill();
@@ -130,6 +129,7 @@ private:
     void KillMinion(Ref<ObjectControl> attacker);
     void FinishKill(Ref<ObjectControl> attacker);
     void FallDead();
+    void PlayDeathEffect();
     void ShowCoins();
     void WaitCallDestoryMonster();
     void StartDeathDissolve(float totalTime);

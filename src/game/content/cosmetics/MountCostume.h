@@ -6,11 +6,19 @@ namespace vorlane {
 
 class ObjectControl;
 
-/// Mounts worn as costumes.
+/// Mounts, and the set costumes that bring a horse of their own.
 class MountCostume {
 public:
-    /// Shows the chosen mount; on the hero without an actor.
-    static void Sync(Ref<ObjectControl> ctl);
+    static constexpr int PART_MOUNT = 2;
+    static constexpr int kFirstSetCostume = 810314;
+    static constexpr int kLastSetCostume = 810317;
+
+    static bool IsMount(int costumeKey);
+    static bool IsSetCostume(int costumeKey) { return costumeKey >= kFirstSetCostume && costumeKey <= kLastSetCostume; }
+    static bool Owned(int key);
+
+    /// Puts the actor on its mount, or takes it off.
+    static void Sync(Ref<ObjectControl> actor);
 };
 
 }  // namespace vorlane
