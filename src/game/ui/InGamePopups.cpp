@@ -31,6 +31,7 @@
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/modes/market/UIShop.h"
 #include "game/social/arena/UIArena.h"
+#include "game/social/arena/UIArenaResult.h"
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/social/arena/UIRanking.h"
 #include "game/ui/InGameUi.h"
@@ -91,6 +92,7 @@ void AddPopups() {
     Add<UIPayShop>(POPUP_TYPE::Shop);
     Add<UIShop>(POPUP_TYPE::Shop);
     Add<UIRankerInfo>();
+    Add<UIArenaResult>();
 }
 
 /// Where each GUIDE_MISSION_MOVING leads. The guide's table counts on this order.

@@ -66,3 +66,91 @@ void UiManager::SetAddMaterialUI(const Tables::Material* material, int count) {}
 void UiManager::SetAddJewelUI(const Tables::Jewel* jewel, int count) {}
 
 }  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetPlayerHpUI() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetPlayerMpUI() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetPlayerRankPower() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetSkillTimerText() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetSkillInfo() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::LevelUp() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::CheckStageProgressTime() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetKillCountText() {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::TeamPowerUIRenewal(std::int64_t before) {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetReusltTraining(bool deadPlayer) {}
+
+}  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetAddPieceUI(const Tables::Piece* piece, int count) {}
+
+}  // namespace vorlane

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,11 +28,16 @@ class UiEffect;
 class UIPopup;
 struct InvenCostume;
 struct InvenItem;
+struct InvenJewel;
+struct InvenMaterial;
+struct InvenPiece;
+struct InvenUseItem;
 struct MercenaryInfo;
 struct PetInfo;
 struct SkillInfo;
 
 namespace Tables {
+struct Piece;
 struct BuffData;
 struct Goods;
 struct Jewel;
@@ -164,6 +171,32 @@ public:
     void SetAddItemBoxUI(const Tables::UseItem* useitem, int count);
     void SetAddMaterialUI(const Tables::Material* material, int count);
     void SetAddJewelUI(const Tables::Jewel* jewel, int count);
+    void SetPlayerHpUI();
+    void SetPlayerMpUI();
+    void SetPlayerRankPower();
+    void SetSkillTimerText();
+    void SetSkillInfo();
+    void LevelUp();
+    void CheckStageProgressTime();
+    void SetKillCountText();
+    void TeamPowerUIRenewal(std::int64_t before);
+    void SetReusltTraining(bool deadPlayer);
+    void SetAddPieceUI(const Tables::Piece* piece, int count);
+    std::array<float, 6> SkillTimerValue{};  ///< Seconds until each of the hero's skills is ready.
+    std::vector<Ref<Sprite>> m_SkillTimer;   ///< The cooldown covers.
+    std::vector<Ref<Node>> SkillMp;          ///< Shown while mana is short.
+    float StageProgressTime = 0;
+    int stageClearCount = 5;  ///< The `ClearCount` that completes the run.
+    Ref<ProgressBar> DestoryModeSlider;
+    Ref<Label> DestroyModeCurrentDestroyTxt;
+    std::int64_t Score = 0;  ///< The player's entry on the power board.
+    int Rank = 0;
+    // What the stage result will list.
+    std::deque<std::shared_ptr<InvenItem>> getItemQueue;
+    std::deque<std::shared_ptr<InvenMaterial>> getMaterialQueue;
+    std::deque<std::shared_ptr<InvenJewel>> getJewelQueue;
+    std::deque<std::shared_ptr<InvenPiece>> getPieceQueue;
+    std::deque<std::shared_ptr<InvenUseItem>> getUseItemQueue;
 
 private:
     // ---- Popups ----

@@ -21,6 +21,11 @@ constexpr bool IsSkillState(OBJ_STATE state) {
     return state >= OBJ_STATE::SKILL1 && state <= OBJ_STATE::SKILL6;
 }
 
+/// Standing, walking or attacking: a skill may be cast, or a costume changed.
+constexpr bool IsCalmState(OBJ_STATE state) {
+    return state == OBJ_STATE::IDLE || state == OBJ_STATE::MOVE || state == OBJ_STATE::ATTACK;
+}
+
 /// The slot that a skill state casts.
 constexpr int SkillSlotOf(OBJ_STATE state) {
     return ToInt(state) - ToInt(OBJ_STATE::SKILL1);

@@ -134,7 +134,8 @@ double DestroyObjectControl::StatOf(STAT stat) {
 
 bool DestroyObjectControl::CanAttack(Ref<ObjectControl> attacker, int skillNum) {
     if (!attacker || !attacker->IsAlly()) return false;
-    const float reach = skillNum == kNormalHit ? static_cast<float>(attacker->AttackRange) : SkillReach(attacker, skillNum);
+    const float reach =
+        skillNum == kNormalHit ? static_cast<float>(attacker->AttackRange) : SkillReach(attacker, skillNum);
     return attacker->GetTargetDistance(this) <= reach;
 }
 

@@ -87,6 +87,9 @@ public:
     void SetBuffText(const std::string& text, SKILLPROPERTILS element);
     static std::string DmgStr(double amount);
 
+    /// When set, the tag stands over this instead of its actor.
+    Ref<Node> followNode;
+
 private:
     static constexpr float posYPlayerDamage = 30;
     static constexpr int sizeFont = 22;

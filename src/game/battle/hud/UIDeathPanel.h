@@ -28,7 +28,7 @@ public:
 private:
     void OnCreate() override;
     void OnStart() override { PopupClose(); }
-    void BuildLayout();
+    void BuildLayout() override;
 
     void ShowLocation();
     void ShowTip();

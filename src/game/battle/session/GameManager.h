@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/DateTime.h"
 #include "base/OrderedMap.h"
 #include "engine/Component.h"
 #include "game/foundation/records/Enums.h"
@@ -187,6 +188,8 @@ public:
 
     /// Writes one log entry for each change, and empties the map (GoodsLog.cpp).
     static void UseItemSaveLog(OrderedMap<int, LogInfo>& logDic, const std::string& key1, const std::string& key2 = {});
+
+    DateTime loginTime;  ///< When the hero first stood on the field.
 
 private:
     void OnCreate() override;

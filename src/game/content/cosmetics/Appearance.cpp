@@ -137,7 +137,8 @@ std::string Appearance::InfoLine() {
     if (chosen < 1) return {};
     const int equipped = EquippedCostume();
     const std::string worn = equipped > 0 ? NameOf(equipped) : UiText::Get("UI_Appearance_Default", "기본", "Default");
-    const std::string line = UiText::Get("UI_Appearance_InfoLine", "외형: {0} (장착: {1})", "Look: {0} (Equipped: {1})");
+    const std::string line =
+        UiText::Get("UI_Appearance_InfoLine", "외형: {0} (장착: {1})", "Look: {0} (Equipped: {1})");
     return Format(line, NameOf(chosen), worn);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -13,6 +14,7 @@ public:
     static void Tint(Ref<ObjectControl> ctl, Ref<Node> effect);
 
     static void Untint(Ref<Node> effect);
+    static void OnCostumeChanged(Ref<ObjectControl> ctl, const std::string& costumeKey);
 };
 
 }  // namespace vorlane

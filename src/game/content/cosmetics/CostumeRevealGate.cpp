@@ -81,7 +81,8 @@ int CostumeRevealGate::DisplayGrade(int partyKey, int grade) {
 }
 
 std::string CostumeRevealGate::GradeName(int partyKey, int grade) {
-    return UiManager::GetText(IsImmortalParty(partyKey) ? "UI_GRADE_NAME_IMMORTAL" : Format("UI_GRADE_TITLE_{0}", grade));
+    return UiManager::GetText(IsImmortalParty(partyKey) ? "UI_GRADE_NAME_IMMORTAL"
+                                                        : Format("UI_GRADE_TITLE_{0}", grade));
 }
 
 std::string CostumeRevealGate::CardBg(int partyKey, int grade) {
@@ -139,7 +140,8 @@ float CostumeRevealGate::AwakeRatio(int partyKey, int nextStep, int pieceHave) {
 
 int CostumeRevealGate::LvCostRank(int partyKey, int grade, bool pet) {
     if (!IsImmortalParty(partyKey)) return grade;
-    const std::string firstPrice = Format(pet ? "PetLvCost_Rank{0}_1" : "MercenaryLvCost_Rank{0}_1", IMMORTAL_LV_COST_RANK);
+    const std::string firstPrice =
+        Format(pet ? "PetLvCost_Rank{0}_1" : "MercenaryLvCost_Rank{0}_1", IMMORTAL_LV_COST_RANK);
     return Tables::InGamePrice::Get(firstPrice) ? IMMORTAL_LV_COST_RANK : grade;
 }
 

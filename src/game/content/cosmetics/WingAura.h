@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -11,6 +12,7 @@ class WingAura {
 public:
     static bool HoverMove(Ref<ObjectControl> ctl);
     static bool ObstaclePass(Ref<ObjectControl> ctl);
+    static void OnCostumeChanged(Ref<ObjectControl> ctl, const std::string& costumeKey);
 };
 
 }  // namespace vorlane

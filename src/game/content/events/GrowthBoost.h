@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace vorlane {
+
+namespace Tables {
+struct Drops;
+}
 
 /// Multiplies the rewards of new and returning players.
 class GrowthBoost {
@@ -23,6 +30,9 @@ public:
 
     static int Apply(Src source, int amount, int key);
     static void NoteLogin(double awaySec);
+    static std::int64_t Apply(Src source, std::int64_t amount, int key);
+    /// Repeats a kill's drop groups until there are as many as the boost asks for.
+    static void MultiplyDrops(std::vector<const Tables::Drops*>& drops);
 };
 
 }  // namespace vorlane

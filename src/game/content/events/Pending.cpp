@@ -88,3 +88,41 @@ namespace vorlane {
 void HalloweenDecor::OnMapShown(const Map& map) {}
 
 }  // namespace vorlane
+
+#include "game/content/events/CoinBoost.h"
+
+namespace vorlane {
+
+std::vector<int> CoinBoost::BoxCounts(const std::vector<int>& itemKeys, const std::vector<int>& counts) {
+    return counts;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/CoinBoxChance.h"
+
+namespace vorlane {
+
+float CoinBoxChance::Rate(int itemKey, float rate) {
+    return rate;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/GrowthBoost.h"
+
+namespace vorlane {
+
+std::int64_t GrowthBoost::Apply(Src source, std::int64_t amount, int key) {
+    return amount;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/GrowthBoost.h"
+
+namespace vorlane {
+
+void GrowthBoost::MultiplyDrops(std::vector<const Tables::Drops*>& drops) {}
+
+}  // namespace vorlane

@@ -61,3 +61,29 @@ void UICharInfo::SetPetStatInfo() {}
 void UICharInfo::RefreshDetailStats() {}
 
 }  // namespace vorlane
+
+#include "game/content/hero/CharProfileSlot.h"
+
+namespace vorlane {
+
+bool CharProfileSlot::IsProfileLocked(int unlockItem) {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/hero/CostumeViewer.h"
+
+namespace vorlane {
+
+void CostumeViewer::SetCostumeInfo(int changedCostumeKey) {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::RefreshAppearanceInfo() {}
+
+}  // namespace vorlane

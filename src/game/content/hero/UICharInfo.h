@@ -4,6 +4,8 @@
 
 namespace vorlane {
 
+class CostumeViewer;
+
 /// The character panel.
 class UICharInfo : public UIPopup {
 public:
@@ -20,6 +22,8 @@ public:
     void SetPetStatInfo();
     /// Calls SetStat on every detail row.
     void RefreshDetailStats();
+    Ref<CostumeViewer> costumeViewer;
+    void RefreshAppearanceInfo();
 };
 
 }  // namespace vorlane

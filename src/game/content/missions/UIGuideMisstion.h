@@ -7,6 +7,10 @@
 
 namespace vorlane {
 
+namespace Tables {
+struct GuideQuest;
+}
+
 class UIPopup;
 
 /// Tracks the current guide quest.
@@ -19,6 +23,7 @@ public:
     bool SlotArrowActive(Ref<UIPopup> popup, int key) const;
 
     int GuideMissionArrowPosStep = 0;
+    const Tables::GuideQuest* targetQuestTb = nullptr;
 };
 
 }  // namespace vorlane

@@ -73,3 +73,21 @@ double MonthlyPassManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/shop/ShopSaleConfig.h"
+
+namespace vorlane {
+
+bool ShopSaleConfig::HasOpenEnd(int bmKey) {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/shop/UIPassTickey.h"
+
+namespace vorlane {
+
+void UIPassTickey::DataUpdate(PassTicketTab tab) {}
+
+}  // namespace vorlane

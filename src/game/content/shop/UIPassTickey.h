@@ -10,6 +10,8 @@ public:
     static inline Ref<UIPassTickey> Instance;
 
     void RefreshRoundData();
+    /// After a track's progress has changed.
+    void DataUpdate(PassTicketTab tab);
 };
 
 }  // namespace vorlane

@@ -59,3 +59,85 @@ std::string World7Rules::FxBaseName(const std::string& model) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/stages/RestDropReward.h"
+
+namespace vorlane {
+
+void RestDropReward::AddKill(OBJ_TYPE type) {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/RestHuntBonus.h"
+
+namespace vorlane {
+
+void RestHuntBonus::AddGold(std::int64_t v) {}
+
+void RestHuntBonus::AddStone(std::int64_t v) {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/World7Curse.h"
+
+namespace vorlane {
+
+void World7Curse::OnSpawn(Ref<MonsterControl> monster) {}
+
+Ref<ObjectControl> World7Curse::PreferTarget(Ref<ObjectControl> from, Ref<ObjectControl> current, float currentDist,
+                                             float& dist) {
+    dist = currentDist;
+    return current;
+}
+
+}  // namespace vorlane
+
+#include "game/content/stages/World7Stone.h"
+
+namespace vorlane {
+
+void World7Stone::OnBossKilled() {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/UIStageReward.h"
+
+namespace vorlane {
+
+void UIStageReward::SetIsNextStage(bool on) {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/UIStageReward.h"
+
+namespace vorlane {
+
+void UIStageReward::PopupOpenFailure() {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/UIStageReward.h"
+
+namespace vorlane {
+
+void UIStageReward::SetRewardExp(int exp) {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/UIBoss.h"
+
+namespace vorlane {
+
+void UIBoss::MarkBossCleared(int dungeonKey) {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/World7Rules.h"
+
+namespace vorlane {
+
+double World7Rules::AttackMul(const Tables::Stage* stage, bool boss, Ref<ObjectControl> self) {
+    return 1;
+}
+
+}  // namespace vorlane

@@ -8,6 +8,11 @@ namespace vorlane {
 class UIStageReward : public UIPopup {
 public:
     static inline Ref<UIStageReward> Instance;
+    void SetIsNextStage(bool on);
+    void PopupOpenFailure();
+    void SetRewardExp(int exp);
+    bool isStageClear = false;
+    std::int64_t _bossGold = -1;  ///< What the stage's boss paid; -1 for nothing.
 };
 
 }  // namespace vorlane

@@ -21,6 +21,7 @@ public:
                                           Ref<ObjectControl> attacker);
 
     static std::string FxBaseName(const std::string& model);
+    static double AttackMul(const Tables::Stage* stage, bool boss, Ref<ObjectControl> self);
 };
 
 }  // namespace vorlane

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "game/foundation/util/Singleton.h"
+
 namespace vorlane {
 
 /// The rift boss's cycle.
-class CrystalManager {
+class CrystalManager : public SingletonGameObject<CrystalManager> {
 public:
     static std::string HelpText();
 
@@ -14,6 +16,7 @@ public:
     static float RaidDefFloor();
     static float RaidDebuffCap();
     static float RaidStunResist();
+    void ReturnLobbyAfterBattle();
 };
 
 }  // namespace vorlane

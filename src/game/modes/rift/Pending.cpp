@@ -41,3 +41,21 @@ float CrystalManager::RaidStunResist() {
 }
 
 }  // namespace vorlane
+
+#include "game/modes/rift/CrystalBossPhaseControl.h"
+
+namespace vorlane {
+
+float CrystalBossPhaseControl::StatMulOf(Ref<MonsterControl> m) {
+    return 1;
+}
+
+}  // namespace vorlane
+
+#include "game/modes/rift/CrystalManager.h"
+
+namespace vorlane {
+
+void CrystalManager::ReturnLobbyAfterBattle() {}
+
+}  // namespace vorlane

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include "engine/Ref.h"
+#include "game/foundation/records/CombatEnums.h"
 
 namespace vorlane {
+
+class MonsterControl;
 
 /// The rules of the infinite tower.
 class InfiniteTower {
@@ -15,6 +19,9 @@ public:
 
     static bool EnteringNow();
     static void OnCheckStageStep();
+    static void OnPlayerDead();
+    /// Whether the tower's own balance gives the stat.
+    static bool TryMonsterStat(Ref<MonsterControl> monster, STAT stat, double& value);
 };
 
 }  // namespace vorlane

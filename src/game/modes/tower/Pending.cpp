@@ -35,3 +35,21 @@ bool InfiniteTower::EnteringNow() {
 void InfiniteTower::OnCheckStageStep() {}
 
 }  // namespace vorlane
+
+#include "game/modes/tower/InfiniteTower.h"
+
+namespace vorlane {
+
+void InfiniteTower::OnPlayerDead() {}
+
+}  // namespace vorlane
+
+#include "game/modes/tower/InfiniteTower.h"
+
+namespace vorlane {
+
+bool InfiniteTower::TryMonsterStat(Ref<MonsterControl> monster, STAT stat, double& value) {
+    return false;
+}
+
+}  // namespace vorlane

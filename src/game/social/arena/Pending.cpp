@@ -27,3 +27,13 @@ std::int64_t ArenaRecordExtras::NowMs() {
 }
 
 }  // namespace vorlane
+
+#include "game/social/arena/UIArenaResult.h"
+
+namespace vorlane {
+
+void UIArenaResult::OpenPending(bool isWin) {}
+
+void UIArenaResult::SetResultUI(bool isWin, int score, int rank) {}
+
+}  // namespace vorlane

@@ -8,6 +8,7 @@ namespace vorlane {
 class UIArena : public UIPopup {
 public:
     static inline Ref<UIArena> Instance;
+    int currentSeasonNum = 0;
 };
 
 }  // namespace vorlane

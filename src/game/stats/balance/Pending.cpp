@@ -140,3 +140,19 @@ std::int64_t StatusEnchantMods::ApplyDotBonus(std::int64_t value, const Tables::
 }
 
 }  // namespace vorlane
+
+#include "game/stats/balance/ZrBalanceConfig.h"
+
+namespace vorlane {
+
+void ZrBalanceConfig::ResetPool() {}
+
+}  // namespace vorlane
+
+#include "game/stats/balance/ZrBalanceConfig.h"
+
+namespace vorlane {
+
+void ZrBalanceConfig::InvalidateCaches() {}
+
+}  // namespace vorlane

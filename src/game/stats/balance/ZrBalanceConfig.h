@@ -19,6 +19,9 @@ public:
     static void ApplyZrMuls(Ref<ObjectControl> attacker, std::int64_t& damage, bool fromSkill);
     static std::int64_t OnHit(Ref<ObjectControl> attacker, std::int64_t& damage, Ref<ObjectControl> victim,
                               bool fromSkill);
+    static constexpr float CDR_CAP = 0.7f;
+    static void ResetPool();
+    static void InvalidateCaches();
 };
 
 }  // namespace vorlane

@@ -20,6 +20,10 @@ public:
     static float PetBuffMul();
     static double ApplyConditionalDamageD(double damage, Ref<ObjectControl> victim);
     static double ApplySkillDamageD(double damage);
+    static float GoblinRewardMul();
+    /// The party has killed a monster: rage builds and the hero may heal.
+    static void OnAllyKill();
+    static void ResetRage();
 };
 
 }  // namespace vorlane

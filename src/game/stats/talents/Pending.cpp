@@ -68,3 +68,29 @@ double SkillDmgPassive::ApplyD(double damage) {
 }
 
 }  // namespace vorlane
+
+#include "game/stats/talents/GrowthPointEffects.h"
+
+namespace vorlane {
+
+float GrowthPointEffects::GoblinRewardMul() {
+    return 1;
+}
+
+}  // namespace vorlane
+
+#include "game/stats/talents/GrowthPointEffects.h"
+
+namespace vorlane {
+
+void GrowthPointEffects::OnAllyKill() {}
+
+}  // namespace vorlane
+
+#include "game/stats/talents/GrowthPointEffects.h"
+
+namespace vorlane {
+
+void GrowthPointEffects::ResetRage() {}
+
+}  // namespace vorlane

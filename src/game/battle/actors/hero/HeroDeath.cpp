@@ -47,7 +47,8 @@ bool CanOpenDeathPanel() {
 void ReportStageFailure(int failedStage) {
     // Each new stage's first failure is an event of its own.
     constexpr const char* kHighestFailureKey = "ChallengeStage";
-    if (failedStage > AccountManager::Instance()->BestStage() && Preferences::GetInt(kHighestFailureKey) < failedStage) {
+    if (failedStage > AccountManager::Instance()->BestStage() &&
+        Preferences::GetInt(kHighestFailureKey) < failedStage) {
         Preferences::SetInt(kHighestFailureKey, failedStage);
         Analytics::LogEvent("Stage_Fail", Json::Object({{"StageFailNo", failedStage}}));
     }
@@ -137,11 +138,11 @@ void PlayerControl::EndBossChallenge() {
         Dead();
         return;
     }
-    NetworkManager::Instance()->BossChallengeClear(
-        dungeon->key, 1, Bind([this, dungeon](const OrderedMap<int, int>& items) {
-            HealthPoint = 1;
-            CompleteBossClear(*dungeon, items);
-        }));
+    NetworkManager::Instance()->BossChallengeClear(dungeon->key, 1,
+                                                   Bind([this, dungeon](const OrderedMap<int, int>& items) {
+                                                       HealthPoint = 1;
+                                                       CompleteBossClear(*dungeon, items);
+                                                   }));
 }
 
 void PlayerControl::CompleteBossClear(const Tables::Dungeon& dungeon, OrderedMap<int, int> items) {

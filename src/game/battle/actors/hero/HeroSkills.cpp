@@ -91,7 +91,8 @@ void PlayerControl::OnFrame() {
 }
 
 bool PlayerControl::EnsureStatRow() {
-    if (!Stat && !std::exchange(_initRetried, true)) LogFailure("[PlayerControl] Init 재시도 실패: ", [this] { Init(); });
+    if (!Stat && !std::exchange(_initRetried, true))
+        LogFailure("[PlayerControl] Init 재시도 실패: ", [this] { Init(); });
     return Stat != nullptr;
 }
 

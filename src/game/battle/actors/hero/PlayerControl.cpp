@@ -122,7 +122,7 @@ void PlayerControl::OnStart() {
     if (MercenaryControl::Instance) partyPower = SaturatingAdd(partyPower, MercenaryControl::Instance->GetPower());
     if (PetControl::Instance) partyPower = SaturatingAdd(partyPower, PetControl::Instance->GetPower());
     NetworkManager::Instance()->SaveLog("로그인", "로그인", "", Format("전투력 : {0}", partyPower));
-    GameManager::Instance->loginTime = Clock::LocalNow();
+    GameManager::Instance->loginTime = Clock::Now();
 }
 
 void PlayerControl::PrepareBonuses() {

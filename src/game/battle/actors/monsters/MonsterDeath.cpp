@@ -3,8 +3,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/actions/NetworkManager.h"
-#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/actors/monsters/MonsterDissolveEffect.h"
@@ -215,7 +215,8 @@ void MonsterControl::ShowCoins() {
 
 void MonsterControl::WaitCallDestoryMonster() {
     const bool playsClip = m_Animation && m_Animation->HasClip("dead") && CurGameSpeed() > 0;
-    const float seconds = playsClip ? m_Animation->Length("dead") / (CurGameSpeed() / kClipSpeed) : kDeathSecondsWithoutClip;
+    const float seconds =
+        playsClip ? m_Animation->Length("dead") / (CurGameSpeed() / kClipSpeed) : kDeathSecondsWithoutClip;
     returnToPool.Stop();
     returnToPool = CallAfter(seconds, [this] { DestroyMonster(); });
     StartDeathDissolve(seconds);

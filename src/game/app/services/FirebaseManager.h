@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace vorlane {
+
+/// The game's door to the analytics service.
+class FirebaseManager {
+public:
+    static void LogEvent(const std::string& eventName, const std::string& paramName, const std::string& paramValue);
+    /// With the parameters that describe the player: stage, level, power and so on.
+    static void BaseLogEvent(const std::string& eventName);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vector>
+
+namespace vorlane {
+
+/// The event that multiplies dungeon coins.
+class CoinBoost {
+public:
+    /// The counts of a drop group, with that of the coin box raised.
+    static std::vector<int> BoxCounts(const std::vector<int>& itemKeys, const std::vector<int>& counts);
+};
+
+}  // namespace vorlane

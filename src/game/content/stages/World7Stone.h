@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vorlane {
+
+/// The stones that the last bosses of the seventh world drop.
+class World7Stone {
+public:
+    static void OnBossKilled();
+};
+
+}  // namespace vorlane
