@@ -15,6 +15,10 @@
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/util/UiString.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
+#include "game/stats/balance/ResonanceWeaponBonus.h"
+#include "game/stats/balance/SkillCoefRemote.h"
+#include "game/stats/balance/StatExtConfig.h"
+#include "game/stats/talents/SkillReset.h"
 
 namespace vorlane {
 
@@ -34,7 +38,11 @@ void InstallGame() {
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
     Scene::AddBootRoutine(RateEvent::Boot);
+    Scene::AddBootRoutine(ResonanceWeaponBonus::Register);
+    Scene::AddBootRoutine(SkillCoefRemote::Boot);
     Scene::AddBootRoutine(SkillCraftRemote::Boot);
+    Scene::AddBootRoutine(SkillResetRemote::Boot);
+    Scene::AddBootRoutine(StatExtConfig::Boot);
 }
 
 }  // namespace vorlane

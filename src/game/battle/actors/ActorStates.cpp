@@ -12,7 +12,7 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/cosmetics/HorseMount.h"
 #include "game/content/cosmetics/WingAura.h"
-#include "game/stats/balance/MercSkillHitLearn.h"
+#include "game/stats/power/MercSkillHitLearn.h"
 
 namespace vorlane {
 namespace {

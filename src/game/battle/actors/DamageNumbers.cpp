@@ -10,7 +10,7 @@
 #include "game/foundation/tables/Define.h"
 #include "game/social/arena/ArenaFlowRules.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
-#include "game/stats/balance/RaidDamageTotal.h"
+#include "game/stats/power/RaidDamageTotal.h"
 
 namespace vorlane {
 namespace {

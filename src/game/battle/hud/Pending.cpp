@@ -67,4 +67,6 @@ namespace vorlane {
 
 void BossStatusResistIcon::OnTagSet(Ref<CharacterInfoTag> tag) {}
 
+void BossStatusResistIcon::RefreshAll() {}
+
 }  // namespace vorlane

@@ -60,6 +60,10 @@ void UICharInfo::SetPetStatInfo() {}
 
 void UICharInfo::RefreshDetailStats() {}
 
+void UICharInfo::SetEquipList(OBJ_TYPE wearer) {}
+
+void UIUpgrade::RefreshOpenUpgradeUi() {}
+
 }  // namespace vorlane
 
 #include "game/content/hero/CharProfileSlot.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/actors/ActorEnums.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -24,6 +25,8 @@ public:
     void RefreshDetailStats();
     Ref<CostumeViewer> costumeViewer;
     void RefreshAppearanceInfo();
+
+    void SetEquipList(OBJ_TYPE wearer);
 };
 
 }  // namespace vorlane

@@ -10,6 +10,9 @@ public:
     static inline Ref<UIUpgrade> Instance;
 
     void CheckUpgradeAbleInChild();
+
+    /// Fills every row anew at the chosen step, and checks which can be bought.
+    void RefreshOpenUpgradeUi();
 };
 
 }  // namespace vorlane

@@ -31,6 +31,8 @@ public:
     bool isPetEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const;
     /// Whether the selected entry of that type has that key.
     bool SelectCheck(int key, INFOTYPE type) const;
+
+    std::int64_t GetItemPower(const std::shared_ptr<InvenItem>& item) const;
 };
 
 }  // namespace vorlane

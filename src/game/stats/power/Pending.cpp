@@ -1,9 +1,7 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/stats/power/PowerRemoteRecalc.h"
 
 namespace vorlane {
-void PowerRemoteRecalc::Request(std::string_view) {}
 }  // namespace vorlane
 
 #include "game/stats/power/PowerV2.h"
@@ -22,5 +20,7 @@ std::int64_t PowerV2::SatAdd(std::int64_t a, std::int64_t b) {
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     return a > 0 && b > kMax - a ? kMax : a + b;
 }
+
+void PowerV2::ApplyFromCombat(const Json& map) {}
 
 }  // namespace vorlane

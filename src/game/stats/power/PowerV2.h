@@ -4,6 +4,8 @@
 
 namespace vorlane {
 
+class Json;
+
 /// The combat power model.
 class PowerV2 {
 public:
@@ -14,6 +16,9 @@ public:
     static std::int64_t OfficialTeam(std::int64_t legacy);
 
     static std::int64_t SatAdd(std::int64_t a, std::int64_t b);
+
+    /// Takes the whole balance document; null when it is absent.
+    static void ApplyFromCombat(const Json& map);
 };
 
 }  // namespace vorlane

@@ -24,6 +24,10 @@ public:
     /// The party has killed a monster: rage builds and the hero may heal.
     static void OnAllyKill();
     static void ResetRage();
+
+    static std::int64_t ApplyConditionalDamage(std::int64_t damage, Ref<ObjectControl> victim);
+    static std::int64_t ApplySkillDamage(std::int64_t damage);
+    static float ResonanceNodeRate();
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/stats/talents/GrowthPointDefs.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 
 namespace vorlane {
@@ -10,26 +11,14 @@ double GrowthPointEffects::RestCapMinutes() {
 
 }  // namespace vorlane
 
-#include "game/stats/talents/SkillDmgPassive.h"
 
 namespace vorlane {
-
-bool SkillDmgPassive::IsPassive(int key) {
-    return false;
-}
-
-void SkillDmgPassive::Invalidate() {}
 
 }  // namespace vorlane
 
 #include "game/foundation/tables/UnitTables.h"
-#include "game/stats/talents/SkillLevelExt.h"
 
 namespace vorlane {
-
-float SkillLevelExt::Growth(const Tables::Skill* skill, float levelCount) {
-    return skill ? skill->DamageCoefficient : 0;
-}
 
 }  // namespace vorlane
 
@@ -59,13 +48,16 @@ double GrowthPointEffects::ApplySkillDamageD(double damage) {
 
 }  // namespace vorlane
 
-#include "game/stats/talents/SkillDmgPassive.h"
 
 namespace vorlane {
 
-double SkillDmgPassive::ApplyD(double damage) {
-    return damage;
-}
+std::int64_t GrowthPointEffects::ApplyConditionalDamage(std::int64_t damage, Ref<ObjectControl> victim) { return damage; }
+
+std::int64_t GrowthPointEffects::ApplySkillDamage(std::int64_t damage) { return damage; }
+
+float GrowthPointEffects::ResonanceNodeRate() { return 0; }
+
+std::string GrowthPointDefs::Text(std::string_view key, std::string_view korean) { return std::string(korean); }
 
 }  // namespace vorlane
 

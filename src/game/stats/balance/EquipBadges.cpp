@@ -1,0 +1,49 @@
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "game/foundation/util/UiText.h"
+#include "game/stats/balance/EquipDupRule.h"
+#include "game/stats/balance/EquipSlotMods.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kBadgeFontSize = 16;
+constexpr Vec3 kBadgePosition{-34, -16, 0};
+
+Ref<Label> AddBadge(Ref<Node> cell) {
+    const Ref<Label> badge = cell->AddChild<Label>(EquipDupRule::BADGE);
+    badge->SetOverflow(Overflow::GrowFreely);
+    badge->SetPivot(Pivot::BottomLeft);
+    badge->SetFontSize(kBadgeFontSize);
+    badge->outlineColor = Color::Black;
+    badge->node->SetLocalPosition(kBadgePosition);
+    return badge;
+}
+
+}  // namespace
+
+void EquipDupRule::ShowDupBadge(Ref<ItemSlot> slot, bool on, float k) {
+    ShowBadgeText(slot, on && k < 1 ? Concat("[ffd27a]", RoundToInt(k * 100), "%[-]") : "");
+}
+
+void EquipDupRule::ShowBadgeText(Ref<ItemSlot> slot, std::string_view text) {
+    if (!slot) return;
+    Ref<Label> badge = slot->node->Find<Label>(BADGE);
+    if (!badge && text.empty()) return;
+    if (!badge) badge = AddBadge(slot->node);
+    badge->node->SetActive(!text.empty());
+    badge->SetText(text);
+}
+
+void EquipSlotMods::ShowCharInfoBadge(Ref<ItemSlot> slot, const std::vector<int>& list, int i, Ref<ObjectControl> unit,
+                                      bool hasItem) {
+    if (hasItem && IsOwnSlot(list, i)) {
+        EquipDupRule::ShowBadgeText(slot, "[8fe38f]" + UiText::Get("UI_SLOTMODS_BADGE", "개별", "Own") + "[-]");
+    } else {
+        EquipDupRule::ShowDupBadge(slot, hasItem && IsDupStackSlot(list, i), EquipDupRule::Coef(unit));
+    }
+}
+
+}  // namespace vorlane
