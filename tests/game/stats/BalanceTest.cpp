@@ -23,7 +23,9 @@ namespace {
 using Config = ZrBalanceConfig;
 constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
 
-Json Parse(std::string_view text) { return Json::Parse(text).value(); }
+Json Parse(std::string_view text) {
+    return Json::Parse(text).value();
+}
 
 class BalanceTest : public GameTest {
 protected:
@@ -53,7 +55,8 @@ TEST_F(BalanceTest, TheBuiltInLayerScalesTheHerosHits) {
 }
 
 TEST_F(BalanceTest, ValuesAreClampedAndBadOnesKeepTheirDefaults) {
-    Config::ApplyRemote(Parse(R"({"zrEquipCap": 50, "convMode": 1.7, "resT": "x", "critDmgRef": 0, "cdrLinear": "1"})"));
+    Config::ApplyRemote(
+        Parse(R"({"zrEquipCap": 50, "convMode": 1.7, "resT": "x", "critDmgRef": 0, "cdrLinear": "1"})"));
     EXPECT_FALSE(Config::Active());
     EXPECT_EQ(Config::Cur().equipCap, 20);
     EXPECT_EQ(Config::Cur().convMode, 1);

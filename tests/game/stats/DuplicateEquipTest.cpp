@@ -95,7 +95,9 @@ TEST_F(DuplicateEquipTest, ARepeatAddsItsShareOfTheEnchantsOnlyWithoutSlotInvest
     ring->OptionList = {{.OptionKey = 10001}};
     ring->OptionList[0].OptionDic[BUFF_STAT::ATTACK] = 2;
     const auto carried = [&] {
-        return EquipSlotMods::EnchantCopyForRebuild(Worn(), ring, 0.5f)->OptionList.at(0).OptionDic.ValueOr(BUFF_STAT::ATTACK);
+        return EquipSlotMods::EnchantCopyForRebuild(Worn(), ring, 0.5f)
+            ->OptionList.at(0)
+            .OptionDic.ValueOr(BUFF_STAT::ATTACK);
     };
     EXPECT_EQ(carried(), 2);
     EquipSlotMods::OnSwitch(false);

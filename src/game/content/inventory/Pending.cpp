@@ -67,6 +67,8 @@ bool UIInventory::SelectCheck(int key, INFOTYPE type) const {
     return false;
 }
 
-std::int64_t UIInventory::GetItemPower(const std::shared_ptr<InvenItem>& item) const { return 0; }
+std::int64_t UIInventory::GetItemPower(const std::shared_ptr<InvenItem>& item) const {
+    return 0;
+}
 
 }  // namespace vorlane

@@ -61,7 +61,8 @@ float ZrEquipAttackPct() {
     float sum = 0;
     for (const auto& item : account->EquipList) {
         if (!item || item->ItemKey <= 0) continue;
-        sum += SumOpt(item->OptionList, false) + SumOpt(item->RuneOptionList, false) + SumOpt(item->GemOptionList, true);
+        sum +=
+            SumOpt(item->OptionList, false) + SumOpt(item->RuneOptionList, false) + SumOpt(item->GemOptionList, true);
         for (const int jewelKey : item->SocketList) sum += JewelAttackPct(jewelKey);
     }
     return std::max(0.0f, sum);
@@ -124,7 +125,8 @@ float HeroHitFactor(bool fromSkill) {
     const BalanceParams& p = ZrBalanceConfig::Cur();
     if (TakesOvercap(p, fromSkill)) {
         const bool inArena = BattleState::InArena();
-        return OvercapFactor(p, inArena ? ZrBalanceConfig::MyOcArena() : ZrBalanceConfig::OvercapNumber(false), fromSkill);
+        return OvercapFactor(p, inArena ? ZrBalanceConfig::MyOcArena() : ZrBalanceConfig::OvercapNumber(false),
+                             fromSkill);
     }
     if (fromSkill || !p.convOn) return 1;
     if (ArenaFlowRules::ConvLive()) return ZrBalanceConfig::MyConvLiveArena(p);
@@ -135,7 +137,8 @@ float OpponentHitFactor(Ref<ArenaEnemyControl> opponent, bool fromSkill) {
     const BalanceParams& p = ZrBalanceConfig::Cur();
     if (TakesOvercap(p, fromSkill)) return OvercapFactor(p, ZrBalanceConfig::EnemyOcArena(opponent), fromSkill);
     if (fromSkill || !p.convOn) return 1;
-    return std::max(1.0f, ArenaFlowRules::ConvLive() ? ZrBalanceConfig::EnemyConvLive(opponent, p) : opponent->SnapConv);
+    return std::max(1.0f,
+                    ArenaFlowRules::ConvLive() ? ZrBalanceConfig::EnemyConvLive(opponent, p) : opponent->SnapConv);
 }
 
 std::int64_t OnOpponentSideHit(Ref<ObjectControl> attacker, std::int64_t& damage, bool fromSkill) {

@@ -275,8 +275,8 @@ float ZrBalanceConfig::MyOcArena() {
 
 float ZrBalanceConfig::EnemyOcArena(Ref<ArenaEnemyControl> en) {
     if (!en) return 1;
-    return _ocArenaEn.Get(en,
-                          [&] { return ArenaOvercap(en, en->GemAtkDownRawSnap, en->GemDefDownRawSnap, en->SnapCdrRaw); });
+    return _ocArenaEn.Get(
+        en, [&] { return ArenaOvercap(en, en->GemAtkDownRawSnap, en->GemDefDownRawSnap, en->SnapCdrRaw); });
 }
 
 void ZrBalanceConfig::InvalidateArenaOc() {

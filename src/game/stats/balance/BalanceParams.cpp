@@ -52,14 +52,9 @@ constexpr NumberKey kNumbers[] = {
 };
 
 constexpr SwitchKey kSwitches[] = {
-    {"enabled", &P::enabled},
-    {"convOn", &P::convOn},
-    {"convOnRes", &P::convOnRes},
-    {"resCapHp", &P::resCapHp},
-    {"resKeepMerc", &P::resKeepMerc},
-    {"overcapAll", &P::overcapAll},
-    {"ocSkillOnly", &P::ocSkillOnly},
-    {"ocArena", &P::ocArena},
+    {"enabled", &P::enabled},         {"convOn", &P::convOn},           {"convOnRes", &P::convOnRes},
+    {"resCapHp", &P::resCapHp},       {"resKeepMerc", &P::resKeepMerc}, {"overcapAll", &P::overcapAll},
+    {"ocSkillOnly", &P::ocSkillOnly}, {"ocArena", &P::ocArena},
 };
 
 }  // namespace

@@ -40,7 +40,8 @@ float StatSum(BUFF_STAT stat) {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
     if (!hero) return 0;
     return PositiveOrZero(Points(hero->BuffValueCalculation(1, stat, hero), hero->BuffValueCalculation(0, stat, hero)) +
-                          CompanionPoints(MercenaryControl::Instance, stat) + CompanionPoints(PetControl::Instance, stat));
+                          CompanionPoints(MercenaryControl::Instance, stat) +
+                          CompanionPoints(PetControl::Instance, stat));
 }
 
 const StatSums& RefreshStats() {
@@ -58,29 +59,45 @@ float Sum(const ResonanceStats::Sources& sources) {
 
 }  // namespace
 
-float ResonanceStats::UserRate() { return GrowthRate() + StatRate() + Sum(RateSources); }
+float ResonanceStats::UserRate() {
+    return GrowthRate() + StatRate() + Sum(RateSources);
+}
 
-float ResonanceStats::UserAmp() { return StatAmp() + Sum(AmpSources); }
+float ResonanceStats::UserAmp() {
+    return StatAmp() + Sum(AmpSources);
+}
 
-float ResonanceStats::UserKeep() { return StatKeep() + Sum(KeepSources); }
+float ResonanceStats::UserKeep() {
+    return StatKeep() + Sum(KeepSources);
+}
 
 float ResonanceStats::GrowthRate() {
     return ZrBalanceConfig::ResonanceOn() ? GrowthPointEffects::ResonanceNodeRate() : 0;
 }
 
-float ResonanceStats::StatRate() { return RefreshStats().rate; }
+float ResonanceStats::StatRate() {
+    return RefreshStats().rate;
+}
 
-float ResonanceStats::StatAmp() { return RefreshStats().amp; }
+float ResonanceStats::StatAmp() {
+    return RefreshStats().amp;
+}
 
-float ResonanceStats::StatKeep() { return RefreshStats().keep; }
+float ResonanceStats::StatKeep() {
+    return RefreshStats().keep;
+}
 
-float ResonanceStats::Rate() { return ZrBalanceConfig::ResonanceOn() ? ZrBalanceConfig::ResonanceRate() : 0; }
+float ResonanceStats::Rate() {
+    return ZrBalanceConfig::ResonanceOn() ? ZrBalanceConfig::ResonanceRate() : 0;
+}
 
 float ResonanceStats::Amp() {
     return ZrBalanceConfig::ResonanceOn() ? ZrBalanceConfig::ResonanceAmp(nullptr, false) : 1;
 }
 
-void ResonanceStats::Invalidate() { _stats.Invalidate(); }
+void ResonanceStats::Invalidate() {
+    _stats.Invalidate();
+}
 
 std::optional<std::string> ResonanceStats::NodeEffText(std::string_view nodeId) {
     if (nodeId != "resonance" || !ZrBalanceConfig::ResonanceOn()) return std::nullopt;

@@ -45,15 +45,22 @@ void ResonanceWeaponBonus::Register() {
     if (std::ranges::count(ResonanceStats::RateSources, &Rate) == 0) ResonanceStats::RateSources.push_back(Rate);
 }
 
-float ResonanceWeaponBonus::ImmortalStep() { return ZrBalanceConfig::Cur().resImmStep; }
+float ResonanceWeaponBonus::ImmortalStep() {
+    return ZrBalanceConfig::Cur().resImmStep;
+}
 
-float ResonanceWeaponBonus::MythSStep() { return ZrBalanceConfig::Cur().resMythStep; }
+float ResonanceWeaponBonus::MythSStep() {
+    return ZrBalanceConfig::Cur().resMythStep;
+}
 
-bool ResonanceWeaponBonus::IsImmortalTarget(int itemKey) { return ImmortalSkillBonus::IsTarget(itemKey); }
+bool ResonanceWeaponBonus::IsImmortalTarget(int itemKey) {
+    return ImmortalSkillBonus::IsTarget(itemKey);
+}
 
 bool ResonanceWeaponBonus::IsMythSTarget(int itemKey) {
     const Tables::Item* row = Tables::Item::Get(itemKey);
-    return ItemProtect::IsMythicS(row) && row->ItemType == ToInt(ITEM_TYPE::WEAPON) && row->Job == ToInt(ITEM_JOB::CHAR);
+    return ItemProtect::IsMythicS(row) && row->ItemType == ToInt(ITEM_TYPE::WEAPON) &&
+           row->Job == ToInt(ITEM_JOB::CHAR);
 }
 
 float ResonanceWeaponBonus::ImmortalPctFor(int awaken) {
@@ -72,13 +79,21 @@ float ResonanceWeaponBonus::PctOf(const std::shared_ptr<InvenItem>& item) {
     return IsMythSTarget(item->ItemKey) ? MythSPctFor(item->AwakenCount) : 0;
 }
 
-float ResonanceWeaponBonus::ImmortalRate() { return _best.Get(FindBestWeapons).immortal; }
+float ResonanceWeaponBonus::ImmortalRate() {
+    return _best.Get(FindBestWeapons).immortal;
+}
 
-float ResonanceWeaponBonus::MythSRate() { return _best.Get(FindBestWeapons).mythS; }
+float ResonanceWeaponBonus::MythSRate() {
+    return _best.Get(FindBestWeapons).mythS;
+}
 
-float ResonanceWeaponBonus::Rate() { return ImmortalRate() + MythSRate(); }
+float ResonanceWeaponBonus::Rate() {
+    return ImmortalRate() + MythSRate();
+}
 
-void ResonanceWeaponBonus::Invalidate() { _best.Invalidate(); }
+void ResonanceWeaponBonus::Invalidate() {
+    _best.Invalidate();
+}
 
 void ResonanceWeaponBonus::AppendToRetentionLine(Ref<Label> txt, const std::shared_ptr<InvenItem>& item) {
     const float bonus = PctOf(item);

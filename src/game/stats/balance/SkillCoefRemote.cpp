@@ -73,7 +73,8 @@ bool SkillCoefRemote::Apply() {
     std::erase_if(state.originals, [&](const auto& entry) {
         const auto& [key, original] = entry;
         if (state.wanted.contains(key)) return false;
-        if (Tables::Skill* row = Tables::Skill::Get(key); row == original.row) changed |= Write(*row, original.coefficient);
+        if (Tables::Skill* row = Tables::Skill::Get(key); row == original.row)
+            changed |= Write(*row, original.coefficient);
         return true;
     });
 

@@ -133,14 +133,18 @@ void StatExtConfig::Apply(std::string_view rawJson) {
     if (UIUpgrade::Instance && AccountManager::Existing()) UIUpgrade::Instance->RefreshOpenUpgradeUi();
 }
 
-void StatExtConfig::ResetOff() { Current() = {}; }
+void StatExtConfig::ResetOff() {
+    Current() = {};
+}
 
 Event<>& StatExtConfig::Changed() {
     static Event<> changed;
     return changed;
 }
 
-bool StatExtConfig::On() { return Current().on; }
+bool StatExtConfig::On() {
+    return Current().on;
+}
 
 int StatExtConfig::EffMaxLv(const Tables::StatReinforce* tb) {
     if (!tb) return 0;

@@ -66,9 +66,11 @@ float SumOption(Ref<ObjectControl> unit, ITEM_OPTION status) {
         return sum;
     }
     const bool isPet = unit->ObjectType == OBJ_TYPE::PET;
-    const std::vector<int>* list = EquipSlotMods::ActiveList(isPet ? EquipSlotMods::kPetTab : EquipSlotMods::kMercenaryTab);
+    const std::vector<int>* list =
+        EquipSlotMods::ActiveList(isPet ? EquipSlotMods::kPetTab : EquipSlotMods::kMercenaryTab);
     for (int slot = 0; list && slot < std::ssize(*list); ++slot) {
-        const auto item = EquipSlotMods::ItemForCalc(*list, slot, EquipBuffRebuilder::FindInvenItem(*account, (*list)[slot]));
+        const auto item =
+            EquipSlotMods::ItemForCalc(*list, slot, EquipBuffRebuilder::FindInvenItem(*account, (*list)[slot]));
         sum += EquipDupRule::SlotScale(*list, slot, unit) * ModifiersOn(item, status);
     }
     return sum;
@@ -120,7 +122,8 @@ bool StatusEnchantMods::TryProc(const Tables::BuffData* row, Ref<ObjectControl> 
 
 bool StatusEnchantMods::ProcEnabled() {
     if (!std::exchange(_cfgRequested, true)) {
-        RemoteDocument::ReadOnce(CFG_PATH, [](const Json& value) { _procEnabled = Tolerant::Bool(value).value_or(false); });
+        RemoteDocument::ReadOnce(CFG_PATH,
+                                 [](const Json& value) { _procEnabled = Tolerant::Bool(value).value_or(false); });
     }
     return _procEnabled;
 }
@@ -136,7 +139,8 @@ float StatusEnchantMods::StunDurationBonus(Ref<ObjectControl> unit) {
     return SumOption(unit, ITEM_OPTION::STUN);
 }
 
-std::int64_t StatusEnchantMods::ApplyDotBonus(std::int64_t value, const Tables::BuffData* row, Ref<ObjectControl> sender) {
+std::int64_t StatusEnchantMods::ApplyDotBonus(std::int64_t value, const Tables::BuffData* row,
+                                              Ref<ObjectControl> sender) {
     const ITEM_OPTION status = EnemyStatusOf(row);
     if (value >= 0 || status < ITEM_OPTION::BLEEDING || BattleState::InArena()) return value;
     const float bonus = SumOption(sender, status);

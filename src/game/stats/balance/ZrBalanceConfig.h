@@ -128,7 +128,9 @@ public:
     static float CdrTerm(const Params& p, float cdr);
 
 private:
-    static float DefAtkMulOf(const Params& p) { return p.enabled && p.defAtkMul > 0 ? p.defAtkMul : Params().defAtkMul; }
+    static float DefAtkMulOf(const Params& p) {
+        return p.enabled && p.defAtkMul > 0 ? p.defAtkMul : Params().defAtkMul;
+    }
     static bool ArenaResOk();
     static void PollIfStale();
     static void InvalidateOwnMul();

@@ -1,8 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-
-namespace vorlane {
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/stats/power/PowerV2.h"
 

@@ -23,11 +23,13 @@ float HealCoefficient(const Tables::BuffData& buff, Ref<ObjectControl> sender, i
     float coefficient = (lowest + (buff.coefficientMax.empty() ? lowest : buff.coefficientMax.front())) * 0.5f;
     coefficient += sender->SenderSkillAwake(skillKey) * EntryOf(buff.AwakeningCoefficient);
     if (buff.useType == ToInt(BUFF_USETYPE::ITEM) || buff.AddCoefficient.empty()) return coefficient;
-    return AccountManager::GetBuffGrowthByLevel(coefficient, buff.AddCoefficient.front(), sender->SenderSkillLevel(skillKey));
+    return AccountManager::GetBuffGrowthByLevel(coefficient, buff.AddCoefficient.front(),
+                                                sender->SenderSkillLevel(skillKey));
 }
 
 /// @param cooldownShare what cooldown reduction leaves of the skill's cooldown.
-double SkillHps(Ref<ObjectControl> target, Ref<ObjectControl> sender, const Tables::Skill* skill, double cooldownShare) {
+double SkillHps(Ref<ObjectControl> target, Ref<ObjectControl> sender, const Tables::Skill* skill,
+                double cooldownShare) {
     if (!ObjectControl::IsAllyHealSkill(skill)) return 0;
     const Tables::BuffData* buff = Tables::BuffData::Get(skill->BuffKey);
     if (!buff || buff->referenceStat.empty() || buff->coefficientMin.empty()) return 0;
@@ -58,7 +60,8 @@ double PowerHeal::TeamMul(Ref<PlayerControl> pc, double hp, double ehp) {
 double PowerHeal::HealPerSec(Ref<PlayerControl> pc) {
     double perSecond = std::max(0.0, pc->BuffValueCalculation(pc->GetStat(STAT::HP_GEN), BUFF_STAT::HP_REGEN, pc));
 
-    const double cdr = Clamp((pc->BuffValueCalculation(10, BUFF_STAT::COOLTIME, pc) - 10) / 10, 0, ZrBalanceConfig::CDR_CAP);
+    const double cdr =
+        Clamp((pc->BuffValueCalculation(10, BUFF_STAT::COOLTIME, pc) - 10) / 10, 0, ZrBalanceConfig::CDR_CAP);
     for (const Tables::Skill* skill : pc->Skills) perSecond += SkillHps(pc, pc, skill, 1 - cdr);
 
     if (AccountManager::Instance()->Mercenary) perSecond += CompanionHps(pc, MercenaryControl::Instance);

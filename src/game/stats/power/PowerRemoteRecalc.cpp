@@ -44,7 +44,8 @@ void PowerRemoteRecalc::Request(std::string_view /*why*/) {
 bool PowerRemoteRecalc::IsPartyReady() {
     const Ref<AccountManager> account = AccountManager::Existing();
     if (!account || !GameManager::Instance || !PlayerControl::Instance || !PlayerControl::Instance->Stat) return false;
-    return (!account->Mercenary || HasRow(MercenaryControl::Instance)) && (!account->Pet || HasRow(PetControl::Instance));
+    return (!account->Mercenary || HasRow(MercenaryControl::Instance)) &&
+           (!account->Pet || HasRow(PetControl::Instance));
 }
 
 }  // namespace vorlane

@@ -8,7 +8,6 @@ namespace vorlane {
 /// The talent trees and their nodes.
 class GrowthPointDefs {
 public:
-
     static std::string Text(std::string_view key, std::string_view korean);
 };
 

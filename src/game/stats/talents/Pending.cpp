@@ -11,16 +11,11 @@ double GrowthPointEffects::RestCapMinutes() {
 
 }  // namespace vorlane
 
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/foundation/tables/UnitTables.h"
 
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/stats/talents/GrowthPointEffects.h"
 
@@ -48,16 +43,23 @@ double GrowthPointEffects::ApplySkillDamageD(double damage) {
 
 }  // namespace vorlane
 
-
 namespace vorlane {
 
-std::int64_t GrowthPointEffects::ApplyConditionalDamage(std::int64_t damage, Ref<ObjectControl> victim) { return damage; }
+std::int64_t GrowthPointEffects::ApplyConditionalDamage(std::int64_t damage, Ref<ObjectControl> victim) {
+    return damage;
+}
 
-std::int64_t GrowthPointEffects::ApplySkillDamage(std::int64_t damage) { return damage; }
+std::int64_t GrowthPointEffects::ApplySkillDamage(std::int64_t damage) {
+    return damage;
+}
 
-float GrowthPointEffects::ResonanceNodeRate() { return 0; }
+float GrowthPointEffects::ResonanceNodeRate() {
+    return 0;
+}
 
-std::string GrowthPointDefs::Text(std::string_view key, std::string_view korean) { return std::string(korean); }
+std::string GrowthPointDefs::Text(std::string_view key, std::string_view korean) {
+    return std::string(korean);
+}
 
 }  // namespace vorlane
 

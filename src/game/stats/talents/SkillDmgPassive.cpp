@@ -20,7 +20,9 @@ constinit TimedValue<float> _cache(kCacheSeconds);
 
 }  // namespace
 
-float SkillDmgPassive::PctFor(int level) { return static_cast<float>(std::max(0, level)) * PER_LEVEL; }
+float SkillDmgPassive::PctFor(int level) {
+    return static_cast<float>(std::max(0, level)) * PER_LEVEL;
+}
 
 float SkillDmgPassive::Pct() {
     return _cache.Get([] {
@@ -30,14 +32,18 @@ float SkillDmgPassive::Pct() {
     });
 }
 
-float SkillDmgPassive::PctNow() { return BattleState::InArena() ? 0 : Pct(); }
+float SkillDmgPassive::PctNow() {
+    return BattleState::InArena() ? 0 : Pct();
+}
 
 void SkillDmgPassive::Invalidate() {
     _cache.Invalidate();
     ZrBalanceConfig::InvalidateCaches();
 }
 
-double SkillDmgPassive::ApplyD(double damage) { return damage > 0 ? damage * (1 + PctNow()) : damage; }
+double SkillDmgPassive::ApplyD(double damage) {
+    return damage > 0 ? damage * (1 + PctNow()) : damage;
+}
 
 std::int64_t SkillDmgPassive::Apply(std::int64_t damage) {
     return PctNow() > 0 ? TruncToInt64(ApplyD(static_cast<double>(damage))) : damage;
@@ -53,11 +59,12 @@ std::string SkillDmgPassive::RetentionText(int level) {
 }
 
 std::string SkillDmgPassive::Desc(const Tables::Skill* tb, int level) {
-    const std::string text = UiText::Get(
-        tb ? tb->SkillDescription : "",
-        "[60390F]암흑의 극의를 깨우쳐 Vorlane의 모든 스킬 피해가 [f04524]{0}%[-] 증가한다. 보유만 해도 적용된다(레벨당 +2%).[-]",
-        "[60390F]Mastering the secrets of darkness increases all Vorlane skill DMG by [f04524]{0}%[-]. "
-        "Applies just by owning it (+2% per level).[-]");
+    const std::string text =
+        UiText::Get(tb ? tb->SkillDescription : "",
+                    "[60390F]암흑의 극의를 깨우쳐 Vorlane의 모든 스킬 피해가 [f04524]{0}%[-] 증가한다. 보유만 해도 "
+                    "적용된다(레벨당 +2%).[-]",
+                    "[60390F]Mastering the secrets of darkness increases all Vorlane skill DMG by [f04524]{0}%[-]. "
+                    "Applies just by owning it (+2% per level).[-]");
     return Format(text, ToText(PctFor(level) * 100, "0.#"));
 }
 

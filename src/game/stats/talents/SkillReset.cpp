@@ -74,7 +74,9 @@ std::int64_t SkillReset::Have() {
     return stack ? stack->Count : 0;
 }
 
-bool SkillReset::Resettable(const SkillPtr& info) { return info && info->isGet && info->level > 1; }
+bool SkillReset::Resettable(const SkillPtr& info) {
+    return info && info->isGet && info->level > 1;
+}
 
 std::vector<SkillReset::SkillPtr> SkillReset::ResettableAll() {
     std::vector<SkillPtr> skills;
