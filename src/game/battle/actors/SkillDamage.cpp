@@ -15,8 +15,8 @@
 #include "game/modes/rift/CrystalBattleHud.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/social/arena/ArenaFlowRules.h"
-#include "game/stats/power/MercSkillHitLearn.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
+#include "game/stats/power/MercSkillHitLearn.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "game/stats/talents/SkillDmgPassive.h"
 
