@@ -2,7 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Random.h"
-#include "game/actions/NetworkManager.h"
+#include "game/actions/LoadChain.h"
 #include "game/app/server/ServerClock.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "platform/Files.h"
@@ -25,24 +25,7 @@ BareGameTest::~BareGameTest() {
 }
 
 void BareGameTest::LoadAccount() {
-    NetworkManager::Instance()->gameDataReady = false;
-    LocalDataManager& store = Store();
-    store.InitAccount();
-    store.InitWallet();
-    store.InitCharacterProfile();
-    store.InitSkill();
-    store.InitMercenary();
-    store.InitPet();
-    store.InitInventory();
-    store.InitQuest();
-    store.LoadCollection();
-    store.LoadHellMarket();
-    store.EveryMonthReset();
-    store.EveryweekReset();
-    store.EverydayReset();
-
-    Account().StartTimer();
-    NetworkManager::Instance()->gameDataReady = true;
+    LoadChain::RunAll();
 }
 
 void BareGameTest::KillAndReload() {

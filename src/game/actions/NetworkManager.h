@@ -14,7 +14,6 @@
 namespace vorlane {
 
 class AuthHelper;
-class UIChoicePopup;
 struct AccountSummary;
 struct CollectionData;
 struct DispatchInfo;
@@ -102,7 +101,7 @@ public:
     /// Whether the gate's question is on screen or about to be.
     static bool GateUiAlive();
 
-    // ---- The load chain (LoadChain.cpp), in its order ----
+    // ---- The steps of the LoadChain, in its order ----
 
     void InitAccount(const Callback& success = {});
     void InitWallet(const Callback& success = {});
@@ -393,16 +392,16 @@ public:
     void AddBattleLog(const std::string& enemyId, bool isWin, int seasonNum, const Callback& success = {});
 
 private:
-    struct Conflict;
     struct LosingSide;
 
     void WatchReachability();
     void OnNetworkRecovered();
     void SaveBeforeLeaving();
     void SyncWithCloud(const Callback& success);
+    void UnlockPremiumTrack(int tab);
 
-    void ChooseCloud(const Conflict& conflict);
-    void ChooseDevice(const Conflict& conflict);
+    void UseCloudNow(const Callback& success);
+    void KeepLocalNow(const Callback& success);
     /// Asks again before the side that is ahead, or has purchases of its own, is thrown away.
     void ConfirmLosingSide(LosingSide question);
     Routine CoConfirmLosingSide(int seq, SummaryPtr pendingRef, LosingSide question);

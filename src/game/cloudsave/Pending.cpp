@@ -1,5 +1,97 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/cloudsave/CloudConflictLoss.h"
+#include "game/cloudsave/CloudConflictPay.h"
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+
+namespace vorlane {
+
+void CloudSyncManager::UploadToCloud(const Outcome& onComplete) {
+    if (onComplete) onComplete(false);
+}
+
+void CloudSyncManager::UploadToCloudWhenReady(const Outcome& onComplete) {
+    UploadToCloud(onComplete);
+}
+
+void CloudSyncManager::RetryUploadNow() {}
+
+void CloudSyncManager::DeleteCloud(const Outcome& onComplete) {
+    onComplete(Cloud::Auth().CurrentUser() != nullptr);
+}
+
+void CloudSyncManager::ClaimSessionAndWaitHandoff(const Callback& onReady) {
+    onReady();
+}
+
+void CloudSyncManager::CheckSessionOnResume() {}
+
+void CloudSyncManager::DownloadAndRestore(const std::function<void(CloudSyncResult)>& onComplete) {
+    onComplete(CloudSyncResult::NoData);
+}
+
+CloudSyncManager::SummaryPtr CloudSyncManager::SummaryFromLocalPrefs() {
+    auto summary = std::make_shared<AccountSummary>();
+    summary->bestStage = Preferences::GetInt(LocalDataManager::KEY_BESTSTAGE);
+    return summary;
+}
+
+std::string CloudSyncManager::PendingCloudLastPurchaseText() {
+    return {};
+}
+
+std::string CloudSyncManager::LocalLastPurchaseText() {
+    return {};
+}
+
+void CloudSyncManager::PendingPayOnlyCounts(int& cloudOnly, int& localOnly) {
+    cloudOnly = localOnly = 0;
+}
+
+bool CloudSyncManager::HasUnsyncedLocal() {
+    return false;
+}
+
+std::int64_t CloudSyncManager::LocalBaseVer() {
+    return 0;
+}
+
+void CloudSyncManager::ResolveConflictUseCloud(const Callback& onComplete) {
+    PendingCloudSummary = nullptr;
+    onComplete();
+}
+
+void CloudSyncManager::ResolveConflictKeepLocal(const Callback& onComplete) {
+    PendingCloudSummary = nullptr;
+    onComplete();
+}
+
+std::string CloudSyncManager::StageLabel(int stageKey) {
+    return std::to_string(stageKey);
+}
+
+std::string CloudConflictLoss::Amount(const AccountSummary* cloud, const AccountSummary* local, std::int64_t cloudTsMs,
+                                      const std::string& localSavedAt) {
+    return {};
+}
+
+std::string CloudConflictLoss::Line(const std::string& amount) {
+    return amount;
+}
+
+std::string CloudConflictLoss::DropEmptyPower(const std::string& brief, const AccountSummary* summary) {
+    return brief;
+}
+
+std::string CloudConflictPay::Line(int cloudOnly, int localOnly) {
+    return {};
+}
+
+}  // namespace vorlane
+
 #include "game/cloudsave/CloudSyncManager.h"
 
 namespace vorlane {

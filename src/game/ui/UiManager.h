@@ -26,6 +26,7 @@ class Tween;
 class UIBossTag;
 class UiEffect;
 class UIPopup;
+class UISleep;
 struct InvenCostume;
 struct InvenItem;
 struct InvenJewel;
@@ -133,6 +134,9 @@ public:
     int ClearCount = 0;   ///< What the dungeon run has counted.
     float ClearTime = 0;  ///< The seconds that it has taken.
     Ref<Node> MenuObj;
+    Ref<Node> BagNewObj;
+    Ref<Node> CollectionNewObj;
+    Ref<UISleep> sleepMode;
     Ref<Node> BuffDescObj;
     Ref<Node> GuideQuestInfoObj;
     Ref<Tween> GuideQuestInfoTweenPos;

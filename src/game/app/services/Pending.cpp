@@ -1,5 +1,18 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/app/services/FirebaseManager.h"
+#include "game/app/services/GameAnalyticsManager.h"
+
+namespace vorlane {
+
+void FirebaseManager::InitializeRanking(const std::function<void()>& onDone) {
+    if (onDone) onDone();
+}
+
+void GameAnalyticsManager::UpdateSegmentAndTier() {}
+
+}  // namespace vorlane
+
 #include "game/app/services/PipBridge.h"
 
 namespace vorlane {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vorlane {
@@ -11,6 +12,15 @@ public:
     static std::string CurrentUserId();
 
     static void ClearEverSocialLinked();
+
+    /// The device was once linked to an account that could not be restored in this run.
+    static inline bool AccountUnverified = false;
+
+    void Update();
+    void DeleteUser(const std::function<void(bool)>& onDone);
+    void SignOut();
+    static void TryRestoreSession(const std::function<void(bool)>& onDone);
+    static void WarnIfMismatchedInGame();
 };
 
 }  // namespace vorlane

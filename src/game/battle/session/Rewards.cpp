@@ -53,6 +53,8 @@ void GrantCompanion(int key, int count) {
 }
 
 void GrantEquipment(Tables::Item* row, int count) {
+    if (!UIInventory::Instance) return NetworkManager::Instance()->AddEquipItem(row->key, count);
+
     const std::shared_ptr<InvenItem> stack = UIInventory::Instance->GetItem(row->key);
     if (!stack) {
         UIInventory::Instance->AddItem(row, count);
@@ -64,7 +66,7 @@ void GrantEquipment(Tables::Item* row, int count) {
 void GrantCostume(int key, Changes& changes) {
     AccountManager& account = *AccountManager::Instance();
     const std::shared_ptr<InvenCostume> known = FindRecord(account.CostumeList, &InvenCostume::key, key);
-    if (!known) {
+    if (!known || (!known->isGet && !UIInventory::Instance)) {
         NetworkManager::Instance()->AddCostume(key);
     } else if (!known->isGet) {
         UIInventory::Instance->AddCostume(known);

@@ -8,6 +8,8 @@ namespace vorlane {
 class UICollection_Knewledge : public UIPopup {
 public:
     static inline Ref<UICollection_Knewledge> Instance;
+
+    std::vector<Ref<Node>> topTabNotiList;  ///< The new marks, by classification less 1.
 };
 
 /// The collection of memories.
@@ -38,6 +40,9 @@ public:
 class UICollectionStatus : public UIPopup {
 public:
     static inline Ref<UICollectionStatus> Instance;
+
+    /// Has every block of `slotList` redraw its tiers.
+    void RefreshRewardGrids();
 };
 
 /// The collection of enhancements.

@@ -1,5 +1,13 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/collections/CollectionPanels.h"
+
+namespace vorlane {
+
+void UICollectionStatus::RefreshRewardGrids() {}
+
+}  // namespace vorlane
+
 #include "game/content/collections/CollectionBonus.h"
 
 namespace vorlane {

@@ -1,5 +1,15 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/cosmetics/WingHoldBonus.h"
+
+namespace vorlane {
+
+void WingHoldBonus::OnWingChanged(int itemKey) {}
+
+void WingHoldBonus::OnEquipListChanged() {}
+
+}  // namespace vorlane
+
 #include "game/content/cosmetics/CostumeElementFx.h"
 
 namespace vorlane {

@@ -11,6 +11,9 @@ class PlayerControl;
 class WingHoldBonus {
 public:
     static void AddBuffs(Ref<PlayerControl> pc, AccountManager& am);
+
+    static void OnWingChanged(int itemKey);
+    static void OnEquipListChanged();
 };
 
 }  // namespace vorlane

@@ -1,6 +1,19 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/crafting/UIRelicManufacturing.h"
+
+namespace vorlane {
+
+void UIManufacturingJewel::CheckNotiImg() {}
+
+void UIManufacturingJewel::MainMenuNotiImg() {}
+
+void UIRelicManufacturing::FailManufacturingRelic(bool offerAd, const Tables::ProductionItem* recipe) {}
+
+}  // namespace vorlane
+
+#include "game/content/crafting/UIManufacturingJewel.h"
 
 namespace vorlane {
 void UIManufacturingJewel::RefreshRateText() {}

@@ -11,6 +11,10 @@ public:
 
     /// Rewrites the success chance of the selected recipe.
     void RefreshRateText();
+
+    // Recompute the badges of what can be crafted: on the tabs, and on the menu.
+    void CheckNotiImg();
+    void MainMenuNotiImg();
 };
 
 }  // namespace vorlane

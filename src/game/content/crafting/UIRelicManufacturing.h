@@ -4,6 +4,10 @@
 
 namespace vorlane {
 
+namespace Tables {
+struct ProductionItem;
+}
+
 /// The crafting panel of relics.
 class UIRelicManufacturing : public UIPopup {
 public:
@@ -11,6 +15,9 @@ public:
 
     /// Rewrites the success chance of the selected recipe.
     void RefreshRateText();
+
+    /// Shows that a batch made nothing. @param recipe null for the selected one.
+    void FailManufacturingRelic(bool offerAd, const Tables::ProductionItem* recipe);
 };
 
 }  // namespace vorlane

@@ -9,6 +9,8 @@ class CoinBoost {
 public:
     /// The counts of a drop group, with that of the coin box raised.
     static std::vector<int> BoxCounts(const std::vector<int>& itemKeys, const std::vector<int>& counts);
+
+    static int ArenaCoin(bool isWin, int baseAmount);
 };
 
 }  // namespace vorlane

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "base/OrderedMap.h"
 
 namespace vorlane {
 
@@ -33,6 +34,8 @@ public:
     static std::int64_t Apply(Src source, std::int64_t amount, int key);
     /// Repeats a kill's drop groups until there are as many as the boost asks for.
     static void MultiplyDrops(std::vector<const Tables::Drops*>& drops);
+
+    static void ApplyDict(Src source, OrderedMap<int, int>& rewards);
 };
 
 }  // namespace vorlane

@@ -1,5 +1,23 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/events/CoinBoost.h"
+#include "game/content/events/GrowthBoost.h"
+#include "game/content/events/UsageCounter.h"
+
+namespace vorlane {
+
+int CoinBoost::ArenaCoin(bool isWin, int baseAmount) {
+    return baseAmount;
+}
+
+void GrowthBoost::ApplyDict(Src source, OrderedMap<int, int>& rewards) {}
+
+void UsageCounter::SpendMaterial(int key, std::int64_t amount, const std::string& reason) {}
+
+void UsageCounter::SpendJewel(int key, std::int64_t amount, const std::string& reason) {}
+
+}  // namespace vorlane
+
 #include "game/content/events/ClawbackDebt.h"
 
 namespace vorlane {

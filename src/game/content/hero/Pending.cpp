@@ -1,5 +1,18 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/hero/CharacterProfileImage.h"
+#include "game/content/hero/ColleagueSlot.h"
+
+namespace vorlane {
+
+void CharacterProfileImage::SetMyProfileImage() {}
+
+void ColleagueSlot::SetInfo(const std::shared_ptr<MercenaryInfo>& mercenary) {}
+
+void ColleagueSlot::SetInfo(const std::shared_ptr<PetInfo>& pet) {}
+
+}  // namespace vorlane
+
 #include "game/content/hero/UIUpgrade.h"
 
 namespace vorlane {

@@ -5,6 +5,8 @@
 
 namespace vorlane {
 
+class ColleagueSlot;
+
 class CostumeViewer;
 
 /// The character panel.
@@ -27,6 +29,8 @@ public:
     void RefreshAppearanceInfo();
 
     void SetEquipList(OBJ_TYPE wearer);
+    std::vector<Ref<ColleagueSlot>> MerCollList;
+    std::vector<Ref<ColleagueSlot>> PetCollList;
 };
 
 }  // namespace vorlane

@@ -1,5 +1,13 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/inventory/UIInventory.h"
+
+namespace vorlane {
+
+void UIInventory::RefreshEtcIfOpen(int etcTab) {}
+
+}  // namespace vorlane
+
 #include "game/actions/NetworkManager.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"

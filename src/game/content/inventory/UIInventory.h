@@ -33,6 +33,10 @@ public:
     bool SelectCheck(int key, INFOTYPE type) const;
 
     std::int64_t GetItemPower(const std::shared_ptr<InvenItem>& item) const;
+    /// Redraws the materials (0) or the jewels (1), if they are on show.
+    void RefreshEtcIfOpen(int etcTab);
+
+    Ref<Node> ItemBoxNewIcon;
 };
 
 }  // namespace vorlane

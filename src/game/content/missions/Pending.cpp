@@ -4,6 +4,14 @@
 
 namespace vorlane {
 
+void UIGuideMisstion::RefreshArrowByStage() {}
+
+}  // namespace vorlane
+
+#include "game/content/missions/UIGuideMisstion.h"
+
+namespace vorlane {
+
 void UIGuideMisstion::UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count) {}
 
 }  // namespace vorlane

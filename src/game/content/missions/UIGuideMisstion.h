@@ -24,6 +24,9 @@ public:
 
     int GuideMissionArrowPosStep = 0;
     const Tables::GuideQuest* targetQuestTb = nullptr;
+
+    /// Shows the arrow once the stage that the quest asks for is reached.
+    void RefreshArrowByStage();
 };
 
 }  // namespace vorlane

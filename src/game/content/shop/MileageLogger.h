@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vorlane {
 
@@ -8,6 +9,9 @@ namespace vorlane {
 class MileageLogger {
 public:
     static void Log(std::int64_t delta, std::int64_t before, std::int64_t after);
+
+    /// The reason of the next entry, which uses it up.
+    static inline std::string NextReason;
 };
 
 }  // namespace vorlane

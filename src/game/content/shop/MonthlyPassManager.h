@@ -14,6 +14,10 @@ public:
 
     /// The fraction that the pass adds to a stat.
     static double Percent(BUFF_STAT stat, Ref<ObjectControl> target);
+
+    static bool IsMonthlyPass(int bmKey);
+    /// Ignores a product that is not a pass.
+    static void OnPurchased(int bmKey);
 };
 
 }  // namespace vorlane

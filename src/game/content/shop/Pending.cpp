@@ -1,5 +1,74 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "base/Numbers.h"
+#include "game/content/shop/BMManager.h"
+#include "game/content/shop/BMRewardRemote.h"
+#include "game/content/shop/MileageEventConfig.h"
+#include "game/content/shop/MonthlyPassManager.h"
+#include "game/content/shop/PassRounds.h"
+#include "game/content/shop/TimedOffers.h"
+#include "game/content/shop/UIPassTickey.h"
+#include "game/content/shop/UIPayShop.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+void BMManager::RecordBuyTimes(BMProductInfo& purchases, int units) {}
+
+void BMRewardRemote::BeforeGrant() {}
+
+void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
+
+int MileageEventConfig::ApplyBonus(const std::vector<int>& keys, std::vector<int>& qtys, int bmKey,
+                                   const std::string& pid) {
+    return 0;
+}
+
+int MileageEventConfig::RatePercentFor(int bmKey, const std::string& pid) {
+    return 0;
+}
+
+int PassRounds::Get(int tab) {
+    return Preferences::GetInt("Local_PassRound_" + std::to_string(tab));
+}
+
+void PassRounds::Advance(int tab) {
+    Preferences::SetInt("Local_PassRound_" + std::to_string(tab), Get(tab) + 1);
+    Preferences::Flush();
+}
+
+int PassRounds::EffectiveNeed(int tab, int needValue, int round) {
+    return needValue;
+}
+
+bool PassRounds::HasNextRound(int tab, int nextRound) {
+    return nextRound <= RELEASE_MAX_ROUND;
+}
+
+int PassRounds::BmKeyForRound(int tab, int round) {
+    return 800502 + tab + 10 * Clamp(round, 0, SKU_MAX_ROUND);
+}
+
+bool PassRounds::KeepsClaimedCount(int tab) {
+    return false;
+}
+
+bool TimedOffers::DeliverByMail(int bmKey) {
+    return false;
+}
+
+bool MonthlyPassManager::IsMonthlyPass(int bmKey) {
+    return false;
+}
+
+void MonthlyPassManager::OnPurchased(int bmKey) {}
+
+void UIPayShop::RebuildListsIfPresent() {}
+
+void UIPassTickey::RefreshRoundDataDeferred() {}
+
+}  // namespace vorlane
+
 #include "game/content/shop/MileageStoneConfig.h"
 
 namespace vorlane {

@@ -12,6 +12,9 @@ public:
     void RefreshRoundData();
     /// After a track's progress has changed.
     void DataUpdate(PassTicketTab tab);
+
+    /// The same in the next frame.
+    void RefreshRoundDataDeferred();
 };
 
 }  // namespace vorlane

@@ -10,6 +10,8 @@ public:
     static inline Ref<UIPayShop> Instance;
 
     void UpdateSlot();
+
+    static void RebuildListsIfPresent();
 };
 
 }  // namespace vorlane

@@ -1,5 +1,13 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/stages/UISleep.h"
+
+namespace vorlane {
+
+void UISleep::PlayHighGradeEffect() {}
+
+}  // namespace vorlane
+
 #include "game/content/stages/UIRestReward.h"
 
 namespace vorlane {

@@ -239,6 +239,8 @@ public:
 
     /// Stores the name and reports the player's standing under it. A blank or placeholder name changes nothing.
     void SetNickname(const std::string& nickname, const Callback& success = {}, bool markChanged = true);
+    /// Blank, or one of the texts that stand for a missing name.
+    static bool IsPlaceholderNickname(std::string_view nickname);
 
     // ---- Combining five spare copies into a better item (Combining.cpp) ----
 
@@ -283,7 +285,6 @@ private:
     static void LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept);
     /// Flushes the preferences, unless an open batch will do so at its end.
     static void FlushUnlessBatching();
-    static bool IsPlaceholderNickname(std::string_view nickname);
 
     void SaveEverything();
     void SaveQuests();

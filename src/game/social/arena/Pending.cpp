@@ -1,5 +1,70 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/foundation/records/RankerInfo.h"
+#include "game/social/arena/ArenaFirstWinManager.h"
+#include "game/social/arena/RankingManager.h"
+
+namespace vorlane {
+
+bool ArenaFirstWinManager::TryGrant() {
+    return false;
+}
+
+bool RankingManager::IsReady() const {
+    return false;
+}
+
+std::string RankingManager::CurrentSeason() const {
+    return {};
+}
+
+void RankingManager::UpdateScore(const std::string& boardId, std::int64_t score, std::int64_t tie,
+                                 const std::function<void()>& onDone) {
+    if (onDone) onDone();
+}
+
+void RankingManager::RecordStageMilestone(int stageKey) {}
+
+void RankingManager::GetRanker(const std::string& boardId, const std::string& pid, const RankerCallback& onResult) {
+    onResult(std::make_shared<RankerInfo>());
+}
+
+void RankingManager::GetTopRankers(const std::string& boardId, int count, const RankersCallback& onResult,
+                                   bool allowCached) {
+    onResult({});
+}
+
+void RankingManager::GetArenaRankingWithNpcs(const std::string& boardId, int count, const RankersCallback& onResult) {
+    onResult({});
+}
+
+bool RankingManager::TryGetCachedRankRewardIdx(const std::string& boardId, std::string& rewardIndex) {
+    return false;
+}
+
+void RankingManager::ResolveRankRewardIndex(
+    const std::string& boardId, int rankType,
+    const std::function<void(const std::string& rewardIndex, int percent)>& onResult) {
+    onResult({}, 0);
+}
+
+void RankingManager::FindArenaOpponent(std::int64_t score, const RankerCallback& onResult) {
+    onResult(nullptr);
+}
+
+void RankingManager::SubmitArenaResult(bool isWin, const std::string& enemyId,
+                                       const std::function<void(int gained)>& onResult) {
+    onResult(0);
+}
+
+void RankingManager::SyncServerMail(const std::function<void()>& onDone) {
+    onDone();
+}
+
+void RankingManager::MarkServerMailClaimed(const std::string& mailId) {}
+
+}  // namespace vorlane
+
 #include "game/social/arena/RankingManager.h"
 
 namespace vorlane {

@@ -2,6 +2,9 @@
 
 namespace vorlane {}  // namespace vorlane
 
+
+}  // namespace vorlane
+
 #include "game/stats/power/PowerV2.h"
 
 namespace vorlane {

@@ -13,9 +13,15 @@ double GrowthPointEffects::RestCapMinutes() {
 
 namespace vorlane {}  // namespace vorlane
 
+
+}  // namespace vorlane
+
 #include "game/foundation/tables/UnitTables.h"
 
 namespace vorlane {}  // namespace vorlane
+
+
+}  // namespace vorlane
 
 #include "game/stats/talents/GrowthPointEffects.h"
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/foundation/records/Enums.h"
+
+namespace vorlane {
+
+struct MercenaryInfo;
+struct PetInfo;
+
+/// What the screens and the hero make of an action. Every call skips those that do not exist, so the actions run
+/// without a scene.
+class ActionViews {
+public:
+    /// The tabs of the inventory's other things.
+    enum class BagTab { Materials = 0, Jewels = 1 };
+
+    static void Toast(const std::string& text);
+    static void CountGuideMission(GUIDE_MISSION_TYPE type, int subType, int count);
+    /// Reports a completed stage, floor or boss to the analytics.
+    static void ReportCleared(const std::string& area, const std::string& step);
+
+    static void MarkBagNew();
+    static void MarkBoxesNew();
+    static void RefreshBag(BagTab tab);
+    static void RefreshJewelCrafting();
+    static void RefreshTickets();
+    /// Adds boxes to what the sleep screen shows as gained, while it is on.
+    static void TallyBoxesInSleep(int useItemKey, int count);
+
+    static void RefreshCompanionCard(const std::shared_ptr<MercenaryInfo>& mercenary);
+    static void RefreshCompanionCard(const std::shared_ptr<PetInfo>& pet);
+    static void RefreshPortraits();
+    static void RefreshTitle();
+
+    /// @param classification a COL_KNOW_CLASS, whose tab is marked.
+    static void MarkCollectionNew(int classification);
+    static void RefreshCollectionStatus();
+
+    /// The team's power as last computed; 0 without a hero.
+    static std::int64_t TeamPower();
+    /// Computes it afresh first.
+    static std::int64_t RecalculateTeamPower();
+    static void ShowTeamPowerChange(std::int64_t before);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,149 @@
+// The wallet, the hero's growth and profile, the party, and mission rewards.
+
+#include "game/actions/ActionSupport.h"
+#include "game/actions/ActionViews.h"
+#include "game/app/server/ServerClock.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/events/GrowthBoost.h"
+#include "game/foundation/tables/ProgressTables.h"
+
+namespace vorlane {
+
+using namespace actions;
+
+namespace {
+
+constexpr int kGuideQuestReward = 1;
+
+/// Points the party and the companion's card at its present record.
+template <class Companion>
+void ShowLevelUp(const RecordList<Companion>& companions, std::shared_ptr<Companion>& inParty, int key) {
+    const std::shared_ptr<Companion> companion = FindRecord(companions, &Companion::Key, key);
+    if (!companion) return;
+
+    if (inParty && inParty->Key() == key) inParty = companion;
+    ActionViews::RefreshCompanionCard(companion);
+}
+
+void AddMissionRewards(const Tables::Quest& mission, RewardLines& lines) {
+    const bool isDaily = mission.QuestType == ToInt(MISSION_TYPE::DAILY);
+    for (const std::string& rewardKey : mission.QuestReward) {
+        ForEachLine(Tables::Reward::Get(rewardKey), [&](int key, int quantity) {
+            lines.Add(key, isDaily ? GrowthBoost::Apply(GrowthBoost::Src::DailyQuest, quantity, key) : quantity);
+        });
+    }
+}
+
+}  // namespace
+
+void NetworkManager::RenewalGoods(const Callback& success) {
+    Store().RenewalGoods(success);
+}
+
+void NetworkManager::SaveRestTime(int totalMin, const Callback& success) {
+    Account().pauseTime = totalMin;
+    Reply(success);
+}
+
+void NetworkManager::GetServerTime(const Callback& success) {
+    Account().SetServerTime(ServerClock::LocalNow());
+    Reply(success);
+}
+
+void NetworkManager::AddExp(int addExp, const Callback& success) {
+    AccountManager& account = Account();
+    account.AddExp(addExp);
+    account.Level = account.GetPlayerLevel();
+    Store().SaveCharacterProfile();
+    Reply(success);
+}
+
+void NetworkManager::RenewalStatList(int index, int value, const Callback& success) {
+    GrowTo(Account().StatList, index) = value;
+    Store().SaveStatList();
+    Reply(success);
+}
+
+void NetworkManager::RenewalMercenary(const List<MercenaryInfo>& /*mercenaryList*/, const Callback& success) {
+    Store().SaveMercenary();
+    RenewalGoods();
+    Reply(success);
+}
+
+void NetworkManager::RenewalPet(const List<PetInfo>& /*petList*/, const Callback& success) {
+    Store().SavePet();
+    RenewalGoods();
+    Reply(success);
+}
+
+void NetworkManager::RenewalSkill(const List<SkillInfo>& /*skillList*/, const Callback& success) {
+    Store().SaveSkills();
+    RenewalGoods();
+    Reply(success);
+}
+
+void NetworkManager::RenewalSkillSet(int skillSetNum, const std::vector<int>& /*skillkeyList*/,
+                                     const Callback& success) {
+    Account().SkillSetNum = skillSetNum;
+    Store().SaveSkills();
+    Reply(success);
+}
+
+void NetworkManager::LevelUpMercenary(int targetMerKey, int /*count*/, const Callback& success) {
+    ShowLevelUp(Account().MercenaryList, Account().Mercenary, targetMerKey);
+    Store().SaveMercenary();
+    Reply(success);
+}
+
+void NetworkManager::LevelUpPet(int targetPetKey, int /*count*/, const Callback& success) {
+    ShowLevelUp(Account().PetList, Account().Pet, targetPetKey);
+    Store().SavePet();
+    Reply(success);
+}
+
+void NetworkManager::LevelUpSkill(int /*skillKey*/, int /*count*/, const Callback& success) {
+    Store().SaveSkills();
+    Store().SaveMaterials();
+    RenewalGoods();
+    Reply(success);
+}
+
+void NetworkManager::GetProfile(const std::string& /*playerId*/, const Callback& success) {
+    Reply(success);
+}
+
+void NetworkManager::ChangeCharacterProfileImage(const std::string& image, const std::string& sideImage,
+                                                 const Callback& success) {
+    Account().CharacterProfileImage = image;
+    Account().CharacterProfileSideImage = sideImage;
+    Store().SaveCharacterProfileImage();
+    ActionViews::RefreshPortraits();
+    Reply(success);
+}
+
+void NetworkManager::EquipedTitle(int titleKey, const Callback& success) {
+    Account().currentEquipedTitle = titleKey;
+    Store().SaveCharacterProfile();
+    ActionViews::RefreshTitle();
+    Reply(success);
+}
+
+void NetworkManager::GetQuestReward(const std::vector<int>& questKey, int type, const Callback& success) {
+    RewardLines lines;
+    if (type != kGuideQuestReward) {
+        for (const int key : questKey) {
+            if (const Tables::Quest* mission = Tables::Quest::Get(key)) AddMissionRewards(*mission, lines);
+        }
+    }
+    if (!lines.keys.empty()) GameManager::GetRewardNoSendServer(lines.keys, lines.counts);
+    Reply(success);
+}
+
+void NetworkManager::GetRewardNoTalbe(const std::vector<int>& keys, const std::vector<int>& counts,
+                                      const RewardCallback& success) {
+    RewardMap merged;
+    for (std::size_t i = 0; i < keys.size(); ++i) AddReward(merged, keys[i], counts.at(i));
+    Reply(success, merged);
+}
+
+}  // namespace vorlane
