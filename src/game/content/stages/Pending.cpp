@@ -1,6 +1,7 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "game/content/stages/UISleep.h"
+#include "platform/Preferences.h"
 
 namespace vorlane {
 
@@ -111,6 +112,10 @@ void World7Stone::OnBossKilled() {}
 #include "game/content/stages/UIStageReward.h"
 
 namespace vorlane {
+
+bool UIStageReward::IsNextStage() const {
+    return Preferences::GetInt("Local_IsNextStage", 1) != 0;
+}
 
 void UIStageReward::SetIsNextStage(bool on) {}
 

@@ -8,6 +8,8 @@ namespace vorlane {
 class UIStageReward : public UIPopup {
 public:
     static inline Ref<UIStageReward> Instance;
+    /// Whether a cleared stage leads on to the next.
+    bool IsNextStage() const;
     void SetIsNextStage(bool on);
     void PopupOpenFailure();
     void SetRewardExp(int exp);

@@ -2,9 +2,6 @@
 
 namespace vorlane {}  // namespace vorlane
 
-
-}  // namespace vorlane
-
 #include "game/stats/power/PowerV2.h"
 
 namespace vorlane {

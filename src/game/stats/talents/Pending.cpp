@@ -13,15 +13,9 @@ double GrowthPointEffects::RestCapMinutes() {
 
 namespace vorlane {}  // namespace vorlane
 
-
-}  // namespace vorlane
-
 #include "game/foundation/tables/UnitTables.h"
 
 namespace vorlane {}  // namespace vorlane
-
-
-}  // namespace vorlane
 
 #include "game/stats/talents/GrowthPointEffects.h"
 
