@@ -48,8 +48,8 @@ int NetworkManager::RecommendConflictSide(const AccountSummary* cloud, const Acc
     if (cloud->power >= 1 && device->power >= 1) {
         const auto cloudPower = static_cast<double>(cloud->power);
         const auto devicePower = static_cast<double>(device->power);
-        if (cloudPower >= devicePower * RECOMMEND_POWER_RATIO) return SaveConflict::kCloud;
-        if (devicePower >= cloudPower * RECOMMEND_POWER_RATIO) return SaveConflict::kDevice;
+        if (cloudPower / devicePower >= RECOMMEND_POWER_RATIO) return SaveConflict::kCloud;
+        if (devicePower / cloudPower >= RECOMMEND_POWER_RATIO) return SaveConflict::kDevice;
     }
     return 0;
 }

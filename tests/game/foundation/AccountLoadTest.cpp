@@ -145,6 +145,7 @@ TEST_F(AccountLoadTest, OldShapesAreRepaired) {
     Files::Write("pets.json", R"([{"PetKey": 203001, "isGet": true, "EquipList": [1,2,3,4,5,6,7,8]}])");
     Files::Write("useitems.json", R"([{"UID": 3}, {"UseItemKey": 700001}, {"UID": 5}])");
     Files::Write("summoncount.json", "[1,2,3]");
+    Files::Write("statlist.json", "[]");
     Preferences::SetString("Local_NickName", "???");
     Preferences::SetInt("Local_GameStage", 1010103);
     LoadAccount();
