@@ -7,6 +7,7 @@
 #include "game/app/title/UISignInForm.h"
 #include "game/battle/field/AndroidSystemBars.h"
 #include "game/battle/field/FieldScene.h"
+#include "game/battle/session/AllyActiveGuard.h"
 #include "game/battle/session/BossFarmConfig.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
@@ -32,6 +33,7 @@ void InstallGame() {
 
     Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(AndroidSystemBars::Install);
+    Scene::AddBootRoutine(AllyActiveGuard::Boot);
     Scene::AddBootRoutine(BossFarmConfig::Boot);
     Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);

@@ -20,31 +20,31 @@ UiTest::UiTest() {
     RunFrames();
 }
 
-UiTest::~UiTest() {
+ScreenTest::~ScreenTest() {
     EXPECT_THAT(Missing::Take(), ::testing::IsEmpty());
     if (Graphics::IsOpen()) Graphics::Close();
 }
 
-void UiTest::Open(Ref<UIPopup> popup) {
+void ScreenTest::Open(Ref<UIPopup> popup) {
     Settle();
     Ui().OpenPopup(popup);
     Settle();
 }
 
-void UiTest::Settle() {
+void ScreenTest::Settle() {
     EXPECT_TRUE(RunUntil([] { return Ui().isReadyOpenPopup; }));
 }
 
-void UiTest::Resize(int width, int height) {
+void ScreenTest::Resize(int width, int height) {
     Screen::SetSize(width, height);
     RunSeconds(0.5);
 }
 
-void UiTest::SpeakKorean() {
+void ScreenTest::SpeakKorean() {
     Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::Korean));
 }
 
-void UiTest::Shot(const std::string& name) {
+void ScreenTest::Shot(const std::string& name) {
     const char* folder = std::getenv("VORLANE_SHOTS");
     if (!folder) return;
 

@@ -8,12 +8,11 @@
 
 namespace vorlane {
 
-/// A new player's account under the battle scene's whole UI root, with no battle behind it.
+/// A new player's account, and the means to play and photograph the battle scene's screens once they are built.
 /// The test fails if it has asked for a text or a sprite that does not exist.
-class UiTest : public GameTest {
+class ScreenTest : public GameTest {
 protected:
-    UiTest();
-    ~UiTest() override;
+    ~ScreenTest() override;
 
     static UiManager& Ui() { return *UiManager::Instance; }
 
@@ -29,6 +28,12 @@ protected:
     static void Shot(const std::string& name);
 
     UiPlayer player;
+};
+
+/// Starts under the battle scene's whole UI root, with no battle behind it. For the battle too, see BattleTest.
+class UiTest : public ScreenTest {
+protected:
+    UiTest();
 };
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
+#include "game/battle/hud/UIDeathPanel.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
@@ -86,6 +87,7 @@ void AddPopups() {
     Add<UIAttendance>();
     Add<UISetting>();
     Add<UIStageReward>();
+    Add<UIDeathPanel>();
     Add<UIRune>(POPUP_TYPE::Socket);
     Add<UIGem>(POPUP_TYPE::Socket);
     Add<UIRelicManufacturing>(POPUP_TYPE::Manufacturing);

@@ -154,3 +154,52 @@ namespace vorlane {
 void UiManager::SetAddPieceUI(const Tables::Piece* piece, int count) {}
 
 }  // namespace vorlane
+
+#include "game/ui/UiManager.h"
+
+namespace vorlane {
+
+void UiManager::SetStageInfoText() {}
+
+void UiManager::OpenExitPop() {}
+
+void UiManager::ClearQueuesInven() {}
+
+void UiManager::ChangeAutoNextButtonImg(bool value) {}
+
+void UiManager::InitTreasureGoblinTimer() {}
+
+void UiManager::SetInitFever() {}
+
+void UiManager::SetGameModeUI(GAME_MODE mode) {}
+
+void UiManager::SetMyPortraitUI() {}
+
+void UiManager::SetEnemyPortraitUI() {}
+
+void UiManager::SetArenaBattleInfoUI() {}
+
+void UiManager::ForceArenaAuto() {}
+
+void UiManager::SetNotice(const std::string& text) {}
+
+void UiManager::SetBuffDesc(const std::string& nameKey, const std::string& desc, int key, const std::string& caster) {}
+
+bool UiManager::IsTreasureGoblinStage(int stageKey) {
+    return false;
+}
+
+int UiManager::GetPlayerLevel(std::uint64_t exp) {
+    return 1;
+}
+
+void UiManager::UISet(const Tables::Dungeon* dungeon, std::function<void()> callFinishedTween) {
+    isEnd = true;
+    callFinishedTween();
+}
+
+void UiManager::UIAction(std::function<void()> callFinishedLoadTween) {
+    if (callFinishedLoadTween) callFinishedLoadTween();
+}
+
+}  // namespace vorlane

@@ -10,9 +10,13 @@
 
 #include "base/OrderedMap.h"
 #include "engine/Component.h"
+#include "game/foundation/records/CombatEnums.h"
 #include "game/foundation/records/ScreenEnums.h"
 
 namespace vorlane {
+
+class Panel;
+class UIBossTag;
 
 class BuffSlot;
 class Grid;
@@ -40,6 +44,7 @@ struct SkillInfo;
 namespace Tables {
 struct Piece;
 struct BuffData;
+struct Dungeon;
 struct Goods;
 struct Jewel;
 struct Material;
@@ -201,6 +206,42 @@ public:
     std::deque<std::shared_ptr<InvenJewel>> getJewelQueue;
     std::deque<std::shared_ptr<InvenPiece>> getPieceQueue;
     std::deque<std::shared_ptr<InvenUseItem>> getUseItemQueue;
+    void SetStageInfoText();
+    void OpenExitPop();
+    void ClearQueuesInven();
+    void ChangeAutoNextButtonImg(bool value);
+    void InitTreasureGoblinTimer();
+    void SetInitFever();
+    void SetGameModeUI(GAME_MODE mode);
+    void SetMyPortraitUI();
+    void SetEnemyPortraitUI();
+    void SetArenaBattleInfoUI();
+    void ForceArenaAuto();
+    void SetNotice(const std::string& text);
+    void SetBuffDesc(const std::string& nameKey, const std::string& desc, int key, const std::string& caster);
+    static bool IsTreasureGoblinStage(int stageKey);
+    static int GetPlayerLevel(std::uint64_t exp);
+    /// Ends the battle and fades the loading cover in.
+    void UISet(const Tables::Dungeon* dungeon, std::function<void()> callFinishedTween);
+    /// Fades the loading cover out. The callback may be empty.
+    void UIAction(std::function<void()> callFinishedLoadTween);
+    float AttackTime = 0;
+    Ref<Node> PortalOpenObj;
+    Ref<Node> PortalIdleObj;
+    Ref<Node> PortalCloseObj;
+    Ref<Panel> LoadingPanel;
+    Ref<Node> LoadingLock;
+    Ref<Label> BossChallengeGoalValueTxt;
+    Ref<Sprite> MyHpBarImg;
+    Ref<Sprite> EnemyHpBarImg;
+    Ref<Label> atkTime;
+    Ref<Label> moveTime;
+    Ref<Label> moneyTime;
+    Ref<Label> puristoneTime;
+    Ref<Node> AdBuff1Effect;
+    Ref<Node> AdBuff2Effect;
+    Ref<Node> AdBuff3Effect;
+    Ref<Node> AdBuff4Effect;
 
 private:
     // ---- Popups ----

@@ -5,6 +5,7 @@
 
 #include "base/Strings.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "widgets/Button.h"
 
@@ -22,6 +23,11 @@ Json GameCommands::Account() {
                          {"diamonds", account->Dia},
                          {"power", PlayerControl::Instance ? PlayerControl::Instance->beforeTeamPower : 0},
                          {"items", account->GotItemList.size()}});
+}
+
+void GameCommands::Grant(int key, std::int64_t count) {
+    if (!GameManager::Instance) throw UiPlayer::Failure("rewards are granted only in battle");
+    GameManager::GetReward({key}, {GameManager::ClampRewardCount(count)}, "drive");
 }
 
 bool GameCommands::EndsTheGame(Ref<Node> target) {

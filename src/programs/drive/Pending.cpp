@@ -7,8 +7,4 @@ void GameCommands::Enter(UiPlayer&) {
     throw UiPlayer::Failure("the game has no battle to enter yet");
 }
 
-void GameCommands::Grant(int, std::int64_t) {
-    throw UiPlayer::Failure("the game grants no rewards yet");
-}
-
 }  // namespace vorlane

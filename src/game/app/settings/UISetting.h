@@ -15,6 +15,7 @@ public:
     static inline bool canPlayEffect = true;
 
     static inline bool IsCameraShake = true;
+    static inline bool IsDamageTxt = true;  ///< Whether numbers float over the actors.
 };
 
 }  // namespace vorlane

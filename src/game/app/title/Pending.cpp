@@ -41,3 +41,11 @@ std::string AuthHelper::CurrentUserId() {
 void AuthHelper::ClearEverSocialLinked() {}
 
 }  // namespace vorlane
+
+#include "game/app/title/NicknameService.h"
+
+namespace vorlane {
+
+void NicknameService::EnsureClaimedOnLogin() {}
+
+}  // namespace vorlane

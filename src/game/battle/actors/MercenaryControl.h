@@ -12,6 +12,9 @@ public:
     static inline Ref<MercenaryControl> Instance;
 
     std::int64_t GetPower();
+
+    void InitForGameMode();
+    void ResetTag();
 };
 
 }  // namespace vorlane

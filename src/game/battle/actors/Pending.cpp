@@ -85,3 +85,23 @@ std::vector<Ref<ObjectControl>> VivuziPillarSkill::HitsAt(Ref<ObjectControl> own
 }
 
 }  // namespace vorlane
+
+#include "game/battle/actors/MercenaryControl.h"
+
+namespace vorlane {
+
+void MercenaryControl::InitForGameMode() {}
+
+void MercenaryControl::ResetTag() {}
+
+}  // namespace vorlane
+
+#include "game/battle/actors/PetControl.h"
+
+namespace vorlane {
+
+void PetControl::InitForGameMode() {}
+
+void PetControl::ResetTag() {}
+
+}  // namespace vorlane

@@ -12,6 +12,10 @@ public:
     static inline Ref<PetControl> Instance;
 
     std::int64_t GetPower();
+
+    void InitForGameMode();
+    void ResetTag();
+    Ref<Node> petBuff;  ///< Marks the buff that the pet gives.
 };
 
 }  // namespace vorlane

@@ -13,6 +13,7 @@ class OffObjTimer;
 class Sprite;
 class StatusResistMark;
 class UiEffect;
+struct Color;
 
 /// One pooled widget that follows an actor on the screen, as a gauge or a line of text.
 /// The tag that serves as the health gauge also floats the actor's numbers and shows its buff effects.
@@ -47,7 +48,7 @@ public:
     Ref<Node> gaugeObj;
     Ref<Sprite> gaugeSpr;
     Ref<Label> infoText;
-    std::vector<Ref<Node>> tagObjs;  ///< What a gauge shows and a text does not.
+    std::vector<Ref<Node>> tagObjs;  ///< The gauge and its backing: what a text tag hides.
     std::vector<BuffEffect> buffEffectDic;
     Ref<StatusResistMark> resistMark;
 
@@ -108,9 +109,9 @@ private:
     Ref<Label> PrepareLabel();
     void AdvanceLabel();
     void SetArenaHP() const;
-    float HealthRatio() const;
     void ShowCritical(Label& label, CRITICAL_TYPE criType, HIT_TYPE hitType, Ref<ObjectControl> hitter);
-    void ShowPlain(Label& label, HIT_TYPE hitType, SKILLPROPERTILS element, int elementBonus);
+    Color PlainColor(HIT_TYPE hitType, SKILLPROPERTILS element, int elementBonus, Ref<ObjectControl> hitter) const;
+    void ShowPlain(Label& label, HIT_TYPE hitType, SKILLPROPERTILS element);
     void PlayCriAnim(CRITICAL_TYPE criType);
     void HideCriAnim();
     void BeginTweenLabel(const std::string& text, float extraDelay);

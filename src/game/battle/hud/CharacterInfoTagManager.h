@@ -12,7 +12,7 @@ public:
     /// Enough for the party, an opponent and the most crowded defence wave.
     static constexpr std::size_t kPoolSize = 100;
 
-    /// The tags made so far. They are made when first needed, and then reused for the life of the scene.
+    /// The pool. It is made under this component's node when that is created, and never grows.
     std::vector<Ref<CharacterInfoTag>> charInfoTags;
 
     /// Gives the actor a fresh tag of that type, if the pool has one left.
@@ -35,7 +35,6 @@ private:
     int LatePriority() const override { return 1000; }
 
     void InstantiateCharInfoTags();
-    Ref<CharacterInfoTag> TakeFreeTag();
 };
 
 }  // namespace vorlane

@@ -19,16 +19,14 @@ public:
     void OnClickUpgrade();
     void OnClickSummon();
     void OnClickFactory();
-    void OnClickContinue() { ManagerClosePopup(); }
+    void OnClickContinue();
     /// Closes the popups that would be in the way of another. Tells whether none is left.
     bool CloseOthers();
     /// Calls off the pending close and restart, for a caller that restarts the stage itself.
     void CancelRestart();
 
 private:
-    void OnCreate() override;
-    void OnStart() override { PopupClose(); }
-    void BuildLayout() override;
+    void BuildLayout() override;  // UIDeathPanelLayout.cpp
 
     void ShowLocation();
     void ShowTip();

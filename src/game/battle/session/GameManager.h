@@ -145,7 +145,6 @@ public:
     /// Whether the account's first entry with the same key is in the party.
     static bool isJoined(const std::shared_ptr<MercenaryInfo>& mercenary);
     static bool isJoined(const std::shared_ptr<PetInfo>& pet);
-    static void EnableOffscreenSkinUpdate(Ref<Node> model);
     /// Destroys the actor models among the holder's children.
     static void ClearArenaModel(Ref<Node> holder);
     /// Gives `target` the world size of `reference`.
@@ -211,11 +210,12 @@ private:
 
     void SetArena();
     void BuildArena();
+    void BeginArenaCountdown();
     Routine SetArenaLast();
     void StartArenaBattle();
     Routine ArenaStartWatchdog(int setUp);
 
-    /// Wraps a later step of the running set-up, so that it is dropped once another set-up has begun.
+    /// Wraps a later step of the running set-up, so that it is dropped once that is stopped or replaced.
     std::function<void()> StepOfThisSetUp(void (GameManager::*step)());
 
     static inline bool _pendingRenewalGoods = false;

@@ -3,7 +3,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/Tables.h"
-#include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
 
 // The operators read these logs, so their words are Korean whatever the player's language.
 
@@ -13,7 +13,7 @@ namespace {
 template <class Row, std::string Row::* NameField>
 std::string NameInLog(int key) {
     const Row* row = Row::Get(key);
-    return row ? Utility::GetText(row->*NameField) : std::string();
+    return row ? UiManager::GetText(row->*NameField, true) : std::string();
 }
 
 /// A range of the item key space, which reaches up to the one before it in the list.

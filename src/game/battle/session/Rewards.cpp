@@ -75,7 +75,7 @@ void GrantCostume(int key, Changes& changes) {
         account.AddGoods(GOODS_TYPE::DIA, diamonds);
         changes.goods = true;
         if (UISystem::Instance) {
-            UISystem::Instance->SetMsg(Utility::FmtSafe(Utility::GetText("Ui_Costume_Dup_Dia"), diamonds));
+            UISystem::Instance->SetMsg(Utility::FmtSafe(UiManager::GetText("Ui_Costume_Dup_Dia"), diamonds));
         }
     }
 }

@@ -19,6 +19,8 @@ public:
 
     /// Puts the actor on its mount, or takes it off.
     static void Sync(Ref<ObjectControl> actor);
+    /// How far the tags of a riding hero are raised.
+    static float TagLift(Ref<ObjectControl> actor);
 };
 
 }  // namespace vorlane

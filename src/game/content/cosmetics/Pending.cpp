@@ -125,3 +125,13 @@ namespace vorlane {
 void WingAura::OnCostumeChanged(Ref<ObjectControl> ctl, const std::string& costumeKey) {}
 
 }  // namespace vorlane
+
+#include "game/content/cosmetics/MountCostume.h"
+
+namespace vorlane {
+
+float MountCostume::TagLift(Ref<ObjectControl> actor) {
+    return 0;
+}
+
+}  // namespace vorlane

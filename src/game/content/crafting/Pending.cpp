@@ -30,3 +30,21 @@ void UIPartyManufacturing::RefreshRateText() {}
 namespace vorlane {
 void UIRelicManufacturing::RefreshRateText() {}
 }  // namespace vorlane
+
+#include "game/content/crafting/CraftBusyGate.h"
+
+namespace vorlane {
+
+bool CraftBusyGate::Block() {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/crafting/ManufactureTabMemory.h"
+
+namespace vorlane {
+
+void ManufactureTabMemory::Reset() {}
+
+}  // namespace vorlane

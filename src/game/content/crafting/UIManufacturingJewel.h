@@ -15,6 +15,7 @@ public:
     // Recompute the badges of what can be crafted: on the tabs, and on the menu.
     void CheckNotiImg();
     void MainMenuNotiImg();
+    static inline int LastTopTab = 0;
 };
 
 }  // namespace vorlane

@@ -6,6 +6,8 @@ namespace vorlane {
 class FirstDays {
 public:
     static int DayIndex();
+    /// A line about tomorrow's gift for the quit dialog; may be empty.
+    static std::string ExitTeaser();
 };
 
 }  // namespace vorlane

@@ -144,3 +144,31 @@ namespace vorlane {
 void GrowthBoost::MultiplyDrops(std::vector<const Tables::Drops*>& drops) {}
 
 }  // namespace vorlane
+
+#include "game/content/events/FirstDays.h"
+
+namespace vorlane {
+
+std::string FirstDays::ExitTeaser() {
+    return {};
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/FirstDaysHud.h"
+
+namespace vorlane {
+
+void FirstDaysHud::Ensure() {}
+
+}  // namespace vorlane
+
+#include "game/content/events/HotTimeExtra.h"
+
+namespace vorlane {
+
+std::string HotTimeExtra::TitleKeyNow() {
+    return "txt_OpenEvent_HotTime";
+}
+
+}  // namespace vorlane

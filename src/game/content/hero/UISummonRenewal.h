@@ -23,6 +23,7 @@ public:
     static inline std::vector<std::shared_ptr<InvenItem>> SummonMerEquipList;
     static inline std::vector<std::shared_ptr<PetInfo>> SummonPetList;
     static inline std::vector<std::shared_ptr<InvenItem>> SummonPetEquipList;
+    Ref<UIPopup> returnContentPopup;  ///< Opened when this one closes.
 };
 
 }  // namespace vorlane

@@ -12,6 +12,7 @@ void UIInventory::RefreshEtcIfOpen(int etcTab) {}
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/ItemTables.h"
 
 namespace vorlane {
@@ -26,6 +27,7 @@ void UIInventory::AddItem(const Tables::Item* row, int count) {
 
 void UIInventory::AddItem(const std::shared_ptr<InvenItem>& stack, int count) {
     stack->Count += count;
+    LocalDataManager::Instance()->SaveEquipItems();
 }
 
 void UIInventory::AddCostume(const std::shared_ptr<InvenCostume>& costume) {

@@ -51,3 +51,13 @@ bool UIGuideMisstion::SlotArrowActive(Ref<UIPopup> popup, int key) const {
 }
 
 }  // namespace vorlane
+
+#include "game/content/missions/GuideNpcTalk.h"
+
+namespace vorlane {
+
+bool GuideNpcTalk::ConsumeBack() {
+    return false;
+}
+
+}  // namespace vorlane

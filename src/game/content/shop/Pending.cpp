@@ -160,3 +160,11 @@ namespace vorlane {
 void UIPassTickey::DataUpdate(PassTicketTab tab) {}
 
 }  // namespace vorlane
+
+#include "game/content/shop/MonthlyBlessHud.h"
+
+namespace vorlane {
+
+void MonthlyBlessHud::Ensure() {}
+
+}  // namespace vorlane

@@ -154,3 +154,11 @@ double World7Rules::AttackMul(const Tables::Stage* stage, bool boss, Ref<ObjectC
 }
 
 }  // namespace vorlane
+
+#include "game/content/stages/RestHuntBonus.h"
+
+namespace vorlane {
+
+void RestHuntBonus::Ensure() {}
+
+}  // namespace vorlane

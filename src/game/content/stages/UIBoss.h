@@ -22,6 +22,8 @@ public:
     OrderedMap<RANKING_TYPE, std::vector<std::shared_ptr<RankerInfo>>> BossChallengeDic;
     OrderedMap<RANKING_TYPE, std::shared_ptr<RankerInfo>> BossChallengeMyInfoDic;
     static void MarkBossCleared(int dungeonKey);
+
+    static inline bool PendingBossTicket = false;  ///< A ticket is taken, and its battle has not begun.
 };
 
 }  // namespace vorlane

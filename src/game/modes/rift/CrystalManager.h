@@ -17,6 +17,14 @@ public:
     static float RaidDebuffCap();
     static float RaidStunResist();
     void ReturnLobbyAfterBattle();
+
+    /// The damage goal of the running battle.
+    std::int64_t CurrentBattleGoal() const;
+    void OnBattleStarted();
+    /// Settles the battle that has just been left.
+    void OnReturnLobby(bool exitByUser);
+    /// Reopens the rift's hub or the guild if such a return is due, and tells whether one was.
+    static bool ConsumeReturnToHub();
 };
 
 }  // namespace vorlane

@@ -59,3 +59,21 @@ namespace vorlane {
 void CrystalManager::ReturnLobbyAfterBattle() {}
 
 }  // namespace vorlane
+
+#include "game/modes/rift/CrystalManager.h"
+
+namespace vorlane {
+
+std::int64_t CrystalManager::CurrentBattleGoal() const {
+    return 0;
+}
+
+void CrystalManager::OnBattleStarted() {}
+
+void CrystalManager::OnReturnLobby(bool exitByUser) {}
+
+bool CrystalManager::ConsumeReturnToHub() {
+    return false;
+}
+
+}  // namespace vorlane

@@ -22,6 +22,9 @@ public:
     static void OnPlayerDead();
     /// Whether the tower's own balance gives the stat.
     static bool TryMonsterStat(Ref<MonsterControl> monster, STAT stat, double& value);
+    static bool AlliesHidden();
+    static void OnBattleStart();
+    static void OnReturnLobby();
 };
 
 }  // namespace vorlane

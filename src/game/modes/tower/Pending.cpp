@@ -53,3 +53,27 @@ bool InfiniteTower::TryMonsterStat(Ref<MonsterControl> monster, STAT stat, doubl
 }
 
 }  // namespace vorlane
+
+#include "game/modes/tower/InfiniteTowerRun.h"
+
+namespace vorlane {
+
+Routine InfiniteTowerRun::WalkInCo() {
+    co_return;
+}
+
+}  // namespace vorlane
+
+#include "game/modes/tower/InfiniteTower.h"
+
+namespace vorlane {
+
+bool InfiniteTower::AlliesHidden() {
+    return false;
+}
+
+void InfiniteTower::OnBattleStart() {}
+
+void InfiniteTower::OnReturnLobby() {}
+
+}  // namespace vorlane

@@ -19,6 +19,11 @@ public:
     float SnapCdrRaw = -1;
     float GemAtkDownRawSnap = 0;
     float GemDefDownRawSnap = 0;
+    void InitForGameMode();
+
+    bool isBattleStart = false;
+    Ref<Node> MercenaryPosition;
+    Ref<Node> PetPosition;
 };
 
 }  // namespace vorlane

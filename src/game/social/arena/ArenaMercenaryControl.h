@@ -8,6 +8,8 @@ namespace vorlane {
 class ArenaMercenaryControl : public ObjectControl {
 public:
     static inline Ref<ArenaMercenaryControl> Instance;
+
+    void InitForGameMode();
 };
 
 }  // namespace vorlane

@@ -8,6 +8,8 @@ namespace vorlane {
 class ArenaPetControl : public ObjectControl {
 public:
     static inline Ref<ArenaPetControl> Instance;
+
+    void InitForGameMode();
 };
 
 }  // namespace vorlane

@@ -102,3 +102,47 @@ void UIArenaResult::OpenPending(bool isWin) {}
 void UIArenaResult::SetResultUI(bool isWin, int score, int rank) {}
 
 }  // namespace vorlane
+
+#include "game/social/arena/ArenaStartSync.h"
+
+namespace vorlane {
+
+void ArenaStartSync::OnEnter() {}
+
+void ArenaStartSync::OnStart() {}
+
+}  // namespace vorlane
+
+#include "game/social/arena/ArenaTopHud.h"
+
+namespace vorlane {
+
+void ArenaTopHud::PlayCountdown() {}
+
+}  // namespace vorlane
+
+#include "game/social/arena/ArenaEnemyControl.h"
+
+namespace vorlane {
+
+void ArenaEnemyControl::InitForGameMode() {
+    ObjectType = OBJ_TYPE::ARENA_ENEMY;
+}
+
+}  // namespace vorlane
+
+#include "game/social/arena/ArenaMercenaryControl.h"
+
+namespace vorlane {
+
+void ArenaMercenaryControl::InitForGameMode() {}
+
+}  // namespace vorlane
+
+#include "game/social/arena/ArenaPetControl.h"
+
+namespace vorlane {
+
+void ArenaPetControl::InitForGameMode() {}
+
+}  // namespace vorlane

@@ -9,3 +9,11 @@ double GuildManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
 }
 
 }  // namespace vorlane
+
+#include "game/social/guild/GuildBuffIcon.h"
+
+namespace vorlane {
+
+void GuildBuffIcon::Ensure() {}
+
+}  // namespace vorlane

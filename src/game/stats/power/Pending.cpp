@@ -22,3 +22,11 @@ std::int64_t PowerV2::SatAdd(std::int64_t a, std::int64_t b) {
 void PowerV2::ApplyFromCombat(const Json& map) {}
 
 }  // namespace vorlane
+
+#include "game/stats/power/PowerV2.h"
+
+namespace vorlane {
+
+void PowerV2::SampleBuffs() {}
+
+}  // namespace vorlane

@@ -19,6 +19,7 @@ public:
 
     /// Takes the whole balance document; null when it is absent.
     static void ApplyFromCombat(const Json& map);
+    static void SampleBuffs();
 };
 
 }  // namespace vorlane

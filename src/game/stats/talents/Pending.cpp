@@ -88,3 +88,11 @@ namespace vorlane {
 void GrowthPointEffects::ResetRage() {}
 
 }  // namespace vorlane
+
+#include "game/stats/talents/GrowthPointGate.h"
+
+namespace vorlane {
+
+void GrowthPointGate::Refresh() {}
+
+}  // namespace vorlane

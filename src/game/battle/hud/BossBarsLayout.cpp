@@ -1,0 +1,61 @@
+#include "game/battle/hud/BuffSlot.h"
+#include "game/battle/hud/UIBossTag.h"
+#include "game/battle/hud/UiBossBuffTag.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kBarY = 216;
+constexpr float kBarWidth = 440;
+constexpr Color kBossRed = Color::Hex(0xe8434b);
+
+Ref<UiEffect> BuildEntrance(Ref<Node> parent) {
+    const auto entrance = Theme::Effect(parent, "BossEnter", "boss_enter", {0, 64, 400, 400}).Hidden();
+    Theme::Image(entrance, "Band", "ui_band", {0, 0, 720, 88}).Tint(Color::Hex(0x3a060c, 0.85F));
+    Theme::Divider(entrance, {0, 44}, 640);
+    Theme::Divider(entrance, {0, -44}, 640);
+    const auto title = Theme::Heading(entrance, "Title", "UI_BOSS_ENTER"_key, {0, 0, 560, 72}).Font(52);
+    title->italic = true;
+    title->outlineWidth = 4;
+    title->outlineColor = Color::Hex(0x7a0d16);
+    return entrance;
+}
+
+}  // namespace
+
+Ref<UIBossTag> UIBossTag::Make(Ref<Node> parent) {
+    const Ref<Node> holder = Theme::Group(parent, "BossTag");
+    const Ref<UIBossTag> tag = holder->Add<UIBossTag>();
+    tag->rootObj = Theme::Group(holder, "Root").Hidden();
+
+    const auto bar = Theme::Area(tag->rootObj, "Bar", {0, kBarY, kBarWidth, 28}).Pin(Pivot::Top);
+    tag->bossHp = Theme::Gauge(bar, "Hp", kBossRed, {0, 0, kBarWidth, 28});
+    tag->BossHpPercentText = tag->bossHp->label;
+    tag->bossObj = Theme::Icon(bar, "Emblem", "boss_emblem", {-kBarWidth / 2 - 12, 4}, 56);
+    tag->BossNameTxt = Theme::Body(bar, "Name", "", {0, 28, kBarWidth - 48, 28}).Font(20).Lines(1);
+    tag->farmTimerLabel = Theme::Body(bar, "FarmWindowTimer", "", {0, 80, 320, 28}).Font(20).Scaled(1.15F).Hidden();
+
+    tag->notiEnterBossAnim = BuildEntrance(tag->rootObj);
+    return tag;
+}
+
+Ref<UiBossBuffTag> UiBossBuffTag::Make(Ref<Node> parent) {
+    const Ref<Node> holder =
+        Theme::Area(parent, "BossBuffTag", {0, kBarY - 48, kBarWidth, 60}).Pin(Pivot::Top).Hidden();
+    const Ref<UiBossBuffTag> tag = holder->Add<UiBossBuffTag>();
+
+    tag->BuffGrid = Theme::Cells(holder, "Slots", {-kBarWidth / 2 + 16, 0}, BuffSlot::kCellSize);
+    tag->BuffGrid->pivot = Pivot::Left;
+    tag->BuffSlotTrans = tag->BuffGrid->node;
+
+    const auto panel = Theme::Frame(holder, "Description", {0, -112, kBarWidth, 152}).Cover().Hidden();
+    tag->BuffDescObj = panel;
+    tag->BuffName = Theme::Heading(panel, "Name", "", {-24, 48, 360, 32}).Font(Theme::kBodyFont).Left();
+    tag->BuffDesc = Theme::Paragraph(panel, "Text", "", {0, -6, 408, 68}).Font(Theme::kCaptionFont);
+    tag->BuffCaster = Theme::Caption(panel, "Caster", "", {0, -54, 408, 24}).Font(16).Right().Literal();
+    Theme::IconButton(panel, "Close", "ui_close", {192, 48}, 32, CLICK_ON(tag, OnClickCloseBuffDesc));
+    return tag;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,85 @@
+#include "game/battle/hud/UIBossTag.h"
+
+#include "base/Format.h"
+#include "game/battle/actors/MonsterControl.h"
+#include "game/battle/hud/UiBossBuffTag.h"
+#include "game/battle/session/GameManager.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/UiText.h"
+#include "game/ui/UiManager.h"
+#include "widgets/Label.h"
+#include "widgets/Slider.h"
+#include "widgets/Tween.h"
+#include "widgets/UiEffect.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kSecondsPerMinute = 60;
+constexpr float kEntranceFadeSeconds = 0.3F;
+constexpr float kEntranceScale = 1.6F;
+
+}  // namespace
+
+void UIBossTag::SetActive(bool show) {
+    rootObj->SetActive(show);
+}
+
+void UIBossTag::StartBossMatch() {
+    SetActive(true);
+    if (const Ref<UiBossBuffTag> buffs = UiManager::Instance->bossBuffTag) buffs->SetActive(true);
+    PlayBossImg();
+}
+
+void UIBossTag::PlayBossImg() {
+    UiManager::SetSkeletonAnimation(notiEnterBossAnim, "animation", false);
+
+    // The banner slams down, and fades as the effect behind it ends.
+    const Ref<Node> banner = notiEnterBossAnim->node;
+    banner->SetLocalScale(kEntranceScale);
+    TweenScale::Begin(banner, kEntranceFadeSeconds, Vec3::One)->ease = Ease::OutBack;
+    notiEnterBossAnim->SetAlpha(1);
+    TweenAlpha::Begin(banner, kEntranceFadeSeconds, 0, notiEnterBossAnim->Duration() - kEntranceFadeSeconds)
+        ->Then(CLICK(HideBossSpr));
+}
+
+void UIBossTag::HideBossSpr() {
+    notiEnterBossAnim->node->SetActive(false);
+}
+
+void UIBossTag::SetBossHP() {
+    const Ref<MonsterControl> boss = GameManager::Instance->m_Boss;
+    if (!boss) return;
+
+    bossHp->SetValue(static_cast<float>(boss->HealthPoint) / boss->GetStat(STAT::HP));
+    BossHpPercentText->SetText(Format("{0:0}%", bossHp->Value() * 100));
+}
+
+void UIBossTag::SetGaugeOverride(float ratio, const std::string& text) {
+    bossHp->SetValue(ratio);
+    BossHpPercentText->SetText(text);
+}
+
+void UIBossTag::SetBossName(const std::string& name) {
+    const Ref<MonsterControl> boss = GameManager::Instance->m_Boss;
+    const int element = boss && boss->Stat ? boss->Stat->MonsterProperties : 0;
+    BossNameTxt->SetText(
+        Format("[f9e8c2]{0} / {1}[-]", name, UiManager::GetText(Format("Properties_Type_{0}", element))));
+}
+
+void UIBossTag::OnFrame() {
+    if (!IsShown()) return;
+
+    const bool isFarming = AccountManager::IsBossFarmWindowActive();
+    farmTimerLabel->node->SetActive(isFarming);
+    if (!isFarming) return;
+
+    const int seconds = TruncToInt(AccountManager::BossFarmWindowRemainSeconds());
+    if (std::exchange(shownFarmSeconds, seconds) == seconds) return;
+    const std::string format =
+        UiText::Fallback("[73F33E]무한파밍 {0:D2}:{1:D2}[-]", "[73F33E]Endless Farming {0:D2}:{1:D2}[-]");
+    farmTimerLabel->SetText(Format(format, seconds / kSecondsPerMinute, seconds % kSecondsPerMinute));
+}
+
+}  // namespace vorlane

@@ -1,0 +1,308 @@
+#include <limits>
+
+#include "base/Format.h"
+#include "game/app/settings/UISetting.h"
+#include "game/battle/actors/MonsterControl.h"
+#include "game/battle/field/MonsterManager.h"
+#include "game/battle/hud/BossStatusResist.h"
+#include "game/battle/hud/BuffSlot.h"
+#include "game/battle/hud/CharacterInfoTagManager.h"
+#include "game/battle/hud/OffObjTimer.h"
+#include "game/battle/hud/UIBossTag.h"
+#include "game/battle/hud/UIDpsMeter.h"
+#include "game/battle/hud/UiBossBuffTag.h"
+#include "game/foundation/tables/Tables.h"
+#include "platform/Preferences.h"
+#include "support/BattleTest.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+using enum SKILLPROPERTILS;
+using ::testing::HasSubstr;
+
+/// An actor that only stands there, with 1000 health at most.
+class Dummy : public ObjectControl {
+public:
+    double StatOf(STAT) override { return 1000; }
+    void OnStart() override {}
+};
+
+Ref<ObjectControl> MakeDummy(OBJ_TYPE kind, std::int64_t health = 1000) {
+    const Ref<ObjectControl> actor = Node::Create("Dummy")->Add<Dummy>();
+    actor->ObjectType = kind;
+    actor->HealthPoint = health;
+    return actor;
+}
+
+class BattleHudTest : public BattleTest {
+protected:
+    BattleHudTest() { Hero().SetEnabled(false); }
+
+    static Ref<CharacterInfoTag> GaugeOf(Ref<ObjectControl> actor) {
+        actor->tagControl.InitTag(actor);
+        actor->tagControl.SetActiveTags(true);
+        return actor->tagControl.hpGaugeTag;
+    }
+
+    static Label& NextLabel(Ref<CharacterInfoTag> tag) { return *tag->DamageTextList.at(tag->damageTextListIndex); }
+};
+
+TEST_F(BattleHudTest, TagsFollowTheirActorAndGoBackToThePool) {
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    monster->node->SetPosition(Hero().node->Position());
+    const Ref<CharacterInfoTag> tag = GaugeOf(monster);
+    RunFrames();
+    EXPECT_THAT(Hero().tagControl.hpGaugeTag->node->Position() - tag->node->Position(), IsNear({0, 35, 0}));
+    EXPECT_EQ(Hero().tagControl.nicknameTag->infoText->Text(), "Tester");
+
+    // With the pool used up an actor goes without, until a tag is given back.
+    Ref<ObjectControl> latecomer = MakeDummy(OBJ_TYPE::MONSTER);
+    while (GaugeOf(latecomer)) latecomer = MakeDummy(OBJ_TYPE::MONSTER);
+    monster->tagControl.DeleteTagType({TAG_TYPE::HP_GAUGE});
+    EXPECT_FALSE(monster->tagControl.hpGaugeTag);
+    EXPECT_EQ(GaugeOf(latecomer), tag);
+
+    // After a reset, showing its tags must not show one that now serves another.
+    CharacterInfoTagManager::Instance->InitCharInfoTags();
+    EXPECT_NE(GaugeOf(monster), GaugeOf(latecomer));
+    EXPECT_EQ(latecomer->tagControl.hpGaugeTag->target, latecomer);
+}
+
+TEST_F(BattleHudTest, SwitchingTagsOffKeepsTheNumbers) {
+    const Ref<CharacterInfoTag> tag = GaugeOf(MakeDummy(OBJ_TYPE::ELITE));
+    ASSERT_TRUE(tag->resistMark->node->ActiveSelf());
+
+    Preferences::SetInt(CharacterInfoTag::kShowTagsKey, 0);
+    CharacterInfoTagManager::Instance->SetActiveTags();
+    const Label& number = NextLabel(tag);
+    tag->SetDamage(5, CRITICAL_TYPE::NONE, HIT_TYPE::HIT);
+
+    EXPECT_TRUE(number.IsVisible());
+    EXPECT_FALSE(tag->gaugeObj->ActiveSelf() || tag->resistMark->node->ActiveSelf());
+    EXPECT_FALSE(Hero().tagControl.nicknameTag->infoText->IsVisible());
+}
+
+TEST_F(BattleHudTest, EachKindOfNumberHasItsOwnLook) {
+    struct Case {
+        OBJ_TYPE victim;
+        OBJ_TYPE hitter;
+        CRITICAL_TYPE critical;
+        HIT_TYPE hit;
+        SKILLPROPERTILS element;
+        int elementBonus;
+        const char* text;
+        Color color;
+        bool bursts;
+    };
+    using enum OBJ_TYPE;
+    constexpr auto kPlain = CRITICAL_TYPE::NONE;
+    constexpr auto kDouble = CRITICAL_TYPE::DOUBLE;
+    constexpr Color kYellow{1, 0.92156863F, 0.015686275F};
+    const Case cases[] = {
+        {MONSTER, PLAYER, kPlain, HIT_TYPE::HIT, ATTACK, -1, "12", Color::White, false},
+        {MONSTER, PLAYER, kPlain, HIT_TYPE::HIT, FIRE, -1, "[E54F2C]SKILL 12", Color::Gray, false},
+        {MONSTER, PLAYER, kDouble, HIT_TYPE::HIT, FIRE, 0, "12", kYellow, true},
+        {MONSTER, PET, kPlain, HIT_TYPE::HIT, FIRE, 0, "[14d0d0]SKILL 12", Color::White, false},
+        {MONSTER, MERCENARY, kDouble, HIT_TYPE::HIT, ATTACK, 0, "[14d0d0]12", Color::White, true},
+        {MONSTER, PLAYER, kPlain, HIT_TYPE::MISS, ATTACK, 0, "Miss", Color::White, false},
+        {PLAYER, BOSS, kDouble, HIT_TYPE::HIT, ATTACK, 0, "12", kYellow, false},
+        {PLAYER, MONSTER, kPlain, HIT_TYPE::DODGE, ATTACK, 0, "Dodge", {1, 0.5F, 0}, false},
+        {PLAYER, PET, kPlain, HIT_TYPE::HEAL, ATTACK, 0, "12", Color::Green, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        const Ref<CharacterInfoTag> tag =
+            each.victim == PLAYER ? Hero().tagControl.hpGaugeTag : GaugeOf(MakeDummy(each.victim));
+        const Label& number = NextLabel(tag);
+        const Ref<UiEffect> burst = tag->criAnims.at(tag->damageTextListIndex);
+
+        tag->SetDamage(12, each.critical, each.hit, each.element, each.elementBonus, MakeDummy(each.hitter));
+        EXPECT_EQ(number.Text(), each.text);
+        EXPECT_EQ(number.GetColor(), each.color);
+        EXPECT_EQ(burst->node->ActiveSelf(), each.bursts);
+        RunSeconds(0.8);
+        EXPECT_FALSE(number.IsVisible() || burst->node->ActiveSelf());
+    }
+    EXPECT_EQ(CharacterInfoTag::DmgStr(std::numeric_limits<double>::quiet_NaN()), "0");
+}
+
+TEST_F(BattleHudTest, TheGaugeMovesEvenWithoutNumbers) {
+    const Ref<CharacterInfoTag> tag = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER, 250));
+    UISetting::IsDamageTxt = false;
+    tag->SetDamage(750, CRITICAL_TYPE::NONE, HIT_TYPE::HIT);
+    RunSeconds(0.1);
+
+    EXPECT_FLOAT_EQ(tag->gaugeSpr->FillAmount(), 0.25F);
+    EXPECT_EQ(tag->damageTextListIndex, 0);
+    EXPECT_FALSE(NextLabel(tag).IsVisible());
+}
+
+TEST_F(BattleHudTest, BuffEffectsAreCentredAndEveryRowHasOne) {
+    const Ref<CharacterInfoTag> tag = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER));
+    for (const Tables::BuffData& row : Tables::BuffData::data()) {
+        EXPECT_TRUE(row.fxName.empty() || tag->node->Find(row.fxName)) << row.fxName;
+    }
+
+    tag->SetActiveBuffIcon(true, "Buff_Stun", 1);
+    tag->SetActiveBuffIcon(true, "Buff_Burn", 2);
+    EXPECT_EQ(tag->node->Find("Buff_Stun")->LocalPosition().x, -35);
+    EXPECT_EQ(tag->node->Find("Buff_Burn")->LocalPosition().x, 35);
+
+    tag->SetActiveBuffIcon(false, "", 1);
+    EXPECT_FALSE(tag->node->Find("Buff_Stun")->ActiveSelf());
+    EXPECT_EQ(tag->node->Find("Buff_Burn")->LocalPosition().x, 0);
+}
+
+TEST_F(BattleHudTest, ATimerThatIsStartedAgainForgetsItsFirstRun) {
+    const Ref<OffObjTimer> timer = Spawn<OffObjTimer>();
+    timer->Init(0.2F, 0, false);
+    Session().SetGameSpeed(2);
+    timer->Init(3, 1, true);
+    RunSeconds(1.9);
+    EXPECT_TRUE(timer->node->ActiveSelf());
+    RunSeconds(0.2);
+    EXPECT_FALSE(timer->node->ActiveSelf() || timer->IsPlaying());
+}
+
+TEST_F(BattleHudTest, TheBossBarsShowHealthResistanceAndBuffs) {
+    ChangeMode(5001);
+    ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+    UIBossTag& bar = *Ui().bossTag;
+    UiBossBuffTag& buffs = *Ui().bossBuffTag;
+    Hero().SetEnabled(false);
+    Session().m_Boss->SetEnabled(false);
+    bar.StartBossMatch();
+    RunSeconds(0.6);
+    Shot("boss-entrance");
+
+    Session().m_Boss->HealthPoint = 1;
+    bar.SetBossHP();
+    EXPECT_EQ(bar.BossHpPercentText->Text(), "0%");
+    bar.SetGaugeOverride(0.62F, "62%");
+    Account().OpenBossFarmWindow(126);
+
+    const auto isBurn = [](const Tables::BuffData& row) { return row.fxName == "Buff_Burn"; };
+    const Tables::BuffData& burn = *std::ranges::find_if(Tables::BuffData::data(), isBurn);
+    const Ref<BuffSlot> slot = BuffSlot::Make(buffs.BuffSlotTrans, "Burn");
+    slot->Set(12.1F, burn.key, 0, burn.iconName, 0.1F, "Tester", OBJ_TYPE::BOSS);
+    buffs.skills.push_back(slot);
+    buffs.BuffGrid->Reposition();
+    EXPECT_EQ(slot->txt->Text(), "13s");
+
+    player.Tap("50%");
+    EXPECT_EQ(buffs.BuffName->Text(), "Status Resistance 50%");
+    player.Tap("Slots/Burn");
+    EXPECT_THAT(buffs.BuffDesc->Text(), ::testing::Not(HasSubstr("{")));
+    EXPECT_EQ(buffs.BuffCaster->Text(), "Tester");
+    RunSeconds(1.6);
+    EXPECT_THAT(bar.farmTimerLabel->Text(), HasSubstr("02:0"));
+    Shot("boss-bars");
+    Resize(720, 1600);
+    Shot("boss-bars-portrait");
+    player.Tap("Slots/Burn");
+    EXPECT_FALSE(buffs.BuffDescObj->ActiveSelf());
+
+    BossStatusResist::Boss = 0;
+    BossStatusResistIcon::RefreshAll();
+    EXPECT_FALSE(UiPlayer::Sees("50%"));
+    buffs.SetActive(false);
+    EXPECT_FALSE(slot);
+}
+
+TEST_F(BattleHudTest, ARealFightFeedsTheNumbersAndTheMeter) {
+    Hero().SetEnabled(true);
+    UIDpsMeter::SetVisible(true);
+    ASSERT_TRUE(RunUntil([] { return DpsMeter::Hits(DpsMeter::Player) >= 4; }, 30));
+    UIDpsMeter::Instance->Refresh();
+    EXPECT_TRUE(UiPlayer::Sees("100.0%"));
+    Shot("meter");
+
+    UIDpsMeter::SetVisible(false);
+    const Ref<CharacterInfoTag> tag = MonsterManager::Instance->MonsterList.back()->tagControl.hpGaugeTag;
+    ASSERT_TRUE(tag);
+    tag->SetDamage(48'200, CRITICAL_TYPE::DOUBLE, HIT_TYPE::HIT, FIRE, 0, PlayerControl::Instance);
+    tag->SetResonanceDamage(910, CRITICAL_TYPE::NONE);
+    Hero().tagControl.hpGaugeTag->SetDotDamage(7, ITEM_OPTION::POISON);
+    Hero().tagControl.hpGaugeTag->SetActiveBuffIcon(true, "Buff_Poison", 1);
+    Hero().tagControl.hpGaugeTag->SetActiveBuffIcon(true, "Buff_Stun", 2);
+    RunSeconds(0.2);
+    EXPECT_TRUE(UiPlayer::Sees("Poison 7"));
+    Shot("numbers");
+}
+
+using DpsMeterTest = UiTest;
+
+TEST_F(DpsMeterTest, OverkillIsCutFromResonanceFirst) {
+    struct Case {
+        std::int64_t health;
+        std::int64_t resonance;
+        double own;
+        double resonant;
+    };
+    const Ref<ObjectControl> mercenary = MakeDummy(OBJ_TYPE::MERCENARY);
+    for (const Case& each :
+         {Case{100, 50, 100, 0}, {230, 50, 200, 30}, {-5, 50, 0, 0}, {999, 300, 0, 250}, {999, -1, 250, 0}}) {
+        SCOPED_TRACE(Concat(each.health, ' ', each.resonance));
+        DpsMeter::Reset();
+        DpsMeter::AddHit(mercenary, MakeDummy(OBJ_TYPE::MONSTER, each.health), 250, each.resonance, true);
+
+        DpsMeter::ShowRaw = false;
+        EXPECT_EQ(DpsMeter::SkillDamageD(DpsMeter::Mercenary), each.own);
+        EXPECT_EQ(DpsMeter::TotalDamageD(DpsMeter::Player), each.resonant);
+        EXPECT_EQ(DpsMeter::Hits(DpsMeter::Mercenary), each.own > 0 ? 1 : 0);
+        DpsMeter::ShowRaw = true;
+        EXPECT_EQ(DpsMeter::TotalDamageAll(), 250);
+    }
+}
+
+TEST_F(DpsMeterTest, TheRateCoversTenSecondsAndAPauseStartsAfresh) {
+    const Ref<ObjectControl> hero = MakeDummy(OBJ_TYPE::PLAYER);
+    DpsMeter::AddHit(MakeDummy(OBJ_TYPE::MONSTER), hero, 100, 0, false);
+    EXPECT_EQ(DpsMeter::Elapsed(), 0);
+
+    DpsMeter::AddHit(hero, nullptr, 900, 0, false);
+    RunSeconds(3);
+    EXPECT_NEAR(DpsMeter::RecentDpsAll(), 300, 5);
+    for (int hit = 0; hit < 2; ++hit) {
+        DpsMeter::AddTaken(hero, std::numeric_limits<std::int64_t>::max());
+        RunSeconds(4);
+        DpsMeter::AddHit(hero, nullptr, 100, 0, false);
+    }
+    EXPECT_EQ(DpsMeter::RecentDpsAll(), 20);
+    EXPECT_EQ(DpsMeter::TotalDamageAll(), 1100);
+    EXPECT_EQ(DpsMeter::TotalTakenAll(), std::numeric_limits<std::int64_t>::max());
+
+    RunSeconds(6.1);
+    DpsMeter::AddHeal(hero, 7);
+    EXPECT_EQ(DpsMeter::TotalDamageAll(), 0);
+    EXPECT_EQ(DpsMeter::TotalHealAll(), 7);
+}
+
+TEST_F(DpsMeterTest, TheOverlayRemembersItsColumnsAndMode) {
+    DpsMeter::AddHit(MakeDummy(OBJ_TYPE::PLAYER), MakeDummy(OBJ_TYPE::MONSTER, 300), 400, 0, false);
+    DpsMeter::AddHit(MakeDummy(OBJ_TYPE::MERCENARY), nullptr, 100, 0, true);
+    Preferences::SetInt(UIDpsMeter::PREF_COLS, 255);
+    UIDpsMeter::SetVisible(true);
+    EXPECT_EQ(UIDpsMeter::CurrentWidth(), 713);
+    EXPECT_EQ(UIDpsMeter::CellText(UIDpsMeter::PCT, DpsMeter::Player), "[ffff00]75.0%[-]");
+    EXPECT_EQ(UIDpsMeter::CellText(UIDpsMeter::DMG, DpsMeter::Pet), "[555555]-[-]");
+
+    player.Tap("ModeBtn");
+    EXPECT_TRUE(UiPlayer::Sees("80.0%"));
+    for (const char* column : {"RESO", "ATK", "SKILL", "%", "HEAL", "DEF"}) player.Tap(Concat("ColToggle_", column));
+    EXPECT_EQ(UIDpsMeter::CurrentWidth(), 508);
+
+    UIDpsMeter::Instance->node->Destroy();
+    DpsMeter::ShowRaw = false;
+    UIDpsMeter::EnsureCreated();
+    EXPECT_EQ(UIDpsMeter::ColumnMask(), 1);
+    EXPECT_TRUE(DpsMeter::ShowRaw);
+
+    player.Tap("ResetBtn");
+    EXPECT_FALSE(UiPlayer::Sees("500"));
+}
+
+}  // namespace
+}  // namespace vorlane

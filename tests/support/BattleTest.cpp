@@ -1,0 +1,48 @@
+#include "support/BattleTest.h"
+
+#include "engine/Scene.h"
+#include "engine/app/App.h"
+#include "game/Game.h"
+#include "game/foundation/account/HoldingKeys.h"
+#include "game/foundation/tables/StageTables.h"
+
+namespace vorlane {
+
+BareBattleTest::BareBattleTest() {
+    InstallGame();
+    App::Boot("");
+    Account().NickName = "Tester";
+}
+
+void BareBattleTest::EnterBattle() {
+    // The scene is swapped in at the end of one frame, and starts in the next.
+    Scene::Load(kInGameScene);
+    RunFrames(2);
+}
+
+void BareBattleTest::JoinCompanion(int partyKey) {
+    AccountManager& account = Account();
+    if (partyKey >= kFirstPetKey) {
+        account.AddPet(partyKey, 1, false);
+        account.Pet = account.GetPetInfo(partyKey);
+        account.Pet->isJoined = true;
+    } else {
+        account.AddMercenary(partyKey, 1, false);
+        account.Mercenary = account.GetMerInfo(partyKey);
+        account.Mercenary->isJoined = true;
+        account.JoinMercenaryKeyList = {partyKey};
+    }
+}
+
+void BareBattleTest::ChangeMode(int dungeonKey) {
+    Session().CurrentDungeonTb = Tables::Dungeon::Get(dungeonKey);
+    ASSERT_TRUE(dungeonKey == 0 || Session().CurrentDungeonTb) << "no floor " << dungeonKey;
+    Session().ChangeGameMode();
+    FinishSetUp();
+}
+
+void BareBattleTest::FinishSetUp() {
+    EXPECT_TRUE(RunUntil([] { return !Session().isSettingGameMode; }, 20));
+}
+
+}  // namespace vorlane

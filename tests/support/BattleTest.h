@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/GameManager.h"
+#include "support/UiTest.h"
+
+namespace vorlane {
+
+/// A new player's account with the whole game installed, just before the battle scene: for a test that prepares the
+/// account first, and then calls EnterBattle.
+class BareBattleTest : public ScreenTest {
+protected:
+    BareBattleTest();
+
+    static GameManager& Session() { return *GameManager::Instance; }
+    static PlayerControl& Hero() { return *PlayerControl::Instance; }
+
+    /// Loads the in-game scene, also in place of itself, and runs its first frame.
+    static void EnterBattle();
+    /// Grants a mercenary or a pet and puts it in the party. Call it before EnterBattle.
+    static void JoinCompanion(int partyKey);
+
+    /// Changes to the floor with that `Tables::Dungeon` key, or with 0 to the stage field, and plays until the
+    /// entrance is over.
+    static void ChangeMode(int dungeonKey);
+    /// Plays until no field set-up is running.
+    static void FinishSetUp();
+};
+
+/// Starts on the first stage of the running battle scene, whose frames are those of the game's default frame rate.
+class BattleTest : public BareBattleTest {
+protected:
+    BattleTest() { EnterBattle(); }
+};
+
+}  // namespace vorlane
