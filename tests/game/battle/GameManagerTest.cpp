@@ -11,6 +11,7 @@
 #include "game/battle/session/ClearResultDelay.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDungeon.h"
+#include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
@@ -97,6 +98,16 @@ TEST_F(GameManagerTest, TheBackKeyAsksToQuitAndThenClosesItsOwnQuestion) {
     Settle();
     Session().OnTouchBack();
     EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
+}
+
+TEST_F(GameManagerTest, ANewHeroWinsTheFirstStageUnattended) {
+    EnterBattle();
+    const std::uint64_t gold = Account().Gold;
+
+    ASSERT_TRUE(RunUntil([] { return Session().isWin; }, 120));
+    EXPECT_TRUE(RunUntil([] { return UIStageReward::Instance->IsOpen(); }, ClearResultDelay::MAX_WAIT_REALTIME + 0.5));
+    EXPECT_GT(Account().Gold, gold);
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
 }
 
 TEST_F(GameManagerTest, TheHeroWalksOutOfThePortalBeforeTheClockStarts) {
