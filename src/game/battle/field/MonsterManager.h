@@ -114,7 +114,6 @@ private:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnDestroy() override;
 
     void StartBossOnlyFloor();
     void EndWaves();

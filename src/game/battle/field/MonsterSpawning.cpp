@@ -76,11 +76,6 @@ std::string BossName(GAME_MODE mode) {
 
 }  // namespace
 
-void MonsterManager::OnDestroy() {
-    // It is only lent to the boss, which is about to go with the scene.
-    if (const Ref<PoolManager> pool = PoolManager::Existing()) pool->ResetBossGenEffect();
-}
-
 void MonsterManager::CreateMonsterPool(int index, Vec3 genPos, bool isBoss) {
     const Tables::Monster* row = Tables::Monster::Get(index);
     if (row == nullptr) {
@@ -221,7 +216,7 @@ Routine MonsterManager::BossSpawn() {
     const Vec3 start = Navigation::Instance->start->GroundPoint();
     if (GameManager::Instance->CurrentGameMode == GAME_MODE::BOSS) {
         boss->SetBossMonster(start + Vec3::Left * kChallengeBossDistance);
-        boss->node->LookAt(start);
+        boss->listener->node->LookAt(start);
     } else {
         boss->SetBossMonster(start);
     }

@@ -84,10 +84,7 @@ void SetUpMercenary(Ref<Node> model) {
 
 void PoolManager::OnCreate() {
     SingletonGameObject::OnCreate();
-    if (IsDestroyed()) return;
-
-    BossGenEffectPrefab = Resources::Spawn(art::Effects::kBossSpawn, node);
-    ResetBossGenEffect();
+    if (!IsDestroyed()) ResetBossGenEffect();
 }
 
 MapPrefabs& PoolManager::MapPrefabs() {
@@ -166,6 +163,8 @@ int PoolManager::FreeCount(const std::string& name) const {
 }
 
 void PoolManager::ResetBossGenEffect() {
+    // Also when the boss that had borrowed it has taken it along with its scene.
+    if (!BossGenEffectPrefab) BossGenEffectPrefab = Resources::Spawn(art::Effects::kBossSpawn, node);
     if (!BossGenEffectPrefab) return;
     BossGenEffectPrefab->SetActive(false);
     BossGenEffectPrefab->SetParent(node);

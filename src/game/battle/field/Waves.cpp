@@ -106,6 +106,7 @@ float PauseBeforeWave(int wave, int waveCount) {
 
 void MonsterManager::OnCreate() {
     if (!Instance) Instance = this;
+    PoolManager::Instance()->ResetBossGenEffect();
 }
 
 void MonsterManager::OnStart() {
