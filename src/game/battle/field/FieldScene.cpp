@@ -24,7 +24,9 @@ using art::Effects;
 
 constexpr int kDropGrades = 9;
 /// Lets the crystal stand above the monsters that crowd it.
-constexpr float kCrystalScale = 2.5F;
+constexpr float kCrystalScale = 2;
+/// Just behind the start, so that the hero steps out in front of it.
+constexpr Vec3 kCrystalPlace{0, 0, 2};
 /// An upright screen shows as much to either side of the hero as one of this shape would.
 constexpr float kNarrowestView = 0.7F;
 
@@ -108,7 +110,7 @@ void FieldScene::BuildMonsters() {
     const Ref<MonsterManager> monsters = root->Add<MonsterManager>();
     monsters->m_MonsterRoot = root->AddChild("MonsterRoot");
     monsters->SafeObject = root->AddChild<SafeObjectControl>("SafeObject");
-    monsters->SafeObject->node->SetLocalScale(kCrystalScale);
+    monsters->SafeObject->node->SetLocalPose(kCrystalPlace, Quat::Identity, Vec3::One * kCrystalScale);
     monsters->SafeObject->node->SetActive(false);
     monsters->DestroyObjectControl = DestroyObjectControl::Make(root);
     AssignEffects(*monsters);

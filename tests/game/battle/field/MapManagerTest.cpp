@@ -161,7 +161,9 @@ TEST_F(BattleCameraTest, AShakeDiesAwayAndAWinClosesIn) {
     MonsterManager::Instance->DestroyAll();
     RunSeconds(3);
     CameraControl& rig = *CameraControl::Instance;
-    const auto offBy = [&](Vec3 offset) { return Vec3::Distance(rig.node->Position(), Hero().node->Position() + offset); };
+    const auto offBy = [&](Vec3 offset) {
+        return Vec3::Distance(rig.node->Position(), Hero().node->Position() + offset);
+    };
 
     rig.PlayQuake();
     EXPECT_TRUE(RunUntil([&] { return offBy(rig.m_BasePos) > 0.25F; }, 0.3));
