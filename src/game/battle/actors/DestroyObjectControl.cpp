@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/actors/ActorMarks.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MercSkillScale.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
@@ -141,7 +142,7 @@ bool DestroyObjectControl::CanAttack(Ref<ObjectControl> attacker, int skillNum) 
 
 /// Missiles that were aimed at the last box must not hurt the next one, far down the corridor.
 bool DestroyObjectControl::AcceptsHit(Ref<ObjectControl> attacker, int skillNum) {
-    return !GameManager::Instance->isWin && !UiManager::Instance->isEnd && CanAttack(attacker, skillNum);
+    return !BattleState::IsOver() && CanAttack(attacker, skillNum);
 }
 
 void DestroyObjectControl::SetDamage(Ref<ObjectControl> attacker) {

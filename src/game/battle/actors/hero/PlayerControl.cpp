@@ -6,6 +6,7 @@
 #include "game/actions/NetworkManager.h"
 #include "game/app/services/EarlyFunnelAnalytics.h"
 #include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/CircularSectorMeshRenderer.h"
 #include "game/battle/actors/CostumeControl.h"
 #include "game/battle/actors/DestroyObjectControl.h"
@@ -234,7 +235,7 @@ void PlayerControl::TargetNearestMonster() {
     m_TargetDist = kUnmeasured;
     m_TargetObject = nullptr;
     const Ref<MonsterManager> spawner = MonsterManager::Instance;
-    if (!spawner || spawner->MonsterList.empty() || GameManager::Instance->isWin || UiManager::Instance->isEnd) return;
+    if (!spawner || spawner->MonsterList.empty() || BattleState::IsOver()) return;
 
     for (const Ref<MonsterControl>& monster : spawner->MonsterList) {
         if (!monster || !monster->IsReadyBattle()) continue;

@@ -8,7 +8,6 @@
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/actors/monsters/KillDrops.h"
-#include "game/battle/field/MapManager.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/GrowthBoost.h"
@@ -177,7 +176,7 @@ void MonsterControl::GetMonsterKillReward(Ref<ObjectControl> attacker) {
         return;
     }
     AccountManager& account = *AccountManager::Instance();
-    const Tables::Stage* stage = MapManager::Instance->CurrentStageTable;
+    const Tables::Stage* stage = BattleState::Stage();
     if (!stage) {
         Debug::LogError("{0} is not exist in Stage Table", account.GameStage);
         return;

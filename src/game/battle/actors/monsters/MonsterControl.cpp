@@ -4,10 +4,10 @@
 #include "engine/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/actors/monsters/MonsterDissolveEffect.h"
 #include "game/battle/field/CameraControl.h"
-#include "game/battle/field/MapManager.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/field/Navigation.h"
 #include "game/battle/field/PoolManager.h"
@@ -28,9 +28,8 @@ constexpr int kFirstHardWorld = 4;
 constexpr float kScatterRadius = 10;
 
 const Tables::Monster* RowFor(int monsterKey) {
-    const Tables::Stage* stage = MapManager::Instance ? MapManager::Instance->CurrentStageTable : nullptr;
-    const bool isStageField = GameManager::Instance->CurrentGameMode == GAME_MODE::NORMAL;
-    if (isStageField && stage && stage->Dfficulty >= kFirstHardWorld) {
+    const Tables::Stage* stage = BattleState::Stage();
+    if (BattleState::Mode() == GAME_MODE::NORMAL && stage && stage->Dfficulty >= kFirstHardWorld) {
         const Tables::Monster* hard = Tables::Monster::Get(monsterKey + MonsterControl::HARD_MONSTER_KEY_OFFSET);
         if (hard) return hard;
     }
@@ -38,13 +37,10 @@ const Tables::Monster* RowFor(int monsterKey) {
 }
 
 Vec3 RandomPointInUnitSphere() {
-    const Vec3 direction = [] {
-        const float height = Random::Range(-1.0f, 1.0f);
-        const float turn = Random::Range(0.0f, 2 * Math::kPi);
-        const float ring = std::sqrt(1 - height * height);
-        return Vec3(ring * std::cos(turn), height, ring * std::sin(turn));
-    }();
-    return direction * std::cbrt(Random::Value());
+    const float height = Random::Range(-1.0f, 1.0f);
+    const float turn = Random::Range(0.0f, 2 * Math::kPi);
+    const float ring = std::sqrt(1 - height * height);
+    return Vec3(ring * std::cos(turn), height, ring * std::sin(turn)) * std::cbrt(Random::Value());
 }
 
 /// Undoes a tint on a material that is the body's own copy.

@@ -8,7 +8,6 @@
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/actors/monsters/MonsterDissolveEffect.h"
-#include "game/battle/field/MapManager.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
@@ -34,10 +33,6 @@ constexpr float kDeathSecondsWithoutClip = 1;
 // In lengths of the death clip. The body goes back to the pool while it is half dissolved.
 constexpr float kDissolveDelay = 0.4f;
 constexpr float kDissolveDuration = 1.2f;
-
-const Tables::Stage* CurrentStage() {
-    return MapManager::Instance->CurrentStageTable;
-}
 
 void RecordFirstMeeting(int monsterKey) {
     std::vector<int>& met = AccountManager::Instance()->currentStageMonsterList;
@@ -121,7 +116,7 @@ void MonsterControl::KillBoss(Ref<ObjectControl> attacker) {
     World7Stone::OnBossKilled();
 
     // Taken now: the clear moves the account on to the next stage.
-    const Tables::Stage* stage = CurrentStage();
+    const Tables::Stage* stage = BattleState::Stage();
     GetMonsterKillReward(attacker);
     if (session.CurrentGameMode == GAME_MODE::NORMAL || session.CurrentGameMode == GAME_MODE::TIME_ATTACK) {
         WinByBossKill();
@@ -164,7 +159,7 @@ void MonsterControl::CompleteStageClear(int clearedStage) {
 
 void MonsterControl::KillMinion(Ref<ObjectControl> attacker) {
     const GameManager& session = *GameManager::Instance;
-    const Tables::Stage* stage = CurrentStage();
+    const Tables::Stage* stage = BattleState::Stage();
     CountKillForMissions(ObjectType);
     if (stage) PayStonesOrSoul(*stage);
     CountKillForSeasonPass(ObjectType);

@@ -1,5 +1,5 @@
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MonsterControl.h"
-#include "game/battle/field/MapManager.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/stages/World7Rules.h"
@@ -34,14 +34,6 @@ Growth GrowthOf(STAT stat, const Tables::Monster& row, const Tables::MonsterIncr
     }
 }
 
-const Tables::Stage* CurrentStage() {
-    return MapManager::Instance ? MapManager::Instance->CurrentStageTable : nullptr;
-}
-
-bool IsStageField() {
-    return GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::NORMAL;
-}
-
 /// Attack has a level of its own, where the row gives one.
 std::int64_t PickLevel(STAT stat, std::int64_t level, std::int64_t attackLevel) {
     return stat == STAT::ATTACK && attackLevel > 0 ? attackLevel : level;
@@ -56,7 +48,7 @@ std::int64_t DungeonMinionLevel(STAT stat, const Tables::Dungeon& dungeon) {
 }
 
 float StageBossHealthFactor() {
-    const Tables::Stage* stage = CurrentStage();
+    const Tables::Stage* stage = BattleState::Stage();
     const bool isBossStage = stage && stage->Stage_Type == ToInt(STAGE_TYPE::BOSS);
     return isBossStage ? MonsterControl::NORMAL_BOSS_HP_MULT : kPlainBossHpShare;
 }
@@ -71,7 +63,8 @@ std::int64_t MonsterControl::GrowthLevel(STAT stat) const {
     if (!IsMonsterObjType()) return 0;
     const bool isBoss = ObjectType == OBJ_TYPE::BOSS;
 
-    if (const Tables::Stage* stage = IsStageField() ? CurrentStage() : nullptr) {
+    const Tables::Stage* stage = BattleState::Stage();
+    if (stage && BattleState::Mode() == GAME_MODE::NORMAL) {
         return isBoss ? PickLevel(stat, stage->BossLv, stage->BossAtkLv)
                       : PickLevel(stat, stage->MonsterLv, stage->MonsterAtkLv);
     }
@@ -95,10 +88,11 @@ float MonsterControl::GetStat(STAT stat) {
 
     const bool isBoss = ObjectType == OBJ_TYPE::BOSS;
     if (stat == STAT::HP) {
-        return isBoss && IsStageField() ? static_cast<float>(ClampStat(value * StageBossHealthFactor())) : value;
+        const bool isStageBoss = isBoss && BattleState::Mode() == GAME_MODE::NORMAL;
+        return isStageBoss ? static_cast<float>(ClampStat(value * StageBossHealthFactor())) : value;
     }
     if (stat == STAT::ATTACK && World7Rules::InWorld7Now()) {
-        value = static_cast<float>(ClampStat(World7Rules::AttackMul(CurrentStage(), isBoss, this) * value));
+        value = static_cast<float>(ClampStat(World7Rules::AttackMul(BattleState::Stage(), isBoss, this) * value));
     }
     return isBoss ? value * CrystalBossPhaseControl::StatMulOf(this) : value;
 }

@@ -1,0 +1,100 @@
+// Whole fights, left to run by themselves in the real scene.
+
+#include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/DestroyObjectControl.h"
+#include "game/battle/actors/MonsterControl.h"
+#include "game/battle/field/MonsterManager.h"
+#include "game/battle/hud/UIDeathPanel.h"
+#include "game/content/stages/UIStageReward.h"
+#include "game/foundation/tables/Tables.h"
+#include "support/BattleTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::IsEmpty;
+
+class PlayThroughTest : public BareBattleTest {
+protected:
+    static MonsterManager& Field() { return *MonsterManager::Instance; }
+
+    static bool IsBossShown() {
+        const Ref<MonsterControl> boss = Field().Monsterboss;
+        return boss && boss->ObjectType == OBJ_TYPE::BOSS && boss->listener->node->ActiveInHierarchy();
+    }
+};
+
+TEST_F(PlayThroughTest, ANewHeroFightsTheFirstStageToItsBoss) {
+    Account().joinDictionary[Account().SkillSetNum] = {1010101, 1020101, 0, 0, 0, 0};
+    const int stage = Account().GameStage;
+    const std::uint64_t gold = Account().Gold;
+    EnterBattle();
+
+    ASSERT_TRUE(RunUntil([] { return Account().KillCount > 0; }, 30));
+    RunSeconds(0.2);
+    Shot("stage-first-kill");
+    ASSERT_TRUE(RunUntil([] { return IsSkillState(Hero().m_ObjectState); }, 60));
+    RunSeconds(0.25);
+    Shot("stage-skill");
+
+    ASSERT_TRUE(RunUntil([] { return Field().Monsterboss->ObjectType == OBJ_TYPE::BOSS; }, 120));
+    RunSeconds(0.3);
+    Shot("stage-boss-entrance");
+    ASSERT_TRUE(RunUntil(IsBossShown));
+    const Ref<MonsterControl> boss = Field().Monsterboss;
+    const std::int64_t fullHealth = boss->HealthPoint;
+    ASSERT_TRUE(RunUntil([&] { return boss->HealthPoint < fullHealth; }, 60));
+    Shot("stage-boss");
+
+    ASSERT_TRUE(RunUntil([] { return Session().isWin; }, 60));
+    RunSeconds(0.5);
+    Shot("stage-won");
+    EXPECT_EQ(Hero().m_ObjectState, OBJ_STATE::WIN);
+    EXPECT_EQ(Account().BestStage(), stage);
+    EXPECT_GT(Account().Gold, gold);
+    EXPECT_GT(Account().GetPlayerLevel(), 1);
+    EXPECT_TRUE(RunUntil([] { return UIStageReward::Instance->IsOpen(); }));
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(PlayThroughTest, AnOutmatchedHeroDiesAndStartsOver) {
+    Tables::Stage::Get(Account().GameStage)->MonsterLv = 100'000;
+    Tables::Stage::Get(Account().GameStage)->MonsterAtkLv = 100'000;
+    EnterBattle();
+
+    ASSERT_TRUE(RunUntil([] { return Hero().m_isDead; }, 60));
+    RunSeconds(1);
+    Shot("stage-lost");
+    EXPECT_TRUE(UIDeathPanel::Instance->IsOpen());
+
+    ASSERT_TRUE(RunUntil([] { return !Hero().m_isDead; }, 30));
+    ASSERT_TRUE(RunUntil([] { return Hero().node->ActiveSelf(); }));
+    RunSeconds(0.4);
+    Shot("stage-portal");
+    FinishSetUp();
+    EXPECT_FALSE(Ui().isEnd);
+    EXPECT_FALSE(Field().MonsterList.empty());
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(PlayThroughTest, TheHeroBreaksBoxesDownTheCorridor) {
+    EnterBattle();
+    ChangeMode(4001);
+    const DestroyObjectControl& box = *Field().DestroyObjectControl;
+    const float start = box.node->Position().z;
+
+    ASSERT_TRUE(RunUntil([] { return Ui().ClearCount == 1; }, 30));
+    RunSeconds(0.15);
+    Shot("boxes");
+    EXPECT_EQ(box.HealthPoint, box.maxHP);
+    Field().DestroyObjectControl->SetDamage(PlayerControl::Instance);
+    EXPECT_EQ(box.HealthPoint, box.maxHP) << "the next box is out of reach";
+
+    // The fifth box is the first one, come round again.
+    ASSERT_TRUE(RunUntil([] { return Ui().ClearCount == 4; }, 60));
+    EXPECT_FLOAT_EQ(box.node->Position().z - start, 4 * DestroyObjectControl::gapMapSize);
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,269 @@
+#include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/CircularSectorMeshRenderer.h"
+#include "game/battle/actors/CostumeControl.h"
+#include "game/battle/field/MonsterManager.h"
+#include "game/battle/hud/CharacterInfoTag.h"
+#include "game/battle/hud/UIDeathPanel.h"
+#include "game/content/cosmetics/CostumeMaker.h"
+#include "game/content/hero/UISkill.h"
+#include "game/content/stages/UIBoss.h"
+#include "game/content/stages/UIStageReward.h"
+#include "game/foundation/account/RecordLists.h"
+#include "platform/Preferences.h"
+#include "platform/telemetry/Analytics.h"
+#include "support/DuelTest.h"
+#include "widgets/Sprite.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+constexpr int kSlash = 1010101;
+constexpr int kFireball = 1020101;
+
+class HeroTest : public DuelTest {
+protected:
+    /// Gives the hero a permanent flat bonus.
+    static void GiveBonus(BUFF_STAT stat, float amount) { Hero().JewelBuffList[stat].constantValue = amount; }
+
+    static void Fall() {
+        Hero().HealthPoint = 0;
+        Hero().CheckDead();
+    }
+};
+
+TEST_F(HeroTest, ChangesItsTargetOnlyForOneThatIsClearlyNearer) {
+    const auto first = AddTarget({7, 0, 0});
+    const auto second = AddTarget({0, 0, 6.95f});
+    Hero().CheckTarget();
+    EXPECT_EQ(Hero().m_TargetObject, first);
+
+    second->node->Move({0, 0, -0.15f});
+    Hero().CheckTarget();
+    EXPECT_EQ(Hero().m_TargetObject, second);
+
+    second->node->SetActive(false);
+    Hero().CheckTarget();
+    EXPECT_EQ(Hero().m_TargetObject, first);
+}
+
+TEST_F(HeroTest, DashesOnceOnTheWayToItsTarget) {
+    AddTarget({0, 0, 11});
+    ASSERT_TRUE(RunUntil([] { return Hero().m_DashMultiplier == PlayerControl::DASH_SPEED_MULT; }, 1));
+    ASSERT_TRUE(RunUntil([] { return Hero().m_DashMultiplier == 1; }, 0.2));
+    EXPECT_GT(Hero().dashCooldown, 2.5f);
+}
+
+TEST_F(HeroTest, StatsAddUpgradesToTheBaseAndRoundHalvesToEven) {
+    Tables::Character::Get(1)->Attack = 100;
+    Tables::StatReinforce::Get(1)->StatValue = 0.5f;
+    for (const auto [level, attack] : {std::pair{0, 100.0f}, {1, 100.0f}, {3, 102.0f}, {4, 102.0f}}) {
+        Account().StatList.at(ToInt(UPGRADE_TYPE::ATTACK)) = level;
+        EXPECT_EQ(Hero().GetStat(STAT::ATTACK), attack) << "level " << level;
+    }
+
+    const auto sword = std::make_shared<InvenItem>(InvenItem{.ItemKey = 10001, .Count = 1});
+    Account().EquipList.at(0) = sword;
+    EXPECT_GT(Hero().GetStat(STAT::ATTACK), 102);
+}
+
+TEST_F(HeroTest, TheGoldUpgradeCountsOnlyInAFever) {
+    Tables::StatReinforce::Get(ToInt(UPGRADE_TYPE::GET_GOLD) + 1)->StatCoefficient = 0.1f;
+    Account().StatList.at(ToInt(UPGRADE_TYPE::GET_GOLD)) = 2;
+    EXPECT_EQ(Hero().GetStat(STAT::ADD_GOLD), 1);
+    Session().isFever = true;
+    EXPECT_FLOAT_EQ(Hero().GetStat(STAT::ADD_GOLD), 1.5f);
+}
+
+TEST_F(HeroTest, PowerCapsTheCriticalRateAndSaturates) {
+    Tables::Character& row = *Tables::Character::Get(1);
+    row = {.key = 1, .Attack = 100, .HealthPoint = 1000, .DefencePoint = 50, .AttackSpeed = 2, .Hit = 1};
+    row.CriticalRate = 700;
+    Account().Level = 0;
+    Hero().RetentionBuffList.clear();
+    // Offence (100 + 5 x 100) x 2 x 0.1, toughness 100, guard 20, and 10 for having accuracy.
+    EXPECT_EQ(Hero().GetPower(), 9 * 250);
+
+    GiveBonus(BUFF_STAT::ATTACK, 1e30f);
+    EXPECT_EQ(Hero().GetPower(), std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(HeroTest, RegeneratesOnceASecondAndShowsHealthAgainstTheBuffedMaximum) {
+    const float base = Hero().GetStat(STAT::HP);
+    GiveBonus(BUFF_STAT::HP_MAX, base);
+    Hero().HealthPoint = static_cast<std::int64_t>(base);
+    const std::int64_t before = Hero().HealthPoint;
+    RunSeconds(1.5);
+    EXPECT_EQ(Hero().HealthPoint - before, static_cast<std::int64_t>(Hero().GetStat(STAT::HP_GEN)));
+    EXPECT_NEAR(Hero().tagControl.hpGaugeTag->gaugeSpr->FillAmount(), 0.5, 0.02);
+}
+
+TEST_F(HeroTest, AQueuedSkillOutOfReachLetsTheNextOneGoFirst) {
+    Hero().Skills = {Tables::Skill::Get(kSlash), Tables::Skill::Get(kFireball)};
+    Hero().AttackRange = 9;
+    AddTarget({0, 0, 8});
+
+    ASSERT_TRUE(RunUntil([] { return IsSkillState(Hero().m_ObjectState); }));
+    EXPECT_EQ(Hero().currentSkillIndex, kFireball);
+    EXPECT_EQ(Hero().QueuePositionOf(0), 0);
+    EXPECT_EQ(Hero().QueuePositionOf(1), -1);
+    EXPECT_GT(Ui().SkillTimerValue[1], 6);
+    EXPECT_FLOAT_EQ(Hero().ManaPoint, 100 - 14);
+}
+
+TEST_F(HeroTest, ACastNeedsManaAVoiceAndAFreeHand) {
+    Hero().Skills = {Tables::Skill::Get(kSlash), Tables::Skill::Get(kFireball)};
+    const auto casts = [](int slot) {
+        const float mana = Hero().ManaPoint;
+        Hero().UseSkill(slot);
+        return Hero().ManaPoint < mana;
+    };
+    Hero().ManaPoint = 9;
+    EXPECT_FALSE(casts(0));
+    Hero().ManaPoint = 100;
+    Hero().Silence(1);
+    EXPECT_FALSE(casts(0));
+    Hero().ClearStatusEffects();
+    EXPECT_FALSE(casts(2)) << "an empty slot";
+
+    EXPECT_TRUE(casts(0));
+    EXPECT_FALSE(casts(1)) << "in the middle of a cast";
+    Hero().SkillIndicatorOn();
+    EXPECT_TRUE(Hero().SkillIndicator->node->ActiveSelf());
+    EXPECT_EQ(Hero().SkillIndicator->radius, 5);
+
+    Hero().ChangeState(OBJ_STATE::IDLE);
+    EXPECT_FALSE(casts(0)) << "cooling down";
+}
+
+TEST_F(HeroTest, CooldownsAreReducedAndRoundedDown) {
+    Tables::Skill skill{.CoolTime = 7};
+    Hero().JewelBuffList[BUFF_STAT::COOLTIME].percentageValue = 0.25f;
+    EXPECT_FLOAT_EQ(Hero().GetSkillCoolTime(&skill), 5.25f);
+    EXPECT_EQ(Hero().GetSkillCoolTime(nullptr), 0);
+}
+
+TEST_F(HeroTest, APresetWithAnUnknownSkillLeavesItsSlotAlone) {
+    Hero().Skills = {Tables::Skill::Get(kSlash), Tables::Skill::Get(kSlash)};
+    Account().joinDictionary[Account().SkillSetNum] = {42, 0, kFireball};
+    Hero().GetSkillInfo();
+    EXPECT_EQ(Hero().Skills[0]->key, kSlash);
+    EXPECT_EQ(Hero().Skills[1], nullptr);
+    EXPECT_EQ(Hero().Skills[2]->key, kFireball);
+    EXPECT_THAT(TakeLoggedErrors(), Contains(HasSubstr("Table Skill is Null Key : 42")));
+}
+
+TEST_F(HeroTest, DyingOnANewStageFallsBackAndReportsThatStage) {
+    const int first = Account().GameStage;
+    const int second = AccountManager::GetNextStageOf(first);
+    Account().SetBestStage(first);
+    Account().GameStage = second;
+    Fall();
+
+    EXPECT_TRUE(Hero().m_isDead);
+    EXPECT_EQ(Account().GameStage, first);
+    EXPECT_EQ(Preferences::GetInt("ChallengeStage"), second);
+    ASSERT_EQ(Analytics::Recorded("Stage_Fail").size(), 1U);
+    EXPECT_TRUE(RunUntil([] { return UIDeathPanel::Instance->IsOpen(); }));
+}
+
+TEST_F(HeroTest, TheDeathPanelWaitsForAnOpenPopup) {
+    Open(UISkill::Instance);
+    Fall();
+    RunSeconds(1);
+    EXPECT_FALSE(UIDeathPanel::Instance->IsOpen());
+    Ui().ClosePopup(UISkill::Instance);
+    EXPECT_TRUE(RunUntil([] { return UIDeathPanel::Instance->IsOpen(); }));
+}
+
+TEST_F(HeroTest, SurvivesTheExchangeInWhichTheBossFell) {
+    const auto boss = AddMonster({3, 0, 0}, OBJ_TYPE::BOSS);
+    boss->m_isDead = true;
+    Fall();
+    EXPECT_FALSE(Hero().m_isDead);
+    EXPECT_EQ(Hero().HealthPoint, 1);
+}
+
+TEST_F(HeroTest, AMetBossChallengeEndsInAWinEvenWithoutARewardRow) {
+    constexpr int kChallenge = 5001;
+    ChangeMode(kChallenge);
+    UIBoss::Instance->CurrentDungeonTb = Session().CurrentDungeonTb;
+    Session().CurrentDungeonTb->ClearReward = {"NoSuchReward"};
+    Account().BossChallengeDamage = Account().BossChallengeGoal;
+    Fall();
+
+    EXPECT_FALSE(Hero().m_isDead);
+    EXPECT_EQ(Hero().HealthPoint, 1);
+    EXPECT_TRUE(Session().isWin);
+    EXPECT_THAT(TakeLoggedErrors(), Contains(HasSubstr("no reward row")));
+}
+
+TEST_F(HeroTest, ACostumeWaitsForTheEndOfACastAndKeepsThePose) {
+    CostumeControl& wardrobe = *Hero().costumeControl;
+    const Ref<Node> basic = Hero().listener->node;
+    basic->SetLocalEulerAngles({0, 90, 0});
+    Hero().Skills[0] = Tables::Skill::Get(kSlash);
+    Hero().UseSkill(0);
+
+    wardrobe.ChangeCostume("810313");
+    EXPECT_EQ(wardrobe.currentCostumeName, "0");
+    ASSERT_TRUE(RunUntil([&] { return wardrobe.currentCostumeName == "810313"; }));
+    EXPECT_FALSE(basic->ActiveSelf());
+    EXPECT_THAT(Hero().listener->node->Forward(), IsNear(Vec3::Right));
+    EXPECT_THAT(Hero().listener->node->LocalScale(), IsNear(Vec3::One * 1.5f));
+    EXPECT_FALSE(Hero().listener->EffectList.empty());
+
+    wardrobe.ChangeCostume("");
+    EXPECT_EQ(Hero().listener->node, basic);
+    EXPECT_TRUE(basic->ActiveSelf());
+}
+
+TEST_F(HeroTest, ACostumeThatCannotBeLoadedLeavesTheOldOneOn) {
+    Hero().costumeControl->costumeMaker->costumePaths["7"] = "Model/Nowhere";
+    Hero().costumeControl->ChangeCostume("7");
+    EXPECT_TRUE(Hero().listener->node->ActiveSelf());
+    EXPECT_TRUE(Hero().costumeControl->CanChangeCostume());
+    EXPECT_THAT(TakeLoggedErrors(), Contains(HasSubstr("7's costume is null!!")));
+}
+
+TEST_F(HeroTest, EquippingTheWornCostumeTakesItOff) {
+    constexpr int kCostume = 810302;
+    const auto costume = FindOrAppendRecord(Account().CostumeList, &InvenCostume::key, kCostume);
+    costume->isGet = true;
+    Account().GotCostumeList = {costume};
+
+    Hero().costumeControl->SetEquipCostume(kCostume);
+    EXPECT_EQ(Account().equippedCostume, kCostume);
+    EXPECT_EQ(Hero().costumeControl->currentCostumeName, "810302");
+    Hero().costumeControl->SetEquipCostume(kCostume);
+    EXPECT_EQ(Account().equippedCostume, 0);
+    EXPECT_EQ(Hero().costumeControl->currentCostumeName, "0");
+}
+
+TEST_F(GameTest, GemDebuffsMultiplyUpToTheirCaps) {
+    Tables::BuffData::data().Put(53703).coefficientMin = {0.2f};
+    Tables::BuffData::data().Put(53705).coefficientMin = {0.6f};
+    Tables::BuffData::data().Put(53801).coefficientMin = {0.2f};
+    const auto ring = std::make_shared<InvenItem>();
+    for (const int key : {336, 536, 137, 137, 36, 1036, 935}) ring->GemOptionList.push_back({.OptionKey = key});
+    Account().EquipList.at(0) = ring;
+
+    PlayerControl::RecalcGemDebuffGrade();
+    EXPECT_EQ(PlayerControl::GemAtkDownGrade, 5);
+    EXPECT_FLOAT_EQ(PlayerControl::GemAtkDownRaw, 0.68f);
+    EXPECT_FLOAT_EQ(PlayerControl::GemDebuffRate(true), 0.6f);
+    EXPECT_FLOAT_EQ(PlayerControl::GemDebuffRate(false), 0.36f);
+}
+
+TEST_F(BareBattleTest, AnUnfinishedBossRunGivesItsTicketBackOnce) {
+    const int before = Account().GetTicketCount(ToInt(TICKET_TYPE::BOSS), 0);
+    Preferences::SetInt("BossRunPending", 1);
+    EnterBattle();
+    EnterBattle();
+    EXPECT_EQ(Account().GetTicketCount(ToInt(TICKET_TYPE::BOSS), 0), before + 1);
+}
+
+}  // namespace
+}  // namespace vorlane
