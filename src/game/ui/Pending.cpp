@@ -52,7 +52,9 @@ void UiManager::UpdateChallengeUI() {}
 
 void UiManager::StartBossMatch() {}
 
-void UiManager::SetClearCount(Ref<Label> label, std::string_view textkey) {}
+void UiManager::SetClearCount(Ref<Label> label, std::string_view textkey) {
+    ++ClearCount;
+}
 
 void UiManager::SetDungeonReward(const Tables::Reward* reward, const OrderedMap<int, int>& items, bool isSweep,
                                  float expMul) {}

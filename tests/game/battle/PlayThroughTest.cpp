@@ -24,9 +24,10 @@ protected:
     }
 };
 
-TEST_F(PlayThroughTest, ANewHeroFightsTheFirstStageToItsBoss) {
+TEST_F(PlayThroughTest, ANewHeroFightsANewStageToItsBoss) {
     Account().joinDictionary[Account().SkillSetNum] = {1010101, 1020101, 0, 0, 0, 0};
-    const int stage = Account().GameStage;
+    const int stage = Account().GetNextStage();
+    Account().GameStage = stage;
     const std::uint64_t gold = Account().Gold;
     EnterBattle();
 
@@ -38,8 +39,6 @@ TEST_F(PlayThroughTest, ANewHeroFightsTheFirstStageToItsBoss) {
     Shot("stage-skill");
 
     ASSERT_TRUE(RunUntil([] { return Field().Monsterboss->ObjectType == OBJ_TYPE::BOSS; }, 120));
-    RunSeconds(0.3);
-    Shot("stage-boss-entrance");
     ASSERT_TRUE(RunUntil(IsBossShown));
     const Ref<MonsterControl> boss = Field().Monsterboss;
     const std::int64_t fullHealth = boss->HealthPoint;
@@ -47,7 +46,9 @@ TEST_F(PlayThroughTest, ANewHeroFightsTheFirstStageToItsBoss) {
     Shot("stage-boss");
 
     ASSERT_TRUE(RunUntil([] { return Session().isWin; }, 60));
-    RunSeconds(0.5);
+    RunSeconds(0.2);
+    Shot("stage-boss-falls");
+    RunSeconds(1);
     Shot("stage-won");
     EXPECT_EQ(Hero().m_ObjectState, OBJ_STATE::WIN);
     EXPECT_EQ(Account().BestStage(), stage);
@@ -77,11 +78,26 @@ TEST_F(PlayThroughTest, AnOutmatchedHeroDiesAndStartsOver) {
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
 }
 
+TEST_F(PlayThroughTest, TheTimeAttackEndsWithItsBossAndIsRecorded) {
+    EnterBattle();
+    ChangeMode(1001);
+    ASSERT_TRUE(RunUntil([] { return Field().Monsterboss->ObjectType == OBJ_TYPE::BOSS; }, 90));
+    RunSeconds(0.3);
+    Shot("time-attack-entrance");
+    ASSERT_TRUE(RunUntil(IsBossShown));
+    RunSeconds(2);
+    Shot("time-attack-boss");
+
+    ASSERT_TRUE(RunUntil([] { return Session().isWin; }, 90));
+    EXPECT_EQ(Account().dungeonClearStageList.at(0), 1);
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
 TEST_F(PlayThroughTest, TheHeroBreaksBoxesDownTheCorridor) {
     EnterBattle();
     ChangeMode(4001);
     const DestroyObjectControl& box = *Field().DestroyObjectControl;
-    const float start = box.node->Position().z;
+    const Vec3 start = box.node->Position();
 
     ASSERT_TRUE(RunUntil([] { return Ui().ClearCount == 1; }, 30));
     RunSeconds(0.15);
@@ -92,7 +108,8 @@ TEST_F(PlayThroughTest, TheHeroBreaksBoxesDownTheCorridor) {
 
     // The fifth box is the first one, come round again.
     ASSERT_TRUE(RunUntil([] { return Ui().ClearCount == 4; }, 60));
-    EXPECT_FLOAT_EQ(box.node->Position().z - start, 4 * DestroyObjectControl::gapMapSize);
+    EXPECT_NEAR(Vec3::Distance(box.node->Position(), start), 4 * DestroyObjectControl::gapMapSize, 0.01);
+    Shot("boxes-later");
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
 }
 

@@ -202,7 +202,8 @@ void ObjectControl::Move(Vec3 direction) {
     const Vec3 step = m_MoveVector * kStepScale;
     frameDis = step.Length();
     Vec3 position = node->LocalPosition() + step;
-    if (IsHeroKind() && Navigation::Instance) {
+    // The scrolling map has no grid, and so no edge.
+    if (IsHeroKind() && Navigation::Instance && !Navigation::Instance->isManualMap) {
         position = KeptOnGround(position, heading, Navigation::Instance->m_GroundSize);
     }
     if (rigi) {

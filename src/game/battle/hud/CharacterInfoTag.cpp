@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/battle/hud/BossStatusResist.h"
@@ -63,6 +64,15 @@ std::string_view GaugeSpriteFor(const ObjectControl& actor, TAG_TYPE type) {
     if (actor.IsHeroKind() && type == TAG_TYPE::HP_GAUGE) return "hp_gauge_007";
     if (actor.ObjectType == OBJ_TYPE::SAFEOBJECT) return "hp_gauge_007";
     return type == TAG_TYPE::COOLTIME_SKILL ? "hp_gauge_018" : "hp_gauge_002";
+}
+
+/// In world units: how much higher than usual the actor's head is, because it rides or is a large monster.
+float LiftOf(Ref<ObjectControl> actor) {
+    if (!actor->IsMonsterOrGoblin() || !actor->bodyRenderer) return MountCostume::TagLift(actor);
+    constexpr float kUsualHeight = 2;
+    // Any higher, and a giant's numbers would leave the screen.
+    constexpr float kMostLift = 2;
+    return Clamp(actor->bodyRenderer->WorldBounds().Max().y - kUsualHeight, 0, kMostLift);
 }
 
 }  // namespace
@@ -128,7 +138,7 @@ void CharacterInfoTag::SetPosition(const Camera& camera) {
         return;
     }
     const Ref<Node> anchor = followNode ? followNode : target->node;
-    const Vec3 viewport = camera.WorldToViewport(anchor->Position() + Vec3::Up * MountCostume::TagLift(target));
+    const Vec3 viewport = camera.WorldToViewport(anchor->Position() + Vec3::Up * LiftOf(target));
     const Vec3 feet = node->Parent()->PointToLocal(UiScreen::FromViewport({viewport.x, viewport.y}));
     node->SetLocalPosition({RoundHalfEven(feet.x), RoundHalfEven(feet.y) + kHeadHeight + posY, 0});
 }

@@ -178,7 +178,8 @@ TEST_F(MonsterTest, TheGoblinPaysItsOwnRewardWithinTheSpread) {
 TEST_F(MonsterTest, TheBossFallsWinsTheStageAndGivesNoSoulAtAChanceOfZero) {
     Stage().SoulGaugeProb = {0, 0, 0};
     Stage().BossDropItemRate.clear();
-    const int stage = Account().GameStage;
+    const int stage = Account().GetNextStage();
+    Account().GameStage = stage;
     const auto boss = AddMonster({5, 0, 0}, OBJ_TYPE::BOSS);
     const auto minion = AddMonster({-5, 0, 0});
 
