@@ -116,7 +116,8 @@ TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     EXPECT_EQ(body->SharedMaterial(), skin);
 
     // The pool is a queue: take shells until this one comes round.
-    while (AddMonster({0, 0, -100}) != monster) {}
+    while (AddMonster({0, 0, -100}) != monster) {
+    }
     EXPECT_TRUE(monster->IsReadyBattle());
     EXPECT_FALSE(monster->MonsterCoin->ActiveSelf());
     EXPECT_FALSE(monster->node->Get<MonsterDissolveEffect>());
@@ -132,7 +133,8 @@ TEST_F(MonsterTest, AShellReusedDuringItsDeathDelayIsNotTakenBackAgain) {
     monster->DestroyMonster();
     EXPECT_EQ(PoolManager::Instance()->FreeCount(PoolManager::MonsterController), free);
 
-    while (AddMonster({0, 0, -100}) != monster) {}
+    while (AddMonster({0, 0, -100}) != monster) {
+    }
     RunSeconds(2);
     EXPECT_TRUE(monster->IsReadyBattle());
     EXPECT_EQ(Account().KillCount, 0);
