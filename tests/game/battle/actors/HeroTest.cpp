@@ -113,6 +113,27 @@ TEST_F(HeroTest, AQueuedSkillOutOfReachLetsTheNextOneGoFirst) {
     EXPECT_FLOAT_EQ(Hero().ManaPoint, 100 - 14);
 }
 
+TEST_F(HeroTest, CastsItsBuffAtOnceAndItsHealOnlyWhenHurt) {
+    const auto firstSkill = [](bool (*isOfKind)(const Tables::Skill*)) {
+        const auto fits = [&](const auto& row) { return row.SkillUse == ToInt(SKILL_USE::PLAYER) && isOfKind(&row); };
+        return &*std::ranges::find_if(Tables::Skill::data(), fits);
+    };
+    const Tables::Skill* buff = firstSkill(ObjectControl::IsInstantAllyBuffSkill);
+    Hero().Skills = {firstSkill(ObjectControl::IsAllyHealSkill), buff};
+    Tables::Character::Get(1)->HealthPointRegen = 0;
+    AddTarget({2, 0, 0});
+
+    Hero().HealthPoint = Hero().MaxHealthPointForHeal() * 95 / 100;
+    RunSeconds(0.2);
+    EXPECT_GT(Hero().SkillBuffRemaining(buff), 0);
+    RunSeconds(3);
+    EXPECT_EQ(Ui().SkillTimerValue[0], 0);
+
+    const std::int64_t wounded = Hero().HealthPoint = Hero().MaxHealthPointForHeal() * 85 / 100;
+    EXPECT_TRUE(RunUntil([&] { return Hero().HealthPoint > wounded; }));
+    EXPECT_GT(Ui().SkillTimerValue[0], 0);
+}
+
 TEST_F(HeroTest, ACastNeedsManaAVoiceAndAFreeHand) {
     Hero().Skills = {Tables::Skill::Get(kSlash), Tables::Skill::Get(kFireball)};
     const auto casts = [](int slot) {
