@@ -30,6 +30,8 @@ Key KeyOf(const SDL_KeyboardEvent& event) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Return;
         case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_m: return Key::M;
+        case SDLK_n: return Key::N;
         case SDLK_DELETE: return Key::Delete;
         case SDLK_TAB: return Key::Tab;
         case SDLK_SPACE: return Key::Space;

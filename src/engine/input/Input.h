@@ -26,6 +26,8 @@ enum class Key {
     Copy,
     Cut,
     Paste,
+    M,
+    N,
     Digit0,
     Digit1,
     Digit2,

@@ -139,6 +139,7 @@ public:
     int ClearCount = 0;   ///< What the dungeon run has counted.
     float ClearTime = 0;  ///< The seconds that it has taken.
     Ref<Node> MenuObj;
+    Ref<Node> InvenNewObj;
     Ref<Node> BagNewObj;
     Ref<Node> CollectionNewObj;
     Ref<UISleep> sleepMode;

@@ -21,6 +21,11 @@ public:
     static void Sync(Ref<ObjectControl> actor);
     /// How far the tags of a riding hero are raised.
     static float TagLift(Ref<ObjectControl> actor);
+
+    /// The chosen mount, or 0.
+    static int Equipped();
+    /// Chooses an owned mount, or drops it if it is the one chosen.
+    static void Toggle(int key);
 };
 
 }  // namespace vorlane

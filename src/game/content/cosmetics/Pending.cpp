@@ -135,3 +135,23 @@ float MountCostume::TagLift(Ref<ObjectControl> actor) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/cosmetics/MountCostume.h"
+
+namespace vorlane {
+
+int MountCostume::Equipped() {
+    return 0;
+}
+
+void MountCostume::Toggle(int key) {}
+
+}  // namespace vorlane
+
+#include "game/content/cosmetics/WingCostume.h"
+
+namespace vorlane {
+
+void WingCostume::Toggle() {}
+
+}  // namespace vorlane

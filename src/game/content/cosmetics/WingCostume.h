@@ -45,6 +45,9 @@ public:
 
     /// Attaches the wing of the chosen look to the actor's model.
     static void Sync(Ref<ObjectControl> actor, bool force = false);
+
+    /// Shows the worn wing on the hero again.
+    static void Toggle();
 };
 
 }  // namespace vorlane

@@ -48,3 +48,11 @@ namespace vorlane {
 void ManufactureTabMemory::Reset() {}
 
 }  // namespace vorlane
+
+#include "game/content/crafting/UIManufacturingJewel.h"
+
+namespace vorlane {
+
+void UIManufacturingJewel::RequestNotiRecheck() {}
+
+}  // namespace vorlane

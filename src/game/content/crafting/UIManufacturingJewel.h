@@ -16,6 +16,9 @@ public:
     void CheckNotiImg();
     void MainMenuNotiImg();
     static inline int LastTopTab = 0;
+
+    /// Has the crafting badges worked out again.
+    static void RequestNotiRecheck();
 };
 
 }  // namespace vorlane

@@ -1,50 +1,16 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/content/inventory/UIInventory.h"
-
-namespace vorlane {
-
-void UIInventory::RefreshEtcIfOpen(int etcTab) {}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/actions/NetworkManager.h"
-#include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/ItemTables.h"
 
-namespace vorlane {
+namespace vorlane {}  // namespace vorlane
 
-std::shared_ptr<InvenItem> UIInventory::GetItem(int key) const {
-    return FindRecord(AccountManager::Instance()->ItemList, &InvenItem::ItemKey, key);
-}
-
-void UIInventory::AddItem(const Tables::Item* row, int count) {
-    AddItem(FindOrAppendRecord(AccountManager::Instance()->ItemList, &InvenItem::ItemKey, row->key), count);
-}
-
-void UIInventory::AddItem(const std::shared_ptr<InvenItem>& stack, int count) {
-    stack->Count += count;
-    LocalDataManager::Instance()->SaveEquipItems();
-}
-
-void UIInventory::AddCostume(const std::shared_ptr<InvenCostume>& costume) {
-    NetworkManager::Instance()->AddCostume(costume->key);
-}
-
-}  // namespace vorlane
-
-#include "game/content/inventory/CapNoteColor.h"
-
-namespace vorlane {
-
-std::string CapNoteColor::Red(const std::string& text) {
-    return text;
-}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/inventory/ItemSourceUi.h"
 
@@ -57,28 +23,48 @@ int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int it
 
 }  // namespace vorlane
 
+namespace vorlane {}  // namespace vorlane
+
 #include "game/content/inventory/UIInventory.h"
 
 namespace vorlane {
 
-bool UIInventory::isEquiped(const std::shared_ptr<InvenItem>& item) const {
-    return false;
+void UIInventory::PopupOpen() {}
+
+void UIInventory::PopupClose() {}
+
+void UIInventory::ManagerClosePopup() {
+    UIPopup::ManagerClosePopup();
 }
 
-bool UIInventory::isMercenaryEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const {
-    return false;
+void UIInventory::OnTouchBack() {
+    UIPopup::OnTouchBack();
 }
 
-bool UIInventory::isPetEquiped(const std::shared_ptr<InvenItem>& item, bool isWithoutJoin) const {
-    return false;
-}
+void UIInventory::BuildLayout() {}
+
+void UIInventory::OnStart() {}
+
+void UIInventory::OnFrame() {}
+
+void UIInventory::SetInvenItem() {}
+
+void UIInventory::SetConsumeItem() {}
+
+void UIInventory::SetJewelItem() {}
+
+void UIInventory::OnClickEquipInven() {}
+
+void UIInventory::OnClickEtcInven() {}
+
+void UIInventory::RefreshEtcIfOpen(int etcTab) {}
+
+void UIInventory::SetClickItemInfo(const std::string& uid) {}
+
+void UIInventory::ItemClickAct(const Tables::Item* row, const std::string& transformName) {}
 
 bool UIInventory::SelectCheck(int key, INFOTYPE type) const {
     return false;
-}
-
-std::int64_t UIInventory::GetItemPower(const std::shared_ptr<InvenItem>& item) const {
-    return 0;
 }
 
 }  // namespace vorlane
