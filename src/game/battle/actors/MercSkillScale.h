@@ -16,6 +16,8 @@ public:
     static float RangeF(Ref<ObjectControl> owner, const Tables::Skill* skill);
     /// Degrees to either side, for a sector.
     static float WidthF(Ref<ObjectControl> owner, const Tables::Skill* skill);
+
+    static float Cool(const Tables::Skill* skill);
 };
 
 }  // namespace vorlane

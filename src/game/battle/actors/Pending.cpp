@@ -104,4 +104,8 @@ void PetControl::InitForGameMode() {}
 
 void PetControl::ResetTag() {}
 
+float MercSkillScale::Cool(const Tables::Skill* skill) {
+    return static_cast<float>(skill->CoolTime);
+}
+
 }  // namespace vorlane

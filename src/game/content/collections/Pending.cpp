@@ -24,4 +24,8 @@ double CollectionBonus::StatMul(BUFF_STAT stat, Ref<ObjectControl> target) {
     return 1;
 }
 
+std::string CollectionBonus::TagPart() {
+    return {};
+}
+
 }  // namespace vorlane

@@ -6,6 +6,8 @@ namespace vorlane {
 class CrystalBattleHud {
 public:
     static double BossHpMax();
+
+    static double BossHpRatio();
 };
 
 }  // namespace vorlane

@@ -76,4 +76,8 @@ bool CrystalManager::ConsumeReturnToHub() {
     return false;
 }
 
+double CrystalBattleHud::BossHpRatio() {
+    return 1;
+}
+
 }  // namespace vorlane

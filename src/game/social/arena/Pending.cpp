@@ -145,4 +145,8 @@ namespace vorlane {
 
 void ArenaPetControl::InitForGameMode() {}
 
+std::string RankingManager::BuildMyProfileJson() {
+    return {};
+}
+
 }  // namespace vorlane

@@ -38,6 +38,9 @@ public:
     void SubmitArenaResult(bool isWin, const std::string& enemyId, const std::function<void(int gained)>& onResult);
     void SyncServerMail(const std::function<void()>& onDone);
     void MarkServerMailClaimed(const std::string& mailId);
+
+    /// The player's combat snapshot; empty when it cannot be made.
+    std::string BuildMyProfileJson();
 };
 
 }  // namespace vorlane

@@ -10,22 +10,13 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
+#include "game/stats/power/PowerModel.h"
 
 namespace vorlane {
 namespace {
 
 constexpr double kMinHits = 0.01;
 constexpr double kMinPeriod = 0.5;
-
-/// The middle of the buff's range, at the sender's level and awakening.
-float HealCoefficient(const Tables::BuffData& buff, Ref<ObjectControl> sender, int skillKey) {
-    const float lowest = buff.coefficientMin.front();
-    float coefficient = (lowest + (buff.coefficientMax.empty() ? lowest : buff.coefficientMax.front())) * 0.5f;
-    coefficient += sender->SenderSkillAwake(skillKey) * EntryOf(buff.AwakeningCoefficient);
-    if (buff.useType == ToInt(BUFF_USETYPE::ITEM) || buff.AddCoefficient.empty()) return coefficient;
-    return AccountManager::GetBuffGrowthByLevel(coefficient, buff.AddCoefficient.front(),
-                                                sender->SenderSkillLevel(skillKey));
-}
 
 /// @param cooldownShare what cooldown reduction leaves of the skill's cooldown.
 double SkillHps(Ref<ObjectControl> target, Ref<ObjectControl> sender, const Tables::Skill* skill,
@@ -35,7 +26,8 @@ double SkillHps(Ref<ObjectControl> target, Ref<ObjectControl> sender, const Tabl
     if (!buff || buff->referenceStat.empty() || buff->coefficientMin.empty()) return 0;
 
     const auto stat = static_cast<BUFF_STAT>(buff->referenceStat.front());
-    const double amount = target->GetStatWithBuff(stat, HealCoefficient(*buff, sender, skill->key), sender, false);
+    const double amount =
+        target->GetStatWithBuff(stat, PowerModel::MeanBuffCoefficient(*buff, sender, skill->key), sender, false);
     if (amount <= 0) return 0;
 
     const double seconds = buff->retentionTime;

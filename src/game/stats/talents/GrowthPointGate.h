@@ -2,9 +2,14 @@
 
 namespace vorlane {
 
-/// The remote switch of the talent trees.
+/// The operators' switch of the talent trees. Anything but a plain `false` leaves them on.
 class GrowthPointGate {
 public:
+    static constexpr const char* FB_PATH = "config/growthPoint/enabled";
+
+    static constinit inline bool Open = true;
+
+    /// Reads the switch once.
     static void Refresh();
 };
 

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "base/Json.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/GameManager.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/stats/balance/ZrBalanceConfig.h"
+#include "game/stats/power/PowerModel.h"
+#include "game/stats/power/PowerPreview.h"
+#include "game/stats/power/PowerV2.h"
+#include "platform/cloud/Cloud.h"
+#include "support/BattleTest.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+void Tune(std::string_view document) {
+    PowerV2::ApplyFromCombat(Json::Object({{"powerV2", Json::Parse(document).value()}}));
+}
+
+using PowerFormulaTest = GameTest;
+using PowerTest = BattleTest;
+
+TEST_F(PowerFormulaTest, BlendsDamageAndHealthAndSaturates) {
+    EXPECT_EQ(PowerModel().Power(1e6, 1e7, 1), 344'037);
+    EXPECT_EQ(PowerModel().Power(1e300, 1e300, 1), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(PowerModel().Power(1e-3, 1, 1), 0);
+    Tune(R"({"unitExp": 3})");
+    EXPECT_EQ(PowerModel().Power(1e6, 1e7, 1), 344);
+    EXPECT_EQ(PowerModel().Power(1e-3, 1, 1), 1);
+}
+
+TEST_F(PowerFormulaTest, EveryDocumentStartsFromTheBuiltInValues) {
+    const std::string builtIn = PowerV2::FormulaTag();
+    Tune(R"({"unitExp": 2.5, "stunCap": 1, "clipMerc": 0.01, "pMul": -1, "kappa": 2})");
+    EXPECT_EQ(PowerV2::UnitExp(), 2);
+    EXPECT_EQ(PowerTuning::Cur().stunCap, 0.9);
+    EXPECT_EQ(PowerTuning::Cur().clipMerc, 1.5);
+    EXPECT_EQ(PowerTuning::Cur().pMul, 12.17);
+    EXPECT_NE(PowerV2::FormulaTag(), builtIn);
+    Tune("{}");
+    EXPECT_EQ(PowerV2::FormulaTag(), builtIn);
+    EXPECT_EQ(builtIn.size(), 8U);
+}
+
+TEST_F(PowerFormulaTest, DefenceAndResistanceHaveTheirLimits) {
+    EXPECT_NEAR(PowerModel().EhpCore(1000, 0, 0.9, 0), 5000, 1e-6);
+    EXPECT_NEAR(PowerModel().EhpCore(1000, 1e6, 0, 0), 1000 / 0.3, 1e-6);
+    EXPECT_EQ(PowerModel().DefMul(0.95, 2), PowerModel().DefMul(0.5, 2));
+}
+
+TEST_F(PowerFormulaTest, ARankerWithoutStatsShowsItsStoredPower) {
+    RankerInfo ranker;
+    ranker.xbase->Power = 77;
+    EXPECT_EQ(PowerV2::ArenaPower(ranker), 77);
+
+    ranker.xprofile->FinalStat[ToInt(STAT::ATTACK)] = 1e5;
+    ranker.xprofile->FinalStat[ToInt(STAT::HP)] = 1e6;
+    ranker.xprofile->FinalStat[ToInt(STAT::MP)] = 1000;
+    const std::int64_t unskilled = PowerV2::ArenaPower(ranker);
+    EXPECT_GT(unskilled, 77);
+    ranker.xprofile->SkillSet[0] = {1010101};
+    ranker.xprofile->SkillSetNum = 2;
+    EXPECT_GT(PowerV2::ArenaPower(ranker), unskilled);
+}
+
+TEST_F(PowerTest, ACapIsAppliedBeforeBuffsAreAveraged) {
+    ExpectedStats stats(PlayerControl::Instance);
+    stats.sources = {{.stat = BUFF_STAT::HIT, .up = 0.5, .pct = 0.2}};
+    EXPECT_NEAR(stats.MeanStat(100, BUFF_STAT::HIT), 110, 1e-6);
+    EXPECT_NEAR(stats.CappedMean(100, BUFF_STAT::HIT, [](double x) { return std::min(x, 105.0); }), 102.5, 1e-6);
+}
+
+TEST_F(PowerTest, SkillsAndUpgradesMoveThePowerButAdBuffsDoNot) {
+    const std::int64_t start = PowerV2::TeamPower();
+    ASSERT_GT(start, 0);
+    Hero().AddOrRemoveADVBuff(Tables::ADBuffData::Get("BattleScenes_First_Ad_Buff")->Buff_Index, true);
+    EXPECT_EQ(PowerV2::TeamPower(), start);
+
+    Hero().Skills[0] = Tables::Skill::Get(1010101);
+    Account().GetSkillInfo(1010101)->level += 20;
+    const std::int64_t skilled = PowerV2::TeamPower();
+    EXPECT_GT(skilled, start);
+    Account().StatList.at(0) += 100;
+    EXPECT_GT(PowerV2::TeamPower(), skilled);
+    EXPECT_NE(PowerV2::Breakdown().find("P_team"), std::string::npos);
+}
+
+TEST_F(PowerTest, ThePowerStandsStillInTheArena) {
+    const std::int64_t before = PowerV2::TeamPower();
+    Session().CurrentGameMode = GAME_MODE::ARENA;
+    Account().StatList.at(0) += 100;
+    EXPECT_EQ(PowerV2::OfficialTeam(5), before);
+    Session().CurrentGameMode = GAME_MODE::NORMAL;
+}
+
+TEST_F(PowerTest, EditingTheBalanceChangesThePowerInARunningGame) {
+    SignInAsGuest();
+    ASSERT_TRUE(RunUntil([] { return ZrBalanceConfig::RemoteLoaded; }, 20));
+    Account().StatList.at(0) += 1000;
+    const std::int64_t before = PowerV2::TeamPower();
+    EXPECT_EQ(PowerPreview::Suffix(), "");
+
+    Cloud::Client().OperatorSet("config/combat/next2",
+                                Json::Object({{"minVer", "0.0.1"}, {"on", false}, {"ocAllG", 5.5}}));
+    ASSERT_TRUE(RunUntil([&] { return PowerPreview::PendingValue() > 5 * before; }));
+    EXPECT_LT(PowerV2::TeamPower(), 2 * before);
+
+    Cloud::Client().OperatorSet("config/combat/next2/on", true);
+    EXPECT_TRUE(RunUntil([&] { return Hero().BeforeTeamPower() > 5 * before; }));
+}
+
+}  // namespace
+}  // namespace vorlane
