@@ -7,8 +7,6 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/FieldScene.h"
 #include "game/battle/hud/CharacterInfoTagManager.h"
-#include "game/battle/hud/UIBossTag.h"
-#include "game/battle/hud/UiBossBuffTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/foundation/util/Utility.h"
@@ -40,8 +38,6 @@ void BuildBattleWidgets(Ref<Node> battle) {
     InGameUi::FieldLayer->AddChild<CharacterInfoTagManager>("Tags");
 
     UiManager& hud = *UiManager::Instance;
-    hud.bossTag = UIBossTag::Make(InGameUi::HudLayer);
-    hud.bossBuffTag = UiBossBuffTag::Make(InGameUi::HudLayer);
     hud.PortalOpenObj = AddHiddenEffect(battle, art::Effects::kPortalOpen);
     hud.PortalIdleObj = AddHiddenEffect(battle, art::Effects::kPortalIdle);
     hud.PortalCloseObj = AddHiddenEffect(battle, art::Effects::kPortalClose);

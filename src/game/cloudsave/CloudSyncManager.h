@@ -56,6 +56,16 @@ public:
     static inline std::function<void(const std::string& uid, SummaryPtr cloud, SummaryPtr local, Outcome allowed)>
         OnOverwriteGateBlocked;
     static inline std::string OverwriteConfirmedUid;
+    enum class UploadFailReason { None, Suppressed, NotLoggedIn, Busy, EmptySnapshot, StaleSkipped };
+    UploadFailReason LastFailReason = UploadFailReason::None;
+    void MarkMeaningfulProgress();
+    void ForceSaveThisDevice(const Outcome& done);
+    void PeekCloudSummary(const std::function<void(SummaryPtr, std::int64_t, std::int64_t)>& onResult);
+    std::string LastUploadOkText();
+    bool HasFailedUpload();
+    bool SaveStalled();
+    bool SaveStaleFast();
+    bool StallStopped();
 };
 
 }  // namespace vorlane

@@ -111,3 +111,39 @@ void CloudSyncManager::MarkForceRestoreNextLogin() {}
 void CloudSyncManager::ClearAllSyncedPrefs() {}
 
 }  // namespace vorlane
+
+#include "game/cloudsave/CloudSyncManager.h"
+
+namespace vorlane {
+
+void CloudSyncManager::MarkMeaningfulProgress() {}
+
+void CloudSyncManager::ForceSaveThisDevice(const Outcome& done) {
+    done(false);
+}
+
+void CloudSyncManager::PeekCloudSummary(const std::function<void(SummaryPtr, std::int64_t, std::int64_t)>& onResult) {
+    onResult(nullptr, 0, -1);
+}
+
+std::string CloudSyncManager::LastUploadOkText() {
+    return {};
+}
+
+bool CloudSyncManager::HasFailedUpload() {
+    return false;
+}
+
+bool CloudSyncManager::SaveStalled() {
+    return false;
+}
+
+bool CloudSyncManager::SaveStaleFast() {
+    return false;
+}
+
+bool CloudSyncManager::StallStopped() {
+    return false;
+}
+
+}  // namespace vorlane

@@ -1,6 +1,7 @@
 #include "game/ui/InGameUi.h"
 
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/HudLayout.h"
 #include "game/ui/layout/PortraitHudLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "game/ui/popups/UIFullPopup.h"
@@ -38,6 +39,7 @@ void InGameUi::Build() {
     UIPopup::Create<UISystem>(SystemLayer);
     UIFullPopup::Create(PopupLayer);
     BuildPopups();
+    HudLayout::Build(UiManager::Instance);
 }
 
 }  // namespace vorlane

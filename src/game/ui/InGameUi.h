@@ -7,7 +7,7 @@ namespace vorlane {
 /// The UI root of the battle scene and its layers, from the back to the front.
 class InGameUi {
 public:
-    /// Makes the root, the layers, the UiManager, the system overlay and every popup.
+    /// Makes the root, the layers, the UiManager, the system overlay, every popup and the HUD.
     static void Build();
 
     static inline Ref<Node> Root;

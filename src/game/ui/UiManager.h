@@ -3,34 +3,40 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/OrderedMap.h"
 #include "engine/Component.h"
-#include "game/foundation/records/CombatEnums.h"
+#include "game/battle/actors/ActorEnums.h"
+#include "game/foundation/records/Enums.h"
 #include "game/foundation/records/ScreenEnums.h"
 
 namespace vorlane {
 
-class Panel;
-class UIBossTag;
-
 class BuffSlot;
+class CloudSyncManager;
+class GetItemSlot;
 class Grid;
+class ItemSlot;
 class Label;
 class Node;
+class Panel;
 class ProgressBar;
 class Sprite;
-class UiBossBuffTag;
-
+class Toggle;
+class TouchArea;
 class Tween;
+class UiBossBuffTag;
 class UIBossTag;
 class UiEffect;
 class UIPopup;
 class UISleep;
+class Widget;
 struct InvenCostume;
 struct InvenItem;
 struct InvenJewel;
@@ -42,19 +48,24 @@ struct PetInfo;
 struct SkillInfo;
 
 namespace Tables {
-struct Piece;
+struct ADBuffData;
 struct BuffData;
 struct Dungeon;
 struct Goods;
 struct Jewel;
 struct Material;
+struct Piece;
 struct Reward;
 struct UseItem;
 }  // namespace Tables
 
 /// The HUD and the popup manager of the battle scene. Its node is the HUD's panel.
+/// It also keeps the play state that the HUD counts down: skill cooldowns, the mode clock, the fever and the ad buffs.
+/// The HUD's source files are in hud/, and HudLayout builds its widgets. docs/hud.md is the tour.
 class UiManager : public Component {
 public:
+    using Callback = std::function<void()>;
+
     static inline Ref<UiManager> Instance;
 
     // ---- Texts (UiManagerTexts.cpp). They need no instance. ----
@@ -111,138 +122,370 @@ public:
     Ref<UIPopup> guideMissionOpenPopUp;      ///< The popup into which the guide arrow leads.
     bool isMissionSlotOpen = false;          ///< The popup that is being opened was asked for by the guide.
 
-    // ---- HUD ----
+    // ---- Currencies, gauges, level and power (StatusBars.cpp) ----
 
-    /// Shows an effect and plays one of its clips from the start.
-    static void SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop);
-
-    void OnClickSleepModeOff();
-    void RefreshEventNoti();
-    void RefreshMenuContentNoti();
-    void SetPlayerExpUI();
     void SetGoldInfoText();
     void SetDiaInfoText();
     void SetPuriInfoText();
+    // These four have no label on the HUD, only in the full-screen frame.
     void SetDungeonCoinText();
     void SetMemoryStoneText();
     void SetKnowledgeStoneText();
     void SetMileageText();
-    void SetAddGoodsUI(const Tables::Goods* goods, std::int64_t count);
-    void SetFeverSlider();
-    void PuriEffect();
 
-    /// Sets `feverTime`, shows `FeverBuffIcon` and lays `BuffGrid` out. Unless `isOffUI`, `FeverAnim` plays "action"
-    /// looping and `FeverNotiAnim` plays "animation" once.
-    void ShowFeverStart(float seconds);
-
-    bool IsSleepMode = false;
-    int ClearCount = 0;   ///< What the dungeon run has counted.
-    float ClearTime = 0;  ///< The seconds that it has taken.
-    Ref<Node> MenuObj;
-    Ref<Node> InvenNewObj;
-    Ref<Node> BagNewObj;
-    Ref<Node> CollectionNewObj;
-    Ref<UISleep> sleepMode;
-    Ref<Node> BuffDescObj;
-    Ref<Node> GuideQuestInfoObj;
-    Ref<Tween> GuideQuestInfoTweenPos;
-    Ref<Node> RightDownObj;
-    Ref<Node> RollingNoticeObj;
-    Ref<Node> WaveObj;
-    Ref<Node> StageProgressObj;
-
-    void RefreshUI();
-    /// The battle has ended.
-    bool isEnd = false;
-    std::vector<Ref<Sprite>> SkillIcons;
-    std::vector<Ref<Label>> m_SkillTimerText;
-    /// The icons of the hero's buffs.
-    std::vector<Ref<BuffSlot>> BuffSlotList;
-    Ref<Node> BuffSlotTrans;
-    Ref<Grid> BuffGrid;
-    Ref<UiBossBuffTag> bossBuffTag;
-    Ref<Label> BossChallengeCurrentValueTxt;
-    /// A challenge boss is stunned when this is empty.
-    Ref<ProgressBar> BreakBarSlider;
-
-    bool timeStart = false;               ///< The mode's clock runs.
-    bool IsCreateTreasureGoblin = false;  ///< A treasure goblin is due.
-    Ref<UIBossTag> bossTag;
-    Ref<Label> monsterLabel;
-    Ref<Label> DungeonPartyCountTxt;
-    Ref<ProgressBar> SafeHP;
-    Ref<Label> safeHpPercentTxt;
-    Ref<Node> SnowEffObj;
-    void UpdateChallengeUI();
-    void StartBossMatch();
-    void SetClearCount(Ref<Label> label, std::string_view textkey);
-    void SetDungeonReward(const Tables::Reward* reward, const OrderedMap<int, int>& items, bool isSweep, float expMul);
-    void SetAddItemUI(const std::shared_ptr<InvenItem>& item);
-    void SetAddItemBoxUI(const Tables::UseItem* useitem, int count);
-    void SetAddMaterialUI(const Tables::Material* material, int count);
-    void SetAddJewelUI(const Tables::Jewel* jewel, int count);
+    /// Each also lowers the hero's value to its buffed maximum.
     void SetPlayerHpUI();
     void SetPlayerMpUI();
-    void SetPlayerRankPower();
-    void SetSkillTimerText();
-    void SetSkillInfo();
+    /// Also notices, and celebrates, a new level.
+    void SetPlayerExpUI();
+    void SetPlayerLevelTxt();
+    /// All of the four above, and the character popup's stats.
+    void RefreshUI();
+    /// Refills the hero and plays its level-up effect, which calls LevelUp.
+    void SetLevelUp();
+    /// Plays the show and counts the gained levels for the missions.
     void LevelUp();
-    void CheckStageProgressTime();
-    void SetKillCountText();
+    /// The level of any player's experience.
+    static int GetPlayerLevel(std::uint64_t exp);
+
+    /// Shows the team's power, and how it has changed since `before`.
     void TeamPowerUIRenewal(std::int64_t before);
-    void SetReusltTraining(bool deadPlayer);
+    void SetPlayerRankPower();
+
+    Ref<Label> m_tGold, m_tDia, m_tPuri;
+    Ref<Sprite> HpGuage, MpGuage, ExpGause;
+    Ref<Label> HpGaugeTxt, MpGaugeTxt, ExpTxt;
+    Ref<Label> PlayerLevelTxt, MercenaryLevelTxt, PetLevelTxt;
+    Ref<UiEffect> effAni;  ///< The level-up show.
+    Ref<Node> LevelUpTxtObj;
+    Ref<Label> LevelValueTxt;
+    Ref<Node> TeamPowerObj;
+    Ref<Label> TeamPowerTxt;
+    Ref<Label> PlayerRankPowerTxt;
+    int Rank = 0;            ///< On the power board, from 0.
+    std::int64_t Score = 0;  ///< Likewise.
+
+    // ---- The feed of gained items (ItemFeed.cpp) ----
+
+    static constexpr int GET_ITEM_SLOT_MAX = 5;
+
+    /// Gold is collected for a second, and then shown as one row.
+    void SetAddGoodsUI(const Tables::Goods* goods, std::int64_t count);
+    void SetAddItemUI(const std::shared_ptr<InvenItem>& item);
+    void SetAddMaterialUI(const Tables::Material* material, int count);
+    void SetAddJewelUI(const Tables::Jewel* jewel, int count);
     void SetAddPieceUI(const Tables::Piece* piece, int count);
-    std::array<float, 6> SkillTimerValue{};  ///< Seconds until each of the hero's skills is ready.
-    std::vector<Ref<Sprite>> m_SkillTimer;   ///< The cooldown covers.
-    std::vector<Ref<Node>> SkillMp;          ///< Shown while mana is short.
-    float StageProgressTime = 0;
-    int stageClearCount = 5;  ///< The `ClearCount` that completes the run.
-    Ref<ProgressBar> DestoryModeSlider;
-    Ref<Label> DestroyModeCurrentDestroyTxt;
-    std::int64_t Score = 0;  ///< The player's entry on the power board.
-    int Rank = 0;
-    // What the stage result will list.
+    void SetAddItemBoxUI(const Tables::UseItem* useitem, int count);
+    void ClearQueuesInven();
+
+    Ref<Grid> GetItemGrid;
+    Ref<GetItemSlot> GetItemSlotTemplate;
+    // What the stage result popup lists next.
     std::deque<std::shared_ptr<InvenItem>> getItemQueue;
     std::deque<std::shared_ptr<InvenMaterial>> getMaterialQueue;
     std::deque<std::shared_ptr<InvenJewel>> getJewelQueue;
     std::deque<std::shared_ptr<InvenPiece>> getPieceQueue;
     std::deque<std::shared_ptr<InvenUseItem>> getUseItemQueue;
-    void SetStageInfoText();
-    void OpenExitPop();
-    void ClearQueuesInven();
-    void ChangeAutoNextButtonImg(bool value);
-    void InitTreasureGoblinTimer();
-    void SetInitFever();
-    void SetGameModeUI(GAME_MODE mode);
-    void SetMyPortraitUI();
-    void SetEnemyPortraitUI();
-    void SetArenaBattleInfoUI();
+
+    // ---- Skill buttons and the buff description (SkillButtons.cpp) ----
+
+    /// The preference that holds 1 while the hero fights by itself.
+    static constexpr const char* kAutoPlayKey = "IsAuto";
+    static constexpr std::size_t kSkillSlots = 6;
+    template <class T>
+    using PerSkill = std::array<T, kSkillSlots>;
+
+    /// Redraws the slots from the hero's skills.
+    void SetSkillInfo();
+    /// Writes the text of the empty slots, and covers those that lack mana.
+    void SetSkillTimerText();
+    /// Shows one fill on every cover.
+    void SetSkillTimerGauge(float currentTime, float maxTime);
+    /// Announces a cast.
+    void SetSkillUse(int skillKey);
+    void OnClickSkill1() { PressSkill(0); }
+    void OnClickSkill2() { PressSkill(1); }
+    void OnClickSkill3() { PressSkill(2); }
+    void OnClickSkill4() { PressSkill(3); }
+    void OnClickSkill5() { PressSkill(4); }
+    void OnClickSkill6() { PressSkill(5); }
+    void OnClickAttack();
+    void OnClickAuto();
     void ForceArenaAuto();
-    void SetNotice(const std::string& text);
-    void SetBuffDesc(const std::string& nameKey, const std::string& desc, int key, const std::string& caster);
-    static bool IsTreasureGoblinStage(int stageKey);
-    static int GetPlayerLevel(std::uint64_t exp);
-    /// Ends the battle and fades the loading cover in.
-    void UISet(const Tables::Dungeon* dungeon, std::function<void()> callFinishedTween);
-    /// Fades the loading cover out. The callback may be empty.
-    void UIAction(std::function<void()> callFinishedLoadTween);
-    float AttackTime = 0;
-    Ref<Node> PortalOpenObj;
-    Ref<Node> PortalIdleObj;
-    Ref<Node> PortalCloseObj;
+
+    /// Opens the description box, or closes it if it shows this buff already.
+    /// @param name a text key; `desc` and `caster` are finished texts. @param target tells whose buff it is.
+    void SetBuffDesc(const std::string& name, const std::string& desc, int target, const std::string& caster);
+    void CloseBuffDesc();
+
+    PerSkill<float> SkillTimerValue{};        ///< The seconds of cooldown that each slot has left.
+    OBJ_STATE ClickButton = OBJ_STATE::IDLE;  ///< What a button asks of the hero's next step.
+    std::vector<Ref<Sprite>> SkillIcons, SkillBgs, SkillPlus;
+    std::vector<Ref<Sprite>> m_SkillTimer;  ///< The cooldown covers.
+    std::vector<Ref<Label>> m_SkillTimerText;
+    std::vector<Ref<Node>> SkillMp;  ///< The marks for too little mana.
+    std::vector<Ref<Toggle>> skillPresetToggles;
+    Ref<Node> AutoObj;  ///< Spins during automatic battle.
+    Ref<Sprite> SkillUseBG;
+    Ref<Tween> SkillUseTween;
+    Ref<Label> SkillUseTxt;
+
+    std::vector<Ref<BuffSlot>> BuffSlotList;  ///< The icons of the hero's buffs.
+    Ref<Node> BuffSlotTrans;                  ///< Their parent.
+    Ref<Grid> BuffGrid;
+    Ref<Node> BuffDescObj;
+    Ref<Label> BuffName, BuffDesc, BuffCaster;
+    int currentKey = 0;  ///< The `target` of the description shown.
+
+    // ---- Ad buffs (AdBuffs.cpp). Each starts its buff, or describes it while it runs. ----
+
+    void OnClickADAttackSpeed(const Tables::ADBuffData* buffData);
+    void OnClickADMove(const Tables::ADBuffData* buffData);
+    void OnClickADGold(const Tables::ADBuffData* buffData);
+    void OnClickADPuristoneUp(const Tables::ADBuffData* buffData);
+    void SetAdvBuffDesc(const Tables::ADBuffData* buffData);
+
+    Ref<Label> atkTime, moveTime, moneyTime, puristoneTime;
+    Ref<Node> AdBuff1Effect, AdBuff2Effect, AdBuff3Effect, AdBuff4Effect;
+
+    // ---- The menu, the stage controls and sleep (Controls.cpp) ----
+
+    void OnClickMenuPop();
+    void OnClickMenuClose();
+    void OnClickAutoStageButton();
+    /// Draws the auto-next button. Switched on below the frontier, it moves the player there.
+    void ChangeAutoNextButtonImg(bool value);
+    /// Hides the HUD, or shows it again.
+    void OnClickAllUIOff();
+    /// Asks whether to leave the mode.
+    void OpenExitPop();
+    void OnClickExitYes();
+    void OnClickSleepModeOn();
+    void OnClickSleepModeOff();
+
+    /// Shows an effect and plays one of its clips from the start.
+    static void SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop);
+
+    Ref<Node> LeftUpObj, RightUpObj, CenterDown, RightDownObj;  ///< The HUD's blocks.
+    Ref<Node> MenuGridObj;                                      ///< The menu's button and those beside it.
+    Ref<Node> MenuObj;                                          ///< The menu that drops open.
+    Ref<Node> BagObj, ExitObj;
+    Ref<Node> StageProgressTimeObj;
+    Ref<Label> AutoNextStageText;
+    Ref<UiEffect> AutoStageAnim, AutoStageOnAnim;
+    Ref<TouchArea> BtnCollider;  ///< Of the auto-next button.
+    std::vector<Ref<Node>> OffUIList;
+    bool isOffUI = false;
+    Ref<Panel> SleepPanel;
+    Ref<UISleep> sleepMode;
+    bool IsSleepMode = false;
+    double SleepModeEnterTime = 0;  ///< In unscaled time.
+    Ref<Node> SnowEffObj;
+    Ref<UiEffect> TouchEff;  ///< Lent to the TouchManager.
+
+    // ---- The guide's arrow and banners (GuideBanner.cpp) ----
+
+    /// Puts the arrow on a button, and records the popup into which that leads.
+    void SetArrowTransform(GUIDE_MISSION_ARROWPOS_INGAME parentIndex);
+    void SetArrowTransform(GUIDE_MISSION_ARROWPOS_MAINMANUGRID parentIndex);
+    /// Slides the mission's progress in over the open popups.
+    void SetGuideQuestInfo();
+    void UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue);
+    void CloseGuideMissionObj();
+    void CloseGuideMissionCompleteObj();
+
+    Ref<Node> guideMissionArrowObj, menuArrowObj;
+    std::vector<Ref<Node>> guideMissionArrowPos;      ///< By GUIDE_MISSION_ARROWPOS_INGAME.
+    std::vector<Ref<Node>> guideMissionArrowMenuPos;  ///< By GUIDE_MISSION_ARROWPOS_MAINMANUGRID less 1.
+    Ref<Panel> GuideMissionInfoPanel;
+    Ref<Node> GuideQuestInfoObj, GuideQuestCompleteObj;
+    Ref<Tween> GuideQuestInfoTweenPos, GuideQuestCompleteObjTweenPos;
+    Ref<Label> GuideQuestInfoTxt;
+
+    // ---- The stage's title and goal, and the cover between fields (StageDisplay.cpp) ----
+
+    /// Ends the battle and fades the cover in. @param dungeon null for the stage field.
+    void UISet(const Tables::Dungeon* dungeon, Callback callFinishedTween);
+    /// Fades the cover out, and then shows the title.
+    void UIAction(Callback callFinishedLoadTween);
+    void SetStageInfoText();
+    void SetChallenge(bool isOn);
+    void UpdateChallengeUI();
+    void RefreshBossBtn();
+    void StartBossMatch();
+
+    static constexpr bool BOSS_HUD_BTN_ENABLED = false;
+
     Ref<Panel> LoadingPanel;
-    Ref<Node> LoadingLock;
-    Ref<Label> BossChallengeGoalValueTxt;
-    Ref<Sprite> MyHpBarImg;
-    Ref<Sprite> EnemyHpBarImg;
-    Ref<Label> atkTime;
-    Ref<Label> moveTime;
-    Ref<Label> moneyTime;
-    Ref<Label> puristoneTime;
-    Ref<Node> AdBuff1Effect;
-    Ref<Node> AdBuff2Effect;
-    Ref<Node> AdBuff3Effect;
-    Ref<Node> AdBuff4Effect;
+    Ref<Node> LoadingLock;  ///< Swallows touches during a set-up.
+    Ref<Node> StageNameObj;
+    Ref<Label> StageNameText;
+    Ref<Label> m_tStage;
+    Ref<Node> StageProgressObj;
+    Ref<Sprite> StageProgress;
+    Ref<Label> ChallengeTxt;
+    Ref<Node> BossObj;
+    Ref<UIBossTag> bossTag;
+    Ref<UiBossBuffTag> bossBuffTag;
+    Ref<Node> PortalOpenObj, PortalCloseObj, PortalIdleObj;  ///< Effects on the field.
+
+    // ---- The modes' displays and clocks (ModeClocks.cpp) and their results (ModeResults.cpp) ----
+
+    /// Lays the HUD out for a mode and resets its counters.
+    void SetGameModeUI(GAME_MODE mode);
+    /// Counts one clear, and shows the count in `label` if there is one.
+    void SetClearCount(Ref<Label> label, std::string_view textkey);
+    void SetResultSafeObject();
+    void SetReusltTraining(bool deadPlayer);
+    void SetResultPiece();
+    void SetTimeOutArena();
+    void SetArenaResultUI(bool isWin, int score, int rank);
+    /// Grants a run's reward and shows it in the stage result popup.
+    void SetDungeonReward(const Tables::Reward* reward, const OrderedMap<int, int>& items, bool isSweep = false,
+                          float expMul = 1);
+
+    bool timeStart = false;   ///< The mode's clock runs.
+    bool isEnd = false;       ///< The mode's result is decided, or the field is being set up.
+    float AttackTime = 0;     ///< The time limit. In the defence dungeon it counts down.
+    float ClearTime = 0;      ///< The seconds that the run has taken.
+    int ClearCount = 0;       ///< Waves or objects cleared; at the end of a defence, the percent of health left.
+    int stageClearCount = 0;  ///< The count that completes the run.
+
+    Ref<Node> WaveObj;
+    Ref<Label> WaveTime, monsterLabel;
+    Ref<Node> SafeBar;
+    Ref<ProgressBar> SafeHP, CurrentTime;
+    Ref<Label> safeHpPercentTxt, timeLabel;
+    Ref<ProgressBar> ModeTimeSlider;
+    Ref<Label> ModeTimeTxt, DungeonPartyCountTxt;
+    Ref<Node> DestroyModeObj;
+    Ref<Label> DestroyModeCurrentDestroyTxt;
+    Ref<ProgressBar> DestoryModeSlider, DestoryModeTime;
+    Ref<ProgressBar> BreakBarSlider;  ///< A challenge boss is stunned when this is empty.
+    Ref<Node> BossChallengeGoalObj;
+    Ref<Label> BossChallengeGoalValueTxt, BossChallengeCurrentValueTxt;
+
+    // ---- The arena's banner and portraits (ArenaBanner.cpp) ----
+
+    /// The companions of one side. The lists are parallel.
+    struct PortraitGrid {
+        Ref<Grid> grid;
+        std::vector<Ref<Node>> slots;
+        std::vector<Ref<Sprite>> images;
+        std::vector<Ref<Label>> levels;
+    };
+
+    void SetArenaBattleInfoUI();
+    void SetMyPortraitUI();
+    /// Also initialises the opponent's companions.
+    void SetEnemyPortraitUI();
+
+    Ref<Node> ArenaBarObj;
+    Ref<Sprite> MyHpBarImg, EnemyHpBarImg;
+    Ref<Label> ArenaTimeTxt, ArenaMyNicknameTxt, ArenaEnemyNicknameTxt;
+    Ref<Node> ArenaBattleInfoBG;
+    Ref<Label> MyArenaBattleInfoRankTxt, MyArenaBattleInfoPowerTxt;
+    Ref<Label> MyArenaBattleInfoPvpPointTxt, MyArenaBattleInfoNicknameTxt;
+    Ref<Label> EnemyArenaBattleInfoRankTxt, EnemyArenaBattleInfoPowerTxt;
+    Ref<Label> EnemyArenaBattleInfoPvpPointTxt, EnemyArenaBattleInfoNicknameTxt;
+    PortraitGrid MyPortraitGrid, EnemyPortraitGrid;
+
+    // ---- The fever (FeverGauge.cpp) and the field's timers and counters (FieldTimers.cpp) ----
+
+    /// Starts the drain and the fever's show.
+    void ShowFeverStart(float seconds);
+    void SetFeverSlider();
+    /// Ends the fever and empties the gauge.
+    void SetInitFever();
+    void OnClickFever();
+    /// Flies purified stones from the gauge into the bag.
+    void PuriEffect();
+
+    void SetKillCountText();
+    void SetColleagueUI();
+    void InitTreasureGoblinTimer();
+    static bool IsTreasureGoblinStage(int stageKey);
+    void OnClickGoblinIcon() {}
+    void CheckStageProgressTime();
+
+    float feverTime = 100;                ///< What is left of the fever, in the gauge's units.
+    float StageProgressTime = 0;          ///< Seconds spent on this stage while advancing automatically.
+    float CheckTreasureGoblinTime = 0;    ///< Seconds until the next treasure goblin.
+    bool IsCreateTreasureGoblin = false;  ///< One is due. The monster manager clears this.
+
+    Ref<Sprite> FeverSlider;
+    Ref<Label> FeverPercentTxt;
+    Ref<UiEffect> FeverAnim, FeverNotiAnim;
+    Ref<Node> FeverBuffIcon, FeverCheatObj;
+    std::vector<Ref<Node>> puriList;
+    Ref<Label> KillCountTxt;
+    Ref<Node> MercenaryUIObj, PetUIObj;  ///< Child 1 is the picture and child 2 the level.
+    Ref<Node> TreasureGoblinIcon;
+    Ref<Label> TreasureGoblinTimeTxt, StageProgressTimeTxt;
+
+    // ---- Hot time and badges (Badges.cpp) ----
+
+    /// Puts the running hot time's buffs on the hero, and takes off those of one that has ended.
+    void HotTimeChecker();
+    void RefreshEventNoti();
+    static bool IsAnyAccessTimeEventClaimable();
+    /// The badges inside the menu, and then the one on its button.
+    void RefreshMenuContentNoti();
+    void MainMenuNotiCheck();
+    void RefreshShopNoti();
+
+    std::vector<Ref<Node>> HotTimeBuffIcons;
+    Ref<Node> CharNewObj, ColleagueNewObj, SkillNewObj, GrowthNewObj, InvenNewObj, BagNewObj, SummonNewObj;
+    Ref<Node> AdvBuffNewObj, EventNewObj, MissionNewObj, MainMenuNewObj;
+    Ref<Node> MailNewObj, GrowUpNewObj, DispatchNewObj, CollectionNewObj, ArenaNewObj, DungeonNewObj;
+    Ref<Node> RankingNewObj, PassTicketNewObj, FactoryNewObj, AttendanceNewObj;
+    Ref<Node> ShopNotiButtonObj;
+
+    // ---- The notice banner, kicks, links, coupons and the test buttons (Notices.cpp) ----
+
+    /// Starts scrolling a message. An empty one is ignored.
+    void SetNotice(const std::string& msg);
+    void SetRollingNotice(const std::string& notice);
+    /// The banner's tap: opens the notice's link, or else stops or restarts the banner.
+    void ToggleNotice();
+    /// The invitation to the community, from the variable VORLANE_COMMUNITY_URL; empty when there is none.
+    static std::string DISCORD_URL();
+    void OnClickDiscord();
+    void OnClickStoreReview();
+    void OnClickCouponMenu();
+    void OnCouponPopupConfirm();
+    void OpenHellMarket();
+
+    // Each grants a fixed amount, in test mode only.
+    void OnClickGold();
+    void OnClickGoldMany();
+    void OnClickDia();
+    void OnClickPuri();
+    void OnClickMemoryPiece();
+    void OnClickFlashbackOrb();
+    void OnClickDungeonCoinUp();
+    void OnClickLevelUp();
+
+    int KickOrBlock = 0;  ///< A signal that has yet to be shown: 1 blocked, 2 or more kicked.
+    std::string RollingStr;
+    bool IsRolling = false;
+    float rollingValue = 0;  ///< The x of the notice's label.
+    Ref<Node> RollingNoticeObj;
+    Ref<Label> RollingNoticeTxt;
+    Ref<Node> CouponButtonObj;
+
+    // ---- Saving (SaveControls.cpp) ----
+
+    static constexpr float OFFLINE_CHECK_INTERVAL = 60;
+
+    /// Uploads now. After a success the button rests for a minute.
+    void OnClickSaveGame();
+    /// Offers to overwrite the cloud's newer save with this device's.
+    void ShowForceSavePopup();
+
+    Ref<Node> SaveGameButtonObj;
+    Ref<Label> SaveGameLabel;
+    Ref<Node> OfflineIndicatorObj;
 
 private:
     // ---- Popups ----
@@ -252,6 +495,115 @@ private:
     Routine InitOpenPopup();
     Routine OfferAtStartUp(Ref<UIPopup> popup);
     bool MenuClosesAfter(Ref<UIPopup> closed) const;
+
+    // ---- The HUD's start and frame (HudLoop.cpp) ----
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void ResetDisplays();
+    void SaveGoodsPeriodically();
+    void TickSecond();
+    void CountAccessTime();
+
+    int playTime = 0;            ///< Seconds played on this device.
+    int _accessTimeSec = 0;      ///< Towards the next minute of today's play time.
+    float adJustTrackTimer = 0;  ///< Towards the next one-second tick.
+    float renewalGoodsTime = 0;  ///< Since the goods were saved.
+
+    // ---- Status bars and the feed ----
+
+    void ReachLevel(int level);
+    Routine SetLevelUpObj();
+    Routine SetTeamPowerUI(std::int64_t before);
+    Routine RankingTimer();
+    void CollectGold();
+    Ref<GetItemSlot> AcquireGetItemSlot();
+    /// Adds a row with that text and lets `fill` draw its cell, unless the stage is won.
+    void AddFeedRow(const std::string& text, const std::function<void(ItemSlot&)>& fill);
+
+    RoutineHandle teamPowerBanner;
+    DateTime UpdateTime;  ///< When the rank is next asked for.
+    TimeSpan UpdateRate;  ///< The time until then.
+    bool isAddGold = false;
+    float AddGoldCheckTime = 0;
+    std::int64_t AddGoldAmount = 0;
+
+    // ---- Skills and ad buffs ----
+
+    void PressSkill(std::size_t slot);
+    bool TakesCommands() const;
+    void RunCooldowns();
+    void ShowCooldown(std::size_t slot);
+    void ShowQueuePlace(std::size_t slot);
+    void SpinAutoSwitch(bool spins);
+    void FitBuffDescHeight();
+    void StartAdBuff(std::size_t index, const Tables::ADBuffData* buffData);
+    void ADUpdate();
+
+    PerSkill<int> _skillTimerDisp{};  ///< The tenths of a second that each label shows.
+    PerSkill<int> _skillQueueDisp{};  ///< The queue position that it shows.
+    std::string _buffDescName;
+    float _buffDescBaseH = 0;  ///< The description box's height as laid out.
+
+    // ---- Controls and modes ----
+
+    void EnsureMenuOutsideBlocker();
+    void DrawAutoNextButton(bool value);
+    void SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing);
+    void ResetUI(GAME_MODE mode);
+    void DeactivatePortalObjs();
+    void StartCountedRun(Ref<Label> label, std::string_view textkey);
+    void ModeUpdate();
+    void RunTimeAttackClock();
+    void RunSafeObjectClock();
+    void RunTrainingClock();
+    void RunPieceClock();
+    void RunBossClock();
+    void RunArenaClock();
+    void ShowModeTime();
+    /// Stops the clock and lets the hero fall.
+    void FailRun();
+    void ReportDungeonClear();
+    void ClearBossChallenge();
+    void QueueForResult(int key, int count);
+    void DrainFever();
+    void CheckTreasureGoblin();
+
+    Ref<Node> _menuOutsideBlocker;
+    RoutineHandle guideInfoClosing, guideCompleteClosing;
+    RoutineHandle sleepUpdates;
+
+    // ---- Notices and saving ----
+
+    static bool IsContentOpen(std::string_view contentKey);
+    void InitShopNotiBadge();
+    void InitCouponMenuButton();
+    void SetupNoticeToggle();
+    void OpenNoticeBanner();
+    void ScrollNotice();
+    void CheckUserState();
+    void OnManualSaveDone(bool ok);
+    void ForceSave();
+    void OnSaved();
+    Routine SaveCooldownRoutine();
+    void UpdateOfflineIndicator();
+    void CheckSaveFailNotice();
+    void ShowSaveStalledPopup(CloudSyncManager& cs);
+    void ShowOfflineDataWarningIfNeeded();
+
+    static inline bool s_offlineWarnShown = false;  ///< In this process.
+
+    Ref<Node> _shopNotiGo;
+    std::string _lastRollingStr;
+    bool _couponBusy = false;
+    bool _isCloudSaving = false;
+    bool _saveCooldown = false;
+    bool _offlineStateInit = false;
+    float _offlineCheckTimer = 0;
+    float _saveFailNoticeTimer = 0;
+    bool _saveFailNoticeShown = false;
+    bool _stallPopupShown = false;
 };
 
 }  // namespace vorlane

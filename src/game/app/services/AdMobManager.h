@@ -10,6 +10,8 @@ public:
     static inline Ref<AdMobManager> Instance;
 
     bool isShowAd = false;  ///< A full-screen ad is on screen.
+    void ShowBottomBanner();
+    void HideBottomBanner();
 };
 
 }  // namespace vorlane

@@ -56,3 +56,35 @@ namespace vorlane {
 void MilestoneEvents::CheckAll() {}
 
 }  // namespace vorlane
+
+#include "game/app/services/NoticeManager.h"
+
+namespace vorlane {
+
+void NoticeManager::FetchAndShow(bool force) {}
+
+std::string NoticeManager::CurrentLinkUrl() {
+    return {};
+}
+
+}  // namespace vorlane
+
+#include "game/app/services/PipBridge.h"
+
+namespace vorlane {
+
+bool PipBridge::InPip() {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/app/services/AdMobManager.h"
+
+namespace vorlane {
+
+void AdMobManager::ShowBottomBanner() {}
+
+void AdMobManager::HideBottomBanner() {}
+
+}  // namespace vorlane

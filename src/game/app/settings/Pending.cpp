@@ -26,3 +26,11 @@ void StoreReview::Open() {
 }
 
 }  // namespace vorlane
+
+#include "game/app/settings/StoreReview.h"
+
+namespace vorlane {
+
+void StoreReview::OpenStorePage() {}
+
+}  // namespace vorlane

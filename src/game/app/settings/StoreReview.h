@@ -9,6 +9,7 @@ public:
     static bool IsAlreadyReview();
     static void SetIsAlreadyReview(bool asked);
     static void Open();
+    static void OpenStorePage();
 };
 
 }  // namespace vorlane

@@ -21,6 +21,7 @@ public:
     void SignOut();
     static void TryRestoreSession(const std::function<void(bool)>& onDone);
     static void WarnIfMismatchedInGame();
+    static bool IsLoggedIn();
 };
 
 }  // namespace vorlane

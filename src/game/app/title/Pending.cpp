@@ -49,3 +49,13 @@ namespace vorlane {
 void NicknameService::EnsureClaimedOnLogin() {}
 
 }  // namespace vorlane
+
+#include "game/app/title/AuthHelper.h"
+
+namespace vorlane {
+
+bool AuthHelper::IsLoggedIn() {
+    return true;
+}
+
+}  // namespace vorlane

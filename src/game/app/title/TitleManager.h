@@ -25,6 +25,7 @@ public:
     void OpenSystemChoicePopup(const std::string& title, const std::string& desc,
                                const std::function<void()>& leftAction, const std::function<void()>& rightAction,
                                const std::string& leftText, const std::string& rightText);
+    static inline bool isTest = false;
 };
 
 }  // namespace vorlane

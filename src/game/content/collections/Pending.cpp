@@ -29,3 +29,11 @@ std::string CollectionBonus::TagPart() {
 }
 
 }  // namespace vorlane
+
+#include "game/content/collections/UICollection.h"
+
+namespace vorlane {
+
+void UICollection::RefreshMainCollectionNoti(bool force) {}
+
+}  // namespace vorlane

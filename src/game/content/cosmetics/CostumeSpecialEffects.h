@@ -8,6 +8,7 @@ namespace vorlane {
 class CostumeSpecialEffects {
 public:
     static void OnPlayerDealt(std::int64_t damage);
+    static float GoblinTimerMul();
 };
 
 }  // namespace vorlane

@@ -155,3 +155,13 @@ namespace vorlane {
 void WingCostume::Toggle() {}
 
 }  // namespace vorlane
+
+#include "game/content/cosmetics/CostumeSpecialEffects.h"
+
+namespace vorlane {
+
+float CostumeSpecialEffects::GoblinTimerMul() {
+    return 1;
+}
+
+}  // namespace vorlane

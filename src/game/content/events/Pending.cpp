@@ -172,3 +172,75 @@ std::string HotTimeExtra::TitleKeyNow() {
 }
 
 }  // namespace vorlane
+
+#include "game/content/events/EventPopupManager.h"
+
+namespace vorlane {
+
+void EventPopupManager::FetchAndShow(bool force) {}
+
+}  // namespace vorlane
+
+#include "game/content/events/HotTimeAutoGrant.h"
+
+namespace vorlane {
+
+void HotTimeAutoGrant::Tick() {}
+
+bool HotTimeAutoGrant::RewardClaimable() {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/HotTimeExtra.h"
+
+namespace vorlane {
+
+bool HotTimeExtra::IsActive(const DateTime& now) {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/EventSpendTab.h"
+
+namespace vorlane {
+
+bool EventSpendTab::Claimable() {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/EventOpsTab.h"
+
+namespace vorlane {
+
+bool EventOpsTab::AnyClaimable() {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/UIAccessTimeEvent.h"
+
+namespace vorlane {
+
+void UIAccessTimeEvent::UpdateSlotState() {}
+
+}  // namespace vorlane
+
+#include "game/content/events/UIEvent.h"
+
+namespace vorlane {
+
+const Tables::Attendance* UIEvent::AmHotTime() {
+    return Tables::Attendance::Get(40001);
+}
+
+const Tables::Attendance* UIEvent::PmHotTime() {
+    return Tables::Attendance::Get(40002);
+}
+
+}  // namespace vorlane

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "game/foundation/tables/Tables.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
+
+class UIAccessTimeEvent;
 
 /// The event hub.
 class UIEvent : public UIPopup {
@@ -20,6 +23,10 @@ public:
     void RebuildHotTimeSlots();
 
     void CheckMainNoti();
+    static const Tables::Attendance* AmHotTime();
+    static const Tables::Attendance* PmHotTime();
+    Ref<Node> hotTimeNotiImg;
+    Ref<UIAccessTimeEvent> accessTimeEvent;
 };
 
 }  // namespace vorlane

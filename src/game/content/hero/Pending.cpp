@@ -104,3 +104,31 @@ namespace vorlane {
 void UICharInfo::RefreshAppearanceInfo() {}
 
 }  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::OnClickCharBtn() {}
+
+void UICharInfo::OnClickColleageBtn() {}
+
+void UICharInfo::OnClickBaseMer() {}
+
+void UICharInfo::OnClickBasePet() {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/UISkill.h"
+
+namespace vorlane {
+
+void UISkill::CheckEquip(std::span<const Tables::Skill* const> skills) {}
+
+void UISkill::OnClickSkillPresetButton1() {}
+
+void UISkill::OnClickSkillPresetButton2() {}
+
+void UISkill::OnClickSkillPresetButton3() {}
+
+}  // namespace vorlane

@@ -31,6 +31,10 @@ public:
     void SetEquipList(OBJ_TYPE wearer);
     std::vector<Ref<ColleagueSlot>> MerCollList;
     std::vector<Ref<ColleagueSlot>> PetCollList;
+    void OnClickCharBtn();
+    void OnClickColleageBtn();
+    void OnClickBaseMer();
+    void OnClickBasePet();
 };
 
 }  // namespace vorlane

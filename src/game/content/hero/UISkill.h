@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <string>
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -12,6 +14,10 @@ public:
     void UpdateInfo();
     void OnClickCloseSkillInfoPanel();
     static std::string GetSkillDesc(int key);
+    void CheckEquip(std::span<const Tables::Skill* const> skills);
+    void OnClickSkillPresetButton1();
+    void OnClickSkillPresetButton2();
+    void OnClickSkillPresetButton3();
 };
 
 }  // namespace vorlane

@@ -61,3 +61,45 @@ bool GuideNpcTalk::ConsumeBack() {
 }
 
 }  // namespace vorlane
+
+#include "game/content/missions/GuideHudHint.h"
+
+namespace vorlane {
+
+void GuideHudHint::Tick() {}
+
+}  // namespace vorlane
+
+#include "game/content/missions/GuideDoneCloseHint.h"
+
+namespace vorlane {
+
+void GuideDoneCloseHint::Tick() {}
+
+}  // namespace vorlane
+
+#include "game/content/missions/GuideMissionHud.h"
+
+namespace vorlane {
+
+void GuideMissionHud::HideAtLoad() {}
+
+}  // namespace vorlane
+
+#include "game/content/missions/UIGuideMisstion.h"
+
+namespace vorlane {
+
+void UIGuideMisstion::OnMenuGridOpened() {}
+
+void UIGuideMisstion::OnMenuGridClosed() {}
+
+}  // namespace vorlane
+
+#include "game/content/missions/UIMail.h"
+
+namespace vorlane {
+
+void UIMail::CheckMailNoti() {}
+
+}  // namespace vorlane

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/Component.h"
 #include "game/foundation/records/Enums.h"
 
 namespace vorlane {
+
+struct GuideQuestInfo;
+
+class Label;
 
 namespace Tables {
 struct GuideQuest;
@@ -27,6 +32,11 @@ public:
 
     /// Shows the arrow once the stage that the quest asks for is reached.
     void RefreshArrowByStage();
+    void OnMenuGridOpened();
+    void OnMenuGridClosed();
+    std::shared_ptr<GuideQuestInfo> targetQuestInfo;
+    bool isComplete = false;
+    Ref<Label> MissionTitleTxt;
 };
 
 }  // namespace vorlane

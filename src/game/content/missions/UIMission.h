@@ -10,6 +10,7 @@ public:
     static inline Ref<UIMission> Instance;
 
     void RenewalQuestInfo(int questKey);
+    Ref<Node> InGameSceneMissionSlotGrid;
 };
 
 }  // namespace vorlane

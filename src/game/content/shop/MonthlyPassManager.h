@@ -18,6 +18,7 @@ public:
     static bool IsMonthlyPass(int bmKey);
     /// Ignores a product that is not a pass.
     static void OnPurchased(int bmKey);
+    static float GoblinTimerMul();
 };
 
 }  // namespace vorlane

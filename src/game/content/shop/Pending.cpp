@@ -168,3 +168,61 @@ namespace vorlane {
 void MonthlyBlessHud::Ensure() {}
 
 }  // namespace vorlane
+
+#include "game/content/shop/ExchangeShopConfig.h"
+
+namespace vorlane {
+
+void ExchangeShopConfig::EnsureSubscribed() {}
+
+}  // namespace vorlane
+
+#include "game/content/shop/UIPassTickey.h"
+
+namespace vorlane {
+
+void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
+
+}  // namespace vorlane
+
+#include "game/content/shop/UIPayShop.h"
+
+namespace vorlane {
+
+Ref<Node> UIPayShop::CreateNotiBadge(Ref<Node> parent, const std::string& name) {
+    return nullptr;
+}
+
+bool UIPayShop::HasUnseenPackage() {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/shop/CouponService.h"
+
+namespace vorlane {
+
+bool CouponService::LooksLikeCode(const std::string& text) {
+    return true;
+}
+
+void CouponService::Redeem(const std::string& code, const std::function<void(const std::string&)>& onResult) {
+    onResult("error");
+}
+
+std::string CouponService::ResultText(const std::string& result) {
+    return result;
+}
+
+}  // namespace vorlane
+
+#include "game/content/shop/MonthlyPassManager.h"
+
+namespace vorlane {
+
+float MonthlyPassManager::GoblinTimerMul() {
+    return 1;
+}
+
+}  // namespace vorlane

@@ -15,6 +15,7 @@ public:
 
     /// The same in the next frame.
     void RefreshRoundDataDeferred();
+    void ActiveNoti(PassTicketTab tab);
 };
 
 }  // namespace vorlane

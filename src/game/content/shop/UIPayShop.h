@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -12,6 +13,8 @@ public:
     void UpdateSlot();
 
     static void RebuildListsIfPresent();
+    static Ref<Node> CreateNotiBadge(Ref<Node> parent, const std::string& name);
+    static bool HasUnseenPackage();
 };
 
 }  // namespace vorlane

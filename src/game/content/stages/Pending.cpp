@@ -162,3 +162,41 @@ namespace vorlane {
 void RestHuntBonus::Ensure() {}
 
 }  // namespace vorlane
+
+#include "game/content/stages/UIStageReward.h"
+
+namespace vorlane {
+
+void UIStageReward::SetToggleDirect(bool on) {
+    Preferences::SetInt("Local_IsNextStage", on ? 1 : 0);
+}
+
+}  // namespace vorlane
+
+#include "game/content/stages/UIDispatch.h"
+
+namespace vorlane {
+
+void UIDispatch::Noti() {}
+
+}  // namespace vorlane
+
+#include "game/content/stages/UISleep.h"
+
+namespace vorlane {
+
+Routine UISleep::UpdateData() {
+    co_return;
+}
+
+}  // namespace vorlane
+
+#include "game/content/stages/World7Stone.h"
+
+namespace vorlane {
+
+bool World7Stone::ShopOpen() {
+    return false;
+}
+
+}  // namespace vorlane

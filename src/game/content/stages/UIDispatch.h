@@ -8,6 +8,7 @@ namespace vorlane {
 class UIDispatch : public UIPopup {
 public:
     static inline Ref<UIDispatch> Instance;
+    void Noti();
 };
 
 }  // namespace vorlane

@@ -5,6 +5,8 @@
 
 namespace vorlane {
 
+class Label;
+
 /// The sleep screen.
 class UISleep : public Component {
 public:
@@ -12,6 +14,9 @@ public:
     int HighGrade = 0;                   ///< The best grade among them.
 
     void PlayHighGradeEffect();
+    Routine UpdateData();
+    Ref<Label> currentStage;
+    Ref<Node> getHighGradeEffectImg;
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -15,6 +16,7 @@ public:
     void SetRewardExp(int exp);
     bool isStageClear = false;
     std::int64_t _bossGold = -1;  ///< What the stage's boss paid; -1 for nothing.
+    void SetToggleDirect(bool on);
 };
 
 }  // namespace vorlane

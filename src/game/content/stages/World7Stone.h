@@ -6,6 +6,7 @@ namespace vorlane {
 class World7Stone {
 public:
     static void OnBossKilled();
+    static bool ShopOpen();
 };
 
 }  // namespace vorlane

@@ -13,6 +13,7 @@ public:
     bool HellDataReady();
 
     Ref<UIPopup> rewardPanel;
+    static inline bool HellMarketDisabled = false;
 };
 
 }  // namespace vorlane

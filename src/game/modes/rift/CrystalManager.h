@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/foundation/util/Singleton.h"
@@ -25,6 +26,8 @@ public:
     void OnReturnLobby(bool exitByUser);
     /// Reopens the rift's hub or the guild if such a return is due, and tells whether one was.
     static bool ConsumeReturnToHub();
+    static int EffectiveStageForUi();
+    void OnBattleTimeout();
 };
 
 }  // namespace vorlane

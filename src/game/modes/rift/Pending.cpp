@@ -81,3 +81,15 @@ double CrystalBattleHud::BossHpRatio() {
 }
 
 }  // namespace vorlane
+
+#include "game/modes/rift/CrystalManager.h"
+
+namespace vorlane {
+
+int CrystalManager::EffectiveStageForUi() {
+    return 1;
+}
+
+void CrystalManager::OnBattleTimeout() {}
+
+}  // namespace vorlane

@@ -24,6 +24,7 @@ public:
     bool isBattleStart = false;
     Ref<Node> MercenaryPosition;
     Ref<Node> PetPosition;
+    void Dead();
 };
 
 }  // namespace vorlane

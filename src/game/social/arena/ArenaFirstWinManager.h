@@ -1,9 +1,11 @@
 #pragma once
 
+#include "game/foundation/util/Singleton.h"
+
 namespace vorlane {
 
 /// The reward of each day's first arena win.
-class ArenaFirstWinManager {
+class ArenaFirstWinManager : public SingletonGameObject<ArenaFirstWinManager> {
 public:
     static bool TryGrant();
 };

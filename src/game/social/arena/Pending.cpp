@@ -150,3 +150,13 @@ std::string RankingManager::BuildMyProfileJson() {
 }
 
 }  // namespace vorlane
+
+#include "game/social/arena/ArenaEnemyControl.h"
+
+namespace vorlane {
+
+void ArenaEnemyControl::Dead() {
+    m_isDead = true;
+}
+
+}  // namespace vorlane

@@ -10,6 +10,7 @@ public:
     static inline Ref<ChatManager> Instance;
 
     Ref<Node> ChatBGObj;
+    void CheckConnectChatServer();
 };
 
 }  // namespace vorlane

@@ -17,3 +17,21 @@ namespace vorlane {
 void GuildBuffIcon::Ensure() {}
 
 }  // namespace vorlane
+
+#include "game/social/guild/ChatManager.h"
+
+namespace vorlane {
+
+void ChatManager::CheckConnectChatServer() {}
+
+}  // namespace vorlane
+
+#include "game/social/guild/GuildDailyNoti.h"
+
+namespace vorlane {
+
+bool GuildDailyNoti::AnyPending() {
+    return false;
+}
+
+}  // namespace vorlane

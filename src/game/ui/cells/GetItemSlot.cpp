@@ -6,7 +6,9 @@ namespace vorlane {
 
 Piece<GetItemSlot> GetItemSlot::Create(Under parent, std::string name) {
     constexpr float kCell = kSize.y - 4;
-    const Piece<Sprite> plate = Theme::Plate(parent, std::move(name), {Vec2::Zero, kSize}).Hidden();
+    const Piece<Sprite> plate = Theme::Image(parent, std::move(name), "hud_feed_row", {Vec2::Zero, kSize})
+                                    .Tint(Theme::kNavy.WithAlpha(0.85f))
+                                    .Hidden();
     const Ref<GetItemSlot> line = plate->node->Add<GetItemSlot>();
     line->TargetItemSlot = ItemSlot::Create(plate, "ItemSlot", {(kSize.y - kSize.x) / 2, 0}, kCell);
     line->TargetItemSlot->SetTouchable(false);

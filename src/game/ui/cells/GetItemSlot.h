@@ -9,7 +9,7 @@ namespace vorlane {
 /// One line of the HUD's feed of gained items. It destroys itself three seconds after it is first shown.
 class GetItemSlot : public Component {
 public:
-    static constexpr Vec2 kSize{264, 44};
+    static constexpr Vec2 kSize{256, 36};
 
     /// A hidden line, to clone or to fill and show. It takes no touches.
     static Piece<GetItemSlot> Create(Under parent, std::string name);

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vorlane {
+
+/// Shows the popups that announce live events.
+class EventPopupManager {
+public:
+    static void FetchAndShow(bool force);
+};
+
+}  // namespace vorlane

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/foundation/util/Singleton.h"
+
+namespace vorlane {
+
+/// The event in which monsters drop shells.
+class ShellEventManager : public SingletonGameObject<ShellEventManager> {
+public:
+};
+
+}  // namespace vorlane

@@ -1,0 +1,112 @@
+// The four timed buffs that a rewarded ad grants.
+#include "engine/Time.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/hud/HudText.h"
+#include "platform/Preferences.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+/// Where everything about one buff is kept.
+struct AdBuff {
+    float AccountManager::* secondsLeft;
+    const char* preference;
+    bool GameManager::* isOn;
+    Ref<Label> UiManager::* countdown;
+    Ref<Node> UiManager::* effect;
+    int guideParameter;
+};
+
+/// In the order of `AccountManager::AdvBuffCount`.
+constexpr std::array<AdBuff, 4> kAdBuffs = {{
+    {&AccountManager::AdvBuff1Time, "DoubleAttackSpeed", &GameManager::isActiveAdvBuff_1, &UiManager::atkTime,
+     &UiManager::AdBuff1Effect, 1},
+    {&AccountManager::AdvBuff2Time, "DoubleMove", &GameManager::isActiveAdvBuff_2, &UiManager::moveTime,
+     &UiManager::AdBuff2Effect, 1},
+    {&AccountManager::AdvBuff3Time, "DoubleGold", &GameManager::isActiveAdvBuff_3, &UiManager::moneyTime,
+     &UiManager::AdBuff3Effect, 1},
+    {&AccountManager::AdvBuff4Time, "DoublePuriStone", &GameManager::isActiveAdvBuff_All, &UiManager::puristoneTime,
+     &UiManager::AdBuff4Effect, 2},
+}};
+
+void SetSecondsLeft(UiManager& hud, const AdBuff& buff, float seconds) {
+    (*AccountManager::Instance()).*buff.secondsLeft = seconds;
+    Preferences::SetFloat(buff.preference, seconds);
+    (hud.*buff.countdown)->SetText(HudText::Clock(seconds));
+}
+
+}  // namespace
+
+void UiManager::OnClickADAttackSpeed(const Tables::ADBuffData* buffData) {
+    StartAdBuff(0, buffData);
+}
+
+void UiManager::OnClickADMove(const Tables::ADBuffData* buffData) {
+    StartAdBuff(1, buffData);
+}
+
+void UiManager::OnClickADGold(const Tables::ADBuffData* buffData) {
+    StartAdBuff(2, buffData);
+}
+
+void UiManager::OnClickADPuristoneUp(const Tables::ADBuffData* buffData) {
+    StartAdBuff(3, buffData);
+}
+
+void UiManager::StartAdBuff(std::size_t index, const Tables::ADBuffData* buffData) {
+    if (!buffData) return;
+    const AdBuff& buff = kAdBuffs.at(index);
+    GameManager& session = *GameManager::Instance;
+    if (session.*buff.isOn) {
+        SetAdvBuffDesc(buffData);
+        return;
+    }
+
+    const std::vector<int>& uses = AccountManager::Instance()->AdvBuffCount;
+    const bool isFree = (index < uses.size() ? uses[index] : 0) < buffData->Ad_Buff_Free_Count;
+    SetSecondsLeft(*this, buff, static_cast<float>(isFree ? buffData->Ad_Buff_Free_Time : buffData->Ad_Buff_Time));
+    session.*buff.isOn = true;
+
+    if (UIGuideMisstion::Instance) {
+        UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::WATCHING_ADS, buff.guideParameter, 1);
+    }
+    SetShown(this->*buff.effect, true);
+    session.ADBuffSet();
+}
+
+void UiManager::SetAdvBuffDesc(const Tables::ADBuffData* buffData) {
+    const Tables::BuffData* row = buffData ? Tables::BuffData::Get(buffData->Buff_Index) : nullptr;
+    if (!row) return;
+
+    const float percent = row->coefficientMax.empty() ? 0 : row->coefficientMax.front() * 100;
+    const std::string description =
+        HudText::Filled(buffData->Ad_Buff_Description, percent, buffData->Ad_Buff_Time / 60);
+    SetBuffDesc(buffData->Ad_Buff_Name, description, -row->key, AccountManager::Instance()->NickName);
+}
+
+void UiManager::ADUpdate() {
+    GameManager& session = *GameManager::Instance;
+    const AccountManager& account = *AccountManager::Instance();
+    if (isEnd || session.isWin || account.IsBuyDeleteAdv) return;
+
+    for (const AdBuff& buff : kAdBuffs) {
+        if (!(session.*buff.isOn)) continue;
+
+        const float left = std::max(account.*buff.secondsLeft - Time::Delta(), 0.0f);
+        SetSecondsLeft(*this, buff, left);
+        SetShown(this->*buff.countdown, left > 0);
+        if (left > 0) continue;
+
+        session.*buff.isOn = false;
+        SetShown(AdvBuffNewObj, true);
+        session.ADBuffSet();
+    }
+}
+
+}  // namespace vorlane

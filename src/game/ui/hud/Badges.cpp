@@ -1,0 +1,142 @@
+// The hot times, and the red dots that tell where something is waiting.
+#include "base/DateTime.h"
+#include "base/Numbers.h"
+#include "engine/Errors.h"
+#include "game/app/server/ServerClock.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/content/collections/UICollection.h"
+#include "game/content/events/EventOpsTab.h"
+#include "game/content/events/EventSpendTab.h"
+#include "game/content/events/HotTimeAutoGrant.h"
+#include "game/content/events/HotTimeExtra.h"
+#include "game/content/events/UIEvent.h"
+#include "game/content/missions/LockContentManager.h"
+#include "game/content/missions/UIMail.h"
+#include "game/content/shop/UIPassTickey.h"
+#include "game/content/shop/UIPayShop.h"
+#include "game/content/stages/UIDispatch.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/social/guild/GuildDailyNoti.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "widgets/Grid.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kFirstAccessReward = 30001;
+constexpr int kLastAccessReward = 40000;
+
+bool Covers(const Tables::Attendance& window, const DateTime& now) {
+    const int minute = now.Hour() * 60 + now.Minute();
+    return minute >= window.Event_Start_Time && minute < window.Event_End_Time;
+}
+
+/// Adding them again only refreshes them.
+void AddHotTimeBuffs(const Tables::Attendance& window) {
+    for (const int key : window.Buff_Index) {
+        const Tables::BuffData* buff = Tables::BuffData::Get(key);
+        if (!buff || buff->coefficientMax.empty()) continue;
+        PlayerControl::Instance->AddBuff(buff, -window.key, PlayerControl::Instance, buff->coefficientMax.front());
+    }
+}
+
+void RemoveHotTimeBuffs(const Tables::Attendance& window) {
+    for (const int key : window.Buff_Index) PlayerControl::Instance->RemoveBuff(-window.key, key);
+}
+
+}  // namespace
+
+void UiManager::HotTimeChecker() {
+    const Tables::Attendance* morningRow = UIEvent::Instance->AmHotTime();
+    const Tables::Attendance* eveningRow = UIEvent::Instance->PmHotTime();
+    if (!morningRow || !eveningRow || !PlayerControl::Instance) return;
+
+    const DateTime now = ServerClock::LocalNow();
+    const bool morning = Covers(*morningRow, now);
+    const bool evening = Covers(*eveningRow, now) || (!morning && HotTimeExtra::IsActive(now));
+
+    AccountManager& account = *AccountManager::Instance();
+    if (morning || evening) {
+        AddHotTimeBuffs(morning ? *morningRow : *eveningRow);
+        RemoveHotTimeBuffs(morning ? *eveningRow : *morningRow);
+    } else if (account.IsAMHotTime || account.IsPMHotTime) {
+        RemoveHotTimeBuffs(account.IsAMHotTime ? *morningRow : *eveningRow);
+    }
+    account.IsAMHotTime = morning;
+    account.IsPMHotTime = evening;
+
+    for (const Ref<Node>& icon : HotTimeBuffIcons) icon->SetActive(morning || evening);
+    BuffGrid->Reposition();
+}
+
+void UiManager::RefreshEventNoti() {
+    const bool hotTimeReward = HotTimeAutoGrant::RewardClaimable();
+    if (UIEvent::Instance) SetShown(UIEvent::Instance->hotTimeNotiImg, hotTimeReward);
+    EventNewObj->SetActive(!AccountManager::Instance()->IsSpecialAttendance || IsAnyAccessTimeEventClaimable() ||
+                           hotTimeReward || EventSpendTab::Claimable() || EventOpsTab::AnyClaimable());
+}
+
+bool UiManager::IsAnyAccessTimeEventClaimable() {
+    const AccountManager& account = *AccountManager::Instance();
+    std::size_t index = 0;
+    for (const Tables::Attendance& row : Tables::Attendance::data()) {
+        if (row.key < kFirstAccessReward || row.key > kLastAccessReward) continue;
+        const bool isClaimed = index < account.accessTimeCount.size() && account.accessTimeCount[index] > 0;
+        if (!isClaimed && row.Event_End_Time <= account.accessTime) return true;
+        ++index;
+    }
+    return false;
+}
+
+void UiManager::RefreshMenuContentNoti() {
+    const AccountManager& account = *AccountManager::Instance();
+    MailNewObj->SetActive(std::ranges::any_of(account.MailList, [](const auto& mail) { return mail->status == 0; }));
+    AttendanceNewObj->SetActive(!account.IsAttendance);
+
+    if (UIMail::Instance) Errors::Guard("mail badge", [] { UIMail::Instance->CheckMailNoti(); });
+    if (UIDispatch::Instance) Errors::Guard("expedition badge", [] { UIDispatch::Instance->Noti(); });
+    for (int tab = ToInt(PassTicketTab::None); UIPassTickey::Instance && tab <= ToInt(PassTicketTab::Level); ++tab) {
+        Errors::Guard("pass badge", [tab] { UIPassTickey::Instance->ActiveNoti(static_cast<PassTicketTab>(tab)); });
+    }
+    MainMenuNotiCheck();
+}
+
+bool UiManager::IsContentOpen(std::string_view contentKey) {
+    return contentKey.empty() || !LockContentManager::Instance || LockContentManager::Instance->isOpen(contentKey);
+}
+
+void UiManager::MainMenuNotiCheck() {
+    UICollection::RefreshMainCollectionNoti(false);
+
+    const std::pair<Ref<Node>, std::string_view> badges[] = {
+        {MailNewObj, ""},
+        {GrowUpNewObj, ""},
+        {DispatchNewObj, ""},
+        {AttendanceNewObj, ""},
+        {CollectionNewObj, "OpenCollection"},
+        {ArenaNewObj, "OpenArena"},
+        {DungeonNewObj, "OpenDungeon_Main"},
+        {RankingNewObj, "OpenRanking"},
+        {PassTicketNewObj, "OpenPassTicket"},
+        {FactoryNewObj, "OpenManufacturing"},
+    };
+    // A dot on an entry that the menu does not offer would lead nowhere.
+    const bool hasNews = std::ranges::any_of(badges, [](const auto& entry) {
+        const auto& [badge, contentKey] = entry;
+        return badge->ActiveSelf() && badge->Parent()->ActiveSelf() && IsContentOpen(contentKey);
+    });
+    MainMenuNewObj->SetActive(hasNews || GuildDailyNoti::AnyPending());
+}
+
+void UiManager::InitShopNotiBadge() {
+    _shopNotiGo = UIPayShop::CreateNotiBadge(ShopNotiButtonObj, "ShopNoti");
+    RefreshShopNoti();
+}
+
+void UiManager::RefreshShopNoti() {
+    Errors::Guard("shop badge", [this] { SetShown(_shopNotiGo, UIPayShop::HasUnseenPackage()); });
+}
+
+}  // namespace vorlane

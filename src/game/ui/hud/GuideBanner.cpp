@@ -1,0 +1,156 @@
+// Where the guide's arrow stands, and the banners that show its mission over the popups.
+#include "base/Format.h"
+#include "game/app/services/UIAdvBuff.h"
+#include "game/content/collections/CollectionPanels.h"
+#include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/crafting/UIRelicEnhancement.h"
+#include "game/content/events/UIEvent.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISkill.h"
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/content/hero/UIUpgrade.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/missions/UIMission.h"
+#include "game/content/shop/UIAllGoodsInfo.h"
+#include "game/content/shop/UIPassTickey.h"
+#include "game/content/smithy/UIEnchant.h"
+#include "game/content/smithy/UIEnhancement.h"
+#include "game/content/smithy/UIJewel.h"
+#include "game/content/stages/UIBoss.h"
+#include "game/content/stages/UIDispatch.h"
+#include "game/content/stages/UIDungeon.h"
+#include "game/content/stages/UIQuicklyBattleReward.h"
+#include "game/content/stages/UIRestReward.h"
+#include "game/content/stages/UIWorldMapRenewal.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/social/arena/UIArena.h"
+#include "game/social/arena/UIRanking.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/UiManager.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/Tween.h"
+
+namespace vorlane {
+namespace {
+
+using HudSpot = GUIDE_MISSION_ARROWPOS_INGAME;
+using MenuSpot = GUIDE_MISSION_ARROWPOS_MAINMANUGRID;
+
+constexpr float kBannerHeight = 44;
+constexpr float kBannerSeconds = 3;
+
+Ref<UIPopup> PopupBehind(HudSpot spot) {
+    switch (spot) {
+        case HudSpot::ADV_BUFF: return UIAdvBuff::Instance;
+        case HudSpot::CHARACTER:
+        case HudSpot::COLLEAGUE:
+        case HudSpot::PROFILEIMG: return UICharInfo::Instance;
+        case HudSpot::SKILL: return UISkill::Instance;
+        case HudSpot::UPGRADE: return UIUpgrade::Instance;
+        case HudSpot::EQUIPMENT:
+        case HudSpot::BAG: return UIInventory::Instance;
+        case HudSpot::EVENT: return UIEvent::Instance;
+        case HudSpot::SUMMON: return UISummonRenewal::Instance;
+        case HudSpot::MISSION: return UIMission::Instance;
+        case HudSpot::WORLDMAP: return UIWorldMapRenewal::Instance;
+        default: return nullptr;
+    }
+}
+
+Ref<UIPopup> PopupBehind(MenuSpot spot) {
+    switch (spot) {
+        case MenuSpot::PASSTICKET: return UIPassTickey::Instance;
+        case MenuSpot::FASTBATTLE: return UIQuicklyBattleReward::Instance;
+        case MenuSpot::DUNGEON: return UIDungeon::Instance;
+        case MenuSpot::ENHANCEMENT: return UIEnhancement::Instance;
+        case MenuSpot::ENCHANT: return UIEnchant::Instance;
+        case MenuSpot::JEWEL: return UIJewel::Instance;
+        case MenuSpot::DISPATCH: return UIDispatch::Instance;
+        case MenuSpot::ARENA: return UIArena::Instance;
+        case MenuSpot::RANKING: return UIRanking::Instance;
+        case MenuSpot::COLLECTION: return UICollection_Knewledge::Instance;
+        case MenuSpot::BOSS: return UIBoss::Instance;
+        case MenuSpot::RELIC: return UIRelicEnhancement::Instance;
+        case MenuSpot::FACTORY: return UIManufacturingJewel::Instance;
+        case MenuSpot::RESTREWARD: return UIRestReward::Instance;
+        case MenuSpot::HELP: return UIAllGoodsInfo::Instance;
+        default: return nullptr;
+    }
+}
+
+void MoveUnderAnchor(Ref<Node> arrow, const std::vector<Ref<Node>>& anchors, int index) {
+    if (index < 0 || index >= std::ssize(anchors)) return;
+    if (const Ref<Node> anchor = anchors[static_cast<std::size_t>(index)]) arrow->SetParent(anchor);
+}
+
+void SlideOut(Tween& slide) {
+    slide.onFinished.Clear();
+    slide.PlayReverse();
+}
+
+}  // namespace
+
+void UiManager::SetArrowTransform(HudSpot parentIndex) {
+    menuArrowObj->SetActive(false);
+    MoveUnderAnchor(guideMissionArrowObj, guideMissionArrowPos, static_cast<int>(parentIndex));
+    if (const Ref<UIPopup> popup = PopupBehind(parentIndex)) guideMissionOpenPopUp = popup;
+}
+
+void UiManager::SetArrowTransform(MenuSpot parentIndex) {
+    MoveUnderAnchor(guideMissionArrowObj, guideMissionArrowMenuPos, static_cast<int>(parentIndex) - 1);
+    if (const Ref<UIPopup> popup = PopupBehind(parentIndex)) guideMissionOpenPopUp = popup;
+}
+
+void UiManager::SetGuideQuestInfo() {
+    GuideQuestInfoObj->SetActive(false);
+    if (AccountManager::Instance()->isFinishGuideMission) {
+        GuideQuestCompleteObj->SetActive(false);
+        return;
+    }
+    const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
+    if (!guide || !guide->targetQuestInfo || !guide->targetQuestTb) return;
+
+    if (!guide->isComplete && !PopupList.empty()) {
+        GuideQuestInfoObj->SetActive(true);
+        SlideBannerIn(GuideQuestInfoTweenPos, &UiManager::CloseGuideMissionObj, guideInfoClosing);
+    }
+    const std::vector<int>& goals = guide->targetQuestTb->GuideQuestValue;
+    UpdateGuideMissionTxt(guide->targetQuestInfo->count, goals.empty() ? 0 : goals.front());
+}
+
+void UiManager::UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue) {
+    const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
+    const std::string title = guide && guide->MissionTitleTxt ? guide->MissionTitleTxt->Text() : "";
+    GuideQuestInfoTxt->SetText(Format("[dfbea0]{0}[-]([fff5ec]{1}/{2}[-])", title, curvalue, goalValue));
+
+    const bool isComplete = curvalue >= goalValue;
+    GuideQuestCompleteObj->SetActive(isComplete);
+    if (!isComplete) return;
+    GuideQuestInfoObj->SetActive(false);
+    SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
+}
+
+void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing) {
+    const Vec2 top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top);
+    TweenPosition& path = *slide->node->Get<TweenPosition>();
+    path.from = {top.x, top.y + kBannerHeight / 2, 0};
+    path.to = {top.x, top.y - kBannerHeight / 2, 0};
+    path.duration = 0.1f;
+    path.delay = 0.3f;
+
+    closing.Stop();
+    slide->onFinished.Set(Bind([this, close, &closing] { closing = CallAfter(kBannerSeconds, Bind(close)); }));
+    slide->Restart();
+}
+
+void UiManager::CloseGuideMissionObj() {
+    SlideOut(*GuideQuestInfoTweenPos);
+}
+
+void UiManager::CloseGuideMissionCompleteObj() {
+    SlideOut(*GuideQuestCompleteObjTweenPos);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,225 @@
+// The bottom of the HUD: the dock, the fever orb, the skills, the buffs and the feed.
+#include "base/Format.h"
+#include "game/battle/hud/BuffSlot.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISkill.h"
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/content/hero/UIUpgrade.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/hud/HudLayout.h"
+#include "game/ui/hud/HudPlacement.h"
+#include "widgets/Tween.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Color kExperience = Color::Hex(0x8be05a);
+constexpr float kExperienceHeight = 20;
+
+// The dock and the skill bar mirror each other on either side of the fever orb.
+constexpr Vec2 kBarSize{568, 88};
+constexpr float kBarY = kExperienceHeight + 4 + kBarSize.y / 2;
+constexpr float kBarX = 8 + kBarSize.x / 2;
+/// The row of small buttons above the skills.
+constexpr float kUpperRowY = 152;
+
+Ref<BuffSlot> AddFixedBuff(Ref<Node> bar, std::string name, std::string_view sprite) {
+    const Ref<BuffSlot> slot = BuffSlot::Make(bar, std::move(name));
+    slot->icon->SetSprite(sprite);
+    slot->node->SetActive(false);
+    return slot;
+}
+
+}  // namespace
+
+void HudLayout::BuildExperience() {
+    const Ref<Node> block = Block("Experience", Pivot::Bottom);
+    const Place strip(0, kExperienceHeight / 2, UiScreen::kDesignSize.x, kExperienceHeight);
+    const auto back = Theme::Solid(block, "Back", Color::Hex(0x080a12, 0.9f), strip);
+    hud->ExpGause = Theme::Image(block, "Fill", "hud_exp", {strip.center, strip.size - Vec2(0, 2)}).Tint(kExperience);
+    hud->ExpGause->SetFillAmount(0);
+    for (const Ref<Sprite>& layer : {Ref<Sprite>(back), hud->ExpGause}) {
+        layer->SetAnchor(Side::Left, Anchor::OnScreen(0, 0));
+        layer->SetAnchor(Side::Right, Anchor::OnScreen(1, 0));
+    }
+    hud->ExpTxt = Theme::Body(block, "Label", "", {strip.center, {320, 24}}).Font(16).Lines(1);
+    hud->OffUIList.push_back(block);
+}
+
+void HudLayout::BuildDock() {
+    // In a tall window it has the bottom row to itself.
+    hud->CenterDown = Block("CenterDown", Pivot::BottomLeft, {136, 28});
+    const auto dock = Theme::Image(hud->CenterDown, "Dock", "hud_panel", {{kBarX, kBarY}, kBarSize}).Cover();
+    const auto row = Theme::Cells(dock, "Buttons", {}, {92, kBarSize.y});
+
+    const auto add = [&](HudSpot spot, std::string name, std::string_view sprite, const Wording& caption,
+                         Ref<UIPopup> popup, Ref<Node>& badge) {
+        const auto button = Theme::Clickable(Theme::Area(row, std::move(name), {0, 0, 88, 80}), Opens(popup));
+        button->face = button->icon = Theme::Icon(button, "Icon", sprite, {0, 11}, 56);
+        button->label = Theme::Body(button, "Label", caption, {0, -28, 88, 24}).Font(17).Lines(1);
+        badge = Theme::RedDot(button->icon);
+        MarkSpot(spot, button);
+        return button;
+    };
+    const Ref<UICharInfo> character = UICharInfo::Instance;
+    add(HudSpot::CHARACTER, "Character", "hud_hero", "HUD_HERO"_key, character, hud->CharNewObj)
+        ->onClick.Add(CLICK_ON(character, OnClickCharBtn));
+    add(HudSpot::COLLEAGUE, "Colleague", "hud_allies", "HUD_ALLIES"_key, character, hud->ColleagueNewObj)
+        ->onClick.Add(CLICK_ON(character, OnClickColleageBtn));
+    add(HudSpot::SKILL, "Skill", "hud_skills", "HUD_SKILLS"_key, UISkill::Instance, hud->SkillNewObj);
+    add(HudSpot::UPGRADE, "Upgrade", "hud_upgrade", "HUD_UPGRADE"_key, UIUpgrade::Instance, hud->GrowthNewObj);
+
+    // The inventory is told which bag to show before it opens.
+    const auto gear = add(HudSpot::EQUIPMENT, "Equipment", "hud_gear", "HUD_GEAR"_key, nullptr, hud->InvenNewObj);
+    gear->onClick.Set(CLICK_ON(UIInventory::Instance, OnClickEquipInven));
+    gear->onClick.Add(Opens(UIInventory::Instance));
+    add(HudSpot::SUMMON, "Summon", "hud_summon", "UI_SUMMON_TITLE"_key, UISummonRenewal::Instance, hud->SummonNewObj);
+}
+
+void HudLayout::BuildFever() {
+    constexpr float kOrb = 96;
+    const Ref<Node> block = Block("Fever", Pivot::Bottom, {-288, 66});
+    const auto orb = Theme::Group(block, "Orb", {0, kBarY + 10});
+    hud->FeverAnim = Theme::Effect(orb, "Flames", "glow", {0, 8, 200, 200}).Hidden();
+    hud->FeverAnim->AddClip("action", "flame");
+
+    Theme::Image(orb, "Back", "hud_disc", {0, 0, kOrb + 12, kOrb + 12});
+    hud->FeverSlider = Theme::Image(orb, "Fill", "hud_fever_fill", {0, 0, kOrb, kOrb});
+    hud->FeverSlider->fillDirection = FillDirection::BottomToTop;
+    hud->FeverSlider->SetFillAmount(0);
+    Theme::Icon(orb, "Emblem", "hud_fever", {0, 14}, 48);
+    hud->FeverPercentTxt = Theme::Body(orb, "Percent", "", {0, -22, 80, 28}).Font(20).Lines(1);
+    MarkSpot(HudSpot::FLOOD_GAUGE, orb);
+
+    constexpr int kFlyingStones = 8;
+    for (int stone = 0; stone < kFlyingStones; ++stone) {
+        hud->puriList.push_back(Theme::Icon(block, "Stone", "goods_stone", {}, 36).Hidden());
+    }
+    hud->OffUIList.push_back(block);
+}
+
+void HudLayout::BuildSkills(Ref<Node> block) {
+    constexpr float kSlot = 72;
+    constexpr float kFace = kSlot - 8;
+    const Click presses[] = {CLICK_ON(hud, OnClickSkill1), CLICK_ON(hud, OnClickSkill2), CLICK_ON(hud, OnClickSkill3),
+                             CLICK_ON(hud, OnClickSkill4), CLICK_ON(hud, OnClickSkill5), CLICK_ON(hud, OnClickSkill6)};
+
+    const auto bar = Theme::Image(block, "SkillBar", "hud_panel", {{-kBarX, kBarY}, kBarSize}).Cover();
+    const auto row = Theme::Cells(bar, "Skills", {-44, 0}, {kSlot + 6, kSlot});
+    for (const Click& press : presses) {
+        const auto slot =
+            Theme::Image(row, Concat("Skill", row->node->ChildCount() + 1), "skill_a_bg001", {0, 0, kSlot, kSlot});
+        Theme::Clickable(slot, press);
+        hud->SkillBgs.push_back(slot);
+        hud->SkillPlus.push_back(Theme::Image(slot, "Plus", "hud_empty_slot", {0, 0, kFace, kFace}));
+        Theme::Icon(hud->SkillPlus.back(), "Sign", "ui_plus", {0, 7}, 24).Tint(Theme::kMuted.WithAlpha(0.6f));
+        hud->SkillIcons.push_back(Theme::Icon(slot, "Icon", "", {}, kFace).Hidden());
+
+        const auto cover = Theme::Image(slot, "Cover", "hud_cooldown", {0, 0, kFace, kFace}).Hidden();
+        cover->fillDirection = FillDirection::CounterClockwise;
+        hud->m_SkillTimer.push_back(cover);
+        hud->SkillMp.push_back(
+            Theme::Image(slot, "NoMana", "ui_round", {0, 0, kFace, kFace}).Tint(Color::Hex(0x0a2470, 0.7f)).Hidden());
+        Theme::Icon(hud->SkillMp.back(), "Drop", "hud_mana", {18, 18}, 24);
+        hud->m_SkillTimerText.push_back(Theme::Body(slot, "Time", "", {0, 0, kFace, 32}).Lines(1));
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        MarkSpot(static_cast<HudSpot>(static_cast<int>(HudSpot::SKILL_1) + slot), row->node->Child(slot));
+    }
+
+    const auto attack = Theme::IconButton(bar, "Attack", "hud_attack", {236, 0}, 80, CLICK_ON(hud, OnClickAttack));
+    attack->icon->SetSize(56, 56);
+    Theme::Image(attack, "Disc", "hud_attack_disc", {0, 0, 80, 80}).Object()->MoveToFirst();
+}
+
+void HudLayout::PlaceSkillLabel(Label& label, bool hasSkill) {
+    label.node->SetLocalPosition({0, hasSkill ? 0.0f : -18.0f, 0});
+    label.outlineWidth = 3;
+    label.SetFontSize(hasSkill ? 22 : 16);
+    label.SetColor(hasSkill ? Color::Hex(0xffffff) : Theme::kMuted.WithAlpha(0.7f));
+}
+
+void HudLayout::BuildBattleButtons(Ref<Node> block) {
+    constexpr float kSize = 56;
+    const Ref<UISkill> skills = UISkill::Instance;
+    const Click presets[] = {CLICK_ON(skills, OnClickSkillPresetButton1), CLICK_ON(skills, OnClickSkillPresetButton2),
+                             CLICK_ON(skills, OnClickSkillPresetButton3)};
+    const auto row = Theme::Cells(block, "Presets", {-496, 134}, {48, 36});
+    for (const Click& apply : presets) {
+        const int index = row->node->ChildCount();
+        const auto tab = Theme::Image(row, Concat("Preset", index + 1), "hud_pill", {0, 0, 44, 32});
+        const Ref<Toggle> toggle = tab->node->Add<Toggle>();
+        toggle->group = row;
+        toggle->onMark = Theme::Image(tab, "On", "hud_pill_on", {0, 0, 44, 32}).Hidden();
+        toggle->label = Theme::Body(tab, "Label", ToText(index + 1), {0, 0, 40, 28}).Font(18);
+        TouchArea::Of(tab)->onClick.Set(apply);
+        hud->skillPresetToggles.push_back(toggle);
+        MarkSpot(static_cast<HudSpot>(static_cast<int>(HudSpot::SKILL_SET_1) + index), tab);
+    }
+
+    MarkSpot(HudSpot::IDLE, RoundButton(block, "SleepBtn", "hud_sleep", "HUD_SLEEP"_key, {-200, kUpperRowY}, kSize,
+                                        CLICK_ON(hud, OnClickSleepModeOn)));
+
+    const auto bag = RoundButton(block, "Bag", "hud_bag", "HUD_BAG"_key, {-128, kUpperRowY}, kSize,
+                                 CLICK_ON(UIInventory::Instance, OnClickEtcInven));
+    bag->onClick.Add(Opens(UIInventory::Instance));
+    hud->BagObj = bag;
+    hud->BagNewObj = Theme::RedDot(bag);
+    MarkSpot(HudSpot::BAG, bag);
+
+    const auto autoPlay =
+        RoundButton(block, "Auto", "hud_auto", "HUD_AUTO"_key, {-56, kUpperRowY}, kSize, CLICK_ON(hud, OnClickAuto));
+    autoPlay->face = nullptr;
+    hud->AutoObj = autoPlay->icon->node;
+    const Ref<TweenRotation> spin = TweenRotation::Begin(hud->AutoObj, 2, {0, 0, -360});
+    spin->style = TweenStyle::Loop;
+    spin->Stop();
+    MarkSpot(HudSpot::AUTO, autoPlay);
+}
+
+void HudLayout::BuildBuffs(Ref<Node> block) {
+    constexpr Vec2 kCorner{8, 116};
+    hud->BuffGrid = Theme::Cells(block, "Buffs", kCorner, BuffSlot::kCellSize);
+    hud->BuffGrid->pivot = Pivot::BottomLeft;
+    const Ref<Node> bar = hud->BuffSlotTrans = hud->BuffGrid->node;
+
+    const Ref<BuffSlot> fever = AddFixedBuff(bar, "Fever", "hud_buff_fever");
+    fever->SetTap(CLICK_ON(fever, OnClickFeverBuff));
+    hud->FeverBuffIcon = fever->node;
+    const Ref<BuffSlot> gold = AddFixedBuff(bar, "HotTimeGold", "hud_buff_gold");
+    gold->SetTap(CLICK_ON(gold, OnClickHotTimeGoldUpBuff));
+    const Ref<BuffSlot> drops = AddFixedBuff(bar, "HotTimeDrops", "hud_buff_drops");
+    drops->SetTap(CLICK_ON(drops, OnClickHotTimeDropRateUpBuff));
+    hud->HotTimeBuffIcons = {gold->node, drops->node};
+    const Ref<BuffSlot> goblin = AddFixedBuff(bar, "TreasureGoblin", "hud_buff_goblin");
+    goblin->SetTap(CLICK_ON(goblin, OnClickGoblinIcon));
+    hud->TreasureGoblinIcon = goblin->node;
+    hud->TreasureGoblinTimeTxt = goblin->txt;
+
+    // A slot puts the box at its own position plus (-260, -165). From this origin that is just above the slot.
+    const auto origin = Theme::Page(block, "BuffDescOrigin", kCorner + Vec2(400, 344));
+    origin->SetSortingOrder(kMenuOrder);
+    const auto box = Theme::Frame(origin, "BuffDesc", {-200, -204, 360, 136}).Align(Pivot::Top).Hidden();
+    TouchArea::Of(box)->onClick.Set(CLICK_ON(hud, CloseBuffDesc));
+    box->node->Add<KeepOnScreen>();
+    hud->BuffDescObj = box;
+    hud->BuffName = Theme::Heading(box, "Name", "", {-16, -28, 288, 32}).Font(Theme::kBodyFont).Lines(1).Left();
+    Theme::IconButton(box, "Close", "ui_close", {152, -28}, 28, CLICK_ON(hud, CloseBuffDesc));
+    hud->BuffDesc = Theme::Paragraph(box, "Text", "", {0, -74, 320, 52}).Font(Theme::kCaptionFont);
+    hud->BuffDesc->SetAnchor(Side::Top, {box, 1, -48});
+    hud->BuffDesc->SetAnchor(Side::Bottom, {box, 0, 36});
+    hud->BuffCaster = Theme::Caption(box, "Caster", "", {0, -114, 320, 24}).Font(16).Right().Literal();
+    hud->BuffCaster->SetAnchor(Side::Bottom, {box, 0, 10});
+}
+
+void HudLayout::BuildFeed(Ref<Node> block) {
+    hud->GetItemGrid = Theme::Cells(block, "Feed", {8, 184}, GetItemSlot::kSize + Vec2(0, 2), 1);
+    hud->GetItemGrid->pivot = Pivot::BottomLeft;
+    hud->GetItemSlotTemplate = GetItemSlot::Create(block, "FeedRow");
+}
+
+}  // namespace vorlane

@@ -1,0 +1,266 @@
+#include "game/ui/hud/HudLayout.h"
+
+#include "game/app/services/UIAdvBuff.h"
+#include "game/battle/field/CameraViewMode.h"
+#include "game/battle/hud/DpsMeterHudBtn.h"
+#include "game/content/events/UIEvent.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/missions/UIMission.h"
+#include "game/content/shop/UIPayShop.h"
+#include "game/content/stages/UIWorldMapRenewal.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/hud/HellShopHudBtn.h"
+#include "game/ui/hud/HudPlacement.h"
+#include "game/ui/hud/HudTitleLines.h"
+#include "widgets/ScreenFit.h"
+#include "widgets/Tween.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Color kHealth = Color::Hex(0xf0524f);
+constexpr Color kMana = Color::Hex(0x4aa3ff);
+
+/// A tall window has no room for the profile beside the currencies, so it goes one row down.
+constexpr Vec2 kBelowCurrencies{0, -48};
+
+Ref<Label> AddCurrency(Ref<Node> block, std::string name, std::string_view sprite, float right, float width) {
+    const auto pill = Theme::Image(block, std::move(name), "hud_pill", {right - width / 2, -26, width, 32});
+    Theme::Icon(pill, "Icon", sprite, {14 - width / 2, 0}, 40);
+    return Theme::Body(pill, "Amount", "0", {12, 0, width - 48, 28}).Font(20).Lines(1).Right();
+}
+
+/// An empty socket, the picture and the level, in that order.
+Ref<Label> FillCompanionIcon(Piece<Button> icon, std::string_view emptySprite) {
+    const auto socket = Theme::Image(icon, "Socket", "hud_socket", {0, 0, 48, 48});
+    Theme::Icon(socket, "Mark", emptySprite, {}, 28).Tint(Theme::kMuted.WithAlpha(0.45f));
+    Theme::Icon(icon, "Picture", "", {}, 46).Hidden();
+    return Theme::Body(icon, "Level", "", {0, -21, 56, 22}).Font(16).Lines(1).Hidden();
+}
+
+Ref<Node> AddArrowAnchor(Under target) {
+    return target.node->AddChild("GuideAnchor");
+}
+
+}  // namespace
+
+void HudLayout::BuildAll() {
+    hud->guideMissionArrowPos.resize(static_cast<std::size_t>(HudSpot::PROFILEIMG) + 1);
+    hud->guideMissionArrowMenuPos.resize(static_cast<std::size_t>(MenuSpot::HELP));
+    BuildAnnouncements();
+
+    hud->LeftUpObj = Block("LeftUp", Pivot::TopLeft, kBelowCurrencies);
+    BuildProfile(hud->LeftUpObj);
+    BuildCompanions(hud->LeftUpObj);
+    BuildAdBuffs(hud->LeftUpObj);
+
+    const Ref<Node> centerUp = Block("CenterUp", Pivot::Top, kBelowTopBlocks);
+    BuildStage(centerUp);
+    BuildDungeonDisplays(centerUp);
+    BuildBossDisplays(centerUp);
+
+    hud->RightUpObj = Block("RightUp", Pivot::TopRight);
+    BuildCurrencies(hud->RightUpObj);
+    BuildShortcuts(hud->RightUpObj);
+    BuildNotice(hud->RightUpObj);
+    BuildMenu(hud->RightUpObj);
+    BuildTools();
+    BuildArena();
+
+    BuildDock();
+    hud->RightDownObj = Block("RightDown", Pivot::BottomRight);
+    BuildSkills(hud->RightDownObj);
+    BuildBattleButtons(hud->RightDownObj);
+    BuildFever();
+    const Ref<Node> leftDown = Block("LeftDown", Pivot::BottomLeft, {0, 208});
+    BuildFeed(leftDown);
+    BuildBuffs(leftDown);
+    BuildExperience();
+    BuildTestButtons();
+
+    BuildCovers();
+    BuildTopLayer();
+    hud->OffUIList.insert(hud->OffUIList.end(),
+                          {hud->LeftUpObj, centerUp, hud->RightUpObj, hud->CenterDown, hud->RightDownObj, leftDown});
+}
+
+Ref<Node> HudLayout::Block(std::string name, Pivot side, Vec2 portraitShift) const {
+    const Ref<Node> block = Theme::Page(hud, std::move(name));
+    block->Add<ScreenAnchor>(side, Vec2::Zero);
+    if (portraitShift != Vec2::Zero) block->Add<PortraitShift>(portraitShift);
+    return block;
+}
+
+Piece<Button> HudLayout::RoundButton(Under parent, std::string name, std::string_view sprite, const Wording& caption,
+                                     Pair2 position, float size, Click onClick) {
+    const auto button = Theme::IconButton(parent, std::move(name), sprite, position, size, std::move(onClick), caption);
+    button->icon->SetSize(Vec2(size, size) * 0.72f);
+    Theme::Image(button, "Disc", "hud_disc", {0, 0, size, size}).Object()->MoveToFirst();
+    return button;
+}
+
+void HudLayout::MarkSpot(HudSpot spot, Under target) const {
+    hud->guideMissionArrowPos.at(static_cast<std::size_t>(spot)) = AddArrowAnchor(target);
+}
+
+void HudLayout::MarkSpot(MenuSpot spot, Under target) const {
+    hud->guideMissionArrowMenuPos.at(static_cast<std::size_t>(spot) - 1) = AddArrowAnchor(target);
+}
+
+void HudLayout::Pop(Ref<Node> counter) {
+    counter->SetLocalScale(1.3f);
+    TweenScale::Begin(counter, 0.15f, Vec3::One);
+}
+
+void HudLayout::BuildProfile(Ref<Node> block) {
+    constexpr float kBarsX = 50;
+    constexpr float kBarsWidth = 272;
+    const auto card = Theme::Image(block, "Profile", "hud_panel", {204, -60, 392, 104});
+
+    const auto portrait = Theme::Image(card, "PortraitBack", "hud_portrait", {-144, 0, 92, 92});
+    Theme::Clickable(portrait, Opens(UICharInfo::Instance));
+    Theme::Image(card, "MainCharImg", "cha_skin_a_rank001", {-144, 0, 82, 82});
+    const auto badge = Theme::Image(card, "LevelBadge", "hud_badge", {-144, -38, 76, 24});
+    hud->PlayerLevelTxt = Theme::Heading(badge, "Level", "", {0, 0, 70, 24}).Font(17).Lines(1);
+    MarkSpot(HudSpot::PROFILEIMG, portrait);
+    MarkSpot(HudSpot::LEVEL, badge);
+
+    const auto title = Theme::Area(card, "Title", {kBarsX, 27, kBarsWidth, HudTitleLines::TITLE_HEIGHT});
+    hud->PlayerRankPowerTxt = Theme::Body(title, "RankPower", "", {Vec2::Zero, title->Size()}).Font(17).Left();
+    hud->PlayerRankPowerTxt->SetLineSpacing(-5);
+
+    const auto health = Theme::Gauge(card, "Hp", kHealth, {kBarsX, -8, kBarsWidth, 24}).Font(16);
+    hud->HpGuage = health->fill->node->Get<Sprite>();
+    hud->HpGaugeTxt = health->label;
+    const auto mana = Theme::Gauge(card, "Mp", kMana, {kBarsX, -33, kBarsWidth, 22}).Font(16);
+    hud->MpGuage = mana->fill->node->Get<Sprite>();
+    hud->MpGaugeTxt = mana->label;
+}
+
+void HudLayout::BuildCompanions(Ref<Node> block) {
+    const auto mercenary =
+        Theme::Clickable(Theme::Area(block, "Mercenary", {32, -142, 48, 48}), Opens(UICharInfo::Instance));
+    mercenary->onClick.Add(CLICK_ON(UICharInfo::Instance, OnClickBaseMer));
+    hud->MercenaryUIObj = mercenary;
+    hud->MercenaryLevelTxt = FillCompanionIcon(mercenary, "hud_no_mercenary");
+
+    const auto pet = Theme::Clickable(Theme::Area(block, "Pet", {88, -142, 48, 48}), Opens(UICharInfo::Instance));
+    pet->onClick.Add(CLICK_ON(UICharInfo::Instance, OnClickBasePet));
+    hud->PetUIObj = pet;
+    hud->PetLevelTxt = FillCompanionIcon(pet, "hud_no_pet");
+}
+
+void HudLayout::BuildAdBuffs(Ref<Node> block) {
+    struct Offer {
+        const char* sprite;
+        Ref<Label>& countdown;
+        Ref<Node>& effect;
+    };
+    const Offer offers[] = {
+        {"hud_ad_attack", hud->atkTime, hud->AdBuff1Effect},
+        {"hud_ad_move", hud->moveTime, hud->AdBuff2Effect},
+        {"hud_ad_gold", hud->moneyTime, hud->AdBuff3Effect},
+        {"hud_ad_stone", hud->puristoneTime, hud->AdBuff4Effect},
+    };
+    constexpr float kStep = 52;
+    constexpr float kIcon = 44;
+
+    const auto row = Theme::Area(block, "AdBuffs", {228, -140, 4 * kStep - 8, kIcon});
+    float x = -1.5f * kStep;
+    for (const Offer& offer : offers) {
+        // The icon is dull, and the effect shows it in full colour.
+        const auto icon = Theme::Icon(row, offer.sprite, offer.sprite, {x, 0}, kIcon).Tint(Color::Hex(0x8088a0));
+        Theme::Clickable(icon, Opens(UIAdvBuff::Instance));
+        Theme::Icon(icon, "AdMark", "ui_ad", {12, -12}, 20);
+        offer.effect = Theme::Icon(icon, "Effect", offer.sprite, {}, kIcon).Hidden();
+        Theme::LoopingEffect(offer.effect, "Sparkle", "sparkle", {0, 0, kIcon + 8, kIcon + 8});
+        offer.countdown = Theme::Body(icon, "Time", "", {0, -23, kStep, 22}).Font(16).Lines(1).Hidden();
+        x += kStep;
+    }
+    hud->AdvBuffNewObj = Theme::RedDot(row);
+    MarkSpot(HudSpot::ADV_BUFF, row);
+}
+
+void HudLayout::BuildCurrencies(Ref<Node> block) {
+    hud->m_tGold = AddCurrency(block, "Gold", "goods_gold", -288, 160);
+    hud->m_tDia = AddCurrency(block, "Dia", "goods_diamond", -148, 128);
+    hud->m_tPuri = AddCurrency(block, "Puri", "goods_stone", -8, 128);
+}
+
+void HudLayout::BuildShortcuts(Ref<Node> block) {
+    constexpr float kSize = 60;
+    const auto row = Theme::Cells(block, "Shortcuts", {-4, -82}, {76, 72});
+    row->pivot = Pivot::Right;
+    hud->MenuGridObj = row;
+    const auto add = [&](std::string name, std::string_view sprite, const Wording& caption, Click onClick) {
+        return RoundButton(row, std::move(name), sprite, caption, {}, kSize, std::move(onClick));
+    };
+
+    const auto market = add("HellShop", "hud_market", "HUD_MARKET"_key, CLICK_ON(hud, OpenHellMarket)).Hidden();
+    const Ref<HellShopHudBtn> marketGate = block->AddChild<HellShopHudBtn>("HellShopGate");
+    marketGate->Button = market;
+    marketGate->node->SetActive(false);
+
+    hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance)).Hidden();
+    const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance)).Hidden();
+    hud->EventNewObj = Theme::RedDot(events);
+    MarkSpot(HudSpot::EVENT, events);
+    const auto missions = add("Mission", "hud_mission", "HUD_MISSION"_key, Opens(UIMission::Instance)).Hidden();
+    hud->MissionNewObj = Theme::RedDot(missions);
+    MarkSpot(HudSpot::MISSION, missions);
+
+    MarkSpot(HudSpot::WORLDMAP, add("WorldMap", "hud_map", "HUD_MAP"_key, Opens(UIWorldMapRenewal::Instance)));
+    const auto menu = add("MenuBtn", "hud_menu", "HUD_MENU"_key, CLICK_ON(hud, OnClickMenuPop));
+    hud->MainMenuNewObj = Theme::RedDot(menu);
+    hud->menuArrowObj = UiParts::GuideArrow(menu, "MenuArrow");
+    hud->guideMissionArrowObj = UiParts::GuideArrow(menu);
+
+    const auto missionCorner = Theme::Group(block, "Missions", {-200, -224});
+    MarkSpot(HudSpot::GUIDE_MISSION, missionCorner);
+    MarkSpot(HudSpot::NORMAR_MISSION, missionCorner);
+
+    const Ref<Node> corner = Block("Exit", Pivot::TopRight);
+    hud->ExitObj =
+        RoundButton(corner, "ExitBtn", "hud_exit", "HUD_EXIT"_key, {-42, -82}, kSize, CLICK_ON(hud, OpenExitPop))
+            .Hidden();
+    hud->OffUIList.push_back(corner);
+}
+
+void HudLayout::BuildNotice(Ref<Node> block) {
+    constexpr Vec2 kWindow{250, 28};
+    const auto notice = Theme::Group(block, "RollingNotice", {-208, -152}).Hidden();
+    hud->RollingNoticeObj = notice;
+    Theme::Image(notice, "RollingNoticeBG", "hud_pill", {-12, 0, kWindow.x + 44, 32});
+    Theme::Icon(notice, "Icon", "hud_notice", {-kWindow.x / 2 - 20, 0}, 32);
+
+    const auto window = Theme::Page(notice, "Window");
+    window->SetClipRegion(Vec2::Zero, kWindow);
+    hud->RollingNoticeTxt =
+        Theme::Body(window, "Text", "", {Vec2::Zero, kWindow}).Font(18).Left().Fit(Overflow::GrowFreely);
+
+    const auto offline = Theme::Image(block, "Offline", "hud_pill", {-208, -192, 184, 32}).Hidden();
+    offline->node->Add<ScreenAnchor>(Pivot::TopRight, Vec2(-168, -192));
+    offline->node->Add<PortraitShift>(Vec2(-448, 166));
+    Theme::Icon(offline, "Icon", "hud_offline", {-76, 0}, 32);
+    Theme::Body(offline, "Label", "HUD_NOT_SAVED"_key, {12, 0, 144, 28}).Font(16).Lines(1).Tint(Theme::kBad);
+    hud->OfflineIndicatorObj = offline;
+}
+
+void HudLayout::BuildTools() {
+    constexpr float kSize = 44;
+    constexpr float kX = -36;
+    const Ref<Node> block = Block("Tools", Pivot::TopRight, {0, -320});
+    // Not among the parts that it hides.
+    RoundButton(block, "HideBtn", "hud_hide", "", {kX, -156}, kSize, CLICK_ON(hud, OnClickAllUIOff));
+
+    const Ref<Node> views = Theme::Group(block, "Views");
+    for (const Ref<Node>& tool : {CameraViewMode::Create(views, {kX, -208}, kSize)->node,
+                                  DpsMeterHudBtn::Make(views, {kX, -272}, kSize)->node}) {
+        tool->GetInChildren<Sprite>()->SetSize(Vec2(kSize, kSize) * 0.72f);
+        Theme::Image(tool, "Disc", "hud_disc", {0, 0, kSize, kSize}).Object()->MoveToFirst();
+    }
+    hud->OffUIList.push_back(views);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/foundation/records/GuideEnums.h"
+#include "game/ui/UiManager.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+
+/// Builds the HUD's widgets and hands them to the UiManager. docs/hud.md has a map of the screen.
+/// Each block's node sits on a side or corner of the screen, and its pieces are placed from there.
+class HudLayout {
+public:
+    static void Build(Ref<UiManager> manager) { HudLayout(manager).BuildAll(); }
+
+    /// Closes the gaps of the menu's hidden entries, and makes its frame as high as the rest need.
+    static void FitMenu(Ref<Node> menu);
+    /// The jump of a counter that has just changed.
+    static void Pop(Ref<Node> counter);
+    /// A skill slot's label is a countdown across its icon, or a quiet caption under an empty slot's plus sign.
+    static void PlaceSkillLabel(Label& label, bool hasSkill);
+
+private:
+    using HudSpot = GUIDE_MISSION_ARROWPOS_INGAME;
+    using MenuSpot = GUIDE_MISSION_ARROWPOS_MAINMANUGRID;
+
+    // The sorting orders, within the HUD's layer, of what covers its blocks.
+    static constexpr int kMenuOrder = 10;
+    static constexpr int kCoverOrder = 20;
+
+    /// In a tall window the stage's block goes this far down: under the profile and the notice.
+    static constexpr Vec2 kBelowTopBlocks{0, -227};
+
+    explicit HudLayout(Ref<UiManager> manager) : hud(manager) {}
+
+    // ---- The blocks along the top, and what they share (HudLayout.cpp) ----
+
+    void BuildAll();
+    /// @param portraitShift how far it moves while the window is tall.
+    Ref<Node> Block(std::string name, Pivot side, Vec2 portraitShift = {}) const;
+    /// A round button with a caption across its foot.
+    static Piece<Button> RoundButton(Under parent, std::string name, std::string_view sprite, const Wording& caption,
+                                     Pair2 position, float size, Click onClick = {});
+    Click Opens(Ref<UIPopup> popup) const { return CLICK_ON(hud, OpenPopup, popup); }
+    /// Lets the guide's arrow point at `target`.
+    void MarkSpot(HudSpot spot, Under target) const;
+    void MarkSpot(MenuSpot spot, Under target) const;
+
+    void BuildProfile(Ref<Node> block);
+    void BuildCompanions(Ref<Node> block);
+    void BuildAdBuffs(Ref<Node> block);
+    void BuildCurrencies(Ref<Node> block);
+    void BuildShortcuts(Ref<Node> block);
+    void BuildNotice(Ref<Node> block);
+    void BuildTools();
+
+    // ---- The menu (HudMenuLayout.cpp) ----
+
+    void BuildMenu(Ref<Node> block);
+    void AddOpenEntries(Ref<Node> grid);
+    void AddSystemEntries(Ref<Node> grid);
+    void AddHiddenEntries(Ref<Node> grid);
+    void BuildTestButtons();
+
+    // ---- The blocks along the bottom (HudBottomLayout.cpp) ----
+
+    void BuildExperience();
+    void BuildDock();
+    void BuildFever();
+    void BuildSkills(Ref<Node> block);
+    void BuildBattleButtons(Ref<Node> block);
+    void BuildBuffs(Ref<Node> block);
+    void BuildFeed(Ref<Node> block);
+
+    // ---- The stage and the other modes (HudModesLayout.cpp) ----
+
+    void BuildStage(Ref<Node> block);
+    void BuildDungeonDisplays(Ref<Node> block);
+    void BuildBossDisplays(Ref<Node> block);
+    void BuildArena();
+    void BuildArenaBanner();
+
+    // ---- What comes and goes over the field (HudOverlaysLayout.cpp) ----
+
+    void BuildAnnouncements();
+    void BuildCovers();
+    void BuildTopLayer();
+
+    Ref<UiManager> hud;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,148 @@
+// The HUD's start, and the order of its work in each frame.
+#include "engine/Errors.h"
+#include "engine/Time.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/services/NoticeManager.h"
+#include "game/app/services/PipBridge.h"
+#include "game/app/title/TitleManager.h"
+#include "game/app/title/TouchManager.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/events/EventPopupManager.h"
+#include "game/content/events/HotTimeAutoGrant.h"
+#include "game/content/events/ShellEventManager.h"
+#include "game/content/events/UIAccessTimeEvent.h"
+#include "game/content/events/UIEvent.h"
+#include "game/content/missions/GuideDoneCloseHint.h"
+#include "game/content/missions/GuideHudHint.h"
+#include "game/content/missions/GuideMissionHud.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/shop/ExchangeShopConfig.h"
+#include "game/content/stages/UIStageReward.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/LoadPerf.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/CrystalShardManager.h"
+#include "game/social/arena/ArenaFirstWinManager.h"
+#include "game/social/guild/GuildManager.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "platform/Preferences.h"
+#include "widgets/Panel.h"
+#include "widgets/Toggle.h"
+#include "widgets/Tween.h"
+#include "widgets/UiEffect.h"
+
+namespace vorlane {
+namespace {
+
+constexpr const char* kPlayTimeKey = "PLAY_TIME";
+constexpr float kGoodsSaveSeconds = 10;
+constexpr float kInstantFade = 0.01f;
+
+/// The managers that work in the background of a battle are made on first use.
+void WakeServices() {
+    Errors::Guard("rift manager", [] { CrystalManager::Instance(); });
+    Errors::Guard("shell event", [] { ShellEventManager::Instance(); });
+    Errors::Guard("exchange shop", [] { ExchangeShopConfig::EnsureSubscribed(); });
+    Errors::Guard("arena first win", [] { ArenaFirstWinManager::Instance(); });
+    Errors::Guard("shard event", [] { CrystalShardManager::Instance(); });
+    Errors::Guard("guild manager", [] { GuildManager::Instance(); });
+}
+
+}  // namespace
+
+void UiManager::OnCreate() {
+    playTime = Preferences::GetInt(kPlayTimeKey);
+}
+
+void UiManager::OnStart() {
+    // Without a battle behind it, this is only the popup manager.
+    if (!GameManager::Instance) return;
+
+    LoadPerf::Step("UiManager.Start 진입");
+    TouchManager::Instance()->TouchEffObj = TouchEff->node;
+    TouchManager::Instance()->TouchEff = TouchEff;
+    InitCouponMenuButton();
+    Errors::Guard("shop badge", [this] { InitShopNotiBadge(); });
+    WakeServices();
+    ResetDisplays();
+    Start(RankingTimer());
+
+    BeginLoginPopups();
+    NoticeManager::FetchAndShow(false);
+    EventPopupManager::FetchAndShow(false);
+    ShowOfflineDataWarningIfNeeded();
+    UpdateChallengeUI();
+    InitTreasureGoblinTimer();
+
+    if (!UIGuideMisstion::Instance || AccountManager::Instance()->isFinishGuideMission) {
+        SetShown(GuideMissionInfoPanel, false);
+    }
+    GuideMissionHud::HideAtLoad();
+}
+
+// What is hidden at the start, the layout has built hidden.
+void UiManager::ResetDisplays() {
+    SetShown(FeverCheatObj, TitleManager::isTest);
+    TweenAlpha::Begin(StageNameObj, kInstantFade, 0);
+    TweenAlpha::Begin(TeamPowerObj, kInstantFade, 0);
+    SetKillCountText();
+    SpinAutoSwitch(Preferences::GetInt(kAutoPlayKey, 1) == 1);
+    SetSkillTimerText();
+    SetColleagueUI();
+    SetFeverSlider();
+    DrawAutoNextButton(UIStageReward::Instance->IsNextStage());
+
+    const auto preset = static_cast<std::size_t>(AccountManager::Instance()->SkillSetNum);
+    if (preset < skillPresetToggles.size()) skillPresetToggles[preset]->SetValueQuietly(true);
+}
+
+void UiManager::OnFrame() {
+    if (!GameManager::Instance) return;
+
+    UpdateOfflineIndicator();
+    ADUpdate();
+    ModeUpdate();
+    CheckTreasureGoblin();
+    CheckStageProgressTime();
+    CollectGold();
+    RunCooldowns();
+    DrainFever();
+    SaveGoodsPeriodically();
+    TickSecond();
+    ScrollNotice();
+    CheckUserState();
+}
+
+void UiManager::SaveGoodsPeriodically() {
+    renewalGoodsTime += Time::Delta();
+    if (renewalGoodsTime < kGoodsSaveSeconds || !NetworkManager::Instance()->canUseNetwork) return;
+    renewalGoodsTime = 0;
+    NetworkManager::Instance()->RenewalGoods();
+}
+
+void UiManager::TickSecond() {
+    adJustTrackTimer += Time::Delta();
+    if (adJustTrackTimer < 1) return;
+    adJustTrackTimer = 0;
+
+    Preferences::SetInt(kPlayTimeKey, ++playTime);
+    HotTimeChecker();
+    HotTimeAutoGrant::Tick();
+    GuideHudHint::Tick();
+    GuideDoneCloseHint::Tick();
+    if (!PipBridge::InPip()) CountAccessTime();
+    RefreshEventNoti();
+}
+
+void UiManager::CountAccessTime() {
+    constexpr int kSecondsPerMinute = 60;
+    if (++_accessTimeSec < kSecondsPerMinute) return;
+    _accessTimeSec = 0;
+
+    ++AccountManager::Instance()->accessTime;
+    const Ref<UIEvent> events = UIEvent::Instance;
+    if (events && events->IsOpen() && events->accessTimeEvent) events->accessTimeEvent->UpdateSlotState();
+}
+
+}  // namespace vorlane

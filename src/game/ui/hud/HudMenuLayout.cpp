@@ -1,0 +1,151 @@
+// The menu that drops open under its button. To offer a hidden entry, move its line to AddOpenEntries.
+#include "base/Format.h"
+#include "game/app/services/NoticeManager.h"
+#include "game/app/settings/UISetting.h"
+#include "game/content/collections/CollectionPanels.h"
+#include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/crafting/UIRelicEnhancement.h"
+#include "game/content/events/UIAttendance.h"
+#include "game/content/missions/UIMail.h"
+#include "game/content/shop/UIAllGoodsInfo.h"
+#include "game/content/shop/UIPassTickey.h"
+#include "game/content/shop/UIPayShop.h"
+#include "game/content/smithy/UIEnchant.h"
+#include "game/content/smithy/UIEnhancement.h"
+#include "game/content/smithy/UIJewel.h"
+#include "game/content/stages/UIBoss.h"
+#include "game/content/stages/UIDispatch.h"
+#include "game/content/stages/UIDungeon.h"
+#include "game/content/stages/UIQuicklyBattleReward.h"
+#include "game/content/stages/UIRestReward.h"
+#include "game/modes/market/UIShop.h"
+#include "game/social/arena/UIArena.h"
+#include "game/social/arena/UIRanking.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/hud/HudLayout.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kColumns = 4;
+constexpr Vec2 kCell{112, 104};
+constexpr float kPadding = 16;
+constexpr int kMenuDepth = 400;
+
+Piece<Button> Entry(Ref<Node> grid, std::string_view name, std::string_view sprite, const Wording& caption,
+                    Click onClick = {}) {
+    const Piece<Button> entry = Theme::Clickable(
+        Theme::Card(grid, Format("sub_menu({0})", name), {Vec2::Zero, kCell - Vec2(8, 8)}), std::move(onClick));
+    entry->icon = Theme::Icon(entry, "Icon", sprite, {0, 13}, 56);
+    entry->label = Theme::Body(entry, "Label", caption, {0, -31, kCell.x - 14, 24}).Font(16).Lines(1);
+    return entry;
+}
+
+}  // namespace
+
+void HudLayout::BuildMenu(Ref<Node> block) {
+    const auto page = Theme::Page(block, "Panel-MenuGroup");
+    page->SetSortingOrder(kMenuOrder);
+
+    const Vec2 size(kColumns * kCell.x + 2 * kPadding, kCell.y);
+    const auto menu = Theme::Frame(page, "MenuGroup", {Vec2(-8, -128) - size / 2, size}).Align(Pivot::TopRight);
+    hud->MenuObj = menu.Depth(kMenuDepth).Cover().Hidden();
+
+    const auto grid = Theme::Cells(menu, "Grid", {kPadding - size.x, -kPadding}, kCell, kColumns);
+    grid->pivot = Pivot::TopLeft;
+    AddOpenEntries(grid);
+    AddHiddenEntries(grid);
+    AddSystemEntries(grid);
+}
+
+void HudLayout::FitMenu(Ref<Node> menu) {
+    const Ref<Grid> grid = menu->GetInChildren<Grid>();
+    grid->Reposition();
+    const std::size_t rows = (grid->Cells().size() + kColumns - 1) / kColumns;
+    UiElement::Of(menu)->SetHeight(static_cast<float>(rows) * kCell.y + 2 * kPadding);
+}
+
+void HudLayout::AddOpenEntries(Ref<Node> grid) {
+    const auto add = [&](MenuSpot spot, std::string_view name, std::string_view sprite, const Wording& caption,
+                         Ref<UIPopup> popup) -> Ref<Node> {
+        const auto entry = Entry(grid, name, sprite, caption, Opens(popup));
+        MarkSpot(spot, entry);
+        return Theme::RedDot(entry);
+    };
+    hud->DungeonNewObj = add(MenuSpot::DUNGEON, "Dungeon", "hud_dungeon", "Ui_Dungeon_List"_key, UIDungeon::Instance);
+    add(MenuSpot::BOSS, "Boss", "hud_boss", "HUD_BOSS"_key, UIBoss::Instance);
+    hud->DispatchNewObj = add(MenuSpot::DISPATCH, "Dispatch", "hud_dispatch", "HUD_DISPATCH"_key, UIDispatch::Instance);
+    add(MenuSpot::FASTBATTLE, "FastBattle", "hud_fast", "HUD_FAST_BATTLE"_key, UIQuicklyBattleReward::Instance);
+    add(MenuSpot::RESTREWARD, "RestReward", "hud_rest", "HUD_REST"_key, UIRestReward::Instance);
+}
+
+void HudLayout::AddHiddenEntries(Ref<Node> grid) {
+    const auto add = [&](MenuSpot spot, std::string_view name, std::string_view sprite, const Wording& caption,
+                         Ref<UIPopup> popup = nullptr) -> Ref<Node> {
+        const auto entry = Entry(grid, name, sprite, caption, Opens(popup)).Hidden();
+        if (spot != MenuSpot::NONE) MarkSpot(spot, entry);
+        return Theme::RedDot(entry);
+    };
+    hud->GrowUpNewObj =
+        add(MenuSpot::ENHANCEMENT, "Enhancement", "hud_smithy", "HUD_ENHANCE"_key, UIEnhancement::Instance);
+    add(MenuSpot::ENCHANT, "Enchant", "hud_enchant", "UI_ENCHANT_TITLE"_key, UIEnchant::Instance);
+    add(MenuSpot::JEWEL, "Jewel", "hud_jewel", "UI_JEWEL_TITLE"_key, UIJewel::Instance);
+    hud->FactoryNewObj =
+        add(MenuSpot::FACTORY, "Factory", "hud_craft", "UI_MANUFACTURING_TITLE"_key, UIManufacturingJewel::Instance);
+    add(MenuSpot::RELIC, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, UIRelicEnhancement::Instance);
+    hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
+                                UICollection_Knewledge::Instance);
+    hud->ArenaNewObj =
+        add(MenuSpot::ARENA, "Arena", "hud_arena", "UI_Arena_Reward_Information1"_key, UIArena::Instance);
+    hud->RankingNewObj = add(MenuSpot::RANKING, "Ranking", "hud_ranking", "HUD_RANKING"_key, UIRanking::Instance);
+    add(MenuSpot::NONE, "Guild", "hud_guild", "HUD_GUILD"_key);
+    add(MenuSpot::NONE, "WorldBoss", "hud_rift", "HUD_RIFT"_key);
+    add(MenuSpot::SPECIAL_OFFER, "SpecialOffer", "hud_event", "HUD_OFFERS"_key, UIPayShop::Instance);
+    add(MenuSpot::MARKET, "Shop", "hud_shop", "UI_SHOP"_key, UIPayShop::Instance);
+    add(MenuSpot::HELLSHOP, "HellShop", "hud_market", "UI_HellMarket_Title"_key, UIShop::Instance);
+    hud->PassTicketNewObj = add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance);
+    hud->AttendanceNewObj =
+        add(MenuSpot::NONE, "Attendance", "hud_attendance", "HUD_ATTENDANCE"_key, UIAttendance::Instance);
+    hud->MailNewObj = add(MenuSpot::MAIL, "Mail", "hud_mail", "HUD_MAIL"_key, UIMail::Instance);
+    add(MenuSpot::HELP, "Help", "ui_help", "UI_Help_Title"_key, UIAllGoodsInfo::Instance);
+    hud->CouponButtonObj = Entry(grid, "coupon", "hud_coupon", "UI_COUPON"_key).Hidden();
+}
+
+void HudLayout::AddSystemEntries(Ref<Node> grid) {
+    const Click showNotices = [] { NoticeManager::FetchAndShow(true); };
+    MarkSpot(MenuSpot::NOTIFICATION, Entry(grid, "Notice", "hud_notice", "HUD_NOTICES"_key, showNotices));
+
+    const auto save = Entry(grid, "Save", "hud_save", "HUD_SAVE"_key, CLICK_ON(hud, OnClickSaveGame));
+    hud->SaveGameButtonObj = save;
+    hud->SaveGameLabel = save->label;
+
+    MarkSpot(MenuSpot::SETTING, Entry(grid, "Setting", "hud_settings", "HUD_SETTINGS"_key, Opens(UISetting::Instance)));
+    Entry(grid, "Review", "hud_review", "HUD_REVIEW"_key, CLICK_ON(hud, OnClickStoreReview)).Hidden();
+    const auto community =
+        Entry(grid, "Community", "hud_community", "HUD_COMMUNITY"_key, CLICK_ON(hud, OnClickDiscord));
+    SetShown(community, !UiManager::DISCORD_URL().empty());
+}
+
+void HudLayout::BuildTestButtons() {
+    const std::pair<const char*, Click> grants[] = {
+        {"Fever", CLICK_ON(hud, OnClickFever)},
+        {"Level", CLICK_ON(hud, OnClickLevelUp)},
+        {"Gold", CLICK_ON(hud, OnClickGold)},
+        {"Gold+", CLICK_ON(hud, OnClickGoldMany)},
+        {"Dia", CLICK_ON(hud, OnClickDia)},
+        {"Stone", CLICK_ON(hud, OnClickPuri)},
+        {"Memory", CLICK_ON(hud, OnClickMemoryPiece)},
+        {"Orb", CLICK_ON(hud, OnClickFlashbackOrb)},
+        {"Coin", CLICK_ON(hud, OnClickDungeonCoinUp)},
+    };
+    const auto grid = Theme::Cells(Block("Test", Pivot::Right), "TestButtons", {-208, 0}, {88, 40}, 3).Hidden();
+    for (const auto& [caption, onClick] : grants) {
+        Theme::FaceButton(grid, caption, "ui_btn_navy", caption, {0, 0, 84, 36}, onClick).Font(16);
+    }
+    hud->FeverCheatObj = grid;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,101 @@
+// What passes over the field: announcements, the loading cover, and the banners above the popups.
+#include "game/content/stages/UISleep.h"
+#include "game/ui/InGameUi.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/hud/HudLayout.h"
+#include "game/ui/hud/HudTitleLines.h"
+#include "widgets/Tween.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Color kBandShade = Color::Hex(0x0b0e1a, 0.82f);
+
+/// A dark strip between two gold lines, all fading at the ends.
+Piece<Sprite> Band(Under parent, std::string name, Place place) {
+    const auto band = Theme::Image(parent, std::move(name), "ui_band", place).Tint(kBandShade);
+    Theme::Divider(band, {0, place.size.y / 2}, place.size.x * 0.9f);
+    Theme::Divider(band, {0, -place.size.y / 2}, place.size.x * 0.9f);
+    return band;
+}
+
+Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place place, int font, Color outline) {
+    const auto label = Theme::Heading(parent, std::move(name), text, place).Font(font).Lines(1);
+    label->italic = true;
+    label->outlineWidth = 4;
+    label->outlineColor = outline;
+    return label;
+}
+
+/// A banner that waits for its slide to be set and played.
+Piece<Sprite> GuideBanner(Under panel, std::string name, Ref<Tween>& slide) {
+    const auto banner = Theme::Image(panel, std::move(name), "hud_title", {0, 0, 480, 44}).Hidden();
+    slide = banner->node->Add<TweenPosition>();
+    slide->Stop();
+    return banner;
+}
+
+}  // namespace
+
+void HudLayout::BuildAnnouncements() {
+    const auto snow = Theme::LoopingEffect(hud, "Snow", "hud_snow", {0, 0, 1600, 1600}).Hidden();
+    hud->SnowEffObj = snow;
+
+    const auto stageName = Band(hud, "StageName", {0, -110, 640, 64}).Alpha(0);
+    hud->StageNameObj = stageName;
+    hud->StageNameText = Theme::Heading(stageName, "Label", "", {0, 0, 520, 52}).Font(32).Lines(1);
+
+    hud->effAni = Theme::Effect(hud, "LevelUp", "hud_level_up", {0, 144, 320, 320}).Hidden();
+    Shout(hud->effAni, "Title", "HUD_LEVEL_UP"_key, {0, 8, 400, 60}, 40, Color::Hex(0x6b3a00));
+    hud->LevelUpTxtObj = Theme::Image(hud, "NewLevel", "hud_badge", {0, 108, 88, 36}).Hidden();
+    hud->LevelValueTxt = Theme::Heading(hud->LevelUpTxtObj, "Level", "", {0, 0, 76, 36}).Font(26).Lines(1);
+
+    hud->FeverNotiAnim = Theme::Effect(hud, "FeverNotice", "hud_fever", {0, 96, 480, 480}).Hidden();
+    Shout(hud->FeverNotiAnim, "Title", "HUD_FEVER"_key, {0, 0, 480, 88}, 60, Color::Hex(0xb3260c));
+    hud->FeverNotiAnim->onFinished.Set([notice = hud->FeverNotiAnim] { SetShown(notice, false); });
+
+    // It flashes up and fades.
+    hud->SkillUseBG = Band(hud, "SkillUse", {0, -168, 440, 40}).Alpha(0);
+    hud->SkillUseTxt = Theme::Body(hud->SkillUseBG, "Label", "", {0, 0, 360, 32}).Lines(1);
+    const Ref<TweenAlpha> fade = TweenAlpha::Begin(hud->SkillUseBG->node, 1.5f, 0);
+    fade->from = 1;
+    fade->ease = Ease::In;
+    fade->Stop();
+    hud->SkillUseTween = fade;
+}
+
+void HudLayout::BuildCovers() {
+    const auto covers = Theme::Page(hud, "Covers");
+    covers->SetSortingOrder(kCoverOrder);
+    const auto lock = Theme::Area(covers, "LoadingLock", {0, 0, 0, 0}).Cover().Hidden();
+    lock->AnchorTo(nullptr);
+    hud->LoadingLock = lock;
+
+    hud->LoadingPanel = Theme::Page(covers, "Loading").Alpha(0);
+    Theme::Solid(hud->LoadingPanel, "Shade", Color::Hex(0x0b0e1a), {0, 0, 0, 0})->AnchorTo(nullptr);
+    Theme::LoopingEffect(hud->LoadingPanel, "Glow", "glow", {0, 0, 240, 240}).Tint(Color::Hex(0x6a78c8));
+    Theme::Icon(hud->LoadingPanel, "Emblem", "hud_loading", {}, 112);
+}
+
+void HudLayout::BuildTopLayer() {
+    const Ref<Node> layer = InGameUi::TopLayer;
+    const auto power = Band(layer, "TeamPower", {0, -176, HudTitleLines::TEAM_BG_MIN_WIDTH, 52}).Alpha(0);
+    hud->TeamPowerObj = power;
+    hud->TeamPowerTxt = Theme::Heading(power, "Label", "", {0, 0, 480, 44}).Font(26);
+
+    hud->GuideMissionInfoPanel = Theme::Page(layer, "GuideBanners");
+    hud->GuideQuestInfoObj = GuideBanner(hud->GuideMissionInfoPanel, "Progress", hud->GuideQuestInfoTweenPos);
+    hud->GuideQuestInfoTxt = Theme::Body(hud->GuideQuestInfoObj, "Label", "", {0, 0, 448, 36}).Font(20).Lines(1);
+    hud->GuideQuestCompleteObj =
+        GuideBanner(hud->GuideMissionInfoPanel, "Complete", hud->GuideQuestCompleteObjTweenPos);
+    Theme::Heading(hud->GuideQuestCompleteObj, "Label", "HUD_GUIDE_COMPLETE"_key, {0, 0, 448, 36}).Font(22).Lines(1);
+
+    hud->SleepPanel = Theme::Page(layer, "Sleep").Alpha(0);
+    Theme::Dim(hud->SleepPanel, CLICK_ON(hud, OnClickSleepModeOff));
+    hud->sleepMode = hud->SleepPanel->node->Add<UISleep>();
+
+    hud->TouchEff = Theme::Effect(InGameUi::SystemLayer, "Touch", "hud_touch", {0, 0, 96, 96});
+}
+
+}  // namespace vorlane

@@ -1,0 +1,33 @@
+#include "game/ui/hud/HudTitleLines.h"
+
+#include "base/Format.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/stats/power/PowerPreview.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/text/Markup.h"
+
+namespace vorlane {
+
+std::string HudTitleLines::WithNick(Ref<Label> lbl, const std::string& firstLine) {
+    const std::string& nick = AccountManager::Instance()->NickName;
+    if (!lbl || nick.empty()) return firstLine;
+
+    lbl->SetMaxLines(2);
+    lbl->SetHeight(TITLE_HEIGHT);
+    return Concat(firstLine, "\n[FFF5DE]", Markup::Strip(nick), "[-]", PowerPreview::Suffix());
+}
+
+void HudTitleLines::FitTeamPower(Ref<Label> lbl, Ref<Node> obj) {
+    if (!lbl) return;
+    lbl->SetOverflow(Overflow::GrowFreely);
+    lbl->SetMaxLines(1);
+
+    Ref<Sprite> back = obj ? obj->Get<Sprite>() : nullptr;
+    if (!back) back = lbl->node->Parent()->Get<Sprite>();
+    if (!back) return;
+    const float reach = lbl->node->LocalPosition().x + lbl->Width() + TEAM_BG_PAD;
+    back->SetWidth(std::max(TEAM_BG_MIN_WIDTH, std::ceil(reach * 2)));
+}
+
+}  // namespace vorlane

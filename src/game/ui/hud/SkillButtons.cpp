@@ -1,0 +1,197 @@
+// The skill, attack and auto buttons, the skills' cooldowns, and the box that describes a buff.
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
+#include "game/battle/actors/BattleState.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/hero/UISkill.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/hud/HudLayout.h"
+#include "game/ui/hud/HudText.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/Preferences.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/Tween.h"
+#include "widgets/Widget.h"
+
+namespace vorlane {
+namespace {
+
+/// As what a label shows: nothing that it could be asked to show, so that it is written again.
+constexpr int kStale = std::numeric_limits<int>::min();
+constexpr int kNotQueued = -1;
+
+const Tables::Skill* SkillIn(std::size_t slot) {
+    return PlayerControl::Instance ? PlayerControl::Instance->Skills.at(slot) : nullptr;
+}
+
+}  // namespace
+
+void UiManager::SetSkillInfo() {
+    for (std::size_t slot = 0; slot < kSkillSlots; ++slot) {
+        const Tables::Skill* skill = SkillIn(slot);
+        SkillBgs[slot]->SetSprite(Format("skill_a_bg00{0}", skill ? skill->SkillTier : 1));
+        if (skill) SkillIcons[slot]->SetSprite(skill->SkillIcon);
+        SetShown(SkillIcons[slot], skill != nullptr);
+        SetShown(SkillPlus[slot], skill == nullptr);
+        SetShown(SkillMp[slot], false);
+        HudLayout::PlaceSkillLabel(*m_SkillTimerText[slot], skill != nullptr);
+    }
+    if (PlayerControl::Instance) UISkill::Instance->CheckEquip(PlayerControl::Instance->Skills);
+}
+
+void UiManager::SetSkillTimerText() {
+    for (std::size_t slot = 0; slot < kSkillSlots; ++slot) {
+        const Tables::Skill* skill = SkillIn(slot);
+        if (skill)
+            SetShown(m_SkillTimer[slot], PlayerControl::Instance->ManaPoint < static_cast<float>(skill->UseMana));
+        m_SkillTimerText[slot]->SetText(skill ? "" : GetText("UI_SKILL_LOCK"));
+    }
+}
+
+void UiManager::RunCooldowns() {
+    const float elapsed = Time::Delta() * (GameManager::Instance->GameSpeed() / GameManager::kNormalSpeed);
+    for (std::size_t slot = 0; slot < kSkillSlots; ++slot) {
+        float& remaining = SkillTimerValue[slot];
+        if (remaining > 0) {
+            remaining = std::max(remaining - elapsed, 0.0f);
+            ShowCooldown(slot);
+        } else {
+            ShowQueuePlace(slot);
+        }
+    }
+}
+
+void UiManager::ShowCooldown(std::size_t slot) {
+    const float remaining = SkillTimerValue[slot];
+    const int tenths = RoundToInt(remaining * 10);
+    if (std::exchange(_skillTimerDisp[slot], tenths) != tenths) {
+        m_SkillTimerText[slot]->SetText(ToText(remaining, "0.0"));
+        _skillQueueDisp[slot] = kStale;
+    }
+
+    const float whole = PlayerControl::Instance ? PlayerControl::Instance->GetSkillCoolTime(SkillIn(slot)) : 0;
+    SetShown(m_SkillTimer[slot], true);
+    m_SkillTimer[slot]->SetFillAmount(whole > 0 ? remaining / whole : 1);
+}
+
+void UiManager::ShowQueuePlace(std::size_t slot) {
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    const int place = hero ? hero->QueuePositionOf(static_cast<int>(slot)) : kNotQueued;
+    Sprite& cover = *m_SkillTimer[slot];
+    Label& label = *m_SkillTimerText[slot];
+
+    if (place != kNotQueued) {
+        cover.node->SetActive(true);
+        cover.SetFillAmount(0);
+        label.node->SetActive(true);
+    } else if (cover.node->ActiveSelf()) {
+        cover.node->SetActive(false);
+        label.SetText("");
+        _skillTimerDisp[slot] = -1;
+    }
+    if (std::exchange(_skillQueueDisp[slot], place) == place) return;
+    const std::string idle = SkillIn(slot) ? "" : GetText("UI_SKILL_LOCK");
+    label.SetText(place == kNotQueued ? idle : HudText::Filled("UI_Skill_Ready", place + 1));
+}
+
+void UiManager::SetSkillTimerGauge(float currentTime, float maxTime) {
+    const float share = currentTime / maxTime;
+    for (const Ref<Sprite>& cover : m_SkillTimer) {
+        SetShown(cover, share < 1);
+        if (share < 1) cover->SetFillAmount(share);
+    }
+}
+
+void UiManager::SetSkillUse(int skillKey) {
+    const Tables::Skill* skill = Tables::Skill::Get(skillKey);
+    if (!skill) return;
+    SkillUseTxt->SetText(HudText::Filled("UI_SKILL_USE_MESSAGE", GetText(skill->SkillName)));
+    SkillUseBG->SetAlpha(0);
+    SkillUseTween->Restart();
+}
+
+bool UiManager::TakesCommands() const {
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    return hero && !hero->m_isAutoPlay && !hero->isStun && !isEnd && !BattleState::IsWon();
+}
+
+void UiManager::PressSkill(std::size_t slot) {
+    if (!SkillIn(slot)) {
+        OpenPopup(UISkill::Instance);
+    } else if (TakesCommands()) {
+        PlayerControl::Instance->UseSkill(static_cast<int>(slot));
+    }
+}
+
+void UiManager::OnClickAttack() {
+    if (TakesCommands()) ClickButton = OBJ_STATE::ATTACK;
+}
+
+void UiManager::OnClickAuto() {
+    if (!PlayerControl::Instance) return;
+    PlayerControl& hero = *PlayerControl::Instance;
+    if (BattleState::InArena()) {
+        if (!hero.m_isAutoPlay) ForceArenaAuto();
+        UISystem::Instance->SetMsg(GetText("UI_Arena_AutoOnly"));
+        return;
+    }
+
+    hero.m_isAutoPlay = !hero.m_isAutoPlay;
+    hero.path.clear();
+    hero.m_TargetObject = nullptr;
+    Preferences::SetInt(kAutoPlayKey, hero.m_isAutoPlay ? 1 : 0);
+    SpinAutoSwitch(hero.m_isAutoPlay);
+}
+
+void UiManager::ForceArenaAuto() {
+    if (PlayerControl::Instance) PlayerControl::Instance->m_isAutoPlay = true;
+    SpinAutoSwitch(true);
+}
+
+void UiManager::SpinAutoSwitch(bool spins) {
+    AutoObj->Get<TweenRotation>()->SetEnabled(spins);
+    AutoObj->Get<Sprite>()->grayscale = !spins;
+    if (!spins) AutoObj->SetLocalRotation(Quat::Identity);
+}
+
+void UiManager::SetBuffDesc(const std::string& name, const std::string& desc, int target, const std::string& caster) {
+    if (BuffDescObj->ActiveSelf() && currentKey == target && _buffDescName == name) {
+        CloseBuffDesc();
+        return;
+    }
+    currentKey = target;
+    _buffDescName = name;
+    BuffDescObj->SetActive(true);
+    BuffName->SetText(GetText(name));
+    BuffDesc->SetText(desc);
+    BuffCaster->SetText(caster);
+    FitBuffDescHeight();
+}
+
+// The box hangs from its top edge, so it grows downwards.
+void UiManager::FitBuffDescHeight() {
+    constexpr int kMostSteps = 40;
+    constexpr float kStep = 10;
+
+    Widget& box = *BuffDescObj->Get<Widget>();
+    if (_buffDescBaseH == 0) _buffDescBaseH = box.Height();
+    box.SetHeight(_buffDescBaseH);
+    BuffDesc->UpdateAnchors();
+    for (int step = 0; step < kMostSteps && BuffDesc->FinalFontSize() < BuffDesc->FontSize(); ++step) {
+        box.SetHeight(box.Height() + kStep);
+        BuffDesc->UpdateAnchors();
+    }
+    BuffCaster->UpdateAnchors();
+}
+
+void UiManager::CloseBuffDesc() {
+    BuffDescObj->SetActive(false);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,264 @@
+// The currencies, the hero's gauges and level, and the team's power and rank.
+#include "base/Format.h"
+#include "base/Json.h"
+#include "base/Numbers.h"
+#include "base/TimeSpan.h"
+#include "game/actions/NetworkManager.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/hud/CharacterInfoTag.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/events/ClawbackDebt.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/shop/UIPassTickey.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/Records.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/cells/TicketTooltip.h"
+#include "game/ui/hud/HudText.h"
+#include "game/ui/hud/HudTitleLines.h"
+#include "game/ui/popups/UIFullPopup.h"
+#include "game/ui/sound/SoundManager.h"
+#include "platform/telemetry/Analytics.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/Tween.h"
+#include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
+
+namespace vorlane {
+namespace {
+
+constexpr SOUND_EFFECT kLevelUpSound = SOUND_EFFECT::NO_22;
+constexpr double kRankRefreshSeconds = 600;
+
+void RefreshFrameGoods() {
+    if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();
+}
+
+std::int64_t BuffedMaximum(PlayerControl& hero, STAT stat, BUFF_STAT buffStat) {
+    return TruncToInt64(hero.BuffValueCalculation(hero.GetStat(stat), buffStat, PlayerControl::Instance));
+}
+
+void ShowShare(Sprite& gauge, Ref<CharacterInfoTag> overhead, double current, std::int64_t maximum) {
+    const float share = maximum > 0 ? static_cast<float>(current / static_cast<double>(maximum)) : 0;
+    gauge.SetFillAmount(share);
+    if (overhead) overhead->SetGaugeTween(share);
+}
+
+std::string PowerChange(std::int64_t power, std::int64_t before) {
+    if (power > before) return Format(" [00FF00]+{0}▲[-]", Utility::PowerText(power - before));
+    if (power < before) return Format(" [FF0000]-{0}▼[-]", Utility::PowerText(before - power));
+    return " -";
+}
+
+std::int64_t TeamPower() {
+    return PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
+}
+
+}  // namespace
+
+void UiManager::SetGoldInfoText() {
+    m_tGold->SetText(ToText(AccountManager::Instance()->Gold, "#,0"));
+    m_tGold->node->SetLocalScale(1.5f);
+    TweenScale::Begin(m_tGold->node, 0.2f, Vec3::One);
+    RefreshFrameGoods();
+}
+
+void UiManager::SetDiaInfoText() {
+    m_tDia->SetText(ClawbackDebt::Display("g2", AccountManager::Instance()->Dia));
+    RefreshFrameGoods();
+}
+
+void UiManager::SetPuriInfoText() {
+    m_tPuri->SetText(ClawbackDebt::Display("g3", AccountManager::Instance()->PurifiedStone));
+    TicketTooltip::Attach(m_tPuri, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
+    RefreshFrameGoods();
+}
+
+void UiManager::SetDungeonCoinText() {
+    RefreshFrameGoods();
+}
+
+void UiManager::SetMemoryStoneText() {
+    RefreshFrameGoods();
+}
+
+void UiManager::SetKnowledgeStoneText() {
+    RefreshFrameGoods();
+}
+
+void UiManager::SetMileageText() {
+    RefreshFrameGoods();
+}
+
+void UiManager::SetPlayerHpUI() {
+    if (!PlayerControl::Instance) return;
+    PlayerControl& hero = *PlayerControl::Instance;
+    const std::int64_t maximum = BuffedMaximum(hero, STAT::HP, BUFF_STAT::HP_MAX);
+    hero.HealthPoint = std::min(hero.HealthPoint, maximum);
+
+    ShowShare(*HpGuage, hero.tagControl.hpGaugeTag, static_cast<double>(hero.HealthPoint), maximum);
+    HpGaugeTxt->SetText(Format("{0}/{1}", Utility::ToPowerString(hero.HealthPoint), Utility::ToPowerString(maximum)));
+}
+
+void UiManager::SetPlayerMpUI() {
+    if (!PlayerControl::Instance) return;
+    PlayerControl& hero = *PlayerControl::Instance;
+    const std::int64_t maximum = BuffedMaximum(hero, STAT::MP, BUFF_STAT::MP_MAX);
+    hero.ManaPoint = std::min(hero.ManaPoint, static_cast<float>(maximum));
+
+    ShowShare(*MpGuage, hero.tagControl.mpGaugeTag, hero.ManaPoint, maximum);
+    MpGaugeTxt->SetText(Format("{0:#,0}/{1:#,0}", hero.ManaPoint, maximum));
+}
+
+void UiManager::SetPlayerExpUI() {
+    const AccountManager& account = *AccountManager::Instance();
+    const int level = account.GetPlayerLevel();
+    if (level != account.Level) ReachLevel(level);
+
+    const Tables::Exp* current = Tables::Exp::Get(level);
+    const Tables::Exp* next = Tables::Exp::Get(level + 1);
+    if (current && next) {
+        const auto gained = static_cast<double>(account.Exp - current->NeedExp);
+        ExpGause->SetFillAmount(static_cast<float>(gained / static_cast<double>(next->NeedExp - current->NeedExp)));
+        ExpTxt->SetText(Format("EXP ({0:0.00}%)", ExpGause->FillAmount() * 100));
+    } else if (!next && std::cmp_greater_equal(level, Tables::Exp::data().size())) {
+        ExpGause->SetFillAmount(1);
+        ExpTxt->SetText("MAX LEVEL");
+    }
+    SetPlayerLevelTxt();
+}
+
+void UiManager::ReachLevel(int level) {
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    if (GameManager::Instance && hero) {
+        GameManager::Instance->CalculateTeamPower();
+        SetLevelUp();
+    }
+    Analytics::LogEvent("Level_Up", Json::Object({{"LevelUpNo", level}}));
+
+    AccountManager& account = *AccountManager::Instance();
+    account.Level = level;
+    if (hero && hero->tagControl.levelTag) hero->tagControl.levelTag->SetTagText(ToText(level));
+    constexpr auto kLevelTrack = static_cast<std::size_t>(PassTicketTab::Level);
+    if (kLevelTrack < account.SeasonPassData.size()) account.SeasonPassData[kLevelTrack] = level;
+}
+
+void UiManager::SetPlayerLevelTxt() {
+    const AccountManager& account = *AccountManager::Instance();
+    PlayerLevelTxt->SetText(HudText::Level(account.GetPlayerLevel()));
+    MercenaryLevelTxt->SetText(HudText::Level(account.Mercenary ? account.Mercenary->Level : 0));
+    PetLevelTxt->SetText(HudText::Level(account.Pet ? account.Pet->Level : 0));
+}
+
+void UiManager::RefreshUI() {
+    SetPlayerMpUI();
+    SetPlayerHpUI();
+    SetPlayerExpUI();
+    UICharInfo::Instance->SetStatInfo();
+}
+
+void UiManager::SetLevelUp() {
+    PlayerControl& hero = *PlayerControl::Instance;
+    if (const Ref<CharacterInfoTag> bar = hero.tagControl.hpGaugeTag) {
+        const std::int64_t healed = BuffedMaximum(hero, STAT::HP, BUFF_STAT::HP_MAX) - hero.HealthPoint;
+        bar->SetDamage(static_cast<double>(healed), CRITICAL_TYPE::NONE, HIT_TYPE::HEAL);
+    }
+    hero.SetMaxHpMp();
+    hero.SetLevelUpEffect();
+
+    // A new level may let the hero wear more.
+    UIInventory& inventory = *UIInventory::Instance;
+    const bool showsEquipment = inventory.EquipTopToggleObj && inventory.EquipTopToggleObj->ActiveSelf();
+    if (inventory.IsOpen() && showsEquipment && inventory.selectEquipTab == 0) inventory.SetInvenItem();
+
+    NetworkManager::Instance()->RenewalGoods([] {
+        if (UIPassTickey::Instance) UIPassTickey::Instance->DataUpdate(PassTicketTab::Level);
+    });
+}
+
+void UiManager::LevelUp() {
+    Start(SetLevelUpObj());
+
+    const AccountManager& account = *AccountManager::Instance();
+    const int gained = account.GetPlayerLevel() - account.Level;
+    GameManager::AddQuestCount(QUEST_TYPE::CHAR_LEVEL_UP, gained);
+    if (UIGuideMisstion::Instance) {
+        UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::ACHIEVE, 1, gained);
+    }
+}
+
+Routine UiManager::SetLevelUpObj() {
+    SoundManager::Instance()->PlayEffect(kLevelUpSound);
+    SetSkeletonAnimation(effAni, "all_short", false);
+    co_await Seconds(1.2f);
+
+    LevelUpTxtObj->SetActive(true);
+    LevelValueTxt->SetText(ToText(AccountManager::Instance()->GetPlayerLevel()));
+    co_await Seconds(1.5f);
+
+    LevelValueTxt->SetText("");
+    LevelUpTxtObj->SetActive(false);
+    co_await Seconds(1.3f);
+
+    effAni->Stop();
+    SetShown(effAni, false);
+}
+
+int UiManager::GetPlayerLevel(std::uint64_t exp) {
+    return AccountManager::LevelFromExpLinear(exp);
+}
+
+void UiManager::TeamPowerUIRenewal(std::int64_t before) {
+    Restart(teamPowerBanner, SetTeamPowerUI(before));
+}
+
+Routine UiManager::SetTeamPowerUI(std::int64_t before) {
+    if (GameManager::Instance) GameManager::Instance->CalculateTeamPower();
+    if (UICharInfo::Instance->IsOpen()) {
+        UICharInfo::Instance->SetStatInfo();
+        UICharInfo::Instance->SetMerStatInfo();
+        UICharInfo::Instance->SetPetStatInfo();
+    }
+
+    const std::int64_t power = TeamPower();
+    UiElement::Of(TeamPowerObj)->SetAlpha(0);
+    TweenAlpha::Begin(TeamPowerObj, 0.5f, 1);
+    TeamPowerTxt->SetText(HudText::Filled("UI_TEAM_POWER", Utility::PowerText(power)) + PowerChange(power, before));
+    HudTitleLines::FitTeamPower(TeamPowerTxt, TeamPowerObj);
+    SetPlayerRankPower();
+    co_await Seconds(2);
+
+    TweenAlpha::Begin(TeamPowerObj, 1, 0);
+}
+
+void UiManager::SetPlayerRankPower() {
+    const std::string line = Format("[FFF5DE][{0}][-]{1}", HudText::Filled("UI_Player_Ranking", Rank + 1),
+                                    HudText::Filled("UI_TEAM_POWER", Utility::PowerText(TeamPower())));
+    PlayerRankPowerTxt->SetText(HudTitleLines::WithNick(PlayerRankPowerTxt, line));
+}
+
+Routine UiManager::RankingTimer() {
+    const auto showRank = Bind([this](const std::shared_ptr<RankerInfo>& ranker) {
+        if (!ranker || ranker->pid.empty()) return;
+        Rank = ranker->rank;
+        Score = ranker->score;
+        SetPlayerRankPower();
+    });
+    while (true) {
+        UpdateRate = TimeSpan::FromSeconds(kRankRefreshSeconds);
+        UpdateTime = AccountManager::Instance()->ServerTime() + UpdateRate;
+        while (UpdateRate > TimeSpan()) {
+            co_await Seconds(1);
+            UpdateRate = UpdateTime - AccountManager::Instance()->ServerTime();
+        }
+        NetworkManager::Instance()->GetRanker("world", "POWER", AccountManager::Instance()->UserID, showRank);
+    }
+}
+
+}  // namespace vorlane

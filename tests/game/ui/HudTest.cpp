@@ -1,0 +1,222 @@
+#include "engine/app/App.h"
+#include "game/content/hero/UISkill.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/hud/HudOverlayRule.h"
+#include "game/ui/popups/UISystemPopup.h"
+#include "platform/Preferences.h"
+#include "support/BattleTest.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::HasSubstr;
+
+/// The running first stage, with automatic battle off.
+class HudTest : public BareBattleTest {
+protected:
+    HudTest() {
+        Preferences::SetInt(UiManager::kAutoPlayKey, 0);
+        EnterBattle();
+        FinishSetUp();
+        RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
+        Ui().CloseAllPopup();
+    }
+
+    static std::vector<std::string> Feed() {
+        std::vector<std::string> rows;
+        for (const auto& row : Ui().GetItemGrid->node->GetAllInChildren<GetItemSlot>()) {
+            rows.push_back(row->TargetItemNameTxt->PlainText());
+        }
+        return rows;
+    }
+
+    /// Fails for every button on the screen that is covered or sticks out.
+    static void ExpectButtonsReachable(const std::string& picture) {
+        Shot(picture);
+        for (const char* button : {"Character", "Summon", "Skill1", "Skill6", "Attack", "Auto", "Bag", "Preset1",
+                                   "MenuBtn", "WorldMap", "AutoStage", "HideBtn", "Pet", "hud_ad_stone"}) {
+            EXPECT_TRUE(UiPlayer::CanTap(button)) << button << " in " << picture;
+        }
+    }
+};
+
+TEST_F(HudTest, GoldOfOneSecondMakesOneRowAndTheFeedKeepsFive) {
+    Hero().SetEnabled(false);
+    for (int drop = 0; drop < 10; ++drop) Ui().SetAddGoodsUI(Tables::Goods::Get(1), 150);
+    Ui().SetAddGoodsUI(Tables::Goods::Get(1), -900);
+    EXPECT_TRUE(Feed().empty());
+    RunSeconds(1.2);
+    EXPECT_THAT(Feed(), ::testing::ElementsAre("Gold x1,500"));
+
+    for (int count = 1; count <= 5; ++count) Ui().SetAddGoodsUI(Tables::Goods::Get(2), count);
+    ASSERT_EQ(Feed().size(), 5U);
+    EXPECT_THAT(Feed().front(), ::testing::EndsWith("x1"));
+    RunSeconds(3.2);
+    EXPECT_TRUE(Feed().empty());
+}
+
+TEST_F(HudTest, CooldownsRunInRealSecondsAtTheNormalSpeed) {
+    Ui().SkillTimerValue[0] = 10;
+    RunSeconds(1);
+    EXPECT_NEAR(Ui().SkillTimerValue[0], 9, 0.1);
+    Session().SetGameSpeed(5.8f);
+    RunSeconds(1);
+    EXPECT_NEAR(Ui().SkillTimerValue[0], 7, 0.15);
+    EXPECT_TRUE(Ui().m_SkillTimer[0]->node->ActiveSelf());
+
+    player.Tap("Skill6");
+    EXPECT_TRUE(UISkill::Instance->IsOpen()) << "an empty slot leads to the skills";
+}
+
+TEST_F(HudTest, TwoLevelsAtOncePlayOneShow) {
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(3)->NeedExp));
+    EXPECT_EQ(Account().Level, 3);
+    EXPECT_EQ(Ui().PlayerLevelTxt->Text(), "Lv.3");
+    RunSeconds(1.5);
+    EXPECT_EQ(Ui().LevelValueTxt->Text(), "3");
+    Shot("level-up");
+    RunSeconds(3);
+    EXPECT_FALSE(Ui().effAni->node->ActiveSelf());
+}
+
+TEST_F(HudTest, AFeverDrainsAndRestoresTheSpeed) {
+    const int full = Session().MaxFever;
+    Account().AddFever(static_cast<float>(full) / 4);
+    EXPECT_EQ(Ui().FeverPercentTxt->Text(), "25%");
+
+    Account().AddFever(static_cast<float>(full));
+    ASSERT_TRUE(Session().isFever);
+    RunSeconds(0.6);
+    Shot("fever");
+    ASSERT_TRUE(RunUntil([] { return !Session().isFever; }, 60));
+    EXPECT_EQ(Session().GameSpeed(), GameManager::kNormalSpeed);
+    EXPECT_EQ(Session().MaxFever, full);
+    EXPECT_EQ(Ui().FeverPercentTxt->Text(), "0%");
+    EXPECT_FALSE(Ui().puriList.front()->ActiveSelf());
+}
+
+TEST_F(HudTest, AnAdBuffCountsDownAndIsNotRestartedWhileItRuns) {
+    const Tables::ADBuffData* offer = &Tables::ADBuffData::data().at(0);
+    Ui().OnClickADAttackSpeed(offer);
+    ASSERT_TRUE(Session().isActiveAdvBuff_1);
+
+    Account().AdvBuff1Time = 65.9f;
+    RunFrames();
+    EXPECT_EQ(Ui().atkTime->Text(), "01:05");
+    Ui().OnClickADAttackSpeed(offer);
+    EXPECT_LT(Account().AdvBuff1Time, 66);
+    EXPECT_TRUE(Ui().BuffDescObj->ActiveSelf());
+
+    Account().AdvBuff1Time = 0.1f;
+    RunSeconds(0.3);
+    EXPECT_FALSE(Session().isActiveAdvBuff_1);
+    EXPECT_EQ(Preferences::GetFloat("DoubleAttackSpeed", -1), 0);
+    EXPECT_TRUE(Ui().AdvBuffNewObj->ActiveSelf());
+}
+
+TEST_F(HudTest, TheBuffBoxGrowsWithItsTextAndClosesOnASecondTap) {
+    const Ref<Widget> box = Ui().BuffDescObj->Get<Widget>();
+    const float laidOut = box->Height();
+    Ui().SetBuffDesc("HUD_FEVER", "1\n2\n3\n4\n5\n6", 1, "Tester");
+    EXPECT_GT(box->Height(), laidOut);
+    EXPECT_EQ(Ui().BuffDesc->FinalFontSize(), Ui().BuffDesc->FontSize());
+
+    Ui().SetBuffDesc("HUD_FEVER", "1", 2, "Tester");
+    EXPECT_EQ(box->Height(), laidOut);
+    Ui().SetBuffDesc("HUD_FEVER", "1", 2, "Tester");
+    EXPECT_FALSE(Ui().BuffDescObj->ActiveSelf());
+}
+
+TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {
+    player.Tap("Menu");
+    EXPECT_TRUE(HudOverlayRule::Hidden());
+    EXPECT_TRUE(UiPlayer::CanTap("Settings"));
+    EXPECT_TRUE(Ui().AttendanceNewObj->ActiveSelf());
+    EXPECT_FALSE(Ui().MainMenuNewObj->ActiveSelf());
+    Shot("menu");
+
+    player.TapAt({400, 400});
+    EXPECT_FALSE(HudOverlayRule::Hidden());
+}
+
+TEST_F(HudTest, HidingAndSleepingAreUndoneByTheirOwnControls) {
+    player.Tap("HideBtn");
+    EXPECT_FALSE(UiPlayer::CanTap("Menu"));
+    player.Tap("HideBtn");
+
+    player.Tap("SleepBtn");
+    EXPECT_EQ(App::DrawInterval(), 3);
+    EXPECT_FALSE(UiPlayer::CanTap("Menu"));
+    Ui().OnClickSleepModeOff();
+    EXPECT_EQ(App::DrawInterval(), 1);
+    EXPECT_TRUE(UiPlayer::CanTap("Menu"));
+}
+
+TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
+    Tables::Attendance& morning = *Tables::Attendance::Get(40001);
+    Tables::Attendance::Get(40002)->Event_End_Time = 0;
+    const auto buffCount = [] {
+        std::size_t count = 0;
+        for (const auto& [stat, states] : Hero().BuffList) count += states.size();
+        return count;
+    };
+    morning.Event_Start_Time = morning.Event_End_Time = 0;
+    Ui().HotTimeChecker();
+    const std::size_t before = buffCount();
+
+    morning.Event_End_Time = 24 * 60;
+    Ui().HotTimeChecker();
+    Ui().HotTimeChecker();
+    EXPECT_TRUE(Account().IsAMHotTime);
+    EXPECT_EQ(buffCount(), before + morning.Buff_Index.size());
+
+    morning.Event_End_Time = 0;
+    Ui().HotTimeChecker();
+    EXPECT_EQ(buffCount(), before);
+    EXPECT_FALSE(Ui().HotTimeBuffIcons.front()->ActiveSelf());
+}
+
+TEST_F(HudTest, AKickStopsTheGameBehindANoticeThatTheBackKeyCannotClose) {
+    Ui().KickOrBlock = 3;
+    RunSeconds(0.5);
+    EXPECT_EQ(Session().GameSpeed(), 0);
+    Session().OnTouchBack();
+    EXPECT_TRUE(UISystemPopup::Instance->IsOpen());
+    EXPECT_THAT(UISystemPopup::Instance->DescriptionTxt->Text(), HasSubstr("restart"));
+}
+
+TEST_F(HudTest, EveryButtonIsReachableInBothOrientations) {
+    JoinCompanion(101001);
+    for (int slot = 0; slot < 4; ++slot) {
+        const Tables::Skill& skill = Tables::Skill::data().at(slot * 3);
+        Account().AddSkill(&skill, 1, false);
+        Account().joinDictionary[0].at(slot) = skill.key;
+    }
+    Hero().GetSkillInfo();
+    Ui().SetSkillInfo();
+    player.Tap("Auto");
+    Ui().OnClickADGold(&Tables::ADBuffData::data().at(2));
+    Ui().SetNotice("Double drops all weekend in every dungeon!");
+    Account().AddGoods(GOODS_TYPE::GOLD, 12'345'678);
+    Account().AddGoods(GOODS_TYPE::DIA, 4'200);
+    RunSeconds(6);
+    ExpectButtonsReachable("landscape");
+    const Vec3 skillsAt = Ui().RightDownObj->Position();
+
+    SpeakKorean();
+    EnterBattle();
+    FinishSetUp();
+    Resize(720, 1600);
+    Ui().SetNotice("이번 주말에는 모든 던전 보상이 두 배!");
+    Ui().OfflineIndicatorObj->SetActive(true);
+    RunSeconds(9);
+    ExpectButtonsReachable("portrait");
+
+    Resize(1280, 720);
+    EXPECT_EQ(Ui().RightDownObj->Position(), skillsAt);
+}
+
+}  // namespace
+}  // namespace vorlane

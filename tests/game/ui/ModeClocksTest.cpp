@@ -1,0 +1,117 @@
+#include "game/battle/field/MonsterManager.h"
+#include "game/foundation/tables/Tables.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kTimeAttack = 1001;
+constexpr int kDefence = 2001;
+constexpr int kTraining = 3001;
+constexpr int kPieces = 4001;
+constexpr int kBoss = 5001;
+
+class ModeClocksTest : public BattleTest {
+protected:
+    /// Plays until the floor's clock runs and its cover is gone.
+    static void Enter(int dungeonKey) {
+        FinishSetUp();
+        ChangeMode(dungeonKey);
+        ASSERT_TRUE(RunUntil([] { return Ui().timeStart && !Ui().LoadingLock->ActiveSelf(); }));
+        Ui().CloseAllPopup();
+    }
+};
+
+struct Ending {
+    const char* name;
+    int dungeonKey;
+    int cleared;  ///< What the run has counted; for the boss, -1 misses the goal and 0 just meets it.
+    bool wins;
+};
+
+class TimeOutTest : public ModeClocksTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(TimeOutTest, DecidesTheRunOnce) {
+    const Ending& ending = GetParam();
+    Enter(ending.dungeonKey);
+    Shot(ending.name);
+    EXPECT_TRUE(UiPlayer::CanTap("ExitBtn"));
+    EXPECT_FALSE(UiPlayer::CanTap("MenuBtn"));
+
+    Ui().ClearCount = ending.cleared;
+    Account().BossChallengeGoal = 1'000'000;
+    Account().BossChallengeDamage = ending.cleared < 0 ? 0 : Account().BossChallengeGoal;
+    if (ending.dungeonKey == kDefence) {
+        Ui().AttackTime = 0.01f;
+    } else {
+        Ui().ClearTime = Ui().AttackTime;
+    }
+    RunFrames(2);
+
+    EXPECT_FALSE(Ui().timeStart);
+    EXPECT_TRUE(Ui().isEnd);
+    EXPECT_EQ(Session().isWin, ending.wins);
+    EXPECT_EQ(Hero().m_isDead, !ending.wins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TimeOutTest,
+    ::testing::Values(Ending{"TimeAttack", kTimeAttack, 0, false}, Ending{"Defence", kDefence, 0, true},
+                      Ending{"TrainingLost", kTraining, 0, false}, Ending{"TrainingWon", kTraining, 1, true},
+                      Ending{"PiecesLost", kPieces, 0, false}, Ending{"PiecesWon", kPieces, 1, true},
+                      Ending{"BossLost", kBoss, -1, false}, Ending{"BossWon", kBoss, 0, true}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(ModeClocksTest, DefenceWavesComeEveryFiveSecondsAndThenEveryThree) {
+    Enter(kDefence);
+    Session().CurrentDungeonTb->TimeLimit = 60;
+    std::vector<int> seconds;
+    for (int second = 59; second > 20; --second) {
+        Session().StageStep = 0;
+        Ui().AttackTime = static_cast<float>(second) + 1.001f;
+        MonsterManager::Instance->DestroyAll();
+        RunFrames();
+        if (Session().StageStep > 0) seconds.push_back(second);
+    }
+    EXPECT_THAT(seconds, ::testing::ElementsAre(55, 50, 45, 40, 35, 30, 27, 24, 21));
+}
+
+TEST_F(ModeClocksTest, LeavingAsksFirst) {
+    Enter(kBoss);
+    Resize(720, 1600);
+    Shot("boss-portrait");
+    player.Tap("ExitBtn");
+    RunSeconds(0.3);
+    player.Tap("Yes");
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL);
+}
+
+TEST_F(ModeClocksTest, ARewardsExperienceRoundsToEven) {
+    for (const auto& [baseExp, multiplier, gained] : {std::tuple{5, 1.5f, 8}, {3, 1.5f, 4}, {9000, 1.0001f, 9000}}) {
+        Tables::Reward reward;
+        reward.Exp = baseExp;
+        const std::uint64_t before = Account().Exp;
+        Ui().SetDungeonReward(&reward, {}, true, multiplier);
+        EXPECT_EQ(Account().Exp - before, gained);
+    }
+}
+
+TEST_F(ModeClocksTest, TheArenaTakesThePlaceOfTheOtherBlocks) {
+    Enter(kPieces);
+    Ui().AttackTime = 60;
+    Ui().SetGameModeUI(GAME_MODE::ARENA);
+    JoinCompanion(201001);
+    Ui().SetMyPortraitUI();
+    Ui().SetArenaBattleInfoUI();
+    RunFrames();
+    Shot("arena");
+
+    EXPECT_TRUE(Ui().MyPortraitGrid.slots[0]->ActiveSelf());
+    EXPECT_FALSE(Ui().MyPortraitGrid.slots[1]->ActiveSelf());
+    EXPECT_EQ(Ui().EnemyArenaBattleInfoRankTxt->Text(), "-");
+    EXPECT_FALSE(UiPlayer::CanTap("Character"));
+}
+
+}  // namespace
+}  // namespace vorlane
