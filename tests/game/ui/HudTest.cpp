@@ -21,7 +21,7 @@ protected:
         EnterBattle();
         FinishSetUp();
         RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
-        Ui().CloseAllPopup();
+        UISystemPopup::Instance->ManagerClosePopup();
     }
 
     static std::vector<std::string> Feed() {
@@ -127,6 +127,31 @@ TEST_F(HudTest, TheBuffBoxGrowsWithItsTextAndClosesOnASecondTap) {
     EXPECT_EQ(box->Height(), laidOut);
     Ui().SetBuffDesc("HUD_FEVER", "1", 2, "Tester");
     EXPECT_FALSE(Ui().BuffDescObj->ActiveSelf());
+}
+
+TEST_F(HudTest, ThePowerBannerShowsTheChangeAndFades) {
+    Session().CalculateTeamPower();
+    Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() + 100);
+    EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("[FF0000]-100▼[-]"));
+    Account().AddFever(static_cast<float>(Session().MaxFever));
+    RunSeconds(1.6);
+    player.Tap("Buffs/Fever");
+    Shot("power");
+    RunSeconds(2);
+    EXPECT_FALSE(Ui().TeamPowerTxt->IsVisible());
+}
+
+TEST_F(HudTest, ThePortraitFollowsTheChosenPictureAndKeepsItsOwnForAnUnknownOne) {
+    const Ref<Sprite> portrait = Ui().LeftUpObj->Find<Sprite>("Profile/MainCharImg");
+    Account().CharacterProfileImage = "hud_boss";
+    Account().CharacterProfileSideImage = "cha_img_border_001";
+    RunSeconds(0.6);
+    EXPECT_EQ(portrait->SpriteName(), "hud_boss");
+    EXPECT_TRUE(Ui().LeftUpObj->Find("Profile/HudProfileBorder"));
+
+    Account().CharacterProfileImage = "no_such_picture";
+    RunSeconds(0.6);
+    EXPECT_EQ(portrait->SpriteName(), "hud_boss");
 }
 
 TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {

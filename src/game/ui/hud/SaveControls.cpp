@@ -29,6 +29,7 @@ using FailReason = CloudSyncManager::UploadFailReason;
 
 constexpr int kSaveRestSeconds = 60;
 constexpr float kDiskCheckSeconds = 5;
+constexpr float kFailureToastSeconds = 4;
 
 std::string AlarmTitle() {
     const std::string title = Utility::GetText("UI_ALARM");
@@ -136,7 +137,8 @@ void UiManager::OnManualSaveDone(bool ok) {
         ShowForceSavePopup();
     } else {
         const std::string lastUpload = LastUploadLine(cloud);
-        UISystem::Instance->SetMsg(FailureText(cloud.LastFailReason) + (lastUpload.empty() ? "" : "\n" + lastUpload));
+        UISystem::Instance->SetMsg(FailureText(cloud.LastFailReason) + (lastUpload.empty() ? "" : "\n" + lastUpload),
+                                   kFailureToastSeconds);
     }
     if (Application::IsDevelopmentBuild()) LocalDataManager::Instance()->VerifySaveIntegrity(false);
 }
@@ -171,6 +173,7 @@ void UiManager::ShowForceSavePopup() {
                 AlarmTitle(), OverwriteQuestion(cloudSave.get(), savedMs), nullptr, Bind(&UiManager::ForceSave),
                 UiText::Get("UiMsg_ForceSave_05", "취소", "Cancel"),
                 UiText::Get("UiMsg_ForceSave_06", "이 기기 데이터로 저장", "Save this device's data"));
+            UIChoicePopup::Instance->MakeTall();
             UIChoicePopup::Instance->BlockBackKey = true;
         }));
 }

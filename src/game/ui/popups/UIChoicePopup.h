@@ -50,6 +50,9 @@ public:
     void SetCheckRow(std::string_view label, float descY = kRowDescY);
     bool CheckRowChecked() const;
 
+    /// Makes the window taller for this showing, to give a long description its room.
+    void MakeTall();
+
     /// A picker from 1 to `max`; none below 2. The callback hears every value, the first included.
     void SetQuantityRow(int max, Vec3 minusPos, Vec3 labelPos, Vec3 plusPos, Vec3 maxPos, int btnW, int btnH,
                         int btnFont, int labelFont, float descY, std::function<void(int)> onQtyChanged = nullptr);
@@ -81,6 +84,7 @@ private:
     void RestoreDescLayout();
     void ShowTitle(bool shown);
     void PlaceButtons(bool single);
+    void SetExtraHeight(float extra);
 
     /// Takes a copy, since an action may set the next one.
     void Choose(Action action);

@@ -54,7 +54,7 @@ void UIChoicePopup::RestoreDescLayout() {
     DescTxt->SetOverflow(Overflow::Shrink);
     DescTxt->SetFontSize(Theme::kBodyFont);
     DescTxt->SetPivot(Pivot::Center);
-    DescTxt->SetSize(kDescPlace.size);
+    SetExtraHeight(0);
     DescTxt->node->SetLocalPosition(kDescPlace.center);
     DescTxt->align = TextAlign::ByPivot;
     SetShown(DescTxt, true);
@@ -68,7 +68,22 @@ void UIChoicePopup::ShowTitle(bool shown) {
 }
 
 void UIChoicePopup::PlaceButtons(bool single) {
-    LeftBtnTxt->node->Parent()->SetLocalPosition({single ? 0 : -kButtonX, kButtonY, 0});
+    const float y = RightBtnTxt->node->Parent()->LocalPosition().y;
+    LeftBtnTxt->node->Parent()->SetLocalPosition({single ? 0 : -kButtonX, y, 0});
+}
+
+void UIChoicePopup::MakeTall() {
+    constexpr float kTallWindow = 680;
+    SetExtraHeight(kTallWindow - kWindowSize.y);
+}
+
+void UIChoicePopup::SetExtraHeight(float extra) {
+    UiElement::Of(DescTxt->node->Parent())->SetHeight(kWindowSize.y + extra);
+    UiElement::Of(CategoryTxt->node->Parent())->UpdateAnchors();
+    DescTxt->SetSize(kDescPlace.size + Vec2(0, extra));
+    for (const Ref<Node>& button : {LeftBtnTxt->node->Parent(), RightBtnTxt->node->Parent()}) {
+        button->SetLocalPosition({button->LocalPosition().x, kButtonY - extra / 2, 0});
+    }
 }
 
 }  // namespace vorlane

@@ -1,0 +1,71 @@
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/foundation/save/SaveFailGuard.h"
+#include "game/ui/popups/UIChoicePopup.h"
+#include "game/ui/popups/UISystem.h"
+#include "game/ui/popups/UISystemPopup.h"
+#include "platform/Device.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SaveControlsTest : public BareBattleTest {
+protected:
+    static void EnterQuietBattle() {
+        EnterBattle();
+        FinishSetUp();
+        Hero().SetEnabled(false);
+        UISystemPopup::Instance->ManagerClosePopup();
+    }
+};
+
+TEST_F(SaveControlsTest, AFullDiskIsNotBlamedOnAnotherDevice) {
+    EnterQuietBattle();
+    SaveFailGuard::OnWriteFailed("/no/such/folder/items.json", "[]");
+    CloudSyncManager::Instance()->LastFailReason = CloudSyncManager::UploadFailReason::Suppressed;
+
+    Ui().OnClickSaveGame();
+    RunFrames(3);
+    EXPECT_THAT(UISystem::Instance->MsgTxt->Text(), HasSubstr("device storage"));
+    RunSeconds(0.3);
+    Shot("disk-toast");
+
+    // The popup comes once for each failure.
+    ASSERT_TRUE(RunUntil([] { return UISystemPopup::Instance->IsOpen(); }, 6));
+    RunSeconds(0.5);
+    Shot("disk-popup");
+    player.Tap("OK");
+    RunSeconds(6);
+    EXPECT_FALSE(UISystemPopup::Instance->IsOpen());
+    TakeLoggedErrors();
+}
+
+TEST_F(SaveControlsTest, AnOfflineStartWarnsOnceInAProcess) {
+    Device::Override().reachability = NetworkReachability::NotReachable;
+    EnterBattle();
+    RunSeconds(0.5);
+    EXPECT_TRUE(UiPlayer::Sees("You are offline"));
+    EXPECT_TRUE(Ui().OfflineIndicatorObj->ActiveSelf());
+
+    EnterBattle();
+    RunSeconds(0.5);
+    EXPECT_FALSE(UiPlayer::Sees("You are offline"));
+}
+
+TEST_F(SaveControlsTest, TheOverwriteDialogComparesBothSavesAndIgnoresTheBackKey) {
+    EnterQuietBattle();
+    Ui().ShowForceSavePopup();
+    ASSERT_TRUE(RunUntil([] { return UIChoicePopup::Instance->IsOpen(); }, 20));
+    RunSeconds(0.5);
+    Shot("overwrite");
+    EXPECT_TRUE(UiPlayer::Sees("Stage ?  Lv.?\nPower -\nSaved ?"));
+
+    Session().OnTouchBack();
+    EXPECT_TRUE(UIChoicePopup::Instance->IsOpen());
+}
+
+}  // namespace
+}  // namespace vorlane
