@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The whole game, from outside: replayed, killed, damaged and tapped at random.
+
+CTest runs the short forms. VORLANE_SOAK=1 runs the long ones, and VORLANE_BIN names another build's programs.
+"""
+import json
+import os
+import pathlib
+import random
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+from drive import BIN, Failure, Game
+
+SOAK = os.environ.get("VORLANE_SOAK") == "1"
+GOLD = 1
+
+
+class SystemTest(unittest.TestCase):
+    def setUp(self):
+        self.root = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        self.folder = self.root / "game"
+
+    def play(self, *commands, **options):
+        """One whole run on the test's data folder. Answers the account as it was at the end."""
+        with Game(self.folder, **options) as game:
+            game.do("enter", *commands)
+            return game.ask("account")
+
+
+class Replay(SystemTest):
+    def test_a_seed_gives_the_same_account(self):
+        with Game(seed=7) as first, Game(seed=7) as second:
+            for game in (first, second):
+                game.do("enter", "run 600")
+            account = first.ask("account")
+            self.assertEqual(account, second.ask("account"))
+            self.assertGreater(account["bestStage"], 1010101)
+
+
+class Popups(SystemTest):
+    def test_each_opens_draws_and_closes_in_both_orientations(self):
+        with Game(render=True) as game:
+            game.do("enter")
+            for size in ("1280x720", "720x1600"):
+                game.do(f"resize {size}", "run 0.5")
+                for popup in game.ask("popups"):
+                    game.do(f"open {popup}", "run 0.6")
+                    self.assertGreater(game.ask("stats")["triangles"], 0, popup)
+                    game.do("back", "run 0.6")
+
+
+class Kills(SystemTest):
+    def test_what_was_saved_survives(self):
+        rng = random.Random(1)
+        saved = self.play()
+        for round_ in range(200 if SOAK else 4):
+            saved = self.play_until_killed(saved, rng.uniform(0.1, 3), seed=round_)
+            for file in self.folder.glob("*.json"):
+                json.loads(file.read_text())
+        self.assert_kept(self.play(), saved)
+
+    def play_until_killed(self, saved, seconds, seed):
+        """Earns and saves over and over. Answers the last account that is known to have been saved."""
+        with Game(self.folder, seed=seed) as game:
+            threading.Timer(seconds, game.process.kill).start()
+            try:
+                game.do("enter")
+                self.assert_kept(game.ask("account"), saved)
+                while True:
+                    game.do("run 2", f"grant {GOLD} 1000", "pause")
+                    saved = game.ask("account")
+                    game.do("resume")
+            except Failure:
+                if game.process.returncode != -signal.SIGKILL:
+                    raise
+        return saved
+
+    def assert_kept(self, account, saved):
+        self.assertEqual(account["nickname"], saved["nickname"])
+        for field in ("gold", "bestStage", "level", "items"):
+            self.assertGreaterEqual(account[field], saved[field], field)
+
+
+class Damage(SystemTest):
+    def test_a_damaged_file_falls_back_to_its_copy(self):
+        self.play("run 60")
+        before = self.play("run 30")
+        intact = self.folder.rename(self.root / "intact")
+        names = sorted(file.name for file in intact.iterdir() if file.with_name(file.name + ".bak").exists())
+        self.assertIn("quests.json", names)
+
+        damages = (lambda content: content[:len(content) // 2], lambda content: random.Random(1).randbytes(len(content)))
+        for damage in damages:
+            for victims in [[name] for name in names] if SOAK else [names]:
+                shutil.rmtree(self.folder, ignore_errors=True)
+                shutil.copytree(intact, self.folder)
+                for file in (self.folder / name for name in victims):
+                    file.write_bytes(damage(file.read_bytes()))
+                after = self.play()
+                self.assertEqual(after["nickname"], before["nickname"], victims)
+                self.assertGreater(after["bestStage"], 1010101, victims)
+
+
+class Monkey(SystemTest):
+    def test_random_taps_break_nothing(self):
+        for seed in range(20 if SOAK else 1):
+            with Game(seed=seed) as game:
+                game.do("enter", f"grant {GOLD} 100000000", "grant 2 1000000", f"monkey {5000 if SOAK else 600}")
+
+
+class Window(SystemTest):
+    def test_real_clicks_reach_the_battle_and_sigterm_saves(self):
+        screen = self.start("Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", stdout=subprocess.PIPE)
+        environment = os.environ | {"DISPLAY": ":" + screen.stdout.readline().decode().strip(), "SDL_VIDEODRIVER": "x11"}
+        self.play()
+        game = self.start(BIN / "vorlane", "--data-dir", self.folder, env=environment)
+
+        # A returning player's title is one large start button; the first stage clear writes the quests.
+        quests = self.folder / "quests.json"
+        before, deadline = quests.read_bytes(), time.monotonic() + 240
+        while not quests.exists() or quests.read_bytes() == before:
+            self.assertIsNone(game.poll())
+            self.assertLess(time.monotonic(), deadline, "no stage was cleared")
+            subprocess.run(["xdotool", "mousemove", "640", "480", "click", "1"], env=environment, check=True)
+            time.sleep(1)
+
+        game.terminate()
+        self.assertEqual(game.wait(30), 0)
+        self.assertGreater(self.play()["gold"], 0)
+
+    def start(self, *command, **options):
+        process = self.enterContext(subprocess.Popen(command, stderr=subprocess.DEVNULL, **options))
+        self.addCleanup(process.terminate)
+        return process
+
+
+if __name__ == "__main__":
+    unittest.main()
