@@ -4,6 +4,8 @@
 #include "engine/Scene.h"
 #include "game/InGameScene.h"
 #include "game/app/server/ServerClock.h"
+#include "game/app/title/SceneLoadingManager.h"
+#include "game/app/title/TitleManager.h"
 #include "game/app/title/UISignInForm.h"
 #include "game/battle/field/AndroidSystemBars.h"
 #include "game/battle/field/FieldScene.h"
@@ -29,7 +31,9 @@ void InstallGame() {
     UiString::Install();
     UISignInForm::Install();
 
-    Scene::Register("InGame", BuildInGameScene);
+    Scene::Register(kTitleScene, TitleManager::BuildScene);
+    Scene::Register(kLoadingScene, SceneLoadingManager::BuildScene);
+    Scene::Register(kInGameScene, BuildInGameScene);
 
     Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(AndroidSystemBars::Install);

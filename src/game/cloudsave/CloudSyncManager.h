@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include "base/Enum.h"
 #include "game/cloudsave/AccountSummary.h"
 
 #include "game/foundation/util/Singleton.h"
@@ -56,7 +57,8 @@ public:
     static inline std::function<void(const std::string& uid, SummaryPtr cloud, SummaryPtr local, Outcome allowed)>
         OnOverwriteGateBlocked;
     static inline std::string OverwriteConfirmedUid;
-    enum class UploadFailReason { None, Suppressed, NotLoggedIn, Busy, EmptySnapshot, StaleSkipped };
+    VORLANE_NESTED_ENUM(UploadFailReason, None, Suppressed, NotLoggedIn, Busy, EmptySnapshot, StaleSkipped,
+                        RestoreGuard);
     UploadFailReason LastFailReason = UploadFailReason::None;
     void MarkMeaningfulProgress();
     void ForceSaveThisDevice(const Outcome& done);
@@ -66,6 +68,10 @@ public:
     bool SaveStalled();
     bool SaveStaleFast();
     bool StallStopped();
+    std::string LastLocalSaveAt();
+    std::string UnsyncedSummaryText();
+    void PeekCloudSver(const std::function<void(std::int64_t)>& onResult);
+    void ArchiveCloudToGen(int epoch, const Outcome& onComplete);
 };
 
 }  // namespace vorlane

@@ -147,3 +147,25 @@ bool CloudSyncManager::StallStopped() {
 }
 
 }  // namespace vorlane
+
+#include "game/cloudsave/CloudSyncManager.h"
+
+namespace vorlane {
+
+std::string CloudSyncManager::LastLocalSaveAt() {
+    return {};
+}
+
+std::string CloudSyncManager::UnsyncedSummaryText() {
+    return {};
+}
+
+void CloudSyncManager::PeekCloudSver(const std::function<void(std::int64_t)>& onResult) {
+    onResult(-1);
+}
+
+void CloudSyncManager::ArchiveCloudToGen(int epoch, const Outcome& onComplete) {
+    onComplete(true);
+}
+
+}  // namespace vorlane

@@ -13,6 +13,11 @@ public:
 
     /// Makes and starts the RankingManager.
     static void InitializeRanking(const std::function<void()>& onDone = {});
+
+    static void LogEvent(const std::string& eventName);
+    static void Init();
+    static void InitializeFCM();
+    static inline int ApiLevel = 0;
 };
 
 }  // namespace vorlane

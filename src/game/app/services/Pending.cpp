@@ -88,3 +88,55 @@ void AdMobManager::ShowBottomBanner() {}
 void AdMobManager::HideBottomBanner() {}
 
 }  // namespace vorlane
+
+#include "game/app/services/MaintenanceManager.h"
+
+namespace vorlane {
+
+void MaintenanceManager::StartListening() {}
+
+bool MaintenanceManager::IsEntryBlocked() const {
+    return false;
+}
+
+void MaintenanceManager::ShowTitleBlockPopup() {}
+
+void MaintenanceManager::ReevaluateWhenInGame() {}
+
+}  // namespace vorlane
+
+#include "game/app/services/LocalPushManager.h"
+
+namespace vorlane {
+
+void LocalPushManager::Init() {}
+
+}  // namespace vorlane
+
+#include "game/app/services/FirebaseManager.h"
+
+namespace vorlane {
+
+void FirebaseManager::LogEvent(const std::string& eventName) {}
+
+void FirebaseManager::Init() {}
+
+void FirebaseManager::InitializeFCM() {}
+
+}  // namespace vorlane
+
+#include "game/app/services/EarlyFunnelAnalytics.h"
+
+namespace vorlane {
+
+void EarlyFunnelAnalytics::OnGameStartClick(bool first, bool newAcct) {}
+
+void EarlyFunnelAnalytics::OnAccountCreateBegin() {}
+
+void EarlyFunnelAnalytics::OnAccountCreateFail() {}
+
+bool EarlyFunnelAnalytics::AccountWait(bool done) {
+    return done;
+}
+
+}  // namespace vorlane

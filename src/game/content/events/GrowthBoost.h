@@ -36,6 +36,7 @@ public:
     static void MultiplyDrops(std::vector<const Tables::Drops*>& drops);
 
     static void ApplyDict(Src source, OrderedMap<int, int>& rewards);
+    static void Refresh();
 };
 
 }  // namespace vorlane

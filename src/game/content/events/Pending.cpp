@@ -244,3 +244,11 @@ const Tables::Attendance* UIEvent::PmHotTime() {
 }
 
 }  // namespace vorlane
+
+#include "game/content/events/GrowthBoost.h"
+
+namespace vorlane {
+
+void GrowthBoost::Refresh() {}
+
+}  // namespace vorlane

@@ -132,3 +132,15 @@ void UISkill::OnClickSkillPresetButton2() {}
 void UISkill::OnClickSkillPresetButton3() {}
 
 }  // namespace vorlane
+
+#include "game/content/hero/CharProfileSlot.h"
+
+namespace vorlane {
+
+Ref<CharProfileSlot> CharProfileSlot::Create(Ref<Node> parent, std::string name, Vec2 position, float size) {
+    return parent->AddChild<CharProfileSlot>(std::move(name));
+}
+
+void CharProfileSlot::SetRankProfile(const std::string& profileImgName, const std::string& profileSideImgName) {}
+
+}  // namespace vorlane

@@ -226,3 +226,11 @@ float MonthlyPassManager::GoblinTimerMul() {
 }
 
 }  // namespace vorlane
+
+#include "game/content/shop/XsollaWebShop.h"
+
+namespace vorlane {
+
+void XsollaWebShop::Ensure() {}
+
+}  // namespace vorlane

@@ -28,6 +28,7 @@ public:
     static bool ConsumeReturnToHub();
     static int EffectiveStageForUi();
     void OnBattleTimeout();
+    static void ClearForServerSwitch();
 };
 
 }  // namespace vorlane

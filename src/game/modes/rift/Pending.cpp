@@ -93,3 +93,11 @@ int CrystalManager::EffectiveStageForUi() {
 void CrystalManager::OnBattleTimeout() {}
 
 }  // namespace vorlane
+
+#include "game/modes/rift/CrystalManager.h"
+
+namespace vorlane {
+
+void CrystalManager::ClearForServerSwitch() {}
+
+}  // namespace vorlane

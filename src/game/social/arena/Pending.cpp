@@ -160,3 +160,11 @@ void ArenaEnemyControl::Dead() {
 }
 
 }  // namespace vorlane
+
+#include "game/social/arena/RankingManager.h"
+
+namespace vorlane {
+
+void RankingManager::ClearForServerSwitch() {}
+
+}  // namespace vorlane

@@ -41,6 +41,7 @@ public:
 
     /// The player's combat snapshot; empty when it cannot be made.
     std::string BuildMyProfileJson();
+    static void ClearForServerSwitch();
 };
 
 }  // namespace vorlane

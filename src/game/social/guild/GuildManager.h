@@ -13,6 +13,7 @@ class GuildManager : public SingletonGameObject<GuildManager> {
 public:
     /// The fraction that the guild's buff adds to a stat.
     static double Percent(BUFF_STAT stat, Ref<ObjectControl> target);
+    static void ClearForServerSwitch();
 };
 
 }  // namespace vorlane

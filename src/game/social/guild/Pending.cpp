@@ -35,3 +35,11 @@ bool GuildDailyNoti::AnyPending() {
 }
 
 }  // namespace vorlane
+
+#include "game/social/guild/GuildManager.h"
+
+namespace vorlane {
+
+void GuildManager::ClearForServerSwitch() {}
+
+}  // namespace vorlane

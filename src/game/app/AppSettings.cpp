@@ -1,0 +1,42 @@
+#include "game/app/AppSettings.h"
+
+#include "base/Encoding.h"
+#include "base/Json.h"
+#include "engine/Missing.h"
+#include "engine/Resources.h"
+
+namespace vorlane {
+namespace {
+
+constexpr const char* kResourcePath = "settings.json";
+
+AppSettings Read() {
+    const std::optional<Json> document = Json::Parse(Resources::Read(kResourcePath).value_or(""));
+    if (!document) {
+        Missing::Report("resource", kResourcePath);
+        return {};
+    }
+
+    const Json& values = *document;
+    const auto environment = ParseEnum<SERVER_ADDRESS>(values["environment"].AsText()).value_or(SERVER_ADDRESS::Live);
+    return {.environment = environment,
+            .endpoint = values["endpoints"][EnumName(environment)].AsText(),
+            .packageId = values["packageId"].AsText(),
+            .storeHost = values["storeHost"].AsText(),
+            .communityUrl = values["communityUrl"].AsText(),
+            .supportUrl = values["supportUrl"].AsText(),
+            .supportMail = values["supportMail"].AsText()};
+}
+
+}  // namespace
+
+AppSettings& AppSettings::Current() {
+    static AppSettings settings = Read();
+    return settings;
+}
+
+std::string AppSettings::StorePageUrl() const {
+    return "https://" + storeHost + "/store/apps/details?id=" + UrlEncode(packageId);
+}
+
+}  // namespace vorlane

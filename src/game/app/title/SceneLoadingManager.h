@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace vorlane {
+
+class Label;
+class ProgressBar;
+
+/// The loading scene: it waits for the tables, brings the account into memory step by step, and opens the battle.
+class SceneLoadingManager : public Component {
+public:
+    static void BuildScene();
+
+private:
+    void OnCreate() override { BuildLayout(); }
+    void OnStart() override;
+    void OnFrame() override;
+
+    void BuildLayout();  // SceneLoadingLayout.cpp
+    Routine Load();
+    Routine AwaitTables();
+    Routine LoadAccount();
+    Routine OpenBattle();
+
+    bool isLoading = false;
+    float loadingCount = 0;       ///< The percentage shown.
+    float loadingCountLimit = 0;  ///< How far it may rise.
+    int WaitCount = 0;            ///< Steps started.
+    int LoadCount = 0;            ///< Steps that have called back.
+
+    Ref<Label> LoadingPercentTxt;
+    Ref<ProgressBar> LoadingPercentSlider;
+};
+
+}  // namespace vorlane
