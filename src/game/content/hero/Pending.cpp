@@ -144,3 +144,21 @@ Ref<CharProfileSlot> CharProfileSlot::Create(Ref<Node> parent, std::string name,
 void CharProfileSlot::SetRankProfile(const std::string& profileImgName, const std::string& profileSideImgName) {}
 
 }  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::OnClickCloseInfoPanel() {}
+
+void UICharInfo::ItemBuffRemoveCheck(const std::shared_ptr<InvenItem>& item) {}
+
+void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<MercenaryInfo>& mercenary) {}
+
+}  // namespace vorlane
+
+namespace vorlane {
+
+void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<PetInfo>& pet) {}
+
+}  // namespace vorlane

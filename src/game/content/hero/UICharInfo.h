@@ -5,6 +5,9 @@
 
 namespace vorlane {
 
+struct InvenItem;
+struct MercenaryInfo;
+struct PetInfo;
 class ColleagueSlot;
 
 class CostumeViewer;
@@ -35,6 +38,16 @@ public:
     void OnClickColleageBtn();
     void OnClickBaseMer();
     void OnClickBasePet();
+
+    void OnClickCloseInfoPanel();
+    /// Takes the item's buffs off the whole party.
+    void ItemBuffRemoveCheck(const std::shared_ptr<InvenItem>& item);
+    void SetColleagueDetailInfo(const std::shared_ptr<MercenaryInfo>& mercenary);
+    void SetColleagueDetailInfo(const std::shared_ptr<PetInfo>& pet);
+    /// 0 the hero, 1 the mercenary, 2 the pet.
+    int currentTab = 0;
+    std::shared_ptr<MercenaryInfo> targetMer;
+    std::shared_ptr<PetInfo> targetPet;
 };
 
 }  // namespace vorlane

@@ -1,17 +1,5 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-namespace vorlane {}  // namespace vorlane
-
-#include "game/actions/NetworkManager.h"
-#include "game/foundation/account/AccountManager.h"
-#include "game/foundation/account/RecordLists.h"
-#include "game/foundation/save/LocalDataManager.h"
-#include "game/foundation/tables/ItemTables.h"
-
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
 #include "game/content/inventory/ItemSourceUi.h"
 
 namespace vorlane {
@@ -23,48 +11,61 @@ int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int it
 
 }  // namespace vorlane
 
-namespace vorlane {}  // namespace vorlane
-
-#include "game/content/inventory/UIInventory.h"
+#include "game/content/inventory/EquipHelpTab.h"
 
 namespace vorlane {
 
-void UIInventory::PopupOpen() {}
-
-void UIInventory::PopupClose() {}
-
-void UIInventory::ManagerClosePopup() {
-    UIPopup::ManagerClosePopup();
-}
-
-void UIInventory::OnTouchBack() {
-    UIPopup::OnTouchBack();
-}
-
-void UIInventory::BuildLayout() {}
-
-void UIInventory::OnStart() {}
-
-void UIInventory::OnFrame() {}
-
-void UIInventory::SetInvenItem() {}
-
-void UIInventory::SetConsumeItem() {}
-
-void UIInventory::SetJewelItem() {}
-
-void UIInventory::OnClickEquipInven() {}
-
-void UIInventory::OnClickEtcInven() {}
-
-void UIInventory::RefreshEtcIfOpen(int etcTab) {}
-
-void UIInventory::SetClickItemInfo(const std::string& uid) {}
-
-void UIInventory::ItemClickAct(const Tables::Item* row, const std::string& transformName) {}
-
-bool UIInventory::SelectCheck(int key, INFOTYPE type) const {
+bool EquipHelpTab::TryHandle(Ref<Node> toggle) {
     return false;
 }
+
+void EquipHelpTab::Close() {}
+
+}  // namespace vorlane
+
+#include "game/content/inventory/UIItemPopup.h"
+#include "game/foundation/records/ItemRecords.h"
+#include "game/ui/cells/ItemSlot.h"
+
+namespace vorlane {
+
+static void Reset(UIItemPopup& popup, ITEM_POPUP_TYPE type, int buttonSet, bool sells) {
+    popup.openPopupType = type;
+    popup.TargetItem->SetEmpty();
+    popup.SellBtnObj->SetActive(sells);
+    for (int i = 0; i < std::ssize(popup.BtnObjList); ++i) popup.BtnObjList[i]->SetActive(i == buttonSet);
+}
+
+void UIItemPopup::SetInfo(const std::shared_ptr<InvenItem>& item, ITEM_POPUP_TYPE type) {
+    Reset(*this, type, type == ITEM_POPUP_TYPE::INVENTORY ? 0 : -1, type == ITEM_POPUP_TYPE::INVENTORY);
+    TargetItem->SetItemInfo(item, item->Count);
+}
+
+void UIItemPopup::SetInfo(const std::shared_ptr<InvenCostume>& costume, ITEM_POPUP_TYPE type) {
+    Reset(*this, type, type == ITEM_POPUP_TYPE::INVENTORY ? 0 : -1, false);
+    TargetItem->SetCostumeInfo(costume);
+}
+
+void UIItemPopup::SetInfo(const std::shared_ptr<InvenMaterial>& material, ITEM_POPUP_TYPE type) {
+    Reset(*this, type, -1, true);
+    TargetItem->SetMaterialInfo(material, material->Count);
+}
+
+void UIItemPopup::SetInfo(const std::shared_ptr<InvenJewel>& jewel, ITEM_POPUP_TYPE type) {
+    Reset(*this, type, -1, false);
+    TargetItem->SetJewelInfo(jewel, jewel->Count);
+}
+
+void UIItemPopup::SetInfo(const std::shared_ptr<InvenUseItem>& useItem, ITEM_POPUP_TYPE type) {
+    Reset(*this, type, 3, false);
+    TargetItem->SetUseItemInfo(useItem, useItem->Count);
+}
+
+void UIItemPopup::SetInfo(const std::shared_ptr<InvenPiece>& piece, ITEM_POPUP_TYPE type) {
+    Reset(*this, type, -1, false);
+    TargetItem->SetPieceInfo(piece, piece->Count);
+}
+
+void UIItemPopup::JewelCheck(const std::shared_ptr<InvenJewel>& jewel, ITEM_POPUP_TYPE type) {}
 
 }  // namespace vorlane

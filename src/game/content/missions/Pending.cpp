@@ -103,3 +103,22 @@ namespace vorlane {
 void UIMail::CheckMailNoti() {}
 
 }  // namespace vorlane
+
+#include "game/content/missions/UIGuideMisstion.h"
+
+namespace vorlane {
+
+void UIGuideMisstion::StartGuideMissionStepChecker(Ref<UIPopup> popup) {}
+
+void UIGuideMisstion::TabClickArrow(Ref<UIPopup> popup, int tabIndex, int choice) {}
+
+void UIGuideMisstion::CilckSlotChecker(int key) {}
+
+}  // namespace vorlane
+
+namespace vorlane {
+
+void UIGuideMisstion::UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count, int targetKey) {
+}
+
+}  // namespace vorlane

@@ -24,6 +24,8 @@ public:
     static inline Ref<UIGuideMisstion> Instance;
 
     void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count);
+    /// Counts only for a quest whose target is that key.
+    void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count, int targetKey);
     /// Whether the guide points at that key in that popup.
     bool SlotArrowActive(Ref<UIPopup> popup, int key) const;
 
@@ -37,6 +39,12 @@ public:
     std::shared_ptr<GuideQuestInfo> targetQuestInfo;
     bool isComplete = false;
     Ref<Label> MissionTitleTxt;
+
+    /// Starts the arrows of a popup that has just opened.
+    void StartGuideMissionStepChecker(Ref<UIPopup> popup);
+    /// @param choice counts from 1.
+    void TabClickArrow(Ref<UIPopup> popup, int tabIndex, int choice);
+    void CilckSlotChecker(int key);
 };
 
 }  // namespace vorlane

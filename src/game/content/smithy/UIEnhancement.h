@@ -1,16 +1,18 @@
 #pragma once
 
-#include "game/ui/UIPopup.h"
+#include "game/content/smithy/UISmithy.h"
 
 namespace vorlane {
 
 /// The smithy's page for enhancing and awakening.
-class UIEnhancement : public UIPopup {
+class UIEnhancement : public UISmithy {
 public:
     static inline Ref<UIEnhancement> Instance;
 
     bool isAwakenMode = false;
     bool isCraftMode = false;
+
+    void SetEnhanceInfo(const std::shared_ptr<InvenItem>& item, int result);
 };
 
 }  // namespace vorlane

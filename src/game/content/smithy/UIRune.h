@@ -1,13 +1,16 @@
 #pragma once
 
-#include "game/ui/UIPopup.h"
+#include "game/content/smithy/UISmithy.h"
 
 namespace vorlane {
 
 /// The smithy's page for runes.
-class UIRune : public UIPopup {
+class UIRune : public UISmithy {
 public:
     static inline Ref<UIRune> Instance;
+
+    void SetJewelInfo(const std::shared_ptr<InvenItem>& item);
+    void ChangeJewel(const std::shared_ptr<InvenJewel>& jewel);
 };
 
 }  // namespace vorlane

@@ -7,6 +7,7 @@
 
 namespace vorlane {
 
+class UIInventory;
 class ItemSlot;
 class ObjectControl;
 struct InvenItem;
@@ -63,6 +64,11 @@ public:
 
     static void ShowCharInfoBadge(Ref<ItemSlot> slot, const std::vector<int>& list, int i, Ref<ObjectControl> unit,
                                   bool hasItem);
+
+    /// The item that a smithy page works on when the player taps that stack.
+    static ItemPtr ResolveClick(const ItemPtr& stack);
+    /// Moves the opening bag to the slot for which the smithy was asked, if any.
+    static void ConsumePendingOpen(Ref<UIInventory> inv);
 };
 
 }  // namespace vorlane

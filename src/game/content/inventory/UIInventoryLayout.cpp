@@ -1,0 +1,291 @@
+// The bag stands at the right of the screen. The room at its left is for the info panel and the sell panel, or for a
+// smithy panel.
+
+#include "base/Format.h"
+#include "game/content/inventory/BagFeedback.h"
+#include "game/content/inventory/EquipHelpTab.h"
+#include "game/content/inventory/InvenGradeSortButton.h"
+#include "game/content/inventory/PopupChoiceItemBox.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/inventory/UIItemPopup.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Vec2 kWindowSize{528, 688};
+constexpr float kWindowX = 360;
+constexpr float kInnerWidth = 496;
+constexpr float kFooterY = -304;
+constexpr float kFooterHeight = 52;
+
+constexpr float kCellStep = 80;
+constexpr float kCellSize = 76;
+
+constexpr int kTopTabs = 3;
+
+/// The left room holds two detail views side by side.
+constexpr float kViewGap = 8;
+constexpr Vec2 kRoomSize{2 * UIItemPopup::kSize.x + kViewGap, UIItemPopup::kSize.y};
+constexpr float kRoomX = -268;
+constexpr float kViewX = (UIItemPopup::kSize.x + kViewGap) / 2;
+
+constexpr int kSoldGrades = 9;
+constexpr int kResultCells = 10;
+
+struct SideTabLook {
+    const char* name;
+    const char* icon;
+    const char* captionKey;
+};
+
+/// By side tab. The first six are also the types that can be sold.
+constexpr std::array<SideTabLook, 9> kSideTabs = {{
+    {"WeaponTab", "bag_tab_weapon", "UI_INVENTORY_ITEM_TYPE_1"},
+    {"ArmorTab", "bag_tab_armor", "UI_INVENTORY_ITEM_TYPE_2"},
+    {"GloveTab", "bag_tab_gloves", "UI_INVENTORY_ITEM_TYPE_3"},
+    {"BootsTab", "bag_tab_boots", "UI_INVENTORY_ITEM_TYPE_4"},
+    {"RingTab", "bag_tab_ring", "UI_INVENTORY_ITEM_TYPE_5"},
+    {"NecklaceTab", "bag_tab_necklace", "UI_INVENTORY_ITEM_TYPE_6"},
+    {"CostumeTab", "bag_tab_costume", "UI_INVENTORY_TAB_COSTUME"},
+    {"WingTab", "bag_tab_wings", "UI_INVENTORY_ITEM_TYPE_7"},
+    {"SpareTab", "", ""},
+}};
+
+Place TopTabPlace(int index) {
+    return {(index - 1) * 168, 248, 160, 48};
+}
+
+/// Adds a tab, and its selection mark to `marks`. A handler may refuse a tap, so only the bag switches the marks.
+Piece<Button> AddTab(Under parent, const char* name, Place place, Click onClick, std::vector<Ref<Node>>& marks) {
+    const auto tab = Theme::Clickable(Theme::Image(parent, name, "ui_tab_off", place), std::move(onClick));
+    marks.push_back(Theme::Image(tab, "On", "ui_tab_on", {Vec2::Zero, place.size}).Hidden());
+    return tab;
+}
+
+/// Gives the tab's badge.
+Ref<Node> AddTopTab(Under page, const char* name, const Wording& caption, Click onClick,
+                    std::vector<Ref<Node>>& marks) {
+    const auto tab = AddTab(page, name, TopTabPlace(static_cast<int>(marks.size())), std::move(onClick), marks);
+    tab->label = Theme::Body(tab, "Label", caption, {0, 0, 144, 40});
+    return Theme::RedDot(tab);
+}
+
+Ref<RecyclingGrid> AddList(Under page, float top, float bottom) {
+    const float y = (top + bottom) / 2;
+    Theme::Inset(page, "ListBack", {0, y, kInnerWidth, top - bottom});
+    const auto grid =
+        Theme::RecyclingList(page, "List", {0, y, kInnerWidth - 8, top - bottom - 8}, {kCellStep, kCellStep});
+    grid->SetCellFactory(
+        [](Ref<Node> parent) -> Ref<ItemSlot> { return ItemSlot::Create(parent, "Cell", {}, kCellSize); });
+    return grid.Hidden();
+}
+
+/// A toggle of the sell panel: its child 1 is the tick.
+Piece<Label> AddFilter(Under row, std::string name, const Wording& caption, Click onClick) {
+    const auto toggle = Theme::Clickable(Theme::Card(row, std::move(name), {0, 0, 184, 56}), std::move(onClick));
+    Theme::Image(toggle, "Box", "ui_field", {-64, 0, 32, 32});
+    Theme::Icon(toggle, "Check", "ui_check", {-62, 2}, 36).Hidden();
+    return Theme::Body(toggle, "Label", caption, {22, 0, 124, 40}).Left().Font(20);
+}
+
+}  // namespace
+
+void UIInventory::BuildLayout() {
+    BackObj = Theme::Dim(this, CLICK(ManagerClosePopup));
+
+    bagWindow = Theme::Group(this, "Bag", {kWindowX, 0});
+    const auto window = Theme::Window(bagWindow, "Window", "", kWindowSize, CLICK(ManagerClosePopup));
+    InvenTitleTxt = window->label;
+    CloseBtn = window->closeButton;
+    Theme::IconButton(window, EquipHelpTab::TAB, "ui_help", {-228, 312}, 40, CLICK(OnClickSideTab)).Hidden();
+
+    BuildEquipmentPage(window);
+    BuildEtcPage(window);
+    BuildBagSwitch(window);
+    // Both bags' top tabs lie in the same places, and share the guide's arrows.
+    for (int tab = 0; tab < kTopTabs; ++tab) {
+        GuideMissionArrowList.push_back(
+            UiParts::GuideArrow(Theme::Area(window, Concat("TabSpot", tab), TopTabPlace(tab))));
+    }
+
+    BuildInfoPanel();
+    BuildSellPanel();
+    BuildResultPanel();
+    PopupChoiceItemBox = PopupChoiceItemBox::Create(this, CLICK(OnClickCloseChoiceItemBoxPanel));
+}
+
+void UIInventory::BuildEquipmentPage(Ref<Node> window) {
+    const Ref<Node> page = EquipTopToggleObj = Theme::Group(window, "Equipment").Hidden();
+    CharEquipNewIcon =
+        AddTopTab(page, "HeroTab", "UI_INVENTORY_TAB_HERO"_key, CLICK(OnClickCharEquipTab), EquipTabObjList);
+    MerEquipNewIcon = AddTopTab(page, "MercenaryTab", "UI_INVENTORY_TAB_MERCENARY"_key, CLICK(OnClickMercenaryEquipTab),
+                                EquipTabObjList);
+    PetEquipNewIcon = AddTopTab(page, "PetTab", "UI_INVENTORY_TAB_PET"_key, CLICK(OnClickPetEquipTab), EquipTabObjList);
+    BuildSideTabs();
+    EquipInvenGrid = AddList(page, 132, -272);
+    scrollView = EquipInvenGrid->View();
+
+    const std::string sellButton = "AllSellBtn";
+    AllSellBtnObj = Theme::SecondButton(page, sellButton, "UI_INVENTORY_SELL"_key, {-184, kFooterY, 128, kFooterHeight},
+                                        CLICK(OnClickOpenAllSellPanel, sellButton));
+    AllDisassemblyBtnObj = Theme::SecondButton(page, kDisassembleButton, "UI_INVENTORY_DISASSEMBLY"_key,
+                                               {-28, kFooterY, 168, kFooterHeight},
+                                               CLICK(OnClickOpenAllSellPanel, std::string(kDisassembleButton)));
+    CombiningBtn = Theme::MainButton(page, "CombiningBtn", "Composition_Equipment"_key,
+                                     {156, kFooterY, 184, kFooterHeight}, CLICK(OnClickAllCombining));
+    CombiningEnableNoticeObj = Theme::RedDot(CombiningBtn);
+    AppearanceLineTxt = Theme::Body(page, "Appearance", "", {0, kFooterY, kInnerWidth - 16, kFooterHeight})
+                            .Left()
+                            .Font(Theme::kCaptionFont)
+                            .Hidden();
+}
+
+void UIInventory::BuildSideTabs() {
+    constexpr float kTabSize = 56;
+    constexpr float kStep = 62;
+    SideTabGrid = Theme::Cells(EquipTopToggleObj, "SideTabs", {0, 188}, {kStep, kStep});
+    sideTabObj = SideTabGrid->node;
+
+    for (const SideTabLook& look : kSideTabs) {
+        const auto tab =
+            AddTab(sideTabObj, look.name, {0, 0, kTabSize, kTabSize}, CLICK(OnClickSideTab), SideTabOnObjList);
+        Theme::Icon(tab, "Icon", look.icon, {}, 44);
+        // Only the selected tab is named, so the caption may be wider than it.
+        const auto caption =
+            Theme::Caption(SideTabOnObjList.back(), "Label", Wording::Key(look.captionKey), {0, -42, 88, 24});
+        caption.Tint(Theme::kTitle);
+        if (std::ssize(SideTabList) == kRingSide) SideTabRingTxts.push_back(caption);
+        SideTabList.push_back(tab);
+    }
+    SideTabOffObjList = SideTabList;
+    SideTabList[kWingSide]->SetSiblingIndex(kCostumeSide);
+}
+
+void UIInventory::BuildEtcPage(Ref<Node> window) {
+    const Ref<Node> page = EtcTopToggleObj = Theme::Group(window, "Etc").Hidden();
+    ConsumeNewIcon =
+        AddTopTab(page, "ConsumeTab", "UI_INVENTORY_TAB_MATERIAL"_key, CLICK(OnClickConsumeTab), EtcTabObjList);
+    JewelNewIcon = AddTopTab(page, "JewelTab", "UI_INVENTORY_TAB_JEWEL"_key, CLICK(OnClickJewelTab), EtcTabObjList);
+    ItemBoxNewIcon =
+        AddTopTab(page, "UseItemTab", "UI_INVENTORY_TAB_USE_ITEM"_key, CLICK(OnClickUseItemTab), EtcTabObjList);
+    EtcInvenGrid = AddList(page, 216, -272);
+
+    constexpr Place kRight{128, kFooterY, 240, kFooterHeight};
+    _openAllBoxesBtnTf = Theme::MainButton(page, "OpenAllBoxesBtn", "UI_INVENTORY_OPEN_ALL_BOXES"_key, kRight,
+                                           CLICK(OnClickOpenAllBoxes))
+                             .Hidden();
+    InvenGradeSortButton::Create(page, kRight);
+    // The button has no page to open, so its holder keeps it out of sight.
+    ChanceDetailBtn =
+        Theme::SecondButton(Theme::Group(page, "Rates").Hidden(), "ChanceDetailBtn", "UI_INVENTORY_CHANCE_DETAIL"_key,
+                            {-168, kFooterY, 160, kFooterHeight}, CLICK(OnClickViewChanceUrl));
+}
+
+void UIInventory::BuildBagSwitch(Ref<Node> window) {
+    constexpr Place kButton{-92, 0, 200, kFooterHeight};
+    bagTypObjs = Theme::Group(window, "ChangeBagType", {0, kFooterY});
+    bagTypeToggles = {Theme::Icon(bagTypObjs, "OnEquipment", "bag_tab_armor", {-224, 0}, 48),
+                      Theme::Icon(bagTypObjs, "OnMaterial", "bag_tab_etc", {-224, 0}, 48)};
+    _bagToggleEquip = Theme::SecondButton(bagTypObjs, "OffEquipmentTab", "UI_INVENTORY_EQUIPMENT"_key, kButton,
+                                          CLICK(OnClickEquipBagTab));
+    _bagToggleEtc = Theme::SecondButton(bagTypObjs, "OffMaterialTab", "UI_INVENTORY_BACKPACK"_key, kButton,
+                                        CLICK(OnClickMaterialBagTab));
+}
+
+void UIInventory::BuildInfoPanel() {
+    itemInfoPanel = Theme::Page(this, "InfoPanel", {kRoomX, 0}).Alpha(0);
+    // Keeps the panel one size in portrait, with a comparison or without.
+    Theme::Area(itemInfoPanel, "Room", {Vec2::Zero, kRoomSize});
+    equipedItemPopup = UIItemPopup::Create(itemInfoPanel, "Worn", {-kViewX, 0});
+    SetShown(equipedItemPopup->CloseBtn, false);
+
+    itemPopup = UIItemPopup::Create(itemInfoPanel, "Selected", {kViewX, 0});
+    itemPopup->CloseBtn->onClick.Set(CLICK(OnClickCloseInfoPanel));
+    for (const Ref<Button>& button : {itemPopup->EquipBtn, itemPopup->UnEquipBtn, itemPopup->ReplaceBtn}) {
+        button->onClick.Set(CLICK(OnClickEquiped));
+    }
+    itemPopup->UseBtn->onClick.Set(CLICK(OnClickUseItemBox));
+    itemPopup->AllUseBtn->onClick.Set(CLICK(OnClickAllUseItemBox));
+    EquipBtnImg = itemPopup->EquipBtn->face;
+    EquipBtnTxt = itemPopup->EquipBtn->label;
+}
+
+void UIInventory::BuildSellPanel() {
+    constexpr Vec2 kFilterStep{192, 64};
+    constexpr int kColumns = 3;
+    itemAllSellPanel = Theme::Page(this, "SellPanel", {kRoomX + 44, 0}).Alpha(0);
+    const auto window =
+        Theme::Window(itemAllSellPanel, "Window", "", {624, kWindowSize.y}, CLICK(OnClickCloseAllSellPanel));
+    SellPanelTitleTxt = window->label;
+
+    Theme::Body(window, "GradeTitle", "UI_INVENTORY_SELL_GRADES"_key, {0, 248, 560, 32}).Left().Tint(Theme::kTitle);
+    const auto grades = Theme::Cells(window, "Grades", {0, 128}, kFilterStep, kColumns);
+    for (int grade = 1; grade <= kSoldGrades; ++grade) {
+        const auto caption =
+            AddFilter(grades, Concat("Grade", grade), Wording::Key(Concat("UI_INVENTORY_ITEM_GRADE_", grade)),
+                      CLICK(OnClickGradeForSell));
+        Theme::Image(caption->node->Parent(), "Swatch", Format("item_bg_{0:000}", grade), {72, 0, 24, 40});
+        caption->SetWidth(96);
+    }
+
+    Theme::Body(window, "TypeTitle", "UI_INVENTORY_SELL_TYPES"_key, {0, 0, 560, 32}).Left().Tint(Theme::kTitle);
+    const auto types = Theme::Cells(window, "Types", {0, -88}, kFilterStep, kColumns);
+    for (int type = ToInt(ITEM_TYPE::WEAPON); type <= ToInt(ITEM_TYPE::NECKLACE); ++type) {
+        const SideTabLook& look = kSideTabs.at(type - 1);
+        const auto caption =
+            AddFilter(types, Concat("Type", type), Wording::Key(look.captionKey), CLICK(OnClickItemTypeForSell));
+        Theme::Icon(caption->node->Parent(), "Icon", look.icon, {72, 0}, 32);
+        caption->SetWidth(96);
+    }
+
+    Theme::Divider(window, {0, -176}, 560);
+    Theme::Caption(window, "Note", "UI_INVENTORY_SELL_NOTE"_key, {0, -216, 560, 56});
+    SellBtnTxt = Theme::DangerButton(window, "SellAll", "", {0, -288, 280, 64}, CLICK(OnClickSellAll))->label;
+}
+
+void UIInventory::BuildResultPanel() {
+    constexpr float kStep = 104;
+    DisassemblyResultObj = Theme::Overlay(this, "Result", CLICK(OnClickCloseDisassemblyResult));
+    const auto window =
+        Theme::Window(DisassemblyResultObj, "Window", "", {608, 496}, CLICK(OnClickCloseDisassemblyResult));
+    DisassemblyResultTitleTxt = window->label;
+    DisassemblyResultTxt = Theme::Body(window, "Outcome", "", {0, 156, 560, 36});
+
+    DisassemblyResultGrid =
+        Theme::Cells(Theme::Inset(window, "Rewards", {0, 16, 560, 224}), "Grid", {}, {kStep, kStep}, kResultCells / 2);
+    for (int i = 0; i < kResultCells; ++i) {
+        const auto back = Theme::Group(DisassemblyResultGrid, Concat("Reward", i));
+        DisassemblyResultItemList.push_back(back);
+        DisassemblyResultItemSlotList.push_back(ItemSlot::Create(back, "Cell"));
+        DisassemblyResultItemSlotList.back()->SetTouchable(false);
+    }
+
+    DisassemblyResultSystemTxt = Theme::Caption(window, "System", "", {0, -128, 560, 40});
+    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {0, -192, 232, 60},
+                      CLICK(OnClickCloseDisassemblyResult));
+}
+
+void UIInventory::FitToCompany() {
+    const bool standalone = BagFeedback::IsStandalone();
+    SetShown(BackObj, standalone && UiManager::Instance->PopupList.empty());
+
+    const Rect room = UiParts::kFullScreenContent;
+    for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) {
+        panel->SetLocalScale(standalone ? 1 : room.height / kWindowSize.y);
+        panel->SetLocalPosition({panel->LocalPosition().x, standalone ? 0 : room.Center().y, 0});
+    }
+}
+
+void UIInventory::PlaceInfoViews() {
+    // In landscape a single view stays beside the bag.
+    const bool centred = UiScreen::IsPortrait() && !equipedItemPopup->node->ActiveSelf();
+    itemPopup->node->SetLocalPosition({centred ? 0 : kViewX, 0, 0});
+}
+
+}  // namespace vorlane
