@@ -10,7 +10,9 @@ namespace vorlane {
 
 inline constexpr std::size_t kDefaultGunzipLimit = std::size_t{64} << 20;
 
-std::string Gzip(std::string_view bytes);
+enum class GzipLevel { Normal, Best };
+
+std::string Gzip(std::string_view bytes, GzipLevel level = GzipLevel::Normal);
 /// Empty when the data is damaged, cut short, or would unpack to more than `maxBytes`.
 std::optional<std::string> Gunzip(std::string_view packed, std::size_t maxBytes = kDefaultGunzipLimit);
 

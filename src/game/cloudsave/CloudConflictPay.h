@@ -4,10 +4,15 @@
 
 namespace vorlane {
 
-/// Warns of purchases that only one of two saves has.
+/// Warns of paid purchases that only one of two saves has.
 class CloudConflictPay {
 public:
-    /// Empty when both are 0.
+    /// The shop keeps only this many purchase times of a product.
+    static constexpr int KEEP = 50;
+
+    /// Compares two purchase files, of which an empty one has no purchases. Gives 0 and 0 when either is unreadable.
+    static void Count(const std::string& cloudJson, const std::string& localJson, int& cloudOnly, int& localOnly);
+    /// In red; empty when both are 0.
     static std::string Line(int cloudOnly, int localOnly);
 };
 

@@ -252,3 +252,21 @@ namespace vorlane {
 void GrowthBoost::Refresh() {}
 
 }  // namespace vorlane
+
+#include "game/content/events/OpsOrder.h"
+
+namespace vorlane {
+
+void OpsOrder::Tick() {}
+
+bool OpsOrder::UploadAllowed(bool takeOver) {
+    return true;
+}
+
+void OpsOrder::AddRcheck(Json& node, const CloudSnapshot& snapshot, std::int64_t clientTs) {}
+
+void OpsOrder::OnUploadFailed(CloudSyncManager::UploadFailReason reason) {}
+
+void OpsOrder::OnSnapshotApplied(const OrderedMap<std::string, std::string>& strPrefs) {}
+
+}  // namespace vorlane

@@ -27,6 +27,10 @@ namespace vorlane {
 
 void RestCalcTrace::Record(DateTime start, DateTime now, int minutes, double capMin, bool fromWatermark) {}
 
+std::string RestCalcTrace::Get() {
+    return {};
+}
+
 }  // namespace vorlane
 
 #include "game/content/stages/RestPreEntry.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "base/DateTime.h"
 
 namespace vorlane {
@@ -8,6 +10,8 @@ namespace vorlane {
 class RestCalcTrace {
 public:
     static void Record(DateTime start, DateTime now, int minutes, double capMin, bool fromWatermark);
+    /// Empty when there has been no calculation.
+    static std::string Get();
 };
 
 }  // namespace vorlane

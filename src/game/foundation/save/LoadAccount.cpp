@@ -33,7 +33,6 @@ constexpr int kDefaultRestCapMinutes = 480;
 constexpr std::size_t kDefaultDungeonTypes = 6;
 constexpr std::size_t kUserIdBytes = 6;
 constexpr int kDaysPerWeek = 7;
-constexpr int kDamagedTicketsAlert = 2;
 constexpr const char* kDefaultNickname = "모험가";
 constexpr const char* kDefaultCostumeImage = "cha_skin_a_rank001";
 
@@ -273,7 +272,7 @@ void LocalDataManager::LoadTickets(AccountManager& account, std::size_t dungeonT
     if (_ticketSaveSuppressed) {
         Debug::LogError("[Ticket] ticketdic.json 손상 감지 — 이번 세션 티켓 저장 봉인(0 덮어쓰기 방지)");
         CloudSyncManager::Instance()->SuppressUpload = true;
-        CloudSyncManager::RaiseTicketAlert(kDamagedTicketsAlert);
+        CloudSyncManager::RaiseTicketAlert(CloudSyncManager::kTicketsDamagedAtLoad);
     } else if (MoveArenaTicketsToCounter(account)) {
         SaveTickets();
     }

@@ -1,0 +1,204 @@
+// One device at a time on server 1, where each device writes the session record itself. The notices and the watches
+// of the connection and the version serve both servers.
+
+#include "base/Clock.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/server/BlockGuardManager.h"
+#include "game/app/title/AuthHelper.h"
+#include "game/cloudsave/AwaitedAnswer.h"
+#include "game/cloudsave/CloudSave.h"
+#include "game/cloudsave/FinalNotice.h"
+#include "game/cloudsave/SyncMarks.h"
+#include "game/cloudsave/Upload.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/Device.h"
+#include "platform/cloud/Cloud.h"
+
+namespace vorlane {
+
+using namespace cloudsave;
+
+namespace {
+
+constexpr double kClaimStepSeconds = 5;
+constexpr int kClaimWrites = 3;
+
+/// A holder whose claim is older than this is not waited for.
+constexpr std::int64_t kHolderIdleMs = 1'800'000;
+constexpr double kHandoffSeconds = 5;
+constexpr double kFlushReadSeconds = 2;
+constexpr float kFlushPollSeconds = 0.5F;
+constexpr float kFinalUploadSeconds = 30;
+
+constexpr std::size_t kMinDeviceIdLength = 8;
+constexpr std::size_t kMaxDeviceIdLength = 128;
+
+std::string KickMessage() {
+    std::string message = "다른 기기에서 이 계정으로 접속하여\n게임을 종료합니다.";
+    if (!CloudSyncManager::HasUnsyncedLocal()) return message;
+
+    message += "\n\n[FFCC44]이 기기에 저장되지 않은 진행이 있습니다.[-]";
+    const std::string progress = CloudSyncManager::UnsyncedSummaryText();
+    if (!progress.empty()) message += "\n미저장 진행: " + progress;
+    return message + "\n다음에 이 기기로 접속하시면 선택 화면에서\n'이 기기 데이터 유지'로 복구할 수 있습니다.";
+}
+
+}  // namespace
+
+std::string CloudSyncManager::DeviceIdForServer() {
+    std::string id = Device::Id();
+    std::erase_if(id, [](unsigned char c) { return !std::isalnum(c) && c != '-' && c != '_'; });
+    return id.size() < kMinDeviceIdLength ? "" : id.substr(0, kMaxDeviceIdLength);
+}
+
+// ---- Taking the session ----
+
+void CloudSyncManager::ClaimSessionAndWaitHandoff(const Callback& onReady) {
+    Start(ClaimSessionRoutine(onReady));
+}
+
+Routine CloudSyncManager::ClaimSessionRoutine(Callback onReady) {
+    SessionKicked = handoffUnconfirmed = false;
+    // Asked for now, so that the first upload of the run already commits in the way the operator has chosen.
+    FetchRemoteSwitches();
+    if (ServerContext::IsS2()) {
+        co_await ClaimSessionRoutineS2(onReady);
+        co_return;
+    }
+
+    const std::string cid = SyncMarks::CharKey();
+    if (cid.empty()) {
+        Tell(onReady);
+        co_return;
+    }
+    if (mySessionId.empty()) mySessionId = CloudPayload::NewId();
+
+    const std::string path = CloudSave::SessionPath(cid);
+    const AwaitedAnswer read;
+    Cloud::Database().Read(path, read.Callback());
+    co_await read.Within(kClaimStepSeconds);
+    const Json previous = read.Value();
+
+    const Json record = Json::Object({{"sessionId", mySessionId},
+                                      {"device", Device::Model()},
+                                      {"deviceId", DeviceIdForServer()},
+                                      {"at", ServerTimestamp()},
+                                      {"flush", ""}});
+    bool claimed = false;
+    for (int writes = 0; writes < kClaimWrites && !claimed; ++writes) {
+        const AwaitedAnswer write;
+        Cloud::Database().Set(path, record, write.Callback());
+        co_await write.Within(kClaimStepSeconds);
+        claimed = write.Ok();
+    }
+
+    const std::int64_t previousAt = CloudLong(previous["at"], 0);
+    if (IsForeignSession(previous["sessionId"]) && previousAt > 0 && Clock::UnixMs() - previousAt < kHolderIdleMs) {
+        co_await AwaitHandoff(path, previous["sessionId"].AsText());
+    }
+
+    if (claimed) StartSessionWatch(path);
+    WatchCharacter(cid);
+    Tell(onReady);
+}
+
+Routine CloudSyncManager::AwaitHandoff(std::string path, std::string previousSid) {
+    const double deadline = Time::Unscaled() + kHandoffSeconds;
+    while (Time::Unscaled() < deadline) {
+        const AwaitedAnswer flush;
+        Cloud::Database().Read(path + "/flush", flush.Callback());
+        co_await flush.Within(kFlushReadSeconds);
+        if (flush.Value().AsText() == previousSid) co_return;
+        co_await RealSeconds(kFlushPollSeconds);
+    }
+    handoffUnconfirmed = true;
+}
+
+void CloudSyncManager::WatchCharacter(const std::string& cid) {
+    StartSverWatch(cid);
+    BlockGuardManager::Instance()->StartWatch(AuthHelper::CurrentUserId());
+}
+
+// ---- Losing it ----
+
+bool CloudSyncManager::IsForeignSession(const Json& sessionId) const {
+    return !sessionId.AsText().empty() && sessionId.AsText() != mySessionId;
+}
+
+void CloudSyncManager::StartSessionWatch(const std::string& path) {
+    sessionWatcher = Cloud::Database().Listen(path, [this, path](const CloudResult& session) {
+        if (!SessionKicked && IsForeignSession(session.value["sessionId"])) OnSessionTakenOver(path);
+    });
+}
+
+void CloudSyncManager::OnSessionTakenOver(std::string path) {
+    SessionKicked = true;
+    StopSessionWatch();
+
+    const auto ended = std::make_shared<bool>(false);
+    const Outcome end = [this, path, ended](bool saved) {
+        if (std::exchange(*ended, true)) return;
+        if (saved) Cloud::Database().Set(path + "/flush", mySessionId);
+        ShowSessionKickPopup();
+    };
+    // An upload that is parked or overtaken never reports.
+    RunAfter(kFinalUploadSeconds, [end] { end(false); });
+    UploadToCloud(end);
+}
+
+void CloudSyncManager::ShowSessionKickPopup() {
+    SuppressUpload = true;
+    Time::SetScale(0);
+    if (!ShowFinalNotice(KickMessage(), Utility::QuitApplication)) Utility::QuitApplication();
+}
+
+bool CloudSyncManager::MayCheckSession() const {
+    const Ref<NetworkManager> actions = NetworkManager::Existing();
+    return !resumeCheckBusy && !SessionKicked && !SuppressUpload && !SyncMarks::CharKey().empty() && actions &&
+           actions->offlineLoginCompleted;
+}
+
+void CloudSyncManager::CheckSessionOnResume() {
+    if (ServerContext::IsS2()) return CheckSessionOnResumeS2();
+    if (!MayCheckSession() || mySessionId.empty()) return;
+
+    resumeCheckBusy = true;
+    const auto onRead = [this](const CloudResult& sessionId) {
+        resumeCheckBusy = false;
+        if (IsForeignSession(sessionId.value)) KickOnResume();
+    };
+    Cloud::Database().Read(CloudSave::SessionPath(SyncMarks::CharKey()) + "/sessionId", Bind(onRead));
+}
+
+void CloudSyncManager::KickOnResume() {
+    if (std::exchange(SessionKicked, true)) return;
+    StopSessionWatch();
+    SuppressUpload = true;
+
+    const bool shown = ShowFinalNotice("다른 기기에서 플레이한 기록이 있어\n다시 접속합니다.", Utility::RestartApplication);
+    if (!shown) Utility::RestartApplication();
+}
+
+// ---- The connection and the live version ----
+
+void CloudSyncManager::StartSverWatch(const std::string& cid) {
+    StopSverWatch();
+    _connWatcher = Cloud::Database().Listen(CloudDatabase::kConnectedPath, [this](const CloudResult& connected) {
+        _rtdbConnected = connected.value.AsBool();
+        if (!_rtdbConnected) _liveSverFresh = false;
+    });
+    _sverWatcher = Cloud::Database().Listen(CloudSave::Path(cid) + "/sver", [this](const CloudResult& sver) {
+        if (!sver.Exists()) return;
+        _liveSver = CloudLong(sver.value, _liveSver);
+        if (_rtdbConnected) _liveSverFresh = true;
+    });
+}
+
+void CloudSyncManager::StopSverWatch() {
+    _connWatcher.Detach();
+    _sverWatcher.Detach();
+    _liveSverFresh = _rtdbConnected = false;
+    _liveSver = -1;
+}
+
+}  // namespace vorlane

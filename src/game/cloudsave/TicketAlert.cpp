@@ -1,0 +1,79 @@
+// The alert that offers a restore when the ticket file is damaged.
+
+#include "engine/Time.h"
+#include "game/app/title/TitleManager.h"
+#include "game/battle/session/GameManager.h"
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/cloudsave/SyncMarks.h"
+#include "game/cloudsave/TicketAlertTexts.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/Application.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+constinit bool _ticketAlertShown = false;
+
+void RestoreFromServer() {
+    if (const Ref<CloudSyncManager> sync = CloudSyncManager::Existing()) sync->MarkForceRestoreNextLogin();
+
+    Preferences::SetInt(CloudSyncManager::kParkedAlertKey, 0);
+    const std::string cid = SyncMarks::CharKey();
+    Preferences::DeleteKey(SyncMarks::LastTicketSumKey(cid));
+    Preferences::DeleteKey(SyncMarks::LastUploadedTsumKey(cid));
+    Preferences::DeleteKey(SyncMarks::PrevSnapWinKey(cid));
+    Preferences::Flush();
+
+    Time::SetScale(1);
+    Utility::RestartApplication();
+}
+
+/// The dialog closes after its button's action, and would take a new showing with it.
+Routine RaiseAgainOnceClosed(int kind) {
+    co_await NextFrame();
+    CloudSyncManager::ResetTicketAlertShown();
+    CloudSyncManager::RaiseTicketAlert(kind);
+}
+
+void OpenCommunity(int kind) {
+    Application::OpenUrl(UiManager::DISCORD_URL());
+    if (kind == CloudSyncManager::kTicketsDamagedAtUpload) StartGlobal(RaiseAgainOnceClosed(kind));
+}
+
+}  // namespace
+
+void CloudSyncManager::UpdateTicketBaseline(std::int64_t sum) {
+    const std::string cid = SyncMarks::CharKey();
+    if (sum >= 0 && !cid.empty()) Preferences::SetInt(SyncMarks::LastTicketSumKey(cid), SaturatingCast<int>(sum));
+}
+
+void CloudSyncManager::ResetTicketAlertShown() {
+    _ticketAlertShown = false;
+}
+
+void CloudSyncManager::RaiseTicketAlert(int kind) {
+    if (std::exchange(_ticketAlertShown, true)) return;
+
+    const bool stopsTheGame = kind == kTicketsDamagedAtUpload;
+    const TicketAlertTexts& texts = TicketAlertTexts::Pick(TicketAlertTexts::TicketAlertLang());
+    const char* message = stopsTheGame ? texts.TICKET_ALERT_MSG_COLLAPSE_FIX : texts.TICKET_ALERT_MSG_RESTORE;
+    const Callback openCommunity = [kind] { OpenCommunity(kind); };
+    if (stopsTheGame && GameManager::Instance) GameManager::Instance->SetGameSpeed(0);
+
+    if (Utility::nowScene == SCENE::INGAME && UISystem::Instance) {
+        UISystem::Instance->OpenChoicePopup(texts.title, message, RestoreFromServer, openCommunity, texts.BTN_RESTORE,
+                                            texts.BTN_DISCORD_MOVE);
+    } else if (Utility::nowScene == SCENE::TITLE && TitleManager::Instance) {
+        TitleManager::Instance->OpenSystemChoicePopup(texts.title, message, RestoreFromServer, openCommunity,
+                                                      texts.BTN_RESTORE, texts.BTN_DISCORD_MOVE);
+    } else {
+        Preferences::SetInt(kParkedAlertKey, kind);
+        Preferences::Flush();
+    }
+}
+
+}  // namespace vorlane
