@@ -55,8 +55,8 @@ void AppendHexByte(std::string& text, unsigned char byte, std::string_view digit
 std::string Gzip(std::string_view bytes, GzipLevel level) {
     const int effort = level == GzipLevel::Best ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION;
     z_stream stream{};
-    if (!std::in_range<int>(bytes.size()) || deflateInit2(&stream, effort, Z_DEFLATED, kGzipWindowBits,
-                                                          kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (!std::in_range<int>(bytes.size()) ||
+        deflateInit2(&stream, effort, Z_DEFLATED, kGzipWindowBits, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("gzip could not start");
     }
     const ScopeGuard end([&] { deflateEnd(&stream); });

@@ -33,7 +33,17 @@ enum class CloudSyncResult {
 enum class CloudPeek { HasData = 0, Empty = 1, Failed = 2 };
 
 /// Why a device may not enter server 2.
-enum class S2EntryResult { Ok, Stale, Closed, OldVersion, Blocked, CharacterUnavailable, NoCharacter, Network, Unknown };
+enum class S2EntryResult {
+    Ok,
+    Stale,
+    Closed,
+    OldVersion,
+    Blocked,
+    CharacterUnavailable,
+    NoCharacter,
+    Network,
+    Unknown
+};
 
 /// Keeps the whole local save in the cloud, restores it at sign-in, and holds each character to one device at a time.
 /// docs/cloud-save.md is the tour.

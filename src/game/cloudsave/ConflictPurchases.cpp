@@ -76,7 +76,8 @@ std::string CloudSyncManager::FindNameKeyByText(const std::string& savedName) {
 
     for (const Tables::BM& product : Tables::BM::data()) {
         const Tables::TextKey* text = Tables::TextKey::Get(product.BM_Name_Text);
-        if (text && (text->Description == savedName || text->Eng == savedName)) return entry->second = product.BM_Name_Text;
+        if (text && (text->Description == savedName || text->Eng == savedName))
+            return entry->second = product.BM_Name_Text;
     }
     return {};
 }

@@ -144,9 +144,10 @@ bool CloudSyncManager::HoldsVersionInversion(std::int64_t cloudVer, std::int64_t
     _liveSverFresh = false;
     if (++_sverInversionCount <= SVER_INVERSION_HOLD) return true;
 
-    Debug::LogError("[CloudSync] 스냅샷 역전 {0}회 연속(cloudVer={1} < baseVer={2}) — "
-                    "캐시 지연이 아니라 서버가 실제로 뒤처진 것으로 보고 정상 판정 진행",
-                    _sverInversionCount, cloudVer, baseVer);
+    Debug::LogError(
+        "[CloudSync] 스냅샷 역전 {0}회 연속(cloudVer={1} < baseVer={2}) — "
+        "캐시 지연이 아니라 서버가 실제로 뒤처진 것으로 보고 정상 판정 진행",
+        _sverInversionCount, cloudVer, baseVer);
     return false;
 }
 

@@ -90,16 +90,17 @@ bool StallPopupShown() {
 
 std::string StopMessage() {
     std::string message = UiText::Get(
-        "UiMsg_SaveStall_Stop_01", "클라우드 저장이 반영되지 않아 게임을 멈췄습니다.\n확인을 누르면 게임을 다시 시작합니다.",
+        "UiMsg_SaveStall_Stop_01",
+        "클라우드 저장이 반영되지 않아 게임을 멈췄습니다.\n확인을 누르면 게임을 다시 시작합니다.",
         "The game has been paused because your progress is not being saved to the cloud.\nTap OK to restart the game.");
 
     if (const std::string lastUpload = CloudSyncManager::LastUploadOkText(); !lastUpload.empty()) {
         const std::string line = UiText::Get("UiMsg_SaveStall_02", "마지막 클라우드 저장: {0}", "Last cloud save: {0}");
         message += "\n\n" + Format(line, lastUpload);
     }
-    const std::string advice =
-        UiText::Get("UiMsg_SaveStall_Stop_02", "다시 시작한 뒤 선택 화면이 나오면\n'이 기기 데이터 유지'를 선택해 주세요.",
-                    "After restarting, if a choice screen appears,\nselect 'Keep this device's data'.");
+    const std::string advice = UiText::Get(
+        "UiMsg_SaveStall_Stop_02", "다시 시작한 뒤 선택 화면이 나오면\n'이 기기 데이터 유지'를 선택해 주세요.",
+        "After restarting, if a choice screen appears,\nselect 'Keep this device's data'.");
     return Concat(message, "\n\n[FFCC44]", advice, "[-]");
 }
 

@@ -175,7 +175,8 @@ void CloudSyncManager::KickOnResume() {
     StopSessionWatch();
     SuppressUpload = true;
 
-    const bool shown = ShowFinalNotice("다른 기기에서 플레이한 기록이 있어\n다시 접속합니다.", Utility::RestartApplication);
+    const bool shown =
+        ShowFinalNotice("다른 기기에서 플레이한 기록이 있어\n다시 접속합니다.", Utility::RestartApplication);
     if (!shown) Utility::RestartApplication();
 }
 

@@ -48,25 +48,26 @@ S2EntryResult EntryResultOf(const std::string& reason, bool isDefinite) {
 
 std::string RefusalText(S2EntryResult why) {
     switch (why) {
-    case S2EntryResult::Stale:
-        return UiText::Get("UiMsg_S2_EntryStale", "다른 기기에서 방금 접속했습니다.\n잠시 후 다시 접속해 주세요.",
-                           "Another device just connected.\nPlease reconnect in a moment.");
-    case S2EntryResult::Closed:
-        return UiText::Get("UiMsg_S2_EntryClosed", "지금은 2서버에 입장할 수 없습니다.",
-                           "Server 2 is not open right now.");
-    case S2EntryResult::OldVersion:
-        return UiText::Get("UiMsg_S2_EntryOldVer",
-                           "2서버는 최신 버전에서 입장할 수 있습니다.\n업데이트 후 다시 접속해 주세요.",
-                           "Please update the game to enter Server 2.");
-    case S2EntryResult::Blocked:
-        return UiText::Get("UiMsg_S2_EntryBlocked", "이용이 제한된 계정입니다.", "This account is restricted.");
-    case S2EntryResult::CharacterUnavailable:
-    case S2EntryResult::NoCharacter:
-        return UiText::Get("UiMsg_S2_EntryChar", "2서버 캐릭터를 불러올 수 없습니다.\n고객센터로 문의해 주세요.",
-                           "The Server 2 character is unavailable.\nPlease contact support.");
-    default:
-        return UiText::Get("UiMsg_S2_EntryNet", "서버에 연결하지 못했습니다.\n네트워크를 확인하고 다시 접속해 주세요.",
-                           "Could not connect to the server.\nPlease check your network and try again.");
+        case S2EntryResult::Stale:
+            return UiText::Get("UiMsg_S2_EntryStale", "다른 기기에서 방금 접속했습니다.\n잠시 후 다시 접속해 주세요.",
+                               "Another device just connected.\nPlease reconnect in a moment.");
+        case S2EntryResult::Closed:
+            return UiText::Get("UiMsg_S2_EntryClosed", "지금은 2서버에 입장할 수 없습니다.",
+                               "Server 2 is not open right now.");
+        case S2EntryResult::OldVersion:
+            return UiText::Get("UiMsg_S2_EntryOldVer",
+                               "2서버는 최신 버전에서 입장할 수 있습니다.\n업데이트 후 다시 접속해 주세요.",
+                               "Please update the game to enter Server 2.");
+        case S2EntryResult::Blocked:
+            return UiText::Get("UiMsg_S2_EntryBlocked", "이용이 제한된 계정입니다.", "This account is restricted.");
+        case S2EntryResult::CharacterUnavailable:
+        case S2EntryResult::NoCharacter:
+            return UiText::Get("UiMsg_S2_EntryChar", "2서버 캐릭터를 불러올 수 없습니다.\n고객센터로 문의해 주세요.",
+                               "The Server 2 character is unavailable.\nPlease contact support.");
+        default:
+            return UiText::Get("UiMsg_S2_EntryNet",
+                               "서버에 연결하지 못했습니다.\n네트워크를 확인하고 다시 접속해 주세요.",
+                               "Could not connect to the server.\nPlease check your network and try again.");
     }
 }
 
@@ -133,7 +134,8 @@ Routine CloudSyncManager::ClaimSessionRoutineS2(Callback onReady) {
     }
 
     if (!context.StillCurrent()) co_return;
-    if (!answer.value["ok"].AsBool()) co_return S2BlockEntry(EntryResultOf(answer.message, S2DefiniteReject(answer.code)));
+    if (!answer.value["ok"].AsBool())
+        co_return S2BlockEntry(EntryResultOf(answer.message, S2DefiniteReject(answer.code)));
     co_await S2EnterSession(answer.value, onReady);
 }
 
@@ -214,9 +216,9 @@ void CloudSyncManager::S2BlockEntry(S2EntryResult why) {
 
 void CloudSyncManager::S2StartServerOffset() {
     if (_s2OffsetWatcher) return;
-    _s2OffsetWatcher = Cloud::Database().Listen(CloudDatabase::kServerTimeOffsetPath, [this](const CloudResult& offset) {
-        _s2ServerOffsetMs = CloudLong(offset.value, _s2ServerOffsetMs);
-    });
+    _s2OffsetWatcher = Cloud::Database().Listen(
+        CloudDatabase::kServerTimeOffsetPath,
+        [this](const CloudResult& offset) { _s2ServerOffsetMs = CloudLong(offset.value, _s2ServerOffsetMs); });
 }
 
 // ---- Losing it ----
@@ -267,7 +269,8 @@ Routine CloudSyncManager::S2FinalHandoffRoutine(std::int64_t newEpoch, std::int6
 }
 
 void CloudSyncManager::S2WriteFlush(const std::string& cid, std::int64_t newEpoch, bool saved) const {
-    Json flush = Json::Object({{"fromSid", mySessionId}, {"toEpoch", newEpoch}, {"status", saved ? "saved" : "failed"}});
+    Json flush =
+        Json::Object({{"fromSid", mySessionId}, {"toEpoch", newEpoch}, {"status", saved ? "saved" : "failed"}});
     if (saved) {
         const CommitId last = S2Journal::S2GetLast(cid);
         flush.Set("sver", last.version).Set("wid", last.wid).Set("hash", last.hash);

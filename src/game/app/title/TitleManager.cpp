@@ -37,7 +37,6 @@
 namespace vorlane {
 namespace {
 
-constexpr const char* kParkedAlertKey = "Ticket_AnomalyAlert";
 constexpr const char* kFirstLoginFlag = "First_Login";
 constexpr const char* kFirstStartFlag = "First_GameStart";
 constexpr int kDefaultSocial = 2;
@@ -128,9 +127,9 @@ void TitleManager::StartTablePreload() {
 }
 
 void TitleManager::RaiseParkedTicketAlert() {
-    const int kind = Preferences::GetInt(kParkedAlertKey);
+    const int kind = Preferences::GetInt(CloudSyncManager::kParkedAlertKey);
     if (kind <= 0) return;
-    Preferences::SetInt(kParkedAlertKey, 0);
+    Preferences::SetInt(CloudSyncManager::kParkedAlertKey, 0);
     Preferences::Flush();
     CloudSyncManager::RaiseTicketAlert(kind);
 }

@@ -1,0 +1,220 @@
+#include "engine/Time.h"
+#include "game/cloudsave/CloudSaveTest.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/Application.h"
+#include "platform/Files.h"
+
+namespace vorlane {
+namespace {
+
+constexpr const char* kKickNotice = "다른 기기에서 이 계정으로 접속하여";
+constexpr const char* kConfirm = "OK";
+
+class DeviceSessionTest : public CloudSaveScreenTest {
+protected:
+    Json Session() const { return Cloud::Client().OperatorGet(CloudSave::SessionPath(cid)); }
+
+    void OtherDeviceClaims(TimeSpan ago = {}) {
+        if (ServerContext::IsS2()) {
+            const Json claim = Json::Object({{"sid", "other"}, {"baseEpoch", Session()["epoch"]}, {"ver", "999"}});
+            Cloud::Functions().Call("claimServerSession", ServerContext::Tag(claim));
+        } else {
+            const std::int64_t at = (Clock::UtcNow() - ago).ToUnixMs();
+            Cloud::Client().OperatorSet(CloudSave::SessionPath(cid),
+                                        Json::Object({{"sessionId", "other"}, {"at", at}}));
+        }
+        RunSeconds(1);
+    }
+
+    /// Starts again with the other device holding the session.
+    void ComeBack(TimeSpan claimedAgo = {}) {
+        Sync().node->Destroy();
+        OtherDeviceClaims(claimedAgo);
+    }
+};
+
+TEST_F(DeviceSessionTest, Server1SavesConfirmsAndQuitsWhenAnotherDeviceComes) {
+    Begin(CommitMode::Atomic);
+    const Json mine = Session()["sessionId"];
+    EarnGold(50);
+    OtherDeviceClaims();
+
+    EXPECT_EQ(CloudGold(), 50);
+    EXPECT_EQ(Session()["flush"], mine);
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_EQ(Upload(), Reason::Suppressed);
+    player.Back();
+    player.Until(kKickNotice, 1);
+    player.Tap(kConfirm);
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(DeviceSessionTest, Server1StopsADeviceWhoseLastUploadNeverReports) {
+    Begin(CommitMode::Atomic);
+    OtherDeviceSaves(900, {.level = 40});
+    CloudSyncManager::OnOverwriteGateBlocked = [](auto...) {};
+    OtherDeviceClaims();
+    PassSeconds(25);
+    EXPECT_FALSE(Sync().SuppressUpload);
+
+    PassSeconds(5);
+    EXPECT_TRUE(Sync().SuppressUpload);
+    EXPECT_FALSE(Session().Has("flush"));
+    player.Until("미저장 진행: Lv.1 / 1-1 지역", 1);
+    player.Run(1);
+    Shot("cloud_kick");
+}
+
+TEST_F(DeviceSessionTest, Server1TakesANewerSaveUnaskedOnlyAfterAConfirmedHandOff) {
+    Begin(CommitMode::Atomic);
+    const auto signInAfter = [&](TimeSpan claimedAgo, bool flushes) {
+        OtherDeviceSaves(900);
+        CloudSyncManager::ClearLocalDirty();
+        ComeBack(claimedAgo);
+        bool ready = false;
+        Sync().ClaimSessionAndWaitHandoff([&] { ready = true; });
+        RunSeconds(1);
+        if (flushes) Cloud::Client().OperatorSet(CloudSave::SessionPath(cid) + "/flush", "other");
+        EXPECT_TRUE(RunUntil([&] { return ready; }));
+        return Download();
+    };
+    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), true), CloudSyncResult::Restored);
+    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(31), false), CloudSyncResult::Restored);
+    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), false), CloudSyncResult::Conflict);
+}
+
+TEST_F(DeviceSessionTest, ADeviceThatMissedTheTakeOverRestartsOnResumeWithoutSaving) {
+    Cloud::Faults().Add({.operation = "db.set", .target = "sessions/", .times = 3});
+    Begin(CommitMode::Atomic);
+    OtherDeviceClaims();
+    EXPECT_FALSE(Sync().SessionKicked) << "a failed claim watches nothing";
+
+    Sync().CheckSessionOnResume();
+    player.Until("다시 접속합니다", 1);
+    player.Run(1);
+    player.Tap(kConfirm);
+    EXPECT_TRUE(Application::RestartRequested());
+    EXPECT_TRUE(Save().IsNull());
+}
+
+TEST_F(DeviceSessionTest, Server2NamesItsLastCommitInTheFlush) {
+    Begin(CommitMode::Server2);
+    EarnGold(50);
+    OtherDeviceClaims();
+
+    const Json flush = Session()["flush"];
+    EXPECT_EQ(CloudGold(), 50);
+    EXPECT_EQ(flush["status"].AsText(), "saved");
+    for (const char* child : {"sver", "wid", "hash"}) EXPECT_EQ(flush[child], Save()[child]) << child;
+    player.Until(kKickNotice, 1);
+}
+
+TEST_F(DeviceSessionTest, Server2WaitsOutTheHandOffOfASilentDevice) {
+    Begin(CommitMode::Server2);
+    ComeBack();
+    ASSERT_TRUE(Claim());
+    EXPECT_EQ(Upload(), Reason::S2HandoffWait);
+    PassSeconds(70);
+    EXPECT_EQ(CloudVersion(), 1);
+}
+
+TEST_F(DeviceSessionTest, Server2RefusalsStopEntry) {
+    Begin(CommitMode::Server2);
+    const std::tuple<std::string, Json, S2EntryResult> cases[] = {
+        {"config/servers/s2/minVersion", "999", S2EntryResult::OldVersion},
+        {"characters/" + cid + "/state", "deleted", S2EntryResult::CharacterUnavailable},
+        {"characters/" + cid, nullptr, S2EntryResult::NoCharacter}};
+    for (const auto& [path, value, result] : cases) {
+        const Json before = Cloud::Client().OperatorGet(path);
+        Cloud::Client().OperatorSet(path, value);
+        EXPECT_FALSE(Claim());
+        EXPECT_EQ(Sync().LastS2Entry, result) << path;
+        Cloud::Client().OperatorSet(path, before);
+    }
+
+    Cloud::Faults().Add({.operation = "call", .times = 2});
+    EXPECT_TRUE(Claim());
+    Cloud::Faults().Add({.operation = "call", .times = 3});
+    EXPECT_FALSE(Claim());
+    player.Until("Could not connect to the server", 1);
+    EXPECT_TRUE(Sync().SuppressUpload);
+}
+
+class StallGuardTest : public CloudSaveScreenTest {
+protected:
+    void SetUp() override {
+        Begin(CommitMode::TwoSteps);
+        Cloud::Client().OperatorSet("config/cloud/stallStopMin", "2.5");
+        PassSeconds(6);
+        ASSERT_EQ(Upload(), Reason::None);
+    }
+};
+
+TEST_F(StallGuardTest, AdoptsAVersionThatThisDeviceLeftBehind) {
+    EarnGold(30);
+    BreakWrite(Effect::Fail);
+    Cloud::Faults().Add({.operation = "db.swap", .skip = 1});
+    EXPECT_EQ(Upload(), Reason::WriteFailed);
+    PassSeconds(50);
+    EXPECT_EQ(Sync().LastFailReason, Reason::StaleSkipped);
+
+    PassSeconds(30);
+    EXPECT_EQ(CloudVersion(), 3);
+    EXPECT_EQ(CloudGold(), 30);
+}
+
+TEST_F(StallGuardTest, StopsTheGameWhenAnotherDevicesSaveStaysAhead) {
+    OtherDeviceSaves(900);
+    EXPECT_EQ(Upload(), Reason::StaleSkipped);
+    PassSeconds(110);
+    EXPECT_EQ(CloudGold(), 900) << "no version of another device is adopted";
+    EXPECT_FALSE(Sync().StallStopped());
+
+    EXPECT_EQ(Upload(), Reason::StaleSkipped);
+    PassSeconds(15);
+    ASSERT_TRUE(Sync().StallStopped());
+    EXPECT_EQ(Time::Scale(), 0);
+    player.Run(1);
+    Shot("cloud_stall");
+    player.Tap(kConfirm);
+    EXPECT_TRUE(Application::RestartRequested());
+}
+
+using TicketAlertTest = CloudSaveScreenTest;
+
+TEST_F(TicketAlertTest, ADamagedFileAtUploadCanBeLeftOnlyByRestoring) {
+    Begin(CommitMode::Atomic);
+    Store().SaveAll();
+    Files::Write("ticketdic.json", "{\"1\":[");
+    EXPECT_EQ(Upload(), Reason::TicketCollapse);
+    EXPECT_TRUE(Save().IsNull());
+
+    player.Run(1);
+    Shot("cloud_tickets");
+    player.Tap("Open Discord");
+    player.Run(1);
+    player.Back();
+    player.Run(1);
+    Resize(720, 1600);
+    Shot("cloud_tickets_portrait");
+    player.Tap("Restore from Server");
+    EXPECT_TRUE(Application::RestartRequested());
+    EXPECT_EQ(Preferences::GetInt(SyncMarks::kForceRestore), 1);
+}
+
+TEST_F(TicketAlertTest, IsKeptForTheTitleWhenItCannotBeShown) {
+    Utility::nowScene = SCENE::LOADING;
+    CloudSyncManager::RaiseTicketAlert(CloudSyncManager::kTicketsDamagedAtLoad);
+    EXPECT_EQ(Preferences::GetInt(CloudSyncManager::kParkedAlertKey), 2);
+
+    Utility::nowScene = SCENE::INGAME;
+    SpeakKorean();
+    CloudSyncManager::ResetTicketAlertShown();
+    CloudSyncManager::RaiseTicketAlert(CloudSyncManager::kTicketsDamagedAtLoad);
+    player.Run(1);
+    Shot("cloud_tickets_korean");
+    EXPECT_TRUE(UiPlayer::Sees("저장 파일 손상이 감지되어"));
+}
+
+}  // namespace
+}  // namespace vorlane

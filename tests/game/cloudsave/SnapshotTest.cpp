@@ -1,0 +1,209 @@
+#include <numeric>
+
+#include "base/Encoding.h"
+#include "base/Format.h"
+#include "base/Strings.h"
+#include "game/cloudsave/CloudConflictLoss.h"
+#include "game/cloudsave/CloudConflictPay.h"
+#include "game/cloudsave/CloudSaveManager.h"
+#include "game/cloudsave/CloudSaveTest.h"
+#include "game/cloudsave/SnapshotGuards.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/tables/TextTables.h"
+#include "platform/Files.h"
+#include "platform/SavedGameStore.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+TEST(CloudPayloadTest, PacksOnlyWhatGetsShorterAndUnpacksOnlyWhatIsWhole) {
+    EXPECT_EQ(CloudPayload::CompressPayload("{\"a\":1}"), "{\"a\":1}");
+
+    const std::string json = CloudSnapshot{.files = {{"items.json", std::string(5000, 'x')}}}.Encode();
+    const std::string packed = CloudPayload::CompressPayload(json);
+    EXPECT_THAT(packed, StartsWith("GZ:"));
+    EXPECT_EQ(CloudPayload::DecompressPayload(packed), json);
+
+    for (const std::string& damaged : {std::string("GZ:not base64"), packed.substr(0, packed.size() - 8)}) {
+        EXPECT_EQ(CloudPayload::DecompressPayload(damaged), damaged);
+    }
+}
+
+TEST(SnapshotGuardsTest, RefuseEmptyHalfLoadedAndTicketDamagedSaves) {
+    using Guards = SnapshotGuards;
+    EXPECT_TRUE(Guards::IsSnapshotMeaningless({.intPrefs = {{"TermsCheck", 1}}}));
+    EXPECT_FALSE(Guards::IsSnapshotMeaningless({.files = {{"skills.json", "[]"}}}));
+    EXPECT_FALSE(Guards::IsSnapshotMeaningless({.intPrefs = {{"Local_BestStage", 5}}}));
+
+    CloudSnapshot itemless = {.files = {{"items.json", "[]"}, {"equips.json", "[null]"}},
+                              .strPrefs = {{"Local_Gold", "999999"}, {"Local_Dia", "4999"}, {"Local_Exp", "49999"}}};
+    EXPECT_FALSE(Guards::IsSnapshotHybridSuspicious(itemless));
+    itemless.strPrefs["Local_Dia"] = "5000";
+    EXPECT_TRUE(Guards::IsSnapshotHybridSuspicious(itemless));
+    itemless.files["equips.json"] = "[{}]";
+    EXPECT_FALSE(Guards::IsSnapshotHybridSuspicious(itemless));
+
+    const std::tuple<const char*, int, bool> tickets[] = {
+        {R"({"1":[{"TicketCount":3},null,{"TicketCount":-2}],"2":null,"3":[{"TicketCount":5}]})", 8, false},
+        {"", -1, false},
+        {"null", -1, true},
+        {"{\"1\":[{", -1, true}};
+    for (const auto& [text, sum, damaged] : tickets) {
+        const CloudSnapshot snapshot = {.files = {{"ticketdic.json", text}}};
+        EXPECT_EQ(Guards::TicketSumOf(snapshot), sum) << text;
+        EXPECT_EQ(Guards::IsTicketCollapseSuspicious(snapshot), damaged) << text;
+    }
+}
+
+TEST(AccountSummaryTest, TheCloudIsClearlyAheadByLevelsOrByStage) {
+    const std::tuple<int, int, int, int, bool> cases[] = {
+        {130, 0, 100, 0, true}, {129, 0, 100, 0, false},        {15, 5, 10, 5, true},     {14, 5, 10, 5, false},
+        {0, 6, 10, 5, true},    {1, 2000010, 1, 1999999, true}, {1, 1010101, 1, 0, true}, {1, 5, 1, 0, false}};
+    for (const auto& [cloudLevel, cloudStage, localLevel, localStage, ahead] : cases) {
+        const AccountSummary cloud = {.level = cloudLevel, .bestStage = cloudStage};
+        const AccountSummary local = {.level = localLevel, .bestStage = localStage};
+        EXPECT_EQ(CloudSyncManager::IsCloudClearlyAhead(&cloud, &local), ahead) << cloudLevel << ' ' << cloudStage;
+    }
+}
+
+using SnapshotTest = CloudSaveTest;
+
+TEST_F(SnapshotTest, CarriesTheSaveFilesAndListedKeysOnly) {
+    Files::Write("extra.json", "{}");
+    Files::Write("extra.json.bak", "{}");
+    Preferences::SetString("Local_LastPurchaseName", "");
+    Preferences::SetInt("GameSpeed", 2);
+
+    const CloudSnapshot snapshot = Sync().BuildSnapshot(1);
+    EXPECT_TRUE(snapshot.files.contains("extra.json"));
+    EXPECT_FALSE(snapshot.files.contains("extra.json.bak"));
+    EXPECT_TRUE(snapshot.strPrefs.contains("Local_LastPurchaseName"));
+    EXPECT_FALSE(snapshot.strPrefs.contains("Local_LastPurchaseAt"));
+    EXPECT_FALSE(snapshot.intPrefs.contains("GameSpeed"));
+}
+
+TEST_F(SnapshotTest, ARestoreWritesNothingButSaveFiles) {
+    std::vector<std::string> written;
+    Files::SetFaultInjector([&](FileOperation operation, const std::string& path) {
+        if (operation == FileOperation::Write) written.push_back(path);
+        return FileError::None;
+    });
+    CloudSnapshot snapshot;
+    for (const char* name : {"../out.json", "/tmp/out.json", "a\\b.json", "c:d.json", "cloud/x.json", "", "lock"}) {
+        snapshot.files[name] = "{}";
+    }
+    Preferences::Flush();
+    written.clear();
+    CloudSyncManager::ApplySnapshot(snapshot);
+    EXPECT_THAT(written, ::testing::Each(HasSubstr("pref")));
+
+    Preferences::SetInt("Local_TowerBest", 9);
+    CloudSyncManager::ApplySnapshot({.files = {{"pets.json", "[1]"}}, .strPrefs = {{"Local_BestStage", "7"}}});
+    EXPECT_EQ(Files::Read("pets.json"), "[1]");
+    EXPECT_NE(Preferences::TypeOf("Local_BestStage"), Preferences::Type::String);
+    EXPECT_FALSE(Preferences::HasKey("Local_TowerBest"));
+}
+
+TEST_F(SnapshotTest, AnUnreadableCloudSaveChangesNothing) {
+    Begin(CommitMode::Atomic);
+    EarnGold(5);
+    Sync().MarkForceRestoreNextLogin();
+
+    const std::string json = CloudSnapshot{.strPrefs = {{"Local_Gold", "9"}, {"pad", std::string(500, 'x')}}}.Encode();
+    const std::string packed = CloudPayload::CompressPayload(json);
+    const std::string bomb = "GZ:" + Base64Encode(Gzip(json + std::string(CloudPayload::kMaxUnpackedBytes, ' ')));
+    for (const std::string& payload : {json.substr(0, json.size() - 1), packed.substr(0, packed.size() - 8), bomb,
+                                       std::string("null"), std::string("[]"), std::string()}) {
+        Cloud::Client().OperatorSet(CloudSave::Path(cid), Json::Object({{"payload", payload}, {"sver", 3}}));
+        EXPECT_EQ(Download(), CloudSyncResult::Failed) << payload.substr(0, 20);
+    }
+    EXPECT_EQ(StoredGold(), 5);
+    EXPECT_EQ(Sync().LocalBaseVer(), 0);
+}
+
+TEST_F(SnapshotTest, RestCountsFromTheCloudSaveUnlessItsTimeIsWrong) {
+    const std::int64_t now = Clock::UnixMs();
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {now - 7'200'000, now - 7'200'000}, {now + 60'000, now}, {1'600'000'000'000, now}};
+    for (const auto& [cloudTs, baseline] : cases) {
+        CloudSyncManager::SetRestBaselineFromCloud(cloudTs);
+        const std::int64_t packed = LocalDataManager::LoadLong(LocalDataManager::KEY_QUITTIME);
+        EXPECT_EQ(DateTime::FromBinary(packed)->ToUnixMs(), baseline);
+    }
+}
+
+using ConflictFactsTest = CloudSaveTest;
+
+TEST_F(ConflictFactsTest, TellTheLevelsAndHoursAtStake) {
+    constexpr std::int64_t kHour = 3'600'000;
+    const AccountSummary cloud = {.level = 100};
+    const AccountSummary local = {.level = 120};
+    const std::int64_t now = Clock::UnixMs();
+    CloudSyncManager::MarkLocalDirty();
+
+    EXPECT_EQ(CloudConflictLoss::Amount(&cloud, &local, now - 30 * kHour, ""), "Level −20 · 1d 6h");
+    EXPECT_EQ(CloudConflictLoss::Amount(&local, &cloud, now - kHour + 1, ""), "");
+    EXPECT_EQ(CloudConflictLoss::Amount(&local, &cloud, now - 91 * 24 * kHour, ""), "");
+    Preferences::DeleteKey(CloudConflictLoss::LOCAL_SAVED_UTC_KEY);
+    EXPECT_EQ(CloudConflictLoss::Amount(nullptr, &local, now - 2 * kHour, Sync().LastLocalSaveAt()), "2h");
+    EXPECT_EQ(CloudConflictLoss::DropEmptyPower("a · b · c", &cloud), "a · b");
+}
+
+TEST_F(ConflictFactsTest, CountThePaidPurchasesThatOneSideLacks) {
+    Tables::BM& product = Tables::BM::data().at(0);
+    const auto count = [&](const std::vector<int>& cloud, const std::vector<int>& local) {
+        const auto file = [&](const std::vector<int>& times) {
+            return Concat("{\"", product.key, "\":{\"BuyTimesMs\":[", Join(times, ","), "]}}");
+        };
+        std::pair<int, int> only;
+        CloudConflictPay::Count(file(cloud), file(local), only.first, only.second);
+        return only;
+    };
+    product.BM_PID = "paid";
+    EXPECT_EQ(count({1, 2, 2}, {2}), std::pair(2, 0));
+
+    std::vector<int> fullWindow(CloudConflictPay::KEEP);
+    std::iota(fullWindow.begin(), fullWindow.end(), 100);
+    EXPECT_EQ(count({99, 500}, fullWindow), std::pair(1, 50));
+    EXPECT_EQ(CloudConflictPay::Line(1, 50),
+              "[FF4040]Purchases only in Cloud: 1 · Purchases only on this device: 50+[-]");
+
+    product.BM_PID.clear();
+    EXPECT_EQ(count({1}, {2}), std::pair(0, 0));
+
+    const Tables::TextKey& name = *Tables::TextKey::Get(product.BM_Name_Text = "UI_ALARM");
+    Preferences::SetString("Local_LastPurchaseName", name.Description);
+    Preferences::SetString("Local_LastPurchaseAt", "2025-01-02 03:04");
+    EXPECT_EQ(Sync().LocalLastPurchaseText(), name.Eng + " (2025-01-02 03:04)");
+}
+
+using LegacyBackupTest = CloudSaveTest;
+
+TEST_F(LegacyBackupTest, RestoresAllOfANewerBackupOrNothing) {
+    SavedGameStore::Activate();
+    ASSERT_EQ(Await<bool>(SavedGameStore::Authenticate), true);
+    const Ref<CloudSaveManager> backup = CloudSaveManager::Instance();
+    const auto load = [&] { return Await<bool>([&](auto answer) { backup->LoadFromCloudAndSync(answer); }); };
+    EXPECT_EQ(load(), false);
+
+    EarnGold(70);
+    CloudSaveManager::SaveToCloud();
+    RunFrames(5);
+    Json damaged = *Json::Parse(CloudSaveManager::SerializeGameData());
+    damaged.Set("PetListJson", "[{");
+
+    EarnGold(1);
+    EXPECT_EQ(Await<bool>([&](auto answer) { backup->HandleCloudData(damaged.Dump(), answer); }), false);
+    EXPECT_EQ(Account().Gold, 1U);
+    EXPECT_FALSE(Preferences::HasKey(CloudSaveManager::LOCAL_TIMESTAMP_KEY));
+
+    EXPECT_EQ(load(), true);
+    EXPECT_EQ(StoredGold(), 70);
+    EXPECT_EQ(load(), false);
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,309 @@
+#include "game/cloudsave/CloudSaveTest.h"
+#include "game/cloudsave/WriteJournals.h"
+#include "platform/Files.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::StartsWith;
+
+/// What must hold however the save is committed.
+class EveryCommitTest : public CloudSaveTest, public ::testing::WithParamInterface<CommitMode> {
+protected:
+    void SetUp() override { Begin(GetParam()); }
+
+    /// Both devices have played since they last agreed.
+    void Diverge() {
+        ASSERT_EQ(Upload(), Reason::None);
+        OtherDeviceSaves(900, {.nick = "Other", .level = 3});
+        EarnGold(20);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, EveryCommitTest,
+                         ::testing::Values(CommitMode::TwoSteps, CommitMode::Atomic, CommitMode::Server2),
+                         [](const auto& mode) { return EnumName(mode.param); });
+
+TEST_P(EveryCommitTest, RaisesTheVersionAndCoversOnlyWhatItsSnapshotHeld) {
+    EarnGold(10);
+    ASSERT_EQ(Upload(), Reason::None);
+    EXPECT_THAT(Save()["payload"].AsText(), StartsWith("GZ:"));
+    EXPECT_EQ(CloudGold(), 10);
+    EXPECT_EQ(SyncMarks::GetLocalTs(), Save()["ts"].AsInt64());
+    EXPECT_FALSE(Sync().HasUnsyncedLocal());
+    EXPECT_EQ(Download(), CloudSyncResult::LocalNewer);
+
+    Cloud::Client().OperatorSet("save_gz/enabled", false);
+    RunFrames(2);
+    Sync().UploadToCloud();
+    EarnGold(11);
+    RunFrames(10);
+    EXPECT_THAT(Save()["payload"].AsText(), StartsWith("{"));
+    EXPECT_EQ(CloudVersion(), 2);
+    EXPECT_EQ(Sync().LocalBaseVer(), 2);
+    EXPECT_TRUE(Sync().HasUnsyncedLocal());
+}
+
+TEST_P(EveryCommitTest, ANewerCloudSaveIsRestoredOntoACleanDevice) {
+    ASSERT_EQ(Upload(), Reason::None);
+    OtherDeviceSaves(900);
+    EXPECT_EQ(Download(), CloudSyncResult::Restored);
+    EXPECT_EQ(StoredGold(), 900);
+    EXPECT_EQ(Upload(), Reason::RestoreGuard);
+}
+
+TEST_P(EveryCommitTest, TakingTheCloudSaveSurvivesTheNextUpload) {
+    Diverge();
+    EXPECT_EQ(Upload(), Reason::StaleSkipped);
+    EXPECT_EQ(Upload(), Reason::StaleSkipped);
+    EXPECT_TRUE(Sync().SaveStaleFast());
+
+    ASSERT_EQ(Download(), CloudSyncResult::Conflict);
+    EXPECT_EQ(Sync().PendingCloudSummary->nick, "Other");
+    Sync().ResolveConflictUseCloud({});
+    KillAndReload();
+    EXPECT_EQ(Upload(), Reason::None);
+    EXPECT_EQ(CloudGold(), 900);
+    EXPECT_EQ(CloudVersion(), 3);
+}
+
+TEST_P(EveryCommitTest, KeepingTheDeviceSurvivesTheNextUpload) {
+    Diverge();
+    ASSERT_EQ(Download(), CloudSyncResult::Conflict);
+    Await<bool>([](auto answer) { Sync().ResolveConflictKeepLocal([answer] { answer(true); }); });
+    EXPECT_EQ(Upload(), Reason::None);
+    EXPECT_EQ(CloudGold(), 20);
+    EXPECT_EQ(CloudVersion(), 4);
+
+    const Json archive = Cloud::Client().OperatorGet("saves_prev/" + cid + "/takeover");
+    EXPECT_EQ(archive["sver"].AsInt(), GetParam() == CommitMode::Server2 ? 2 : 0);
+}
+
+TEST_P(EveryCommitTest, AForcedSaveGoesOverTheSaveThatWasShown) {
+    Diverge();
+    const auto show = [] {
+        return Await<std::int64_t>([](auto answer) {
+            Sync().PeekCloudSummary([answer](auto, std::int64_t, std::int64_t sver) { answer(sver); });
+        });
+    };
+    const auto force = [] { return Await<bool>([](auto answer) { Sync().ForceSaveThisDevice(answer); }); };
+
+    EXPECT_EQ(show(), 2);
+    if (GetParam() != CommitMode::TwoSteps) {
+        OtherDeviceSaves(901);
+        EXPECT_EQ(force(), false);
+        EXPECT_EQ(show(), 3);
+    }
+    EXPECT_EQ(force(), true);
+    EXPECT_EQ(CloudGold(), 20);
+}
+
+TEST_P(EveryCommitTest, AFreshDeviceAsksBeforeItReplacesBetterProgress) {
+    OtherDeviceSaves(900, {.level = 40});
+    EXPECT_EQ(Upload(), Reason::Suppressed) << "nobody can be asked";
+
+    bool overwrite = false;
+    CloudSyncManager::OnOverwriteGateBlocked = [&](const std::string& id, auto cloud, auto local, auto allowed) {
+        EXPECT_EQ(std::pair(cloud->level, local->level), std::pair(40, 1));
+        if (overwrite) CloudSyncManager::OverwriteConfirmedUid = id;
+        allowed(overwrite);
+    };
+    EXPECT_EQ(Upload(), Reason::Suppressed);
+    EXPECT_EQ(CloudGold(), 900);
+
+    overwrite = true;
+    EarnGold(20);
+    EXPECT_EQ(Upload(), Reason::None);
+    EXPECT_EQ(CloudGold(), 20);
+}
+
+TEST_P(EveryCommitTest, AnOutageIsRetriedUntilItEnds) {
+    ASSERT_EQ(Upload(), Reason::None);
+    EarnGold(30);
+    Cloud::Client().SetOffline(true);
+    EXPECT_TRUE(CloudSyncManager::IsRetryable(Upload()));
+    PassSeconds(200);
+    EXPECT_TRUE(Sync().HasFailedUpload());
+
+    Cloud::Client().SetOffline(false);
+    PassSeconds(20);
+    EXPECT_EQ(CloudVersion(), 1) << "the four retries are spent";
+    Sync().RetryUploadNow();
+    RunFrames(20);
+    EXPECT_EQ(CloudGold(), 30);
+    EXPECT_FALSE(Sync().HasFailedUpload());
+}
+
+TEST_P(EveryCommitTest, ALostReplyCausesNoConflict) {
+    ASSERT_EQ(Upload(), Reason::None);
+    EarnGold(30);
+    BreakWrite(Effect::LoseReply);
+    Sync().UploadToCloud();
+    for (int second = 0; second < 60; ++second) {
+        PassSeconds(1);
+        ASSERT_NE(Sync().LastFailReason, Reason::StaleSkipped) << second;
+    }
+    EXPECT_FALSE(Sync().HasUnsyncedLocal());
+    EXPECT_EQ(Sync().LocalBaseVer(), CloudVersion());
+    EXPECT_EQ(CloudGold(), 30);
+}
+
+TEST_P(EveryCommitTest, AWriteThatEndsUnderAnotherUserLeavesThatUserAlone) {
+    ASSERT_EQ(Upload(), Reason::None);
+    BreakWrite(Effect::Delay, 1, 2);
+    Sync().UploadToCloud();
+    RunFrames(10);
+    Cloud::Auth().SignOut();
+    const std::string other = SignInAsGuest();
+    EarnGold(1);
+    PassSeconds(3);
+
+    EXPECT_EQ(Sync().LocalBaseVer(), 0);
+    EXPECT_TRUE(Sync().HasUnsyncedLocal());
+    EXPECT_NE(Preferences::GetString(SyncMarks::kLastUploadCid), other);
+    EXPECT_TRUE(Cloud::Client().OperatorGet("saves_prev/" + other).IsNull());
+}
+
+using UploadTest = CloudSaveTest;
+
+TEST_F(UploadTest, CriticalUploadsKeepACooldownAndBackupsAWindow) {
+    Begin(CommitMode::Atomic);
+    Sync().UploadCritical("first");
+    RunSeconds(2);
+    Sync().UploadCritical("deferred");
+    RunSeconds(2);
+    EXPECT_EQ(CloudVersion(), 1);
+    RunSeconds(1.5);
+    EXPECT_EQ(CloudVersion(), 2);
+    Sync().UploadCritical("forced", true);
+    RunFrames(5);
+    EXPECT_EQ(CloudVersion(), 3);
+    EXPECT_EQ(Cloud::Client().OperatorGet("saves_prev/" + cid).Size(), 1U);
+
+    clock.Advance(TimeSpan::FromHours(4));
+    RunSeconds(1);
+    EXPECT_EQ(CloudVersion(), 4) << "the periodic upload";
+    const Json backups = Cloud::Client().OperatorGet("saves_prev/" + cid);
+    EXPECT_TRUE(backups.Has("s9") && backups.Has("s10"));
+}
+
+TEST_F(UploadTest, ASaveThatLacksAFileOrIsHalfLoadedStaysOnTheDevice) {
+    Begin(CommitMode::Atomic);
+    Files::Write("extra.json", "{}");
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Read && path.ends_with("extra.json") ? FileError::Io : FileError::None;
+    });
+    EXPECT_EQ(Upload(), Reason::WriteFailed);
+    Files::SetFaultInjector({});
+
+    NetworkManager::Instance()->gameDataReady = false;
+    EarnGold(1'000'000);
+    Files::Write("items.json", "[]");
+    Files::Delete("equips.json");
+    EXPECT_EQ(Upload(), Reason::HybridSuspicious);
+    EXPECT_TRUE(Save().IsNull());
+}
+
+TEST_F(UploadTest, AGateWhoseReadHangsGivesWayToALaterUpload) {
+    Begin(CommitMode::Atomic);
+    Cloud::Faults().Add({.operation = "db.read", .target = "saves/", .effect = Effect::LoseRequest});
+    std::optional<bool> parked;
+    Sync().UploadToCloud([&](bool ok) { parked = ok; });
+    EXPECT_EQ(Upload(), Reason::Busy);
+
+    PassSeconds(22);
+    EXPECT_EQ(parked, false);
+    EXPECT_EQ(CloudVersion(), 1);
+}
+
+TEST_F(UploadTest, AttemptsThatNeverArrivedMakeRoom) {
+    Begin(CommitMode::Atomic);
+    BreakWrite(Effect::Fail, 7);
+    for (int attempt = 0; attempt < 7; ++attempt) ASSERT_EQ(Upload(), Reason::WriteFailed);
+    EXPECT_EQ(S1Journal::S1LoadAttempts(cid).size(), S1Journal::S1_ATTEMPT_MAX);
+    EXPECT_EQ(Upload(), Reason::None);
+}
+
+TEST_F(UploadTest, SignInRecognisesACommitWhoseAnswerNeverCame) {
+    Begin(CommitMode::Atomic);
+    BreakWrite(Effect::LoseReply);
+    Sync().UploadToCloud();
+    RunFrames(10);
+    Sync().node->Destroy();
+
+    EarnGold(40);
+    EXPECT_EQ(Download(), CloudSyncResult::LocalNewer);
+    EXPECT_EQ(Sync().LocalBaseVer(), 1);
+}
+
+TEST_F(UploadTest, AFailedSecondStepGivesItsVersionBack) {
+    Begin(CommitMode::TwoSteps);
+    BreakWrite(Effect::Fail);
+    EXPECT_EQ(Upload(), Reason::WriteFailed);
+    EXPECT_EQ(Save(), Json::Object({{"sver", 0}}));
+    EXPECT_FALSE(SyncMarks::TryGetOrphan());
+    EXPECT_EQ(Upload(), Reason::None) << "a node with a version alone does not close the gate";
+}
+
+TEST_F(UploadTest, AnOrphanedVersionIsAConflictAndNoRestore) {
+    Begin(CommitMode::TwoSteps);
+    ASSERT_EQ(Upload(), Reason::None);
+    BreakWrite(Effect::Fail);
+    Cloud::Faults().Add({.operation = "db.swap", .skip = 1});
+    EXPECT_EQ(Upload(), Reason::WriteFailed);
+
+    CloudSyncManager::ClearLocalDirty();
+    EXPECT_EQ(Download(), CloudSyncResult::Conflict);
+}
+
+TEST_F(UploadTest, SignInDoubtsAnOlderCloudSaveAndObeysAForcedRestore) {
+    Begin(CommitMode::Atomic);
+    EXPECT_EQ(Download(), CloudSyncResult::NoData);
+    OtherDeviceSaves(900);
+    SyncMarks::SetBaseVer(7);
+    EarnGold(1);
+    for (const auto expected : {CloudSyncResult::Failed, CloudSyncResult::Failed, CloudSyncResult::LocalNewer}) {
+        EXPECT_EQ(Download(), expected);
+    }
+
+    Sync().MarkForceRestoreNextLogin();
+    Cloud::Faults().Add({.operation = "db.read", .target = "saves/", .effect = Effect::Delay, .seconds = 11});
+    EXPECT_EQ(Download(), CloudSyncResult::Failed);
+    PassSeconds(2);
+    EXPECT_EQ(StoredGold(), 1) << "a late answer is dropped";
+    EXPECT_EQ(Download(), CloudSyncResult::Restored);
+    EXPECT_EQ(StoredGold(), 900);
+}
+
+TEST_F(UploadTest, Server2NamesWhyItRefused) {
+    Begin(CommitMode::Server2);
+    const std::tuple<std::string, Json, Reason> cases[] = {
+        {"characters/" + cid + "/frozen", true, Reason::S2Frozen},
+        {"characters/" + cid + "/state", "deleted", Reason::S2Unavailable},
+        {"sessions/" + cid + "/currentSid", "another", Reason::S2SessionLost}};
+    for (const auto& [path, value, reason] : cases) {
+        const Json before = Cloud::Client().OperatorGet(path);
+        Cloud::Client().OperatorSet(path, value);
+        EXPECT_EQ(Upload(), reason) << path;
+        Cloud::Client().OperatorSet(path, before);
+    }
+    BreakWrite(Effect::Fail);
+    EXPECT_EQ(Upload(), Reason::S2Rejected);
+    EXPECT_TRUE(S2Journal::S2LoadAttempts(cid).empty());
+}
+
+TEST_F(UploadTest, AResetArchivesTheSaveAsItIsAndThenDeletesIt) {
+    Begin(CommitMode::Atomic);
+    const auto archive = [] { return Await<bool>([](auto answer) { Sync().ArchiveCloudToGen(2, answer); }); };
+    EXPECT_EQ(archive(), true);
+    ASSERT_EQ(Upload(), Reason::None);
+    EXPECT_EQ(archive(), true);
+    EXPECT_EQ(Cloud::Client().OperatorGet("saves_archive/gen2/" + cid), Save());
+
+    EXPECT_EQ(Await<bool>([](auto answer) { Sync().DeleteCloud(answer); }), true);
+    EXPECT_TRUE(Save().IsNull());
+    EXPECT_EQ(Upload(), Reason::None);
+}
+
+}  // namespace
+}  // namespace vorlane
