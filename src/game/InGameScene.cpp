@@ -62,8 +62,8 @@ void BuildInGameScene() {
     const Ref<Node> battle = Node::Create("Battle");
     BuildBattleWidgets(battle);
     const Ref<Node> hero = PlayerControl::Make(battle)->node;
-    const Ref<Node> mercenary = AddSingle<MercenaryControl>(battle, "Mercenary");
-    const Ref<Node> pet = AddSingle<PetControl>(battle, "Pet");
+    const Ref<Node> mercenary = battle->AddChild<MercenaryControl>("Mercenary")->node;
+    const Ref<Node> pet = PetControl::Make(battle, InGameUi::FieldLayer)->node;
     BuildArenaOpponents(battle);
 
     battle->AddChild<GameManager>("GameManager", mercenary, pet, battle->AddChild("Effects"));

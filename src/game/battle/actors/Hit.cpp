@@ -4,7 +4,7 @@
 
 #include "base/Random.h"
 #include "game/battle/actors/ActorHud.h"
-#include "game/battle/actors/ResonanceFx.h"
+#include "game/battle/actors/visuals/ResonanceFx.h"
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/hud/DpsMeter.h"
 #include "game/stats/balance/ZrBalanceConfig.h"

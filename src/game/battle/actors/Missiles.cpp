@@ -6,8 +6,8 @@
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/EffectSystems.h"
-#include "game/battle/actors/MercSpearAoe.h"
-#include "game/battle/actors/ProjectileOrigin.h"
+#include "game/battle/actors/companions/MercSpearAoe.h"
+#include "game/battle/actors/visuals/ProjectileOrigin.h"
 
 namespace vorlane {
 namespace {

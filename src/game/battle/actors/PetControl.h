@@ -1,21 +1,39 @@
 #pragma once
 
-#include <cstdint>
-
-#include "game/battle/actors/ObjectControl.h"
+#include "game/battle/actors/CompanionControl.h"
 
 namespace vorlane {
 
-/// The pet that fights beside the hero.
-class PetControl : public ObjectControl {
+class UiEffect;
+
+/// The pet that fights beside the hero. Its skill is a lasting buff, which an aura above it stands for.
+class PetControl : public CompanionControl {
 public:
     static inline Ref<PetControl> Instance;
 
-    std::int64_t GetPower();
+    /// Builds the pet, hidden, with its aura on a layer of the HUD.
+    static Ref<PetControl> Make(Ref<Node> parent, Ref<Node> auraLayer);
 
-    void InitForGameMode();
-    void ResetTag();
-    Ref<Node> petBuff;  ///< Marks the buff that the pet gives.
+    Ref<Node> petBuff;  ///< The aura.
+    Ref<UiEffect> ani;
+
+    void Init() override;
+    void InitForGameMode() override;
+    float SenderSkillAwake(int senderKey) override;
+    double GetStat(STAT stat, int key = kJoined) override;
+
+private:
+    void OnCreate() override;
+    void OnFixedStep() override;
+
+    const CompanionInfo* Joined() const override;
+    int JoinedKey() const override;
+    const CompanionInfo* Owned(int key) const override;
+    Vec3 SpotBesideHero() const override;
+
+    void ShowAura();
+    void PlaceAura();
+    void FaceLikeHero();
 };
 
 }  // namespace vorlane

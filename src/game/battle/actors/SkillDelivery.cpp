@@ -13,8 +13,8 @@
 #include "game/battle/actors/MercSkillScale.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/actors/PlayerControl.h"
-#include "game/battle/actors/VivuziPillarField.h"
-#include "game/battle/actors/VivuziPillarSkill.h"
+#include "game/battle/actors/companions/VivuziPillarSkill.h"
+#include "game/battle/actors/visuals/VivuziPillarField.h"
 #include "game/battle/field/CameraControl.h"
 #include "game/battle/field/FxPool.h"
 #include "game/battle/field/MonsterManager.h"
@@ -32,12 +32,6 @@ using Actors = std::vector<Ref<ObjectControl>>;
 constexpr int kNoSlot = -1;
 constexpr float kBarHalfHeight = 0.25f;
 constexpr const char* kFallbackTrail = "FireballRedTest";
-
-constexpr int kPillarMercenary = 109005;
-constexpr int kPillarSkill = 1090051;
-/// The waits before the pillars' two ticks, in engine time.
-constexpr float kPillarFallSeconds = 0.75f;
-constexpr float kPillarEchoSeconds = 0.5f;
 
 /// The slot from which the actor is casting, or kNoSlot.
 int CastingSlot(const ObjectControl& caster) {
@@ -109,7 +103,7 @@ void AniEventListener::Skill() {
 
     if (CameraControl::Instance) CameraControl::Instance->PlayQuake();
     SoundManager::Instance()->PlaySkillEffect(skill->key);
-    if (IsSector(type) && skill->key == kPillarSkill) {
+    if (IsSector(type) && skill->key == MercSkillScale::VIVUZI_PILLAR) {
         VivuziCast(skill, slot);
         return;
     }
@@ -224,7 +218,7 @@ void AniEventListener::VivuziCast(const Tables::Skill* skill, int slot) {
     if (BattleState::InArena()) number = ArenaSkillNum(skill, slot);
 
     std::vector<Vec3> points = VivuziPillarSkill::Points(m_Object, node->Forward());
-    const float radius = VivuziPillarSkill::Radius(m_Object->SenderSkillAwake(kPillarMercenary));
+    const float radius = VivuziPillarSkill::Radius(m_Object->SenderSkillAwake(MercSkillScale::VIVUZI_KEY));
 
     if (BattleState::EffectsOn()) {
         const Ref<Node> visual = m_Object->ShowAttachedEffect(NameAt(skill->ActionFx));
@@ -236,12 +230,12 @@ void AniEventListener::VivuziCast(const Tables::Skill* skill, int slot) {
 
 Routine AniEventListener::PillarTicks(const Tables::Skill* skill, int number, std::vector<Vec3> points, float radius,
                                       GAME_MODE mode) {
-    co_await Seconds(kPillarFallSeconds);
+    co_await Seconds(VivuziPillarSkill::LAND_SEC + VivuziPillarSkill::DROP_WINDOW);
     if (!IsCastAlive(m_Object, mode)) co_return;
     const Actors standing = HitAll(VivuziPillarSkill::HitsAt(m_Object, points, radius), m_Object, number);
     if (!standing.empty()) BuffOrDeBuff(skill, standing, m_Object);
 
-    co_await Seconds(kPillarEchoSeconds);
+    co_await Seconds(VivuziPillarSkill::TICK_GAP);
     if (IsCastAlive(m_Object, mode)) HitAll(VivuziPillarSkill::HitsAt(m_Object, points, radius), m_Object, number);
 }
 

@@ -1,8 +1,10 @@
 #include "art/effects/Effects.h"
 #include "base/Format.h"
 #include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/MercSkillScale.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
+#include "game/battle/actors/visuals/VivuziModel.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
@@ -33,6 +35,7 @@ Ref<AniEventListener> BuildModel(Ref<ObjectControl> actor, const CompanionKind& 
     if (!model) return nullptr;
 
     model->EffectList = art::Effects::ModelList(kind.folder, row->Prefabs);
+    if (partyKey == MercSkillScale::VIVUZI_KEY) VivuziModel::Equip(model);
     actor->BindModel(model);
     model->CreatePool();
     actor->ChangeState(OBJ_STATE::IDLE);
