@@ -5,6 +5,7 @@
 #include "game/Game.h"
 #include "game/foundation/account/HoldingKeys.h"
 #include "game/foundation/tables/StageTables.h"
+#include "game/ui/popups/UISystemPopup.h"
 
 namespace vorlane {
 
@@ -15,6 +16,12 @@ BareBattleTest::BareBattleTest() {
 }
 
 void BareBattleTest::EnterBattle() {
+    LoadBattleScene();
+    // Nobody is signed in, and the warning about that would hold other popups back.
+    if (UISystemPopup::Instance->IsOpen()) Ui().ClosePopup(UISystemPopup::Instance);
+}
+
+void BareBattleTest::LoadBattleScene() {
     // The scene is swapped in at the end of one frame, and starts in the next.
     Scene::Load(kInGameScene);
     RunFrames(2);

@@ -16,6 +16,8 @@ protected:
     static PlayerControl& Hero() { return *PlayerControl::Instance; }
 
     /// Loads the in-game scene, also in place of itself, and runs its first frame.
+    static void LoadBattleScene();
+    /// The same, and dismisses the warning of an offline start.
     static void EnterBattle();
     /// Grants a mercenary or a pet and puts it in the party. Call it before EnterBattle.
     static void JoinCompanion(int partyKey);

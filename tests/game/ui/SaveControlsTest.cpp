@@ -45,12 +45,12 @@ TEST_F(SaveControlsTest, AFullDiskIsNotBlamedOnAnotherDevice) {
 
 TEST_F(SaveControlsTest, AnOfflineStartWarnsOnceInAProcess) {
     Device::Override().reachability = NetworkReachability::NotReachable;
-    EnterBattle();
+    LoadBattleScene();
     RunSeconds(0.5);
     EXPECT_TRUE(UiPlayer::Sees("You are offline"));
     EXPECT_TRUE(Ui().OfflineIndicatorObj->ActiveSelf());
 
-    EnterBattle();
+    LoadBattleScene();
     RunSeconds(0.5);
     EXPECT_FALSE(UiPlayer::Sees("You are offline"));
 }

@@ -97,7 +97,7 @@ void UiManager::SetMileageText() {
 }
 
 void UiManager::SetPlayerHpUI() {
-    if (!PlayerControl::Instance) return;
+    if (!PlayerControl::Instance || !HpGuage) return;
     PlayerControl& hero = *PlayerControl::Instance;
     const std::int64_t maximum = BuffedMaximum(hero, STAT::HP, BUFF_STAT::HP_MAX);
     hero.HealthPoint = std::min(hero.HealthPoint, maximum);
@@ -107,7 +107,7 @@ void UiManager::SetPlayerHpUI() {
 }
 
 void UiManager::SetPlayerMpUI() {
-    if (!PlayerControl::Instance) return;
+    if (!PlayerControl::Instance || !MpGuage) return;
     PlayerControl& hero = *PlayerControl::Instance;
     const std::int64_t maximum = BuffedMaximum(hero, STAT::MP, BUFF_STAT::MP_MAX);
     hero.ManaPoint = std::min(hero.ManaPoint, static_cast<float>(maximum));
@@ -157,6 +157,7 @@ void UiManager::SetPlayerLevelTxt() {
 }
 
 void UiManager::RefreshUI() {
+    if (!HpGuage) return;
     SetPlayerMpUI();
     SetPlayerHpUI();
     SetPlayerExpUI();
