@@ -18,7 +18,7 @@ protected:
         EnterBattle();
         FinishSetUp();
         Hero().SetEnabled(false);
-        UISystemPopup::Instance->ManagerClosePopup();
+        Settle();
     }
 };
 

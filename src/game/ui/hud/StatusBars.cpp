@@ -60,6 +60,11 @@ std::int64_t TeamPower() {
     return PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
 }
 
+/// Actors also fight under a manager that has no HUD.
+bool HasStatusBars(const UiManager& hud) {
+    return static_cast<bool>(hud.HpGuage);
+}
+
 }  // namespace
 
 void UiManager::SetGoldInfoText() {
@@ -97,7 +102,7 @@ void UiManager::SetMileageText() {
 }
 
 void UiManager::SetPlayerHpUI() {
-    if (!PlayerControl::Instance || !HpGuage) return;
+    if (!PlayerControl::Instance || !HasStatusBars(*this)) return;
     PlayerControl& hero = *PlayerControl::Instance;
     const std::int64_t maximum = BuffedMaximum(hero, STAT::HP, BUFF_STAT::HP_MAX);
     hero.HealthPoint = std::min(hero.HealthPoint, maximum);
@@ -107,7 +112,7 @@ void UiManager::SetPlayerHpUI() {
 }
 
 void UiManager::SetPlayerMpUI() {
-    if (!PlayerControl::Instance || !MpGuage) return;
+    if (!PlayerControl::Instance || !HasStatusBars(*this)) return;
     PlayerControl& hero = *PlayerControl::Instance;
     const std::int64_t maximum = BuffedMaximum(hero, STAT::MP, BUFF_STAT::MP_MAX);
     hero.ManaPoint = std::min(hero.ManaPoint, static_cast<float>(maximum));
@@ -157,7 +162,7 @@ void UiManager::SetPlayerLevelTxt() {
 }
 
 void UiManager::RefreshUI() {
-    if (!HpGuage) return;
+    if (!HasStatusBars(*this)) return;
     SetPlayerMpUI();
     SetPlayerHpUI();
     SetPlayerExpUI();
@@ -239,6 +244,7 @@ Routine UiManager::SetTeamPowerUI(std::int64_t before) {
 }
 
 void UiManager::SetPlayerRankPower() {
+    if (!HasStatusBars(*this)) return;
     const std::string line = Format("[FFF5DE][{0}][-]{1}", HudText::Filled("UI_Player_Ranking", Rank + 1),
                                     HudText::Filled("UI_TEAM_POWER", Utility::PowerText(TeamPower())));
     PlayerRankPowerTxt->SetText(HudTitleLines::WithNick(PlayerRankPowerTxt, line));
