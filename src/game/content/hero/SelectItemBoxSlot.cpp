@@ -15,7 +15,7 @@ Ref<SelectItemBoxSlot> SelectItemBoxSlot::Create(Under parent, std::string name)
     slot->ItemSlot = ItemSlot::Create(slot, "Cell", {}, kSize - 8);
     slot->ItemSlot->SetTouchable(false);
     slot->ChoiceImg = Theme::Image(slot, "Chosen", "item_select", {0, 0, kSize, kSize});
-    Theme::Icon(slot->ChoiceImg, "Check", "ui_check", {36, 36}, 40);
+    Theme::Icon(slot->ChoiceImg, "Check", "ui_check", {-32, -32}, 40);
     return slot;
 }
 

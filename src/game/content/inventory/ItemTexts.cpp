@@ -139,12 +139,10 @@ UIInventory::Lines UIInventory::GetItemGemOptionTxt(const ItemPtr& item) {
 }
 
 std::string UIInventory::GetItemGradeText(const ItemPtr& item) {
-    static constexpr std::array kColors = {"b29378", "60c550", "5b92f3", "a188da", "f4d83d", "fa5d18",
-                                           "fef9d6", "ff59f1", "ff9333", "ff4d4d", "ffd45a"};
     const Tables::Item* row = ItemTbOf(item);
-    if (!row || row->ItemGrade < 1 || row->ItemGrade > std::ssize(kColors)) return {};
-    return Format("[{0}]{1}[-]", kColors.at(row->ItemGrade - 1),
-                  UiManager::GetText(Concat("UI_INVENTORY_ITEM_GRADE_", row->ItemGrade)));
+    if (!row) return {};
+    return UiManager::GetGradeColor(row->ItemGrade,
+                                    UiManager::GetText(Concat("UI_INVENTORY_ITEM_GRADE_", row->ItemGrade)));
 }
 
 std::string UIInventory::GetItemStatTitle(int kind) {

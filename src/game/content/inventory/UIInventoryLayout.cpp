@@ -25,7 +25,7 @@ constexpr float kFooterY = -304;
 constexpr float kFooterHeight = 52;
 
 constexpr float kCellStep = 80;
-constexpr float kCellSize = 76;
+constexpr float kCellSize = 72;
 
 constexpr int kTopTabs = 3;
 
@@ -87,11 +87,12 @@ Ref<RecyclingGrid> AddList(Under page, float top, float bottom) {
 }
 
 /// A toggle of the sell panel: its child 1 is the tick.
-Piece<Label> AddFilter(Under row, std::string name, const Wording& caption, Click onClick) {
-    const auto toggle = Theme::Clickable(Theme::Card(row, std::move(name), {0, 0, 184, 56}), std::move(onClick));
-    Theme::Image(toggle, "Box", "ui_field", {-64, 0, 32, 32});
-    Theme::Icon(toggle, "Check", "ui_check", {-62, 2}, 36).Hidden();
-    return Theme::Body(toggle, "Label", caption, {22, 0, 124, 40}).Left().Font(20);
+Ref<Node> AddFilter(Under row, std::string name, const Wording& caption, Click onClick) {
+    const auto toggle = Theme::Clickable(Theme::Card(row, std::move(name), {0, 0, 216, 56}), std::move(onClick));
+    Theme::Image(toggle, "Box", "ui_field", {-80, 0, 32, 32});
+    Theme::Icon(toggle, "Check", "ui_check", {-78, 2}, 36).Hidden();
+    Theme::Body(toggle, "Label", caption, {6, 0, 124, 40}).Left().Font(20);
+    return toggle;
 }
 
 }  // namespace
@@ -217,35 +218,32 @@ void UIInventory::BuildInfoPanel() {
 }
 
 void UIInventory::BuildSellPanel() {
-    constexpr Vec2 kFilterStep{192, 64};
+    constexpr Vec2 kFilterStep{224, 64};
     constexpr int kColumns = 3;
-    itemAllSellPanel = Theme::Page(this, "SellPanel", {kRoomX + 44, 0}).Alpha(0);
-    const auto window =
-        Theme::Window(itemAllSellPanel, "Window", "", {624, kWindowSize.y}, CLICK(OnClickCloseAllSellPanel));
+    itemAllSellPanel = Theme::Page(this, "SellPanel", {kRoomX, 0}).Alpha(0);
+    const auto window = Theme::Window(itemAllSellPanel, "Window", "", kRoomSize, CLICK(OnClickCloseAllSellPanel));
     SellPanelTitleTxt = window->label;
 
-    Theme::Body(window, "GradeTitle", "UI_INVENTORY_SELL_GRADES"_key, {0, 248, 560, 32}).Left().Tint(Theme::kTitle);
+    Theme::Body(window, "GradeTitle", "UI_INVENTORY_SELL_GRADES"_key, {0, 248, 656, 32}).Left().Tint(Theme::kTitle);
     const auto grades = Theme::Cells(window, "Grades", {0, 128}, kFilterStep, kColumns);
     for (int grade = 1; grade <= kSoldGrades; ++grade) {
-        const auto caption =
+        const auto toggle =
             AddFilter(grades, Concat("Grade", grade), Wording::Key(Concat("UI_INVENTORY_ITEM_GRADE_", grade)),
                       CLICK(OnClickGradeForSell));
-        Theme::Image(caption->node->Parent(), "Swatch", Format("item_bg_{0:000}", grade), {72, 0, 24, 40});
-        caption->SetWidth(96);
+        Theme::Image(toggle, "Swatch", Format("item_bg_{0:000}", grade), {88, 0, 24, 40});
     }
 
-    Theme::Body(window, "TypeTitle", "UI_INVENTORY_SELL_TYPES"_key, {0, 0, 560, 32}).Left().Tint(Theme::kTitle);
+    Theme::Body(window, "TypeTitle", "UI_INVENTORY_SELL_TYPES"_key, {0, 0, 656, 32}).Left().Tint(Theme::kTitle);
     const auto types = Theme::Cells(window, "Types", {0, -88}, kFilterStep, kColumns);
     for (int type = ToInt(ITEM_TYPE::WEAPON); type <= ToInt(ITEM_TYPE::NECKLACE); ++type) {
         const SideTabLook& look = kSideTabs.at(type - 1);
-        const auto caption =
+        const auto toggle =
             AddFilter(types, Concat("Type", type), Wording::Key(look.captionKey), CLICK(OnClickItemTypeForSell));
-        Theme::Icon(caption->node->Parent(), "Icon", look.icon, {72, 0}, 32);
-        caption->SetWidth(96);
+        Theme::Icon(toggle, "Icon", look.icon, {84, 0}, 32);
     }
 
-    Theme::Divider(window, {0, -176}, 560);
-    Theme::Caption(window, "Note", "UI_INVENTORY_SELL_NOTE"_key, {0, -216, 560, 56});
+    Theme::Divider(window, {0, -176}, 656);
+    Theme::Caption(window, "Note", "UI_INVENTORY_SELL_NOTE"_key, {0, -216, 656, 56});
     SellBtnTxt = Theme::DangerButton(window, "SellAll", "", {0, -288, 280, 64}, CLICK(OnClickSellAll))->label;
 }
 

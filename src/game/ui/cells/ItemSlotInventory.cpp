@@ -3,6 +3,7 @@
 
 #include "game/content/cosmetics/Appearance.h"
 #include "game/content/cosmetics/WingCostume.h"
+#include "game/content/inventory/InventoryRules.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/UIEnchant.h"
@@ -13,7 +14,6 @@
 #include "game/foundation/records/CellData.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
-#include "game/stats/balance/EquipDupRule.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -22,10 +22,6 @@
 
 namespace vorlane {
 namespace {
-
-constexpr int kCopiesToCombine = 5;
-/// From this quality, combining leads into the next grade.
-constexpr int kTopQuality = 6;
 
 bool IsBlank(const InvenCellData& record) {
     return !record.item && !record.jewel && !record.material && !record.piece && !record.useItem && !record.skillInfo &&
@@ -40,19 +36,6 @@ bool AppearanceMark(const InvenCellData& record) {
     const auto isChosen = [](int chosen, int key) { return chosen > 0 && chosen == key; };
     if (record.costume && isChosen(Appearance::CostumeSlot(), record.costume->key)) return true;
     return record.item && isChosen(Appearance::WingSlot(), WingCostume::VisualKeyOfItem(record.item->ItemKey));
-}
-
-bool CanCombine(const std::shared_ptr<InvenItem>& owned) {
-    if (owned->Count - EquipDupRule::ReservedCount(owned) < kCopiesToCombine) return false;
-
-    const Tables::Item* row = Tables::Item::Get(owned->ItemKey);
-    if (!row || row->Quality_Grade < kTopQuality) return true;
-    for (const Tables::Item& other : Tables::Item::data()) {
-        if (other.ItemType == row->ItemType && other.Job == row->Job && other.ItemGrade == row->ItemGrade + 1) {
-            return true;
-        }
-    }
-    return false;
 }
 
 /// The popup for which the inventory's list is being shown.
@@ -140,7 +123,7 @@ ItemSlot::ListState ItemSlot::ShowEquipmentRecord(const std::shared_ptr<InvenIte
     SetItemInfo(item, owned ? owned->Count : item->Count);
     if (!owned) return {false, item->ItemKey};
 
-    SetShown(CombiningEnableNoticeObj, CanCombine(owned));
+    SetShown(CombiningEnableNoticeObj, InventoryRules::IsCombinable(owned));
     CheckEquiped();
     return {IsSelected(item->ItemKey, INFOTYPE::ITEM), item->ItemKey};
 }

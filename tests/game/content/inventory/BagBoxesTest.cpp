@@ -1,0 +1,218 @@
+#include "BagTest.h"
+#include "base/Random.h"
+#include "game/content/inventory/PopupChoiceItemBox.h"
+#include "game/content/inventory/UIItemPopup.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "support/ActorTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class BagBoxesTest : public BagTest {
+protected:
+    static constexpr int kOre = 2001;
+    static constexpr int kCoupon = 681004;
+
+    /// Makes a box with one drop row of its own, and gives the player some.
+    Tables::UseItem* NewBox(ITEMBOX_TYPE type, REFERENCE_TABLE content, std::vector<int> keys, std::vector<int> counts,
+                            int held) {
+        const int key = nextBox++;
+        Tables::UseItem& box = Tables::UseItem::data().Put(key) = *Tables::UseItem::Get(610002);
+        box.key = key;
+        box.UseItemBoxType = ToInt(type);
+        box.UseItmeValue = ToInt(content);
+        box.UseItemDrop = {key};
+        Tables::Drops& drops = Tables::Drops::data().Put(key);
+        drops.DropsItemIndex = std::move(keys);
+        drops.DropsItemCount = std::move(counts);
+        Give(key, held);
+        return &box;
+    }
+
+    static int Held(const Tables::UseItem* box) { return GameManager::CurUseItemCount(box->key); }
+
+    int nextBox = 699001;
+};
+
+TEST_F(BagBoxesTest, TheOtherBagListsInWholeRowsAndRemembersTheJewelOrder) {
+    std::vector<int> sockets;
+    for (const Tables::Jewel& row : Tables::Jewel::data()) {
+        if (row.JewelType == 1 && row.JewelGrade == std::ssize(sockets) + 1 && sockets.size() < 2)
+            sockets.push_back(row.key);
+    }
+    for (const int key : {sockets.at(1), sockets.at(0), kOre, 2010, 410002}) Give(key, 2);
+    OpenBag(false);
+    player.Tap("ConsumeTab");
+    EXPECT_THAT(Listed(), ElementsAre(2010, kOre, 410002));
+    EXPECT_EQ(Bag().EtcInvenGrid->Count(), 36);
+    Bag().UseMaterial(Tables::Material::Get(2010), 3);
+    EXPECT_THAT(Listed(), ElementsAre(kOre, 410002));
+
+    const std::uint64_t gold = Account().Gold;
+    Select(kOre);
+    Bag().itemPopup->SellMaterial();
+    EXPECT_EQ(Account().Gold, gold + 2 * Tables::Material::Get(kOre)->SellCost);
+    EXPECT_THAT(Listed(), ElementsAre(410002));
+
+    player.Tap("JewelTab");
+    EXPECT_EQ(Listed(), sockets);
+    player.Tap("Low Grade First");
+    EXPECT_THAT(Listed(), ElementsAre(sockets[1], sockets[0]));
+    bool calledBack = false;
+    Bag().UseJewel(Tables::Jewel::Get(sockets[1]), "", 2, [&] { calledBack = true; });
+    EXPECT_TRUE(calledBack);
+    EXPECT_THAT(Listed(), ElementsAre(sockets[0]));
+}
+
+TEST_F(BagBoxesTest, AnEmptyStackPaysNothingAndBlocksNothing) {
+    const auto* box = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::GOODS, {2}, {30}, 1);
+    const std::int64_t diamonds = Account().Dia;
+    Bag().OpenItemBox(box, 2);
+    EXPECT_EQ(Account().Dia, diamonds);
+
+    Bag().OpenItemBox(box, 1);
+    Bag().OpenItemBox(box, 1);
+    EXPECT_EQ(Account().Dia, diamonds + 30);
+    Bag().UseItemBox(box, 1);
+    EXPECT_FALSE(Bag().isNetworking);
+}
+
+TEST_F(BagBoxesTest, TotalsBeyond32BitsArePaidInFull) {
+    const auto* fixed = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::GOODS, {1, 1}, {1'000'000'000, 1}, 5);
+    const auto* choice = NewBox(ITEMBOX_TYPE::CHOICE, REFERENCE_TABLE::GOODS, {1}, {2'000'000'000}, 3);
+    const std::uint64_t gold = Account().Gold;
+    Bag().OpenItemBox(fixed, 5);
+    EXPECT_EQ(Account().Gold, gold + 5'000'000'005);
+
+    Bag().OpenItemBox(choice, 3);
+    Bag().PopupChoiceItemBox->OnClickMaxBtn();
+    Bag().PopupChoiceItemBox->OnClickChoiceBtn();
+    EXPECT_EQ(Account().Gold, gold + 11'000'000'005);
+    EXPECT_THAT(Account().UseItemList, IsEmpty());
+}
+
+TEST_F(BagBoxesTest, EveryRollOfACompanionCountsInFull) {
+    Bag().OpenItemBox(NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::PARTY, {kArcher}, {5}, 4), 4);
+    KillAndReload();
+    EXPECT_EQ(Account().GetMerInfo(kArcher)->PieceCount, 20);
+}
+
+TEST_F(BagBoxesTest, EquipmentFallsToTheBestQualityThatTheRowHoldsAndJewelsFollowTheirRates) {
+    const auto* gear = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::ITEM, {kSword, kSword + 2}, {1, 2}, 2);
+    const int first = Tables::Jewel::data().at(0).key;
+    const int second = Tables::Jewel::data().at(1).key;
+    const auto* jewels = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::JEWEL, {first, second}, {1, 10}, 1);
+    Tables::Drops& rates = *Tables::Drops::Get(jewels->key);
+    rates.DropsType = 1;
+    rates.DropsItemMaxCount = 3;
+    rates.DropsItemRate = {0.5f, 0.8f};
+
+    LoadedDice dice;
+    dice.integers = {0, 0, 0, 0, 99, 0};  // For each box: the position, the quality, the pick.
+    dice.fractions = {0.5f, 0.6f, 0.9f};
+    RandomStream* const before = Random::SetStream(&dice);
+    Bag().OpenItemBox(gear, 2);
+    Bag().OpenItemBox(jewels, 1);
+    Random::SetStream(before);
+
+    EXPECT_EQ(Copies(kSword + 2), 2);
+    EXPECT_EQ(Copies(kSword), 1);
+    EXPECT_EQ(GameManager::CurJewelCount(first), 1);
+    EXPECT_EQ(GameManager::CurJewelCount(second), 10);
+}
+
+TEST_F(BagBoxesTest, AChoiceBoxGrantsThePickAndNeverThePreviousBoxs) {
+    constexpr int kSkill = 1020301;
+    const auto* box = NewBox(ITEMBOX_TYPE::CHOICE, REFERENCE_TABLE::ITEM, {kSkill, kSword, kOre}, {1, 2, 3}, 7);
+    auto* broken = NewBox(ITEMBOX_TYPE::CHOICE, REFERENCE_TABLE::ITEM, {}, {}, 1);
+    broken->UseItemDrop = {-1};
+    OpenBag(false);
+    const PopupChoiceItemBox& panel = *Bag().PopupChoiceItemBox;
+
+    Bag().OpenItemBox(box, 7);
+    const Tables::Skill& skill = *Tables::Skill::Get(kSkill);
+    EXPECT_EQ(panel.ItemNameTxt->Text(),
+              UiManager::GetGradeColor(skill.SkillTier, UiManager::GetText(skill.SkillName)));
+    player.Run(0.2);
+    for (const char* button : {"Choice1", "Max", "Minus"}) player.Tap(button);
+    Shot("bag_choice");
+    player.Tap("Choose");
+    EXPECT_EQ(Copies(kSword), 12);
+    EXPECT_EQ(Held(box), 1);
+    Settle();
+    UIItemResultPopup::Instance->ManagerClosePopup();
+
+    Bag().OpenItemBox(broken, 1);
+    player.Run(0.2);
+    player.Tap("Choose");
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_ITEM_ChoiceBOX_Description1"));
+    EXPECT_EQ(Held(broken), 1);
+    player.Back();
+    EXPECT_FALSE(panel.node->ActiveSelf());
+    EXPECT_TRUE(Bag().IsOpen());
+}
+
+TEST_F(BagBoxesTest, UseAllOpensWhatIsLeftOfTheSelectedStack) {
+    const auto* box = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::MATERIAL, {kOre}, {2}, 5);
+    OpenBag(false);
+    player.Tap("UseItemTab");
+    Select(Account().UseItemList.front()->UID);
+    Bag().OnClickUseItemBox();
+    EXPECT_EQ(Held(box), 4);
+
+    Bag().OnClickAllUseItemBox();
+    player.Run(0.2);
+    EXPECT_EQ(UIInventory::GetMaterial(kOre)->Count, 10);
+    EXPECT_THAT(Listed(), IsEmpty());
+}
+
+TEST_F(BagBoxesTest, OpenAllShowsOneResultAndLeavesWhatNeedsThePlayer) {
+    NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::MATERIAL, {kOre}, {2}, 3);
+    const auto* choice = NewBox(ITEMBOX_TYPE::CHOICE, REFERENCE_TABLE::ITEM, {kSword}, {1}, 1);
+    auto* closed = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::MATERIAL, {kOre}, {1}, 1);
+    closed->UseItemGrade = 9;
+    Give(kCoupon);
+    NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::TICKET, {3101}, {1}, 50);
+    NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::ITEM, {kArmor}, {1}, 2);
+    OpenBag(false);
+    player.Tap("UseItemTab");
+    player.Tap("OpenAllBoxesBtn");
+    player.Run(0.2);
+
+    EXPECT_FALSE(Bag()._openAllRunning);
+    EXPECT_THAT(Listed(), ElementsAre(choice->key, closed->key, kCoupon));
+    const UIItemResultPopup& result = *UIItemResultPopup::Instance;
+    EXPECT_EQ(result.currentIndex, 3);
+    EXPECT_TRUE(result.ItemBacks[2]->ActiveInHierarchy());
+
+    Bag().OnClickOpenAllBoxes();
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_Inven_NoBoxToOpen"));
+    Bag().OpenItemBox(closed, 1);
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_Box_GradeLocked"));
+    const std::uint64_t experience = Account().Exp;
+    Bag().OpenItemBox(Tables::UseItem::Get(kCoupon), 1);
+    EXPECT_GT(Account().Exp, experience);
+    EXPECT_THAT(Listed(), ElementsAre(choice->key, closed->key));
+}
+
+TEST_F(BagBoxesTest, TheSelfCheckNoticesUnpaidAndUnconsumedBoxes) {
+    const auto* box = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::MATERIAL, {kOre, 99}, {2, 1}, 3);
+    const UIInventory::Snapshot before = UIInventory::InvenSnapshot();
+    EXPECT_EQ(UIInventory::VerifyOpenAll(before, before, {box->key}, {3}, 2), 3);
+    Bag().OpenItemBox(box, 3);
+    EXPECT_EQ(UIInventory::VerifyOpenAll(before, UIInventory::InvenSnapshot(), {box->key}, {3}, 1), 0);
+}
+
+TEST_F(BagBoxesTest, TheTutorialsBoxBringsOneSetOfEquipment) {
+    UIGuideMisstion::Instance = Node::Create("Guide")->Add<UIGuideMisstion>();
+    UIGuideMisstion::Instance->targetQuestTb = Tables::GuideQuest::Get(15);
+    Bag().OpenItemBox(NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::GOODS, {1}, {1}, 10), 10);
+    KillAndReload();
+    for (const int key : {20001, 40001, 50001, 60001, 70001}) EXPECT_EQ(Copies(key), 1);
+}
+
+}  // namespace
+}  // namespace vorlane
