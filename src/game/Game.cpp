@@ -16,6 +16,7 @@
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
+#include "game/content/stages/World7Rules.h"
 #include "game/foundation/util/UiString.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
 #include "game/stats/balance/ResonanceWeaponBonus.h"
@@ -49,6 +50,7 @@ void InstallGame() {
     Scene::AddBootRoutine(SkillCraftRemote::Boot);
     Scene::AddBootRoutine(SkillResetRemote::Boot);
     Scene::AddBootRoutine(StatExtConfig::Boot);
+    Scene::AddBootRoutine(World7Remote::Boot);
 }
 
 }  // namespace vorlane

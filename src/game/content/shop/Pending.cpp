@@ -232,5 +232,12 @@ float MonthlyPassManager::GoblinTimerMul() {
 namespace vorlane {
 
 void XsollaWebShop::Ensure() {}
+#include "game/content/shop/ExchangeShopConfig.h"
+
+namespace vorlane {
+
+int ExchangeShopConfig::CurrencyOf(const Product& p) {
+    return 0;
+}
 
 }  // namespace vorlane

@@ -43,35 +43,9 @@ void RestPreEntry::Clear() {}
 
 }  // namespace vorlane
 
-#include "game/content/stages/World7Rules.h"
+namespace vorlane {}  // namespace vorlane
 
-namespace vorlane {
-
-bool World7Rules::InWorld7Now() {
-    return false;
-}
-
-double World7Rules::ApplyMonsterTakenD(double damage, const Tables::Stage* stage, Ref<ObjectControl> target,
-                                       Ref<ObjectControl> attacker) {
-    return damage;
-}
-
-std::int64_t World7Rules::ApplyMonsterTaken(std::int64_t damage, const Tables::Stage* stage, Ref<ObjectControl> target,
-                                            Ref<ObjectControl> attacker) {
-    return damage;
-}
-
-}  // namespace vorlane
-
-#include "game/content/stages/World7Rules.h"
-
-namespace vorlane {
-
-std::string World7Rules::FxBaseName(const std::string& model) {
-    return model.ends_with("_Abyss") ? model.substr(0, model.rfind('_')) : model;
-}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/stages/RestDropReward.h"
 
@@ -91,55 +65,15 @@ void RestHuntBonus::AddStone(std::int64_t v) {}
 
 }  // namespace vorlane
 
-#include "game/content/stages/World7Curse.h"
+namespace vorlane {}  // namespace vorlane
 
-namespace vorlane {
+namespace vorlane {}  // namespace vorlane
 
-void World7Curse::OnSpawn(Ref<MonsterControl> monster) {}
+namespace vorlane {}  // namespace vorlane
 
-Ref<ObjectControl> World7Curse::PreferTarget(Ref<ObjectControl> from, Ref<ObjectControl> current, float currentDist,
-                                             float& dist) {
-    dist = currentDist;
-    return current;
-}
+namespace vorlane {}  // namespace vorlane
 
-}  // namespace vorlane
-
-#include "game/content/stages/World7Stone.h"
-
-namespace vorlane {
-
-void World7Stone::OnBossKilled() {}
-
-}  // namespace vorlane
-
-#include "game/content/stages/UIStageReward.h"
-
-namespace vorlane {
-
-bool UIStageReward::IsNextStage() const {
-    return Preferences::GetInt("Local_IsNextStage", 1) != 0;
-}
-
-void UIStageReward::SetIsNextStage(bool on) {}
-
-}  // namespace vorlane
-
-#include "game/content/stages/UIStageReward.h"
-
-namespace vorlane {
-
-void UIStageReward::PopupOpenFailure() {}
-
-}  // namespace vorlane
-
-#include "game/content/stages/UIStageReward.h"
-
-namespace vorlane {
-
-void UIStageReward::SetRewardExp(int exp) {}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/stages/UIBoss.h"
 
@@ -149,15 +83,7 @@ void UIBoss::MarkBossCleared(int dungeonKey) {}
 
 }  // namespace vorlane
 
-#include "game/content/stages/World7Rules.h"
-
-namespace vorlane {
-
-double World7Rules::AttackMul(const Tables::Stage* stage, bool boss, Ref<ObjectControl> self) {
-    return 1;
-}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/stages/RestHuntBonus.h"
 
@@ -167,15 +93,7 @@ void RestHuntBonus::Ensure() {}
 
 }  // namespace vorlane
 
-#include "game/content/stages/UIStageReward.h"
-
-namespace vorlane {
-
-void UIStageReward::SetToggleDirect(bool on) {
-    Preferences::SetInt("Local_IsNextStage", on ? 1 : 0);
-}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/stages/UIDispatch.h"
 
@@ -195,12 +113,12 @@ Routine UISleep::UpdateData() {
 
 }  // namespace vorlane
 
-#include "game/content/stages/World7Stone.h"
+namespace vorlane {}  // namespace vorlane
+
+#include "game/content/stages/UIBoss.h"
 
 namespace vorlane {
 
-bool World7Stone::ShopOpen() {
-    return false;
-}
+void UIBoss::ChallengeBoos() {}
 
 }  // namespace vorlane

@@ -15,7 +15,11 @@ struct Dungeon;
 /// The boss challenges.
 class UIBoss : public UIPopup {
 public:
+    static constexpr int bossDungeonStartIndex = 5000;
+    static constexpr int bossDungeonGradeIndex = 100;
+
     static inline Ref<UIBoss> Instance;
+    void ChallengeBoos();
     Tables::Dungeon* CurrentDungeonTb = nullptr;              ///< The challenge selected.
     RANKING_TYPE BossChallengeType = RANKING_TYPE::BOSS_1_1;  ///< Its board.
     // What has been fetched of each board: the top list and the player's own entry.

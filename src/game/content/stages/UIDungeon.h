@@ -4,10 +4,14 @@
 
 namespace vorlane {
 
+class Toggle;
+
 /// The dungeon lobby.
 class UIDungeon : public UIPopup {
 public:
     static inline Ref<UIDungeon> Instance;
+
+    Ref<Toggle> autoNextDungoenToggle;
 };
 
 }  // namespace vorlane
