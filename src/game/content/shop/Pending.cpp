@@ -232,6 +232,9 @@ float MonthlyPassManager::GoblinTimerMul() {
 namespace vorlane {
 
 void XsollaWebShop::Ensure() {}
+
+}  // namespace vorlane
+
 #include "game/content/shop/ExchangeShopConfig.h"
 
 namespace vorlane {
