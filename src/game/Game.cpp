@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "game/InGameScene.h"
 #include "game/app/server/ServerClock.h"
+#include "game/app/title/OnScreenDebugLog.h"
 #include "game/app/title/SceneLoadingManager.h"
 #include "game/app/title/TitleManager.h"
 #include "game/app/title/UISignInForm.h"
@@ -36,6 +37,7 @@ void InstallGame() {
     Scene::Register(kLoadingScene, SceneLoadingManager::BuildScene);
     Scene::Register(kInGameScene, BuildInGameScene);
 
+    Scene::AddBootRoutine(OnScreenDebugLog::Bootstrap);
     Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(AndroidSystemBars::Install);
     Scene::AddBootRoutine(AllyActiveGuard::Boot);

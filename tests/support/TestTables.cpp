@@ -10,7 +10,7 @@ namespace vorlane {
 void LoadShippedTables() {
     DataTableLoader::LoadAllFromResources();
     DataTableLoader::LoadDeferred();
-    DataTableLoader::LoadedTitleSceneTable = true;
+    DataTableLoader::LoadTitleSceneTable();
 }
 
 void SetTable(std::string_view name, std::string_view rowsJson) {

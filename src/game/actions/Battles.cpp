@@ -6,7 +6,7 @@
 #include "game/actions/ActionSupport.h"
 #include "game/actions/ActionViews.h"
 #include "game/app/services/GameAnalyticsManager.h"
-#include "game/app/settings/StoreReview.h"
+#include "game/app/title/StoreReview.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/GrowthBoost.h"
 #include "game/content/missions/UIGuideMisstion.h"

@@ -7,7 +7,7 @@
 #include "game/actions/ActionSupport.h"
 #include "game/app/server/ResetManager.h"
 #include "game/app/services/FirebaseManager.h"
-#include "game/app/settings/NicknameService.h"
+#include "game/app/server/NicknameService.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSyncManager.h"

@@ -1,6 +1,7 @@
 // The list of the battle scene's popups. A new one takes one line here.
 #include <algorithm>
 
+#include "game/app/title/UISetNickName.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/hud/UIDeathPanel.h"
@@ -86,6 +87,7 @@ void AddPopups() {
     Add<UIRestReward>(POPUP_TYPE::RestReward);
     Add<UIAttendance>();
     Add<UISetting>();
+    Add<UISetNickName>();
     Add<UIStageReward>();
     Add<UIDeathPanel>();
     Add<UIRune>(POPUP_TYPE::Socket);

@@ -2,6 +2,7 @@
 
 #include "game/actions/NetworkManager.h"
 #include "game/content/hero/CharProfileSlot.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/UnitTables.h"
@@ -48,19 +49,10 @@ void TitleRankBoard::Show(const Rankers& rankers) {
         RankNickList[i]->SetText(profile ? profile->NickName : "");
         if (!profile) continue;
         RankProfileList[i]->SetRankProfile(profile->ProfileImage, profile->ProfileSideImage);
-        RankLevelList[i]->SetText(Format("Lv.{0}", LevelFromExp(profile->Exp)));
+        RankLevelList[i]->SetText(Format("Lv.{0}", AccountManager::LevelFromExpLinear(profile->Exp)));
         RankPowerList[i]->SetText(Format(powerFormat, Utility::PowerText(profile->Power)));
     }
     PortraitNormalizeRankBoard();
-}
-
-int TitleRankBoard::LevelFromExp(std::uint64_t exp) {
-    const int levels = static_cast<int>(Tables::Exp::data().size());
-    for (int level = 1; level <= levels; ++level) {
-        const Tables::Exp* row = Tables::Exp::Get(level);
-        if (row && row->NeedExp > exp) return level - 1;
-    }
-    return levels;
 }
 
 }  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,9 +22,6 @@ public:
     void Show(const Rankers& rankers);
     /// The screen's y under the last row that is shown.
     float BottomEdge() const;
-
-    /// The level for a total of experience; 0 below the first level's.
-    static int LevelFromExp(std::uint64_t exp);
 
     std::vector<Ref<Node>> RankObjList;
 

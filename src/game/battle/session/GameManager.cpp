@@ -7,7 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/settings/UISetting.h"
-#include "game/app/title/NicknameService.h"
+#include "game/app/server/NicknameService.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"

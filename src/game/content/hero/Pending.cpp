@@ -160,5 +160,8 @@ void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<MercenaryInfo>& me
 namespace vorlane {
 
 void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<PetInfo>& pet) {}
+void UICharInfo::HideForNicknamePopup() {}
+
+void UICharInfo::ShowNickname(const std::string& name) {}
 
 }  // namespace vorlane

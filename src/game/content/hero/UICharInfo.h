@@ -48,6 +48,9 @@ public:
     int currentTab = 0;
     std::shared_ptr<MercenaryInfo> targetMer;
     std::shared_ptr<PetInfo> targetPet;
+    /// Hides the profile settings, the item information and the abilities.
+    void HideForNicknamePopup();
+    void ShowNickname(const std::string& name);
 };
 
 }  // namespace vorlane

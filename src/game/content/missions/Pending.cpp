@@ -122,3 +122,13 @@ void UIGuideMisstion::UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subTy
 }
 
 }  // namespace vorlane
+
+#include "game/content/missions/GuideTapHooks.h"
+
+namespace vorlane {
+
+void GuideTapHooks::NickOpen(Ref<UIPopup> popup) {}
+
+void GuideTapHooks::NickClose(Ref<UIPopup> popup) {}
+
+}  // namespace vorlane

@@ -3,7 +3,7 @@
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/services/NoticeManager.h"
-#include "game/app/settings/StoreReview.h"
+#include "game/app/title/StoreReview.h"
 #include "game/app/title/TitleManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/shop/CouponService.h"

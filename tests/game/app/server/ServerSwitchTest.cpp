@@ -1,0 +1,118 @@
+#include "base/Strings.h"
+#include "game/app/server/ServerSwitch.h"
+#include "game/app/title/LoginKeys.h"
+#include "game/app/title/PrologueVideoPlayer.h"
+#include "platform/Application.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "support/TitleTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::HasSubstr;
+
+class ServerSwitchTest : public TitleTest {
+protected:
+    ServerSwitchTest() {
+        Store().SetNickname("Aldric");
+        Store().SaveAll();
+    }
+
+    /// Gives the failure's message, if there is one.
+    static std::string Begin(int target, const std::function<void()>& meanwhile = {}) {
+        const auto failure = std::make_shared<std::string>();
+        ServerSwitch::Begin(target, false, true, [failure](const std::string& message) { *failure = message; });
+        RunSeconds(1);
+        if (meanwhile) meanwhile();
+        RunUntil([] { return !ServerSwitch::Running; }, 40);
+        return *failure;
+    }
+
+    static void ExpectNothingChanged() {
+        EXPECT_EQ(ServerContext::ServerId(), ServerContext::S1);
+        EXPECT_FALSE(Files::List("", "*.json").empty());
+        EXPECT_FALSE(Preferences::HasKey(ServerSwitch::JOURNAL));
+        EXPECT_FALSE(ServerSwitch::Running);
+        EXPECT_FALSE(Application::RestartRequested());
+    }
+
+    std::string uid = OpenTitleAsGuest();
+};
+
+TEST_F(ServerSwitchTest, ThePickerMovesToANewCharacterAndKeepsTheDevicesSettings) {
+    Preferences::SetInt(LoginKeys::kTermsAgreed, 1);
+    Preferences::SetInt(PrologueVideoPlayer::KEY_PLAYED, 1);
+    player.Tap("Server 1 · Select Server");
+    player.Until("No character", 2);
+    Shot("server_select");
+    player.Tap("Row1/EnterBtn");
+    player.Tap("Window/LeftBtn");
+    ASSERT_TRUE(RunUntil(Application::RestartRequested));
+
+    EXPECT_EQ(ServerContext::ServerId(), ServerContext::S2);
+    EXPECT_TRUE(Files::List("", "*.json").empty());
+    EXPECT_TRUE(Cloud::Client().OperatorGet("saves/" + uid).IsObject());
+    EXPECT_EQ(Preferences::GetString(LoginKeys::kGuid), uid);
+    EXPECT_EQ(Preferences::GetInt(LoginKeys::kTermsAgreed), 1);
+    EXPECT_FALSE(Preferences::HasKey(PrologueVideoPlayer::KEY_PLAYED));
+}
+
+TEST_F(ServerSwitchTest, AClosedServerIsOfferedOnlyToTesters) {
+    Cloud::Client().OperatorSet("config/servers/s2/open", false);
+    OpenTitle();
+    EXPECT_FALSE(UiPlayer::Sees("Select Server"));
+
+    Cloud::Client().OperatorSet("config/servers/s2/qa/" + uid, true);
+    OpenTitle();
+    player.Tap("ServerBtn");
+    player.Until("Testing", 2);
+}
+
+TEST_F(ServerSwitchTest, EveryFailureLeavesTheDeviceAsItWas) {
+    EXPECT_EQ(Begin(3), "bad target");
+    EXPECT_THAT(Begin(1), HasSubstr("already on this server"));
+
+    Cloud::Faults().Add({.operation = "call", .effect = CloudFault::Effect::LoseRequest});
+    EXPECT_THAT(Begin(2), HasSubstr("Could not create"));
+    ExpectNothingChanged();
+
+    Cloud::Faults().Add({.operation = "db.", .target = "saves", .times = CloudFault::kAlways});
+    Cloud::Faults().Add({.operation = "db.update", .times = CloudFault::kAlways});
+    EXPECT_THAT(Begin(2), HasSubstr("Could not save"));
+    ExpectNothingChanged();
+}
+
+TEST_F(ServerSwitchTest, AChangeOfSessionDuringTheCreationStopsTheMove) {
+    Cloud::Faults().Add({.operation = "call", .effect = CloudFault::Effect::Delay, .seconds = 5});
+    EXPECT_THAT(Begin(2, ServerContext::BumpGeneration), HasSubstr("Account state changed"));
+    ExpectNothingChanged();
+}
+
+TEST_F(ServerSwitchTest, OnlyAnInterruptedWipeIsCompleted) {
+    for (const char* journal : {"|1|2|1|0|1", "|1|2|2|0|1", "|1|2|9|0|1", "|x|2|3|0|1", "|1"}) {
+        Preferences::SetString(ServerSwitch::JOURNAL, uid + journal);
+        ServerSwitch::ResumeIfNeeded();
+        ExpectNothingChanged();
+    }
+
+    Preferences::SetString(ServerSwitch::JOURNAL, uid + "|1|2|3");
+    ServerSwitch::ResumeIfNeeded();
+    EXPECT_EQ(ServerContext::ServerId(), ServerContext::S2);
+    EXPECT_TRUE(Files::List("", "*.json").empty());
+    EXPECT_FALSE(Preferences::HasKey(ServerSwitch::JOURNAL));
+    EXPECT_FALSE(Application::RestartRequested());
+}
+
+TEST_F(ServerSwitchTest, FilesThatCannotBeDeletedHoldTheActivationBack) {
+    Files::SetFaultInjector([](FileOperation operation, const std::string&) {
+        return operation == FileOperation::Delete ? FileError::AccessDenied : FileError::None;
+    });
+    Begin(2);
+    EXPECT_EQ(ServerContext::ServerId(), ServerContext::S1);
+    EXPECT_EQ(Split(Preferences::GetString(ServerSwitch::JOURNAL), '|').at(3), "3");
+    EXPECT_TRUE(Application::RestartRequested());
+}
+
+}  // namespace
+}  // namespace vorlane

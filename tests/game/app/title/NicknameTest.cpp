@@ -1,0 +1,115 @@
+#include "game/app/server/NicknameService.h"
+#include "game/app/server/ServerContext.h"
+#include "game/app/title/LinkReward.h"
+#include "game/app/title/UISetNickName.h"
+#include "game/battle/session/GameManager.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "support/UiTest.h"
+#include "widgets/TextInput.h"
+
+namespace vorlane {
+namespace {
+
+class NicknameTest : public UiTest {
+protected:
+    void Rename(const std::string& nick) {
+        Open(UISetNickName::Instance);
+        UISetNickName::Instance->setNickNameInput->SetValue(nick);
+        player.Tap("ChangeNickNameBtn");
+        RunFrames(10);
+    }
+
+    /// Lets another player claim the name, and signs a new guest in.
+    void LetSomebodyElseTake(const std::string& nick) {
+        NicknameService::Claim(nick, [](const std::string& word) { EXPECT_EQ(word, "ok"); });
+        Cloud::Client().Settle();
+        Cloud::Auth().SignOut();
+        uid = SignInAsGuest();
+    }
+
+    static void LogInAs(const std::string& nick) {
+        Account().NickName = nick;
+        NicknameService::EnsureClaimedOnLogin();
+        Cloud::Client().Settle();
+    }
+
+    void MoveToServer2() const {
+        Cloud::Functions().Call("createServerCharacter", Json::Object({{"serverId", 2}, {"ver", "9.9.9"}}));
+        Cloud::Client().Settle();
+        ServerContext::SetActiveForSwitch(uid, ServerContext::S2);
+    }
+
+    std::string uid = SignInAsGuest();
+};
+
+TEST_F(NicknameTest, ARefusedNameSaysWhyAndCostsNothing) {
+    LetSomebodyElseTake("Taken");
+    Account().NickName = "Current";
+    const std::pair<const char*, const char*> cases[] = {
+        {"Current", "enter a new nickname"}, {"two words", "only letters"}, {"what?", "only letters"},
+        {"ㅋㅋㅋ", "only letters"},          {"ab", "3-10 letters"},        {"Taken", "already taken"}};
+    for (const auto& [nick, message] : cases) {
+        Rename(nick);
+        EXPECT_TRUE(UiPlayer::Sees(message)) << nick;
+        EXPECT_EQ(Account().NickName, "Current");
+    }
+    EXPECT_EQ(NickChangeTicket::Count(), 0);
+}
+
+TEST_F(NicknameTest, TheThirdChangeTakesATicket) {
+    Rename("First");
+    Rename("두번째");
+    EXPECT_EQ(Account().NickName, "두번째");
+    EXPECT_FALSE(UISetNickName::Instance->IsOpen());
+
+    Rename("Third");
+    EXPECT_TRUE(UiPlayer::Sees("You need a nickname change ticket."));
+    EXPECT_EQ(UISetNickName::Instance->ChangeCostTxt->Text(), "[FF5A5A]0[-]/1");
+    Shot("nickname");
+
+    GameManager::GetRewardNoSendServer({NickChangeTicket::TICKET_KEY}, {1}, "test");
+    Rename("Third");
+    EXPECT_EQ(Account().NickName, "Third");
+    EXPECT_EQ(NickChangeTicket::Have(), 0);
+    EXPECT_EQ(NickChangeTicket::Count(), 3);
+}
+
+TEST_F(NicknameTest, AtLoginAFreeNameIsClaimedAndADuplicateIsLost) {
+    LetSomebodyElseTake("Taken");
+    LogInAs("Taken");
+    EXPECT_EQ(Account().NickName, NicknameService::DEFAULT_NICK);
+    EXPECT_TRUE(UiPlayer::Sees("changed back"));
+
+    LogInAs("Offline");
+    EXPECT_EQ(Preferences::GetString(NicknameService::KEY_CLAIMED), "Offline");
+}
+
+TEST_F(NicknameTest, ADuplicateOnServer2GoesBackToThatCharactersName) {
+    MoveToServer2();
+    LetSomebodyElseTake("Taken");
+    LogInAs("OnServer1");
+    MoveToServer2();
+    LogInAs("OnServer2");
+
+    LogInAs("Taken");
+    EXPECT_EQ(Account().NickName, "OnServer2");
+}
+
+TEST_F(NicknameTest, LinkingMailsEachCharacterOnce) {
+    const std::size_t mails = Account().MailList.size();
+    EXPECT_THAT(LinkReward::Grant(), ::testing::HasSubstr("50,000"));
+    EXPECT_EQ(LinkReward::Grant(), "");
+    EXPECT_EQ(Account().MailList.size(), mails + 1);
+
+    MoveToServer2();
+    EXPECT_FALSE(S2LinkReward::GrantIfNeeded());
+    Cloud::Auth().Link({kGoogleProviderId, "ada", "correct horse"}, {});
+    Cloud::Client().Settle();
+    EXPECT_TRUE(S2LinkReward::GrantIfNeeded());
+    EXPECT_EQ(LinkReward::Grant(), "");
+    EXPECT_EQ(Account().MailList.size(), mails + 2);
+}
+
+}  // namespace
+}  // namespace vorlane

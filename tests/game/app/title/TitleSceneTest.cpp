@@ -1,0 +1,336 @@
+#include "base/Log.h"
+#include "engine/input/Input.h"
+#include "game/Game.h"
+#include "game/app/services/FirebaseManager.h"
+#include "game/app/title/AuthHelper.h"
+#include "game/app/title/LoginKeys.h"
+#include "game/app/title/OnScreenDebugLog.h"
+#include "game/app/title/PrologueVideoPlayer.h"
+#include "game/app/title/TitleArtRotator.h"
+#include "game/app/title/TitleConsentPanel.h"
+#include "game/app/title/TitleRankBoard.h"
+#include "game/app/title/TouchManager.h"
+#include "game/app/title/UITitleSynopsis.h"
+#include "game/content/events/FirstDaysRemote.h"
+#include "game/foundation/records/RankerInfo.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "support/TitleTest.h"
+#include "widgets/UiInput.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kPassword = "correct horse";
+
+class TitleSceneTest : public TitleTest {
+protected:
+    /// Leaves a device that says `platform`, whose identity "ada" has a user, but on which a guest is signed in.
+    /// Gives the identity's user.
+    static std::string LoseLogin(const char* providerId, const char* platform) {
+        Cloud::Auth().SignIn({providerId, "ada", kPassword}, {});
+        Cloud::Client().Settle();
+        const std::string uid = AuthHelper::CurrentUserId();
+        Cloud::Auth().SignOut();
+        SignInAsGuest();
+        Preferences::SetString(LoginKeys::kPlatform, platform);
+        return uid;
+    }
+
+    void TapPicture() { player.TapAt({300, 300}); }
+};
+
+// ---- Signing in ----
+
+TEST_F(TitleSceneTest, AGuestIsAskedOnceAndThenSkipsTheChoice) {
+    OpenTitle();
+    EXPECT_FALSE(TitleManager::isTest);
+    EXPECT_FALSE(UiPlayer::CanTap("DeleteCacheBtn"));
+    player.Tap("Play as Guest");
+    Shot("title_guest");
+    player.Tap("OK");
+    player.Until("Start Game", 2);
+    EXPECT_EQ(Preferences::GetString(LoginKeys::kGuid), AuthHelper::CurrentUserId());
+
+    OpenTitle();
+    EXPECT_TRUE(UiPlayer::CanTap(kStartButton));
+    EXPECT_FALSE(UiPlayer::Sees("Play as Guest"));
+}
+
+TEST_F(TitleSceneTest, TheGameStartsWithoutTheBackend) {
+    Cloud::Client().SetOffline(true);
+    OpenTitle();
+    player.Tap("Play as Guest");
+    player.Tap("OK");
+    player.Until("Start Game", 30);
+
+    EXPECT_FALSE(AuthHelper::IsLoggedIn());
+    EXPECT_EQ(Preferences::GetString(LoginKeys::kGuid).size(), 36U);
+    StartGame();
+}
+
+TEST_F(TitleSceneTest, ALostLoginIsAskedForAgainAndTheGuestRoadStaysBarred) {
+    AuthHelper::MarkEverSocialLinked();
+    const std::string uid = LoseLogin(kAppleProviderId, LoginKeys::kApple);
+    OpenTitle();
+    Shot("title_relogin");
+    player.Tap("Sign in again");
+
+    player.Tap("Sign in with Apple");
+    AnswerSignInForm("ada", "wrong password");
+    EXPECT_TRUE(UiPlayer::Sees("That password is not right."));
+    Shot("title_wrong_password");
+    player.Tap("Close");
+
+    player.Tap("Play as Guest");
+    player.Tap("OK");
+    RunSeconds(1);
+    player.Tap("Sign in again");
+    EXPECT_FALSE(UiPlayer::Sees("Start Game"));
+
+    player.Tap("Sign in with Apple");
+    AnswerSignInForm("ada", kPassword);
+    EXPECT_EQ(AuthHelper::CurrentUserId(), uid);
+    EXPECT_EQ(Preferences::GetString(LoginKeys::kPlatform), LoginKeys::kApple);
+    EXPECT_TRUE(UiPlayer::CanTap(kStartButton));
+}
+
+TEST_F(TitleSceneTest, ALostLoginOfflineLeavesTheAccountUnverified) {
+    LoseLogin(kGoogleProviderId, LoginKeys::kGoogle);
+    Device::Override().reachability = NetworkReachability::NotReachable;
+    OpenTitle();
+
+    EXPECT_TRUE(AuthHelper::AccountUnverified);
+    EXPECT_TRUE(UiPlayer::Sees("Your Google login was lost"));
+    EXPECT_FALSE(UiPlayer::Sees("Start Game"));
+}
+
+TEST_F(TitleSceneTest, TheGateMakesNoGuestUnasked) {
+    using Gate = AuthHelper::AnonGate;
+    Preferences::SetString(LoginKeys::kPlatform, LoginKeys::kGoogle);
+    EXPECT_EQ(AuthHelper::CheckAnonGate(false), Gate::NotReady);
+    EXPECT_EQ(AuthHelper::CheckAnonGate(true), Gate::Allow);
+
+    AuthHelper::MarkAuthReady();
+    AuthHelper().GuestLogin([](bool ok) { EXPECT_FALSE(ok); });
+    RunFrames(5);
+    EXPECT_TRUE(AuthHelper::BlockedAnonCreate);
+    EXPECT_FALSE(AuthHelper::IsLoggedIn());
+}
+
+TEST_F(TitleSceneTest, GoogleKeepsTheGuestsUser) {
+    const std::string guest = SignInAsGuest();
+    OpenTitle();
+    player.Tap("Sign in with Google");
+    AnswerSignInForm("ada", kPassword);
+
+    EXPECT_EQ(AuthHelper::CurrentUserId(), guest);
+    EXPECT_TRUE(AuthHelper::IsGoogleLinked());
+    EXPECT_EQ(Preferences::GetInt(AuthHelper::EVER_SOCIAL_KEY), 1);
+}
+
+TEST_F(TitleSceneTest, AnUnconfirmedLinkIsTold) {
+    OpenTitle();
+    Title().OnSocialLoginResult(true, LoginKeys::kGoogle, "Google");
+    EXPECT_TRUE(UiPlayer::Sees("The Google link could not be confirmed"));
+    EXPECT_EQ(Preferences::GetString(LoginKeys::kPlatform), LoginKeys::kGuest);
+}
+
+// ---- Consent ----
+
+TEST_F(TitleSceneTest, AKoreanPlayerAgreesOnceAndARefusedPermissionTurnsPushOff) {
+    SpeakKorean();
+    FirebaseManager::ApiLevel = 33;
+    Device::Override().apiLevel = 33;
+    LocalNotifications::Scripted().grantPermission = false;
+    LocalNotifications::SetPermission(false);
+    OpenTitle();
+
+    player.Tap("TermsBg/ServiceTerms");
+    Shot("title_terms");
+    player.Tap("모두 동의하고 시작");
+    EXPECT_EQ(Preferences::GetInt(LoginKeys::kPushAllowed), 1);
+    EXPECT_FALSE(Title().consent->NightAlarmCheckObj->ActiveSelf());
+    player.Tap("AlarmCloseBtn");
+    EXPECT_TRUE(UiPlayer::Sees("수신 거부"));
+    EXPECT_EQ(Preferences::GetInt(LoginKeys::kPushAllowed), 0);
+    player.Tap("AlarmCloseBtn");
+    EXPECT_TRUE(UiPlayer::CanTap("게스트로 시작"));
+
+    OpenTitle();
+    EXPECT_FALSE(Title().consent->IsShown());
+}
+
+TEST_F(TitleSceneTest, TheConsentMarksFollowEachOther) {
+    SpeakKorean();
+    OpenTitle();
+    const TitleConsentPanel& consent = *Title().consent;
+
+    player.Tap("TermsBg/ServiceTerms");
+    player.Tap("TermsBg/Privacy");
+    EXPECT_TRUE(consent.TermsCheckObj->ActiveSelf());
+    EXPECT_FALSE(consent.AllAgreeCheckObj->ActiveSelf());
+    EXPECT_TRUE(UiPlayer::Sees("게임시작"));
+
+    player.Tap("TermsBg/NightAlarm");
+    EXPECT_TRUE(UiPlayer::Sees("광고성 푸시 알림 수신 동의"));
+    EXPECT_TRUE(consent.AllAgreeCheckObj->ActiveSelf());
+
+    player.Back();
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+// ---- The rest of the title ----
+
+TEST_F(TitleSceneTest, TheBackKeyAsksBeforeQuittingAndLeavesTheFormAlone) {
+    OpenTitle();
+    player.Tap("Sign in with Google");
+    player.Back();
+    EXPECT_FALSE(UiPlayer::Sees("Quit Game"));
+    player.Tap("Close");
+
+    player.Back();
+    player.Back();
+    EXPECT_FALSE(Application::QuitRequested());
+    player.Tap("OK");
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(TitleSceneTest, TheRankBoardShowsOnlyItsRankers) {
+    OpenTitleAsGuest();
+    TitleRankBoard::Rankers rankers;
+    for (const char* name : {"Aldric", "[b]Mira", "검은기사", "Thorne"}) {
+        rankers.push_back(std::make_shared<RankerInfo>());
+        *rankers.back()->xbase = {.NickName = name, .Exp = 9'000'000, .Power = 12'345'678};
+    }
+    Title().rankBoard->Show(rankers);
+    RunFrames();
+    EXPECT_TRUE(UiPlayer::Sees("[b]Mira"));
+    EXPECT_TRUE(UiPlayer::Sees("Power : 12M 345K"));
+    EXPECT_FALSE(Title().rankBoard->RankObjList.back()->ActiveSelf());
+    Shot("title_ranks");
+    Resize(720, 1600);
+    Shot("title_ranks_portrait");
+
+    Title().rankBoard->Show({nullptr});
+    EXPECT_FALSE(UiPlayer::Sees("Power :"));
+}
+
+TEST_F(TitleSceneTest, ThePicturesTakeTurnsAndCoverTheScreen) {
+    Preferences::SetInt(TitleArtRotator::KEY, -3);
+    OpenTitle();
+    EXPECT_EQ(TitleArtRotator::LastIndex(), 1U);
+    EXPECT_EQ(Preferences::GetInt(TitleArtRotator::KEY), 0);
+
+    EXPECT_EQ(TitleArtRotator::CoverRect({400, 100}, {200, 100}), Rect(0, 0.25f, 1, 0.5f));
+    EXPECT_EQ(TitleArtRotator::CoverRect({100, 100}, {200, 100}), Rect(0.25f, 0, 0.5f, 1));
+}
+
+TEST_F(TitleSceneTest, ThePrologueHoldsTheBattleUntilADoubleTap) {
+    OpenTitleAsGuest();
+    FirstDaysRemote::PrologueAuto = true;
+    player.Tap(kStartButton);
+    RunSeconds(2);
+    Shot("prologue");
+
+    TapPicture();
+    RunSeconds(0.4);
+    TapPicture();
+    EXPECT_EQ(Scene::ActiveName(), kLoadingScene);
+    EXPECT_TRUE(PrologueVideoPlayer::IsPlaying);
+
+    TapPicture();
+    EXPECT_TRUE(RunUntil([] { return Scene::ActiveName() == kInGameScene; }));
+    RunFrames(2);
+    EXPECT_FALSE(UiInput::IsBlocked());
+    EXPECT_EQ(Preferences::GetInt(PrologueVideoPlayer::KEY_PLAYED), 1);
+}
+
+TEST_F(TitleSceneTest, SkippingThePrologueTouchesNothingBelow) {
+    OpenTitle();
+    player.Tap("PrologueBtn");
+    player.TapAt({1216, 56});  // The support button lies there too.
+    RunFrames(3);
+    EXPECT_FALSE(PrologueVideoPlayer::IsPlaying);
+    EXPECT_EQ(Application::LastOpenedUrl(), "");
+}
+
+TEST_F(TitleSceneTest, TheSynopsisIsTappedThroughAndWaitsAtItsEnd) {
+    OpenTitle();
+    Title().synop = UITitleSynopsis::Create(Title().BackgroundTrans);
+    for (int page = 0; page < UITitleSynopsis::kPageCount; ++page) {
+        RunSeconds(0.3);
+        EXPECT_FALSE(UiPlayer::Sees(UITitleSynopsis::TextOf(page)));
+        TapPicture();
+        EXPECT_TRUE(UiPlayer::Sees(UITitleSynopsis::TextOf(page)));
+        Shot(Concat("synopsis_", page));
+        page % 2 == 0 ? RunSeconds(3.1) : player.Back();
+    }
+    ASSERT_TRUE(Title().synop);
+    TapPicture();
+    RunSeconds(1);
+    EXPECT_FALSE(Title().synop);
+}
+
+// ---- In battle ----
+
+TEST_F(TitleSceneTest, TheSleepScreenComesAfterATimeWithoutTouches) {
+    OpenTitleAsGuest();
+    StartGame();
+    TouchManager& touch = *TouchManager::Instance();
+    for (const auto& [choice, seconds] : {std::pair{0, 0}, {2, 900}, {7, 900}}) {
+        Preferences::SetInt(TouchManager::kAutoSleepKey, choice);
+        touch.SetEnterSleepModeTime();
+        EXPECT_EQ(touch.EnterSleepModeTime, seconds);
+    }
+
+    touch.EnterSleepModeTime = 2;
+    RunSeconds(1);
+    player.TapAt({640, 200});
+    RunSeconds(1.5);
+    EXPECT_FALSE(Ui().IsSleepMode);
+    RunSeconds(1);
+    EXPECT_TRUE(Ui().IsSleepMode);
+}
+
+TEST_F(TitleSceneTest, SpreadingTwoFingersZoomsInAsFarAsAllowed) {
+    OpenTitleAsGuest();
+    StartGame();
+    Input::Post({.kind = InputEvent::Kind::PointerDown, .position = {600, 480}, .pointer = 1});
+    Input::Post({.kind = InputEvent::Kind::PointerDown, .position = {680, 480}, .pointer = 2});
+    RunFrames(2);
+    Input::Post({.kind = InputEvent::Kind::PointerMove, .position = {900, 480}, .pointer = 2});
+    RunFrames();
+    EXPECT_EQ(TouchManager::Instance()->m_fFieldOfView, 15);
+}
+
+// ---- The log file ----
+
+using CrashLogTest = BareGameTest;
+
+TEST_F(CrashLogTest, AFullFileTakesOnlyErrorsAndIsReplacedAtTheNextStart) {
+    const auto contents = [] { return Files::Read(OnScreenDebugLog::kFileName).value_or(""); };
+    ASSERT_TRUE(Files::Write(OnScreenDebugLog::kFileName, std::string(OnScreenDebugLog::MaxFileBytes, '.')));
+    {
+        const OnScreenDebugLog log;
+        Log::Warning("dropped");
+        Log::Error("kept");
+        const std::string added = contents().substr(OnScreenDebugLog::MaxFileBytes);
+        EXPECT_THAT(added, Not(HasSubstr("dropped")));
+        EXPECT_THAT(added, HasSubstr("12:00:00.000 [Error] kept\n"));
+    }
+
+    const OnScreenDebugLog log;
+    Log::Info("plain");
+    EXPECT_TRUE(contents().starts_with("\n===== SESSION 2025-01-15 12:00:00  v"));
+    EXPECT_TRUE(contents().ends_with("[Log] plain\n"));
+}
+
+}  // namespace
+}  // namespace vorlane
