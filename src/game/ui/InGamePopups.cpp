@@ -1,9 +1,9 @@
 // The list of the battle scene's popups. A new one takes one line here.
 #include <algorithm>
 
-#include "game/app/title/UISetNickName.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
+#include "game/app/title/UISetNickName.h"
 #include "game/battle/hud/UIDeathPanel.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/crafting/UIManufacturingJewel.h"

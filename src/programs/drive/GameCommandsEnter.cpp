@@ -14,8 +14,8 @@ constexpr int kMostPopups = 20;
 constexpr const char* kGuestButton = "Login/GuestLoginBtn";
 constexpr const char* kStartButton = "Start/StartBtn";
 /// What may stand before the start button, and is passed by a single tap.
-constexpr std::array kTitleButtons = {"TermsBg/TermsStartBtn", "TermsAlarmBg/AlarmCloseBtn", kGuestButton,
-                                      kStartButton};
+constexpr std::array kTitleButtons = {
+    "TermsBg/TermsStartBtn", "TermsAlarmBg/AlarmCloseBtn", "Later", "나중에", kGuestButton, kStartButton};
 
 void PassTitle(UiPlayer& player) {
     const auto nextButton = [] { return std::ranges::find_if(kTitleButtons, UiPlayer::CanTap); };

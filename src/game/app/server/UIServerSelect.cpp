@@ -129,6 +129,7 @@ void UIServerSelect::RefreshServerButton() {
 
 void UIServerSelect::OnClickServerBtn() {
     if (_busy || ServerSwitch::Running) return;
+    SetShown(_tm->SystemMsg, false);
     SetShown(popup, true);
     ShowOnlyStatus(UiText::Get("UI_Server_Loading", "서버 목록을 불러오는 중…", "Loading servers…"));
     ServerSwitch::ListMyCharacters(

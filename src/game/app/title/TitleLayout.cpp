@@ -133,7 +133,7 @@ void TitleManager::BuildOverlays() {
     choicePopup = UIPopup::Create<UIChoicePopup>(node);
     CloseChoicePopup();
 
-    SystemMsg = Theme::Plate(this, "SystemMsg", {0, 0, 688, 72}).Hidden();
+    SystemMsg = Theme::Card(this, "SystemMsg", {0, 0, 688, 72}).Hidden();
     SystemMsgTxt = Theme::Body(SystemMsg, "SystemMsgTxt", "", {0, 0, 656, 64});
 }
 

@@ -11,7 +11,6 @@
 
 namespace vorlane {
 
-class Button;
 class Label;
 class Panel;
 class TextInput;
@@ -21,7 +20,6 @@ class Tween;
 class UIChoicePopup;
 class UITitleSynopsis;
 class UiEffect;
-class Widget;
 struct ServerData;
 
 /// The title scene: it takes the player from the app's start, through consent and sign-in, to the loading scene.

@@ -154,7 +154,7 @@ void TitleManager::OfferSocialRetry(const std::string& platformKey, const std::s
     const std::string question = UiText::Fallback(
         "{0} 로그인에 실패했습니다.\n\n게스트로 시작하면 진행 내용이 {0} 계정에 저장되지 않고,\n"
         "기기를 바꾸면 복구할 수 없습니다.\n\n다시 시도하시겠습니까?",
-        "{0} sign-in failed.\n\nAs a guest, your progress is not saved to your {0} account,\n"
+        "{0} sign-in failed.\n\nAs a guest, your progress is not saved to your {0} account, "
         "and cannot be recovered on another device.\n\nTry again?");
     const auto retry =
         platformKey == LoginKeys::kGoogle ? &TitleManager::OnClickGoogleLogin : &TitleManager::OnClickAppleLogin;
@@ -224,6 +224,8 @@ void TitleManager::ShowReloginRequired() {
 void TitleManager::ShowUnsyncedWarningIfNeeded() {
     CloudSyncManager& cloud = *CloudSyncManager::Instance();
     if (s_unsyncedWarnShown || !cloud.HasFailedUpload() || !cloud.HasUnsyncedLocal()) return;
+    // After every quick restart server 2 waits for the former session, and then takes the retry by itself.
+    if (cloud.LastFailReason == CloudSyncManager::UploadFailReason::S2HandoffWait) return;
     s_unsyncedWarnShown = true;
 
     OpenSystemChoicePopup(NoticeTitle(), UnsyncedWarningText(cloud), Bind(&TitleManager::SaveToCloudNow), nullptr,
@@ -255,7 +257,7 @@ void TitleManager::ShowLoginMismatchWarningIfNeeded() {
         "{0} 로그인이 해제되어 임시(게스트) 계정으로 접속했습니다.\n\n"
         "이대로 진행하면 플레이 내용이 원래 계정에 저장되지 않고,\n나중에 되돌릴 수 없습니다.\n\n",
         "Your {0} login was lost, and you are signed in as a guest.\n\n"
-        "What you play now is not saved to your own account,\nand cannot be moved there later.\n\n");
+        "What you play now is not saved to your own account, and cannot be moved there later.\n\n");
     const Action signInAgain = Bind([this, request] {
         ShowSignInChoice();
         PopSystemMsg(request, true);

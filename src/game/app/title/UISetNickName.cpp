@@ -144,7 +144,8 @@ void UISetNickName::Rename(const std::string& nick) {
     // The cover stops taps; this stops the Return key from sending a second claim.
     setNickNameInput->SetFocus(false);
     UISystem::Instance->SetLoading(true, true, "UI_Nickname_Checking");
-    const auto renamed = Bind([this, oldNick = AccountManager::Instance()->NickName, nick] { OnRenamed(oldNick, nick); });
+    const auto renamed =
+        Bind([this, oldNick = AccountManager::Instance()->NickName, nick] { OnRenamed(oldNick, nick); });
     const auto refused = Bind([this] {
         UISystem::Instance->SetLoading(false);
         ClearText();

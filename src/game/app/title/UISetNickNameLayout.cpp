@@ -1,7 +1,7 @@
 #include "game/app/server/NicknameService.h"
 #include "game/app/title/UISetNickName.h"
-#include "game/foundation/util/Utility.h"
 #include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/util/Utility.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -10,8 +10,8 @@ void UISetNickName::BuildLayout() {
     const bool inGame = Utility::nowScene == SCENE::INGAME;
     const Click close = inGame ? CLICK(ManagerClosePopup) : Click();
     Theme::Dim(this, close);
-    const auto window = Theme::Window(this, "SetNicNameBG", inGame ? "UI_Nickname_Title"_key : "Title_Nickname_Title"_key,
-                                      {640, 368}, close);
+    const auto window = Theme::Window(this, "SetNicNameBG",
+                                      inGame ? "UI_Nickname_Title"_key : "Title_Nickname_Title"_key, {640, 368}, close);
 
     setNickNameInput = Theme::InputBox(window, "Input", "", {0, 56, 480, 64}, kMaxLength);
     setNickNameInput->placeholder->SetUsesMarkup(false);
@@ -23,12 +23,13 @@ void UISetNickName::BuildLayout() {
     const Click confirm = CLICK(OnClickCreateNickNameButton);
     setNickNameObj = Theme::MainButton(window, "CreateNickNameBtn", inGame ? "" : "Title_UI_Game_Esc_Button1"_key,
                                        {0, -120, 240, 64}, confirm);
-    changeNickNameObj =
-        Theme::MainButton(window, "ChangeNickNameBtn", inGame ? "UI_Nickname_Change"_key : "", {128, -120, 224, 64}, confirm);
+    changeNickNameObj = Theme::MainButton(window, "ChangeNickNameBtn", inGame ? "UI_Nickname_Change"_key : "",
+                                          {128, -120, 224, 64}, confirm);
 
     const auto cost = Theme::Inset(changeNickNameObj, "Cost", {-256, 0, 224, 64});
     ChangeCostTxt = Theme::Body(cost, "ChangeCostTxt", "", {28, 0, 144, 40});
-    if (inGame) Theme::Icon(cost, "Ticket", Tables::Material::Get(NickChangeTicket::TICKET_KEY)->MaterialIcon, {-76, 0}, 48);
+    if (inGame)
+        Theme::Icon(cost, "Ticket", Tables::Material::Get(NickChangeTicket::TICKET_KEY)->MaterialIcon, {-76, 0}, 48);
 }
 
 }  // namespace vorlane

@@ -142,6 +142,21 @@ TEST_F(TitleSceneTest, AnUnconfirmedLinkIsTold) {
     EXPECT_EQ(Preferences::GetString(LoginKeys::kPlatform), LoginKeys::kGuest);
 }
 
+TEST_F(TitleSceneTest, AFailedUploadIsOfferedAgainOnceAndItsOutcomeIsTold) {
+    Store().SetNickname("Aldric");
+    Store().SaveAll();
+    Preferences::SetInt("CloudSync_UploadFailed", 1);
+    Cloud::Faults().Add({.operation = "db.", .target = "saves", .times = CloudFault::kAlways});
+    OpenTitleAsGuest();
+    player.Until("Some progress failed to save");
+    player.Tap("Save now");
+    player.Until("Save failed");
+
+    OpenTitle();
+    player.Until("Start Game");
+    EXPECT_FALSE(UiPlayer::Sees("Some progress failed to save"));
+}
+
 // ---- Consent ----
 
 TEST_F(TitleSceneTest, AKoreanPlayerAgreesOnceAndARefusedPermissionTurnsPushOff) {
