@@ -37,7 +37,9 @@ Json Server2Entry(const Tree& tree, const std::string& uid, const std::string& v
     Json entry = CommonEntry(tree, 2, Server2Obstacle(tree, uid, version));
     entry.Set("visible", hasCharacter || IsServer2OpenTo(tree, uid));
     entry.Set("open", IsSwitchedOn(tree.Read(Path("config/servers/s2/open"))));
-    if (hasCharacter) entry.Set("char", Summarise(tree, Server2Cid(uid)));
+    // Only once it has a save: the game takes "char" to mean that an empty device must not be left without one.
+    const std::string cid = Server2Cid(uid);
+    if (hasCharacter && !tree.Read(SavePath(cid)).IsNull()) entry.Set("char", Summarise(tree, cid));
     return entry;
 }
 
