@@ -230,7 +230,9 @@ TEST_F(SaveDialogTest, TakingTheServerDataInGameStopsSavingAndRestarts) {
 
 TEST_F(SaveDialogTest, TheReviewIsAskedForOnceFromItsStageOn) {
     Tables::Define::data().Put("Open_Review_Popup_StageIndex").value = kFirstStage + 1;
+    int stage = kFirstStage;
     for (const bool asks : {false, true, false}) {
+        Account().GameStage = stage++;
         Actions().StageClear(Account().GameStage);
         player.Run(0.5);
         ASSERT_EQ(UIChoicePopup::Instance->IsOpen(), asks);
