@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <cstdint>
 
 namespace vorlane {
@@ -9,6 +12,9 @@ class CostumeSpecialEffects {
 public:
     static void OnPlayerDealt(std::int64_t damage);
     static float GoblinTimerMul();
+
+    /// The costume's special effects in words.
+    static std::vector<std::string> Lines(int costumeKey);
 };
 
 }  // namespace vorlane

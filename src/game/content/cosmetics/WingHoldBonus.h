@@ -14,6 +14,9 @@ public:
 
     static void OnWingChanged(int itemKey);
     static void OnEquipListChanged();
+
+    /// The share of a wing's investments that merely owning it gives.
+    static float RateOf(int itemKey);
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/crafting/ReforgeStoneExpiry.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
 
@@ -54,5 +55,7 @@ void ManufactureTabMemory::Reset() {}
 namespace vorlane {
 
 void UIManufacturingJewel::RequestNotiRecheck() {}
+
+void ReforgeStoneExpiry::BindRemainLabel(Ref<Label> label, int materialKey) {}
 
 }  // namespace vorlane

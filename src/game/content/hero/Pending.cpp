@@ -1,5 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/hero/HelpTextColor.h"
 #include "game/content/hero/CharacterProfileImage.h"
 #include "game/content/hero/ColleagueSlot.h"
 
@@ -163,5 +164,11 @@ void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<PetInfo>& pet) {}
 void UICharInfo::HideForNicknamePopup() {}
 
 void UICharInfo::ShowNickname(const std::string& name) {}
+
+std::string SkillGradeText::Name(int grade) { return {}; }
+
+std::string HelpTextColor::Apply(const std::string& text, bool allowLinks) { return text; }
+
+std::string HelpTextColor::Link(const std::string& id, const std::string& text) { return text; }
 
 }  // namespace vorlane

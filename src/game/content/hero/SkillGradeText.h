@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -10,6 +12,8 @@ class Sprite;
 class SkillGradeText {
 public:
     static void ApplyBorder(Ref<Sprite> sprite, int tier);
+
+    static std::string Name(int grade);
 };
 
 }  // namespace vorlane

@@ -1,20 +1,58 @@
 #pragma once
 
-#include "engine/Ref.h"
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
 
 namespace vorlane {
 
-class Node;
+class Label;
 
-/// The bag's help page about equipment.
-class EquipHelpTab {
+/// The inventory's help page about equipment: two columns, whose headings open sheets with the numbers in force.
+/// The static operations act on the inventory's page, and do nothing while there is none.
+class EquipHelpTab : public Component {
 public:
-    /// The name of the button that opens it.
     static constexpr const char* TAB = "HelpTabOffImg";
+    static constexpr const char* PANEL = "EquipHelpPanel";
+    static constexpr const char* SUB = "SubPanel";
+    static constexpr const char* LINK_COMBINE = "combine";
+    static constexpr const char* LINK_SMITHY = "smithy";
+    static constexpr const char* LINK_IMMORTAL = "immortal";
+    static constexpr const char* LINK_DUP = "dup";
 
-    /// Opens the help if that is its button, and tells whether it was.
+    /// Builds the page, hidden, in front of everything that `inventory` holds so far.
+    static void Create(Ref<Node> inventory);
+
+    /// Opens the help if `toggle` is its side tab, and tells whether it was.
     static bool TryHandle(Ref<Node> toggle);
+    static void Show();
     static void Close();
+    static void OnClickLink(std::string_view id);
+    static void CloseSub();
+
+    /// Makes a link of the heading between the first "■ " and its colon.
+    static std::string LinkBullet(std::string text, std::string_view id);
+
+private:
+    void BuildLayout();  // EquipHelpTabLayout.cpp
+    void OnClickColumn(Ref<Node> column);
+    void OnClickClose() { Close(); }
+    void OnClickCloseSub() { CloseSub(); }
+
+    static inline Ref<EquipHelpTab> _panel;
+
+    Ref<Node> page;
+    Ref<Node> _sub;
+    Ref<Label> _l1;
+    Ref<Label> _l2;
+    Ref<Label> _subLabel;
+};
+
+/// Put it on a button to have that open the help.
+class EquipHelpButton : public Component {
+public:
+    void OnClick();
 };
 
 }  // namespace vorlane

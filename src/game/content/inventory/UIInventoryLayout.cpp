@@ -104,7 +104,7 @@ void UIInventory::BuildLayout() {
     const auto window = Theme::Window(bagWindow, "Window", "", kWindowSize, CLICK(ManagerClosePopup));
     InvenTitleTxt = window->label;
     CloseBtn = window->closeButton;
-    Theme::IconButton(window, EquipHelpTab::TAB, "ui_help", {-228, 312}, 40, CLICK(OnClickSideTab)).Hidden();
+    Theme::IconButton(window, EquipHelpTab::TAB, "ui_help", {-228, 312}, 40, CLICK(OnClickSideTab));
 
     BuildEquipmentPage(window);
     BuildEtcPage(window);
@@ -119,6 +119,7 @@ void UIInventory::BuildLayout() {
     BuildSellPanel();
     BuildResultPanel();
     PopupChoiceItemBox = PopupChoiceItemBox::Create(this, CLICK(OnClickCloseChoiceItemBoxPanel));
+    EquipHelpTab::Create(node);
 }
 
 void UIInventory::BuildEquipmentPage(Ref<Node> window) {

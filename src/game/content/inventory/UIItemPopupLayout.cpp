@@ -1,23 +1,72 @@
+#include "game/content/inventory/ItemPopupSection.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
+namespace {
+
+constexpr float kInnerWidth = 328;
+constexpr float kTextWidth = 304;
+
+}  // namespace
 
 Piece<UIItemPopup> UIItemPopup::Create(Under parent, std::string name, Pair2 position) {
-    const Ref<UIItemPopup> popup =
-        Theme::Frame(parent, std::move(name), {position, kSize}).Object()->Add<UIItemPopup>();
+    const Ref<UIItemPopup> popup = Theme::Frame(parent, std::move(name), {position, kSize}).Object()->Add<UIItemPopup>();
     popup->BuildLayout();
     return popup;
 }
 
 void UIItemPopup::BuildLayout() {
-    TargetItem = ItemSlot::Create(this, "Item", {-112, 280});
-    TargetItem->SetTouchable(false);
-    CloseBtn = Theme::IconButton(this, "Close", "ui_close", {144, 312}, 40);
+    BuildHeader();
+    BuildEquipmentBody();
+    BuildPlainBody();
+    linkTxt = Theme::Caption(this, "SlotModsLinkTxt", "", {0, -254, kInnerWidth, 40}).Hidden();
+    BuildButtons();
+}
 
-    constexpr Place kLeft{-80, 0, 152, 52};
-    constexpr Place kRight{80, 0, 152, 52};
+void UIItemPopup::BuildHeader() {
+    TitleBg = Theme::Image(this, "TitleBg", "title_bg_002", {0, 282, 340, 112});
+    TargetItem = ItemSlot::Create(this, "Item", {-114, 282});
+    TargetItem->SetTouchable(false);
+    ItemNameTxt = Theme::Body(this, "Name", "", {34, 297, 188, 68}).Left();
+    ItemGradeTxt = Theme::Caption(this, "Grade", "", {34, 248, 188, 26}).Left().Tint(Theme::kTitle);
+    EqiupedObj = Theme::Caption(this, "Equipped", "UI_ITEM_POPUP_WORN"_key, {34, 248, 188, 26}).Left().Tint(Theme::kGood);
+    CloseBtn = Theme::IconButton(this, "Close", "ui_close", {148, 316}, 36);
+}
+
+void UIItemPopup::BuildEquipmentBody() {
+    EquipItemObj = Theme::Group(this, "EquipItem");
+    MainAbilityTxt = Theme::Body(EquipItemObj, "MainAbility", "", {-76, 202, 160, 36}).Left();
+    MainAbilityValueTxt = Theme::Heading(EquipItemObj, "MainAbilityValue", "", {82, 202, 148, 36}).Right();
+    optionTabs = Theme::TopTabs(EquipItemObj, "OptionTabs", {"UI_ITEM_POPUP_TAB_EFFECTS"_key, "UI_ITEM_POPUP_TAB_STONES"_key},
+                                {0, 160, kInnerWidth, 40}, CLICK(OnClickOptionTab));
+    OptionTab2Obj = optionTabs->node->Child(1);
+
+    constexpr Place kPage{0, -48, kInnerWidth, kPageHeight};
+    Theme::Inset(EquipItemObj, "PageBack", {kPage.center, kPage.size + Vec2{0, 8}});
+    OptionObjs = {Theme::ScrollArea(EquipItemObj, "Effects", kPage), Theme::ScrollArea(EquipItemObj, "Stones", kPage)};
+    subAbilities = ItemPopupSection::Create(OptionObjs[0], "SubAbilities", "");
+    RetentionEffectObj = ItemPopupSection::Create(OptionObjs[0], "RetentionEffect", "UI_ITEM_POPUP_HOLD"_key);
+    OptionObj = ItemPopupSection::Create(OptionObjs[0], "Options", "UI_ITEM_POPUP_ENCHANTS"_key);
+    SocketObj = ItemPopupSection::Create(OptionObjs[0], "Sockets", "UI_ITEM_POPUP_JEWELS"_key);
+    SkillRetentionObj = ItemPopupSection::Create(OptionObjs[1], "SkillRetentionTitleDecoImg", "UI_ITEM_POPUP_SPECIAL"_key);
+    gems = ItemPopupSection::Create(OptionObjs[1], "GemTitleDecoImg", "UI_ITEM_POPUP_GEMS"_key);
+    runes = ItemPopupSection::Create(OptionObjs[1], "RuneTitleDecoImg", "UI_ITEM_POPUP_RUNES"_key);
+}
+
+void UIItemPopup::BuildPlainBody() {
+    MaterialItemObj = Theme::Group(this, "MaterialItem").Hidden();
+    MaterialItemTitleTxt = Theme::Body(MaterialItemObj, "Kind", "", {0, 202, kTextWidth, 36}).Left().Tint(Theme::kTitle);
+    Theme::Inset(MaterialItemObj, "PageBack", {0, -26, kInnerWidth, 412});
+    plainPage = Theme::ScrollArea(MaterialItemObj, "Page", {0, -26, kInnerWidth, 396});
+    MaterialItemValueTxt = Theme::Paragraph(plainPage, "Description", "", {0, 126, kTextWidth, 136}).Font(20);
+    GetLocationTxt = Theme::Paragraph(plainPage, "GetLocation", "", {0, 34, kTextWidth, 32});
+}
+
+void UIItemPopup::BuildButtons() {
+    constexpr Place kLeft{-82, 0, 156, 52};
+    constexpr Place kRight{82, 0, 156, 52};
     const auto buttons = Theme::Group(this, "Buttons", {0, -304});
     const auto addSet = [&](const char* name) { return BtnObjList.emplace_back(Theme::Group(buttons, name).Hidden()); };
     EquipBtn = Theme::FaceButton(addSet("PutOn"), "Equip", "com_btn_009", "UI_INVENTORY_EQUIPED"_key, kRight);
@@ -26,8 +75,10 @@ void UIItemPopup::BuildLayout() {
     const Ref<Node> useSet = addSet("Using");
     AllUseBtn = Theme::SecondButton(useSet, "UseAll", "UI_INVENTORY_USE_ALL"_key, kLeft);
     UseBtn = Theme::MainButton(useSet, "Use", "UI_INVENTORY_USE"_key, kRight);
-    SellBtnObj =
-        Theme::DangerButton(buttons, "SellOne", "UI_INVENTORY_SELL"_key, kLeft, CLICK(OnClickSellBtn)).Hidden();
+
+    // Nothing that has a look can be sold, so these two share a place.
+    AppearanceBtnObj = Theme::SecondButton(buttons, "Appearance", "", kLeft, CLICK(OnClickAppearance)).Hidden();
+    SellBtnObj = Theme::CostButton(buttons, "SellOne", "UI_INVENTORY_SELL"_key, "goods_gold", {-82, 2, 156, 64}, CLICK(OnClickSellBtn)).Hidden();
 }
 
 }  // namespace vorlane

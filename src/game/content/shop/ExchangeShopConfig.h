@@ -10,6 +10,9 @@ public:
     /// The product's own currency key, or else the catalogue's.
     static int CurrencyOf(const Product& p);
     static void EnsureSubscribed();
+
+    /// Whether any product holds the item.
+    static bool Offers(int itemKey);
 };
 
 }  // namespace vorlane

@@ -233,6 +233,12 @@ namespace vorlane {
 
 void XsollaWebShop::Ensure() {}
 
+bool ShopBlockConfig::IsBlocked(int bmKey) { return false; }
+
+bool ShopSaleConfig::IsHidden(int bmKey) { return false; }
+
+bool ExchangeShopConfig::Offers(int itemKey) { return false; }
+
 }  // namespace vorlane
 
 #include "game/content/shop/ExchangeShopConfig.h"

@@ -7,6 +7,9 @@ class ShopSaleConfig {
 public:
     /// Whether the product is on a sale that will end.
     static bool HasOpenEnd(int bmKey);
+
+    static constinit inline bool Loaded = false;
+    static bool IsHidden(int bmKey);
 };
 
 }  // namespace vorlane

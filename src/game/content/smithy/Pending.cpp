@@ -97,4 +97,20 @@ void SmithyEquipTabMemory::OnSideTabChanged(int index) {}
 
 void SmithyEquipTabMemory::OnItemPicked(const std::shared_ptr<InvenItem>& item) {}
 
+std::shared_ptr<InvenItem> UISmithy::Target() const { return nullptr; }
+
+bool UISmithy::isEquip(int jewelKey) const { return false; }
+
+bool UISmithy::isEmpty() const { return false; }
+
+void UISmithy::LeaveSocketMode() {}
+
+void UIEnhancement::CheckItemComponent(const std::shared_ptr<InvenItem>& item) {}
+
+void UIEnhancement::OnClickImmortalCraft() {}
+
+void SmithyEquipTabMemory::Preselect(int tab) {}
+
+void SmithyEquipTabMemory::Remember(int tab, int side, int itemKey) {}
+
 }  // namespace vorlane

@@ -23,6 +23,9 @@ public:
     static void OnItemPicked(const std::shared_ptr<InvenItem>& item);
     /// The guide is choosing the tabs, so nothing is remembered or restored.
     static constinit inline bool GuidedTab = false;
+
+    static void Preselect(int tab);
+    static void Remember(int tab, int side, int itemKey);
 };
 
 }  // namespace vorlane

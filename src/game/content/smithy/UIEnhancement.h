@@ -13,6 +13,10 @@ public:
     bool isCraftMode = false;
 
     void SetEnhanceInfo(const std::shared_ptr<InvenItem>& item, int result);
+
+    /// Opens the slots that the item's enhancement has reached.
+    static void CheckItemComponent(const std::shared_ptr<InvenItem>& item);
+    void OnClickImmortalCraft();
 };
 
 }  // namespace vorlane

@@ -14,6 +14,17 @@ class UISmithy : public UIPopup {
 public:
     /// Picks the page's item for the bag's tabs.
     virtual void Init(int topTab, int sideTab);
+
+    /// The item being worked on, or null.
+    std::shared_ptr<InvenItem> Target() const;
+    
+    // Of the three pages with sockets.
+    int SelectSocket = -1;
+    /// Whether the selected socket holds that stone, or nothing.
+    bool isEquip(int jewelKey) const;
+    bool isEmpty() const;
+    /// Taps the selected socket again, which ends its selection.
+    void LeaveSocketMode();
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/stages/UIDungeon.h"
 #include "game/content/stages/UISleep.h"
 #include "platform/Preferences.h"
 
@@ -120,5 +121,9 @@ namespace vorlane {}  // namespace vorlane
 namespace vorlane {
 
 void UIBoss::ChallengeBoos() {}
+
+void UIDungeon::OnClickSideTab(const std::string& name) {}
+
+void UIDungeon::CreateInfo(int type) {}
 
 }  // namespace vorlane

@@ -12,6 +12,9 @@ public:
     static inline Ref<UIDungeon> Instance;
 
     Ref<Toggle> autoNextDungoenToggle;
+    void OnClickSideTab(const std::string& name);
+    void CreateInfo(int type);
+    std::vector<Ref<Node>> SideTabObjList;
 };
 
 }  // namespace vorlane

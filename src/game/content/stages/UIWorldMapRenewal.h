@@ -12,6 +12,8 @@ public:
     static constexpr int OPEN_WORLD_COUNT = 7;
 
     static int OpenWorldCount() { return OPEN_WORLD_COUNT; }
+
+    static bool IsWorldLocked(int world) { return world > OPEN_WORLD_COUNT; }
 };
 
 }  // namespace vorlane

@@ -8,4 +8,8 @@ bool UIShop::HellDataReady() {
     return true;
 }
 
+bool UIShop::IsTabOff(int tab) { return true; }
+
+void UIShop::OpenGameObj(int index) {}
+
 }  // namespace vorlane

@@ -14,6 +14,10 @@ public:
 
     Ref<UIPopup> rewardPanel;
     static inline bool HellMarketDisabled = false;
+
+    static bool IsTabOff(int tab);
+    void OpenGameObj(int index);
+    std::vector<Ref<Node>> SideTabList, gamePanels;
 };
 
 }  // namespace vorlane

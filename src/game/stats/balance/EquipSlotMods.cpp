@@ -114,6 +114,7 @@ int DormantIn(const CompanionInfo& companion, int key) {
 
 void EquipSlotMods::OnSwitch(bool on) {
     if (std::exchange(Enabled, on) == on) return;
+    ForgetChoices();
     if (const Ref<UICharInfo> panel = UICharInfo::Instance; panel && panel->IsOpen()) {
         panel->SetEquipList(OBJ_TYPE::MERCENARY);
         panel->SetEquipList(OBJ_TYPE::PET);

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "game/foundation/records/ItemEnums.h"
 
 namespace vorlane {
 
-class UIInventory;
 class ItemSlot;
 class ObjectControl;
+class UIInventory;
+class UIItemPopup;
 struct InvenItem;
 
 /// Lets each companion slot that holds the same stack carry enchants, gems, runes and jewels of its own.
@@ -60,15 +62,30 @@ public:
     /// The slot whose copy this very item is, or STACK.
     static int SlotOfCopy(const ItemPtr& item);
 
+    // ---- Choosing the smithy's target (EquipSlotTargets.cpp) ----
+
+    /// The item to work on when a smithy page opens: that of the slot chosen last.
+    static ItemPtr ResolveInit(int topTab, const ItemPtr& stack);
+    /// The same for a tap in the bag. Tapping the same stack again moves on to its next slot.
+    static ItemPtr ResolveClick(const ItemPtr& stack);
+    static void ShowTargetBadge(Ref<ItemSlot> slot, const ItemPtr& target);
+
+    /// Call these two, in this order, when an equipment cell of the character panel is tapped.
+    static void NoteCharInfoTap(const std::vector<Ref<ItemSlot>>& merSlots, const std::vector<Ref<ItemSlot>>& petSlots);
+    static ItemPtr ResolveCharPopup(const ItemPtr& stack);
+    /// Offers a link that opens the smithy on the tapped slot, if its item is worn twice.
+    static void ApplyPopupLink(Ref<UIItemPopup> pop, ITEM_POPUP_TYPE type, const ItemPtr& item);
+    static void HidePopupLink(Ref<UIItemPopup> pop);
+    /// Turns the bag and the jewel page to the slot whose link was tapped just now.
+    static void ConsumePendingOpen(Ref<UIInventory> inv);
+
     // ---- Badges (EquipBadges.cpp) ----
 
     static void ShowCharInfoBadge(Ref<ItemSlot> slot, const std::vector<int>& list, int i, Ref<ObjectControl> unit,
                                   bool hasItem);
 
-    /// The item that a smithy page works on when the player taps that stack.
-    static ItemPtr ResolveClick(const ItemPtr& stack);
-    /// Moves the opening bag to the slot for which the smithy was asked, if any.
-    static void ConsumePendingOpen(Ref<UIInventory> inv);
+private:
+    static void ForgetChoices();
 };
 
 }  // namespace vorlane

@@ -1,0 +1,146 @@
+#include <gmock/gmock.h>
+
+#include "game/content/inventory/EquipHelpTab.h"
+#include "game/content/inventory/ItemSourceRouter.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/inventory/UIItemPopup.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/ItemRules.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/UiManager.h"
+#include "support/BattleTest.h"
+#include "support/GameTest.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+
+namespace vorlane {
+namespace {
+
+using Kind = ItemSourceIndex::Kind;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class ItemSourcesTest : public GameTest {
+protected:
+    static constexpr int kOre = 2999;
+    static constexpr int kBox = 699991;
+
+    static void AddDrops(int key, int type, int item, float rate, int count = 1) {
+        Tables::Drops& drops = Tables::Drops::data().Put(key);
+        drops.DropsType = type;
+        drops.DropsItemIndex = {item};
+        drops.DropsItemRate = {rate};
+        drops.DropsItemCount = {count};
+    }
+
+    static void DropIn(int stageKey, int group, float rate) {
+        Tables::Stage::Get(stageKey)->EliteMonsterDrop = {group};
+        Tables::Stage::Get(stageKey)->EliteMonsterDropRate = {rate};
+    }
+};
+
+TEST_F(ItemSourcesTest, TheLikeliestStagesComeFirstAndAReachedOneIsAlwaysOffered) {
+    AddDrops(9001, 0, kOre, 20);
+    AddDrops(9002, 0, kBox, 100, 3);
+    AddDrops(9003, 1, kOre, 0.25f);
+    Tables::UseItem& box = Tables::UseItem::data().Put(kBox);
+    box.UseItemDrop = {9003};
+    box.UseItemName = "UI_INVENTORY_ITEM_BOX";
+    DropIn(1010101, 9001, 5);
+    DropIn(1010102, 9001, 10);
+    DropIn(1010104, 9001, 50);
+    DropIn(1010103, 9001, 50);
+    DropIn(1010105, 9002, 100);
+    DropIn(1010106, 9001, 30);
+    Account().SetBestStage(1010102);
+
+    const auto sources = ItemSourceIndex::Get(kOre, {"UI_INVENTORY_ITEM_GEM", "0"});
+    ASSERT_EQ(sources.size(), 4U);
+    EXPECT_FLOAT_EQ(sources[0].prob, 0.578125f);
+    EXPECT_EQ(sources[0].label, "1-1-5 Elite (Box) (not reached)");
+    EXPECT_EQ(sources[1].key, 1010103);
+    EXPECT_FALSE(sources[2].clickable);
+    EXPECT_EQ(sources[3].key, 1010102);
+    EXPECT_TRUE(sources[3].clickable);
+}
+
+class ItemDetailsTest : public BattleTest {
+protected:
+    /// Everything that the popup's visible labels say.
+    std::string Shown() const {
+        std::string text;
+        for (const Ref<Label>& label : popup->node->GetAllInChildren<Label>(Search::ActiveOnly)) text += label->PlainText() + "\n";
+        return text;
+    }
+
+    static std::shared_ptr<InvenItem> Copy(int key) {
+        const auto item = std::make_shared<InvenItem>(InvenItem{.ItemKey = key, .Count = 1});
+        AccountManager::EnsureEquipAbilities(item);
+        return item;
+    }
+
+    const Ref<UIItemPopup> popup = UIItemPopup::Create(UiManager::Instance, "Details", {0, 0});
+};
+
+// A missing text or sprite fails the test too.
+TEST_F(ItemDetailsTest, EveryThingInTheTablesCanBeShown) {
+    constexpr auto kBag = ITEM_POPUP_TYPE::INVENTORY;
+    for (const auto& row : Tables::Item::data()) {
+        if (row.Quality_Grade == 6 || ItemProtect::IsWing(&row)) popup->SetInfo(Copy(row.key), kBag);
+    }
+    for (const auto& row : Tables::CostumeItem::data()) popup->SetInfo(std::make_shared<InvenCostume>(row.key), kBag);
+    for (const auto& row : Tables::Material::data()) popup->SetInfo(std::make_shared<InvenMaterial>(row.key, 1), kBag);
+    for (const auto& row : Tables::Jewel::data()) popup->SetInfo(std::make_shared<InvenJewel>(row.key, 1), kBag);
+    for (const auto& row : Tables::UseItem::data()) popup->SetInfo(std::make_shared<InvenUseItem>(row.key, 1), kBag);
+    for (const auto& row : Tables::Piece::data()) popup->SetInfo(std::make_shared<InvenPiece>(row.key, 1), kBag);
+    for (const auto& row : Tables::Ticket::data()) ItemSourceIndex::Get(row.key);
+    EXPECT_THAT(Shown(), Not(HasSubstr("{0")));
+}
+
+TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
+    const auto topGrade = std::ranges::find(Tables::Item::data(), 9, &Tables::Item::ItemGrade);
+    popup->SetInfo(Copy(Tables::Item::data().begin()->key), ITEM_POPUP_TYPE::INVENTORY);
+    popup->SetInfo(Copy(topGrade->key), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_EQ(popup->node->Find<Sprite>("TitleBg")->SpriteName(), "title_bg_009");
+    EXPECT_THAT(Shown(), HasSubstr("Enchants"));
+    Shot("item-equipment");
+
+    popup->SetInfo(std::make_shared<InvenCostume>(Tables::CostumeItem::data().begin()->key, 0, true), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_THAT(Shown(), Not(HasSubstr("Enchants")));
+    EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
+    EXPECT_FALSE(popup->SellBtnObj->ActiveSelf());
+    Shot("item-costume");
+}
+
+TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
+    FinishSetUp();
+    Account().SetBestStage(1010105);
+    const int before = Account().GameStage;
+    ItemSourceRouter::Go({.kind = Kind::Stage, .key = 1010106});
+    EXPECT_EQ(Account().GameStage, before);
+
+    popup->SetInfo(std::make_shared<InvenMaterial>(2030, 7), ITEM_POPUP_TYPE::ETC);
+    Shot("item-material");
+    ItemSourceRouter::Go({.kind = Kind::Stage, .key = 1010104});
+    FinishSetUp();
+    EXPECT_EQ(Account().GameStage, 1010104);
+}
+
+TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
+    popup->node->SetActive(false);
+    FinishSetUp();
+    RunSeconds(1);
+    player.Tap("Gear");
+    RunSeconds(0.5);
+    player.Tap(EquipHelpTab::TAB);
+    Shot("item-help");
+
+    Tables::Define::Get("Combine_Quality_Grade_6")->value = 7;
+    EquipHelpTab::OnClickLink(EquipHelpTab::LINK_COMBINE);
+    player.Until("S 7%", 1);
+    EquipHelpTab::OnClickLink(EquipHelpTab::LINK_IMMORTAL);
+    player.Until("2, 4, 6, 8, 10", 1);
+}
+
+}  // namespace
+}  // namespace vorlane
