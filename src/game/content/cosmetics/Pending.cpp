@@ -164,8 +164,12 @@ float CostumeSpecialEffects::GoblinTimerMul() {
     return 1;
 }
 
-float WingHoldBonus::RateOf(int itemKey) { return 0; }
+float WingHoldBonus::RateOf(int itemKey) {
+    return 0;
+}
 
-std::vector<std::string> CostumeSpecialEffects::Lines(int costumeKey) { return {}; }
+std::vector<std::string> CostumeSpecialEffects::Lines(int costumeKey) {
+    return {};
+}
 
 }  // namespace vorlane

@@ -9,7 +9,6 @@ class Label;
 /// The reforge stone's time limit.
 class ReforgeStoneExpiry {
 public:
-
     /// Adds a running countdown to the label for the stone, and ends it for any other material.
     static void BindRemainLabel(Ref<Label> label, int materialKey);
 };

@@ -1,8 +1,8 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/content/hero/HelpTextColor.h"
 #include "game/content/hero/CharacterProfileImage.h"
 #include "game/content/hero/ColleagueSlot.h"
+#include "game/content/hero/HelpTextColor.h"
 
 namespace vorlane {
 
@@ -165,10 +165,16 @@ void UICharInfo::HideForNicknamePopup() {}
 
 void UICharInfo::ShowNickname(const std::string& name) {}
 
-std::string SkillGradeText::Name(int grade) { return {}; }
+std::string SkillGradeText::Name(int grade) {
+    return {};
+}
 
-std::string HelpTextColor::Apply(const std::string& text, bool allowLinks) { return text; }
+std::string HelpTextColor::Apply(const std::string& text, bool allowLinks) {
+    return text;
+}
 
-std::string HelpTextColor::Link(const std::string& id, const std::string& text) { return text; }
+std::string HelpTextColor::Link(const std::string& id, const std::string& text) {
+    return text;
+}
 
 }  // namespace vorlane

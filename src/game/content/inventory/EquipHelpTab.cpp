@@ -44,18 +44,22 @@ std::string LeftColumn() {
 std::string CompanionParagraph() {
     if (!EquipDupRule::Enabled) return {};
     if (!EquipSlotMods::Enabled) return kGap + Txt("UI_EQ_HELP_DUP");
-    return kGap + EquipHelpTab::LinkBullet(Txt("UI_EQ_HELP_DUP"), EquipHelpTab::LINK_DUP) + " " + Txt("UI_EQ_HELP_DUP2");
+    return kGap + EquipHelpTab::LinkBullet(Txt("UI_EQ_HELP_DUP"), EquipHelpTab::LINK_DUP) + " " +
+           Txt("UI_EQ_HELP_DUP2");
 }
 
 std::string RightColumn() {
-    return Txt("UI_EQ_HELP_DISASSEMBLE") + kGap + EquipHelpTab::LinkBullet(Txt("UI_EQ_HELP_SMITHY"), EquipHelpTab::LINK_SMITHY) +
-           CompanionParagraph() + kGap + Txt("UI_EQ_HELP_COSTUME") + kGap + Txt("UI_EQ_HELP_NOTE");
+    return Txt("UI_EQ_HELP_DISASSEMBLE") + kGap +
+           EquipHelpTab::LinkBullet(Txt("UI_EQ_HELP_SMITHY"), EquipHelpTab::LINK_SMITHY) + CompanionParagraph() + kGap +
+           Txt("UI_EQ_HELP_COSTUME") + kGap + Txt("UI_EQ_HELP_NOTE");
 }
 
 std::string SheetText(std::string_view id) {
-    if (id == EquipHelpTab::LINK_COMBINE) return Format(Txt("UI_EQ_HELP_SUB_COMBINE"), Q(1), Q(2), Q(3), Q(4), Q(5), Q(6));
+    if (id == EquipHelpTab::LINK_COMBINE)
+        return Format(Txt("UI_EQ_HELP_SUB_COMBINE"), Q(1), Q(2), Q(3), Q(4), Q(5), Q(6));
     if (id == EquipHelpTab::LINK_SMITHY) {
-        return Format(Txt("UI_EQ_HELP_SUB_SMITHY"), EquipAwaken::MATERIAL_COUNT, EquipAwaken::IMMORTAL_MATERIAL_COUNT, EquipAwaken::MAX_STEP);
+        return Format(Txt("UI_EQ_HELP_SUB_SMITHY"), EquipAwaken::MATERIAL_COUNT, EquipAwaken::IMMORTAL_MATERIAL_COUNT,
+                      EquipAwaken::MAX_STEP);
     }
     if (id == EquipHelpTab::LINK_IMMORTAL) {
         return Format(Txt(ImmortalGate::Awaken10 ? "UI_EQ_HELP_SUB_IMMORTAL_A10" : "UI_EQ_HELP_SUB_IMMORTAL"),
@@ -138,6 +142,8 @@ void EquipHelpTab::OnClickColumn(Ref<Node> column) {
     }
 }
 
-void EquipHelpButton::OnClick() { ShowWithClick(); }
+void EquipHelpButton::OnClick() {
+    ShowWithClick();
+}
 
 }  // namespace vorlane

@@ -21,7 +21,8 @@ void AddOnce(std::vector<int>& keys, int key) {
     if (std::ranges::find(keys, key) == keys.end()) keys.push_back(key);
 }
 
-void AddRewards(std::unordered_map<int, std::vector<int>>& byItem, const std::vector<std::string>& rewardKeys, int giver) {
+void AddRewards(std::unordered_map<int, std::vector<int>>& byItem, const std::vector<std::string>& rewardKeys,
+                int giver) {
     for (const std::string& rewardKey : rewardKeys) {
         const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
         if (!reward) continue;
@@ -41,7 +42,8 @@ float BoxItemProb(const Tables::UseItem& box, const Tables::Drops& drops, int it
     const bool picksEvenly = box.UseItemBoxType == ToInt(ITEMBOX_TYPE::RANDOM) &&
                              box.UseItmeValue != ToInt(REFERENCE_TABLE::ITEM) && drops.DropsType == kGivesAll;
     if (picksEvenly) {
-        return static_cast<float>(std::ranges::count(drops.DropsItemIndex, item)) / static_cast<float>(drops.DropsItemIndex.size());
+        return static_cast<float>(std::ranges::count(drops.DropsItemIndex, item)) /
+               static_cast<float>(drops.DropsItemIndex.size());
     }
     const std::size_t position = PositionOf(drops, item);
     if (drops.DropsType != kRollsCumulativeRates || position >= drops.DropsItemRate.size()) return 1;
@@ -70,7 +72,8 @@ ItemDropIndex::ItemDropIndex() {
         AddStage(stage.key, stage.BossDropItem, stage.BossDropItemRate, Dropper::Boss);
     }
     for (const Tables::BM& product : Tables::BM::data()) AddRewards(_bmByItem, product.BM_Rewards, product.key);
-    for (const Tables::Dungeon& floor : Tables::Dungeon::data()) AddRewards(_dungeonByItem, floor.ClearReward, floor.key);
+    for (const Tables::Dungeon& floor : Tables::Dungeon::data())
+        AddRewards(_dungeonByItem, floor.ClearReward, floor.key);
 }
 
 void ItemDropIndex::AddStage(int stage, const std::vector<int>& groups, const std::vector<float>& rates, Dropper kind) {

@@ -37,9 +37,11 @@ void ItemPopupSection::Stack(Ref<Node> page, float top) {
 
 Ref<Label> ItemPopupSection::AddLine(std::string_view text, std::string_view icon) {
     if (used == lines.size()) {
-        const Ref<Label> label = Theme::Paragraph(this, Concat("Line", used), "", {0, 0, kWidth, kIconSize}).Font(kLineFont);
+        const Ref<Label> label =
+            Theme::Paragraph(this, Concat("Line", used), "", {0, 0, kWidth, kIconSize}).Font(kLineFont);
         label->SetOverflow(Overflow::GrowHeight);
-        lines.push_back({label, Theme::Icon(label, "Icon", "ui_lock", {kIconSize / 2 - kIconIndent, -kIconSize / 2}, kIconSize)});
+        lines.push_back(
+            {label, Theme::Icon(label, "Icon", "ui_lock", {kIconSize / 2 - kIconIndent, -kIconSize / 2}, kIconSize)});
     }
     const Line& line = lines[used++];
     line.icon->node->SetActive(!icon.empty());

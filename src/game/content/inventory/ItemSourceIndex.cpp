@@ -70,7 +70,8 @@ std::vector<Source> TopStages(int item, const Boxes& boxes) {
 
         std::string label = Format("{0}-{1}-{2}", stage->Dfficulty, stage->Chapter, stage->Zone);
         label += " " + KindText(hit.kind) + Via(hit.via) + (reached ? "" : " " + T("ItemSource_NotReached"));
-        sources.push_back({.kind = Kind::Stage, .label = label, .key = hit.stage, .prob = hit.prob, .clickable = reached});
+        sources.push_back(
+            {.kind = Kind::Stage, .label = label, .key = hit.stage, .prob = hit.prob, .clickable = reached});
         anyReached = anyReached || reached;
     }
     return sources;
@@ -125,7 +126,8 @@ std::optional<int> NumberAfter(std::string_view text, std::string_view prefix) {
 
 /// The place that one of a row's own location texts stands for, if any.
 std::optional<Source> PlaceNamedBy(std::string_view key) {
-    if (const auto boss = NumberAfter(key, "Get_Location_ChallengeBoss")) return Source{.kind = Kind::ChallengeBoss, .key = *boss - 1};
+    if (const auto boss = NumberAfter(key, "Get_Location_ChallengeBoss"))
+        return Source{.kind = Kind::ChallengeBoss, .key = *boss - 1};
     if (const auto type = NumberAfter(key, "Get_Location_Dungeon")) return Source{.kind = Kind::Dungeon, .key = *type};
     for (const char* prefix : {"Get_Location_Mercenary", "Get_Location_Pet", "Get_Location_Discover"}) {
         if (key.starts_with(prefix)) return Source{Kind::Dispatch};
@@ -138,7 +140,8 @@ std::optional<Source> PlaceNamedBy(std::string_view key) {
 /// Gathers the sources of anything but equipment.
 class SourceList {
 public:
-    SourceList(int item, const std::vector<std::string>& fallbackKeys) : item(item), boxes(ItemDropIndex::Shared().BoxesOf(item)) {
+    SourceList(int item, const std::vector<std::string>& fallbackKeys)
+        : item(item), boxes(ItemDropIndex::Shared().BoxesOf(item)) {
         const Tables::Ticket* ticket = Tables::Ticket::Get(item);
         if (ticket) AddTicketSources(*ticket);
         if (item == ToInt(GOODS_TYPE::PURIFIED_STONE)) {
@@ -174,14 +177,17 @@ private:
         switch (static_cast<TICKET_TYPE>(ticket.TicketType)) {
             case TICKET_TYPE::DUNGEON:
                 if (const int type = ticket.key - kDungeonTicketBase; type >= 1 && type <= kDungeonTypes) {
-                    AddPlace({Kind::Dungeon, refill("UI_Menu_Dungeon", Concat("Dungeon_", type, "_Reset_Ticket"), 3), type});
+                    AddPlace(
+                        {Kind::Dungeon, refill("UI_Menu_Dungeon", Concat("Dungeon_", type, "_Reset_Ticket"), 3), type});
                 }
                 break;
             case TICKET_TYPE::SUMMON:
                 AddPlace({Kind::Summon, In("UI_SUMMON", T("UI_SUMMON"))});
                 lines.push_back(PlainText(T("ItemSource_GuideMission")));
                 break;
-            case TICKET_TYPE::BOSS: AddPlace({Kind::ChallengeBoss, refill("UI_Menu_ChallengeBoss", "ChallengeBoss_Ticket", 5)}); break;
+            case TICKET_TYPE::BOSS:
+                AddPlace({Kind::ChallengeBoss, refill("UI_Menu_ChallengeBoss", "ChallengeBoss_Ticket", 5)});
+                break;
             case TICKET_TYPE::ARENA: AddPlace({Kind::Arena, refill("UI_Menu_Arena", "Arena_1_Reset_Ticket", 5)}); break;
             default: break;
         }
@@ -194,7 +200,8 @@ private:
             for (const int product : ItemDropIndex::Shared().ProductsOf(key)) {
                 const std::optional<int> tab = ShopTabOf(Tables::BM::Get(product));
                 if (!tab || tabs.size() >= maxLines || !tabs.insert(*tab).second) continue;
-                lines.push_back({Kind::Shop, In("UI_Menu_BillingShop", ShopTabName(*tab) + ViaPart(key)), product, *tab});
+                lines.push_back(
+                    {Kind::Shop, In("UI_Menu_BillingShop", ShopTabName(*tab) + ViaPart(key)), product, *tab});
             }
         }
         const auto exchanged = std::ranges::find_if(candidates, ExchangeShopConfig::Offers);

@@ -14,8 +14,8 @@ public:
     static constexpr std::size_t MAX_SHOP_LINES_TICKET = 5;
 
     enum class Kind {
-        Stage,          ///< `key` is the stage's.
-        Shop,           ///< `key` is the product's, `subKey` the shop's tab.
+        Stage,  ///< `key` is the stage's.
+        Shop,   ///< `key` is the product's, `subKey` the shop's tab.
         Exchange,
         Dungeon,        ///< `key` is the dungeon type.
         ChallengeBoss,  ///< `key` counts the bosses from 0.

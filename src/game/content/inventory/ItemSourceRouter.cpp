@@ -68,14 +68,16 @@ void GoExchange() {
     UiManager::Instance->OpenHellMarket();
 
     const Ref<UIShop> market = UIShop::Instance;
-    for (int tab = 0; tab < std::ssize(market->SideTabList); ++tab) market->SideTabList[tab]->SetActive(tab == kExchangeTab);
+    for (int tab = 0; tab < std::ssize(market->SideTabList); ++tab)
+        market->SideTabList[tab]->SetActive(tab == kExchangeTab);
     if (std::ssize(market->gamePanels) > kExchangeTab) market->OpenGameObj(kExchangeTab);
 }
 
 void GoDungeon(int type) {
     const Ref<UIDungeon> lobby = UIDungeon::Instance;
     if (!Enter(Concat("OpenDungeon_", type), lobby)) return;
-    if (type >= 1 && type <= std::ssize(lobby->SideTabObjList)) lobby->OnClickSideTab(lobby->SideTabObjList[type - 1]->Name());
+    if (type >= 1 && type <= std::ssize(lobby->SideTabObjList))
+        lobby->OnClickSideTab(lobby->SideTabObjList[type - 1]->Name());
     lobby->CreateInfo(type);
 }
 
@@ -148,8 +150,9 @@ bool ItemSourceRouter::Locked(std::string_view key) {
 }
 
 std::string_view ItemSourceRouter::PayShopTabMethod(int tab) {
-    constexpr std::array<std::string_view, 8> kHandlers = {"OnClickHotTab", "OnClickPackageTab", "OnClickStepUpTab",
-        "OnClickDiaTab", "OnClickFreeTab", "OnClickMileageTab", "OnClickCostumeTab", "OnClickEventTab"};
+    constexpr std::array<std::string_view, 8> kHandlers = {
+        "OnClickHotTab",  "OnClickPackageTab", "OnClickStepUpTab",  "OnClickDiaTab",
+        "OnClickFreeTab", "OnClickMileageTab", "OnClickCostumeTab", "OnClickEventTab"};
     return kHandlers[tab >= 0 && tab < std::ssize(kHandlers) ? tab : 0];
 }
 

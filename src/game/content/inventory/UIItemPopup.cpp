@@ -25,13 +25,16 @@ void ToastLook() {
         Appearance::CostumeSlot() > 0 || Appearance::WingSlot() > 0
             ? UiText::Get("UI_Appearance_Applied", "외형을 바꿨습니다. 능력치는 장착한 것 그대로입니다.",
                           "Look changed. Stats stay with your equipped item.")
-            : UiText::Get("UI_Appearance_Cleared", "외형을 장착한 모습으로 되돌렸습니다.", "Look reset to your equipped item.");
+            : UiText::Get("UI_Appearance_Cleared", "외형을 장착한 모습으로 되돌렸습니다.",
+                          "Look reset to your equipped item.");
     UISystem::Instance->SetMsg(text, kLookToastSeconds);
 }
 
 }  // namespace
 
-void UIItemPopup::OnDisable() { Appearance::PublishIfChanged(); }
+void UIItemPopup::OnDisable() {
+    Appearance::PublishIfChanged();
+}
 
 void UIItemPopup::InitUI(ITEM_POPUP_TYPE type, Ref<Node> body) {
     openPopupType = type;
@@ -95,7 +98,8 @@ void UIItemPopup::ShowAppearanceBtn(int costumeKey, int wingKey) {
 }
 
 void UIItemPopup::OnClickAppearance() {
-    const bool toggled = _appCostume > 0 ? Appearance::ToggleCostume(_appCostume) : _appWing > 0 && Appearance::ToggleWing(_appWing);
+    const bool toggled =
+        _appCostume > 0 ? Appearance::ToggleCostume(_appCostume) : _appWing > 0 && Appearance::ToggleWing(_appWing);
     if (!toggled) return;
 
     SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_28);

@@ -124,7 +124,8 @@ private:
     bool ShowMainAbility(int kind, double value);
 
     // UIItemPopupPlain.cpp
-    void ShowPlain(ITEM_POPUP_TYPE type, const std::string& name, int grade, std::string_view kindKey, const std::string& description);
+    void ShowPlain(ITEM_POPUP_TYPE type, const std::string& name, int grade, std::string_view kindKey,
+                   const std::string& description);
     void ShowGrade(int grade);
 
     void CloseHostPanel() const;

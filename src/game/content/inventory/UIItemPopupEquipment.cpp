@@ -74,7 +74,8 @@ void AddJewel(ItemPopupSection& section, int jewelKey) {
         return;
     }
     const Tables::BuffData* buff = Tables::BuffData::Get(jewel->JewelryBuff);
-    const std::string text = buff ? Format(UiManager::GetText(jewel->Jeweldescription), ValueAt(buff->coefficientMax, 0) * 100) : "";
+    const std::string text =
+        buff ? Format(UiManager::GetText(jewel->Jeweldescription), ValueAt(buff->coefficientMax, 0) * 100) : "";
     section.AddLine(CapNoteColor::Red(text), jewel->JewelIcon);
 }
 
@@ -119,10 +120,12 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenItem>& item, ITEM_POPUP_TYP
 void UIItemPopup::ShowHoldEffects(const std::shared_ptr<InvenItem>& item, const Tables::Item& row) {
     if (ItemProtect::IsWing(&row)) {
         const int percent = RoundToInt(WingHoldBonus::RateOf(row.key) * 100);
-        const std::string hold = UiText::Get("UI_WING_HOLD_TITLE", "보유 효과 {0}%: 이 날개의 마법부여·보석·룬·젬 효과를 {0}% 추가로 받습니다",
-                                             "Hold {0}%: gain an extra {0}% of this wing's enchant, jewel, rune and gem effects");
-        const std::string stacks = UiText::Get("UI_WING_HOLD_SOCKET", "보유 효과 {0}%는 장착 중에도 장착 효과와 중복됩니다",
-                                               "The {0}% hold bonus also stacks while equipped");
+        const std::string hold = UiText::Get(
+            "UI_WING_HOLD_TITLE", "보유 효과 {0}%: 이 날개의 마법부여·보석·룬·젬 효과를 {0}% 추가로 받습니다",
+            "Hold {0}%: gain an extra {0}% of this wing's enchant, jewel, rune and gem effects");
+        const std::string stacks =
+            UiText::Get("UI_WING_HOLD_SOCKET", "보유 효과 {0}%는 장착 중에도 장착 효과와 중복됩니다",
+                        "The {0}% hold bonus also stacks while equipped");
         RetentionEffectObj->AddLine(Bullet(Format(hold, percent)));
         SkillRetentionObj->AddLine(Bullet(Format(stacks, percent)));
         return;
@@ -132,8 +135,10 @@ void UIItemPopup::ShowHoldEffects(const std::shared_ptr<InvenItem>& item, const 
         ResonanceWeaponBonus::AppendToRetentionLine(line, item);
     }
     if (ImmortalSkillBonus::IsTarget(row.key)) {
-        const std::string bonus = UiText::Get("UI_Immortal_SkillBonus", "모든 스킬 피해 +{0}%", "All skill damage +{0}%");
-        SkillRetentionObj->AddLine(Bullet(Format(bonus, RoundToInt(ImmortalSkillBonus::PctFor(item->AwakenCount) * 100))));
+        const std::string bonus =
+            UiText::Get("UI_Immortal_SkillBonus", "모든 스킬 피해 +{0}%", "All skill damage +{0}%");
+        SkillRetentionObj->AddLine(
+            Bullet(Format(bonus, RoundToInt(ImmortalSkillBonus::PctFor(item->AwakenCount) * 100))));
     }
 }
 
@@ -181,7 +186,8 @@ void UIItemPopup::ShowEquipmentButtons(const std::shared_ptr<InvenItem>& item, c
     } else {
         ActiveBtnObj(item->Count > 0 ? kPutOn : kNoButtons);
     }
-    if (const int look = WingCostume::VisualKeyOfItem(row.key); inBag && WingCostume::IsWing(look)) ShowAppearanceBtn(0, look);
+    if (const int look = WingCostume::VisualKeyOfItem(row.key); inBag && WingCostume::IsWing(look))
+        ShowAppearanceBtn(0, look);
 }
 
 void UIItemPopup::SetInfo(const std::shared_ptr<InvenCostume>& costume, ITEM_POPUP_TYPE type) {
@@ -195,7 +201,8 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenCostume>& costume, ITEM_POP
     ShowSourceLine(row->key, CostumeSourceFallback(row->key));
     const bool isWing = WingCostume::IsWing(row->key);
     if (isWing && !costume->isGet && UISystem::Instance) {
-        UISystem::Instance->SetMsg(UiText::Get("UI_WING_GET_SOON", "획득 방법: 업데이트 준비 중입니다.", "How to obtain: coming in a future update."),
+        UISystem::Instance->SetMsg(UiText::Get("UI_WING_GET_SOON", "획득 방법: 업데이트 준비 중입니다.",
+                                               "How to obtain: coming in a future update."),
                                    kWingToastSeconds);
     }
 

@@ -12,7 +12,8 @@ constexpr float kTextWidth = 304;
 }  // namespace
 
 Piece<UIItemPopup> UIItemPopup::Create(Under parent, std::string name, Pair2 position) {
-    const Ref<UIItemPopup> popup = Theme::Frame(parent, std::move(name), {position, kSize}).Object()->Add<UIItemPopup>();
+    const Ref<UIItemPopup> popup =
+        Theme::Frame(parent, std::move(name), {position, kSize}).Object()->Add<UIItemPopup>();
     popup->BuildLayout();
     return popup;
 }
@@ -31,7 +32,8 @@ void UIItemPopup::BuildHeader() {
     TargetItem->SetTouchable(false);
     ItemNameTxt = Theme::Body(this, "Name", "", {34, 297, 188, 68}).Left();
     ItemGradeTxt = Theme::Caption(this, "Grade", "", {34, 248, 188, 26}).Left().Tint(Theme::kTitle);
-    EqiupedObj = Theme::Caption(this, "Equipped", "UI_ITEM_POPUP_WORN"_key, {34, 248, 188, 26}).Left().Tint(Theme::kGood);
+    EqiupedObj =
+        Theme::Caption(this, "Equipped", "UI_ITEM_POPUP_WORN"_key, {34, 248, 188, 26}).Left().Tint(Theme::kGood);
     CloseBtn = Theme::IconButton(this, "Close", "ui_close", {148, 316}, 36);
 }
 
@@ -39,8 +41,9 @@ void UIItemPopup::BuildEquipmentBody() {
     EquipItemObj = Theme::Group(this, "EquipItem");
     MainAbilityTxt = Theme::Body(EquipItemObj, "MainAbility", "", {-76, 202, 160, 36}).Left();
     MainAbilityValueTxt = Theme::Heading(EquipItemObj, "MainAbilityValue", "", {82, 202, 148, 36}).Right();
-    optionTabs = Theme::TopTabs(EquipItemObj, "OptionTabs", {"UI_ITEM_POPUP_TAB_EFFECTS"_key, "UI_ITEM_POPUP_TAB_STONES"_key},
-                                {0, 160, kInnerWidth, 40}, CLICK(OnClickOptionTab));
+    optionTabs =
+        Theme::TopTabs(EquipItemObj, "OptionTabs", {"UI_ITEM_POPUP_TAB_EFFECTS"_key, "UI_ITEM_POPUP_TAB_STONES"_key},
+                       {0, 160, kInnerWidth, 40}, CLICK(OnClickOptionTab));
     OptionTab2Obj = optionTabs->node->Child(1);
 
     constexpr Place kPage{0, -48, kInnerWidth, kPageHeight};
@@ -50,14 +53,16 @@ void UIItemPopup::BuildEquipmentBody() {
     RetentionEffectObj = ItemPopupSection::Create(OptionObjs[0], "RetentionEffect", "UI_ITEM_POPUP_HOLD"_key);
     OptionObj = ItemPopupSection::Create(OptionObjs[0], "Options", "UI_ITEM_POPUP_ENCHANTS"_key);
     SocketObj = ItemPopupSection::Create(OptionObjs[0], "Sockets", "UI_ITEM_POPUP_JEWELS"_key);
-    SkillRetentionObj = ItemPopupSection::Create(OptionObjs[1], "SkillRetentionTitleDecoImg", "UI_ITEM_POPUP_SPECIAL"_key);
+    SkillRetentionObj =
+        ItemPopupSection::Create(OptionObjs[1], "SkillRetentionTitleDecoImg", "UI_ITEM_POPUP_SPECIAL"_key);
     gems = ItemPopupSection::Create(OptionObjs[1], "GemTitleDecoImg", "UI_ITEM_POPUP_GEMS"_key);
     runes = ItemPopupSection::Create(OptionObjs[1], "RuneTitleDecoImg", "UI_ITEM_POPUP_RUNES"_key);
 }
 
 void UIItemPopup::BuildPlainBody() {
     MaterialItemObj = Theme::Group(this, "MaterialItem").Hidden();
-    MaterialItemTitleTxt = Theme::Body(MaterialItemObj, "Kind", "", {0, 202, kTextWidth, 36}).Left().Tint(Theme::kTitle);
+    MaterialItemTitleTxt =
+        Theme::Body(MaterialItemObj, "Kind", "", {0, 202, kTextWidth, 36}).Left().Tint(Theme::kTitle);
     Theme::Inset(MaterialItemObj, "PageBack", {0, -26, kInnerWidth, 412});
     plainPage = Theme::ScrollArea(MaterialItemObj, "Page", {0, -26, kInnerWidth, 396});
     MaterialItemValueTxt = Theme::Paragraph(plainPage, "Description", "", {0, 126, kTextWidth, 136}).Font(20);
@@ -78,7 +83,9 @@ void UIItemPopup::BuildButtons() {
 
     // Nothing that has a look can be sold, so these two share a place.
     AppearanceBtnObj = Theme::SecondButton(buttons, "Appearance", "", kLeft, CLICK(OnClickAppearance)).Hidden();
-    SellBtnObj = Theme::CostButton(buttons, "SellOne", "UI_INVENTORY_SELL"_key, "goods_gold", {-82, 2, 156, 64}, CLICK(OnClickSellBtn)).Hidden();
+    SellBtnObj = Theme::CostButton(buttons, "SellOne", "UI_INVENTORY_SELL"_key, "goods_gold", {-82, 2, 156, 64},
+                                   CLICK(OnClickSellBtn))
+                     .Hidden();
 }
 
 }  // namespace vorlane

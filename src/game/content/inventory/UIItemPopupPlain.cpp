@@ -31,7 +31,8 @@ std::string Describe(const Tables::Jewel& row) {
 
     const std::string format = UiManager::GetText(row.Jeweldescription);
     const float most = ValueAt(buff->coefficientMax, 0) * 100;
-    const std::string text = IsGem(row) ? Format(format, ValueAt(buff->coefficientMin, 0) * 100, most) : Format(format, most);
+    const std::string text =
+        IsGem(row) ? Format(format, ValueAt(buff->coefficientMin, 0) * 100, most) : Format(format, most);
     const std::string heroNote = ZrTargetOptions::DescLine(&row);
     return CapNoteColor::Red(text) + (heroNote.empty() ? "" : "\n[ff9a6b]" + heroNote + "[-]");
 }
@@ -69,7 +70,8 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenMaterial>& material, ITEM_P
     const Tables::Material* row = material ? Tables::Material::Get(material->MaterialKey) : nullptr;
     if (!row) return;
     const std::string description = UiManager::GetText(row->MaterialDescription);
-    ShowPlain(type, UiManager::GetText(row->MaterialName), row->MaterialGrade, "UI_INVENTORY_ITEM_MATERIAL", description);
+    ShowPlain(type, UiManager::GetText(row->MaterialName), row->MaterialGrade, "UI_INVENTORY_ITEM_MATERIAL",
+              description);
     ShowGrade(row->MaterialGrade);
     TargetItem->SetMaterialInfo(material);
     ReforgeStoneExpiry::BindRemainLabel(MaterialItemValueTxt, row->key);
@@ -111,14 +113,16 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenPiece>& piece, ITEM_POPUP_T
 
 void UIItemPopup::SetInfo(const Tables::Party* row, ITEM_POPUP_TYPE type) {
     if (!row) return;
-    ShowPlain(type, UiManager::GetText(row->Name), row->Grade, row->Job >= ToInt(PARTY_JOB::PET) ? "UI_PET" : "UI_MERCENARY", "");
+    ShowPlain(type, UiManager::GetText(row->Name), row->Grade,
+              row->Job >= ToInt(PARTY_JOB::PET) ? "UI_PET" : "UI_MERCENARY", "");
     TargetItem->SetSlotInfo(row->key);
 }
 
 void UIItemPopup::SetInfo(const Tables::Skill* row, ITEM_POPUP_TYPE type) {
     if (!row) return;
     const std::string tier = SkillGradeText::Name(row->SkillTier);
-    ShowPlain(type, UiManager::GetText(row->SkillName) + (tier.empty() ? "" : " (" + tier + ")"), row->SkillTier, "UI_SKILL", "");
+    ShowPlain(type, UiManager::GetText(row->SkillName) + (tier.empty() ? "" : " (" + tier + ")"), row->SkillTier,
+              "UI_SKILL", "");
     TargetItem->SetSkillInfo(row);
 }
 

@@ -233,11 +233,17 @@ namespace vorlane {
 
 void XsollaWebShop::Ensure() {}
 
-bool ShopBlockConfig::IsBlocked(int bmKey) { return false; }
+bool ShopBlockConfig::IsBlocked(int bmKey) {
+    return false;
+}
 
-bool ShopSaleConfig::IsHidden(int bmKey) { return false; }
+bool ShopSaleConfig::IsHidden(int bmKey) {
+    return false;
+}
 
-bool ExchangeShopConfig::Offers(int itemKey) { return false; }
+bool ExchangeShopConfig::Offers(int itemKey) {
+    return false;
+}
 
 }  // namespace vorlane
 

@@ -97,11 +97,17 @@ void SmithyEquipTabMemory::OnSideTabChanged(int index) {}
 
 void SmithyEquipTabMemory::OnItemPicked(const std::shared_ptr<InvenItem>& item) {}
 
-std::shared_ptr<InvenItem> UISmithy::Target() const { return nullptr; }
+std::shared_ptr<InvenItem> UISmithy::Target() const {
+    return nullptr;
+}
 
-bool UISmithy::isEquip(int jewelKey) const { return false; }
+bool UISmithy::isEquip(int jewelKey) const {
+    return false;
+}
 
-bool UISmithy::isEmpty() const { return false; }
+bool UISmithy::isEmpty() const {
+    return false;
+}
 
 void UISmithy::LeaveSocketMode() {}
 

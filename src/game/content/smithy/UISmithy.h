@@ -17,7 +17,7 @@ public:
 
     /// The item being worked on, or null.
     std::shared_ptr<InvenItem> Target() const;
-    
+
     // Of the three pages with sockets.
     int SelectSocket = -1;
     /// Whether the selected socket holds that stone, or nothing.

@@ -8,7 +8,9 @@ bool UIShop::HellDataReady() {
     return true;
 }
 
-bool UIShop::IsTabOff(int tab) { return true; }
+bool UIShop::IsTabOff(int tab) {
+    return true;
+}
 
 void UIShop::OpenGameObj(int index) {}
 

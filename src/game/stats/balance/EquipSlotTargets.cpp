@@ -187,8 +187,9 @@ ItemPtr EquipSlotMods::ResolveClick(const ItemPtr& stack) {
 
     const int position = stack == State().lastStack ? (State().lastPosition + 1) % count : 0;
     State().positions[{CurTab(), stack->ItemKey}] = position;
-    const std::string message = UiText::Get("UiMsg_SlotMods_Target", "{0}/{1} 칸이 대상입니다. 같은 장비를 다시 누르면 다음 칸으로 바뀝니다.",
-                                            "Slot {0}/{1} selected. Tap the same item again to switch slots.");
+    const std::string message =
+        UiText::Get("UiMsg_SlotMods_Target", "{0}/{1} 칸이 대상입니다. 같은 장비를 다시 누르면 다음 칸으로 바뀝니다.",
+                    "Slot {0}/{1} selected. Tap the same item again to switch slots.");
     if (UISystem::Instance) UISystem::Instance->SetMsg(Format(message, position + 1, count));
     return Choose(CurTab(), slots, position, stack);
 }
@@ -200,14 +201,16 @@ void EquipSlotMods::ShowTargetBadge(Ref<ItemSlot> slot, const ItemPtr& target) {
 
     std::string counter;
     if (slots.size() > 1) {
-        const int position = IsSlotItem(target) ? PositionIn(slots, SlotOfCopy(target)) : StackPos(*ActiveList(CurTab()), slots, key);
+        const int position =
+            IsSlotItem(target) ? PositionIn(slots, SlotOfCopy(target)) : StackPos(*ActiveList(CurTab()), slots, key);
         counter = Concat(std::max(position, 0) + 1, '/', slots.size());
     }
     ShowSlotToggle(slot, counter, key);
     EquipDupRule::ShowBadgeText(slot, counter.empty() ? "" : "[ffd27a]" + counter + "[-]");
 }
 
-void EquipSlotMods::NoteCharInfoTap(const std::vector<Ref<ItemSlot>>& merSlots, const std::vector<Ref<ItemSlot>>& petSlots) {
+void EquipSlotMods::NoteCharInfoTap(const std::vector<Ref<ItemSlot>>& merSlots,
+                                    const std::vector<Ref<ItemSlot>>& petSlots) {
     State().tapped = State().linked = {};
     const Ref<Node> pressed = UiInput::PressedNode();
     if (Enabled && pressed && !Note(kMercenaryTab, merSlots, pressed)) Note(kPetTab, petSlots, pressed);
@@ -225,20 +228,24 @@ void EquipSlotMods::ApplyPopupLink(Ref<UIItemPopup> pop, ITEM_POPUP_TYPE type, c
     const SlotPlace place = State().linked;
     const Ref<Label> link = pop->linkTxt;
     const bool smithyExists = UIJewel::Instance && UIJewel::Instance->node->ChildCount() > 0;
-    if (type != ITEM_POPUP_TYPE::CHAR_INFO || !Enabled || !item || !place || item->ItemKey != place.key || !smithyExists) {
+    if (type != ITEM_POPUP_TYPE::CHAR_INFO || !Enabled || !item || !place || item->ItemKey != place.key ||
+        !smithyExists) {
         Hide(link);
         return;
     }
 
     const int number = std::max(0, PositionIn(SlotsOn(place.tab, place.key), place.slot)) + 1;
-    const std::string caption = UiText::Get("UI_SLOTMODS_LINK", "{0}번째 칸만 따로 설정하기(대장간)", "Set up slot {0} on its own (Smithy)");
+    const std::string caption =
+        UiText::Get("UI_SLOTMODS_LINK", "{0}번째 칸만 따로 설정하기(대장간)", "Set up slot {0} on its own (Smithy)");
     link->SetText("[url=slot][u][8CD0FF]▶ " + Format(caption, number) + "[-][/u][/url]");
     link->node->SetActive(true);
     TouchArea::Of(link->node)->onClick.Set([place] { OpenSmithyForSlot(place); });
     State().link = link;
 }
 
-void EquipSlotMods::HidePopupLink(Ref<UIItemPopup> pop) { Hide(pop->linkTxt); }
+void EquipSlotMods::HidePopupLink(Ref<UIItemPopup> pop) {
+    Hide(pop->linkTxt);
+}
 
 void EquipSlotMods::ConsumePendingOpen(Ref<UIInventory> inv) {
     if (Time::RealSinceStart() - State().pendingAt > PEND_TTL) State().pending = {};
@@ -247,7 +254,8 @@ void EquipSlotMods::ConsumePendingOpen(Ref<UIInventory> inv) {
     const SlotPlace place = std::exchange(State().pending, {});
     const Tables::Item* row = Tables::Item::Get(place.key);
     if (!row) return;
-    if (inv->selectEquipTab != place.tab) place.tab == kMercenaryTab ? inv->OnClickMercenaryEquipTab() : inv->OnClickPetEquipTab();
+    if (inv->selectEquipTab != place.tab)
+        place.tab == kMercenaryTab ? inv->OnClickMercenaryEquipTab() : inv->OnClickPetEquipTab();
 
     const int side = row->ItemType - 1;
     if (side < 0 || side >= std::ssize(inv->SideTabList)) return;

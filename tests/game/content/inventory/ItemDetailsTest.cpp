@@ -69,7 +69,8 @@ protected:
     /// Everything that the popup's visible labels say.
     std::string Shown() const {
         std::string text;
-        for (const Ref<Label>& label : popup->node->GetAllInChildren<Label>(Search::ActiveOnly)) text += label->PlainText() + "\n";
+        for (const Ref<Label>& label : popup->node->GetAllInChildren<Label>(Search::ActiveOnly))
+            text += label->PlainText() + "\n";
         return text;
     }
 
@@ -105,7 +106,8 @@ TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
     EXPECT_THAT(Shown(), HasSubstr("Enchants"));
     Shot("item-equipment");
 
-    popup->SetInfo(std::make_shared<InvenCostume>(Tables::CostumeItem::data().begin()->key, 0, true), ITEM_POPUP_TYPE::INVENTORY);
+    popup->SetInfo(std::make_shared<InvenCostume>(Tables::CostumeItem::data().begin()->key, 0, true),
+                   ITEM_POPUP_TYPE::INVENTORY);
     EXPECT_THAT(Shown(), Not(HasSubstr("Enchants")));
     EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
     EXPECT_FALSE(popup->SellBtnObj->ActiveSelf());
