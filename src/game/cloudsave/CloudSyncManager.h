@@ -282,16 +282,19 @@ private:
 
     // ---- OverwriteGate.cpp ----
 
+    /// Ends a gate, once. With None the parked upload goes on.
+    using GateFinish = std::function<void(UploadFailReason refusal)>;
+
     UploadFailReason CheckRunningGate();
     bool NeedsOverwriteGate(const std::string& cid) const;
     void StartOverwriteGate(const std::string& cid, const Outcome& onComplete, bool bypassFreshness);
-    void RunOverwriteGate(const std::string& cid, const Outcome& completion);
+    void RunOverwriteGate(const std::string& cid, const GateFinish& finish);
     void PassOverwriteGate(const std::string& cid, const Outcome& onComplete, bool bypassFreshness);
 
     bool _overwriteGateRunning = false;
     bool _overwriteGateAsking = false;  ///< Waiting for the player, no longer for the cloud.
     double _overwriteGateSince = 0;
-    Outcome _overwriteGateFinish;
+    GateFinish _overwriteGateFinish;
     int _overwriteGateGen = 0;
     std::string _overwriteGatePassedUid;  ///< Set only while the upload that passed is being entered again.
 

@@ -28,8 +28,8 @@ UploadFailReason CloudSyncManager::CheckRunningGate() {
 
     // Its question has vanished or its read has not come back: end the upload that is parked in it.
     ++_overwriteGateGen;
-    const Outcome abandoned = std::exchange(_overwriteGateFinish, nullptr);
-    Errors::Guard("an abandoned upload", [&] { abandoned(false); });
+    const GateFinish abandoned = std::exchange(_overwriteGateFinish, nullptr);
+    Errors::Guard("an abandoned upload", [&] { abandoned(UploadFailReason::Suppressed); });
 
     // That upload's caller may have started another at once.
     if (_overwriteGateRunning || _busy) return UploadFailReason::Busy;
@@ -47,26 +47,28 @@ void CloudSyncManager::StartOverwriteGate(const std::string& cid, const Outcome&
     ++_overwriteGateGen;
 
     const auto answered = std::make_shared<bool>(false);
-    const Outcome completion = Bind([=, this](bool allowed) {
+    const GateFinish finish = Bind([=, this](UploadFailReason refusal) {
         if (std::exchange(*answered, true)) return;
         _overwriteGateFinish = nullptr;
         _overwriteGateRunning = _overwriteGateAsking = false;
 
         // The answer is about the character that was looked at, and opens the gate for no other.
-        if (allowed && cid == SyncMarks::CharKey()) {
-            PassOverwriteGate(cid, onComplete, bypassFreshness);
-        } else {
-            Refuse(UploadFailReason::Suppressed, WithBookkeeping(onComplete));
-        }
+        if (cid != SyncMarks::CharKey()) refusal = UploadFailReason::Suppressed;
+        if (refusal != UploadFailReason::None) return Refuse(refusal, WithBookkeeping(onComplete));
+        PassOverwriteGate(cid, onComplete, bypassFreshness);
     });
-    _overwriteGateFinish = completion;
-    RunOverwriteGate(cid, completion);
+    _overwriteGateFinish = finish;
+    RunOverwriteGate(cid, finish);
 }
 
-void CloudSyncManager::RunOverwriteGate(const std::string& cid, const Outcome& completion) {
-    PeekCloudWithSnapshot([this, cid, completion](CloudPeek peek, SummaryPtr cloud) {
-        if (peek == CloudPeek::Failed) return completion(false);
+void CloudSyncManager::RunOverwriteGate(const std::string& cid, const GateFinish& finish) {
+    PeekCloudWithSnapshot([this, cid, finish](CloudPeek peek, SummaryPtr cloud) {
+        // An outage here is shown and retried like one that meets the write.
+        if (peek == CloudPeek::Failed) return finish(UploadFailReason::WriteFailed);
 
+        const Outcome completion = [finish](bool allowed) {
+            finish(allowed ? UploadFailReason::None : UploadFailReason::Suppressed);
+        };
         const SummaryPtr local = LocalSummaryForGate();
         if (peek == CloudPeek::Empty || !IsCloudClearlyAhead(cloud.get(), local.get())) return completion(true);
 

@@ -204,8 +204,11 @@ TEST_F(UploadTest, ASaveThatLacksAFileOrIsHalfLoadedStaysOnTheDevice) {
     EXPECT_TRUE(Save().IsNull());
 }
 
-TEST_F(UploadTest, AGateWhoseReadHangsGivesWayToALaterUpload) {
+TEST_F(UploadTest, AGateWhoseReadFailsOrHangsGivesWayToALaterUpload) {
     Begin(CommitMode::Atomic);
+    Cloud::Faults().Add({.operation = "db.read", .target = "saves/"});
+    EXPECT_EQ(Upload(), Reason::WriteFailed);
+
     Cloud::Faults().Add({.operation = "db.read", .target = "saves/", .effect = Effect::LoseRequest});
     std::optional<bool> parked;
     Sync().UploadToCloud([&](bool ok) { parked = ok; });
