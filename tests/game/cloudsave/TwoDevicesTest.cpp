@@ -53,9 +53,9 @@ constexpr const char* kGrantGift = "grant 2 3000";
 class Game {
 public:
     Game(const std::string& device, const ServerProcess& server) {
-        const std::string command = Format(
-            "VORLANE_OPERATOR_TOKEN={0} exec '{1}/vorlane-drive' --no-render --data-dir '{2}' --server {3}",
-            ServerProcess::kOperatorToken, VORLANE_BIN_DIR, DataFolder::PathOf(device), server.Url());
+        const std::string command =
+            Format("VORLANE_OPERATOR_TOKEN={0} exec '{1}/vorlane-drive' --no-render --data-dir '{2}' --server {3}",
+                   ServerProcess::kOperatorToken, VORLANE_BIN_DIR, DataFolder::PathOf(device), server.Url());
         int in[2];
         int out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || (pid = fork()) < 0) {
