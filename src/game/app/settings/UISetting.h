@@ -1,21 +1,152 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
 
-/// The settings popup.
+class ChoiceRow;
+class Grid;
+class Label;
+class Slider;
+class TabStrip;
+class TextInput;
+class UiWithDrawalPopup;
+
+/// The settings popup, with the tabs graphics, sound, language and account. It applies the stored settings when its
+/// scene is built.
 class UISetting : public UIPopup {
 public:
     static inline Ref<UISetting> Instance;
 
-    bool isVibration = false;  ///< The device vibrates when a fever starts.
+    // ---- What the battle reads while it plays ----
 
-    /// Whether the battle's purely visual effects are shown.
-    static inline bool canPlayEffect = true;
-
+    static inline bool canPlayEffect = true;  ///< Whether the battle's purely visual effects are shown.
     static inline bool IsCameraShake = true;
     static inline bool IsDamageTxt = true;  ///< Whether numbers float over the actors.
+    bool isVibration = false;               ///< The device vibrates when a fever starts.
+    int LanguageValue = 0;                  ///< The stored language when the popup was made.
+    bool IsAgreePush = false;
+
+    // ---- The frame, graphics and sound (UISetting.cpp). A row's handler takes the clicked button. ----
+
+    void PopupOpen() override;
+    void PopupClose() override;
+    void OnTouchBack() override;
+    void OnClickTopTab(int tab);
+
+    void LoadSetting();
+    void SettingResloution(Ref<Node> row) { ApplyResolution(row, true); }
+    /// @param userAction lets the ultra-low level switch the effects and numbers off, and back.
+    void ApplyResolution(Ref<Node> row, bool userAction);
+    void SettingEffect(Ref<Node> row);
+    void SettingDamageText(Ref<Node> row);
+    void SettingCameraShake(Ref<Node> row);
+    void SettingVibration(Ref<Node> row);
+    void SettingInGameHPGaugeOrNickName(Ref<Node> row);
+    void SettingAutoSleepMode(Ref<Node> row);
+
+    /// Applies the slider's level at once; closing the popup stores it.
+    void SettingSound(Ref<Slider> slider);
+    /// Plays a sample at the slider's level, if one has been set since the tab was chosen.
+    void OnValueChangeSoundSlide(Ref<Slider> slider) const;
+    void OnClickMaxSound(Ref<Slider> slider);
+    void OnClickMinSound(Ref<Slider> slider);
+    void SaveSoundSetting() const;
+
+    // ---- Language and push notices (UISettingLanguage.cpp) ----
+
+    /// Has Chinese characters drawn in the forms of the stored language.
+    static void ApplyHanStyle();
+    /// Marks and stores the language: at first the stored one, after a choice the chosen one, with a reload.
+    void SettingLanguage();
+    void OnClickCheckBox(const std::string& name);
+    /// The change is confirmed: saves the stage to come back to, then restarts.
+    void SetGameStage();
+    void SettingRestartIngame();
+    void RefreshLanguageScroll();
+    void SettingPushAlarm(const std::string& buttonName);
+    /// Follows the device's notification permission.
+    Routine CheckPush();
+
+    // ---- Linking an account (UISettingLink.cpp) ----
+
+    void SetLoginInfo();
+    static bool IsLoginAccount();
+    void OnClickGoogleLogin();
+    void OnClickAppleLogin();
+    /// After a sign-in, which has either linked the guest or landed on another user.
+    Routine HandleInGameSocialLink(std::string prevUid, std::string platform);
+    static std::string FmtAccount(std::string_view label, const std::string& nick, int level, std::int64_t power);
+    static Routine SwitchKeepExisting();
+    /// @param firstLink the other user had no save, which earns the link reward.
+    static Routine SwitchOverwriteWithGuest(bool firstLink);
+
+    // ---- Signing out, withdrawal, coupons and support (UISettingAccount.cpp) ----
+
+    void SetAccountInfo();
+    void OnClickCopyUuid();
+    void OnClickSignOut();
+    void OpenNoticeSignOut();
+    void SignOut();
+    /// Signs out only once the progress is safe in the cloud.
+    Routine LogoutFlow();
+    void OnClickAccountWithdrawal();
+    void AccountWithdrawalFinish();
+    void OnClickCouponRedeem();
+    void OnClickCenter();
+    void OnClickProvision();
+    void OnClickPrivacy();
+    void OnClickLounge();
+    void OnClickEUGDPR();
+
+    Ref<Node> SoundRoot;
+    Ref<TextInput> couponInput;
+
+private:
+    // UISettingLayout.cpp
+    void BuildLayout() override;
+    void BuildGraphicsTab(Ref<Node> root);
+    void BuildSoundTab(Ref<Node> root);
+    void BuildLanguageTab(Ref<Node> root);
+    void BuildAccountTab(Ref<Node> root);
+    void BuildLinkRow(Ref<Node> rows);
+    void BuildCouponUi(Ref<Node> rows);
+    void BuildAccountButtons(Ref<Node> root);
+    void EnsureUuidCopyButton();
+    void AddLanguageRow(const std::string& name, const std::string& label);
+
+    void OnCreate() override;
+    void OnAppFocus(bool focused) override;
+
+    void SwitchUltraLow(bool on);
+    void AddLanguageRows();
+    void OnClickPushAlarm(Ref<Node> row) { SettingPushAlarm(row->Name()); }
+    std::function<void(bool)> AfterSignIn(std::string platform);
+    Routine FinishLink(std::string platform);
+    Routine ChooseBetweenAccounts();
+
+    static constinit inline bool _mismatchWarned = false;
+
+    bool IsTestSound = false;
+    bool isLoadedVibration = false;
+    bool couponBusy = false;
+    std::string SelectLanguage;  ///< The name of the row last chosen.
+
+    Ref<TabStrip> tabs;
+    std::vector<Ref<Node>> tabRoots;
+    Ref<ChoiceRow> qualityRow, effectRow, damageTextRow, cameraShakeRow, vibrationRow, tagRow, sleepRow, pushRow;
+    std::vector<Ref<Slider>> soundSliders;  ///< Music, then effects.
+    Ref<Grid> languageGrid;
+    std::vector<Ref<Node>> CheckBoxObj;
+    std::vector<Ref<Node>> CheckMarkObj;
+    Ref<Label> nickNameTxt, userIdTxt;
+    Ref<Node> _uuidCopyBtn;
+    Ref<Node> googleLinkBtn, appleLinkBtn, googleLinkedMark, appleLinkedMark;
+    Ref<Node> privacyOptionsBtn;
+    Ref<UiWithDrawalPopup> withdrawalPopup;
 };
 
 }  // namespace vorlane

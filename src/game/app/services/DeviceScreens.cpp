@@ -1,0 +1,174 @@
+#include "game/app/services/DeviceScreens.h"
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/Strings.h"
+#include "engine/render/Texture.h"
+#include "game/foundation/util/UiText.h"
+#include "platform/Application.h"
+#include "platform/ads/BannerAd.h"
+#include "platform/ads/ConsentService.h"
+#include "platform/ads/RewardedAd.h"
+#include "platform/web/WebView.h"
+#include "widgets/ScreenFit.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Theme.h"
+
+// The texts are built in, because these screens can open before the text table is loaded.
+
+namespace vorlane {
+
+namespace {
+
+constexpr int kBannerOrder = 900;
+constexpr int kCoverOrder = 1100;
+
+constinit Ref<Node> bannerPage;
+constinit Ref<Node> adPage;
+constinit Ref<Node> consentPage;
+constinit Ref<Node> webPage;
+
+Ref<Node> OpenPage(std::string name, int sortingOrder) {
+    const Ref<Node> root = UiRoot::Create(std::move(name));
+    root->KeepAcrossScenes();
+    const auto page = Theme::Page(root, "Page");
+    page->SetSortingOrder(sortingOrder);
+    return page;
+}
+
+void ClosePage(Ref<Node> page) {
+    if (page) page->Root()->Destroy();
+}
+
+void AddOpaqueGround(Ref<Node> page) {
+    Theme::Solid(page, "Ground", Theme::kNavy, {Vec2::Zero, UiScreen::Size()}).Cover()->AnchorTo(nullptr);
+}
+
+std::string Slogan() {
+    return UiText::Fallback("쉬는 동안에도 사냥은 계속됩니다", "The hunt goes on while you rest");
+}
+
+/// The game's own advertisement, with a countdown to the reward.
+class RewardedAdScreen : public Component {
+public:
+    static void Present(const std::shared_ptr<RewardedAd>& ad) {
+        adPage = OpenPage("RewardedAd", kCoverOrder);
+        adPage->Add<RewardedAdScreen>(ad);
+        ad->Closed.Add([] { ClosePage(adPage); });
+    }
+
+    explicit RewardedAdScreen(std::shared_ptr<RewardedAd> shown) : ad(std::move(shown)), length(ad->SecondsLeft()) {}
+
+    void OnClickClose() { ad->Close(); }
+
+private:
+    void OnCreate() override {
+        AddOpaqueGround(node);
+        const auto window = Theme::Window(this, "Window", UiText::Fallback("광고", "Advertisement"), {752, 664}, CLICK(OnClickClose));
+        const auto picture = Theme::Picture(window, "Picture", {0, 54, 704, 396});
+        picture->texture = Texture::Load("Title/TitleArt_0");
+        Theme::Heading(picture, "Name", "VORLANE", {0, 144, 480, 72}).Font(56);
+        Theme::Body(Theme::Plate(picture, "Slogan", {0, -160, 480, 44}), "Label", Slogan(), {0, 0, 456, 36});
+
+        progress = Theme::Gauge(window, "Progress", Theme::kGood, {0, -184, 704, 32});
+        leaveBtn = Theme::SecondButton(window, "Skip", UiText::Fallback("보상 없이 닫기", "Close without reward"), {0, -268, 320, 64}, CLICK(OnClickClose));
+        claimBtn = Theme::MainButton(window, "Claim", UiText::Fallback("보상 받기", "Collect reward"), {0, -268, 320, 64}, CLICK(OnClickClose));
+        OnFrame();
+    }
+
+    void OnFrame() override {
+        const bool earned = ad->RewardEarned();
+        progress->SetValue(earned ? 1 : 1 - ad->SecondsLeft() / length);
+        progress->label->SetText(earned ? UiText::Fallback("보상을 획득했습니다", "Reward earned") : Format(UiText::Fallback("{0}초 후 보상", "Reward in {0} s"), CeilToInt(ad->SecondsLeft())));
+        leaveBtn->SetActive(!earned);
+        claimBtn->SetActive(earned);
+    }
+
+    std::shared_ptr<RewardedAd> ad;
+    float length;
+    Ref<ProgressBar> progress;
+    Ref<Node> leaveBtn;
+    Ref<Node> claimBtn;
+};
+
+void PresentBanner(bool visible) {
+    ClosePage(bannerPage);
+    if (!visible) return;
+
+    bannerPage = OpenPage("BannerAd", kBannerOrder);
+    const auto strip = Theme::Card(bannerPage, "Strip", {0, 0, BannerAd::kWidth, BannerAd::kHeight});
+    strip->node->Add<ScreenAnchor>(Pivot::Bottom, Vec2(0, BannerAd::kHeight / 2));
+    Theme::Icon(strip, "Icon", "ui_ad", {-132, 0}, 36);
+    Theme::Body(strip, "Label", Slogan(), {22, 0, 260, 40}).Font(16);
+}
+
+void PresentConsentForm(const std::function<void(bool)>& answer) {
+    consentPage = OpenPage("ConsentForm", kCoverOrder);
+    Theme::Dim(consentPage);
+    const auto window = Theme::Window(consentPage, "Window", UiText::Fallback("개인정보 선택", "Your privacy choices"), {640, 400});
+    const std::string question = UiText::Fallback(
+        "맞춤형 광고를 허용하시겠습니까?\n\n어느 쪽을 선택해도 광고 보상은 같으며, 설정에서 언제든지 바꿀 수 있습니다.",
+        "May ads be personalised for you?\n\nAd rewards are the same either way, and you can change your answer in the settings at any time.");
+    Theme::Body(window, "Question", question, {0, 20, 592, 192});
+
+    const auto choose = [answer](bool accepted) -> Click {
+        return [answer, accepted] {
+            answer(accepted);
+            ClosePage(consentPage);
+        };
+    };
+    Theme::SecondButton(window, "Decline", UiText::Fallback("거부", "Decline"), {-128, -136, 224, 64}, choose(false));
+    Theme::SecondButton(window, "Accept", UiText::Fallback("허용", "Allow"), {128, -136, 224, 64}, choose(true));
+}
+
+/// Adds a block whose top is at `top`, and gives the top of the next.
+float AddWebBlock(Ref<Node> content, const WebPage::Block& block, float top, float width) {
+    using Kind = WebPage::Block::Kind;
+    constexpr float kGap = 16;
+
+    const std::string text = (block.kind == Kind::ListItem ? "· " : "") + ReplaceAll(block.text, "\t", "   |   ");
+    const auto label = Theme::Paragraph(content, "Block", "", {0, 0, width, 32}).Literal().Fit(Overflow::GrowHeight);
+    if (block.kind == Kind::Heading) label.Font(Theme::kHeadingFont).Tint(Theme::kTitle);
+    label->SetText(text);
+    label->node->SetLocalPosition({-width / 2, top, 0});
+
+    if (!block.link.empty()) {
+        TouchArea::Of(label.Tint(Theme::kBlue))->onClick.Set([link = block.link] { Application::OpenUrl(link); });
+    }
+    return top - label->Height() - kGap;
+}
+
+void PresentWebView(WebView* view) {
+    ClosePage(webPage);
+    if (!view) return;
+
+    webPage = OpenPage("WebView", kCoverOrder);
+    AddOpaqueGround(webPage);
+    const Vec2 size = UiScreen::IsPortrait() ? Vec2(688, UiScreen::Size().y - 96) : Vec2(1040, 672);
+    const auto window = Theme::Window(webPage, "Window", "", size, [view] { view->PostMessage("close"); });
+    window.Literal()->label->SetText(view->Page().title);
+
+    const Rect room = window->ContentBox();
+    Theme::Inset(window, "Back", {room.Center(), room.Size()});
+    const Vec2 inner = room.Size() - Vec2(40, 32);
+    const auto content = Theme::ScrollArea(window, "Content", {room.Center(), inner});
+    float top = inner.y / 2;
+    for (const WebPage::Block& block : view->Page().blocks) {
+        if (block.text != view->Page().title) top = AddWebBlock(content, block, top, inner.x);
+    }
+}
+
+}  // namespace
+
+void DeviceScreens::Install() {
+    RewardedAd::SetPresenter(RewardedAdScreen::Present);
+    BannerAd::SetPresenter(PresentBanner);
+    ConsentService::SetPresenter(PresentConsentForm);
+    WebView::SetPresenter(PresentWebView);
+}
+
+bool DeviceScreens::IsCoveringGame() {
+    return adPage || consentPage || webPage;
+}
+
+}  // namespace vorlane

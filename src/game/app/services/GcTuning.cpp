@@ -1,0 +1,41 @@
+#include "game/app/services/GcTuning.h"
+
+#include "base/Json.h"
+#include "base/Numbers.h"
+#include "game/foundation/util/Debug.h"
+#include "game/stats/tuning/RemoteDocument.h"
+#include "game/stats/tuning/Tolerant.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr float kFirstDelaySeconds = 10;
+constexpr int kLongestSliceMs = 30;
+constexpr int kLongestManualMs = 12;
+
+}  // namespace
+
+void GcTuning::Boot() {
+    Apply(DEFAULT_SLICE_MS, "boot");
+    RemoteDocument::Follow(FB_PATH, OnChanged, {.retrySeconds = RemoteDocument::RETRY_SEC, .firstDelaySeconds = kFirstDelaySeconds});
+}
+
+void GcTuning::Apply(int ms, std::string_view why) {
+    if (!kIncrementalCollector || ms <= 0) return;
+    SliceMs = std::min(ms, kLongestSliceMs);
+    VORLANE_LOG("[GcTuning] {0}: slice of {1} ms", why, SliceMs);
+}
+
+void GcTuning::OnChanged(const Json& node) {
+    if (node.Has("sliceMs")) {
+        const std::optional<double> slice = Tolerant::Double(node["sliceMs"]);
+        if (!slice) return;
+        Apply(TruncToInt(*slice), "remote");
+    }
+    if (const std::optional<double> manual = Tolerant::Double(node["manualMs"])) {
+        ManualMs = std::clamp(TruncToInt(*manual), 0, kLongestManualMs);
+    }
+}
+
+}  // namespace vorlane

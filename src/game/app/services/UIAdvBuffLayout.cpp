@@ -1,0 +1,55 @@
+#include "base/Format.h"
+#include "game/app/services/UIAdvBuff.h"
+#include "game/ui/UiParts.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr Vec2 kWindow{784, 640};
+constexpr Vec2 kRow{736, 104};
+constexpr float kFirstRowY = 140;
+constexpr float kRowPitch = 120;
+
+}  // namespace
+
+void UIAdvBuff::BuildLayout() {
+    Theme::Dim(this, CLICK(ManagerClosePopup));
+    const auto window = Theme::Window(this, "Window", "UI_AD_BUFF_TITLE"_key, kWindow, CLICK(ManagerClosePopup));
+    Theme::Caption(window, "Hint", "UI_AD_BUFF_HINT"_key, {0, 224, kRow.x, 32});
+
+    const auto addRow = [&](Ref<Button>& startButton, Ref<Node>& activeMark, Click onStart) {
+        const auto index = static_cast<float>(ADBuffImgList.size());
+        const auto row = Theme::Card(window, Format("Buff{0}", index + 1), {Vec2(0, kFirstRowY - index * kRowPitch), kRow});
+        ADBuffImgList.push_back(Theme::Icon(Theme::Inset(row, "Socket", {-316, 0, 80, 80}), "Icon", "", {0, 0}, 68));
+        ADBuffNameTextList.push_back(Theme::Heading(row, "Name", "", {-52, 22, 416, 32}).Font(24).Left());
+        ADInfoTextList.push_back(Theme::Body(row, "Info", "", {-52, -18, 416, 48}).Font(18).Left());
+
+        startButton = Theme::MainButton(row, "Start", "", {264, 0, 176, 64}, std::move(onStart));
+        GuideMissionArrowList.push_back(UiParts::GuideArrow(startButton));
+        activeMark = Theme::Inset(row, "Active", {264, 0, 176, 56}).Hidden();
+        Theme::Icon(activeMark, "Icon", "ui_check", {-60, 0}, 28).Tint(Theme::kGood);
+        Theme::Body(activeMark, "Label", "UI_AD_BUFF_ACTIVE"_key, {16, 0, 120, 32}).Tint(Theme::kGood);
+        return row;
+    };
+    addRow(OffAttSpdBuffBtn, ActiveAttBuffTxtObj, CLICK(OnClickAdAttSpd));
+    addRow(OffMoveSpdBuffBtn, ActiveMoveBuffTxtObj, CLICK(OnClickAdMoveSpd));
+    addRow(OffGoldBuffBtn, ActiveGoldBuffTxtObj, CLICK(OnClickAdGold));
+    const auto bonus = addRow(OffPuriStoneBuffBtn, ActivePuriStoneBuffTxtObj, CLICK(OnClickAdPuriStone));
+    advPuriCountUpSlotLockBg = Theme::LockCover(Theme::Area(bonus, "LockArea", {264, 0, 184, 72}));
+
+    BuildRemoveAds(window);
+}
+
+void UIAdvBuff::BuildRemoveAds(Ref<Node> window) {
+    // Hidden for as long as there is no shop to sell it.
+    const auto offer = Theme::Group(window, "RemoveAds", {0, -kWindow.y / 2}).Hidden();
+    const auto buy = Theme::MainButton(offer, "Buy", "UI_AD_BUFF_REMOVE"_key, {0, 0, 360, 56}, CLICK(OnClickBuyDeleteAdvBtn));
+    BuyProductBtn = buy;
+    ProductCostTxt = Theme::Body(buy, "Cost", "", {-264, 24, 152, 28}).Right();
+    refundLabel = Theme::Caption(offer, "Refund", "", {280, 24, 176, 28});
+    Theme::Clickable(refundLabel, CLICK(OnClickRefundGuide));
+}
+
+}  // namespace vorlane
