@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "game/InGameScene.h"
 #include "game/app/server/ServerClock.h"
+#include "game/app/services/AppServices.h"
 #include "game/app/title/OnScreenDebugLog.h"
 #include "game/app/title/SceneLoadingManager.h"
 #include "game/app/title/TitleManager.h"
@@ -39,6 +40,7 @@ void InstallGame() {
 
     Scene::AddBootRoutine(OnScreenDebugLog::Bootstrap);
     Scene::AddBootRoutine(ServerClock::Boot);
+    Scene::AddBootRoutine(AppServices::Boot);
     Scene::AddBootRoutine(AndroidSystemBars::Install);
     Scene::AddBootRoutine(AllyActiveGuard::Boot);
     Scene::AddBootRoutine(BossFarmConfig::Boot);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Builds the game's table documents from data/, and stops on data that does not hold together."""
 import argparse
+import json
 import sys
 from pathlib import Path
 
@@ -26,10 +27,16 @@ def build(data_folder):
     return db
 
 
+def write_store_prices(db, path):
+    prices = {row["BM_PID"]: row["BM_Price"] for row in db.tables["BM"].values() if row.get("BM_PID")}
+    path.write_text(json.dumps(prices))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--data", type=Path, default=DEFAULT_DATA, help="the data folder")
     parser.add_argument("--out", type=Path, help="where the documents go; without it the data is only checked")
+    parser.add_argument("--prices", type=Path, help="the file for the store products' prices in won")
     parser.add_argument("--strict", action="store_true", help="treat warnings as errors")
     options = parser.parse_args()
 
@@ -46,6 +53,8 @@ def main():
         return 1
     if options.out:
         documents.write_all(db, options.out)
+    if options.prices:
+        write_store_prices(db, options.prices)
     return 0
 
 

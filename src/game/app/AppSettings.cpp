@@ -25,7 +25,10 @@ AppSettings Read() {
             .storeHost = values["storeHost"].AsText(),
             .communityUrl = values["communityUrl"].AsText(),
             .supportUrl = values["supportUrl"].AsText(),
-            .supportMail = values["supportMail"].AsText()};
+            .supportMail = values["supportMail"].AsText(),
+            .loungeUrl = values["loungeUrl"].AsText(),
+            .rewardedAdUnit = values["rewardedAdUnit"].AsText(),
+            .bannerAdUnit = values["bannerAdUnit"].AsText()};
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ struct AppSettings {
     std::string communityUrl;
     std::string supportUrl;
     std::string supportMail;
+    std::string loungeUrl;
+    std::string rewardedAdUnit;  ///< With none, no ad of that kind is loaded.
+    std::string bannerAdUnit;
 };
 
 }  // namespace vorlane

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/Strings.h"
+#include "game/app/settings/PipSettingSlot.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
@@ -31,6 +32,9 @@ void GameCommands::Grant(int key, std::int64_t count) {
 }
 
 bool GameCommands::EndsTheGame(Ref<Node> target) {
+    // The small window has no interface, and only the desktop can leave it.
+    if (target->GetInParents<PipSettingSlot>()) return true;
+
     constexpr std::array kWords = {"Quit", "Logout", "SignOut", "Withdraw", "Restart"};
     return std::ranges::any_of(ClicksOf(target), [&](const ClickTarget& bound) {
         return std::ranges::any_of(kWords, [&](auto word) { return ContainsIgnoreCase(bound.click.handler, word); });

@@ -1,8 +1,8 @@
 #include "game/app/services/AdMobManager.h"
 
 #include "engine/Time.h"
-#include "game/app/server/ServerClock.h"
 #include "game/app/AppSettings.h"
+#include "game/app/server/ServerClock.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/app/services/PipBridge.h"
 #include "game/app/title/TouchManager.h"
@@ -22,7 +22,8 @@ namespace vorlane {
 
 namespace {
 
-/// The reward's delay is the shorter, so that a reward given with the close is seen first and nobody hears of a failure.
+/// The reward's delay is the shorter, so that a reward given with the close is seen first and nobody hears of a
+/// failure.
 constexpr float kRewardDelay = 0.2f;
 constexpr float kCloseDelay = 0.21f;
 constexpr float kRetryStepSeconds = 3;

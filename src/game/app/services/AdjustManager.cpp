@@ -28,7 +28,8 @@ std::string AdjustManager::GetSummmonCount() {
 
 std::string AdjustManager::GetBestStage() {
     const int key = AccountManager::Instance()->BestStage();
-    if (const auto* stage = Tables::Stage::Get(key)) return Format("{0}-{1}-{2}", stage->Dfficulty, stage->Chapter, stage->Zone);
+    if (const auto* stage = Tables::Stage::Get(key))
+        return Format("{0}-{1}-{2}", stage->Dfficulty, stage->Chapter, stage->Zone);
     Debug::LogError("stageTb is null in AdjustManager - GetBestStage Func, bestStage is {0}", key);
     return {};
 }

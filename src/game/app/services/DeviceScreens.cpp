@@ -64,22 +64,27 @@ public:
 private:
     void OnCreate() override {
         AddOpaqueGround(node);
-        const auto window = Theme::Window(this, "Window", UiText::Fallback("광고", "Advertisement"), {752, 664}, CLICK(OnClickClose));
+        const auto window =
+            Theme::Window(this, "Window", UiText::Fallback("광고", "Advertisement"), {752, 664}, CLICK(OnClickClose));
         const auto picture = Theme::Picture(window, "Picture", {0, 54, 704, 396});
         picture->texture = Texture::Load("Title/TitleArt_0");
         Theme::Heading(picture, "Name", "VORLANE", {0, 144, 480, 72}).Font(56);
         Theme::Body(Theme::Plate(picture, "Slogan", {0, -160, 480, 44}), "Label", Slogan(), {0, 0, 456, 36});
 
         progress = Theme::Gauge(window, "Progress", Theme::kGood, {0, -184, 704, 32});
-        leaveBtn = Theme::SecondButton(window, "Skip", UiText::Fallback("보상 없이 닫기", "Close without reward"), {0, -268, 320, 64}, CLICK(OnClickClose));
-        claimBtn = Theme::MainButton(window, "Claim", UiText::Fallback("보상 받기", "Collect reward"), {0, -268, 320, 64}, CLICK(OnClickClose));
+        leaveBtn = Theme::SecondButton(window, "Skip", UiText::Fallback("보상 없이 닫기", "Close without reward"),
+                                       {0, -268, 320, 64}, CLICK(OnClickClose));
+        claimBtn = Theme::MainButton(window, "Claim", UiText::Fallback("보상 받기", "Collect reward"),
+                                     {0, -268, 320, 64}, CLICK(OnClickClose));
         OnFrame();
     }
 
     void OnFrame() override {
         const bool earned = ad->RewardEarned();
         progress->SetValue(earned ? 1 : 1 - ad->SecondsLeft() / length);
-        progress->label->SetText(earned ? UiText::Fallback("보상을 획득했습니다", "Reward earned") : Format(UiText::Fallback("{0}초 후 보상", "Reward in {0} s"), CeilToInt(ad->SecondsLeft())));
+        progress->label->SetText(
+            earned ? UiText::Fallback("보상을 획득했습니다", "Reward earned")
+                   : Format(UiText::Fallback("{0}초 후 보상", "Reward in {0} s"), CeilToInt(ad->SecondsLeft())));
         leaveBtn->SetActive(!earned);
         claimBtn->SetActive(earned);
     }
@@ -105,10 +110,12 @@ void PresentBanner(bool visible) {
 void PresentConsentForm(const std::function<void(bool)>& answer) {
     consentPage = OpenPage("ConsentForm", kCoverOrder);
     Theme::Dim(consentPage);
-    const auto window = Theme::Window(consentPage, "Window", UiText::Fallback("개인정보 선택", "Your privacy choices"), {640, 400});
+    const auto window =
+        Theme::Window(consentPage, "Window", UiText::Fallback("개인정보 선택", "Your privacy choices"), {640, 400});
     const std::string question = UiText::Fallback(
         "맞춤형 광고를 허용하시겠습니까?\n\n어느 쪽을 선택해도 광고 보상은 같으며, 설정에서 언제든지 바꿀 수 있습니다.",
-        "May ads be personalised for you?\n\nAd rewards are the same either way, and you can change your answer in the settings at any time.");
+        "May ads be personalised for you?\n\nAd rewards are the same either way, and you can change your answer in the "
+        "settings at any time.");
     Theme::Body(window, "Question", question, {0, 20, 592, 192});
 
     const auto choose = [answer](bool accepted) -> Click {

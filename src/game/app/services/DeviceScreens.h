@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace vorlane {
 
 /// The screens of the services that a phone would draw itself: the two kinds of ad, the consent form and the web page.

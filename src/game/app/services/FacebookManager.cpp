@@ -21,12 +21,14 @@ void FacebookManager::OnAppPause(bool paused) {
 
 void FacebookManager::LogPurchase(double amount, const std::string& currency) const {
     if (!initialized) return;
-    Analytics::LogEvent("app_purchase", Json::Object({{"amount", amount}, {"currency", currency}}), AnalyticsStream::AppEvents);
+    Analytics::LogEvent("app_purchase", Json::Object({{"amount", amount}, {"currency", currency}}),
+                        AnalyticsStream::AppEvents);
 }
 
 void FacebookManager::LogEvent(const std::string& eventName, std::optional<double> valueToSum) const {
     if (!initialized) return;
-    Analytics::LogEvent(eventName, valueToSum ? Json::Object({{"valueToSum", *valueToSum}}) : Json(), AnalyticsStream::AppEvents);
+    Analytics::LogEvent(eventName, valueToSum ? Json::Object({{"valueToSum", *valueToSum}}) : Json(),
+                        AnalyticsStream::AppEvents);
 }
 
 }  // namespace vorlane

@@ -146,7 +146,8 @@ void FirebaseManager::InitializeRanking(const std::function<void()>& onReady) {
             return;
         }
         MarkFirebaseReady();
-        if (!RankingManager::Instance) RankingManager::Instance = Scene::AddPersistent<RankingManager>("RankingManager");
+        if (!RankingManager::Instance)
+            RankingManager::Instance = Scene::AddPersistent<RankingManager>("RankingManager");
         RankingManager::Instance->Initialize(onReady);
     });
 }

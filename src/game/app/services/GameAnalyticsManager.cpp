@@ -41,20 +41,32 @@ void GameAnalyticsManager::Design(const std::string& eventId, double value) {
     Send("design", Json::Object({{"id", eventId}, {"value", value}}));
 }
 
-void GameAnalyticsManager::Progression(Progress status, const std::string& p1, const std::string& p2, const std::string& p3) {
+void GameAnalyticsManager::Progression(Progress status, const std::string& p1, const std::string& p2,
+                                       const std::string& p3) {
     constexpr std::array kStatusWords = {"start", "complete", "fail"};
     Json levels = Json::Array({p1});
     if (!p2.empty() || !p3.empty()) levels.Push(p2);
     if (!p3.empty()) levels.Push(p3);
-    Send("progression", Json::Object({{"status", kStatusWords.at(static_cast<std::size_t>(status))}, {"levels", levels}}));
+    Send("progression",
+         Json::Object({{"status", kStatusWords.at(static_cast<std::size_t>(status))}, {"levels", levels}}));
 }
 
-void GameAnalyticsManager::Resource(bool isSource, const std::string& currency, double amount, const std::string& itemType, const std::string& itemId) {
-    Send("resource", Json::Object({{"flow", isSource ? "source" : "sink"}, {"currency", currency}, {"amount", amount}, {"itemType", itemType}, {"itemId", itemId}}));
+void GameAnalyticsManager::Resource(bool isSource, const std::string& currency, double amount,
+                                    const std::string& itemType, const std::string& itemId) {
+    Send("resource", Json::Object({{"flow", isSource ? "source" : "sink"},
+                                   {"currency", currency},
+                                   {"amount", amount},
+                                   {"itemType", itemType},
+                                   {"itemId", itemId}}));
 }
 
-void GameAnalyticsManager::Business(const std::string& currencyCode, int amount, const std::string& itemType, const std::string& itemId) {
-    Send("business", Json::Object({{"currency", currencyCode}, {"amount", amount}, {"itemType", itemType}, {"itemId", itemId}, {"cartType", "default"}}));
+void GameAnalyticsManager::Business(const std::string& currencyCode, int amount, const std::string& itemType,
+                                    const std::string& itemId) {
+    Send("business", Json::Object({{"currency", currencyCode},
+                                   {"amount", amount},
+                                   {"itemType", itemType},
+                                   {"itemId", itemId},
+                                   {"cartType", "default"}}));
 }
 
 void GameAnalyticsManager::Error(const std::string& message, bool critical) {

@@ -15,10 +15,13 @@ public:
     static void Design(const std::string& eventId);
     static void Design(const std::string& eventId, double value);
     /// @param p1 with the next two, the place in up to three levels.
-    static void Progression(Progress status, const std::string& p1, const std::string& p2 = {}, const std::string& p3 = {});
-    static void Resource(bool isSource, const std::string& currency, double amount, const std::string& itemType, const std::string& itemId);
+    static void Progression(Progress status, const std::string& p1, const std::string& p2 = {},
+                            const std::string& p3 = {});
+    static void Resource(bool isSource, const std::string& currency, double amount, const std::string& itemType,
+                         const std::string& itemId);
     /// @param amount in the currency's minor units.
-    static void Business(const std::string& currencyCode, int amount, const std::string& itemType, const std::string& itemId);
+    static void Business(const std::string& currencyCode, int amount, const std::string& itemType,
+                         const std::string& itemId);
     static void Error(const std::string& message, bool critical = false);
 
     // The three custom dimensions.

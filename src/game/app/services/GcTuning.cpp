@@ -18,7 +18,8 @@ constexpr int kLongestManualMs = 12;
 
 void GcTuning::Boot() {
     Apply(DEFAULT_SLICE_MS, "boot");
-    RemoteDocument::Follow(FB_PATH, OnChanged, {.retrySeconds = RemoteDocument::RETRY_SEC, .firstDelaySeconds = kFirstDelaySeconds});
+    RemoteDocument::Follow(FB_PATH, OnChanged,
+                           {.retrySeconds = RemoteDocument::RETRY_SEC, .firstDelaySeconds = kFirstDelaySeconds});
 }
 
 void GcTuning::Apply(int ms, std::string_view why) {

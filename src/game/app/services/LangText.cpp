@@ -9,7 +9,8 @@ namespace vorlane {
 
 namespace {
 
-constexpr std::array<std::string_view, kTextLanguages> kNoticeCodes = {"ko", "en", "ja", "zh-cht", "zh-chs", "de", "es", "fr", "id", "vi", "th", "pt", "tr", "ru"};
+constexpr std::array<std::string_view, kTextLanguages> kNoticeCodes = {
+    "ko", "en", "ja", "zh-cht", "zh-chs", "de", "es", "fr", "id", "vi", "th", "pt", "tr", "ru"};
 
 constexpr std::size_t IndexOf(TextLanguage language) {
     return static_cast<std::size_t>(language);

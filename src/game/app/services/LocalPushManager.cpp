@@ -118,7 +118,8 @@ public:
         }
 
         const std::string chest = FirstDays::ChestRemain() >= 0 ? FirstDays::ChestRewardText() : "";
-        Schedule(RETURN2H_TITLE, chest.empty() ? Pick(RETURN2H_BODY) : Format(Pick(RETURN2H_BODY_CHEST), chest), fireTime);
+        Schedule(RETURN2H_TITLE, chest.empty() ? Pick(RETURN2H_BODY) : Format(Pick(RETURN2H_BODY_CHEST), chest),
+                 fireTime);
     }
 
     void ScheduleSecondDay() const {

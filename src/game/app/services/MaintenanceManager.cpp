@@ -93,9 +93,12 @@ void MaintenanceManager::ShowTitleBlockPopup() {
     const TextLanguage language = NoticeLanguage();
     const auto quit = Bind(&MaintenanceManager::QuitApp);
     if (NeedForceUpdate()) {
-        title->OpenSystemChoicePopup(UPDATE_TITLE.Pick(language), UPDATE_MSG.Pick(language), Bind(&MaintenanceManager::OpenStore), quit, BTN_UPDATE.Pick(language), BTN_QUIT.Pick(language));
+        title->OpenSystemChoicePopup(UPDATE_TITLE.Pick(language), UPDATE_MSG.Pick(language),
+                                     Bind(&MaintenanceManager::OpenStore), quit, BTN_UPDATE.Pick(language),
+                                     BTN_QUIT.Pick(language));
     } else {
-        title->OpenSystemChoicePopup(TitleStr(), MsgStr(), Bind(&MaintenanceManager::OpenCommunity), quit, CommunityBtn(), BTN_QUIT.Pick(language));
+        title->OpenSystemChoicePopup(TitleStr(), MsgStr(), Bind(&MaintenanceManager::OpenCommunity), quit,
+                                     CommunityBtn(), BTN_QUIT.Pick(language));
     }
 }
 

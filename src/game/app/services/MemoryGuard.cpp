@@ -108,7 +108,9 @@ void MemoryGuard::WriteSnap(std::string_view state, bool sampled) {
     const std::string line = Format(
         "state={0} ver={1} at={2:yyyy-MM-dd HH:mm:ss}Z up={3}m sleep={4} mono={5}/{6}MB peakMono={7}MB "
         "native={8}/{9}MB peakNative={10}MB gfx={11}MB pss={12}MB unload={13} lowmem={14}",
-        state, Application::Version(), Clock::UtcNow(), minutes, sleeping, MB(memory.heapInUse), MB(memory.heapSize), MB(_peakMono), MB(memory.resident), MB(memory.reserved), MB(_peakNative), MB(memory.graphics), pss, UnloadCount, LowMemoryCount);
+        state, Application::Version(), Clock::UtcNow(), minutes, sleeping, MB(memory.heapInUse), MB(memory.heapSize),
+        MB(_peakMono), MB(memory.resident), MB(memory.reserved), MB(_peakNative), MB(memory.graphics), pss, UnloadCount,
+        LowMemoryCount);
     Files::Write(SNAP_FILE, line);
     if (!sampled || !FirebaseManager::IsFirebaseReady()) return;
 

@@ -2,9 +2,9 @@
 
 #include "engine/Resources.h"
 #include "game/app/services/FirebaseManager.h"
+#include "game/app/services/PurchaseAnalytics.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
-#include "game/app/services/PurchaseAnalytics.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Preferences.h"
 

@@ -33,7 +33,8 @@ void NoticeWebView::Close() {
 }
 
 std::string NoticeWebView::BuildUrl() {
-    return Format("{0}?lang={1}&v={2}", Cloud::Url("/notice.html"), UrlEncode(Utility::GetLangForNotice()), UrlEncode(Application::Version()));
+    return Format("{0}?lang={1}&v={2}", Cloud::Url("/notice.html"), UrlEncode(Utility::GetLangForNotice()),
+                  UrlEncode(Application::Version()));
 }
 
 void NoticeWebView::Show(const std::string& url) {
@@ -56,7 +57,9 @@ void NoticeWebView::OnLoadError() {
     if (_loaded) return;
     Close();
     if (!UISystem::Instance) return;
-    UISystem::Instance->SetMsg(UiText::Get("UI_NOTICE_LOAD_FAIL", "공지를 불러오지 못했습니다. 잠시 후 다시 시도해 주세요.", "Couldn't load notices. Please try again later."));
+    UISystem::Instance->SetMsg(UiText::Get("UI_NOTICE_LOAD_FAIL",
+                                           "공지를 불러오지 못했습니다. 잠시 후 다시 시도해 주세요.",
+                                           "Couldn't load notices. Please try again later."));
 }
 
 void NoticeWebView::OnLateFrame() {

@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace vorlane {
 
 /// Reports how far the player has followed the guide: each early step, and then every fiftieth.

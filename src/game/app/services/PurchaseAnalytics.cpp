@@ -48,7 +48,8 @@ Json AtListPrice(const Tables::BM& bm) {
 }
 
 const char* PayerTier(std::int64_t won) {
-    constexpr std::pair<std::int64_t, const char*> kTiersBelow[] = {{1, "none"}, {10'000, "lt10k"}, {50'000, "lt50k"}, {100'000, "lt100k"}, {500'000, "lt500k"}};
+    constexpr std::pair<std::int64_t, const char*> kTiersBelow[] = {
+        {1, "none"}, {10'000, "lt10k"}, {50'000, "lt50k"}, {100'000, "lt100k"}, {500'000, "lt500k"}};
     for (const auto& [limit, tier] : kTiersBelow) {
         if (won < limit) return tier;
     }
@@ -84,7 +85,8 @@ std::vector<PurchaseAnalytics::PaidPurchase> PurchaseAnalytics::PaidPurchases() 
 void PurchaseAnalytics::ViewItem(int bmKey, const std::string& where) {
     const Tables::BM* bm = Tables::BM::Get(bmKey);
     if (!bm) return;
-    FirebaseManager::LogEvent("view_item", AtListPrice(*bm).Set("view_from", where).Set("items", Json::Array({Item(*bm, bm->BM_Price)})));
+    FirebaseManager::LogEvent(
+        "view_item", AtListPrice(*bm).Set("view_from", where).Set("items", Json::Array({Item(*bm, bm->BM_Price)})));
 }
 
 void PurchaseAnalytics::BeginCheckout(int bmKey) {
@@ -98,7 +100,8 @@ void PurchaseAnalytics::Purchase(const StoreProduct& product, int bmKey) {
     if (!bm) return;
 
     const double value = product.localizedPrice.value_or(bm->BM_Price);
-    const std::string transaction = product.transactionId.empty() ? Concat(bmKey, '_', Clock::UtcNow().Ticks()) : product.transactionId;
+    const std::string transaction =
+        product.transactionId.empty() ? Concat(bmKey, '_', Clock::UtcNow().Ticks()) : product.transactionId;
     const Json parameters = Json::Object({
         {"value", value},
         {"currency", product.currencyCode.empty() ? kWon : product.currencyCode},

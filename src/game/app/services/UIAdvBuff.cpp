@@ -50,10 +50,14 @@ bool AreAdBuffsAllActive() {
 
 const UIAdvBuff::Slot& UIAdvBuff::SlotAt(int index) {
     static constexpr std::array<Slot, kSlots> kTable = {{
-        {"First", &UIAdvBuff::OffAttSpdBuffBtn, &UIAdvBuff::ActiveAttBuffTxtObj, &UiManager::OnClickADAttackSpeed, &GameManager::isActiveAdvBuff_1, "Ad_Buff_4", "buff_attack"},
-        {"Second", &UIAdvBuff::OffMoveSpdBuffBtn, &UIAdvBuff::ActiveMoveBuffTxtObj, &UiManager::OnClickADMove, &GameManager::isActiveAdvBuff_2, "Ad_Buff_2", "buff_move"},
-        {"Third", &UIAdvBuff::OffGoldBuffBtn, &UIAdvBuff::ActiveGoldBuffTxtObj, &UiManager::OnClickADGold, &GameManager::isActiveAdvBuff_3, "Ad_Buff_3", "buff_gold"},
-        {"Fourth", &UIAdvBuff::OffPuriStoneBuffBtn, &UIAdvBuff::ActivePuriStoneBuffTxtObj, &UiManager::OnClickADPuristoneUp, &GameManager::isActiveAdvBuff_All, nullptr, nullptr},
+        {"First", &UIAdvBuff::OffAttSpdBuffBtn, &UIAdvBuff::ActiveAttBuffTxtObj, &UiManager::OnClickADAttackSpeed,
+         &GameManager::isActiveAdvBuff_1, "Ad_Buff_4", "buff_attack"},
+        {"Second", &UIAdvBuff::OffMoveSpdBuffBtn, &UIAdvBuff::ActiveMoveBuffTxtObj, &UiManager::OnClickADMove,
+         &GameManager::isActiveAdvBuff_2, "Ad_Buff_2", "buff_move"},
+        {"Third", &UIAdvBuff::OffGoldBuffBtn, &UIAdvBuff::ActiveGoldBuffTxtObj, &UiManager::OnClickADGold,
+         &GameManager::isActiveAdvBuff_3, "Ad_Buff_3", "buff_gold"},
+        {"Fourth", &UIAdvBuff::OffPuriStoneBuffBtn, &UIAdvBuff::ActivePuriStoneBuffTxtObj,
+         &UiManager::OnClickADPuristoneUp, &GameManager::isActiveAdvBuff_All, nullptr, nullptr},
     }};
     return kTable.at(index);
 }
@@ -104,7 +108,8 @@ void UIAdvBuff::SetADBuffSlotInfo() {
         const Tables::BuffData* buff = Tables::BuffData::Get(row.Buff_Index);
         if (!buff || buff->coefficientMax.empty()) continue;
         const int minutes = (isFree ? row.Ad_Buff_Free_Time : row.Ad_Buff_Time) / 60;
-        ADInfoTextList.at(index)->SetText(Format(UiManager::GetText(row.Ad_Buff_Description), buff->coefficientMax.front() * 100, minutes));
+        const std::string percent = ToText(buff->coefficientMax.front() * 100, "0.##");
+        ADInfoTextList.at(index)->SetText(Format(UiManager::GetText(row.Ad_Buff_Description), percent, minutes));
     }
 }
 
@@ -116,6 +121,7 @@ void UIAdvBuff::ShowSlotStates() {
         SetShown(this->*slot.activeMark, isActive);
     }
     SetShown(advPuriCountUpSlotLockBg, !AreAdBuffsAllActive());
+    SetShown(OffPuriStoneBuffBtn->label, AreAdBuffsAllActive());
 }
 
 void UIAdvBuff::RequestBuff(int index) {
@@ -125,7 +131,8 @@ void UIAdvBuff::RequestBuff(int index) {
 
     isNetworking = true;
     if (IsNextUseFree(row, index)) return StartBuff(index, false);
-    AdMobManager::Instance->ShowAd(Bind([this, index] { StartBuff(index, true); }), Bind([this] { isNetworking = false; }));
+    AdMobManager::Instance->ShowAd(Bind([this, index] { StartBuff(index, true); }),
+                                   Bind([this] { isNetworking = false; }));
 }
 
 void UIAdvBuff::OnClickAdPuriStone() {
@@ -136,13 +143,14 @@ void UIAdvBuff::OnClickAdPuriStone() {
 
 void UIAdvBuff::StartBuff(int index, bool afterAd) {
     NetworkManager::Instance()->GetAdvBuff(index, Bind([this, index, afterAd] {
-        const Slot& slot = SlotAt(index);
-        ((*UiManager::Instance).*slot.start)(ADBuffDataList.at(index));
-        ShowSlotStates();
-        SetADBuffSlotInfo();
-        isNetworking = false;
-        if (afterAd) FirebaseManager::LogAdView(slot.adViewCounter, slot.adPlace);
-    }));
+                                               const Slot& slot = SlotAt(index);
+                                               ((*UiManager::Instance).*slot.start)(ADBuffDataList.at(index));
+                                               ShowSlotStates();
+                                               SetADBuffSlotInfo();
+                                               isNetworking = false;
+                                               if (afterAd)
+                                                   FirebaseManager::LogAdView(slot.adViewCounter, slot.adPlace);
+                                           }));
 }
 
 void UIAdvBuff::OnClickBuyDeleteAdvBtn() {

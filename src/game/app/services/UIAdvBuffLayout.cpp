@@ -21,7 +21,8 @@ void UIAdvBuff::BuildLayout() {
 
     const auto addRow = [&](Ref<Button>& startButton, Ref<Node>& activeMark, Click onStart) {
         const auto index = static_cast<float>(ADBuffImgList.size());
-        const auto row = Theme::Card(window, Format("Buff{0}", index + 1), {Vec2(0, kFirstRowY - index * kRowPitch), kRow});
+        const auto row =
+            Theme::Card(window, Format("Buff{0}", index + 1), {Vec2(0, kFirstRowY - index * kRowPitch), kRow});
         ADBuffImgList.push_back(Theme::Icon(Theme::Inset(row, "Socket", {-316, 0, 80, 80}), "Icon", "", {0, 0}, 68));
         ADBuffNameTextList.push_back(Theme::Heading(row, "Name", "", {-52, 22, 416, 32}).Font(24).Left());
         ADInfoTextList.push_back(Theme::Body(row, "Info", "", {-52, -18, 416, 48}).Font(18).Left());
@@ -45,7 +46,8 @@ void UIAdvBuff::BuildLayout() {
 void UIAdvBuff::BuildRemoveAds(Ref<Node> window) {
     // Hidden for as long as there is no shop to sell it.
     const auto offer = Theme::Group(window, "RemoveAds", {0, -kWindow.y / 2}).Hidden();
-    const auto buy = Theme::MainButton(offer, "Buy", "UI_AD_BUFF_REMOVE"_key, {0, 0, 360, 56}, CLICK(OnClickBuyDeleteAdvBtn));
+    const auto buy =
+        Theme::MainButton(offer, "Buy", "UI_AD_BUFF_REMOVE"_key, {0, 0, 360, 56}, CLICK(OnClickBuyDeleteAdvBtn));
     BuyProductBtn = buy;
     ProductCostTxt = Theme::Body(buy, "Cost", "", {-264, 24, 152, 28}).Right();
     refundLabel = Theme::Caption(offer, "Refund", "", {280, 24, 176, 28});

@@ -18,7 +18,8 @@ Piece<Sprite> ChoiceRow::CreateCard(Under parent, std::string name, const Wordin
     return card;
 }
 
-Ref<ChoiceRow> ChoiceRow::Create(Under parent, std::string name, const Wording& title, const std::vector<Wording>& choices, const Click& onPick) {
+Ref<ChoiceRow> ChoiceRow::Create(Under parent, std::string name, const Wording& title,
+                                 const std::vector<Wording>& choices, const Click& onPick) {
     const Ref<Node> card = CreateCard(parent, std::move(name), title);
     const Ref<ChoiceRow> row = card->Add<ChoiceRow>();
     row->title = card->Find<Label>("ResolutionTxt");
@@ -30,7 +31,8 @@ Ref<ChoiceRow> ChoiceRow::Create(Under parent, std::string name, const Wording& 
         const auto slot = Theme::Inset(group, index == 0 ? "Slot" : Format("Slot ({0})", index + 1), place);
         Theme::Clickable(slot, onPick);
         row->marks.push_back(Theme::Image(slot, "Mark", "ui_btn_blue", {Vec2::Zero, kSlot}));
-        row->labels.push_back(Theme::Body(slot, "Label", choices.at(index), {0, 1, kSlot.x - 12, 32}).Font(20).Lines(1));
+        row->labels.push_back(
+            Theme::Body(slot, "Label", choices.at(index), {0, 1, kSlot.x - 12, 32}).Font(20).Lines(1));
     }
     return row;
 }

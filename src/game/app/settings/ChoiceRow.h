@@ -20,7 +20,8 @@ public:
     /// A card with only a title, for a row with other controls.
     static Piece<Sprite> CreateCard(Under parent, std::string name, const Wording& title);
     /// @param onPick gets the clicked button.
-    static Ref<ChoiceRow> Create(Under parent, std::string name, const Wording& title, const std::vector<Wording>& choices, const Click& onPick);
+    static Ref<ChoiceRow> Create(Under parent, std::string name, const Wording& title,
+                                 const std::vector<Wording>& choices, const Click& onPick);
     static Ref<ChoiceRow> CreateOnOff(Under parent, std::string name, const Wording& title, const Click& onPick);
 
     /// The button of that value, or the nearest one.

@@ -11,16 +11,19 @@ void PipSettingSlot::Create(Ref<Node> parent) {
     const Ref<PipSettingSlot> slot = parent->AddChild<PipSettingSlot>("SmallWindow");
     slot->Row = ChoiceRow::CreateOnOff(slot, "Row", "", {});
     slot->Row->title->SetWidth(376);
+    slot->Row->title->SetMaxLines(1);
     slot->Row->Slot(0)->Get<Button>()->onClick.Set(CLICK_ON(slot, OnClickAutoOff));
     slot->Row->Slot(1)->Get<Button>()->onClick.Set(CLICK_ON(slot, OnClickAutoOn));
-    slot->EnterLabel = Theme::MainButton(slot->Row, "Enter", "", {68, 0, 168, 44}, CLICK_ON(slot, OnClickEnter)).Font(20)->label;
+    slot->EnterLabel =
+        Theme::MainButton(slot->Row, "Enter", "", {68, 0, 168, 44}, CLICK_ON(slot, OnClickEnter)).Font(20)->label;
 }
 
 void PipSettingSlot::Refresh() {
     if (!Row) return;
     Row->node->SetActive(PipBridge::ButtonVisible());
     Row->Show(PipBridge::UserAuto() ? 1 : 0);
-    Row->title->SetText(UiText::Get("UI_PIP_TITLE", "작은 창 자동 전환(홈으로 나갈 때)", "Auto mini window (when going Home)"));
+    Row->title->SetText(
+        UiText::Get("UI_PIP_TITLE", "작은 창 자동 전환(홈으로 나갈 때)", "Auto mini window (when going Home)"));
     EnterLabel->SetText(UiText::Get("UI_PIP_ENTER", "작은 창으로 보기", "Mini Window"));
 }
 
@@ -36,7 +39,8 @@ void PipSettingSlot::OnClickAutoOn() {
 
 void PipSettingSlot::OnClickEnter() {
     if (PipBridge::RequestEnter()) return;
-    UISystem::Instance->SetMsg(UiText::Get("UI_PIP_UNAVAILABLE", "지금은 작은 창으로 전환할 수 없습니다.", "Mini window isn't available right now."));
+    UISystem::Instance->SetMsg(UiText::Get("UI_PIP_UNAVAILABLE", "지금은 작은 창으로 전환할 수 없습니다.",
+                                           "Mini window isn't available right now."));
 }
 
 }  // namespace vorlane

@@ -140,7 +140,9 @@ void UISetting::SwitchUltraLow(bool on) {
     Preferences::SetInt(kDamageTextBeforeUltraKey, IsDamageTxt ? 1 : 0);
     SettingEffect(effectRow->Slot(0));
     SettingDamageText(damageTextRow->Slot(0));
-    const std::string message = UiText::Get("UI_Setting_UltraLow_On", "그래픽을 가장 가볍게 낮췄어요. 이펙트·데미지 숫자도 꺼졌어요", "Graphics set to the lightest level. Effects and damage numbers are off");
+    const std::string message =
+        UiText::Get("UI_Setting_UltraLow_On", "그래픽을 가장 가볍게 낮췄어요. 이펙트·데미지 숫자도 꺼졌어요",
+                    "Graphics set to the lightest level. Effects and damage numbers are off");
     UISystem::Instance->SetMsg(message, kUltraLowToastSeconds);
 }
 

@@ -19,6 +19,8 @@ class UiWithDrawalPopup;
 /// scene is built.
 class UISetting : public UIPopup {
 public:
+    static constexpr int kCouponLength = 24;
+
     static inline Ref<UISetting> Instance;
 
     // ---- What the battle reads while it plays ----

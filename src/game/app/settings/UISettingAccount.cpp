@@ -34,7 +34,8 @@ bool IsCouponCode(const std::string& code) {
     const auto isAsciiAlphanumeric = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     };
-    return !code.empty() && std::ssize(code) <= UISetting::kCouponLength && std::ranges::all_of(code, isAsciiAlphanumeric);
+    return !code.empty() && std::ssize(code) <= UISetting::kCouponLength &&
+           std::ranges::all_of(code, isAsciiAlphanumeric);
 }
 
 std::string StoredPlatform() {
@@ -60,12 +61,14 @@ void UISetting::OnClickCopyUuid() {
 
 void UISetting::OnClickSignOut() {
     if (StoredPlatform() != LoginKeys::kGuest) return OpenNoticeSignOut();
-    UISystem::Instance->OpenChoicePopup(Utility::GetText("UI_SettingButton11"), Utility::GetText("UI_Guest_LogOut_warning"), Bind(&UISetting::SignOut));
+    UISystem::Instance->OpenChoicePopup(Utility::GetText("UI_SettingButton11"),
+                                        Utility::GetText("UI_Guest_LogOut_warning"), Bind(&UISetting::SignOut));
 }
 
 void UISetting::OpenNoticeSignOut() {
     if (!AuthHelper::UsesSocialPlatform()) return SignOut();
-    UISystemPopup::Instance->SetPopup(Utility::GetText("UI_ALARM"), Utility::GetText("UI_LogOut_Alert_Message"), Bind(&UISetting::SignOut));
+    UISystemPopup::Instance->SetPopup(Utility::GetText("UI_ALARM"), Utility::GetText("UI_LogOut_Alert_Message"),
+                                      Bind(&UISetting::SignOut));
 }
 
 void UISetting::SignOut() {
@@ -82,9 +85,11 @@ Routine UISetting::LogoutFlow() {
     if (!uploaded.Or(false)) {
         UISystem::Instance->SetLoading(false);
         withdrawalPopup->SetBtnOK(true);
-        ShowAccountNotice(UiText::Fallback(
-            "네트워크 연결을 확인해 주세요.\n클라우드 백업에 실패하여 로그아웃을 취소했습니다.\n(저장되지 않은 데이터 손실 방지)",
-            "Please check your connection.\nThe cloud backup failed, so you have not been signed out.\n(This keeps your unsaved progress safe.)"));
+        ShowAccountNotice(
+            UiText::Fallback("네트워크 연결을 확인해 주세요.\n클라우드 백업에 실패하여 로그아웃을 "
+                             "취소했습니다.\n(저장되지 않은 데이터 손실 방지)",
+                             "Please check your connection.\nThe cloud backup failed, so you have not been signed "
+                             "out.\n(This keeps your unsaved progress safe.)"));
         co_return;
     }
 
@@ -102,7 +107,9 @@ void UISetting::OnClickAccountWithdrawal() {
 
 void UISetting::AccountWithdrawalFinish() {
     if (!Device::IsOnline()) {
-        return ShowAccountNotice(UiText::Fallback("네트워크 연결을 확인해 주세요.\n오프라인에서는 계정 삭제를 진행할 수 없습니다.", "Please check your connection.\nAn account cannot be deleted while offline."));
+        return ShowAccountNotice(
+            UiText::Fallback("네트워크 연결을 확인해 주세요.\n오프라인에서는 계정 삭제를 진행할 수 없습니다.",
+                             "Please check your connection.\nAn account cannot be deleted while offline."));
     }
 
     const auto onDeleted = [this] {
@@ -113,7 +120,9 @@ void UISetting::AccountWithdrawalFinish() {
     const auto onFailed = [this] {
         UISystem::Instance->SetLoading(false);
         withdrawalPopup->SetBtnOK(true);
-        ShowAccountNotice(UiText::Fallback("클라우드 데이터 삭제에 실패했습니다.\n네트워크 연결 후 다시 시도해 주세요.", "The cloud save could not be deleted.\nCheck your connection and try again."));
+        ShowAccountNotice(
+            UiText::Fallback("클라우드 데이터 삭제에 실패했습니다.\n네트워크 연결 후 다시 시도해 주세요.",
+                             "The cloud save could not be deleted.\nCheck your connection and try again."));
     };
     // Off from the start, so that a second tap begins no second deletion.
     withdrawalPopup->SetBtnOK(false);
@@ -126,15 +135,16 @@ void UISetting::OnClickCouponRedeem() {
     if (couponBusy) return;
     const std::string code = Trim(couponInput->Value());
     if (!IsCouponCode(code)) {
-        return UISystem::Instance->SetMsg(UiText::Fallback("쿠폰 코드를 확인해 주세요. (영문/숫자만 입력)", "Please check the coupon code (letters/numbers only)."));
+        return UISystem::Instance->SetMsg(UiText::Fallback("쿠폰 코드를 확인해 주세요. (영문/숫자만 입력)",
+                                                           "Please check the coupon code (letters/numbers only)."));
     }
 
     couponBusy = true;
     CouponService::Redeem(code, Bind([this](const std::string& result) {
-        couponBusy = false;
-        if (result == "ok") couponInput->SetValue("");
-        UISystem::Instance->SetMsg(CouponService::ResultText(result));
-    }));
+                              couponBusy = false;
+                              if (result == "ok") couponInput->SetValue("");
+                              UISystem::Instance->SetMsg(CouponService::ResultText(result));
+                          }));
 }
 
 void UISetting::OnClickCenter() {
@@ -146,8 +156,10 @@ void UISetting::OnClickCenter() {
 
     const AccountManager& account = *AccountManager::Instance();
     const std::string uid = AuthHelper::CurrentUserId();
-    const std::string body = Format(kBody, account.UserID, account.NickName, StoredPlatform(), uid.empty() ? "-" : uid, account.Level);
-    Application::OpenUrl(Format("mailto:{0}?subject={1}&body={2}", AppSettings::Current().supportMail, UrlEncode("[고객문의] " + account.NickName), UrlEncode(body)));
+    const std::string body =
+        Format(kBody, account.UserID, account.NickName, StoredPlatform(), uid.empty() ? "-" : uid, account.Level);
+    Application::OpenUrl(Format("mailto:{0}?subject={1}&body={2}", AppSettings::Current().supportMail,
+                                UrlEncode("[고객문의] " + account.NickName), UrlEncode(body)));
 }
 
 void UISetting::OnClickProvision() {

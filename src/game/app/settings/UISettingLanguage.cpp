@@ -70,9 +70,12 @@ Fonts::HanStyle HanStyleOf(SystemLanguage language) {
 /// The dated receipt for a change of the push choice.
 void ShowPushReceipt(bool agreed) {
     const DateTime now = AccountManager::Instance()->ServerTime();
-    const std::string date = Format(UiManager::GetText("UI_Provision_Details_Description5"), now.Year(), now.Month(), now.Day());
-    const std::string choice = UiManager::GetText(agreed ? "UI_Provision_Details_Description1" : "UI_Provision_Details_Description3");
-    UISystem::Instance->OpenInformationPopup("UI_ALARM", Format("{0}\n{1}{2}", date, UiManager::GetText("UI_Provision_Details_Game_Name"), choice));
+    const std::string date =
+        Format(UiManager::GetText("UI_Provision_Details_Description5"), now.Year(), now.Month(), now.Day());
+    const std::string choice =
+        UiManager::GetText(agreed ? "UI_Provision_Details_Description1" : "UI_Provision_Details_Description3");
+    UISystem::Instance->OpenInformationPopup(
+        "UI_ALARM", Format("{0}\n{1}{2}", date, UiManager::GetText("UI_Provision_Details_Game_Name"), choice));
 }
 
 }  // namespace
@@ -111,7 +114,9 @@ void UISetting::SettingLanguage() {
 
 void UISetting::OnClickCheckBox(const std::string& name) {
     SelectLanguage = name;
-    UISystem::Instance->OpenChoicePopup(UiManager::GetText("Option_Language_Change"), UiManager::GetText("Option_Language_Selection_Description"), Bind(&UISetting::SetGameStage));
+    UISystem::Instance->OpenChoicePopup(UiManager::GetText("Option_Language_Change"),
+                                        UiManager::GetText("Option_Language_Selection_Description"),
+                                        Bind(&UISetting::SetGameStage));
 }
 
 void UISetting::SetGameStage() {

@@ -36,7 +36,10 @@ Ref<Node> AddLinkedMark(Ref<Node> row, std::string name, const Wording& provider
 void UISetting::BuildLayout() {
     Theme::Dim(this, CLICK(ManagerClosePopup));
     const auto window = Theme::Window(this, "Window", "UI_Setting_Title"_key, kWindow, CLICK(ManagerClosePopup));
-    tabs = Theme::TopTabs(window, "Tabs", {"UI_Setting_Graphics"_key, "UI_Setting_Sound"_key, "UI_Setting_Language"_key, "UI_Setting_Account"_key}, {0, 224, kTab.x, 56}, CLICK(OnClickTopTab));
+    tabs = Theme::TopTabs(
+        window, "Tabs",
+        {"UI_Setting_Graphics"_key, "UI_Setting_Sound"_key, "UI_Setting_Language"_key, "UI_Setting_Account"_key},
+        {0, 224, kTab.x, 56}, CLICK(OnClickTopTab));
     for (const char* name : {"Graphics", "Sound", "Language", "Account"}) {
         tabRoots.push_back(Theme::Group(window, name, {0, kTabY}));
     }
@@ -49,14 +52,18 @@ void UISetting::BuildLayout() {
 
 void UISetting::BuildGraphicsTab(Ref<Node> root) {
     const Ref<Node> rows = AddRows(root)->node;
-    qualityRow = ChoiceRow::Create(rows, "Quality", "UI_Setting_Quality"_key, {"30 FPS", "45 FPS", "60 FPS", "UI_Setting_UltraLow"_key}, CLICK(SettingResloution));
+    qualityRow = ChoiceRow::Create(rows, "Quality", "UI_Setting_Quality"_key,
+                                   {"30 FPS", "45 FPS", "60 FPS", "UI_Setting_UltraLow"_key}, CLICK(SettingResloution));
     qualityRow->title->SetWidth(280);
     effectRow = ChoiceRow::CreateOnOff(rows, "Effect", "UI_Setting_Effect"_key, CLICK(SettingEffect));
     damageTextRow = ChoiceRow::CreateOnOff(rows, "DamageText", "UI_Setting_DamageText"_key, CLICK(SettingDamageText));
-    cameraShakeRow = ChoiceRow::CreateOnOff(rows, "CameraShake", "UI_Setting_CameraShake"_key, CLICK(SettingCameraShake));
+    cameraShakeRow =
+        ChoiceRow::CreateOnOff(rows, "CameraShake", "UI_Setting_CameraShake"_key, CLICK(SettingCameraShake));
     vibrationRow = ChoiceRow::CreateOnOff(rows, "Vibration", "UI_Setting_Vibration"_key, CLICK(SettingVibration));
     tagRow = ChoiceRow::CreateOnOff(rows, "Tags", "UI_Setting_Tags"_key, CLICK(SettingInGameHPGaugeOrNickName));
-    sleepRow = ChoiceRow::Create(rows, "AutoSleep", "UI_Setting_AutoSleep"_key, {"UI_Setting_Never"_key, "UI_Setting_Sleep5"_key, "UI_Setting_Sleep15"_key}, CLICK(SettingAutoSleepMode));
+    sleepRow = ChoiceRow::Create(rows, "AutoSleep", "UI_Setting_AutoSleep"_key,
+                                 {"UI_Setting_Never"_key, "UI_Setting_Sleep5"_key, "UI_Setting_Sleep15"_key},
+                                 CLICK(SettingAutoSleepMode));
     PipSettingSlot::Create(rows);
 }
 
@@ -78,7 +85,8 @@ void UISetting::BuildSoundTab(Ref<Node> root) {
 void UISetting::BuildLanguageTab(Ref<Node> root) {
     constexpr float kListHeight = kLanguagesInColumn * kLanguageCell.y;
     Theme::Caption(root, "Heading", "UI_Setting_Language_Hint"_key, {0, kTab.y / 2 - 20, kTab.x, 32});
-    languageGrid = Theme::List(root, "Scroll View", {0, (kListHeight - kTab.y) / 2, kTab.x, kListHeight}, kLanguageCell);
+    languageGrid =
+        Theme::List(root, "Scroll View", {0, (kListHeight - kTab.y) / 2, kTab.x, kListHeight}, kLanguageCell);
     languageGrid->columnFirst = true;
     languageGrid->perLine = kLanguagesInColumn;
     AddLanguageRows();
@@ -105,15 +113,19 @@ void UISetting::BuildAccountTab(Ref<Node> root) {
 
 void UISetting::EnsureUuidCopyButton() {
     if (_uuidCopyBtn) return;
-    _uuidCopyBtn = Theme::SecondButton(userIdTxt->node->Parent(), "UuidCopyBtn", "UI_Copy"_key, {360, 0, 96, 40}, CLICK(OnClickCopyUuid)).Font(20);
+    _uuidCopyBtn = Theme::SecondButton(userIdTxt->node->Parent(), "UuidCopyBtn", "UI_Copy"_key, {360, 0, 96, 40},
+                                       CLICK(OnClickCopyUuid))
+                       .Font(20);
 }
 
 void UISetting::BuildLinkRow(Ref<Node> rows) {
     const Place google(124, 0, 184, 44);
     const Place apple(316, 0, 184, 44);
     const auto row = ChoiceRow::CreateCard(rows, "Link", "UI_Setting_Link"_key);
-    googleLinkBtn = Theme::MainButton(row, "Google", "UI_Setting_Link_Google"_key, google, CLICK(OnClickGoogleLogin)).Font(20);
-    appleLinkBtn = Theme::MainButton(row, "Apple", "UI_Setting_Link_Apple"_key, apple, CLICK(OnClickAppleLogin)).Font(20);
+    googleLinkBtn =
+        Theme::MainButton(row, "Google", "UI_Setting_Link_Google"_key, google, CLICK(OnClickGoogleLogin)).Font(20);
+    appleLinkBtn =
+        Theme::MainButton(row, "Apple", "UI_Setting_Link_Apple"_key, apple, CLICK(OnClickAppleLogin)).Font(20);
     googleLinkedMark = AddLinkedMark(row, "GoogleLinked", "UI_Setting_Link_Google"_key, google);
     appleLinkedMark = AddLinkedMark(row, "AppleLinked", "UI_Setting_Link_Apple"_key, apple);
 }
@@ -130,7 +142,9 @@ void UISetting::BuildAccountButtons(Ref<Node> root) {
     constexpr float kLinkPitch = 168;
     const auto links = Theme::Cells(root, "Links", {0, -100}, {kLinkPitch, 56});
     const auto addLink = [&](std::string name, const Wording& caption, Click onClick) -> Ref<Node> {
-        return Theme::FaceButton(links, std::move(name), "ui_btn_navy", caption, {0, 0, kLinkPitch - 8, 56}, std::move(onClick)).Font(18);
+        return Theme::FaceButton(links, std::move(name), "ui_btn_navy", caption, {0, 0, kLinkPitch - 8, 56},
+                                 std::move(onClick))
+            .Font(18);
     };
     addLink("Support", "UI_Setting_Support"_key, CLICK(OnClickCenter));
     addLink("Lounge", "UI_Setting_Lounge"_key, CLICK(OnClickLounge));
@@ -140,7 +154,8 @@ void UISetting::BuildAccountButtons(Ref<Node> root) {
 
     Theme::Divider(root, {0, -156}, kTab.x);
     Theme::SecondButton(root, "SignOut", "UI_SettingButton11"_key, {-136, -208, 256, 60}, CLICK(OnClickSignOut));
-    Theme::DangerButton(root, "Withdraw", "UI_Setting_Withdraw"_key, {136, -208, 256, 60}, CLICK(OnClickAccountWithdrawal));
+    Theme::DangerButton(root, "Withdraw", "UI_Setting_Withdraw"_key, {136, -208, 256, 60},
+                        CLICK(OnClickAccountWithdrawal));
 }
 
 }  // namespace vorlane

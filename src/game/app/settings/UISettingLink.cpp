@@ -54,7 +54,10 @@ void ShowAndRestart(std::string_view titleKey, const std::string& text) {
 }
 
 void ShowSwitchFailed() {
-    ShowAndRestart("UI_ALARM", UiText::Fallback("네트워크 오류로 계정 전환을 완료하지 못했습니다.\n네트워크 확인 후 다시 시도해 주세요.", "A network error stopped the change of account.\nCheck your connection and try again."));
+    ShowAndRestart(
+        "UI_ALARM",
+        UiText::Fallback("네트워크 오류로 계정 전환을 완료하지 못했습니다.\n네트워크 확인 후 다시 시도해 주세요.",
+                         "A network error stopped the change of account.\nCheck your connection and try again."));
 }
 
 std::string ComparisonText(const AccountSummary& cloud) {
@@ -67,7 +70,11 @@ std::string ComparisonText(const AccountSummary& cloud) {
         "Compare the two saves and choose one.\n\n{0}\n\n{1}\n\n"
         "[Keep existing] = load 'This account' (guest progress is lost)\n"
         "[Overwrite] = save 'Current' (this account's data is deleted)");
-    return Format(form, UISetting::FmtAccount(UiText::Fallback("이 계정(기존 데이터)", "This account (existing data)"), cloud.nick, cloud.level, cloud.power), UISetting::FmtAccount(UiText::Fallback("현재(게스트)", "Current (guest)"), account.NickName, account.Level, power));
+    return Format(form,
+                  UISetting::FmtAccount(UiText::Fallback("이 계정(기존 데이터)", "This account (existing data)"),
+                                        cloud.nick, cloud.level, cloud.power),
+                  UISetting::FmtAccount(UiText::Fallback("현재(게스트)", "Current (guest)"), account.NickName,
+                                        account.Level, power));
 }
 
 }  // namespace
@@ -92,11 +99,13 @@ void UISetting::SetLoginInfo() {
 }
 
 void UISetting::OnClickGoogleLogin() {
-    if (!S2Guard::BlockSocialLink()) NetworkManager::Instance()->authHelper->GoogleLogin(AfterSignIn(LoginKeys::kGoogle));
+    if (!S2Guard::BlockSocialLink())
+        NetworkManager::Instance()->authHelper->GoogleLogin(AfterSignIn(LoginKeys::kGoogle));
 }
 
 void UISetting::OnClickAppleLogin() {
-    if (!S2Guard::BlockSocialLink()) NetworkManager::Instance()->authHelper->AppleSignInOnly(AfterSignIn(LoginKeys::kApple));
+    if (!S2Guard::BlockSocialLink())
+        NetworkManager::Instance()->authHelper->AppleSignInOnly(AfterSignIn(LoginKeys::kApple));
 }
 
 std::function<void(bool)> UISetting::AfterSignIn(std::string platform) {
@@ -109,7 +118,8 @@ Routine UISetting::HandleInGameSocialLink(std::string prevUid, std::string platf
     const std::string uid = AuthHelper::CurrentUserId();
     if (uid.empty()) {
         UISystem::Instance->SetLoading(false);
-        ShowAccountNotice(UiText::Fallback("로그인 처리에 실패했습니다.\n다시 시도해 주세요.", "The sign-in failed.\nPlease try again."));
+        ShowAccountNotice(UiText::Fallback("로그인 처리에 실패했습니다.\n다시 시도해 주세요.",
+                                           "The sign-in failed.\nPlease try again."));
         co_return;
     }
 
@@ -131,8 +141,10 @@ Routine UISetting::FinishLink(std::string platform) {
 
     // The link holds whether or not the upload went through.
     SetLoginInfo();
-    const std::string provider = Utility::GetText(platform == LoginKeys::kApple ? "UI_Setting_Link_Apple" : "UI_Setting_Link_Google");
-    UISystemPopup::Instance->SetPopup(Utility::GetText("UI_Link_Title"), WithReward(Format(Utility::GetText("UI_Link_Success"), provider), reward));
+    const std::string provider =
+        Utility::GetText(platform == LoginKeys::kApple ? "UI_Setting_Link_Apple" : "UI_Setting_Link_Google");
+    UISystemPopup::Instance->SetPopup(Utility::GetText("UI_Link_Title"),
+                                      WithReward(Format(Utility::GetText("UI_Link_Success"), provider), reward));
 }
 
 Routine UISetting::ChooseBetweenAccounts() {
@@ -155,7 +167,8 @@ Routine UISetting::ChooseBetweenAccounts() {
         UISystem::Instance->OpenChoicePopup(
             Utility::GetText("UI_ALARM"), ComparisonText(save.summary ? *save.summary : AccountSummary()),
             Bind([this] { Start(SwitchKeepExisting()); }), Bind([this] { Start(SwitchOverwriteWithGuest(false)); }),
-            UiText::Fallback("기존 데이터 유지", "Keep existing"), UiText::Fallback("현재 데이터로 덮어쓰기", "Overwrite"));
+            UiText::Fallback("기존 데이터 유지", "Keep existing"),
+            UiText::Fallback("현재 데이터로 덮어쓰기", "Overwrite"));
         // The back key stands for the right button, which here destroys a save.
         UIChoicePopup::Instance->BlockBackKey = true;
     }
@@ -165,7 +178,8 @@ std::string UISetting::FmtAccount(std::string_view label, const std::string& nic
     std::string powerText = UiText::Fallback("정보없음", "unknown");
     if (power >= 0) powerText = PowerV2::UnitExp() < 1 ? ToText(power, "#,0") : Utility::PowerText(power);
 
-    const std::string form = UiText::Fallback("[{0}]\n  닉네임: {1} / 레벨: {2} / 전투력: {3}", "[{0}]\n  Name: {1} / Level: {2} / Power: {3}");
+    const std::string form = UiText::Fallback("[{0}]\n  닉네임: {1} / 레벨: {2} / 전투력: {3}",
+                                              "[{0}]\n  Name: {1} / Level: {2} / Power: {3}");
     return Format(form, label, nick.empty() ? "?" : nick, level, powerText);
 }
 
@@ -183,7 +197,9 @@ Routine UISetting::SwitchKeepExisting() {
 
     // After a failure, the mark left by the wipe makes the next start restore.
     if (restored.Or(CloudSyncResult::Failed) != CloudSyncResult::Restored) co_return ShowSwitchFailed();
-    ShowAndRestart("UI_Link_Title", UiText::Fallback("기존 계정 데이터를 불러왔습니다.\n게임을 다시 시작합니다.", "The account's data has been loaded.\nThe game will now restart."));
+    ShowAndRestart("UI_Link_Title",
+                   UiText::Fallback("기존 계정 데이터를 불러왔습니다.\n게임을 다시 시작합니다.",
+                                    "The account's data has been loaded.\nThe game will now restart."));
 }
 
 Routine UISetting::SwitchOverwriteWithGuest(bool firstLink) {
@@ -198,10 +214,14 @@ Routine UISetting::SwitchOverwriteWithGuest(bool firstLink) {
     UISystem::Instance->SetLoading(false);
 
     if (uploaded.Or(false)) {
-        const std::string saved = UiText::Fallback("현재 데이터를 이 계정에 저장했습니다.\n게임을 다시 시작합니다.", "Your progress has been saved to this account.\nThe game will now restart.");
+        const std::string saved =
+            UiText::Fallback("현재 데이터를 이 계정에 저장했습니다.\n게임을 다시 시작합니다.",
+                             "Your progress has been saved to this account.\nThe game will now restart.");
         ShowAndRestart("UI_Link_Title", WithReward(saved, reward));
     } else {
-        ShowAndRestart("UI_ALARM", UiText::Fallback("저장(업로드)에 실패했습니다.\n네트워크 확인 후 다시 시도해 주세요.", "The upload failed.\nCheck your connection and try again."));
+        ShowAndRestart("UI_ALARM",
+                       UiText::Fallback("저장(업로드)에 실패했습니다.\n네트워크 확인 후 다시 시도해 주세요.",
+                                        "The upload failed.\nCheck your connection and try again."));
     }
 }
 

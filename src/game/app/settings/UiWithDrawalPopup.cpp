@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "game/app/settings/UISetting.h"
 #include "game/ui/UiManager.h"
+#include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -14,7 +15,8 @@ constexpr float kFadeSeconds = 0.2f;
 }  // namespace
 
 Ref<UiWithDrawalPopup> UiWithDrawalPopup::Create(Ref<Node> parent) {
-    const Ref<UiWithDrawalPopup> popup = Theme::Overlay(parent, "Withdrawal").Alpha(0).Object()->Add<UiWithDrawalPopup>();
+    const Ref<UiWithDrawalPopup> popup =
+        Theme::Overlay(parent, "Withdrawal").Alpha(0).Object()->Add<UiWithDrawalPopup>();
     popup->BuildLayout();
     return popup;
 }

@@ -1,3 +1,4 @@
+#include "game/app/settings/AppTrackingTransparency.h"
 #include "game/app/title/TitleConsentPanel.h"
 #include "game/app/title/TitleManager.h"
 #include "game/app/title/TitleParts.h"
@@ -117,6 +118,7 @@ void TitleManager::BuildDeveloperControls(Ref<Node> parent) {
 }
 
 void TitleManager::BuildOverlays() {
+    iOSATT = node->Add<AppTrackingTransparency>();
     consent = node->AddChild<TitleConsentPanel>("Terms");
 
     LoadingObj = Theme::Page(this, "Loading").Hidden();

@@ -11,6 +11,7 @@
 
 namespace vorlane {
 
+class AppTrackingTransparency;
 class Label;
 class Panel;
 class TextInput;
@@ -96,6 +97,7 @@ public:
     Ref<Label> SystemMsgTxt;
     Ref<UIChoicePopup> choicePopup;
     Ref<TitleConsentPanel> consent;
+    Ref<AppTrackingTransparency> iOSATT;
     Ref<TitleRankBoard> rankBoard;
     Ref<UITitleSynopsis> synop;  ///< While one is shown, like the next.
     Ref<Node> setNickWidget;

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
+#include "game/app/services/DeviceScreens.h"
 #include "game/app/title/PrologueVideoPlayer.h"
 #include "game/app/title/TitleManager.h"
 #include "game/app/title/UISignInForm.h"
@@ -55,8 +56,8 @@ void TouchManager::OnFrame() {
 
 void TouchManager::OnTouchBack() {
     if (!canUseBackTouch || lastBackFrame == Time::FrameCount()) return;
-    // These two lie over every scene.
-    if (UISignInForm::IsOpen() || PrologueVideoPlayer::IsPlaying) return;
+    // These lie over every scene.
+    if (UISignInForm::IsOpen() || DeviceScreens::IsCoveringGame() || PrologueVideoPlayer::IsPlaying) return;
     lastBackFrame = Time::FrameCount();
 
     if (TitleManager::Instance) {

@@ -7,6 +7,10 @@ class FirstDaysRemote {
 public:
     /// The prologue plays by itself at the first start.
     static inline bool PrologueAuto = false;
+    /// A player who leaves on the first day is reminded two hours later.
+    static inline bool Push2h = true;
+    /// The hour of the second day's reminder; 0 for none.
+    static inline int PushDay2Hour = 15;
 };
 
 }  // namespace vorlane

@@ -270,3 +270,29 @@ void OpsOrder::OnUploadFailed(CloudSyncManager::UploadFailReason reason) {}
 void OpsOrder::OnSnapshotApplied(const OrderedMap<std::string, std::string>& strPrefs) {}
 
 }  // namespace vorlane
+
+#include "game/content/events/FirstDays.h"
+
+namespace vorlane {
+
+const Tables::Reward* FirstDays::TomorrowAttendanceReward() {
+    return nullptr;
+}
+
+std::string FirstDays::RewardText(const Tables::Reward* reward) {
+    return {};
+}
+
+std::optional<DateTime> FirstDays::ChestReadyLocal() {
+    return std::nullopt;
+}
+
+double FirstDays::ChestRemain() {
+    return -1;
+}
+
+std::string FirstDays::ChestRewardText() {
+    return {};
+}
+
+}  // namespace vorlane

@@ -132,3 +132,13 @@ void GuideTapHooks::NickOpen(Ref<UIPopup> popup) {}
 void GuideTapHooks::NickClose(Ref<UIPopup> popup) {}
 
 }  // namespace vorlane
+
+#include "game/content/missions/ContentUnlocks.h"
+
+namespace vorlane {
+
+bool ContentUnlocks::IsOpen(std::string_view key) {
+    return true;
+}
+
+}  // namespace vorlane

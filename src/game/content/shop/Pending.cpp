@@ -256,3 +256,47 @@ int ExchangeShopConfig::CurrencyOf(const Product& p) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/shop/BMManager.h"
+
+namespace vorlane {
+
+void BMManager::BuyPaidProduct(int bmKey, int qty) {}
+
+std::string BMManager::StorePriceText(int bmKey) {
+    return {};
+}
+
+void BMManager::SetRefundGuide(Ref<Label> label) {}
+
+}  // namespace vorlane
+
+#include "game/content/shop/TimedOffers.h"
+
+namespace vorlane {
+
+std::span<const TimedOffers::Offer> TimedOffers::All() {
+    return {};
+}
+
+void TimedOffers::OnAdWatched() {}
+
+}  // namespace vorlane
+
+#include "game/content/shop/UIPayShop.h"
+
+namespace vorlane {
+
+void UIPayShop::OnClickRefundGuide() {}
+
+}  // namespace vorlane
+
+#include "game/content/shop/MonthlyBlessUi.h"
+
+namespace vorlane {
+
+void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
+
+void MonthlyBlessUi::Refresh(Ref<UIAdvBuff> popup) {}
+
+}  // namespace vorlane

@@ -15,6 +15,7 @@ public:
     static void RebuildListsIfPresent();
     static Ref<Node> CreateNotiBadge(Ref<Node> parent, const std::string& name);
     static bool HasUnseenPackage();
+    void OnClickRefundGuide();
 };
 
 }  // namespace vorlane

@@ -29,6 +29,12 @@ public:
     static int EffectiveStageForUi();
     void OnBattleTimeout();
     static void ClearForServerSwitch();
+
+    enum class Phase { Grow, Boss, Settle };
+
+    // Remote switches: for the rift itself, and for the reminder that its raid opens.
+    static inline bool CrystalEnabled = false;
+    static inline bool OpenPushEnabled = false;
 };
 
 }  // namespace vorlane

@@ -101,3 +101,13 @@ namespace vorlane {
 void CrystalManager::ClearForServerSwitch() {}
 
 }  // namespace vorlane
+
+#include "game/modes/rift/CrystalCycle.h"
+
+namespace vorlane {
+
+CrystalManager::Phase CrystalCycle::PhaseAt(std::int64_t ms) {
+    return CrystalManager::Phase::Grow;
+}
+
+}  // namespace vorlane

@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace vorlane {
 
 /// The push topics that tell of changes in the arena's ranks.

@@ -168,3 +168,21 @@ namespace vorlane {
 void RankingManager::ClearForServerSwitch() {}
 
 }  // namespace vorlane
+
+#include "game/social/arena/ArenaRankPush.h"
+
+namespace vorlane {
+
+void ArenaRankPush::OnPushOff() {}
+
+}  // namespace vorlane
+
+#include "game/social/arena/RankingManager.h"
+
+namespace vorlane {
+
+void RankingManager::Initialize(const std::function<void()>& onReady) {
+    if (onReady) onReady();
+}
+
+}  // namespace vorlane

@@ -42,6 +42,8 @@ public:
     /// The player's combat snapshot; empty when it cannot be made.
     std::string BuildMyProfileJson();
     static void ClearForServerSwitch();
+    /// Starts it for the signed-in user. `onReady` may be empty.
+    void Initialize(const std::function<void()>& onReady);
 };
 
 }  // namespace vorlane

@@ -69,7 +69,8 @@ void UiManager::StartAdBuff(std::size_t index, const Tables::ADBuffData* buffDat
     }
 
     const std::vector<int>& uses = AccountManager::Instance()->AdvBuffCount;
-    const bool isFree = (index < uses.size() ? uses[index] : 0) < buffData->Ad_Buff_Free_Count;
+    // The day's count includes this use already.
+    const bool isFree = (index < uses.size() ? uses[index] : 0) <= buffData->Ad_Buff_Free_Count;
     SetSecondsLeft(*this, buff, static_cast<float>(isFree ? buffData->Ad_Buff_Free_Time : buffData->Ad_Buff_Time));
     session.*buff.isOn = true;
 
@@ -84,7 +85,7 @@ void UiManager::SetAdvBuffDesc(const Tables::ADBuffData* buffData) {
     const Tables::BuffData* row = buffData ? Tables::BuffData::Get(buffData->Buff_Index) : nullptr;
     if (!row) return;
 
-    const float percent = row->coefficientMax.empty() ? 0 : row->coefficientMax.front() * 100;
+    const std::string percent = ToText(row->coefficientMax.empty() ? 0 : row->coefficientMax.front() * 100, "0.##");
     const std::string description =
         HudText::Filled(buffData->Ad_Buff_Description, percent, buffData->Ad_Buff_Time / 60);
     SetBuffDesc(buffData->Ad_Buff_Name, description, -row->key, AccountManager::Instance()->NickName);

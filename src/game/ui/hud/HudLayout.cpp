@@ -1,5 +1,6 @@
 #include "game/ui/hud/HudLayout.h"
 
+#include "game/app/services/RollingNoticeIcon.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/battle/field/CameraViewMode.h"
 #include "game/battle/hud/DpsMeterHudBtn.h"
@@ -231,8 +232,9 @@ void HudLayout::BuildNotice(Ref<Node> block) {
     constexpr Vec2 kWindow{250, 28};
     const auto notice = Theme::Group(block, "RollingNotice", {-208, -152}).Hidden();
     hud->RollingNoticeObj = notice;
-    Theme::Image(notice, "RollingNoticeBG", "hud_pill", {-12, 0, kWindow.x + 44, 32});
-    Theme::Icon(notice, "Icon", "hud_notice", {-kWindow.x / 2 - 20, 0}, 32);
+    const auto bar = Theme::Image(notice, "RollingNoticeBG", "hud_pill", {-12, 0, kWindow.x + 44, 32});
+    const auto icon = Theme::Icon(bar, "Icon", "hud_notice", {-kWindow.x / 2 - 8, 0}, 32);
+    Theme::Clickable(icon, CLICK_ON(icon->node->Add<RollingNoticeIcon>(), OnClick));
 
     const auto window = Theme::Page(notice, "Window");
     window->SetClipRegion(Vec2::Zero, kWindow);

@@ -1,6 +1,6 @@
 // The menu that drops open under its button. To offer a hidden entry, move its line to AddOpenEntries.
 #include "base/Format.h"
-#include "game/app/services/NoticeManager.h"
+#include "game/app/services/NoticeHudButton.h"
 #include "game/app/settings/UISetting.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
@@ -115,8 +115,10 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
 }
 
 void HudLayout::AddSystemEntries(Ref<Node> grid) {
-    const Click showNotices = [] { NoticeManager::FetchAndShow(true); };
-    MarkSpot(MenuSpot::NOTIFICATION, Entry(grid, "Notice", "hud_notice", "HUD_NOTICES"_key, showNotices));
+    const auto notices = Entry(grid, "Notice", "hud_notice", "HUD_NOTICES"_key);
+    Theme::RedDot(notices);
+    notices->onClick.Set(CLICK_ON(notices->node->Add<NoticeHudButton>(), OnClick));
+    MarkSpot(MenuSpot::NOTIFICATION, notices);
 
     const auto save = Entry(grid, "Save", "hud_save", "HUD_SAVE"_key, CLICK_ON(hud, OnClickSaveGame));
     hud->SaveGameButtonObj = save;

@@ -1,0 +1,132 @@
+#include "engine/Scene.h"
+#include "engine/app/App.h"
+#include "game/app/services/MaintenanceManager.h"
+#include "game/app/services/NoticeHudButton.h"
+#include "game/app/services/NoticeManager.h"
+#include "game/app/services/NoticeWebView.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/Application.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "support/BattleTest.h"
+#include "support/TitleTest.h"
+
+namespace vorlane {
+
+namespace {
+
+Json Parsed(std::string_view text) {
+    return Json::Parse(text).value();
+}
+
+using MaintenanceRulesTest = BareGameTest;
+
+TEST_F(MaintenanceRulesTest, WhoIsKeptOut) {
+    const std::string now = ToText(Clock::UnixMs());
+    const std::string later = ToText(Clock::UnixMs() + 1);
+    const std::string earlier = ToText(Clock::UnixMs() - 1);
+    const std::string version = '"' + Application::Version() + '"';
+    const std::pair<std::string, bool> cases[] = {
+        {R"("active": true)", true},
+        {R"("active": true, "startAt": )" + later, false},
+        {R"("active": true, "endAt": )" + now, true},
+        {R"("active": true, "endAt": )" + earlier, false},
+        {R"("active": true, "bypassVersion": )" + version, false},
+        {R"("active": true, "bypassVersion": "999")", true},
+        {R"("minVersion": "999")", true},
+        {R"("minVersion": )" + version, false},
+        {R"("active": true, "android": {"endAt": 0})", false},
+        {R"("android": {"active": true}, "endAt": )" + earlier, false},
+        {R"("android": {"minVersion": ""}, "minVersion": "999")", true},
+        {R"("ios": {"active": true})", false},
+    };
+    for (const auto& [members, blocked] : cases) {
+        MaintenanceManager::Instance()->Current = MaintenanceData::FromJson(Parsed('{' + members + '}'));
+        EXPECT_EQ(MaintenanceManager::Instance()->IsEntryBlocked(), blocked) << members;
+    }
+}
+
+using MaintenanceTest = TitleTest;
+
+TEST_F(MaintenanceTest, StopsTheTitleAtOnceAndAnUpdateComesFirst) {
+    OpenTitleAsGuest();
+    Cloud::Client().OperatorSet(
+        "maintenance",
+        Parsed(
+            R"({"active": true, "endAt": 1736949600000, "cafeUrl": "https://cafe.example", "message": {"en": "Until {end}"}})"));
+    player.Until("Until Jan 15, 14:00", 1);
+    player.Run(0.5);
+    player.Tap("Community");
+    EXPECT_EQ(Application::LastOpenedUrl(), "https://cafe.example");
+
+    player.Run(0.5);
+    Cloud::Client().OperatorSet("maintenance/minVersion", "999");
+    player.Until("Update Required", 1);
+}
+
+TEST_F(MaintenanceTest, RemovesAPlayerOnlyWhenAskedTo) {
+    OpenTitleAsGuest();
+    StartGame();
+    Cloud::Client().OperatorSet("maintenance/active", true);
+    player.Run(1);
+    EXPECT_FALSE(player.Sees("Under Maintenance"));
+
+    Cloud::Client().OperatorSet("maintenance/kick", true);
+    player.Until("Under Maintenance", 2);
+    player.Back();
+    player.Run(0.5);
+    EXPECT_TRUE(player.Sees("Under Maintenance"));
+}
+
+class NoticesTest : public BareBattleTest {
+protected:
+    NoticesTest() { SignInAsGuest(); }
+};
+
+TEST_F(NoticesTest, TheNoticeRollsInThePlayersLanguageWhileItsWindowIsOpen) {
+    Json notice = Parsed(R"({"active": true, "ko": "안내", "en": "News", "linkUrl": "https://news.example"})");
+    Cloud::Client().OperatorSet("notice", notice.Set("endAt", Clock::UnixMs() + 30'000));
+    EnterBattle();
+    player.Until("News", 1);
+    player.Tap("RollingNoticeBG");
+    EXPECT_EQ(Application::LastOpenedUrl(), "https://news.example");
+
+    player.Tap("RollingNoticeBG/Icon");
+    EnterBattle();
+    player.Run(0.2);
+    EXPECT_EQ(Ui().RollingStr, "News");
+    EXPECT_FALSE(player.Sees("News")) << "folded away for this text";
+
+    SpeakKorean();
+    EnterBattle();
+    player.Until("안내", 1);
+
+    PassTime(TimeSpan::FromSeconds(61));
+    EXPECT_TRUE(RunUntil([] { return Ui().RollingStr.empty(); }, 61));
+    EXPECT_EQ(NoticeManager::CurrentLinkUrl(), "");
+}
+
+TEST_F(NoticesTest, TheButtonsDotGoesOutWhenThePageIsOpened) {
+    EnterBattle();
+    const Ref<NoticeHudButton> button = Scene::Find<NoticeHudButton>(Search::All);
+    const Ref<Node> dot = button->node->Find("RedDot");
+    Ui().MenuObj->SetActive(true);
+    ASSERT_TRUE(RunUntil([dot] { return dot->ActiveSelf(); }));
+
+    button->OnClick();
+    EXPECT_FALSE(dot->ActiveSelf());
+    player.Until("Welcome to Vorlane", 1);
+    player.Run(0.4);
+    player.Back();
+    EXPECT_FALSE(NoticeWebView::IsOpen());
+    EXPECT_FALSE(Ui().TopPopup()) << "that key was not for the game";
+
+    Cloud::Client().SetOffline(true);
+    button->OnClick();
+    player.Until("Couldn't load notices", 1);
+    EXPECT_FALSE(NoticeWebView::IsOpen());
+}
+
+}  // namespace
+
+}  // namespace vorlane

@@ -1,0 +1,173 @@
+#include "engine/Errors.h"
+#include "engine/Scene.h"
+#include "engine/app/App.h"
+#include "game/app/services/FirebaseManager.h"
+#include "game/app/settings/UISetting.h"
+#include "game/app/settings/UmpManager.h"
+#include "game/app/title/TouchManager.h"
+#include "game/battle/field/LowSpecMode.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/popups/UISystem.h"
+#include "game/ui/sound/SoundManager.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/Preferences.h"
+#include "platform/ads/ConsentService.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/PushMessaging.h"
+#include "support/BattleTest.h"
+#include "widgets/TextInput.h"
+
+namespace vorlane {
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+
+class SettingsTest : public BareBattleTest {
+protected:
+    void OpenSettings() {
+        EnterBattle();
+        FinishSetUp();
+        Open(UISetting::Instance);
+    }
+
+    void RegainFocus() {
+        App::SetFocus(false);
+        App::SetFocus(true);
+        RunSeconds(0.5);
+    }
+};
+
+TEST_F(SettingsTest, EveryOptionActsAtOnceAndOutlastsTheScene) {
+    OpenSettings();
+    EXPECT_EQ(App::FrameCap(), 45);
+    for (const char* row : {"Effect", "DamageText", "CameraShake", "Tags", "AutoSleep"}) {
+        player.Tap(Concat(row, "/ToggleGrid/Slot"));
+    }
+    player.Tap("Vibration/ToggleGrid/Slot (2)");
+    player.Tap("60 FPS");
+    player.Tap("Sound");
+    player.Tap("Music/Min");
+    player.Tap("VoiceCharSlot/ToggleGrid/Slot");
+
+    const auto expectChoices = [] {
+        EXPECT_EQ(App::FrameCap(), 60);
+        EXPECT_FALSE(UISetting::canPlayEffect || UISetting::IsDamageTxt || UISetting::IsCameraShake);
+        EXPECT_TRUE(UISetting::Instance->isVibration);
+        EXPECT_EQ(Device::VibrationCount(), 1) << "a sample when it is switched on, and none when it is loaded";
+        EXPECT_EQ(Preferences::GetInt("HPGaugeOrNickNameIndex", 1), 0);
+        EXPECT_EQ(TouchManager::Instance()->EnterSleepModeTime, 0);
+        EXPECT_EQ(SoundManager::Instance()->bgmVolumeOriginal, 0);
+        EXPECT_FALSE(SoundManager::CharVoiceOn());
+    };
+    expectChoices();
+    player.Back();
+    Preferences::Reload();
+    UISetting::canPlayEffect = true;
+    EnterBattle();
+    expectChoices();
+}
+
+TEST_F(SettingsTest, TheLightestLevelBorrowsTheEffectsAndGivesThemBack) {
+    OpenSettings();
+    player.Tap("DamageText/ToggleGrid/Slot");
+    player.Tap("Lightest");
+    EXPECT_TRUE(LowSpecMode::UltraOn());
+    EXPECT_EQ(App::FrameCap(), 30);
+    EXPECT_FALSE(UISetting::canPlayEffect);
+    player.Until("lightest level", 1);
+
+    OpenSettings();
+    player.Tap("60 FPS");
+    EXPECT_FALSE(LowSpecMode::UltraOn());
+    EXPECT_TRUE(UISetting::canPlayEffect);
+    EXPECT_FALSE(UISetting::IsDamageTxt);
+}
+
+TEST_F(SettingsTest, AConfirmedLanguageReloadsTheBattleWithProgressKept) {
+    Device::Override().language = SystemLanguage::Chinese;
+    OpenSettings();
+    EXPECT_EQ(Utility::Language(), SystemLanguage::English) << "a language without a row";
+    const Ref<UISetting> before = UISetting::Instance;
+    Account().Gold = 123'456;
+
+    player.Tap("Language");
+    player.Tap("Deutsch");
+    player.Run(0.5);
+    player.Tap("No");
+    player.Run(0.5);
+    EXPECT_EQ(Utility::Language(), SystemLanguage::English);
+
+    player.Tap("한국어");
+    player.Run(0.5);
+    player.Tap("Yes");
+    player.Run(3);
+    EXPECT_FALSE(before);
+    EXPECT_EQ(UISetting::Instance->LanguageValue, 23);
+    EXPECT_EQ(Utility::langForNotice, "ko");
+    EXPECT_GE(LocalDataManager::LoadLong(LocalDataManager::KEY_GOLD), 123'456);
+}
+
+TEST_F(SettingsTest, PushFollowsTheChoiceAndThePermission) {
+    SignInAsGuest();
+    OpenSettings();
+    player.Tap("Tabs/Tab3");
+    const auto choose = [&](const char* slot, const char* receipt) {
+        player.Tap(Concat("Push/ToggleGrid/", slot));
+        player.Until(receipt, 1);
+        UISystem::Instance->CloseInformationPopup();
+        player.Run(0.5);
+    };
+
+    choose("Slot (2)", "You have agreed");
+    EXPECT_THAT(PushMessaging::Topics(), IsSupersetOf({"all", "android", "lang_en"}));
+    PushMessaging::Deliver("all", {.data = {{"title", "Event"}, {"body", "Now on"}}});
+    ASSERT_TRUE(RunUntil([] { return !LocalNotifications::Shown().empty(); }));
+    EXPECT_EQ(LocalNotifications::Shown().front().text, "Now on");
+
+    choose("Slot", "You have declined");
+    RegainFocus();
+    EXPECT_FALSE(FirebaseManager::isRegistEvent) << "a change of focus must not undo the choice";
+
+    choose("Slot (2)", "You have agreed");
+    LocalNotifications::SetPermission(false);
+    RegainFocus();
+    EXPECT_EQ(Preferences::GetInt("PushAlarm"), 0);
+}
+
+TEST_F(SettingsTest, ConsentIsAskedOnceAndCanBeChangedInTheSettings) {
+    ConsentService::Scripted().consentApplies = true;
+    player.Until("Your privacy choices", 1);
+    Shot("consent");
+    player.Tap("Allow");
+    OpenSettings();
+    player.Tap("Tabs/Tab3");
+    Shot("settings-consent");
+    player.Tap("Ad Consent");
+    UmpManager::Instance->Show();
+    player.Until("Your privacy choices", 1);
+    player.Tap("Decline");
+    player.Run(0.2);
+    EXPECT_EQ(ConsentService::Choice(), false);
+    EXPECT_FALSE(player.Sees("Your privacy choices"));
+}
+
+TEST_F(SettingsTest, CouponsAreCheckedBeforeTheyAreSentAndTheSupportMailIsEscaped) {
+    OpenSettings();
+    UISetting::Instance->couponInput->SetValue("AB-12");
+    UISetting::Instance->OnClickCouponRedeem();
+    player.Until("letters/numbers only", 1);
+
+    Account().NickName = "a&cc=b";
+    player.Tap("Tabs/Tab3");
+    player.Tap("Support");
+    EXPECT_THAT(Application::LastOpenedUrl(), HasSubstr("a%26cc%3Db&body="));
+    player.Tap("Copy");
+    EXPECT_EQ(Device::Clipboard(), Account().UserID);
+}
+
+}  // namespace
+
+}  // namespace vorlane
