@@ -1,9 +1,11 @@
 // Whole fights, left to run by themselves in the real scene.
 
+#include "base/Format.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/DestroyObjectControl.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/field/MonsterManager.h"
+#include "game/battle/field/SafeObjectControl.h"
 #include "game/battle/hud/UIDeathPanel.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
@@ -81,6 +83,8 @@ TEST_F(PlayThroughTest, AnOutmatchedHeroDiesAndStartsOver) {
 TEST_F(PlayThroughTest, TheTimeAttackEndsWithItsBossAndIsRecorded) {
     EnterBattle();
     ChangeMode(1001);
+    ASSERT_NE(Field().GenMonsterStep, Tables::Stage::Get(Account().GameStage)->SpawnCount);
+    EXPECT_TRUE(player.Sees(Concat("Waves left: ", Field().GenMonsterStep)));
     ASSERT_TRUE(RunUntil([] { return Field().Monsterboss->ObjectType == OBJ_TYPE::BOSS; }, 90));
     RunSeconds(0.3);
     Shot("time-attack-entrance");
@@ -98,6 +102,7 @@ TEST_F(PlayThroughTest, TheHeroBreaksBoxesDownTheCorridor) {
     ChangeMode(4001);
     const DestroyObjectControl& box = *Field().DestroyObjectControl;
     const Vec3 start = box.node->Position();
+    EXPECT_GT(Vec3::Distance(Hero().node->Position(), start), 4) << "the portal stands clear of the first box";
 
     ASSERT_TRUE(RunUntil([] { return Ui().ClearCount == 1; }, 30));
     RunSeconds(0.15);
@@ -111,6 +116,54 @@ TEST_F(PlayThroughTest, TheHeroBreaksBoxesDownTheCorridor) {
     EXPECT_NEAR(Vec3::Distance(box.node->Position(), start), 4 * DestroyObjectControl::gapMapSize, 0.01);
     Shot("boxes-later");
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(PlayThroughTest, AutoAdvanceClimbsStageAfterStage) {
+    Account().joinDictionary[Account().SkillSetNum] = {1020101, 1030101, 1040201, 1090101, 1060101, 1010101};
+    const int first = Account().GameStage;
+    EnterBattle();
+    player.Tap("AutoStage");
+
+    EXPECT_TRUE(RunUntil([&] { return Account().BestStage() == first + 2; }, 180));
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(PlayThroughTest, AutoAdvanceResumesOnOneFieldAfterADungeonIsGivenUp) {
+    EnterBattle();
+    player.Tap("AutoStage");
+    ChangeMode(1001);
+    player.Back();
+    Settle();
+    player.Tap("Yes");
+    FinishSetUp();
+
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL);
+    EXPECT_EQ(Account().GameStage, Account().GetNextStage());
+    int expected = 0;
+    for (const Tables::StageSpawn* wave : Field().stageSpawns) expected += wave->MonsterCount;
+    EXPECT_EQ(std::ssize(Field().MonsterList) + std::ssize(Field().MonsterPoolList), expected);
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(PlayThroughTest, ADungeonLeavesNothingBehindInTheNext) {
+    EnterBattle();
+    ChangeMode(2001);
+    EXPECT_TRUE(Field().SafeObject->node->ActiveSelf());
+    ChangeMode(4001);
+    EXPECT_FALSE(Field().SafeObject->node->ActiveSelf());
+    ChangeMode(3001);
+    EXPECT_FALSE(Field().DestroyObjectControl->node->ActiveSelf());
+}
+
+TEST_F(PlayThroughTest, TheFarmCountdownIsSeenInTheChallengeThatItRepeats) {
+    EnterBattle();
+    Account().OpenBossFarmWindow(300);
+    RunFrames(2);
+    EXPECT_FALSE(player.Sees("Endless Farming"));
+
+    ChangeMode(5001);
+    Shot("boss-farm");
+    EXPECT_TRUE(player.Sees("Endless Farming"));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace {
 
 /// The ground lies this far below the actors' feet.
 constexpr float kGroundDrop = 0.01F;
+/// How far down the scrolling map's corridor the party starts: its first chest stands at the origin.
+constexpr float kCorridorRunUp = 7;
 
 Quat RootRotation() {
     return Quat::Euler(0, NodeGrid::kYaw, 0);
@@ -131,6 +133,7 @@ void MapPrefabs::SetManualMap(int index) {
     }
     // It has no grid, but the portal and the hero need somewhere to start.
     map.start = GridNode(0, 0, true);
+    map.start->Position = (RootRotation() * Vec3(0, 0, -kCorridorRunUp)).XZ();
 }
 
 Ref<Node> MapPrefabs::CreateObj(std::string_view path, Quat rotation, Vec3 position, Ref<Node> parent, bool isActive) {

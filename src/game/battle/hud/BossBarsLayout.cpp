@@ -34,7 +34,10 @@ Ref<UIBossTag> UIBossTag::Make(Ref<Node> parent) {
     tag->BossHpPercentText = tag->bossHp->label;
     tag->bossObj = Theme::Icon(bar, "Emblem", "boss_emblem", {-kBarWidth / 2 - 12, 4}, 56);
     tag->BossNameTxt = Theme::Body(bar, "Name", "", {0, 28, kBarWidth - 48, 28}).Font(20).Lines(1);
-    tag->farmTimerLabel = Theme::Body(bar, "FarmWindowTimer", "", {0, 80, 320, 28}).Font(20).Scaled(1.15F).Hidden();
+
+    // Outside the root: the challenge that is being farmed shows no health bar.
+    const auto farm = Theme::Area(holder, "Farm", {0, kBarY, kBarWidth, 28}).Pin(Pivot::Top);
+    tag->farmTimerLabel = Theme::Body(farm, "FarmWindowTimer", "", {0, 0, 320, 28}).Font(20).Scaled(1.15F).Hidden();
 
     tag->notiEnterBossAnim = BuildEntrance(tag->rootObj);
     return tag;

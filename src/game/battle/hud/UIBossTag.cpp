@@ -1,6 +1,7 @@
 #include "game/battle/hud/UIBossTag.h"
 
 #include "base/Format.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/battle/session/GameManager.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr int kSecondsPerMinute = 60;
 constexpr float kEntranceFadeSeconds = 0.3F;
 constexpr float kEntranceScale = 1.6F;
+/// At the far end of the boss's buffs. Without a health bar the countdown takes the bar's own place.
+constexpr Vec3 kFarmTimerUnderBar{100, -60, 0};
 
 }  // namespace
 
@@ -69,11 +72,11 @@ void UIBossTag::SetBossName(const std::string& name) {
 }
 
 void UIBossTag::OnFrame() {
-    if (!IsShown()) return;
-
-    const bool isFarming = AccountManager::IsBossFarmWindowActive();
+    const bool facesBoss = IsShown() || BattleState::Mode() == GAME_MODE::BOSS;
+    const bool isFarming = facesBoss && AccountManager::IsBossFarmWindowActive();
     farmTimerLabel->node->SetActive(isFarming);
     if (!isFarming) return;
+    farmTimerLabel->node->SetLocalPosition(IsShown() ? kFarmTimerUnderBar : Vec3::Zero);
 
     const int seconds = TruncToInt(AccountManager::BossFarmWindowRemainSeconds());
     if (std::exchange(shownFarmSeconds, seconds) == seconds) return;

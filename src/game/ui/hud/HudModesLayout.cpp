@@ -124,11 +124,11 @@ void HudLayout::BuildBossDisplays(Ref<Node> block) {
     hud->bossBuffTag = UiBossBuffTag::Make(hud->node);
     // They pin themselves to the top of the screen: move them clear of the rows above, in either orientation.
     for (const auto& [bar, drop] : {std::pair{hud->bossTag->node, 28.0f}, {hud->bossBuffTag->node, 40.0f}}) {
-        const Ref<ScreenAnchor> anchor = bar->GetInChildren<ScreenAnchor>();
-        anchor->offset.y -= drop;
-        anchor->node->Add<PortraitShift>(kBelowTopBlocks);
+        for (const Ref<ScreenAnchor>& anchor : bar->GetAllInChildren<ScreenAnchor>()) {
+            anchor->offset.y -= drop;
+            anchor->node->Add<PortraitShift>(kBelowTopBlocks);
+        }
     }
-    hud->bossTag->farmTimerLabel->node->SetLocalPosition({0, 64, 0});
     hud->BreakBarSlider = Theme::Gauge(block, "BreakBar", kBreak, {0, -194, 400, 14}).Hidden();
 
     const Ref<Node> corner = Block("BossGoal", Pivot::TopLeft, {416, 62});

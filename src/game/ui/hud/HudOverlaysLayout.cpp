@@ -74,8 +74,9 @@ void HudLayout::BuildCovers() {
 
     hud->LoadingPanel = Theme::Page(covers, "Loading").Alpha(0);
     Theme::Solid(hud->LoadingPanel, "Shade", Color::Hex(0x0b0e1a), {0, 0, 0, 0})->AnchorTo(nullptr);
-    Theme::LoopingEffect(hud->LoadingPanel, "Glow", "glow", {0, 0, 240, 240}).Tint(Color::Hex(0x6a78c8));
-    Theme::Icon(hud->LoadingPanel, "Emblem", "hud_loading", {}, 112);
+    const auto crest = Theme::Area(hud->LoadingPanel, "Crest", {0, 0, 240, 240});
+    Theme::LoopingEffect(crest, "Glow", "glow", {0, 0, 240, 240}).Tint(Color::Hex(0x6a78c8));
+    Theme::Icon(crest, "Emblem", "hud_loading", {}, 112);
 }
 
 void HudLayout::BuildTopLayer() {

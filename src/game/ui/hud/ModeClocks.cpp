@@ -43,6 +43,13 @@ float TimeLimit() {
     return dungeon ? static_cast<float>(dungeon->TimeLimit) : 0;
 }
 
+/// Of the dungeon being entered. The monster manager still has the count of the field that is being left.
+int WaveCount() {
+    const Tables::Dungeon* dungeon = GameManager::Instance->CurrentDungeonTb;
+    return dungeon ? static_cast<int>(dungeon->SpawnGroup.size()) : 0;
+}
+
+/// The mode that needs one of them sets it up again.
 void HideDungeonObjects() {
     if (!MonsterManager::Instance) return;
     SetShown(MonsterManager::Instance->SafeObject, false);
@@ -94,16 +101,16 @@ void UiManager::DeactivatePortalObjs() {
 
 void UiManager::SetGameModeUI(GAME_MODE mode) {
     ResetUI(mode);
+    HideDungeonObjects();
     switch (mode) {
         case GAME_MODE::NORMAL:
-            HideDungeonObjects();
             GameManager::Instance->StageStep = 0;
             UpdateChallengeUI();
             break;
         case GAME_MODE::TIME_ATTACK:
             ClearTime = 0;
             WaveTime->SetText(HudText::Clock(0));
-            monsterLabel->SetText(HudText::Filled("UI_Dungeon_Remain_Wave", MonsterManager::Instance->GenMonsterStep));
+            monsterLabel->SetText(HudText::Filled("UI_Dungeon_Remain_Wave", WaveCount()));
             break;
         case GAME_MODE::SAFE_OBJECT:
             if (TimeLimit() > 0) AttackTime = TimeLimit();
@@ -121,6 +128,7 @@ void UiManager::SetGameModeUI(GAME_MODE mode) {
             StartCountedRun(DestroyModeCurrentDestroyTxt, "Ui_Dungeon_Clear_Tpye_4");
             DestoryModeSlider->SetValue(1);
             DestoryModeTime->SetValue(1);
+            DestoryModeTime->label->SetText(LimitText(AttackTime));
             break;
         case GAME_MODE::BOSS:
             ClearTime = 0;
@@ -131,7 +139,6 @@ void UiManager::SetGameModeUI(GAME_MODE mode) {
             break;
         case GAME_MODE::ARENA:
             ClearTime = 0;
-            HideDungeonObjects();
             MyHpBarImg->SetFillAmount(1);
             EnemyHpBarImg->SetFillAmount(1);
             ArenaTimeTxt->SetText(HudText::Clock(AttackTime));

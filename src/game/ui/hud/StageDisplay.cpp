@@ -81,12 +81,15 @@ void UiManager::UISet(const Tables::Dungeon* dungeon, Callback callFinishedTween
     TweenAlpha::Begin(StageNameObj, 0, 0);
 
     UISystem::Instance->SetLoading(true, false);
+    TweenAlpha::Begin(LoadingPanel->node->Find("Crest"), 0, 1);
     const Ref<Tween> fade = TweenAlpha::Begin(LoadingPanel->node, 0.1f, 1);
     if (callFinishedTween) fade->Then(std::move(callFinishedTween));
 }
 
 void UiManager::UIAction(Callback callFinishedLoadTween) {
     UISystem::Instance->SetLoading(false);
+    // The crest goes before the shade, as the portal opens in its very place.
+    TweenAlpha::Begin(LoadingPanel->node->Find("Crest"), 0.5f, 0, 0.8f);
     TweenAlpha::Begin(LoadingPanel->node, 2, 0, 1)->Then(Bind([this, done = std::move(callFinishedLoadTween)] {
         if (done) done();
         LoadingLock->SetActive(false);
