@@ -27,6 +27,15 @@ Ref<Node> UiParts::GuideArrow(Under target, std::string name) {
     return arrow;
 }
 
+Ref<Label> UiParts::RowLock(Under row, Vec2 size, Ref<Node>& cover) {
+    constexpr float kSignWidth = 240;
+    cover = Theme::Image(row, "Lock", "ui_round", {{}, size}).Tint(Theme::kNavy.WithAlpha(0.6f)).Cover().Hidden();
+    const Place place((size.x - kSignWidth) / 2 - 6, 0, kSignWidth, size.y - 12);
+    const auto sign = Theme::Image(cover, "Sign", "ui_round", place).Tint(Theme::kNavy);
+    Theme::Icon(sign, "Icon", "ui_lock", {-92, 0}, 32);
+    return Theme::Caption(sign, "Reason", "", {24, 0, 176, place.size.y - 8}).Left().Tint(Theme::kTitle);
+}
+
 void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop) {
     if (!effect) return;
     effect->node->SetActive(true);

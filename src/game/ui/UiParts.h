@@ -16,4 +16,7 @@ Piece<Sprite> FullScreenBackdrop(Under popup);
 /// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists.
 Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
 
+/// A hidden `cover` that dims a list's row and hides the button at its right end. Gives the label for the reason.
+Ref<Label> RowLock(Under row, Vec2 size, Ref<Node>& cover);
+
 }  // namespace vorlane::UiParts

@@ -14,13 +14,7 @@ void ColleagueSlot::SetInfo(const std::shared_ptr<PetInfo>& pet) {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/UIUpgrade.h"
-
-namespace vorlane {
-
-void UIUpgrade::CheckUpgradeAbleInChild() {}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/hero/UISkill.h"
 
@@ -44,23 +38,11 @@ void UICharInfo::OnClickCloseColleagueInfo() {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/SkillGradeText.h"
-
-namespace vorlane {
-
-void SkillGradeText::ApplyBorder(Ref<Sprite> sprite, int tier) {}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/hero/UISkill.h"
 
-namespace vorlane {
-
-std::string UISkill::GetSkillDesc(int key) {
-    return {};
-}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/hero/UICharInfo.h"
 
@@ -75,8 +57,6 @@ void UICharInfo::SetPetStatInfo() {}
 void UICharInfo::RefreshDetailStats() {}
 
 void UICharInfo::SetEquipList(OBJ_TYPE wearer) {}
-
-void UIUpgrade::RefreshOpenUpgradeUi() {}
 
 }  // namespace vorlane
 
@@ -164,10 +144,6 @@ void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<PetInfo>& pet) {}
 void UICharInfo::HideForNicknamePopup() {}
 
 void UICharInfo::ShowNickname(const std::string& name) {}
-
-std::string SkillGradeText::Name(int grade) {
-    return {};
-}
 
 std::string HelpTextColor::Apply(const std::string& text, bool allowLinks) {
     return text;

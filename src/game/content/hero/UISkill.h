@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include "game/content/hero/SkillTexts.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -13,7 +14,7 @@ public:
 
     void UpdateInfo();
     void OnClickCloseSkillInfoPanel();
-    static std::string GetSkillDesc(int key);
+    static std::string GetSkillDesc(int key) { return SkillDescription::Full(key); }
     void CheckEquip(std::span<const Tables::Skill* const> skills);
     void OnClickSkillPresetButton1();
     void OnClickSkillPresetButton2();

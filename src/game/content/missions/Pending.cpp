@@ -104,6 +104,7 @@ void UIMail::CheckMailNoti() {}
 
 }  // namespace vorlane
 
+#include "game/content/missions/GuideTapHooks.h"
 #include "game/content/missions/UIGuideMisstion.h"
 
 namespace vorlane {
@@ -120,6 +121,22 @@ namespace vorlane {
 
 void UIGuideMisstion::UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count, int targetKey) {
 }
+int UIGuideMisstion::UpgradeGuideTargetKey(const Tables::GuideQuest* quest) {
+    return 0;
+}
+
+
+void UIGuideMisstion::OpenPopupChecker(Ref<UIPopup> popup) {}
+
+
+
+void GuideTapHooks::SkillListBuilt(const std::vector<Ref<SkillListSlot>>& cells) {}
+
+void GuideTapHooks::SkillSlotClicked(int skillKey) {}
+
+void GuideTapHooks::SkillSlotPick(Ref<UISkill> popup) {}
+
+void GuideTapHooks::SkillClose() {}
 
 }  // namespace vorlane
 

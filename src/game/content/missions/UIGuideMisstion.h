@@ -29,6 +29,15 @@ public:
     /// Whether the guide points at that key in that popup.
     bool SlotArrowActive(Ref<UIPopup> popup, int key) const;
 
+    /// The stat key that an upgrade quest points at.
+    static int UpgradeGuideTargetKey(const Tables::GuideQuest* quest);
+
+    // A popup tells the guide what the player does in it, so that the arrow moves on.
+    void StartGuideMissionStepChecker(Ref<UIPopup> popup);
+    void OpenPopupChecker(Ref<UIPopup> popup);
+    void TabClickArrow(Ref<UIPopup> popup, int locationIndex, int tab);
+    void CilckSlotChecker(int key);
+
     int GuideMissionArrowPosStep = 0;
     const Tables::GuideQuest* targetQuestTb = nullptr;
 
@@ -41,10 +50,7 @@ public:
     Ref<Label> MissionTitleTxt;
 
     /// Starts the arrows of a popup that has just opened.
-    void StartGuideMissionStepChecker(Ref<UIPopup> popup);
     /// @param choice counts from 1.
-    void TabClickArrow(Ref<UIPopup> popup, int tabIndex, int choice);
-    void CilckSlotChecker(int key);
 };
 
 }  // namespace vorlane

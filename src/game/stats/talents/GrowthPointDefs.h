@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Enum.h"
+
 namespace vorlane {
 
 /// The talent trees: passive nodes that the player buys, rank by rank, with points earned by levels.
@@ -13,7 +15,7 @@ public:
     static constexpr int POINTS_PER_LEVEL = 4;
     static constexpr int MAX_LEVEL = 100'000;
 
-    enum class Tree { Destroy, Iron, Rest, Hunt, Spirit, Luck, Frenzy, Bond, Art, Execute, Link, Transcend };
+    VORLANE_NESTED_ENUM(Tree, Destroy, Iron, Rest, Hunt, Spirit, Luck, Frenzy, Bond, Art, Execute, Link, Transcend);
 
     struct Section {
         Tree tree;

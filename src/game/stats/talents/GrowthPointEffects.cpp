@@ -101,7 +101,7 @@ bool IsRipeForExecution(Ref<ObjectControl> victim) {
     }
     const double maxHp = victim->IsMonsterObjType() ? victim->StatOf(STAT::HP) : 0;
     if (maxHp <= 0 || static_cast<double>(victim->HealthPoint) > Talents::LOW_HP_RATIO * maxHp) return false;
-    GrowthStatusIcons::MarkExecute(victim);
+    GrowthStatusIcons::MarkExecute(victim, maxHp);
     return true;
 }
 

@@ -1,0 +1,135 @@
+#include "game/content/hero/LvUpSlot.h"
+#include "game/content/hero/UIUpgrade.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/stats/talents/GrowthNodeSlot.h"
+#include "game/stats/talents/GrowthPointGate.h"
+#include "game/stats/talents/GrowthPointPanel.h"
+#include "game/stats/talents/GrowthPointSave.h"
+#include "support/BattleTest.h"
+#include "widgets/Grid.h"
+#include "widgets/Slider.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kAttack = ToInt(UPGRADE_TYPE::ATTACK);
+
+class UpgradeTest : public BattleTest {
+protected:
+    // Frozen, so that no kill pays while a test counts its gold.
+    UpgradeTest() { Session().SetGameSpeed(0); }
+
+    static UIUpgrade& Window() { return *UIUpgrade::Instance; }
+    static std::int64_t AttackPrice(int level, int count) {
+        return LvUpSlot::PriceOf(*Tables::StatReinforce::Get(kAttack + 1), level, count);
+    }
+    static void OpenWith(std::int64_t gold) {
+        Account().Gold = 0;
+        Account().AddGoods(GOODS_TYPE::GOLD, gold);
+        Open(UIUpgrade::Instance);
+    }
+    static void OpenTalentsAtLevel(int level) {
+        Account().Exp = Tables::Exp::Get(level)->NeedExp;
+        Open(UIUpgrade::Instance);
+        Window().OnClickTopTab("GrowthTab");
+    }
+};
+
+TEST_F(UpgradeTest, BuysStepsThatStrengthenTheHeroAndOpenLocks) {
+    OpenWith(AttackPrice(0, 111));
+    const float attack = Hero().GetStat(STAT::ATTACK);
+    EXPECT_TRUE(Ui().GrowthNewObj->ActiveSelf());
+    const Ref<Node> criticalLock = Window().StatUpGrid->node->Find("Stat11/Lock");
+    EXPECT_TRUE(criticalLock->ActiveSelf());
+
+    for (const char* step : {"x1", "x10", "x100"}) {
+        player.Tap(step);
+        player.Tap("Stat1/LevelUp");
+        Shot(std::string("upgrade_") + step);
+    }
+    EXPECT_EQ(Account().StatList[kAttack], 111);
+    EXPECT_EQ(Account().Gold, 0U);
+    EXPECT_GT(Hero().GetStat(STAT::ATTACK), attack);
+    EXPECT_FALSE(criticalLock->ActiveSelf());
+    EXPECT_FALSE(Ui().GrowthNewObj->ActiveSelf());
+}
+
+TEST_F(UpgradeTest, AHeldButtonBuysUntilTheGoldEnds) {
+    OpenWith(AttackPrice(0, 12) + 1);
+    player.Hold("Stat1/LevelUp", 0.8);
+    EXPECT_EQ(Account().StatList[kAttack], 1);
+    player.Hold("Stat1/LevelUp", 2);
+    EXPECT_EQ(Account().StatList[kAttack], 12);
+    EXPECT_EQ(Window().loginfoDic[ToInt(GOODS_TYPE::GOLD)].After, 1U);
+}
+
+TEST_F(UpgradeTest, ClosingUnderTheFingerHidesAtOnceAndSavesTheLevels) {
+    OpenWith(1000);
+    Window().StatUpGrid->node->Find<LvUpSlot>("Stat1")->LevelUpPressed();
+    Window().ManagerClosePopup();
+    EXPECT_FALSE(UiPlayer::Sees("x100"));
+    RunSeconds(2);
+
+    KillAndReload();
+    EXPECT_EQ(Account().StatList[kAttack], 1);
+    EXPECT_EQ(Account().Gold, 1000 - AttackPrice(0, 1));
+}
+
+TEST_F(UpgradeTest, PricesCrossBandsAndNoStepPassesTheTop) {
+    EXPECT_EQ(AttackPrice(19'999, 2), (20'000 * 4 + 20) + 65 * (20'001 * 4 + 20));
+
+    Account().StatList[kAttack] = 49'993;
+    OpenWith(1'000'000'000'000);
+    player.Tap("x10");
+    EXPECT_FALSE(Window().StatUpGrid->node->Find<LvUpSlot>("Stat1")->CheckUpgradable());
+
+    Account().StatList[kAttack] = 50'000;
+    player.Tap("Stats");
+    EXPECT_EQ(Window().StatUpGrid->Cells().back()->Name(), "Stat1");
+}
+
+TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
+    OpenTalentsAtLevel(1200);
+    EXPECT_TRUE(UiPlayer::Sees("4,800 / 4,800"));
+    player.Tap("x10");
+    player.Tap("01_Node_destroy/Invest");
+    player.Run(0.3);
+    EXPECT_TRUE(UiPlayer::Sees("Lv UP!"));
+    Shot("talents");
+    player.Run(1);
+    EXPECT_FLOAT_EQ(Window().GrowthPanel->Table->node->Find<GrowthNodeSlot>("01_Node_destroy")->Gauge->Value(),
+                    4 / 7.f);
+
+    player.Tap("x100");
+    player.Tap("01_Node_destroy/Invest");
+    EXPECT_EQ(GrowthPointSave::GetInvested("destroy"), 105);
+    EXPECT_TRUE(UiPlayer::Sees("Grows further from hero Lv 1,500"));
+
+    player.Tap("GrowthPanel/Reset");
+    Settle();
+    player.Tap("Reset");
+    EXPECT_EQ(GrowthPointSave::UsedPoints(), 0);
+}
+
+TEST_F(UpgradeTest, TheTalentTabFollowsItsSwitch) {
+    OpenTalentsAtLevel(1000);
+    GrowthPointGate::Open = false;
+    GrowthPointPanel::SetupTabs(UIUpgrade::Instance);
+    Window().OnClickTopTab("GrowthTab");
+    EXPECT_EQ(Window().CurrentTopTab, UIUpgrade::kStatTab);
+    EXPECT_FALSE(UiPlayer::Sees("Talents"));
+
+    GrowthPointGate::Open = true;
+    GrowthPointPanel::SetupTabs(UIUpgrade::Instance);
+    player.Tap("Talents");
+    EXPECT_EQ(Window().CurrentTopTab, UIUpgrade::kGrowthTab);
+}
+
+TEST(GrowthNodeSlot, TakesTheSignAndUnitOfAValueFromItsText) {
+    EXPECT_EQ(GrowthNodeSlot::ValueToken("Damage taken -{0}% always", GrowthNodeSlot::FormatPct(5.0004f)), "-5%");
+    EXPECT_EQ(GrowthNodeSlot::ValueToken("시간 +{0}분", "30"), "+30분");
+    EXPECT_EQ(GrowthNodeSlot::ValueToken("No value", GrowthNodeSlot::FormatPct(2.5f)), "2.5");
+}
+
+}  // namespace
+}  // namespace vorlane
