@@ -4,7 +4,7 @@
 #include "game/battle/actors/BuffRows.h"
 #include "game/battle/actors/MercSkillScale.h"
 #include "game/battle/actors/PlayerControl.h"
-#include "game/battle/actors/VivuziPillarSkill.h"
+#include "game/battle/actors/companions/VivuziPillarSkill.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/balance/StatusEnchantMods.h"

@@ -125,10 +125,7 @@ int UIGuideMisstion::UpgradeGuideTargetKey(const Tables::GuideQuest* quest) {
     return 0;
 }
 
-
 void UIGuideMisstion::OpenPopupChecker(Ref<UIPopup> popup) {}
-
-
 
 void GuideTapHooks::SkillListBuilt(const std::vector<Ref<SkillListSlot>>& cells) {}
 

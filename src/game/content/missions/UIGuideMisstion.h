@@ -49,8 +49,6 @@ public:
     bool isComplete = false;
     Ref<Label> MissionTitleTxt;
 
-    /// Starts the arrows of a popup that has just opened.
-    /// @param choice counts from 1.
 };
 
 }  // namespace vorlane
