@@ -48,7 +48,6 @@ public:
     std::shared_ptr<GuideQuestInfo> targetQuestInfo;
     bool isComplete = false;
     Ref<Label> MissionTitleTxt;
-
 };
 
 }  // namespace vorlane
