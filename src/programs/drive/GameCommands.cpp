@@ -8,7 +8,10 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 
@@ -34,6 +37,12 @@ void GameCommands::Grant(int key, std::int64_t count) {
 bool GameCommands::EndsTheGame(Ref<Node> target) {
     // The small window has no interface, and only the desktop can leave it.
     if (target->GetInParents<PipSettingSlot>()) return true;
+
+    // The back key asks its question in the shared dialog, whose handlers' names tell nothing.
+    const Ref<UIChoicePopup> dialog = target->GetInParents<UIChoicePopup>();
+    if (dialog && dialog->CategoryTxt->Text() == UiManager::GetText("UI_Game_Esc_Title")) {
+        return target == dialog->LeftBtnTxt->node->Parent();
+    }
 
     constexpr std::array kWords = {"Quit", "Logout", "SignOut", "Withdraw", "Restart"};
     return std::ranges::any_of(ClicksOf(target), [&](const ClickTarget& bound) {
