@@ -19,6 +19,7 @@ from drive import BIN, Failure, Game
 
 SOAK = os.environ.get("VORLANE_SOAK") == "1"
 GOLD = 1
+ADVANCE = "tap Repeating"  # The HUD's switch: go on to the next stage after each clear.
 
 
 class SystemTest(unittest.TestCase):
@@ -37,7 +38,7 @@ class Replay(SystemTest):
     def test_a_seed_gives_the_same_account(self):
         with Game(seed=7) as first, Game(seed=7) as second:
             for game in (first, second):
-                game.do("enter", "run 600")
+                game.do("enter", ADVANCE, "run 600")
             account = first.ask("account")
             self.assertEqual(account, second.ask("account"))
             self.assertGreater(account["bestStage"], 1010101)
@@ -89,7 +90,7 @@ class Kills(SystemTest):
 
 class Damage(SystemTest):
     def test_a_damaged_file_falls_back_to_its_copy(self):
-        self.play("run 60")
+        self.play(ADVANCE, "run 90")
         before = self.play("run 30")
         intact = self.folder.rename(self.root / "intact")
         names = sorted(file.name for file in intact.iterdir() if file.with_name(file.name + ".bak").exists())
@@ -121,13 +122,13 @@ class Window(SystemTest):
         self.play()
         game = self.start(BIN / "vorlane", "--data-dir", self.folder, env=environment)
 
-        # A returning player's title is one large start button; the first stage clear writes the quests.
+        # The click is on the title's start button. The first stage clear writes the quests.
         quests = self.folder / "quests.json"
         before, deadline = quests.read_bytes(), time.monotonic() + 240
         while not quests.exists() or quests.read_bytes() == before:
             self.assertIsNone(game.poll())
             self.assertLess(time.monotonic(), deadline, "no stage was cleared")
-            subprocess.run(["xdotool", "mousemove", "640", "480", "click", "1"], env=environment, check=True)
+            subprocess.run(["xdotool", "mousemove", "640", "625", "click", "1"], env=environment, check=True)
             time.sleep(1)
 
         game.terminate()
