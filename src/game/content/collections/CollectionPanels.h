@@ -4,6 +4,10 @@
 
 namespace vorlane {
 
+namespace Tables {
+struct Collection_title;
+}
+
 /// The collection of knowledge.
 class UICollection_Knewledge : public UIPopup {
 public:
@@ -28,6 +32,9 @@ public:
 class UICollectionTitle : public UIPopup {
 public:
     static inline Ref<UICollectionTitle> Instance;
+
+    /// The stats that owning a title grants, on one line.
+    static std::string ReturnRetentionOptionTxt(const Tables::Collection_title* row);
 };
 
 /// Lists the bonuses of what is owned.

@@ -36,4 +36,25 @@ namespace vorlane {
 
 void UICollection::RefreshMainCollectionNoti(bool force) {}
 
+bool CollectionBonus::On() {
+    return false;
+}
+
+Event<>& CollectionBonus::Changed() {
+    static Event<> changed;
+    return changed;
+}
+
+std::string CollectionBonus::EffName() {
+    return {};
+}
+
+std::string CollectionBonus::StatRowValue() {
+    return {};
+}
+
+std::string UICollectionTitle::ReturnRetentionOptionTxt(const Tables::Collection_title* row) {
+    return {};
+}
+
 }  // namespace vorlane

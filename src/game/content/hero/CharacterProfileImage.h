@@ -4,10 +4,23 @@
 
 namespace vorlane {
 
-/// Shows the player's own portrait.
+class Sprite;
+
+namespace Tables {
+struct CharacterProfile;
+}
+
+/// Shows the player's own picture. Every one in the scene is refreshed when the player chooses another.
 class CharacterProfileImage : public Component {
 public:
+    CharacterProfileImage(Ref<Sprite> picture, Ref<Sprite> border) : spriteName(picture), spriteSideImage(border) {}
+
     void SetMyProfileImage();
+    /// Does nothing: it never shows another picture than the player's.
+    void SetProfileImage(const Tables::CharacterProfile* /*profile*/) {}
+
+    Ref<Sprite> spriteName;
+    Ref<Sprite> spriteSideImage;
 };
 
 }  // namespace vorlane

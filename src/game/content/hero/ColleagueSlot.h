@@ -6,17 +6,39 @@
 
 namespace vorlane {
 
+class Companion;
+class Label;
+class ProgressBar;
+class Sprite;
 struct MercenaryInfo;
 struct PetInfo;
 
-/// A companion's card in the character panel.
+/// A companion's card in the character popup's list. Filling it also lights the marks that say it can grow.
 class ColleagueSlot : public Component {
 public:
-    std::shared_ptr<MercenaryInfo> targetMercenary;
-    std::shared_ptr<PetInfo> targetPet;
+    /// With the gap to the next card.
+    static constexpr Vec2 kCellSize{160, 200};
 
-    void SetInfo(const std::shared_ptr<MercenaryInfo>& mercenary);
-    void SetInfo(const std::shared_ptr<PetInfo>& pet);
+    static Ref<ColleagueSlot> Create(Ref<Node> parent);
+
+    void SetInfo(const std::shared_ptr<MercenaryInfo>& _info);
+    void SetInfo(const std::shared_ptr<PetInfo>& _info);
+    void OnClickSlot();
+
+    std::shared_ptr<MercenaryInfo> targetMercenary;  ///< At most one of the two is set.
+    std::shared_ptr<PetInfo> targetPet;
+    Ref<Sprite> MerJobIcon, GradeImg, IconImg;
+    Ref<Label> NameTxt, LevelTxt, AwakenCountTxt, PieceTxt;
+    Ref<ProgressBar> PieceSlider;
+    Ref<Node> ImmortalFrame, JoinObj, DispatchObj, NewIconObj, GuideMissionArrow;
+    Ref<Node> BlockObj;  ///< Shades a companion that is not owned.
+
+private:
+    void Fill(const Companion& companion);
+    void Clear();
+    /// Tells whether the next awakening can be had.
+    bool ShowPieces(const Companion& companion);
+    void ShowGuideArrow(int partyKey);
 };
 
 }  // namespace vorlane

@@ -1,16 +1,7 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/content/hero/CharacterProfileImage.h"
-#include "game/content/hero/ColleagueSlot.h"
-#include "game/content/hero/HelpTextColor.h"
 
 namespace vorlane {
-
-void CharacterProfileImage::SetMyProfileImage() {}
-
-void ColleagueSlot::SetInfo(const std::shared_ptr<MercenaryInfo>& mercenary) {}
-
-void ColleagueSlot::SetInfo(const std::shared_ptr<PetInfo>& pet) {}
 
 }  // namespace vorlane
 
@@ -26,15 +17,8 @@ void UISkill::OnClickCloseSkillInfoPanel() {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/UICharInfo.h"
 
 namespace vorlane {
-
-void UICharInfo::SetCharProfileInfo() {}
-
-void UICharInfo::SetCharProfileDetailInfo() {}
-
-void UICharInfo::OnClickCloseColleagueInfo() {}
 
 }  // namespace vorlane
 
@@ -44,7 +28,6 @@ namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
-#include "game/content/hero/UICharInfo.h"
 
 namespace vorlane {
 
@@ -57,46 +40,27 @@ void UICharInfo::SetPetStatInfo() {}
 void UICharInfo::RefreshDetailStats() {}
 
 void UICharInfo::SetEquipList(OBJ_TYPE wearer) {}
+void UIUpgrade::RefreshOpenUpgradeUi() {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/CharProfileSlot.h"
 
 namespace vorlane {
-
-bool CharProfileSlot::IsProfileLocked(int unlockItem) {
-    return false;
-}
 
 }  // namespace vorlane
 
-#include "game/content/hero/CostumeViewer.h"
 
 namespace vorlane {
-
-void CostumeViewer::SetCostumeInfo(int changedCostumeKey) {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/UICharInfo.h"
 
 namespace vorlane {
-
-void UICharInfo::RefreshAppearanceInfo() {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/UICharInfo.h"
 
 namespace vorlane {
-
-void UICharInfo::OnClickCharBtn() {}
-
-void UICharInfo::OnClickColleageBtn() {}
-
-void UICharInfo::OnClickBaseMer() {}
-
-void UICharInfo::OnClickBasePet() {}
 
 }  // namespace vorlane
 
@@ -114,27 +78,13 @@ void UISkill::OnClickSkillPresetButton3() {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/CharProfileSlot.h"
 
 namespace vorlane {
-
-Ref<CharProfileSlot> CharProfileSlot::Create(Ref<Node> parent, std::string name, Vec2 position, float size) {
-    return parent->AddChild<CharProfileSlot>(std::move(name));
-}
-
-void CharProfileSlot::SetRankProfile(const std::string& profileImgName, const std::string& profileSideImgName) {}
 
 }  // namespace vorlane
 
-#include "game/content/hero/UICharInfo.h"
 
 namespace vorlane {
-
-void UICharInfo::OnClickCloseInfoPanel() {}
-
-void UICharInfo::ItemBuffRemoveCheck(const std::shared_ptr<InvenItem>& item) {}
-
-void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<MercenaryInfo>& mercenary) {}
 
 }  // namespace vorlane
 
@@ -151,6 +101,8 @@ std::string HelpTextColor::Apply(const std::string& text, bool allowLinks) {
 
 std::string HelpTextColor::Link(const std::string& id, const std::string& text) {
     return text;
+std::string SkillGradeText::Name(int grade) {
+    return {};
 }
 
 }  // namespace vorlane

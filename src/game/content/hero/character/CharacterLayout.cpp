@@ -1,0 +1,183 @@
+// The character popup's main window, the hero's page and the profile.
+#include "base/Format.h"
+#include "game/content/hero/CharacterProfileImage.h"
+#include "game/content/hero/CostumeViewer.h"
+#include "game/content/hero/character/CharTitleSlot.h"
+#include "game/content/hero/character/CharacterParts.h"
+#include "game/content/hero/character/HeroStatLines.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/inventory/UIItemPopup.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+
+namespace vorlane {
+
+using namespace CharacterParts;
+
+namespace {
+
+constexpr float kPanelGap = 8;
+/// By ITEM_TYPE less 1.
+constexpr Pair2 kHeroCellPositions[] = {{-268, 88}, {-268, 0}, {-268, -88}, {268, 88}, {268, 0}, {268, -88}, {180, -88}};
+
+/// Two columns of the hero's twelve stats. Gives the values' labels.
+std::vector<Ref<Label>> HeroStatTable(Under parent, float centerY, float rowHeight) {
+    constexpr int kRows = kHeroStats.size() / 2;
+    const auto table = Theme::Inset(parent, "Stats", {0, centerY, 632, kRows * rowHeight + 12});
+    std::vector<Ref<Label>> values;
+    for (int i = 0; i < std::ssize(kHeroStats); ++i) {
+        const float y = ((kRows - 1) / 2.0f - static_cast<float>(i / 2)) * rowHeight;
+        values.push_back(StatRow(table, kHeroStats[i], {i % 2 == 0 ? -156 : 156, y, 280, rowHeight}));
+    }
+    return values;
+}
+
+}  // namespace
+
+Ref<Label> CharacterParts::StatRow(Under parent, const StatLine& line, Place place, int fontSize) {
+    const auto row = Theme::Area(parent, line.nameKey, place);
+    const float half = place.size.x / 2;
+    const float height = place.size.y;
+    Theme::Caption(row, "Name", Wording::Key(line.nameKey), {-half / 2, 0, half, height}).Left().Font(fontSize).Lines(1);
+    return Theme::Body(row, "Value", "", {half / 2, 0, half, height}).Right().Font(fontSize).Lines(1);
+}
+
+Ref<Label> CharacterParts::PowerAmount(Under parent, Place place) {
+    const Ref<Label> label = Theme::Amount(parent, "Power", "power_icon_002", "", place)->label;
+    label->SetColor(Theme::kTitle);
+    return label;
+}
+
+Piece<WindowFrame> CharacterParts::SideWindow(Under parent, std::string name, const Wording& title, Click onClose) {
+    return Theme::Window(parent, std::move(name), title, kSideSize, std::move(onClose)).Hidden();
+}
+
+void UICharInfo::BuildLayout() {
+    Theme::Dim(this, CLICK(ManagerClosePopup));
+    mainWindow = Theme::Window(this, "Window", "UI_CHARINFO_TITLE"_key, kMainSize, CLICK(ManagerClosePopup));
+    sidePanels = Theme::Group(this, "Side", {(kMainSize.x + kPanelGap) / 2, 0});
+
+    const auto tabs = Theme::TopTabs(mainWindow, "Tabs", {"UI_CHARINFO_HERO"_key, "UI_CHARINFO_MERCENARY"_key, "Pet"_key},
+                                     {0, 240, 632, 48});
+    MainTabObj = tabs;
+    for (int tab = 0; tab < tabs->Count(); ++tab) {
+        const Ref<Button> button = tabs->Tab(tab);
+        button->onClick.Set(CLICK(OnClickTopTab, button->node->Name()));
+        CharInfoTopTab.push_back(tabs->Mark(tab));
+        GuideMissionArrowList.push_back(UiParts::GuideArrow(button));
+    }
+    MerNewIcon = tabs->Dot(kMercenaryTab);
+    PetNewIcon = tabs->Dot(kPetTab);
+
+    BuildHeroPage();
+    MerObj = BuildCompanionPage(false);
+    PetObj = BuildCompanionPage(true);
+    const Place middle(0, kButtonRowY, 200, 56);
+    DetailInfoBtn = Theme::SecondButton(mainWindow, "Details", "UI_CHARINFO_DETAILS"_key, middle, CLICK(OnClickDetailBtn));
+    AllUnequipBtn = Theme::SecondButton(mainWindow, "UnequipAll", "UI_CHARINFO_UNEQUIP_ALL"_key, middle, CLICK(OnClickAllUnequip)).Hidden();
+    AutoEquipBtn = Theme::MainButton(mainWindow, "AutoEquip", "UI_CHARINFO_AUTO_EQUIP"_key, {216, kButtonRowY, 200, 56},
+                                     CLICK_ON(UIInventory::Instance, OnClickAutoEquiped));
+    GuideMission2ndArrowList.push_back(UiParts::GuideArrow(AutoEquipBtn));
+
+    BuildProfilePage();
+    BuildProfileChooser();
+    BuildCompanionList();
+    BuildItemPanel();
+    BuildCompanionDetail();
+    BuildAwakePanel();
+    BuildDetailStats();
+}
+
+void UICharInfo::ArrangePanels() {
+    const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+    if (stack) stack->PutBack();
+    const bool hasSide = std::ranges::any_of(sidePanels->Children(), [](const auto& side) { return side->ActiveSelf(); });
+    mainWindow->SetLocalPosition({hasSide ? -(kSideSize.x + kPanelGap) / 2 : 0, 0, 0});
+    if (stack && IsOpen()) stack->Refresh();
+}
+
+void UICharInfo::BuildHeroPage() {
+    CharObj = Theme::Group(mainWindow, "Hero");
+    const auto stage = Theme::Image(CharObj, "Stage", "charinfo_stage", {0, 68, 632, 280});
+    Theme::Image(stage, "Glow", "ui_glow", {0, 0, 360, 272}).Tint(Theme::kBlue.WithAlpha(0.35f));
+    costumeViewer = CostumeViewer::Create(stage, {0, 0});
+    CharLevelNameTxt = Theme::Body(stage, "Name", "", {0, 116, 424, 32}).Font(24).Literal();
+    AppearanceInfoTxt = Theme::Caption(stage, "Appearance", "", {0, 92, 424, 20}).Font(16);
+    CharPowerTxt = PowerAmount(Theme::Plate(stage, "PowerPlate", {0, -112, 248, 40}), {0, 0, 232, 32});
+    for (const Pair2 position : kHeroCellPositions) {
+        const std::size_t slot = EquipList.size();
+        EquipList.push_back(ItemSlot::Create(stage, Concat("Slot", slot), position, 80));
+    }
+
+    const std::vector<Ref<Label>> values = HeroStatTable(CharObj, -164, 26);
+    for (std::size_t i = 0; i < values.size(); ++i) this->*kHeroStats.at(i).label = values[i];
+    const auto profile = Theme::SecondButton(CharObj, "Profile", "UI_CHARINFO_PROFILE"_key, {-216, kButtonRowY, 200, 56},
+                                             CLICK(OnClickCharProfileSetting));
+    GuideMission3ndArrowList.push_back(UiParts::GuideArrow(profile));
+}
+
+void UICharInfo::BuildItemPanel() {
+    itemInfoObj = Theme::Overlay(this, "ItemInfo", CLICK(OnClickCloseInfoPanel)).Alpha(0);
+    itemPopup = UIItemPopup::Create(itemInfoObj, "Item", {});
+    itemPopup->CloseBtn->onClick.Set(CLICK(OnClickCloseInfoPanel));
+    for (const Ref<Button>& button : {itemPopup->UnEquipBtn, itemPopup->EquipBtn, itemPopup->ReplaceBtn}) {
+        button->onClick.Set(CLICK(OnClickUnEquiped));
+    }
+}
+
+void UICharInfo::BuildProfilePage() {
+    CharSettingObj = Theme::Group(mainWindow, "ProfilePage").Hidden();
+    const auto card = Theme::Image(CharSettingObj, "Card", "charinfo_stage", {0, 144, 632, 224});
+    const auto portrait = Theme::Card(card, "Portrait", {-204, 0, 176, 176});
+    CharIconImg = Theme::Icon(portrait, "Picture", "", {}, 156);
+    CharSideImg = Theme::Image(portrait, "Border", "", {0, 0, 176, 176});
+    portrait->node->Add<CharacterProfileImage>(CharIconImg, CharSideImg);
+
+    CharProfileLevelTxt = Theme::Heading(card, "Level", "", {-16, 64, 152, 40}).Left();
+    CharProfilePowerTxt = PowerAmount(Theme::Plate(card, "PowerPlate", {180, 64, 224, 40}), {0, 0, 208, 32});
+    Theme::Divider(card, {100, 28}, 384);
+    CharProfileNickTxt = Theme::Body(card, "Nickname", "", {100, -8, 384, 36}).Left().Font(24).Literal();
+    CharProfileTitleTxt = Theme::Body(card, "Title", "", {100, -56, 384, 36}).Left().Font(24);
+    CharAbilityTxtList = HeroStatTable(CharSettingObj, -112, 40);
+
+    const auto addButton = [this](const char* name, const Wording& caption, float x, Click onClick) {
+        return Theme::SecondButton(CharSettingObj, name, caption, {x, kButtonRowY, 200, 56}, std::move(onClick));
+    };
+    SetCharProfileNewObj = Theme::RedDot(addButton("Picture", "UI_CHARINFO_PICTURE"_key, -216, CLICK(OnClickSetCharProfileImg)));
+    SetCharTitleNewObj = Theme::RedDot(addButton("Title", "UI_CHARINFO_TITLES"_key, 0, CLICK(OnClickSetCharTitle)));
+    const auto rename = addButton("Rename", "UI_CHARINFO_RENAME"_key, 216, CLICK(OnClickSetNickNameBtn));
+    GuideMission4ndArrowList.push_back(UiParts::GuideArrow(rename));
+}
+
+void UICharInfo::BuildProfileChooser() {
+    const auto window = SideWindow(sidePanels, "Chooser", "", CLICK(OnClickCloseProfileChooser));
+    SetCharProfileObj = window;
+    CharProfileMainTitleTxt = window->label;
+
+    // At most two of the three tabs show at a time.
+    constexpr float kTabStep = 248;
+    const auto tabs = Theme::TopTabs(window, "Tabs", {"UI_CHARINFO_PICTURE"_key, "UI_CHARINFO_BORDER"_key, "UI_CHARINFO_TITLES"_key},
+                                     {0, 240, 3 * kTabStep - 8, 48}, CLICK(OnClickCharProfileTopTab));
+    tabs->node->Get<Widget>()->SetWidth(2 * kTabStep - 8);
+    TopTabGrid = tabs->node->Add<Grid>();
+    TopTabGrid->pivot = Pivot::Center;
+    TopTabGrid->cellSize = {kTabStep, 48};
+    TopTabOffList = tabs->node->Children();
+    SideTabNewImage = tabs->Dot(kBorderTab);
+
+    SetCharProfileScrollViewObj = Theme::Inset(window, "Pictures", {0, -56, 488, 520});
+    SetCharProfileGridTrans = Theme::List(SetCharProfileScrollViewObj, "List", {0, 0, 480, 512}, {120, 120});
+
+    CharTitleObj = Theme::Group(window, "Titles");
+    const auto current = Theme::Card(CharTitleObj, "Current", {0, 152, 488, 104});
+    CurrentTitleTxt = Theme::Heading(current, "Name", "", {0, 24, 456, 36}).Font(24);
+    TitleConditionTxt = Theme::Caption(current, "Condition", "", {0, -4, 456, 20}).Font(16);
+    TitleReteinEffectTxt = Theme::Caption(current, "Effect", "", {0, -24, 456, 32}).Tint(Theme::kGood);
+    const auto back = Theme::Inset(CharTitleObj, "ListBack", {0, -112, 488, 408});
+    CharTitleGrid = Theme::RecyclingList(back, "List", {0, 0, 480, 400}, CharTitleSlot::kCellSize);
+    CharTitleGrid->SetCellFactory(CharTitleSlot::Make);
+    CharTitleScrollView = CharTitleGrid->View();
+}
+
+}  // namespace vorlane

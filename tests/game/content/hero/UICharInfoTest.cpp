@@ -1,0 +1,228 @@
+#include "game/content/hero/UICharInfo.h"
+
+#include "game/battle/actors/CostumeControl.h"
+#include "game/battle/actors/MercenaryControl.h"
+#include "game/battle/actors/PetControl.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/content/cosmetics/CostumeMaker.h"
+#include "game/content/hero/CharProfileSlot.h"
+#include "game/content/hero/ColleagueSlot.h"
+#include "game/content/hero/CostumeViewer.h"
+#include "game/content/hero/HelpTextColor.h"
+#include "game/content/hero/character/StatHelp.h"
+#include "game/content/hero/character/ZrDetailStatRows.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/RecordLists.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/stats/balance/ZrBalanceConfig.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "support/BattleTest.h"
+#include "widgets/UiInput.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kArcher = 101001;
+constexpr int kMage = 101002;
+constexpr int kPet = 201001;
+constexpr int kOtherPet = 201002;
+constexpr int kTrainingScroll = 2010;
+constexpr int kCostume = 810301;
+
+class UICharInfoTest : public BareBattleTest {
+protected:
+    UICharInfoTest() {
+        JoinCompanion(kArcher);
+        JoinCompanion(kPet);
+        Account().AddMercenary(kMage, 1, true);
+        Account().AddPet(kOtherPet, 1, true);
+        EnterBattle();
+        Settle();
+    }
+
+    static UICharInfo& Info() { return *UICharInfo::Instance; }
+
+    void Tap(std::string_view target) {
+        player.Tap(target);
+        player.Run(0.35);
+    }
+
+    void TapCell(Ref<Component> cell) {
+        UiInput::SendClick(cell->node);
+        player.Run(0.35);
+    }
+
+    static Ref<ColleagueSlot> CardOf(int key) {
+        for (const auto& card : Info().ColleagueListGrid->node->GetAllInChildren<ColleagueSlot>()) {
+            if ((card->targetPet ? card->targetPet->Key() : card->targetMercenary->Key()) == key) return card;
+        }
+        return nullptr;
+    }
+
+    /// Gives the account two of a ring that the archer can wear.
+    static int GrantMercenaryRing() {
+        constexpr int kAnyMercenary = 5;
+        for (const Tables::Item& row : Tables::Item::data()) {
+            if (row.ItemType != ToInt(ITEM_TYPE::RING) || row.Job != kAnyMercenary) continue;
+            UIInventory::Instance->AddItem(&row, 2);
+            return row.key;
+        }
+        return 0;
+    }
+};
+
+TEST_F(UICharInfoTest, ShowsTheHeroAndItsDetailedStats) {
+    UIInventory::Instance->AddItem(Tables::Item::Get(10001), 1);
+    Tap("Character");
+    Tap("Auto Equip");
+    EXPECT_EQ(Info().MoveSpdValueTxt->Text(), "100%");
+    Tap("Detailed Stats");
+    Shot("character_hero");
+    EXPECT_TRUE(Info().AddAbilityGrid->node->Find("DetailStatSlot_Extra_5"));
+
+    Tap("StatHeader");
+    Shot("character_help");
+    const Ref<ZrDetailStatRows> rows = Info().AddAbilityPanel->Get<ZrDetailStatRows>();
+    EXPECT_EQ(rows->HelpLabel->FinalFontSize(), rows->HelpLabel2->FinalFontSize());
+    Tap("Help/Frame/Left");
+    EXPECT_FALSE(rows->HelpPanel->ActiveSelf());
+
+    ASSERT_TRUE(Account().EquipList[0]);
+    TapCell(Info().EquipList[0]);
+    EXPECT_FALSE(Info().IsdetailStatSlotOpen);
+    Shot("character_item");
+    Info().OnClickUnEquiped();
+    EXPECT_FALSE(Account().EquipList[0]);
+    EXPECT_TRUE(Info().EquipList[0]->isEmpty());
+}
+
+TEST_F(UICharInfoTest, RatesHaveOnePercentSignAndWarnAboveTheirCap) {
+    ASSERT_TRUE(ZrBalanceConfig::ResonanceOn());
+    const std::string help = HelpTextColor::Strip(StatHelp::Resonance().right);
+    EXPECT_NE(help.find("My Resonance"), std::string::npos);
+    EXPECT_EQ(help.find("%%"), std::string::npos);
+    EXPECT_EQ(ZrDetailStatRows::CappedValue(520, 500), "[FF9A3C]520%[-] [FF7B6B](max 500%)[-]");
+    EXPECT_TRUE(ZrDetailStatRows::CappedValue(500, 500).starts_with("[D2C09A]"));
+}
+
+TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
+    Account().collectionTitleList = {std::make_shared<CollectionData>(CollectionData{.tbKey = 2, .slotSate = 1})};
+    Tap("Character");
+    Tap("Profile");
+    Tap("ProfilePage/Picture");
+    const auto& cells = Info().CharProfileSlotList;
+    TapCell(cells.at(1));
+    TapCell(cells.at(4));  // Locked.
+    Shot("character_profile");
+    Tap("Chooser/Tabs/Tab1");
+    const auto border = std::ranges::find(cells, "cha_img_border_001", [](auto cell) { return cell->profileTb->Profile_Icon; });
+    TapCell(*border);
+    EXPECT_EQ(Account().CharacterProfileImage, cells.at(1)->profileTb->Profile_Icon);
+    EXPECT_EQ(Account().CharacterProfileSideImage, "cha_img_border_001");
+
+    Tap("ProfilePage/Title");
+    TapCell(Info().CharTitleGrid->CellOf(1));
+    TapCell(Info().CharTitleGrid->CellOf(0));  // Not owned.
+    EXPECT_EQ(Account().currentEquipedTitle, 2);
+    Shot("character_titles");
+
+    Info().OnTouchBack();
+    EXPECT_TRUE(Info().IsOpen());
+    EXPECT_FALSE(Info().isCharProfileSetting);
+}
+
+TEST_F(UICharInfoTest, PreviewsACostumeWithOneModel) {
+    Tap("Character");
+    CostumeViewer& viewer = *Info().costumeViewer;
+    viewer.SetCostumeInfo(kCostume);
+    for (const char* button : {"3D", "2D", "3D"}) Tap(button);
+    EXPECT_EQ(viewer.costumeMaker->node->ChildCount(), 1);
+    Shot("character_costume");
+
+    viewer.SetCostumeInfo(0);
+    EXPECT_FALSE(viewer.Camera3dCostumeGo->ActiveSelf());
+}
+
+TEST_F(UICharInfoTest, UnequipsTheTappedSlotOfTheCompanionInTheParty) {
+    const int ring = GrantMercenaryRing();
+    Account().GetMerInfo(kArcher)->EquipList = {0, 0, ring, ring, 0, 0};
+    Tap("Character");
+    Tap("Tabs/Tab1");
+    TapCell(Info().MerEquipList.at(3));
+    Info().OnClickUnEquiped();
+    EXPECT_EQ(Account().Mercenary->EquipList, (std::vector{0, 0, ring, 0, 0, 0}));
+}
+
+TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
+    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
+    Account().AddMaterial(Tables::Material::Get(kTrainingScroll), 500);
+    Account().GetMerInfo(kArcher)->PieceCount = 3;
+    Store().SaveAll();
+    Tap("Colleague");
+    EXPECT_TRUE(Ui().CharNewObj->ActiveSelf());
+    Shot("character_companions");
+
+    TapCell(CardOf(kArcher));
+    player.Hold("LevelUp", 1.5);
+    EXPECT_EQ(Account().Mercenary->Level, 10);
+    EXPECT_EQ(Info().levelUpCount, 9);
+    Shot("character_detail");
+
+    Tap("Awaken");
+    EXPECT_EQ(Account().Mercenary->AwakenCount, 1);
+    EXPECT_EQ(Account().Mercenary->PieceCount, 1);
+    EXPECT_EQ(Info().AwakePanelColleagueAfterLevelRange->Text(), "Lv.11 ~ Lv.20");
+    Shot("character_awakened");
+
+    Info().ManagerClosePopup();
+    EXPECT_EQ(Info().levelUpCount + Info().awakeCount, 0);
+    KillAndReload();
+    EXPECT_EQ(Account().GetMerInfo(kArcher)->Level, 10);
+    EXPECT_EQ(Account().GetMerInfo(kArcher)->AwakenCount, 1);
+}
+
+TEST_F(UICharInfoTest, ARefusedLevelUpSpendsNothing) {
+    Account().AddGoods(GOODS_TYPE::GOLD, 1000);
+    const std::uint64_t gold = Account().Gold;
+    Info().SetColleagueDetailInfo(Account().Mercenary, false);
+    Info().PressLevelUpBtnPress();
+    EXPECT_EQ(Account().Gold, gold);
+    EXPECT_EQ(Account().Mercenary->Level, 1);
+    EXPECT_FALSE(Info().levelUpBtnPress);
+    EXPECT_TRUE(Info().UseLevelUpGoodsKeyDic.empty());
+}
+
+TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {
+    Account().Mercenary->EquipList[2] = GrantMercenaryRing();
+    Tap("Colleague");
+    TapCell(CardOf(kArcher));
+    Tap("ColleagueNextBtn");
+    Tap("Join Party");
+    EXPECT_TRUE(Account().IsEquipMer(kMage));
+    EXPECT_EQ(Account().GetMerInfo(kArcher)->EquipList[2], 0);
+    EXPECT_EQ(MercenaryControl::Instance->Stat->key, kMage);
+    EXPECT_TRUE(MercenaryControl::Instance->listener);
+    Tap("Leave Party");
+    EXPECT_FALSE(Account().Mercenary);
+    EXPECT_FALSE(MercenaryControl::Instance->listener);
+
+    Tap("Detail/TitleBar/Close");
+    Tap("Kinds/Tab1");
+    TapCell(CardOf(kOtherPet));
+    Tap("Join Party");
+    EXPECT_EQ(PetControl::Instance->Stat->key, kOtherPet);
+    Tap("Detail/TitleBar/Close");
+    SpeakKorean();
+    Resize(720, 1600);
+    Tap("Kinds/Tab1");
+    Shot("character_portrait");
+    TapCell(CardOf(202001));
+    EXPECT_FALSE(UiPlayer::CanTap("Join"));
+    Shot("character_portrait_detail");
+}
+
+}  // namespace
+}  // namespace vorlane
