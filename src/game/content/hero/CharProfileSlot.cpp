@@ -48,7 +48,8 @@ void CharProfileSlot::SetSlot(bool isSide) {
     const std::string& sprite = profileTb->Profile_Icon;
     SetShown(CharIconImg, !isSide);
     (isSide ? CharSideImg : CharIconImg)->SetSprite(sprite);
-    SetShown(CharProfileSelectObj, sprite == (isSide ? account.CharacterProfileSideImage : account.CharacterProfileImage));
+    SetShown(CharProfileSelectObj,
+             sprite == (isSide ? account.CharacterProfileSideImage : account.CharacterProfileImage));
     SetShown(CharProfileLockObj, IsProfileLocked(profileTb->Profile_Unlock_Item));
 }
 

@@ -20,7 +20,8 @@ constexpr int kGuideCompanionAnchor = 8;
 /// Only gold and the first material are looked at.
 bool CanLevelUp(const Companion& companion) {
     const Tables::InGamePrice* price = companion.LevelUpPrice(companion->Level);
-    if (!price || price->demandGoodsQty == 0 || price->demandItemKey.empty() || price->demandItemQty.empty()) return false;
+    if (!price || price->demandGoodsQty == 0 || price->demandItemKey.empty() || price->demandItemQty.empty())
+        return false;
 
     const int held = MaterialsHeld(price->demandItemKey.front());
     return companion->isGet && companion->Level < companion.MaxLevel() && held > 0 &&

@@ -39,8 +39,10 @@ Ref<CostumeViewer> CostumeViewer::Create(Ref<Node> parent, Vec2 position) {
     viewer->customIconGo = Theme::Group(root, "Costume", {-180, -88});
     viewer->customIcon = ItemSlot::Create(viewer->customIconGo, "Cell", {}, 80);
     const Ref<Node> buttons = viewer->viewBtnsObj = Theme::Group(root, "Views", {180, 24});
-    viewer->profile2DBtn = Theme::SecondButton(buttons, "2D", "2D", {0, 24, 64, 44}, CLICK_ON(viewer, OnClick2DProfile));
-    viewer->profile3DBtn = Theme::SecondButton(buttons, "3D", "3D", {0, -24, 64, 44}, CLICK_ON(viewer, OnClick3DProfile));
+    viewer->profile2DBtn =
+        Theme::SecondButton(buttons, "2D", "2D", {0, 24, 64, 44}, CLICK_ON(viewer, OnClick2DProfile));
+    viewer->profile3DBtn =
+        Theme::SecondButton(buttons, "3D", "3D", {0, -24, 64, 44}, CLICK_ON(viewer, OnClick3DProfile));
     viewer->SetCostumeInfo(0);
     return viewer;
 }

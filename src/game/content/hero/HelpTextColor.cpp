@@ -55,7 +55,8 @@ std::vector<Span> QuotedSpans(std::string_view text) {
         const char32_t c = NextCodePoint(text, offset);
         const bool afterWord = IsWordCharacter(std::exchange(previous, c));
         const std::size_t kind = kOpeningQuotes.find(c);
-        const std::optional<std::size_t> end = kind == kNone ? std::nullopt : QuoteEnd(text, offset, kClosingQuotes[kind]);
+        const std::optional<std::size_t> end =
+            kind == kNone ? std::nullopt : QuoteEnd(text, offset, kClosingQuotes[kind]);
         if (!end) continue;
 
         std::size_t next = *end;

@@ -1,9 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
@@ -17,10 +14,7 @@ void UISkill::OnClickCloseSkillInfoPanel() {}
 
 }  // namespace vorlane
 
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
@@ -28,41 +22,19 @@ namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
-
 namespace vorlane {
 
-void UICharInfo::SetStatInfo() {}
-
-void UICharInfo::SetMerStatInfo() {}
-
-void UICharInfo::SetPetStatInfo() {}
-
-void UICharInfo::RefreshDetailStats() {}
-
-void UICharInfo::SetEquipList(OBJ_TYPE wearer) {}
 void UIUpgrade::RefreshOpenUpgradeUi() {}
 
 }  // namespace vorlane
 
+namespace vorlane {}  // namespace vorlane
 
-namespace vorlane {
+namespace vorlane {}  // namespace vorlane
 
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
-
-namespace vorlane {
-
-}  // namespace vorlane
-
-
-namespace vorlane {
-
-}  // namespace vorlane
-
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/hero/UISkill.h"
 
@@ -78,31 +50,8 @@ void UISkill::OnClickSkillPresetButton3() {}
 
 }  // namespace vorlane
 
+namespace vorlane {}  // namespace vorlane
 
-namespace vorlane {
+namespace vorlane {}  // namespace vorlane
 
-}  // namespace vorlane
-
-
-namespace vorlane {
-
-}  // namespace vorlane
-
-namespace vorlane {
-
-void UICharInfo::SetColleagueDetailInfo(const std::shared_ptr<PetInfo>& pet) {}
-void UICharInfo::HideForNicknamePopup() {}
-
-void UICharInfo::ShowNickname(const std::string& name) {}
-
-std::string HelpTextColor::Apply(const std::string& text, bool allowLinks) {
-    return text;
-}
-
-std::string HelpTextColor::Link(const std::string& id, const std::string& text) {
-    return text;
-std::string SkillGradeText::Name(int grade) {
-    return {};
-}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane

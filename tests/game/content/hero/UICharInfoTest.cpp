@@ -118,7 +118,8 @@ TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
     TapCell(cells.at(4));  // Locked.
     Shot("character_profile");
     Tap("Chooser/Tabs/Tab1");
-    const auto border = std::ranges::find(cells, "cha_img_border_001", [](auto cell) { return cell->profileTb->Profile_Icon; });
+    const auto border =
+        std::ranges::find(cells, "cha_img_border_001", [](auto cell) { return cell->profileTb->Profile_Icon; });
     TapCell(*border);
     EXPECT_EQ(Account().CharacterProfileImage, cells.at(1)->profileTb->Profile_Icon);
     EXPECT_EQ(Account().CharacterProfileSideImage, "cha_img_border_001");

@@ -26,8 +26,8 @@ namespace {
 constexpr int kAllSlots = -1;
 
 /// @param keys the companion's own list, or an empty one for the hero, whose cells have no badges.
-void FillCells(const std::vector<Ref<ItemSlot>>& cells, const RecordList<InvenItem>& items, const std::vector<int>& keys,
-               Ref<ObjectControl> wearer) {
+void FillCells(const std::vector<Ref<ItemSlot>>& cells, const RecordList<InvenItem>& items,
+               const std::vector<int>& keys, Ref<ObjectControl> wearer) {
     for (int slot = 0; slot < std::min(std::ssize(cells), std::ssize(items)); ++slot) {
         cells[slot]->SetEmpty();
         if (items[slot]) cells[slot]->SetItemInfo(items[slot]);
@@ -57,7 +57,8 @@ WornAt<Record> FindWorn(int itemKey, const std::shared_ptr<Record>& joined, int 
     if (joined && tapped >= 0 && ValueAt(joined->EquipList, tapped) == itemKey) return {joined, tapped};
     for (const std::shared_ptr<Record>& companion : all) {
         const auto found = std::ranges::find(companion->EquipList, itemKey);
-        if (found != companion->EquipList.end()) return {companion, static_cast<int>(found - companion->EquipList.begin())};
+        if (found != companion->EquipList.end())
+            return {companion, static_cast<int>(found - companion->EquipList.begin())};
     }
     return {};
 }
@@ -143,7 +144,8 @@ void UICharInfo::OnFinishEquipCostume() {
 
 void UICharInfo::UnequipFromMercenary() {
     const AccountManager& account = *AccountManager::Instance();
-    const auto [mercenary, slot] = FindWorn(selectInvenItem->ItemKey, account.Mercenary, tappedSlot, account.MercenaryList);
+    const auto [mercenary, slot] =
+        FindWorn(selectInvenItem->ItemKey, account.Mercenary, tappedSlot, account.MercenaryList);
     if (!mercenary) return;
 
     UIInventory::Instance->UnEquipItem(OBJ_TYPE::MERCENARY, slot, mercenary->Key());
@@ -159,15 +161,15 @@ void UICharInfo::UnequipFromPet(std::int64_t powerBefore) {
     worn.wearer->EquipList.at(worn.slot) = 0;
     EquipBuffRebuilder::RebuildAll(false);
     NetworkManager::Instance()->RenewalPet({worn.wearer}, Bind([this, account, worn, powerBefore] {
-        SetPetList(true);
-        const bool isInParty = account->IsEquipPet(worn.wearer->Key());
-        if (isInParty) {
-            account->Pet->EquipList.at(worn.slot) = 0;
-            SetEquipList(OBJ_TYPE::PET);
-        }
-        SetColleagueDetailInfo(worn.wearer, false);
-        if (isInParty) UiManager::Instance->TeamPowerUIRenewal(powerBefore);
-    }));
+                                               SetPetList(true);
+                                               const bool isInParty = account->IsEquipPet(worn.wearer->Key());
+                                               if (isInParty) {
+                                                   account->Pet->EquipList.at(worn.slot) = 0;
+                                                   SetEquipList(OBJ_TYPE::PET);
+                                               }
+                                               SetColleagueDetailInfo(worn.wearer, false);
+                                               if (isInParty) UiManager::Instance->TeamPowerUIRenewal(powerBefore);
+                                           }));
 
     OnClickCloseInfoPanel();
     UIInventory::SortItemList();

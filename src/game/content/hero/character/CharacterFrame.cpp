@@ -1,9 +1,9 @@
 // The character popup's life, its opening and closing, and its top tabs.
 #include "engine/Time.h"
+#include "game/app/title/UISetNickName.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
-#include "game/app/title/UISetNickName.h"
 #include "game/content/cosmetics/Appearance.h"
 #include "game/content/hero/CostumeViewer.h"
 #include "game/content/hero/UICharInfo.h"
@@ -45,7 +45,8 @@ void UICharInfo::OnStart() {
     RefreshAppearanceInfo();
     SetMercenaryList(false);
     SetPetList(false);
-    LogFailure("[UICharInfo] 장착버프 재구성 실패(무시하고 UI 초기화 계속): ", [] { EquipBuffRebuilder::RebuildAll(false); });
+    LogFailure("[UICharInfo] 장착버프 재구성 실패(무시하고 UI 초기화 계속): ",
+               [] { EquipBuffRebuilder::RebuildAll(false); });
 }
 
 void UICharInfo::OnFixedStep() {

@@ -19,7 +19,8 @@ namespace {
 
 constexpr float kPanelGap = 8;
 /// By ITEM_TYPE less 1.
-constexpr Pair2 kHeroCellPositions[] = {{-268, 88}, {-268, 0}, {-268, -88}, {268, 88}, {268, 0}, {268, -88}, {180, -88}};
+constexpr Pair2 kHeroCellPositions[] = {{-268, 88}, {-268, 0},  {-268, -88}, {268, 88},
+                                        {268, 0},   {268, -88}, {180, -88}};
 
 /// Two columns of the hero's twelve stats. Gives the values' labels.
 std::vector<Ref<Label>> HeroStatTable(Under parent, float centerY, float rowHeight) {
@@ -39,7 +40,10 @@ Ref<Label> CharacterParts::StatRow(Under parent, const StatLine& line, Place pla
     const auto row = Theme::Area(parent, line.nameKey, place);
     const float half = place.size.x / 2;
     const float height = place.size.y;
-    Theme::Caption(row, "Name", Wording::Key(line.nameKey), {-half / 2, 0, half, height}).Left().Font(fontSize).Lines(1);
+    Theme::Caption(row, "Name", Wording::Key(line.nameKey), {-half / 2, 0, half, height})
+        .Left()
+        .Font(fontSize)
+        .Lines(1);
     return Theme::Body(row, "Value", "", {half / 2, 0, half, height}).Right().Font(fontSize).Lines(1);
 }
 
@@ -58,8 +62,8 @@ void UICharInfo::BuildLayout() {
     mainWindow = Theme::Window(this, "Window", "UI_CHARINFO_TITLE"_key, kMainSize, CLICK(ManagerClosePopup));
     sidePanels = Theme::Group(this, "Side", {(kMainSize.x + kPanelGap) / 2, 0});
 
-    const auto tabs = Theme::TopTabs(mainWindow, "Tabs", {"UI_CHARINFO_HERO"_key, "UI_CHARINFO_MERCENARY"_key, "Pet"_key},
-                                     {0, 240, 632, 48});
+    const auto tabs = Theme::TopTabs(
+        mainWindow, "Tabs", {"UI_CHARINFO_HERO"_key, "UI_CHARINFO_MERCENARY"_key, "Pet"_key}, {0, 240, 632, 48});
     MainTabObj = tabs;
     for (int tab = 0; tab < tabs->Count(); ++tab) {
         const Ref<Button> button = tabs->Tab(tab);
@@ -74,8 +78,11 @@ void UICharInfo::BuildLayout() {
     MerObj = BuildCompanionPage(false);
     PetObj = BuildCompanionPage(true);
     const Place middle(0, kButtonRowY, 200, 56);
-    DetailInfoBtn = Theme::SecondButton(mainWindow, "Details", "UI_CHARINFO_DETAILS"_key, middle, CLICK(OnClickDetailBtn));
-    AllUnequipBtn = Theme::SecondButton(mainWindow, "UnequipAll", "UI_CHARINFO_UNEQUIP_ALL"_key, middle, CLICK(OnClickAllUnequip)).Hidden();
+    DetailInfoBtn =
+        Theme::SecondButton(mainWindow, "Details", "UI_CHARINFO_DETAILS"_key, middle, CLICK(OnClickDetailBtn));
+    AllUnequipBtn =
+        Theme::SecondButton(mainWindow, "UnequipAll", "UI_CHARINFO_UNEQUIP_ALL"_key, middle, CLICK(OnClickAllUnequip))
+            .Hidden();
     AutoEquipBtn = Theme::MainButton(mainWindow, "AutoEquip", "UI_CHARINFO_AUTO_EQUIP"_key, {216, kButtonRowY, 200, 56},
                                      CLICK_ON(UIInventory::Instance, OnClickAutoEquiped));
     GuideMission2ndArrowList.push_back(UiParts::GuideArrow(AutoEquipBtn));
@@ -92,7 +99,8 @@ void UICharInfo::BuildLayout() {
 void UICharInfo::ArrangePanels() {
     const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
     if (stack) stack->PutBack();
-    const bool hasSide = std::ranges::any_of(sidePanels->Children(), [](const auto& side) { return side->ActiveSelf(); });
+    const bool hasSide =
+        std::ranges::any_of(sidePanels->Children(), [](const auto& side) { return side->ActiveSelf(); });
     mainWindow->SetLocalPosition({hasSide ? -(kSideSize.x + kPanelGap) / 2 : 0, 0, 0});
     if (stack && IsOpen()) stack->Refresh();
 }
@@ -112,8 +120,8 @@ void UICharInfo::BuildHeroPage() {
 
     const std::vector<Ref<Label>> values = HeroStatTable(CharObj, -164, 26);
     for (std::size_t i = 0; i < values.size(); ++i) this->*kHeroStats.at(i).label = values[i];
-    const auto profile = Theme::SecondButton(CharObj, "Profile", "UI_CHARINFO_PROFILE"_key, {-216, kButtonRowY, 200, 56},
-                                             CLICK(OnClickCharProfileSetting));
+    const auto profile = Theme::SecondButton(CharObj, "Profile", "UI_CHARINFO_PROFILE"_key,
+                                             {-216, kButtonRowY, 200, 56}, CLICK(OnClickCharProfileSetting));
     GuideMission3ndArrowList.push_back(UiParts::GuideArrow(profile));
 }
 
@@ -144,7 +152,8 @@ void UICharInfo::BuildProfilePage() {
     const auto addButton = [this](const char* name, const Wording& caption, float x, Click onClick) {
         return Theme::SecondButton(CharSettingObj, name, caption, {x, kButtonRowY, 200, 56}, std::move(onClick));
     };
-    SetCharProfileNewObj = Theme::RedDot(addButton("Picture", "UI_CHARINFO_PICTURE"_key, -216, CLICK(OnClickSetCharProfileImg)));
+    SetCharProfileNewObj =
+        Theme::RedDot(addButton("Picture", "UI_CHARINFO_PICTURE"_key, -216, CLICK(OnClickSetCharProfileImg)));
     SetCharTitleNewObj = Theme::RedDot(addButton("Title", "UI_CHARINFO_TITLES"_key, 0, CLICK(OnClickSetCharTitle)));
     const auto rename = addButton("Rename", "UI_CHARINFO_RENAME"_key, 216, CLICK(OnClickSetNickNameBtn));
     GuideMission4ndArrowList.push_back(UiParts::GuideArrow(rename));
@@ -157,8 +166,9 @@ void UICharInfo::BuildProfileChooser() {
 
     // At most two of the three tabs show at a time.
     constexpr float kTabStep = 248;
-    const auto tabs = Theme::TopTabs(window, "Tabs", {"UI_CHARINFO_PICTURE"_key, "UI_CHARINFO_BORDER"_key, "UI_CHARINFO_TITLES"_key},
-                                     {0, 240, 3 * kTabStep - 8, 48}, CLICK(OnClickCharProfileTopTab));
+    const auto tabs =
+        Theme::TopTabs(window, "Tabs", {"UI_CHARINFO_PICTURE"_key, "UI_CHARINFO_BORDER"_key, "UI_CHARINFO_TITLES"_key},
+                       {0, 240, 3 * kTabStep - 8, 48}, CLICK(OnClickCharProfileTopTab));
     tabs->node->Get<Widget>()->SetWidth(2 * kTabStep - 8);
     TopTabGrid = tabs->node->Add<Grid>();
     TopTabGrid->pivot = Pivot::Center;

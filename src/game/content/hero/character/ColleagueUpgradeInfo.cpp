@@ -33,7 +33,8 @@ void ColleagueUpgradeInfoSlot::LevelUp(const Companion& target) {
     ColleagueDetailStatTxt->SetText(
         Format("[c6b4a2]▲{0} {1:#,0}", UiManager::GetText("UI_CHARACTER_ATTACK"), row->AttackIncrease) +
         Format("  ▲{0} {1:0.#}%", UiManager::GetText("UI_CHARACTER_CRI_RATE"), row->CriticalRateIncrease) +
-        Format("  ▲{0} {1:0.#,0}[-]", UiManager::GetText("UI_CHARACTER_CRI_DAMAGE"), row->CriticalDamageIncrease * 100));
+        Format("  ▲{0} {1:0.#,0}[-]", UiManager::GetText("UI_CHARACTER_CRI_DAMAGE"),
+               row->CriticalDamageIncrease * 100));
 }
 
 void ColleagueUpgradeInfoSlot::LevelUp(const SkillInfo& target) {
@@ -47,7 +48,8 @@ void ColleagueUpgradeInfoSlot::LevelUp(const SkillInfo& target) {
     if (skill->BuffKey == 0 || skill->AddDamageCoefficient != 0) {
         name = UiManager::GetText("StatIndex_15");
         value = account.GetSkillCoefficient(skill, skill->key, true);
-    } else if (const Tables::BuffData* buff = Tables::BuffData::Get(skill->BuffKey); buff && !buff->targetStat.empty()) {
+    } else if (const Tables::BuffData* buff = Tables::BuffData::Get(skill->BuffKey);
+               buff && !buff->targetStat.empty()) {
         const int last = static_cast<int>(buff->targetStat.size()) - 1;
         name = UiManager::GetText(Format("StatIndex_{0}", ValueAt(buff->referenceStat, last)));
         value = account.GetBuffCoefficient(buff, last, buff->key, true);

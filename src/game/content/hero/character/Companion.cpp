@@ -62,7 +62,8 @@ bool Companion::IsOnExpedition() const {
 
 const Tables::InGamePrice* Companion::LevelUpPrice(int level) const {
     const int rank = CostumeRevealGate::LvCostRank(key, Row()->Grade, isPet);
-    return Tables::InGamePrice::Get(Format(isPet ? "PetLvCost_Rank{0}_{1}" : "MercenaryLvCost_Rank{0}_{1}", rank, level));
+    return Tables::InGamePrice::Get(
+        Format(isPet ? "PetLvCost_Rank{0}_{1}" : "MercenaryLvCost_Rank{0}_{1}", rank, level));
 }
 
 const Tables::InGamePrice* Companion::AwakePrice() const {

@@ -20,7 +20,8 @@ constexpr Color kOfferedCaption = Color::Hex(0xFBE5D4);
 constexpr Color kRefusedCaption = Color::Hex(0xb0b0b0);
 
 /// By kCompanionStats.
-constexpr std::array kStatFormats = {"[c6b4a2]{0:#,0}", "{0:#,0.##}%", "{0:#,0.##}%", "[c6b4a2]{0:#,0.##}%", "{0:#,0}[-]"};
+constexpr std::array kStatFormats = {"[c6b4a2]{0:#,0}", "{0:#,0.##}%", "{0:#,0.##}%", "[c6b4a2]{0:#,0.##}%",
+                                     "{0:#,0}[-]"};
 constexpr const char* kPetCriticalDamageFormat = "{0:#0}[-]";
 
 /// The owned record that lies `dir` places from the one with that key, or from the first. Null when none is owned.
@@ -93,7 +94,8 @@ void UICharInfo::ShowDetailCard(const Companion& shown) {
 void UICharInfo::ShowDetailStats(const Companion& shown) {
     for (std::size_t i = 0; i < kCompanionStats.size(); ++i) {
         const StatLine& line = kCompanionStats[i];
-        const char* format = shown.IsPet() && line.stat == STAT::CRI_DMG ? kPetCriticalDamageFormat : kStatFormats.at(i);
+        const char* format =
+            shown.IsPet() && line.stat == STAT::CRI_DMG ? kPetCriticalDamageFormat : kStatFormats.at(i);
         ColleagueStatValue.at(i)->SetText(Format(format, shown.OwnStat(line.stat) * line.scale));
     }
 
@@ -143,7 +145,8 @@ void UICharInfo::ShowDetailLevelUp(const Companion& shown) {
     if (!IsLevelUpCostValid(price)) return offer(false, "-", "-");
 
     const int materialKey = price->demandItemKey.front();
-    if (const auto* goods = Tables::Goods::Get(price->demandGoodsType)) ColleagueLvUpNeedCostImg->SetSprite(goods->GoodsIcon);
+    if (const auto* goods = Tables::Goods::Get(price->demandGoodsType))
+        ColleagueLvUpNeedCostImg->SetSprite(goods->GoodsIcon);
     if (const auto* material = Tables::Material::Get(materialKey)) {
         ColleagueAwakePowerStoneTitleTxt->SetText(UiManager::GetText(material->MaterialName));
     }

@@ -6,6 +6,7 @@
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
+#include "game/content/hero/GrowthSupport.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/content/inventory/UIInventory.h"
@@ -18,8 +19,6 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/hud/HudText.h"
-#include "game/ui/popups/UISystem.h"
-#include "game/ui/sound/SoundManager.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
 
@@ -34,25 +33,8 @@ constexpr int kGuidePetLevel = 31;
 constexpr int kGuideMercenaryAwake = 11;
 constexpr int kGuidePetAwake = 21;
 
-void Toast(std::string_view key) {
-    UISystem::Instance->SetMsg(UiManager::GetText(key));
-}
-
-/// Companions are paid for in gold, diamonds or purified stones, and in nothing else.
-std::uint64_t GoodsHeld(int goodsKey) {
-    return goodsKey <= ToInt(GOODS_TYPE::PURIFIED_STONE) ? AccountManager::Instance()->GoodsBalance(goodsKey) : 0;
-}
-
 bool HasGoodsFor(const Tables::InGamePrice& price) {
-    return std::cmp_greater_equal(GoodsHeld(price.demandGoodsType), price.demandGoodsQty);
-}
-
-void RecordUse(OrderedMap<int, LogInfo>& records, int key, std::uint64_t held, int spent) {
-    if (records.contains(key)) {
-        records[key].After -= spent;
-    } else {
-        records[key].LoginfoSet(held, spent);
-    }
+    return Growth::CanPay(price.demandGoodsType, price.demandGoodsQty);
 }
 
 /// The key of the text that tells why the step cannot be paid for; null when it can.
@@ -105,7 +87,7 @@ void UICharInfo::ColleagueLevelUp() {
     const Companion shown = Target();
     if (!shown.Row()) return;
     if (shown->Level >= shown.MaxLevel()) {
-        Toast("UI_COLLEAGUE_CURRENT_LEVEL_FULL");
+        Growth::Toast("UI_COLLEAGUE_CURRENT_LEVEL_FULL");
         return ReleaseLevelUpBtnPress();
     }
 
@@ -121,20 +103,22 @@ void UICharInfo::ColleagueLevelUp() {
 
 bool UICharInfo::PayForLevelUp(const Companion& shown, const Tables::InGamePrice& price) {
     if (!IsLevelUpCostValid(&price)) {
-        Debug::LogError(shown.IsPet() ? "[ColleagueLevelUp] 펫 비용표 손상 — 레벨업 중단. key=PetLvCost_Rank{0}_{1}"
-                                      : "[ColleagueLevelUp] 용병 비용표 손상 — 레벨업 중단. key=MercenaryLvCost_Rank{0}_{1}",
+        Debug::LogError(shown.IsPet()
+                            ? "[ColleagueLevelUp] 펫 비용표 손상 — 레벨업 중단. key=PetLvCost_Rank{0}_{1}"
+                            : "[ColleagueLevelUp] 용병 비용표 손상 — 레벨업 중단. key=MercenaryLvCost_Rank{0}_{1}",
                         shown.Row()->Grade, shown->Level);
         return false;
     }
     if (const char* shortage = LevelUpShortage(price)) {
-        Toast(shortage);
+        Growth::Toast(shortage);
         return false;
     }
 
-    RecordUse(UseLevelUpGoodsKeyDic, price.demandGoodsType, GoodsHeld(price.demandGoodsType), price.demandGoodsQty);
+    Growth::RecordSpend(UseLevelUpGoodsKeyDic, price.demandGoodsType, Growth::Balance(price.demandGoodsType),
+                        price.demandGoodsQty);
     for (std::size_t i = 0; i < price.demandItemKey.size(); ++i) {
         const int key = price.demandItemKey[i];
-        RecordUse(UseLevelUpGoodsKeyDic, key, MaterialsHeld(key), price.demandItemQty[i]);
+        Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, MaterialsHeld(key), price.demandItemQty[i]);
         UIInventory::Instance->UseMaterial(Tables::Material::Get(key), price.demandItemQty[i], "동료");
     }
     AccountManager::Instance()->AddGoods(price.demandGoodsType, -price.demandGoodsQty);
@@ -144,8 +128,8 @@ bool UICharInfo::PayForLevelUp(const Companion& shown, const Tables::InGamePrice
 void UICharInfo::ShowLevelUp(const Companion& shown) {
     RefillDetail(true);
     shown.IsPet() ? SetPetStatInfo() : SetMerStatInfo();
-    SoundManager::Instance()->PlayEffect(shown.IsPet() ? SOUND_EFFECT::NO_32 : SOUND_EFFECT::NO_41);
-    SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_13);
+    Growth::Play(shown.IsPet() ? SOUND_EFFECT::NO_32 : SOUND_EFFECT::NO_41);
+    Growth::Play(SOUND_EFFECT::NO_13);
     UiManager::Instance->SetColleagueUI();
     UiManager::SetSkeletonAnimation(EffectAni, "animation", false);
     if (const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance) {
@@ -181,12 +165,13 @@ void UICharInfo::OnClickColleagueAwaken() {
     const int pieces = CostumeRevealGate::AwakePiece(shown.Key(), shown.NextStep(), price->demandPieceQty);
     const int stones = CostumeRevealGate::AwakeStone(shown.Key(), shown.NextStep());
     if (const char* shortage = AwakeShortage(shown, *price, pieces, stones)) {
-        Toast(shortage);
+        Growth::Toast(shortage);
         return ReleaseAwakeBtnPress();
     }
 
-    if (pieces > 0) RecordUse(UseAwakeGoodsKeyDic, shown.Key(), shown->PieceCount, pieces);
-    RecordUse(UseAwakeGoodsKeyDic, price->demandGoodsType, GoodsHeld(price->demandGoodsType), price->demandGoodsQty);
+    if (pieces > 0) Growth::RecordSpend(UseAwakeGoodsKeyDic, shown.Key(), shown->PieceCount, pieces);
+    Growth::RecordSpend(UseAwakeGoodsKeyDic, price->demandGoodsType, Growth::Balance(price->demandGoodsType),
+                        price->demandGoodsQty);
     ++shown->AwakenCount;
     shown->PieceCount -= pieces;
     ++awakeCount;
@@ -203,17 +188,15 @@ void UICharInfo::OnClickColleagueAwaken() {
         SetColleagueDetailInfo(targetMer, true);
         SetMerStatInfo();
     }
-    if (const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance) {
-        guide->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::AWAKE, shown.IsPet() ? kGuidePetAwake : kGuideMercenaryAwake, 1);
-    }
-    SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_24);
+    Growth::CountGuideMission(GUIDE_MISSION_TYPE::AWAKE, shown.IsPet() ? kGuidePetAwake : kGuideMercenaryAwake);
+    Growth::Play(SOUND_EFFECT::NO_24);
 }
 
 void UICharInfo::ConsumeImmortalAwakeStone(int needStone) {
     const std::shared_ptr<InvenMaterial> stack = UIInventory::GetMaterial(Companion::kAwakeStoneKey);
     if (!stack || needStone <= 0) return;
 
-    RecordUse(UseAwakeGoodsKeyDic, stack->MaterialKey, stack->Count, needStone);
+    Growth::RecordSpend(UseAwakeGoodsKeyDic, stack->MaterialKey, stack->Count, needStone);
     stack->Count -= needStone;
     ImmortalStats::Add("stone_use", needStone, "partyAwaken");
     LocalDataManager::Instance()->SaveAll();

@@ -7,13 +7,12 @@
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/hero/GrowthSupport.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/Companion.h"
-#include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
-#include "game/ui/popups/UISystem.h"
 #include "widgets/Panel.h"
 
 namespace vorlane {
@@ -82,7 +81,7 @@ void UICharInfo::OnClickEquipColleague() {
     OnClickCloseInfoPanel();
     const Companion shown = Target();
     if (!shown.Row()) return;
-    if (shown.IsOnExpedition()) return UISystem::Instance->SetMsg(UiManager::GetText("Ui_Discover_Select_Party_Error"));
+    if (shown.IsOnExpedition()) return Growth::Toast("Ui_Discover_Select_Party_Error");
 
     shown.IsPet() ? SwapPet() : SwapMercenary();
     // A skill preset swaps companions too, with the details closed.
@@ -104,11 +103,11 @@ void UICharInfo::SwapMercenary() {
     }
 
     NetworkManager::Instance()->RenewalMercenary(changed, Bind([this, powerBefore] {
-        GameManager::Instance->SetMercenary();
-        SetMerStatInfo();
-        SetEquipList(OBJ_TYPE::MERCENARY);
-        OnPartyChanged(false, powerBefore);
-    }));
+                                                     GameManager::Instance->SetMercenary();
+                                                     SetMerStatInfo();
+                                                     SetEquipList(OBJ_TYPE::MERCENARY);
+                                                     OnPartyChanged(false, powerBefore);
+                                                 }));
     if (!account.Mercenary) actor.tagControl.SetActiveTags(false);
 }
 
@@ -131,20 +130,18 @@ void UICharInfo::SwapPet() {
     }
 
     NetworkManager::Instance()->RenewalPet(changed, Bind([this, powerBefore] {
-        GameManager::Instance->SetPet();
-        SetPetStatInfo();
-        SetEquipList(OBJ_TYPE::PET);
-        OnPartyChanged(true, powerBefore);
-    }));
+                                               GameManager::Instance->SetPet();
+                                               SetPetStatInfo();
+                                               SetEquipList(OBJ_TYPE::PET);
+                                               OnPartyChanged(true, powerBefore);
+                                           }));
     if (!account.Pet) actor.tagControl.SetActiveTags(false);
 }
 
 void UICharInfo::OnPartyChanged(bool isPet, std::int64_t powerBefore) {
     FillCompanionList(isPet, true);
     EquipBuffRebuilder::RebuildAll(false);
-    if (const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance) {
-        guide->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::EQUIPMENT, isPet ? kGuideJoinPet : kGuideJoinMercenary, 1);
-    }
+    Growth::CountGuideMission(GUIDE_MISSION_TYPE::EQUIPMENT, isPet ? kGuideJoinPet : kGuideJoinMercenary);
 
     UiManager& hud = *UiManager::Instance;
     hud.SetColleagueUI();

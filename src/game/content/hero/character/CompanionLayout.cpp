@@ -46,7 +46,9 @@ std::vector<Ref<Label>> AddStatRows(Under parent, float width, float rowHeight, 
 /// A text that scrolls when it is longer than its place.
 Ref<Label> AddDescription(Under parent, Place place) {
     const auto view = Theme::ScrollArea(parent, "Description", place);
-    return Theme::Paragraph(view, "Text", "", {Vec2::Zero, place.size}).Font(Theme::kCaptionFont).Fit(Overflow::GrowHeight);
+    return Theme::Paragraph(view, "Text", "", {Vec2::Zero, place.size})
+        .Font(Theme::kCaptionFont)
+        .Fit(Overflow::GrowHeight);
 }
 
 Ref<Node> AddVacancy(Under page, const char* name, std::string_view icon, const Wording& text) {
@@ -79,7 +81,9 @@ Ref<Node> UICharInfo::BuildCompanionPage(bool isPet) {
     Theme::Divider(stage, {116, 64}, 368);
     Theme::Icon(stage, "PieceIcon", "item_mark_piece", {-48, 32}, 32);
     Theme::Caption(stage, "PieceName", isPet ? "UI_CHARACTER_PET_PIECE"_key : "UI_CHARACTER_MERCENARY_PIECE"_key,
-                   {76, 32, 200, 28}).Left().Font(20);
+                   {76, 32, 200, 28})
+        .Left()
+        .Font(20);
     page.PieceTxt = Theme::Body(stage, "Pieces", "", {236, 32, 120, 28}).Right();
     page.StoneIcon = Theme::Icon(stage, "StoneIcon", "", {-48, -8}, 32);
     page.StoneTxt = Theme::Body(stage, "Stones", "", {136, -8, 320, 28}).Left().Font(20);
@@ -89,7 +93,8 @@ Ref<Node> UICharInfo::BuildCompanionPage(bool isPet) {
         (isPet ? PetEquipList : MerEquipList).push_back(cell);
     }
 
-    page.StatValueTxts = AddStatRows(Theme::Inset(page.InvenObj, "Stats", {-180, -164, 272, 168}), 248, 30, Theme::kCaptionFont);
+    page.StatValueTxts =
+        AddStatRows(Theme::Inset(page.InvenObj, "Stats", {-180, -164, 272, 168}), 248, 30, Theme::kCaptionFont);
     const auto skill = Theme::Inset(page.InvenObj, "Skill", {140, -164, 352, 168});
     page.SkillIcon = Theme::Icon(skill, "Icon", "", {-140, 50}, 52);
     page.SkillTypeTxt = Theme::Caption(skill, "Type", "", {30, 64, 268, 22}).Left().Font(16);
@@ -100,7 +105,8 @@ Ref<Node> UICharInfo::BuildCompanionPage(bool isPet) {
 
 void UICharInfo::BuildCompanionList() {
     ColleagueObj = SideWindow(sidePanels, "Companions", "UI_CHARINFO_COMPANIONS"_key);
-    const auto tabs = Theme::TopTabs(ColleagueObj, "Kinds", {"UI_CHARINFO_MERCENARY"_key, "Pet"_key}, {0, 240, 488, 48});
+    const auto tabs =
+        Theme::TopTabs(ColleagueObj, "Kinds", {"UI_CHARINFO_MERCENARY"_key, "Pet"_key}, {0, 240, 488, 48});
     tabs->Tab(0)->onClick.Set(CLICK(OnClickMercenaryTab, true));
     tabs->Tab(1)->onClick.Set(CLICK(OnClickPetTab, true));
     COlleagueInfoTobTabList = {tabs->Mark(0), tabs->Mark(1)};
@@ -144,7 +150,8 @@ void UICharInfo::BuildDetailPages(Ref<Node> window) {
     ColleagueSkillDescTxt = AddDescription(skill, {0, -34, 392, 124});
 
     ColleagueSkillInfoObjList = {stats, skill};
-    detailTabs = Theme::TopTabs(window, "Pages", {"UI_CHARINFO_STATS"_key, "UI_CHARINFO_SKILL"_key}, {120, 228, 416, 48});
+    detailTabs =
+        Theme::TopTabs(window, "Pages", {"UI_CHARINFO_STATS"_key, "UI_CHARINFO_SKILL"_key}, {120, 228, 416, 48});
     for (int tab = 0; tab < detailTabs->Count(); ++tab) {
         detailTabs->Tab(tab)->onClick.Set(CLICK(OnClickColleagueSkillInfoTab, ColleagueSkillInfoObjList[tab]->Name()));
     }
@@ -169,7 +176,8 @@ void UICharInfo::BuildDetailControls(Ref<Node> window) {
     const auto awakening = Theme::Card(window, "Awakening", {166, -160, 324, 160});
     ColleagueAwakePieceTitleTxt = Theme::Body(awakening, "Title", "", {0, 56, 296, 28});
     ColleagueAwakePieceValueTxt = Theme::Amount(awakening, "Pieces", "item_mark_piece", "", {0, 20, 296, 30})->label;
-    const auto awaken = Theme::MainButton(awakening, "Awaken", "UI_CHARINFO_AWAKEN"_key, buttonPlace, CLICK(OnClickColleagueAwaken));
+    const auto awaken =
+        Theme::MainButton(awakening, "Awaken", "UI_CHARINFO_AWAKEN"_key, buttonPlace, CLICK(OnClickColleagueAwaken));
     awaken->onPress.Set(CLICK(PressAwakeBtnPress));
     awaken->onRelease.Set(CLICK(ReleaseAwakeBtnPress));
     ColleagueAwakeBtn = awaken;
@@ -186,7 +194,8 @@ void UICharInfo::BuildDetailControls(Ref<Node> window) {
         GuideMission5ndArrowList.push_back(UiParts::GuideArrow(button));
     }
 
-    GetBG = Theme::Image(window, "NotOwned", "ui_round", {0, -194, 664, 236}).Tint(Theme::kNavy.WithAlpha(0.9f)).Cover();
+    GetBG =
+        Theme::Image(window, "NotOwned", "ui_round", {0, -194, 664, 236}).Tint(Theme::kNavy.WithAlpha(0.9f)).Cover();
     Theme::Icon(GetBG, "Padlock", "ui_lock", {0, 32}, 56);
     Theme::Body(GetBG, "Text", "UI_CHARINFO_NOT_OWNED"_key, {0, -36, 600, 56});
 }
@@ -220,7 +229,8 @@ void UICharInfo::BuildAwakePanel() {
     Theme::Caption(ranges, "Heading", "UI_CHARINFO_LEVEL_RANGE"_key, {0, 24, 480, 24});
     AwakePanelColleagueBeforeLevelRange = Theme::Body(ranges, "Before", "", {-136, -16, 208, 32}).Font(24);
     Theme::Icon(ranges, "Arrow", "ui_arrow", {0, -16}, 32);
-    AwakePanelColleagueAfterLevelRange = Theme::Body(ranges, "After", "", {136, -16, 208, 32}).Font(24).Tint(Theme::kGood);
+    AwakePanelColleagueAfterLevelRange =
+        Theme::Body(ranges, "After", "", {136, -16, 208, 32}).Font(24).Tint(Theme::kGood);
 }
 
 }  // namespace vorlane

@@ -89,7 +89,8 @@ void UICharInfo::FillCompanionPage(const CompanionPage& page, const Companion& j
 
     if (joined.NameColor().empty()) return;
     const std::string kind = joined.IsPet() ? Format(" ({0})", UiManager::GetText("Pet")) : "";
-    page.LevelNameTxt->SetText(Format("[{0}]Lv.{1} {2}{3}[-]", joined.NameColor(), joined->Level, joined.NameWithGrade(), kind));
+    page.LevelNameTxt->SetText(
+        Format("[{0}]Lv.{1} {2}{3}[-]", joined.NameColor(), joined->Level, joined.NameWithGrade(), kind));
 }
 
 bool UICharInfo::ApplyStoneRow(Ref<Label> pieceTxt, Ref<Sprite> icon, Ref<Label> stoneTxt, int partyKey, int nextStep) {

@@ -58,7 +58,8 @@ void FillStunTime(DetailStatSlot& row) {
     const double bonus = hero ? std::max(StatusEnchantMods::StunDurationBonus(hero), 0.0f) : 0;
     row.SetName(UiText::Get("DetailStat_StunDurUp", "기절 시간", "Stun Time") +
                 Format(UiText::Get("DetailStat_StunDurCap", " (최대 +{0}%)", " (max +{0}%)"), kStunBonusCap * 100));
-    row.StatValue->SetText(Format("[{0}]+{1:#,0.##}%[-]", DetailStatSlot::ValueColor(bonus, kStunBonusCap), bonus * 100));
+    row.StatValue->SetText(
+        Format("[{0}]+{1:#,0.##}%[-]", DetailStatSlot::ValueColor(bonus, kStunBonusCap), bonus * 100));
 }
 
 void FillCollectionBonus(DetailStatSlot& row) {
@@ -71,10 +72,9 @@ void FillCollectionBonus(DetailStatSlot& row) {
 void FillTranscendence(DetailStatSlot& row) {
     SetShown(row.node, StatExtConfig::On());
     row.SetName(UiText::Get("DetailStat_StatExt", "능력치 초월 (공격/체력/방어)", "Stat Transcend (ATK/HP/DEF)"));
-    row.StatValue->SetText(Format("[B48CFF]+{0:#,0.##}%/+{1:#,0.##}%/+{2:#,0.##}%[-]",
-                                  StatExtConfig::Percent(BUFF_STAT::ATTACK) * 100,
-                                  StatExtConfig::Percent(BUFF_STAT::HP_MAX) * 100,
-                                  StatExtConfig::Percent(BUFF_STAT::DEFENSE) * 100));
+    row.StatValue->SetText(
+        Format("[B48CFF]+{0:#,0.##}%/+{1:#,0.##}%/+{2:#,0.##}%[-]", StatExtConfig::Percent(BUFF_STAT::ATTACK) * 100,
+               StatExtConfig::Percent(BUFF_STAT::HP_MAX) * 100, StatExtConfig::Percent(BUFF_STAT::DEFENSE) * 100));
 }
 
 constexpr std::array<void (*)(DetailStatSlot&), DetailStatExtraRows::ROW_COUNT> kRows = {

@@ -66,7 +66,8 @@ Bases BasesOf(BUFF_STAT stat, BUFF_TARGET_MONSTER grade) {
 
 /// Adds the upgrade, if its row pays in that column.
 double WithUpgrade(double value, Upgrade upgrade, float Tables::StatReinforce::* column) {
-    const Tables::StatReinforce* row = upgrade == Upgrade::NONE ? nullptr : Tables::StatReinforce::Get(ToInt(upgrade) + 1);
+    const Tables::StatReinforce* row =
+        upgrade == Upgrade::NONE ? nullptr : Tables::StatReinforce::Get(ToInt(upgrade) + 1);
     return row && row->*column != 0 ? GameManager::Instance->GetUpgradeStatValue(upgrade, value) : value;
 }
 
@@ -96,7 +97,8 @@ double BuffTotal(BUFF_STAT stat, BUFF_TARGET_MONSTER grade, bool flat) {
 }  // namespace
 
 Ref<DetailStatSlot> DetailStatSlot::Create(Ref<Node> parent, std::string name) {
-    const auto row = Theme::Solid(parent, std::move(name), Color::White.WithAlpha(0.04f), {Vec2::Zero, kCellSize - Vec2(0, 4)});
+    const auto row =
+        Theme::Solid(parent, std::move(name), Color::White.WithAlpha(0.04f), {Vec2::Zero, kCellSize - Vec2(0, 4)});
     const Ref<DetailStatSlot> slot = row->node->Add<DetailStatSlot>();
     slot->StatName = Theme::Body(row, "Name", "", {-88, 0, 280, 28}).Left().Font(18).Lines(1);
     slot->StatValue = Theme::Body(row, "Value", "", {142, 0, 172, 28}).Right().Font(18).Lines(1);
@@ -141,7 +143,8 @@ double DetailStatSlot::GetDetailStatPercentValue() const {
     if (Option == BUFF_STAT::NONE) return 0;
     const Base base = BasesOf(Option, TargetMonster).percent;
     const double worn = PlayerControl::GetEquipAbility(base.ability) * 0.01f;
-    const bool hasFeverBonus = GameManager::Instance->isFever && (Option == BUFF_STAT::GOLD || Option == BUFF_STAT::EXP);
+    const bool hasFeverBonus =
+        GameManager::Instance->isFever && (Option == BUFF_STAT::GOLD || Option == BUFF_STAT::EXP);
     return WithUpgrade(worn, base.upgrade, &Tables::StatReinforce::StatCoefficient) +
            BuffTotal(Option, TargetMonster, false) + (hasFeverBonus ? kFeverBonus : 0);
 }

@@ -60,7 +60,8 @@ Ref<DetailStatSlot> AddFixedRow(Ref<Node> list, const FixedRow& row) {
 }  // namespace
 
 void UICharInfo::BuildDetailStats() {
-    AddAbilityPanel = CharacterParts::SideWindow(sidePanels, "DetailStats", "UI_CHARINFO_DETAILS"_key, CLICK(OnClickCloseAddAbility));
+    AddAbilityPanel =
+        CharacterParts::SideWindow(sidePanels, "DetailStats", "UI_CHARINFO_DETAILS"_key, CLICK(OnClickCloseAddAbility));
     const auto back = Theme::Inset(AddAbilityPanel, "ListBack", {0, -28, 488, 576});
     AddAbilityGrid = Theme::List(back, "List", {0, 0, 480, 560}, DetailStatSlot::kCellSize);
 
@@ -74,7 +75,8 @@ void UICharInfo::BuildDetailStats() {
 }
 
 Ref<Node> ZrDetailStatRows::AddHeader(std::string name, std::string_view textKey, Click onHelp) {
-    const auto bar = Theme::Clickable(Theme::Card(Grid, std::move(name), {Vec2::Zero, DetailStatSlot::kCellSize}), std::move(onHelp));
+    const auto bar = Theme::Clickable(Theme::Card(Grid, std::move(name), {Vec2::Zero, DetailStatSlot::kCellSize}),
+                                      std::move(onHelp));
     Theme::Heading(bar, "Label", Wording::Key(std::string(textKey)), {-20, 0, 408, 28}).Left().Font(20);
     Theme::Icon(bar, "Help", "ui_help", {212, 0}, 28);
     return bar;
@@ -85,7 +87,8 @@ void ZrDetailStatRows::BuildLayout(Ref<Node> popup) {
     ResHeader = AddHeader("ResHeader", "UI_DS_HDR_RES", CLICK(OnClickHelp));
     std::ranges::generate(ResRows, addRow);
     OverHeader = AddHeader("OverHeader", "UI_DS_HDR_OVER2", CLICK(OnClickHelpOver));
-    for (auto* row : {&OverRows[0], &OverRows[1], &OverRows[2], &OverAtkDownRow, &OverDefDownRow, &OverRows[3], &OverExtraRow}) {
+    for (auto* row :
+         {&OverRows[0], &OverRows[1], &OverRows[2], &OverAtkDownRow, &OverDefDownRow, &OverRows[3], &OverExtraRow}) {
         *row = addRow();
     }
     SkillHeader = AddHeader("SkillHeader", "UI_DS_HDR_SKILL", CLICK(OnClickHelpSkill));
@@ -94,7 +97,8 @@ void ZrDetailStatRows::BuildLayout(Ref<Node> popup) {
     HelpPanel = Theme::Overlay(popup, "Help", CLICK(OnClickHelpClose));
     const auto frame = Theme::Frame(HelpPanel, "Frame", {Vec2::Zero, kHelpColumn});
     const auto addColumn = [&](const char* name) {
-        const auto column = Theme::Paragraph(frame, name, "", {Vec2::Zero, kHelpColumn}).Fit(Overflow::Shrink).Font(22).Cover();
+        const auto column =
+            Theme::Paragraph(frame, name, "", {Vec2::Zero, kHelpColumn}).Fit(Overflow::Shrink).Font(22).Cover();
         column->node->Add<HelpLinkLabel>(this);
         return column;
     };
@@ -102,7 +106,8 @@ void ZrDetailStatRows::BuildLayout(Ref<Node> popup) {
     HelpLabel2 = addColumn("Right");
 
     HelpSubPanel = Theme::Overlay(popup, "HelpSub", CLICK(OnClickHelpSubClose));
-    const auto subFrame = Theme::Clickable(Theme::Frame(HelpSubPanel, "Frame", {0, 0, 680, 320}), CLICK(OnClickHelpSubClose));
+    const auto subFrame =
+        Theme::Clickable(Theme::Frame(HelpSubPanel, "Frame", {0, 0, 680, 320}), CLICK(OnClickHelpSubClose));
     HelpSubLabel = Theme::Paragraph(subFrame, "Text", "", {0, 0, 632, 272}).Fit(Overflow::Shrink);
 }
 

@@ -79,7 +79,8 @@ std::string OwnResonance() {
     const auto& params = ZrBalanceConfig::Cur();
     const float rate = ResonanceStats::Rate();
     const float amp = StatHelp::Amplification();
-    std::string text = Filled("UI_DS_HELP_RES_MY", ValPoints(rate), Val(amp, "0.00"), Val(rate * kSampleDamage * amp, "#,0"));
+    std::string text =
+        Filled("UI_DS_HELP_RES_MY", ValPoints(rate), Val(amp, "0.00"), Val(rate * kSampleDamage * amp, "#,0"));
     text += "\n\n" + ResonanceSources(rate);
     text += "\n" + Filled("UI_DS_HELP_RES_CAPS", ToText(std::max(params.resGCap, 1.0f), "0.##"));
     if (params.resZrW > 0) text += "\n" + UiManager::GetText("UI_DS_HELP_RES_TGT");
@@ -91,7 +92,8 @@ double CriticalDamageFactor() {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
     if (params.critDmgK <= 0 || !hero || !hero->Stat) return 1;
 
-    const double damage = hero->PermanenceBuffValueCalculation(hero->GetStat(STAT::CRI_DMG), BUFF_STAT::CRITICAL_DAMAGE, hero);
+    const double damage =
+        hero->PermanenceBuffValueCalculation(hero->GetStat(STAT::CRI_DMG), BUFF_STAT::CRITICAL_DAMAGE, hero);
     return damage > 0 ? 1 + params.critDmgK * std::log2(damage / std::max(params.critDmgRef, 1.0f) + 1) : 1;
 }
 
@@ -103,7 +105,8 @@ std::string Entry(std::string_view nameKey, std::string description, bool isCapp
     const std::string bullet = "■ " + UiManager::GetText(nameKey);
     if (description.empty()) return bullet;
     if (isCapped && ZrBalanceConfig::CapsOn()) {
-        description += "\n" + HelpTextColor::LinkFirstQuoted(UiManager::GetText("UI_DS_HELP_OVERNOTE2"), StatHelp::LINK_OVER);
+        description +=
+            "\n" + HelpTextColor::LinkFirstQuoted(UiManager::GetText("UI_DS_HELP_OVERNOTE2"), StatHelp::LINK_OVER);
     }
     return bullet + ReplaceAll("\n" + description, "\n", Concat('\n', INDENT));
 }

@@ -85,8 +85,10 @@ void ZrDetailStatRows::FillCapped() {
     Write(OverRows[2], "Retenion_Effect_201", CappedValue(gain(10, BUFF_STAT::COOLTIME), StatHelp::kCooldownCap));
     Write(OverAtkDownRow, "StatIndex_23", CappedValue(gain(1, BUFF_STAT::DMG_RESIST), StatHelp::kResistCap));
     Write(OverDefDownRow, "StatIndex_24", CappedValue(gain(1, BUFF_STAT::SKILL_RESIST), StatHelp::kResistCap));
-    Write(OverRows[3], "DetailStat_EnemyAtkDown", CappedValue(PlayerControl::GemAtkDownRaw * 100, StatHelp::kAttackDownCap));
-    Write(OverExtraRow, "DetailStat_EnemyDefDown", CappedValue(PlayerControl::GemDefDownRaw * 100, StatHelp::kDefenceDownCap));
+    Write(OverRows[3], "DetailStat_EnemyAtkDown",
+          CappedValue(PlayerControl::GemAtkDownRaw * 100, StatHelp::kAttackDownCap));
+    Write(OverExtraRow, "DetailStat_EnemyDefDown",
+          CappedValue(PlayerControl::GemDefDownRaw * 100, StatHelp::kDefenceDownCap));
 }
 
 std::string ZrDetailStatRows::CappedValue(double v, double cap) {
