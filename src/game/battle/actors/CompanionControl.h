@@ -69,6 +69,7 @@ protected:
     /// The account's record of the companion in the party, and its key; null and 0 without one.
     virtual const CompanionInfo* Joined() const = 0;
     virtual int JoinedKey() const = 0;
+    /// The record of that key, even of a companion that is not gained yet: the character popup shows its stats too.
     virtual const CompanionInfo* Owned(int key) const = 0;
     /// Where it walks beside the hero.
     virtual Vec3 SpotBesideHero() const = 0;

@@ -1,9 +1,5 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
 #include "game/content/hero/UISkill.h"
 
 namespace vorlane {
@@ -14,27 +10,7 @@ void UISkill::OnClickCloseSkillInfoPanel() {}
 
 }  // namespace vorlane
 
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
 #include "game/content/hero/UISkill.h"
-
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {
-
-void UIUpgrade::RefreshOpenUpgradeUi() {}
-
-}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
 
 #include "game/content/hero/UISkill.h"
 
@@ -49,9 +25,3 @@ void UISkill::OnClickSkillPresetButton2() {}
 void UISkill::OnClickSkillPresetButton3() {}
 
 }  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane
-
-namespace vorlane {}  // namespace vorlane

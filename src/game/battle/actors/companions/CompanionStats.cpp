@@ -51,7 +51,7 @@ std::int64_t Graded(double power, const CompanionInfo& info, const Tables::Party
 }  // namespace
 
 float CompanionControl::Subject::Growth(float increase) const {
-    return increase * static_cast<float>(info->Level - 1);
+    return increase * static_cast<float>(std::max(info->Level - 1, 0));
 }
 
 CompanionControl::Subject CompanionControl::SubjectOf(STAT stat, int key) const {

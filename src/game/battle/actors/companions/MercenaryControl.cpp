@@ -9,6 +9,7 @@
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/stats/power/MercSkillHitLearn.h"
@@ -56,7 +57,7 @@ int MercenaryControl::JoinedKey() const {
 }
 
 const CompanionInfo* MercenaryControl::Owned(int key) const {
-    return AccountManager::Instance()->GetMerInfo(key).get();
+    return FindRecord(AccountManager::Instance()->MercenaryList, &MercenaryInfo::MercenaryKey, key).get();
 }
 
 Vec3 MercenaryControl::SpotBesideHero() const {

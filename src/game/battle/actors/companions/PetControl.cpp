@@ -4,6 +4,7 @@
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
@@ -62,7 +63,7 @@ int PetControl::JoinedKey() const {
 }
 
 const CompanionInfo* PetControl::Owned(int key) const {
-    return AccountManager::Instance()->GetPetInfo(key).get();
+    return FindRecord(AccountManager::Instance()->PetList, &PetInfo::PetKey, key).get();
 }
 
 Vec3 PetControl::SpotBesideHero() const {
