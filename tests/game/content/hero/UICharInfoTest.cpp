@@ -216,12 +216,24 @@ TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {
     Tap("Join Party");
     EXPECT_EQ(PetControl::Instance->Stat->key, kOtherPet);
     Tap("Detail/TitleBar/Close");
+    EXPECT_FALSE(Account().GetPetInfo(kPet)->isJoined);
+}
+
+TEST_F(UICharInfoTest, FitsPortraitInKoreanAndCoversWhatIsNotOwned) {
     SpeakKorean();
     Resize(720, 1600);
-    Tap("Kinds/Tab1");
+    Tap("Character");
+    Tap("Details");
+    Shot("character_portrait_hero");
+    Info().AddAbilityPanel->Get<ZrDetailStatRows>()->OnClickHelp();
+    Shot("character_portrait_help");
+    Tap("Help/Frame/Left");
+
+    Info().OnClickBasePet();
     Shot("character_portrait");
     TapCell(CardOf(202001));
     EXPECT_FALSE(UiPlayer::CanTap("Join"));
+    EXPECT_NE(Info().ColleagueStatValue.at(0)->PlainText(), "0");
     Shot("character_portrait_detail");
 }
 

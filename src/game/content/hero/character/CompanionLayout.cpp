@@ -175,7 +175,7 @@ void UICharInfo::BuildDetailControls(Ref<Node> window) {
 
     const auto awakening = Theme::Card(window, "Awakening", {166, -160, 324, 160});
     ColleagueAwakePieceTitleTxt = Theme::Body(awakening, "Title", "", {0, 56, 296, 28});
-    ColleagueAwakePieceValueTxt = Theme::Amount(awakening, "Pieces", "item_mark_piece", "", {0, 20, 296, 30})->label;
+    ColleagueAwakePieceValueTxt = Theme::Body(awakening, "Pieces", "", {0, 20, 296, 30});
     const auto awaken =
         Theme::MainButton(awakening, "Awaken", "UI_CHARINFO_AWAKEN"_key, buttonPlace, CLICK(OnClickColleagueAwaken));
     awaken->onPress.Set(CLICK(PressAwakeBtnPress));
