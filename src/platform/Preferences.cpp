@@ -27,6 +27,8 @@ class Store {
 public:
     std::map<std::string, Json, std::less<>> values;
     bool dirty = false;
+    /// Everything was deleted, so the older copies of the file must go too.
+    bool wiped = false;
 
     void EnsureLoaded() {
         if (std::exchange(loaded, true)) return;
@@ -48,6 +50,10 @@ public:
         if (status) {
             status = Files::Exists(kFileName) ? Files::Replace(kTemporaryName, kFileName, kBackupName)
                                               : Files::Move(kTemporaryName, kFileName);
+        }
+        if (status && std::exchange(wiped, false)) {
+            Files::Delete(kBackupName);
+            Files::Delete(kDamagedName);
         }
         dirty = !status;
         if (!status) problem = "[Preferences] flush failed: " + status.message;
@@ -171,7 +177,8 @@ void Preferences::DeleteKey(std::string_view key) {
 
 void Preferences::DeleteAll() {
     const LockedStore store;
-    if (!store->values.empty()) store->dirty = true;
+    store->dirty = true;
+    store->wiped = true;
     store->values.clear();
 }
 

@@ -16,6 +16,7 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/power/PowerV2.h"
 #include "platform/Application.h"
@@ -109,6 +110,7 @@ CloudSnapshot CloudSyncManager::BuildSnapshot(std::int64_t ts) {
 }
 
 void CloudSyncManager::ApplySnapshot(const CloudSnapshot& snapshot) {
+    SaveGate::Close();
     Store::InvalidateSaveHashCache();
     for (const auto& [name, text] : snapshot.files) {
         if (CloudSnapshot::IsSaveFileName(name)) Store::WriteTextAtomic(DataFolder::PathOf(name), text);

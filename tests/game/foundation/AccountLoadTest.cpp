@@ -139,6 +139,14 @@ TEST_F(AccountLoadTest, DungeonFloorsAreClampedOnlyAgainstALoadedTable) {
     EXPECT_EQ(Account().dungeonClearStageList.at(0), 15);
 }
 
+TEST_F(AccountLoadTest, TheGuideKeepsItsPlaceWithoutItsTable) {
+    Files::Write("guidequests.json", R"([{"questKey": 2, "count": 4}])");
+    SetTable("GuideQuest", "{}");
+    LoadAccount();
+    ASSERT_THAT(Account().GuideQuestList, SizeIs(1));
+    EXPECT_EQ(Account().GuideQuestList.front()->questKey, 2);
+}
+
 TEST_F(AccountLoadTest, OldShapesAreRepaired) {
     Files::Write("skills.json", R"([null, {"key": 1050101, "level": 4, "isGet": true}])");
     Files::Write("joindic.json", R"({"0": [1,2,3,4,5,6,7,8], "1": [1,2,3]})");

@@ -1,5 +1,7 @@
 #include "SmallWorld.h"
 #include "engine/app/App.h"
+#include "game/cloudsave/CloudSnapshot.h"
+#include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveJson.h"
@@ -19,6 +21,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::Optional;
 using Ints = std::vector<int>;
 
@@ -117,6 +120,36 @@ TEST_F(SaveFilesTest, AReloadKeepsWhatCouldNeverBeWritten) {
     EXPECT_EQ(Ore(), 7);
 }
 
+TEST_F(SaveFilesTest, AReloadDuringPlayKeepsWhatCannotBeRead) {
+    GiveOre(7);
+    Account().EquipList.at(0) = GiveItem(kSword, 2);
+    Store().SaveAll();
+    failing = FileOperation::Read;
+    Store().InitInventory();
+    EXPECT_THAT(TakeLoggedErrors(), Not(IsEmpty()));
+
+    EXPECT_EQ(Ore(), 7);
+    ASSERT_EQ(Account().ItemList.size(), 1U);
+    EXPECT_EQ(Account().EquipList.at(0), Account().ItemList.front());
+}
+
+TEST_F(SaveFilesTest, TheRunningAccountCannotOverwriteARestoredSave) {
+    Account().Gold = 5;
+    Store().SaveAll();
+    GiveOre(1);
+    CloudSyncManager::ApplySnapshot(
+        {.files = {{"materials.json", R"([{"MaterialKey":1001,"Count":70}])"}}, .strPrefs = {{"Local_Gold", "9000"}}});
+
+    // Its battle goes on until the player confirms the restart.
+    RunSeconds(3);
+    Store().RenewalGoods();
+    Store().SaveAll();
+
+    KillAndReload();
+    EXPECT_EQ(Account().Gold, 9000U);
+    EXPECT_EQ(Ore(), 70);
+}
+
 TEST_F(SaveFilesTest, AFailedCommitLeavesTheOldContent) {
     Save({1});
     failing = FileOperation::Move;
@@ -167,16 +200,22 @@ TEST_F(SaveFilesTest, ScopesWriteWhenTheOutermostEndsOrLeaks) {
     EXPECT_EQ(WritesOf("items.json"), 2);
 }
 
-TEST_F(SaveFilesTest, NothingDeferredIsWrittenBehindTheFullWipe) {
+TEST_F(SaveFilesTest, NothingIsWrittenBehindTheFullWipeOrInheritedByTheNextAccount) {
+    Account().AddLocalRewardMail("gift", "Gift", {1}, {1});
+    Account().pendingOfflineRestMin = 90;
     Store().SaveAll();
     Store().DeleteAllLocalData();
     GiveOre(1);
     RunSeconds(3);
+    Store().SaveAll();
+    Store().RenewalGoods();
     EXPECT_THAT(Files::List("", "*.json*"), IsEmpty());
     EXPECT_THAT(Preferences::Keys(), IsEmpty());
+    EXPECT_THAT(Files::List("", "preferences.*"), ElementsAre("preferences.dat"));
 
-    Store().SaveGoods();
-    EXPECT_FALSE(Preferences::HasKey(LocalDataManager::KEY_QUITTIME));
+    Store().InitAccount();
+    EXPECT_THAT(Account().MailList, IsEmpty());
+    EXPECT_EQ(Account().pendingOfflineRestMin, 0);
 }
 
 TEST_F(SaveFilesTest, LogoutForgetsTheAccountAndKeepsTheSettings) {

@@ -131,6 +131,8 @@ void AccountManager::CalculateRestTime(bool pause) {
     if (pause) {
         NetworkManager::Instance()->RenewalGoods({});
     } else {
+        // The timer may not have ticked since the game woke, and the ad buffs must run out by the true time.
+        SetServerTime(ServerClock::LocalNow());
         LoadPlayerPrefs();
         OfferRestOnResume();
     }

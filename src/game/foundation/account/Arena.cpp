@@ -7,6 +7,7 @@
 #include "game/app/server/ServerClock.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/tables/Define.h"
 #include "game/social/arena/ArenaRecordExtras.h"
 #include "game/social/arena/RankingManager.h"
@@ -91,6 +92,8 @@ void AccountManager::LoadArenaTicketState() {
 }
 
 void AccountManager::SaveArenaTicketState() {
+    if (!SaveGate::IsOpen()) return;
+
     Preferences::SetInt(LocalDataManager::KEY_ARENA_TICKET, ArenaTicket);
     Preferences::SetInt(kFreeTicketsKey, Clamp(ArenaTicketFree, 0, ArenaTicket));
     LocalDataManager::SaveLong(kTicketTimeKey, ArenaTicketLastUseTime.ToBinary());

@@ -5,6 +5,7 @@
 #include "base/JsonMapping.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveGate.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -32,6 +33,8 @@ void AccountManager::LoadMailList() {
 }
 
 void AccountManager::SaveMailList() {
+    if (!SaveGate::IsOpen()) return;
+
     Preferences::SetString(kMailListKey, ToJsonText(MailList));
     Preferences::Flush();
 }

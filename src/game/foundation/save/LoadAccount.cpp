@@ -13,6 +13,7 @@
 #include "game/content/stages/RestPreEntry.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
@@ -55,6 +56,12 @@ std::vector<int> LoadPerSummonType(const std::string& path) {
     constexpr auto kTypes = static_cast<std::size_t>(SUMMON_TYPE_RENEWAL::MAX);
     std::vector<int> counters = LoadInts(path);
     return counters.size() == kTypes ? counters : std::vector<int>(kTypes);
+}
+
+/// A load adds to these two instead of replacing them, so they would pass from one account to the next.
+void ForgetReplacedAccount(AccountManager& account) {
+    account.pendingOfflineRestMin = 0;
+    account.MailList.clear();
 }
 
 void LoadRest(AccountManager& account) {
@@ -236,6 +243,9 @@ std::string LocalDataManager::GetOrCreateUserId() {
 void LocalDataManager::InitAccount(const Callback& success, const Callback& /*fail*/) {
     EnsureRequiredTables();
     AccountManager& account = *AccountManager::Instance();
+    if (!SaveGate::IsOpen()) ForgetReplacedAccount(account);
+    SaveGate::Open();
+
     const DateTime now = ServerClock::LocalNow();
     account.SetServerTime(now);
     account.QuitServerTime = now;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "game/actions/NetworkManager.h"
 #include "game/content/cosmetics/WingCostume.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
@@ -73,10 +74,26 @@ void MarkDispatched(const RecordList<Companion>& companions, const RecordList<Di
 
 // ---- Inventory ----
 
+/// During play, a file that cannot be read leaves the list as it is: the next save would make an empty one final.
+template <class Record>
+void ReloadSlots(RecordList<Record>& slots, const std::string& path) {
+    std::optional<RecordList<Record>> stored = Store::LoadJson<RecordList<Record>>(path);
+    const Ref<NetworkManager> actions = NetworkManager::Existing();
+    const bool isPlaying = actions && actions->gameDataReady;
+    if (!stored && isPlaying && Files::Exists(path)) return;
+    slots = std::move(stored).value_or(RecordList<Record>());
+}
+
+/// The same for a list that has no empty entries.
+template <class Record>
+void Reload(RecordList<Record>& list, const std::string& path) {
+    ReloadSlots(list, path);
+    std::erase(list, nullptr);
+}
+
 void LoadEquipment(AccountManager& account) {
-    using Slots = RecordList<InvenItem>;
-    account.ItemList = LoadRecords<InvenItem>(Store::ItemListPath());
-    account.EquipList = Store::LoadJson<Slots>(Store::EquipListPath()).value_or(Slots());
+    Reload(account.ItemList, Store::ItemListPath());
+    ReloadSlots(account.EquipList, Store::EquipListPath());
     WingCostume::TrimLegacySlots(account);
     std::ranges::for_each(account.ItemList, AccountManager::EnsureEquipAbilities);
 
@@ -103,7 +120,7 @@ bool RenameRetiredUseItems(const RecordList<InvenUseItem>& useItems) {
 }
 
 void LoadCostumes(AccountManager& account) {
-    account.CostumeList = LoadRecords<InvenCostume>(Store::CostumeListPath());
+    Reload(account.CostumeList, Store::CostumeListPath());
     AppendMissing<Tables::CostumeItem>(account.CostumeList, &InvenCostume::key);
 
     account.GotCostumeList.clear();
@@ -168,6 +185,9 @@ int ResumeGuide(int bestStage) {
 void LoadGuide(AccountManager& account) {
     RecordList<GuideQuestInfo>& guide = account.GuideQuestList;
     guide = LoadRecords<GuideQuestInfo>(Store::GuideQuestPath());
+    // Without the table every quest looks retired, and the guide would start again from its first.
+    if (Tables::GuideQuest::data().empty() && !guide.empty()) return;
+
     std::erase_if(guide, [](const auto& quest) { return !Tables::GuideQuest::Get(quest->questKey); });
     if (guide.empty()) {
         if (const int key = ResumeGuide(account.BestStage())) AppendRecord(guide, &GuideQuestInfo::questKey, key);
@@ -263,11 +283,11 @@ void LocalDataManager::InitInventory(const Callback& success) {
 
     AccountManager& account = *AccountManager::Instance();
     LoadEquipment(account);
-    account.MaterialList = LoadRecords<InvenMaterial>(MaterialListPath());
-    account.JewelList = LoadRecords<InvenJewel>(JewelListPath());
-    account.PieceList = LoadRecords<InvenPiece>(PieceListPath());
-    account.RelicList = LoadRecords<InvenRelic>(RelicListPath());
-    account.UseItemList = LoadRecords<InvenUseItem>(UseItemListPath());
+    Reload(account.MaterialList, MaterialListPath());
+    Reload(account.JewelList, JewelListPath());
+    Reload(account.PieceList, PieceListPath());
+    Reload(account.RelicList, RelicListPath());
+    Reload(account.UseItemList, UseItemListPath());
     if (RenameRetiredUseItems(account.UseItemList)) SaveUseItemsNow();
     LoadCostumes(account);
 

@@ -10,6 +10,7 @@
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/foundation/util/Debug.h"
@@ -193,7 +194,7 @@ void LocalDataManager::RenewalGoods(const Callback& success) {
 
 void LocalDataManager::CheckDateRollover() {
     const Ref<AccountManager> account = AccountManager::Existing();
-    if (isRolloverChecking || Utility::nowScene != SCENE::INGAME || !account) return;
+    if (isRolloverChecking || Utility::nowScene != SCENE::INGAME || !account || !SaveGate::IsOpen()) return;
 
     const DateTime now = ServerClock::LocalNow();
     const bool newDay = now >= account->EveryDayResetTime;

@@ -8,6 +8,7 @@
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/popups/UISystem.h"
@@ -95,6 +96,8 @@ std::string LocalDataManager::PathOf(std::string_view fileName) {
 // ---- Values ----
 
 void LocalDataManager::SaveSerialised(const std::string& path, const std::function<std::string()>& serialise) {
+    if (!SaveGate::IsOpen()) return;
+
     std::string text;
     try {
         text = serialise();

@@ -12,6 +12,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/Preferences.h"
@@ -54,6 +55,8 @@ std::int64_t TicketTotal() {
 // ---- The whole save ----
 
 void LocalDataManager::SaveAll() {
+    if (!SaveGate::IsOpen()) return;
+
     ImmortalStats::Flush();
     UsageCounter::Flush();
     StampQuitTime();
@@ -115,6 +118,8 @@ std::int64_t LocalDataManager::LoadLong(std::string_view key, std::int64_t defau
 }
 
 void LocalDataManager::SaveGoods() {
+    if (!SaveGate::IsOpen()) return;
+
     const AccountManager& account = Account();
     SaveLong(KEY_GOLD, static_cast<std::int64_t>(account.Gold));
     SaveLong(KEY_DIA, account.Dia);
@@ -130,6 +135,8 @@ void LocalDataManager::SaveGoods() {
 }
 
 void LocalDataManager::SaveStageProgress() {
+    if (!SaveGate::IsOpen()) return;
+
     Preferences::SetInt(KEY_STAGE, Account().GameStage);
     Preferences::SetInt(KEY_BESTSTAGE, Account().BestStage());
     CloudSyncManager::MarkLocalDirty();
@@ -137,6 +144,8 @@ void LocalDataManager::SaveStageProgress() {
 }
 
 void LocalDataManager::SaveCharacterProfile() {
+    if (!SaveGate::IsOpen()) return;
+
     SaveLong(KEY_EXP, static_cast<std::int64_t>(Account().Exp));
     Preferences::SetInt(KEY_TITLE, Account().currentEquipedTitle);
     Preferences::SetInt(KEY_EQUIP_COSTUME, Account().equippedCostume);
@@ -144,6 +153,8 @@ void LocalDataManager::SaveCharacterProfile() {
 }
 
 void LocalDataManager::SaveCharacterProfileImage() {
+    if (!SaveGate::IsOpen()) return;
+
     Preferences::SetString(KEY_PROFILE_IMG, Account().CharacterProfileImage);
     Preferences::SetString(KEY_PROFILE_SIDE, Account().CharacterProfileSideImage);
     FlushUnlessBatching();
@@ -201,7 +212,7 @@ void LocalDataManager::SaveRelics() {
 }
 
 void LocalDataManager::SaveTickets() {
-    if (_ticketSaveSuppressed) return;
+    if (_ticketSaveSuppressed || !SaveGate::IsOpen()) return;
 
     const std::int64_t total = TicketTotal();
     if (total == 0 && _lastTicketSumLogged >= kSuspiciousTicketLoss) {
@@ -215,6 +226,8 @@ void LocalDataManager::SaveTickets() {
 // ---- Hero and companions ----
 
 void LocalDataManager::SaveSkills() {
+    if (!SaveGate::IsOpen()) return;
+
     SaveJson(SkillListPath(), Account().SkillInfoList);
     SaveJson(JoinDicPath(), Account().joinDictionary);
     Preferences::SetInt(KEY_SKILLSETNUM, Account().SkillSetNum);
@@ -257,6 +270,8 @@ void LocalDataManager::SaveGuideQuests() {
 }
 
 void LocalDataManager::SaveDailyState() {
+    if (!SaveGate::IsOpen()) return;
+
     const AccountManager& account = Account();
     Preferences::SetInt(KEY_FAST_BATTLE, account.FastBattleCount);
     Preferences::SetInt(KEY_ACCESS_TIME, account.accessTime);

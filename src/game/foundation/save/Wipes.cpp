@@ -5,6 +5,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveGate.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
 
@@ -58,8 +59,9 @@ constexpr const char* kLogoutKeys[] = {Store::KEY_GOLD,
 }  // namespace
 
 void LocalDataManager::DeleteAllSaveFiles() {
+    SaveGate::Close();
     InvalidateSaveHashCache();
-    for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak"}) {
+    for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak", "*.json.bak.new"}) {
         for (const std::string& name : Files::List("", pattern)) Files::Delete(PathOf(name));
     }
 }

@@ -10,6 +10,7 @@
 #include "base/OrderedMap.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "platform/DataFolder.h"
@@ -158,7 +159,7 @@ void GrowthPointSave::Save() {
     for (int index = 0; index < PRESET_COUNT; ++index) {
         file.presets.push_back(PresetEntry{index, EntriesOf(D().presets.at(index))});
     }
-    LocalDataManager::WriteTextAtomic(FilePath(), ToJsonText(file));
+    if (SaveGate::IsOpen()) LocalDataManager::WriteTextAtomic(FilePath(), ToJsonText(file));
     AnnounceChange();
 }
 
