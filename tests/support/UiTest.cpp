@@ -42,6 +42,7 @@ void ScreenTest::Resize(int width, int height) {
 
 void ScreenTest::SpeakKorean() {
     Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::Korean));
+    Utility::langForNotice = Utility::GetLangForNotice();
 }
 
 void ScreenTest::Shot(const std::string& name) {
