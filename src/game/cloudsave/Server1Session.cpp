@@ -134,6 +134,8 @@ void CloudSyncManager::StartSessionWatch(const std::string& path) {
 void CloudSyncManager::OnSessionTakenOver(std::string path) {
     SessionKicked = true;
     StopSessionWatch();
+    // Whatever the battle earned during the last upload would stay behind on this device.
+    Time::SetScale(0);
 
     const auto ended = std::make_shared<bool>(false);
     const Outcome end = [this, path, ended](bool saved) {

@@ -1,5 +1,6 @@
 // One device at a time on server 2, where the server grants the session and sets the hand-off's deadline.
 
+#include "engine/Time.h"
 #include "game/app/server/ServerSwitch.h"
 #include "game/app/title/TitleManager.h"
 #include "game/cloudsave/AwaitedAnswer.h"
@@ -240,6 +241,8 @@ void CloudSyncManager::StartSessionWatchS2(const std::string& path) {
 void CloudSyncManager::OnSessionTakenOverS2(std::int64_t newEpoch, std::int64_t handoffUntil) {
     SessionKicked = true;
     StopSessionWatch();
+    // Whatever the battle earned during the last upload would stay behind on this device.
+    Time::SetScale(0);
     Start(S2FinalHandoffRoutine(newEpoch, handoffUntil, ServerContext::Capture()));
 }
 
