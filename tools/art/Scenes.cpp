@@ -7,6 +7,7 @@
 #include "art/Art.h"
 #include "art/kit/Materials.h"
 #include "art/kit/ShapeRecipe.h"
+#include "art/maps/MapTheme.h"
 #include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -60,13 +61,19 @@ void AddTemplate(Ref<Node> stage, const Recipe& line) {
     }
 }
 
-/// Scenery beyond the map, such as the sky.
+/// Scenery beyond the map, such as the sky; with a `theme`, the maps' props in that theme's colours.
 void AddShapes(Ref<Node> stage, const Recipe& line) {
-    line.Expect("unlit");
+    line.Expect("unlit theme at");
     MeshBuilder builder;
-    ShapeRecipe(RecipeBook::Open("scenes"), {}).AddChildren(builder, line);
+    if (line.Has("theme")) {
+        const std::optional<MapTheme> theme = MapTheme::Named(line.Text("theme", ""));
+        if (!theme) line.Fail("there is no such theme");
+        ShapeRecipe(RecipeBook::Open("maps"), theme->palette).AddChildren(builder, line);
+    } else {
+        ShapeRecipe(RecipeBook::Open("scenes"), {}).AddChildren(builder, line);
+    }
     const MaterialPtr material = line.Has("unlit") ? std::make_shared<Material>(Shader::Unlit()) : Materials::Scenery();
-    stage->AddChild<MeshRenderer>("Shapes", builder.Build(), material);
+    stage->AddChild<MeshRenderer>("Shapes", builder.Build(), material)->node->SetPosition(line.Vector("at", {}));
 }
 
 /// Runs the scene, starting each effect so that it is `time` old at the end.

@@ -25,6 +25,7 @@
 #include "game/content/smithy/UIJewel.h"
 #include "game/content/smithy/UIRune.h"
 #include "game/content/stages/UIBoss.h"
+#include "game/content/stages/UIChapterGoal.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/content/stages/UIQuicklyBattleReward.h"
@@ -89,6 +90,7 @@ void AddPopups() {
     Add<UISetting>();
     Add<UISetNickName>();
     Add<UIStageReward>();
+    Add<UIChapterGoal>();
     Add<UIDeathPanel>();
     Add<UIRune>(POPUP_TYPE::Socket);
     Add<UIGem>(POPUP_TYPE::Socket);

@@ -37,6 +37,8 @@ public:
 
     static void ApplyDict(Src source, OrderedMap<int, int>& rewards);
     static void Refresh();
+    /// What Apply would give, without counting it.
+    static std::int64_t Preview(Src source, std::int64_t amount, int key);
 };
 
 }  // namespace vorlane

@@ -1,5 +1,33 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/events/ShellEventManager.h"
+
+namespace vorlane {
+
+int ShellEventManager::ShellCount() const {
+    return 0;
+}
+
+bool ShellEventManager::IsDisplayActive() const {
+    return false;
+}
+
+std::string ShellEventManager::IconName() const {
+    return {};
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/GrowthBoost.h"
+
+namespace vorlane {
+
+std::int64_t GrowthBoost::Preview(Src source, std::int64_t amount, int key) {
+    return amount;
+}
+
+}  // namespace vorlane
+
 #include "game/content/events/CoinBoost.h"
 #include "game/content/events/GrowthBoost.h"
 #include "game/content/events/UsageCounter.h"

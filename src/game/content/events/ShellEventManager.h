@@ -7,6 +7,9 @@ namespace vorlane {
 /// The event in which monsters drop shells.
 class ShellEventManager : public SingletonGameObject<ShellEventManager> {
 public:
+    int ShellCount() const;
+    bool IsDisplayActive() const;
+    std::string IconName() const;
 };
 
 }  // namespace vorlane

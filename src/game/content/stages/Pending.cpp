@@ -1,14 +1,8 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/content/stages/UIDungeon.h"
-#include "game/content/stages/UISleep.h"
 #include "platform/Preferences.h"
 
-namespace vorlane {
-
-void UISleep::PlayHighGradeEffect() {}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 #include "game/content/stages/UIRestReward.h"
 
@@ -76,13 +70,7 @@ namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
-#include "game/content/stages/UIBoss.h"
-
-namespace vorlane {
-
-void UIBoss::MarkBossCleared(int dungeonKey) {}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
@@ -104,26 +92,8 @@ void UIDispatch::Noti() {}
 
 }  // namespace vorlane
 
-#include "game/content/stages/UISleep.h"
-
-namespace vorlane {
-
-Routine UISleep::UpdateData() {
-    co_return;
-}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
-#include "game/content/stages/UIBoss.h"
-
-namespace vorlane {
-
-void UIBoss::ChallengeBoos() {}
-
-void UIDungeon::OnClickSideTab(const std::string& name) {}
-
-void UIDungeon::CreateInfo(int type) {}
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane

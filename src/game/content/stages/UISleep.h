@@ -1,22 +1,72 @@
 #pragma once
 
+#include <cstdint>
+
+#include "base/DateTime.h"
 #include "base/OrderedMap.h"
 #include "engine/Component.h"
 
 namespace vorlane {
 
+class Click;
+class IconAmount;
 class Label;
+class ProgressBar;
+class UiEffect;
 
-/// The sleep screen.
+/// The sleep screen: it hides the fight, which goes on, and shows the clock and what has been gained meanwhile.
+/// UiManager enters and leaves it.
 class UISleep : public Component {
 public:
-    OrderedMap<int, int> getItemBoxDic;  ///< The boxes gained while asleep, by key.
-    int HighGrade = 0;                   ///< The best grade among them.
+    /// Builds the screen on the HUD's sleep panel (UISleepLayout.cpp).
+    static Ref<UISleep> Make(Ref<Node> panel, Click onTap);
 
-    void PlayHighGradeEffect();
+    /// Notes what the player has now, and then shows the gains until the sleep ends.
     Routine UpdateData();
+    /// Flashes in the colour of `HighGrade`.
+    void PlayHighGradeEffect();
+
+    /// 0 while their event has no manager.
+    static int CurrentShellCount();
+    static int CurrentFragCount();
+
+    OrderedMap<int, int> getItemBoxDic;  ///< The boxes gained while asleep, by key.
+    int HighGrade = 0;                   ///< The best grade that has flashed.
     Ref<Label> currentStage;
     Ref<Node> getHighGradeEffectImg;
+
+private:
+    /// The lowest grade of box that flashes.
+    static constexpr int kFirstFlashGrade = 4;
+
+    void BuildClock(Ref<Node> parent);
+    void BuildGains(Ref<Node> parent);
+
+    void OnStart() override;
+    void OnFixedStep() override;
+    void ShowGains();
+    void ShowEventGains();
+
+    std::int64_t originDia = 0;
+    std::int64_t originStone = 0;
+    std::uint64_t originGold = 0;
+    DateTime originTime;
+    int _originShell = 0;
+    int _originFrag = 0;
+    DateTime shownTime;  ///< What the clock reads. It moves only once a second.
+
+    Ref<Label> clockTxt;
+    Ref<Label> sleepTimeTxt;
+    Ref<Label> versionTxt;
+    Ref<ProgressBar> battery;
+    Ref<IconAmount> gold;
+    Ref<IconAmount> diamonds;
+    Ref<IconAmount> stones;
+    Ref<IconAmount> boxes;
+    Ref<IconAmount> level;
+    Ref<IconAmount> shells;
+    Ref<IconAmount> fragments;
+    std::vector<Ref<UiEffect>> flashEffects;  ///< One for each grade that flashes.
 };
 
 }  // namespace vorlane

@@ -106,8 +106,7 @@ bool UIStageReward::IsNextDungoen() const {
 
 void UIStageReward::SetIsNextDungoen(bool value) {
     autoNextDungeonToggle->SetValueQuietly(value);
-    const Ref<Toggle> mirror = UIDungeon::Instance ? UIDungeon::Instance->autoNextDungoenToggle : nullptr;
-    if (mirror) mirror->SetValueQuietly(value);
+    if (UIDungeon::Instance) UIDungeon::Instance->autoNextDungoenToggle->SetValueQuietly(value);
     SetMessage(value);
 }
 

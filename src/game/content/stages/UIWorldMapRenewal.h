@@ -1,19 +1,74 @@
 #pragma once
 
-#include "game/ui/UIPopup.h"
+#include <array>
+
+#include "game/content/stages/WorldMapScreen.h"
 
 namespace vorlane {
 
-/// The world map.
-class UIWorldMapRenewal : public UIPopup {
-public:
-    static inline Ref<UIWorldMapRenewal> Instance;
+class Sprite;
+class TabStrip;
+class TextureWidget;
 
+/// The world map: a painted map for each world with a flag for each chapter, and the chosen chapter's stages.
+class UIWorldMapRenewal : public WorldMapScreen {
+public:
     static constexpr int OPEN_WORLD_COUNT = 7;
 
-    static int OpenWorldCount() { return OPEN_WORLD_COUNT; }
+    static inline Ref<UIWorldMapRenewal> Instance;
 
+    static int OpenWorldCount() { return OPEN_WORLD_COUNT; }
     static bool IsWorldLocked(int world) { return world > OPEN_WORLD_COUNT; }
+    static int WorldStartChapter(int world);
+
+    void PopupOpen() override;
+    void PopupClose() override;
+    void ManagerClosePopup() override;
+
+    /// Both take the tab's position, from 0.
+    void OnClickWorldTab(int tab);
+    void OnClickChapter(int sideTab);
+    /// Selects the stage and unfolds its details, or folds them again.
+    void OnClickStage(const std::shared_ptr<WorldStageCellData>& row) override;
+    using WorldMapScreen::OnClickInfo;
+    void OnClickInfo(const Tables::Monster& monster) override;
+    void OnClickEnter();
+
+    void OpenStageListPanel(int world, int chapter);
+    void CloseStageListPanel();
+    /// The marks of the chosen chapter on that world's map, in chapter order.
+    const std::vector<Ref<Node>>& GetArrowList(int world) const { return MapOf(world).arrows; }
+
+    int currentChapter = 0;
+    bool isOpenStageList = false;
+
+private:
+    /// The flags of one painted map. Worlds with the same picture share them.
+    struct FlagSet {
+        std::string picture;
+        Ref<Node> root;
+        std::vector<Ref<Node>> arrows;
+    };
+
+    // UIWorldMapRenewalLayout.cpp
+    void BuildLayout() override;
+    void BuildMap();
+    void BuildChapterColumn();
+
+    const FlagSet& MapOf(int world) const;
+    void RefreshWorldTabs();
+    void WorldChange();
+    void Unfold(const Tables::Stage& stage, bool monsters, int position);
+    void CloseForEntry(bool isReplay) override;
+
+    std::vector<FlagSet> flagSets;
+    Vec3 originPos;  ///< Where the stage list waits, beside its window.
+    Ref<TabStrip> worldTabs;
+    Ref<TabStrip> sideTabs;
+    Ref<TextureWidget> mapPicture;
+    Ref<Sprite> backdrop;
+    Ref<Node> stageListPanel;
+    Ref<Node> chooseHint;
 };
 
 }  // namespace vorlane

@@ -35,6 +35,8 @@ public:
     // Remote switches: for the rift itself, and for the reminder that its raid opens.
     static inline bool CrystalEnabled = false;
     static inline bool OpenPushEnabled = false;
+    /// The rift shards that the player holds.
+    int FragmentCount() const;
 };
 
 }  // namespace vorlane

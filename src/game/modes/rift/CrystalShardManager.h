@@ -7,6 +7,7 @@ namespace vorlane {
 /// The event in which monsters drop rift shards.
 class CrystalShardManager : public SingletonGameObject<CrystalShardManager> {
 public:
+    bool IsDisplayActive() const;
 };
 
 }  // namespace vorlane

@@ -4,6 +4,26 @@
 
 namespace vorlane {
 
+int CrystalManager::FragmentCount() const {
+    return 0;
+}
+
+}  // namespace vorlane
+
+#include "game/modes/rift/CrystalShardManager.h"
+
+namespace vorlane {
+
+bool CrystalShardManager::IsDisplayActive() const {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/modes/rift/CrystalManager.h"
+
+namespace vorlane {
+
 std::string CrystalManager::HelpText() {
     return {};
 }

@@ -1,5 +1,13 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/modes/tower/TowerDungeonSlot.h"
+
+namespace vorlane {
+
+void TowerDungeonSlot::Refresh() {}
+
+}  // namespace vorlane
+
 #include "game/modes/tower/InfiniteTower.h"
 
 namespace vorlane {

@@ -1,5 +1,24 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/social/arena/UIRankerInfo.h"
+
+namespace vorlane {
+
+void UIRankerInfo::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {}
+
+}  // namespace vorlane
+
+#include "game/social/arena/RankingManager.h"
+
+namespace vorlane {
+
+void RankingManager::FetchRankerDetail(const std::string& uid, int rank, std::int64_t score,
+                                       std::shared_ptr<RankerInfo> fallback, const RankerCallback& onResult) {
+    onResult(fallback);
+}
+
+}  // namespace vorlane
+
 #include "game/foundation/records/RankerInfo.h"
 #include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/RankingManager.h"

@@ -44,6 +44,9 @@ public:
     static void ClearForServerSwitch();
     /// Starts it for the signed-in user. `onReady` may be empty.
     void Initialize(const std::function<void()>& onReady);
+    /// Answers the player's full profile with that rank and score, or `fallback` when it cannot be read.
+    void FetchRankerDetail(const std::string& uid, int rank, std::int64_t score, std::shared_ptr<RankerInfo> fallback,
+                           const RankerCallback& onResult);
 };
 
 }  // namespace vorlane

@@ -93,8 +93,7 @@ void HudLayout::BuildTopLayer() {
     Theme::Heading(hud->GuideQuestCompleteObj, "Label", "HUD_GUIDE_COMPLETE"_key, {0, 0, 448, 36}).Font(22).Lines(1);
 
     hud->SleepPanel = Theme::Page(layer, "Sleep").Alpha(0);
-    Theme::Dim(hud->SleepPanel, CLICK_ON(hud, OnClickSleepModeOff));
-    hud->sleepMode = hud->SleepPanel->node->Add<UISleep>();
+    hud->sleepMode = UISleep::Make(hud->SleepPanel->node, CLICK_ON(hud, OnClickSleepModeOff));
 
     hud->TouchEff = Theme::Effect(InGameUi::SystemLayer, "Touch", "hud_touch", {0, 0, 96, 96});
 }

@@ -1,0 +1,140 @@
+#include "game/content/stages/UIBoss.h"
+
+#include "base/Format.h"
+
+#include "game/content/hero/CharProfileSlot.h"
+#include "game/content/stages/BossCells.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Rect kContent = UiParts::kFullScreenContent;
+constexpr float kPaneWidth = 704;
+constexpr float kRowWidth = 672;
+constexpr Vec2 kFloorCell{kRowWidth, 112};
+constexpr int kRewardCells = 4;
+constexpr float kSweepRowY = -188;
+constexpr float kEntryRowY = -260;
+
+}  // namespace
+
+Ref<BossInfoSlot> BossInfoSlot::Make(Ref<Node> list) {
+    const Vec2 size = kFloorCell - Vec2(0, 6);
+    const auto card = Theme::Image(list, Format("Floor{0}", list->ChildCount() + 1), "dun_list_mbg002", {{}, size});
+    const Ref<BossInfoSlot> slot = card->node->Add<BossInfoSlot>();
+    TouchArea::Of(card)->onClick.Set(CLICK_ON(slot, OnClickSlot));
+    slot->SelectObj = Theme::Image(card, "Selected", "dun_list_mbg001", {{}, size}).Hidden();
+
+    Theme::Image(card, "Glow", "ui_glow", {-280, 0, 120, 104}).Tint(Color::Hex(0xff7a4a, 0.55f));
+    slot->BossIconImg = Theme::Icon(card, "Boss", "", {-280, 0}, 96);
+    slot->BossStepTxt = Theme::Heading(card, "Tier", "", {-168, 28, 104, 32}).Left().Font(24);
+    slot->BossTypeImg = Theme::Icon(card, "ElementIcon", "", {-96, 28}, 28);
+    slot->BossTypeTxt = Theme::Caption(card, "Element", "", {-20, 28, 112, 24}).Left();
+    slot->GoalTxt = Theme::Body(card, "Goal", "", {-64, -18, 312, 56}).Left().Font(17);
+
+    slot->RewardItemGrid = Theme::Cells(card, "Rewards", {kRowWidth / 2 - 8, 0}, {74, 74});
+    slot->RewardItemGrid->pivot = Pivot::Right;
+    for (int i = 0; i < kRewardCells; ++i) {
+        slot->RewardItemList.push_back(ItemSlot::Create(slot->RewardItemGrid, "Reward", {}, 68));
+    }
+    return slot;
+}
+
+Ref<BossRankSlot> BossRankSlot::Make(Ref<Node> list) {
+    const auto row = Theme::Card(list, "Ranker", {{}, kCellSize - Vec2(4, 4)});
+    const Ref<BossRankSlot> slot = row->node->Add<BossRankSlot>();
+    TouchArea::Of(row)->onClick.Set(CLICK_ON(slot, OnClickSlot));
+    slot->SlotBg = row;
+
+    constexpr Vec2 kRankAt{-208, 0};
+    slot->FirstRankObj = Theme::Icon(row, "First", "rank_num_001", kRankAt, 52);
+    slot->SecondThirdRankImg = Theme::Icon(row, "Podium", "", kRankAt, 46);
+    slot->EtcRankTxt = Theme::Body(row, "Rank", "", {kRankAt, Vec2(64, 32)}).Lines(1);
+    slot->RankerImg = Theme::Icon(row, "Figure", "", {-140, 0}, 28);
+    slot->charProfileSlot = CharProfileSlot::Create(row, "Profile", {-140, 0}, 56);
+    slot->RankerNickTxt = Theme::Body(row, "Name", "", {-4, 0, 200, 32}).Left().Font(19).Lines(1).Literal();
+    slot->RankerPowerTxt =
+        Theme::Body(row, "Score", "", {168, 0, 136, 32}).Right().Font(19).Lines(1).Tint(Theme::kTitle);
+    return slot;
+}
+
+void UIBoss::BuildLayout() {
+    UiParts::FullScreenBackdrop(this);
+    const auto pane = Theme::Frame(this, "Bosses", {-272, kContent.Center().y, kPaneWidth, kContent.Size().y});
+    BuildTabs(pane);
+    titleTxt = Theme::Heading(pane, "Title", "", {0, 206, kRowWidth, 40});
+
+    const auto floors = Theme::Cells(pane, "Floors", {0, 16}, kFloorCell, 1);
+    for (int i = 0; i < kFloorsPerBoss; ++i) floorSlots.push_back(BossInfoSlot::Make(floors->node));
+    BuildSweepControls(pane);
+    BuildEntryControls(pane);
+    BuildRanking();
+}
+
+void UIBoss::BuildTabs(Ref<Node> pane) {
+    const std::array<Click, TabUnlockChapter.size()> handlers = {CLICK(OnClickTopBtn1), CLICK(OnClickTopBtn2),
+                                                                 CLICK(OnClickTopBtn3), CLICK(OnClickTopBtn4),
+                                                                 CLICK(OnClickTopBtn5)};
+    tabs = Theme::TopTabs(pane, "Tabs", std::vector<Wording>(handlers.size(), ""), {0, 262, kRowWidth, 60});
+    for (int i = 0; i < tabs->Count(); ++i) {
+        const Ref<Button> tab = tabs->Tab(i);
+        tab->onClick.Set(handlers.at(i));
+        tab->label->SetFontSize(17);
+        if (i == 0) continue;
+        // The cover takes the tap, so that a locked tab tells why and does not light up.
+        tabLocks.push_back(Theme::LockCover(tab));
+        TouchArea::Of(tabLocks.back())->onClick.Set(handlers.at(i));
+    }
+}
+
+void UIBoss::BuildSweepControls(Ref<Node> pane) {
+    sweepControls = Theme::Group(pane, "SweepControls", {0, kSweepRowY});
+    const auto step = [this](std::string name, const Wording& text, float x, float width, Click onClick) {
+        return Theme::FaceButton(sweepControls, std::move(name), "ui_btn_navy", text, {x, 0, width, 52},
+                                 std::move(onClick));
+    };
+    step("Min", "Ui_Dungeon_Min"_key, -296, 80, CLICK(OnClickSweepMin)).Font(18);
+    Theme::Icon(step("Minus", "", -220, 56, CLICK(OnClickSweepMinus)), "Icon", "ui_minus", {}, 24);
+    sweepCountTxt = Theme::Body(Theme::Inset(sweepControls, "Count", {-132, 0, 104, 52}), "Label", "", {0, 0, 88, 32});
+    Theme::Icon(step("Plus", "", -44, 56, CLICK(OnClickSweepPlus)), "Icon", "ui_plus", {}, 24);
+    step("Max", "Ui_Dungeon_Max"_key, 32, 80, CLICK(OnClickSweepMax)).Font(18);
+    Theme::SecondButton(sweepControls, "Sweep", "UI_Boss_Sweep"_key, {212, 0, 248, 56}, CLICK(OnClickSweep));
+}
+
+void UIBoss::BuildEntryControls(Ref<Node> pane) {
+    const auto tickets = Theme::Inset(pane, "Tickets", {-264, kEntryRowY, 144, 56});
+    ticketImg = Theme::Icon(tickets, "Icon", "", {-40, 0}, 44);
+    ticketTxt = Theme::Body(tickets, "Count", "", {24, 0, 80, 32}).Font(24);
+
+    const auto farmInfo = Theme::Inset(pane, "FarmInfo", {-56, kEntryRowY, 256, 56});
+    farmInfoImg = Theme::Icon(farmInfo, "Icon", "", {-96, 0}, 40);
+    farmInfoTxt = Theme::Body(farmInfo, "Label", "", {20, 0, 184, 32});
+
+    const Place main{212, kEntryRowY, 248, 64};
+    enterBtn = Theme::MainButton(pane, "Enter", "UI_Challengeboss_Enter"_key, main, CLICK(OnClickEnter));
+    openWindowBtn =
+        Theme::MainButton(pane, "OpenWindow", "UI_FarmWindow_Open"_key, main, CLICK(OnClickOpenBossFarmWindow));
+    stopWindowBtn = Theme::DangerButton(pane, "StopWindow", "UI_FarmWindow_Stop"_key, {212, kSweepRowY, 248, 56},
+                                        CLICK(OnClickStopBossFarmWindow));
+    GuideMissionArrowList = {UiParts::GuideArrow(enterBtn)};
+}
+
+void UIBoss::BuildRanking() {
+    constexpr float kListWidth = BossRankSlot::kCellSize.x;
+    const auto pane = Theme::Frame(this, "Ranking", {360, kContent.Center().y, 528, kContent.Size().y});
+    Theme::Heading(pane, "Title", "UI_Challengeboss_Ranking"_key, {0, 268, kListWidth, 40}).Font(24);
+
+    Theme::Inset(pane, "ListBack", {0, 12, kListWidth + 8, 448});
+    noRankingObj =
+        Theme::Caption(pane, "Empty", "UI_Challengeboss_NoRanking"_key, {0, 12, kListWidth - 48, 64}).Font(20);
+    rankList = Theme::RecyclingList(pane, "List", {0, 12, kListWidth, 440}, BossRankSlot::kCellSize);
+    rankList->SetCellFactory(BossRankSlot::Make);
+
+    ownRankSlot = BossRankSlot::Make(Theme::Group(pane, "Own", {0, -258}));
+    ownRankSlot->SlotBg->SetSprite("dun_list_mbg001");
+}
+
+}  // namespace vorlane

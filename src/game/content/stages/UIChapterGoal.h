@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/ui/UIPopup.h"
+
+namespace vorlane {
+
+class Label;
+class Sprite;
+
+/// Attack, health and defence, in that order.
+using GoalStats = std::array<std::int64_t, 3>;
+
+/// One chapter's recommended stats beside the hero's own.
+class ChapterGoalSlot : public Component {
+public:
+    static constexpr Vec2 kCellSize{1000, 64};
+
+    static Ref<ChapterGoalSlot> Make(Ref<Node> list);
+    static std::string FormatStatReq(std::int64_t current, std::int64_t required, bool isOk);
+
+    void SetData(int chapterNum, const GoalStats& required, const GoalStats& current, bool isHurdle, bool isCleared,
+                 bool isCurrent);
+
+private:
+    static constexpr const char* normalBgName = "bg_chapter_normal";
+    static constexpr const char* hurdleBgName = "bg_chapter_hurdle";
+    static constexpr const char* clearedBgName = "bg_chapter_clear";
+
+    Ref<Sprite> background;
+    Ref<Label> titleTxt;
+    std::array<Ref<Label>, 3> statTxts;
+    Ref<Label> statusTxt;
+    Ref<Node> hurdleBadge;
+    Ref<Node> clearBadge;
+    Ref<Node> currentArrow;
+};
+
+/// Tells how strong the hero should be for each of the first chapters. It changes nothing.
+class UIChapterGoal : public UIPopup {
+public:
+    static constexpr int kChapters = 13;
+
+    static inline Ref<UIChapterGoal> Instance;
+
+    /// A base stat raised by the player's levels of one upgrade.
+    static std::int64_t CalcPlayerStat(int statListIndex, int reinforceKey, std::int64_t baseStat);
+
+    void PopupOpen() override;
+    void PopupClose() override { SetActiveChildObj(false); }
+    void OnClickClose() { ManagerClosePopup(); }
+    void Refresh();
+
+private:
+    void BuildLayout() override;  // UIChapterGoalLayout.cpp
+
+    Ref<Label> chapterTxt;
+    Ref<Label> zoneTxt;
+    std::array<Ref<Label>, 3> statTxts;
+    std::vector<Ref<ChapterGoalSlot>> slots;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,116 @@
+#include "game/content/stages/UISleep.h"
+
+#include "base/Format.h"
+
+#include "game/content/events/ShellEventManager.h"
+#include "game/content/stages/SleepClock.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/tables/StageTables.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/CrystalShardManager.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "platform/Application.h"
+#include "widgets/Tween.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kTallySeconds = 5;
+constexpr float kFlashSeconds = 0.8f;
+constexpr int kFragmentKey = 2400;
+
+void ShowEventGain(IconAmount& line, std::string_view icon, int gained) {
+    line.Set(icon, Format("+{0:#,0}", std::max(gained, 0)));
+}
+
+}  // namespace
+
+int UISleep::CurrentShellCount() {
+    return ShellEventManager::Existing() ? ShellEventManager::Existing()->ShellCount() : 0;
+}
+
+int UISleep::CurrentFragCount() {
+    return CrystalManager::Existing() ? CrystalManager::Existing()->FragmentCount() : 0;
+}
+
+void UISleep::OnStart() {
+    versionTxt->SetText(Format("ver. {0} {1}", Application::Version(), "LIVE"));
+    SetShown(battery, Device::BatteryLevel() >= 0);
+}
+
+void UISleep::OnFixedStep() {
+    if (!UiManager::Instance->IsSleepMode) return;
+    const DateTime now = AccountManager::Instance()->ServerTime();
+    if (std::exchange(shownTime, now) == now) return;
+    clockTxt->SetText(SleepClock::Format(now));
+    sleepTimeTxt->SetText(SleepClock::Elapsed(now - originTime));
+}
+
+Routine UISleep::UpdateData() {
+    const AccountManager& account = *AccountManager::Instance();
+    originDia = account.Dia;
+    originGold = account.Gold;
+    originStone = account.PurifiedStone;
+    originTime = account.ServerTime();
+    _originShell = CurrentShellCount();
+    _originFrag = CurrentFragCount();
+    shownTime = {};
+    // A sleep may follow the last one before that one's tally has ended.
+    HighGrade = 0;
+
+    while (UiManager::Instance->IsSleepMode) {
+        ShowGains();
+        co_await Seconds(kTallySeconds);
+    }
+    TweenAlpha::Cancel(getHighGradeEffectImg);
+    HighGrade = 0;
+    SetShown(getHighGradeEffectImg, false);
+}
+
+void UISleep::ShowGains() {
+    const AccountManager& account = *AccountManager::Instance();
+    if (const Tables::Stage* stage = Tables::Stage::Get(account.GameStage)) {
+        currentStage->SetText(
+            Format("{0} ({1}-{2})", UiManager::GetText(stage->StageName), stage->Chapter, stage->Zone));
+    }
+    ShowEventGains();
+    diamonds->label->SetText(Format("{0:#,0}", account.Dia - originDia));
+    stones->label->SetText(Format("{0:#,0}", account.PurifiedStone - originStone));
+    gold->label->SetText(account.Gold < originGold ? Format("-{0:#,0}", originGold - account.Gold)
+                                                   : Format("{0:#,0}", account.Gold - originGold));
+    level->label->SetText(ToText(account.Level));
+
+    if (const float charge = Device::BatteryLevel(); charge >= 0) {
+        battery->label->SetText(Format("{0}%", RoundToInt(charge * 100)));
+        battery->SetValue(charge);
+    }
+
+    std::int64_t boxCount = 0;
+    for (const auto& [key, count] : getItemBoxDic) boxCount += count;
+    boxes->label->SetText(ToText(boxCount));
+}
+
+void UISleep::ShowEventGains() {
+    const Ref<ShellEventManager> shellEvent = ShellEventManager::Existing();
+    const bool showsShells = shellEvent && shellEvent->IsDisplayActive();
+    SetShown(shells, showsShells);
+    if (showsShells) ShowEventGain(*shells, shellEvent->IconName(), CurrentShellCount() - _originShell);
+
+    const Ref<CrystalShardManager> shardEvent = CrystalShardManager::Existing();
+    const Tables::Material* shard = Tables::Material::Get(kFragmentKey);
+    SetShown(fragments, shardEvent && shardEvent->IsDisplayActive());
+    ShowEventGain(*fragments, shard ? shard->MaterialIcon : "Matarial_2400_i", CurrentFragCount() - _originFrag);
+}
+
+void UISleep::PlayHighGradeEffect() {
+    const int index = Clamp(HighGrade - kFirstFlashGrade, 0, static_cast<int>(flashEffects.size()) - 1);
+    SetShown(getHighGradeEffectImg, true);
+    TweenAlpha::PingPong(getHighGradeEffectImg, kFlashSeconds, 0, 1);
+    getHighGradeEffectImg->Get<Sprite>()->SetSprite(Format("lock_s_bg00{0}", index + kFirstFlashGrade - 2));
+    for (int i = 0; i < std::ssize(flashEffects); ++i) SetShown(flashEffects[i], i == index);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,105 @@
+#include "game/content/stages/WorldMapScreen.h"
+
+#include "game/actions/NetworkManager.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/stages/InfoBoxes.h"
+#include "game/content/stages/WorldAtlas.h"
+#include "game/content/stages/WorldMapCells.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/CellData.h"
+#include "game/foundation/tables/StageTables.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+
+void WorldMapScreen::BuildStageList(Under parent, Vec2 size, Click onEnter) {
+    constexpr float kButtonHeight = 64;
+    const float listHeight = kVisibleRows * WorldStageSlot::kHeight;
+    const float listY = (size.y - listHeight) / 2 - 4;
+    const float rowWidth = size.x - 8;
+
+    Theme::Inset(parent, "ListBack", {0, listY, size.x, listHeight + 8});
+    stageList =
+        Theme::RecyclingList(parent, "Stages", {0, listY, rowWidth, listHeight}, {rowWidth, WorldStageSlot::kHeight});
+    stageList->SetCellFactory([rowWidth](Ref<Node> list) { return WorldStageSlot::Make(list, rowWidth); });
+
+    enterBtn = Theme::MainButton(parent, "Enter", "UI_WORLD_ENTER"_key,
+                                 {0, (kButtonHeight - size.y) / 2, size.x, kButtonHeight}, std::move(onEnter));
+    enterColor = enterBtn->label->GetColor();
+    GuideMission2ndArrowList = {UiParts::GuideArrow(enterBtn)};
+}
+
+void WorldMapScreen::BuildInfoBoxes(Under parent, Vec2 position) {
+    thingBox = ThingInfoBox::Create(parent, position, CLICK(OnClickCloseItem)).Hidden();
+    monsterBox = MonsterInfoBox::Create(parent, position, CLICK(OnClickCloseItem)).Hidden();
+}
+
+void WorldMapScreen::FillStageList(int world, int chapter) {
+    stageList->Clear();
+    for (const Tables::Stage* stage : WorldAtlas::StagesOf(world, chapter)) {
+        const auto row = std::make_shared<WorldStageCellData>();
+        row->stage = stage;
+        row->isSelect = stage == selectStage;
+        stageList->Add(row);
+    }
+    stageList->Refresh();
+    stageList->ScrollToTop();
+}
+
+void WorldMapScreen::ScrollToSelected() {
+    constexpr int kRowsAround = 2;
+    const int zone = selectStage->Zone;
+    if (zone < kVisibleRows) return;
+    const int rows = stageList->Count();
+    stageList->ScrollToIndex(zone + kRowsAround < rows ? zone - kRowsAround : rows - kVisibleRows);
+}
+
+void WorldMapScreen::RefreshEnterButton() {
+    const bool isOpen = selectStage && WorldAtlas::CanEnter(*selectStage);
+    enterBtn->SetInteractable(isOpen);
+    enterBtn->label->SetColor(isOpen ? enterColor : Color::Gray);
+}
+
+void WorldMapScreen::OnClickInfo(Ref<ItemSlot> cell) {
+    SetShown(monsterBox, false);
+    SetShown(thingBox, thingBox->Show(*cell));
+}
+
+MonsterInfoBox& WorldMapScreen::OpenMonsterBox() {
+    SetShown(thingBox, false);
+    SetShown(monsterBox, true);
+    return *monsterBox;
+}
+
+void WorldMapScreen::OnClickCloseItem() {
+    SetShown(thingBox, false);
+    SetShown(monsterBox, false);
+}
+
+void WorldMapScreen::EnterSelected() {
+    const Ref<GameManager> session = GameManager::Instance;
+    if (!selectStage || !session || session->isWin || UiManager::Instance->isEnd) return;
+    if (PlayerControl::Instance->m_isDead) return;
+
+    AccountManager& account = *AccountManager::Instance();
+    if (selectStage->key <= account.BestStage()) {
+        NetworkManager::Instance()->SetGameStage(selectStage->key, Bind([this] { Depart(true); }));
+    } else if (selectStage->key == account.GetNextStage()) {
+        session->tempStage = std::exchange(account.GameStage, selectStage->key);
+        Depart(false);
+    }
+}
+
+void WorldMapScreen::Depart(bool isReplay) {
+    CloseForEntry(isReplay);
+    UiManager::Instance->isEnd = true;
+    GameManager::Instance->CurrentDungeonTb = nullptr;
+    GameManager::Instance->ChangeGameMode();
+}
+
+}  // namespace vorlane

@@ -1,0 +1,110 @@
+#include "StagesTest.h"
+
+#include "game/content/stages/BossCells.h"
+#include "game/content/stages/UIBoss.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+namespace {
+
+class BossLobbyTest : public StagesTest {
+protected:
+    static UIBoss& Lobby() { return *UIBoss::Instance; }
+    static int& BossTickets() { return Tickets(TICKET_TYPE::BOSS); }
+
+    static void OpenLobby(int tickets) {
+        BossTickets() = tickets;
+        EnterBattle();
+        Open(UIBoss::Instance);
+    }
+};
+
+TEST_F(BossLobbyTest, AChallengeIsFoughtForOneTicketAndCanThenBeSwept) {
+    Overpower();
+    OpenLobby(4);
+    player.Tap("SweepControls/Sweep");
+    EXPECT_TRUE(player.Sees("Reach this tier's target damage first."));
+    Lobby().OnClickEnter();
+    Lobby().OnClickEnter();
+    EXPECT_EQ(BossTickets(), 3);
+
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(1);
+    Shot("boss-result");
+    EXPECT_TRUE(player.Sees("Try Again"));
+    ASSERT_TRUE(RunUntil([] { return Lobby().IsOpen(); }, 5));
+    FinishSetUp();
+    EXPECT_EQ(BossTickets(), 3);
+
+    player.Tap("SweepControls/Max");
+    player.Tap("SweepControls/Sweep");
+    player.Until("Sweep x3");
+    EXPECT_EQ(BossTickets(), 0);
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+TEST_F(BossLobbyTest, AFarmWindowRepeatsTheFightWithoutTickets) {
+    Account().Dia = 100'000;
+    const int cost = AccountManager::BossFarmWindowNextCost();
+    OpenLobby(0);
+    Shots("boss-farm-offer");
+    player.Tap("Bosses/OpenWindow");
+    Settle();
+    const std::int64_t diamonds = Account().Dia;
+    player.Tap("Yes");
+    EXPECT_EQ(diamonds - Account().Dia, cost);
+
+    ASSERT_TRUE(PlayToResult());
+    ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 3));
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::BOSS);
+
+    PassTime(TimeSpan::FromMinutes(10));
+    ASSERT_TRUE(RunUntil([] { return Lobby().IsOpen(); }, 100));
+    EXPECT_FALSE(Account().bossWindowAutoRunning);
+    EXPECT_EQ(BossTickets(), 0);
+}
+
+TEST_F(BossLobbyTest, TabsOpenByChapterAndTheBoardShowsItsRanks) {
+    Reach(1050101);
+    Preferences::SetInt("UIBoss_LastTab_" + Account().UserID, 3);
+    OpenLobby(2);
+    EXPECT_EQ(Lobby().CurrentDungeonTb->key, 5201);
+    player.Tap("Tab4/Lock");
+    EXPECT_TRUE(player.Sees("Opens in chapter 6."));
+
+    for (const int rank : {0, 1, 2, 3, 1233}) {
+        const auto entry = std::make_shared<RankerInfo>();
+        entry->rank = rank;
+        entry->score = 90'000'000 / (rank + 1);
+        entry->xbase->NickName = Format("Hunter{0}", rank);
+        Lobby().BossChallengeDic[RANKING_TYPE::BOSS_3_2].push_back(entry);
+    }
+    player.Tap("Tier 2");
+    RunSeconds(2);
+    Shots("boss-lobby");
+    EXPECT_TRUE(player.Sees("1,234"));
+
+    Lobby().OnClickClose();
+    Open(UIBoss::Instance);
+    EXPECT_EQ(Lobby().CurrentDungeonTb->key, 5202);
+}
+
+TEST_F(BossLobbyTest, ACurrencyInARewardDoesNotEndTheCells) {
+    OpenLobby(1);
+    const auto& cells = Lobby().node->GetInChildren<BossInfoSlot>()->RewardItemList;
+    EXPECT_NE(cells.at(0)->targetGoods, nullptr);
+    EXPECT_NE(cells.at(1)->targetMaterial, nullptr);
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+TEST_F(BossLobbyTest, TheClearedRecordSkipsWhatIsNoNumber) {
+    Preferences::SetString("BossClearedKeys", "5001,word,5102");
+    UIBoss::MarkBossCleared(5001);
+    EXPECT_EQ(Preferences::GetString("BossClearedKeys"), "5001,word,5102");
+    UIBoss::MarkBossCleared(5002);
+    EXPECT_EQ(Preferences::GetString("BossClearedKeys"), "5001,5102,5002");
+}
+
+}  // namespace
+}  // namespace vorlane

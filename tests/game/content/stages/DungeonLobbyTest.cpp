@@ -1,0 +1,154 @@
+#include "StagesTest.h"
+
+#include "game/content/stages/DungeonSweepAll.h"
+#include "game/content/stages/UIDungeon.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+namespace {
+
+class DungeonLobbyTest : public StagesTest {
+protected:
+    static UIDungeon& Lobby() { return *UIDungeon::Instance; }
+    static int& DungeonTickets(int type) { return Tickets(TICKET_TYPE::DUNGEON, type - 1); }
+
+    static void Master(int type, int floor, int tickets) {
+        Account().DungeonSRankList.at(type - 1) = Account().dungeonClearStageList.at(type - 1) = floor;
+        DungeonTickets(type) = tickets;
+    }
+
+    void OpenType(int type) {
+        Open(UIDungeon::Instance);
+        player.Tap(Format("Dungeon{0}/Picture", type));
+        RunSeconds(0.2);
+    }
+};
+
+class DungeonRunTest : public DungeonLobbyTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DungeonRunTest, IsPlayedFromTheLobbyToItsResultAndBack) {
+    const int type = GetParam();
+    Overpower();
+    DungeonTickets(type) = 2;
+    Account().joinDictionary[Account().SkillSetNum] = {1010101, 1020101, 0, 0, 0, 0};
+    EnterBattle();
+    OpenType(type);
+    player.Tap("Details/Enter");
+    EXPECT_EQ(ToInt(Session().CurrentGameMode), type);
+
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(1);
+    Shot(Format("dungeon{0}-result", type));
+    EXPECT_TRUE(player.Sees("Victory!"));
+    EXPECT_EQ(DungeonTickets(type), 1);
+    EXPECT_EQ(UIDungeon::ClearedFloor(type), 1);
+
+    ASSERT_TRUE(RunUntil([] { return Lobby().IsOpen(); }, 5));
+    FinishSetUp();
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL);
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DungeonRunTest, ::testing::Range(1, 5));
+
+TEST_F(DungeonLobbyTest, TheBestGradeClimbsByItselfUntilTheTicketsRunOut) {
+    Overpower();
+    DungeonTickets(1) = 2;
+    EnterBattle();
+    OpenType(1);
+    player.Tap("Details/AutoNext");
+    player.Tap("Details/Enter");
+
+    ASSERT_TRUE(RunUntil([] { return Lobby().IsOpen(); }, 200));
+    EXPECT_EQ(UIDungeon::SRankFloor(1), 2);
+    EXPECT_FALSE(Lobby().AutoNextDungeon());
+}
+
+TEST_F(DungeonLobbyTest, TheNextFloorIsChosenAndOnlyMasteredOnesAreSwept) {
+    Master(2, 3, 250);
+    EnterBattle();
+    Open(UIDungeon::Instance);
+    Shots("dungeon-types");
+    OpenType(2);
+    Shots("dungeon-floors");
+    EXPECT_EQ(Lobby().SelectDungeon->Floor, 4);
+    EXPECT_FALSE(IsEnabled(UIDungeon::Instance, "Sweep"));
+    player.Tap("Crystal Mine  5F");
+    EXPECT_TRUE(player.Sees("Clear 4F with grade S"));
+
+    player.Tap("Crystal Mine  3F");
+    player.Tap("Monsters");
+    player.Tap("Monster/Portrait");
+    Shots("dungeon-monster");
+    Lobby().OnTouchBack();
+    RunSeconds(0.2);
+    player.Tap("Details/Sweep");
+    Shots("dungeon-sweep");
+    EXPECT_TRUE(player.Sees("Use 100"));
+
+    for (int panel = 0; panel < 3; ++panel) {
+        EXPECT_TRUE(Lobby().IsOpen());
+        Lobby().OnTouchBack();
+        RunSeconds(0.2);
+    }
+    EXPECT_FALSE(Lobby().IsOpen());
+}
+
+TEST_F(DungeonLobbyTest, ASecondTapOnSweepPaysNothing) {
+    Master(2, 1, 5);
+    EnterBattle();
+    OpenType(2);
+    Lobby().ChooseFloor(2001, false, false);
+    Lobby().OpenSweep();
+    const Tables::Reward& reward = *Tables::Reward::Get(Lobby().SelectDungeon->ClearReward.front());
+    const std::uint64_t exp = Account().Exp;
+    const std::int64_t diamonds = Account().Dia;
+
+    Lobby().OnClickSweep();
+    Lobby().OnClickSweep();
+    EXPECT_EQ(Account().Exp - exp, 5U * reward.Exp);
+    EXPECT_EQ(Account().Dia - diamonds, 5 * reward.ItemQty.front());
+    EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, std::ssize(reward.ItemKey));
+    EXPECT_EQ(DungeonTickets(2), 0);
+}
+
+TEST_F(DungeonLobbyTest, SweepAllAsksOnceAndTakesAHundredTicketsAtMost) {
+    Master(1, 999, 250);
+    Master(2, 0, 3);
+    Master(3, 1, 0);
+    Master(4, 2, 4);
+    EnterBattle();
+    Open(UIDungeon::Instance);
+    EXPECT_EQ(DungeonSweepAll::Collect(UIDungeon::Instance).front().last, UIDungeon::FloorsOf(1).back());
+
+    player.Tap("Sweep All");
+    player.Until("2 dungeons · 104 tickets");
+    Settle();
+    player.Tap("Don't show again");
+    player.Tap("Go");
+    player.Until("swept · 104 tickets");
+    Shots("dungeon-swept");
+    EXPECT_EQ(DungeonTickets(1), 150);
+    EXPECT_EQ(DungeonTickets(2), 3);
+
+    player.Tap("Window/Confirm");
+    RunSeconds(0.3);
+    player.Tap("Sweep All");
+    player.Until("swept · 100 tickets");
+    EXPECT_FALSE(DungeonSweepAll::_running);
+}
+
+TEST_F(DungeonLobbyTest, ADefeatIsShownEvenWhileAnotherPopupIsOpening) {
+    EnterBattle();
+    ChangeMode(1001);
+    Ui().OpenPopup(UIItemResultPopup::Instance);
+    Result().PopupOpenFailure();
+    Shots("result-defeat");
+    RunSeconds(5);
+    player.Tap("Return");
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL);
+}
+
+}  // namespace
+}  // namespace vorlane

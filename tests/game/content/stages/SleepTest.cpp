@@ -1,0 +1,63 @@
+#include "StagesTest.h"
+
+#include "base/Json.h"
+#include "game/content/stages/SleepClock.h"
+#include "game/content/stages/SleepWeather.h"
+#include "game/content/stages/UISleep.h"
+
+namespace vorlane {
+namespace {
+
+class SleepTest : public StagesTest {
+protected:
+    static void Answer(std::string_view json) {
+        SleepWeather::OnResult(SleepWeather::Parse(Json::Parse(json).value()));
+        RunFrames(2);
+    }
+};
+
+TEST_F(SleepTest, TheFightGoesOnAndItsGainsAreShown) {
+    Device::Override().batteryLevel = 0.57f;
+    Account().Gold = 1'000'000;
+    EnterBattle();
+    Ui().OnClickSleepModeOn();
+    ASSERT_TRUE(RunUntil([] { return Account().KillCount > 0; }, 30));
+    Account().Gold -= 900'000;
+    RunSeconds(5);
+    EXPECT_TRUE(player.Sees("-8") || player.Sees("-900,000"));
+    EXPECT_TRUE(player.Sees("57%"));
+
+    Ui().sleepMode->HighGrade = 5;
+    Ui().sleepMode->PlayHighGradeEffect();
+    Answer(R"({"ok": true, "kind": "rain", "tempC": 12, "city": "Seoul"})");
+    Shots("sleep");
+    player.Tap("Tap anywhere to wake");
+    EXPECT_FALSE(Ui().IsSleepMode);
+}
+
+TEST_F(SleepTest, WeatherOutlastsAPassingFailureButNotItsAge) {
+    EnterBattle();
+    Ui().OnClickSleepModeOn();
+    RunSeconds(0.5);
+    Answer(R"({"ok": true, "kind": "clear_night", "tempC": -3, "city": "Oslo"})");
+    Answer(R"({"ok": false, "reason": "pending"})");
+    EXPECT_TRUE(player.Sees("-3°C (Clear)  ·  Oslo"));
+    Answer(R"({"ok": true, "kind": "snow", "city": "Oslo", "ageMin": 400})");
+    EXPECT_FALSE(player.Sees("Oslo"));
+}
+
+TEST_F(SleepTest, AWeatherKindCannotChooseAnotherPath) {
+    EXPECT_NE(SleepWeather::TextureOf("storm"), nullptr);
+    EXPECT_EQ(SleepWeather::TextureOf("storm.png"), nullptr);
+    EXPECT_EQ(SleepWeather::TextureOf("x/../../Title/TitleArt_0"), nullptr);
+}
+
+TEST_F(SleepTest, TheClockKeepsWholeDaysAndCountsFromTwelve) {
+    EXPECT_EQ(SleepClock::Elapsed(TimeSpan::FromHours(25)), "25:00:00");
+    EXPECT_EQ(SleepClock::Format({2025, 3, 9, 0, 5, 9}), "Sun, Mar 9  12:05:09 AM");
+    SpeakKorean();
+    EXPECT_EQ(SleepClock::Format({2025, 3, 9, 12, 0, 0}), "3월 9일 (일) 오후 12:00:00");
+}
+
+}  // namespace
+}  // namespace vorlane

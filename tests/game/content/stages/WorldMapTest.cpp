@@ -1,0 +1,110 @@
+#include "StagesTest.h"
+
+#include "game/content/stages/UIChapterGoal.h"
+#include "game/content/stages/UIWorldMap.h"
+#include "game/content/stages/UIWorldMapRenewal.h"
+#include "game/content/stages/WorldAtlas.h"
+#include "game/ui/InGameUi.h"
+
+namespace vorlane {
+namespace {
+
+class WorldMapTest : public StagesTest {
+protected:
+    static UIWorldMapRenewal& Map() { return *UIWorldMapRenewal::Instance; }
+
+    static std::string RowOf(int stageKey) {
+        const Tables::Stage& stage = *Tables::Stage::Get(stageKey);
+        return Format("{0}. {1}", stage.Zone, UiManager::GetText(stage.StageName));
+    }
+};
+
+TEST_F(WorldMapTest, AStageUnfoldsAndIsReplayedWithAutoAdvanceOff) {
+    Reach(1030105);
+    EnterBattle();
+    Result().SetToggleDirect(true);
+    Open(UIWorldMapRenewal::Instance);
+    RunSeconds(0.3);
+    player.Tap("StageList/Enter");
+    EXPECT_TRUE(player.Sees("You are on this stage already."));
+    player.Tap(RowOf(1030107));
+    EXPECT_FALSE(IsEnabled(UIWorldMapRenewal::Instance, "Enter"));
+
+    player.Tap(RowOf(1030105));
+    RunSeconds(1.5);
+    player.Tap("Cell/Thing");
+    Shots("map-unfolded");
+    EXPECT_TRUE(player.Sees("Grade: "));
+    player.Tap(RowOf(1030102));
+    player.Tap("Cell/Portrait");
+    Shots("map-monster");
+    EXPECT_TRUE(player.Sees(Format("Level {0}", Tables::Stage::Get(1030102)->MonsterLv)));
+
+    player.Tap("StageList/Enter");
+    FinishSetUp();
+    EXPECT_FALSE(Map().IsOpen());
+    EXPECT_FALSE(Result().IsNextStage());
+    EXPECT_EQ(Account().GameStage, 1030102);
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+TEST_F(WorldMapTest, EveryWorldShowsItsChaptersAndLightsOnlyTheChosenOne) {
+    SpeakKorean();
+    EnterBattle();
+    Open(UIWorldMapRenewal::Instance);
+    for (int world = 1; world <= UIWorldMapRenewal::OpenWorldCount(); ++world) {
+        player.Tap(Format("Worlds/Tab{0}", world - 1));
+        EXPECT_EQ(player.CanTap("Flag7"), WorldAtlas::ChaptersOf(world).size() == 7) << world;
+        player.Tap("Flag2");
+        player.Tap("Chapters/Tabs/Tab4");
+        RunSeconds(0.3);
+        Shot(Format("map-world{0}", world));
+
+        EXPECT_EQ(Map().currentChapter, WorldAtlas::ChaptersOf(world).at(4));
+        const auto& arrows = Map().GetArrowList(world);
+        for (std::size_t i = 0; i < arrows.size(); ++i) EXPECT_EQ(arrows[i]->ActiveInHierarchy(), i == 4) << world;
+    }
+}
+
+TEST_F(WorldMapTest, TheClassicMapEntersTheNextStageOfALaterWorld) {
+    Reach(WorldAtlas::StagesOf(2, 9).at(10)->key);
+    EnterBattle();
+    const Ref<UIWorldMap> map = UIPopup::Create<UIWorldMap>(InGameUi::PopupLayer);
+    Open(map);
+    RunSeconds(1.1);
+    Shot("map-classic");
+    EXPECT_TRUE(player.CanTap(RowOf(Account().GetNextStage())));
+    map->OnClickEnter();
+    EXPECT_EQ(Account().GameStage, Account().GetNextStage());
+    EXPECT_FALSE(map->IsOpen());
+}
+
+TEST_F(WorldMapTest, ChapterGoalsCompareTheHeroWithEachChapter) {
+    Reach(1030101);
+    EnterBattle();
+    Open(UIChapterGoal::Instance);
+    Shots("chapter-goals");
+    EXPECT_TRUE(player.Sees("Ch.3 (Hurdle)"));
+    EXPECT_TRUE(player.Sees(Format("{0:#,0} / 30,000", Tables::Character::Get(1)->Attack)));
+}
+
+TEST_F(WorldMapTest, AClearedStageRepeatsUntilThePlayerAsksForTheNext) {
+    Overpower();
+    const int first = Account().GameStage = Account().GetNextStage();
+    EnterBattle();
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(1);
+    Shots("result-stage");
+    ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 4));
+    EXPECT_EQ(Account().GameStage, first);
+
+    Account().GameStage = Account().GetNextStage();
+    ChangeMode(0);
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(0.2);
+    player.Tap("Buttons/Next");
+    EXPECT_EQ(Account().GameStage, first + 2);
+}
+
+}  // namespace
+}  // namespace vorlane
