@@ -33,6 +33,7 @@ public:
         this->SetActiveChildObj(true);
     }
     void PopupClose() override { this->SetActiveChildObj(false); }
+    void OnTouchBack() override { UIPopup::OnTouchBack(); }
 
     bool throws = false;
 
@@ -41,6 +42,7 @@ private:
     void OnCreate() override {}
     void OnStart() override {}
     void OnFrame() override {}
+    void OnLateFrame() override {}
 };
 
 /// A full-screen popup of two panels, which the frame's back button takes for the dungeon lobby.
