@@ -196,6 +196,22 @@ TEST_F(HoldingsTest, CompanionCraftingRefusesInOrderAndPaysForEveryAttempt) {
     EXPECT_TRUE(Account().GetPetInfo(NetworkManager::LastPartyCraftGrants.front().first));
 }
 
+TEST_F(HoldingsTest, UniversalPiecesAreCraftedIntoPiecesOfTheNextGrade) {
+    SetTable("ProductionItem", R"({"1": {"ProductionClassification": 5, "MaterialKey": [410001], "MaterialCount": [2],
+                                         "ProductionProbability": 100, "ResultItem": 410002}})");
+    actions.AddPiece({410001}, {3});
+    actions.PartyManufacturing(1, 1, {}, {});
+    EXPECT_TRUE(NetworkManager::LastPartyCraftWasUpgrade);
+    ASSERT_THAT(NetworkManager::LastPartyCraftGrants, SizeIs(1));
+    const int made = NetworkManager::LastPartyCraftGrants.front().first;
+    EXPECT_EQ(Tables::Party::Get(made)->Grade, 2);
+
+    KillAndReload();
+    EXPECT_EQ(Account().GetAggregatePieceCount(410001), 1);
+    const auto mercenary = FindRecord(Account().MercenaryList, &MercenaryInfo::MercenaryKey, made);
+    EXPECT_TRUE(mercenary->PieceCount == 1 || mercenary->isGet);
+}
+
 TEST_F(HoldingsTest, RelicsAreCraftedAndEnhancedDownToOneCopy) {
     Tables::ProductionItem& recipe = Tables::ProductionItem::data().Put(9001);
     recipe.ProductionProbability = 100;

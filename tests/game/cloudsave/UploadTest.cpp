@@ -1,5 +1,6 @@
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/cloudsave/WriteJournals.h"
+#include "game/foundation/save/SaveFailGuard.h"
 #include "platform/Files.h"
 
 namespace vorlane {
@@ -42,6 +43,27 @@ TEST_P(EveryCommitTest, RaisesTheVersionAndCoversOnlyWhatItsSnapshotHeld) {
     EXPECT_EQ(CloudVersion(), 2);
     EXPECT_EQ(Sync().LocalBaseVer(), 2);
     EXPECT_TRUE(Sync().HasUnsyncedLocal());
+}
+
+TEST_P(EveryCommitTest, AFullDiskHoldsUploadsUntilItHeals) {
+    EarnGold(10);
+    ASSERT_EQ(Upload(), Reason::None);
+
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Write && path.ends_with(".json.tmp") ? FileError::DiskFull : FileError::None;
+    });
+    Account().StatList.at(0) = 7;
+    EarnGold(20);
+    EXPECT_NE(Upload(), Reason::None);
+    EXPECT_EQ(CloudGold(), 10);
+    TakeLoggedErrors();
+
+    Files::SetFaultInjector({});
+    RunSeconds(SaveFailGuard::RETRY_GAP + 1);
+    EXPECT_EQ(Upload(), Reason::None);
+    EXPECT_EQ(CloudGold(), 20);
+    KillAndReload();
+    EXPECT_EQ(Account().StatList.at(0), 7);
 }
 
 TEST_P(EveryCommitTest, ANewerCloudSaveIsRestoredOntoACleanDevice) {
