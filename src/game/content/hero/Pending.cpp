@@ -1,27 +1,104 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "game/content/hero/UISkill.h"
+#include "game/content/hero/CharacterProfileImage.h"
+#include "game/content/hero/ColleagueSlot.h"
+#include "game/content/hero/HelpTextColor.h"
 
 namespace vorlane {
 
-void UISkill::UpdateInfo() {}
+void CharacterProfileImage::SetMyProfileImage() {}
 
-void UISkill::OnClickCloseSkillInfoPanel() {}
+void ColleagueSlot::SetInfo(const std::shared_ptr<MercenaryInfo>& mercenary) {}
+
+void ColleagueSlot::SetInfo(const std::shared_ptr<PetInfo>& pet) {}
+
+}  // namespace vorlane
+
+namespace vorlane {}  // namespace vorlane
+
+
+namespace vorlane {
 
 }  // namespace vorlane
 
 #include "game/content/hero/UISkill.h"
 
 #include "game/content/hero/UISkill.h"
+#include "game/content/hero/UICharInfo.h"
 
 namespace vorlane {
 
-void UISkill::CheckEquip(std::span<const Tables::Skill* const> skills) {}
+void UICharInfo::SetCharProfileInfo() {}
 
-void UISkill::OnClickSkillPresetButton1() {}
+void UICharInfo::SetCharProfileDetailInfo() {}
 
-void UISkill::OnClickSkillPresetButton2() {}
+void UICharInfo::OnClickCloseColleagueInfo() {}
 
-void UISkill::OnClickSkillPresetButton3() {}
+}  // namespace vorlane
+
+namespace vorlane {}  // namespace vorlane
+
+
+namespace vorlane {}  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::SetStatInfo() {}
+
+void UICharInfo::SetMerStatInfo() {}
+
+void UICharInfo::SetPetStatInfo() {}
+
+void UICharInfo::RefreshDetailStats() {}
+
+void UICharInfo::SetEquipList(OBJ_TYPE wearer) {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/CharProfileSlot.h"
+
+namespace vorlane {
+
+bool CharProfileSlot::IsProfileLocked(int unlockItem) {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/hero/CostumeViewer.h"
+
+namespace vorlane {
+
+void CostumeViewer::SetCostumeInfo(int changedCostumeKey) {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::RefreshAppearanceInfo() {}
+
+}  // namespace vorlane
+
+#include "game/content/hero/UICharInfo.h"
+
+namespace vorlane {
+
+void UICharInfo::OnClickCharBtn() {}
+
+void UICharInfo::OnClickColleageBtn() {}
+
+void UICharInfo::OnClickBaseMer() {}
+
+void UICharInfo::OnClickBasePet() {}
+
+}  // namespace vorlane
+
+
+namespace vorlane {
 
 }  // namespace vorlane

@@ -1,0 +1,93 @@
+// The table of each grade's rate at each summon level.
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
+#include "platform/Application.h"
+#include "platform/cloud/Cloud.h"
+#include "platform/web/WebView.h"
+#include "widgets/Tween.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kFadeSeconds = 0.1f;
+constexpr int kRatesGuideKey = 17;
+constexpr int kLevelRowsAbove = 10'000;
+
+std::string RatesColumn(const Tables::Gacha& row, int level, bool isPlayers) {
+    std::string text = Format(isPlayers ? "[f6cc5a]LV{0}[-]   \n" : "[a38260]LV{0}[-]\n", level);
+    for (const float rate : row.ItemRate) {
+        text += Format(isPlayers ? "[3bd834]{0}[-]\n" : "[d2c09a]{0}[-]\n", rate == 0 ? "-  " : Format("{0}%", rate));
+    }
+    return text;
+}
+
+}  // namespace
+
+void UISummonRenewal::OpenPercentage() {
+    Growth::Play(SOUND_EFFECT::NO_5);
+    TweenAlpha::Begin(PercentageInfoPanel->node, 0, 1);
+    ShowRatesOf(TypeIndex());
+    Growth::CountGuideMission(GUIDE_MISSION_TYPE::OPEN_POPUP, kRatesGuideKey);
+}
+
+void UISummonRenewal::ClosePercentagePopUp() {
+    TweenAlpha::Begin(PercentageInfoPanel->node, kFadeSeconds, 0);
+}
+
+void UISummonRenewal::PercentageTopTab(int band) {
+    Growth::Play(SOUND_EFFECT::NO_34);
+    top = band;
+    SetPercentage();
+}
+
+void UISummonRenewal::PercentageLeftTab(int type) {
+    Growth::Play(SOUND_EFFECT::NO_34);
+    ShowRatesOf(type);
+}
+
+/// At the band in which the player's level lies.
+void UISummonRenewal::ShowRatesOf(int type) {
+    left = type;
+    top = std::max(AccountManager::Instance()->GetSummonLevel(type) - 1, 0) / kLevelsInBand;
+    SetPercentage();
+}
+
+void UISummonRenewal::SetPercentage() {
+    const int playerLevel = AccountManager::Instance()->GetSummonLevel(left);
+    bandTabs->Select(top);
+    rateTypeTabs->Select(left);
+    titleTxt->SetText(Utility::FmtSafe(UiManager::GetText("UI_SUMMON_RATE_LEVEL_TITLE"),
+                                       UiManager::GetText(Format("UI_SUMMON_TYPE_{0}", left + 1)), playerLevel));
+
+    int level = 0;
+    for (const Tables::Gacha& row : Tables::Gacha::data()) {
+        if (row.Type != left + 1 || row.key <= kLevelRowsAbove) continue;
+        const int column = level++ - top * kLevelsInBand;
+        if (column >= 0 && column < kLevelsInBand) {
+            LvLabels.at(column)->SetText(RatesColumn(row, level, level == playerLevel));
+        }
+    }
+}
+
+void UISummonRenewal::OnClickViewChanceUrl() {
+    const std::string url = Cloud::Url("/summonRates");
+    const auto fail = [](const auto&...) { Growth::Toast("UI_SUMMON_RATES_FAILED"); };
+    if (!Cloud::Client().IsEmbedded()) {
+        if (!Application::OpenUrl(url)) fail();
+        return;
+    }
+
+    // No browser can reach a backend that lives inside the game.
+    ratesPage = std::make_shared<WebView>();
+    ratesPage->Failed.Add(fail);
+    ratesPage->StatusFailed.Add(fail);
+    ratesPage->MessageReceived.Add(Bind([this](const std::string&) { ratesPage.reset(); }));
+    ratesPage->SetVisible(true);
+    ratesPage->Load(url);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,256 @@
+#include "base/Format.h"
+#include "game/battle/actors/Elements.h"
+#include "game/content/hero/SkillListSlot.h"
+#include "game/content/hero/UISkill.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Tween.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Vec2 kWindowSize{608, 688};
+constexpr float kWindowX = 312;
+constexpr float kInnerWidth = 568;
+constexpr float kBottomY = -300;
+constexpr Color kInk = Color::Hex(0x442d15);
+
+/// One of the two windows that lie side by side, and in portrait one above the other.
+Piece<WindowFrame> HalfWindow(Under parent, std::string name, const Wording& title, float x, Click onClose) {
+    const Piece<WindowFrame> window = Theme::Window(parent, std::move(name), title, kWindowSize, std::move(onClose));
+    window->node->SetLocalPosition({x, 0, 0});
+    return window;
+}
+
+/// A text on paper, whose markup gives it its colour.
+Piece<Label> Print(Under paper, std::string name, const Wording& text, Place place, int font) {
+    const Piece<Label> label = Theme::Body(paper, std::move(name), text, place).Font(font);
+    label->outlineWidth = 0;
+    label->shadowOffset = {};
+    return label;
+}
+
+}  // namespace
+
+void UISkill::BuildLayout() {
+    Theme::Dim(this, CLICK(OnClickClose));
+    BuildSetView();
+    BuildList();
+    BuildInfoPanel();
+    BuildPropertyPanel();
+    BuildAwakePanel();
+}
+
+UISkill::Heading UISkill::BuildHeading(Ref<Node> parent, float y) {
+    const auto paper = Theme::Image(parent, "Heading", "skill_paper", {0, y, kInnerWidth, 112});
+    Heading heading;
+    heading.icon = Theme::Icon(paper, "Icon", "", {-228, 0}, 84);
+    heading.border = Theme::Image(paper, "Border", "", {-228, 0, 92, 92});
+    heading.level = Theme::Body(paper, "Level", "", {-228, -30, 80, 24}).Font(18);
+    heading.name = Print(paper, "Name", "", {0, 30, 336, 36}, 26).Left().Lines(1);
+
+    heading.traits = Theme::Group(paper, "Traits", {-168, -2}).Object()->Add<TableLayout>();
+    heading.traits->columns = 0;
+    heading.traits->gap = {};
+    heading.traits->pivot = heading.traits->cellAlignment = Pivot::Left;
+    const auto trait = [&](const char* name) {
+        return Print(heading.traits, name, "", {0, 0, 80, 24}, 18).Fit(Overflow::GrowFreely);
+    };
+    heading.kind = trait("Kind");
+    heading.property = trait("Property").Tint(kInk);
+    heading.mana = trait("Mana");
+
+    heading.series = Print(paper, "Series", "", {-28, -32, 280, 24}, 18).Left().Tint(Color::Hex(0x8a5a22));
+    Print(paper, "SkillUpgradeTxt", "UI_SKILL_DETAIL_SKILL_MATARIAL"_key, {220, 38, 104, 22}, 16).Right().Tint(kInk);
+    heading.pieces = Print(paper, "Pieces", "", {220, 18, 104, 24}, 20).Right().Lines(1);
+    return heading;
+}
+
+// ---- The sets ----
+
+void UISkill::BuildSetView() {
+    const auto window = HalfWindow(this, "SkillSettingBG", "UI_SKILL_TITLE"_key, -kWindowX, CLICK(OnClickClose));
+    setTabs = Theme::TopTabs(window, "Sets", {"UI_SKILL_SET_1"_key, "UI_SKILL_SET_2"_key, "UI_SKILL_SET_3"_key},
+                             {-32, 240, 504, 48});
+    const std::array choose = {CLICK(OnClickSkillSet1), CLICK(OnClickSkillSet2), CLICK(OnClickSkillSet3)};
+    for (int set = 0; set < kSets; ++set) {
+        setTabs->Tab(set)->onClick.Set(choose.at(set));
+        GuideMissionArrowList.push_back(UiParts::GuideArrow(setTabs->Tab(set)));
+    }
+    const auto help = Theme::IconButton(window, "Help", "ui_help", {260, 240}, 44);
+    help->onClick.Set(CLICK_ON(help->node->Add<SkillSetHelpButton>(), OnClick));
+
+    Theme::Inset(window, "SlotsBack", {0, 120, kInnerWidth, 168});
+    const auto row = Theme::Cells(window, "Slots", {0, 132}, {92, 92});
+    for (int slot = 0; slot < kSlots; ++slot) BuildSlot(row);
+    TotalSkillCostTxt = Theme::Body(window, "TotalMana", "", {-124, kBottomY, 312, 32}).Left().Tint(Theme::kBlue);
+
+    Theme::Inset(window, "DescBack", {0, -176, kInnerWidth, 168});
+    SelectSkillDescTxt = Theme::Paragraph(window, "Description", "", {0, -160, kInnerWidth - 32, 116}).Font(20);
+    SelectSkillObj = Theme::Group(window, "SkillInfoObj").Object();
+    summary = BuildHeading(SelectSkillObj, -28);
+    SkillRetentionOptionTxt = Theme::Body(SelectSkillObj, "Holding", "", {0, -238, kInnerWidth - 32, 28}).Left().Font(18);
+    Theme::SecondButton(SelectSkillObj, "Release", "UI_SKILL_RELEASE"_key, {204, kBottomY, 160, 52},
+                        CLICK(OnClickReleaseSkill));
+}
+
+void UISkill::BuildSlot(Ref<Node> row) {
+    constexpr float kSize = 84;
+    const int index = row->ChildCount();
+    SlotView& view = slotViews.emplace_back();
+    view.back = Theme::Image(row, Concat("Slot", index + 1), "skill_a_bg001", {0, 0, kSize, kSize});
+    Theme::Clickable(view.back, CLICK(OnClickSetSkillSlot, index));
+    view.plus = Theme::Icon(view.back, "Plus", "ui_plus", {}, 32).Alpha(0.6f);
+    view.lock = Theme::Icon(view.back, "Lock", "ui_lock", {}, 36);
+
+    view.icon = Theme::Icon(view.back, "Icon", "", {}, kSize - 12);
+    view.property = Theme::Icon(view.icon, "Property", "", {-28, 28}, 26);
+    view.level = Theme::Body(view.icon, "Level", "", {0, -26, kSize - 12, 22}).Font(16).Right();
+    view.grade = Theme::Body(view.icon, "Grade", "", {0, -54, kSize + 4, 22}).Font(16).Lines(1);
+    view.mana = Theme::Amount(view.back, "Mana", "hud_mana", "", {0, -77, kSize, 22}).Font(16)->label;
+
+    const auto highlight = Theme::Image(view.back, "Highlight", "item_select", {0, 0, kSize + 8, kSize + 8}).Hidden();
+    const auto pointer = Theme::Icon(highlight, "Pointer", "ui_down", {}, 24).Tint(Theme::kTitle);
+    TweenPosition::PingPong(pointer, 0.4f, {0, 52, 0}, {0, 60, 0})->ease = Ease::InOut;
+    SelectObjList.push_back(highlight);
+    GuideMission3ndArrowList.push_back(UiParts::GuideArrow(view.back));
+}
+
+// ---- The list ----
+
+void UISkill::BuildList() {
+    const auto window = HalfWindow(this, "List", "UI_SKILL_OWNED_LIST"_key, kWindowX, CLICK(OnClickClose));
+    Theme::FaceButton(window, "ByGrade", "ui_btn_navy", "UI_SKILL_SORT_GRADE"_key, {-204, 240, 160, 48},
+                      CLICK(OnClickSortingByGrade));
+    Theme::FaceButton(window, "ByProperty", "ui_btn_navy", "UI_SKILL_SORT_PROPERTY"_key, {-36, 240, 160, 48},
+                      CLICK(OnClickSortingByProperty));
+    Theme::SecondButton(window, "Properties", "UI_SKILL_PROPERTIES"_key, {204, 240, 160, 48},
+                        CLICK(OnClickOpenPropertyPanel));
+    Theme::Inset(window, "Back", {0, -60, kInnerWidth + 8, 528});
+    SkillGrid = Theme::List(window, "Skills", {0, -60, kInnerWidth, 520}, SkillListSlot::kCellSize);
+}
+
+Ref<SkillListSlot> SkillListSlot::Make(Under grid) {
+    const auto card = Theme::Card(grid, "Skill", {{}, kCellSize - Vec2(8, 8)});
+    const Ref<SkillListSlot> cell = card->node->Add<SkillListSlot>();
+    Theme::Clickable(card, CLICK_ON(cell, OnClickSlot));
+    cell->SkillSlotButton = card;
+    cell->SkillIconImg = Theme::Icon(card, "Icon", "", {0, 36}, 72);
+    cell->SkillBG = Theme::Image(card, "Border", "", {0, 36, 80, 80});
+    cell->SkillAtt = Theme::Icon(card, "Property", "", {-44, 62}, 28);
+    cell->SkillLevelTxt = Theme::Body(card, "Level", "", {0, 10, 72, 22}).Font(16);
+    cell->SkillStar = Theme::Icon(card, "Star", "icon_star_001", {46, 14}, 32);
+    cell->SkillStarTxt = Theme::Body(cell->SkillStar, "Count", "", {0, -1, 24, 22}).Font(16);
+    cell->SkillEquipObj = Theme::Icon(card, "Equipped", "item_mark_equipped", {-44, 14}, 28).Hidden();
+    cell->SkillNameTxt = Theme::Body(card, "Name", "", {0, -18, 124, 24}).Font(17).Lines(1);
+    cell->SkillGradeTxt = Theme::Body(card, "Grade", "", {0, -38, 124, 22}).Font(16).Lines(1);
+    cell->SkillPieceSlider = Theme::Gauge(card, "Pieces", Theme::kBlue, {8, -63, 100, 22}).Font(16);
+    cell->SkillPieceTxt = cell->SkillPieceSlider->label;
+    cell->SkillPieceSprite = Theme::Icon(card, "Piece", "item_mark_piece", {-46, -63}, 26);
+    cell->SkillNotiObj = Theme::RedDot(card);
+    cell->GuideMissionArrowImg = UiParts::GuideArrow(cell->SkillLevelTxt);
+    return cell;
+}
+
+// ---- One skill. It lies over the list and leaves the slots free, into which the skill may go. ----
+
+void UISkill::BuildInfoPanel() {
+    constexpr float kColumnWidth = 280;
+    InfoPanel = Theme::Page(this, "Panel-SkillInfo", {kWindowX, 0}).Alpha(0);
+    const auto window =
+        HalfWindow(InfoPanel, "SkillDescBG", "UI_SKILL_DETAIL_TITLE"_key, 0, CLICK(OnClickCloseSkillInfoPanel));
+    detail = BuildHeading(window, 212);
+
+    const std::array captions = {"UI_SKILL_DETAIL_NOW"_key, "UI_SKILL_DETAIL_NEXT"_key};
+    for (const int ahead : {0, 1}) {
+        const auto column = Theme::Inset(window, ahead ? "Next" : "Now", {ahead ? 144 : -144, 48, kColumnWidth, 200});
+        const Color accent = ahead ? Theme::kGood : Theme::kTitle;
+        Theme::Caption(column, "Caption", captions.at(ahead), {0, 82, kColumnWidth - 24, 24}).Left().Tint(accent);
+        InfoPanelSkillDescTxts.at(ahead) = Theme::Paragraph(column, "Text", "", {0, 0, kColumnWidth - 24, 136}).Font(16);
+        InfoPanelSkillAwakeCountTxts.at(ahead) =
+            Theme::Caption(column, "Awakening", "", {0, -84, kColumnWidth - 16, 24}).Font(16).Lines(1).Tint(accent);
+    }
+    InfoPanelRetentionOptionTxt = Theme::Body(window, "Holding", "", {0, -72, kInnerWidth - 16, 28}).Left().Font(18);
+    BuildGrowthRows(window);
+
+    InfoPanelResetButton = Theme::DangerButton(window, "Reset", " ", {-224, kBottomY, 120, 52}, CLICK(OnClickResetSkill));
+    const auto equip = Theme::MainButton(window, "Equip", " ", {200, kBottomY, 168, 52}, CLICK(OnClickEquipedSkill));
+    InfoPanelEquipedButtonTxt = equip->label;
+    GuideMission2ndArrowList = {UiParts::GuideArrow(equip), UiParts::GuideArrow(InfoPanelLevelUpButton),
+                                UiParts::GuideArrow(InfoPanelAwakeButton)};
+    ResetAllButtonTxt =
+        Theme::DangerButton(window, "ResetAll", " ", {-88, kBottomY, 136, 52}, CLICK(OnClickResetAllSkills))->label;
+
+    InfoGetBG = Theme::Image(window, "NotOwned", "ui_round", {0, -210, kInnerWidth + 8, 240}).Tint(Theme::kNavy).Cover();
+    Theme::Icon(InfoGetBG, "Lock", "ui_lock", {0, 68}, 48);
+    Theme::Body(InfoGetBG, "Reason", "UI_SKILL_NOT_OWNED"_key, {0, 0, 440, 72}).Tint(Theme::kMuted);
+    Theme::SecondButton(window, "BottomCloseBtn", "UI_CLOSE"_key, {48, kBottomY, 120, 52},
+                        CLICK(OnClickCloseSkillInfoPanel));
+    EffectAni = Theme::Effect(window, "Growth", "burst", {-228, 212, 240, 240});
+}
+
+void UISkill::BuildGrowthRows(Ref<Node> window) {
+    const Place buttonPlace(192, 0, 168, 68);
+
+    const auto level = Theme::Card(window, "LevelRow", {0, -132, kInnerWidth, 80});
+    InfoPanelSkillCurrentLevelTxt = Theme::Body(level, "Level", "", {-196, 14, 144, 30}).Left();
+    InfoPanelSkillMaxLevelTxt = Theme::Caption(level, "Cap", "", {-196, -16, 144, 24}).Left();
+    InfoPanelMaterialIcon = Theme::Icon(level, "Material", "", {-88, 0}, 52);
+    InfoPanelMaterialTxt = Theme::Caption(level, "MaterialName", "", {24, 14, 152, 24}).Left();
+    InfoPanelSkillUpgradePieceTxt = Theme::Body(level, "MaterialCount", "", {24, -14, 152, 28}).Left();
+    InfoPanelLevelUpButton = Theme::CostButton(level, "LevelUp", "UI_UPGRADE_BUTTON"_key, "goods_gold", buttonPlace);
+    InfoPanelLevelUpButton->onPress.Set(CLICK(PressLevelUpBtnPress));
+    InfoPanelLevelUpButton->onRelease.Set(CLICK(ReleaseLevelUpBtnPress));
+    InfoLevelupNoti = Theme::RedDot(InfoPanelLevelUpButton);
+
+    const auto awaken = Theme::Card(window, "AwakenRow", {0, -220, kInnerWidth, 80});
+    Theme::Caption(awaken, "About", "UI_SKILL_AWAKEN_ABOUT"_key, {-196, 0, 144, 60}).Left();
+    Theme::Icon(awaken, "Piece", "item_mark_piece", {-88, 0}, 44);
+    Theme::Caption(awaken, "PieceName", "UI_SKILL_DETAIL_SKILL_MATARIAL"_key, {24, 14, 152, 24}).Left();
+    InfoPanelSkillBottomSkillPieceTxt = Theme::Body(awaken, "PieceCount", "", {24, -14, 152, 28}).Left();
+    InfoPanelAwakeButton = Theme::CostButton(awaken, "Awaken", "UI_SKILL_DETAIL_AWAKEN"_key, "goods_gold", buttonPlace,
+                                             CLICK(OnClickSkillAwake));
+    InfoNoti = Theme::RedDot(InfoPanelAwakeButton);
+}
+
+void UISkill::BuildAwakePanel() {
+    AwakeInfoPanelObj = Theme::Overlay(this, "Awakened", CLICK(CloseAwakeInfoPanel)).Alpha(0);
+    const auto window = Theme::Window(AwakeInfoPanelObj, "Window", "UI_SKILL_AWAKENED"_key, {560, 496});
+    Theme::LoopingEffect(window, "Rays", "rays", {0, 92, 260, 260});
+    AwakePanelSkillSlot = ItemSlot::Create(window, "Skill", {0, 92}, 112);
+    AwakePanelskillName = Theme::Heading(window, "Name", "", {0, 4, 480, 40});
+    AwakePanelskillCurrentLevel = Theme::Caption(window, "Level", "", {0, -30, 480, 24});
+
+    const auto ranges = Theme::Inset(window, "Ranges", {0, -98, 496, 88});
+    Theme::Caption(ranges, "Caption", "UI_SKILL_LEVEL_RANGE"_key, {0, 22, 400, 24});
+    AwakePanelskillBeforeLevelRange = Theme::Body(ranges, "Before", "", {-128, -14, 200, 32});
+    Theme::Icon(ranges, "Arrow", "ui_arrow", {0, -14}, 24);
+    AwakePanelskillAfterLevelRange = Theme::Body(ranges, "After", "", {128, -14, 200, 32}).Tint(Theme::kGood);
+    Theme::MainButton(window, "Done", "UI_CLOSE"_key, {0, -196, 200, 56}, CLICK(CloseAwakeInfoPanel));
+    AwakeEffect = Theme::Effect(window, "Confetti", "confetti", {0, 92, 560, 560});
+}
+
+void UISkill::BuildPropertyPanel() {
+    constexpr int kElements = ToInt(PROPERTY_TYPE::DARK) + 1;
+    constexpr Vec2 kCell{76, 52};
+
+    PropertyInfoPanelObj = Theme::Overlay(this, "PropertyPanel", CLICK(OnClickClosePropertyPanel)).Alpha(0);
+    const auto window = Theme::Window(PropertyInfoPanelObj, "Window", "UI_SKILL_PROPERTIES"_key, {672, 584},
+                                      CLICK(OnClickClosePropertyPanel));
+    Theme::Caption(window, "About", "UI_SKILL_PROPERTIES_ABOUT"_key, {0, 196, 624, 40});
+    Theme::Inset(window, "Back", {0, -52, 624, 432});
+
+    const auto table = Theme::Cells(window, "Table", {0, -52}, kCell, kElements + 1);
+    Theme::Group(table, "Corner");
+    for (int monster = 0; monster < kElements; ++monster) Theme::Icon(table, "Monster", PropertyIcon(monster), {}, 40);
+    for (int skill = 0; skill < kElements; ++skill) {
+        Theme::Icon(table, "Skill", PropertyIcon(skill), {}, 40);
+        for (int monster = 0; monster < kElements; ++monster) {
+            const float factor = Elements::DamageFactor(PROPERTY_TYPE{skill}, PROPERTY_TYPE{monster});
+            const Color color = factor > 1 ? Theme::kGood : (factor < 1 ? Theme::kBad : Theme::kMuted);
+            Theme::Body(table, "Factor", Format("{0:0}%", factor * 100), {{}, kCell}).Font(20).Tint(color);
+        }
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,222 @@
+#include "base/Format.h"
+#include "game/content/hero/SkillGradeText.h"
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Tween.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kMiddleY = -36;  ///< Of the room under the top bar.
+constexpr float kHeight = 616;
+constexpr int kRewardCells = 5;
+constexpr int kBandTabs = 5;
+constexpr int kGradeRows = 7;
+constexpr float kCardPitch = 92;
+constexpr float kResultButtonsY = -304;
+
+std::vector<Wording> TypeCaptions() {
+    std::vector<Wording> captions;
+    for (int type = 1; type <= UISummonRenewal::kTypeCount; ++type) {
+        captions.push_back(Wording::Key(Concat("UI_SUMMON_TYPE_", type)));
+    }
+    return captions;
+}
+
+/// An overlay that hides the popup altogether.
+Piece<Panel> NightSky(Under parent, std::string name, Click onTap) {
+    const Piece<Panel> overlay = Theme::Overlay(parent, std::move(name), std::move(onTap));
+    const Ref<Sprite> sky = overlay->node->Find<Sprite>("Dim");
+    sky->SetColor(Color::Hex(0x0a0b1c));
+    sky->opacity = 1;
+    return overlay;
+}
+
+}  // namespace
+
+void UISummonRenewal::BuildLayout() {
+    UiParts::FullScreenBackdrop(this);
+    BuildTypeView();
+    BuildLevelView();
+    BuildRatesView();
+    BuildResultView();
+    BuildCeremony();
+}
+
+void UISummonRenewal::BuildTypeView() {
+    const auto view = Theme::Group(this, "Types", {-282, kMiddleY});
+    sideTabs = Theme::SideTabs(view, "Tabs", TypeCaptions(), {-250, 0, 184, kHeight}, CLICK(OnClickSummonType));
+    for (int type = 0; type < kTypeCount; ++type) {
+        sideTabOnObjs.push_back(sideTabs->Mark(type));
+        NotiImage.push_back(sideTabs->Dot(type));
+        GuideMissionArrowList.push_back(UiParts::GuideArrow(sideTabs->Tab(type)));
+    }
+
+    const auto banner = Theme::Frame(view, "Banner", {96, 0, 492, kHeight});
+    bg = Theme::Image(banner, "Landscape", "", {0, 0, 480, kHeight - 12});
+    summonCardDecoEffect = Theme::Effect(banner, "Aura", "summon_aura", {0, 64, 440, 440});
+    summonTypeImg = Theme::Icon(banner, "Emblem", "", {0, 64}, 272);
+    TweenPosition::PingPong(summonTypeImg->node, 1.6f, {0, 56, 0}, {0, 72, 0})->ease = Ease::InOut;
+    Theme::Image(banner, "Ribbon", "ui_band", {0, -200, 480, 120}).Tint(Theme::kNavy.WithAlpha(0.85f));
+    summonTypeText = Theme::Heading(banner, "Type", "", {0, -200, 432, 104}).Font(44);
+    summonTypeText->SetLetterSpacing(3);
+}
+
+void UISummonRenewal::BuildLevelView() {
+    constexpr float kOptionsY = -176;
+    const auto view = Theme::Frame(this, "Level", {350, kMiddleY, 548, kHeight});
+
+    const auto badge = Theme::Icon(view, "Badge", "summon_level_badge", {-204, 236}, 92);
+    summonLevel = Theme::Heading(badge, "Number", "", {0, 2, 64, 48}).Font(36);
+    SummonLevelTxt = Theme::Heading(view, "Title", "", {52, 260, 396, 40}).Left().Lines(1);
+    SummonSlider = Theme::Gauge(view, "Progress", Theme::kBlue, {52, 216, 396, 32});
+    Theme::Caption(view, "Hint", "UI_SUMMON_LEVEL_HINT"_key, {-72, 148, 356, 56}).Left();
+    Theme::SecondButton(view, "Rates", "UI_SUMMON_RATES"_key, {184, 148, 132, 48}, CLICK(OpenPercentage));
+
+    Theme::Divider(view, {0, 100}, 500);
+    Theme::Body(view, "RewardsTitle", "UI_SUMMON_Level_Rewards"_key, {0, 68, 500, 32}).Tint(Theme::kTitle);
+    Theme::Inset(view, "RewardsBack", {0, -40, 516, 160});
+    const auto rewards = Theme::Cells(view, "Rewards", {0, -24}, {100, 120});
+    for (int cell = 0; cell < kRewardCells; ++cell) BuildRewardCell(rewards);
+
+    // The box has flipped itself by the time it calls.
+    AutoSummonCheck =
+        Theme::Checkbox(view, "Auto", "UI_SUMMON_AUTO"_key, {-136, kOptionsY, 232, 44}, CLICK(OnClickAutoSummon));
+    skipEffectTxt = Theme::FaceButton(view, "SkipEffectToggle", "ui_btn_navy", "", {152, kOptionsY, 200, 44},
+                                      CLICK(OnClickToggleSkipEffect))
+                        .Font(20)
+                        ->label;
+
+    SummonBtnObjsRoot = Theme::Cells(view, "Pulls", {0, -252}, {172, 80}).Object();
+    const std::array pulls = {CLICK(OnClickOneSummon), CLICK(OnClickTenSummon), CLICK(OnClickThirtySummon)};
+    for (std::size_t i = 0; i < pulls.size(); ++i) {
+        pullButtons.push_back(Theme::CostButton(SummonBtnObjsRoot, Concat("Pull", kPullSizes[i]),
+                                                " ", "goods_diamond", {0, 0, 164, 80},
+                                                pulls[i]));
+        GuideMission2ndArrowList.push_back(UiParts::GuideArrow(pullButtons.back()));
+    }
+}
+
+void UISummonRenewal::BuildRewardCell(Ref<Node> row) {
+    constexpr float kSize = 88;
+    const auto frame = Theme::Group(row, Concat("Reward", row->ChildCount() + 1));
+    const Ref<ItemSlot> cell = ItemSlot::Create(frame, "Item", {}, kSize);
+    RewardItemList.push_back(cell);
+    SummonRewardLevelText.push_back(Theme::Body(frame, "Level", "", {0, -64, kSize, 28}).Font(20));
+
+    // While it shows, it takes the tap that would otherwise describe the item.
+    const auto claim = Theme::Area(frame, "Claim", {0, 0, kSize, kSize});
+    Theme::LoopingEffect(claim, "Sparkle", "cell_border", {0, 0, kSize, kSize}).Tint(Theme::kTitle);
+    SetShown(Ref<Sprite>(Theme::RedDot(claim)), true);
+    TouchArea::Of(claim)->onClick.Set(CLICK(OnClickRewardItem, cell));
+    RewardNewObjList.push_back(claim);
+
+    RewardBlackObjList.push_back(Theme::Image(frame, "Shade", "ui_round", {0, 0, kSize, kSize}).Tint({0, 0, 0, 0.45f}));
+    RewardLockObjList.push_back(Theme::Icon(frame, "Lock", "ui_lock", {-28, 28}, 26));
+    PossibleGetRewardTxt.push_back(
+        Theme::Caption(frame, "Ready", "UI_SUMMON_REWARD_READY"_key, {0, 0, kSize, 28}).Tint(Theme::kGood));
+}
+
+void UISummonRenewal::BuildCeremony() {
+    ceremony = NightSky(this, "Ceremony", CLICK(OnClickSkip)).Object();
+    ceremonyFx = Theme::Effect(ceremony, "Circle", "summon_circle", {0, 0, 680, 680});
+    ceremonyEmblem = Theme::Icon(ceremony, "Emblem", "", {}, 200);
+    Theme::Caption(ceremony, "Hint", "UI_SUMMON_TAP_TO_SKIP"_key, {0, -328, 400, 28});
+
+    const auto flash = Theme::Solid(ceremony, "Flash", {1, 1, 1}, {0, 0, 0, 0});
+    flash->AnchorTo(nullptr);
+    SummonResultWhiteObj = flash.Object();
+}
+
+void UISummonRenewal::BuildResultView() {
+    SummonResultObj = NightSky(this, "Result", CLICK(StopAutoSummon)).Object();
+    Theme::LoopingEffect(SummonResultObj, "Rays", "summon_aura", {0, 0, 1100, 1100}).Alpha(0.35f);
+    SummonResultBG = Theme::Frame(SummonResultObj, "Back", {0, -16, 0, 0});
+    SummonReusltTxtObj = Theme::Heading(SummonResultObj, "Title", "UI_SUMMON_RESULT"_key, {0, 0, 560, 44}).Font(32);
+
+    SummonResultGrid = Theme::Cells(SummonResultObj, "Cards", {0, -16}, {kCardPitch, kCardPitch});
+    for (int i = 1; i <= kPullSizes.back(); ++i) {
+        const auto frame = Theme::Group(SummonResultGrid, Concat("Card", i)).Hidden();
+        SummonResultItemList.push_back(ItemSlot::Create(frame, "Item", {}, kCardPitch - 8));
+    }
+    celebration = Theme::Effect(SummonResultObj, "Celebration", "burst", {0, 0, 900, 900});
+
+    TenSummonCloseBtn = Theme::MainButton(SummonResultObj, "Close", "UI_CLOSE"_key, {0, kResultButtonsY, 156, 56},
+                                          CLICK(OnClickCloseSummonResult));
+    StopAutoSummonBtn = Theme::DangerButton(SummonResultObj, "Stop", "UI_SUMMON_AUTO_STOP"_key,
+                                            {98, kResultButtonsY, 156, 56}, CLICK(StopAutoSummon));
+    TenAgainSummonBtn = Theme::CostButton(SummonResultObj, "Again", " ", "goods_diamond",
+                                          {200, kResultButtonsY, 164, 64}, CLICK(OnClickMoreSummon))
+                            .Hidden();
+    itemInfoLayer = Theme::Page(SummonResultObj, "Panel-ItemInfo").Depth(1).Object();
+}
+
+/// The fewer the cards, the larger they are.
+void UISummonRenewal::LayOutResultView() {
+    struct Spread {
+        int columns;
+        int rows;
+        float scale;
+    };
+    constexpr std::array<Spread, kPullSizes.size()> kSpreads = {{{1, 1, 2}, {5, 2, 1.35f}, {6, 5, 1}}};
+    constexpr float kPadding = 32;
+
+    const Spread spread = kSpreads.at(std::ranges::find(kPullSizes, selectSummonCount) - kPullSizes.begin());
+    const Vec2 cells(static_cast<float>(spread.columns), static_cast<float>(spread.rows));
+    const Vec2 size = cells * (kCardPitch * spread.scale) + Vec2(kPadding, kPadding);
+    SummonResultGrid->perLine = spread.columns;
+    SummonResultGrid->node->SetLocalScale(spread.scale);
+    SummonResultBG->SetSize(size);
+    SummonReusltTxtObj->SetLocalPosition({0, SummonResultBG->node->LocalPosition().y + size.y / 2 + 30, 0});
+
+    SetShown(StopAutoSummonBtn, isAutoSummon);
+    TenSummonCloseBtn->node->SetLocalPosition({isAutoSummon ? -98.0f : 0, kResultButtonsY, 0});
+}
+
+void UISummonRenewal::BuildRatesView() {
+    constexpr float kTableX = 96;
+    constexpr float kTableWidth = 912;
+    constexpr float kTableTop = 156;
+    constexpr float kColumnWidth = 76;
+
+    PercentageInfoPanel = Theme::Overlay(this, "RatesView", CLICK(ClosePercentagePopUp)).Alpha(0);
+    const auto window = Theme::Window(Theme::Group(PercentageInfoPanel, "Centre", {0, kMiddleY}), "Window", "",
+                                      {1152, kHeight}, CLICK(ClosePercentagePopUp));
+    titleTxt = window->label;
+    rateTypeTabs = Theme::SideTabs(window, "Types", TypeCaptions(), {-464, -32, 176, 504}, CLICK(PercentageLeftTab));
+
+    std::vector<Wording> bands;
+    for (int band = 0; band < kBandTabs; ++band) {
+        bands.emplace_back(Format("Lv.{0}-{1}", band * kLevelsInBand + 1, (band + 1) * kLevelsInBand));
+    }
+    bandTabs = Theme::TopTabs(window, "Bands", bands, {kTableX, 196, kTableWidth, 48}, CLICK(PercentageTopTab));
+    Theme::Inset(window, "TableBack", {kTableX, -30, kTableWidth, 388});
+
+    // Under the columns, which are made first since the rows go by their lines.
+    const auto rows = Theme::Group(window, "Grades", {kTableX, 0});
+    for (int column = 0; column < kLevelsInBand; ++column) {
+        const float x = -180 + kColumnWidth * static_cast<float>(column);
+        const Ref<Label> label = Theme::Body(window, "Level", "", {x, kTableTop - 220, kColumnWidth, 440})
+                                     .Align(Pivot::Top)
+                                     .Font(18)
+                                     .Fit(Overflow::GrowFreely);
+        label->SetLineSpacing(24);
+        LvLabels.push_back(label);
+    }
+    const float lineHeight = LvLabels.front()->Measure("A").y;
+    const float pitch = LvLabels.front()->Measure("A\nA").y - lineHeight;
+    for (int grade = 1; grade <= kGradeRows; ++grade) {
+        const float y = kTableTop - lineHeight / 2 - pitch * static_cast<float>(grade);
+        const auto row = Theme::Solid(rows, Concat("Grade", grade), {1, 1, 1, grade % 2 == 1 ? 0.05f : 0},
+                                      {0, y, kTableWidth - 8, pitch});
+        Theme::Caption(row, "Name", Wording::Key(Concat("UI_GRADE_TITLE_", grade)), {-380, 0, 120, 28})
+            .Left()
+            .Tint(SkillGradeText::ColorOf(grade));
+        ChildsObjects.push_back(row);
+    }
+    Theme::SecondButton(window, "Page", "UI_SUMMON_RATES_PAGE"_key, {464, -260, 176, 48}, CLICK(OnClickViewChanceUrl));
+}
+
+}  // namespace vorlane

@@ -1,0 +1,184 @@
+#include "game/content/hero/SkillGrowth.h"
+#include "game/content/hero/SkillListSlot.h"
+#include "game/content/hero/SkillSetParty.h"
+#include "game/content/hero/UISkill.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/stats/talents/SkillReset.h"
+#include "support/BattleTest.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kCleave = 1010101;
+constexpr int kFireball = 1020101;
+constexpr int kIceLance = 1030101;
+constexpr int kPassive = 1120601;
+constexpr int kArcher = 101001;
+constexpr int kOtherMercenary = 101002;
+
+class SkillPanelTest : public BareBattleTest {
+protected:
+    SkillPanelTest() {
+        for (const Tables::Skill& row : Tables::Skill::data()) {
+            if (row.SkillUse == ToInt(SKILL_USE::PLAYER)) Account().AddSkill(&row, 1, false);
+        }
+        Account().joinDictionary[0] = {kCleave, kFireball, 0, 0, 0, 0};
+        Account().joinDictionary[1] = {kIceLance, kCleave, 0, 0, 0, 0};
+        JoinCompanion(kArcher);
+        EnterBattle();
+        Session().SetGameSpeed(0);
+        Open(UISkill::Instance);
+    }
+
+    static UISkill& Panel() { return *UISkill::Instance; }
+    static SkillInfo& Skill(int key) { return *Account().GetSkillInfo(key); }
+    static float FullCooldown(int key) { return Hero().GetSkillCoolTime(Tables::Skill::Get(key)); }
+    static void Give(int material, int count) { Account().AddMaterial(Tables::Material::Get(material), count); }
+
+    static void Place(int key, int slot) {
+        Panel().SetSkillInfoPanel(Account().GetSkillInfo(key), true);
+        Panel().OnClickEquipedSkill();
+        Panel().OnClickSetSkillSlot(slot);
+    }
+
+    void Inspect(int key) {
+        Panel().SetSkillInfoPanel(Account().GetSkillInfo(key), true);
+        player.Run(0.2);
+    }
+
+    static double HoldingBonus() {
+        double sum = 0;
+        for (const auto& [stat, bonuses] : Hero().RetentionBuffList) {
+            for (const auto& bonus : bonuses) sum += bonus.offset;
+        }
+        return sum;
+    }
+};
+
+TEST_F(SkillPanelTest, PlacesASkillUnderTheSeriesRule) {
+    player.Tap(std::to_string(kIceLance));
+    player.Run(0.2);
+    player.Tap("Equip");
+    player.Tap("Slot3");
+    EXPECT_EQ(Hero().Skills[2], Tables::Skill::Get(kIceLance));
+
+    const auto relative = std::ranges::find_if(Tables::Skill::data(), [](const Tables::Skill& row) {
+        return row.key != kIceLance && row.BuffKey / 1000 == Tables::Skill::Get(kIceLance)->BuffKey / 1000;
+    });
+    Place(relative->key, 3);
+    Place(kPassive, 4);
+    Place(relative->key, 2);
+    Place(kCleave, 5);
+    KillAndReload();
+    EXPECT_EQ(Account().joinDictionary[0], (std::vector{0, kFireball, relative->key, 0, 0, kCleave}));
+}
+
+TEST_F(SkillPanelTest, ASwappedSkillKeepsItsOwnCooldown) {
+    Ui().SkillTimerValue = {59, 0};
+    Place(kCleave, 1);
+    EXPECT_EQ(Ui().SkillTimerValue[1], 59);
+    EXPECT_EQ(Ui().SkillTimerValue[0], FullCooldown(kFireball));
+}
+
+TEST_F(SkillPanelTest, EditingAnotherSetRestartsAllItsCooldowns) {
+    Ui().SkillTimerValue = {3, 0};
+    Panel().OnClickSkillSet2();
+    Place(kFireball, 2);
+    EXPECT_EQ(Account().SkillSetNum, 1);
+    EXPECT_EQ(Ui().SkillTimerValue[0], FullCooldown(kIceLance));
+    EXPECT_EQ(Ui().SkillTimerValue[1], 3);
+}
+
+TEST_F(SkillPanelTest, ATabsSetIsAppliedOnClosingButNeverInTheArena) {
+    for (const GAME_MODE mode : {GAME_MODE::ARENA, GAME_MODE::NORMAL}) {
+        Open(UISkill::Instance);
+        Session().CurrentGameMode = mode;
+        Panel().OnClickSkillSet2();
+        Panel().OnClickClose();
+        Session().CurrentGameMode = GAME_MODE::NORMAL;
+        EXPECT_EQ(Account().SkillSetNum, mode == GAME_MODE::ARENA ? 0 : 1);
+    }
+}
+
+TEST_F(SkillPanelTest, LevelsAndAwakeningsAreBothCommittedWhenThePopupCloses) {
+    Account().Gold = 1'000'000'000;
+    Give(SkillReset::BOOK_KEY, 10'000);
+    Skill(kCleave).Piece = 100;
+    Inspect(kCleave);
+    player.Hold("LevelRow/LevelUp", 1.5);
+    EXPECT_EQ(Skill(kCleave).level, 10);
+    EXPECT_TRUE(UiPlayer::Sees("Level cap reached"));
+    player.Tap("AwakenRow/Awaken");
+    EXPECT_TRUE(UiPlayer::Sees("Lv.11 ~ Lv.20"));
+
+    Panel().OnClickClose();
+    const std::uint64_t gold = Account().Gold;
+    KillAndReload();
+    EXPECT_EQ(Skill(kCleave).level, 10);
+    EXPECT_EQ(Skill(kCleave).AwakenCount, 1);
+    EXPECT_EQ(Account().Gold, gold);
+}
+
+TEST_F(SkillPanelTest, ALevelTakesEveryMaterialAndAlwaysNeedsItsGold) {
+    Tables::InGamePrice& price = *Tables::InGamePrice::Get("SkillLvCost_Rank1_1");
+    price.demandGoodsType = ToInt(GOODS_TYPE::DIA);
+    price.demandItemKey = {2001, 2010};
+    price.demandItemQty = {SkillGrowth::MaterialHeld(2001) + 1, SkillGrowth::MaterialHeld(2010) + 2};
+    Give(2001, 1);
+    Give(2010, 2);
+    Inspect(kCleave);
+    for (const std::uint64_t gold : {0, 1'000'000}) {
+        Account().Gold = gold;
+        Panel().SkillLevelUp();
+        EXPECT_EQ(Skill(kCleave).level, gold == 0 ? 1 : 2);
+    }
+    EXPECT_EQ(SkillGrowth::MaterialHeld(2001) + SkillGrowth::MaterialHeld(2010), 0);
+}
+
+TEST_F(SkillPanelTest, TheHoldingBonusFollowsAnAwakeningAndAReset) {
+    Account().Gold = 1'000'000'000;
+    Give(SkillReset::ITEM_KEY, 1);
+    Skill(kCleave) = {.key = kCleave, .level = 10, .Piece = 100, .isGet = true};
+    Account().CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::SKILL);
+    const double levelled = HoldingBonus();
+
+    Inspect(kCleave);
+    Panel().OnClickSkillAwake();
+    Panel().CloseAwakeInfoPanel();
+    Panel().OnClickCloseSkillInfoPanel();
+    const double awakened = HoldingBonus();
+    EXPECT_GT(awakened, levelled);
+
+    Inspect(kCleave);
+    player.Tap("SkillDescBG/Reset");
+    Settle();
+    player.Tap("Reset");
+    EXPECT_EQ(Skill(kCleave).level, 1);
+    EXPECT_LT(HoldingBonus(), awakened);
+}
+
+TEST_F(SkillPanelTest, ASetBringsItsMercenaryUnlessThatIsAway) {
+    Panel().OnClickClose();
+    Account().AddMercenary(kOtherMercenary, 1, true);
+    SkillSetParty::Save({.sets = {{.set = 1, .mer = kOtherMercenary}}});
+
+    Account().GetMerInfo(kOtherMercenary)->isDispatch = true;
+    Panel().OnClickSkillPresetButton2();
+    EXPECT_TRUE(Account().IsEquipMer(kArcher));
+    EXPECT_TRUE(UiPlayer::Sees("is on an expedition"));
+    EXPECT_EQ(SkillSetParty::Get(1).mer, kOtherMercenary);
+    EXPECT_EQ(SkillSetParty::Get(0).mer, kArcher);
+}
+
+TEST_F(SkillPanelTest, EverySkillHasAWholeDescription) {
+    for (const Tables::Skill& row : Tables::Skill::data()) {
+        if (row.SkillUse == ToInt(SKILL_USE::NONE) || row.SkillDescription == "0") continue;
+        for (const std::string& text : {UISkill::GetSkillDesc(row.key), SkillDescription::Detail(row, true)}) {
+            EXPECT_FALSE(text.empty()) << row.key;
+            EXPECT_EQ(text.find('{'), std::string::npos) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,135 @@
+#include "game/actions/NetworkManager.h"
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "game/ui/sound/SoundManager.h"
+#include "engine/audio/Audio.h"
+#include "support/UiTest.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kWeapon = 0;
+constexpr int kWeaponTicket = 3101;
+constexpr int kPullPrice = 20;
+
+class SummonTest : public UiTest {
+protected:
+    static UISummonRenewal& Popup() { return *UISummonRenewal::Instance; }
+    static int Pulls(int type = kWeapon) { return Account().SummonCountList.at(type); }
+    static int Tickets() { return Account().GetTicketCount(ToInt(TICKET_TYPE::SUMMON), kWeapon); }
+
+    static void OpenWith(std::int64_t diamonds, int tickets = 0) {
+        Account().Dia = diamonds;
+        NetworkManager::Instance()->AddTicket(ToInt(TICKET_TYPE::SUMMON), {kWeaponTicket}, {tickets - Tickets()});
+        Open(UISummonRenewal::Instance);
+    }
+
+    /// Every copy of everything that a summon can give.
+    static std::int64_t CopiesHeld() {
+        std::int64_t copies = 0;
+        for (const auto& item : Account().ItemList) copies += item->Count;
+        for (const auto& skill : Account().SkillInfoList) copies += skill->isGet + skill->Piece;
+        for (const auto& mercenary : Account().MercenaryList) copies += mercenary->isGet + mercenary->PieceCount;
+        for (const auto& pet : Account().PetList) copies += pet->isGet + pet->PieceCount;
+        return copies;
+    }
+};
+
+TEST_F(SummonTest, EveryKindGivesAndSavesWhatWasPaidFor) {
+    OpenWith(100'000);
+    player.Tap("SkipEffectToggle");
+    const std::int64_t before = CopiesHeld();
+    for (int type = 0; type < UISummonRenewal::kTypeCount; ++type) {
+        Popup().OnClickSummonType(Popup().sideTabOnObjs[type]->Parent());
+        for (const char* button : {"Pull1", "Pull10", "Pull30"}) {
+            player.Tap(button);
+            player.Run(0.1);
+            player.Tap("Result/Close");
+        }
+        EXPECT_EQ(Pulls(type), 41);
+    }
+    KillAndReload();
+    EXPECT_EQ(CopiesHeld() - before, 41 * UISummonRenewal::kTypeCount);
+}
+
+TEST_F(SummonTest, OnePaymentGivesOneRollOfTheKindPaidFor) {
+    OpenWith(1000);
+    const float music = SoundManager::Instance()->m_BGMSource1->volume;
+    for (const bool skipsEffects : {false, true}) {
+        UISummonRenewal::SetSkipSummonEffect(skipsEffects);
+        Popup().OnClickTenSummon();
+        Popup().OnClickTenSummon();
+        Popup().OnClickSummonType(Popup().sideTabOnObjs[3]->Parent());
+        for (int i = 0; i < 5; ++i) {
+            Popup().OnClickSkip();
+            player.Run(0.1);
+        }
+        player.Run(2);
+        player.Tap("Result/Close");
+    }
+    EXPECT_EQ(Pulls(), 20);
+    EXPECT_EQ(Pulls(3), 0);
+    EXPECT_EQ(Account().Dia, 1000 - 2 * Tables::Gacha::Get(10'001)->TenGachaCost[1]);
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->m_BGMSource1->volume, music);
+}
+
+TEST_F(SummonTest, TicketsPayOnlyWhenTheyCoverTheirPrice) {
+    Tables::Gacha::Get(10'001)->OneGachaCost[0] = 3;
+    OpenWith(kPullPrice, 2);
+    player.Tap("Pull1");
+    player.Run(2);
+    EXPECT_EQ(Pulls(), 1);
+    EXPECT_EQ(Tickets(), 2);
+    EXPECT_EQ(Account().Dia, 0);
+}
+
+TEST_F(SummonTest, AnAutomaticSummonEndsWithItsTicketsOrItsDiamonds) {
+    OpenWith(3 * kPullPrice + 5, 25);
+    player.Tap("Auto");
+    player.Tap("Pull10");
+    player.Run(6);
+    EXPECT_EQ(Pulls(), 20);
+    EXPECT_EQ(Account().Dia, 3 * kPullPrice + 5);
+    player.Tap("Result/Close");
+
+    Popup().OnClickSummonType(Popup().sideTabOnObjs[1]->Parent());
+    NetworkManager::Instance()->AddTicket(ToInt(TICKET_TYPE::SUMMON), {kWeaponTicket + 1},
+                                          {-Account().GetTicketCount(ToInt(TICKET_TYPE::SUMMON), 1)});
+    player.Tap("Auto");
+    player.Tap("Pull1");
+    player.Until("You cannot afford this.", 10);
+    EXPECT_EQ(Pulls(1), 3);
+    EXPECT_FALSE(Popup().isAutoSummon);
+    player.Back();
+    player.Back();
+    EXPECT_FALSE(Popup().IsOpen());
+}
+
+TEST_F(SummonTest, LevelRewardsAreClaimedInOrder) {
+    Account().SummonCountList[kWeapon] = 2000;
+    OpenWith(0);
+    EXPECT_TRUE(Ui().SummonNewObj->ActiveSelf());
+
+    player.Tap("Reward2/Claim");
+    EXPECT_EQ(Account().SummonRewardLvList[kWeapon], 0);
+    player.Tap("Reward1/Claim");
+    Settle();
+    EXPECT_EQ(Account().SummonRewardLvList[kWeapon], 1);
+    EXPECT_TRUE(UIItemResultPopup::Instance->IsOpen());
+}
+
+TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
+    Account().SummonCountList[kWeapon] = 100'000'000;
+    OpenWith(0);
+    player.Tap("Rates");
+    EXPECT_TRUE(UiPlayer::Sees("LV50"));
+    player.Back();
+    player.Run(0.2);
+    EXPECT_FALSE(UiPlayer::Sees("LV50"));
+    EXPECT_TRUE(Popup().IsOpen());
+}
+
+}  // namespace
+}  // namespace vorlane
