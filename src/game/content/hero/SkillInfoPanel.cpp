@@ -83,8 +83,9 @@ void OfferReset(const std::vector<SkillReset::SkillPtr>& skills, int cost, const
     } else if (SkillReset::Have() < cost) {
         system.SetMsg(SkillReset::NeedMsg(cost));
     } else {
-        const std::string text = Utility::FmtSafe(question, subject, ToText(SkillReset::BooksUsedAll(skills), "#,0"),
-                                                  ToText(SkillReset::RefundAll(skills), "#,0"), cost, SkillReset::Have());
+        const std::string text =
+            Utility::FmtSafe(question, subject, ToText(SkillReset::BooksUsedAll(skills), "#,0"),
+                             ToText(SkillReset::RefundAll(skills), "#,0"), cost, SkillReset::Have());
         system.OpenChoicePopup(caption, text, std::move(reset), nullptr, caption,
                                UiText::Get("UI_SKILL_RESET_CANCEL", "취소", "Cancel"));
     }
@@ -316,7 +317,8 @@ void UISkill::OnClickResetAllSkills() {
 
 void UISkill::AfterReset(std::int64_t booksUsed, std::int64_t refund) {
     UISystem::Instance->OpenInformationPopup(
-        "UI_ALARM", Utility::FmtSafe(ResetText("UI_SKILL_RESET_DONE"), ToText(booksUsed, "#,0"), ToText(refund, "#,0")));
+        "UI_ALARM",
+        Utility::FmtSafe(ResetText("UI_SKILL_RESET_DONE"), ToText(booksUsed, "#,0"), ToText(refund, "#,0")));
     RecalculateHoldingEffects();
     UpdateInfo();
     UpdateSkillInfo();

@@ -73,7 +73,8 @@ void ArmHero(PlayerControl& hero, const std::array<const Tables::Skill*, UISkill
 
 bool UISkill::RefusedInArena() const {
     if (!BattleState::InArena()) return false;
-    UISystem::Instance->SetMsg(UiText::Get("UI_Arena_SkillSetLocked", "아레나 전투 중에는 스킬 세트를 변경할 수 없습니다.",
+    UISystem::Instance->SetMsg(UiText::Get("UI_Arena_SkillSetLocked",
+                                           "아레나 전투 중에는 스킬 세트를 변경할 수 없습니다.",
                                            "You can't change skill sets during an Arena battle."));
     // The tapped tab or button has already lit itself.
     setTabs->Select(skillSet);
@@ -115,7 +116,8 @@ void UISkill::Init(int set) {
 }
 
 void UISkill::ShowActiveSetOnHud() const {
-    const Ref<Toggle> active = ValueAt(UiManager::Instance->skillPresetToggles, AccountManager::Instance()->SkillSetNum);
+    const Ref<Toggle> active =
+        ValueAt(UiManager::Instance->skillPresetToggles, AccountManager::Instance()->SkillSetNum);
     if (active) active->SetValueQuietly(true);
 }
 
@@ -191,7 +193,8 @@ void UISkill::OnClickSetSkill(int index) {
 int UISkill::SlotOfSeries(const Tables::Skill& skill) const {
     if (skill.BuffKey < 1) return -1;
     const auto relative = std::ranges::find_if(skills, [&skill](const Tables::Skill* other) {
-        return other && other->BuffKey != 0 && other->BuffKey / kBuffKeysPerSeries == skill.BuffKey / kBuffKeysPerSeries;
+        return other && other->BuffKey != 0 &&
+               other->BuffKey / kBuffKeysPerSeries == skill.BuffKey / kBuffKeysPerSeries;
     });
     return relative == skills.end() ? -1 : static_cast<int>(relative - skills.begin());
 }

@@ -30,8 +30,9 @@ Ref<SummonColleagueSlot> SummonColleagueSlot::Make(Under parent, std::string nam
     slot->PieceObj = Theme::Icon(ground, "Piece", "item_mark_piece", {-32, 32}, 28).Hidden();
     slot->NewObj = Theme::Icon(ground, "New", "item_mark_new", {-32, 32}, 28).Hidden();
     for (int i = 0; i < kBorders; ++i) {
-        slot->BoxBorderSpineList.push_back(
-            Theme::Effect(ground, "Border", "cell_border", card).Tint(SkillGradeText::ColorOf(kFirstHighGrade + i)).Hidden());
+        slot->BoxBorderSpineList.push_back(Theme::Effect(ground, "Border", "cell_border", card)
+                                               .Tint(SkillGradeText::ColorOf(kFirstHighGrade + i))
+                                               .Hidden());
     }
     slot->HighGradeEffObj = Theme::LoopingEffect(ground, "Glow", "rays", around).Hidden();
     slot->HighGradeEffectAni = Theme::Effect(ground, "Flare", "cell_flare", around).Hidden();

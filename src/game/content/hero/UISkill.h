@@ -84,7 +84,7 @@ public:
     std::array<const Tables::Skill*, kSlots> skills{};  ///< Of the set being edited.
     int skillSet = 0;
     int SelectIndex = 0;
-    bool isSelectSkill = false;  ///< Equip mode.
+    bool isSelectSkill = false;            ///< Equip mode.
     std::vector<Ref<Node>> SelectObjList;  ///< The slots' highlights.
 
     // ---- The information panel (SkillInfoPanel.cpp) ----

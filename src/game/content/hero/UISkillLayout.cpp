@@ -89,7 +89,8 @@ void UISkill::BuildSetView() {
     SelectSkillDescTxt = Theme::Paragraph(window, "Description", "", {0, -160, kInnerWidth - 32, 116}).Font(20);
     SelectSkillObj = Theme::Group(window, "SkillInfoObj").Object();
     summary = BuildHeading(SelectSkillObj, -28);
-    SkillRetentionOptionTxt = Theme::Body(SelectSkillObj, "Holding", "", {0, -238, kInnerWidth - 32, 28}).Left().Font(18);
+    SkillRetentionOptionTxt =
+        Theme::Body(SelectSkillObj, "Holding", "", {0, -238, kInnerWidth - 32, 28}).Left().Font(18);
     Theme::SecondButton(SelectSkillObj, "Release", "UI_SKILL_RELEASE"_key, {204, kBottomY, 160, 52},
                         CLICK(OnClickReleaseSkill));
 }
@@ -166,14 +167,16 @@ void UISkill::BuildInfoPanel() {
         const auto column = Theme::Inset(window, ahead ? "Next" : "Now", {ahead ? 144 : -144, 48, kColumnWidth, 200});
         const Color accent = ahead ? Theme::kGood : Theme::kTitle;
         Theme::Caption(column, "Caption", captions.at(ahead), {0, 82, kColumnWidth - 24, 24}).Left().Tint(accent);
-        InfoPanelSkillDescTxts.at(ahead) = Theme::Paragraph(column, "Text", "", {0, 0, kColumnWidth - 24, 136}).Font(16);
+        InfoPanelSkillDescTxts.at(ahead) =
+            Theme::Paragraph(column, "Text", "", {0, 0, kColumnWidth - 24, 136}).Font(16);
         InfoPanelSkillAwakeCountTxts.at(ahead) =
             Theme::Caption(column, "Awakening", "", {0, -84, kColumnWidth - 16, 24}).Font(16).Lines(1).Tint(accent);
     }
     InfoPanelRetentionOptionTxt = Theme::Body(window, "Holding", "", {0, -72, kInnerWidth - 16, 28}).Left().Font(18);
     BuildGrowthRows(window);
 
-    InfoPanelResetButton = Theme::DangerButton(window, "Reset", " ", {-224, kBottomY, 120, 52}, CLICK(OnClickResetSkill));
+    InfoPanelResetButton =
+        Theme::DangerButton(window, "Reset", " ", {-224, kBottomY, 120, 52}, CLICK(OnClickResetSkill));
     const auto equip = Theme::MainButton(window, "Equip", " ", {200, kBottomY, 168, 52}, CLICK(OnClickEquipedSkill));
     InfoPanelEquipedButtonTxt = equip->label;
     GuideMission2ndArrowList = {UiParts::GuideArrow(equip), UiParts::GuideArrow(InfoPanelLevelUpButton),
@@ -181,7 +184,8 @@ void UISkill::BuildInfoPanel() {
     ResetAllButtonTxt =
         Theme::DangerButton(window, "ResetAll", " ", {-88, kBottomY, 136, 52}, CLICK(OnClickResetAllSkills))->label;
 
-    InfoGetBG = Theme::Image(window, "NotOwned", "ui_round", {0, -210, kInnerWidth + 8, 240}).Tint(Theme::kNavy).Cover();
+    InfoGetBG =
+        Theme::Image(window, "NotOwned", "ui_round", {0, -210, kInnerWidth + 8, 240}).Tint(Theme::kNavy).Cover();
     Theme::Icon(InfoGetBG, "Lock", "ui_lock", {0, 68}, 48);
     Theme::Body(InfoGetBG, "Reason", "UI_SKILL_NOT_OWNED"_key, {0, 0, 440, 72}).Tint(Theme::kMuted);
     Theme::SecondButton(window, "BottomCloseBtn", "UI_CLOSE"_key, {48, kBottomY, 120, 52},

@@ -92,9 +92,8 @@ void UISummonRenewal::BuildLevelView() {
     SummonBtnObjsRoot = Theme::Cells(view, "Pulls", {0, -252}, {172, 80}).Object();
     const std::array pulls = {CLICK(OnClickOneSummon), CLICK(OnClickTenSummon), CLICK(OnClickThirtySummon)};
     for (std::size_t i = 0; i < pulls.size(); ++i) {
-        pullButtons.push_back(Theme::CostButton(SummonBtnObjsRoot, Concat("Pull", kPullSizes[i]),
-                                                " ", "goods_diamond", {0, 0, 164, 80},
-                                                pulls[i]));
+        pullButtons.push_back(Theme::CostButton(SummonBtnObjsRoot, Concat("Pull", kPullSizes[i]), " ", "goods_diamond",
+                                                {0, 0, 164, 80}, pulls[i]));
         GuideMission2ndArrowList.push_back(UiParts::GuideArrow(pullButtons.back()));
     }
 }

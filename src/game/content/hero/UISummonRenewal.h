@@ -178,10 +178,10 @@ private:
     const Tables::Gacha* gachaTb = nullptr;  ///< Of the type at its level; null when the table has no such row.
     int selectSummonCount = 1;
     bool isUseTicket = false;
-    bool rollOwed = false;      ///< A pull is paid and not yet rolled.
-    bool isNetworking = false;  ///< A roll or a claim is in progress.
-    bool isDelayTime = false;   ///< The last roll drew something new of a high grade.
-    float summonDelayTime = 0;  ///< Between one card and the next.
+    bool rollOwed = false;            ///< A pull is paid and not yet rolled.
+    bool isNetworking = false;        ///< A roll or a claim is in progress.
+    bool isDelayTime = false;         ///< The last roll drew something new of a high grade.
+    float summonDelayTime = 0;        ///< Between one card and the next.
     Growth::SpendLog SummonUseGoods;  ///< Since the result view was last closed.
     RoutineHandle reveal;
     RoutineHandle closing;

@@ -1,10 +1,10 @@
+#include "engine/audio/Audio.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
-#include "engine/audio/Audio.h"
 #include "support/UiTest.h"
 
 namespace vorlane {
@@ -102,8 +102,8 @@ TEST_F(SummonTest, AnAutomaticSummonEndsWithItsTicketsOrItsDiamonds) {
     player.Until("You cannot afford this.", 10);
     EXPECT_EQ(Pulls(1), 3);
     EXPECT_FALSE(Popup().isAutoSummon);
-    player.Back();
-    player.Back();
+    Popup().OnTouchBack();
+    Popup().OnTouchBack();
     EXPECT_FALSE(Popup().IsOpen());
 }
 
@@ -125,7 +125,7 @@ TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
     OpenWith(0);
     player.Tap("Rates");
     EXPECT_TRUE(UiPlayer::Sees("LV50"));
-    player.Back();
+    Popup().OnTouchBack();
     player.Run(0.2);
     EXPECT_FALSE(UiPlayer::Sees("LV50"));
     EXPECT_TRUE(Popup().IsOpen());
