@@ -448,7 +448,7 @@ public:
     void SetRollingNotice(const std::string& notice);
     /// The banner's tap: opens the notice's link, or else stops or restarts the banner.
     void ToggleNotice();
-    /// The invitation to the community, from the variable VORLANE_COMMUNITY_URL; empty when there is none.
+    /// The invitation to the community; empty when there is none.
     static std::string DISCORD_URL();
     void OnClickDiscord();
     void OnClickStoreReview();

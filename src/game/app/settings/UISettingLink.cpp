@@ -60,6 +60,18 @@ void ShowSwitchFailed() {
                          "A network error stopped the change of account.\nCheck your connection and try again."));
 }
 
+/// Waits under the cover for an upload, which may stop to ask whether a save that is further on is to be replaced.
+/// The cover is lifted for that question, and the time that the player takes over it does not count.
+Routine AwaitUpload(TimedAnswer<bool> uploaded) {
+    for (float waited = 0; !uploaded.HasCome() && waited < kSwitchSeconds; waited += Time::UnscaledDelta()) {
+        co_await NextFrame();
+        if (!UIChoicePopup::Instance->IsOpen()) continue;
+        UISystem::Instance->SetLoading(false);
+        co_await While([] { return UIChoicePopup::Instance->IsOpen(); });
+        UISystem::Instance->SetLoading(true, false);
+    }
+}
+
 std::string ComparisonText(const AccountSummary& cloud) {
     const AccountManager& account = *AccountManager::Instance();
     const std::int64_t power = PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
@@ -210,7 +222,7 @@ Routine UISetting::SwitchOverwriteWithGuest(bool firstLink) {
     const TimedAnswer<bool> uploaded;
     CloudSyncManager::Instance()->ClearLocalTimestamp();
     CloudSyncManager::Instance()->UploadToCloud(uploaded.Receiver());
-    co_await uploaded.Within(kSwitchSeconds);
+    co_await AwaitUpload(uploaded);
     UISystem::Instance->SetLoading(false);
 
     if (uploaded.Or(false)) {

@@ -28,6 +28,7 @@ public:
         });
     }
 
+    bool HasCome() const { return slot->has_value(); }
     T Or(T fallback) const { return slot->value_or(std::move(fallback)); }
 
 private:

@@ -1,7 +1,7 @@
 // The scrolling notice, the notice of a kick, the menu's links and coupons, and the buttons of test mode.
-#include <cstdlib>
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
+#include "game/app/AppSettings.h"
 #include "game/app/services/NoticeManager.h"
 #include "game/app/title/StoreReview.h"
 #include "game/app/title/TitleManager.h"
@@ -95,8 +95,7 @@ void UiManager::CheckUserState() {
 }
 
 std::string UiManager::DISCORD_URL() {
-    const char* setting = std::getenv("VORLANE_COMMUNITY_URL");
-    return setting ? setting : "";
+    return AppSettings::Current().communityUrl;
 }
 
 void UiManager::OnClickDiscord() {

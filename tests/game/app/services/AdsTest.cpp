@@ -40,6 +40,8 @@ TEST_F(AdsTest, AWatchedAdStartsItsBuffAndOneClosedEarlyDoesNot) {
     player.Tap("Buff2/Start");
     player.Until("Reward in", 1);
     EXPECT_FALSE(TouchManager::Instance()->canUseBackTouch);
+    player.Run(0.4);
+    Shot("rewarded-ad");
     player.Tap("Close without reward");
     player.Run(0.5);
     EXPECT_FALSE(Session().isActiveAdvBuff_2);

@@ -2,6 +2,7 @@
 #include "game/app/settings/UISetting.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/app/title/LoginKeys.h"
+#include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSave.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
@@ -27,6 +28,8 @@ protected:
         guest = OpenTitleAsGuest();
         StartGame();
         player.Run(2);
+        // A stage's result would open over the dialogs.
+        GameManager::Instance->SetGameSpeed(0);
         while (const Ref<UIPopup> top = Ui().TopPopup()) Ui().ClosePopup(top);
         Open(UISetting::Instance);
         player.Tap("Tabs/Tab3");
@@ -95,6 +98,21 @@ TEST_F(AccountSettingsTest, AClashShowsBothSavesAndTheBackKeyChoosesNeither) {
     EXPECT_EQ(Preferences::GetString(LoginKeys::kGuid), owner);
 }
 
+TEST_F(AccountSettingsTest, OverwritingAsksAgainBeforeItReplacesASaveThatIsFurtherOn) {
+    SignInToTakenIdentity();
+    const Json before = SaveOf(owner);
+    player.Tap("Overwrite");
+    player.Until("more progress", 5);
+    PassTime(TimeSpan::FromSeconds(15));
+    TapWhenShown("Continue with this device");
+    EXPECT_EQ(SaveOf(owner)["payload"], before["payload"]);
+
+    player.Run(1);
+    TapWhenShown("Overwrite");
+    player.Until("has been saved to this account", 5);
+    EXPECT_NE(SaveOf(owner)["payload"], before["payload"]);
+}
+
 TEST_F(AccountSettingsTest, AFailedRestoreIsNotCalledASuccess) {
     SignInToTakenIdentity();
     Cloud::Client().SetOffline(true);
@@ -120,6 +138,8 @@ TEST_F(AccountSettingsTest, SigningOutWaitsForTheUpload) {
 }
 
 TEST_F(AccountSettingsTest, WithdrawalNeedsTheExactPhraseAndWipesCloudAndDisk) {
+    CloudSyncManager::Instance()->UploadToCloud();
+    player.Run(1);
     player.Tap("Account/Withdraw");
     player.Run(0.3);
     Shot("withdrawal");
