@@ -19,7 +19,7 @@ namespace vorlane {
 namespace {
 
 constexpr Color kOwned{1, 1, 1};
-constexpr Color kUnowned{0.6f, 0.6f, 0.6f};
+constexpr Color kUnowned{0.8f, 0.8f, 0.8f};
 
 // From grade 1.
 constexpr std::array kOwnedNameColors = {"bd8c71", "5CB04F", "6B9AF1", "A684f3", "f7e986", "ff7b6b"};

@@ -21,7 +21,7 @@ constexpr float kPillarsFillScreenAt = 5;
 
 void AppendLine(std::string& text, const std::string& line) {
     if (!text.empty() && !line.empty()) text += '\n';
-    text += line;
+    text += TrimStart(line);
 }
 
 /// The hero's cooldown for the skill, when that is noticeably shorter than the table's.

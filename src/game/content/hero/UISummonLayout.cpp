@@ -94,6 +94,7 @@ void UISummonRenewal::BuildLevelView() {
     for (std::size_t i = 0; i < pulls.size(); ++i) {
         pullButtons.push_back(Theme::CostButton(SummonBtnObjsRoot, Concat("Pull", kPullSizes[i]), " ", "goods_diamond",
                                                 {0, 0, 164, 80}, pulls[i]));
+        pullButtons.back()->label->SetFontSize(21);
         GuideMission2ndArrowList.push_back(UiParts::GuideArrow(pullButtons.back()));
     }
 }
@@ -199,9 +200,9 @@ void UISummonRenewal::BuildRatesView() {
         const float x = -180 + kColumnWidth * static_cast<float>(column);
         const Ref<Label> label = Theme::Body(window, "Level", "", {x, kTableTop - 220, kColumnWidth, 440})
                                      .Align(Pivot::Top)
-                                     .Font(18)
+                                     .Font(16)
                                      .Fit(Overflow::GrowFreely);
-        label->SetLineSpacing(24);
+        label->SetLineSpacing(27);
         LvLabels.push_back(label);
     }
     const float lineHeight = LvLabels.front()->Measure("A").y;

@@ -3,6 +3,7 @@
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
+#include "game/content/hero/UISummonRenewal.h"
 #include "game/content/inventory/CapNoteColor.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
@@ -52,6 +53,8 @@ void ItemSlot::OnClickItem() {
 
     NotifyPopup(*popup);
     if (IsDestroyed()) return;
+    // A summoned piece of equipment has just opened its detail view.
+    if (popup == UISummonRenewal::Instance && targetInvenItem) return;
     if (inInventory) {
         if (IsSelectable()) SetShown(SelectObj, true);
     } else if (popup != UICharInfo::Instance) {

@@ -168,6 +168,13 @@ TEST_F(SkillPanelTest, ASetBringsItsMercenaryUnlessThatIsAway) {
     EXPECT_TRUE(UiPlayer::Sees("is on an expedition"));
     EXPECT_EQ(SkillSetParty::Get(1).mer, kOtherMercenary);
     EXPECT_EQ(SkillSetParty::Get(0).mer, kArcher);
+
+    Account().GetMerInfo(kOtherMercenary)->isDispatch = false;
+    SkillSetParty::Save({.sets = {{.set = 0, .mer = kOtherMercenary}}});
+    Panel().OnClickSkillPresetButton1();
+    EXPECT_TRUE(Account().IsEquipMer(kOtherMercenary));
+    Panel().OnClickSkillPresetButton2();
+    EXPECT_TRUE(Account().IsEquipMer(kArcher));
 }
 
 TEST_F(SkillPanelTest, EverySkillHasAWholeDescription) {

@@ -2,6 +2,7 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/talents/GrowthNodeSlot.h"
+#include "game/stats/talents/GrowthPointEffects.h"
 #include "game/stats/talents/GrowthPointGate.h"
 #include "game/stats/talents/GrowthPointPanel.h"
 #include "game/stats/talents/GrowthPointSave.h"
@@ -123,6 +124,17 @@ TEST_F(UpgradeTest, TheTalentTabFollowsItsSwitch) {
     GrowthPointPanel::SetupTabs(UIUpgrade::Instance);
     player.Tap("Talents");
     EXPECT_EQ(Window().CurrentTopTab, UIUpgrade::kGrowthTab);
+}
+
+TEST_F(UpgradeTest, RageShowsItsStacksInTheBuffBarUntilTheyRunOut) {
+    std::int64_t added = 0;
+    GrowthPointSave::Invest(GrowthPointDefs::FindNode("exec_rage"), 10'000, 4000, added);
+    for (int kill = 0; kill < 3; ++kill) GrowthPointEffects::OnAllyKill();
+    player.Run(0.1);
+    player.Tap("GrowthStatus_st_cha_s013");
+    EXPECT_TRUE(UiPlayer::Sees("(x3 = +6%)"));
+    player.Run(6);
+    EXPECT_FALSE(Ui().BuffSlotTrans->Find("GrowthStatus_st_cha_s013")->ActiveSelf());
 }
 
 TEST(GrowthNodeSlot, TakesTheSignAndUnitOfAValueFromItsText) {
