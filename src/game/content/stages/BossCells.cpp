@@ -95,7 +95,8 @@ void BossRankSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*in
 
 void BossRankSlot::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {
     const AccountManager& account = *AccountManager::Instance();
-    rankerInfo = std::move(entry);
+    // A player without a score is answered with a blank entry.
+    rankerInfo = entry && entry->pid.empty() && entry->score == 0 ? nullptr : std::move(entry);
     const bool isOwn = !rankerInfo || rankerInfo->pid == account.UserID;
 
     RankerInfo::extraInfo player;

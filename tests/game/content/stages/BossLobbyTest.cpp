@@ -4,6 +4,7 @@
 #include "game/content/stages/UIBoss.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "platform/Preferences.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -49,6 +50,7 @@ TEST_F(BossLobbyTest, AFarmWindowRepeatsTheFightWithoutTickets) {
     const int cost = AccountManager::BossFarmWindowNextCost();
     OpenLobby(0);
     Shots("boss-farm-offer");
+    EXPECT_EQ(Lobby().node->FindDeep("Own")->FindDeep("Name")->Get<Label>()->Text(), Account().NickName);
     player.Tap("Bosses/OpenWindow");
     Settle();
     const std::int64_t diamonds = Account().Dia;
