@@ -19,6 +19,7 @@
 namespace vorlane {
 
 class BuffSlot;
+class Button;
 class CloudSyncManager;
 class GetItemSlot;
 class Grid;
@@ -225,7 +226,8 @@ public:
     std::vector<Ref<Label>> m_SkillTimerText;
     std::vector<Ref<Node>> SkillMp;  ///< The marks for too little mana.
     std::vector<Ref<Toggle>> skillPresetToggles;
-    Ref<Node> AutoObj;  ///< Spins during automatic battle.
+    Ref<Node> AutoObj;         ///< Spins during automatic battle.
+    Ref<Button> attackButton;  ///< Grey during automatic battle.
     Ref<Sprite> SkillUseBG;
     Ref<Tween> SkillUseTween;
     Ref<Label> SkillUseTxt;

@@ -162,6 +162,7 @@ private:
     void AnnounceFirstSpawn();
     void TargetNearestMonster();
     void RunDash();
+    void AnswerAttackButton();
 
     bool EnsureStatRow();
     float MaxMana();

@@ -133,7 +133,9 @@ void HudLayout::BuildSkills(Ref<Node> block) {
 
     const auto attack = Theme::IconButton(bar, "Attack", "hud_attack", {236, 0}, 80, CLICK_ON(hud, OnClickAttack));
     attack->icon->SetSize(56, 56);
-    Theme::Image(attack, "Disc", "hud_attack_disc", {0, 0, 80, 80}).Object()->MoveToFirst();
+    attack->face = Theme::Image(attack, "Disc", "hud_attack_disc", {0, 0, 80, 80});
+    attack->face->node->MoveToFirst();
+    hud->attackButton = attack;
 }
 
 void HudLayout::PlaceSkillLabel(Label& label, bool hasSkill) {

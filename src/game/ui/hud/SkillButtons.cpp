@@ -14,6 +14,7 @@
 #include "game/ui/hud/HudText.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/Tween.h"
@@ -158,6 +159,7 @@ void UiManager::SpinAutoSwitch(bool spins) {
     AutoObj->Get<TweenRotation>()->SetEnabled(spins);
     AutoObj->Get<Sprite>()->grayscale = !spins;
     if (!spins) AutoObj->SetLocalRotation(Quat::Identity);
+    attackButton->SetGreyed(spins);
 }
 
 void UiManager::SetBuffDesc(const std::string& name, const std::string& desc, int target, const std::string& caster) {

@@ -1,3 +1,4 @@
+#include "engine/Time.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/CircularSectorMeshRenderer.h"
 #include "game/battle/actors/CostumeControl.h"
@@ -12,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/telemetry/Analytics.h"
 #include "support/DuelTest.h"
+#include "widgets/Button.h"
 #include "widgets/Sprite.h"
 
 namespace vorlane {
@@ -54,6 +56,25 @@ TEST_F(HeroTest, DashesOnceOnTheWayToItsTarget) {
     ASSERT_TRUE(RunUntil([] { return Hero().m_DashMultiplier == PlayerControl::DASH_SPEED_MULT; }, 1));
     ASSERT_TRUE(RunUntil([] { return Hero().m_DashMultiplier == 1; }, 0.2));
     EXPECT_GT(Hero().dashCooldown, 2.5f);
+}
+
+TEST_F(HeroTest, TheAttackButtonStrikesWithoutThePauseOnceAutoIsOff) {
+    AddTarget({2, 0, 0});
+    const auto pauseAfterPress = [this] {
+        RunUntil([] { return Hero().m_ObjectState == OBJ_STATE::ATTACK; });
+        player.Tap("SkillBar/Attack");
+        RunUntil([] { return Hero().m_ObjectState == OBJ_STATE::IDLE; });
+        const double start = Time::Now();
+        RunUntil([] { return Hero().m_ObjectState == OBJ_STATE::ATTACK; });
+        return Time::Now() - start;
+    };
+    EXPECT_TRUE(Ui().attackButton->IsGreyed());
+    EXPECT_GT(pauseAfterPress(), 0.25);
+
+    Ui().OnClickAuto();
+    EXPECT_FALSE(Ui().attackButton->IsGreyed());
+    EXPECT_LT(pauseAfterPress(), 0.1);
+    EXPECT_EQ(Ui().ClickButton, OBJ_STATE::IDLE);
 }
 
 TEST_F(HeroTest, StatsAddUpgradesToTheBaseAndRoundHalvesToEven) {

@@ -211,7 +211,19 @@ void PlayerControl::OnFixedStep() {
     }
     CheckTarget();
     RunDash();
+    AnswerAttackButton();
     Execute();
+}
+
+/// A press waits until the hero stands ready before its target, and then spares it the pause between two blows.
+void PlayerControl::AnswerAttackButton() {
+    OBJ_STATE& request = UiManager::Instance->ClickButton;
+    if (request != OBJ_STATE::ATTACK) return;
+    if (m_TargetObject && !m_isAutoPlay) {
+        if (m_ObjectState != OBJ_STATE::IDLE) return;
+        m_IdleTimer = 0;
+    }
+    request = OBJ_STATE::IDLE;
 }
 
 void PlayerControl::CheckTarget() {
