@@ -7,9 +7,8 @@
 #include "game/actions/ActionViews.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/GrowthBoost.h"
-#include "game/foundation/tables/Define.h"
+#include "game/content/stages/dispatch/DispatchRules.h"
 #include "game/foundation/tables/StageTables.h"
-#include "game/foundation/tables/UnitTables.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -18,8 +17,6 @@ using namespace actions;
 
 namespace {
 
-constexpr int kMercenaryDispatch = 1;
-constexpr int kPetDispatch = 2;
 /// The guide counts an expedition under its dispatch type plus this.
 constexpr int kGuideSubTypeBase = 10;
 
@@ -61,29 +58,12 @@ void SetMembersAway(const DispatchInfo& expedition, bool away) {
     SetAway(expedition.petList, Account().PetList, away);
 }
 
-template <class Companion>
-float PartyMultiplier(const RecordList<Companion>& members) {
-    float buffs = 0;
-    for (const std::shared_ptr<Companion>& member : members) {
-        if (const Tables::Party* row = member ? Tables::Party::Get(member->Key()) : nullptr) buffs += row->DispatchBuff;
-    }
-    return buffs + 1 + Tables::Define::Float(Format("DispatchDungeon_Party_{0}", members.size()), 0);
-}
-
-float RewardMultiplier(const DispatchInfo& expedition) {
-    if (expedition.dispatchType == kMercenaryDispatch) return PartyMultiplier(expedition.mercenaryList);
-    return PartyMultiplier(expedition.dispatchType == kPetDispatch ? expedition.petList : RecordList<PetInfo>());
-}
-
 void GrantRewards(const DispatchInfo& expedition) {
     const Tables::DispatchDungeon* stage = Tables::DispatchDungeon::Get(expedition.dispatchKey);
     if (!stage || stage->rewardItemKey.empty()) return;
 
-    const float multiplier = RewardMultiplier(expedition);
     RewardLines lines;
-    for (std::size_t i = 0; i < stage->rewardItemKey.size(); ++i) {
-        const int key = stage->rewardItemKey[i];
-        const int amount = TruncToInt(multiplier * static_cast<float>(ValueAt(stage->rewardItemQty, i)));
+    for (const auto& [key, amount] : DispatchRules::RewardsOf(*stage, DispatchRules::MembersOf(expedition))) {
         lines.Add(key, GrowthBoost::Apply(GrowthBoost::Src::Dispatch, amount, key));
     }
     GameManager::GetRewardNoSendServer(lines.keys, lines.counts);

@@ -11,6 +11,8 @@ public:
     static inline bool Push2h = true;
     /// The hour of the second day's reminder; 0 for none.
     static inline int PushDay2Hour = 15;
+    /// Multiplies the share of the hunting rate that a rest is worth, on the first day.
+    static inline float RestMulDay1 = 1;
 };
 
 }  // namespace vorlane

@@ -39,6 +39,10 @@ public:
     static void Refresh();
     /// What Apply would give, without counting it.
     static std::int64_t Preview(Src source, std::int64_t amount, int key);
+    /// The boost of a rest that ends now.
+    static float RestMul(int totalMin);
+    /// Whether the key is never boosted.
+    static bool Excluded(int key);
 };
 
 }  // namespace vorlane

@@ -324,3 +324,47 @@ std::string FirstDays::ChestRewardText() {
 }
 
 }  // namespace vorlane
+
+#include "game/content/events/GrowthBoost.h"
+
+namespace vorlane {
+
+float GrowthBoost::RestMul(int totalMin) {
+    return 1;
+}
+
+bool GrowthBoost::Excluded(int key) {
+    return false;
+}
+
+}  // namespace vorlane
+
+#include "game/content/events/CoinBoost.h"
+
+namespace vorlane {
+
+void CoinBoost::RestBoxes(OrderedMap<int, int>& drops, int totalMin) {}
+
+}  // namespace vorlane
+
+#include "game/content/events/ShellEventManager.h"
+
+namespace vorlane {
+
+int ShellEventManager::RestRewardPreview(int totalMin) {
+    return 0;
+}
+
+int ShellEventManager::GrantRestReward(int totalMin) {
+    return 0;
+}
+
+int ShellEventManager::GrantQuickReward() {
+    return 0;
+}
+
+int ShellEventManager::QuickRewardPreview() {
+    return 0;
+}
+
+}  // namespace vorlane

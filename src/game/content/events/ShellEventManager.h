@@ -10,6 +10,14 @@ public:
     int ShellCount() const;
     bool IsDisplayActive() const;
     std::string IconName() const;
+
+    static inline int MATERIAL_KEY = 2500;
+
+    // Each gives the amount, which is 0 outside the event.
+    int RestRewardPreview(int totalMin);
+    int GrantRestReward(int totalMin);
+    int GrantQuickReward();
+    int QuickRewardPreview();
 };
 
 }  // namespace vorlane

@@ -156,3 +156,17 @@ bool ContentUnlocks::IsOpen(std::string_view key) {
 }
 
 }  // namespace vorlane
+
+#include "game/content/missions/LockBtn.h"
+
+namespace vorlane {
+
+Ref<LockBtn> LockBtn::Make(Ref<Node> button, std::string contentKey) {
+    const Ref<LockBtn> lock = button->AddChild<LockBtn>("Lock");
+    lock->key = std::move(contentKey);
+    lock->isOpen = true;
+    lock->node->SetActive(false);
+    return lock;
+}
+
+}  // namespace vorlane

@@ -131,3 +131,21 @@ CrystalManager::Phase CrystalCycle::PhaseAt(std::int64_t ms) {
 }
 
 }  // namespace vorlane
+
+#include "game/modes/rift/CrystalShardManager.h"
+
+namespace vorlane {
+
+int CrystalShardManager::RestRewardPreview(int totalMin) {
+    return 0;
+}
+
+int CrystalShardManager::GrantRestReward(int totalMin) {
+    return 0;
+}
+
+int CrystalShardManager::GrantQuickReward() {
+    return 0;
+}
+
+}  // namespace vorlane

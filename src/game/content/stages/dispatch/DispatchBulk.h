@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "base/OrderedMap.h"
+#include "engine/Component.h"
+#include "game/content/stages/dispatch/DispatchRules.h"
+
+namespace vorlane {
+
+class UIDispatch;
+
+/// The expedition popup's two bulk buttons: collect all and send all. The automated mode uses them too.
+class DispatchBulk : public Component {
+public:
+    /// A party for one free area.
+    struct Plan {
+        int dungeon = 0;  ///< The area's grade.
+        int type = 0;     ///< Its kind.
+        std::vector<int> members;
+    };
+    using RewardSum = OrderedMap<int, std::int64_t>;
+
+    explicit DispatchBulk(Ref<UIDispatch> popup) : ui(popup) {}
+
+    bool _busy = false;  ///< A run is under way.
+
+    void OnClickCollectAll();
+    void OnClickDispatchAll();
+
+    DispatchRules::Records FinishedInfos() const;
+    /// The idle companions of the highest levels for each free area, from the highest grade down.
+    std::vector<Plan> BuildPlans() const;
+
+    static void AddExpectedReward(const DispatchRules::Record& record, RewardSum& sum);
+    /// Names the first few rewards.
+    static std::string RewardLine(const RewardSum& sum);
+
+private:
+    void Repaint();
+
+    Ref<UIDispatch> ui;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,145 @@
+#include "base/Format.h"
+#include "game/content/missions/LockBtn.h"
+#include "game/content/stages/UIDispatch.h"
+#include "game/content/stages/dispatch/DispatchBulk.h"
+#include "game/content/stages/dispatch/DispatchPartySlot.h"
+#include "game/content/stages/dispatch/DispatchSlot.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/RewardRow.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Vec2 kGap{8, 8};
+constexpr int kAreasInRow = 4;
+constexpr float kRewardSize = 80;
+constexpr Place kPanelButton{0, 0, 240, 64};
+
+/// A caption at the left and a row of rewards at the right, both on one node of that width.
+Ref<RewardRow> RewardLine(Under parent, std::string name, const Wording& caption, Vec2 position, float width) {
+    const auto line = Theme::Group(parent, std::move(name), position);
+    Theme::Body(line, "Caption", caption, {76 - width / 2, 0, 120, 64}).Left().Tint(Theme::kTitle);
+    return RewardRow::Create(line, "Rewards", {width / 2 - 8, 0}, kRewardSize, 0, Pivot::Right);
+}
+
+}  // namespace
+
+void UIDispatch::BuildLayout() {
+    Theme::Dim(this);
+    const auto window = Theme::Window(this, "Window", "Ui_Discover_Title"_key, {1048, 688}, CLICK(ManagerClosePopup));
+
+    TopTabs = Theme::TopTabs(window, "Tabs", {"UI_MERCENARY"_key, "UI_PET"_key}, {-252, 248, 496, 48});
+    TopTabs->Tab(0)->onClick.Set(CLICK(OnClickToggle1));
+    TopTabs->Tab(1)->onClick.Set(CLICK(OnClickToggle2));
+    contantOpen = LockBtn::Make(TopTabs->Tab(0)->node, "OpenDiscovery_1");
+    contantOpenPet = LockBtn::Make(TopTabs->Tab(1)->node, "OpenParty_Pet");
+    GuideMissionArrowList = {UiParts::GuideArrow(TopTabs->Tab(0)), UiParts::GuideArrow(TopTabs->Tab(1))};
+
+    runningTxt = Theme::Body(Theme::Inset(window, "Running", {126, 248, 244, 44}), "Count", "", {0, 0, 228, 32});
+    finishedTxt = Theme::Body(Theme::Inset(window, "Finished", {378, 248, 244, 44}), "Count", "", {0, 0, 228, 32});
+    BuildMaps(window);
+
+    const Ref<DispatchBulk> bulk = Theme::Group(window, "Bulk", {0, -292}).Object()->Add<DispatchBulk>(this);
+    Theme::SecondButton(bulk, "DispatchAll", "Ui_Discover_Dispatch_All"_key, {-148, 0, 280, 60},
+                        CLICK_ON(bulk, OnClickDispatchAll));
+    Theme::MainButton(bulk, "CollectAll", "Ui_Discover_Collect_All"_key, {148, 0, 280, 60},
+                      CLICK_ON(bulk, OnClickCollectAll));
+
+    BuildAreaPanel();
+    BuildSelectionPanel();
+}
+
+void UIDispatch::BuildMaps(Ref<Node> window) {
+    for (int tab = 0; tab < std::ssize(maps); ++tab) {
+        maps[tab] = Theme::Cells(window, Concat("Map", tab), {0, -16}, DispatchSlot::kSize + kGap, kAreasInRow);
+        for (int grade = 1; grade <= DispatchRules::kGrades; ++grade) {
+            DispatchSlots.push_back(DispatchSlot::Make(maps[tab], tab + 1, grade));
+            if (tab == 0) GuideMission2ndArrowList.push_back(UiParts::GuideArrow(DispatchSlots.back()));
+        }
+    }
+}
+
+/// The landscape at the left of the box; the name, the time and the progress beside it.
+UIDispatch::AreaView UIDispatch::BuildAreaView(Ref<WindowFrame> window, Vec2 center, Vec2 size) {
+    const auto head = Theme::Group(window, "Head", center);
+    const float pictureWidth = size.y * 2;
+    const float textWidth = size.x - pictureWidth - 16;
+    const float textX = (size.x - textWidth) / 2;
+    const float row = size.y / 3;
+
+    AreaView view{.subtitle = window->label};
+    view.background = Theme::Image(head, "Landscape", "", {(pictureWidth - size.x) / 2, 0, pictureWidth, size.y});
+    view.name = Theme::Heading(head, "Name", "", {textX, row, textWidth, 36}).Left().Lines(1);
+    Theme::Icon(head, "Clock", "dis_clock", {textX - textWidth / 2 + 14, 0}, 28);
+    view.time = Theme::Heading(head, "Time", "", {textX + 18, 0, textWidth - 36, 36}).Left().Font(24).Tint(Color::White);
+    view.progress = Theme::Gauge(head, "Progress", Theme::kGood, {textX, -row, textWidth, 28});
+    return view;
+}
+
+void UIDispatch::BuildAreaPanel() {
+    areaPanel = Theme::Overlay(this, "AreaPanel", CLICK(ClosePartySlot)).Alpha(0);
+    const auto window = Theme::Window(areaPanel, "AreaWindow", "", {864, 568}, CLICK(ClosePartySlot));
+    areaView = BuildAreaView(window, {0, 124}, {816, 160});
+
+    Theme::Card(window, "MembersBack", {-208, -68, 400, 192});
+    const auto members = Theme::Cells(window, "Members", {-208, -68}, DispatchPartySlot::kSize + kGap);
+    for (std::size_t i = 0; i < PartyBackColleagueSlots.size(); ++i) {
+        PartyBackColleagueSlots[i] = DispatchPartySlot::Make(members, Concat("Member", i));
+        TouchArea::Of(PartyBackColleagueSlots[i]->node)->onClick.Set(CLICK(OnClickMember));
+    }
+
+    Theme::Inset(window, "RewardsBack", {208, -68, 400, 192});
+    const auto lines = Theme::Cells(window, "RewardLines", {208, -68}, {400, 90}, 1);
+    PartyBackRewardItemSlots = RewardLine(lines, "Received", "Ui_Discover_Received"_key, {}, 400);
+    PartyItemSlotList = RewardLine(lines, "Expected", "Ui_Discover_Expected"_key, {}, 400);
+    resultEffect = Theme::Effect(window, "ResultEffect", "confetti", {0, 0, 640, 640});
+
+    const auto buttons = Theme::Cells(window, "Buttons", {0, -224}, kPanelButton.size + kGap * 2);
+    Theme::SecondButton(buttons, "Leave", "UI_CLOSE"_key, kPanelButton, CLICK(ClosePartySlot));
+    selectBtn = Theme::MainButton(buttons, "SelectParty", "Ui_Discover_Choose"_key, kPanelButton, CLICK(OpenPartySelect));
+    cancelBtn =
+        Theme::DangerButton(buttons, "Recall", "Ui_Discover_Recall"_key, kPanelButton, CLICK(OnClickDispatchCancel));
+    retryBtn = Theme::MainButton(buttons, "Retry", "Ui_Discover_Retry"_key, kPanelButton, CLICK(OnClickRetry));
+    GuideMission3ndArrowList = {UiParts::GuideArrow(selectBtn)};
+}
+
+void UIDispatch::BuildSelectionPanel() {
+    constexpr float kLeftX = -280;
+    constexpr float kRightX = 264;
+    constexpr float kLeftWidth = 512;
+    selectionPanel = Theme::Overlay(this, "SelectionPanel", CLICK(ClosePartySelect)).Alpha(0);
+    const auto window = Theme::Window(selectionPanel, "SelectionWindow", "", {1120, 688}, CLICK(ClosePartySelect));
+    selectionView = BuildAreaView(window, {kLeftX, 208}, {kLeftWidth, 112});
+
+    Theme::Card(window, "PartyBack", {kLeftX, 28, kLeftWidth, 216});
+    BuildPositions(window, {kLeftX, 46});
+    PartySelectValueTxt = Theme::Body(window, "Value", "", {kLeftX, -54, 480, 32}).Lines(1);
+
+    Theme::Inset(window, "RewardsBack", {kLeftX, -168, kLeftWidth, 144});
+    PartySelectCurrentBuff = Theme::Body(window, "Bonus", "", {kLeftX, -120, 480, 32}).Lines(1);
+    PartySelectItemSlot = RewardRow::Create(window, "Rewards", {kLeftX, -184}, 88);
+
+    const auto autoBtn = Theme::SecondButton(window, "AutoSelect", "Ui_Discover_Auto"_key,
+                                             {kLeftX - 132, -288, 248, 64}, CLICK(OnClickAutoSearch));
+    const auto startBtn = Theme::MainButton(window, "Start", "Ui_Discover_Start"_key, {kLeftX + 132, -288, 248, 64},
+                                            CLICK(OnClickDispatch));
+    GuideMission4ndArrowList = {UiParts::GuideArrow(autoBtn)};
+    GuideMission5ndArrowList = {UiParts::GuideArrow(startBtn)};
+
+    PartySelectDispatchCondition = Theme::Body(window, "Condition", "", {kRightX, 248, 528, 32}).Left().Lines(1);
+    Theme::Inset(window, "CandidatesBack", {kRightX, -48, 544, 544});
+    candidateList = Theme::List(window, "Candidates", {kRightX, -48, 528, 528}, DispatchPartySlot::kSize + Vec2(12, 12));
+}
+
+void UIDispatch::BuildPositions(Ref<Node> window, Vec2 position) {
+    const auto positions = Theme::Cells(window, "Positions", position, DispatchPartySlot::kSize + Vec2(32, 0));
+    for (int i = 0; i < DispatchRules::kPartySize; ++i) {
+        SelectedPartySlots[i] = DispatchPartySlot::Make(positions, Concat("Position", i));
+        Theme::Clickable(SelectedPartySlots[i], CLICK(OnClickUnSelectedParty, i));
+        PartySelectBtnMinus[i] =
+            Theme::IconButton(SelectedPartySlots[i], "Remove", "dis_remove", {54, 66}, 36, CLICK(OnClickSelectCancel, i));
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,139 @@
+#include "base/Format.h"
+#include "game/actions/NetworkManager.h"
+#include "game/content/stages/UIDispatch.h"
+#include "game/content/stages/dispatch/DispatchBulk.h"
+#include "game/foundation/tables/Tables.h"
+#include "platform/Preferences.h"
+#include "support/UiTest.h"
+
+namespace vorlane {
+namespace {
+
+using namespace DispatchRules;
+using ::testing::ElementsAre;
+
+constexpr int kFirstRow = 10101;
+constexpr int kRobin = 101001;
+constexpr int kPip = 101002;
+constexpr int kMila = 101003;
+constexpr int kChick = 201001;
+
+class DispatchTest : public UiTest {
+protected:
+    DispatchTest() {
+        for (const int key : {kRobin, kPip, kMila}) Account().AddMercenary(key, 1, true);
+        Account().AddPet(kChick, 1, true);
+        Account().Gold = 0;
+        Open(UIDispatch::Instance);
+    }
+
+    static UIDispatch& Popup() { return *UIDispatch::Instance; }
+    static DispatchBulk& Bulk() { return *Popup().node->GetInChildren<DispatchBulk>(); }
+    static Record FirstArea() { return Popup().GetInfo(kMercenaries, 1); }
+
+    void Tap(std::initializer_list<const char*> targets) {
+        for (const char* target : targets) {
+            player.Tap(target);
+            RunSeconds(0.3);
+        }
+    }
+    void SendFirstParty() { Tap({"Area1_1", "Choose Party", "Auto Select", "Set Out", "Leave"}); }
+    void Wait(TimeSpan span) {
+        PassTime(span);
+        RunSeconds(1.2);
+    }
+};
+
+TEST_F(DispatchTest, TheRulesRoundAsTheGrantDoes) {
+    Row& row = *Row::Get(kFirstRow);
+    row.UseExp = 8;
+    EXPECT_EQ(ProgressPercent({.dispatchKey = kFirstRow, .count = 1, .dungeonType = 1, .dispatchType = 1}), 12);
+    EXPECT_EQ(ProgressPercent({.dispatchKey = kFirstRow, .count = 3, .dungeonType = 1, .dispatchType = 1}), 38);
+
+    row.rewardItemQty = {5, 10};
+    Tables::Party::Get(kRobin)->DispatchBuff = 0.5f;
+    EXPECT_EQ(RewardsOf(row, std::array{kRobin}).front().second, 7);
+    EXPECT_EQ(ClockText(TimeSpan(25, 0, 5)), "25:00:05");
+    EXPECT_EQ(ClockText(TimeSpan(0, -1, 0)), "00:00:00");
+}
+
+TEST_F(DispatchTest, AClaimThatRaisesTheLevelShowsWhatWasPaid) {
+    Preferences::SetInt(NetworkManager::DispatchExpKey(1, kMercenaries), 2);
+    Row::Get(kFirstRow + 1)->restrictionLevel = 10;
+    SendFirstParty();
+    EXPECT_THAT(MembersOf(*FirstArea()), ElementsAre(kRobin, kPip, kMila));
+    const int gold = RewardsOf(*Row::Get(kFirstRow), MembersOf(*FirstArea())).at(1).second;
+
+    Wait(TimeSpan(1, 0, 0));
+    EXPECT_TRUE(UiPlayer::Sees("Finished: 1"));
+    Tap({"Area1_1"});
+    EXPECT_EQ(Account().Gold, static_cast<std::uint64_t>(gold));
+    EXPECT_TRUE(UiPlayer::Sees(std::to_string(gold)));
+    EXPECT_TRUE(UiPlayer::Sees("(Lv.2)"));
+
+    Tap({"Send Again"});
+    EXPECT_FALSE(IsRunning(*FirstArea()));
+    for (const int key : {kRobin, kPip, kMila}) Account().GetMerInfo(key)->Level = 10;
+    Tap({"Send Again"});
+    EXPECT_TRUE(IsRunning(*FirstArea()));
+}
+
+TEST_F(DispatchTest, OnlyIdleCompanionsOfTheGradeAndLevelCanBeChosen) {
+    Row::Get(kFirstRow)->restrictionLevel = 10;
+    Account().GetMerInfo(kPip)->Level = 9;
+    Account().GetMerInfo(kMila)->Level = 10;
+    Account().GetMerInfo(kMila)->isJoined = true;
+    Tap({"Area1_1", "Choose Party", "Candidate0", "Auto Select"});
+    EXPECT_TRUE(UiPlayer::Sees("needs mercenaries of Lv.10. (Now Lv.9)"));
+    Tap({"Set Out"});
+    EXPECT_TRUE(UiPlayer::Sees("Choose at least one"));
+
+    Account().GetMerInfo(kPip)->Level = 10;
+    Tap({"Candidate1"});
+    EXPECT_TRUE(Popup().IsSelected(kPip));
+    // The second tap is on an empty position, and must not bring its last companion back.
+    Tap({"Position0", "Position0"});
+    EXPECT_FALSE(Popup().IsSelected(kPip));
+
+    Popup().OnTouchBack();
+    RunSeconds(0.3);
+    EXPECT_FALSE(UiPlayer::Sees("Auto Select"));
+}
+
+TEST_F(DispatchTest, ARecallFreesThePartyUnlessItHasJustFinished) {
+    SendFirstParty();
+    Tap({"Area1_1", "Recall Party", "Yes"});
+    EXPECT_FALSE(Account().GetMerInfo(kRobin)->isDispatch);
+    EXPECT_TRUE(UiPlayer::Sees("On the way: 0"));
+
+    SendFirstParty();
+    Tap({"Area1_1", "Recall Party"});
+    Wait(TimeSpan(1, 0, 0));
+    Tap({"Yes"});
+    EXPECT_TRUE(IsFinished(*FirstArea()));
+}
+
+TEST_F(DispatchTest, SendAllTakesTheHighestLevelsAndCollectAllAddsUp) {
+    Account().GetMerInfo(kPip)->Level = 12;
+    const std::vector<DispatchBulk::Plan> plans = Bulk().BuildPlans();
+    ASSERT_EQ(plans.size(), 2u);
+    EXPECT_THAT(plans[0].members, ElementsAre(kPip, kRobin, kMila));
+    Tap({"Send All"});
+    EXPECT_TRUE(UiPlayer::Sees("Started 2 expeditions"));
+
+    Ui().ClosePopup(UIDispatch::Instance);
+    EXPECT_FALSE(Ui().DispatchNewObj->ActiveSelf());
+    Wait(TimeSpan(1, 0, 0));
+    EXPECT_TRUE(Ui().DispatchNewObj->ActiveSelf());
+
+    Open(UIDispatch::Instance);
+    Tap({"Send All"});
+    EXPECT_TRUE(UiPlayer::Sees("Collect finished expeditions first"));
+    Tap({"Collect All"});
+    EXPECT_TRUE(UiPlayer::Sees(Format("Gold x{0:N0}", Account().Gold)));
+    EXPECT_TRUE(UiPlayer::Sees("from 2 expeditions"));
+    EXPECT_FALSE(Ui().DispatchNewObj->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,226 @@
+#include "base/Random.h"
+#include "engine/app/App.h"
+#include "game/battle/field/MonsterManager.h"
+#include "game/content/stages/RestCalcTrace.h"
+#include "game/content/stages/RestDropReward.h"
+#include "game/content/stages/RestHuntBonus.h"
+#include "game/content/stages/RestPreEntry.h"
+#include "game/content/stages/UIQuicklyBattleReward.h"
+#include "game/content/stages/UIRestReward.h"
+#include "game/content/stages/rest/RateSample.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "platform/Preferences.h"
+#include "platform/ads/AdService.h"
+#include "support/BattleTest.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kGold = 1;
+
+class RestTest : public BareBattleTest {
+protected:
+    RestTest() {
+        Stage().RestReward = Stage().Fast_Battle_Reward = {kGold};
+        Stage().RestRewardCount = Stage().Fast_Battle_Reward_Count = {5};
+        Stage().RestRewardRate = Stage().Fast_Battle_Reward_Count_Rate = {100};
+        Account().Gold = 0;
+        AdService::Scripted().rewardSeconds = 1;
+    }
+
+    static Tables::Stage& Stage() { return *Tables::Stage::Get(Account().BestStage()); }
+    static UIRestReward& Rest() { return *UIRestReward::Instance; }
+
+    /// Enters a battle in which nothing is earned.
+    static void ComeBackAfter(int minutes) {
+        Account().pendingOfflineRestMin = minutes;
+        EnterBattle();
+        Hero().SetEnabled(false);
+        MonsterManager::Instance->DestroyAll();
+        RunSeconds(1);
+        Settle();
+    }
+
+    static void GiveHuntSample(float goldPerMin, float stonePerMin) {
+        Preferences::SetFloat(RestHuntBonus::K_GOLD, goldPerMin);
+        Preferences::SetFloat(RestHuntBonus::K_STONE, stonePerMin);
+        Preferences::SetFloat(RestHuntBonus::K_SEC, 300);
+    }
+
+    void WatchAd() {
+        player.Until("Reward earned");
+        player.Tap("Collect reward");
+    }
+
+    void Dismiss(Ref<UIPopup> popup) {
+        ASSERT_TRUE(RunUntil([popup] { return popup->IsOpen(); }));
+        Settle();
+        Ui().ClosePopup(popup);
+        RunSeconds(0.5);
+    }
+};
+
+TEST_F(RestTest, TheFirstWindowSetsARateAndLaterOnesNudgeIt) {
+    RateSample sample({"rate"}, "seconds");
+    sample.Add(0, 90);
+    sample.AddSeconds(60);
+    EXPECT_EQ(sample.PerMin(0), 90);
+    sample.AddSeconds(60);
+    EXPECT_NEAR(sample.PerMin(0), 87, 1e-4);
+
+    sample.AddSeconds(179);
+    EXPECT_FALSE(sample.HasSample());
+    sample.AddSeconds(1);
+    sample.Fold();
+    EXPECT_TRUE(RateSample({"rate"}, "seconds").HasSample());
+}
+
+TEST_F(RestTest, OnlyTheStageFieldIsSampled) {
+    ComeBackAfter(0);
+    Session().CurrentGameMode = GAME_MODE::BOSS;
+    RestHuntBonus::AddGold(1'000'000);
+    Session().CurrentGameMode = GAME_MODE::NORMAL;
+    RestHuntBonus::AddGold(100);
+    RunSeconds(10);
+    App::SetPaused(true);
+    EXPECT_NEAR(Preferences::GetFloat(RestHuntBonus::K_GOLD), 540, 60);
+    App::SetPaused(false);
+
+    // A long pause between kills counts as ten seconds, so the seventh fills the window.
+    for (int kill = 0; kill < 7; ++kill) {
+        RestDropReward::AddKill(OBJ_TYPE::ELITE);
+        RestDropReward::AddKill(OBJ_TYPE::TREASURE_GOBLIN);
+        clock.Advance(TimeSpan(0, 0, 25));
+    }
+    EXPECT_EQ(Preferences::GetFloat(RestDropReward::K_E), 7);
+    EXPECT_EQ(Preferences::GetFloat(RestDropReward::K_M), 0);
+}
+
+TEST_F(RestTest, AnotherPlayerDoesNotInheritTheHuntSample) {
+    GiveHuntSample(1000, 0);
+    Preferences::SetString(RestHuntBonus::K_OWNER, "somebody");
+    EXPECT_EQ(RestHuntBonus::GoldPerMin(), 1000);
+    SignInAsGuest();
+    EXPECT_EQ(RestHuntBonus::GoldPerMin(), 0);
+}
+
+TEST_F(RestTest, EveryMethodOfTheBinomialKeepsItsMean) {
+    RandomStream dice(7);
+    for (const auto& [trials, chance] : {std::pair{50, 0.2}, {10'000, 0.001}, {1'000'000, 0.5}}) {
+        double sum = 0;
+        for (int i = 0; i < 2000; ++i) sum += static_cast<double>(RestDropReward::Binomial(dice, trials, chance));
+        EXPECT_NEAR(sum / 2000 / (trials * chance), 1, 0.03) << trials;
+    }
+}
+
+TEST_F(RestTest, SampledDropsStayTheSameUntilTheyAreClaimed) {
+    Preferences::SetFloat(RestDropReward::K_M, 1000);
+    Tables::Drops::data().Put(1) = {.key = 1, .DropsItemIndex = {2001}, .DropsItemCount = {3}, .DropsItemRate = {50}};
+    Stage().DropItem = {1};
+    Stage().DropItemRate = {100};
+    const auto roll = [] {
+        OrderedMap<int, int> drops;
+        RestDropReward::AddTo(drops, 125, &Stage(), 0.2f);
+        return drops.ValueOr(2001);
+    };
+
+    const int first = roll();
+    EXPECT_NEAR(first, 37'500, 1000);
+    EXPECT_EQ(roll(), first);
+    RestDropReward::ClearCache();
+    EXPECT_NE(roll(), first);
+}
+
+TEST_F(RestTest, MinutesOfAnAbandonedStartComeBackOnceAndOnlyToTheirOwner) {
+    const auto merge = [](int found, const std::string& owner) {
+        Account().pendingOfflineRestMin = found;
+        RestPreEntry::Merge(Account(), 480, owner);
+        return Account().pendingOfflineRestMin;
+    };
+    EXPECT_EQ(merge(100, "me"), 100);
+    EXPECT_EQ(merge(100, "me"), 100);
+    Preferences::SetString(RestPreEntry::KEY_RUN, "earlier");
+    EXPECT_EQ(merge(400, "me"), 480);
+    EXPECT_EQ(merge(0, "you"), 0);
+    EXPECT_FALSE(Preferences::HasKey(RestPreEntry::KEY_MIN));
+}
+
+TEST_F(RestTest, TheRestOpensByItselfAndClosingPaysItOnce) {
+    Preferences::SetInt(UIRestReward::KEY_PENDING_MIN, 300);
+    ComeBackAfter(400);
+    ASSERT_TRUE(Rest().IsOpen());
+    EXPECT_TRUE(UiPlayer::Sees("08:00:00"));
+    EXPECT_THAT(RestCalcTrace::Get(), testing::EndsWith(",a=480"));
+
+    Dismiss(UIRestReward::Instance);
+    EXPECT_TRUE(UIItemResultPopup::Instance->IsOpen());
+    Rest().OnClickDoubleRewardButton();
+    Rest().OnClickNormalRewardBtn();
+    EXPECT_EQ(Account().Gold, 2400u);
+
+    KillAndReload();
+    ComeBackAfter(0);
+    EXPECT_EQ(Rest().totalMin, 0);
+    EXPECT_EQ(Account().Gold, 2400u);
+}
+
+TEST_F(RestTest, AShortRestWaitsAndIsNotCountedTwiceByAReload) {
+    ComeBackAfter(3);
+    EXPECT_FALSE(Rest().IsOpen());
+    Open(UIRestReward::Instance);
+    Dismiss(UIRestReward::Instance);
+    ComeBackAfter(0);
+    EXPECT_EQ(Rest().totalMin, 3);
+    EXPECT_EQ(Account().Gold, 0u);
+}
+
+TEST_F(RestTest, ANewPlayerIsSparedAShortRest) {
+    ComeBackAfter(9);
+    EXPECT_FALSE(Rest().IsOpen());
+    EXPECT_EQ(Rest().totalMin, 0);
+}
+
+TEST_F(RestTest, GoodsBeyondThirtyTwoBitsArePaidInFull) {
+    Stage().RestRewardCount = {100'000'000};
+    Account().IsBuyDeleteAdv = true;
+    ComeBackAfter(100);
+    EXPECT_TRUE(UiPlayer::Sees("20,000,000,000"));
+    EXPECT_FALSE(UiPlayer::Sees("Claim x2"));
+    player.Tap("Claim");
+    EXPECT_EQ(Account().Gold, 20'000'000'000u);
+}
+
+TEST_F(RestTest, AnAdDoublesWhatTheHuntingRateIsWorth) {
+    GiveHuntSample(1000, 10);
+    ComeBackAfter(100);
+    EXPECT_TRUE(UiPlayer::Sees("34,999") || UiPlayer::Sees("35,000"));
+    const auto stones = Account().PurifiedStone;
+
+    player.Tap("Claim x2");
+    WatchAd();
+    ASSERT_TRUE(RunUntil([] { return Rest().totalMin == 0; }, 60));
+    EXPECT_NEAR(Account().Gold, 70'000, 1);
+    EXPECT_NEAR(Account().PurifiedStone - stones, 700, 1);
+    EXPECT_EQ(Preferences::GetInt("Ad_reward 1"), 1);
+}
+
+TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {
+    ComeBackAfter(0);
+    Open(UIQuicklyBattleReward::Instance);
+    player.Tap("Free Battle");
+    Dismiss(UIItemResultPopup::Instance);
+    for (int ad = 0; ad < 2; ++ad) {
+        player.Tap("Watch Ad");
+        WatchAd();
+        Dismiss(UIItemResultPopup::Instance);
+    }
+    EXPECT_TRUE(UiPlayer::Sees("0/3"));
+    UIQuicklyBattleReward::Instance->OnClickAdRewardButton();
+    RunSeconds(1);
+    EXPECT_EQ(Account().Gold, 3 * 2400u);
+    EXPECT_EQ(Preferences::GetInt("Ad_reward 2"), 2);
+}
+
+}  // namespace
+}  // namespace vorlane
