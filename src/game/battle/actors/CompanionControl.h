@@ -70,6 +70,7 @@ protected:
     virtual const CompanionInfo* Joined() const = 0;
     virtual int JoinedKey() const = 0;
     /// The record of that key, even of a companion that is not gained yet: the character popup shows its stats too.
+    /// Any record of the account's list, also of a companion that the player has yet to get.
     virtual const CompanionInfo* Owned(int key) const = 0;
     /// Where it walks beside the hero.
     virtual Vec3 SpotBesideHero() const = 0;

@@ -4,34 +4,19 @@
 
 namespace vorlane {}  // namespace vorlane
 
+namespace vorlane {}  // namespace vorlane
 
-namespace vorlane {
-
-}  // namespace vorlane
-
-
-namespace vorlane {
-
-}  // namespace vorlane
-
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
+namespace vorlane {}  // namespace vorlane
 
-namespace vorlane {
+namespace vorlane {}  // namespace vorlane
 
-}  // namespace vorlane
-
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
@@ -47,17 +32,11 @@ namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 
-
-namespace vorlane {
-
-}  // namespace vorlane
+namespace vorlane {}  // namespace vorlane
 
 namespace vorlane {}  // namespace vorlane
 

@@ -10,6 +10,7 @@
 #include "game/content/stages/rest/RateSample.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/popups/UIItemResultPopup.h"
+#include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
 #include "platform/ads/AdService.h"
 #include "support/BattleTest.h"
@@ -39,6 +40,8 @@ protected:
         Hero().SetEnabled(false);
         MonsterManager::Instance->DestroyAll();
         RunSeconds(1);
+        // The offline warning has waited behind the rest popup.
+        if (UISystemPopup::Instance->IsOpen()) Ui().ClosePopup(UISystemPopup::Instance);
         Settle();
     }
 

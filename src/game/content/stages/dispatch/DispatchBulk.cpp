@@ -96,7 +96,8 @@ void DispatchBulk::OnClickDispatchAll() {
     }
     const std::vector<Plan> plans = BuildPlans();
     if (plans.empty()) {
-        Msg(UiText::Get("UiMsg_Dispatch_Bulk_NoOne", "보낼 수 있는 동료가 없습니다", "No companions available to send"));
+        Msg(UiText::Get("UiMsg_Dispatch_Bulk_NoOne", "보낼 수 있는 동료가 없습니다",
+                        "No companions available to send"));
         return;
     }
 
@@ -107,13 +108,14 @@ void DispatchBulk::OnClickDispatchAll() {
         ++sent;
     };
     for (const Plan& plan : plans) {
-        Errors::Guard("sending an expedition", [&] { UIDispatch::Send(plan.type, plan.dungeon, plan.members, onSent); });
+        Errors::Guard("sending an expedition",
+                      [&] { UIDispatch::Send(plan.type, plan.dungeon, plan.members, onSent); });
     }
     _busy = false;
 
     Repaint();
-    Msg(Utility::FmtSafe(UiText::Get("UiMsg_Dispatch_Bulk_Sent", "탐색 {0}건을 시작했습니다", "Started {0} expeditions"),
-                         sent));
+    Msg(Utility::FmtSafe(
+        UiText::Get("UiMsg_Dispatch_Bulk_Sent", "탐색 {0}건을 시작했습니다", "Started {0} expeditions"), sent));
 }
 
 std::vector<DispatchBulk::Plan> DispatchBulk::BuildPlans() const {

@@ -77,15 +77,16 @@ Rewards RewardsOf(const Row& row, std::span<const int> members) {
     const float factor = RewardFactor(members);
     Rewards rewards;
     for (std::size_t i = 0; i < row.rewardItemKey.size(); ++i) {
-        rewards.emplace_back(row.rewardItemKey[i], TruncToInt(factor * static_cast<float>(ValueAt(row.rewardItemQty, i))));
+        rewards.emplace_back(row.rewardItemKey[i],
+                             TruncToInt(factor * static_cast<float>(ValueAt(row.rewardItemQty, i))));
     }
     return rewards;
 }
 
 const CompanionInfo* CompanionOf(int kind, int key) {
     const AccountManager& account = *AccountManager::Instance();
-    if (kind == kPets) return account.GetPetInfo(key).get();
-    return account.GetMerInfo(key).get();
+    if (kind == kPets) return FindRecord(account.PetList, &PetInfo::PetKey, key).get();
+    return FindRecord(account.MercenaryList, &MercenaryInfo::MercenaryKey, key).get();
 }
 
 std::vector<int> AllCompanions(int kind) {

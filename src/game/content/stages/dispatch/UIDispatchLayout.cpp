@@ -72,7 +72,8 @@ UIDispatch::AreaView UIDispatch::BuildAreaView(Ref<WindowFrame> window, Vec2 cen
     view.background = Theme::Image(head, "Landscape", "", {(pictureWidth - size.x) / 2, 0, pictureWidth, size.y});
     view.name = Theme::Heading(head, "Name", "", {textX, row, textWidth, 36}).Left().Lines(1);
     Theme::Icon(head, "Clock", "dis_clock", {textX - textWidth / 2 + 14, 0}, 28);
-    view.time = Theme::Heading(head, "Time", "", {textX + 18, 0, textWidth - 36, 36}).Left().Font(24).Tint(Color::White);
+    view.time =
+        Theme::Heading(head, "Time", "", {textX + 18, 0, textWidth - 36, 36}).Left().Font(24).Tint(Color::White);
     view.progress = Theme::Gauge(head, "Progress", Theme::kGood, {textX, -row, textWidth, 28});
     return view;
 }
@@ -97,7 +98,8 @@ void UIDispatch::BuildAreaPanel() {
 
     const auto buttons = Theme::Cells(window, "Buttons", {0, -224}, kPanelButton.size + kGap * 2);
     Theme::SecondButton(buttons, "Leave", "UI_CLOSE"_key, kPanelButton, CLICK(ClosePartySlot));
-    selectBtn = Theme::MainButton(buttons, "SelectParty", "Ui_Discover_Choose"_key, kPanelButton, CLICK(OpenPartySelect));
+    selectBtn =
+        Theme::MainButton(buttons, "SelectParty", "Ui_Discover_Choose"_key, kPanelButton, CLICK(OpenPartySelect));
     cancelBtn =
         Theme::DangerButton(buttons, "Recall", "Ui_Discover_Recall"_key, kPanelButton, CLICK(OnClickDispatchCancel));
     retryBtn = Theme::MainButton(buttons, "Retry", "Ui_Discover_Retry"_key, kPanelButton, CLICK(OnClickRetry));
@@ -129,7 +131,8 @@ void UIDispatch::BuildSelectionPanel() {
 
     PartySelectDispatchCondition = Theme::Body(window, "Condition", "", {kRightX, 248, 528, 32}).Left().Lines(1);
     Theme::Inset(window, "CandidatesBack", {kRightX, -48, 544, 544});
-    candidateList = Theme::List(window, "Candidates", {kRightX, -48, 528, 528}, DispatchPartySlot::kSize + Vec2(12, 12));
+    candidateList =
+        Theme::List(window, "Candidates", {kRightX, -48, 528, 528}, DispatchPartySlot::kSize + Vec2(12, 12));
 }
 
 void UIDispatch::BuildPositions(Ref<Node> window, Vec2 position) {
@@ -137,8 +140,8 @@ void UIDispatch::BuildPositions(Ref<Node> window, Vec2 position) {
     for (int i = 0; i < DispatchRules::kPartySize; ++i) {
         SelectedPartySlots[i] = DispatchPartySlot::Make(positions, Concat("Position", i));
         Theme::Clickable(SelectedPartySlots[i], CLICK(OnClickUnSelectedParty, i));
-        PartySelectBtnMinus[i] =
-            Theme::IconButton(SelectedPartySlots[i], "Remove", "dis_remove", {54, 66}, 36, CLICK(OnClickSelectCancel, i));
+        PartySelectBtnMinus[i] = Theme::IconButton(SelectedPartySlots[i], "Remove", "dis_remove", {54, 66}, 36,
+                                                   CLICK(OnClickSelectCancel, i));
     }
 }
 

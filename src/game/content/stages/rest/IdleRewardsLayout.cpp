@@ -67,7 +67,8 @@ void UIRestReward::BuildLayout() {
 void UIQuicklyBattleReward::BuildLayout() {
     const Ref<Node> window = BuildFrame(this, "Ui_FastBattle_Title"_key, "fast_battle_banner");
     Theme::Heading(window, "Uses", "Ui_FastBattle_Remain"_key, {-320, kBannerY + 24, 352, 40}).Left();
-    getRewardCountTxt = Theme::Heading(window, "UsesLeft", "", {-84, kBannerY + 24, 104, 40}).Right().Tint(Theme::kGood);
+    getRewardCountTxt =
+        Theme::Heading(window, "UsesLeft", "", {-84, kBannerY + 24, 104, 40}).Right().Tint(Theme::kGood);
     Theme::Caption(window, "Info", "Ui_FastBattle_Info"_key, {-264, kBannerY - 22, 464, 50}).Left().Tint(Color::White);
 
     rewardRow = BuildRewards(window);

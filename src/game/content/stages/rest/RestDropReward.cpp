@@ -45,7 +45,8 @@ public:
     /// Rolls the kills of one kind in one block of time, and their drops.
     void AddKills(double expected, const std::vector<int>& groups, const std::vector<float>& percents) {
         if (expected <= 0) return;
-        const std::int64_t kills = FloorToInt64(expected) + (dice.NextDouble() < expected - std::floor(expected) ? 1 : 0);
+        const std::int64_t kills =
+            FloorToInt64(expected) + (dice.NextDouble() < expected - std::floor(expected) ? 1 : 0);
         for (std::size_t i = 0; i < std::min(groups.size(), percents.size()); ++i) {
             const Tables::Drops* group = Tables::Drops::Get(groups[i]);
             if (group) AddGroup(*group, RestDropReward::Binomial(dice, kills, percents[i] / 100 * dropFactor));

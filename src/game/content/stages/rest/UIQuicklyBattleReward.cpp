@@ -38,7 +38,8 @@ void GrantEventRewards() {
     });
     IdleRewards::AddToResult(World7Stone::MATERIAL_KEY, World7Stone::GrantQuick());
     Errors::Guard("shards of a fast battle", [] {
-        IdleRewards::AddToResult(CrystalShardManager::MATERIAL_KEY, CrystalShardManager::Instance()->GrantQuickReward());
+        IdleRewards::AddToResult(CrystalShardManager::MATERIAL_KEY,
+                                 CrystalShardManager::Instance()->GrantQuickReward());
     });
 }
 
@@ -81,9 +82,9 @@ void UIQuicklyBattleReward::SetItemInfo() {
             const std::int64_t amount = line.count * minutes * kFactor;
             return SaturatingCast<int>(GrowthBoost::Preview(GrowthBoost::Src::FastBattle, amount, line.key));
         };
-        IdleRewards::AddCell(
-            rewardRow, line.key,
-            line.IsCertain() ? IdleRewards::AmountText(over(totalMin)) : IdleRewards::RangeText(over(1), over(totalMin)));
+        IdleRewards::AddCell(rewardRow, line.key,
+                             line.IsCertain() ? IdleRewards::AmountText(over(totalMin))
+                                              : IdleRewards::RangeText(over(1), over(totalMin)));
     }
     if (const int shells = ShellEventManager::Instance()->QuickRewardPreview(); shells > 0) {
         IdleRewards::AddCell(rewardRow, ShellEventManager::MATERIAL_KEY, IdleRewards::AmountText(shells));

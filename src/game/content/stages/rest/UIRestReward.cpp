@@ -205,7 +205,8 @@ void UIRestReward::AddTableCells() {
 
 void UIRestReward::AddExtraGoodsCells() {
     for (const int key : RestHuntBonus::ExtraKeys) {
-        const std::int64_t amount = percentageDic.contains(key) ? 0 : RestHuntBonus::Shown(key, 0, totalMin, IsAdFree());
+        const std::int64_t amount =
+            percentageDic.contains(key) ? 0 : RestHuntBonus::Shown(key, 0, totalMin, IsAdFree());
         if (amount > 0) IdleRewards::AddCell(rewardRow, key, IdleRewards::AmountText(amount));
     }
 }
