@@ -68,7 +68,7 @@ TEST_F(DispatchTest, AClaimThatRaisesTheLevelShowsWhatWasPaid) {
     EXPECT_TRUE(UiPlayer::Sees("Finished: 1"));
     Tap({"Area1_1"});
     EXPECT_EQ(Account().Gold, static_cast<std::uint64_t>(gold));
-    EXPECT_TRUE(UiPlayer::Sees(std::to_string(gold)));
+    EXPECT_TRUE(UiPlayer::Sees(Format("{0:N0}", gold)));
     EXPECT_TRUE(UiPlayer::Sees("(Lv.2)"));
 
     Tap({"Send Again"});
@@ -111,6 +111,19 @@ TEST_F(DispatchTest, ARecallFreesThePartyUnlessItHasJustFinished) {
     Wait(TimeSpan(1, 0, 0));
     Tap({"Yes"});
     EXPECT_TRUE(IsFinished(*FirstArea()));
+}
+
+TEST_F(DispatchTest, PetsSetOutOnAnUprightScreenInKorean) {
+    Ui().ClosePopup(UIDispatch::Instance);
+    SpeakKorean();
+    Resize(720, 1600);
+    Open(UIDispatch::Instance);
+    Tap({"펫"});
+    Shot("expeditions-upright");
+    Tap({"Area2_1", "SelectParty", "AutoSelect"});
+    Shot("expedition-party-upright");
+    Tap({"Start"});
+    EXPECT_THAT(MembersOf(*Popup().GetInfo(kPets, 1)), ElementsAre(kChick));
 }
 
 TEST_F(DispatchTest, SendAllTakesTheHighestLevelsAndCollectAllAddsUp) {

@@ -208,6 +208,20 @@ TEST_F(RestTest, AnAdDoublesWhatTheHuntingRateIsWorth) {
     EXPECT_EQ(Preferences::GetInt("Ad_reward 1"), 1);
 }
 
+TEST_F(RestTest, BothPopupsWorkOnAnUprightScreenInKorean) {
+    SpeakKorean();
+    Resize(720, 1600);
+    ComeBackAfter(100);
+    Shot("rest-upright");
+    player.Tap("받기");
+    Dismiss(UIItemResultPopup::Instance);
+    Dismiss(UIRestReward::Instance);
+    Open(UIQuicklyBattleReward::Instance);
+    Shot("fast-battle-upright");
+    player.Tap("무료 전투");
+    EXPECT_EQ(Account().Gold, 500u + 2400u);
+}
+
 TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {
     ComeBackAfter(0);
     Open(UIQuicklyBattleReward::Instance);
