@@ -27,8 +27,8 @@ struct UiEffectRecipe {
         Span size{1, 1};
         Span distance;  ///< From the centre.
         float rise = 0;
-        float spin = 0;     ///< Degrees in a life.
-        float scatter = 0;  ///< 0..1: how unlike each other the copies are.
+        float spin = 0;                   ///< Degrees in a life.
+        float scatter = 0;                ///< 0..1: how unlike each other the copies are.
         std::vector<float> alphas{1, 0};  ///< At even steps of a life.
         bool additive = true;
     };

@@ -1,24 +1,14 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/content/collections/CollectionBonus.h"
 #include "game/content/collections/CollectionPanels.h"
+#include "game/content/collections/UICollection.h"
 
 namespace vorlane {
 
 void UICollectionStatus::RefreshRewardGrids() {}
 
-}  // namespace vorlane
-
-#include "game/content/collections/CollectionBonus.h"
-
-namespace vorlane {
-
 void CollectionBonus::Invalidate() {}
-
-}  // namespace vorlane
-
-#include "game/content/collections/CollectionBonus.h"
-
-namespace vorlane {
 
 double CollectionBonus::StatMul(BUFF_STAT stat, Ref<ObjectControl> target) {
     return 1;
@@ -27,12 +17,6 @@ double CollectionBonus::StatMul(BUFF_STAT stat, Ref<ObjectControl> target) {
 std::string CollectionBonus::TagPart() {
     return {};
 }
-
-}  // namespace vorlane
-
-#include "game/content/collections/UICollection.h"
-
-namespace vorlane {
 
 void UICollection::RefreshMainCollectionNoti(bool force) {}
 

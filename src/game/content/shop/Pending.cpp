@@ -1,14 +1,25 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "base/Numbers.h"
+#include "game/content/shop/AllGoodsInfoSlot.h"
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/BMRewardRemote.h"
+#include "game/content/shop/CouponService.h"
+#include "game/content/shop/ExchangeShopConfig.h"
 #include "game/content/shop/MileageEventConfig.h"
+#include "game/content/shop/MileageLogger.h"
+#include "game/content/shop/MileageStoneConfig.h"
+#include "game/content/shop/MonthlyBlessHud.h"
+#include "game/content/shop/MonthlyBlessUi.h"
 #include "game/content/shop/MonthlyPassManager.h"
 #include "game/content/shop/PassRounds.h"
+#include "game/content/shop/ShopBlockConfig.h"
+#include "game/content/shop/ShopLimitConfig.h"
+#include "game/content/shop/ShopSaleConfig.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
+#include "game/content/shop/XsollaWebShop.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -67,127 +78,41 @@ void UIPayShop::RebuildListsIfPresent() {}
 
 void UIPassTickey::RefreshRoundDataDeferred() {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/MileageStoneConfig.h"
-
-namespace vorlane {
 void MileageStoneConfig::Apply(const Json&) {}
-}  // namespace vorlane
 
-#include "game/content/shop/ShopBlockConfig.h"
-
-namespace vorlane {
 void ShopBlockConfig::NotifyChanged() {}
-}  // namespace vorlane
-
-#include "game/content/shop/AllGoodsInfoSlot.h"
-
-namespace vorlane {
 
 void AllGoodsInfoSlot::UpdateGoodsCount(GOODS_TYPE goodsType, std::uint64_t count) {}
 
 void AllGoodsInfoSlot::UpdateTicketCount(const TicketData& ticketData) {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/UIPayShop.h"
-
-namespace vorlane {
-
 void UIPayShop::UpdateSlot() {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/UIPassTickey.h"
-
-namespace vorlane {
-
 void UIPassTickey::RefreshRoundData() {}
-
-}  // namespace vorlane
-
-#include "game/content/shop/ShopLimitConfig.h"
-
-namespace vorlane {
 
 int ShopLimitConfig::ClampLimit(int tableLimit) {
     return std::numeric_limits<int>::max();
 }
 
-}  // namespace vorlane
-
-#include "game/content/shop/MileageLogger.h"
-
-namespace vorlane {
-
 void MileageLogger::Log(std::int64_t delta, std::int64_t before, std::int64_t after) {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/MonthlyPassManager.h"
-
-namespace vorlane {
-
 void MonthlyPassManager::GrantDailyIfDue() {}
-
-}  // namespace vorlane
-
-#include "game/content/shop/MonthlyPassManager.h"
-
-namespace vorlane {
 
 double MonthlyPassManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
     return 0;
 }
 
-}  // namespace vorlane
-
-#include "game/content/shop/ShopSaleConfig.h"
-
-namespace vorlane {
-
 bool ShopSaleConfig::HasOpenEnd(int bmKey) {
     return false;
 }
 
-}  // namespace vorlane
-
-#include "game/content/shop/UIPassTickey.h"
-
-namespace vorlane {
-
 void UIPassTickey::DataUpdate(PassTicketTab tab) {}
-
-}  // namespace vorlane
-
-#include "game/content/shop/MonthlyBlessHud.h"
-
-namespace vorlane {
 
 void MonthlyBlessHud::Ensure() {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/ExchangeShopConfig.h"
-
-namespace vorlane {
-
 void ExchangeShopConfig::EnsureSubscribed() {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/UIPassTickey.h"
-
-namespace vorlane {
-
 void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
-
-}  // namespace vorlane
-
-#include "game/content/shop/UIPayShop.h"
-
-namespace vorlane {
 
 Ref<Node> UIPayShop::CreateNotiBadge(Ref<Node> parent, const std::string& name) {
     return nullptr;
@@ -196,12 +121,6 @@ Ref<Node> UIPayShop::CreateNotiBadge(Ref<Node> parent, const std::string& name) 
 bool UIPayShop::HasUnseenPackage() {
     return false;
 }
-
-}  // namespace vorlane
-
-#include "game/content/shop/CouponService.h"
-
-namespace vorlane {
 
 bool CouponService::LooksLikeCode(const std::string& text) {
     return true;
@@ -215,21 +134,9 @@ std::string CouponService::ResultText(const std::string& result) {
     return result;
 }
 
-}  // namespace vorlane
-
-#include "game/content/shop/MonthlyPassManager.h"
-
-namespace vorlane {
-
 float MonthlyPassManager::GoblinTimerMul() {
     return 1;
 }
-
-}  // namespace vorlane
-
-#include "game/content/shop/XsollaWebShop.h"
-
-namespace vorlane {
 
 void XsollaWebShop::Ensure() {}
 
@@ -245,21 +152,9 @@ bool ExchangeShopConfig::Offers(int itemKey) {
     return false;
 }
 
-}  // namespace vorlane
-
-#include "game/content/shop/ExchangeShopConfig.h"
-
-namespace vorlane {
-
 int ExchangeShopConfig::CurrencyOf(const Product& p) {
     return 0;
 }
-
-}  // namespace vorlane
-
-#include "game/content/shop/BMManager.h"
-
-namespace vorlane {
 
 void BMManager::BuyPaidProduct(int bmKey, int qty) {}
 
@@ -269,31 +164,13 @@ std::string BMManager::StorePriceText(int bmKey) {
 
 void BMManager::SetRefundGuide(Ref<Label> label) {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/TimedOffers.h"
-
-namespace vorlane {
-
 std::span<const TimedOffers::Offer> TimedOffers::All() {
     return {};
 }
 
 void TimedOffers::OnAdWatched() {}
 
-}  // namespace vorlane
-
-#include "game/content/shop/UIPayShop.h"
-
-namespace vorlane {
-
 void UIPayShop::OnClickRefundGuide() {}
-
-}  // namespace vorlane
-
-#include "game/content/shop/MonthlyBlessUi.h"
-
-namespace vorlane {
 
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 

@@ -1,6 +1,10 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/modes/rift/CrystalBattleHud.h"
+#include "game/modes/rift/CrystalBossPhaseControl.h"
+#include "game/modes/rift/CrystalCycle.h"
 #include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/CrystalShardManager.h"
 
 namespace vorlane {
 
@@ -8,41 +12,17 @@ int CrystalManager::FragmentCount() const {
     return 0;
 }
 
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalShardManager.h"
-
-namespace vorlane {
-
 bool CrystalShardManager::IsDisplayActive() const {
     return false;
 }
-
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalManager.h"
-
-namespace vorlane {
 
 std::string CrystalManager::HelpText() {
     return {};
 }
 
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalBattleHud.h"
-
-namespace vorlane {
-
 double CrystalBattleHud::BossHpMax() {
     return 0;
 }
-
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalManager.h"
-
-namespace vorlane {
 
 bool CrystalManager::IsCrystalBattle() {
     return false;
@@ -60,29 +40,11 @@ float CrystalManager::RaidStunResist() {
     return 0;
 }
 
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalBossPhaseControl.h"
-
-namespace vorlane {
-
 float CrystalBossPhaseControl::StatMulOf(Ref<MonsterControl> m) {
     return 1;
 }
 
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalManager.h"
-
-namespace vorlane {
-
 void CrystalManager::ReturnLobbyAfterBattle() {}
-
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalManager.h"
-
-namespace vorlane {
 
 std::int64_t CrystalManager::CurrentBattleGoal() const {
     return 0;
@@ -100,41 +62,17 @@ double CrystalBattleHud::BossHpRatio() {
     return 1;
 }
 
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalManager.h"
-
-namespace vorlane {
-
 int CrystalManager::EffectiveStageForUi() {
     return 1;
 }
 
 void CrystalManager::OnBattleTimeout() {}
 
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalManager.h"
-
-namespace vorlane {
-
 void CrystalManager::ClearForServerSwitch() {}
-
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalCycle.h"
-
-namespace vorlane {
 
 CrystalManager::Phase CrystalCycle::PhaseAt(std::int64_t ms) {
     return CrystalManager::Phase::Grow;
 }
-
-}  // namespace vorlane
-
-#include "game/modes/rift/CrystalShardManager.h"
-
-namespace vorlane {
 
 int CrystalShardManager::RestRewardPreview(int totalMin) {
     return 0;

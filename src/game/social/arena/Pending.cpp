@@ -1,29 +1,28 @@
 // Neutral bodies of classes that are declared but not built yet.
 
+#include "game/app/server/ServerClock.h"
+#include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/records/Records.h"
+#include "game/social/arena/ArenaEnemyControl.h"
+#include "game/social/arena/ArenaFirstWinManager.h"
+#include "game/social/arena/ArenaMercenaryControl.h"
+#include "game/social/arena/ArenaPetControl.h"
+#include "game/social/arena/ArenaRankPush.h"
+#include "game/social/arena/ArenaRecordExtras.h"
+#include "game/social/arena/ArenaStartSync.h"
+#include "game/social/arena/ArenaTopHud.h"
+#include "game/social/arena/RankingManager.h"
+#include "game/social/arena/UIArenaResult.h"
 #include "game/social/arena/UIRankerInfo.h"
 
 namespace vorlane {
 
 void UIRankerInfo::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {}
 
-}  // namespace vorlane
-
-#include "game/social/arena/RankingManager.h"
-
-namespace vorlane {
-
 void RankingManager::FetchRankerDetail(const std::string& uid, int rank, std::int64_t score,
                                        std::shared_ptr<RankerInfo> fallback, const RankerCallback& onResult) {
     onResult(fallback);
 }
-
-}  // namespace vorlane
-
-#include "game/foundation/records/RankerInfo.h"
-#include "game/social/arena/ArenaFirstWinManager.h"
-#include "game/social/arena/RankingManager.h"
-
-namespace vorlane {
 
 bool ArenaFirstWinManager::TryGrant() {
     return false;
@@ -82,23 +81,9 @@ void RankingManager::SyncServerMail(const std::function<void()>& onDone) {
 
 void RankingManager::MarkServerMailClaimed(const std::string& mailId) {}
 
-}  // namespace vorlane
-
-#include "game/social/arena/RankingManager.h"
-
-namespace vorlane {
-
 void RankingManager::FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult) {
     onResult(-1, 0);
 }
-
-}  // namespace vorlane
-
-#include "game/app/server/ServerClock.h"
-#include "game/foundation/records/Records.h"
-#include "game/social/arena/ArenaRecordExtras.h"
-
-namespace vorlane {
 
 std::vector<std::shared_ptr<ArenaBattleRecord>> ArenaRecordExtras::SortAndCap(Records records) {
     std::ranges::stable_sort(records, std::greater{}, [](const auto& record) { return record ? record->atMs : 0; });
@@ -110,57 +95,21 @@ std::int64_t ArenaRecordExtras::NowMs() {
     return ServerClock::DeviceUtcMs();
 }
 
-}  // namespace vorlane
-
-#include "game/social/arena/UIArenaResult.h"
-
-namespace vorlane {
-
 void UIArenaResult::OpenPending(bool isWin) {}
 
 void UIArenaResult::SetResultUI(bool isWin, int score, int rank) {}
-
-}  // namespace vorlane
-
-#include "game/social/arena/ArenaStartSync.h"
-
-namespace vorlane {
 
 void ArenaStartSync::OnEnter() {}
 
 void ArenaStartSync::OnStart() {}
 
-}  // namespace vorlane
-
-#include "game/social/arena/ArenaTopHud.h"
-
-namespace vorlane {
-
 void ArenaTopHud::PlayCountdown() {}
-
-}  // namespace vorlane
-
-#include "game/social/arena/ArenaEnemyControl.h"
-
-namespace vorlane {
 
 void ArenaEnemyControl::InitForGameMode() {
     ObjectType = OBJ_TYPE::ARENA_ENEMY;
 }
 
-}  // namespace vorlane
-
-#include "game/social/arena/ArenaMercenaryControl.h"
-
-namespace vorlane {
-
 void ArenaMercenaryControl::InitForGameMode() {}
-
-}  // namespace vorlane
-
-#include "game/social/arena/ArenaPetControl.h"
-
-namespace vorlane {
 
 void ArenaPetControl::InitForGameMode() {}
 
@@ -168,37 +117,13 @@ std::string RankingManager::BuildMyProfileJson() {
     return {};
 }
 
-}  // namespace vorlane
-
-#include "game/social/arena/ArenaEnemyControl.h"
-
-namespace vorlane {
-
 void ArenaEnemyControl::Dead() {
     m_isDead = true;
 }
 
-}  // namespace vorlane
-
-#include "game/social/arena/RankingManager.h"
-
-namespace vorlane {
-
 void RankingManager::ClearForServerSwitch() {}
 
-}  // namespace vorlane
-
-#include "game/social/arena/ArenaRankPush.h"
-
-namespace vorlane {
-
 void ArenaRankPush::OnPushOff() {}
-
-}  // namespace vorlane
-
-#include "game/social/arena/RankingManager.h"
-
-namespace vorlane {
 
 void RankingManager::Initialize(const std::function<void()>& onReady) {
     if (onReady) onReady();
