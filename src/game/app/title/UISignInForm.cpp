@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "backend/protocol/Request.h"
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "engine/input/Input.h"
 #include "game/foundation/util/UiText.h"
+#include "platform/cloud/CredentialLimits.h"
 #include "widgets/TextInput.h"
 
 namespace vorlane {
@@ -16,14 +16,14 @@ constinit Ref<UISignInForm> openForm;
 
 /// What to tell the player about a credential that the backend would turn down; empty for a good one.
 std::string MistakeIn(const CloudCredential& credential) {
-    if (credential.name.size() < backend::Credential::kMinNameBytes) {
+    if (credential.name.size() < CredentialLimits::kMinNameBytes) {
         return Format(UiText::Fallback("이름은 {0}자 이상이어야 합니다.", "The name needs at least {0} characters."),
-                      backend::Credential::kMinNameBytes);
+                      CredentialLimits::kMinNameBytes);
     }
-    if (credential.password.size() < backend::Credential::kMinPasswordBytes) {
+    if (credential.password.size() < CredentialLimits::kMinPasswordBytes) {
         return Format(
             UiText::Fallback("비밀번호는 {0}자 이상이어야 합니다.", "The password needs at least {0} characters."),
-            backend::Credential::kMinPasswordBytes);
+            CredentialLimits::kMinPasswordBytes);
     }
     return {};
 }
