@@ -22,6 +22,7 @@ PAGE_SIDE = 4096
 GUTTER = 2  # pixels of repeated edge around each sprite, so that filtering never reads a neighbour
 SHEET_SIZE = 200  # pictures drawn by one run of the SVG renderer
 READY_PICTURE_SCALE = 1.5
+LARGE_SIDE = 256  # pixels from which a picture is an illustration rather than an icon
 
 
 @dataclasses.dataclass
@@ -82,8 +83,7 @@ def draw_recipes(folder, shapes, cache):
     for recipe in read_recipes(folder):
         try:
             if recipe.name in sources:
-                print(f'{recipe.source}: "{recipe.name}" is already drawn by {sources[recipe.name]}')
-                continue
+                raise ValueError(f'"{recipe.name}" is already drawn by {sources[recipe.name]}')
             if recipe.style not in STYLES:
                 raise ValueError(f'no style "{recipe.style}"; there are {" ".join(STYLES)}')
             picture = STYLES[recipe.style](recipe, shapes)
@@ -124,11 +124,20 @@ def write_pages(images, places, out):
     return names
 
 
+def arrange(sizes, theme):
+    """Icons and the theme's pieces alternate on every screen, and a change of page costs a draw call. So they come
+    first, and the illustrations get pages of their own."""
+    large = {file: size for file, size in sizes.items() if min(size) >= LARGE_SIDE and file not in theme}
+    places = shelve({file: size for file, size in sizes.items() if file not in large}, PAGE_SIDE, GUTTER)
+    first = 1 + max(page for page, _, _ in places.values())
+    return places | {file: (first + page, x, y) for file, (page, x, y) in shelve(large, PAGE_SIDE, GUTTER).items()}
+
+
 def pack(sprites, out):
     files = dict.fromkeys(sprite.file for sprite in sprites.values())
     images = {file: numpy.array(Image.open(file).convert("RGBA")) for file in files}
     sizes = {file: (image.shape[1], image.shape[0]) for file, image in images.items()}
-    places = shelve(sizes, PAGE_SIDE, GUTTER)
+    places = arrange(sizes, {sprite.file for sprite in sprites.values() if sprite.atlas == "Theme"})
 
     entries = {}
     for name, sprite in sprites.items():
