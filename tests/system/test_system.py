@@ -16,6 +16,7 @@ import time
 import unittest
 
 from drive import BIN, Failure, Game
+from player import Player
 
 SOAK = os.environ.get("VORLANE_SOAK") == "1"
 GOLD = 1
@@ -42,6 +43,49 @@ class Replay(SystemTest):
             account = first.ask("account")
             self.assertEqual(account, second.ask("account"))
             self.assertGreater(account["bestStage"], 1010101)
+
+
+class Journey(SystemTest):
+    def test_a_new_guest_grows_and_is_paid_for_a_rest(self):
+        with Game(self.folder) as game:
+            game.do("enter")
+            player = Player(game)
+            player.play_until(90, spending=False)
+            self.assertGreater(player.account()["bestStage"], 1010101)
+
+            self.assert_raises_power(player, player.upgrade)
+            self.summon(player, "Weapon", "Pull1")
+            self.assert_raises_power(player, player.equip_gear)
+            self.summon(player, "Mercenary", "Pull1")
+            self.assert_raises_power(player, lambda: player.tend_companion("Mercenary"))
+            self.clear_a_dungeon(player)
+            left = player.account()
+
+        with Game(self.folder, now="2026-03-04T15:00:00Z") as game:
+            game.do("enter")  # Closing the rest's popup takes its reward.
+            back = game.ask("account")
+        self.assertEqual((back["nickname"], back["bestStage"]), (left["nickname"], left["bestStage"]))
+        self.assertGreaterEqual(back["items"], left["items"])
+        self.assertGreater(back["gold"], left["gold"] + 50_000)  # Far more than the seconds of fighting could pay.
+
+    def assert_raises_power(self, player, action):
+        before = player.account()["power"]
+        action()
+        self.assertGreater(player.account()["power"], before)
+
+    def summon(self, player, kind, pull):
+        before = player.account()["diamonds"]
+        player.summon(kind, pull)
+        self.assertLess(player.account()["diamonds"], before, kind)
+
+    def clear_a_dungeon(self, player):
+        player.close_popups()
+        for path in ("Shortcuts/MenuBtn", r"sub_menu\(Dungeon\)", "Cards/Dungeon1", "Details/Enter"):
+            self.assertTrue(player.tap(path), path)
+            player.wait(0.5)
+        player.game.do('until "Sweep All" 120', "run 1")
+        player.tap("Cards/Dungeon1")
+        self.assertTrue(player.find("/Floor/State=Complete"), "the floor was not cleared")
 
 
 class Popups(SystemTest):
