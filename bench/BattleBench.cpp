@@ -17,6 +17,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/DataTableLoader.h"
+#include "game/stats/power/PowerV2.h"
 #include "platform/Files.h"
 
 namespace vorlane {
@@ -84,6 +85,13 @@ void BattleFrame(benchmark::State& state) {
     for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
 }
 BENCHMARK(BattleFrame)->Arg(50)->Arg(100)->Arg(200)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+/// What every change of gear, skills or party sets off.
+void TeamPower(benchmark::State& state) {
+    EnterEmptyField();
+    for (auto _ : state) benchmark::DoNotOptimize(PowerV2::TeamPower());
+}
+BENCHMARK(TeamPower)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vorlane

@@ -179,6 +179,11 @@ class Window(SystemTest):
         self.assertEqual(game.wait(30), 0)
         self.assertGreater(self.play()["gold"], 0)
 
+    def test_no_display_is_an_error(self):
+        run = subprocess.run([BIN / "vorlane", "--data-dir", self.folder], env={}, capture_output=True, text=True, timeout=60)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("Cannot reach a display", run.stderr)
+
     def start(self, *command, **options):
         process = self.enterContext(subprocess.Popen(command, stderr=subprocess.DEVNULL, **options))
         self.addCleanup(process.terminate)

@@ -37,6 +37,11 @@ Window::Library::Library() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // This also turns SIGINT and SIGTERM into quit events.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) ThrowSdlError("Cannot reach a display");
+    // Finding no display, SDL falls back on a driver whose windows nobody can see.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen" && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        throw std::runtime_error("Cannot reach a display: check DISPLAY or WAYLAND_DISPLAY");
+    }
     SDL_StopTextInput();
 }
 
