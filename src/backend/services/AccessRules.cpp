@@ -60,6 +60,8 @@ constexpr Rule kDocumentRules[] = {
     {"user_profiles/$cid", Who::SignedIn, Who::Owner, KeepsNickname},
     {"mailbox/$cid/mails/*", Who::Owner, Who::Owner},
     {"global_mails/*", Who::SignedIn},
+    {"blocked_uids/*", Who::SignedIn},
+    {"blocked_pids/*", Who::SignedIn},
 };
 
 struct Match {

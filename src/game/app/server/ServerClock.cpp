@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -29,6 +30,8 @@ struct ClockState {
     std::int64_t restSettledMs = 0;
 
     std::atomic<bool> booted = false;
+    /// The thread that booted the clock, which alone reads preferences; none before.
+    std::atomic<std::thread::id> mainThread;
     std::atomic<bool> probeRequested = false;
     std::atomic<bool> lastProbeFailed = false;
 
@@ -128,6 +131,7 @@ Event<>& ServerClock::Probed() {
 // ---- Control ----
 
 void ServerClock::Boot() {
+    State().mainThread = std::this_thread::get_id();
     EnsureBooted();
     ClockProber::EnsureInstance();
 }
@@ -135,6 +139,9 @@ void ServerClock::Boot() {
 void ServerClock::EnsureBooted() {
     ClockState& state = State();
     if (state.booted) return;
+    // The account's timer thread makes do with what is in memory until the main thread has loaded the marks.
+    const std::thread::id mainThread = state.mainThread;
+    if (mainThread != std::thread::id() && mainThread != std::this_thread::get_id()) return;
 
     const std::int64_t lastTrusted = LoadMs(PREF_LAST_TRUSTED);
     const std::int64_t restSettled = LoadMs(PREF_REST_SETTLED);

@@ -89,7 +89,8 @@ void TitleManager::OnStart() {
     RaiseParkedTicketAlert();
     StartTablePreload();
     CheckServer();
-    if (!isTest) OnClickChangeAccount();
+    // Test mode lasts for the process, so a later title only shows it.
+    isTest ? ShowTestMode() : OnClickChangeAccount();
 
     MaintenanceManager::Instance()->StartListening();
     AuthHelper::EnsureFirebaseReady();
@@ -199,6 +200,10 @@ void TitleManager::OpenNoticeUrl() {
 void TitleManager::OnClickChangeAccount() {
     if (ServerAddress == SERVER_ADDRESS::Live) return;
     isTest = !isTest;
+    ShowTestMode();
+}
+
+void TitleManager::ShowTestMode() {
     AccountChangeImgTw->SetEnabled(isTest);
     SetShown(StageJumpObj, isTest);
 }

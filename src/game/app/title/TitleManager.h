@@ -120,6 +120,7 @@ private:
     static void RaiseParkedTicketAlert();
     Routine LoadIngame();
     void JumpToTypedStage();
+    void ShowTestMode();
     void ShowCacheDeleted();
 
     void SignInAsGuest();

@@ -28,10 +28,6 @@ bool ArenaFirstWinManager::TryGrant() {
     return false;
 }
 
-bool RankingManager::IsReady() const {
-    return false;
-}
-
 std::string RankingManager::CurrentSeason() const {
     return {};
 }
@@ -76,7 +72,7 @@ void RankingManager::SubmitArenaResult(bool isWin, const std::string& enemyId,
 }
 
 void RankingManager::SyncServerMail(const std::function<void()>& onDone) {
-    onDone();
+    if (onDone) onDone();
 }
 
 void RankingManager::MarkServerMailClaimed(const std::string& mailId) {}
@@ -124,9 +120,5 @@ void ArenaEnemyControl::Dead() {
 void RankingManager::ClearForServerSwitch() {}
 
 void ArenaRankPush::OnPushOff() {}
-
-void RankingManager::Initialize(const std::function<void()>& onReady) {
-    if (onReady) onReady();
-}
 
 }  // namespace vorlane

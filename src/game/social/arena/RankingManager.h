@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,15 @@ namespace vorlane {
 struct RankerInfo;
 
 /// Reads and writes the leaderboards.
+///
+/// It starts once the offline sign-in is done, for the signed-in cloud user. A guest who first played without the
+/// network has no such user; the start-up makes one then, unless the device has had a Google or Apple login, in
+/// which case it stays unready and no guest is made behind the player's back.
 class RankingManager : public Component {
 public:
     static inline Ref<RankingManager> Instance;
+    /// A season that replaces the computed one until the game ends.
+    static constexpr const char* kSeasonOverrideKey = "Ranking_SeasonOverride";
 
     /// Answers status 1 with the score, 0 without an entry, or -1 when the board cannot be read.
     void FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult);
@@ -23,7 +30,10 @@ public:
     using RankerCallback = std::function<void(std::shared_ptr<RankerInfo>)>;
     using RankersCallback = std::function<void(const std::vector<std::shared_ptr<RankerInfo>>&)>;
 
-    bool IsReady() const;
+    /// Signed in, with the blocklists loaded. It stays so for the process.
+    bool IsReady() const { return isReady; }
+    /// The cloud user whose scores these are; empty until signed in.
+    const std::string& CurrentUid() const { return currentUid; }
     std::string CurrentSeason() const;
     void UpdateScore(const std::string& boardId, std::int64_t score, std::int64_t tie,
                      const std::function<void()>& onDone);
@@ -42,11 +52,28 @@ public:
     /// The player's combat snapshot; empty when it cannot be made.
     std::string BuildMyProfileJson();
     static void ClearForServerSwitch();
-    /// Starts it for the signed-in user. `onReady` may be empty.
+    /// Starts it for the signed-in user, waiting for one up to 10 seconds. `onReady` runs when the start-up ends,
+    /// ready or not, and may be empty.
     void Initialize(const std::function<void()>& onReady);
+    /// Signs a guest in; then `afterAuth` runs, or on failure `onReady`.
+    void SignInAnonymousAndContinue(const std::function<void()>& afterAuth, const std::function<void()>& onReady);
+    /// Reads both blocklists anew; `onComplete` runs when both reads have ended, well or not.
+    void LoadBlocklists(const std::function<void()>& onComplete);
+    /// Also true for the server-2 character of a blocked user.
+    bool IsBannedUid(const std::string& uid) const;
+    bool IsBannedPid(const std::string& pid) const;
     /// Answers the player's full profile with that rank and score, or `fallback` when it cannot be read.
     void FetchRankerDetail(const std::string& uid, int rank, std::int64_t score, std::shared_ptr<RankerInfo> fallback,
                            const RankerCallback& onResult);
+
+private:
+    void ContinueSignedIn(const std::function<void()>& afterAuth, const std::function<void()>& onReady);
+    void FinishStartUp(const std::function<void()>& onReady);
+
+    bool isReady = false;
+    std::string currentUid;
+    std::set<std::string> bannedUids;
+    std::set<std::string> bannedPids;
 };
 
 }  // namespace vorlane

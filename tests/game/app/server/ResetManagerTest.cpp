@@ -1,5 +1,6 @@
 #include "game/app/server/ResetManager.h"
 #include "game/app/server/ServerContext.h"
+#include "game/app/title/AuthHelper.h"
 #include "game/app/title/LoginKeys.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "platform/Preferences.h"
@@ -64,6 +65,15 @@ TEST_F(ResetManagerTest, WhatFailsWipesNothingAndIsTriedAgain) {
         EXPECT_TRUE(HasLocalSave());
         EXPECT_EQ(AppliedEpoch(), 0);
     }
+}
+
+TEST_F(ResetManagerTest, AnAccountOfUnknownAgeIsLeftAloneAndAskedAgain) {
+    // As after a sign-in whose answer did not tell when the account was made.
+    const_cast<CloudUser&>(*AuthHelper::SafeCurrentUser()).createdAtMs = 0;
+    Check();
+    EXPECT_TRUE(HasCloudSave());
+    EXPECT_TRUE(HasLocalSave());
+    EXPECT_EQ(AppliedEpoch(), 0);
 }
 
 TEST_F(ResetManagerTest, ASaveOfTheNewEpochIsKept) {

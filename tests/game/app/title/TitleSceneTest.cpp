@@ -135,6 +135,20 @@ TEST_F(TitleSceneTest, GoogleKeepsTheGuestsUser) {
     EXPECT_EQ(Preferences::GetInt(AuthHelper::EVER_SOCIAL_KEY), 1);
 }
 
+TEST_F(TitleSceneTest, AppleTakesNoOtherUserOnADeviceThatNeverHadIt) {
+    Cloud::Auth().SignIn({kAppleProviderId, "ada", kPassword}, {});
+    Cloud::Client().Settle();
+    Cloud::Auth().SignOut();
+    const std::string guest = SignInAsGuest();
+    OpenTitle();
+    player.Tap("Sign in with Apple");
+    AnswerSignInForm("ada", kPassword);
+
+    EXPECT_EQ(AuthHelper::CurrentUserId(), guest);
+    EXPECT_FALSE(AuthHelper::IsAppleLinked());
+    EXPECT_TRUE(UiPlayer::Sees("Apple sign-in failed."));
+}
+
 TEST_F(TitleSceneTest, AnUnconfirmedLinkIsTold) {
     OpenTitle();
     Title().OnSocialLoginResult(true, LoginKeys::kGoogle, "Google");
