@@ -51,6 +51,7 @@ Json GameCommands::Account() {
 }
 
 void GameCommands::Grant(int, std::int64_t) {}
+void GameCommands::Stage(int) {}
 
 Json GameCommands::Popups() {
     return Json::Array();

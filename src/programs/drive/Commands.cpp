@@ -90,6 +90,11 @@ void Grant(Session&, ScriptLine& line) {
     GameCommands::Grant(key, line.WholeNumber());
 }
 
+void Stage(Session& session, ScriptLine& line) {
+    GameCommands::Stage(SaturatingCast<int>(line.WholeNumber()));
+    session.player.Run(App::FrameSeconds());
+}
+
 void Monkey(Session& session, ScriptLine& line) {
     for (std::int64_t left = line.WholeNumber(); left > 0; --left) {
         session.player.ActAtRandom(session.monkeyRandom, GameCommands::EndsTheGame);
@@ -122,6 +127,7 @@ constexpr Command kCommands[] = {
     {"enter", [](Session& session, ScriptLine&) { GameCommands::Enter(session.player); }},
     {"account", [](Session&, ScriptLine&) { Answer(GameCommands::Account()); }},
     {"grant", Grant},
+    {"stage", Stage},
     {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"monkey", Monkey},

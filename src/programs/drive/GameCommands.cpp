@@ -4,10 +4,13 @@
 #include <array>
 
 #include "base/Strings.h"
+#include "game/actions/NetworkManager.h"
 #include "game/app/settings/PipSettingSlot.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/tables/StageTables.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "widgets/Button.h"
@@ -32,6 +35,21 @@ Json GameCommands::Account() {
 void GameCommands::Grant(int key, std::int64_t count) {
     if (!GameManager::Instance) throw UiPlayer::Failure("rewards are granted only in battle");
     GameManager::GetReward({key}, {GameManager::ClampRewardCount(count)}, "drive");
+}
+
+void GameCommands::Stage(int stageKey) {
+    if (!GameManager::Instance) throw UiPlayer::Failure("stages are played only in battle");
+    auto& stages = Tables::Stage::data();
+    const int position = stages.IndexOf(stageKey);
+    if (position < 0) throw UiPlayer::Failure("there is no such stage");
+
+    AccountManager& account = *AccountManager::Instance();
+    account.SetBestStage(position == 0 ? 0 : stages.at(position - 1).key);
+    NetworkManager::Instance()->SetGameStage(stageKey);
+    LocalDataManager::Instance()->SaveAll();
+    UiManager::Instance->isEnd = true;
+    GameManager::Instance->CurrentDungeonTb = nullptr;
+    GameManager::Instance->ChangeGameMode();
 }
 
 bool GameCommands::EndsTheGame(Ref<Node> target) {

@@ -18,6 +18,9 @@ Json Account();
 /// Pays through the game's own reward grant.
 void Grant(int key, std::int64_t count);
 
+/// Plays the stage next, as if every stage before it had been cleared.
+void Stage(int stageKey);
+
 /// The class names of the popups that a player can open from the HUD or the menu.
 Json Popups();
 

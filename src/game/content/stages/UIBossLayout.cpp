@@ -6,6 +6,7 @@
 #include "game/content/stages/BossCells.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "widgets/Sprite.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -18,6 +19,9 @@ constexpr Vec2 kFloorCell{kRowWidth, 112};
 constexpr int kRewardCells = 4;
 constexpr float kSweepRowY = -188;
 constexpr float kEntryRowY = -260;
+constexpr float kTabPadlock = 20;
+constexpr float kTabPadlockX = 54;
+constexpr float kTabPadlockY = 19;
 
 }  // namespace
 
@@ -87,6 +91,10 @@ void UIBoss::BuildTabs(Ref<Node> pane) {
         // The cover takes the tap, so that a locked tab tells why and does not light up.
         tabLocks.push_back(Theme::LockCover(tab));
         TouchArea::Of(tabLocks.back())->onClick.Set(handlers.at(i));
+        // A boss's name takes two lines: the padlock goes to the corner, where it hides none of it.
+        const Ref<Sprite> padlock = tabLocks.back()->Find("Icon")->Get<Sprite>();
+        padlock->SetSize(kTabPadlock, kTabPadlock);
+        padlock->node->SetLocalPosition({kTabPadlockX, kTabPadlockY, 0});
     }
 }
 

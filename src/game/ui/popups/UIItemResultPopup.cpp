@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UISystem.h"
 
 namespace vorlane {
 
@@ -35,6 +36,11 @@ void UIItemResultPopup::PopupClose() {
     ForgetItems();
     SetActiveChildObj(false);
     if (callback) Start(CallBackAtFrameEnd());
+}
+
+void UIItemResultPopup::OnTouchBack() {
+    if (UISystem::Instance && UISystem::Instance->InformationPopupObj->ActiveSelf()) return UIPopup::OnTouchBack();
+    ManagerClosePopup();
 }
 
 Routine UIItemResultPopup::CallBackAtFrameEnd() {

@@ -22,6 +22,8 @@ public:
 
     void PopupOpen() override;
     void PopupClose() override;
+    /// Closes only this popup: it often shows over a full-screen one, which the back key would otherwise close.
+    void OnTouchBack() override;
 
     std::function<void()> callback;  ///< Runs once, at the end of the frame in which the popup closes.
     bool IsShowing = false;

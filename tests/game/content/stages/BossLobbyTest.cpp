@@ -3,6 +3,7 @@
 #include "game/content/stages/BossCells.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UIItemResultPopup.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
 
@@ -42,6 +43,10 @@ TEST_F(BossLobbyTest, AChallengeIsFoughtForOneTicketAndCanThenBeSwept) {
     player.Tap("SweepControls/Sweep");
     player.Until("Sweep x3");
     EXPECT_EQ(BossTickets(), 0);
+    // The back key closes the result, and leaves the lobby open under it.
+    player.Back();
+    EXPECT_FALSE(UIItemResultPopup::Instance->IsOpen());
+    EXPECT_TRUE(Lobby().IsOpen());
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
 }
 

@@ -1,10 +1,12 @@
 #include "base/Format.h"
+#include "engine/Errors.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/dispatch/DispatchBulk.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -146,6 +148,23 @@ TEST_F(DispatchTest, SendAllTakesTheHighestLevelsAndCollectAllAddsUp) {
     EXPECT_TRUE(UiPlayer::Sees(Format("Gold x{0:N0}", Account().Gold)));
     EXPECT_TRUE(UiPlayer::Sees("from 2 expeditions"));
     EXPECT_FALSE(Ui().DispatchNewObj->ActiveSelf());
+}
+
+TEST_F(DispatchTest, AClaimThatFailsIsLeftOutOfTheReport) {
+    Tap({"Send All"});
+    Wait(TimeSpan(1, 0, 0));
+
+    // The pets bring diamonds home, and the diamond counter is gone, so their claim fails half way.
+    Row& petRow = *Row::Get(20101);
+    petRow.rewardItemKey = {ToInt(GOODS_TYPE::DIA)};
+    petRow.rewardItemQty = {40};
+    Ui().m_tDia->node->Destroy();
+    Tap({"Collect All"});
+    EXPECT_FALSE(Errors::Take().empty());
+
+    EXPECT_TRUE(UiPlayer::Sees("from 1 expeditions"));
+    EXPECT_TRUE(UiPlayer::Sees(Format("Gold x{0:N0}", Account().Gold)));
+    EXPECT_FALSE(UiPlayer::Sees("Diamond"));
 }
 
 }  // namespace

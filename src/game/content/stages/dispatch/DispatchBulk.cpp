@@ -50,11 +50,17 @@ void DispatchBulk::OnClickCollectAll() {
     int collected = 0;
     RewardSum sum;
     for (const Record& record : done) {
+        // Worked out before the claim, which frees the party; counted only once the claim has answered, so that one
+        // which fails on the way is not reported as paid.
+        RewardSum expected;
+        AddExpectedReward(record, expected);
         Errors::Guard("collecting an expedition", [&] {
             NetworkManager::Instance()->ClearDispatch(record->dungeonType, record->dispatchType,
                                                       [&](const Records& areas) {
                                                           ui->DispatchInfos = areas;
-                                                          AddExpectedReward(record, sum);
+                                                          for (const auto& [key, amount] : expected) {
+                                                              sum[key] += amount;
+                                                          }
                                                           ++collected;
                                                       });
         });
@@ -80,8 +86,10 @@ std::string DispatchBulk::RewardLine(const RewardSum& sum) {
     int named = 0;
     for (const auto& [key, amount] : sum) {
         if (named == kMostRewardsNamed) break;
+        const std::string name = UIExchangeShop::ItemName(key);
+        if (name.empty()) continue;
         if (named++ > 0) line += ", ";
-        line += Format("{0} x{1:N0}", UIExchangeShop::ItemName(key), amount);
+        line += Format("{0} x{1:N0}", name, amount);
     }
     return line;
 }
