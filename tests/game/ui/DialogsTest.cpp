@@ -184,7 +184,7 @@ TEST_F(DialogsTest, TheResultCountsWhatDoesNotFitAndCallsBackOnce) {
     Result().callback = [&] { ++calls; };
     Open(&Result());
     RunSeconds(2);
-    EXPECT_TRUE(player.Sees("x 5000000000"));
+    EXPECT_TRUE(player.Sees("x 5,000,000,000"));
     EXPECT_EQ(Result().SystemTxt->Text(), "Sent to your bag.\n...and 3 more");
     Shot("result-full");
 

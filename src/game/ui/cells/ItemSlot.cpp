@@ -175,7 +175,8 @@ void ItemSlot::SetReward(int key, std::int64_t count) {
     const int limited = SaturatingCast<int>(count);
     SetEmpty();
     SetSlotInfo(key, limited);
-    if (count > limited) ShowCount(count, true);
+    // Only goods come in such amounts; they keep the separators that their setter gives them.
+    if (count > limited) ShowCount(count, true, KindOfKey(key) == ItemKind::Goods);
 }
 
 // ---- Equipment ----

@@ -15,6 +15,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/stats/balance/EquipSlotMods.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/sound/SoundManager.h"
@@ -31,6 +32,7 @@ void FillCells(const std::vector<Ref<ItemSlot>>& cells, const RecordList<InvenIt
     for (int slot = 0; slot < std::min(std::ssize(cells), std::ssize(items)); ++slot) {
         cells[slot]->SetEmpty();
         if (items[slot]) cells[slot]->SetItemInfo(items[slot]);
+        SetShown(cells[slot]->node->Find("Hint"), !items[slot]);
         EquipSlotMods::ShowCharInfoBadge(cells[slot], keys, slot, wearer, items[slot] && !keys.empty());
     }
 }

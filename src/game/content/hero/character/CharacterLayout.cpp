@@ -21,6 +21,10 @@ constexpr float kPanelGap = 8;
 /// By ITEM_TYPE less 1.
 constexpr Pair2 kHeroCellPositions[] = {{-268, 88}, {-268, 0},  {-268, -88}, {268, 88},
                                         {268, 0},   {268, -88}, {180, -88}};
+/// What each of those cells takes, shown faintly while it is empty.
+constexpr std::string_view kHeroCellHints[] = {"bag_tab_weapon", "bag_tab_armor",    "bag_tab_gloves", "bag_tab_boots",
+                                               "bag_tab_ring",   "bag_tab_necklace", "bag_tab_wings"};
+constexpr float kHintAlpha = 0.3f;
 
 /// Two columns of the hero's twelve stats. Gives the values' labels.
 std::vector<Ref<Label>> HeroStatTable(Under parent, float centerY, float rowHeight) {
@@ -115,7 +119,9 @@ void UICharInfo::BuildHeroPage() {
     CharPowerTxt = PowerAmount(Theme::Plate(stage, "PowerPlate", {0, -112, 248, 40}), {0, 0, 232, 32});
     for (const Pair2 position : kHeroCellPositions) {
         const std::size_t slot = EquipList.size();
-        EquipList.push_back(ItemSlot::Create(stage, Concat("Slot", slot), position, 80));
+        const auto cell = ItemSlot::Create(stage, Concat("Slot", slot), position, 80);
+        Theme::Image(cell, "Hint", kHeroCellHints[slot], {0, 0, 48, 48}).Alpha(kHintAlpha);
+        EquipList.push_back(cell);
     }
 
     const std::vector<Ref<Label>> values = HeroStatTable(CharObj, -164, 26);
