@@ -96,8 +96,18 @@ class Popups(SystemTest):
                 game.do(f"resize {size}", "run 0.5")
                 for popup in game.ask("popups"):
                     game.do(f"open {popup}", "run 0.6")
+                    self.assertTrue(self.shows(game, popup), f"{popup} shows nothing at {size}")
                     self.assertGreater(game.ask("stats")["triangles"], 0, popup)
-                    game.do("back", "run 0.6")
+                    # A stage's result may come up over the popup and take the first press.
+                    for _ in range(3):
+                        game.do("back", "run 0.6")
+                        if not self.shows(game, popup):
+                            break
+                    self.assertFalse(self.shows(game, popup), f"{popup} did not close at {size}")
+
+    @staticmethod
+    def shows(game, popup):
+        return any(f"/{popup}/" in widget["path"] for widget in game.ask("widgets"))
 
 
 class Kills(SystemTest):
