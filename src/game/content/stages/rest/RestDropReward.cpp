@@ -154,9 +154,22 @@ void RestDropReward::FitGrid(Ref<Grid> grid) {
     grid->perLine = 0;
     grid->skipsHidden = true;
 
+    // Beyond what one row holds at the least scale, the cells take two rows, so that none runs off the window. The rows
+    // leave room for the counts under the cells, and both fit under the row's title.
+    constexpr float kTwoRowScale = 0.58f;
+    constexpr float kCountRoom = 20;
+    constexpr float kSlack = 0.01f;  // for the rounding of 10 / n × n
+
     const std::vector<Ref<Node>> cells = grid->Cells();
-    const float scale = Clamp(kCellsAtFullSize / std::max(static_cast<float>(cells.size()), 1.0f), kLeastScale, 1);
-    grid->cellSize.x = IdleRewards::PREVIEW_CELL * scale;
+    const auto count = static_cast<float>(std::max<std::size_t>(cells.size(), 1));
+    float scale = Clamp(kCellsAtFullSize / count, kLeastScale, 1);
+    if (count * scale > kCellsAtFullSize + kSlack) {
+        const float perLine = std::ceil(count / 2);
+        grid->perLine = static_cast<int>(perLine);
+        scale = Clamp(kCellsAtFullSize / perLine, kLeastScale, kTwoRowScale);
+    }
+    const float pitch = IdleRewards::PREVIEW_CELL + (grid->perLine > 0 ? kCountRoom : 0);
+    grid->cellSize = Vec2(IdleRewards::PREVIEW_CELL, pitch) * scale;
     for (const Ref<Node>& cell : cells) cell->SetLocalScale({scale, scale, 1});
     grid->Reposition();
 }
