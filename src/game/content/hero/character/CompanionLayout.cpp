@@ -194,8 +194,7 @@ void UICharInfo::BuildDetailControls(Ref<Node> window) {
         GuideMission5ndArrowList.push_back(UiParts::GuideArrow(button));
     }
 
-    GetBG =
-        Theme::Image(window, "NotOwned", "ui_round", {0, -194, 664, 236}).Tint(Theme::kNavy.WithAlpha(0.9f)).Cover();
+    GetBG = Theme::Image(window, "NotOwned", "ui_round", {0, -194, 664, 236}).Tint(Theme::kNavy).Cover();
     Theme::Icon(GetBG, "Padlock", "ui_lock", {0, 32}, 56);
     Theme::Body(GetBG, "Text", "UI_CHARINFO_NOT_OWNED"_key, {0, -36, 600, 56});
 }
