@@ -8,6 +8,7 @@
 #include "game/app/services/GcTuning.h"
 #include "game/app/services/MemoryGuard.h"
 #include "game/app/services/PipBridge.h"
+#include "game/app/services/ZrApnsBridge.h"
 #include "game/app/settings/UISetting.h"
 #include "game/app/settings/UmpManager.h"
 
@@ -24,6 +25,7 @@ void AppServices::Boot() {
     PipBridge::Boot();
     Scene::AddPersistent<AdMobManager>("AdMobManager");
     Scene::AddPersistent<UmpManager>("UmpManager");
+    Scene::AddPersistent<ZrApnsBridge>("ZrApnsBridge");
 }
 
 }  // namespace vorlane

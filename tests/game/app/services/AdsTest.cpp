@@ -1,4 +1,5 @@
 #include "engine/app/App.h"
+#include "game/app/services/AdBuffText.h"
 #include "game/app/services/AdMobManager.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/app/services/UIAdvBuff.h"
@@ -11,6 +12,7 @@
 #include "platform/ads/BannerAd.h"
 #include "platform/telemetry/Analytics.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
 #include "widgets/Panel.h"
 
 namespace vorlane {
@@ -114,6 +116,23 @@ TEST_F(AdsTest, AFailedLoadIsTriedAgainAndASecondRequestGetsNothingForFree) {
     Shot("banner");
     AdMobManager::Instance->HideBottomBanner();
     EXPECT_FALSE(player.Sees("The hunt goes on"));
+}
+
+TEST_F(AdsTest, ABuffTextSpeaksThePlayersLanguageWithItsFixedNumbers) {
+    const auto textOf = [this](const std::string& key) {
+        const Ref<Label> label = Node::Create("Caption")->Add<Label>();
+        label->SetText("unchanged");
+        const Ref<AdBuffText> text = label->node->Add<AdBuffText>();
+        text->_key = key;
+        text->UpValue = 50;
+        text->Time = 15;
+        player.Run(0.1);
+        return label->Text();
+    };
+    EXPECT_EQ(textOf("BattleScenes_First _Ad_Buff_d"), "Attack Speed +50% for 15 min");
+    EXPECT_EQ(textOf("No such text"), "unchanged");
+    SpeakKorean();
+    EXPECT_EQ(textOf("BattleScenes_First_Ad_Buff_d"), "15분 동안 공격 속도 +50%");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/app/services/PipBridge.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/stats/talents/GrowthPointEffects.h"
+#include "game/stats/talents/GrowthPointSave.h"
 #include "game/ui/InGameUi.h"
 #include "platform/Files.h"
 #include "platform/MemoryUsage.h"
@@ -45,12 +46,16 @@ protected:
 };
 
 TEST_F(RemindersTest, LeavingSchedulesOneForEachDateAndReturningCancelsThem) {
-    const int cap = static_cast<int>(GrowthPointEffects::RestCapMinutes());
-    Account().pauseTime = cap - 380;
+    // Thirty minutes of talent on top of the eight hours: full at 03:50, not at 03:20.
+    std::int64_t spent = 0;
+    ASSERT_EQ(GrowthPointSave::Invest(GrowthPointDefs::FindNode("rest_time"), 30, 1200, spent),
+              GrowthPointSave::InvestResult::Ok);
+    ASSERT_EQ(GrowthPointEffects::RestCapMinutes(), 510);
+    Account().pauseTime = 100;
     const DateTime saturdayNight(2025, 1, 18, 21);
     EXPECT_THAT(LeaveAt(saturdayNight, 9),
                 ElementsAre("19 20:00 Final day of the Arena season", "20 20:00 New Arena season has begun",
-                            "19 03:20 Rest rewards are full!", "21 20:00 Your daily rewards await",
+                            "19 03:50 Rest rewards are full!", "21 20:00 Your daily rewards await",
                             "22 20:00 Your daily rewards await", "23 20:00 Your daily rewards await",
                             "24 20:00 Your daily rewards await"));
 
