@@ -81,6 +81,13 @@ void UISetting::PopupClose() {
     withdrawalPopup->Hide();
 }
 
+void UISetting::OnAppQuit() {
+    // Quitting with the popup open closes it as far as the levels are concerned.
+    if (!IsOpen()) return;
+    SaveSoundSetting();
+    Preferences::Flush();
+}
+
 void UISetting::OnTouchBack() {
     if (withdrawalPopup->IsShown()) {
         withdrawalPopup->OnClickNo();

@@ -122,6 +122,7 @@ private:
 
     void OnCreate() override;
     void OnAppFocus(bool focused) override;
+    void OnAppQuit() override;
 
     void SwitchUltraLow(bool on);
     void AddLanguageRows();

@@ -70,6 +70,15 @@ TEST_F(SettingsTest, EveryOptionActsAtOnceAndOutlastsTheScene) {
     expectChoices();
 }
 
+TEST_F(SettingsTest, QuittingWithThePopupOpenKeepsTheVolumes) {
+    OpenSettings();
+    player.Tap("Sound");
+    player.Tap("Music/Min");
+    static_cast<Component&>(*UISetting::Instance).OnAppQuit();
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetFloat("SoundValue0", 1), 0);
+}
+
 TEST_F(SettingsTest, TheLightestLevelBorrowsTheEffectsAndGivesThemBack) {
     OpenSettings();
     player.Tap("DamageText/ToggleGrid/Slot");
