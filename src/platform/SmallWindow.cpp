@@ -21,6 +21,7 @@ struct SmallWindowState {
     bool active = false;
     bool autoEnter = false;
     FullSize full;
+    std::string title;  ///< The window's own title, once a hint has been added to it.
 };
 
 SmallWindowState& State() {
@@ -85,6 +86,14 @@ SmallWindow::Script& SmallWindow::Scripted() {
 
 void SmallWindow::SetPresenter(Presenter presenter) {
     State().presenter = std::move(presenter);
+}
+
+void SmallWindow::SetTitleHint(const std::string& hint) {
+    SDL_Window* window = GameWindow();
+    if (window == nullptr) return;
+    std::string& title = State().title;
+    if (title.empty()) title = SDL_GetWindowTitle(window);
+    SDL_SetWindowTitle(window, (hint.empty() ? title : title + " · " + hint).c_str());
 }
 
 bool SmallWindow::IsSupported() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace vorlane {
 
@@ -23,6 +24,8 @@ public:
     };
     static Script& Scripted();
     static void SetPresenter(Presenter presenter);
+    /// Shows a short text after the game's name in the window's title bar; an empty text shows the name alone.
+    static void SetTitleHint(const std::string& hint);
 
     static bool IsSupported();
     static bool IsActive();

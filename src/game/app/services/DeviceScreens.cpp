@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "game/foundation/util/UiText.h"
 #include "platform/Application.h"
+#include "platform/SmallWindow.h"
 #include "platform/ads/BannerAd.h"
 #include "platform/ads/ConsentService.h"
 #include "platform/ads/RewardedAd.h"
@@ -165,9 +166,15 @@ void PresentWebView(WebView* view) {
     }
 }
 
+/// The battle fills the small window alone, so the way back is told in its title bar.
+void PresentSmallWindow(bool active) {
+    SmallWindow::SetTitleHint(active ? UiText::Fallback("클릭하면 돌아갑니다", "Click to return") : "");
+}
+
 }  // namespace
 
 void DeviceScreens::Install() {
+    SmallWindow::SetPresenter(PresentSmallWindow);
     RewardedAd::SetPresenter(RewardedAdScreen::Present);
     BannerAd::SetPresenter(PresentBanner);
     ConsentService::SetPresenter(PresentConsentForm);
