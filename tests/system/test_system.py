@@ -136,6 +136,16 @@ class Kills(SystemTest):
                     raise
         return saved
 
+    def test_a_rest_shown_before_a_kill_is_paid_after_it(self):
+        with Game(self.folder) as game:
+            game.do("enter", "pause", "run 7200", "resume", "run 2")
+            shown = game.ask("widgets")
+            before = game.ask("account")["gold"]
+            game.process.kill()
+        self.assertTrue(any("/UIRestReward/" in widget["path"] for widget in shown))
+        # The next start opens the same rest, and closing it pays two hours of the first stage's gold.
+        self.assertGreater(self.play()["gold"] - before, 30_000)
+
     def assert_kept(self, account, saved):
         self.assertEqual(account["nickname"], saved["nickname"])
         for field in ("gold", "bestStage", "level", "items"):
