@@ -5,10 +5,20 @@
 #include "widgets/Sprite.h"
 
 namespace vorlane {
+namespace {
+
+constexpr const char* kHeroFace = "cha_skin_a_rank001";
+
+}  // namespace
+
+std::string CharacterProfileImage::OwnPicture() {
+    const std::string& chosen = AccountManager::Instance()->CharacterProfileImage;
+    return chosen.empty() ? kHeroFace : chosen;
+}
 
 void CharacterProfileImage::SetMyProfileImage() {
     const AccountManager& account = *AccountManager::Instance();
-    spriteName->SetSprite(account.CharacterProfileImage);
+    spriteName->SetSprite(OwnPicture());
     SetShown(spriteSideImage, !account.CharacterProfileImage.empty());
     spriteSideImage->SetSprite(account.CharacterProfileSideImage);
 }

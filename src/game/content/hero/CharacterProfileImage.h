@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -16,6 +18,8 @@ public:
     CharacterProfileImage(Ref<Sprite> picture, Ref<Sprite> border) : spriteName(picture), spriteSideImage(border) {}
 
     void SetMyProfileImage();
+    /// The player's chosen picture, or the hero's own face, as on the HUD, while none is chosen.
+    static std::string OwnPicture();
     /// Does nothing: it never shows another picture than the player's.
     void SetProfileImage(const Tables::CharacterProfile* /*profile*/) {}
 

@@ -112,9 +112,11 @@ TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
     Account().collectionTitleList = {std::make_shared<CollectionData>(CollectionData{.tbKey = 2, .slotSate = 1})};
     Tap("Character");
     Tap("Profile");
+    EXPECT_EQ(Info().CharIconImg->SpriteName(), "cha_skin_a_rank001");  // The hero's face until one is chosen.
     Tap("ProfilePage/Picture");
     const auto& cells = Info().CharProfileSlotList;
     TapCell(cells.at(1));
+    EXPECT_EQ(Info().CharIconImg->SpriteName(), cells.at(1)->profileTb->Profile_Icon);
     TapCell(cells.at(4));  // Locked.
     Shot("character_profile");
     Tap("Chooser/Tabs/Tab1");

@@ -4,6 +4,7 @@
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/CharProfileSlot.h"
+#include "game/content/hero/CharacterProfileImage.h"
 #include "game/content/hero/character/HeroStatLines.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
@@ -67,7 +68,7 @@ void UICharInfo::CloseCharProfileSetting() {
 
 void UICharInfo::SetCharProfileInfo() {
     const AccountManager& account = *AccountManager::Instance();
-    CharIconImg->SetSprite(account.CharacterProfileImage);
+    CharIconImg->SetSprite(CharacterProfileImage::OwnPicture());
     CharSideImg->SetSprite(account.CharacterProfileSideImage);
     CharProfileLevelTxt->SetText(Format("Lv.{0}", account.Level));
 }
