@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "base/JsonMapping.h"
 #include "base/Log.h"
@@ -118,15 +119,34 @@ std::string Dump() {
 
 TEST_F(DataTableLoaderTest, StreamedRowsEqualConvertedOnes) {
     using namespace Tables;
-    const auto dump = Dump<Item, Goods, Ticket, Skill, Crystal, Dungeon, TextKey>;
+    const auto dump = Dump<Item, Goods, Ticket, Skill, Crystal, Dungeon, Stage, StageSpawn, TextKey>;
     LoadShippedTables();
     const std::string streamed = dump();
 
-    for (const char* name : {"Item", "Goods", "Ticket", "Skill", "Crystal", "Dungeon", "TextKey"}) {
+    for (const char* name :
+         {"Item", "Goods", "Ticket", "Skill", "Crystal", "Dungeon", "Stage", "StageSpawn", "TextKey"}) {
         const std::string text = Resources::Read(Concat("ScriptTables/DataTables/", name)).value();
         ASSERT_TRUE(DataTableLoader::FromJsonConvert(Json::Parse(text).value()));
     }
     EXPECT_TRUE(streamed == dump());
+}
+
+TEST_F(DataTableLoaderTest, RowsMayOrderAndRepeatTheirFieldsAsTheyLike) {
+    ASSERT_TRUE(Convert(R"({"name": "StageSpawn", "value": {
+        "1": {"MonsterIndex": [1, 2], "MonsterCount": 3, "MonsterSpawnRate": [50, 100]},
+        "2": {"MonsterCount": 4, "MonsterIndex": [], "MonsterSpawnRate": [100]},
+        "3": {"MonsterIndex": [5], "MonsterIndex": [6, 7, 8], "MonsterCount": 5},
+        "4": {"MonsterIndex": [9], "MonsterCount": 6, "MonsterSpawnRate": [10, 20, 30]}}})"));
+
+    const auto spawn = [](int key) {
+        const Tables::StageSpawn& row = *Tables::StageSpawn::Get(key);
+        return std::tuple(row.MonsterIndex, row.MonsterSpawnRate, row.MonsterCount);
+    };
+    using List = std::vector<int>;
+    EXPECT_EQ(spawn(1), std::tuple(List{1, 2}, List{50, 100}, 3));
+    EXPECT_EQ(spawn(2), std::tuple(List{}, List{100}, 4));
+    EXPECT_EQ(spawn(3), std::tuple(List{6, 7, 8}, List{}, 5));
+    EXPECT_EQ(spawn(4), std::tuple(List{9}, List{10, 20, 30}, 6));
 }
 
 TEST_F(DataTableLoaderTest, AHandWrittenDocumentMayBeLooser) {

@@ -14,14 +14,21 @@ namespace {
 
 constexpr std::string_view kTableFolder = "ScriptTables/DataTables";
 constexpr std::string_view kTitleFolder = "ScriptTables/DataTables/TitleScene";
+constexpr std::string_view kDocumentExtension = ".json";
 
 std::string PathOf(std::string_view name) {
     return Concat(kTableFolder, '/', name);
 }
 
+/// The document's text. Its usual name is tried first, which spares a search of the folder for each table.
+std::optional<std::string> ReadDocument(const std::string& path) {
+    std::optional<std::string> text = Resources::Read(Concat(path, kDocumentExtension));
+    return text ? std::move(text) : Resources::Read(path);
+}
+
 /// A missing document is skipped in silence, a broken one with an error.
 void LoadDocument(const std::string& path) {
-    const std::optional<std::string> text = Resources::Read(path);
+    const std::optional<std::string> text = ReadDocument(path);
     std::string error;
     if (!text || DataTableLoader::FromTextConvert(*text, &error)) return;
     Debug::LogError("[DataTable] {0} was not loaded: {1}", Resources::NameOf(path), error);

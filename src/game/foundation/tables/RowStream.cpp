@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <iterator>
+#include <tuple>
 #include <utility>
 
 namespace vorlane::Tables {
@@ -57,8 +59,13 @@ public:
         return Require(depth == kDocument || (depth == kRows && !atName) || depth == kRow, error);
     }
     bool on_object_end(std::size_t, Error&) { return Leave(); }
-    bool on_array_begin(Error& error) { return Require(++depth == kList && std::visit(BeginList{}, field), error); }
-    bool on_array_end(std::size_t, Error&) { return Leave(); }
+    bool on_array_begin(Error& error) {
+        return Require(++depth == kList && std::visit(BeginList{scratch}, field), error);
+    }
+    bool on_array_end(std::size_t, Error&) {
+        std::visit(EndList{scratch}, field);
+        return Leave();
+    }
 
     bool on_key_part(Piece piece, std::size_t, Error&) { return Gather(piece); }
     bool on_key(Piece piece, std::size_t, Error& error) { return Require(Enter(Whole(piece)), error); }
@@ -87,11 +94,31 @@ private:
     /// How many containers are open.
     enum Depth { kDocument = 1, kRows, kRow, kList };
 
+    /// A list is gathered here and then copied to its field at its exact size: growing the field itself would
+    /// allocate several times, and leave spare room in every row.
+    using Scratch =
+        std::tuple<std::vector<int>, std::vector<std::int64_t>, std::vector<float>, std::vector<std::string>>;
+
     struct BeginList {
+        Scratch& scratch;
+
         template <class Field>
-        bool operator()(Field* target) const {
-            if constexpr (List<Field>) target->clear();
+        bool operator()(Field*) const {
+            if constexpr (List<Field>) std::get<Field>(scratch).clear();
             return List<Field>;
+        }
+    };
+
+    struct EndList {
+        Scratch& scratch;
+
+        template <class Field>
+        void operator()(Field* target) const {
+            if constexpr (List<Field>) {
+                Field& items = std::get<Field>(scratch);
+                target->assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+                items.clear();
+            }
         }
     };
 
@@ -111,18 +138,31 @@ private:
             atName = ++documentMembers == 1;
             return atName ? key == "name" : key == "value" && documentMembers == 2;
         }
-        if (depth == kRows) return sink->BeginRow(key);
+        if (depth == kRows) {
+            lastField = -1;
+            return sink->BeginRow(key);
+        }
 
-        const int position = sink->fieldPositions.Find(key);
+        const int position = FieldPosition(key);
         if (position >= 0) field = sink->fields[position];
+        lastField = position;
         return position >= 0;
+    }
+
+    /// The generator writes every row's fields in one order, so the field that followed the last one in the row
+    /// before is tried first, and a search is needed only when the order changes.
+    int FieldPosition(std::string_view key) {
+        if (following.empty()) following.assign(sink->fieldNames.size() + 1, -1);
+        int& guess = following.at(lastField + 1);
+        if (guess < 0 || sink->fieldNames[guess] != key) guess = sink->fieldPositions.Find(key);
+        return guess;
     }
 
     template <class Value>
     bool Store(Value value) {
         const auto store = [&]<class Field>(Field* target) {
             if constexpr (List<Field>) {
-                return depth == kList && Assign(target->emplace_back(), value);
+                return depth == kList && Assign(std::get<Field>(scratch).emplace_back(), value);
             } else {
                 return Assign(*target, value);
             }
@@ -149,6 +189,10 @@ private:
     int documentMembers = 0;
     bool atName = false;
     FieldAddress field;
+    Scratch scratch;
+    /// For each field's position plus one, the position of the field that last came after it; -1 for none yet.
+    std::vector<int> following;
+    int lastField = -1;
     std::string gathering;
     std::string gathered;
 };

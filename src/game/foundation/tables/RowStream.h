@@ -26,8 +26,9 @@ public:
     /// Makes the collected rows the table's content.
     virtual void Install() = 0;
 
-    /// Each field's position in `fields`, by name.
+    /// Each field's position in `fields`, by name, and the names in that order.
     KeyIndex fieldPositions;
+    std::vector<std::string_view> fieldNames;
     std::vector<FieldAddress> fields;
 };
 

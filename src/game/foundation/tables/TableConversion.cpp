@@ -41,9 +41,9 @@ template <class Row>
 class SinkOf final : public Tables::RowSink {
 public:
     SinkOf() {
-        int position = 0;
-        for (const std::string_view name : json_detail::SplitFieldList(Row::kJsonFieldList)) {
-            fieldPositions.Insert(name, position++);
+        fieldNames = json_detail::SplitFieldList(Row::kJsonFieldList);
+        for (int position = 0; position < std::ssize(fieldNames); ++position) {
+            fieldPositions.Insert(fieldNames[position], position);
         }
     }
 
