@@ -65,6 +65,7 @@ class Journey(SystemTest):
             game.do("enter")  # Closing the rest's popup takes its reward.
             back = game.ask("account")
         self.assertEqual((back["nickname"], back["bestStage"]), (left["nickname"], left["bestStage"]))
+        self.assertEqual(back["power"], left["power"], "what was owned counted at once, and not only after a start")
         self.assertGreaterEqual(back["items"], left["items"])
         self.assertGreater(back["gold"], left["gold"] + 50_000)  # Far more than the seconds of fighting could pay.
 

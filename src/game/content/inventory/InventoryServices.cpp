@@ -19,10 +19,12 @@ namespace vorlane {
 namespace {
 
 void RecordFirstCopy(const std::shared_ptr<InvenItem>& entry) {
-    RecordList<InvenItem>& got = AccountManager::Instance()->GotItemList;
-    got.push_back(entry);
-    std::ranges::stable_sort(got, std::greater{}, &InvenItem::ItemKey);
+    AccountManager& account = *AccountManager::Instance();
+    account.GotItemList.push_back(entry);
+    std::ranges::stable_sort(account.GotItemList, std::greater{}, &InvenItem::ItemKey);
     InventoryRules::RecordInCollection(entry->ItemKey);
+    // The first copy brings the item's holding effect, which counts at once and not only from the next start.
+    account.CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::ITEM);
 }
 
 void MarkMenuNew() {

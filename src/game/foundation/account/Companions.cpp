@@ -108,6 +108,8 @@ void AccountManager::AddMercenary(int key, int count, bool save) {
         GrantCompanion(*this, MercenaryList, &MercenaryInfo::MercenaryKey, COL_KNOW_CLASS::MERCENARY, key, count);
     if (save) SaveMercenaryInfo({record});
     ReportIfImmortal(key, wasOwned, count);
+    // A new companion's holding effect counts at once.
+    if (!wasOwned) CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::COLLEAGUE);
 }
 
 void AccountManager::AddPet(int key, int count, bool save) {
@@ -115,6 +117,8 @@ void AccountManager::AddPet(int key, int count, bool save) {
     const auto record = GrantCompanion(*this, PetList, &PetInfo::PetKey, COL_KNOW_CLASS::PET, key, count);
     if (save) SavePetInfo({record});
     ReportIfImmortal(key, wasOwned, count);
+    // A new companion's holding effect counts at once.
+    if (!wasOwned) CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::COLLEAGUE);
 }
 
 void AccountManager::SaveMercenaryInfo(const RecordList<MercenaryInfo>& changed) {

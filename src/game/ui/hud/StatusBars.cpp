@@ -141,14 +141,14 @@ void UiManager::SetPlayerExpUI() {
 
 void UiManager::ReachLevel(int level) {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (GameManager::Instance && hero) {
-        GameManager::Instance->CalculateTeamPower();
-        SetLevelUp();
-    }
+    // Before the level is stored: the level-up counts the levels gained from the old one.
+    if (GameManager::Instance && hero) SetLevelUp();
     Analytics::LogEvent("Level_Up", Json::Object({{"LevelUpNo", level}}));
 
     AccountManager& account = *AccountManager::Instance();
     account.Level = level;
+    // After it: the hero's power grows with the level.
+    if (GameManager::Instance && hero) GameManager::Instance->CalculateTeamPower();
     if (hero && hero->tagControl.levelTag) hero->tagControl.levelTag->SetTagText(ToText(level));
     constexpr auto kLevelTrack = static_cast<std::size_t>(PassTicketTab::Level);
     if (kLevelTrack < account.SeasonPassData.size()) account.SeasonPassData[kLevelTrack] = level;
