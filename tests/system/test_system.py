@@ -7,6 +7,7 @@ import json
 import os
 import pathlib
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -14,6 +15,7 @@ import tempfile
 import threading
 import time
 import unittest
+from datetime import datetime, timedelta
 
 from drive import BIN, Failure, Game
 from player import Player
@@ -151,6 +153,83 @@ class Kills(SystemTest):
         self.assertEqual(account["nickname"], saved["nickname"])
         for field in ("gold", "bestStage", "level", "items"):
             self.assertGreaterEqual(account[field], saved[field], field)
+
+
+class ServerSwitchKills(SystemTest):
+    """A move between the servers, killed at any moment, loses neither character."""
+
+    JOURNAL = re.compile(rb"[0-9a-f]{8,}\|[12]\|[12]\|([0-9])\|")
+    GO = ["tap ServerBtn", "until Go 20", "tap Row{row}/EnterBtn", "tap Window/LeftBtn"]
+
+    def test_both_characters_survive_a_kill_at_every_step(self):
+        self.hour = 0
+        with self.game() as game:
+            game.do("enter")
+        home = self.visit(1, f"grant {GOLD} 5000")
+        self.move(1, 2)
+        away = self.visit(2, f"grant {GOLD} 70000")
+        self.move(2, 1)
+        template = self.folder.rename(self.root / "template")
+
+        delays = [0, 0.01, 0.02, 0.03, 0.05, 0.08, 0.12] if SOAK else [0, 0.03, 0.08]
+        steps = set()
+        for delay in delays:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            shutil.copytree(template, self.folder)
+            steps.add(self.move_until_killed(delay))
+            for server, saved in ((1, home), (2, away)):
+                self.assert_kept(self.visit(server), saved)
+        self.assertIn(b"1", steps, "no kill came before the wipe")
+
+    def game(self):
+        self.hour += 1  # So that each run follows the last, as on a device.
+        return Game(self.folder, now=(datetime(2026, 3, 4, 10) + timedelta(hours=self.hour)).strftime("%Y-%m-%dT%H:%M:%SZ"))
+
+    def server(self, game):
+        game.do('until "Select Server" 60', "run 120")
+        labels = [widget["text"] for widget in game.ask("widgets") if "Select Server" in widget["text"]]
+        return 2 if labels and labels[0].startswith("Server 2") else 1
+
+    def visit(self, server, *commands):
+        """Goes to that server's character, plays, and answers its account."""
+        with self.game() as game:
+            if self.server(game) != server:
+                game.do(*[line.format(row=server - 1) for line in self.GO], "run 5")
+        with self.game() as game:
+            self.assertEqual(self.server(game), server)
+            game.do("enter", *commands, "run 3")
+            return game.ask("account")
+
+    def move(self, source, target):
+        with self.game() as game:
+            self.assertEqual(self.server(game), source)
+            game.do(*[line.format(row=target - 1) for line in self.GO], "run 5")
+
+    def move_until_killed(self, delay):
+        """Kills the game that far into a move from server 1. Answers the step that the journal had reached."""
+        preferences = self.folder / "preferences.dat"
+        with self.game() as game:
+            self.assertEqual(self.server(game), 1)
+            lines = [line.format(row=1) for line in self.GO]
+            game.do(*lines[:3])
+            game.ask("widgets")
+            game.do(lines[3], "run 5")
+            deadline = time.monotonic() + 10
+            while not self.JOURNAL.search(preferences.read_bytes()) and time.monotonic() < deadline:
+                time.sleep(0.0005)
+            time.sleep(delay)
+            found = self.JOURNAL.search(preferences.read_bytes())
+            game.process.kill()
+            try:
+                game.ask("account")
+            except Failure:
+                pass
+        return found.group(1) if found else None
+
+    def assert_kept(self, account, saved):
+        self.assertEqual(account["nickname"], saved["nickname"])
+        self.assertGreaterEqual(account["gold"], saved["gold"])
+        self.assertGreaterEqual(account["level"], saved["level"])
 
 
 class Damage(SystemTest):

@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include "base/Numbers.h"
+#include "base/Strings.h"
 #include "engine/Screen.h"
 #include "engine/app/App.h"
+#include "platform/cloud/Cloud.h"
 #include "programs/drive/GameCommands.h"
 #include "programs/drive/ScriptLine.h"
 #include "programs/drive/Session.h"
@@ -67,8 +69,17 @@ void Resume(Session& session, ScriptLine&) {
     session.player.Run(App::FrameSeconds());
 }
 
+/// "$uid" in a path stands for the signed-in player, whose id a script cannot know.
+std::string WithPlayer(std::string path) {
+    constexpr std::string_view kPlayer = "$uid";
+    if (!Contains(path, kPlayer)) return path;
+    const CloudUser* user = Cloud::Auth().CurrentUser();
+    if (!user) throw std::runtime_error("$uid: nobody is signed in");
+    return ReplaceAll(path, kPlayer, user->uid);
+}
+
 void Set(Session& session, ScriptLine& line) {
-    const std::string path = line.Text();
+    const std::string path = WithPlayer(line.Text());
     std::string problem;
     const std::optional<Json> value = Json::Parse(line.Rest(), &problem);
     if (!value) throw std::invalid_argument("the value is not JSON: " + problem);
