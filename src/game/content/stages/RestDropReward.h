@@ -42,7 +42,7 @@ public:
     /// How many of `n` trials succeed, at a cost that does not grow with `n`.
     static std::int64_t Binomial(RandomStream& dice, std::int64_t n, double p);
     /// Shrinks the cells of the popup's reward row when there are too many for it.
-    static void FitGrid(Ref<Grid> grid);
+    static void FitGrid(Ref<Grid> grid, int cellsAtFullSize = 10);
 };
 
 }  // namespace vorlane

@@ -29,6 +29,8 @@ public:
 private:
     void BuildLayout() override;
     void OnCreate() override;
+    /// Narrows the window on an upright screen.
+    void OnLateFrame() override;
 
     bool IsFree() const;
     void SetRewardBtn();
@@ -39,6 +41,8 @@ private:
     /// Rolls and grants the reward.
     void OnClickRewardButton();
 
+    Ref<Node> window;
+    bool arrangedUpright = false;
     Ref<RewardRow> rewardRow;
     Ref<Grid> btnGrid;
     Ref<Button> rewardBtn;

@@ -40,6 +40,8 @@ public:
 private:
     void BuildLayout() override;
     void OnCreate() override;
+    /// Narrows the window on an upright screen.
+    void OnLateFrame() override;
 
     void TakeMinutesOver();
     void DecideAutoOpen();
@@ -60,6 +62,8 @@ private:
     void ShowResult(const OrderedMap<int, std::int64_t>& extras);
     void LogClaim() const;
 
+    Ref<Node> window;
+    bool arrangedUpright = false;
     Ref<Label> restTimeTex;
     Ref<Label> capInfoTxt;
     Ref<Label> emptyTxt;

@@ -9,6 +9,10 @@
 #include "engine/Ref.h"
 
 namespace vorlane {
+class Node;
+}
+
+namespace vorlane {
 
 class RewardRow;
 
@@ -24,6 +28,11 @@ using Map = OrderedMap<int, int>;
 
 /// The pitch of the cells in a reward row.
 inline constexpr float PREVIEW_CELL = 105;
+
+/// How many cells the reward row holds at full size: fewer on an upright screen, where the window is narrower.
+int CellsAcross();
+/// Sizes the popup's window for the screen's orientation. True when it changed since the last call.
+bool ArrangeFrame(Ref<Node> window, bool& wasUpright);
 
 /// One line of such a list.
 struct Line {

@@ -1,17 +1,23 @@
 // The rest popup and the fast-battle popup, which share one frame: a picture, a row of rewards and a row of buttons.
 
+#include "game/content/stages/RestDropReward.h"
 #include "game/content/stages/UIQuicklyBattleReward.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/rest/IdleRewards.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/RewardRow.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
 
-/// Room for ten rewards at full size.
+/// Room for ten rewards at full size; upright, for six.
 constexpr float kInnerWidth = 1056;
+constexpr float kUprightInnerWidth = 656;
+constexpr float kWindowHeight = 536;
+constexpr float kShadeWidth = 496;
 constexpr float kBannerY = 120;
 constexpr float kRewardsY = -64;
 constexpr float kButtonsY = -204;
@@ -20,11 +26,13 @@ constexpr Pair2 kButtonPitch{296, 72};
 
 /// Gives the window, with a picture whose left part is shaded for the popup's own texts.
 Ref<Node> BuildFrame(Ref<UIPopup> popup, const Wording& title, std::string_view picture) {
+    // The popup narrows its window on an upright screen itself, instead of being shrunk to fit.
+    popup->node->Add<PortraitStackLayout>()->SetEnabled(false);
     Theme::Dim(popup);
-    const auto window = Theme::Window(popup, "Window", title, {kInnerWidth + 2 * Theme::kMargin, 536},
+    const auto window = Theme::Window(popup, "Window", title, {kInnerWidth + 2 * Theme::kMargin, kWindowHeight},
                                       CLICK_ON(popup, ManagerClosePopup));
     Theme::Image(window, "Banner", picture, {0, kBannerY, kInnerWidth, 136});
-    Theme::Plate(window, "Shade", {-264, kBannerY, 496, 104});
+    Theme::Plate(window, "Shade", {-264, kBannerY, kShadeWidth, 104});
     return window;
 }
 
@@ -43,10 +51,40 @@ Ref<Node> AdIcon(Under button) {
     return Theme::Icon(button, "Ad", "ui_ad", {-108, 2}, 40);
 }
 
+/// Moves a node sideways, keeping its height.
+void MoveX(Ref<Node> node, float x) {
+    if (!node) return;
+    const Vec3 at = node->LocalPosition();
+    node->SetLocalPosition({x, at.y, at.z});
+}
+
 }  // namespace
 
+int IdleRewards::CellsAcross() {
+    const float width = UiScreen::IsPortrait() ? kUprightInnerWidth : kInnerWidth;
+    return static_cast<int>(width / PREVIEW_CELL);
+}
+
+bool IdleRewards::ArrangeFrame(Ref<Node> window, bool& wasUpright) {
+    const bool upright = UiScreen::IsPortrait();
+    if (upright == wasUpright) return false;
+    wasUpright = upright;
+
+    // The texts on the banner keep their places on its shaded left part, which moves with the banner's left edge.
+    const float inner = upright ? kUprightInnerWidth : kInnerWidth;
+    const float shift = (kInnerWidth - kUprightInnerWidth) / 2 * (upright ? 1 : -1);
+    UiElement::Of(window)->SetSize(inner + 2 * Theme::kMargin, kWindowHeight);
+    UiElement::Of(window->FindDeep("Banner"))->SetWidth(inner);
+    UiElement::Of(window->FindDeep("RewardsBack"))->SetWidth(inner);
+    for (const char* name : {"Shade", "Time", "Info", "Uses", "UsesLeft"}) {
+        if (const Ref<Node> part = window->FindDeep(name)) MoveX(part, part->LocalPosition().x + shift);
+    }
+    for (const Ref<UiElement>& element : window->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    return true;
+}
+
 void UIRestReward::BuildLayout() {
-    const Ref<Node> window = BuildFrame(this, "Ui_RestReward_Title"_key, "rest_banner");
+    window = BuildFrame(this, "Ui_RestReward_Title"_key, "rest_banner");
     restTimeTex = Theme::Heading(window, "Time", "", {-264, kBannerY + 24, 464, 40}).Left().Lines(1);
     capInfoTxt = Theme::Caption(window, "Info", "", {-264, kBannerY - 22, 464, 50}).Left().Tint(Color::White);
 
@@ -65,7 +103,7 @@ void UIRestReward::BuildLayout() {
 }
 
 void UIQuicklyBattleReward::BuildLayout() {
-    const Ref<Node> window = BuildFrame(this, "Ui_FastBattle_Title"_key, "fast_battle_banner");
+    window = BuildFrame(this, "Ui_FastBattle_Title"_key, "fast_battle_banner");
     Theme::Heading(window, "Uses", "Ui_FastBattle_Remain"_key, {-320, kBannerY + 24, 352, 40}).Left();
     getRewardCountTxt =
         Theme::Heading(window, "UsesLeft", "", {-84, kBannerY + 24, 104, 40}).Right().Tint(Theme::kGood);
@@ -80,6 +118,15 @@ void UIQuicklyBattleReward::BuildLayout() {
     rewardAdObj = AdIcon(rewardBtn);
     usedUpTxt = Theme::Body(window, "UsedUp", "Ui_FastBattle_UsedUp"_key, {0, kButtonsY, 720, 40}).Tint(Theme::kMuted);
     GuideMissionArrowList = {UiParts::GuideArrow(rewardBtn)};
+}
+
+void UIRestReward::OnLateFrame() {
+    if (IdleRewards::ArrangeFrame(window, arrangedUpright))
+        RestDropReward::FitGrid(itemGrid, IdleRewards::CellsAcross());
+}
+
+void UIQuicklyBattleReward::OnLateFrame() {
+    IdleRewards::ArrangeFrame(window, arrangedUpright);
 }
 
 }  // namespace vorlane

@@ -148,8 +148,8 @@ std::int64_t RestDropReward::Binomial(RandomStream& dice, std::int64_t n, double
     return Clamp(RoundToInt64(mean + std::sqrt(mean * (1 - p)) * StandardNormal(dice)), 0, n);
 }
 
-void RestDropReward::FitGrid(Ref<Grid> grid) {
-    constexpr float kCellsAtFullSize = 10;
+void RestDropReward::FitGrid(Ref<Grid> grid, int cellsAtFullSize) {
+    const auto atFullSize = static_cast<float>(cellsAtFullSize);
     constexpr float kLeastScale = 0.5f;
     grid->perLine = 0;
     grid->skipsHidden = true;
@@ -162,11 +162,11 @@ void RestDropReward::FitGrid(Ref<Grid> grid) {
 
     const std::vector<Ref<Node>> cells = grid->Cells();
     const auto count = static_cast<float>(std::max<std::size_t>(cells.size(), 1));
-    float scale = Clamp(kCellsAtFullSize / count, kLeastScale, 1);
-    if (count * scale > kCellsAtFullSize + kSlack) {
+    float scale = Clamp(atFullSize / count, kLeastScale, 1);
+    if (count * scale > atFullSize + kSlack) {
         const float perLine = std::ceil(count / 2);
         grid->perLine = static_cast<int>(perLine);
-        scale = Clamp(kCellsAtFullSize / perLine, kLeastScale, kTwoRowScale);
+        scale = Clamp(atFullSize / perLine, kLeastScale, kTwoRowScale);
     }
     const float pitch = IdleRewards::PREVIEW_CELL + (grid->perLine > 0 ? kCountRoom : 0);
     grid->cellSize = Vec2(IdleRewards::PREVIEW_CELL, pitch) * scale;

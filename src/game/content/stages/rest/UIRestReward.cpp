@@ -139,7 +139,7 @@ void UIRestReward::SetItemInfo() {
     if (!isGetReward) AddEventCells();
     AddTableCells();
     if (!isGetReward) AddExtraGoodsCells();
-    RestDropReward::FitGrid(itemGrid);
+    RestDropReward::FitGrid(itemGrid, IdleRewards::CellsAcross());
     SetShown(emptyTxt, rewardRow->Cells().empty());
     ShowRestTime();
 }
