@@ -92,21 +92,26 @@ class Journey(SystemTest):
 
 
 class Popups(SystemTest):
-    def test_each_opens_draws_and_closes_in_both_orientations(self):
+    def test_each_opens_draws_and_closes_in_both_orientations_and_languages(self):
         with Game(render=True) as game:
             game.do("enter")
-            for size in ("1280x720", "720x1600"):
-                game.do(f"resize {size}", "run 0.5")
-                for popup in game.ask("popups"):
-                    game.do(f"open {popup}", "run 0.6")
-                    self.assertTrue(self.shows(game, popup), f"{popup} shows nothing at {size}")
-                    self.assertGreater(game.ask("stats")["triangles"], 0, popup)
-                    # A stage's result may come up over the popup and take the first press.
-                    for _ in range(3):
-                        game.do("back", "run 0.6")
-                        if not self.shows(game, popup):
-                            break
-                    self.assertFalse(self.shows(game, popup), f"{popup} did not close at {size}")
+            self.open_each(game)
+            game.do("open UISetting", "run 0.5", "tap Language", "tap 한국어", "run 0.5", "tap Yes", "run 5", "enter", "until 영웅 5")
+            self.open_each(game)
+
+    def open_each(self, game):
+        for size in ("1280x720", "720x1600"):
+            game.do(f"resize {size}", "run 0.5")
+            for popup in game.ask("popups"):
+                game.do(f"open {popup}", "run 0.6")
+                self.assertTrue(self.shows(game, popup), f"{popup} shows nothing at {size}")
+                self.assertGreater(game.ask("stats")["triangles"], 0, popup)
+                # A stage's result may come up over the popup and take the first press.
+                for _ in range(3):
+                    game.do("back", "run 0.6")
+                    if not self.shows(game, popup):
+                        break
+                self.assertFalse(self.shows(game, popup), f"{popup} did not close at {size}")
 
     @staticmethod
     def shows(game, popup):
