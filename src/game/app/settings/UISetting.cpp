@@ -83,7 +83,7 @@ void UISetting::PopupClose() {
 
 void UISetting::OnAppQuit() {
     // Quitting with the popup open closes it as far as the levels are concerned.
-    if (!IsOpen()) return;
+    if (!IsOpen() || accountDeleted) return;
     SaveSoundSetting();
     Preferences::Flush();
 }

@@ -136,7 +136,8 @@ private:
     bool IsTestSound = false;
     bool isLoadedVibration = false;
     bool couponBusy = false;
-    std::string SelectLanguage;  ///< The name of the row last chosen.
+    bool accountDeleted = false;  ///< Every preference is gone, and none may come back on quitting.
+    std::string SelectLanguage;   ///< The name of the row last chosen.
 
     Ref<TabStrip> tabs;
     std::vector<Ref<Node>> tabRoots;

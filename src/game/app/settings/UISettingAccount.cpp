@@ -113,6 +113,7 @@ void UISetting::AccountWithdrawalFinish() {
     }
 
     const auto onDeleted = [this] {
+        accountDeleted = true;
         SoundManager::Instance()->StopBGM();
         UISystem::Instance->SetLoading(true);
         Start(Utility::SignOut(Utility::QuitApplication));

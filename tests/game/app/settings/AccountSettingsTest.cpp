@@ -157,6 +157,7 @@ TEST_F(AccountSettingsTest, WithdrawalNeedsTheExactPhraseAndWipesCloudAndDisk) {
     EXPECT_TRUE(SaveOf(guest).IsNull());
     App::Shutdown();
     EXPECT_FALSE(Preferences::HasKey(LocalDataManager::KEY_GOLD)) << "quitting must not save the account again";
+    EXPECT_FALSE(Preferences::HasKey("SoundValue0")) << "nor the settings, though the popup is still open";
     EXPECT_THAT(Files::List("", "*.json"), ::testing::IsEmpty());
 }
 
