@@ -116,6 +116,9 @@ private:
     static AreaView BuildAreaView(Ref<WindowFrame> window, Vec2 center, Vec2 size);
 
     void OnStart() override;
+    /// Puts the areas in two columns on an upright screen, and back in four.
+    void OnLateFrame() override;
+    void Arrange(bool upright);
     void OnClickTab(int tab);
     int TabKind() const { return CurrentTab + 1; }
     Record Find(int type, int dungeon) const;
@@ -145,6 +148,9 @@ private:
     void SetPercent();
     void OnStartAccepted(const Record& record);
 
+    Ref<Node> mainWindow;
+    Ref<Node> bulkButtons;
+    bool arrangedUpright = false;
     Ref<TabStrip> TopTabs;
     std::array<Ref<Grid>, 2> maps;  ///< By tab. The other tab's is faded out, so that its countdowns run on.
     std::vector<Ref<DispatchSlot>> DispatchSlots;

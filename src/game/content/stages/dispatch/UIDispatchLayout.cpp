@@ -6,6 +6,8 @@
 #include "game/content/stages/dispatch/DispatchSlot.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/RewardRow.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -13,6 +15,18 @@ namespace {
 
 constexpr Vec2 kGap{8, 8};
 constexpr int kAreasInRow = 4;
+constexpr Vec2 kWindowSize{1048, 688};
+
+/// Where the parts of the main window go, lying and upright.
+struct MainPlaces {
+    Vec2 window;
+    float scale;
+    int areasInRow;
+    Vec2 tabs, running, finished, map, bulk;
+    float bulkScale;
+};
+constexpr MainPlaces kLying{kWindowSize, 1, kAreasInRow, {-252, 248}, {126, 248}, {378, 248}, {0, -16}, {0, -292}, 1};
+constexpr MainPlaces kUpright{{552, 1232}, 1.2f, 2, {0, 512}, {-126, 458}, {126, 458}, {0, -44}, {0, -554}, 0.85f};
 constexpr float kRewardSize = 80;
 constexpr Place kPanelButton{0, 0, 240, 64};
 
@@ -26,8 +40,11 @@ Ref<RewardRow> RewardLine(Under parent, std::string name, const Wording& caption
 }  // namespace
 
 void UIDispatch::BuildLayout() {
+    // The popup arranges itself on an upright screen, and its two panels shrink to fit as every window does.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     Theme::Dim(this);
-    const auto window = Theme::Window(this, "Window", "Ui_Discover_Title"_key, {1048, 688}, CLICK(ManagerClosePopup));
+    const auto window = Theme::Window(this, "Window", "Ui_Discover_Title"_key, kWindowSize, CLICK(ManagerClosePopup));
+    mainWindow = window->node;
 
     TopTabs = Theme::TopTabs(window, "Tabs", {"UI_MERCENARY"_key, "UI_PET"_key}, {-252, 248, 496, 48});
     TopTabs->Tab(0)->onClick.Set(CLICK(OnClickToggle1));
@@ -41,6 +58,7 @@ void UIDispatch::BuildLayout() {
     BuildMaps(window);
 
     const Ref<DispatchBulk> bulk = Theme::Group(window, "Bulk", {0, -292}).Object()->Add<DispatchBulk>(this);
+    bulkButtons = bulk->node;
     Theme::SecondButton(bulk, "DispatchAll", "Ui_Discover_Dispatch_All"_key, {-148, 0, 280, 60},
                         CLICK_ON(bulk, OnClickDispatchAll));
     Theme::MainButton(bulk, "CollectAll", "Ui_Discover_Collect_All"_key, {148, 0, 280, 60},
@@ -48,6 +66,30 @@ void UIDispatch::BuildLayout() {
 
     BuildAreaPanel();
     BuildSelectionPanel();
+}
+
+void UIDispatch::OnLateFrame() {
+    if (UiScreen::IsPortrait() != arrangedUpright) Arrange(!arrangedUpright);
+}
+
+void UIDispatch::Arrange(bool upright) {
+    arrangedUpright = upright;
+    const MainPlaces& places = upright ? kUpright : kLying;
+    const auto place = [](Ref<Node> part, Vec2 at) { part->SetLocalPosition({at, 0}); };
+
+    UiElement::Of(mainWindow)->SetSize(places.window);
+    for (const Ref<UiElement>& element : mainWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    mainWindow->SetLocalScale({places.scale, places.scale, 1});
+    place(TopTabs->node, places.tabs);
+    place(runningTxt->node->Parent(), places.running);
+    place(finishedTxt->node->Parent(), places.finished);
+    for (const Ref<Grid>& map : maps) {
+        place(map->node, places.map);
+        map->perLine = places.areasInRow;
+        map->Reposition();
+    }
+    place(bulkButtons, places.bulk);
+    bulkButtons->SetLocalScale({places.bulkScale, places.bulkScale, 1});
 }
 
 void UIDispatch::BuildMaps(Ref<Node> window) {
