@@ -30,8 +30,14 @@ namespace {
 using BagFeedback::IsStandalone;
 
 constexpr int kLeastEtcCells = 36;
-constexpr int kEtcColumns = 6;
+constexpr int kLeastEquipmentCells = 30;
+constexpr int kColumns = 6;
 constexpr int kUnknownJewelType = 99;
+
+/// Pads a list to whole rows of empty cells, and to at least `least` of them, so that a bag shows its room.
+void PadToRows(RecyclingGrid& grid, int least) {
+    while (grid.Count() < least || grid.Count() % kColumns != 0) grid.Add(std::make_shared<InvenCellData>());
+}
 
 template <class Record>
 void AddRecord(RecyclingGrid& grid, std::shared_ptr<Record> record, INFOTYPE type) {
@@ -52,9 +58,7 @@ public:
 
     /// Pads the list to whole rows of empty cells, and draws it.
     void Finish() {
-        while (grid.Count() < kLeastEtcCells || grid.Count() % kEtcColumns != 0) {
-            grid.Add(std::make_shared<InvenCellData>());
-        }
+        PadToRows(grid, kLeastEtcCells);
         grid.Refresh();
     }
 
@@ -122,6 +126,7 @@ void UIInventory::SetInvenItem() {
     EquipInvenGrid->Clear();
     ListCostumes();
     ListEquipment();
+    PadToRows(*EquipInvenGrid, kLeastEquipmentCells);
     SetOffSelectObj();
     EquipInvenGrid->Refresh();
     UpdateCombineBtnMode();
