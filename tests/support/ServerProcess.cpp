@@ -5,12 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
-#include <utility>
+#include <thread>
 
 namespace vorlane {
 namespace {
+
+/// How long a server may take to stop before it is killed.
+constexpr auto kStopSeconds = std::chrono::seconds(30);
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
@@ -32,6 +39,9 @@ ServerProcess::ServerProcess(const std::string& dataDir, int port, const std::ve
                                           "127.0.0.1:" + std::to_string(port)};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<std::string> environment = {std::string("VORLANE_OPERATOR_TOKEN=") + kOperatorToken};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + '=' + value);
+    }
     const std::vector<char*> argv = Pointers(arguments);
     const std::vector<char*> envp = Pointers(environment);
 
@@ -55,7 +65,10 @@ ServerProcess::ServerProcess(const std::string& dataDir, int port, const std::ve
 }
 
 ServerProcess::~ServerProcess() {
-    if (pid != 0) Stop(SIGKILL);
+    if (pid == 0) return;
+    // Stopped as an operator would, so that a sanitizer's report, which comes at the exit, fails the test.
+    kill(pid, SIGCONT);
+    EXPECT_EQ(Stop(SIGTERM), 0) << "vorlane-server did not stop cleanly";
 }
 
 int ServerProcess::Port() const {
@@ -66,7 +79,15 @@ int ServerProcess::Stop(int signal) {
     if (pid == 0) throw std::logic_error("the server has stopped already");
     kill(pid, signal);
     int status = 0;
-    waitpid(std::exchange(pid, 0), &status, 0);
+    for (auto deadline = std::chrono::steady_clock::now() + kStopSeconds; waitpid(pid, &status, WNOHANG) == 0;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -16,12 +16,16 @@ class Failure(AssertionError):
 class Game:
     """One run of the game. Leaving its `with` block quits as a player would, and fails if the game did."""
 
-    def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False):
-        command = [BIN / "vorlane-drive", "--seed", str(seed), "--now", now, "--window", window]
+    def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None):
+        """With a server's URL it plays at real speed, on the device's clock."""
+        command = [BIN / "vorlane-drive", "--seed", str(seed), "--window", window]
+        command += ["--server", server.url] if server else ["--now", now]
         command += ["--data-dir", folder] if folder else []
         command += [] if render else ["--no-render"]
+        environment = os.environ | ({"VORLANE_OPERATOR_TOKEN": Server.TOKEN} if server else {})
         self._log = tempfile.TemporaryFile("w+", errors="replace")
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log, text=True)
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log,
+                                        text=True, env=environment)
 
     def __enter__(self):
         return self
@@ -52,3 +56,39 @@ class Game:
         status = self.process.wait()
         self._log.seek(0)
         return Failure(f"vorlane-drive ended with {status}:\n{self._log.read()[-3000:]}")
+
+
+class Server:
+    """A vorlane-server on a free port of the loopback. Leaving its `with` block stops it as an operator would, and
+    fails if it does not end cleanly, as after a sanitizer's report."""
+
+    TOKEN = "token-for-tests"
+
+    def __init__(self, folder):
+        command = [BIN / "vorlane-server", "--listen", "127.0.0.1:0", "--data-dir", folder]
+        environment = os.environ | {"VORLANE_OPERATOR_TOKEN": self.TOKEN}
+        self._log = tempfile.TemporaryFile("w+", errors="replace")
+        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._log, text=True, env=environment)
+        greeting = self.process.stdout.readline()
+        if not greeting.startswith("listening on "):
+            self.process.kill()
+            raise self._failure()
+        self.url = greeting.split()[-1]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        try:
+            self.process.wait(30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        self.process.stdout.close()
+        with self._log:
+            if self.process.wait() != 0:
+                raise self._failure()
+
+    def _failure(self):
+        self._log.seek(0)
+        return Failure(f"vorlane-server ended with {self.process.wait()}:\n{self._log.read()[-3000:]}")

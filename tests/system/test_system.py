@@ -2,7 +2,9 @@
 """The whole game, from outside: replayed, killed, damaged and tapped at random.
 
 CTest runs the short forms. VORLANE_SOAK=1 runs the long ones, and VORLANE_BIN names another build's programs.
+VORLANE_JOBS games play at once where a test has several to play (half the cores by default).
 """
+import concurrent.futures
 import json
 import os
 import pathlib
@@ -17,11 +19,13 @@ import time
 import unittest
 from datetime import datetime, timedelta
 
-from drive import BIN, Failure, Game
+from drive import BIN, START, Failure, Game, Server
 from player import Player
 
 SOAK = os.environ.get("VORLANE_SOAK") == "1"
+JOBS = int(os.environ.get("VORLANE_JOBS", max(1, (os.cpu_count() or 2) // 2)))
 GOLD = 1
+START_TIME = datetime.fromisoformat(START)
 ADVANCE = "tap Repeating"  # The HUD's switch: go on to the next stage after each clear.
 
 
@@ -35,6 +39,24 @@ class SystemTest(unittest.TestCase):
         with Game(self.folder, **options) as game:
             game.do("enter", *commands)
             return game.ask("account")
+
+    def assert_kept(self, account, saved):
+        self.assertEqual(account["nickname"], saved["nickname"])
+        for field in ("gold", "bestStage", "level", "items"):
+            self.assertGreaterEqual(account[field], saved[field], field)
+
+
+def in_parallel(play, arguments):
+    """Calls play with each argument, JOBS at a time, and raises the first failure, naming its argument."""
+    def named(argument):
+        try:
+            play(argument)
+        except Exception as error:
+            raise Failure(f"{argument!r}: {error}") from error
+
+    with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+        for done in [pool.submit(named, argument) for argument in arguments]:
+            done.result()
 
 
 class Replay(SystemTest):
@@ -154,11 +176,6 @@ class Kills(SystemTest):
         # The next start opens the same rest, and closing it pays two hours of the first stage's gold.
         self.assertGreater(self.play()["gold"] - before, 30_000)
 
-    def assert_kept(self, account, saved):
-        self.assertEqual(account["nickname"], saved["nickname"])
-        for field in ("gold", "bestStage", "level", "items"):
-            self.assertGreaterEqual(account[field], saved[field], field)
-
 
 class ServerSwitchKills(SystemTest):
     """A move between the servers, killed at any moment, loses neither character."""
@@ -246,22 +263,71 @@ class Damage(SystemTest):
         self.assertIn("quests.json", names)
 
         damages = (lambda content: content[:len(content) // 2], lambda content: random.Random(1).randbytes(len(content)))
-        for damage in damages:
-            for victims in [[name] for name in names] if SOAK else [names]:
-                shutil.rmtree(self.folder, ignore_errors=True)
-                shutil.copytree(intact, self.folder)
-                for file in (self.folder / name for name in victims):
-                    file.write_bytes(damage(file.read_bytes()))
-                after = self.play()
-                self.assertEqual(after["nickname"], before["nickname"], victims)
-                self.assertGreater(after["bestStage"], 1010101, victims)
+        cases = [(damage, victims) for damage in damages for victims in ([[name] for name in names] if SOAK else [names])]
+
+        def load_damaged(case):
+            number, (damage, victims) = case
+            folder = shutil.copytree(intact, self.root / f"case{number}")
+            for file in (folder / name for name in victims):
+                file.write_bytes(damage(file.read_bytes()))
+            with Game(folder) as game:
+                game.do("enter")
+                after = game.ask("account")
+            self.assertEqual(after["nickname"], before["nickname"], victims)
+            self.assertGreater(after["bestStage"], 1010101, victims)
+
+        in_parallel(load_damaged, enumerate(cases))
 
 
 class Monkey(SystemTest):
     def test_random_taps_break_nothing(self):
-        for seed in range(20 if SOAK else 1):
-            with Game(seed=seed) as game:
-                game.do("enter", f"grant {GOLD} 100000000", "grant 2 1000000", f"monkey {5000 if SOAK else 600}")
+        # 20 seeds of 5,000 actions are 100,000 in the long form.
+        in_parallel(self.tap_at_random, range(20 if SOAK else 1))
+
+    @staticmethod
+    def tap_at_random(seed):
+        with Game(seed=seed) as game:
+            game.do("enter", f"grant {GOLD} 100000000", "grant 2 1000000", f"monkey {5000 if SOAK else 600}")
+
+
+class Hours(SystemTest):
+    def test_a_long_session_holds_and_is_kept(self):
+        """Eight game hours on end in the long form, then a quit and a second start."""
+        hours, seconds = (8, 3600) if SOAK else (2, 300)
+        with Game(self.folder) as game:
+            game.do("enter", ADVANCE)
+            for _ in range(hours):
+                before = game.ask("account")
+                game.do(f"run {seconds}")
+                self.assertGreater(game.ask("account")["gold"], before["gold"])
+            left = game.ask("account")
+        back = self.play(now=(START_TIME + timedelta(seconds=hours * seconds + 60)).strftime("%Y-%m-%dT%H:%M:%SZ"))
+        self.assertEqual((back["nickname"], back["level"], back["bestStage"]), (left["nickname"], left["level"], left["bestStage"]))
+        self.assert_kept(back, left)
+
+
+class Cloud(SystemTest):
+    def test_a_session_on_a_real_server_keeps_saving(self):
+        """At real speed, so that the play timer's thread and the cloud client run beside the game."""
+        deadline = time.monotonic() + (600 if SOAK else 20)
+        with Server(self.root / "server") as server:
+            with Game(self.folder, server=server) as game:
+                game.do("enter")
+                player = Player(game)
+                while True:
+                    game.do(f"grant {GOLD} 1000")
+                    if not player.tap(r"sub_menu\(Save\)"):  # The menu closes when a popup opens.
+                        player.tap("Shortcuts/MenuBtn")
+                        player.wait(0.5)
+                        player.tap(r"sub_menu\(Save\)")
+                    player.wait(3)  # The answer may be that an automatic upload is under way.
+                    saved = game.ask("account")
+                    if time.monotonic() > deadline:
+                        break
+                    game.do("offline", "run 2", "online", "run 2")
+            with Game(self.folder, server=server) as game:
+                game.do("enter")
+                self.assert_kept(game.ask("account"), saved)
 
 
 class Window(SystemTest):

@@ -13,8 +13,8 @@ std::uint64_t vorlane::AllocationCount() {
     return allocationCount;
 }
 
-// The sanitizer has operators of its own, which check more than these would.
-#if !__has_feature(address_sanitizer)
+// The sanitizers have operators of their own, which check more than these would.
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
 
 void* operator new(std::size_t size) {
     ++allocationCount;

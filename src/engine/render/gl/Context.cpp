@@ -5,10 +5,13 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::gl {
 namespace {
@@ -16,10 +19,31 @@ namespace {
 unsigned contextsMade = 0;
 unsigned livingSerial = 0;
 
+/// Under the sanitizers, keeps every library that is loaded now, the graphics driver among them, loaded until the
+/// process ends. The leak checker looks at the very end, and a driver that is unloaded before then takes the pointers
+/// that it holds with it, so that the memory they hold looks leaked. ThreadSanitizer, which is told to ignore the
+/// driver, stops when it is unloaded.
+void KeepLibrariesLoaded() {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* found) {
+            if (library->dlpi_name && *library->dlpi_name) {
+                static_cast<std::vector<std::string>*>(found)->emplace_back(library->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    // Outside the walk, which holds the loader's lock.
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 class WindowContext final : public Context {
 public:
     explicit WindowContext(SDL_Window* target) : window(target), context(SDL_GL_CreateContext(target)) {
         if (!context) throw std::runtime_error(std::string("No OpenGL ES 3 context: ") + SDL_GetError());
+        KeepLibrariesLoaded();
         // The frame loop keeps its own pace.
         SDL_GL_SetSwapInterval(0);
     }
@@ -47,6 +71,7 @@ public:
             eglTerminate(display);
             throw std::runtime_error("No off-screen OpenGL ES 3 context: EGL error " + std::to_string(error));
         }
+        KeepLibrariesLoaded();
     }
     ~OffscreenContext() override {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
