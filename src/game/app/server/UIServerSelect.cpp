@@ -145,6 +145,12 @@ void UIServerSelect::Close() {
     RefreshServerButton();
 }
 
+bool UIServerSelect::CloseOnBack() {
+    if (!_inst || !_inst->popup || !_inst->popup->ActiveSelf()) return false;
+    _inst->Close();
+    return true;
+}
+
 void UIServerSelect::OnListed(bool ok, const Json& reply) {
     if (!ok || !reply.Has("servers")) return ShowOnlyStatus(LoadFailureText());
     if (IsTrue(reply["blocked"])) {

@@ -24,6 +24,8 @@ public:
 
     void OnClickServerBtn();
     void Close();
+    /// The back key closes the list while it is open. Gives whether the key was taken.
+    static bool CloseOnBack();
     /// @param idx the row, which is the server's id less one.
     void OnClickEnter(int idx);
 

@@ -1,5 +1,6 @@
 // The title's message line, its two dialogs and the back key.
 
+#include "game/app/server/UIServerSelect.h"
 #include "game/app/title/TitleConsentPanel.h"
 #include "game/app/title/TitleManager.h"
 #include "game/app/title/UITitleSynopsis.h"
@@ -72,6 +73,7 @@ void TitleManager::OnTouchBack() {
     if (choicePopup->node->ActiveSelf()) return;
     if (synop && !synop->endPlaying) return synop->OnClickScreen();
     if (setNickWidget || LoadingObj->ActiveSelf()) return;
+    if (UIServerSelect::CloseOnBack()) return;
 
     OpenSystemChoicePopup(Utility::GetTitleText("Title_UI_Game_Esc_Title"),
                           Utility::GetTitleText("Title_UI_Game_Esc_Description1"), Utility::QuitApplication, nullptr,

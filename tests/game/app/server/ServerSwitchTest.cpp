@@ -67,6 +67,10 @@ TEST_F(ServerSwitchTest, AClosedServerIsOfferedOnlyToTesters) {
     OpenTitle();
     player.Tap("ServerBtn");
     player.Until("Testing", 2);
+    player.Back();
+    player.Run(0.5);
+    EXPECT_FALSE(UiPlayer::Sees("Testing")) << "the back key closes the list";
+    EXPECT_FALSE(UiPlayer::Sees("Quit Game")) << "and does nothing more";
 }
 
 TEST_F(ServerSwitchTest, EveryFailureLeavesTheDeviceAsItWas) {
