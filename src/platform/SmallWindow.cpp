@@ -93,7 +93,7 @@ void SmallWindow::SetTitleHint(const std::string& hint) {
     if (window == nullptr) return;
     std::string& title = State().title;
     if (title.empty()) title = SDL_GetWindowTitle(window);
-    SDL_SetWindowTitle(window, (hint.empty() ? title : title + " · " + hint).c_str());
+    SDL_SetWindowTitle(window, (hint.empty() ? title : title + " - " + hint).c_str());
 }
 
 bool SmallWindow::IsSupported() {
