@@ -119,6 +119,8 @@ private:
     /// Puts the areas in two columns on an upright screen, and back in four.
     void OnLateFrame() override;
     void Arrange(bool upright);
+    /// Upright, the selection's two columns go one above the other.
+    void ArrangeSelection(bool upright);
     void OnClickTab(int tab);
     int TabKind() const { return CurrentTab + 1; }
     Record Find(int type, int dungeon) const;
@@ -171,6 +173,8 @@ private:
     Record ResultInfo;          ///< The party last claimed, on the level that its area has now.
 
     Ref<Panel> selectionPanel;
+    Ref<Node> selectionWindow;
+    std::vector<std::pair<Ref<Node>, Vec2>> selectionShifts;  ///< The parts that move upright, and by how much.
     AreaView selectionView;
     Ref<Grid> candidateList;
     std::vector<Ref<DispatchPartySlot>> candidates;

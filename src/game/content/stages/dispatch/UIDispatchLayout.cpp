@@ -27,6 +27,16 @@ struct MainPlaces {
 };
 constexpr MainPlaces kLying{kWindowSize, 1, kAreasInRow, {-252, 248}, {126, 248}, {378, 248}, {0, -16}, {0, -292}, 1};
 constexpr MainPlaces kUpright{{552, 1232}, 1.2f, 2, {0, 512}, {-126, 458}, {126, 458}, {0, -44}, {0, -554}, 0.85f};
+
+/// The selection window has a column for the party at the left and one for the candidates at the right. Upright, the
+/// party's column goes to the top and the candidates' under it, each moved by its offset.
+constexpr Vec2 kSelectionSize{1120, 688};
+constexpr float kLeftX = -280;
+constexpr float kRightX = 264;
+constexpr Vec2 kUprightSelectionSize{576, 1296};
+constexpr float kUprightSelectionScale = 1.15f;
+constexpr Vec2 kPartyColumnShift{-kLeftX, 304};
+constexpr Vec2 kCandidateColumnShift{-kRightX, -296};
 constexpr float kRewardSize = 80;
 constexpr Place kPanelButton{0, 0, 240, 64};
 
@@ -90,6 +100,28 @@ void UIDispatch::Arrange(bool upright) {
     }
     place(bulkButtons, places.bulk);
     bulkButtons->SetLocalScale({places.bulkScale, places.bulkScale, 1});
+    ArrangeSelection(upright);
+}
+
+void UIDispatch::ArrangeSelection(bool upright) {
+    // Told apart by where the design put them; the title bar spans the window and stays.
+    if (selectionShifts.empty()) {
+        for (const Ref<Node>& part : selectionWindow->Children()) {
+            const float x = part->LocalPosition().x;
+            if (std::abs(x) >= 1) selectionShifts.emplace_back(part, x < 0 ? kPartyColumnShift : kCandidateColumnShift);
+        }
+        // Aligned at its left, this one's node stands at the middle.
+        selectionShifts.emplace_back(PartySelectDispatchCondition->node, kCandidateColumnShift);
+    }
+    const float direction = upright ? 1 : -1;
+    for (const auto& [part, shift] : selectionShifts) {
+        const Vec3 at = part->LocalPosition();
+        part->SetLocalPosition({at.XY() + shift * direction, at.z});
+    }
+    UiElement::Of(selectionWindow)->SetSize(upright ? kUprightSelectionSize : kSelectionSize);
+    for (const Ref<UiElement>& element : selectionWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    const float scale = upright ? kUprightSelectionScale : 1;
+    selectionWindow->SetLocalScale({scale, scale, 1});
 }
 
 void UIDispatch::BuildMaps(Ref<Node> window) {
@@ -149,11 +181,10 @@ void UIDispatch::BuildAreaPanel() {
 }
 
 void UIDispatch::BuildSelectionPanel() {
-    constexpr float kLeftX = -280;
-    constexpr float kRightX = 264;
     constexpr float kLeftWidth = 512;
     selectionPanel = Theme::Overlay(this, "SelectionPanel", CLICK(ClosePartySelect)).Alpha(0);
-    const auto window = Theme::Window(selectionPanel, "SelectionWindow", "", {1120, 688}, CLICK(ClosePartySelect));
+    const auto window = Theme::Window(selectionPanel, "SelectionWindow", "", kSelectionSize, CLICK(ClosePartySelect));
+    selectionWindow = window->node;
     selectionView = BuildAreaView(window, {kLeftX, 208}, {kLeftWidth, 112});
 
     Theme::Card(window, "PartyBack", {kLeftX, 28, kLeftWidth, 216});
