@@ -1,6 +1,7 @@
 #include "game/foundation/account/AccountManager.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "base/Numbers.h"
 #include "game/actions/NetworkManager.h"
@@ -91,6 +92,9 @@ void AccountManager::Timer() {
 }
 
 void AccountManager::FlushPlayTime() {
+    // The timer's thread and a pause on the main thread both come here, and neither may lose the other's seconds.
+    static std::mutex adding;
+    const std::lock_guard lock(adding);
     const int seconds = _playTimeAccum.exchange(0);
     if (seconds > 0) Preferences::SetInt(kPlayTimeKey, SaturatingAdd(Preferences::GetInt(kPlayTimeKey), seconds));
 }
