@@ -394,6 +394,8 @@ private:
 
     Routine ClaimSessionRoutine(Callback onReady);
     Routine AwaitHandoff(std::string path, std::string previousSid);
+    /// Saves once more for the device that has taken over, and then shows the kick notice.
+    Routine FinalUploadRoutine(std::string path);
     /// Starts the watches that last as long as the session.
     void WatchCharacter(const std::string& cid);
     bool IsForeignSession(const Json& sessionId) const;

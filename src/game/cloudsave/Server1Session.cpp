@@ -1,6 +1,8 @@
 // One device at a time on server 1, where each device writes the session record itself. The notices and the watches
 // of the connection and the version serve both servers.
 
+#include <optional>
+
 #include "base/Clock.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/BlockGuardManager.h"
@@ -10,6 +12,7 @@
 #include "game/cloudsave/FinalNotice.h"
 #include "game/cloudsave/SyncMarks.h"
 #include "game/cloudsave/Upload.h"
+#include "game/foundation/util/Debug.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Device.h"
 #include "platform/cloud/Cloud.h"
@@ -28,7 +31,10 @@ constexpr std::int64_t kHolderIdleMs = 1'800'000;
 constexpr double kHandoffSeconds = 5;
 constexpr double kFlushReadSeconds = 2;
 constexpr float kFlushPollSeconds = 0.5F;
-constexpr float kFinalUploadSeconds = 30;
+constexpr double kFinalUploadSeconds = 30;
+constexpr float kFinalRetrySeconds = 0.5F;
+/// Uploads, counting those that a save overtook or that were turned away.
+constexpr int kFinalUploadRounds = 4;
 
 constexpr std::size_t kMinDeviceIdLength = 8;
 constexpr std::size_t kMaxDeviceIdLength = 128;
@@ -136,16 +142,38 @@ void CloudSyncManager::OnSessionTakenOver(std::string path) {
     StopSessionWatch();
     // Whatever the battle earned during the last upload would stay behind on this device.
     Time::SetScale(0);
+    Start(FinalUploadRoutine(std::move(path)));
+}
 
-    const auto ended = std::make_shared<bool>(false);
-    const Outcome end = [this, path, ended](bool saved) {
-        if (std::exchange(*ended, true)) return;
-        if (saved) Cloud::Database().Set(path + "/flush", mySessionId);
-        ShowSessionKickPopup();
-    };
-    // An upload that is parked or overtaken never reports.
-    RunAfter(kFinalUploadSeconds, [end] { end(false); });
-    UploadToCloud(end);
+Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
+    // An upload that is parked or overtaken never reports, so the wait has an end of its own.
+    const double deadline = Time::Unscaled() + kFinalUploadSeconds;
+    const auto timeLeft = [deadline] { return Time::Unscaled() < deadline; };
+    bool saved = false;
+    for (int rounds = 0; rounds < kFinalUploadRounds && timeLeft(); ++rounds) {
+        // An upload that started before the take-over holds the busy flag and would turn this one away.
+        co_await Until([this, timeLeft] { return !_busy || !timeLeft(); });
+        const auto answer = std::make_shared<std::optional<bool>>();
+        UploadToCloud([answer](bool ok) { *answer = ok; });
+        co_await Until([answer, timeLeft] { return answer->has_value() || !timeLeft(); });
+
+        if (answer->value_or(false)) {
+            saved = true;
+            // Something saved while the snapshot travelled, which this device would keep to itself.
+            if (!HasUnsyncedLocal()) break;
+        } else if (saved || !answer->has_value() || !IsRetryable(LastFailReason)) {
+            break;
+        } else {
+            co_await RealSeconds(kFinalRetrySeconds);
+        }
+    }
+    // The next device waits only a few seconds for this word.
+    if (saved) {
+        Cloud::Database().Set(path + "/flush", mySessionId);
+    } else {
+        Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}", LastFailReason);
+    }
+    ShowSessionKickPopup();
 }
 
 void CloudSyncManager::ShowSessionKickPopup() {

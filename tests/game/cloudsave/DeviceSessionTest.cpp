@@ -49,6 +49,24 @@ TEST_F(DeviceSessionTest, Server1SavesConfirmsAndQuitsWhenAnotherDeviceComes) {
     EXPECT_TRUE(Application::QuitRequested());
 }
 
+TEST_F(DeviceSessionTest, Server1SavesEverythingBeforeItConfirmsWhateverIsUnderWay) {
+    Begin(CommitMode::Atomic);
+    const Json mine = Session()["sessionId"];
+    EarnGold(40);
+    BreakWrite(Effect::Delay, 2, 1.5);
+    Sync().UploadToCloud();
+    RunFrames(3);
+    OtherDeviceClaims();
+    EarnGold(70);  // while the last snapshot travels
+    PassSeconds(5);
+
+    EXPECT_EQ(Session()["flush"], mine);
+    EXPECT_EQ(CloudGold(), 70);
+    EXPECT_FALSE(Sync().HasUnsyncedLocal());
+    player.Until(kKickNotice, 1);
+    EXPECT_FALSE(player.Sees("저장되지 않은"));
+}
+
 TEST_F(DeviceSessionTest, Server1StopsADeviceWhoseLastUploadNeverReports) {
     Begin(CommitMode::Atomic);
     OtherDeviceSaves(900, {.level = 40});
