@@ -20,9 +20,11 @@ void CheckDecoding(const std::string& json) {
     const auto snapshot = CloudSnapshot::Decode(json);
     if (!snapshot) return;
 
+    // Every name of an accepted snapshot stays directly in the save folder.
     const std::filesystem::path folder = "/saves";
     for (const auto& [name, text] : snapshot->files) {
-        if (CloudSnapshot::IsSaveFileName(name)) Check((folder / name).lexically_normal().parent_path() == folder);
+        Check(CloudSnapshot::IsSaveFileName(name));
+        Check((folder / name).lexically_normal().parent_path() == folder);
     }
 
     // What was accepted must survive the way back up.

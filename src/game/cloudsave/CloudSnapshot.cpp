@@ -17,7 +17,16 @@ constexpr std::size_t kIdBytes = 16;
 }  // namespace
 
 std::shared_ptr<const CloudSnapshot> CloudSnapshot::Decode(std::string_view json) {
-    return FromJsonText<std::shared_ptr<CloudSnapshot>>(json).value_or(nullptr);
+    std::shared_ptr<CloudSnapshot> snapshot = FromJsonText<std::shared_ptr<CloudSnapshot>>(json).value_or(nullptr);
+    if (!snapshot) return nullptr;
+    // No device makes such a name: the save has been tampered with, and none of it is to be trusted.
+    for (const auto& [name, text] : snapshot->files) {
+        if (!IsSaveFileName(name)) {
+            Log::Error("[CloudSync] 저장 폴더 밖의 파일 이름 — 스냅샷 거부: {0}", name.substr(0, 80));
+            return nullptr;
+        }
+    }
+    return snapshot;
 }
 
 std::string CloudSnapshot::Encode() const {

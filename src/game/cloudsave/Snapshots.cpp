@@ -58,10 +58,13 @@ void WarnUnlistedPrefs() {
 }
 
 void ApplyPreferences(const CloudSnapshot& snapshot) {
+    // Only the listed keys travel. The device's own bookkeeping, such as its sign-in and its cloud marks, stays.
     for (const auto& [key, value] : snapshot.strPrefs) {
-        if (!IsListed(INT_PREFS, key)) Preferences::SetString(key, value);
+        if (IsListed(STR_PREFS, key)) Preferences::SetString(key, value);
     }
-    for (const auto& [key, value] : snapshot.intPrefs) Preferences::SetInt(key, value);
+    for (const auto& [key, value] : snapshot.intPrefs) {
+        if (IsListed(INT_PREFS, key)) Preferences::SetInt(key, value);
+    }
 
     for (const std::string_view key : TOWER_PREFS) {
         if (!snapshot.intPrefs.contains(std::string(key))) Preferences::DeleteKey(key);

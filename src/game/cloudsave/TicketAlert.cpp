@@ -1,11 +1,14 @@
 // The alert that offers a restore when the ticket file is damaged.
 
+#include "engine/Scene.h"
 #include "engine/Time.h"
+#include "game/Game.h"
 #include "game/app/title/TitleManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/cloudsave/SyncMarks.h"
 #include "game/cloudsave/TicketAlertTexts.h"
+#include "game/foundation/util/Debug.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
@@ -18,7 +21,14 @@ namespace {
 
 constinit bool _ticketAlertShown = false;
 
-void RestoreFromServer() {
+/// The dialog closes after its button's action, and would take a new showing with it.
+Routine RaiseAgainOnceClosed(int kind) {
+    co_await NextFrame();
+    CloudSyncManager::ResetTicketAlertShown();
+    CloudSyncManager::RaiseTicketAlert(kind);
+}
+
+void RestoreAndRestart() {
     if (const Ref<CloudSyncManager> sync = CloudSyncManager::Existing()) sync->MarkForceRestoreNextLogin();
 
     Preferences::SetInt(CloudSyncManager::kParkedAlertKey, 0);
@@ -32,11 +42,20 @@ void RestoreFromServer() {
     Utility::RestartApplication();
 }
 
-/// The dialog closes after its button's action, and would take a new showing with it.
-Routine RaiseAgainOnceClosed(int kind) {
-    co_await NextFrame();
-    CloudSyncManager::ResetTicketAlertShown();
-    CloudSyncManager::RaiseTicketAlert(kind);
+void RestoreFromServer(int kind) {
+    try {
+        RestoreAndRestart();
+        return;
+    } catch (const std::exception& error) {
+        Debug::LogError("[Ticket] 복원 재시작 실패 — 타이틀 강제 로드로 폴백: {0}", error.what());
+    }
+    try {
+        Utility::nowScene = SCENE::TITLE;
+        Scene::Load(kTitleScene);
+    } catch (const std::exception& error) {
+        Debug::LogError("[Ticket] 타이틀 로드도 실패 — 팝업 유지: {0}", error.what());
+        StartGlobal(RaiseAgainOnceClosed(kind));
+    }
 }
 
 void OpenCommunity(int kind) {
@@ -61,15 +80,16 @@ void CloudSyncManager::RaiseTicketAlert(int kind) {
     const bool stopsTheGame = kind == kTicketsDamagedAtUpload;
     const TicketAlertTexts& texts = TicketAlertTexts::Pick(TicketAlertTexts::TicketAlertLang());
     const char* message = stopsTheGame ? texts.TICKET_ALERT_MSG_COLLAPSE_FIX : texts.TICKET_ALERT_MSG_RESTORE;
+    const Callback restore = [kind] { RestoreFromServer(kind); };
     const Callback openCommunity = [kind] { OpenCommunity(kind); };
     if (stopsTheGame && GameManager::Instance) GameManager::Instance->SetGameSpeed(0);
 
     if (Utility::nowScene == SCENE::INGAME && UISystem::Instance) {
-        UISystem::Instance->OpenChoicePopup(texts.title, message, RestoreFromServer, openCommunity, texts.BTN_RESTORE,
+        UISystem::Instance->OpenChoicePopup(texts.title, message, restore, openCommunity, texts.BTN_RESTORE,
                                             texts.BTN_DISCORD_MOVE);
     } else if (Utility::nowScene == SCENE::TITLE && TitleManager::Instance) {
-        TitleManager::Instance->OpenSystemChoicePopup(texts.title, message, RestoreFromServer, openCommunity,
-                                                      texts.BTN_RESTORE, texts.BTN_DISCORD_MOVE);
+        TitleManager::Instance->OpenSystemChoicePopup(texts.title, message, restore, openCommunity, texts.BTN_RESTORE,
+                                                      texts.BTN_DISCORD_MOVE);
     } else {
         Preferences::SetInt(kParkedAlertKey, kind);
         Preferences::Flush();

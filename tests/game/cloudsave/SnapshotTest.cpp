@@ -101,9 +101,14 @@ TEST_F(SnapshotTest, ARestoreWritesNothingButSaveFiles) {
     EXPECT_THAT(written, ::testing::Each(HasSubstr("pref")));
 
     Preferences::SetInt("Local_TowerBest", 9);
-    CloudSyncManager::ApplySnapshot({.files = {{"pets.json", "[1]"}}, .strPrefs = {{"Local_BestStage", "7"}}});
+    Preferences::DeleteKey(SyncMarks::kLastUploadCid);
+    CloudSyncManager::ApplySnapshot({.files = {{"pets.json", "[1]"}},
+                                     .strPrefs = {{"Local_BestStage", "7"}, {SyncMarks::kLastUploadCid, "other"}},
+                                     .intPrefs = {{SyncMarks::kForceRestore, 1}}});
     EXPECT_EQ(Files::Read("pets.json"), "[1]");
     EXPECT_NE(Preferences::TypeOf("Local_BestStage"), Preferences::Type::String);
+    EXPECT_FALSE(Preferences::HasKey(SyncMarks::kLastUploadCid)) << "a device's own marks never travel";
+    EXPECT_FALSE(Preferences::HasKey(SyncMarks::kForceRestore));
     EXPECT_FALSE(Preferences::HasKey("Local_TowerBest"));
 }
 
@@ -115,8 +120,12 @@ TEST_F(SnapshotTest, AnUnreadableCloudSaveChangesNothing) {
     const std::string json = CloudSnapshot{.strPrefs = {{"Local_Gold", "9"}, {"pad", std::string(500, 'x')}}}.Encode();
     const std::string packed = CloudPayload::CompressPayload(json);
     const std::string bomb = "GZ:" + Base64Encode(Gzip(json + std::string(CloudPayload::kMaxUnpackedBytes, ' ')));
+    const std::string escaping = CloudSnapshot{
+        .files = {{"items.json", "[]"}, {"../escape.json", "{}"}},
+        .strPrefs = {
+            {"Local_Gold", "9"}}}.Encode();
     for (const std::string& payload : {json.substr(0, json.size() - 1), packed.substr(0, packed.size() - 8), bomb,
-                                       std::string("null"), std::string("[]"), std::string()}) {
+                                       escaping, std::string("null"), std::string("[]"), std::string()}) {
         Cloud::Client().OperatorSet(CloudSave::Path(cid), Json::Object({{"payload", payload}, {"sver", 3}}));
         EXPECT_EQ(Download(), CloudSyncResult::Failed) << payload.substr(0, 20);
     }
