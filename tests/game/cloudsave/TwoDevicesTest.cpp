@@ -9,9 +9,16 @@
 
 #include <csignal>
 
+#include "base/Clock.h"
+#include "base/Encoding.h"
 #include "base/Format.h"
 #include "base/Json.h"
+#include "game/cloudsave/CloudSave.h"
+#include "game/cloudsave/CloudSnapshot.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "platform/cloud/HttpClient.h"
 #include "support/ServerProcess.h"
 
 namespace vorlane {
@@ -48,6 +55,11 @@ constexpr const char* kSave = "tap Menu\nrun 0.5\ntap Save\nuntil \"has been sav
 /// Far more than the battle drops meanwhile.
 constexpr int kGiftDiamonds = 3000;
 constexpr const char* kGrantGift = "grant 2 3000";
+/// A sword, which raises the power far beyond a first day's.
+constexpr const char* kGrantSword = "grant 10805 1";
+constexpr const char* kUseCloud = "Use cloud data";
+constexpr const char* kKeepDevice = "Keep this device's data";
+constexpr const char* kKickNotice = "until \"다른 기기에서 이 계정으로\" 40";
 
 /// One run of the game on a device, which stands still between commands.
 class Game {
@@ -92,8 +104,19 @@ public:
     }
 
     // These wait for everything that was asked before.
-    bool HasTheGift() const { return Ask("account")["diamonds"].AsInt() >= kGiftDiamonds; }
+    Json Account() const { return Ask("account"); }
+    bool HasTheGift() const { return Account()["diamonds"].AsInt() >= kGiftDiamonds; }
+    bool HasTheSword() const { return Account()["items"].AsInt() >= 1; }
     std::string Screen() const { return Ask("widgets").Dump(); }
+    /// The text of the frontmost visible label that contains `part`, or empty.
+    std::string LabelWith(const std::string& part) const {
+        std::string found;
+        const Json sights = Ask("widgets");
+        for (const Json& sight : sights.Items()) {
+            if (sight["text"].AsText().find(part) != std::string::npos) found = sight["text"].AsText();
+        }
+        return found;
+    }
 
 private:
     Json Ask(const std::string& command) const {
@@ -115,52 +138,149 @@ protected:
     static void ExpectHandOver(const Game& a, const Game& b, const std::string& arrival) {
         a.Play(Concat(kEnter, kGrantGift));
         ASSERT_TRUE(a.HasTheGift());
-        a.Play("until \"다른 기기에서 이 계정으로\" 40");
+        a.Play(kKickNotice);
 
         b.Play(arrival + kEnter);
         EXPECT_TRUE(b.HasTheGift());
         EXPECT_THAT(a.Screen(), ::testing::Not(HasSubstr("저장되지 않은")));
     }
 
+    HttpResponse AsOperator(const std::string& method, const std::string& path, const std::string& body = {}) const {
+        return PerformHttp({Concat(server.Url(), "/db/", path, ".json"),
+                            method,
+                            {{"Authorization", Concat("Bearer ", ServerProcess::kOperatorToken)}},
+                            body});
+    }
+    Json Node(const std::string& path) const { return Json::Parse(AsOperator("GET", path).body).value(); }
+    /// The one player's character on server 1.
+    std::string Character() const { return Node("sessions").Members().front().key; }
+
     ServerProcess server{DataFolder::PathOf("server")};
 };
 
-TEST_F(TwoDevicesTest, TheAccountMovesToANewDeviceOnServer1) {
-    const Game a("a", server);
-    const Game b("b", server);
-    a.Play(kFirstSignIn);
-    ExpectHandOver(a, b, kFirstSignIn);
-}
+struct Route {
+    bool server2;
+    bool packed;
+};
 
-TEST_F(TwoDevicesTest, TheAccountMovesToANewDeviceOnServer2Unpacked) {
-    const std::string arrival = Concat(kFirstSignIn, kMoveToServer2, "until \"Server 2 · Select\" 30\n");
+class HandOverTest : public TwoDevicesTest, public ::testing::WithParamInterface<Route> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    , HandOverTest, ::testing::Values(Route{false, false}, Route{false, true}, Route{true, false}, Route{true, true}),
+    [](const auto& route) {
+        return Concat(route.param.server2 ? "Server2" : "Server1", route.param.packed ? "Packed" : "Plain");
+    });
+
+TEST_P(HandOverTest, TheAccountMovesToANewDevice) {
+    const auto [server2, packed] = GetParam();
+    const std::string arrival =
+        server2 ? Concat(kFirstSignIn, kMoveToServer2, "until \"Server 2 · Select\" 30\n") : kFirstSignIn;
     const Game a("a", server);
     const Game b("b", server);
-    a.Play("set save_gz/enabled false" + arrival);
+    a.Play(Concat("set save_gz/enabled ", packed ? "true" : "false", arrival));
     ExpectHandOver(a, b, arrival);
+
+    const Json saves = Node("saves");
+    ASSERT_EQ(saves.Size(), 1U);
+    for (const auto& [cid, save] : saves.Members()) {
+        EXPECT_EQ(cid.ends_with("_s2"), server2);
+        EXPECT_EQ(save["payload"].AsText().starts_with(CloudPayload::GZ_PREFIX), packed);
+    }
 }
 
-TEST_F(TwoDevicesTest, ProgressOnBothIsPutToThePlayer) {
+class BothOfflineTest : public TwoDevicesTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    /// The figures of one side, as the conflict dialog gives them. The device's power is known only once its
+    /// account has been loaded.
+    static std::vector<std::string> Figures(const Json& account, bool withPower) {
+        std::vector<std::string> figures = {Format("Lv.{0}", account["level"].AsInt())};
+        figures.push_back(withPower ? Format("Power {0:#,0}", account["power"].AsInt64()) : "Power -");
+        return figures;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, BothOfflineTest, ::testing::Values(kUseCloud, kKeepDevice),
+                         [](const auto& choice) { return choice.param == kUseCloud ? "UseCloud" : "KeepDevice"; });
+
+TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
+    Json onA;
+    Json onB;
     {
         const Game a("a", server);
         a.Play(Concat(kFirstSignIn, kEnter, kSave, "offline\n", kGrantGift));
-        ASSERT_TRUE(a.HasTheGift());
-
+        onA = a.Account();
+    }
+    {
         const Game b("b", server);
-        b.Play(Concat(kFirstSignIn, "until \"Use cloud data\" 30\nrun 0.5\ntap \"Use cloud data\"\n", kEnter, kSave));
-        EXPECT_FALSE(b.HasTheGift());
+        b.Play(Concat(kFirstSignIn, "until \"", kUseCloud, "\" 30\nrun 0.5\ntap \"", kUseCloud, "\"\n", kEnter,
+                      "offline\n", kGrantSword));
+        ASSERT_TRUE(b.HasTheSword());
+        ASSERT_FALSE(b.HasTheGift());
+    }
+    {
+        const Game b("b", server);
+        b.Play(Concat(kEnter, kSave));
+        onB = b.Account();
     }
 
     const Game a("a", server);
-    a.Play("until \"Keep this device\" 30\nrun 0.5");
-    EXPECT_THAT(a.Screen(), AllOf(HasSubstr("Stage 1-1"), HasSubstr("Lv.1"), HasSubstr("saves)")));
-    a.Play(Concat("tap \"Keep this device's data\"\n", kEnter, kSave));
-    EXPECT_TRUE(a.HasTheGift());
-    a.Play("until \"다른 기기에서 이 계정으로\" 40");
+    a.Play(Concat("until \"", kKeepDevice, "\" 30\nrun 0.5"));
+    const std::string cloudColumn = a.LabelWith("Cloud (other device)");
+    const std::string deviceColumn = a.LabelWith("This device");
+    for (const std::string& figure : Figures(onB, true)) EXPECT_THAT(cloudColumn, HasSubstr(figure));
+    for (const std::string& figure : Figures(onA, false)) EXPECT_THAT(deviceColumn, HasSubstr(figure));
+    EXPECT_THAT(deviceColumn, HasSubstr("unsaved"));
+
+    const bool keptDevice = GetParam() == kKeepDevice;
+    a.Play(Concat("tap \"", GetParam(), "\"\n"));
+    if (!keptDevice) a.Play("until \"Delete and use cloud\" 10\nrun 0.5\ntap \"Delete and use cloud\"");
+    a.Play(Concat(kEnter, kSave));
+    EXPECT_EQ(a.HasTheGift(), keptDevice);
+    EXPECT_EQ(a.HasTheSword(), !keptDevice);
+    a.Play(kKickNotice);
 
     const Game c("c", server);
     c.Play(Concat(kFirstSignIn, kEnter));
-    EXPECT_TRUE(c.HasTheGift());
+    EXPECT_EQ(c.HasTheGift(), keptDevice);
+    EXPECT_EQ(c.HasTheSword(), !keptDevice);
+}
+
+TEST_F(TwoDevicesTest, ACloudSaveThatIsNoSaveChangesNothingOnTheDevice) {
+    constexpr std::int64_t kRichGold = 777'777'777;
+    Json before;
+    {
+        const Game a("a", server);
+        a.Play(Concat(kFirstSignIn, kEnter, kGrantGift, "\n", kSave));
+        before = a.Account();
+    }
+    const std::string cid = Character();
+    const Json good = Node("saves/" + cid);
+    // Each would make the player rich, were it taken.
+    CloudSnapshot rich = *CloudSnapshot::Decode(CloudPayload::DecompressPayload(good["payload"].AsText()));
+    rich.strPrefs[LocalDataManager::KEY_GOLD] = std::to_string(kRichGold);
+    const std::string json = rich.Encode();
+    std::string escaping = json;
+    escaping.replace(escaping.find("\"files\":{") + 9, 0, R"("../escape.json":"{}",)");
+    const std::string bomb =
+        Concat(CloudPayload::GZ_PREFIX, Base64Encode(Gzip(json + std::string(CloudPayload::kMaxUnpackedBytes, ' '))));
+
+    std::int64_t version = good["sver"].AsInt64();
+    for (const std::string& payload : {escaping, json.substr(0, json.size() / 2), bomb}) {
+        const std::string wid = CloudPayload::NewId();
+        Json node = good;
+        node.Set("payload", payload).Set("sver", ++version).Set("wid", wid).Set("hash", CloudPayload::Hash(payload));
+        node.Set("head", Concat(version, '|', wid, '|', CloudPayload::Hash(payload))).Set("ts", Clock::UnixMs());
+        ASSERT_EQ(AsOperator("PUT", "saves/" + cid, node.Dump()).status, 200);
+
+        const Game a("a", server);
+        a.Play(kEnter);
+        const Json after = a.Account();
+        EXPECT_LT(after["gold"].AsInt64(), kRichGold) << payload.substr(0, 20);
+        for (const char* figure : {"gold", "diamonds", "items", "bestStage"}) {
+            EXPECT_GE(after[figure].AsInt64(), before[figure].AsInt64()) << figure << " " << payload.substr(0, 20);
+        }
+    }
+    EXPECT_FALSE(Files::Exists(DataFolder::PathOf("escape.json")));
 }
 
 }  // namespace
