@@ -124,6 +124,34 @@ TEST(SharedServerTest, TheStoreHoldsNoPasswordAndIsItsOwnersAlone) {
     }
 }
 
+TEST(SharedServerTest, ASaveIsItsPlayersAloneAndTakesOnlyItsNextVersion) {
+    const ServerProcess server(DataFolder::PathOf("server"));
+    TestDevice mine;
+    TestDevice theirs;
+    mine.Start({.serverUrl = server.Url(), .lockstep = true});
+    theirs.Start({.serverUrl = server.Url(), .lockstep = true});
+    const std::string uid = mine.SignInAsGuest();
+    theirs.SignInAsGuest();
+    const std::string save = "saves/" + uid;
+    ASSERT_TRUE(mine.UpdateNode(save, R"({"payload":"mine","sver":1,"wid":"a"})"_json).Ok());
+    ASSERT_TRUE(mine.Set("sessions/" + uid, R"({"sessionId":"a"})"_json).Ok());
+
+    for (const std::string& node : {save, "saves_prev/" + uid, "saves_archive/gen1/" + uid, "sessions/" + uid}) {
+        EXPECT_TRUE(theirs.Read(node).Refused()) << node;
+        EXPECT_TRUE(theirs.Set(node, R"({"sver":2,"wid":"b"})"_json).Refused()) << node;
+        EXPECT_TRUE(theirs.Set(node, nullptr).Refused()) << node;
+    }
+    EXPECT_TRUE(theirs.UpdateNode(save, R"({"payload":"theirs","sver":2,"wid":"b"})"_json).Refused());
+    EXPECT_TRUE(theirs.UpdateNode("", Json::Object({{save + "/payload", "theirs"}})).Refused());
+
+    for (const int stale : {0, 1, 3}) {
+        EXPECT_TRUE(mine.UpdateNode(save, Json::Object({{"payload", "old"}, {"sver", stale}, {"wid", "c"}})).Refused())
+            << stale;
+    }
+    EXPECT_EQ(mine.Read(save + "/payload").value, "mine");
+    EXPECT_EQ(mine.Read("sessions/" + uid + "/sessionId").value, "a");
+}
+
 TEST(SharedServerTest, TheClientVerifiesTheCertificateAndItsName) {
     const std::string good = MakeCertificate("good", "127.0.0.1");
     const std::string misnamed = MakeCertificate("misnamed", "127.0.0.2");
