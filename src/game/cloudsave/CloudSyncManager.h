@@ -277,6 +277,7 @@ private:
     int _failCount = 0;
     int _staleCount = 0;
     RoutineHandle _retryRoutine;
+    int _reconnects = 0;        ///< Returns of the connection to the cloud, which cut the retries' back-off short.
     int _snapReadFailures = 0;  ///< Files that the last snapshot lacks.
     std::unique_ptr<SaveStallGuard> stallGuard;
 

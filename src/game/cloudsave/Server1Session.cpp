@@ -150,12 +150,14 @@ Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
     const double deadline = Time::Unscaled() + kFinalUploadSeconds;
     const auto timeLeft = [deadline] { return Time::Unscaled() < deadline; };
     bool saved = false;
+    bool answered = false;
     for (int rounds = 0; rounds < kFinalUploadRounds && timeLeft(); ++rounds) {
         // An upload that started before the take-over holds the busy flag and would turn this one away.
         co_await Until([this, timeLeft] { return !_busy || !timeLeft(); });
         const auto answer = std::make_shared<std::optional<bool>>();
         UploadToCloud([answer](bool ok) { *answer = ok; });
         co_await Until([answer, timeLeft] { return answer->has_value() || !timeLeft(); });
+        answered = answer->has_value();
 
         if (answer->value_or(false)) {
             saved = true;
@@ -171,7 +173,8 @@ Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
     if (saved) {
         Cloud::Database().Set(path + "/flush", mySessionId);
     } else {
-        Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}", LastFailReason);
+        Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}",
+                        answered ? EnumName(LastFailReason) : std::string("no answer"));
     }
     ShowSessionKickPopup();
 }
@@ -215,8 +218,12 @@ void CloudSyncManager::KickOnResume() {
 void CloudSyncManager::StartSverWatch(const std::string& cid) {
     StopSverWatch();
     _connWatcher = Cloud::Database().Listen(CloudDatabase::kConnectedPath, [this](const CloudResult& connected) {
-        _rtdbConnected = connected.value.AsBool();
+        const bool wasConnected = std::exchange(_rtdbConnected, connected.value.AsBool());
         if (!_rtdbConnected) _liveSverFresh = false;
+        if (_rtdbConnected && !wasConnected) {
+            ++_reconnects;
+            RetryUploadNow();
+        }
     });
     _sverWatcher = Cloud::Database().Listen(CloudSave::Path(cid) + "/sver", [this](const CloudResult& sver) {
         if (!sver.Exists()) return;

@@ -339,7 +339,14 @@ void CloudSyncManager::RetryUploadNow() {
 
 Routine CloudSyncManager::CoRetryUpload(bool immediateFirst) {
     for (std::size_t step = 0; step < RETRY_BACKOFF.size(); ++step) {
-        co_await (immediateFirst && step == 0 ? NextFrame() : RealSeconds(RETRY_BACKOFF[step]));
+        if (immediateFirst && step == 0) {
+            co_await NextFrame();
+        } else {
+            // The back-off may have minutes to go when the outage it waits out is already over.
+            const double end = Time::Unscaled() + RETRY_BACKOFF[step];
+            co_await Until(
+                [this, end, reconnects = _reconnects] { return Time::Unscaled() >= end || _reconnects != reconnects; });
+        }
 
         if (SuppressUpload || SessionKicked) co_return;
         if (!HasUnsyncedLocal()) {

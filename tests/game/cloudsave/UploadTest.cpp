@@ -144,15 +144,21 @@ TEST_P(EveryCommitTest, AnOutageIsRetriedUntilItEnds) {
     EarnGold(30);
     Cloud::Client().SetOffline(true);
     EXPECT_TRUE(CloudSyncManager::IsRetryable(Upload()));
+    PassSeconds(30);
+    Cloud::Client().SetOffline(false);
+    PassSeconds(3);
+    EXPECT_EQ(CloudGold(), 30) << "the connection's return, long before the next retry";
+
+    EarnGold(40);
+    Cloud::Client().SetOffline(true);
+    EXPECT_TRUE(CloudSyncManager::IsRetryable(Upload()));
     PassSeconds(200);
     EXPECT_TRUE(Sync().HasFailedUpload());
+    EXPECT_EQ(CloudVersion(), 2);
 
     Cloud::Client().SetOffline(false);
-    PassSeconds(20);
-    EXPECT_EQ(CloudVersion(), 1) << "the four retries are spent";
-    Sync().RetryUploadNow();
-    RunFrames(20);
-    EXPECT_EQ(CloudGold(), 30);
+    PassSeconds(3);
+    EXPECT_EQ(CloudGold(), 40) << "the connection's return, although the four retries are spent";
     EXPECT_FALSE(Sync().HasFailedUpload());
 }
 
