@@ -20,12 +20,14 @@ import unittest
 from datetime import datetime, timedelta
 
 from drive import BIN, START, Failure, Game, Server
+from faults import Proxy, operator_get, saved_account
 from player import Player
 
 SOAK = os.environ.get("VORLANE_SOAK") == "1"
 JOBS = int(os.environ.get("VORLANE_JOBS", max(1, (os.cpu_count() or 2) // 2)))
 GOLD = 1
 START_TIME = datetime.fromisoformat(START)
+DIAMOND = 2
 ADVANCE = "tap Repeating"  # The HUD's switch: go on to the next stage after each clear.
 
 
@@ -359,6 +361,86 @@ class Window(SystemTest):
         process = self.enterContext(subprocess.Popen(command, stderr=subprocess.DEVNULL, **options))
         self.addCleanup(process.terminate)
         return process
+
+
+SIGN_IN = (
+    'until "Sign in with Google" 30', "run 0.5", "tap Login/GoogleLoginBtn", "run 0.5", "tap Window/Name", "type player",
+    "tap Window/Password", 'type "a long password"', "tap Window/Confirm",
+)
+ENTER = ('until "Start Game" 30', "enter")
+GIFT = 3000
+
+
+class CloudSave(SystemTest):
+    """Devices against a real server, through a proxy that loses what the test asks it to."""
+
+    def setUp(self):
+        super().setUp()
+        self.server = self.enterContext(Server(self.root / "server"))
+        self.proxy = Proxy(self.server)
+
+    def device(self, name):
+        return Game(self.root / name, server=self.proxy)
+
+    @staticmethod
+    def save(game):
+        """Saves and uploads, as the game does when it goes to the background."""
+        game.do("pause", "run 0.5", "resume", "run 0.5")
+        game.ask("account")
+
+    def cloud(self):
+        """The player's one save, or None."""
+        saves = operator_get(self.server, "saves") or {}
+        return next(iter(saves.values()), None)
+
+    def wait_for_cloud(self, game, holds, seconds):
+        """Plays on until the cloud save is as `holds` wants it."""
+        deadline = time.monotonic() + seconds
+        while not ((node := self.cloud()) and holds(node)):
+            self.assertLess(time.monotonic(), deadline, "the cloud save never caught up")
+            game.do("run 0.5")
+            game.ask("account")
+        return node
+
+    def test_a_lost_reply_is_no_conflict(self):
+        with self.device("a") as a:
+            a.do(*SIGN_IN, *ENTER)
+            self.save(a)
+            self.wait_for_cloud(a, lambda node: True, 30)
+            a.do("run 6")  # Past the cooldown of critical uploads.
+            self.proxy.lose_reply = ("db.update", "saves/")
+            a.do(f"grant {DIAMOND} {GIFT}")
+            self.save(a)
+            self.assertTrue(self.proxy.lost, "no save went through the proxy")
+            lost = self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT, 60)["sver"]
+
+            # The device knows the version of the write whose reply it never heard, and saves on top of it.
+            a.do("run 6", f"grant {GOLD} 50000")
+            self.save(a)
+            self.wait_for_cloud(a, lambda node: node["sver"] > lost and saved_account(node)["gold"] >= 50000, 30)
+
+        with self.device("a") as a:
+            a.do(*ENTER)  # No choice is put to the player.
+            self.assertGreaterEqual(a.ask("account")["diamonds"], GIFT)
+        with self.device("b") as b:
+            # The first device is gone without a word, so a new one asks.
+            b.do(*SIGN_IN, 'until "Use cloud data" 30', "run 0.5", 'tap "Use cloud data"', *ENTER)
+            self.assertGreaterEqual(b.ask("account")["diamonds"], GIFT)
+
+    def test_an_outage_shows_and_is_retried(self):
+        with self.device("a") as a:
+            a.do(*SIGN_IN, *ENTER)
+            self.save(a)
+            self.wait_for_cloud(a, lambda node: True, 30)
+            self.proxy.down = True
+            a.do(f"grant {DIAMOND} {GIFT}", 'until "Not backed up" 90')
+            a.ask("account")
+            self.assertLess(saved_account(self.cloud())["diamonds"], GIFT)
+
+            self.proxy.down = False
+            self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT, 40)
+            a.do("run 61")  # The indicator looks again once a minute.
+            self.assertNotIn("Not backed up", [sight["text"] for sight in a.ask("widgets")])
 
 
 if __name__ == "__main__":

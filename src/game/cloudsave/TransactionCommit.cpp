@@ -44,9 +44,15 @@ void CloudSyncManager::UploadS1Transaction(const UploadPtr& upload) {
                                                                .myBaseVer = SyncMarks::GetBaseVer(),
                                                                .orphanKey = SyncMarks::OrphanKey(),
                                                                .stallUid = SaveStallGuard::StallUid()});
-    Cloud::Database().RunTransaction(
-        txn->Path() + "/sver", [txn](const Json& stored) { return txn->NextVersion(stored); },
-        Bind([this, txn](const CloudResult& result) { OnVersionRaised(txn, result); }));
+    try {
+        Cloud::Database().RunTransaction(
+            txn->Path() + "/sver", [txn](const Json& stored) { return txn->NextVersion(stored); },
+            Bind([this, txn](const CloudResult& result) { OnVersionRaised(txn, result); }));
+    } catch (const std::exception& error) {
+        _busy = false;
+        Debug::LogError("[CloudSync] 업로드 트랜잭션 예외 — 보류(클라우드 보존): {0}", error.what());
+        Refuse(UploadFailReason::WriteFailed, upload->done);
+    }
 }
 
 void CloudSyncManager::OnVersionRaised(const std::shared_ptr<Transaction>& txn, const CloudResult& result) {
