@@ -57,6 +57,7 @@ constexpr int kGiftDiamonds = 3000;
 constexpr const char* kGrantGift = "grant 2 3000";
 /// A sword, which raises the power far beyond a first day's.
 constexpr const char* kGrantSword = "grant 10805 1";
+constexpr std::int64_t kSwordPower = 100'000;
 constexpr const char* kUseCloud = "Use cloud data";
 constexpr const char* kKeepDevice = "Keep this device's data";
 constexpr const char* kKickNotice = "until \"다른 기기에서 이 계정으로\" 40";
@@ -106,7 +107,8 @@ public:
     // These wait for everything that was asked before.
     Json Account() const { return Ask("account"); }
     bool HasTheGift() const { return Account()["diamonds"].AsInt() >= kGiftDiamonds; }
-    bool HasTheSword() const { return Account()["items"].AsInt() >= 1; }
+    /// Nothing that the first stages drop comes near its power.
+    bool HasTheSword() const { return Account()["power"].AsInt64() >= kSwordPower; }
     std::string Screen() const { return Ask("widgets").Dump(); }
     /// The text of the frontmost visible label that contains `part`, or empty.
     std::string LabelWith(const std::string& part) const {
