@@ -39,7 +39,7 @@ ServerProcess::ServerProcess(const std::string& dataDir, int port, const std::ve
                                           "127.0.0.1:" + std::to_string(port)};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     std::vector<std::string> environment = {std::string("VORLANE_OPERATOR_TOKEN=") + kOperatorToken};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + '=' + value);
     }
     const std::vector<char*> argv = Pointers(arguments);
