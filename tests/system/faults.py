@@ -19,13 +19,15 @@ class Proxy:
     """Passes every connection of the devices on to the server.
 
     `lose_reply` names an op and a path prefix: the first request that matches reaches the server, and then the
-    connection is cut before its reply. `down` makes the server unreachable."""
+    connection is cut before its reply. `lose_request` names an op and a path: the first request for exactly that
+    never reaches the server, and the connection stays. `down` makes the server unreachable."""
 
     def __init__(self, server):
         self.port = int(server.url.rsplit(":", 1)[1])
         self.listener = socket.create_server(("127.0.0.1", 0))
         self.url = f"http://127.0.0.1:{self.listener.getsockname()[1]}"
         self.lose_reply = None
+        self.lose_request = None
         self.lost = []
         self._down = False
         self._open = set()
@@ -71,6 +73,8 @@ class Proxy:
                 return
             while frame := _read_frame(reader):
                 raw, message = frame
+                if self._is_dropped(message):
+                    continue
                 server.sendall(raw)
                 if self._is_lost(message):
                     muted.set()
@@ -90,6 +94,15 @@ class Proxy:
             pass
         finally:
             self._forget(device, server)
+
+    def _is_dropped(self, message):
+        if not self.lose_request or message is None:
+            return False
+        if (message.get("op"), message.get("path")) != self.lose_request:
+            return False
+        self.lose_request = None
+        self.lost.append(message)
+        return True
 
     def _is_lost(self, message):
         if not self.lose_reply or message is None:

@@ -427,6 +427,30 @@ class CloudSave(SystemTest):
             b.do(*SIGN_IN, 'until "Use cloud data" 30', "run 0.5", 'tap "Use cloud data"', *ENTER)
             self.assertGreaterEqual(b.ask("account")["diamonds"], GIFT)
 
+    def test_a_new_device_cannot_silently_replace_better_progress(self):
+        with self.device("a") as a:
+            a.do(*SIGN_IN, *ENTER, "run 20")
+            self.assertGreaterEqual(a.ask("account")["level"], 2)
+            self.save(a)
+            self.wait_for_cloud(a, lambda node: True, 30)
+            (cid,) = operator_get(self.server, "saves").keys()
+        before = self.cloud()
+
+        with self.device("b") as b:
+            # B cannot look at the cloud as it signs in, so it plays a new account of its own.
+            self.proxy.lose_request = ("db.read", f"saves/{cid}")
+            b.do(*SIGN_IN, *ENTER)
+            self.assertEqual(b.ask("account")["level"], 1)
+            self.assertTrue(self.proxy.lost, "the sign-in never looked at the cloud")
+            self.save(b)
+            b.do('until "Continue with this device" 30', "run 1", 'tap "Continue with this device"',
+                 'until "Overwrite" 10', "run 1", "tap Cancel", "run 2")
+            self.save(b)
+            b.do("run 2")
+            b.ask("account")
+            self.assertEqual(self.cloud(), before)
+
+
     def test_an_outage_shows_and_is_retried(self):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER)

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include "base/Clock.h"
 #include "base/Encoding.h"
 #include "base/Format.h"
 #include "base/Json.h"
+#include "game/cloudsave/AccountSummary.h"
 #include "game/cloudsave/CloudSave.h"
 #include "game/cloudsave/CloudSnapshot.h"
 #include "game/foundation/save/LocalDataManager.h"
@@ -50,7 +52,6 @@ tap Window/LeftBtn
 )";
 
 constexpr const char* kEnter = "until \"Start Game\" 30\nenter\n";
-constexpr const char* kSave = "tap Menu\nrun 0.5\ntap Save\nuntil \"has been saved\" 10\n";
 
 /// Far more than the battle drops meanwhile.
 constexpr int kGiftDiamonds = 3000;
@@ -154,6 +155,27 @@ protected:
                             body});
     }
     Json Node(const std::string& path) const { return Json::Parse(AsOperator("GET", path).body).value(); }
+
+    /// Sends the game to the background and back, which uploads, until the one cloud save holds. A press of the
+    /// save button would be turned away while another upload is under way.
+    void UploadUntil(const Game& game, const std::function<bool(const Json& node)>& holds) const {
+        for (int round = 0; round < 40; ++round) {
+            game.Play("pause\nrun 0.5\nresume\nrun 0.5");
+            game.Account();
+            const Json saves = Node("saves");
+            if (saves.Size() == 1 && holds(saves.Members().front().value)) return;
+        }
+        ADD_FAILURE() << "the cloud save never came to hold";
+    }
+    static bool Any(const Json&) { return true; }
+    static bool HoldsTheGift(const Json& node) {
+        const auto snapshot = CloudSnapshot::Decode(CloudPayload::DecompressPayload(node["payload"].AsText()));
+        return snapshot && snapshot->Long(LocalDataManager::KEY_DIA) >= kGiftDiamonds;
+    }
+    static bool HoldsTheSword(const Json& node) {
+        const auto summary = AccountSummary::Decode(node["summary"].AsText());
+        return summary && summary->power >= kSwordPower;
+    }
     /// The one player's character on server 1.
     std::string Character() const { return Node("sessions").Members().front().key; }
 
@@ -209,7 +231,9 @@ TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
     Json onB;
     {
         const Game a("a", server);
-        a.Play(Concat(kFirstSignIn, kEnter, kSave, "offline\n", kGrantGift));
+        a.Play(Concat(kFirstSignIn, kEnter));
+        UploadUntil(a, Any);
+        a.Play(Concat("offline\n", kGrantGift));
         onA = a.Account();
     }
     {
@@ -221,7 +245,8 @@ TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
     }
     {
         const Game b("b", server);
-        b.Play(Concat(kEnter, kSave));
+        b.Play(kEnter);
+        UploadUntil(b, HoldsTheSword);
         onB = b.Account();
     }
 
@@ -236,7 +261,8 @@ TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
     const bool keptDevice = GetParam() == kKeepDevice;
     a.Play(Concat("tap \"", GetParam(), "\"\n"));
     if (!keptDevice) a.Play("until \"Delete and use cloud\" 10\nrun 0.5\ntap \"Delete and use cloud\"");
-    a.Play(Concat(kEnter, kSave));
+    a.Play(kEnter);
+    UploadUntil(a, keptDevice ? HoldsTheGift : HoldsTheSword);
     EXPECT_EQ(a.HasTheGift(), keptDevice);
     EXPECT_EQ(a.HasTheSword(), !keptDevice);
     a.Play(kKickNotice);
@@ -247,12 +273,33 @@ TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
     EXPECT_EQ(c.HasTheSword(), !keptDevice);
 }
 
+TEST_F(TwoDevicesTest, ASaveWithADamagedTicketFileStaysOnItsDeviceUntilTheCloudRestoresIt) {
+    {
+        const Game a("a", server);
+        a.Play(Concat(kFirstSignIn, kEnter, kGrantGift));
+        UploadUntil(a, HoldsTheGift);
+        ASSERT_TRUE(a.HasTheGift());
+    }
+    const std::string cid = Character();
+    const Json saved = Node("saves/" + cid);
+    for (const char* file : {"/ticketdic.json", "/ticketdic.json.bak"}) {
+        ASSERT_TRUE(Files::Write(DataFolder::PathOf("a") + file, "{\"Tickets\": [{\"TicketCount\""));
+    }
+
+    const Game a("a", server);
+    a.Play("until \"Restore from Server\" 30\nrun 5");
+    EXPECT_EQ(Node("saves/" + cid), saved) << "the damaged save went up";
+    a.Play(Concat("tap \"Restore from Server\"\n", kEnter));
+    EXPECT_TRUE(a.HasTheGift());
+}
+
 TEST_F(TwoDevicesTest, ACloudSaveThatIsNoSaveChangesNothingOnTheDevice) {
     constexpr std::int64_t kRichGold = 777'777'777;
     Json before;
     {
         const Game a("a", server);
-        a.Play(Concat(kFirstSignIn, kEnter, kGrantGift, "\n", kSave));
+        a.Play(Concat(kFirstSignIn, kEnter, kGrantGift));
+        UploadUntil(a, HoldsTheGift);
         before = a.Account();
     }
     const std::string cid = Character();
