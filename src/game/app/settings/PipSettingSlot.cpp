@@ -14,8 +14,12 @@ void PipSettingSlot::Create(Ref<Node> parent) {
     slot->Row->title->SetMaxLines(1);
     slot->Row->Slot(0)->Get<Button>()->onClick.Set(CLICK_ON(slot, OnClickAutoOff));
     slot->Row->Slot(1)->Get<Button>()->onClick.Set(CLICK_ON(slot, OnClickAutoOn));
+    // Entering the small window now is a plain action of the row, drawn as the settings' other actions are, and
+    // apart from the switch's own choices.
     slot->EnterLabel =
-        Theme::MainButton(slot->Row, "Enter", "", {68, 0, 168, 44}, CLICK_ON(slot, OnClickEnter)).Font(20)->label;
+        Theme::FaceButton(slot->Row, "Enter", "ui_btn_navy", "", {60, 0, 168, 44}, CLICK_ON(slot, OnClickEnter))
+            .Font(20)
+            ->label;
 }
 
 void PipSettingSlot::Refresh() {

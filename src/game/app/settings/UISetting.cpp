@@ -71,6 +71,7 @@ void UISetting::PopupOpen() {
     SetAccountInfo();
     SetLoginInfo();
     VoiceSettingUi::Ensure(this);
+    ArrangeForScreen(true);
     privacyOptionsBtn->SetActive(UmpManager::Instance && UmpManager::Instance->isEU);
 }
 

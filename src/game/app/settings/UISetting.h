@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 #include "game/ui/UIPopup.h"
 
@@ -119,6 +120,12 @@ private:
     void BuildAccountButtons(Ref<Node> root);
     void EnsureUuidCopyButton();
     void AddLanguageRow(const std::string& name, const std::string& label);
+    /// Lays the popup out for the screen's orientation, when that changed or `force`: upright, a narrower window
+    /// whose rows put their title above their controls, so that the texts keep their size.
+    void ArrangeForScreen(bool force);
+    /// Moves a row between its wide shape and its upright one.
+    void ShapeCard(Ref<Node> card, bool upright);
+    void OnLateFrame() override { ArrangeForScreen(false); }
 
     void OnCreate() override;
     void OnAppFocus(bool focused) override;
@@ -144,6 +151,10 @@ private:
     Ref<ChoiceRow> qualityRow, effectRow, damageTextRow, cameraShakeRow, vibrationRow, tagRow, sleepRow, pushRow;
     std::vector<Ref<Slider>> soundSliders;  ///< Music, then effects.
     Ref<Grid> languageGrid;
+    std::vector<Ref<Grid>> rowLists;  ///< The rows of graphics, sound and account.
+    bool arrangedUpright = false;
+    /// The rows now in their upright shape, each with its title's width in the wide one.
+    std::vector<std::pair<Ref<Node>, float>> uprightCards;
     std::vector<Ref<Node>> CheckBoxObj;
     std::vector<Ref<Node>> CheckMarkObj;
     Ref<Label> nickNameTxt, userIdTxt;

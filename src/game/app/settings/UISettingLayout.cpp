@@ -2,6 +2,10 @@
 #include "game/app/settings/PipSettingSlot.h"
 #include "game/app/settings/UISetting.h"
 #include "game/app/settings/UiWithDrawalPopup.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Panel.h"
+#include "widgets/ScrollView.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 
@@ -13,6 +17,47 @@ constexpr Vec2 kTab{ChoiceRow::kSize.x, 8 * ChoiceRow::kPitch};
 constexpr float kTabY = -72;
 constexpr Vec2 kLanguageCell{kTab.x / 2, 56};
 constexpr int kLanguagesInColumn = 8;
+constexpr float kTabsY = 224;
+constexpr float kTabsHeight = 56;
+constexpr float kLanguageHeadingHeight = 32;
+constexpr float kLinksY = -100;
+constexpr Vec2 kLinkCell{168, 56};
+
+// Upright, the window is narrower and taller, and each row holds its title above its controls.
+constexpr Vec2 kUprightWindow{672, 1072};
+constexpr Vec2 kUprightCard{624, 102};
+constexpr float kUprightPitch = 110;
+constexpr Vec2 kUprightTab{kUprightCard.x, 8 * kUprightPitch};
+constexpr float kUprightTabsY = 420;
+constexpr float kUprightTabY = -68;
+constexpr Vec2 kUprightLanguageCell{kUprightTab.x / 2, 64};
+constexpr float kUprightTitleWidth = kUprightCard.x - 32;
+/// How far a row's title rises and its controls sink.
+constexpr float kUprightLift = 23;
+constexpr float kUprightLinksY = -160;
+constexpr int kUprightLinksAcross = 3;
+
+/// Places a list and its window, and lays its cells out again.
+void FitList(Ref<Grid> grid, Place place, Vec2 cell) {
+    const Ref<Node> view = grid->node->Parent();
+    const Ref<Node> area = view->Parent();
+    area->SetLocalPosition({place.center.x, place.center.y, 0});
+    UiElement::Of(area)->SetSize(place.size);
+    view->Get<Panel>()->SetClipRegion(Vec2::Zero, place.size);
+    grid->cellSize = cell;
+    // A list that fills downwards first keeps its count of rows; the others fill the width.
+    const int across = std::max(static_cast<int>(place.size.x / cell.x), 1);
+    if (!grid->columnFirst) grid->perLine = across;
+    grid->node->SetLocalPosition({-static_cast<float>(across) * cell.x / 2, place.size.y / 2, 0});
+    grid->Reposition();
+    view->Get<ScrollView>()->ResetPosition();
+}
+
+/// Moves a node by an offset.
+void Shift(Ref<Node> node, Vec2 by) {
+    const Vec3 at = node->LocalPosition();
+    node->SetLocalPosition({at.x + by.x, at.y + by.y, at.z});
+}
 
 /// The list "Scroll View/Grid" of a tab's rows.
 Ref<Grid> AddRows(Ref<Node> root, float height = kTab.y) {
@@ -34,12 +79,14 @@ Ref<Node> AddLinkedMark(Ref<Node> row, std::string name, const Wording& provider
 }  // namespace
 
 void UISetting::BuildLayout() {
+    // The popup lays itself out for an upright screen, instead of being shrunk to fit.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     Theme::Dim(this, CLICK(ManagerClosePopup));
     const auto window = Theme::Window(this, "Window", "UI_Setting_Title"_key, kWindow, CLICK(ManagerClosePopup));
     tabs = Theme::TopTabs(
         window, "Tabs",
         {"UI_Setting_Graphics"_key, "UI_Setting_Sound"_key, "UI_Setting_Language"_key, "UI_Setting_Account"_key},
-        {0, 224, kTab.x, 56}, CLICK(OnClickTopTab));
+        {0, kTabsY, kTab.x, kTabsHeight}, CLICK(OnClickTopTab));
     for (const char* name : {"Graphics", "Sound", "Language", "Account"}) {
         tabRoots.push_back(Theme::Group(window, name, {0, kTabY}));
     }
@@ -51,7 +98,8 @@ void UISetting::BuildLayout() {
 }
 
 void UISetting::BuildGraphicsTab(Ref<Node> root) {
-    const Ref<Node> rows = AddRows(root)->node;
+    rowLists.push_back(AddRows(root));
+    const Ref<Node> rows = rowLists.back()->node;
     qualityRow = ChoiceRow::Create(rows, "Quality", "UI_Setting_Quality"_key,
                                    {"30 FPS", "45 FPS", "60 FPS", "UI_Setting_UltraLow"_key}, CLICK(SettingResloution));
     qualityRow->title->SetWidth(280);
@@ -69,7 +117,8 @@ void UISetting::BuildGraphicsTab(Ref<Node> root) {
 
 void UISetting::BuildSoundTab(Ref<Node> root) {
     SoundRoot = root;
-    const Ref<Node> rows = AddRows(root)->node;
+    rowLists.push_back(AddRows(root));
+    const Ref<Node> rows = rowLists.back()->node;
     for (const auto& [name, title] : {std::pair("Music", "UI_Setting_Music"_key), {"Effects", "UI_Setting_Sfx"_key}}) {
         const auto card = ChoiceRow::CreateCard(rows, name, title);
         const Ref<Slider> slider = Theme::SliderBar(card, "Slider", {92, 0, 344, 24});
@@ -84,7 +133,8 @@ void UISetting::BuildSoundTab(Ref<Node> root) {
 
 void UISetting::BuildLanguageTab(Ref<Node> root) {
     constexpr float kListHeight = kLanguagesInColumn * kLanguageCell.y;
-    Theme::Caption(root, "Heading", "UI_Setting_Language_Hint"_key, {0, kTab.y / 2 - 20, kTab.x, 32});
+    Theme::Caption(root, "Heading", "UI_Setting_Language_Hint"_key,
+                   {0, kTab.y / 2 - 20, kTab.x, kLanguageHeadingHeight});
     languageGrid =
         Theme::List(root, "Scroll View", {0, (kListHeight - kTab.y) / 2, kTab.x, kListHeight}, kLanguageCell);
     languageGrid->columnFirst = true;
@@ -102,7 +152,8 @@ void UISetting::AddLanguageRow(const std::string& name, const std::string& label
 }
 
 void UISetting::BuildAccountTab(Ref<Node> root) {
-    const Ref<Node> rows = AddRows(root, 5 * ChoiceRow::kPitch)->node;
+    rowLists.push_back(AddRows(root, 5 * ChoiceRow::kPitch));
+    const Ref<Node> rows = rowLists.back()->node;
     nickNameTxt = AddValueRow(rows, "NickName", "UI_Setting_NickName"_key);
     userIdTxt = AddValueRow(rows, "UserId", "UI_Setting_UserId"_key);
     BuildLinkRow(rows);
@@ -113,9 +164,13 @@ void UISetting::BuildAccountTab(Ref<Node> root) {
 
 void UISetting::EnsureUuidCopyButton() {
     if (_uuidCopyBtn) return;
-    _uuidCopyBtn = Theme::SecondButton(userIdTxt->node->Parent(), "UuidCopyBtn", "UI_Copy"_key, {360, 0, 96, 40},
-                                       CLICK(OnClickCopyUuid))
-                       .Font(20);
+    const Ref<Node> card = userIdTxt->node->Parent();
+    _uuidCopyBtn =
+        Theme::SecondButton(card, "UuidCopyBtn", "UI_Copy"_key, {360, 0, 96, 40}, CLICK(OnClickCopyUuid)).Font(20);
+    // A row already in its upright shape takes the new button along.
+    if (std::ranges::find(uprightCards, card, &std::pair<Ref<Node>, float>::first) != uprightCards.end()) {
+        Shift(_uuidCopyBtn, {(kUprightCard.x - ChoiceRow::kSize.x) / 2, -kUprightLift});
+    }
 }
 
 void UISetting::BuildLinkRow(Ref<Node> rows) {
@@ -139,8 +194,8 @@ void UISetting::BuildCouponUi(Ref<Node> rows) {
 }
 
 void UISetting::BuildAccountButtons(Ref<Node> root) {
-    constexpr float kLinkPitch = 168;
-    const auto links = Theme::Cells(root, "Links", {0, -100}, {kLinkPitch, 56});
+    constexpr float kLinkPitch = kLinkCell.x;
+    const auto links = Theme::Cells(root, "Links", {0, kLinksY}, kLinkCell);
     const auto addLink = [&](std::string name, const Wording& caption, Click onClick) -> Ref<Node> {
         return Theme::FaceButton(links, std::move(name), "ui_btn_navy", caption, {0, 0, kLinkPitch - 8, 56},
                                  std::move(onClick))
@@ -156,6 +211,107 @@ void UISetting::BuildAccountButtons(Ref<Node> root) {
     Theme::SecondButton(root, "SignOut", "UI_SettingButton11"_key, {-136, -208, 256, 60}, CLICK(OnClickSignOut));
     Theme::DangerButton(root, "Withdraw", "UI_Setting_Withdraw"_key, {136, -208, 256, 60},
                         CLICK(OnClickAccountWithdrawal));
+}
+
+void UISetting::ShapeCard(Ref<Node> card, bool upright) {
+    const auto kept = std::ranges::find(uprightCards, card, &std::pair<Ref<Node>, float>::first);
+    if ((kept != uprightCards.end()) == upright) return;
+
+    // The title keeps to the left edge and rises; the controls keep to the right edge and sink.
+    const float sign = upright ? 1 : -1;
+    const Vec2 edge{(ChoiceRow::kSize.x - kUprightCard.x) / 2 * sign, kUprightLift * sign};
+    const Ref<Label> title = card->Find<Label>("ResolutionTxt");
+    if (upright) {
+        uprightCards.emplace_back(card, title->Size().x);
+        title->SetWidth(kUprightTitleWidth);
+    } else {
+        title->SetWidth(kept->second);
+        uprightCards.erase(kept);
+    }
+    UiElement::Of(card)->SetSize(upright ? kUprightCard : ChoiceRow::kSize);
+    for (const Ref<Node>& part : card->Children()) {
+        Shift(part, part == title->node ? edge : -edge);
+    }
+}
+
+void UISetting::ArrangeForScreen(bool force) {
+    const bool upright = UiScreen::IsPortrait();
+    if (!force && upright == arrangedUpright) return;
+    arrangedUpright = upright;
+
+    const Vec2 tab = upright ? kUprightTab : kTab;
+    const Ref<Node> window = tabRoots.front()->Parent();
+    const Vec2 windowSize = upright ? kUprightWindow : kWindow;
+    UiElement::Of(window)->SetSize(windowSize);
+    // The title bar follows the window's width by its anchors; what lies on it does not.
+    const Ref<Node> bar = window->Find("TitleBar");
+    UiElement::Of(bar->Find("Sheen"))->SetWidth(windowSize.x * 0.7f);
+    UiElement::Of(bar->Find("Divider"))->SetWidth(windowSize.x - 2 * Theme::kMargin);
+    UiElement::Of(bar->Find("Title"))->SetWidth(windowSize.x - 2 * (Theme::kTitleBarHeight + 4));
+
+    // The tabs share the width of the rows.
+    const float tabsY = upright ? kUprightTabsY : kTabsY;
+    tabs->node->SetLocalPosition({0, tabsY, 0});
+    UiElement::Of(tabs->node)->SetWidth(tab.x);
+    const int tabCount = tabs->Count();
+    const float step = (tab.x + 8) / static_cast<float>(tabCount);
+    for (int index = 0; index < tabCount; ++index) {
+        const Ref<Node> one = tabs->node->Child(index);
+        one->SetLocalPosition({(static_cast<float>(index) - static_cast<float>(tabCount - 1) / 2) * step, 0, 0});
+        const Vec2 size{step - 8, kTabsHeight};
+        UiElement::Of(one)->SetSize(size);
+        UiElement::Of(one->Find("On"))->SetSize(size);
+        UiElement::Of(one->Find("Label"))->SetSize(size - Vec2(16, 8));
+    }
+    for (const Ref<Node>& root : tabRoots) root->SetLocalPosition({0, upright ? kUprightTabY : kTabY, 0});
+
+    // Every row, the ones that are hidden or made at run time too.
+    for (const Ref<Node>& root : tabRoots) {
+        for (const Ref<Label>& title : root->GetAllInChildren<Label>()) {
+            if (title->node->Name() == "ResolutionTxt") ShapeCard(title->node->Parent(), upright);
+        }
+    }
+    const float pitch = upright ? kUprightPitch : ChoiceRow::kPitch;
+    const std::array heights{tab.y, tab.y, 5 * pitch};
+    for (std::size_t index = 0; index < rowLists.size(); ++index) {
+        const float height = heights.at(index);
+        FitList(rowLists.at(index), {0, (tab.y - height) / 2, tab.x, height}, {tab.x, pitch});
+    }
+
+    // Languages: two columns of eight, below their heading.
+    const Vec2 cell = upright ? kUprightLanguageCell : kLanguageCell;
+    const Ref<Node> languages = tabRoots.at(2);
+    const float headingY = tab.y / 2 - 20;
+    languages->Find("Heading")->SetLocalPosition({0, headingY, 0});
+    UiElement::Of(languages->Find("Heading"))->SetWidth(tab.x);
+    const float listHeight = kLanguagesInColumn * cell.y;
+    const float listTop = upright ? headingY - kLanguageHeadingHeight / 2 - 8 : (kTab.y / 2) - 48;
+    FitList(languageGrid, {0, listTop - listHeight / 2, tab.x, listHeight}, cell);
+    for (const Ref<Node>& row : CheckBoxObj) {
+        UiElement::Of(row)->SetSize(cell - Vec2(8, 6));
+        row->Find("Box")->SetLocalPosition({-cell.x / 2 + 36, 0, 0});
+        const Ref<Label> label = row->Find<Label>("Label");
+        label->node->SetLocalPosition({-cell.x / 2 + 72, 0, 0});
+        label->SetWidth(cell.x - 88);
+    }
+
+    // Account: the links break into lines, and the buttons below move with them.
+    const Ref<Node> account = tabRoots.at(3);
+    const Ref<Grid> links = account->Find<Grid>("Links");
+    links->perLine = upright ? kUprightLinksAcross : 0;
+    const float linksY = upright ? kUprightLinksY : kLinksY;
+    links->node->SetLocalPosition({0, linksY, 0});
+    links->Reposition();
+    const float below = upright ? linksY - kLinkCell.y - 80 : -156;
+    for (const Ref<Node>& part : account->Children()) {
+        if (part->Name() == "SignOut" || part->Name() == "Withdraw") {
+            part->SetLocalPosition({part->LocalPosition().x, below - 52, 0});
+        } else if (part != links->node && part != rowLists.at(2)->node->Parent()->Parent()) {
+            part->SetLocalPosition({0, below, 0});
+            UiElement::Of(part)->SetWidth(tab.x);
+        }
+    }
+    for (const Ref<UiElement>& element : window->GetAllInChildren<UiElement>()) element->UpdateAnchors();
 }
 
 }  // namespace vorlane

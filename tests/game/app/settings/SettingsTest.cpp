@@ -2,6 +2,7 @@
 #include "engine/Scene.h"
 #include "engine/app/App.h"
 #include "game/app/services/FirebaseManager.h"
+#include "game/app/settings/ChoiceRow.h"
 #include "game/app/settings/UISetting.h"
 #include "game/app/settings/UmpManager.h"
 #include "game/app/title/TouchManager.h"
@@ -16,7 +17,9 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/notifications/PushMessaging.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
 #include "widgets/TextInput.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 
@@ -68,6 +71,39 @@ TEST_F(SettingsTest, EveryOptionActsAtOnceAndOutlastsTheScene) {
     UISetting::canPlayEffect = true;
     EnterBattle();
     expectChoices();
+}
+
+TEST_F(SettingsTest, UprightEveryTabKeepsItsTextsLegibleAndInsideTheWindow) {
+    const auto expectLegible = [](int smallest) {
+        const Ref<Node> popup = UISetting::Instance->node;
+        const Ref<Node> window = popup->Find("Window");
+        const Rect frame = UiElement::Of(window)->BoxIn(popup);
+        for (int tab = 0; tab < 4; ++tab) {
+            UISetting::Instance->OnClickTopTab(tab);
+            RunSeconds(0.2);
+            for (const Ref<Label>& label : window->GetAllInChildren<Label>(Search::ActiveOnly)) {
+                if (label->Text().empty()) continue;
+                const Rect box = label->BoxIn(popup);
+                const float scale = label->node->WorldScale().y / popup->WorldScale().y;
+                EXPECT_GE(static_cast<float>(label->FinalFontSize()) * scale, smallest)
+                    << "tab " << tab << ": " << label->Text();
+                EXPECT_EQ(frame.Intersection(box), box) << "tab " << tab << ": " << label->Text();
+            }
+        }
+    };
+    Resize(720, 1600);
+    OpenSettings();
+    expectLegible(16);
+    Shot("settings-upright");
+
+    // Back on a wide screen the rows are as they were, the run-time ones too.
+    Resize(1280, 720);
+    RunSeconds(0.2);
+    expectLegible(16);
+    EXPECT_EQ(UiElement::Of(UISetting::Instance->node->FindDeep("VoiceCharSlot"))->Size(), ChoiceRow::kSize);
+    player.Tap("Sound");
+    player.Tap("VoiceCharSlot/ToggleGrid/Slot");
+    EXPECT_FALSE(SoundManager::CharVoiceOn());
 }
 
 TEST_F(SettingsTest, QuittingWithThePopupOpenKeepsTheVolumes) {
