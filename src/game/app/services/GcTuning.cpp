@@ -2,6 +2,9 @@
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/app/App.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "game/stats/tuning/Tolerant.h"
@@ -13,11 +16,14 @@ namespace {
 constexpr float kFirstDelaySeconds = 10;
 constexpr int kLongestSliceMs = 30;
 constexpr int kLongestManualMs = 12;
+constexpr int kUntargetedFrameRate = 60;
 
 }  // namespace
 
 void GcTuning::Boot() {
     Apply(DEFAULT_SLICE_MS, "boot");
+    if (_inst) return;
+    _inst = Scene::AddPersistent<GcTuning>("[GcTuning]");
     RemoteDocument::Follow(FB_PATH, OnChanged,
                            {.retrySeconds = RemoteDocument::RETRY_SEC, .firstDelaySeconds = kFirstDelaySeconds});
 }
@@ -36,6 +42,26 @@ void GcTuning::OnChanged(const Json& node) {
     }
     if (const std::optional<double> manual = Tolerant::Double(node["manualMs"])) {
         ManualMs = std::clamp(TruncToInt(*manual), 0, kLongestManualMs);
+    }
+}
+
+bool GcTuning::FrameIsBusy(double elapsed, int targetFrameRate) {
+    const double budget = 1.0 / (targetFrameRate > 0 ? targetFrameRate : kUntargetedFrameRate);
+    return elapsed + BUSY_MARGIN_SEC >= budget;
+}
+
+void GcTuning::OnFrame() {
+    _frameStart = Time::RealSinceStart();
+    _frameNo = Time::FrameCount();
+}
+
+Routine GcTuning::EndOfFrames() {
+    while (true) {
+        co_await EndOfFrame();
+        if (ManualMs <= 0 || Time::FrameCount() != _frameNo) continue;
+        if (!FrameIsBusy(Time::RealSinceStart() - _frameStart, App::FrameCap()) || !kIncrementalCollector) continue;
+        // A collector that steps on its own would take ManualMs here, and say whether work is left.
+        ++ManualSteps;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/app/settings/ChoiceRow.h"
 #include "game/app/settings/UISetting.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundManager.h"
 
 namespace vorlane {
@@ -11,12 +12,24 @@ void VoiceSettingUi::Ensure(Ref<UISetting> ui) {
     EnsureRow(grid->node, ROW_CHAR, "Setting_Voice_Char", true);
     EnsureRow(grid->node, ROW_ENEMY, "Setting_Voice_Enemy", false);
     grid->Reposition();
-    grid->node->GetInParents<ScrollView>()->ResetPosition();
+    EnsureScroll(ui, grid);
+}
+
+void VoiceSettingUi::EnsureScroll(Ref<UISetting> ui, Ref<Grid> grid) {
+    const Ref<ScrollView> view = grid->node->GetInParents<ScrollView>();
+    if (!view || !ui->SoundRoot) return;
+    view->vertical = true;
+    view->horizontal = false;
+    view->ResetPosition();
+}
+
+std::string VoiceSettingUi::T(const char* key) {
+    return UiManager::GetTextOrLiteral(key);
 }
 
 void VoiceSettingUi::EnsureRow(Ref<Node> grid, const char* name, const char* titleKey, bool isChar) {
     if (!grid->Find(name)) {
-        const Ref<ChoiceRow> row = ChoiceRow::CreateOnOff(grid, name, Wording::Key(titleKey), {});
+        const Ref<ChoiceRow> row = ChoiceRow::CreateOnOff(grid, name, T(titleKey), {});
         Wire(row->Slot(0), isChar, false);
         Wire(row->Slot(1), isChar, true);
     }

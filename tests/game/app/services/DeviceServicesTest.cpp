@@ -159,6 +159,16 @@ TEST(GcTuningTest, KeepsItsSettingsWithoutACollector) {
     GcTuning::OnChanged(Json::Object({{"sliceMs", 50}, {"manualMs", "20"}}));
     EXPECT_EQ(GcTuning::SliceMs, 8);
     EXPECT_EQ(GcTuning::ManualMs, 12);
+    GcTuning::OnChanged(Json::Object({{"sliceMs", -3}, {"manualMs", -5}}));
+    EXPECT_EQ(GcTuning::SliceMs, 8);
+    EXPECT_EQ(GcTuning::ManualMs, 0);
+}
+
+TEST(GcTuningTest, OnlyAFrameNearItsBudgetIsBusy) {
+    EXPECT_TRUE(GcTuning::FrameIsBusy(0.031, 30));
+    EXPECT_FALSE(GcTuning::FrameIsBusy(0.020, 30));
+    EXPECT_TRUE(GcTuning::FrameIsBusy(0.014, 0)) << "a sixtieth of a second without a target";
+    EXPECT_FALSE(GcTuning::FrameIsBusy(0.013, -1));
 }
 
 }  // namespace
