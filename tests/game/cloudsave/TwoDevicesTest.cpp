@@ -293,6 +293,26 @@ TEST_F(TwoDevicesTest, ASaveWithADamagedTicketFileStaysOnItsDeviceUntilTheCloudR
     EXPECT_TRUE(a.HasTheGift());
 }
 
+TEST_F(TwoDevicesTest, AHalfLoadedSaveStaysOnItsDevice) {
+    {
+        const Game a("a", server);
+        a.Play(Concat(kFirstSignIn, kEnter, kGrantSword));
+        UploadUntil(a, HoldsTheSword);
+    }
+    const std::string cid = Character();
+    // The gear is lost, as when its files did not load.
+    for (const char* file : {"/items.json", "/items.json.bak"}) Files::Write(DataFolder::PathOf("a") + file, "[]");
+    for (const char* file : {"/equips.json", "/equips.json.bak"}) Files::Delete(DataFolder::PathOf("a") + file);
+
+    const Game a("a", server);
+    a.Play(Concat(kEnter, "grant 1 1000000\npause\nrun 1\nresume\nrun 3\npause\nrun 1\nresume\nrun 3"));
+    ASSERT_GE(a.Account()["gold"].AsInt64(), 1'000'000);
+    // What the sign-in uploaded before the riches came may go up; the riches without the gear may not.
+    const auto cloud = CloudSnapshot::Decode(CloudPayload::DecompressPayload(Node("saves/" + cid)["payload"].AsText()));
+    ASSERT_TRUE(cloud);
+    EXPECT_LT(cloud->Long(LocalDataManager::KEY_GOLD), 1'000'000);
+}
+
 TEST_F(TwoDevicesTest, ACloudSaveThatIsNoSaveChangesNothingOnTheDevice) {
     constexpr std::int64_t kRichGold = 777'777'777;
     Json before;
