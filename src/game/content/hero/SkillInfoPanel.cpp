@@ -1,5 +1,6 @@
 // The skill panel's view of one skill, and its level-ups, awakenings and resets.
 #include "game/actions/NetworkManager.h"
+#include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/SkillGrowth.h"
 #include "game/content/hero/UISkill.h"
@@ -282,6 +283,7 @@ void UISkill::CommitAwakenings(const std::shared_ptr<SkillInfo>& skill) {
     const auto saved = Bind([this] {
         RecalculateHoldingEffects();
         GameManager::UseItemSaveLog(UseAwakeGoodsKeyDic, "스킬 각성");
+        if (GameManager::Instance && PlayerControl::Instance) GameManager::Instance->CalculateTeamPower();
     });
     NetworkManager::Instance()->RenewalSkill({skill}, saved);
 }

@@ -147,8 +147,10 @@ void UISummonRenewal::ItemClickAct(const Tables::Item* /*row*/, const std::strin
     const std::shared_ptr<InvenItem> item = UIInventory::GetItem(ParseInt(transformName).value_or(0));
     if (!item || !SummonResultObj->ActiveSelf()) return;
 
-    itemInfo = UIItemPopup::Create(itemInfoLayer, "ItemInfo", {0, -36}).Scaled(kFitsUnderTopBar);
+    // Without its button row it fits between the top bar and the result view's buttons.
+    itemInfo = UIItemPopup::Create(itemInfoLayer, "ItemInfo", {0, 8}).Scaled(kFitsUnderTopBar);
     itemInfo->SetInfo(item, ITEM_POPUP_TYPE::ETC);
+    itemInfo->FitWithoutButtons();
     itemInfo->CloseBtn->onClick.Set(CLICK(CloseItemInfoPopup));
 }
 

@@ -70,6 +70,8 @@ public:
 
     /// Shows that set of buttons alone, without the look button.
     void ActiveBtnObj(int index);
+    /// For a screen that offers none of the buttons: the frame ends under the body.
+    void FitWithoutButtons();
     /// Offers to wear that costume, or else that wing, for its look alone. Two zeros hide the button.
     void ShowAppearanceBtn(int costumeKey, int wingKey);
     void OnClickAppearance();

@@ -26,6 +26,16 @@ void UIItemPopup::BuildLayout() {
     BuildButtons();
 }
 
+void UIItemPopup::FitWithoutButtons() {
+    constexpr float kButtonRow = 104;
+    const Ref<Sprite> frame = node->Get<Sprite>();
+    if (frame->Height() < kSize.y) return;
+    frame->SetHeight(kSize.y - kButtonRow);
+    for (const Ref<Node>& child : node->Children()) {
+        child->SetLocalPosition(child->LocalPosition() - Vec3(0, kButtonRow / 2, 0));
+    }
+}
+
 void UIItemPopup::BuildHeader() {
     TitleBg = Theme::Image(this, "TitleBg", "title_bg_002", {0, 282, 340, 112});
     TargetItem = ItemSlot::Create(this, "Item", {-114, 282});

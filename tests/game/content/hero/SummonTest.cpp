@@ -1,11 +1,15 @@
 #include "engine/audio/Audio.h"
 #include "game/actions/NetworkManager.h"
+#include "game/content/hero/SummonColleagueSlot.h"
 #include "game/content/hero/UISummonRenewal.h"
+#include "game/foundation/records/CompanionRecords.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "support/UiTest.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
 
 namespace vorlane {
 namespace {
@@ -129,6 +133,34 @@ TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
     player.Run(0.2);
     EXPECT_FALSE(UiPlayer::Sees("LV50"));
     EXPECT_TRUE(Popup().IsOpen());
+}
+
+TEST_F(SummonTest, ACompanionCardMarksItsCopyAndGrowsItsRevealFromGradeFour) {
+    OpenWith(0);
+    const Ref<SummonColleagueSlot> card = SummonColleagueSlot::Make(Popup().node, "Card");
+    MercenaryInfo unknown;
+    unknown.MercenaryKey = 1;
+    card->SetSlot(unknown);
+    EXPECT_EQ(card->GradeBg->SpriteName(), "item_bg_empty");
+
+    for (const int key : {103001, 104001}) {
+        MercenaryInfo owned;
+        owned.MercenaryKey = key;
+        owned.isGet = true;
+        card->SetSlot(owned);
+        EXPECT_TRUE(card->PieceObj->ActiveSelf());
+        EXPECT_FALSE(card->NewObj->ActiveSelf());
+
+        card->Start(card->EffectAniActive(0, true));
+        player.Run(0.5);
+        EXPECT_EQ(card->HighGradeEffObj->ActiveSelf(), key == 104001) << key;
+        EXPECT_EQ(card->EffectAni->node->ActiveSelf(), key == 103001) << key;
+        player.Run(2);
+        EXPECT_FALSE(card->HighGradeEffObj->ActiveSelf());
+        EXPECT_FALSE(card->EffectAni->node->ActiveSelf());
+    }
+    EXPECT_EQ(card->GradeBg->SpriteName(), "cha_a_bg004");
+    EXPECT_TRUE(card->BoxBorderSpineList.front()->node->ActiveSelf());
 }
 
 }  // namespace
