@@ -2,6 +2,7 @@
 #include "game/content/hero/SkillListSlot.h"
 #include "game/content/hero/SkillSetParty.h"
 #include "game/content/hero/UISkill.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/talents/SkillReset.h"
 #include "support/BattleTest.h"
@@ -14,7 +15,14 @@ constexpr int kFireball = 1020101;
 constexpr int kIceLance = 1030101;
 constexpr int kPassive = 1120601;
 constexpr int kArcher = 101001;
-constexpr int kOtherMercenary = 101002;
+constexpr int kOtherMercenary = 101002;  // A mage.
+constexpr int kChick = 201001;
+constexpr int kSlime = 201002;
+// Of the archer, of anyone, and of pets.
+constexpr int kBow = 30001;
+constexpr int kSignet = 36001;
+constexpr int kMedal = 38001;
+constexpr int kAnklet = 90001;
 
 class SkillPanelTest : public BareBattleTest {
 protected:
@@ -175,6 +183,30 @@ TEST_F(SkillPanelTest, ASetBringsItsMercenaryUnlessThatIsAway) {
     EXPECT_TRUE(Account().IsEquipMer(kOtherMercenary));
     Panel().OnClickSkillPresetButton2();
     EXPECT_TRUE(Account().IsEquipMer(kArcher));
+}
+
+TEST_F(SkillPanelTest, ASetHandsTheGearThatFitsToItsCompanions) {
+    Panel().OnClickClose();
+    for (const int item : {kBow, kSignet, kMedal, kAnklet}) UIInventory::Instance->AddItem(Tables::Item::Get(item), 1);
+    Account().Mercenary->EquipList = {kBow, 0, 0, 0, kSignet, 0};
+    Account().AddMercenary(kOtherMercenary, 1, true);
+    JoinCompanion(kChick);
+    Account().Pet->EquipList = {0, 0, 0, 0, kAnklet, 0};
+    Account().AddPet(kSlime, 1, true);
+    SkillSetParty::Save(
+        {.sets = {{.set = 1, .mer = kOtherMercenary, .pet = kSlime, .merGear = {{0, 0, 0, 0, 0, kMedal}}}}});
+
+    Panel().OnClickSkillPresetButton2();
+    ASSERT_TRUE(Account().IsEquipMer(kOtherMercenary));
+    EXPECT_EQ(Account().Mercenary->EquipList, (std::vector{0, 0, 0, 0, kSignet, kMedal}));
+    EXPECT_TRUE(UiPlayer::Sees("1 gear pieces did not fit"));
+    ASSERT_TRUE(Account().IsEquipPet(kSlime));
+    EXPECT_EQ(Account().Pet->EquipList, (std::vector{0, 0, 0, 0, kAnklet, 0}));
+    EXPECT_EQ(Account().GetMerInfo(kArcher)->EquipList, std::vector(6, 0));
+
+    KillAndReload();
+    EXPECT_EQ(Account().Mercenary->EquipList, (std::vector{0, 0, 0, 0, kSignet, kMedal}));
+    EXPECT_EQ(SkillSetParty::Get(0).pet, kChick);
 }
 
 TEST_F(SkillPanelTest, EverySkillHasAWholeDescription) {
