@@ -79,7 +79,7 @@ void UISkill::Heading::Show(const Tables::Skill& row, const SkillInfo& skill) co
     series->SetText(Utility::FmtSafe(UiManager::GetText(row.Skillset), row.SkillsetGrid));
 
     const Tables::InGamePrice* price = SkillGrowth::AwakenPrice(skill);
-    pieces->SetText(price ? NumByNum(skill.Piece, price->demandPieceQty, "442d15", "f04524", "088e0f")
+    pieces->SetText(price ? NumByNum(skill.Piece, price->demandPieceQty, "442d15", shortColor, "088e0f")
                           : "[442d15]" + Utility::FmtSafe(UiManager::GetText("UI_PIECE_MAX_OWNED"), skill.Piece));
 }
 

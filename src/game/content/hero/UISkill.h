@@ -124,7 +124,8 @@ private:
 
         Ref<Sprite> icon, border;
         Ref<Label> name, level, kind, property, mana, series, pieces;
-        Ref<TableLayout> traits;  ///< Lines up `kind`, `property` and `mana`.
+        Ref<TableLayout> traits;                 ///< Lines up `kind`, `property` and `mana`.
+        std::string_view shortColor = "f04524";  ///< Of the pieces while they fall short.
     };
 
     // UISkillLayout.cpp

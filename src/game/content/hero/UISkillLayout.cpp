@@ -89,6 +89,7 @@ void UISkill::BuildSetView() {
     SelectSkillDescTxt = Theme::Paragraph(window, "Description", "", {0, -160, kInnerWidth - 32, 116}).Font(20);
     SelectSkillObj = Theme::Group(window, "SkillInfoObj").Object();
     summary = BuildHeading(SelectSkillObj, -28);
+    summary.shortColor = "f94c4c";
     SkillRetentionOptionTxt =
         Theme::Body(SelectSkillObj, "Holding", "", {0, -238, kInnerWidth - 32, 28}).Left().Font(18);
     Theme::SecondButton(SelectSkillObj, "Release", "UI_SKILL_RELEASE"_key, {204, kBottomY, 160, 52},
