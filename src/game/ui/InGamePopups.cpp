@@ -15,6 +15,7 @@
 #include "game/content/hero/UISkill.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
+#include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIMission.h"
 #include "game/content/shop/UIPassTickey.h"
@@ -72,6 +73,7 @@ void AddPopups() {
     Add<UIDungeon>(POPUP_TYPE::Dungoen);
     Add<UIWorldMapRenewal>(POPUP_TYPE::WorldMap);
     Add<UICharInfo>(POPUP_TYPE::Character);
+    Add<UIColleagueUpgradePanel>();
     Add<UICollection_Knewledge>(POPUP_TYPE::Collection);
     Add<UIEvent>(POPUP_TYPE::Event);
     Add<UIPassTickey>(POPUP_TYPE::PassTicket);

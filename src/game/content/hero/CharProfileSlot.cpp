@@ -43,13 +43,17 @@ bool CharProfileSlot::IsProfileLocked(int unlockItem) {
     return !account || !FindRecord(account->GotCostumeList, &InvenCostume::key, unlockItem);
 }
 
-void CharProfileSlot::SetSlot(bool isSide) {
+std::string CharProfileSlot::Chosen(bool isSide) {
     const AccountManager& account = *AccountManager::Instance();
+    const std::string& chosen = isSide ? account.CharacterProfileSideImage : account.CharacterProfileImage;
+    return chosen.empty() ? (isSide ? kDefaultBorder : kDefaultPicture) : chosen;
+}
+
+void CharProfileSlot::SetSlot(bool isSide) {
     const std::string& sprite = profileTb->Profile_Icon;
     SetShown(CharIconImg, !isSide);
     (isSide ? CharSideImg : CharIconImg)->SetSprite(sprite);
-    SetShown(CharProfileSelectObj,
-             sprite == (isSide ? account.CharacterProfileSideImage : account.CharacterProfileImage));
+    SetShown(CharProfileSelectObj, sprite == Chosen(isSide));
     SetShown(CharProfileLockObj, IsProfileLocked(profileTb->Profile_Unlock_Item));
 }
 
@@ -68,10 +72,10 @@ void CharProfileSlot::OnClickProfileImg() {
     const Ref<UICharInfo> panel = UICharInfo::Instance;
     if (Utility::nowScene == SCENE::TITLE || !panel || CharProfileLockObj->ActiveSelf()) return;
 
-    const AccountManager& account = *AccountManager::Instance();
+    // The part that is kept is stored as it shows: a border beside no chosen picture would show nowhere.
     const bool isSide = panel->ChoiceProfileTabNum == UICharInfo::kBorderTab;
-    const std::string picture = isSide ? account.CharacterProfileImage : CharIconImg->SpriteName();
-    const std::string border = isSide ? CharSideImg->SpriteName() : account.CharacterProfileSideImage;
+    const std::string picture = isSide ? Chosen(false) : CharIconImg->SpriteName();
+    const std::string border = isSide ? CharSideImg->SpriteName() : Chosen(true);
     NetworkManager::Instance()->ChangeCharacterProfileImage(picture, border, panel->Bind([panel] {
         panel->SetCharProfileInfo();
         panel->MarkChosenProfile();

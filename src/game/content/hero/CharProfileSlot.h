@@ -22,6 +22,8 @@ public:
     static Ref<CharProfileSlot> Create(Ref<Node> parent, std::string name, Vec2 position, float size);
     /// @param unlockItem 0 or 1 for a free row, or the key of the costume that unlocks it.
     static bool IsProfileLocked(int unlockItem);
+    /// The account's picture or border, or the default one while it has chosen none.
+    static std::string Chosen(bool isSide);
 
     /// Shows `profileTb` as a picture, or with `isSide` as a border.
     void SetSlot(bool isSide);

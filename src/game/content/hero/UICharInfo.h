@@ -16,6 +16,7 @@ namespace vorlane {
 class Button;
 class CharProfileSlot;
 class ColleagueSlot;
+class ColleagueUpgradeInfoSlot;
 class Companion;
 class CostumeViewer;
 class DetailStatSlot;
@@ -347,8 +348,9 @@ private:
     Ref<Node> sidePanels;  ///< The parent of the list, the chooser and the detailed stats.
     Ref<TabStrip> detailTabs;
     Ref<Node> _colPrevBtn, _colNextBtn;
-    int tappedSlot = -1;         ///< Of the companion's equipment cell that was tapped last.
-    bool collListDirty = false;  ///< The list is redrawn when the level-up button is released.
+    Ref<ColleagueUpgradeInfoSlot> levelUpGains;  ///< Over the holding bonus, for a moment after each level-up.
+    int tappedSlot = -1;                         ///< Of the companion's equipment cell that was tapped last.
+    bool collListDirty = false;                  ///< The list is redrawn when the level-up button is released.
     std::int64_t levelUpBeforePower = 0;
     std::optional<double> _lastColleagueCloseTime;
 };

@@ -9,6 +9,8 @@
 #include "game/content/hero/ColleagueSlot.h"
 #include "game/content/hero/CostumeViewer.h"
 #include "game/content/hero/HelpTextColor.h"
+#include "game/content/hero/character/ColleagueUpgradeInfo.h"
+#include "game/content/hero/character/Companion.h"
 #include "game/content/hero/character/StatHelp.h"
 #include "game/content/hero/character/ZrDetailStatRows.h"
 #include "game/content/inventory/UIInventory.h"
@@ -19,6 +21,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "support/BattleTest.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
 #include "widgets/theme/Theme.h"
 
@@ -135,6 +138,61 @@ TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
     Info().OnTouchBack();
     EXPECT_TRUE(Info().IsOpen());
     EXPECT_FALSE(Info().isCharProfileSetting);
+}
+
+TEST_F(UICharInfoTest, ANewPlayerSeesTheDefaultsChosenAndKeepsThemBesideANewChoice) {
+    Tap("Character");
+    Tap("Profile");
+    Tap("ProfilePage/Picture");
+    const auto& cells = Info().CharProfileSlotList;
+    const auto cellOf = [&](std::string_view sprite) {
+        return *std::ranges::find(cells, sprite, [](auto cell) { return cell->profileTb->Profile_Icon; });
+    };
+    EXPECT_TRUE(cellOf(CharProfileSlot::kDefaultPicture)->CharProfileSelectObj->ActiveSelf());
+
+    Tap("Chooser/Tabs/Tab1");
+    EXPECT_TRUE(cellOf(CharProfileSlot::kDefaultBorder)->CharProfileSelectObj->ActiveSelf());
+    TapCell(cellOf("cha_img_border_001"));
+    // A border beside no chosen picture would show on no portrait.
+    EXPECT_EQ(Account().CharacterProfileImage, CharProfileSlot::kDefaultPicture);
+    EXPECT_EQ(Account().CharacterProfileSideImage, "cha_img_border_001");
+    EXPECT_FALSE(cellOf(CharProfileSlot::kDefaultBorder)->CharProfileSelectObj->ActiveSelf());
+    EXPECT_TRUE(cellOf("cha_img_border_001")->CharProfileSelectObj->ActiveSelf());
+}
+
+TEST_F(UICharInfoTest, ALevelUpShowsWhatItGainsAndTheUpgradePanelTheNewCap) {
+    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
+    Account().AddMaterial(Tables::Material::Get(kTrainingScroll), 50);
+    Tap("Colleague");
+    TapCell(CardOf(kArcher));
+    const Ref<ColleagueUpgradeInfoSlot> gains =
+        Info().ColleagueInfoPanel->node->GetAllInChildren<ColleagueUpgradeInfoSlot>().at(0);
+    EXPECT_FALSE(gains->node->Get<Sprite>()->IsVisible());
+    Tap("LevelUp");
+    EXPECT_TRUE(gains->node->Get<Sprite>()->IsVisible());
+    EXPECT_TRUE(gains->ColleagueDetailStatTxt->Text().starts_with("[c6b4a2]▲"))
+        << gains->ColleagueDetailStatTxt->Text();
+    Shot("character_level_gains");
+    player.Run(2.5);
+    EXPECT_FALSE(gains->node->Get<Sprite>()->IsVisible());
+
+    const Tables::Skill& skill = *Tables::Skill::data().begin();
+    gains->LevelUp(SkillInfo{.key = skill.key, .level = 1});
+    EXPECT_TRUE(gains->ColleagueDetailStatTxt->Text().ends_with("%")) << gains->ColleagueDetailStatTxt->Text();
+
+    const Ref<UIColleagueUpgradePanel> panel = UIColleagueUpgradePanel::Instance;
+    Account().Mercenary->AwakenCount = 1;
+    Ui().OpenPopup(panel);
+    panel->OpenUpgradeInfoPanel(Account().Mercenary);
+    player.Run(0.35);
+    EXPECT_EQ(panel->PrevMaxLevel->Text(), "Lv.10");
+    EXPECT_EQ(panel->CurMaxLevel->Text(), "Lv.20");
+    EXPECT_TRUE(panel->ColleagueIconName->Text().starts_with("[bd8c71]"));
+    Shot("character_upgrade_panel");
+    EXPECT_TRUE(panel->ColleagueIcon->IsVisible());
+    panel->ManagerClosePopup();
+    player.Run(0.35);
+    EXPECT_FALSE(panel->ColleagueIcon->IsVisible());
 }
 
 TEST_F(UICharInfoTest, PreviewsACostumeWithOneModel) {

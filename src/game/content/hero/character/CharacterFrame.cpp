@@ -12,6 +12,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIDungeon.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/LogFailure.h"
@@ -178,7 +179,9 @@ void UICharInfo::ShowPage(int tab) {
     SetShown(PetObj, tab == kPetTab);
     SetShown(ColleagueObj, tab != kHeroTab && isColleageBtn);
     SetShown(DetailInfoBtn, tab == kHeroTab);
-    SetShown(AllUnequipBtn, tab != kHeroTab);
+    // Only a companion in the party has anything to take off.
+    const AccountManager& account = *AccountManager::Instance();
+    SetShown(AllUnequipBtn, tab == kPetTab ? account.Pet != nullptr : tab == kMercenaryTab && account.Mercenary);
     ArrangePanels();
 }
 

@@ -11,7 +11,9 @@
 namespace vorlane {
 
 Ref<ColleagueUpgradeInfoSlot> ColleagueUpgradeInfoSlot::Create(Ref<Node> parent, Vec2 position, float width) {
-    const auto plate = Theme::Plate(parent, "LevelUpInfo", {position, {width, 40}}).Hidden();
+    // Opaque, since it lies over another line for its two seconds.
+    const auto plate =
+        Theme::Image(parent, "LevelUpInfo", "ui_round", {position, {width, 40}}).Tint(Theme::kNavy).Hidden();
     const Ref<ColleagueUpgradeInfoSlot> slot = plate->node->Add<ColleagueUpgradeInfoSlot>();
     slot->ColleagueDetailStatTxt = Theme::Body(plate, "Gains", "", {0, 0, width - 16, 32});
     return slot;

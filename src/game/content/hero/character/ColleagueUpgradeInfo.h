@@ -24,8 +24,11 @@ public:
 };
 
 /// Shows a companion's old and new level cap, after an awakening.
+/// Nothing in the game opens it: the companion details show an awakening with their own panel.
 class UIColleagueUpgradePanel : public UIPopup {
 public:
+    static inline Ref<UIColleagueUpgradePanel> Instance;
+
     void OpenUpgradeInfoPanel(const Companion& target);
     void PopupClose() override;
 

@@ -8,6 +8,7 @@
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/GrowthSupport.h"
 #include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -132,6 +133,7 @@ void UICharInfo::ShowLevelUp(const Companion& shown) {
     Growth::Play(SOUND_EFFECT::NO_13);
     UiManager::Instance->SetColleagueUI();
     UiManager::SetSkeletonAnimation(EffectAni, "animation", false);
+    levelUpGains->LevelUp(shown);
     if (const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance) {
         guide->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::ENHANCE_OR_LEVELUP,
                                        shown.IsPet() ? kGuidePetLevel : kGuideMercenaryLevel, 1, shown.Key());

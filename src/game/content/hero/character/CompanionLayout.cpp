@@ -3,6 +3,7 @@
 #include "game/content/hero/ColleagueSlot.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/CharacterParts.h"
+#include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/inventory/InventoryRules.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -136,6 +137,7 @@ void UICharInfo::BuildCompanionDetail() {
     BuildDetailPages(window);
     const auto bonus = Theme::Inset(window, "Bonus", {0, -46, 656, 52});
     ColleagueRetentionOptionTxt = Theme::Body(bonus, "Text", "", {0, 0, 632, 48}).Font(20);
+    levelUpGains = ColleagueUpgradeInfoSlot::Create(bonus, Vec2::Zero, 656);
     BuildDetailControls(window);
 }
 

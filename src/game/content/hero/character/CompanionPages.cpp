@@ -73,6 +73,7 @@ void UICharInfo::SetPetStatInfo() {
 void UICharInfo::FillCompanionPage(const CompanionPage& page, const Companion& joined) {
     ShowVacancy(page, joined);
     const Tables::Party* row = joined.Row();
+    if (currentTab == (joined.IsPet() ? kPetTab : kMercenaryTab)) SetShown(AllUnequipBtn, row != nullptr);
     if (!row) return;
 
     page.Img->SetSprite(row->Stand_Image);

@@ -163,9 +163,8 @@ void UICharInfo::SetCharProfileImgList() {
 }
 
 void UICharInfo::MarkChosenProfile() {
-    const AccountManager& account = *AccountManager::Instance();
     const bool isSide = ChoiceProfileTabNum == kBorderTab;
-    const std::string& chosen = isSide ? account.CharacterProfileSideImage : account.CharacterProfileImage;
+    const std::string chosen = CharProfileSlot::Chosen(isSide);
     for (const Ref<CharProfileSlot>& cell : CharProfileSlotList) {
         SetShown(cell->CharProfileSelectObj, (isSide ? cell->CharSideImg : cell->CharIconImg)->SpriteName() == chosen);
     }
