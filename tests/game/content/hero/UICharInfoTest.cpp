@@ -202,6 +202,10 @@ TEST_F(UICharInfoTest, PreviewsACostumeWithOneModel) {
     for (const char* button : {"3D", "2D", "3D"}) Tap(button);
     EXPECT_EQ(viewer.costumeMaker->node->ChildCount(), 1);
     Shot("character_costume");
+    constexpr int kDragon = 810311;
+    viewer.SetCostumeInfo(kDragon);
+    Tap("3D");
+    Shot("character_costume_large");
 
     viewer.SetCostumeInfo(0);
     EXPECT_FALSE(viewer.Camera3dCostumeGo->ActiveSelf());

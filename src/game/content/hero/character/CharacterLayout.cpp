@@ -98,6 +98,11 @@ void UICharInfo::BuildLayout() {
     BuildCompanionDetail();
     BuildAwakePanel();
     BuildDetailStats();
+
+    constexpr float kAwakenStarOffset = -24;
+    for (const auto* cells : {&EquipList, &MerEquipList, &PetEquipList}) {
+        for (const Ref<ItemSlot>& cell : *cells) cell->SetAwakenStarPosOverride(kAwakenStarOffset, kAwakenStarOffset);
+    }
 }
 
 void UICharInfo::ArrangePanels() {
