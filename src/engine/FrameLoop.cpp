@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/Errors.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Tasks.h"
@@ -80,8 +81,10 @@ void FrameLoop::Step(double realDelta, bool draw) {
     scheduler.RunWaitsOf(Wait::Kind::EndOfFrame);
     RunPhase(FramePhase::EndOfFrame);
     Lasting<Loop>().drawing = false;
-    Scene::AdvanceLoad();
+    const bool swapped = Scene::AdvanceLoad();
     world.FreeDestroyed();
+    // The scene that went may have been the last to hold its pictures and music.
+    if (swapped) Resources::ReleaseUnused();
 }
 
 bool FrameLoop::IsDrawing() {

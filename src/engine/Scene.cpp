@@ -83,19 +83,20 @@ void Scene::RunBootRoutines() {
     }
 }
 
-void Scene::AdvanceLoad() {
+bool Scene::AdvanceLoad() {
     Scenes& scenes = Lasting<Scenes>();
-    if (!scenes.load) return;
+    if (!scenes.load) return false;
     if (scenes.load->progress < SceneLoad::kHeldProgress) {
         scenes.load->progress = std::min(scenes.load->progress + kProgressPerFrame, SceneLoad::kHeldProgress);
-        return;
+        return false;
     }
-    if (!scenes.load->allowActivation) return;
+    if (!scenes.load->allowActivation) return false;
 
     const std::shared_ptr<SceneLoad> load = std::exchange(scenes.load, nullptr);
     Activate(std::exchange(scenes.pending, {}));
     load->progress = 1;
     load->done = true;
+    return true;
 }
 
 std::vector<Ref<Node>> Scene::Roots() {

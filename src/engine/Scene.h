@@ -70,8 +70,8 @@ private:
     static std::vector<Component*> All(Node::Filter filter, Search search);
 
     static void RunBootRoutines();
-    /// Moves the pending load on, and swaps the scenes when it is ready.
-    static void AdvanceLoad();
+    /// Moves the pending load on, and swaps the scenes when it is ready. True when it swapped them.
+    static bool AdvanceLoad();
 };
 
 }  // namespace vorlane

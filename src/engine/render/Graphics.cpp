@@ -93,6 +93,7 @@ void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
         ClearToBlack(1);
     }
     overlay.Draw(list, width, height, statistics);
+    GpuResources::EndFrame();
 }
 
 void Device::SortCameras() {

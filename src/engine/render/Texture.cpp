@@ -6,7 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "engine/Resources.h"
+#include "engine/render/gl/GpuResources.h"
 
 namespace vorlane {
 namespace {
@@ -21,12 +23,21 @@ struct PngImage : png_image {
     ~PngImage() { png_image_free(this); }
 };
 
-std::shared_ptr<Texture> FinishReading(PngImage& image) {
-    if (image.width > kMaxSide || image.height > kMaxSide) return nullptr;
+bool FitsADevice(const PngImage& image) {
+    return image.width <= kMaxSide && image.height <= kMaxSide;
+}
+
+/// Decodes into `pixels`, which must hold the whole picture as RGBA, bottom row first.
+bool Decode(PngImage& image, std::uint8_t* pixels) {
     image.format = PNG_FORMAT_RGBA;
+    const auto bottomUpStride = -static_cast<png_int_32>(image.width * 4);
+    return png_image_finish_read(&image, nullptr, pixels, bottomUpStride, nullptr) != 0;
+}
+
+std::shared_ptr<Texture> FinishReading(PngImage& image) {
+    if (!FitsADevice(image)) return nullptr;
     auto texture = std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));
-    const int bottomUpStride = -texture->Width() * 4;
-    if (!png_image_finish_read(&image, nullptr, texture->EditBytes().data(), bottomUpStride, nullptr)) return nullptr;
+    if (!Decode(image, texture->EditBytes().data())) return nullptr;
     return texture;
 }
 
@@ -37,11 +48,18 @@ Texture::Texture(int width, int height, Format format) : width(width), height(he
     bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel());
 }
 
+Texture::~Texture() {
+    GpuResources::Forget(*this);
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
     PngImage image;
     if (!png_image_begin_read_from_file(&image, file.c_str())) return nullptr;
     auto texture = FinishReading(image);
-    if (texture) texture->name = file.stem().string();
+    if (texture) {
+        texture->name = file.stem().string();
+        texture->file = file;
+    }
     return texture;
 }
 
@@ -69,6 +87,7 @@ bool Texture::SavePng(const std::filesystem::path& file) const {
     image.height = height;
     image.format = format == Format::Rgba ? PNG_FORMAT_RGBA : PNG_FORMAT_GRAY;
     image.flags = PNG_IMAGE_FLAG_FAST;
+    RestoreBytes();
     return png_image_write_to_file(&image, file.c_str(), 0, bytes.data(), -width * BytesPerPixel(), nullptr) != 0;
 }
 
@@ -82,13 +101,20 @@ const std::shared_ptr<Texture>& Texture::White() {
     return white;
 }
 
+std::span<const std::uint8_t> Texture::Bytes() const {
+    RestoreBytes();
+    return bytes;
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
+    RestoreBytes();
     const std::uint8_t* pixel = &bytes[OffsetOf(x, y)];
     if (format == Format::Alpha) return {255, 255, 255, pixel[0]};
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
 }
 
 void Texture::SetPixel(int x, int y, Color32 color) {
+    Detach();
     std::uint8_t* pixel = &bytes[OffsetOf(x, y)];
     if (format == Format::Alpha) {
         *pixel = color.a;
@@ -110,6 +136,7 @@ void Texture::SetRegion(int x, int y, int regionWidth, int regionHeight, std::sp
     if (regionWidth > width - x || regionHeight > height - y || source.size() < rowBytes * regionHeight) {
         throw std::out_of_range("The region does not fit texture " + name);
     }
+    Detach();
     for (int row = 0; row < regionHeight; ++row) {
         std::memcpy(&bytes[OffsetOf(x, y + row)], &source[row * rowBytes], rowBytes);
     }
@@ -117,6 +144,7 @@ void Texture::SetRegion(int x, int y, int regionWidth, int regionHeight, std::sp
 }
 
 std::span<std::uint8_t> Texture::EditBytes() {
+    Detach();
     MarkRows(0, height);
     return bytes;
 }
@@ -129,6 +157,31 @@ std::size_t Texture::OffsetOf(int x, int y) const {
 void Texture::MarkRows(int first, int end) {
     dirtyBegin = dirtyBegin < dirtyEnd ? std::min(dirtyBegin, first) : first;
     dirtyEnd = std::max(dirtyEnd, end);
+}
+
+void Texture::RestoreBytes() const {
+    if (!bytes.empty()) return;
+    bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel());
+    PngImage image;
+    const bool read = png_image_begin_read_from_file(&image, file.c_str()) &&
+                      image.width == static_cast<unsigned>(width) && image.height == static_cast<unsigned>(height) &&
+                      format == Format::Rgba && Decode(image, bytes.data());
+    if (!read) {
+        // Blank from now on, rather than read again at every use.
+        Log::Error("[Texture] {0} could not be read again from {1}", name, file.string());
+        std::ranges::fill(bytes, std::uint8_t{0});
+        file.clear();
+    }
+}
+
+void Texture::Uploaded() const {
+    // Only pixels that the file can give again are let go.
+    if (!file.empty()) std::vector<std::uint8_t>().swap(bytes);
+}
+
+void Texture::Detach() const {
+    RestoreBytes();
+    file.clear();
 }
 
 }  // namespace vorlane

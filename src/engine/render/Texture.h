@@ -14,7 +14,8 @@
 namespace vorlane {
 
 /// A picture in memory, uploaded when it is first drawn and again after a change. Row 0 is the bottom row (v = 0).
-/// Needs no graphics device.
+/// Needs no graphics device. One read from a file lets its pixels go once the device holds them, and reads the file
+/// again whenever they are asked for, or the device is lost; a change to its pixels makes them its own for good.
 class Texture {
 public:
     enum class Format : std::uint8_t {
@@ -26,8 +27,13 @@ public:
 
     /// All bytes start at zero.
     Texture(int width, int height, Format format = Format::Rgba);
+    Texture(const Texture&) = default;
+    Texture(Texture&&) = default;
+    Texture& operator=(const Texture&) = default;
+    Texture& operator=(Texture&&) = default;
+    ~Texture();
 
-    /// Null when the file is missing or is no PNG.
+    /// Null when the file is missing or is no PNG. The texture remembers the file, to read its pixels again.
     static std::shared_ptr<Texture> LoadPng(const std::filesystem::path& file);
     static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> png);
     /// The PNG at a resource path, whose extension may be left off; the same object every time. Null when missing.
@@ -50,7 +56,7 @@ public:
     /// are uploaded again, which keeps a growing glyph atlas cheap.
     void SetRegion(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> source);
 
-    std::span<const std::uint8_t> Bytes() const { return bytes; }
+    std::span<const std::uint8_t> Bytes() const;
     /// Marks the whole picture as changed.
     std::span<std::uint8_t> EditBytes();
 
@@ -60,21 +66,44 @@ public:
     /// The colours are already multiplied by their alpha, as in what a camera draws over a clear background.
     bool premultiplied = false;
 
+    /// Whether the pixels are in memory now; false only while the device holds those of a file.
+    bool HoldsBytes() const { return !bytes.empty(); }
+    /// Whether the device holds a copy now.
+    bool OnDevice() const { return gpu.Id() != 0; }
+
 private:
     friend class GpuResources;
 
     std::size_t OffsetOf(int x, int y) const;
     void MarkRows(int first, int end);
+    /// Reads the pixels back from the file if they were let go.
+    void RestoreBytes() const;
+    /// Called when the device holds every row.
+    void Uploaded() const;
+    /// For a change to the pixels, on either side: the file no longer describes them.
+    void Detach() const;
 
     int width;
     int height;
     Format format;
-    std::vector<std::uint8_t> bytes;
+    mutable std::vector<std::uint8_t> bytes;
+    /// The file that the pixels came from and still match; empty for one made or changed here.
+    mutable std::filesystem::path file;
 
     mutable int dirtyBegin = 0;
     mutable int dirtyEnd = 0;
     mutable int appliedSampling = -1;
     mutable GpuHandle gpu;
+    /// Whether `GpuResources` may let the device's copy go when idle. A copy has no device copy of its own yet.
+    struct Tracking {
+        bool on = false;
+        Tracking() = default;
+        Tracking(const Tracking& /*other*/) {}
+        Tracking& operator=(const Tracking& /*other*/) { return *this; }
+    };
+    mutable Tracking tracked;
+    mutable std::int64_t lastDrawnFrame = 0;
+    mutable double lastDrawnTime = 0;
     // Made when a camera first draws into this texture.
     mutable GpuHandle framebuffer;
     mutable GpuHandle depthBuffer;

@@ -209,6 +209,58 @@ TEST_F(GraphicsTest, ResourcesFollowChangesAndOutliveTheDevice) {
     EXPECT_EQ(Pixel(), Color32(Color::Red));
 }
 
+/// A picture saved for the test, whose file is gone with it.
+class PictureFile {
+public:
+    explicit PictureFile(Color32 color) {
+        Texture picture(2, 2);
+        picture.Fill(color);
+        EXPECT_TRUE(picture.SavePng(path));
+    }
+    PictureFile(const PictureFile&) = delete;
+    ~PictureFile() { std::filesystem::remove(path); }
+
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("picture-" + std::to_string(getpid()) + ".png");
+};
+
+TEST_F(GraphicsTest, APictureFromAFileLeavesItsPixelsToTheDeviceUntilTheyChange) {
+    const PictureFile file(Color::Red);
+    const MaterialPtr material = Plain(Color::White);
+    material->baseMap = Texture::LoadPng(file.path);
+    Show(material);
+    EXPECT_EQ(Pixel(), Color32(Color::Red));
+    EXPECT_FALSE(material->baseMap->HoldsBytes());
+
+    // Read again from the file, for a caller and for a new device.
+    EXPECT_EQ(material->baseMap->GetPixel(1, 1), Color32(Color::Red));
+    Graphics::OpenOffscreen();
+    EXPECT_EQ(Pixel(), Color32(Color::Red));
+    EXPECT_FALSE(material->baseMap->HoldsBytes());
+    Graphics::OpenOffscreen();
+    EXPECT_EQ(Pixel(), Color32(Color::Red));
+
+    // Changed pixels are the texture's own: the file is no longer asked.
+    material->baseMap->SetPixel(0, 0, Color::Green);
+    std::filesystem::remove(file.path);
+    EXPECT_EQ(Pixel(), Color32(Color::Green));
+    EXPECT_TRUE(material->baseMap->HoldsBytes());
+    Graphics::OpenOffscreen();
+    EXPECT_EQ(Pixel(), Color32(Color::Green));
+}
+
+TEST_F(GraphicsTest, APictureWhoseFileIsGoneComesBackBlank) {
+    auto file = std::make_unique<PictureFile>(Color::Red);
+    const MaterialPtr material = Plain(Color::White);
+    material->baseMap = Texture::LoadPng(file->path);
+    Show(material);
+    EXPECT_EQ(Pixel(), Color32(Color::Red));
+    file.reset();
+    Graphics::OpenOffscreen();
+    EXPECT_EQ(Pixel(), Color32(Color::Black));
+    EXPECT_EQ(material->baseMap->Width(), 2);
+}
+
 TEST(Texture, SurvivesAPngAndRefusesWhatIsNone) {
     const auto file = std::filesystem::temp_directory_path() / ("texture-" + std::to_string(getpid()) + ".png");
     Texture picture(2, 3);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "engine/Time.h"
+#include "engine/internal/Lasting.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -14,6 +17,21 @@ namespace {
 
 constexpr int kSamples = 4;
 constexpr int kNoLodLimit = -1000;
+/// How long a picture from a file stays on the device undrawn. Both must have passed: the frames, so that a run that
+/// seldom draws keeps everything.
+constexpr double kIdleSeconds = 20;
+constexpr std::int64_t kIdleFrames = 60;
+
+/// The textures from files that the device holds, for `EndFrame` to look over.
+struct FileTextures {
+    std::vector<const Texture*> onDevice;
+    std::int64_t frame = 0;
+};
+
+/// Lasting, since textures that statics hold forget themselves at exit.
+FileTextures& Tracked() {
+    return Lasting<FileTextures>();
+}
 
 void AttachRenderbuffer(GpuHandle& buffer, GLenum attachment, GLenum format, int samples, int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, buffer.Create(GpuHandle::Kind::Renderbuffer));
@@ -113,11 +131,16 @@ void GpuResources::Bind(const Texture& texture, int unit) {
 
     const bool changed = texture.dirtyBegin < texture.dirtyEnd;
     if (changed) {
+        texture.RestoreBytes();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.dirtyBegin, texture.width, texture.dirtyEnd - texture.dirtyBegin,
                         format, GL_UNSIGNED_BYTE, &texture.bytes[texture.OffsetOf(0, texture.dirtyBegin)]);
         texture.dirtyBegin = texture.dirtyEnd = 0;
+        texture.Uploaded();
+        if (!texture.file.empty() && !std::exchange(texture.tracked.on, true)) Tracked().onDevice.push_back(&texture);
     }
+    texture.lastDrawnFrame = Tracked().frame;
+    texture.lastDrawnTime = Time::Unscaled();
 
     const bool mipmapped = texture.filter == Texture::Filter::Mipmapped;
     const int skipped = mipmapped ? std::max(Graphics::Settings().mipmapLimit, 0) : 0;
@@ -137,6 +160,7 @@ void GpuResources::Bind(const Mesh& mesh) {
 
 bool GpuResources::BindAsTarget(const Texture& texture) {
     if (texture.format != Texture::Format::Rgba) return false;
+    texture.Detach();
     Bind(texture, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (texture.framebuffer.Id() == 0) {
@@ -150,7 +174,28 @@ bool GpuResources::BindAsTarget(const Texture& texture) {
 }
 
 void GpuResources::ReadPixels(Texture& texture) {
+    texture.Detach();
     glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, texture.bytes.data());
+}
+
+void GpuResources::EndFrame() {
+    FileTextures& tracked = Tracked();
+    ++tracked.frame;
+    const double now = Time::Unscaled();
+    std::erase_if(tracked.onDevice, [&](const Texture* texture) {
+        // One whose pixels have changed here has nothing to read them again from, and stays.
+        const bool ownsItsPixels = texture->file.empty();
+        const bool idle =
+            tracked.frame - texture->lastDrawnFrame >= kIdleFrames && now - texture->lastDrawnTime >= kIdleSeconds;
+        if (!ownsItsPixels && !idle) return false;
+        if (!ownsItsPixels) texture->gpu.Reset();
+        texture->tracked.on = false;
+        return true;
+    });
+}
+
+void GpuResources::Forget(const Texture& texture) {
+    if (texture.tracked.on) std::erase(Tracked().onDevice, &texture);
 }
 
 namespace gl {

@@ -23,6 +23,12 @@ public:
     static bool BindAsTarget(const Texture& texture);
     /// Copies the bound framebuffer into the texture's pixels.
     static void ReadPixels(Texture& texture);
+
+    /// Counts a drawn frame, and lets the device copy go of each picture from a file that has not been drawn for a
+    /// while, such as a popup's page once it has closed. It is read again when it is next drawn.
+    static void EndFrame();
+    /// For a texture that is going: no longer looked after.
+    static void Forget(const Texture& texture);
 };
 
 namespace gl {
