@@ -54,6 +54,10 @@ private:
     void BuildLayout() override;
     void BuildMap();
     void BuildChapterColumn();
+    /// Puts the chapter column under the map on an upright screen, and back beside it.
+    void OnLateFrame() override;
+    void Arrange(bool upright);
+    void PlaceTab(int tab, Place place, Vec2 text, int font);
 
     const FlagSet& MapOf(int world) const;
     void RefreshWorldTabs();
@@ -69,6 +73,10 @@ private:
     Ref<Sprite> backdrop;
     Ref<Node> stageListPanel;
     Ref<Node> chooseHint;
+    Ref<Node> mapGroup;
+    Ref<Node> chapterColumn;
+    std::vector<Place> lyingTabs;  ///< Where the design puts the world tabs.
+    bool arrangedUpright = false;
 };
 
 }  // namespace vorlane

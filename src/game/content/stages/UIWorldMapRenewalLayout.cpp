@@ -4,6 +4,10 @@
 
 #include "game/content/stages/WorldMapCells.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -12,10 +16,28 @@ namespace {
 constexpr Rect kContent = UiParts::kFullScreenContent;
 constexpr float kColumnWidth = 496;
 constexpr float kMapY = -32;
+constexpr float kMapX = -252;
+constexpr float kColumnX = 376;
+constexpr float kTabsY = 280;
+constexpr float kTabHeight = 56;
+/// The tabs' texts: two lines in a narrow tab, or one in a wide one.
+constexpr Vec2 kTabText{98, 52};
+constexpr int kTabFont = 16;
+constexpr int kUprightTabFont = 18;
+/// Upright, the tabs stand in two rows over the map, at full size.
+constexpr int kUprightTabsInRow = 4;
+constexpr float kTabGap = 8;
+/// What the frame's bar takes from the top of an upright screen, with a margin.
+constexpr float kUprightBar = 152;
+constexpr float kUprightGap = 16;
+constexpr float kUprightSide = 8;
+constexpr float kUprightColumnScale = 1.25f;
 
 }  // namespace
 
 void UIWorldMapRenewal::BuildLayout() {
+    // The popup arranges itself on an upright screen, instead of being shrunk to fit.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     backdrop = UiParts::FullScreenBackdrop(this);
     BuildMap();
     BuildChapterColumn();
@@ -23,15 +45,18 @@ void UIWorldMapRenewal::BuildLayout() {
 
 void UIWorldMapRenewal::BuildMap() {
     constexpr Vec2 kSize = WorldAtlas::kMapSize;
-    const auto map = Theme::Group(this, "Map", {-252, kContent.Center().y});
+    const auto map = Theme::Group(this, "Map", {kMapX, kContent.Center().y});
+    mapGroup = map;
 
     std::vector<Wording> worlds;
     for (int world = 1; world <= OPEN_WORLD_COUNT; ++world) worlds.push_back(Wording::Key(Format("World_{0}", world)));
-    worldTabs = Theme::TopTabs(map, "Worlds", worlds, {0, 280, kSize.x, 56}, CLICK(OnClickWorldTab));
+    worldTabs = Theme::TopTabs(map, "Worlds", worlds, {0, kTabsY, kSize.x, kTabHeight}, CLICK(OnClickWorldTab));
     for (int tab = 0; tab < worldTabs->Count(); ++tab) {
-        worldTabs->Tab(tab)->label->SetFontSize(16);
+        worldTabs->Tab(tab)->label->SetFontSize(kTabFont);
         worldTabs->Tab(tab)->label->SetMaxLines(2);
-        worldTabs->Tab(tab)->label->SetSize(98, 52);
+        worldTabs->Tab(tab)->label->SetSize(kTabText);
+        const Ref<Node> face = worldTabs->Tab(tab)->node;
+        lyingTabs.push_back({face->LocalPosition().XY(), UiElement::Of(face)->Size()});
     }
 
     mapPicture = Theme::Picture(map, "Picture", {0, kMapY, kSize.x - 4, kSize.y - 4});
@@ -53,7 +78,9 @@ void UIWorldMapRenewal::BuildMap() {
 void UIWorldMapRenewal::BuildChapterColumn() {
     constexpr Vec2 kListSize{344, 584};
     constexpr float kListX = 60;
-    const auto column = Theme::Frame(this, "Chapters", {376, kContent.Center().y, kColumnWidth, kContent.Size().y});
+    const auto column =
+        Theme::Frame(this, "Chapters", {kColumnX, kContent.Center().y, kColumnWidth, kContent.Size().y});
+    chapterColumn = column;
 
     const std::vector<Wording> blank(WorldAtlas::kChaptersPerMap, "");
     sideTabs = Theme::SideTabs(column, "Tabs", blank, {-176, 0, 112, kListSize.y}, CLICK(OnClickChapter));
@@ -67,6 +94,65 @@ void UIWorldMapRenewal::BuildChapterColumn() {
     stageListPanel = Theme::Group(window, "StageList").Hidden();
     originPos = {kListSize.x, 0, 0};
     BuildStageList(stageListPanel, kListSize, CLICK(OnClickEnter));
+}
+
+void UIWorldMapRenewal::OnLateFrame() {
+    if (UiScreen::IsPortrait() != arrangedUpright) Arrange(!arrangedUpright);
+}
+
+void UIWorldMapRenewal::Arrange(bool upright) {
+    arrangedUpright = upright;
+    if (!upright) {
+        mapGroup->SetLocalPosition({kMapX, kContent.Center().y, 0});
+        mapGroup->SetLocalScale(1);
+        chapterColumn->SetLocalPosition({kColumnX, kContent.Center().y, 0});
+        chapterColumn->SetLocalScale(1);
+        worldTabs->node->SetLocalPosition({0, kTabsY, 0});
+        worldTabs->node->SetLocalScale(1);
+        for (int tab = 0; tab < worldTabs->Count(); ++tab) PlaceTab(tab, lyingTabs.at(tab), kTabText, kTabFont);
+        return;
+    }
+    // The map fills the width under the bar, with its tabs in two rows at full size over it, and the column stands
+    // under it at full size, or larger where there is room.
+    const Vec2 screen = UiScreen::Size();
+    const float width = screen.x - 2 * kUprightSide;
+    const float mapScale = std::min(1.0f, width / WorldAtlas::kMapSize.x);
+    const int rows = (worldTabs->Count() + kUprightTabsInRow - 1) / kUprightTabsInRow;
+    const float tabsHeight = rows * kTabHeight + (rows - 1) * kTabGap;
+    const float pictureTop = kMapY + WorldAtlas::kMapSize.y / 2;
+
+    const float top = screen.y / 2 - kUprightBar;
+    const float pictureTopY = top - tabsHeight - kTabGap;
+    const float mapY = pictureTopY - pictureTop * mapScale;
+    mapGroup->SetLocalPosition({0, mapY, 0});
+    mapGroup->SetLocalScale(mapScale);
+
+    worldTabs->node->SetLocalPosition({0, pictureTop + (kTabGap + tabsHeight / 2) / mapScale, 0});
+    worldTabs->node->SetLocalScale(1 / mapScale);
+    const float tabWidth = (width - (kUprightTabsInRow - 1) * kTabGap) / kUprightTabsInRow;
+    for (int tab = 0; tab < worldTabs->Count(); ++tab) {
+        const int row = tab / kUprightTabsInRow;
+        const int inRow = std::min(kUprightTabsInRow, worldTabs->Count() - row * kUprightTabsInRow);
+        const float x = (tab % kUprightTabsInRow - (inRow - 1) / 2.0f) * (tabWidth + kTabGap);
+        const float y = tabsHeight / 2 - kTabHeight / 2 - row * (kTabHeight + kTabGap);
+        PlaceTab(tab, {{x, y}, {tabWidth, kTabHeight}}, {tabWidth - 16, kTabHeight - 4}, kUprightTabFont);
+    }
+
+    const float below = mapY - (WorldAtlas::kMapSize.y / 2 - kMapY) * mapScale - kUprightGap;
+    const Vec2 column = {kColumnWidth, kContent.Size().y};
+    const float room = below + screen.y / 2 - kUprightGap;
+    const float columnScale = std::min({room / column.y, width / column.x, kUprightColumnScale});
+    chapterColumn->SetLocalPosition({0, below - column.y * columnScale / 2, 0});
+    chapterColumn->SetLocalScale(columnScale);
+}
+
+void UIWorldMapRenewal::PlaceTab(int tab, Place place, Vec2 text, int font) {
+    const Ref<Button> button = worldTabs->Tab(tab);
+    button->node->SetLocalPosition({place.center, 0});
+    UiElement::Of(button->node)->SetSize(place.size);
+    UiElement::Of(worldTabs->Mark(tab))->SetSize(place.size);
+    button->label->SetSize(text);
+    button->label->SetFontSize(font);
 }
 
 }  // namespace vorlane

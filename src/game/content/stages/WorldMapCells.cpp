@@ -48,20 +48,25 @@ int ThingKeyOf(const WorldStageRewardCellData& cell) {
 // ---- WorldMapFlag ----
 
 Ref<WorldMapFlag> WorldMapFlag::Make(Ref<Node> root, Vec2 position) {
-    const auto area = Theme::Area(root, Format("Flag{0}", root->ChildCount() + 1), {position, Vec2(152, 112)});
+    // Room for a long name at a size that still reads when an upright screen narrows the map.
+    constexpr float kPlateWidth = 184;
+    constexpr int kFont = 17;
+    const auto area = Theme::Area(root, Format("Flag{0}", root->ChildCount() + 1), {position, Vec2(kPlateWidth, 112)});
     const Ref<WorldMapFlag> flag = area->node->Add<WorldMapFlag>();
     Theme::Clickable(area, CLICK_ON(flag, OnClickFlag));
 
     flag->arrow = Theme::Group(area, "Arrow").Hidden();
     Theme::LoopingEffect(flag->arrow, "Pulse", "pulse", {0, 16, 112, 112});
-    Theme::Image(flag->arrow, "Edge", "ui_round", {0, -32, 156, 52}).Tint(Theme::kGold);
+    Theme::Image(flag->arrow, "Edge", "ui_round", {0, -32, kPlateWidth + 4, 56}).Tint(Theme::kGold);
     const auto pointer = Theme::Icon(flag->arrow, "Pointer", "ui_guide_arrow", {}, 40);
     TweenPosition::PingPong(pointer, 0.5f, {0, 58, 0}, {0, 68, 0})->ease = Ease::InOut;
 
     flag->pennant = Theme::Icon(area, "Pennant", "map_flag", {4, 16}, 48);
-    const auto plate = Theme::Image(area, "Plate", "ui_round", {0, -32, 152, 48}).Tint(Theme::kNavy.WithAlpha(0.88f));
-    flag->chapterNum = Theme::Caption(plate, "Chapter", "", {0, 11, 144, 22}).Font(16).Tint(Theme::kGold);
-    flag->chapterName = Theme::Body(plate, "Name", "", {0, -10, 146, 22}).Font(16).Lines(1);
+    const auto plate =
+        Theme::Image(area, "Plate", "ui_round", {0, -32, kPlateWidth, 52}).Tint(Theme::kNavy.WithAlpha(0.88f));
+    flag->chapterNum =
+        Theme::Caption(plate, "Chapter", "", {0, 12, kPlateWidth - 8, 24}).Font(kFont).Tint(Theme::kGold);
+    flag->chapterName = Theme::Body(plate, "Name", "", {0, -11, kPlateWidth - 8, 24}).Font(kFont).Lines(1);
     return flag;
 }
 
