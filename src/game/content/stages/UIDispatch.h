@@ -121,6 +121,8 @@ private:
     void Arrange(bool upright);
     /// Upright, the selection's two columns go one above the other.
     void ArrangeSelection(bool upright);
+    /// Upright, the area panel stands its parts in one column: the landscape, its name, the party, the rewards.
+    void ArrangeAreaPanel(bool upright);
     void OnClickTab(int tab);
     int TabKind() const { return CurrentTab + 1; }
     Record Find(int type, int dungeon) const;
@@ -160,6 +162,14 @@ private:
     Ref<Label> finishedTxt;
 
     Ref<Panel> areaPanel;
+    Ref<Node> areaWindow;
+    /// The area panel's parts, with their boxes lying and upright.
+    struct PartPlaces {
+        Ref<Node> part;
+        Rect lying;
+        Rect upright;
+    };
+    std::vector<PartPlaces> areaPlaces;
     AreaView areaView;
     PartyCells PartyBackColleagueSlots;
     Ref<RewardRow> PartyItemSlotList;         ///< What the area pays.

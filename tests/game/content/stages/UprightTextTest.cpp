@@ -1,5 +1,6 @@
 #include "StagesTest.h"
 
+#include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "widgets/Label.h"
 #include "widgets/UiPlayer.h"
@@ -60,6 +61,10 @@ TEST_P(UprightTextTest, TheWorldMapReadsAtFullSizeBothWays) {
         return Format("{0}. {1}", stage.Zone, UiManager::GetText(stage.StageName));
     };
     Look({{map}, {map, [&] { return std::vector<std::string>{row(3020110), "Cell/Portrait"}; }}});
+}
+
+TEST_P(UprightTextTest, TheExpeditionAreaReadsAtFullSizeBothWays) {
+    Look({{[] { return Ref<UIPopup>(UIDispatch::Instance); }, [] { return std::vector<std::string>{"Area1_1"}; }}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),

@@ -40,6 +40,42 @@ constexpr Vec2 kCandidateColumnShift{-kRightX, -296};
 constexpr float kRewardSize = 80;
 constexpr Place kPanelButton{0, 0, 240, 64};
 
+/// The area panel: its two halves side by side, or upright one above the other in a window as narrow as the main
+/// one, and as much enlarged.
+constexpr Vec2 kAreaSize{864, 568};
+constexpr float kAreaHalf = 400;
+constexpr Vec2 kUprightAreaSize{552, 960};
+constexpr float kUprightAreaScale = 1.2f;
+constexpr float kUprightAreaInner = 504;
+
+Rect BoxAt(Vec2 center, Vec2 size) {
+    return {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
+}
+
+/// The box that a part's widget covers, in its parent's units; an empty one at a plain node.
+Rect BoxOf(Ref<Node> part) {
+    const Ref<UiElement> element = UiElement::Of(part);
+    if (!element) return BoxAt(part->LocalPosition().XY(), Vec2::Zero);
+    const Vec2 size = element->Size();
+    const Vec2 offset = (Vec2(0.5f, 0.5f) - FractionOf(element->GetPivot())) * size * part->LocalScale().XY();
+    return BoxAt(part->LocalPosition().XY() + offset, size);
+}
+
+/// Moves a part to that box, and sizes its widget to it unless the box is empty, keeping the side that its text is
+/// aligned to.
+void Put(Ref<Node> part, const Rect& box) {
+    const Ref<UiElement> element = UiElement::Of(part);
+    if (!element || box.Size().x <= 0) {
+        part->SetLocalPosition({box.Center(), part->LocalPosition().z});
+        return;
+    }
+    const Pivot pivot = element->GetPivot();
+    element->SetPivot(Pivot::Center);
+    part->SetLocalPosition({box.Center(), part->LocalPosition().z});
+    element->SetSize(box.Size());
+    element->SetPivot(pivot);
+}
+
 /// A caption at the left and a row of rewards at the right, both on one node of that width.
 Ref<RewardRow> RewardLine(Under parent, std::string name, const Wording& caption, Vec2 position, float width) {
     const auto line = Theme::Group(parent, std::move(name), position);
@@ -101,6 +137,46 @@ void UIDispatch::Arrange(bool upright) {
     place(bulkButtons, places.bulk);
     bulkButtons->SetLocalScale({places.bulkScale, places.bulkScale, 1});
     ArrangeSelection(upright);
+    ArrangeAreaPanel(upright);
+}
+
+void UIDispatch::ArrangeAreaPanel(bool upright) {
+    if (areaPlaces.empty()) {
+        // From the top: the title bar, the landscape as wide as the window, the name, the time and the progress
+        // under it at its left, then the party, the rewards and the buttons.
+        constexpr float kWidth = kUprightAreaInner;
+        constexpr float kLeft = -kWidth / 2;
+        constexpr float kShift = (kWidth - kAreaHalf) / 2;
+        const Ref<Node> head = areaWindow->Find("Head");
+        const Ref<Node> lines = areaWindow->Find("RewardLines");
+        const auto add = [&](Ref<Node> part, Place upright) {
+            areaPlaces.push_back({part, BoxOf(part), BoxAt(upright.center, upright.size)});
+        };
+        const auto shift = [&](Ref<Node> part, float x) {
+            const Rect lying = BoxOf(part);
+            areaPlaces.push_back({part, lying, BoxAt(lying.Center() + Vec2(x, 0), lying.Size())});
+        };
+        add(head, {0, 0, 0, 0});
+        add(head->Find("Landscape"), {0, 274, kWidth, kWidth / 2});
+        add(head->Find("Name"), {0, 122, kWidth, 36});
+        add(head->Find("Clock"), {kLeft + 14, 86, 28, 28});
+        add(head->Find("Time"), {18, 86, kWidth - 36, 36});
+        add(head->Find("Progress"), {0, 50, kWidth, 28});
+        add(areaWindow->Find("MembersBack"), {0, -76, kWidth, 192});
+        add(areaWindow->Find("Members"), {0, -76, 0, 0});
+        add(areaWindow->Find("RewardsBack"), {0, -284, kWidth, 192});
+        add(lines, {0, -284, 0, 0});
+        for (const Ref<Node>& line : lines->Children()) {
+            shift(line->Find("Caption"), -kShift);
+            shift(line->Find("Rewards"), kShift);
+        }
+        add(areaWindow->Find("Buttons"), {0, -428, 0, 0});
+    }
+    for (const PartPlaces& placed : areaPlaces) Put(placed.part, upright ? placed.upright : placed.lying);
+    UiElement::Of(areaWindow)->SetSize(upright ? kUprightAreaSize : kAreaSize);
+    for (const Ref<UiElement>& element : areaWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    const float scale = upright ? kUprightAreaScale : 1;
+    areaWindow->SetLocalScale({scale, scale, 1});
 }
 
 void UIDispatch::ArrangeSelection(bool upright) {
@@ -154,20 +230,21 @@ UIDispatch::AreaView UIDispatch::BuildAreaView(Ref<WindowFrame> window, Vec2 cen
 
 void UIDispatch::BuildAreaPanel() {
     areaPanel = Theme::Overlay(this, "AreaPanel", CLICK(ClosePartySlot)).Alpha(0);
-    const auto window = Theme::Window(areaPanel, "AreaWindow", "", {864, 568}, CLICK(ClosePartySlot));
+    const auto window = Theme::Window(areaPanel, "AreaWindow", "", kAreaSize, CLICK(ClosePartySlot));
+    areaWindow = window->node;
     areaView = BuildAreaView(window, {0, 124}, {816, 160});
 
-    Theme::Card(window, "MembersBack", {-208, -68, 400, 192});
+    Theme::Card(window, "MembersBack", {-208, -68, kAreaHalf, 192});
     const auto members = Theme::Cells(window, "Members", {-208, -68}, DispatchPartySlot::kSize + kGap);
     for (std::size_t i = 0; i < PartyBackColleagueSlots.size(); ++i) {
         PartyBackColleagueSlots[i] = DispatchPartySlot::Make(members, Concat("Member", i));
         TouchArea::Of(PartyBackColleagueSlots[i]->node)->onClick.Set(CLICK(OnClickMember));
     }
 
-    Theme::Inset(window, "RewardsBack", {208, -68, 400, 192});
-    const auto lines = Theme::Cells(window, "RewardLines", {208, -68}, {400, 90}, 1);
-    PartyBackRewardItemSlots = RewardLine(lines, "Received", "Ui_Discover_Received"_key, {}, 400);
-    PartyItemSlotList = RewardLine(lines, "Expected", "Ui_Discover_Expected"_key, {}, 400);
+    Theme::Inset(window, "RewardsBack", {208, -68, kAreaHalf, 192});
+    const auto lines = Theme::Cells(window, "RewardLines", {208, -68}, {kAreaHalf, 90}, 1);
+    PartyBackRewardItemSlots = RewardLine(lines, "Received", "Ui_Discover_Received"_key, {}, kAreaHalf);
+    PartyItemSlotList = RewardLine(lines, "Expected", "Ui_Discover_Expected"_key, {}, kAreaHalf);
     resultEffect = Theme::Effect(window, "ResultEffect", "confetti", {0, 0, 640, 640});
 
     const auto buttons = Theme::Cells(window, "Buttons", {0, -224}, kPanelButton.size + kGap * 2);
