@@ -9,11 +9,13 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/rest/RateSample.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
 #include "platform/ads/AdService.h"
 #include "support/BattleTest.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -208,15 +210,27 @@ TEST_F(RestTest, AnAdDoublesWhatTheHuntingRateIsWorth) {
     EXPECT_EQ(Preferences::GetInt("Ad_reward 1"), 1);
 }
 
+/// Whether everything on the popup's title bar lies within its window.
+void ExpectTitleBarInsideWindow(Ref<Node> popup) {
+    const Ref<Node> window = popup->Find("Window");
+    const Rect frame = UiElement::Of(window)->BoxIn(popup);
+    for (const char* part : {"Sheen", "Divider", "Title"}) {
+        const Rect box = UiElement::Of(window->Find(Concat("TitleBar/", part)))->BoxIn(popup);
+        EXPECT_EQ(frame.Intersection(box), box) << popup->Name() << " " << part;
+    }
+}
+
 TEST_F(RestTest, BothPopupsWorkOnAnUprightScreenInKorean) {
     SpeakKorean();
     Resize(720, 1600);
     ComeBackAfter(100);
+    ExpectTitleBarInsideWindow(UIRestReward::Instance->node);
     Shot("rest-upright");
     player.Tap("받기");
     Dismiss(UIItemResultPopup::Instance);
     Dismiss(UIRestReward::Instance);
     Open(UIQuicklyBattleReward::Instance);
+    ExpectTitleBarInsideWindow(UIQuicklyBattleReward::Instance->node);
     Shot("fast-battle-upright");
     player.Tap("무료 전투");
     EXPECT_EQ(Account().Gold, 500u + 2400u);

@@ -73,7 +73,14 @@ bool IdleRewards::ArrangeFrame(Ref<Node> window, bool& wasUpright) {
     // The texts on the banner keep their places on its shaded left part, which moves with the banner's left edge.
     const float inner = upright ? kUprightInnerWidth : kInnerWidth;
     const float shift = (kInnerWidth - kUprightInnerWidth) / 2 * (upright ? 1 : -1);
-    UiElement::Of(window)->SetSize(inner + 2 * Theme::kMargin, kWindowHeight);
+    const float windowWidth = inner + 2 * Theme::kMargin;
+    UiElement::Of(window)->SetSize(windowWidth, kWindowHeight);
+    // The title bar follows the window's width by its anchors; what lies on it does not.
+    if (const Ref<Node> bar = window->Find("TitleBar")) {
+        UiElement::Of(bar->Find("Sheen"))->SetWidth(windowWidth * 0.7f);
+        UiElement::Of(bar->Find("Divider"))->SetWidth(windowWidth - 2 * Theme::kMargin);
+        UiElement::Of(bar->Find("Title"))->SetWidth(windowWidth - 2 * (Theme::kTitleBarHeight + 4));
+    }
     UiElement::Of(window->FindDeep("Banner"))->SetWidth(inner);
     UiElement::Of(window->FindDeep("RewardsBack"))->SetWidth(inner);
     for (const char* name : {"Shade", "Time", "Info", "Uses", "UsesLeft"}) {
