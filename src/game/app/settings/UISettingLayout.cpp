@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "game/app/settings/ChoiceRow.h"
 #include "game/app/settings/PipSettingSlot.h"
 #include "game/app/settings/UISetting.h"
@@ -21,6 +22,8 @@ constexpr float kTabsY = 224;
 constexpr float kTabsHeight = 56;
 constexpr float kLanguageHeadingHeight = 32;
 constexpr float kLinksY = -100;
+/// The rows of the account tab, the hidden ones too.
+constexpr int kAccountRows = 5;
 constexpr Vec2 kLinkCell{168, 56};
 
 // Upright, the window is narrower and taller, and each row holds its title above its controls.
@@ -64,9 +67,16 @@ Ref<Grid> AddRows(Ref<Node> root, float height = kTab.y) {
     return Theme::List(root, "Scroll View", {0, (kTab.y - height) / 2, kTab.x, height}, {kTab.x, ChoiceRow::kPitch});
 }
 
+constexpr Place kValue{36, 0, 472, 40};
+
 Ref<Label> AddValueRow(Ref<Node> rows, std::string name, const Wording& title) {
     const auto card = ChoiceRow::CreateCard(rows, std::move(name), title);
-    return Theme::Body(card, "Value", "", {36, 0, 472, 40}).Left().Literal().Lines(1).Tint(Theme::kTitle);
+    return Theme::Body(card, "Value", "", kValue).Left().Literal().Lines(1).Tint(Theme::kTitle);
+}
+
+/// The rows of a list that are shown.
+int ShownRows(Ref<Grid> grid) {
+    return static_cast<int>(std::ranges::count_if(grid->node->Children(), &Node::ActiveSelf));
 }
 
 Ref<Node> AddLinkedMark(Ref<Node> row, std::string name, const Wording& provider, Place place) {
@@ -152,7 +162,7 @@ void UISetting::AddLanguageRow(const std::string& name, const std::string& label
 }
 
 void UISetting::BuildAccountTab(Ref<Node> root) {
-    rowLists.push_back(AddRows(root, 5 * ChoiceRow::kPitch));
+    rowLists.push_back(AddRows(root, kAccountRows * ChoiceRow::kPitch));
     const Ref<Node> rows = rowLists.back()->node;
     nickNameTxt = AddValueRow(rows, "NickName", "UI_Setting_NickName"_key);
     userIdTxt = AddValueRow(rows, "UserId", "UI_Setting_UserId"_key);
@@ -229,8 +239,17 @@ void UISetting::ShapeCard(Ref<Node> card, bool upright) {
         uprightCards.erase(kept);
     }
     UiElement::Of(card)->SetSize(upright ? kUprightCard : ChoiceRow::kSize);
+    const float titleX = title->node->LocalPosition().x + edge.x;
     for (const Ref<Node>& part : card->Children()) {
-        Shift(part, part == title->node ? edge : -edge);
+        if (part == title->node) {
+            Shift(part, edge);
+        } else if (part->Name() == "Value") {
+            // A value below its title starts where the title does.
+            const Vec3 at = part->LocalPosition();
+            part->SetLocalPosition({upright ? titleX : kValue.center.x - kValue.size.x / 2, at.y - edge.y, at.z});
+        } else {
+            Shift(part, -edge);
+        }
     }
 }
 
@@ -272,7 +291,12 @@ void UISetting::ArrangeForScreen(bool force) {
         }
     }
     const float pitch = upright ? kUprightPitch : ChoiceRow::kPitch;
-    const std::array heights{tab.y, tab.y, 5 * pitch};
+    // The account's hidden rows take no room, and what lies below them closes up.
+    const int accountRows = ShownRows(rowLists.at(2));
+    // Upright, the links take two lines, and keep a little more room from the rows above.
+    const float accountLift =
+        accountRows < kAccountRows ? static_cast<float>(kAccountRows - accountRows) * pitch - (upright ? 16 : 0) : 0;
+    const std::array heights{tab.y, tab.y, static_cast<float>(accountRows) * pitch};
     for (std::size_t index = 0; index < rowLists.size(); ++index) {
         const float height = heights.at(index);
         FitList(rowLists.at(index), {0, (tab.y - height) / 2, tab.x, height}, {tab.x, pitch});
@@ -300,8 +324,9 @@ void UISetting::ArrangeForScreen(bool force) {
     const Ref<Grid> links = account->Find<Grid>("Links");
     links->perLine = upright ? kUprightLinksAcross : 0;
     const float linksY = upright ? kUprightLinksY : kLinksY;
-    links->node->SetLocalPosition({0, linksY, 0});
+    links->node->SetLocalPosition({0, linksY + accountLift, 0});
     links->Reposition();
+    // The sign-out buttons stay at the window's foot.
     const float below = upright ? linksY - kLinkCell.y - 80 : -156;
     for (const Ref<Node>& part : account->Children()) {
         if (part->Name() == "SignOut" || part->Name() == "Withdraw") {

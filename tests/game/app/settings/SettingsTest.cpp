@@ -106,6 +106,38 @@ TEST_F(SettingsTest, UprightEveryTabKeepsItsTextsLegibleAndInsideTheWindow) {
     EXPECT_FALSE(SoundManager::CharVoiceOn());
 }
 
+TEST_F(SettingsTest, TheAccountValuesStandUnderTheirTitlesAndTheLinksCloseUpOnTheHiddenCoupon) {
+    const auto expectAccountLaidOut = [](bool upright) {
+        const Ref<Node> popup = UISetting::Instance->node;
+        const Ref<Node> account = popup->Find("Window/Account");
+        const auto box = [&](std::string_view path) { return UiElement::Of(account->Find(path))->BoxIn(popup); };
+        if (upright) {
+            for (const char* row : {"NickName", "UserId"}) {
+                const Ref<Node> card = account->FindDeep(row);
+                EXPECT_FLOAT_EQ(card->Find<Label>("Value")->BoxIn(popup).x,
+                                card->Find<Label>("ResolutionTxt")->BoxIn(popup).x)
+                    << row;
+            }
+        }
+        const Ref<Node> coupon = account->FindDeep("Coupon");
+        ASSERT_TRUE(coupon);
+        EXPECT_FALSE(coupon->ActiveSelf());
+        const float pushBottom = UiElement::Of(account->FindDeep("Push"))->BoxIn(popup).y;
+        const float linksTop = box("Links/Support").Max().y;
+        EXPECT_LT(linksTop, pushBottom) << (upright ? "upright" : "wide");
+        EXPECT_LE(pushBottom - linksTop, 32) << (upright ? "upright" : "wide");
+    };
+    OpenSettings();
+    player.Tap("Account");
+    expectAccountLaidOut(false);
+    Resize(720, 1600);
+    RunSeconds(0.2);
+    expectAccountLaidOut(true);
+    Resize(1280, 720);
+    RunSeconds(0.2);
+    expectAccountLaidOut(false);
+}
+
 TEST_F(SettingsTest, QuittingWithThePopupOpenKeepsTheVolumes) {
     OpenSettings();
     player.Tap("Sound");
