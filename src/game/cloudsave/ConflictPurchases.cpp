@@ -38,7 +38,8 @@ std::string TextOrEmpty(const std::string& key) {
 
 void CloudSyncManager::PendingPayOnlyCounts(int& cloudOnly, int& localOnly) const {
     cloudOnly = localOnly = 0;
-    if (!pendingCloudSnap) return;
+    // A snapshot without files says nothing of what was bought in the cloud.
+    if (!pendingCloudSnap || pendingCloudSnap->files.empty()) return;
 
     // Purchase records of different reset epochs have nothing to do with each other.
     const std::string cloudEpoch = pendingCloudSnap->strPrefs.ValueOr(kResetEpochKey);

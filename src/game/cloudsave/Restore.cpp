@@ -224,6 +224,8 @@ void CloudSyncManager::PeekCloud(const PeekCallback& onResult) {
 
 void CloudSyncManager::PeekCloudWithSnapshot(const PeekCallback& onResult) {
     const std::string cid = SyncMarks::CharKey();
+    if (cid.empty()) return Tell(onResult, CloudPeek::Failed, nullptr);
+
     const auto onRead = [this, cid, onResult, gen = _overwriteGateGen](const CloudResult& result) {
         if (gen != _overwriteGateGen) return;
         if (!result.Ok() || cid != SyncMarks::CharKey()) return onResult(CloudPeek::Failed, nullptr);
