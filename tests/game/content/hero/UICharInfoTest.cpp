@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "game/content/hero/UICharInfo.h"
 
 #include "game/battle/actors/CostumeControl.h"
@@ -17,6 +19,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -281,6 +284,20 @@ TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {
     EXPECT_EQ(PetControl::Instance->Stat->key, kOtherPet);
     Tap("Detail/TitleBar/Close");
     EXPECT_FALSE(Account().GetPetInfo(kPet)->isJoined);
+}
+
+TEST_F(UICharInfoTest, ACompanionLeavingOrJoiningMovesThePowerWithItsBanner) {
+    const std::int64_t full = Hero().BeforeTeamPower();
+    Tap("Colleague");
+    TapCell(CardOf(kArcher));
+    Tap("Leave Party");
+    const std::int64_t alone = Hero().BeforeTeamPower();
+    EXPECT_LT(alone, full);
+    EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("[FF0000]-" + Utility::PowerText(full - alone) + "▼[-]"));
+
+    Tap("Join Party");
+    EXPECT_EQ(Hero().BeforeTeamPower(), full);
+    EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▲[-]"));
 }
 
 TEST_F(UICharInfoTest, FitsPortraitInKoreanAndCoversWhatIsNotOwned) {

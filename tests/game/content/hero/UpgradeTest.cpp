@@ -92,6 +92,9 @@ TEST_F(UpgradeTest, PricesCrossBandsAndNoStepPassesTheTop) {
 TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     OpenTalentsAtLevel(1200);
     EXPECT_TRUE(UiPlayer::Sees("4,800 / 4,800"));
+    player.Tap("x1");
+    player.Tap("01_Node_destroy/Invest");
+    EXPECT_EQ(GrowthPointSave::GetInvested("destroy"), 1);
     player.Tap("x10");
     player.Tap("01_Node_destroy/Invest");
     player.Run(0.3);
@@ -99,7 +102,7 @@ TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     Shot("talents");
     player.Run(1);
     EXPECT_FLOAT_EQ(Window().GrowthPanel->Table->node->Find<GrowthNodeSlot>("01_Node_destroy")->Gauge->Value(),
-                    4 / 7.f);
+                    5 / 7.f);
 
     player.Tap("x100");
     player.Tap("01_Node_destroy/Invest");

@@ -101,6 +101,29 @@ TEST_F(BagEquipmentTest, TheHerosEquipmentTogglesChangesStatsAndSurvivesARestart
     EXPECT_TRUE(UIInventory::isEquiped(UIInventory::GetItem(kSword + 300)));
 }
 
+TEST_F(BagEquipmentTest, WearingMovesThePowerWithAGreenOrRedBanner) {
+    Give(kSword);
+    Give(kBow);
+    OpenBag(true);
+    const std::int64_t bare = Hero().BeforeTeamPower();
+    const auto banner = [] { return Ui().TeamPowerTxt->Text(); };
+
+    Toggle(kSword);
+    const std::int64_t armed = Hero().BeforeTeamPower();
+    EXPECT_GT(armed, bare);
+    EXPECT_THAT(banner(), ::testing::HasSubstr("[00FF00]+"));
+    EXPECT_THAT(banner(), ::testing::EndsWith("▲[-]"));
+
+    player.Tap("MercenaryTab");
+    Toggle(kBow);
+    const std::int64_t withBow = Hero().BeforeTeamPower();
+    EXPECT_GT(withBow, armed);
+    EXPECT_THAT(banner(), ::testing::HasSubstr("[00FF00]+"));
+    Toggle(kBow);
+    EXPECT_LT(Hero().BeforeTeamPower(), withBow);
+    EXPECT_THAT(banner(), ::testing::EndsWith("▼[-]"));
+}
+
 TEST_F(BagEquipmentTest, CompanionsWearByJobAndSlotAndCompareWithinTheType) {
     for (const int key : {kBow, kStaff, kSignet, kSignet + 1, kMedal, kMedal + 1, kAnklet, kCollar}) Give(key);
     OpenBag(true);
