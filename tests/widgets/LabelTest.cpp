@@ -64,6 +64,18 @@ TEST_F(LabelTest, ShrinksUntilTheTextFitsAndRecovers) {
     EXPECT_EQ(label->FinalFontSize(), label->FontSize());
 }
 
+TEST_F(LabelTest, ATightLineSpacingShrinksWithTheLetters) {
+    const Ref<Label> label = Theme::Body(root, "Label", "a\nb", {0, 0, 200, 60}).Font(30);
+    label->SetLineSpacing(-10);
+    label->SetMaxLines(2);
+    const float designed = label->PrintedSize().y / static_cast<float>(label->FinalFontSize());
+
+    label->SetText("a\na second line far too long for the box");
+    ASSERT_LT(label->FinalFontSize(), label->FontSize() * 2 / 3);
+    EXPECT_GT(label->PrintedSize().y / static_cast<float>(label->FinalFontSize()), designed - 0.15f)
+        << "the lines overlap more than at the size they were set for";
+}
+
 TEST_F(LabelTest, ClampsToItsBoxAndLineLimit) {
     const Ref<Label> label = Theme::Body(root, "Label", "a\nb\nc\nd", {0, 0, 100, 80}).Fit(Overflow::Clamp);
     EXPECT_EQ(label->LineCount(), 3);

@@ -90,7 +90,12 @@ bool TextLayout::Wrap(const TextBox& room) {
 }
 
 void TextLayout::ShrinkToFit(TextBox room, int minFontSize) {
-    while (!Wrap(room) && room.fontSize > minFontSize) --room.fontSize;
+    const float spacingPerEm = room.fontSize > 0 ? room.lineSpacing / static_cast<float>(room.fontSize) : 0;
+    while (!Wrap(room) && room.fontSize > minFontSize) {
+        --room.fontSize;
+        // Kept whole, a tight spacing would lay the smaller lines over each other.
+        room.lineSpacing = spacingPerEm * static_cast<float>(room.fontSize);
+    }
 }
 
 bool TextLayout::HasRoomForLine() const {

@@ -293,7 +293,8 @@ TEST_F(UICharInfoTest, ACompanionLeavingOrJoiningMovesThePowerWithItsBanner) {
     Tap("Leave Party");
     const std::int64_t alone = Hero().BeforeTeamPower();
     EXPECT_LT(alone, full);
-    EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("[FF0000]-" + Utility::PowerText(full - alone) + "▼[-]"));
+    EXPECT_THAT(Ui().TeamPowerTxt->Text(),
+                ::testing::EndsWith("[FF0000]-" + Utility::PowerText(full - alone) + "▼[-]"));
 
     Tap("Join Party");
     EXPECT_EQ(Hero().BeforeTeamPower(), full);
