@@ -88,7 +88,8 @@ void UIPopup::OnTouchBack() {
         top->ManagerClosePopup();
     } else if (UISystem::Instance->InformationPopupObj->ActiveSelf()) {
         UISystem::Instance->OnClickInfomationBtn();
-    } else if (manager->PopupType == FULL_POPUP_TYPE::NONE) {
+    } else if (manager->PopupType == FULL_POPUP_TYPE::NONE || (top == this && UiManager::IsOverlay(top))) {
+        // A message or result over a full-screen popup goes first; closing the one under it would leave it stranded.
         ManagerClosePopup();
     } else {
         UIFullPopup::Instance->ClosePopup();

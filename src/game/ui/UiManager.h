@@ -103,6 +103,8 @@ public:
     bool CanClosePopup(Ref<UIPopup> target) const;
     /// The popup opened last; empty when none is open.
     Ref<UIPopup> TopPopup() const;
+    /// Whether it sits on top of a full-screen popup and leaves that one's frame alone.
+    static bool IsOverlay(const Ref<UIPopup>& popup);
 
     /// What the HUD does when it starts: the notice board, unless it is suppressed, and the start-up sequence.
     void BeginLoginPopups();

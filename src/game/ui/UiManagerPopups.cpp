@@ -46,14 +46,6 @@ bool IsOneOf(const Ref<UIPopup>& popup, std::initializer_list<Ref<UIPopup>> cand
     return popup && std::ranges::find(candidates, popup) != candidates.end();
 }
 
-/// Whether the popup sits on top of a full-screen popup, and leaves that one's frame alone.
-bool IsOverlay(const Ref<UIPopup>& popup) {
-    return IsOneOf(
-        popup, {UIStageReward::Instance, UIItemResultPopup::Instance, UIItemSmallResultPopup::Instance,
-                UIRankerInfo::Instance, UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
-                UIFullPopupHelp::Instance, UIChoicePopup::Instance, UISystemPopup::Instance, UISystemMsg::Instance});
-}
-
 bool Refuse(std::string_view messageKey) {
     UISystem::Instance->SetMsg(UiManager::GetText(messageKey));
     return false;
@@ -64,6 +56,13 @@ void PlayPopupSound() {
 }
 
 }  // namespace
+
+bool UiManager::IsOverlay(const Ref<UIPopup>& popup) {
+    return IsOneOf(
+        popup, {UIStageReward::Instance, UIItemResultPopup::Instance, UIItemSmallResultPopup::Instance,
+                UIRankerInfo::Instance, UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
+                UIFullPopupHelp::Instance, UIChoicePopup::Instance, UISystemPopup::Instance, UISystemMsg::Instance});
+}
 
 void UiManager::OpenPopup(Ref<UIPopup> target) {
     if (S2Guard::BlockPopup(target) || !target) return;

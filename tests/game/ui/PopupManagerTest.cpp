@@ -182,6 +182,18 @@ TEST_F(PopupManagerTest, ClosingAMessageLeavesTheFrameOfThePopupUnderIt) {
     }
 }
 
+TEST_F(PopupManagerTest, BackClosesAMessageOverAFullScreenPopupAndLeavesThatOne) {
+    const auto screen = OpenFullScreen();
+    for (const Ref<UIPopup>& message :
+         std::vector<Ref<UIPopup>>{UISystemPopup::Instance, UISystemMsg::Instance, UIItemSmallResultPopup::Instance}) {
+        Open(message);
+        Ui().TopPopup()->OnTouchBack();
+        RunSeconds(0.2);
+        EXPECT_THAT(Ui().PopupList, ElementsAre(screen)) << message->ClassName();
+        EXPECT_EQ(FrameAlpha(), 1) << message->ClassName();
+    }
+}
+
 TEST_F(PopupManagerTest, EveryTypeOfFrameHasItsTitleAndHelp) {
     for (int type = 0; type <= static_cast<int>(FULL_POPUP_TYPE::MAX); ++type) {
         Ui().PopupType = static_cast<FULL_POPUP_TYPE>(type);
