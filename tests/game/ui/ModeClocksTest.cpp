@@ -1,7 +1,10 @@
 #include "game/battle/field/MonsterManager.h"
+#include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/ui/cells/ItemSlot.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/Sprite.h"
 
 namespace vorlane {
 namespace {
@@ -95,6 +98,22 @@ TEST_F(ModeClocksTest, ARewardsExperienceRoundsToEven) {
         Ui().SetDungeonReward(&reward, {}, true, multiplier);
         EXPECT_EQ(Account().Exp - before, gained);
     }
+}
+
+TEST_F(ModeClocksTest, ATicketAndACompanionInADungeonRewardEachShowTheirCell) {
+    FinishSetUp();
+    Tables::Reward reward;
+    // A ticket travels in the materials' queue and a companion in the pieces'.
+    Ui().SetDungeonReward(&reward, {{3001, 2}, {101001, 1}}, true, 1);
+    RunSeconds(1);
+
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const Ref<ItemSlot>& cell : UIStageReward::Instance->node->GetAllInChildren<ItemSlot>()) {
+        shown.emplace_back(cell->IconImg->SpriteName(), cell->CountTxt->Text());
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& [icon, count] : shown) EXPECT_FALSE(icon.empty());
+    EXPECT_THAT(shown[0].second, ::testing::HasSubstr("2"));
 }
 
 TEST_F(ModeClocksTest, TheArenaTakesThePlaceOfTheOtherBlocks) {
