@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
 #include "base/Json.h"
+#include "base/ScopeGuard.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
+#include "game/stats/power/MercSkillHitLearn.h"
+#include "game/stats/power/PowerHeal.h"
 #include "game/stats/power/PowerModel.h"
 #include "game/stats/power/PowerPreview.h"
 #include "game/stats/power/PowerV2.h"
+#include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "support/GameTest.h"
@@ -18,6 +23,15 @@ namespace {
 
 void Tune(std::string_view document) {
     PowerV2::ApplyFromCombat(Json::Object({{"powerV2", Json::Parse(document).value()}}));
+}
+
+/// A monster that never starts: enough to be a target.
+Ref<ObjectControl> Dummy() {
+    const Ref<Node> node = Node::Create("dummy");
+    node->SetActive(false);
+    const Ref<ObjectControl> actor = node->Add<ObjectControl>();
+    actor->ObjectType = OBJ_TYPE::MONSTER;
+    return actor;
 }
 
 using PowerFormulaTest = GameTest;
@@ -110,6 +124,49 @@ TEST_F(PowerTest, EditingTheBalanceChangesThePowerInARunningGame) {
 
     Cloud::Client().OperatorSet("config/combat/next2/on", true);
     EXPECT_TRUE(RunUntil([&] { return Hero().BeforeTeamPower() > 5 * before; }));
+}
+
+TEST_F(PowerTest, HealingStretchesTheEffectiveHealthUpToItsCap) {
+    const ScopeGuard restore([] {
+        PowerHeal::On = false;
+        PowerHeal::Cap = PowerHeal::kDefaultCap;
+    });
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    // So little health that the hero's regeneration alone covers more than any cap of what it takes in.
+    ASSERT_GT(PowerHeal::HealPerSec(hero), 0.01);
+    EXPECT_EQ(PowerHeal::TeamMul(hero, 10, 3000), 1);
+
+    PowerHeal::On = true;
+    EXPECT_NEAR(PowerHeal::TeamMul(hero, 10, 3000), 4, 1e-9);
+    PowerHeal::Cap = 1.5;
+    EXPECT_NEAR(PowerHeal::TeamMul(hero, 10, 3000), 20, 1e-9);
+    EXPECT_EQ(PowerHeal::TeamMul(hero, 10, 0), 1);
+}
+
+TEST_F(PowerTest, AMercenaryCastCountsItsHitsOnItsTargetForThreeSeconds) {
+    constexpr int kSkill = 1070021;
+    const std::string preference = Concat(MercSkillHitLearn::PREF, kSkill);
+    const Ref<ObjectControl> target = Dummy();
+    const Ref<ObjectControl> bystander = Dummy();
+
+    for (int cast = 1; cast <= 4; ++cast) {
+        MercSkillHitLearn::OnCast(kSkill, target);
+        for (int hit = 0; hit < 3; ++hit) MercSkillHitLearn::OnHit(target);
+        MercSkillHitLearn::OnHit(bystander);
+    }
+    MercSkillHitLearn::OnCast(0, nullptr);
+    EXPECT_FALSE(Preferences::HasKey(preference));
+
+    // The fifth: one hit in time, and a late one that ends the count.
+    MercSkillHitLearn::OnCast(kSkill, target);
+    MercSkillHitLearn::OnHit(target);
+    RunSeconds(MercSkillHitLearn::WINDOW + 0.5);
+    MercSkillHitLearn::OnHit(target);
+    MercSkillHitLearn::OnHit(target);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat(preference), 3 + (1 - 3) / 5.0f);
+    EXPECT_EQ(Preferences::GetInt(preference + "_n"), 5);
+    // What was measured is kept, but the power still counts the skill's known hits.
+    EXPECT_EQ(MercSkillHitLearn::Factor(kSkill), 8);
 }
 
 }  // namespace

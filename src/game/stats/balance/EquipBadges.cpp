@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "game/foundation/util/UiText.h"
@@ -9,15 +11,19 @@
 namespace vorlane {
 namespace {
 
-constexpr int kBadgeFontSize = 16;
+constexpr int kMinBadgeFontSize = 14;
 constexpr Vec3 kBadgePosition{-34, -16, 0};
 
-Ref<Label> AddBadge(Ref<Node> cell) {
-    const Ref<Label> badge = cell->AddChild<Label>(EquipDupRule::BADGE);
+/// Styled after the cell's count, and drawn over it.
+Ref<Label> AddBadge(Ref<ItemSlot> cell) {
+    const Ref<Label> count = cell->CountTxt;
+    const Ref<Label> badge = cell->node->AddChild<Label>(EquipDupRule::BADGE);
     badge->SetOverflow(Overflow::GrowFreely);
     badge->SetPivot(Pivot::BottomLeft);
-    badge->SetFontSize(kBadgeFontSize);
+    badge->align = TextAlign::Left;
+    badge->SetFontSize(std::max(kMinBadgeFontSize, count ? count->FontSize() : badge->FontSize()));
     badge->outlineColor = Color::Black;
+    badge->SetDepth(count ? count->Depth() + 1 : 1);
     badge->node->SetLocalPosition(kBadgePosition);
     return badge;
 }
@@ -32,7 +38,7 @@ void EquipDupRule::ShowBadgeText(Ref<ItemSlot> slot, std::string_view text) {
     if (!slot) return;
     Ref<Label> badge = slot->node->Find<Label>(BADGE);
     if (!badge && text.empty()) return;
-    if (!badge) badge = AddBadge(slot->node);
+    if (!badge) badge = AddBadge(slot);
     badge->node->SetActive(!text.empty());
     badge->SetText(text);
 }
