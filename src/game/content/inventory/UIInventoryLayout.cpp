@@ -12,6 +12,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -208,6 +209,8 @@ void UIInventory::BuildInfoPanel() {
     SetShown(equipedItemPopup->CloseBtn, false);
 
     itemPopup = UIItemPopup::Create(itemInfoPanel, "Selected", {kViewX, 0});
+    // A view that is open while the screen turns moves to where the new orientation keeps it.
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] { PlaceInfoViews(); });
     itemPopup->CloseBtn->onClick.Set(CLICK(OnClickCloseInfoPanel));
     for (const Ref<Button>& button : {itemPopup->EquipBtn, itemPopup->UnEquipBtn, itemPopup->ReplaceBtn}) {
         button->onClick.Set(CLICK(OnClickEquiped));

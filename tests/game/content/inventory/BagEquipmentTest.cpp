@@ -9,6 +9,7 @@
 #include "widgets/Button.h"
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -373,6 +374,22 @@ TEST_F(BagEquipmentTest, TheListKeysRestWhileThePlayerTypes) {
     Input::EndTextEntry();
     player.Press(Key::M);
     EXPECT_TRUE(Bag().EtcTopToggleObj->ActiveSelf());
+}
+
+TEST_F(BagEquipmentTest, AnOpenDetailFollowsATurnOfTheScreen) {
+    Give(kSword, 3);
+    OpenBag(true);
+    Select(kSword);
+    player.Run(0.5);
+    const auto centreX = [] { return WidgetBounds(Bag().itemPopup->node, nullptr).Center().x; };
+    const float beside = centreX();
+
+    Resize(720, 1600);
+    player.Run(1);
+    EXPECT_NEAR(centreX(), 0, 1);
+    Resize(1280, 720);
+    player.Run(1);
+    EXPECT_FLOAT_EQ(centreX(), beside);
 }
 
 TEST_F(BagEquipmentTest, SpeaksKoreanInPortrait) {
