@@ -1,13 +1,17 @@
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
+#include "game/content/hero/UICharInfo.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/controls/ButtonScroll.h"
+#include "game/ui/controls/ChildPanelSortSync.h"
 #include "game/ui/controls/UIJoystick.h"
 #include "game/ui/layout/PortraitHudLayout.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/layout/SafeArea.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "support/UiTest.h"
 #include "support/WidgetTest.h"
+#include "widgets/ScrollView.h"
 
 namespace vorlane {
 namespace {
@@ -54,6 +58,24 @@ TEST_F(ControlsTest, QuickTapsPageAListOneEntryEach) {
     EXPECT_EQ(pager->Scrollbar->Value(), 0.5f);
 }
 
+TEST_F(ControlsTest, AScrolledDescriptionStaysDrawnAboveItsScreen) {
+    const auto screen = root->AddChild<Panel>("Screen");
+    screen->SetDepth(5);
+    screen->SetSortingOrder(2);
+    const auto view = screen->node->AddChild<Panel>("View");
+    view->SetDepth(3);
+    view->node->Add<ScrollView>();
+    UICharInfo::ResetDescScroll(Theme::Body(view, "Desc", "", {0, 0, 100, 40}));
+    EXPECT_TRUE(view->node->Get<ChildPanelSortSync>());
+
+    RunFrames();
+    EXPECT_EQ(view->Depth(), 6);
+    EXPECT_EQ(view->SortingOrder(), 2);
+    screen->SetDepth(9);
+    RunFrames();
+    EXPECT_EQ(view->Depth(), 10);
+}
+
 TEST_F(ControlsTest, TheSafeAreaIsTheWholeScreen) {
     EXPECT_EQ(root->AddChild<SafeAreaPanel>("Safe")->node->Get<Widget>()->WorldBox(), UiScreen::Box());
 }
@@ -74,6 +96,36 @@ TEST_F(HudOrientationTest, TurnsAreAnnouncedOnceAndHudBlocksComeBack) {
     EXPECT_EQ(turns, 2);
     EXPECT_EQ(block->WorldBox(), designed);
     UIOrientationAdapter::OnOrientationChanged().Remove(listener);
+}
+
+TEST_F(HudOrientationTest, SidePanelsStackUprightAndComeBackExactly) {
+    const Ref<Node> popup = InGameUi::PopupLayer->AddChild("SidePanels");
+    const auto backdrop = Theme::Plate(popup, "Back", {0, 0, 1280, 720});
+    const std::array panels = {Theme::Plate(popup, "Left", {-430, 40, 400, 300}),
+                               Theme::Plate(popup, "Middle", {0, 0, 420, 300}),
+                               Theme::Plate(popup, "Right", {430, -40, 400, 300})};
+    const Ref<Node> lone = InGameUi::PopupLayer->AddChild("LonePanel");
+    const auto wide = Theme::Plate(lone, "Wide", {100, 0, 900, 200});
+    for (const char* name : {"A", "B", "C"}) Theme::Plate(wide, name, {0, 0, 100, 100});
+    const auto stack = popup->Add<PortraitStackLayout>();
+    lone->Add<PortraitStackLayout>();
+
+    Resize(1080, 2400);
+    EXPECT_EQ(stack->LastApplyInfo, "스택 columns=3 앵커해제=0");
+    // Three rows of 300 and two gaps fit the height: no scaling, one column each, left to right from the top.
+    EXPECT_EQ(panels[0]->WorldBox(), (Rect{-200, 164, 400, 300}));
+    EXPECT_EQ(panels[1]->WorldBox(), (Rect{-210, -150, 420, 300}));
+    EXPECT_EQ(panels[2]->WorldBox(), (Rect{-200, -464, 400, 300}));
+    EXPECT_EQ(backdrop->Size(), Vec2(920, 2000));
+    // A lone panel too wide for the screen shrinks to 684 units.
+    EXPECT_NEAR(WidgetBounds(wide->node, nullptr).width, 684, 0.5);
+    EXPECT_NEAR(WidgetBounds(wide->node, nullptr).Center().x, 0, 0.5);
+
+    Resize(1280, 720);
+    EXPECT_EQ(panels[0]->WorldBox(), (Rect{-630, -110, 400, 300}));
+    EXPECT_EQ(panels[2]->WorldBox(), (Rect{230, -190, 400, 300}));
+    EXPECT_EQ(backdrop->Size(), Vec2(1280, 720));
+    EXPECT_EQ(WidgetBounds(wide->node, nullptr), (Rect{-350, -100, 900, 200}));
 }
 
 }  // namespace

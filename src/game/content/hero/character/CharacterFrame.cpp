@@ -18,6 +18,7 @@
 #include "game/foundation/util/LogFailure.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/controls/ChildPanelSortSync.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
@@ -198,7 +199,10 @@ void UICharInfo::ResetScroll() {
 
 void UICharInfo::ResetDescScroll(Ref<Label> label) {
     const Ref<ScrollView> scroll = label ? label->node->GetInParents<ScrollView>() : nullptr;
-    if (scroll) scroll->ResetPosition();
+    if (!scroll) return;
+    // The description's panel sits inside the screen's own and must stay drawn above it.
+    scroll->node->GetOrAdd<ChildPanelSortSync>();
+    scroll->ResetPosition();
 }
 
 std::int64_t UICharInfo::MeasureTeamPower() {
