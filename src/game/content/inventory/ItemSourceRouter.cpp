@@ -39,9 +39,14 @@ void Toast(std::string_view key) {
     if (UISystem::Instance) UISystem::Instance->SetMsg(ItemSourceIndex::T(key));
 }
 
+/// A screen without a layout has not been made yet.
+bool IsMade(Ref<UIPopup> popup) {
+    return popup && popup->node->ChildCount() > 0;
+}
+
 /// Leaves only that popup open. One that has nothing to show is not opened.
 bool SwitchTo(Ref<UIPopup> popup) {
-    if (!popup || popup->node->ChildCount() == 0) {
+    if (!IsMade(popup)) {
         Toast(kPreparing);
         return false;
     }
@@ -116,6 +121,24 @@ void ItemSourceRouter::Go(const ItemSourceIndex::Source& s) {
         case Kind::ImmortalCraft: GoImmortalCraft(); break;
         case Kind::Text: break;
     }
+}
+
+bool ItemSourceRouter::Leads(const ItemSourceIndex::Source& s) {
+    switch (s.kind) {
+        case Kind::Stage: return true;
+        case Kind::Shop: return IsMade(UIPayShop::Instance);
+        case Kind::Exchange: return IsMade(UIShop::Instance);
+        case Kind::Dungeon: return IsMade(UIDungeon::Instance);
+        case Kind::ChallengeBoss: return IsMade(UIBoss::Instance);
+        case Kind::Dispatch: return IsMade(UIDispatch::Instance);
+        case Kind::Craft: return IsMade(UIManufacturingJewel::Instance);
+        case Kind::Summon: return IsMade(UISummonRenewal::Instance);
+        case Kind::Arena: return IsMade(UIArena::Instance);
+        case Kind::Compose: return IsMade(UIInventory::Instance);
+        case Kind::ImmortalCraft: return IsMade(UIEnhancement::Instance);
+        case Kind::Text: return false;
+    }
+    return false;
 }
 
 void ItemSourceRouter::GoStage(int stageKey) {

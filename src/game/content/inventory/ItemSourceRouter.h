@@ -10,6 +10,8 @@ namespace vorlane {
 class ItemSourceRouter {
 public:
     static void Go(const ItemSourceIndex::Source& s);
+    /// Whether following it can lead anywhere: false while the screen it names has not been made.
+    static bool Leads(const ItemSourceIndex::Source& s);
     static void GoStage(int stageKey);
 
     /// Whether that content is still locked; if so, the player has been told.

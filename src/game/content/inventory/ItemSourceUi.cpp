@@ -37,6 +37,14 @@ private:
     std::function<void()> _beforeGo;
 };
 
+/// The sources worth a line: a link to a screen that has not been made is left out.
+Sources Shown(Sources sources) {
+    std::erase_if(sources, [](const ItemSourceIndex::Source& source) {
+        return source.clickable && source.kind != ItemSourceIndex::Kind::Text && !ItemSourceRouter::Leads(source);
+    });
+    return sources;
+}
+
 std::string Describe(const Sources& sources) {
     std::string text = UiManager::GetText("UI_INVENTORY_GET_LOCATION");
     for (std::size_t link = 0; link < sources.size(); ++link) {
@@ -52,7 +60,7 @@ std::string Describe(const Sources& sources) {
 
 void ItemSourceUi::Apply(Ref<Label> label, int itemKey, const std::vector<std::string>& fallbackKeys) {
     if (!label) return;
-    const Sources sources = ItemSourceIndex::Get(itemKey, fallbackKeys);
+    const Sources sources = Shown(ItemSourceIndex::Get(itemKey, fallbackKeys));
     label->node->SetActive(!sources.empty() || !fallbackKeys.empty());
     label->SetUsesMarkup(true);
     label->SetFontSize(SHORTCUT_FONT_SIZE);
@@ -65,7 +73,7 @@ void ItemSourceUi::Apply(Ref<Label> label, int itemKey, const std::vector<std::s
 int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int itemKey,
                            const std::vector<std::string>& fallbackKeys, int maxLines, std::function<void()> beforeGo) {
     if (!label) return 0;
-    Sources sources = ItemSourceIndex::Get(itemKey, fallbackKeys);
+    Sources sources = Shown(ItemSourceIndex::Get(itemKey, fallbackKeys));
     const int count = Clamp(maxLines, 0, static_cast<int>(sources.size()));
     sources.resize(count);
     label->SetUsesMarkup(true);

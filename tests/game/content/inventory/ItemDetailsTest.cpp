@@ -128,6 +128,25 @@ TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
     EXPECT_EQ(Account().GameStage, 1010104);
 }
 
+// The jewel's row names the workshop, and the material comes from a dungeon: each line is there exactly when its
+// screen has been made, and then it is a link.
+TEST_F(ItemDetailsTest, ALinkIsOfferedOnlyToAScreenThatIsMade) {
+    const auto sourcesOf = [this](const auto& thing) {
+        popup->SetInfo(thing, ITEM_POPUP_TYPE::INVENTORY);
+        return popup->node->FindDeep("GetLocation")->Get<Label>()->Text();
+    };
+    const std::string jewel = sourcesOf(std::make_shared<InvenJewel>(101, 2));
+    const std::string material = sourcesOf(std::make_shared<InvenMaterial>(2030, 7));
+    const std::string workshop = UiManager::GetText("Get_Location_4");
+    const std::string dungeon = UiManager::GetText("DungeonName_1001");
+    ASSERT_FALSE(workshop.empty());
+
+    EXPECT_EQ(jewel.find(workshop) != std::string::npos, ItemSourceRouter::Leads({.kind = Kind::Craft}));
+    EXPECT_TRUE(ItemSourceRouter::Leads({.kind = Kind::Dungeon}));
+    EXPECT_THAT(material, HasSubstr("[u][8CD0FF]▶ [" + UiManager::GetText("UI_Menu_Dungeon") + "] " + dungeon));
+    EXPECT_FALSE(ItemSourceRouter::Leads({.kind = Kind::Text}));
+}
+
 TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
     popup->node->SetActive(false);
     FinishSetUp();
