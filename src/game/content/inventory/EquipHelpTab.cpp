@@ -93,6 +93,7 @@ void EquipHelpTab::Show() {
     if (!_panel) return;
     CloseSub();
     _panel->page->SetActive(true);
+    _panel->PlaceColumns();
 
     const Ref<Label> left = _panel->_l1;
     const Ref<Label> right = _panel->_l2;

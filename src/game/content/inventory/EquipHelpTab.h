@@ -8,6 +8,7 @@
 namespace vorlane {
 
 class Label;
+class Sprite;
 
 /// The inventory's help page about equipment: two columns, whose headings open sheets with the numbers in force.
 /// The static operations act on the inventory's page, and do nothing while there is none.
@@ -35,7 +36,10 @@ public:
     static std::string LinkBullet(std::string text, std::string_view id);
 
 private:
-    void BuildLayout();  // EquipHelpTabLayout.cpp
+    // EquipHelpTabLayout.cpp
+    void BuildLayout();
+    /// Two columns side by side, or one above the other on an upright screen.
+    void PlaceColumns();
     void OnClickColumn(Ref<Node> column);
     void OnClickClose() { Close(); }
     void OnClickCloseSub() { CloseSub(); }
@@ -43,6 +47,7 @@ private:
     static inline Ref<EquipHelpTab> _panel;
 
     Ref<Node> page;
+    Ref<Sprite> frame;
     Ref<Node> _sub;
     Ref<Label> _l1;
     Ref<Label> _l2;

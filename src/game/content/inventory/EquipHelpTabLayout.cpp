@@ -1,20 +1,54 @@
 #include "game/content/inventory/EquipHelpTab.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
+namespace {
+
+// Side by side on a wide screen; one above the other on an upright one, where two columns would shrink the text.
+// The second column says more.
+constexpr Vec2 kWideFrame{1120, 640};
+constexpr Vec2 kWideColumn{512, 584};
+constexpr float kWideColumnX = 272;
+constexpr Vec2 kUprightFrame{672, 1184};
+constexpr Vec2 kUprightFirstColumn{624, 440};
+constexpr Vec2 kUprightSecondColumn{624, 660};
+constexpr float kUprightPadding = 28;
+constexpr float kUprightGap = 24;
+
+}  // namespace
 
 void EquipHelpTab::BuildLayout() {
     page = Theme::Overlay(this, PANEL, CLICK(OnClickClose));
-    const auto frame = Theme::Frame(page, "Frame", {0, 0, 1120, 640});
-    TouchArea::Of(frame)->onClick.Set(CLICK(OnClickClose));
-    _l1 = Theme::Paragraph(frame, "Text", "", {-272, 0, 512, 584});
-    _l2 = Theme::Paragraph(frame, "Text2", "", {272, 0, 512, 584});
+    const auto window = Theme::Frame(page, "Frame", {Vec2{0, 0}, kWideFrame});
+    frame = window;
+    TouchArea::Of(window)->onClick.Set(CLICK(OnClickClose));
+    _l1 = Theme::Paragraph(window, "Text", "", {Vec2{-kWideColumnX, 0}, kWideColumn});
+    _l2 = Theme::Paragraph(window, "Text2", "", {Vec2{kWideColumnX, 0}, kWideColumn});
     for (const Ref<Label>& column : {_l1, _l2}) TouchArea::Of(column->node)->onClick.Set(CLICK(OnClickColumn));
 
     _sub = Theme::Overlay(page, SUB, CLICK(OnClickCloseSub));
     const auto sheet = Theme::Frame(_sub, "Frame", {0, 0, 680, 520});
     TouchArea::Of(sheet)->onClick.Set(CLICK(OnClickCloseSub));
     _subLabel = Theme::Paragraph(sheet, "Text", "", {0, 0, 624, 464});
+}
+
+void EquipHelpTab::PlaceColumns() {
+    const bool upright = UiScreen::IsPortrait();
+    frame->SetSize(upright ? kUprightFrame : kWideFrame);
+    // A paragraph is placed by its top left corner.
+    const auto put = [](Ref<Label> label, Vec2 size, Vec2 topLeft) {
+        label->SetSize(size);
+        label->node->SetLocalPosition({topLeft.x, topLeft.y, 0});
+    };
+    if (upright) {
+        const float top = kUprightFrame.y / 2 - kUprightPadding;
+        put(_l1, kUprightFirstColumn, {-kUprightFirstColumn.x / 2, top});
+        put(_l2, kUprightSecondColumn, {-kUprightSecondColumn.x / 2, top - kUprightFirstColumn.y - kUprightGap});
+    } else {
+        put(_l1, kWideColumn, {-kWideColumnX - kWideColumn.x / 2, kWideColumn.y / 2});
+        put(_l2, kWideColumn, {kWideColumnX - kWideColumn.x / 2, kWideColumn.y / 2});
+    }
 }
 
 }  // namespace vorlane

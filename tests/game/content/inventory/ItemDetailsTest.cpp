@@ -163,5 +163,28 @@ TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
     player.Until("2, 4, 6, 8, 10", 1);
 }
 
+// Upright, the two columns stand one above the other, so that the text keeps the size of the landscape page.
+TEST_F(ItemDetailsTest, TheHelpStaysReadableUpright) {
+    popup->node->SetActive(false);
+    FinishSetUp();
+    Resize(720, 1280);
+    RunSeconds(1);
+    player.Tap("Gear");
+    RunSeconds(0.5);
+    player.Tap(EquipHelpTab::TAB);
+    RunSeconds(1);
+    Shot("item-help-upright");
+
+    const Ref<Node> page = UIInventory::Instance->node->FindDeep(EquipHelpTab::PANEL);
+    for (const char* column : {"Frame/Text", "Frame/Text2"}) {
+        const Ref<Label> label = page->Find<Label>(column);
+        const float scale = label->WorldBox().width / label->Width();
+        EXPECT_GE(static_cast<float>(label->FinalFontSize()) * scale, 16) << column;
+        // The screen's middle is the origin.
+        EXPECT_GE(label->WorldBox().x, -360) << column;
+        EXPECT_LE(label->WorldBox().Max().x, 360) << column;
+    }
+}
+
 }  // namespace
 }  // namespace vorlane
