@@ -13,6 +13,7 @@
 #include "game/stats/power/PowerV2.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/cells/RewardRow.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -117,6 +118,18 @@ void Rank::Set(const std::string& rewardKey, int index, const std::string& desc)
     descTxt->SetText(desc);
     gradeTxt->SetText(UiManager::GetText(Format("Ui_Dungeon_Clear_Grade_{0}", index + 1)));
     UIDungeon::Instance->SetItemSlot(*rewards, Tables::Reward::Get(rewardKey), false);
+    FitGoal();
+}
+
+void Rank::FitGoal() {
+    // The goal takes what the cells leave of the row, from just past the grade's letter.
+    constexpr float kGoalLeft = -216;
+    constexpr float kRewardsRight = 284;
+    constexpr float kGap = 8;
+    const float cells = static_cast<float>(rewards->Cells().size());
+    const float right = kRewardsRight - cells * (kRewardCell + kGap);
+    descTxt->SetSize({right - kGoalLeft, descTxt->Size().y});
+    descTxt->node->SetLocalPosition({kGoalLeft, 0, 0});
 }
 
 }  // namespace vorlane

@@ -89,7 +89,8 @@ private:
 /// One grade of the chosen floor: what it asks and what it pays.
 class Rank : public Component {
 public:
-    static constexpr Vec2 kCellSize{584, 80};
+    static constexpr Vec2 kCellSize{584, 84};
+    static constexpr float kRewardCell = 76;
 
     static Ref<Rank> Make(Ref<Node> list);
 
@@ -97,6 +98,8 @@ public:
     void Set(const std::string& rewardKey, int index, const std::string& desc);
 
 private:
+    void FitGoal();
+
     Ref<Label> gradeTxt;
     Ref<Label> descTxt;
     Ref<RewardRow> rewards;

@@ -57,8 +57,9 @@ Ref<Rank> Rank::Make(Ref<Node> list) {
     const auto row = Theme::Card(list, "Grade", {{}, kCellSize - Vec2(4, 4)});
     const Ref<Rank> rank = row->node->Add<Rank>();
     rank->gradeTxt = Theme::Body(row, "Name", "", {-252, 0, 56, 60}).Font(40);
-    rank->descTxt = Theme::Body(row, "Goal", "", {-72, 0, 288, 56}).Left().Font(20);
-    rank->rewards = RewardRow::Create(row, "Rewards", {284, 0}, 66, 0, Pivot::Right);
+    rank->descTxt = Theme::Body(row, "Goal", "", {-112, 0, 208, 56}).Left().Font(20);
+    // Cells this large keep their counts at the smallest type size.
+    rank->rewards = RewardRow::Create(row, "Rewards", {284, 0}, kRewardCell, 0, Pivot::Right);
     return rank;
 }
 

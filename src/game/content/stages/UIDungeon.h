@@ -117,6 +117,8 @@ private:
     void BuildSweepPanel();
     /// Lays the cards and the two panes out for the screen's shape.
     void Arrange();
+    /// Gives the floor pane that height, its list the rest below the band.
+    void FitFloorPane(float height);
     void OnLateFrame() override;
     /// Fades the description panel in, with that box beside a point of the screen.
     void ShowDesc(Ref<Node> box, Vec2 size, Vec3 position);

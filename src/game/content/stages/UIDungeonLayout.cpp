@@ -13,6 +13,14 @@ namespace {
 
 constexpr Vec2 kPaneSize{616, 616};
 constexpr float kListWidth = 584;
+/// The floor pane's band at its top, and the list's margins below it.
+constexpr float kBandDrop = 72;
+constexpr float kFloorListCut = 156;
+constexpr float kFloorListY = -66;
+/// The least height of an upright floor pane: its band and three floors.
+constexpr float kLeastFloorPane = kFloorListCut + 3 * StageSlot::kCellSize.y;
+/// The panes grow up to this on a wide upright screen, and never shrink: their numbers are at the smallest size.
+constexpr float kUprightGrowth = 1.1f;
 constexpr float kGap = 16;
 constexpr float kFooterHeight = 88;
 constexpr int kGrades = 5;
@@ -56,23 +64,25 @@ void UIDungeon::BuildTypePage() {
 
 void UIDungeon::BuildFloorPane() {
     floorPane = Theme::Frame(panes, "Floors", {{}, kPaneSize});
-    infoImg = Theme::Image(floorPane, "Picture", "", {0, 236, 600, 128});
-    Theme::FaceButton(floorPane, "Back", "ui_btn_navy", "", {-252, 236, 64, 64}, CLICK(CloseInfo));
+    const float bandY = kPaneSize.y / 2 - kBandDrop;
+    infoImg = Theme::Image(floorPane, "Picture", "", {0, bandY, 600, 128});
+    Theme::FaceButton(floorPane, "Back", "ui_btn_navy", "", {-252, bandY, 64, 64}, CLICK(CloseInfo));
     Theme::Icon(floorPane->Find("Back"), "Arrow", "ui_arrow_left", {}, 32);
-    infoNameTxt = Theme::Heading(floorPane, "Name", "", {-40, 236, 328, 96}).Left().Font(30);
+    infoNameTxt = Theme::Heading(floorPane, "Name", "", {-40, bandY, 328, 96}).Left().Font(30);
     infoNameTxt->outlineWidth = 3;
 
-    Theme::Inset(floorPane, "ListBack", {0, -66, kListWidth + 8, 460});
-    floorList = Theme::RecyclingList(floorPane, "List", {0, -66, kListWidth, 452}, StageSlot::kCellSize);
+    const float listHeight = kPaneSize.y - kFloorListCut;
+    Theme::Inset(floorPane, "ListBack", {0, kFloorListY, kListWidth + 8, listHeight + 8});
+    floorList = Theme::RecyclingList(floorPane, "List", {0, kFloorListY, kListWidth, listHeight}, StageSlot::kCellSize);
     floorList->SetCellFactory(StageSlot::Make);
 }
 
 void UIDungeon::BuildDetailPane() {
     detailPane = Theme::Frame(panes, "Details", {{}, kPaneSize});
     detailTabs = Theme::TopTabs(detailPane, "Tabs", {"Ui_Dungeon_Rewards"_key, "UI_WORLD_MONSTERS"_key},
-                                {0, 268, kListWidth + 8, 52}, CLICK(OnToggleChange));
+                                {0, 270, kListWidth + 8, 48}, CLICK(OnToggleChange));
 
-    const Place list{0, 30, kListWidth, 400};
+    const Place list{0, 28, kListWidth, kGrades * Rank::kCellSize.y};
     Theme::Inset(detailPane, "ListBack", {list.center, list.size + Vec2(8, 8)});
     const Ref<Grid> grades = Theme::List(detailPane, "Rewards", list, Rank::kCellSize);
     rewardView = grades->node->GetInParents<ScrollView>();
@@ -80,11 +90,11 @@ void UIDungeon::BuildDetailPane() {
     monsterList = Theme::RecyclingList(detailPane, "Monsters", list, MonsterSlot::kCellSize);
     monsterList->SetCellFactory(MonsterSlot::Make);
 
-    autoNextDungoenToggle = Theme::Checkbox(detailPane, "AutoNext", "Ui_Dungeon_Auto_Next"_key, {116, -200, 352, 40},
+    autoNextDungoenToggle = Theme::Checkbox(detailPane, "AutoNext", "Ui_Dungeon_Auto_Next"_key, {116, -208, 352, 40},
                                             CLICK(OnClickAutoNextStageButton));
-    sweepBtn = Theme::FaceButton(detailPane, "Sweep", "ui_btn_navy", "Ui_Dungeon_Sweep"_key, {-184, -260, 216, 64},
+    sweepBtn = Theme::FaceButton(detailPane, "Sweep", "ui_btn_navy", "Ui_Dungeon_Sweep"_key, {-184, -264, 216, 64},
                                  CLICK(OpenSweep));
-    enterBtn = Theme::SecondButton(detailPane, "Enter", "", {116, -260, 352, 64}, CLICK(OnClickEnter));
+    enterBtn = Theme::SecondButton(detailPane, "Enter", "", {116, -264, 352, 64}, CLICK(OnClickEnter));
     GuideMission2ndArrowList = {UiParts::GuideArrow(enterBtn), UiParts::GuideArrow(sweepBtn)};
 }
 
@@ -132,12 +142,43 @@ void UIDungeon::Arrange() {
     typeGrid->Reposition();
     typeView->ResetPosition();
 
-    const Vec2 half = (kPaneSize + Vec2(kGap, kGap)) / 2;
-    const Vec3 apart = upright ? Vec3(0, -half.y, 0) : Vec3(half.x, 0, 0);
-    floorPane->SetLocalPosition(-apart);
-    detailPane->SetLocalPosition(apart);
-    panes->SetLocalPosition({0, centerY, 0});
-    panes->SetLocalScale(upright ? std::min(room / (4 * half.y), 1.1f) : 1);
+    // Upright, the floor pane gives up height before anything shrinks; landscape, both panes are whole.
+    // The panes keep a margin from the bottom edge too.
+    const float paneRoom = room - kGap;
+    const float scale = upright ? std::clamp(paneRoom / (2 * kPaneSize.y + kGap), 1.0f, kUprightGrowth) : 1;
+    const float floorHeight =
+        upright ? std::clamp(paneRoom / scale - kPaneSize.y - kGap, kLeastFloorPane, kPaneSize.y) : kPaneSize.y;
+    FitFloorPane(floorHeight);
+
+    if (upright) {
+        const float top = (floorHeight + kGap + kPaneSize.y) / 2;
+        floorPane->SetLocalPosition({0, top - floorHeight / 2, 0});
+        detailPane->SetLocalPosition({0, top - floorHeight - kGap - kPaneSize.y / 2, 0});
+    } else {
+        const float apart = (kPaneSize.x + kGap) / 2;
+        floorPane->SetLocalPosition({-apart, 0, 0});
+        detailPane->SetLocalPosition({apart, 0, 0});
+    }
+    panes->SetLocalPosition({0, upright ? centerY + kGap / 2 : centerY, 0});
+    panes->SetLocalScale(scale);
+}
+
+void UIDungeon::FitFloorPane(float height) {
+    UiElement::Of(floorPane)->SetSize({kPaneSize.x, height});
+    const float bandY = height / 2 - kBandDrop;
+    for (const char* name : {"Picture", "Back", "Name"}) {
+        const Ref<Node> part = floorPane->Find(name);
+        part->SetLocalPosition({part->LocalPosition().x, bandY, 0});
+    }
+    // The list keeps its centre: its margins above and below are the same at every height.
+    const float listHeight = height - kFloorListCut;
+    UiElement::Of(floorPane->Find("ListBack"))->SetSize({kListWidth + 8, listHeight + 8});
+    const Ref<Node> area = floorList->View()->node->Parent();
+    UiElement::Of(area)->SetSize({kListWidth, listHeight});
+    floorList->View()->GetPanel()->SetClipRegion({}, {kListWidth, listHeight});
+    floorList->node->SetLocalPosition({-kListWidth / 2, listHeight / 2, 0});
+    floorList->RebuildPool();
+    floorList->View()->ResetPosition();
 }
 
 void UIDungeon::ShowDesc(Ref<Node> box, Vec2 size, Vec3 position) {
