@@ -43,7 +43,9 @@ class BossRankSlot : public RecyclingCell {
 public:
     static constexpr Vec2 kCellSize{496, 72};
 
-    static Ref<BossRankSlot> Make(Ref<Node> list);
+    static Ref<BossRankSlot> Make(Ref<Node> list, float width = kCellSize.x);
+    /// Lays the row out across that width.
+    void FitWidth(float width);
 
     void UpdateData(std::shared_ptr<IReuseCellData> cellData, int index) override;
     /// Null shows the player, unranked.

@@ -92,6 +92,10 @@ private:
     void BuildSweepControls(Ref<Node> pane);
     void BuildEntryControls(Ref<Node> pane);
     void BuildRanking();
+    void OnLateFrame() override;
+    /// Places the panes for the screen's shape: side by side, or the ranking under the bosses.
+    void Arrange();
+    void FitRanking(Vec2 size);
 
     static Tables::Dungeon* FloorRow(int tab, int index);
     static int HighestUnlockedTab();
@@ -115,6 +119,7 @@ private:
     int _sweepCount = 1;
     bool _sweeping = false;
     bool wasFarmWindowActive = false;
+    Vec2 arrangedFor;  ///< The screen's size at the last Arrange.
 
     Ref<TabStrip> tabs;
     std::vector<Ref<Node>> tabLocks;  ///< Of every tab but the first.

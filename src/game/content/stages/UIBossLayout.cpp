@@ -6,7 +6,9 @@
 #include "game/content/stages/BossCells.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -22,6 +24,17 @@ constexpr float kEntryRowY = -260;
 constexpr float kTabPadlock = 20;
 constexpr float kTabPadlockX = 54;
 constexpr float kTabPadlockY = 19;
+
+constexpr float kRankingWidth = 528;
+constexpr float kGap = 16;
+/// What the frame's bar takes from the top of an upright screen.
+constexpr float kUprightBar = 120;
+/// Upright, the ranking keeps at least its title, its own entry and three rows.
+constexpr float kRankTitleDrop = 40;
+constexpr float kRankListCut = 176;
+constexpr float kRankListY = 12;
+constexpr float kOwnRankRise = 50;
+constexpr float kLeastRanking = kRankListCut + 3 * BossRankSlot::kCellSize.y;
 
 }  // namespace
 
@@ -47,25 +60,43 @@ Ref<BossInfoSlot> BossInfoSlot::Make(Ref<Node> list) {
     return slot;
 }
 
-Ref<BossRankSlot> BossRankSlot::Make(Ref<Node> list) {
+Ref<BossRankSlot> BossRankSlot::Make(Ref<Node> list, float width) {
     const auto row = Theme::Card(list, "Ranker", {{}, kCellSize - Vec2(4, 4)});
     const Ref<BossRankSlot> slot = row->node->Add<BossRankSlot>();
     TouchArea::Of(row)->onClick.Set(CLICK_ON(slot, OnClickSlot));
     slot->SlotBg = row;
 
-    constexpr Vec2 kRankAt{-208, 0};
-    slot->FirstRankObj = Theme::Icon(row, "First", "rank_num_001", kRankAt, 52);
-    slot->SecondThirdRankImg = Theme::Icon(row, "Podium", "", kRankAt, 46);
-    slot->EtcRankTxt = Theme::Body(row, "Rank", "", {kRankAt, Vec2(64, 32)}).Lines(1);
-    slot->RankerImg = Theme::Icon(row, "Figure", "", {-140, 0}, 28);
-    slot->charProfileSlot = CharProfileSlot::Create(row, "Profile", {-140, 0}, 56);
-    slot->RankerNickTxt = Theme::Body(row, "Name", "", {-4, 0, 200, 32}).Left().Font(19).Lines(1).Literal();
-    slot->RankerPowerTxt =
-        Theme::Body(row, "Score", "", {168, 0, 136, 32}).Right().Font(19).Lines(1).Tint(Theme::kTitle);
+    slot->FirstRankObj = Theme::Icon(row, "First", "rank_num_001", {}, 52);
+    slot->SecondThirdRankImg = Theme::Icon(row, "Podium", "", {}, 46);
+    slot->EtcRankTxt = Theme::Body(row, "Rank", "", {0, 0, 64, 32}).Lines(1);
+    slot->RankerImg = Theme::Icon(row, "Figure", "", {}, 28);
+    slot->charProfileSlot = CharProfileSlot::Create(row, "Profile", {}, 56);
+    slot->RankerNickTxt = Theme::Body(row, "Name", "", {0, 0, 200, 32}).Left().Font(19).Lines(1).Literal();
+    slot->RankerPowerTxt = Theme::Body(row, "Score", "", {0, 0, 136, 32}).Right().Font(19).Lines(1).Tint(Theme::kTitle);
+    slot->FitWidth(width);
     return slot;
 }
 
+void BossRankSlot::FitWidth(float width) {
+    // Rank and picture keep to the left edge, the score to the right one; the name takes what lies between.
+    constexpr float kRankInset = 40;
+    constexpr float kPictureInset = 108;
+    constexpr float kNameInset = 144;
+    constexpr float kScoreInset = 12;
+    const float half = width / 2;
+    SlotBg->SetSize({width - 4, kCellSize.y - 4});
+    for (const Ref<Node>& rank : {FirstRankObj, SecondThirdRankImg->node, EtcRankTxt->node}) {
+        rank->SetLocalPosition({kRankInset - half, 0, 0});
+    }
+    RankerImg->node->SetLocalPosition({kPictureInset - half, 0, 0});
+    charProfileSlot->node->SetLocalPosition({kPictureInset - half, 0, 0});
+    RankerNickTxt->node->SetLocalPosition({kNameInset - half, 0, 0});
+    RankerNickTxt->SetSize({width - kNameInset - kScoreInset - RankerPowerTxt->Size().x - 8, 32});
+    RankerPowerTxt->node->SetLocalPosition({half - kScoreInset, 0, 0});
+}
+
 void UIBoss::BuildLayout() {
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     UiParts::FullScreenBackdrop(this);
     const auto pane = Theme::Frame(this, "Bosses", {-272, kContent.Center().y, kPaneWidth, kContent.Size().y});
     BuildTabs(pane);
@@ -132,17 +163,68 @@ void UIBoss::BuildEntryControls(Ref<Node> pane) {
 
 void UIBoss::BuildRanking() {
     constexpr float kListWidth = BossRankSlot::kCellSize.x;
-    const auto pane = Theme::Frame(this, "Ranking", {360, kContent.Center().y, 528, kContent.Size().y});
+    const auto pane = Theme::Frame(this, "Ranking", {360, kContent.Center().y, kRankingWidth, kContent.Size().y});
     Theme::Heading(pane, "Title", "UI_Challengeboss_Ranking"_key, {0, 268, kListWidth, 40}).Font(24);
 
     Theme::Inset(pane, "ListBack", {0, 12, kListWidth + 8, 448});
     noRankingObj =
         Theme::Caption(pane, "Empty", "UI_Challengeboss_NoRanking"_key, {0, 12, kListWidth - 48, 64}).Font(20);
     rankList = Theme::RecyclingList(pane, "List", {0, 12, kListWidth, 440}, BossRankSlot::kCellSize);
-    rankList->SetCellFactory(BossRankSlot::Make);
+    rankList->SetCellFactory([](Ref<Node> list) { return BossRankSlot::Make(list); });
 
     ownRankSlot = BossRankSlot::Make(Theme::Group(pane, "Own", {0, -258}));
     ownRankSlot->SlotBg->SetSprite("dun_list_mbg001");
+}
+
+void UIBoss::OnLateFrame() {
+    if (arrangedFor != UiScreen::Size()) Arrange();
+}
+
+void UIBoss::Arrange() {
+    arrangedFor = UiScreen::Size();
+    const bool upright = UiScreen::IsPortrait();
+    const Ref<Node> bosses = node->Find("Bosses");
+    const Ref<Node> ranking = node->Find("Ranking");
+    const float paneHeight = kContent.Size().y;
+    if (!upright) {
+        bosses->SetLocalPosition({-272, kContent.Center().y, 0});
+        ranking->SetLocalPosition({360, kContent.Center().y, 0});
+        FitRanking({kRankingWidth, paneHeight});
+        return;
+    }
+    // Upright: the bosses under the bar, and the ranking as wide as they are, taking the rest of the height.
+    const float top = arrangedFor.y / 2 - kUprightBar - kGap;
+    const float bottom = -arrangedFor.y / 2 + kGap;
+    bosses->SetLocalPosition({0, top - paneHeight / 2, 0});
+    const float rankingHeight = std::max(top - paneHeight - kGap - bottom, kLeastRanking);
+    ranking->SetLocalPosition({0, top - paneHeight - kGap - rankingHeight / 2, 0});
+    FitRanking({kPaneWidth, rankingHeight});
+}
+
+void UIBoss::FitRanking(Vec2 size) {
+    const Ref<Node> pane = node->Find("Ranking");
+    UiElement::Of(pane)->SetSize(size);
+    const float listWidth = size.x - 32;
+    const float listHeight = size.y - kRankListCut;
+    // The list keeps its margins under the title and above the player's own row, and so its centre.
+    pane->Find("Title")->SetLocalPosition({0, size.y / 2 - kRankTitleDrop, 0});
+    UiElement::Of(pane->Find("Title"))->SetSize({listWidth, 40});
+    UiElement::Of(pane->Find("ListBack"))->SetSize({listWidth + 8, listHeight + 8});
+    pane->Find("ListBack")->SetLocalPosition({0, kRankListY, 0});
+    noRankingObj->SetLocalPosition({0, kRankListY, 0});
+    UiElement::Of(noRankingObj)->SetSize({listWidth - 48, 64});
+
+    const Ref<Node> area = rankList->View()->node->Parent();
+    area->SetLocalPosition({0, kRankListY, 0});
+    UiElement::Of(area)->SetSize({listWidth, listHeight});
+    rankList->View()->GetPanel()->SetClipRegion({}, {listWidth, listHeight});
+    rankList->node->SetLocalPosition({-listWidth / 2, listHeight / 2, 0});
+    rankList->SetCellSize({listWidth, BossRankSlot::kCellSize.y});
+    rankList->SetCellFactory([listWidth](Ref<Node> list) { return BossRankSlot::Make(list, listWidth); });
+    rankList->View()->ResetPosition();
+
+    pane->Find("Own")->SetLocalPosition({0, kOwnRankRise - size.y / 2, 0});
+    ownRankSlot->FitWidth(listWidth);
 }
 
 }  // namespace vorlane
