@@ -296,6 +296,7 @@ private:
     void BuildDetailControls(Ref<Node> window);
     void BuildAwakePanel();
     void EnsureColleagueNavButtons();
+    void PlaceColleagueNavButtons();
     /// Centres the main window, or moves it aside for the side panel that is shown.
     void ArrangePanels();
 

@@ -7,6 +7,7 @@
 #include "game/content/inventory/InventoryRules.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 
 namespace vorlane {
 
@@ -15,6 +16,7 @@ using namespace CharacterParts;
 namespace {
 
 constexpr Vec2 kDetailSize{720, 656};
+constexpr float kJoinY = -280;
 
 /// A companion's standing figure on its backdrop.
 struct Portrait {
@@ -187,7 +189,7 @@ void UICharInfo::BuildDetailControls(Ref<Node> window) {
     awakenOff->SetInteractable(false);
     ColleagueAwakeBtnOff = awakenOff;
 
-    const Place joinPlace(0, -280, 296, 56);
+    const Place joinPlace(0, kJoinY, 296, 56);
     const auto join = Theme::SecondButton(window, "Join", "", joinPlace, CLICK(OnClickEquipColleague));
     ColleagueEqupTxt = join->label;
     mercenaryLockBtnObj = Theme::Area(window, "MercenaryLock", joinPlace);
@@ -206,12 +208,26 @@ void UICharInfo::EnsureColleagueNavButtons() {
     constexpr float kSize = 52;
     constexpr float kAlpha = 0.85f;
     const Ref<Node> window = ColleagueInfoPanel->node->Find("Detail");
-    const auto add = [&](const char* name, const char* caption, float side, Click onClick) {
-        const Place place(side * kDetailSize.x / 2, 0, kSize, kSize);
-        return Theme::SecondButton(window, name, caption, place, std::move(onClick)).Alpha(kAlpha).Object();
+    const auto add = [&](const char* name, const char* caption, Click onClick) {
+        return Theme::SecondButton(window, name, caption, {0, 0, kSize, kSize}, std::move(onClick))
+            .Alpha(kAlpha)
+            .Object();
     };
-    _colPrevBtn = add("ColleaguePrevBtn", "◀", -1, CLICK(OnClickPrevColleagueDetail));
-    _colNextBtn = add("ColleagueNextBtn", "▶", 1, CLICK(OnClickNextColleagueDetail));
+    _colPrevBtn = add("ColleaguePrevBtn", "◀", CLICK(OnClickPrevColleagueDetail));
+    _colNextBtn = add("ColleagueNextBtn", "▶", CLICK(OnClickNextColleagueDetail));
+    PlaceColleagueNavButtons();
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] { PlaceColleagueNavButtons(); });
+}
+
+void UICharInfo::PlaceColleagueNavButtons() {
+    // Landscape, the arrows straddle the window's sides, where the screen has room. Upright the window fills the
+    // width, so they come inside, into the corners of the row of the join button.
+    constexpr float kInset = 24 + 26;
+    const bool upright = UIOrientationAdapter::IsPortrait();
+    const float x = upright ? kDetailSize.x / 2 - kInset : kDetailSize.x / 2;
+    const float y = upright ? kJoinY : 0;
+    _colPrevBtn->SetLocalPosition({-x, y, 0});
+    _colNextBtn->SetLocalPosition({x, y, 0});
 }
 
 void UICharInfo::BuildAwakePanel() {
