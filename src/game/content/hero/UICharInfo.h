@@ -240,6 +240,8 @@ public:
     Ref<Label> ColleagueLevelUpTxt, ColleagueLvUpNeedCostTxt, ColleagueCurrentLevelTxt, ColleagueMaxLevelTxt;
     Ref<Label> ColleagueAwakePowerStoneTitleTxt, ColleagueAwakePowerStoneValueTxt;  ///< The level-up's material.
     Ref<Label> ColleagueAwakePieceTitleTxt, ColleagueAwakePieceValueTxt;
+    Ref<Sprite> ColleagueAwakeStoneIcon;  ///< With the stones an immortal companion's step asks for.
+    Ref<Label> ColleagueAwakeStoneTxt;
     Ref<Node> ColleagueAwakeBtn, ColleagueAwakeBtnOff;
     Ref<Node> GetBG;  ///< Covers the controls of a companion that is not owned. Nothing else tests that.
     Ref<Node> mercenaryLockBtnObj, petLockBtnObj;  ///< Where each kind's content lock lies over the join button.
@@ -333,6 +335,8 @@ private:
     void RefillDetail(bool isOn);
     void ShowDetailCard(const Companion& shown);
     void ShowDetailAwakening(const Companion& shown);
+    /// Shows the stones an awakening step asks for beside its pieces, or hides them for none.
+    void ShowDetailStones(int need);
     void ShowDetailStats(const Companion& shown);
     void ShowDetailLevelUp(const Companion& shown);
     /// Tells the player why, when it refuses.

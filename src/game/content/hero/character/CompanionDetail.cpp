@@ -4,6 +4,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/smithy/ImmortalIcons.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/util/Utility.h"
@@ -117,10 +118,26 @@ void UICharInfo::ShowDetailAwakening(const Companion& shown) {
     SetShown(ColleagueAwakeBtnOff, !shown.CanAwaken());
 
     const std::optional<int> need = shown.PiecesNeeded();
+    const int stones = need ? CostumeRevealGate::AwakeStone(shown.Key(), shown.NextStep()) : 0;
+    ShowDetailStones(stones);
     if (!need) return ColleagueAwakePieceValueTxt->SetText(HudText::Filled("UI_PIECE_MAX_OWNED", shown->PieceCount));
-    ColleagueAwakePieceValueTxt->SetText(HeldOfNeeded(shown->PieceCount, *need) +
-                                         CostumeRevealGate::AwakeStoneSuffix(shown.Key(), shown.NextStep()));
-    ApplyImmortalAwakeLabel(shown.Key(), shown.NextStep(), shown->PieceCount);
+    // The stones the step asks for stand beside the pieces with the stone's own icon, not as a coloured dot that
+    // reads as a news mark.
+    ColleagueAwakePieceValueTxt->SetText(HeldOfNeeded(shown->PieceCount, *need));
+}
+
+void UICharInfo::ShowDetailStones(int need) {
+    constexpr float kPiecesWithStones = -64;
+    SetShown(ColleagueAwakeStoneIcon, need > 0);
+    SetShown(ColleagueAwakeStoneTxt, need > 0);
+    ColleagueAwakePieceValueTxt->node->SetLocalPosition({need > 0 ? kPiecesWithStones : 0, 20, 0});
+    ColleagueAwakePieceValueTxt->SetSize({need > 0 ? 136.0f : 296.0f, 30});
+    if (need <= 0) return;
+    if (const Tables::Material* stone = Tables::Material::Get(Companion::kAwakeStoneKey)) {
+        ImmortalIcons::Apply(ColleagueAwakeStoneIcon, stone->MaterialIcon);
+    }
+    const int held = CostumeRevealGate::StoneHave();
+    ColleagueAwakeStoneTxt->SetText(Format("[{0}]{1:#,0}[-]/{2}", CountColor(held >= need), held, need));
 }
 
 void UICharInfo::ApplyImmortalAwakeLabel(int partyKey, int nextStep, int pieceHave) {

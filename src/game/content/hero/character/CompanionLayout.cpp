@@ -180,6 +180,8 @@ void UICharInfo::BuildDetailControls(Ref<Node> window) {
     const auto awakening = Theme::Card(window, "Awakening", {166, -160, 324, 160});
     ColleagueAwakePieceTitleTxt = Theme::Body(awakening, "Title", "", {0, 56, 296, 28});
     ColleagueAwakePieceValueTxt = Theme::Body(awakening, "Pieces", "", {0, 20, 296, 30});
+    ColleagueAwakeStoneIcon = Theme::Icon(awakening, "StoneIcon", "", {24, 20}, 32).Hidden();
+    ColleagueAwakeStoneTxt = Theme::Body(awakening, "Stones", "", {96, 20, 104, 30}).Left().Hidden();
     const auto awaken =
         Theme::MainButton(awakening, "Awaken", "UI_CHARINFO_AWAKEN"_key, buttonPlace, CLICK(OnClickColleagueAwaken));
     awaken->onPress.Set(CLICK(PressAwakeBtnPress));
