@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
+#include "engine/input/Input.h"
 #include "engine/render/Texture.h"
 #include "game/foundation/util/UiText.h"
 #include "platform/Application.h"
@@ -28,6 +29,7 @@ constinit Ref<Node> bannerPage;
 constinit Ref<Node> adPage;
 constinit Ref<Node> consentPage;
 constinit Ref<Node> webPage;
+constinit WebView* shownView = nullptr;  ///< The view that webPage shows.
 
 Ref<Node> OpenPage(std::string name, int sortingOrder) {
     const Ref<Node> root = UiRoot::Create(std::move(name));
@@ -146,11 +148,20 @@ float AddWebBlock(Ref<Node> content, const WebPage::Block& block, float top, flo
     return top - label->Height() - kGap;
 }
 
+/// The back key closes a web page, as it does every other page, through the page's own close message.
+class WebPageBackKey : public Component {
+    void OnLateFrame() override {
+        if (Input::BackPressed() && shownView) shownView->PostMessage("close");
+    }
+};
+
 void PresentWebView(WebView* view) {
     ClosePage(webPage);
+    shownView = view;
     if (!view) return;
 
     webPage = OpenPage("WebView", kCoverOrder);
+    webPage->Add<WebPageBackKey>();
     AddOpaqueGround(webPage);
     const Vec2 size = UiScreen::IsPortrait() ? Vec2(688, UiScreen::Size().y - 96) : Vec2(1040, 672);
     const auto window = Theme::Window(webPage, "Window", "", size, [view] { view->PostMessage("close"); });

@@ -162,7 +162,13 @@ std::string SkillRangeText::Line(const Tables::Skill* skill) {
     };
     switch (TypeOf(*skill)) {
         case SKILL_TYPE::ONE: return UiManager::GetText("UI_SKILL_RANGE_SINGLE");
-        case SKILL_TYPE::ANGLE: return area(skill->SkillRange > 0, "UI_SKILL_RANGE_SECTOR", skill->SkillWidth);
+        case SKILL_TYPE::ANGLE: {
+            // The width is the largest angle from the facing, so from a half turn on the sector is the whole circle.
+            constexpr int kHalfTurn = 180;
+            const bool around = skill->SkillWidth >= kHalfTurn;
+            return area(skill->SkillRange > 0, around ? "UI_SKILL_RANGE_AROUND" : "UI_SKILL_RANGE_SECTOR",
+                        skill->SkillWidth);
+        }
         case SKILL_TYPE::BAR: return area(skill->SkillRange > 0, "UI_SKILL_RANGE_BAR", skill->SkillWidth);
         case SKILL_TYPE::SHOOT_Exp: return area(skill->SkillRadius > 0, "UI_SKILL_RANGE_CIRCLE", skill->SkillRadius);
         case SKILL_TYPE::SHOOT_Pier: return area(skill->SkillRadius > 0, "UI_SKILL_RANGE_PIERCE", skill->SkillRadius);

@@ -1,6 +1,7 @@
 #include "game/content/hero/SkillGrowth.h"
 #include "game/content/hero/SkillListSlot.h"
 #include "game/content/hero/SkillSetParty.h"
+#include "game/content/hero/SkillTexts.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/tables/Tables.h"
@@ -217,6 +218,19 @@ TEST_F(SkillPanelTest, EverySkillHasAWholeDescription) {
             EXPECT_EQ(text.find('{'), std::string::npos) << text;
         }
     }
+}
+
+TEST_F(SkillPanelTest, ASectorFromAHalfTurnOnReadsAsAllAround) {
+    constexpr int kWhirlwind = 1010201;  // 360
+    const Tables::Skill& whirlwind = *Tables::Skill::Get(kWhirlwind);
+    EXPECT_EQ(SkillRangeText::Line(Tables::Skill::Get(kCleave)), "Range: 5m, 70° to each side");
+    EXPECT_EQ(SkillRangeText::Line(&whirlwind), "Range: 5m all around");
+
+    Tables::Skill halfTurn = whirlwind;
+    halfTurn.SkillWidth = 180;
+    EXPECT_EQ(SkillRangeText::Line(&halfTurn), "Range: 5m all around");
+    halfTurn.SkillWidth = 179;
+    EXPECT_EQ(SkillRangeText::Line(&halfTurn), "Range: 5m, 179° to each side");
 }
 
 }  // namespace
