@@ -103,7 +103,7 @@ int GrowthPointDefs::RankFromInvested(const Node& node, std::int64_t invested, s
 }
 
 std::string GrowthPointDefs::Text(std::string_view key, std::string_view korean) {
-    const std::string text = Tables::TextKey::Get(key) ? UiManager::GetText(key) : "";
+    const std::string text = UiManager::Instance && Tables::TextKey::Get(key) ? UiManager::GetText(key) : "";
     return text.empty() ? std::string(korean) : text;
 }
 
