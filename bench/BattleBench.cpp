@@ -93,6 +93,14 @@ void TeamPower(benchmark::State& state) {
 }
 BENCHMARK(TeamPower)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
+/// The same, with the older sums of hero and companions beside it, as the shown number is stored.
+void CalculateTeamPower(benchmark::State& state) {
+    EnterEmptyField();
+    for (auto _ : state) GameManager::Instance->CalculateTeamPower();
+    benchmark::DoNotOptimize(PlayerControl::Instance->BeforeTeamPower());
+}
+BENCHMARK(CalculateTeamPower)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace vorlane
 
