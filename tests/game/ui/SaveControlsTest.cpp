@@ -1,3 +1,4 @@
+#include "game/cloudsave/CloudSaveTest.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/ui/popups/UIChoicePopup.h"
@@ -41,6 +42,24 @@ TEST_F(SaveControlsTest, AFullDiskIsNotBlamedOnAnotherDevice) {
     RunSeconds(6);
     EXPECT_FALSE(UISystemPopup::Instance->IsOpen());
     TakeLoggedErrors();
+}
+
+using SaveButtonTest = WithCloudSave<SaveControlsTest>;
+
+TEST_F(SaveButtonTest, ASaveRestsTheButtonForAMinuteAndThenGivesItsCaptionBack) {
+    Begin(CommitMode::Atomic);
+    EnterQuietBattle();
+    const std::string caption = Ui().SaveGameLabel->Text();
+    Ui().OnClickSaveGame();
+    ASSERT_TRUE(RunUntil([] { return Ui().SaveGameLabel->Text() == "1:00"; }, 20));
+    EXPECT_THAT(UISystem::Instance->MsgTxt->Text(), HasSubstr("saved"));
+
+    RunSeconds(1.05);
+    EXPECT_EQ(Ui().SaveGameLabel->Text(), "0:59");
+    Ui().OnClickSaveGame();
+    EXPECT_EQ(Ui().SaveGameLabel->Text(), "0:59");  // Resting: the tap starts nothing.
+    RunSeconds(59);
+    EXPECT_EQ(Ui().SaveGameLabel->Text(), caption);
 }
 
 TEST_F(SaveControlsTest, AnOfflineStartWarnsOnceInAProcess) {
