@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
@@ -60,6 +61,34 @@ TEST_F(SaveButtonTest, ASaveRestsTheButtonForAMinuteAndThenGivesItsCaptionBack) 
     EXPECT_EQ(Ui().SaveGameLabel->Text(), "0:59");  // Resting: the tap starts nothing.
     RunSeconds(59);
     EXPECT_EQ(Ui().SaveGameLabel->Text(), caption);
+}
+
+TEST_F(SaveButtonTest, NewerDataElsewhereAsksBeforeOverwritingAndWarnsOnceSavingStalls) {
+    Begin(CommitMode::Atomic);
+    EnterQuietBattle();
+    ASSERT_EQ(Upload(), Reason::None);
+    OtherDeviceSaves(900, {.nick = "Other", .level = 3});
+    EarnGold(20);
+
+    Ui().OnClickSaveGame();
+    ASSERT_TRUE(RunUntil([] { return UIChoicePopup::Instance->IsOpen(); }, 20));
+    EXPECT_TRUE(UiPlayer::Sees("Lv.3"));
+    EXPECT_TRUE(UiPlayer::Sees(Format("Power {0:#,0}", Hero().BeforeTeamPower())));
+    Shot("overwrite-newer");
+    UIChoicePopup::Instance->OnClickLeftBtn();
+    Settle();
+    EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
+    EXPECT_NE(Ui().SaveGameLabel->Text(), "1:00");  // Nothing was saved, so the button does not rest.
+
+    ASSERT_EQ(Upload(), Reason::StaleSkipped);
+    ASSERT_TRUE(Sync().SaveStalled());
+    ASSERT_TRUE(RunUntil([] { return UISystemPopup::Instance->IsOpen(); }, 65));
+    EXPECT_TRUE(UiPlayer::Sees("not being saved to the cloud"));
+    RunSeconds(0.5);
+    Shot("stall");
+    UISystemPopup::Instance->ManagerClosePopup();
+    RunSeconds(65);
+    EXPECT_FALSE(UISystemPopup::Instance->IsOpen());  // Once for each stall.
 }
 
 TEST_F(SaveControlsTest, AnOfflineStartWarnsOnceInAProcess) {

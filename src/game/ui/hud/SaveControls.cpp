@@ -91,7 +91,8 @@ std::string OverwriteQuestion(const AccountSummary* cloudSave, std::int64_t save
     constexpr std::int64_t kLastValidMs = 253'402'214'400'000;  // The eve of the year 10000.
     const bool isDated = savedMs >= 1 && savedMs < kLastValidMs;
     const std::string cloudTime = isDated ? DateTime::FromUnixMs(savedMs).ToLocalTime().ToString("MM-dd HH:mm") : "?";
-    const auto localSave = CloudSyncManager::Instance()->SummaryFromLocalPrefs();
+    // What an upload would send, power included: the preferences hold no power, and would show "-".
+    const AccountSummary localSave = CloudSyncManager::BuildAccountSummary();
 
     return Format(
         "{0}\n\n{1}\n\n{2}\n\n{3}",
@@ -102,7 +103,7 @@ std::string OverwriteQuestion(const AccountSummary* cloudSave, std::int64_t save
                     "instead?"),
         DescribeSave(UiText::Get("UI_CloudConflict_Cloud", "클라우드 (다른 기기)", "Cloud (other device)"), cloudSave,
                      cloudTime),
-        DescribeSave(UiText::Get("UiMsg_ForceSave_02", "이 기기", "This device"), localSave.get(),
+        DescribeSave(UiText::Get("UiMsg_ForceSave_02", "이 기기", "This device"), &localSave,
                      Preferences::GetString("CloudSync_LastLocalSaveAt", "?")),
         UiText::Get("UiMsg_ForceSave_03",
                     "저장하면 클라우드의 데이터가 이 기기 데이터로 교체됩니다.\n(이전 기록은 서버 백업에 남습니다.)",
