@@ -2,9 +2,11 @@
 
 #include "base/Json.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/hud/BossStatusResist.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/ResonanceWeaponBonus.h"
 #include "game/stats/balance/SkillCoefRemote.h"
 #include "game/stats/balance/StatExtConfig.h"
@@ -120,6 +122,32 @@ TEST_F(BalanceTest, CompanionsFillThePoolAndTheHeroDrawsFromIt) {
         EXPECT_EQ(Hit(hero, 1000, monster, false), expected.heroHit);
         EXPECT_EQ(Hit(hero, 1, nullptr, false) - 1, expected.leftInPool);
     }
+}
+
+TEST_F(BalanceTest, EachDocumentSetsTheNeighbouringRulesAndOnlyASwitchEmptiesThePool) {
+    const auto hero = MakeHero();
+    const auto mercenary = Dormant(OBJ_TYPE::MERCENARY);
+    const auto fillPool = [&] { Hit(mercenary, 1000, nullptr, false); };
+    const auto drawPool = [&] { return Hit(hero, 1, nullptr, false) - 1; };
+
+    Config::ApplyRemote(
+        Parse(R"({"enabled": true, "resT": 0.5, "dupEquipCoef": 1.5, "statusResistBoss": 2, "dmgDouble": false})"));
+    EXPECT_EQ(EquipDupRule::RemoteBase, 1);
+    EXPECT_FLOAT_EQ(BossStatusResist::Boss, 0.8f);
+    EXPECT_FLOAT_EQ(BossStatusResist::Elite, 0.25f);
+    EXPECT_FALSE(ObjectControl::DmgDouble);
+    fillPool();
+
+    Config::ApplyRemote(Parse(R"({"enabled": true, "resT": 0.5})"));
+    EXPECT_EQ(EquipDupRule::RemoteBase, -1);
+    EXPECT_FLOAT_EQ(BossStatusResist::Boss, 0.5f);
+    EXPECT_TRUE(ObjectControl::DmgDouble);
+    EXPECT_EQ(drawPool(), 500);
+
+    fillPool();
+    Config::ApplyRemote(Parse(R"({"resT": 0.5})"));
+    Config::ApplyRemote(Parse(R"({"enabled": true, "resT": 0.5})"));
+    EXPECT_EQ(drawPool(), 0);
 }
 
 TEST_F(BalanceTest, EachDoublingOverACapAddsItsWeight) {
