@@ -25,6 +25,9 @@ struct TextPlace {
 
 constexpr TextPlace kBesideCount = {Pivot::TopLeft, 270, {330, -150, 0}, "\n"};
 constexpr TextPlace kUnderName = {Pivot::Top, 940, {0, -166, 0}, "   "};
+// Upright the panel is narrower, and the text stays under the name with the count controls too.
+constexpr TextPlace kUprightWithCount = {Pivot::Top, 640, {0, -166, 0}, "\n"};
+constexpr TextPlace kUprightUnderName = {Pivot::Top, 640, {0, -166, 0}, "   "};
 
 std::string JoinFilled(Lines lines, std::string_view separator) {
     std::erase(lines, "");
@@ -95,7 +98,9 @@ std::string ChoiceBoxEffectText::Build(const ItemSlot& cell, std::string_view se
 
 void ChoiceBoxEffectText::Apply(Ref<PopupChoiceItemBox> panel, Ref<ItemSlot> cell) {
     const Ref<Label> label = panel->ItemNameTxt->node->Parent()->Find<Label>(LABEL_NAME);
-    const TextPlace& place = panel->OpenCountSliderRoot->ActiveSelf() ? kBesideCount : kUnderName;
+    const bool counts = panel->OpenCountSliderRoot->ActiveSelf();
+    const TextPlace& place = panel->IsArrangedUpright() ? (counts ? kUprightWithCount : kUprightUnderName)
+                                                        : (counts ? kBesideCount : kUnderName);
     const std::string text = cell ? Build(*cell, place.separator) : "";
 
     label->SetPivot(place.pivot);

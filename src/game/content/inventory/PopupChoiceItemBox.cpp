@@ -40,6 +40,7 @@ std::string RewardName(const ItemSlot& cell) {
 }  // namespace
 
 void PopupChoiceItemBox::Set(const Tables::UseItem* box, int number) {
+    FitToScreen();
     ItemBoxTb = box;
     UseCount = 1;
     if (number > 1) MaxCount = number;

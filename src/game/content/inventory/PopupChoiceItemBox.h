@@ -46,10 +46,20 @@ public:
     Ref<Label> ItemCountTxt;
     Ref<Button> PlusBtn, MinusBtn, MaxBtn;
 
+    /// Upright, the panel is narrower and its effect text goes under the name.
+    bool IsArrangedUpright() const { return arrangedUpright; }
+
 private:
     // PopupChoiceItemBoxLayout.cpp
     void BuildLayout(const Click& onClose);
     void ShowCountControls(bool shown);
+    void OnLateFrame() override;
+    /// Lays the panel out for the screen's orientation, if it is not yet.
+    void FitToScreen();
+    void Arrange(bool upright);
+
+    bool arrangedUpright = false;
+    Ref<Node> windowNode, rewardsNode, chooseNode;
 
     void FillCells();
     void SetUseCount(int count);

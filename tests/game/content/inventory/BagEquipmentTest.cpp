@@ -3,6 +3,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/inventory/InvenListSlot.h"
 #include "game/content/inventory/InventoryRules.h"
+#include "game/content/inventory/PopupChoiceItemBox.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/stats/balance/EquipDupRule.h"
@@ -407,6 +408,8 @@ TEST_F(BagEquipmentTest, SpeaksKoreanInPortrait) {
     player.Run(0.5);
     Shot("bag_korean_choice");
     EXPECT_TRUE(UiPlayer::CanTap("선택"));
+    const Ref<Node> name = Bag().PopupChoiceItemBox->ItemNameTxt->node;
+    EXPECT_NEAR(name->WorldScale().x / Bag().node->WorldScale().x, 1, 0.01) << "upright the choice keeps its size";
 }
 
 }  // namespace
