@@ -10,6 +10,7 @@
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
 #include "widgets/Button.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -147,6 +148,14 @@ TEST_F(DialogsTest, TheLastToastWinsAndCoversLiftThemselves) {
     EXPECT_TRUE(player.Sees("Processing"));
     RunSeconds(1.1);
     EXPECT_FALSE(System().LoadingObj->ActiveSelf() || player.Sees("Processing"));
+
+    // A toast and an item box that are up while the screen turns stay within the new width.
+    System().ShowItemDesc(1, Tables::Goods::Get(1)->GoodsName, 0, "", nullptr);
+    System().ItemInfoDescObj->SetPosition(Vec3(440, 0, 0));
+    System().SetMsg("The network is slow. Please try again in a moment, or check the connection of this device.");
+    Resize(720, 1600);
+    EXPECT_LE(UiElement::Of(System().SysmsgBGObj)->WorldBox().width, 720);
+    EXPECT_LE(System().ItemInfoDescImg->WorldBox().Max().x, 360);
 }
 
 TEST_F(DialogsTest, TheInformationBoxTakesKeysOrTextsAndAnActionReplacesItsClosing) {

@@ -17,6 +17,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemKind.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Preferences.h"
 #include "widgets/Sprite.h"
@@ -82,6 +83,11 @@ Vec2 KeptOnScreen(Vec2 center, Vec2 size) {
 void UISystem::OnCreate() {
     // The item box is hidden by its alpha alone.
     SetActiveChildObj(true);
+    // A toast or an item box on the screen while it turns would otherwise be cut off by the new screen.
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] {
+        FitToast();
+        ItemInfoDescObj->SetPosition(KeptOnScreen(ItemInfoDescObj->Position().XY(), ItemInfoDescImg->Size()));
+    });
 }
 
 void UISystem::PopupOpen() {
