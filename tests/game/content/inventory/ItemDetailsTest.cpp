@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "base/Enum.h"
+#include "base/Format.h"
+
 #include "game/content/inventory/EquipHelpTab.h"
 #include "game/content/inventory/ItemSourceRouter.h"
 #include "game/content/inventory/UIInventory.h"
@@ -64,6 +67,63 @@ TEST_F(ItemSourcesTest, TheLikeliestStagesComeFirstAndAReachedOneIsAlwaysOffered
     EXPECT_TRUE(sources[3].clickable);
 }
 
+// Products on the same tab share one line, and a ticket may have more lines than anything else.
+TEST_F(ItemSourcesTest, TheShopGivesOneLinePerTab) {
+    constexpr int kOneTab = 2997;
+    constexpr int kFourTabs = 2998;
+    constexpr int kTicket = 3901;
+    Tables::Ticket::data().Put(kTicket);
+    int product = 990000;
+    const auto sell = [&product](int item, std::vector<int> tabs) {
+        for (const int tab : tabs) {
+            const std::string reward = Concat("Test_Reward_", ++product);
+            Tables::Reward::data().Put(reward).ItemKey = {item};
+            Tables::BM& row = Tables::BM::data().Put(product);
+            row.BM_Rewards = {reward};
+            row.BM_SalesLocation_Tep = {tab};
+        }
+    };
+    sell(kOneTab, {5, 5, 5});
+    sell(kFourTabs, {0, 1, 2, 3});
+    sell(kTicket, {0, 1, 2, 3});
+
+    const auto shopLines = [](int item) {
+        const auto sources = ItemSourceIndex::Get(item);
+        return std::ranges::count(sources, Kind::Shop, &ItemSourceIndex::Source::kind);
+    };
+    EXPECT_EQ(shopLines(kOneTab), 1);
+    EXPECT_EQ(shopLines(kFourTabs), 3);
+    EXPECT_EQ(shopLines(kTicket), 4);
+}
+
+// The row's own texts add the places that nothing else named, and say the rest only when nothing else was found.
+TEST_F(ItemSourcesTest, TheRowsOwnTextsFillWhatTheTablesDoNotSay) {
+    constexpr int kFromDungeon = 2996;
+    constexpr int kNowhere = 2995;
+    constexpr int kFifthDungeonTicket = 3005;
+    Tables::Reward::data().Put("Test_Dungeon_Reward").ItemKey = {kFromDungeon};
+    Tables::Dungeon& floor = Tables::Dungeon::data().Put(992001);
+    floor.Type = 2;
+    floor.ClearReward = {"Test_Dungeon_Reward"};
+    floor.DungeonName = "DungeonName_1001";
+    Tables::Ticket::data().Put(kFifthDungeonTicket).TicketType = ToInt(TICKET_TYPE::DUNGEON);
+    AddDrops(9004, 0, kOre, 20);
+    DropIn(1010101, 9004, 50);
+    Account().SetBestStage(1010101);
+
+    const auto kinds = [](int item, const std::vector<std::string>& fallbackKeys) {
+        std::vector<Kind> found;
+        for (const auto& source : ItemSourceIndex::Get(item, fallbackKeys)) found.push_back(source.kind);
+        return found;
+    };
+    const std::vector<std::string> plain = {"Get_Location_Stage", "Get_Location_Shop"};
+    EXPECT_THAT(kinds(kFromDungeon, {"Get_Location_Dungeon2"}), ::testing::ElementsAre(Kind::Dungeon));
+    EXPECT_THAT(kinds(kFromDungeon, {"Get_Location_Dungeon3"}), ::testing::ElementsAre(Kind::Dungeon, Kind::Dungeon));
+    EXPECT_THAT(kinds(kNowhere, plain), ::testing::ElementsAre(Kind::Text, Kind::Text));
+    EXPECT_THAT(kinds(kOre, plain), ::testing::ElementsAre(Kind::Stage));
+    EXPECT_THAT(kinds(kFifthDungeonTicket, {}), ::testing::IsEmpty());
+}
+
 class ItemDetailsTest : public BattleTest {
 protected:
     /// Everything that the popup's visible labels say.
@@ -112,6 +172,18 @@ TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
     EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
     EXPECT_FALSE(popup->SellBtnObj->ActiveSelf());
     Shot("item-costume");
+
+    // Past its last banner, each view keeps to its highest one.
+    const auto banner = [this] { return popup->node->Find<Sprite>("TitleBg")->SpriteName(); };
+    Tables::CostumeItem& costume = *Tables::CostumeItem::data().begin();
+    costume.ItemGrade = 8;
+    popup->SetInfo(Copy(Tables::Item::data().begin()->key), ITEM_POPUP_TYPE::INVENTORY);
+    popup->SetInfo(std::make_shared<InvenCostume>(costume.key, 0, true), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_EQ(banner(), "title_bg_008");
+    Tables::Material& material = *Tables::Material::data().begin();
+    material.MaterialGrade = 6;
+    popup->SetInfo(std::make_shared<InvenMaterial>(material.key, 1), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_EQ(banner(), "title_bg_006");
 }
 
 TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
