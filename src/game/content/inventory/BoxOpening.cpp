@@ -88,7 +88,11 @@ void BoxOpening::GrantAndList(const Amounts& amounts, const std::string& method)
         }
     }
     GameManager::GetReward(keys, portions, method);
-    for (const auto& [key, amount] : amounts) List(key, amount);
+    // The grant drops jewels of a grade that is not open yet; the player is shown only what he received.
+    for (const auto& [key, amount] : amounts) {
+        const Tables::Jewel* jewel = Tables::Jewel::Get(key);
+        if (!jewel || GradeGate::IsOpen(jewel->JewelGrade)) List(key, amount);
+    }
 }
 
 BoxOpening::Amounts BoxOpening::OpenRandom(const Tables::UseItem& box, int n) {

@@ -3,6 +3,7 @@
 #include "game/content/inventory/PopupChoiceItemBox.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/foundation/records/ItemRules.h"
 #include "support/ActorTest.h"
 
 namespace vorlane {
@@ -92,6 +93,18 @@ TEST_F(BagBoxesTest, TotalsBeyond32BitsArePaidInFull) {
     Bag().PopupChoiceItemBox->OnClickChoiceBtn();
     EXPECT_EQ(Account().Gold, gold + 11'000'000'005);
     EXPECT_THAT(Account().UseItemList, IsEmpty());
+}
+
+// A jewel of a grade that is not open is not received, so the result shows no cell for it.
+TEST_F(BagBoxesTest, AFixedBoxShowsOnlyTheJewelsThatTheBagTakes) {
+    constexpr int kOpenJewel = 101;
+    constexpr int kClosedJewel = 901;
+    ASSERT_FALSE(GradeGate::IsOpen(Tables::Jewel::Get(kClosedJewel)->JewelGrade));
+    Bag().OpenItemBox(NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::JEWEL, {kClosedJewel, kOpenJewel}, {1, 2}, 1), 1);
+
+    EXPECT_EQ(GameManager::CurJewelCount(kClosedJewel), 0);
+    EXPECT_EQ(GameManager::CurJewelCount(kOpenJewel), 2);
+    EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, 1);
 }
 
 TEST_F(BagBoxesTest, EveryRollOfACompanionCountsInFull) {
