@@ -5,6 +5,7 @@
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/stats/talents/GrowthPointSave.h"
 #include "game/stats/talents/SkillReset.h"
 #include "support/BattleTest.h"
 
@@ -107,6 +108,24 @@ TEST_F(SkillPanelTest, ATabsSetIsAppliedOnClosingButNeverInTheArena) {
         Session().CurrentGameMode = GAME_MODE::NORMAL;
         EXPECT_EQ(Account().SkillSetNum, mode == GAME_MODE::ARENA ? 0 : 1);
     }
+}
+
+TEST_F(SkillPanelTest, EachSetBringsItsOwnTalents) {
+    Account().joinDictionary[1] = Account().joinDictionary[0];
+    std::int64_t added = 0;
+    GrowthPointSave::Invest(GrowthPointDefs::FindNode("destroy"), 310, 4000, added);
+    Session().CalculateTeamPower();
+    const std::int64_t withTalents = Hero().BeforeTeamPower();
+
+    Panel().OnClickSkillSet2();
+    Panel().OnClickClose();
+    EXPECT_EQ(GrowthPointSave::CurrentPreset(), 1);
+    EXPECT_LT(Hero().BeforeTeamPower(), withTalents);
+
+    Open(UISkill::Instance);
+    Panel().OnClickSkillSet1();
+    Panel().OnClickClose();
+    EXPECT_EQ(Hero().BeforeTeamPower(), withTalents);
 }
 
 TEST_F(SkillPanelTest, LevelsAndAwakeningsAreBothCommittedWhenThePopupCloses) {
