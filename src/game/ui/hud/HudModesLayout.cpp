@@ -111,7 +111,9 @@ void HudLayout::BuildDungeonDisplays(Ref<Node> block) {
     hud->ModeTimeSlider = IconGauge(block, "ModeTime", "hud_clock", kTime, kFirstRowY).Hidden();
     hud->ModeTimeTxt = hud->ModeTimeSlider->label;
     hud->DungeonPartyCountTxt =
-        Theme::Heading(block, "TrainingCount", "", {0, kSecondRowY - 4, kWidth, 36}).Font(24).Hidden();
+        Theme::Heading(block, "TrainingCount", "", {0, kSecondRowY, kWidth - 80, 28}).Font(20).Lines(1).Hidden();
+    // Under the label, so that it goes when the label does; without it the count floats over the fight.
+    Theme::Image(hud->DungeonPartyCountTxt, "Plate", "hud_pill", {0, 0, kWidth - 48, 28}).Depth(-1);
 
     hud->DestroyModeObj = Theme::Group(block, "Pieces").Hidden();
     hud->DestoryModeTime = IconGauge(hud->DestroyModeObj, "Time", "hud_clock", kTime, kFirstRowY);
