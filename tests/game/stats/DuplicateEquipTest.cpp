@@ -8,7 +8,9 @@
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
+#include "game/ui/cells/ItemSlot.h"
 #include "support/GameTest.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -102,6 +104,21 @@ TEST_F(DuplicateEquipTest, ARepeatAddsItsShareOfTheEnchantsOnlyWithoutSlotInvest
     EXPECT_EQ(carried(), 2);
     EquipSlotMods::OnSwitch(false);
     EXPECT_EQ(carried(), 3);
+}
+
+TEST_F(DuplicateEquipTest, TheBadgeShowsAReducedCoefficientRoundedHalfToEven) {
+    const Ref<ItemSlot> cell = ItemSlot::Create(Node::Create("Shelf"), "Cell");
+    const auto badge = [&] {
+        const Ref<Label> label = cell->node->Find<Label>(EquipDupRule::BADGE);
+        return label && label->node->ActiveSelf() ? label->Text() : "";
+    };
+    for (const auto& [k, text] : {std::pair{0.125f, "[ffd27a]12%[-]"}, {0.375f, "[ffd27a]38%[-]"}, {1.0f, ""}}) {
+        EquipDupRule::ShowDupBadge(cell, true, k);
+        EXPECT_EQ(badge(), text) << k;
+    }
+    EquipDupRule::ShowDupBadge(cell, true, 0.5f);
+    EquipDupRule::ShowDupBadge(cell, false, 0.5f);
+    EXPECT_EQ(badge(), "");
 }
 
 }  // namespace
