@@ -150,6 +150,23 @@ TEST_F(BalanceTest, EachDocumentSetsTheNeighbouringRulesAndOnlyASwitchEmptiesThe
     EXPECT_EQ(drawPool(), 0);
 }
 
+TEST_F(BalanceTest, WornAttackLinesRaiseTheHerosHitsUpToTheCap) {
+    OptionData enchant{.OptionKey = 1};
+    enchant.OptionDic[BUFF_STAT::ATTACK] = 1;
+    OptionData rune = enchant;
+    rune.OptionDic[BUFF_STAT::ATTACK] = 0.5f;
+    Account().EquipList[0] =
+        std::make_shared<InvenItem>(InvenItem{.ItemKey = 10001, .OptionList = {enchant}, .RuneOptionList = {rune}});
+
+    Config::ApplyRemote(Parse(R"({"enabled": true, "zrEquipW": 2, "zrEquipCap": 20, "zrSkillMul": 1.5})"));
+    EXPECT_DOUBLE_EQ(Config::ApplyAutoD(100), 400);
+    EXPECT_DOUBLE_EQ(Config::ApplySkillD(100), 600);
+    Config::ApplyRemote(Parse(R"({"enabled": true, "zrEquipW": 2, "zrEquipCap": 3})"));
+    EXPECT_DOUBLE_EQ(Config::ApplyAutoD(100), 300);
+    Config::ApplyRemote(Parse(R"({"zrEquipW": 2})"));
+    EXPECT_DOUBLE_EQ(Config::ApplyAutoD(100), 100);
+}
+
 TEST_F(BalanceTest, EachDoublingOverACapAddsItsWeight) {
     const Config::Params& p = Config::Cur();
     EXPECT_EQ(Config::OcBonusProfile(p, {.crit = 500, .aspd = 9.3f, .cdr = 0.7f, .res = 0.8f}), 0);
