@@ -1,9 +1,12 @@
 #include "StagesTest.h"
 
+#include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDispatch.h"
+#include "game/content/stages/UIDungeon.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "widgets/Label.h"
 #include "widgets/UiPlayer.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -22,6 +25,23 @@ std::vector<std::string> SmallTexts(Ref<UIPopup> popup) {
     return small;
 }
 
+/// The visible labels and buttons of a popup that reach past the screen's sides or bottom, or into the frame's bar.
+/// The test window has a pixel to a unit.
+std::vector<std::string> CutTexts(Ref<UIPopup> popup, float bar) {
+    const Vec2 screen = UiScreen::Size();
+    constexpr float kSlack = 0.5f;
+    std::vector<std::string> cut;
+    for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+        if (!sight.node->IsWithin(popup->node)) continue;
+        const Rect& r = sight.rect;  // From the top left.
+        if (r.Min().x < -kSlack || r.Max().x > screen.x + kSlack || r.Max().y > screen.y + kSlack ||
+            r.Min().y < bar - kSlack) {
+            cut.push_back(Format("{0} at {1:0},{2:0} {3:0}x{4:0}", sight.node->Name(), r.x, r.y, r.width, r.height));
+        }
+    }
+    return cut;
+}
+
 /// A stage screen, and the taps that show one of its inner panels.
 struct Screen {
     Ref<UIPopup> (*popup)();
@@ -30,13 +50,15 @@ struct Screen {
 
 class UprightTextTest : public StagesTest, public ::testing::WithParamInterface<bool> {
 protected:
-    /// Opens each screen lying, upright and lying again, and names every text that shows too small.
-    void Look(const std::vector<Screen>& screens) {
+    /// Opens each screen lying, upright and lying again, and names every text that shows too small; with
+    /// `upright` set, also every label or button cut by the screen's edge or the frame's bar.
+    void Look(const std::vector<Screen>& screens, std::vector<Vec2> sizes = {{1280, 720}, {720, 1600}, {1280, 720}},
+              std::optional<float> bar = std::nullopt) {
         if (GetParam()) SpeakKorean();
         Reach(3020111);
         EnterBattle();
         for (const Screen& screen : screens) {
-            for (const Vec2 size : {Vec2(1280, 720), Vec2(720, 1600), Vec2(1280, 720)}) {
+            for (const Vec2 size : sizes) {
                 Resize(static_cast<int>(size.x), static_cast<int>(size.y));
                 const Ref<UIPopup> popup = screen.popup();
                 Open(popup);
@@ -47,6 +69,10 @@ protected:
                 }
                 EXPECT_THAT(SmallTexts(popup), ::testing::IsEmpty())
                     << popup->node->Name() << " at " << size.x << " x " << size.y;
+                if (bar) {
+                    EXPECT_THAT(CutTexts(popup, UiScreen::IsPortrait() ? *bar : 0), ::testing::IsEmpty())
+                        << popup->node->Name() << " at " << size.x << " x " << size.y;
+                }
                 Ui().ClosePopup(popup);
                 Settle();
             }
@@ -65,6 +91,22 @@ TEST_P(UprightTextTest, TheWorldMapReadsAtFullSizeBothWays) {
 
 TEST_P(UprightTextTest, TheExpeditionAreaReadsAtFullSizeBothWays) {
     Look({{[] { return Ref<UIPopup>(UIDispatch::Instance); }, [] { return std::vector<std::string>{"Area1_1"}; }}});
+}
+
+/// Both heights of an upright phone, and back.
+const std::vector<Vec2> kUprightSizes = {{1280, 720}, {720, 1280}, {720, 1600}, {1280, 720}};
+/// What the frame's bar takes from the top of an upright screen.
+constexpr float kUprightBar = 120;
+
+TEST_P(UprightTextTest, TheDungeonLobbyFitsAndReadsAtFullSizeBothWays) {
+    const auto lobby = [] { return Ref<UIPopup>(UIDungeon::Instance); };
+    const auto floor = [] { return std::vector<std::string>{"Dungeon3/Picture"}; };
+    const auto monsters = [] { return std::vector<std::string>{"Dungeon2/Picture", "Details/Tabs/Tab1"}; };
+    Look({{lobby}, {lobby, floor}, {lobby, monsters}}, kUprightSizes, kUprightBar);
+}
+
+TEST_P(UprightTextTest, TheBossLobbyFitsAndReadsAtFullSizeBothWays) {
+    Look({{[] { return Ref<UIPopup>(UIBoss::Instance); }}}, kUprightSizes, kUprightBar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),

@@ -108,14 +108,33 @@ void ZrDetailStatRows::BuildLayout(Ref<Node> popup) {
     HelpSubPanel = Theme::Overlay(popup, "HelpSub", CLICK(OnClickHelpSubClose));
     const auto subFrame =
         Theme::Clickable(Theme::Frame(HelpSubPanel, "Frame", {0, 0, 680, 320}), CLICK(OnClickHelpSubClose));
-    HelpSubLabel = Theme::Paragraph(subFrame, "Text", "", {0, 0, 632, 272}).Fit(Overflow::Shrink);
+    // The text grows downwards from the frame's top, and the frame is fitted to it when it is shown.
+    HelpSubLabel = Theme::Paragraph(subFrame, "Text", "", {0, 0, 632, 272}).Fit(Overflow::GrowHeight);
+}
+
+void ZrDetailStatRows::FitHelpSubFrame() {
+    constexpr float kTextWidth = 632;
+    const float height = HelpSubLabel->Height();
+    HelpSubLabel->node->Parent()->Get<Sprite>()->SetSize(Vec2(kTextWidth, height) + Vec2::One * (2 * Theme::kMargin));
+    HelpSubLabel->node->SetLocalPosition({-kTextWidth / 2, height / 2, 0});
 }
 
 void ZrDetailStatRows::PlaceHelpColumns(bool both) {
-    Vec2 step;
-    if (both) step = UiScreen::IsPortrait() ? Vec2(0, -kHelpColumn.y - kHelpGap) : Vec2(kHelpColumn.x + kHelpGap, 0);
+    // Upright, two columns stand one above the other and share the screen's height, frame and margins included.
+    constexpr float kScreenMargin = 16;
+    const bool stacked = both && UiScreen::IsPortrait();
+    Vec2 column = kHelpColumn;
+    if (stacked) {
+        const float room = UiScreen::Size().y - 2 * (kScreenMargin + Theme::kMargin) - kHelpGap;
+        column.y = std::min(kHelpColumn.y, room / 2);
+    }
+    HelpLabel->SetSize(column);
+    HelpLabel2->SetSize(column);
 
-    const Vec2 room = kHelpColumn + Vec2(step.x, -step.y);
+    Vec2 step;
+    if (both) step = stacked ? Vec2(0, -column.y - kHelpGap) : Vec2(column.x + kHelpGap, 0);
+
+    const Vec2 room = column + Vec2(step.x, -step.y);
     const Vec2 topLeft(-room.x / 2, room.y / 2);
     HelpLabel->node->Parent()->Get<Sprite>()->SetSize(room + Vec2::One * (2 * Theme::kMargin));
     HelpLabel->node->SetLocalPosition({topLeft, 0});

@@ -136,6 +136,7 @@ void ZrDetailStatRows::ShowHelp(const HelpPage& page) {
 void ZrDetailStatRows::OnClickHelpLink(std::string_view id) {
     if (id != StatHelp::LINK_OVER || !ZrBalanceConfig::CapsOn()) return;
     HelpSubLabel->SetText(HelpTextColor::Apply(StatHelp::Caps().left, false));
+    FitHelpSubFrame();
     SetShown(HelpSubPanel, true);
 }
 

@@ -33,6 +33,8 @@ public:
     void OnClickHelpStat();
     void OnClickHelpSub();
     void OnClickHelpLink(std::string_view id);
+    /// Makes the link's panel as tall as its text.
+    void FitHelpSubFrame();
     /// Closes the sub-panel too.
     void OnClickHelpClose();
     void OnClickHelpSubClose();
