@@ -120,7 +120,8 @@ private:
     void OnLateFrame() override;
     void Arrange(bool upright);
     /// Upright, the selection's two columns go one above the other.
-    void ArrangeSelection(bool upright);
+    /// `turned`: the screen has just turned, so that the columns move.
+    void ArrangeSelection(bool upright, bool turned);
     /// Upright, the area panel stands its parts in one column: the landscape, its name, the party, the rewards.
     void ArrangeAreaPanel(bool upright);
     void OnClickTab(int tab);
@@ -155,6 +156,7 @@ private:
     Ref<Node> mainWindow;
     Ref<Node> bulkButtons;
     bool arrangedUpright = false;
+    float arrangedHeight = 0;  ///< The screen's height at the last Arrange.
     Ref<TabStrip> TopTabs;
     std::array<Ref<Grid>, 2> maps;  ///< By tab. The other tab's is faded out, so that its countdowns run on.
     std::vector<Ref<DispatchSlot>> DispatchSlots;

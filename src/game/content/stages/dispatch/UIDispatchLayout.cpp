@@ -48,6 +48,12 @@ constexpr Vec2 kUprightAreaSize{552, 960};
 constexpr float kUprightAreaScale = 1.2f;
 constexpr float kUprightAreaInner = 504;
 
+/// A window's upright scale: the design's, or less where the screen is too short for the window and its margins.
+float UprightScale(float design, float windowHeight) {
+    constexpr float kScreenMargin = 16;
+    return std::min(design, (UiScreen::Size().y - 2 * kScreenMargin) / windowHeight);
+}
+
 Rect BoxAt(Vec2 center, Vec2 size) {
     return {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
 }
@@ -115,17 +121,22 @@ void UIDispatch::BuildLayout() {
 }
 
 void UIDispatch::OnLateFrame() {
-    if (UiScreen::IsPortrait() != arrangedUpright) Arrange(!arrangedUpright);
+    if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size().y != arrangedHeight) {
+        Arrange(UiScreen::IsPortrait());
+    }
 }
 
 void UIDispatch::Arrange(bool upright) {
+    const bool turned = upright != arrangedUpright;
     arrangedUpright = upright;
+    arrangedHeight = UiScreen::Size().y;
     const MainPlaces& places = upright ? kUpright : kLying;
     const auto place = [](Ref<Node> part, Vec2 at) { part->SetLocalPosition({at, 0}); };
 
     UiElement::Of(mainWindow)->SetSize(places.window);
     for (const Ref<UiElement>& element : mainWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
-    mainWindow->SetLocalScale({places.scale, places.scale, 1});
+    const float scale = upright ? UprightScale(places.scale, places.window.y) : places.scale;
+    mainWindow->SetLocalScale({scale, scale, 1});
     place(TopTabs->node, places.tabs);
     place(runningTxt->node->Parent(), places.running);
     place(finishedTxt->node->Parent(), places.finished);
@@ -136,7 +147,7 @@ void UIDispatch::Arrange(bool upright) {
     }
     place(bulkButtons, places.bulk);
     bulkButtons->SetLocalScale({places.bulkScale, places.bulkScale, 1});
-    ArrangeSelection(upright);
+    ArrangeSelection(upright, turned);
     ArrangeAreaPanel(upright);
 }
 
@@ -175,11 +186,11 @@ void UIDispatch::ArrangeAreaPanel(bool upright) {
     for (const PartPlaces& placed : areaPlaces) Put(placed.part, upright ? placed.upright : placed.lying);
     UiElement::Of(areaWindow)->SetSize(upright ? kUprightAreaSize : kAreaSize);
     for (const Ref<UiElement>& element : areaWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
-    const float scale = upright ? kUprightAreaScale : 1;
+    const float scale = upright ? UprightScale(kUprightAreaScale, kUprightAreaSize.y) : 1;
     areaWindow->SetLocalScale({scale, scale, 1});
 }
 
-void UIDispatch::ArrangeSelection(bool upright) {
+void UIDispatch::ArrangeSelection(bool upright, bool turned) {
     // Told apart by where the design put them; the title bar spans the window and stays.
     if (selectionShifts.empty()) {
         for (const Ref<Node>& part : selectionWindow->Children()) {
@@ -189,14 +200,14 @@ void UIDispatch::ArrangeSelection(bool upright) {
         // Aligned at its left, this one's node stands at the middle.
         selectionShifts.emplace_back(PartySelectDispatchCondition->node, kCandidateColumnShift);
     }
-    const float direction = upright ? 1 : -1;
+    const float direction = !turned ? 0 : upright ? 1 : -1;
     for (const auto& [part, shift] : selectionShifts) {
         const Vec3 at = part->LocalPosition();
         part->SetLocalPosition({at.XY() + shift * direction, at.z});
     }
     UiElement::Of(selectionWindow)->SetSize(upright ? kUprightSelectionSize : kSelectionSize);
     for (const Ref<UiElement>& element : selectionWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
-    const float scale = upright ? kUprightSelectionScale : 1;
+    const float scale = upright ? UprightScale(kUprightSelectionScale, kUprightSelectionSize.y) : 1;
     selectionWindow->SetLocalScale({scale, scale, 1});
 }
 
