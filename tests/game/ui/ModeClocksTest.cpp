@@ -1,7 +1,10 @@
+#include "base/Format.h"
+#include "engine/audio/Audio.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/sound/SoundManager.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -65,6 +68,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"PiecesLost", kPieces, 0, false}, Ending{"PiecesWon", kPieces, 1, true},
                       Ending{"BossLost", kBoss, -1, false}, Ending{"BossWon", kBoss, 0, true}),
     [](const auto& test) { return test.param.name; });
+
+TEST_F(ModeClocksTest, TheMusicFollowsTheModeAndTheFever) {
+    const Voice& music = *SoundManager::Instance()->m_BGMSource1;
+    const auto playing = [&music](int track) { return music.sound == Sound::Load(Format("Sound/Bgm/{0}", track)); };
+    FinishSetUp();
+    ASSERT_TRUE(music.sound);
+    EXPECT_TRUE(playing(0) || playing(4) || playing(1));
+
+    Account().AddFever(static_cast<float>(Session().MaxFever));
+    ASSERT_TRUE(Session().isFever);
+    EXPECT_EQ(music.pitch, SoundManager::pitchBgmFever);
+    ASSERT_TRUE(RunUntil([] { return !Session().isFever; }, 60));
+    EXPECT_EQ(music.pitch, 1);
+
+    ChangeMode(kTimeAttack);
+    ASSERT_TRUE(RunUntil([] { return Ui().timeStart; }));
+    EXPECT_TRUE(playing(5));
+}
 
 TEST_F(ModeClocksTest, DefenceWavesComeEveryFiveSecondsAndThenEveryThree) {
     Enter(kDefence);
