@@ -93,6 +93,15 @@ void GoBoss(int index) {
     }
 }
 
+/// Combining is done in the equipment bag, whichever bag was open last.
+void GoCompose() {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    if (!IsMade(bag)) return;
+    UiManager::Instance->CloseAllPopup();
+    bag->OnClickEquipInven();
+    UiManager::Instance->OpenPopup(bag);
+}
+
 void GoImmortalCraft() {
     if (!ImmortalGate::Open()) {
         Toast("UI_UPDATE_PREPARING");
@@ -117,7 +126,7 @@ void ItemSourceRouter::Go(const ItemSourceIndex::Source& s) {
         case Kind::Craft: Enter("OpenManufacturing", UIManufacturingJewel::Instance); break;
         case Kind::Summon: Enter("OpenGacha", UISummonRenewal::Instance); break;
         case Kind::Arena: Enter("OpenArena", UIArena::Instance); break;
-        case Kind::Compose: SwitchTo(UIInventory::Instance); break;
+        case Kind::Compose: GoCompose(); break;
         case Kind::ImmortalCraft: GoImmortalCraft(); break;
         case Kind::Text: break;
     }

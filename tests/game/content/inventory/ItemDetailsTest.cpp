@@ -198,6 +198,15 @@ TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
     ItemSourceRouter::Go({.kind = Kind::Stage, .key = 1010104});
     FinishSetUp();
     EXPECT_EQ(Account().GameStage, 1010104);
+
+    // The combining line leads to the equipment bag, even from the other one.
+    UIInventory::Instance->OnClickEtcInven();
+    UiManager::Instance->OpenPopup(UIInventory::Instance);
+    RunSeconds(0.5);
+    ItemSourceRouter::Go({.kind = Kind::Compose});
+    RunSeconds(0.5);
+    EXPECT_TRUE(UIInventory::Instance->IsOpen());
+    EXPECT_TRUE(UIInventory::Instance->EquipTopToggleObj->ActiveSelf());
 }
 
 // The jewel's row names the workshop, and the material comes from a dungeon: each line is there exactly when its
