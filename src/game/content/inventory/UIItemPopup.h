@@ -105,6 +105,8 @@ private:
     void BuildEquipmentBody();
     void BuildPlainBody();
     void BuildButtons();
+    /// The source list follows the description, however long that is.
+    void PlaceSourcesUnderDescription();
 
     // UIItemPopup.cpp
     void OnDisable() override;

@@ -76,7 +76,17 @@ void UIItemPopup::BuildPlainBody() {
     Theme::Inset(MaterialItemObj, "PageBack", {0, -26, kInnerWidth, 412});
     plainPage = Theme::ScrollArea(MaterialItemObj, "Page", {0, -26, kInnerWidth, 396});
     MaterialItemValueTxt = Theme::Paragraph(plainPage, "Description", "", {0, 126, kTextWidth, 136}).Font(20);
+    MaterialItemValueTxt->SetOverflow(Overflow::GrowHeight);
     GetLocationTxt = Theme::Paragraph(plainPage, "GetLocation", "", {0, 34, kTextWidth, 32});
+}
+
+void UIItemPopup::PlaceSourcesUnderDescription() {
+    constexpr float kGap = 24;
+    // Both are placed by their top left corner.
+    const Vec3 description = MaterialItemValueTxt->node->LocalPosition();
+    const float top = description.y - MaterialItemValueTxt->Height() - kGap;
+    GetLocationTxt->node->SetLocalPosition({GetLocationTxt->node->LocalPosition().x, top, 0});
+    plainPage->ResetPosition();
 }
 
 void UIItemPopup::BuildButtons() {

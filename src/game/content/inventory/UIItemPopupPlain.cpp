@@ -76,6 +76,7 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenMaterial>& material, ITEM_P
     TargetItem->SetMaterialInfo(material);
     ReforgeStoneExpiry::BindRemainLabel(MaterialItemValueTxt, row->key);
     ItemSourceUi::Apply(GetLocationTxt, row->key, row->GetLocation);
+    PlaceSourcesUnderDescription();
     OfferSale(row->SellCost);
 }
 
@@ -87,6 +88,7 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenJewel>& jewel, ITEM_POPUP_T
     ShowGrade(row->JewelGrade);
     TargetItem->SetJewelInfo(jewel);
     ItemSourceUi::Apply(GetLocationTxt, row->key, row->GetLocation);
+    PlaceSourcesUnderDescription();
     JewelCheck(jewel, type);
 }
 
@@ -98,6 +100,7 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenUseItem>& useItem, ITEM_POP
     ShowGrade(row->UseItemGrade);
     TargetItem->SetSlotInfo(row->key);
     ItemSourceUi::Apply(GetLocationTxt, row->key, {});
+    PlaceSourcesUnderDescription();
     ActiveBtnObj(kUse);
     AllUseBtn->node->SetActive(useItem->Count > 1);
 }

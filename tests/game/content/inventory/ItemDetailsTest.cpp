@@ -228,6 +228,16 @@ TEST_F(ItemDetailsTest, ALinkIsOfferedOnlyToAScreenThatIsMade) {
     EXPECT_FALSE(ItemSourceRouter::Leads({.kind = Kind::Text}));
 }
 
+// The sources follow a short description closely, so that a list of five fits the page without scrolling.
+TEST_F(ItemDetailsTest, TheSourcesFollowTheDescription) {
+    popup->SetInfo(std::make_shared<InvenMaterial>(2010, 2), ITEM_POPUP_TYPE::INVENTORY);
+    const Ref<Label> sources = popup->node->FindDeep("GetLocation")->Get<Label>();
+    const Rect page = popup->node->FindDeep("Page")->Get<UiElement>()->WorldBox();
+    ASSERT_GE(sources->LineCount(), 6);
+    EXPECT_GE(sources->WorldBox().y, page.y);
+    EXPECT_LE(sources->WorldBox().Max().y, page.Max().y);
+}
+
 TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
     popup->node->SetActive(false);
     FinishSetUp();
