@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/Json.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/hud/BossStatusResist.h"
@@ -165,6 +167,37 @@ TEST_F(BalanceTest, WornAttackLinesRaiseTheHerosHitsUpToTheCap) {
     EXPECT_DOUBLE_EQ(Config::ApplyAutoD(100), 300);
     Config::ApplyRemote(Parse(R"({"zrEquipW": 2})"));
     EXPECT_DOUBLE_EQ(Config::ApplyAutoD(100), 100);
+}
+
+TEST_F(BalanceTest, StatsBeyondTheirCapsConvertOnTheChosenCurve) {
+    const auto hero = MakeHero();
+    static Tables::Character row = *Tables::Character::data().begin();
+    hero->Stat = &row;
+    row.CriticalRate += 1000 - hero->GetStat(STAT::CRI_RATE);
+    row.AttackSpeed += 18.6f - hero->GetStat(STAT::ATTACK_SPD);
+
+    const struct {
+        const char* document;
+        float conversion;
+    } cases[] = {
+        {R"({"convMode": 2, "convK2": 0.2, "convK2As": 0.9})", 1.2f * 1.9f},
+        {R"({"convMode": 2, "convK2": 0.2, "convK2As": 0.9, "convLinCap": 0.5})", 1.2f * 1.5f},
+        {R"({"convMode": 1})", 2 * 2},
+        {R"({"convMode": 0})", (1 + 0.15f * std::log10(6.0f)) * (1 + 0.15f * std::log10(2.0f))},
+    };
+    for (const auto& [document, conversion] : cases) {
+        SCOPED_TRACE(document);
+        Json map = Parse(document);
+        map.Set("enabled", true);
+        map.Set("convOn", true);
+        Config::ApplyRemote(map);
+        EXPECT_NEAR(Config::ConvMul(), conversion, 1e-4);
+        EXPECT_NEAR(Config::LastCrit, 1000, 1e-3);
+        EXPECT_NEAR(Config::LastAs, 18.6, 1e-4);
+        EXPECT_EQ(Config::ConvCdrMul, 1);
+    }
+    Config::ApplyRemote(Parse(R"({"enabled": true, "convMode": 1})"));
+    EXPECT_EQ(Config::ConvMul(), 1);
 }
 
 TEST_F(BalanceTest, EachDoublingOverACapAddsItsWeight) {
