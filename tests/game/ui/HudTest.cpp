@@ -1,11 +1,13 @@
 #include "engine/app/App.h"
 #include "game/content/hero/UISkill.h"
+#include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -177,6 +179,26 @@ TEST_F(HudTest, HidingAndSleepingAreUndoneByTheirOwnControls) {
     Ui().OnClickSleepModeOff();
     EXPECT_EQ(App::DrawInterval(), 1);
     EXPECT_TRUE(UiPlayer::CanTap("Menu"));
+}
+
+TEST_F(HudTest, AdvancingTurnedOnWhileReplayingGoesToTheFrontierAtOnce) {
+    const int first = Tables::Stage::data().at(0).key;
+    Account().SetBestStage(Tables::Stage::data().at(2).key);
+    Account().GameStage = first;
+
+    UIStageReward::Instance->SetIsNextStage(true);
+    EXPECT_EQ(Account().GameStage, Account().GetNextStage());
+    EXPECT_EQ(Session().tempStage, first);
+    ASSERT_TRUE(RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); }, 20));
+    EXPECT_EQ(Ui().AutoNextStageText->Text(), "Advancing");
+    EXPECT_TRUE(Ui().StageProgressTimeObj->ActiveSelf());
+
+    // The HUD's own button only flips the switch.
+    player.Tap("AutoStage");
+    EXPECT_FALSE(UIStageReward::Instance->IsNextStage());
+    EXPECT_FALSE(Session().isNextClick);
+    EXPECT_EQ(Ui().AutoNextStageText->Text(), "Repeating");
+    EXPECT_FALSE(Ui().StageProgressTimeObj->ActiveSelf());
 }
 
 TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
