@@ -2,6 +2,7 @@
 #include "game/content/hero/UISkill.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/popups/UISystemPopup.h"
@@ -199,6 +200,27 @@ TEST_F(HudTest, AdvancingTurnedOnWhileReplayingGoesToTheFrontierAtOnce) {
     EXPECT_FALSE(Session().isNextClick);
     EXPECT_EQ(Ui().AutoNextStageText->Text(), "Repeating");
     EXPECT_FALSE(Ui().StageProgressTimeObj->ActiveSelf());
+}
+
+TEST_F(HudTest, ReachingTheGuideGoalSwapsTheBannersAndTheCompletedOneLeavesAfterThreeSeconds) {
+    // The HUD hides the banners' panel while there is no guide to follow.
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    Ui().GuideQuestInfoObj->SetActive(true);
+    Ui().UpdateGuideMissionTxt(2, 5);
+    EXPECT_THAT(Ui().GuideQuestInfoTxt->Text(), HasSubstr("2/5"));
+    EXPECT_FALSE(Ui().GuideQuestCompleteObj->ActiveSelf());
+
+    Ui().UpdateGuideMissionTxt(5, 5);
+    EXPECT_FALSE(Ui().GuideQuestInfoObj->ActiveSelf());
+    EXPECT_TRUE(Ui().GuideQuestCompleteObj->ActiveSelf());
+    const auto height = [] { return Ui().GuideQuestCompleteObj->LocalPosition().y; };
+    RunSeconds(0.5);
+    const float shown = height();
+    Shot("guide-complete");
+    RunSeconds(2.5);
+    EXPECT_EQ(height(), shown);
+    RunSeconds(1.5);
+    EXPECT_GT(height(), shown);  // Slid back up, out of sight.
 }
 
 TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
