@@ -41,14 +41,18 @@ std::vector<Ref<Label>> HeroStatTable(Under parent, float centerY, float rowHeig
 }  // namespace
 
 Ref<Label> CharacterParts::StatRow(Under parent, const StatLine& line, Place place, int fontSize) {
+    // The longest names ("Critical Damage") need more than half of a narrow row to keep their size.
+    constexpr float kNameShare = 0.58f;
     const auto row = Theme::Area(parent, line.nameKey, place);
-    const float half = place.size.x / 2;
+    const float width = place.size.x;
     const float height = place.size.y;
-    Theme::Caption(row, "Name", Wording::Key(line.nameKey), {-half / 2, 0, half, height})
+    const float name = width * kNameShare;
+    const float value = width - name;
+    Theme::Caption(row, "Name", Wording::Key(line.nameKey), {(name - width) / 2, 0, name, height})
         .Left()
         .Font(fontSize)
         .Lines(1);
-    return Theme::Body(row, "Value", "", {half / 2, 0, half, height}).Right().Font(fontSize).Lines(1);
+    return Theme::Body(row, "Value", "", {(width - value) / 2, 0, value, height}).Right().Font(fontSize).Lines(1);
 }
 
 Ref<Label> CharacterParts::PowerAmount(Under parent, Place place) {
