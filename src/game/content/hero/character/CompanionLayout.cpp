@@ -224,9 +224,10 @@ void UICharInfo::EnsureColleagueNavButtons() {
 void UICharInfo::PlaceColleagueNavButtons() {
     // Landscape, the arrows straddle the window's sides, where the screen has room. Upright the window fills the
     // width, so they come inside, into the corners of the row of the join button.
-    constexpr float kInset = 24 + 26;
+    constexpr float kUprightInset = 24 + 26;
+    constexpr float kLyingInset = 10;
     const bool upright = UIOrientationAdapter::IsPortrait();
-    const float x = upright ? kDetailSize.x / 2 - kInset : kDetailSize.x / 2;
+    const float x = kDetailSize.x / 2 - (upright ? kUprightInset : kLyingInset);
     const float y = upright ? kJoinY : 0;
     _colPrevBtn->SetLocalPosition({-x, y, 0});
     _colNextBtn->SetLocalPosition({x, y, 0});
