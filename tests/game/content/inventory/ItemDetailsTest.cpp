@@ -169,6 +169,9 @@ TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
     popup->SetInfo(std::make_shared<InvenCostume>(Tables::CostumeItem::data().begin()->key, 0, true),
                    ITEM_POPUP_TYPE::INVENTORY);
     EXPECT_THAT(Shown(), Not(HasSubstr("Enchants")));
+    // That costume has its main ability alone, so none of the equipment's further lines may stay.
+    ASSERT_EQ(Tables::CostumeItem::data().begin()->Ability.size(), 1U);
+    EXPECT_FALSE(popup->node->FindDeep("SubAbilities")->ActiveSelf());
     EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
     EXPECT_FALSE(popup->SellBtnObj->ActiveSelf());
     Shot("item-costume");
