@@ -1,11 +1,13 @@
 #include "game/content/hero/LvUpSlot.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/talents/GrowthNodeSlot.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "game/stats/talents/GrowthPointGate.h"
 #include "game/stats/talents/GrowthPointPanel.h"
 #include "game/stats/talents/GrowthPointSave.h"
+#include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Grid.h"
 #include "widgets/Slider.h"
@@ -127,6 +129,29 @@ TEST_F(UpgradeTest, TheTalentTabFollowsItsSwitch) {
     GrowthPointPanel::SetupTabs(UIUpgrade::Instance);
     player.Tap("Talents");
     EXPECT_EQ(Window().CurrentTopTab, UIUpgrade::kGrowthTab);
+}
+
+TEST_F(UpgradeTest, TheCloudSwitchTakesTheTalentsAwayAndOnlyAFalseCounts) {
+    SignInAsGuest();
+    ASSERT_TRUE(RunUntil([] { return ZrBalanceConfig::RemoteLoaded; }, 20));
+    std::int64_t added = 0;
+    GrowthPointSave::Invest(GrowthPointDefs::FindNode("destroy"), 310, 4000, added);
+    OpenTalentsAtLevel(1000);
+    Session().CalculateTeamPower();
+    const std::int64_t withTalents = Hero().BeforeTeamPower();
+
+    Cloud::Client().OperatorSet(GrowthPointGate::FB_PATH, false);
+    GrowthPointGate::Refresh();
+    ASSERT_TRUE(RunUntil([] { return !GrowthPointGate::Open; }));
+    EXPECT_EQ(Window().CurrentTopTab, UIUpgrade::kStatTab);
+    EXPECT_FALSE(UiPlayer::Sees("Talents"));
+    EXPECT_LT(Hero().BeforeTeamPower(), withTalents);
+
+    Cloud::Client().OperatorSet(GrowthPointGate::FB_PATH, "false");
+    GrowthPointGate::Refresh();
+    ASSERT_TRUE(RunUntil([] { return GrowthPointGate::Open; }));
+    EXPECT_TRUE(UiPlayer::Sees("Talents"));
+    EXPECT_EQ(Hero().BeforeTeamPower(), withTalents);
 }
 
 TEST_F(UpgradeTest, RageShowsItsStacksInTheBuffBarUntilTheyRunOut) {
