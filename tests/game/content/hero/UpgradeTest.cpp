@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "game/content/hero/LvUpSlot.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/tables/Tables.h"
@@ -101,6 +103,7 @@ TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     player.Tap("01_Node_destroy/Invest");
     player.Run(0.3);
     EXPECT_TRUE(UiPlayer::Sees("Lv UP!"));
+    EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▲[-]"));
     Shot("talents");
     player.Run(1);
     EXPECT_FLOAT_EQ(Window().GrowthPanel->Table->node->Find<GrowthNodeSlot>("01_Node_destroy")->Gauge->Value(),
@@ -115,6 +118,7 @@ TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     Settle();
     player.Tap("Reset");
     EXPECT_EQ(GrowthPointSave::UsedPoints(), 0);
+    EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▼[-]"));
 }
 
 TEST_F(UpgradeTest, TheTalentTabFollowsItsSwitch) {
