@@ -167,6 +167,13 @@ TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {
 
     player.TapAt({400, 400});
     EXPECT_FALSE(HudOverlayRule::Hidden());
+
+    // The back key closes it too, and asks nothing.
+    player.Tap("Menu");
+    Session().OnTouchBack();
+    Settle();
+    EXPECT_FALSE(Ui().MenuObj->ActiveSelf());
+    EXPECT_TRUE(Ui().PopupList.empty());
 }
 
 TEST_F(HudTest, HidingAndSleepingAreUndoneByTheirOwnControls) {

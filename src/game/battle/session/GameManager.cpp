@@ -252,6 +252,9 @@ void GameManager::OnTouchBack() {
                            AccountManager::Instance()->bossWindowAutoRunning;
     if (const Ref<UIPopup> top = UiManager::Instance->TopPopup()) {
         top->OnTouchBack();
+    } else if (UiManager::Instance->MenuObj->ActiveSelf()) {
+        // The open menu is what the player looks at, not the question of leaving.
+        UiManager::Instance->OnClickMenuClose();
     } else if (isFarming) {
         UISystem::Instance->SetMsg(UiText::Get("UiMsg_Boss_FarmBack",
                                                "무한 파밍 중입니다. 나가려면 [나가기] 버튼을 눌러 주세요",
