@@ -201,9 +201,10 @@ TEST_F(HudTest, AdvancingTurnedOnWhileReplayingGoesToTheFrontierAtOnce) {
     EXPECT_EQ(Ui().AutoNextStageText->Text(), "Advancing");
     EXPECT_TRUE(Ui().StageProgressTimeObj->ActiveSelf());
 
-    // The HUD's own button only flips the switch.
+    // The HUD's own button only flips the switch, which lasts to the next start.
     player.Tap("AutoStage");
     EXPECT_FALSE(UIStageReward::Instance->IsNextStage());
+    EXPECT_EQ(Preferences::GetInt(UIStageReward::kNextStageKey, 1), 0);
     EXPECT_FALSE(Session().isNextClick);
     EXPECT_EQ(Ui().AutoNextStageText->Text(), "Repeating");
     EXPECT_FALSE(Ui().StageProgressTimeObj->ActiveSelf());

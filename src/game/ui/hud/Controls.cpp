@@ -19,6 +19,7 @@
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
+#include "platform/Preferences.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
 
@@ -69,6 +70,8 @@ void UiManager::OnClickAutoStageButton() {
 
     const bool advances = !result->IsNextStage();
     result->SetToggleDirect(advances);
+    // Kept as the result's own switch keeps it, or the choice would be gone at the next start.
+    Preferences::SetInt(UIStageReward::kNextStageKey, advances ? 1 : 0);
     GameManager::Instance->isNextClick = advances;
     if (UIGuideMisstion::Instance) {
         UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::CLICK_BUTTON, 1, 1);
