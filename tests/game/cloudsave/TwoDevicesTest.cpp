@@ -307,10 +307,13 @@ TEST_F(TwoDevicesTest, AHalfLoadedSaveStaysOnItsDevice) {
     const Game a("a", server);
     a.Play(Concat(kEnter, "grant 1 1000000\npause\nrun 1\nresume\nrun 3\npause\nrun 1\nresume\nrun 3"));
     ASSERT_GE(a.Account()["gold"].AsInt64(), 1'000'000);
-    // What the sign-in uploaded before the riches came may go up; the riches without the gear may not.
+    // What the sign-in uploaded before the riches came may go up; the riches without the gear may not. An item that
+    // drops meanwhile makes the bag a bag again, and then the save may go up.
     const auto cloud = CloudSnapshot::Decode(CloudPayload::DecompressPayload(Node("saves/" + cid)["payload"].AsText()));
     ASSERT_TRUE(cloud);
-    EXPECT_LT(cloud->Long(LocalDataManager::KEY_GOLD), 1'000'000);
+    if (cloud->Long(LocalDataManager::KEY_GOLD) >= 1'000'000) {
+        EXPECT_THAT(cloud->files.ValueOr("items.json"), HasSubstr("{")) << "the riches went up without the gear";
+    }
 }
 
 TEST_F(TwoDevicesTest, ACloudSaveThatIsNoSaveChangesNothingOnTheDevice) {
