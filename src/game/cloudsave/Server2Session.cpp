@@ -1,5 +1,7 @@
 // One device at a time on server 2, where the server grants the session and sets the hand-off's deadline.
 
+#include <optional>
+
 #include "engine/Time.h"
 #include "game/app/server/ServerSwitch.h"
 #include "game/app/title/TitleManager.h"
@@ -36,6 +38,9 @@ constexpr std::int64_t kFinalUploadLeadMs = 2'000;
 // Without a hand-off deadline: how long it may wait to begin, and then for its answer.
 constexpr std::int64_t kFinalStartMs = 25'000;
 constexpr std::int64_t kFinalAnswerMs = 40'000;
+/// Uploads, counting those that a save overtook or that were turned away.
+constexpr int kFinalUploadRounds = 4;
+constexpr float kFinalRetrySeconds = 0.5F;
 
 S2EntryResult EntryResultOf(const std::string& reason, bool isDefinite) {
     if (reason == "session_stale") return S2EntryResult::Stale;
@@ -249,25 +254,43 @@ void CloudSyncManager::OnSessionTakenOverS2(std::int64_t newEpoch, std::int64_t 
 Routine CloudSyncManager::S2FinalHandoffRoutine(std::int64_t newEpoch, std::int64_t handoffUntil, Context context) {
     const bool hasDeadline = handoffUntil >= 1;
     const std::int64_t startBy = hasDeadline ? handoffUntil - kFinalUploadLeadMs : S2ServerNow() + kFinalStartMs;
-    while (_busy && S2ServerNow() < startBy) co_await NextFrame();
-    if (!context.StillCurrent()) co_return;
+    const std::int64_t answerBy = hasDeadline ? handoffUntil : startBy + kFinalAnswerMs;
+    const auto mayStart = [this, startBy] { return S2ServerNow() < startBy; };
 
-    if (!_busy) {
+    // The server takes this device's writes until the flush or the deadline. A save that came while the last snapshot
+    // travelled would stay behind on this device, so the upload is made again for it, as often as time allows.
+    bool saved = false;
+    bool answered = false;
+    for (int round = 0; round < kFinalUploadRounds && mayStart(); ++round) {
+        // An upload that started before the take-over holds the busy flag; its write still counts.
+        co_await Until([this, mayStart] { return !_busy || !mayStart(); });
+        if (!context.StillCurrent()) co_return;
+        if (_busy) break;
+
         const int owner = _s2FinalOwner = ++_s2AttemptSeq;
         _s2FinalHandoff = true;
-        const auto saved = std::make_shared<std::optional<bool>>();
-        UploadToCloud([saved](bool ok) { *saved = ok; });
-
-        const std::int64_t answerBy = hasDeadline ? handoffUntil : startBy + kFinalAnswerMs;
-        while (!saved->has_value() && S2ServerNow() < answerBy) co_await NextFrame();
+        const auto answer = std::make_shared<std::optional<bool>>();
+        UploadToCloud([answer](bool ok) { *answer = ok; });
+        co_await Until([this, answer, answerBy] { return answer->has_value() || S2ServerNow() >= answerBy; });
         if (_s2FinalOwner == owner) {
             _s2FinalHandoff = false;
             _s2FinalOwner = 0;
         }
-
         if (!context.StillCurrent()) co_return;
-        if (saved->has_value()) S2WriteFlush(context.Cid, newEpoch, **saved);
+
+        answered = answer->has_value();
+        if (answer->value_or(false)) {
+            saved = true;
+            if (!HasUnsyncedLocal()) break;
+        } else if (saved || !answered || !IsRetryable(LastFailReason)) {
+            break;
+        } else {
+            co_await RealSeconds(kFinalRetrySeconds);
+        }
     }
+
+    // Without an answer the write may still land, and a flush would close the hand-off before it.
+    if (saved || answered) S2WriteFlush(context.Cid, newEpoch, saved);
     ShowSessionKickPopup();
 }
 

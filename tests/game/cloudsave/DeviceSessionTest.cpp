@@ -127,6 +127,23 @@ TEST_F(DeviceSessionTest, Server2NamesItsLastCommitInTheFlush) {
     player.Until(kKickNotice, 1);
 }
 
+TEST_F(DeviceSessionTest, Server2SavesWhatCameWhileItsLastSnapshotTravelled) {
+    Begin(CommitMode::Server2);
+    EarnGold(40);
+    BreakWrite(Effect::Delay, 1, 1.5);
+    OtherDeviceClaims();
+    EarnGold(70);
+    PassSeconds(5);
+
+    const Json flush = Session()["flush"];
+    EXPECT_EQ(flush["status"].AsText(), "saved");
+    EXPECT_EQ(flush["sver"], Save()["sver"]);
+    EXPECT_EQ(CloudGold(), 70);
+    EXPECT_FALSE(Sync().HasUnsyncedLocal());
+    player.Until(kKickNotice, 1);
+    EXPECT_FALSE(player.Sees("저장되지 않은"));
+}
+
 TEST_F(DeviceSessionTest, Server2WaitsOutTheHandOffOfASilentDevice) {
     Begin(CommitMode::Server2);
     ComeBack();
