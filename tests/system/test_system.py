@@ -336,8 +336,9 @@ class Window(SystemTest):
     def test_real_clicks_reach_the_battle_and_sigterm_saves(self):
         screen = self.start("Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", stdout=subprocess.PIPE)
         environment = os.environ | {"DISPLAY": ":" + screen.stdout.readline().decode().strip(), "SDL_VIDEODRIVER": "x11"}
-        self.play()
-        game = self.start(BIN / "vorlane", "--data-dir", self.folder, env=environment)
+        server = self.enterContext(Server(self.root / "server"))
+        self.play(server=server)
+        game = self.start(BIN / "vorlane", "--data-dir", self.folder, "--server", server.url, env=environment)
 
         # The click is on the title's start button. The first stage clear writes the quests.
         quests = self.folder / "quests.json"
@@ -350,7 +351,12 @@ class Window(SystemTest):
 
         game.terminate()
         self.assertEqual(game.wait(30), 0)
-        self.assertGreater(self.play()["gold"], 0)
+        # The quit uploaded and said so, which spares the next start the wait for a device that might still save.
+        (session,) = operator_get(server, "sessions").values()
+        self.assertEqual(session["flush"], session["sessionId"])
+        (save,) = operator_get(server, "saves").values()
+        self.assertGreater(saved_account(save)["gold"], 0)
+        self.assertGreater(self.play(server=server)["gold"], 0)
 
     def test_no_display_is_an_error(self):
         run = subprocess.run([BIN / "vorlane", "--data-dir", self.folder], env={}, capture_output=True, text=True, timeout=60)
@@ -422,6 +428,7 @@ class CloudSave(SystemTest):
         with self.device("a") as a:
             a.do(*ENTER)  # No choice is put to the player.
             self.assertGreaterEqual(a.ask("account")["diamonds"], GIFT)
+            a.process.kill()  # A quit would upload and say so.
         with self.device("b") as b:
             # The first device is gone without a word, so a new one asks.
             b.do(*SIGN_IN, 'until "Use cloud data" 30', "run 0.5", 'tap "Use cloud data"', *ENTER)

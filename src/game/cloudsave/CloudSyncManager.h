@@ -68,6 +68,8 @@ public:
     ~CloudSyncManager() override;
 
     void OnFrame() override;
+    /// On server 1, uploads once more and tells the next start of this character that it need not wait for us.
+    void OnAppQuit() override;
 
     // ---- What has not reached the cloud yet (SyncStatus.cpp) ----
 

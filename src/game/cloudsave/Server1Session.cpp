@@ -1,7 +1,9 @@
 // One device at a time on server 1, where each device writes the session record itself. The notices and the watches
 // of the connection and the version serve both servers.
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "base/Clock.h"
 #include "game/actions/NetworkManager.h"
@@ -35,6 +37,10 @@ constexpr double kFinalUploadSeconds = 30;
 constexpr float kFinalRetrySeconds = 0.5F;
 /// Uploads, counting those that a save overtook or that were turned away.
 constexpr int kFinalUploadRounds = 4;
+
+/// A quit waits this long for its last upload, on top of what the client gives the flush.
+constexpr auto kQuitUploadTime = std::chrono::seconds(4);
+constexpr auto kQuitPumpStep = std::chrono::milliseconds(5);
 
 constexpr std::size_t kMinDeviceIdLength = 8;
 constexpr std::size_t kMaxDeviceIdLength = 128;
@@ -99,7 +105,10 @@ Routine CloudSyncManager::ClaimSessionRoutine(Callback onReady) {
     }
 
     const std::int64_t previousAt = CloudLong(previous["at"], 0);
-    if (IsForeignSession(previous["sessionId"]) && previousAt > 0 && Clock::UnixMs() - previousAt < kHolderIdleMs) {
+    // A holder that quit cleanly confirmed its last upload before our claim wrote over the record.
+    const bool confirmedAlready = previous["flush"].AsText() == previous["sessionId"].AsText();
+    if (IsForeignSession(previous["sessionId"]) && previousAt > 0 && Clock::UnixMs() - previousAt < kHolderIdleMs &&
+        !confirmedAlready) {
         co_await AwaitHandoff(path, previous["sessionId"].AsText());
     }
 
@@ -177,6 +186,35 @@ Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
                         answered ? EnumName(LastFailReason) : std::string("no answer"));
     }
     ShowSessionKickPopup();
+}
+
+// ---- Leaving it ----
+
+void CloudSyncManager::OnAppQuit() {
+    // Server 2's flush must name the epoch of the claim that follows, which nobody knows yet.
+    const Ref<NetworkManager> actions = NetworkManager::Existing();
+    const bool holdsSession = sessionWatcher && !SessionKicked && !SuppressUpload && !mySessionId.empty();
+    if (ServerContext::IsS2() || !holdsSession || !actions || !actions->offlineLoginCompleted) return;
+
+    // No frame runs any more, so the answers are fetched here.
+    const auto giveUpAt = std::chrono::steady_clock::now() + kQuitUploadTime;
+    const auto pumpUntil = [giveUpAt](const std::function<bool()>& done) {
+        while (!done() && std::chrono::steady_clock::now() < giveUpAt) {
+            Cloud::Client().Update();
+            std::this_thread::sleep_for(kQuitPumpStep);
+        }
+        return done();
+    };
+    if (!pumpUntil([this] { return !_busy; })) return;
+
+    const auto saved = std::make_shared<std::optional<bool>>();
+    UploadToCloud([saved](bool ok) { *saved = ok; });
+    if (!pumpUntil([saved] { return saved->has_value(); }) || !**saved || HasUnsyncedLocal()) return;
+
+    const auto written = std::make_shared<bool>(false);
+    Cloud::Database().Set(CloudSave::SessionPath(SyncMarks::CharKey()) + "/flush", mySessionId,
+                          [written](const CloudResult&) { *written = true; });
+    pumpUntil([written] { return *written; });
 }
 
 void CloudSyncManager::ShowSessionKickPopup() {

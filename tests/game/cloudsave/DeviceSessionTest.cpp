@@ -85,20 +85,25 @@ TEST_F(DeviceSessionTest, Server1StopsADeviceWhoseLastUploadNeverReports) {
 
 TEST_F(DeviceSessionTest, Server1TakesANewerSaveUnaskedOnlyAfterAConfirmedHandOff) {
     Begin(CommitMode::Atomic);
-    const auto signInAfter = [&](TimeSpan claimedAgo, bool flushes) {
+    enum Flush { Never, DuringTheWait, BeforeTheClaim };
+    const auto signInAfter = [&](TimeSpan claimedAgo, Flush flush) {
         OtherDeviceSaves(900);
         CloudSyncManager::ClearLocalDirty();
         ComeBack(claimedAgo);
+        // As a device that quit cleanly leaves it.
+        if (flush == BeforeTheClaim) Cloud::Client().OperatorSet(CloudSave::SessionPath(cid) + "/flush", "other");
         bool ready = false;
         Sync().ClaimSessionAndWaitHandoff([&] { ready = true; });
         RunSeconds(1);
-        if (flushes) Cloud::Client().OperatorSet(CloudSave::SessionPath(cid) + "/flush", "other");
+        if (flush == BeforeTheClaim) EXPECT_TRUE(ready) << "waited for a device that had already confirmed";
+        if (flush == DuringTheWait) Cloud::Client().OperatorSet(CloudSave::SessionPath(cid) + "/flush", "other");
         EXPECT_TRUE(RunUntil([&] { return ready; }));
         return Download();
     };
-    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), true), CloudSyncResult::Restored);
-    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(31), false), CloudSyncResult::Restored);
-    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), false), CloudSyncResult::Conflict);
+    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), DuringTheWait), CloudSyncResult::Restored);
+    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), BeforeTheClaim), CloudSyncResult::Restored);
+    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(31), Never), CloudSyncResult::Restored);
+    EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), Never), CloudSyncResult::Conflict);
 }
 
 TEST_F(DeviceSessionTest, ADeviceThatMissedTheTakeOverRestartsOnResumeWithoutSaving) {
