@@ -89,7 +89,16 @@ void CloudSyncManager::S1WriteOverHead(const UploadPtr& upload, const CloudHead&
 
 void CloudSyncManager::S1Peek(const std::string& cid, std::function<void(const CloudHead&)> answer) {
     const std::string path = CloudSave::Path(cid);
-    const auto onHead = [this, path, answer](const CloudResult& head) {
+    // A read that cannot even start is a failed one.
+    const auto read = [answer](const std::string& child, CloudCallback onRead) {
+        try {
+            Cloud::Database().Read(child, std::move(onRead));
+        } catch (const std::exception& error) {
+            Debug::LogError("[CloudSync-S1A] 읽기 시작 예외: {0}", error.what());
+            answer({});
+        }
+    };
+    const auto onHead = [this, path, answer, read](const CloudResult& head) {
         if (!head.Ok()) return answer({});
 
         const auto onVersion = [answer, commit = CommitId::FromHead(head.value.AsText())](const CloudResult& sver) {
@@ -99,9 +108,9 @@ void CloudSyncManager::S1Peek(const std::string& cid, std::function<void(const C
             if (!commit || commit->version != version) return answer({.ok = true, .version = version});
             answer({true, version, commit->wid, commit->hash});
         };
-        Cloud::Database().Read(path + "/sver", Bind(onVersion));
+        read(path + "/sver", Bind(onVersion));
     };
-    Cloud::Database().Read(path + "/head", Bind(onHead));
+    read(path + "/head", Bind(onHead));
 }
 
 // ---- Writing ----

@@ -252,16 +252,18 @@ void CloudSyncManager::PeekCloudSummary(const SummaryCallback& onResult) {
 
 Routine CloudSyncManager::CoPeekCloudSummary(std::string cid, SummaryCallback onResult) {
     Json children;
+    bool versionRead = false;
     for (const char* child : {"summary", "ts", "sver"}) {
         const AwaitedAnswer read;
         Cloud::Database().Read(CloudSave::Path(cid) + '/' + child, read.Callback());
         co_await read.Arrival();
         children.Set(child, read.Value());
+        versionRead = read.Ok();
     }
 
-    // A forced save goes only over the version that the player was shown.
+    // A forced save goes only over the version that the player was shown, which may be none at all.
     const std::int64_t sver = CloudLong(children["sver"], -1);
-    if (sver >= 0 && cid == SyncMarks::CharKey()) pendingCloudVer = sver;
+    if (versionRead && cid == SyncMarks::CharKey()) pendingCloudVer = sver;
     Tell(onResult, AccountSummary::Decode(children["summary"].AsText()), CloudLong(children["ts"], 0), sver);
 }
 

@@ -303,12 +303,21 @@ Json CloudSyncManager::SaveNode(const Upload& upload) {
 
 void CloudSyncManager::OnUploadSucceeded(const CloudSnapshot& snapshot, const std::string& payload,
                                          const std::string& cid) {
-    Preferences::SetString(SyncMarks::kLastUploadCid, cid);
-    if (OverwriteConfirmedUid == cid) OverwriteConfirmedUid.clear();
+    // Each step on its own: the commit has happened, and its caller still has to free the busy flag and answer.
+    Errors::Guard("the last upload's character", [&] {
+        Preferences::SetString(SyncMarks::kLastUploadCid, cid);
+        Preferences::Flush();
+        if (OverwriteConfirmedUid == cid) OverwriteConfirmedUid.clear();
+    });
 
-    const int tsum = SnapshotGuards::TicketSumOf(snapshot);
-    if (tsum >= 0) RecordTicketTotal(tsum, cid);
-    Preferences::Flush();
+    int tsum = -1;
+    Errors::Guard("the ticket total", [&] { tsum = SnapshotGuards::TicketSumOf(snapshot); });
+    if (tsum >= 0) {
+        Errors::Guard("the ticket baseline", [&] {
+            RecordTicketTotal(tsum, cid);
+            Preferences::Flush();
+        });
+    }
     Errors::Guard("the rolling backup", [&] { WriteRollingBackupIfDue(payload, tsum, cid); });
 }
 

@@ -189,6 +189,24 @@ TEST_F(ConflictFactsTest, CountThePaidPurchasesThatOneSideLacks) {
     EXPECT_EQ(Sync().LocalLastPurchaseText(), name.Eng + " (2025-01-02 03:04)");
 }
 
+TEST_F(ConflictFactsTest, ACloudSaveWithoutFilesCountsNoPurchases) {
+    Begin(CommitMode::Atomic);
+    Tables::BM& product = Tables::BM::data().at(0);
+    product.BM_PID = "paid";
+    ASSERT_TRUE(
+        Files::Write(LocalDataManager::BoughtProductPath(), Concat("{\"", product.key, "\":{\"BuyTimesMs\":[5]}}")));
+    CloudSnapshot bare = Sync().BuildSnapshot(Clock::UnixMs());
+    bare.files = {};
+    const std::string payload = bare.Encode();
+    Cloud::Client().OperatorSet(CloudSave::Path(cid), Json::Object({{"payload", payload}, {"sver", 1}}));
+    CloudSyncManager::MarkLocalDirty();
+    ASSERT_EQ(Download(), CloudSyncResult::Conflict);
+
+    std::pair<int, int> only{-1, -1};
+    Sync().PendingPayOnlyCounts(only.first, only.second);
+    EXPECT_EQ(only, std::pair(0, 0)) << "nothing is known of what the cloud side bought";
+}
+
 using LegacyBackupTest = CloudSaveTest;
 
 TEST_F(LegacyBackupTest, RestoresAllOfANewerBackupOrNothing) {

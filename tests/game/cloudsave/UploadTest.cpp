@@ -118,6 +118,12 @@ TEST_P(EveryCommitTest, AForcedSaveGoesOverTheSaveThatWasShown) {
     }
     EXPECT_EQ(force(), true);
     EXPECT_EQ(CloudGold(), 20);
+
+    if (GetParam() == CommitMode::Atomic) {
+        Cloud::Client().OperatorSet(CloudSave::Path(cid), nullptr);
+        EXPECT_EQ(show(), -1);
+        EXPECT_EQ(force(), true) << "the player was shown that the cloud holds nothing";
+    }
 }
 
 TEST_P(EveryCommitTest, AFreshDeviceAsksBeforeItReplacesBetterProgress) {
@@ -193,6 +199,18 @@ TEST_P(EveryCommitTest, AWriteThatEndsUnderAnotherUserLeavesThatUserAlone) {
 }
 
 using UploadTest = CloudSaveTest;
+
+TEST_F(UploadTest, WithoutACharacterEveryPeekFailsAtOnce) {
+    ASSERT_TRUE(SyncMarks::CharKey().empty());
+    const auto peek =
+        Await<CloudPeek>([](auto answer) { Sync().PeekCloud([answer](CloudPeek peek, auto) { answer(peek); }); });
+    EXPECT_EQ(peek, CloudPeek::Failed);
+    const auto sver = Await<std::int64_t>([](auto answer) {
+        Sync().PeekCloudSummary(
+            [answer](auto summary, std::int64_t ts, std::int64_t sver) { answer(summary || ts != 0 ? -2 : sver); });
+    });
+    EXPECT_EQ(sver, -1);
+}
 
 TEST_F(UploadTest, CriticalUploadsKeepACooldownAndBackupsAWindow) {
     Begin(CommitMode::Atomic);
