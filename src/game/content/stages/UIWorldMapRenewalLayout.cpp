@@ -97,11 +97,15 @@ void UIWorldMapRenewal::BuildChapterColumn() {
 }
 
 void UIWorldMapRenewal::OnLateFrame() {
-    if (UiScreen::IsPortrait() != arrangedUpright) Arrange(!arrangedUpright);
+    // Upright, the places follow the screen's height too.
+    if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size().y != arrangedHeight) {
+        Arrange(UiScreen::IsPortrait());
+    }
 }
 
 void UIWorldMapRenewal::Arrange(bool upright) {
     arrangedUpright = upright;
+    arrangedHeight = UiScreen::Size().y;
     if (!upright) {
         mapGroup->SetLocalPosition({kMapX, kContent.Center().y, 0});
         mapGroup->SetLocalScale(1);

@@ -18,6 +18,8 @@ constexpr float kUsableWidth = PortraitStackLayout::PORTRAIT_W * PortraitStackLa
 constexpr float kWidestArranged = PortraitStackLayout::PORTRAIT_W * 1.02f;
 constexpr float kUsableHeightShare = 0.95f;
 constexpr float kColumnGap = 14;
+/// What the frame's bar takes from the top of an upright screen over a full-screen popup, with a margin.
+constexpr float kFrameBar = 128;
 constexpr float kSecondsBetweenChecks = 0.4f;
 constexpr std::size_t kMostBackdropWidgets = 2;
 constexpr Vec2 kBackdropOverreach{200, 400};
@@ -193,8 +195,11 @@ void PortraitStackLayout::Stack(const std::vector<Column>& columns) {
     float total = kColumnGap * static_cast<float>(columns.size() - 1);
     for (const Column& column : columns) total += ScaleToFit(column.bounds.width, kUsableWidth) * column.bounds.height;
 
-    const float fit = ScaleToFit(total, kUsableHeightShare * UiScreen::Size().y);
-    float top = total * fit / 2;
+    // A full-screen popup, whose first child is its backdrop, has the frame's bar over its top.
+    const Ref<Node> first = node->ChildCount() > 0 ? node->Child(0) : Ref<Node>();
+    const float bar = first && first->Name() == "Backdrop" ? kFrameBar : 0;
+    const float fit = ScaleToFit(total, kUsableHeightShare * UiScreen::Size().y - bar);
+    float top = total * fit / 2 - bar / 2;
     for (const Column& column : columns) {
         const float scale = fit * ScaleToFit(column.bounds.width, kUsableWidth);
         const float height = scale * column.bounds.height;
