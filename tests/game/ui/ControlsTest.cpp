@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/controls/ButtonScroll.h"
 #include "game/ui/controls/ChildPanelSortSync.h"
 #include "game/ui/controls/UIJoystick.h"
@@ -126,6 +127,27 @@ TEST_F(HudOrientationTest, SidePanelsStackUprightAndComeBackExactly) {
     EXPECT_EQ(panels[2]->WorldBox(), (Rect{230, -190, 400, 300}));
     EXPECT_EQ(backdrop->Size(), Vec2(1280, 720));
     EXPECT_EQ(WidgetBounds(wide->node, nullptr), (Rect{-350, -100, 900, 200}));
+}
+
+TEST_F(HudOrientationTest, AFullScreenPopupStacksUnderTheFramesBar) {
+    const Ref<Node> popup = InGameUi::PopupLayer->AddChild("FullScreen");
+    UiParts::FullScreenBackdrop(popup);
+    const std::array panels = {Theme::Plate(popup, "Left", {-330, 0, 600, 600}),
+                               Theme::Plate(popup, "Right", {330, 0, 600, 600})};
+    popup->Add<PortraitStackLayout>();
+
+    // Two rows of 600 and a gap do not fit 720 x 1280 with the bar: both shrink, and the top stays under the bar.
+    Resize(720, 1280);
+    constexpr float kBar = 128;
+    const Rect top = panels[0]->WorldBox();
+    const Rect bottom = panels[1]->WorldBox();
+    EXPECT_LE(top.Max().y, 640 - kBar + 0.5f);
+    EXPECT_GE(bottom.Min().y, -640 - 0.5f);
+    EXPECT_LT(top.width, 600);
+    EXPECT_NEAR(top.Min().y - bottom.Max().y, 14 * top.width / 600, 0.5);
+
+    Resize(1280, 720);
+    EXPECT_EQ(panels[0]->WorldBox(), (Rect{-630, -300, 600, 600}));
 }
 
 }  // namespace
