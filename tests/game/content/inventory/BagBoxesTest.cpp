@@ -191,6 +191,7 @@ TEST_F(BagBoxesTest, OpenAllShowsOneResultAndLeavesWhatNeedsThePlayer) {
     NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::TICKET, {3101}, {1}, 50);
     NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::ITEM, {kArmor}, {1}, 2);
     OpenBag(false);
+    EXPECT_FALSE(UiPlayer::CanTap("OpenAllBoxesBtn"));
     player.Tap("UseItemTab");
     player.Tap("OpenAllBoxesBtn");
     player.Run(0.2);
