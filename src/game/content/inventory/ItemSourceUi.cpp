@@ -61,7 +61,8 @@ std::string Describe(const Sources& sources) {
 void ItemSourceUi::Apply(Ref<Label> label, int itemKey, const std::vector<std::string>& fallbackKeys) {
     if (!label) return;
     const Sources sources = Shown(ItemSourceIndex::Get(itemKey, fallbackKeys));
-    label->node->SetActive(!sources.empty() || !fallbackKeys.empty());
+    // A heading with nothing under it says nothing either.
+    label->node->SetActive(!sources.empty());
     label->SetUsesMarkup(true);
     label->SetFontSize(SHORTCUT_FONT_SIZE);
     label->SetLineSpacing(SHORTCUT_LINE_SPACING);

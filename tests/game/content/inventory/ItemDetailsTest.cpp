@@ -229,6 +229,14 @@ TEST_F(ItemDetailsTest, ALinkIsOfferedOnlyToAScreenThatIsMade) {
     EXPECT_TRUE(ItemSourceRouter::Leads({.kind = Kind::Dungeon}));
     EXPECT_THAT(material, HasSubstr("[u][8CD0FF]▶ [" + UiManager::GetText("UI_Menu_Dungeon") + "] " + dungeon));
     EXPECT_FALSE(ItemSourceRouter::Leads({.kind = Kind::Text}));
+
+    // With nothing left to list, not even the heading shows.
+    constexpr int kOnlyCrafted = 199;
+    Tables::Jewel& crafted = Tables::Jewel::data().Put(kOnlyCrafted) = *Tables::Jewel::Get(101);
+    crafted.key = kOnlyCrafted;
+    crafted.GetLocation = {"Get_Location_4"};
+    popup->SetInfo(std::make_shared<InvenJewel>(kOnlyCrafted, 1), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_EQ(popup->node->FindDeep("GetLocation")->ActiveSelf(), ItemSourceRouter::Leads({.kind = Kind::Craft}));
 }
 
 // The sources follow a short description closely, so that a list of five fits the page without scrolling.
