@@ -12,6 +12,7 @@
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Label.h"
 
@@ -80,6 +81,13 @@ void EquipHelpTab::Create(Ref<Node> inventory) {
     // A holder of its own, since opening the inventory shows every direct child.
     _panel = inventory->AddChild<EquipHelpTab>("EquipHelp");
     _panel->BuildLayout();
+    UIOrientationAdapter::OnOrientationChanged().Add(_panel, [] { _panel->OnScreenTurned(); });
+    Close();
+}
+
+// The bag's upright arrangement would take an open page for one more panel to stack beside the bag, so the page
+// closes before the bag is arranged anew; it opens in the new shape.
+void EquipHelpTab::OnScreenTurned() {
     Close();
 }
 

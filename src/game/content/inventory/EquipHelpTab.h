@@ -41,6 +41,7 @@ private:
     /// Two columns side by side, or one above the other on an upright screen.
     void PlaceColumns();
     void OnClickColumn(Ref<Node> column);
+    void OnScreenTurned();
     void OnClickClose() { Close(); }
     void OnClickCloseSub() { CloseSub(); }
 

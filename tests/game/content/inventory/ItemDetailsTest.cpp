@@ -265,19 +265,25 @@ TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
     player.Until("2, 4, 6, 8, 10", 1);
 }
 
-// Upright, the two columns stand one above the other, so that the text keeps the size of the landscape page.
+// Upright, the two columns stand one above the other, so that the text keeps the size of the landscape page. A
+// page that is up when the screen turns closes, and opens again in the new shape.
 TEST_F(ItemDetailsTest, TheHelpStaysReadableUpright) {
     popup->node->SetActive(false);
     FinishSetUp();
-    Resize(720, 1280);
     RunSeconds(1);
     player.Tap("Gear");
     RunSeconds(0.5);
     player.Tap(EquipHelpTab::TAB);
+    RunSeconds(0.5);
+    const Ref<Node> page = UIInventory::Instance->node->FindDeep(EquipHelpTab::PANEL);
+    ASSERT_TRUE(page->ActiveInHierarchy());
+    Resize(720, 1280);
+    RunSeconds(1);
+    EXPECT_FALSE(page->ActiveInHierarchy());
+    player.Tap(EquipHelpTab::TAB);
     RunSeconds(1);
     Shot("item-help-upright");
 
-    const Ref<Node> page = UIInventory::Instance->node->FindDeep(EquipHelpTab::PANEL);
     for (const char* column : {"Frame/Text", "Frame/Text2"}) {
         const Ref<Label> label = page->Find<Label>(column);
         const float scale = label->WorldBox().width / label->Width();
