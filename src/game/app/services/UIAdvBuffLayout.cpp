@@ -7,8 +7,12 @@ namespace vorlane {
 
 namespace {
 
-constexpr Vec2 kWindow{784, 640};
-constexpr Vec2 kRow{736, 104};
+// As wide as an upright screen takes a window at full size.
+constexpr Vec2 kWindow{680, 640};
+constexpr Vec2 kRow{632, 104};
+constexpr float kSocketX = -268;
+constexpr float kButtonX = 220;
+constexpr Place kText{-46, 0, 332, 0};
 constexpr float kFirstRowY = 140;
 constexpr float kRowPitch = 120;
 
@@ -23,13 +27,15 @@ void UIAdvBuff::BuildLayout() {
         const auto index = static_cast<float>(ADBuffImgList.size());
         const auto row =
             Theme::Card(window, Format("Buff{0}", index + 1), {Vec2(0, kFirstRowY - index * kRowPitch), kRow});
-        ADBuffImgList.push_back(Theme::Icon(Theme::Inset(row, "Socket", {-316, 0, 80, 80}), "Icon", "", {0, 0}, 68));
-        ADBuffNameTextList.push_back(Theme::Heading(row, "Name", "", {-52, 22, 416, 32}).Font(24).Left());
-        ADInfoTextList.push_back(Theme::Body(row, "Info", "", {-52, -18, 416, 48}).Font(18).Left());
+        ADBuffImgList.push_back(
+            Theme::Icon(Theme::Inset(row, "Socket", {kSocketX, 0, 80, 80}), "Icon", "", {0, 0}, 68));
+        ADBuffNameTextList.push_back(
+            Theme::Heading(row, "Name", "", {kText.center.x, 22, kText.size.x, 32}).Font(24).Left());
+        ADInfoTextList.push_back(Theme::Body(row, "Info", "", {kText.center.x, -18, kText.size.x, 48}).Font(18).Left());
 
-        startButton = Theme::MainButton(row, "Start", "", {264, 0, 176, 64}, std::move(onStart));
+        startButton = Theme::MainButton(row, "Start", "", {kButtonX, 0, 176, 64}, std::move(onStart));
         GuideMissionArrowList.push_back(UiParts::GuideArrow(startButton));
-        activeMark = Theme::Inset(row, "Active", {264, 0, 176, 56}).Hidden();
+        activeMark = Theme::Inset(row, "Active", {kButtonX, 0, 176, 56}).Hidden();
         Theme::Icon(activeMark, "Icon", "ui_check", {-60, 0}, 28).Tint(Theme::kGood);
         Theme::Body(activeMark, "Label", "UI_AD_BUFF_ACTIVE"_key, {16, 0, 120, 32}).Tint(Theme::kGood);
         return row;
@@ -38,7 +44,7 @@ void UIAdvBuff::BuildLayout() {
     addRow(OffMoveSpdBuffBtn, ActiveMoveBuffTxtObj, CLICK(OnClickAdMoveSpd));
     addRow(OffGoldBuffBtn, ActiveGoldBuffTxtObj, CLICK(OnClickAdGold));
     const auto bonus = addRow(OffPuriStoneBuffBtn, ActivePuriStoneBuffTxtObj, CLICK(OnClickAdPuriStone));
-    advPuriCountUpSlotLockBg = Theme::LockCover(Theme::Area(bonus, "LockArea", {264, 0, 184, 72}));
+    advPuriCountUpSlotLockBg = Theme::LockCover(Theme::Area(bonus, "LockArea", {kButtonX, 0, 184, 72}));
 
     BuildRemoveAds(window);
 }
