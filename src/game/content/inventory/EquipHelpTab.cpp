@@ -143,11 +143,12 @@ std::string EquipHelpTab::LinkBullet(std::string text, std::string_view id) {
     return text.replace(start, colon - start, HelpTextColor::Link(std::string(id), text.substr(start, colon - start)));
 }
 
-void EquipHelpTab::OnClickColumn(Ref<Node> column) {
-    if (const std::optional<std::string> link = column->Get<Label>()->LinkAtLastTouch()) {
-        OnClickLink(*link);
+void EquipHelpLinkLabel::OnClick() {
+    if (!_label) _label = node->Get<Label>();
+    if (const std::optional<std::string> link = _label->LinkAtLastTouch()) {
+        EquipHelpTab::OnClickLink(*link);
     } else {
-        Close();
+        EquipHelpTab::Close();
     }
 }
 

@@ -40,7 +40,6 @@ private:
     void BuildLayout();
     /// Two columns side by side, or one above the other on an upright screen.
     void PlaceColumns();
-    void OnClickColumn(Ref<Node> column);
     void OnScreenTurned();
     void OnClickClose() { Close(); }
     void OnClickCloseSub() { CloseSub(); }
@@ -59,6 +58,15 @@ private:
 class EquipHelpButton : public Component {
 public:
     void OnClick();
+};
+
+/// Makes the links of the label on its own node tappable: a link opens its sheet, a tap beside one closes the help.
+class EquipHelpLinkLabel : public Component {
+public:
+    void OnClick();
+
+private:
+    Ref<Label> _label;
 };
 
 }  // namespace vorlane

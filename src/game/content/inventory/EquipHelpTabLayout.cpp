@@ -25,7 +25,10 @@ void EquipHelpTab::BuildLayout() {
     TouchArea::Of(window)->onClick.Set(CLICK(OnClickClose));
     _l1 = Theme::Paragraph(window, "Text", "", {Vec2{-kWideColumnX, 0}, kWideColumn});
     _l2 = Theme::Paragraph(window, "Text2", "", {Vec2{kWideColumnX, 0}, kWideColumn});
-    for (const Ref<Label>& column : {_l1, _l2}) TouchArea::Of(column->node)->onClick.Set(CLICK(OnClickColumn));
+    for (const Ref<Label>& column : {_l1, _l2}) {
+        const Ref<EquipHelpLinkLabel> links = column->node->Add<EquipHelpLinkLabel>();
+        TouchArea::Of(column->node)->onClick.Set(CLICK_ON(links, OnClick));
+    }
 
     _sub = Theme::Overlay(page, SUB, CLICK(OnClickCloseSub));
     const auto sheet = Theme::Frame(_sub, "Frame", {0, 0, 680, 520});
