@@ -45,6 +45,8 @@ public:
     static constexpr int kNoButtons = 99;
 
     static Piece<UIItemPopup> Create(Under parent, std::string name, Pair2 position);
+    /// The texts that say where a costume, wing or mount is found, for want of anything in the tables.
+    static std::vector<std::string> CostumeSourceFallback(int costumeKey);
 
     // ---- What is worn (UIItemPopupEquipment.cpp) ----
 

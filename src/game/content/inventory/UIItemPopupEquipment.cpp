@@ -79,12 +79,12 @@ void AddJewel(ItemPopupSection& section, int jewelKey) {
     section.AddLine(CapNoteColor::Red(text), jewel->JewelIcon);
 }
 
-std::vector<std::string> CostumeSourceFallback(int costumeKey) {
+}  // namespace
+
+std::vector<std::string> UIItemPopup::CostumeSourceFallback(int costumeKey) {
     if (costumeKey == kAttendanceCostume) return {"ItemSource_Attendance"};
     return {WingCostume::IsWing(costumeKey) ? "ItemSource_ComingSoon" : "Get_Location_5"};
 }
-
-}  // namespace
 
 void UIItemPopup::SetInfo(const std::shared_ptr<InvenItem>& item, ITEM_POPUP_TYPE type) {
     if (!item) return;
