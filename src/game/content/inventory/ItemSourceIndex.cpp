@@ -149,7 +149,7 @@ public:
             lines.push_back(PlainText(In("Ui_RestReward_Title", T("ItemSource_RestGain"))));
         }
         for (const Source& stage : TopStages(item, boxes)) lines.push_back(stage);
-        AddShopSources(ticket ? ItemSourceIndex::MAX_SHOP_LINES_TICKET : ItemSourceIndex::MAX_SHOP_LINES);
+        ShopSources(ticket ? ItemSourceIndex::MAX_SHOP_LINES_TICKET : ItemSourceIndex::MAX_SHOP_LINES);
         for (const int key : ItemAndBoxes()) AddDungeons(key);
         AddFallbacks(fallbackKeys);
     }
@@ -193,7 +193,7 @@ private:
         }
     }
 
-    void AddShopSources(std::size_t maxLines) {
+    void ShopSources(std::size_t maxLines) {
         const std::vector<int> candidates = ItemAndBoxes();
         std::set<int> tabs;
         for (const int key : candidates) {
