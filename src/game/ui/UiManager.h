@@ -105,6 +105,8 @@ public:
     Ref<UIPopup> TopPopup() const;
     /// Whether it sits on top of a full-screen popup and leaves that one's frame alone.
     static bool IsOverlay(const Ref<UIPopup>& popup);
+    /// Whether one of those overlays, the results and messages that wait for the player's answer, is open.
+    static bool OverlayPopupOpen();
 
     /// What the HUD does when it starts: the notice board, unless it is suppressed, and the start-up sequence.
     void BeginLoginPopups();
@@ -492,6 +494,7 @@ public:
     Ref<Node> OfflineIndicatorObj;
 
 private:
+    static std::vector<Ref<UIPopup>> OverlayPopups();
     // ---- Popups ----
 
     void ShowPopup(Ref<UIPopup> target);
@@ -586,6 +589,7 @@ private:
     void SetupNoticeToggle();
     void OpenNoticeBanner();
     void ScrollNotice();
+    void KeepTeamPowerUnderOverlays();
     void CheckUserState();
     void OnManualSaveDone(bool ok);
     void ForceSave();

@@ -57,11 +57,25 @@ void PlayPopupSound() {
 
 }  // namespace
 
+std::vector<Ref<UIPopup>> UiManager::OverlayPopups() {
+    return {UIStageReward::Instance,
+            UIItemResultPopup::Instance,
+            UIItemSmallResultPopup::Instance,
+            UIRankerInfo::Instance,
+            UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
+            UIFullPopupHelp::Instance,
+            UIChoicePopup::Instance,
+            UISystemPopup::Instance,
+            UISystemMsg::Instance};
+}
+
 bool UiManager::IsOverlay(const Ref<UIPopup>& popup) {
-    return IsOneOf(
-        popup, {UIStageReward::Instance, UIItemResultPopup::Instance, UIItemSmallResultPopup::Instance,
-                UIRankerInfo::Instance, UIShop::Instance ? UIShop::Instance->rewardPanel : nullptr,
-                UIFullPopupHelp::Instance, UIChoicePopup::Instance, UISystemPopup::Instance, UISystemMsg::Instance});
+    const auto overlays = OverlayPopups();
+    return popup && std::ranges::find(overlays, popup) != overlays.end();
+}
+
+bool UiManager::OverlayPopupOpen() {
+    return std::ranges::any_of(OverlayPopups(), [](const Ref<UIPopup>& popup) { return popup && popup->IsOpen(); });
 }
 
 void UiManager::OpenPopup(Ref<UIPopup> target) {

@@ -144,6 +144,27 @@ TEST_F(HudTest, ThePowerBannerShowsTheChangeAndFades) {
     EXPECT_FALSE(Ui().TeamPowerTxt->IsVisible());
 }
 
+TEST_F(HudTest, ThePowerBannerStaysUnderAMessageThatWaitsForAnAnswer) {
+    Session().CalculateTeamPower();
+    UISystemPopup::Instance->SetPopup("", "Saved.");
+    RunSeconds(0.5);
+    Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() + 100);
+    RunSeconds(0.8);
+    EXPECT_FALSE(Ui().TeamPowerTxt->IsVisible());
+    player.Tap("Confirm");
+    RunSeconds(0.8);
+    EXPECT_TRUE(Ui().TeamPowerTxt->IsVisible());
+    EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("[FF0000]-100▼[-]"));
+
+    // One that opens while the banner shows hides it until it closes.
+    UISystemPopup::Instance->SetPopup("", "Saved.");
+    RunSeconds(0.1);
+    EXPECT_FALSE(Ui().TeamPowerTxt->IsVisible());
+    player.Tap("Confirm");
+    RunSeconds(0.1);
+    EXPECT_TRUE(Ui().TeamPowerTxt->IsVisible());
+}
+
 TEST_F(HudTest, ThePortraitFollowsTheChosenPictureAndKeepsItsOwnForAnUnknownOne) {
     const Ref<Sprite> portrait = Ui().LeftUpObj->Find<Sprite>("Profile/MainCharImg");
     Account().CharacterProfileImage = "hud_boss";

@@ -112,6 +112,13 @@ void UiManager::OnFrame() {
     TickSecond();
     ScrollNotice();
     CheckUserState();
+    KeepTeamPowerUnderOverlays();
+}
+
+// A result or a message that opens while the banner shows hides it until it closes.
+void UiManager::KeepTeamPowerUnderOverlays() {
+    const bool shown = !OverlayPopupOpen();
+    if (TeamPowerObj && TeamPowerObj->ActiveSelf() != shown) SetShown(TeamPowerObj, shown);
 }
 
 void UiManager::SaveGoodsPeriodically() {

@@ -233,14 +233,19 @@ Routine UiManager::SetTeamPowerUI(std::int64_t before) {
     }
 
     const std::int64_t power = TeamPower();
-    UiElement::Of(TeamPowerObj)->SetAlpha(0);
-    TweenAlpha::Begin(TeamPowerObj, 0.5f, 1);
     TeamPowerTxt->SetText(HudText::Filled("UI_TEAM_POWER", Utility::PowerText(power)) + PowerChange(power, before));
     HudTitleLines::FitTeamPower(TeamPowerTxt, TeamPowerObj);
     SetPlayerRankPower();
+
+    // The banner lies over the menus but not over a result or a message that waits for an answer: it waits for
+    // that to close, so that it neither covers its buttons nor passes unseen.
+    co_await Until([] { return !OverlayPopupOpen(); });
+    UiElement::Of(TeamPowerObj)->SetAlpha(0);
+    TweenAlpha::Begin(TeamPowerObj, 0.5f, 1);
     co_await Seconds(2);
 
     TweenAlpha::Begin(TeamPowerObj, 1, 0);
+    co_await Seconds(1);
 }
 
 void UiManager::SetPlayerRankPower() {
