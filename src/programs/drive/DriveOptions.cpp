@@ -64,8 +64,8 @@ One command a line; # starts a comment; quote an argument that has spaces.
   drag X1 Y1 X2 Y2         type TEXT                back                 resize WxH
   pause                    resume                   offline              online
   set PATH JSON            shot FILE                widgets              stats
-  enter                    account                  grant KEY COUNT      popups
-  open CLASS               monkey COUNT
+  enter                    account                  grant KEY COUNT      stage KEY
+  popups                   open CLASS               monkey COUNT
 
 docs/drive.md describes them.
 )";
