@@ -35,6 +35,16 @@ void HangFromTop(Widget& widget, float inset) {
     widget.SetAnchor(Side::Right, {parent, 1, -inset});
 }
 
+/// The rim of a window's frame, around its title bar.
+constexpr float kEdge = 4;
+
+/// The widths of the pieces on a title bar, which its anchors do not stretch.
+void FitTitleBar(Ref<Node> bar, float width) {
+    UiElement::Of(bar->Find("Sheen"))->SetWidth(width * 0.7f);
+    UiElement::Of(bar->Find("Divider"))->SetWidth(width - 2 * Theme::kMargin);
+    UiElement::Of(bar->Find("Title"))->SetWidth(width - 2 * (Theme::kTitleBarHeight + kEdge));
+}
+
 }  // namespace
 
 Piece<Widget> Theme::Group(Under parent, std::string name, Pair2 position) {
@@ -76,7 +86,6 @@ Piece<Sprite> Theme::Dim(Under parent, Click onTap, std::string name) {
 }
 
 Piece<WindowFrame> Theme::Window(Under parent, std::string name, const Wording& title, Pair2 size, Click onClose) {
-    constexpr float kEdge = 4;
     constexpr float kCloseSize = 44;
     const Piece<Sprite> frame = Frame(parent, std::move(name), {Vec2::Zero, size});
     frame->node->Add<ShrinkToScreen>();
@@ -98,6 +107,11 @@ Piece<WindowFrame> Theme::Window(Under parent, std::string name, const Wording& 
     TouchArea::Of(window->closeButton->node)->box = Rect::FromCenter(Vec2::Zero, Vec2::One * kTitleBarHeight);
     window->closeButton->node->SetActive(closes);
     return window;
+}
+
+void Theme::ResizeWindow(Ref<Node> window, Vec2 size) {
+    UiElement::Of(window)->SetSize(size);
+    if (const Ref<Node> bar = window->Find("TitleBar")) FitTitleBar(bar, size.x);
 }
 
 Piece<Sprite> Theme::Frame(Under parent, std::string name, Place place) {

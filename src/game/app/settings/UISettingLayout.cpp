@@ -261,12 +261,7 @@ void UISetting::ArrangeForScreen(bool force) {
     const Vec2 tab = upright ? kUprightTab : kTab;
     const Ref<Node> window = tabRoots.front()->Parent();
     const Vec2 windowSize = upright ? kUprightWindow : kWindow;
-    UiElement::Of(window)->SetSize(windowSize);
-    // The title bar follows the window's width by its anchors; what lies on it does not.
-    const Ref<Node> bar = window->Find("TitleBar");
-    UiElement::Of(bar->Find("Sheen"))->SetWidth(windowSize.x * 0.7f);
-    UiElement::Of(bar->Find("Divider"))->SetWidth(windowSize.x - 2 * Theme::kMargin);
-    UiElement::Of(bar->Find("Title"))->SetWidth(windowSize.x - 2 * (Theme::kTitleBarHeight + 4));
+    Theme::ResizeWindow(window, windowSize);
 
     // The tabs share the width of the rows.
     const float tabsY = upright ? kUprightTabsY : kTabsY;

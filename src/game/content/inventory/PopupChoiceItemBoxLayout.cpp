@@ -91,16 +91,7 @@ void PopupChoiceItemBox::FitToScreen() {
 void PopupChoiceItemBox::Arrange(bool upright) {
     arrangedUpright = upright;
     const ChoicePlaces& places = PlacesFor(upright);
-    UiElement::Of(windowNode)->SetSize(places.window);
-    // The title bar follows the window, but the pieces on it were made as wide as it was.
-    const Ref<Node> bar = windowNode->Find("TitleBar");
-    const auto widen = [&bar](std::string_view piece, float width) {
-        const Ref<UiElement> element = UiElement::Of(bar->Find(piece));
-        element->SetSize({width, element->Size().y});
-    };
-    widen("Sheen", places.window.x * 0.7f);
-    widen("Divider", places.window.x - 2 * Theme::kMargin);
-    widen("Title", places.window.x - 2 * (Theme::kTitleBarHeight + 4));
+    Theme::ResizeWindow(windowNode, places.window);
     UiElement::Of(rewardsNode)->SetSize(places.rewards.size);
     rewardsNode->SetLocalPosition({places.rewards.center, 0});
     for (const Ref<UiElement>& element : windowNode->GetAllInChildren<UiElement>()) element->UpdateAnchors();

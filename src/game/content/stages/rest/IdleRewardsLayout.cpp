@@ -74,13 +74,7 @@ bool IdleRewards::ArrangeFrame(Ref<Node> window, bool& wasUpright) {
     const float inner = upright ? kUprightInnerWidth : kInnerWidth;
     const float shift = (kInnerWidth - kUprightInnerWidth) / 2 * (upright ? 1 : -1);
     const float windowWidth = inner + 2 * Theme::kMargin;
-    UiElement::Of(window)->SetSize(windowWidth, kWindowHeight);
-    // The title bar follows the window's width by its anchors; what lies on it does not.
-    if (const Ref<Node> bar = window->Find("TitleBar")) {
-        UiElement::Of(bar->Find("Sheen"))->SetWidth(windowWidth * 0.7f);
-        UiElement::Of(bar->Find("Divider"))->SetWidth(windowWidth - 2 * Theme::kMargin);
-        UiElement::Of(bar->Find("Title"))->SetWidth(windowWidth - 2 * (Theme::kTitleBarHeight + 4));
-    }
+    Theme::ResizeWindow(window, {windowWidth, kWindowHeight});
     UiElement::Of(window->FindDeep("Banner"))->SetWidth(inner);
     UiElement::Of(window->FindDeep("RewardsBack"))->SetWidth(inner);
     for (const char* name : {"Shade", "Time", "Info", "Uses", "UsesLeft"}) {
