@@ -151,7 +151,7 @@ void CloudSyncManager::S1DoWrite(const UploadPtr& upload, std::int64_t expected)
 }
 
 void CloudSyncManager::S1OnWritten(const std::shared_ptr<S1Write>& write, const CloudResult& result) {
-    --_s1InFlight;
+    _s1InFlight = std::max(0, _s1InFlight - 1);
     // Also after the time-out has reported a failure.
     if (result.Ok()) return S1ApplyCommit(*write);
 

@@ -1,5 +1,6 @@
 // The alert that offers a restore when the ticket file is damaged.
 
+#include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/Game.h"
@@ -59,7 +60,7 @@ void RestoreFromServer(int kind) {
 }
 
 void OpenCommunity(int kind) {
-    Application::OpenUrl(UiManager::DISCORD_URL());
+    Errors::Guard("opening the community link", [] { Application::OpenUrl(UiManager::DISCORD_URL()); });
     if (kind == CloudSyncManager::kTicketsDamagedAtUpload) StartGlobal(RaiseAgainOnceClosed(kind));
 }
 
@@ -84,16 +85,21 @@ void CloudSyncManager::RaiseTicketAlert(int kind) {
     const Callback openCommunity = [kind] { OpenCommunity(kind); };
     if (stopsTheGame && GameManager::Instance) GameManager::Instance->SetGameSpeed(0);
 
-    if (Utility::nowScene == SCENE::INGAME && UISystem::Instance) {
-        UISystem::Instance->OpenChoicePopup(texts.title, message, restore, openCommunity, texts.BTN_RESTORE,
-                                            texts.BTN_DISCORD_MOVE);
-    } else if (Utility::nowScene == SCENE::TITLE && TitleManager::Instance) {
-        TitleManager::Instance->OpenSystemChoicePopup(texts.title, message, restore, openCommunity, texts.BTN_RESTORE,
-                                                      texts.BTN_DISCORD_MOVE);
-    } else {
-        Preferences::SetInt(kParkedAlertKey, kind);
-        Preferences::Flush();
+    try {
+        if (Utility::nowScene == SCENE::INGAME && UISystem::Instance) {
+            return UISystem::Instance->OpenChoicePopup(texts.title, message, restore, openCommunity, texts.BTN_RESTORE,
+                                                       texts.BTN_DISCORD_MOVE);
+        }
+        if (Utility::nowScene == SCENE::TITLE && TitleManager::Instance) {
+            return TitleManager::Instance->OpenSystemChoicePopup(texts.title, message, restore, openCommunity,
+                                                                 texts.BTN_RESTORE, texts.BTN_DISCORD_MOVE);
+        }
+    } catch (const std::exception& error) {
+        Debug::LogError("[Ticket] 알림 표시 실패 — 다음 타이틀에서 표시: {0}", error.what());
     }
+    // Kept for the title screen of the next start.
+    Preferences::SetInt(kParkedAlertKey, kind);
+    Preferences::Flush();
 }
 
 }  // namespace vorlane
