@@ -256,6 +256,8 @@ void CloudSyncManager::KickOnResume() {
 void CloudSyncManager::StartSverWatch(const std::string& cid) {
     StopSverWatch();
     _connWatcher = Cloud::Database().Listen(CloudDatabase::kConnectedPath, [this](const CloudResult& connected) {
+        // A change that cannot be read says nothing of the connection.
+        if (!connected.Ok()) return;
         const bool wasConnected = std::exchange(_rtdbConnected, connected.value.AsBool());
         if (!_rtdbConnected) _liveSverFresh = false;
         if (_rtdbConnected && !wasConnected) {
