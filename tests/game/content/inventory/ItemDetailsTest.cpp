@@ -7,6 +7,8 @@
 #include "game/content/inventory/ItemSourceRouter.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/inventory/UIItemPopup.h"
+#include "game/content/stages/UIBoss.h"
+#include "game/content/stages/UIDungeon.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/Tables.h"
@@ -190,6 +192,7 @@ TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
 }
 
 TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
+    constexpr int kChapterSixStage = 1060101;  // Every boss is open from there.
     FinishSetUp();
     Account().SetBestStage(1010105);
     const int before = Account().GameStage;
@@ -201,6 +204,19 @@ TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
     ItemSourceRouter::Go({.kind = Kind::Stage, .key = 1010104});
     FinishSetUp();
     EXPECT_EQ(Account().GameStage, 1010104);
+
+    // A dungeon line opens the lobby on its dungeon; a boss line counts its bosses from 0 and keeps to the five.
+    ItemSourceRouter::Go({.kind = Kind::Dungeon, .key = 2});
+    RunSeconds(0.5);
+    ASSERT_TRUE(UIDungeon::Instance->IsOpen());
+    ASSERT_TRUE(UIDungeon::Instance->SelectDungeon);
+    EXPECT_EQ(UIDungeon::Instance->SelectDungeon->Type, 2);
+    Account().SetBestStage(kChapterSixStage);
+    ItemSourceRouter::Go({.kind = Kind::ChallengeBoss, .key = 7});
+    RunSeconds(0.5);
+    EXPECT_FALSE(UIDungeon::Instance->IsOpen());
+    ASSERT_TRUE(UIBoss::Instance->IsOpen());
+    EXPECT_EQ(UIBoss::Instance->currentActiveTabNum, 4);
 
     // The combining line leads to the equipment bag, even from the other one.
     UIInventory::Instance->OnClickEtcInven();
