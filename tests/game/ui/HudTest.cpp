@@ -2,13 +2,17 @@
 #include "game/content/hero/UISkill.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/stats/power/PowerPreview.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/HudOverlayRule.h"
+#include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -314,6 +318,50 @@ TEST_F(HudTest, EveryButtonIsReachableInBothOrientations) {
 
     Resize(1280, 720);
     EXPECT_EQ(Ui().RightDownObj->Position(), skillsAt);
+}
+
+TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
+    SignInAsGuest();
+    Cloud::Client().OperatorSet("config/combat/powerV2",
+                                Json::Object({{"enabled", true}, {"official", false}, {"showDps", true}}));
+    ASSERT_TRUE(RunUntil([] { return PowerPreview::ShowExpectedDps && !PowerPreview::Suffix().empty(); }, 20));
+    Account().NickName = "Stormbreaker";
+    Account().StatList.at(0) += 5000;
+    const Ref<Label> title = Ui().PlayerRankPowerTxt;
+    const auto expectReadable = [&](const std::string& picture) {
+        Ui().SetPlayerRankPower();
+        RunSeconds(1);
+        Shot(picture);
+        const Rect box = title->WorldBox();
+        EXPECT_EQ(title->LineCount(), 2) << picture;
+        EXPECT_GE(static_cast<float>(title->FinalFontSize()) * title->node->WorldScale().y, 16)
+            << picture << ": " << title->PlainText();
+        EXPECT_FALSE(title->IsCut()) << picture;
+        EXPECT_EQ(UiScreen::Box().Intersection(box), box) << picture;
+        for (const Ref<Node>& other : {Ui().MercenaryUIObj, Ui().LeftUpObj->Find("AdBuffs"),
+                                       Ui().LeftUpObj->Find("Profile/Hp"), Ui().m_tStage->node}) {
+            EXPECT_FALSE(box.Overlaps(WidgetBounds(other, nullptr))) << picture << ": " << other->Name();
+        }
+    };
+    expectReadable("title-landscape");
+    Resize(720, 1600);
+    expectReadable("title-portrait");
+    SpeakKorean();
+    expectReadable("title-portrait-ko");
+    Resize(1280, 720);
+    expectReadable("title-landscape-ko");
+
+    // Without the preview the title goes back into the card, and the rows below it with it.
+    const float rowsWithBand = Ui().MercenaryUIObj->Position().y;
+    Account().NickName = "Kim";
+    Cloud::Client().OperatorSet("config/combat/powerV2/showDps", false);
+    Cloud::Client().OperatorSet("config/combat/powerV2/official", true);
+    ASSERT_TRUE(RunUntil([] { return PowerPreview::Suffix().empty(); }, 20));
+    Ui().SetPlayerRankPower();
+    EXPECT_FALSE(HudTitleBand::OnBand(title));
+    EXPECT_TRUE(Ui().LeftUpObj->Find("Profile")->Get<Widget>()->WorldBox().Overlaps(title->WorldBox()));
+    EXPECT_FLOAT_EQ(Ui().MercenaryUIObj->Position().y,
+                    rowsWithBand + HudTitleBand::BAND_HEIGHT + HudTitleBand::BAND_GAP);
 }
 
 }  // namespace

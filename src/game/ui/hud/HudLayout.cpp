@@ -12,6 +12,7 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/hud/HellShopHudBtn.h"
 #include "game/ui/hud/HudPlacement.h"
+#include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/hud/HudTitleLines.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
@@ -115,9 +116,9 @@ void HudLayout::Pop(Ref<Node> counter) {
 }
 
 void HudLayout::BuildProfile(Ref<Node> block) {
-    constexpr float kBarsX = 50;
-    constexpr float kBarsWidth = 272;
-    const auto card = Theme::Image(block, "Profile", "hud_panel", {204, -60, 392, 104});
+    constexpr float kBarsX = HudTitleBand::IN_CARD_AT.x;
+    constexpr float kBarsWidth = HudTitleBand::IN_CARD_SIZE.x;
+    const auto card = Theme::Image(block, "Profile", "hud_panel", {{204, -60}, HudTitleBand::CARD_SIZE});
 
     const auto portrait = Theme::Image(card, "PortraitBack", "hud_portrait", {-144, 0, 92, 92});
     Theme::Clickable(portrait, Opens(UICharInfo::Instance));
@@ -127,7 +128,10 @@ void HudLayout::BuildProfile(Ref<Node> block) {
     MarkSpot(HudSpot::PROFILEIMG, portrait);
     MarkSpot(HudSpot::LEVEL, badge);
 
-    const auto title = Theme::Area(card, "Title", {kBarsX, 27, kBarsWidth, HudTitleLines::TITLE_HEIGHT});
+    // Below the card, for a title too long to be read beside the portrait; see HudTitleBand.
+    Theme::Image(card, "TitleBack", "hud_panel", {0, 0, HudTitleBand::CARD_SIZE.x, HudTitleBand::BAND_HEIGHT}).Hidden();
+    const auto title =
+        Theme::Area(card, "Title", {HudTitleBand::IN_CARD_AT, {kBarsWidth, HudTitleLines::TITLE_HEIGHT}});
     hud->PlayerRankPowerTxt = Theme::Body(title, "RankPower", "", {Vec2::Zero, title->Size()}).Font(17).Left();
     hud->PlayerRankPowerTxt->SetLineSpacing(-5);
 

@@ -20,6 +20,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "game/ui/hud/HudText.h"
+#include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/hud/HudTitleLines.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/sound/SoundManager.h"
@@ -253,6 +254,7 @@ void UiManager::SetPlayerRankPower() {
     const std::string line = Format("[FFF5DE][{0}][-]{1}", HudText::Filled("UI_Player_Ranking", Rank + 1),
                                     HudText::Filled("UI_TEAM_POWER", Utility::PowerText(TeamPower())));
     PlayerRankPowerTxt->SetText(HudTitleLines::WithNick(PlayerRankPowerTxt, line));
+    HudTitleBand::Fit(PlayerRankPowerTxt);
 }
 
 Routine UiManager::RankingTimer() {

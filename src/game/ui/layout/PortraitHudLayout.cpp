@@ -6,6 +6,7 @@
 #include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/Label.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -44,8 +45,12 @@ void PortraitHudLayout::PlaceBlocks() {
     if (!hud) return;
     Place(hud->RightDownObj, {.right = half.x - 8, .bottom = 150 - half.y});
     Place(hud->RollingNoticeObj, {.top = half.y - 200});
-    Place(hud->WaveObj, {.top = half.y - 235});
-    Place(hud->StageProgressObj, {.top = half.y - 285});
+    // The stage's displays stay below the profile, which grows when its title needs a band of its own.
+    const float belowProfile = hud->LeftUpObj ? WidgetBounds(hud->LeftUpObj, nullptr).Min().y - 8 : half.y;
+    const float lower = std::max(0.0f, (half.y - 235) - belowProfile);
+    if (hud->m_tStage) Place(hud->m_tStage->node->Parent(), {.top = half.y - 235 - lower});
+    Place(hud->WaveObj, {.top = half.y - 235 - lower});
+    Place(hud->StageProgressObj, {.top = half.y - 285 - lower});
 }
 
 void PortraitHudLayout::Place(Ref<Node> block, const Edges& edges) {
