@@ -57,6 +57,7 @@ void UIUpgrade::OnStart() {
 }
 
 void UIUpgrade::OnFrame() {
+    ArrangeForScreen();
     if (Time::Unscaled() < finger.nextSync) return;
     finger.nextSync = Time::Unscaled() + kSecondsBetweenGuideSyncs;
     GuideFingerSync();
@@ -157,6 +158,7 @@ int UpgradeSlotOrder::Rank(const LvUpSlot& row) {
 void UIUpgrade::PopupOpen() {
     CloseRivalPopups();
     SetActiveChildObj(true);
+    ArrangeForScreen();
     BuildSlotsIfNeeded();
     SelectTab(GrowthPointPanel::CanEnterTab(this, TopTabObj.at(CurrentTopTab)->Name()) ? CurrentTopTab : kStatTab);
 

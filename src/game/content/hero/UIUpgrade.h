@@ -78,6 +78,10 @@ private:
     };
 
     void BuildLayout() override;  // UIUpgradeLayout.cpp
+    /// The window's height on this screen: the design's lying, and nearly the screen's upright.
+    static float WindowHeight();
+    /// Gives the window, and its lists, the height of the screen; at once when the screen's shape has changed.
+    void ArrangeForScreen();  // UIUpgradeLayout.cpp
     void OnStart() override;
     void OnFrame() override;
 
@@ -101,6 +105,7 @@ private:
     Ref<TabStrip> tabs;
     Ref<IconAmount> balance;  ///< Of the goods in which the tab is priced.
     GuideFinger finger;
+    float arrangedHeight = 0;
 };
 
 /// Keeps the open stats at the top of their list, the locked ones next and the finished ones last.

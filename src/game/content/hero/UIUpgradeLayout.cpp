@@ -2,22 +2,77 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/stats/talents/GrowthPointPanel.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Grid.h"
+#include "widgets/Panel.h"
 #include "widgets/ScrollView.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 
+namespace {
+
+constexpr Vec2 kWindowSize{696, 672};
+constexpr float kTabsY = 232;
+constexpr float kListY = -32;
+constexpr Vec2 kListSize{648, 448};
+constexpr float kFooterY = -296;
+/// Upright, the window keeps this much of the screen's height free above and below it.
+constexpr float kUprightMargin = 88;
+
+/// Gives a list made by Theme::List another height, its top row first.
+void FitListHeight(Ref<Grid> grid, float height) {
+    const Ref<Node> view = grid->node->Parent();
+    const Ref<Node> area = view->Parent();
+    const Vec2 size(UiElement::Of(area)->Size().x, height);
+    UiElement::Of(area)->SetSize(size);
+    view->Get<Panel>()->SetClipRegion(Vec2::Zero, size);
+    const Vec3 corner = grid->node->LocalPosition();
+    grid->node->SetLocalPosition({corner.x, height / 2, corner.z});
+    grid->Reposition();
+    view->Get<ScrollView>()->ResetPosition();
+}
+
+}  // namespace
+
+float UIUpgrade::WindowHeight() {
+    if (!UiScreen::IsPortrait()) return kWindowSize.y;
+    return std::max(kWindowSize.y, UiScreen::Size().y - 2 * kUprightMargin);
+}
+
+void UIUpgrade::ArrangeForScreen() {
+    const float height = WindowHeight();
+    if (height == arrangedHeight) return;
+    arrangedHeight = height;
+
+    // Upright, the window takes the screen's height, and the lists all of what it gains.
+    const float gain = height - kWindowSize.y;
+    const Ref<Node> window = tabs->node->Parent();
+    UiElement::Of(window)->SetHeight(height);
+    tabs->node->SetLocalPosition({0, kTabsY + gain / 2, 0});
+    UiElement::Of(window->Find("ListBack"))->SetHeight(kListSize.y + 8 + gain);
+    FitListHeight(StatUpGrid, kListSize.y + gain);
+    FitListHeight(SkillUpGrid, kListSize.y + gain);
+    GrowthPanel->FitHeight(kListSize.y + gain);
+    for (const char* footer : {"Balance", "Steps"}) {
+        const Ref<Node> part = window->Find(footer);
+        const Vec3 at = part->LocalPosition();
+        part->SetLocalPosition({at.x, kFooterY - gain / 2, at.z});
+    }
+}
+
 void UIUpgrade::BuildLayout() {
-    constexpr float kListY = -32;
-    constexpr Vec2 kListSize{648, 448};
-    constexpr float kFooterY = -296;
     constexpr std::array kTabNames = {"StatTab", "SkillTab", "GrowthTab"};
 
+    // The window lays itself out for an upright screen, instead of being shrunk to fit.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     // Light, so that the player sees the hero grow stronger behind it.
     Theme::Dim(this, CLICK(ManagerClosePopup))->opacity = 0.35f;
-    const auto window = Theme::Window(this, "Window", "UI_UPGRADE_TITLE"_key, {696, 672}, CLICK(ManagerClosePopup));
+    const auto window = Theme::Window(this, "Window", "UI_UPGRADE_TITLE"_key, kWindowSize, CLICK(ManagerClosePopup));
 
     tabs = Theme::TopTabs(window, "Tabs", {"UI_UPGRADE_TAB_STAT"_key, "UI_UPGRADE_TAB_FEVER"_key, "UI_GP_TAB"_key},
-                          {0, 232, 496, 48});
+                          {0, kTabsY, 496, 48});
     for (int tab = 0; tab < tabs->Count(); ++tab) {
         TopTabObj.push_back(tabs->Mark(tab));
         TopTabObj.back()->SetName(kTabNames.at(tab));

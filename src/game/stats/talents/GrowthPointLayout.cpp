@@ -1,17 +1,33 @@
 #include "game/stats/talents/GrowthNodeSlot.h"
 #include "game/stats/talents/GrowthPointPanel.h"
 #include "game/ui/UiParts.h"
+#include "widgets/Panel.h"
 #include "widgets/ScrollView.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
 
 constexpr float kRowWidth = 632;
+constexpr float kHeaderHeight = 72;
 
 }  // namespace
 
+void GrowthPointPanel::FitHeight(float height) {
+    const float headerY = (height - kHeaderHeight) / 2;
+    PointTxt->node->SetLocalPosition({PointTxt->node->LocalPosition().x, headerY + 14, 0});
+    NextBandTxt->node->SetLocalPosition({NextBandTxt->node->LocalPosition().x, headerY - 14, 0});
+    ResetBtn->node->SetLocalPosition({ResetBtn->node->LocalPosition().x, headerY, 0});
+
+    const Ref<Node> area = ScrollView->node->Parent();
+    const Vec2 listSize(UiElement::Of(area)->Size().x, height - kHeaderHeight);
+    UiElement::Of(area)->SetSize(listSize);
+    ScrollView->node->Get<Panel>()->SetClipRegion(Vec2::Zero, listSize);
+    Table->node->SetLocalPosition({0, listSize.y / 2, 0});
+    ScrollView->ResetPosition();
+}
+
 Ref<GrowthPointPanel> GrowthPointPanel::Make(Under parent, Place place) {
-    constexpr float kHeaderHeight = 72;
     const float headerY = (place.size.y - kHeaderHeight) / 2;
     const Vec2 listSize(place.size.x, place.size.y - kHeaderHeight);
 

@@ -18,6 +18,8 @@ class UIUpgrade;
 class GrowthPointPanel : public Component {
 public:
     static Ref<GrowthPointPanel> Make(Under parent, Place place);  // GrowthPointLayout.cpp
+    /// Gives the panel another height about its middle; the list takes all of the change.
+    void FitHeight(float height);  // GrowthPointLayout.cpp
 
     /// Shows or hides the window's talent tab, as the operators' switch says.
     static void SetupTabs(Ref<UIUpgrade> ui);

@@ -12,7 +12,9 @@
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Grid.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -119,6 +121,53 @@ TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     player.Tap("Reset");
     EXPECT_EQ(GrowthPointSave::UsedPoints(), 0);
     EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▼[-]"));
+}
+
+/// How many of a list's rows are shown whole: the cells under `content` that lie inside `view`.
+template <class Cell>
+int WholeRowsShown(Ref<Node> view, Ref<Node> content) {
+    const Rect shown = view->Parent()->Get<Widget>()->WorldBox();
+    int rows = 0;
+    for (const Ref<Cell>& cell : content->GetAllInChildren<Cell>(Search::ActiveOnly)) {
+        const Rect box = cell->node->template Get<Widget>()->WorldBox();
+        rows += shown.Intersection(box) == box ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_F(UpgradeTest, UprightTheListsTakeTheScreensHeightAndLyingTheWindowIsAsDesigned) {
+    const auto windowBox = [] { return Window().node->Find("Window")->Get<Widget>()->WorldBox(); };
+    OpenTalentsAtLevel(1200);
+    const Rect lying = windowBox();
+    const Rect lyingList = Window().StatUpScroll->node->Parent()->Get<Widget>()->WorldBox();
+    EXPECT_EQ(lying.Size(), Vec2(696, 672));
+    const int lyingTalents =
+        WholeRowsShown<GrowthNodeSlot>(Window().GrowthPanel->ScrollView->node, Window().GrowthPanel->Table->node);
+
+    Resize(720, 1280);
+    RunSeconds(0.5);
+    Shot("upgrade-upright-talents");
+    const Rect upright = windowBox();
+    EXPECT_EQ(UiScreen::Box().Intersection(upright), upright);
+    EXPECT_GE(upright.height, 1280 - 2 * 96);
+    EXPECT_GE(WholeRowsShown<GrowthNodeSlot>(Window().GrowthPanel->ScrollView->node, Window().GrowthPanel->Table->node),
+              std::max(5, 2 * lyingTalents));
+    for (const char* button : {"Stats", "Rampage", "Talents", "x1", "x100", "GrowthPanel/Reset", "TitleBar/Close"}) {
+        EXPECT_TRUE(UiPlayer::CanTap(button)) << button;
+    }
+    player.Tap("Stats");
+    EXPECT_GE(WholeRowsShown<LvUpSlot>(Window().StatUpScroll->node, Window().StatUpGrid->node), 9);
+
+    // A taller screen gives the lists more, with no turn between.
+    Resize(720, 1600);
+    RunSeconds(0.5);
+    EXPECT_GE(windowBox().height, 1600 - 2 * 96);
+    EXPECT_GE(WholeRowsShown<LvUpSlot>(Window().StatUpScroll->node, Window().StatUpGrid->node), 12);
+
+    Resize(1280, 720);
+    RunSeconds(0.5);
+    EXPECT_EQ(windowBox(), lying);
+    EXPECT_EQ(Window().StatUpScroll->node->Parent()->Get<Widget>()->WorldBox(), lyingList);
 }
 
 TEST_F(UpgradeTest, TheTalentTabFollowsItsSwitch) {
