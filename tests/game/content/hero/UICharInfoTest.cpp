@@ -24,6 +24,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
 #include "widgets/theme/Theme.h"
@@ -83,6 +84,8 @@ protected:
 TEST_F(UICharInfoTest, ShowsTheHeroAndItsDetailedStats) {
     UIInventory::Instance->AddItem(Tables::Item::Get(10001), 1);
     Tap("Character");
+    // The tabs name the three kinds of character, and the first is the hero.
+    EXPECT_EQ(Info().MainTabObj->Find<Label>("Tab0/Label")->PlainText(), "Hero");
     Tap("Auto Equip");
     EXPECT_EQ(Info().MoveSpdValueTxt->Text(), "100%");
     Tap("Detailed Stats");
