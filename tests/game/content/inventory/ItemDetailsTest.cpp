@@ -191,6 +191,21 @@ TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
     EXPECT_EQ(banner(), "title_bg_006");
 }
 
+// A wing's slots are open at any level, it cannot be sold, and only the bag offers its look.
+TEST_F(ItemDetailsTest, AWingShowsNoLockAndOffersItsLookInTheBagAlone) {
+    constexpr int kWing = 80506;
+    ASSERT_TRUE(ItemProtect::IsWing(Tables::Item::Get(kWing)));
+    const std::string opensAt = UiManager::GetText("UI_INVENTORY_ENHANCE_OPEN_INFO");
+    const std::string lookOn = "Apply Look";
+
+    popup->SetInfo(Copy(kWing), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_THAT(Shown(), Not(HasSubstr(opensAt.substr(0, opensAt.find('{')))));
+    EXPECT_FALSE(popup->SellBtnObj->ActiveSelf());
+    EXPECT_THAT(Shown(), HasSubstr(lookOn));
+    popup->SetInfo(Copy(kWing), ITEM_POPUP_TYPE::ETC);
+    EXPECT_THAT(Shown(), Not(HasSubstr(lookOn)));
+}
+
 TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
     constexpr int kChapterSixStage = 1060101;  // Every boss is open from there.
     FinishSetUp();
