@@ -1,5 +1,7 @@
 #include "game/ui/UiParts.h"
 
+#include <string_view>
+
 #include "game/ui/UiManager.h"
 #include "widgets/Tween.h"
 
@@ -11,6 +13,21 @@ Piece<Sprite> UiParts::FullScreenBackdrop(Under popup) {
     backdrop->AnchorTo(nullptr, -kOverreach);
     Theme::Image(backdrop, "Sheen", "ui_fade", {0, 0, 0, 0}).Tint(Color::Hex(0x2c3860, 0.6f))->AnchorTo(nullptr);
     return backdrop;
+}
+
+namespace {
+
+constexpr std::string_view kRowSprite = "dun_list_mbg002";
+constexpr std::string_view kChosenRowSprite = "dun_list_mbg001";
+
+}  // namespace
+
+Piece<Sprite> UiParts::ListRow(Under list, std::string name, Place place, bool chosen) {
+    return Theme::Image(list, std::move(name), chosen ? kChosenRowSprite : kRowSprite, place);
+}
+
+void UiParts::MarkRow(Ref<Sprite> row, bool chosen) {
+    row->SetSprite(chosen ? kChosenRowSprite : kRowSprite);
 }
 
 Ref<Node> UiParts::GuideArrow(Under target, std::string name) {

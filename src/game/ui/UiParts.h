@@ -16,6 +16,10 @@ Piece<Sprite> FullScreenBackdrop(Under popup);
 /// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists.
 Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
 
+/// The picture behind a row of a list of stages or floors, lit when it is the chosen row. `MarkRow` changes that.
+Piece<Sprite> ListRow(Under list, std::string name, Place place, bool chosen = false);
+void MarkRow(Ref<Sprite> row, bool chosen);
+
 /// A hidden `cover` that dims a list's row and hides the button at its right end. Gives the label for the reason.
 Ref<Label> RowLock(Under row, Vec2 size, Ref<Node>& cover);
 

@@ -13,6 +13,7 @@
 #include "game/stats/power/PowerV2.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/RewardRow.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "widgets/Label.h"
@@ -55,7 +56,7 @@ void StageSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*index
 
     icon->SetSprite(Format("dun_list_icon00{0}", dungeon.Type));
     titleTxt->SetText(Format("[9e7e54]{0} {1}", UIDungeon::NameOf(dungeon.Type), UIDungeon::FloorText(dungeon.Floor)));
-    background->SetSprite(cell->isSelect ? "dun_list_mbg001" : "dun_list_mbg002");
+    UiParts::MarkRow(background, cell->isSelect);
     ShowState();
     ShowPower();
 

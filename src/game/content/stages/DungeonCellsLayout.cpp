@@ -27,7 +27,7 @@ Ref<DungeonSlot> DungeonSlot::Make(Ref<Node> list, int type) {
 }
 
 Ref<RecyclingCell> StageSlot::Make(Ref<Node> list) {
-    const auto row = Theme::Image(list, "Floor", "dun_list_mbg002", {{}, kCellSize - Vec2(4, 6)});
+    const auto row = UiParts::ListRow(list, "Floor", {{}, kCellSize - Vec2(4, 6)});
     const Ref<StageSlot> slot = row->node->Add<StageSlot>();
     TouchArea::Of(row)->onClick.Set(CLICK_ON(slot, OnClickSlot));
 

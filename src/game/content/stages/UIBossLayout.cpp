@@ -40,10 +40,10 @@ constexpr float kLeastRanking = kRankListCut + 3 * BossRankSlot::kCellSize.y;
 
 Ref<BossInfoSlot> BossInfoSlot::Make(Ref<Node> list) {
     const Vec2 size = kFloorCell - Vec2(0, 6);
-    const auto card = Theme::Image(list, Format("Floor{0}", list->ChildCount() + 1), "dun_list_mbg002", {{}, size});
+    const auto card = UiParts::ListRow(list, Format("Floor{0}", list->ChildCount() + 1), {{}, size});
     const Ref<BossInfoSlot> slot = card->node->Add<BossInfoSlot>();
     TouchArea::Of(card)->onClick.Set(CLICK_ON(slot, OnClickSlot));
-    slot->SelectObj = Theme::Image(card, "Selected", "dun_list_mbg001", {{}, size}).Hidden();
+    slot->SelectObj = UiParts::ListRow(card, "Selected", {{}, size}, true).Hidden();
 
     Theme::Image(card, "Glow", "ui_glow", {-280, 0, 120, 104}).Tint(Color::Hex(0xff7a4a, 0.55f));
     slot->BossIconImg = Theme::Icon(card, "Boss", "", {-280, 0}, 96);
@@ -173,7 +173,7 @@ void UIBoss::BuildRanking() {
     rankList->SetCellFactory([](Ref<Node> list) { return BossRankSlot::Make(list); });
 
     ownRankSlot = BossRankSlot::Make(Theme::Group(pane, "Own", {0, -258}));
-    ownRankSlot->SlotBg->SetSprite("dun_list_mbg001");
+    UiParts::MarkRow(ownRankSlot->SlotBg, true);
 }
 
 void UIBoss::OnLateFrame() {

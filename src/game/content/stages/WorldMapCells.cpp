@@ -106,7 +106,7 @@ Ref<WorldStageSlot> WorldStageSlot::Make(Ref<Node> list, float width) {
     const Ref<WorldStageSlot> slot = list->AddChild<WorldStageSlot>("Row");
     const float left = -width / 2;
 
-    const auto card = Theme::Image(slot, "Stage", "dun_list_mbg002", {0, 0, width, kHeight - 4});
+    const auto card = UiParts::ListRow(slot, "Stage", {0, 0, width, kHeight - 4});
     slot->stagePart = card;
     TouchArea::Of(card)->onClick.Set(CLICK_ON(slot, OnClickSlot));
     slot->icon = Theme::Icon(card, "Icon", "", {left + 36, 0}, 44);
@@ -139,7 +139,7 @@ void WorldStageSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*
 }
 
 void WorldStageSlot::ShowStage(const Tables::Stage& stage) {
-    stagePart->SetSprite(row->isSelect ? "dun_list_mbg001" : "dun_list_mbg002");
+    UiParts::MarkRow(stagePart, row->isSelect);
     nameTxt->SetText(Format("{0}. {1}", stage.Zone, UiManager::GetText(stage.StageName)));
     icon->SetSprite(stage.Stage_Type == kGoblinStageType || !stage.GoblinReward.empty() ? "com_box_029"
                                                                                         : "icon_zone001");
