@@ -124,20 +124,57 @@ def write_pages(images, places, out):
     return names
 
 
-def arrange(sizes, theme):
-    """Icons and the theme's pieces alternate on every screen, and a change of page costs a draw call. So they come
-    first, and the illustrations get pages of their own."""
-    large = {file: size for file, size in sizes.items() if min(size) >= LARGE_SIDE and file not in theme}
-    places = shelve({file: size for file, size in sizes.items() if file not in large}, PAGE_SIDE, GUTTER)
-    first = 1 + max(page for page, _, _ in places.values())
-    return places | {file: (first + page, x, y) for file, (page, x, y) in shelve(large, PAGE_SIDE, GUTTER).items()}
+# What a battle frame draws, found by tracing the sprites of the HUD over a battle: the HUD's own groups, the items
+# that the field drops and the HUD counts, the team's portraits, the buffs and the stage's result. They share the first
+# page, which stays on the device all through a battle; everything else goes to pages that only its screens hold.
+BATTLE_ATLASES = ("Theme", "Hud", "Battle", "ItemSlotAtlas", "SkillIconAtlas", "SkillGradeAtlas", "ProgressAtlas",
+                  "ItemIconAtlas")
+BATTLE_PREFIXES = ("cha_a_0", "cha_skin_", "mer_a_", "pet_a_", "st_cha_", "result_")
+
+
+def arrange(sizes, groups):
+    """Icons and the theme's pieces alternate on every screen, and a change of page costs a draw call, so a battle's
+    pictures come first and together; then the other small pictures by group, and the illustrations last. `groups`
+    gives each file its atlas, or "" for one that a battle draws."""
+    large = {file for file, size in sizes.items() if min(size) >= LARGE_SIDE and groups[file] != ""}
+    order = sorted({group for file, group in groups.items() if file not in large})
+    small = [{file: sizes[file] for file in sizes if file not in large and groups[file] == group} for group in order]
+    battle, rest = small[0] if order[0] == "" else {}, small[1:] if order[0] == "" else small
+    places = shelve(battle, PAGE_SIDE, GUTTER) if battle else {}
+    first = 1 + max((page for page, _, _ in places.values()), default=-1)
+    # The other groups fill pages in turn; a group that does not fit on what is left of one starts the next.
+    merged, page_rows = {}, []
+    for sizes_of_group in rest:
+        laid = shelve(sizes_of_group, PAGE_SIDE, GUTTER)
+        height = max(y + sizes_of_group[file][1] + GUTTER for file, (_, _, y) in laid.items())
+        pages_used = 1 + max(page for page, _, _ in laid.values())
+        if pages_used == 1 and page_rows and page_rows[-1] + height <= PAGE_SIDE:
+            top = page_rows[-1]
+            merged |= {file: (len(page_rows) - 1, x, top + y) for file, (_, x, y) in laid.items()}
+            page_rows[-1] += height
+        else:
+            start = len(page_rows)
+            merged |= {file: (start + page, x, y) for file, (page, x, y) in laid.items()}
+            page_rows += [PAGE_SIDE] * (pages_used - 1) + [height]
+    places |= {file: (first + page, x, y) for file, (page, x, y) in merged.items()}
+    first += len(page_rows)
+    return places | {file: (first + page, x, y)
+                     for file, (page, x, y) in shelve({file: sizes[file] for file in large}, PAGE_SIDE, GUTTER).items()}
+
+
+def battle_draws(name, sprite):
+    return sprite.atlas in BATTLE_ATLASES or name.startswith(BATTLE_PREFIXES)
 
 
 def pack(sprites, out):
     files = dict.fromkeys(sprite.file for sprite in sprites.values())
     images = {file: numpy.array(Image.open(file).convert("RGBA")) for file in files}
     sizes = {file: (image.shape[1], image.shape[0]) for file, image in images.items()}
-    places = arrange(sizes, {sprite.file for sprite in sprites.values() if sprite.atlas == "Theme"})
+    groups = {}
+    for name, sprite in sorted(sprites.items()):
+        group = "" if battle_draws(name, sprite) else sprite.atlas
+        groups[sprite.file] = min(groups.get(sprite.file, group), group)
+    places = arrange(sizes, groups)
 
     entries = {}
     for name, sprite in sprites.items():
