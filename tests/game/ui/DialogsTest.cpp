@@ -6,6 +6,7 @@
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UIItemSmallResultPopup.h"
 #include "game/ui/popups/UISystem.h"
+#include "game/ui/popups/UISystemMsg.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
@@ -156,6 +157,42 @@ TEST_F(DialogsTest, TheLastToastWinsAndCoversLiftThemselves) {
     Resize(720, 1600);
     EXPECT_LE(UiElement::Of(System().SysmsgBGObj)->WorldBox().width, 720);
     EXPECT_LE(System().ItemInfoDescImg->WorldBox().Max().x, 360);
+}
+
+TEST_F(DialogsTest, AToastIsDrawnAboveTheOpenDialogs) {
+    const auto isInFront = [](std::string_view text, std::string_view behind) {
+        const std::vector<UiPlayer::Sight> seen = UiPlayer::Look();
+        const auto at = [&](std::string_view wanted) {
+            return std::ranges::find_if(seen, [&](const UiPlayer::Sight& sight) { return sight.text == wanted; });
+        };
+        return at(text) != seen.end() && at(behind) != seen.end() && at(text) > at(behind);
+    };
+    Resize(720, 1600);
+    UISystemPopup::Instance->SetPopup("Maintenance", "The servers rest for an hour.");
+    Settle();
+    System().SetMsg("Saved.");
+    Shot("toast-over-system-popup");
+    EXPECT_TRUE(isInFront("Saved.", "The servers rest for an hour."));
+
+    player.Tap("OK");
+    Settle();
+    UISystemMsg::Instance->SetSystemPopup("Notice", "A new season begins.");
+    Open(UISystemMsg::Instance);
+    System().SetMsg("Saved.");
+    EXPECT_TRUE(isInFront("Saved.", "A new season begins."));
+    Ui().ClosePopup(UISystemMsg::Instance);
+    Settle();
+
+    Ask(nullptr);
+    System().SetMsg("Saved.");
+    EXPECT_TRUE(isInFront("Saved.", "How many would you like to open?"));
+    Choice().OnTouchBack();
+    Settle();
+
+    System().OpenInformationPopup("UI_ALARM", "The mail is full.");
+    System().SetMsg("Saved.");
+    Shot("toast-over-information");
+    EXPECT_TRUE(isInFront("Saved.", "The mail is full."));
 }
 
 TEST_F(DialogsTest, TheInformationBoxTakesKeysOrTextsAndAnActionReplacesItsClosing) {
