@@ -27,6 +27,8 @@ class Store {
 public:
     std::map<std::string, Json, std::less<>> values;
     bool dirty = false;
+    /// The FlushHolds that live.
+    int holds = 0;
     /// Everything was deleted, so the older copies of the file must go too.
     bool wiped = false;
 
@@ -99,7 +101,11 @@ public:
         return found == (*this)->values.end() ? absent : found->second;
     }
 
-    void Forget() const { Shared().store = Store(); }
+    void Forget() const {
+        const int holds = Shared().store.holds;
+        Shared().store = Store();
+        Shared().store.holds = holds;
+    }
 
 private:
     struct SharedState {
@@ -184,7 +190,16 @@ void Preferences::DeleteAll() {
 
 FileStatus Preferences::Flush() {
     const LockedStore store;
-    return store->dirty ? store->Save() : FileStatus();
+    return store->dirty && store->holds == 0 ? store->Save() : FileStatus();
+}
+
+Preferences::FlushHold::FlushHold() {
+    ++LockedStore()->holds;
+}
+
+Preferences::FlushHold::~FlushHold() {
+    --LockedStore()->holds;
+    Flush();
 }
 
 void Preferences::Reload() {

@@ -38,6 +38,16 @@ public:
 
     /// Forgets what is in memory, flushed or not: the next use reads the data folder again.
     static void Reload();
+
+    /// While one lives, on any thread, a flush writes nothing and the changes stay pending; the last to end flushes.
+    /// For a change of several steps whose halves must never be on the disk alone, as a wipe that keeps some keys.
+    class FlushHold {
+    public:
+        FlushHold();
+        ~FlushHold();
+        FlushHold(const FlushHold&) = delete;
+        FlushHold& operator=(const FlushHold&) = delete;
+    };
 };
 
 }  // namespace vorlane

@@ -4,6 +4,9 @@
 
 #include <thread>
 
+#include "base/Strings.h"
+#include "platform/Files.h"
+
 namespace vorlane {
 namespace {
 
@@ -47,6 +50,24 @@ TEST_F(PreferencesTest, FlushTouchesNoFileWhenNothingChanged) {
     EXPECT_TRUE(Preferences::Flush());
     Preferences::SetFloat("key", 1);
     EXPECT_FALSE(Preferences::Flush());
+}
+
+TEST_F(PreferencesTest, AHeldFlushWritesNothingUntilTheLastHoldEnds) {
+    Preferences::SetString("GUID", "guest");
+    Preferences::Flush();
+    const auto stored = [] { return Files::Read("preferences.dat").value_or(""); };
+    {
+        const Preferences::FlushHold outer;
+        {
+            const Preferences::FlushHold inner;
+            Preferences::DeleteKey("GUID");
+            EXPECT_TRUE(Preferences::Flush());
+        }
+        EXPECT_TRUE(Contains(stored(), "guest"));
+        Preferences::SetString("GUID", "guest");
+        Preferences::SetInt("gold", 0);
+    }
+    EXPECT_TRUE(Contains(stored(), "guest") && Contains(stored(), "gold"));
 }
 
 TEST_F(PreferencesTest, ChangesSurviveAFailedFlush) {

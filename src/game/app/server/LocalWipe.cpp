@@ -36,6 +36,9 @@ private:
 }  // namespace
 
 void WipeKeepingSignIn(std::string_view errorPrefix, std::span<const char* const> alsoKept) {
+    // The wipe flushes as it goes. Were it stopped there, the device would start signed out, and a guest's account
+    // would be lost with the keys that name it.
+    const Preferences::FlushHold whole;
     KeptPreferences kept;
     kept.Remember(LOGIN_KEYS);
     kept.Remember(alsoKept);

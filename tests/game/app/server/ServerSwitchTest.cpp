@@ -1,8 +1,14 @@
+#include <fstream>
+#include <iterator>
+
+#include "base/Format.h"
 #include "base/Strings.h"
 #include "game/app/server/ServerSwitch.h"
 #include "game/app/title/LoginKeys.h"
 #include "game/app/title/PrologueVideoPlayer.h"
 #include "platform/Application.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/TitleTest.h"
@@ -106,6 +112,21 @@ TEST_F(ServerSwitchTest, OnlyAnInterruptedWipeIsCompleted) {
     EXPECT_TRUE(Files::List("", "*.json").empty());
     EXPECT_FALSE(Preferences::HasKey(ServerSwitch::JOURNAL));
     EXPECT_FALSE(Application::RestartRequested());
+}
+
+TEST_F(ServerSwitchTest, AMoveStoppedAnywhereInTheWipeStartsSignedIn) {
+    // What the device would start with, were the game killed at any file operation of the move.
+    std::vector<std::string> signedOutAt;
+    Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+        std::ifstream file(DataFolder::Path() + "/preferences.dat");
+        const std::string stored{std::istreambuf_iterator<char>(file), {}};
+        if (!stored.empty() && !Contains(stored, Format("\"{0}\"", LoginKeys::kGuid))) signedOutAt.push_back(path);
+        return FileError::None;
+    });
+    EXPECT_EQ(Begin(2), "");
+    Files::SetFaultInjector({});
+    EXPECT_EQ(ServerContext::ServerId(), ServerContext::S2);
+    EXPECT_TRUE(signedOutAt.empty()) << "signed out before " << signedOutAt.front();
 }
 
 TEST_F(ServerSwitchTest, FilesThatCannotBeDeletedHoldTheActivationBack) {
