@@ -5,7 +5,9 @@
 #include "game/actions/ActionSupport.h"
 #include "game/actions/GateDialog.h"
 #include "game/actions/SaveConflict.h"
+#include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/popups/UIChoicePopup.h"
@@ -55,6 +57,12 @@ int NetworkManager::RecommendConflictSide(const AccountSummary* cloud, const Acc
 }
 
 void NetworkManager::ShowCloudConflictPopup(const Callback& success) {
+    // Read before they are loaded, the tables are being written on the loader's thread, and a level comes out unknown.
+    if (!DataTableLoader::Loaded && TitleManager::TablePreloadStarted) {
+        Start(CoShowConflictAfterTables(success));
+        return;
+    }
+
     const SaveConflict conflict = SaveConflict::Pending();
     const Callback useCloudNow = Bind([this, success] { UseCloudNow(success); });
     const Callback keepLocalNow = Bind([this, success] { KeepLocalNow(success); });
@@ -85,6 +93,11 @@ void NetworkManager::ShowCloudConflictPopup(const Callback& success) {
     GateDialog::Popup()->SetDescTwoColumn(header, left, right, footer, CONFLICT_DESC_FONT, CONFLICT_COL_WIDTH,
                                           CONFLICT_WIDE_WIDTH, CONFLICT_HEAD_POS, CONFLICT_LEFT_POS, CONFLICT_RIGHT_POS,
                                           CONFLICT_FOOT_POS);
+}
+
+Routine NetworkManager::CoShowConflictAfterTables(Callback success) {
+    co_await Until([] { return DataTableLoader::Loaded || !TitleManager::TablePreloadStarted; });
+    ShowCloudConflictPopup(success);
 }
 
 void NetworkManager::UseCloudNow(const Callback& success) {

@@ -400,6 +400,8 @@ private:
     void SyncWithCloud(const Callback& success);
     void UnlockPremiumTrack(int tab);
 
+    /// Waits for the tables that load beside the sign-in, from which the conflict's columns take levels and stages.
+    Routine CoShowConflictAfterTables(Callback success);
     void UseCloudNow(const Callback& success);
     void KeepLocalNow(const Callback& success);
     /// Asks again before the side that is ahead, or has purchases of its own, is thrown away.

@@ -4,7 +4,9 @@
 #include "game/actions/NetworkManager.h"
 #include "game/actions/SaveConflict.h"
 #include "game/app/title/AuthHelper.h"
+#include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Define.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
@@ -192,6 +194,19 @@ TEST_F(SaveDialogTest, TheRecommendedCloudSaveIsTakenAtOnce) {
     Shot("conflict-korean");
     TapAndWait("클라우드 데이터 사용");
     EXPECT_EQ(signIns, 1);
+}
+
+TEST_F(SaveDialogTest, TheConflictWaitsForTheTablesThatLoadBesideTheSignIn) {
+    DataTableLoader::Loaded = false;
+    TitleManager::TablePreloadStarted = true;
+    ShowConflict();
+    EXPECT_FALSE(player.Sees("Keep this device's data"));
+
+    DataTableLoader::Loaded = true;
+    player.Run(0.5);
+    EXPECT_TRUE(player.Sees("Keep this device's data"));
+    EXPECT_TRUE(player.Sees("Lv.1")) << "the device's level was read without its table";
+    TitleManager::TablePreloadStarted = false;
 }
 
 TEST_F(SaveDialogTest, AnOverwriteTakesTwoAnswers) {
