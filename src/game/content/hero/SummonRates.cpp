@@ -31,6 +31,7 @@ void UISummonRenewal::OpenPercentage() {
     Growth::Play(SOUND_EFFECT::NO_5);
     TweenAlpha::Begin(PercentageInfoPanel->node, 0, 1);
     ShowRatesOf(TypeIndex());
+    ArrangeRates();
     Growth::CountGuideMission(GUIDE_MISSION_TYPE::OPEN_POPUP, kRatesGuideKey);
 }
 

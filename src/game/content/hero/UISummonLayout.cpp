@@ -1,10 +1,15 @@
 #include "base/Format.h"
+#include "base/ScopeGuard.h"
 #include "game/content/hero/SkillGradeText.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -217,6 +222,134 @@ void UISummonRenewal::BuildRatesView() {
         ChildsObjects.push_back(row);
     }
     Theme::SecondButton(window, "Page", "UI_SUMMON_RATES_PAGE"_key, {464, -260, 176, 48}, CLICK(OnClickViewChanceUrl));
+
+    // The second block of an upright table has the grades' names again.
+    const auto lower = Theme::Group(window, "LowerGrades", {kTableX, 0});
+    for (int grade = 1; grade <= kGradeRows; ++grade) {
+        const auto row = Theme::Solid(lower, Concat("Grade", grade), {1, 1, 1, grade % 2 == 1 ? 0.05f : 0},
+                                      {0, 0, kTableWidth - 8, pitch});
+        Theme::Caption(row, "Name", Wording::Key(Concat("UI_GRADE_TITLE_", grade)), {-380, 0, 120, 28})
+            .Left()
+            .Tint(SkillGradeText::ColorOf(grade));
+        lowerGradeRows.push_back(row);
+    }
+    SetShown(lower, false);
+    ratesLineSpacing = LvLabels.front()->LineSpacing();
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] { ArrangeRates(); });
+}
+
+void UISummonRenewal::ArrangeRates() {
+    constexpr float kWindowWidth = 680;
+    constexpr float kInner = 648;
+    constexpr float kTabHeight = 48;
+    constexpr float kGap = 8;
+    constexpr int kTypesInRow = 4;
+    constexpr int kLevelsInBlock = kLevelsInBand / 2;
+    constexpr float kNameWidth = 148;
+    constexpr float kLineSpacing = 14;
+
+    const bool upright = UIOrientationAdapter::IsPortrait();
+    if (upright == ratesUpright) return;
+    ratesUpright = upright;
+    // The popup's stack fits the window on its own, and has to measure it anew, with its title bar as wide as it is.
+    const ScopeGuard refit([this] {
+        for (const Ref<UiElement>& element : PercentageInfoPanel->node->GetAllInChildren<UiElement>()) {
+            element->UpdateAnchors();
+        }
+        const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+        if (stack && stack->Enabled()) stack->Refresh();
+    });
+
+    const Ref<Node> window = titleTxt->node->Parent()->Parent();
+    const Ref<Node> lower = window->Find("LowerGrades");
+    const auto touch = [&](const Ref<Node>& node) -> Ref<Node> {
+        if (std::ranges::find(ratesPoses, node, &RatesPose::node) == ratesPoses.end()) {
+            const Ref<UiElement> box = UiElement::Of(node);
+            ratesPoses.push_back({node, node->LocalPosition(), box ? box->Size() : Vec2()});
+        }
+        return node;
+    };
+    const auto place = [&](const Ref<Node>& node, Vec2 at, Vec2 size = {}) {
+        touch(node)->SetLocalPosition({at.x, at.y, 0});
+        if (size != Vec2()) UiElement::Of(node)->SetSize(size);
+    };
+    const auto placeTab = [&](const Ref<TabStrip>& strip, int index, Vec2 at, Vec2 size) {
+        const Ref<Node> tab = strip->Tab(index)->node;
+        place(tab, at, size);
+        place(tab->Find("On"), {}, size);
+        place(tab->Find("Label"), {}, size - Vec2(16, 8));
+    };
+
+    if (!upright) {
+        for (const RatesPose& pose : ratesPoses) {
+            pose.node->SetLocalPosition(pose.position);
+            if (pose.size != Vec2()) UiElement::Of(pose.node)->SetSize(pose.size);
+        }
+        for (const Ref<Label>& column : LvLabels) column->SetLineSpacing(ratesLineSpacing);
+        SetShown(lower, false);
+        return;
+    }
+
+    // The table's lines come closer, and the window is as tall as what it holds.
+    for (const Ref<Label>& column : LvLabels) column->SetLineSpacing(kLineSpacing);
+    const float lineHeight = LvLabels.front()->Measure("A").y;
+    const float pitch = LvLabels.front()->Measure("A\nA").y - lineHeight;
+    const float blockHeight = lineHeight + pitch * static_cast<float>(kGradeRows) + 16;
+    const Vec2 kWindow(kWindowWidth, Theme::kTitleBarHeight + 16 + 3 * kTabHeight + kGap + 8 + 16 + 2 * blockHeight +
+                                         16 + kTabHeight + Theme::kMargin);
+
+    // The window, and what lies on its title bar.
+    place(window, {}, kWindow);
+    const Ref<Node> bar = window->Find("TitleBar");
+    UiElement::Of(touch(bar->Find("Sheen")))->SetWidth(kWindow.x * 0.7f);
+    UiElement::Of(touch(bar->Find("Divider")))->SetWidth(kWindow.x - 2 * Theme::kMargin);
+    UiElement::Of(touch(bar->Find("Title")))->SetWidth(kWindow.x - 2 * (Theme::kTitleBarHeight + 4));
+
+    // The types in two rows, and the bands below them.
+    float y = kWindow.y / 2 - Theme::kTitleBarHeight - 16 - kTabHeight / 2;
+    place(rateTypeTabs->node, {0, y - (kTabHeight + kGap) / 2}, {kInner, 2 * kTabHeight + kGap});
+    const float typeWidth = (kInner + kGap) / kTypesInRow - kGap;
+    for (int type = 0; type < rateTypeTabs->Count(); ++type) {
+        const int column = type % kTypesInRow;
+        const int row = type / kTypesInRow;
+        placeTab(rateTypeTabs, type,
+                 {(typeWidth - kInner) / 2 + static_cast<float>(column) * (typeWidth + kGap),
+                  (kTabHeight + kGap) / 2 - static_cast<float>(row) * (kTabHeight + kGap)},
+                 {typeWidth, kTabHeight});
+    }
+    y -= 2 * (kTabHeight + kGap) + 8;
+    place(bandTabs->node, {0, y}, {kInner, kTabHeight});
+    const float bandWidth = (kInner + kGap) / static_cast<float>(bandTabs->Count()) - kGap;
+    for (int band = 0; band < bandTabs->Count(); ++band) {
+        placeTab(bandTabs, band, {(bandWidth - kInner) / 2 + static_cast<float>(band) * (bandWidth + kGap), 0},
+                 {bandWidth, kTabHeight});
+    }
+    y -= kTabHeight / 2 + 16;
+
+    // Two blocks of five levels, each under its own names of the grades.
+    const float tableTop = y;
+    place(window->Find("TableBack"), {0, tableTop - blockHeight}, {kInner, 2 * blockHeight});
+    const float levelWidth = (kInner - 16 - kNameWidth) / kLevelsInBlock;
+    const float firstLevelX = -kInner / 2 + 8 + kNameWidth + levelWidth / 2;
+    const std::array blocks = {window->Find("Grades"), lower};
+    for (int block = 0; block < 2; ++block) {
+        const float top = tableTop - 8 - static_cast<float>(block) * blockHeight;
+        place(blocks.at(block), {});
+        const std::vector<Ref<Node>>& rows = block == 0 ? ChildsObjects : lowerGradeRows;
+        for (int grade = 1; grade <= std::ssize(rows); ++grade) {
+            const Ref<Node> row = rows.at(grade - 1);
+            place(row, {0, top - lineHeight / 2 - pitch * static_cast<float>(grade)}, {kInner - 8, pitch});
+            place(row->Find("Name"), {-kInner / 2 + 16, 0});
+            if (block == 1) SetShown(row, ChildsObjects.at(grade - 1)->ActiveSelf());
+        }
+        for (int level = 0; level < kLevelsInBlock; ++level) {
+            const Ref<Label> column = LvLabels.at(block * kLevelsInBlock + level);
+            place(column->node, {firstLevelX + static_cast<float>(level) * levelWidth, top});
+        }
+    }
+    SetShown(lower, true);
+    y = tableTop - 2 * blockHeight - 16 - kTabHeight / 2;
+    place(window->Find("Page"), {kInner / 2 - 88, y});
 }
 
 }  // namespace vorlane

@@ -122,6 +122,9 @@ private:
     void BuildCeremony();
     void BuildResultView();
     void BuildRatesView();
+    /// Upright, the rates window stands: the types in two rows above the bands, and the table's ten levels in two
+    /// blocks of five. Lying, it is as it was built.
+    void ArrangeRates();
     void LayOutResultView();
 
     void OnStart() override;
@@ -221,7 +224,17 @@ private:
     Ref<Label> titleTxt;
     Ref<TabStrip> bandTabs, rateTypeTabs;
     std::vector<Ref<Label>> LvLabels;
-    std::vector<Ref<Node>> ChildsObjects;  ///< The grades' rows.
+    std::vector<Ref<Node>> ChildsObjects;   ///< The grades' rows.
+    std::vector<Ref<Node>> lowerGradeRows;  ///< The same rows under the second block of an upright table.
+    /// What the upright rates window moved, as it was built.
+    struct RatesPose {
+        Ref<Node> node;
+        Vec3 position;
+        Vec2 size;
+    };
+    std::vector<RatesPose> ratesPoses;
+    float ratesLineSpacing = 0;
+    bool ratesUpright = false;
 };
 
 }  // namespace vorlane

@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "engine/audio/Audio.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/hero/SummonColleagueSlot.h"
@@ -8,8 +9,10 @@
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "support/UiTest.h"
+#include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -133,6 +136,36 @@ TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
     player.Run(0.2);
     EXPECT_FALSE(UiPlayer::Sees("LV50"));
     EXPECT_TRUE(Popup().IsOpen());
+}
+
+TEST_F(SummonTest, UprightTheRatesStandInTwoBlocksOfReadableTextAndLyingComeBack) {
+    const auto window = [] { return Popup().node->Find("RatesView/Centre/Window")->Get<Widget>(); };
+    OpenWith(0);
+    player.Tap("Rates");
+    const Rect lying = window()->WorldBox();
+
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        Resize(720, 1280);
+        player.Run(0.5);
+        Shot(korean ? "rates-upright-ko" : "rates-upright");
+        const Rect upright = window()->WorldBox();
+        EXPECT_EQ(UiScreen::Box().Intersection(upright), upright);
+        EXPECT_LE(upright.width, 684);
+        for (int level = 1; level <= 10; ++level) EXPECT_TRUE(UiPlayer::Sees(Format("LV{0}", level))) << level;
+        for (const char* tab : {"Pet Gear", "Lv.41-50", "All rates"}) {
+            if (!korean) EXPECT_TRUE(UiPlayer::CanTap(tab)) << tab;
+        }
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const Ref<Label> label = sight.node->Get<Label>();
+            if (!label || !sight.node->IsWithin(window()->node)) continue;
+            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
+                << sight.text;
+        }
+        Resize(1280, 720);
+        player.Run(0.5);
+        EXPECT_EQ(window()->WorldBox(), lying);
+    }
 }
 
 TEST_F(SummonTest, ACompanionCardMarksItsCopyAndGrowsItsRevealFromGradeFour) {
