@@ -153,6 +153,8 @@ void UiManager::ReachLevel(int level) {
     if (hero && hero->tagControl.levelTag) hero->tagControl.levelTag->SetTagText(ToText(level));
     constexpr auto kLevelTrack = static_cast<std::size_t>(PassTicketTab::Level);
     if (kLevelTrack < account.SeasonPassData.size()) account.SeasonPassData[kLevelTrack] = level;
+    // An open character popup shows the level and power beside the HUD's: it follows them.
+    if (UICharInfo::Instance && UICharInfo::Instance->IsOpen()) UICharInfo::Instance->SetStatInfo();
 }
 
 void UiManager::SetPlayerLevelTxt() {

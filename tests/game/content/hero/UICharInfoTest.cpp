@@ -2,6 +2,8 @@
 
 #include "game/content/hero/UICharInfo.h"
 
+#include "base/Format.h"
+
 #include "game/battle/actors/CostumeControl.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
@@ -106,6 +108,15 @@ TEST_F(UICharInfoTest, ShowsTheHeroAndItsDetailedStats) {
     Info().OnClickUnEquiped();
     EXPECT_FALSE(Account().EquipList[0]);
     EXPECT_TRUE(Info().EquipList[0]->isEmpty());
+}
+
+TEST_F(UICharInfoTest, TheOpenPopupFollowsALevelUp) {
+    Tap("Character");
+    const int level = Account().Level;
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(level + 1)->NeedExp - Account().Exp));
+    ASSERT_EQ(Account().Level, level + 1);
+    EXPECT_TRUE(Info().CharLevelNameTxt->PlainText().starts_with(Format("Lv.{0} ", level + 1)))
+        << Info().CharLevelNameTxt->PlainText();
 }
 
 TEST_F(UICharInfoTest, RatesHaveOnePercentSignAndWarnAboveTheirCap) {
