@@ -17,6 +17,8 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/tables/DataTableLoader.h"
+#include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/power/PowerV2.h"
 #include "platform/Application.h"
@@ -212,6 +214,9 @@ bool CloudSyncManager::IsCloudClearlyAhead(const AccountSummary* cloud, const Ac
 }
 
 int CloudSyncManager::LevelFromExp(std::uint64_t exp) {
+    // The conflict dialog and the overwrite question read levels at the title, while the tables may still be loading
+    // on their worker: read the experience table now rather than show a level of 0.
+    if (Tables::Exp::data().empty()) DataTableLoader::LoadTableByName("Exp");
     return AccountManager::LevelFromExpLinear(exp);
 }
 

@@ -8,8 +8,10 @@
 #include "game/cloudsave/CloudSaveManager.h"
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/cloudsave/SnapshotGuards.h"
+#include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/TextTables.h"
+#include "game/foundation/tables/UnitTables.h"
 #include "platform/Files.h"
 #include "platform/SavedGameStore.h"
 
@@ -159,6 +161,18 @@ TEST_F(ConflictFactsTest, TellTheLevelsAndHoursAtStake) {
     Preferences::DeleteKey(CloudConflictLoss::LOCAL_SAVED_UTC_KEY);
     EXPECT_EQ(CloudConflictLoss::Amount(nullptr, &local, now - 2 * kHour, Sync().LastLocalSaveAt()), "2h");
     EXPECT_EQ(CloudConflictLoss::DropEmptyPower("a · b · c", &cloud), "a · b");
+}
+
+TEST_F(ConflictFactsTest, TheDeviceLevelIsTrueWhileTheTablesAreStillLoading) {
+    const Tables::Exp& second = *Tables::Exp::Get(2);
+    LocalDataManager::SaveLong(LocalDataManager::KEY_EXP, static_cast<std::int64_t>(second.NeedExp));
+    ASSERT_EQ(Sync().SummaryFromLocalPrefs()->level, 2);
+
+    // At the title the full set of tables loads on a worker, and the conflict dialog may come first.
+    Tables::Exp::Install();
+    const int level = Sync().SummaryFromLocalPrefs()->level;
+    if (Tables::Exp::data().empty()) DataTableLoader::LoadTableByName("Exp");
+    EXPECT_EQ(level, 2);
 }
 
 TEST_F(ConflictFactsTest, CountThePaidPurchasesThatOneSideLacks) {
