@@ -1,6 +1,8 @@
 #include "game/cloudsave/SaveStallGuard.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "base/ScopeGuard.h"
 #include "base/Strings.h"
@@ -49,8 +51,17 @@ constinit int _stallStopMin = kDefaultStopMinutes;
 constinit bool _stallRealignOn = true;
 
 void ApplyStopMinutes(const Json& value) {
-    const std::optional<double> minutes = ParseDouble(value.ToText());
-    _stallStopMin = minutes ? Clamp(TruncToInt(*minutes), 0, STALL_STOP_MIN_MAX) : kDefaultStopMinutes;
+    const std::string text = Trim(value.ToText());
+    if (const std::optional<double> minutes = ParseDouble(text)) {
+        _stallStopMin = Clamp(TruncToInt(*minutes), 0, STALL_STOP_MIN_MAX);
+        return;
+    }
+    // A number out of range, an infinity or "nan" switches the stop off; anything else is no number at all.
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const bool isNumber = end == text.data() + text.size() && !text.empty();
+    _stallStopMin =
+        isNumber && (error == std::errc::result_out_of_range || !std::isfinite(number)) ? 0 : kDefaultStopMinutes;
 }
 
 void ApplyRealign(const Json& value) {
@@ -67,6 +78,7 @@ std::string LastOkClientTsKey(const std::string& uid) {
 }
 
 std::optional<SyncMarks::Stamp> TryGetTry(const std::string& uid) {
+    if (Split(Preferences::GetString(TryKey(uid)), '|').size() != 2) return std::nullopt;
     return SyncMarks::Stamp::Load(TryKey(uid));
 }
 
@@ -107,8 +119,15 @@ std::string StopMessage() {
 }  // namespace
 
 void SaveStallGuard::FetchStallConfig() {
-    RemoteDocument::Follow("config/cloud/stallStopMin", ApplyStopMinutes);
-    RemoteDocument::Follow("config/cloud/stallRealign", ApplyRealign);
+    static bool _stallCfgSubscribed = false;
+    if (std::exchange(_stallCfgSubscribed, true)) return;
+    try {
+        RemoteDocument::Follow("config/cloud/stallStopMin", ApplyStopMinutes);
+        RemoteDocument::Follow("config/cloud/stallRealign", ApplyRealign);
+    } catch (...) {
+        // The next upload tries again.
+        _stallCfgSubscribed = false;
+    }
 }
 
 std::string SaveStallGuard::StallUid() {
@@ -135,30 +154,32 @@ void SaveStallGuard::StallResetState() {
 // ---- What the commit reports ----
 
 void SaveStallGuard::StallNoteCommit(const std::string& uidAtStart, std::int64_t committedVer, std::int64_t clientTs) {
+    if (ServerContext::IsS2() || uidAtStart.empty() || committedVer < 1) return;
     Preferences::SetString(TryKey(uidAtStart), SyncMarks::Stamp{committedVer, clientTs}.Text());
     Preferences::Flush();
 }
 
 void SaveStallGuard::StallNoteUploadOk(const std::string& uidAtStart, std::int64_t clientTs) {
+    if (ServerContext::IsS2() || uidAtStart.empty()) return;
     LocalDataManager::SaveLong(LastOkClientTsKey(uidAtStart), clientTs);
     const std::optional<SyncMarks::Stamp> tried = TryGetTry(uidAtStart);
     if (tried && tried->timeMs == clientTs) Preferences::DeleteKey(TryKey(uidAtStart));
-    if (uidAtStart == StallUid()) state.firstStaleAt.reset();
+    if (uidAtStart == StallUid()) state._stallFirstStaleAt.reset();
 }
 
 void SaveStallGuard::StallOnStale(std::int64_t seenCloudVer, std::int64_t myBaseVer) {
-    if (!sync._rtdbConnected) return;
+    if (ServerContext::IsS2() || !sync._rtdbConnected) return;
 
     const double now = Time::RealSinceStart();
-    if (!state.firstStaleAt) state.firstStaleAt = now;
-    state.lastStaleAt = now;
+    if (!state._stallFirstStaleAt) state._stallFirstStaleAt = now;
+    state._stallLastStaleAt = now;
 
-    if (!_stallRealignOn || state.probeRunning || state.stopping || state.stopped) return;
-    if (seenCloudVer != myBaseVer + 1 || state.probeCount >= STALL_PROBE_MAX || !StallEligibleNow()) return;
+    if (!_stallRealignOn || state._stallProbeRunning || state._stallStopping || state._stallStopped) return;
+    if (seenCloudVer != myBaseVer + 1 || state._stallProbeCount >= STALL_PROBE_MAX || !StallEligibleNow()) return;
 
-    double probeAt = *state.firstStaleAt + STALL_PROBE_DELAY;
-    if (state.lastProbeAt) probeAt = std::max(probeAt, *state.lastProbeAt + STALL_PROBE_GAP);
-    state.probeRunning = true;
+    double probeAt = *state._stallFirstStaleAt + STALL_PROBE_DELAY;
+    if (state._stallLastProbeAt) probeAt = std::max(probeAt, *state._stallLastProbeAt + STALL_PROBE_GAP);
+    state._stallProbeRunning = true;
     sync.Start(CoStallProbe(probeAt - now, StallUid(), _stallGen));
 }
 
@@ -168,8 +189,8 @@ Routine SaveStallGuard::CoStallProbe(double delay, std::string uid, int gen) {
     // Waits at least a frame, by which the skip that started it has been counted.
     co_await RealSeconds(static_cast<float>(std::max(delay, 0.0)));
     if (gen != _stallGen) co_return;
-    state.lastProbeAt = Time::RealSinceStart();
-    ++state.probeCount;
+    state._stallLastProbeAt = Time::RealSinceStart();
+    ++state._stallProbeCount;
 
     StallRead first;
     StallRead second;
@@ -180,7 +201,7 @@ Routine SaveStallGuard::CoStallProbe(double delay, std::string uid, int gen) {
     }
     if (gen != _stallGen) co_return;
 
-    state.probeRunning = false;
+    state._stallProbeRunning = false;
     if (first != second || !StallIsMine(second, uid) || !StallProbeStillValid(gen)) co_return;
 
     SyncMarks::SetBaseVer(second.sver);
@@ -212,8 +233,8 @@ Routine SaveStallGuard::CoStallRead(std::string uid, StallRead* read) {
 }
 
 bool SaveStallGuard::StallProbeStillValid(int gen) const {
-    return gen == _stallGen && _stallRealignOn && !state.stopping && !state.stopped && sync._staleCount >= 1 &&
-           !sync._busy && StallEligibleNow();
+    return gen == _stallGen && _stallRealignOn && !state._stallStopping && !state._stallStopped &&
+           sync._staleCount >= 1 && !sync._busy && StallEligibleNow();
 }
 
 bool SaveStallGuard::StallIsMine(const StallRead& read, const std::string& uid) const {
@@ -243,42 +264,43 @@ bool SaveStallGuard::StallIsMine(const StallRead& read, const std::string& uid) 
 
 void SaveStallGuard::StallTick() {
     const double now = Time::RealSinceStart();
-    if (now - _stallTickAt < (state.stopped ? kStoppedTickInterval : kTickInterval)) return;
+    if (now - _stallTickAt < (state._stallStopped ? kStoppedTickInterval : kTickInterval)) return;
     _stallTickAt = now;
 
-    if (state.stopped) {
+    if (state._stallStopped) {
         if (!StallPopupShown()) StallRestart();
     } else if (std::exchange(_stallUidSeen, StallUid()) != StallUid()) {
         StallResetState();
     } else if (sync._staleCount < 1) {
-        state.firstStaleAt.reset();
+        state._stallFirstStaleAt.reset();
     } else if (!sync._rtdbConnected) {
-        state.firstStaleAt.reset();
-        state.lastStaleAt.reset();
+        state._stallFirstStaleAt.reset();
+        state._stallLastStaleAt.reset();
     } else if (IsStopDue(now) && MayStopNow()) {
-        state.stopping = true;
-        ++state.stopTries;
+        state._stallStopping = true;
+        ++state._stallStopTries;
         sync.Start(CoStallStop(_stallGen));
     }
 }
 
 bool SaveStallGuard::IsStopDue(double now) const {
-    if (_stallStopMin < 1 || !state.firstStaleAt || !state.lastStaleAt) return false;
+    if (_stallStopMin < 1 || !state._stallFirstStaleAt || !state._stallLastStaleAt) return false;
     return sync._staleCount >= kStaleSkipsForStop &&
            sync.LastFailReason == CloudSyncManager::UploadFailReason::StaleSkipped &&
-           now - *state.firstStaleAt >= _stallStopMin * kSecondsPerMinute &&
-           now - *state.lastStaleAt <= STALL_FRESH_SEC && CloudSyncManager::HasUnsyncedLocal();
+           now - *state._stallFirstStaleAt >= _stallStopMin * kSecondsPerMinute &&
+           now - *state._stallLastStaleAt <= STALL_FRESH_SEC && CloudSyncManager::HasUnsyncedLocal();
 }
 
 bool SaveStallGuard::MayStopNow() const {
-    if (state.stopping || state.probeRunning || sync._busy || state.stopTries >= STALL_STOP_TRY_MAX) return false;
+    if (state._stallStopping || state._stallProbeRunning || sync._busy || state._stallStopTries >= STALL_STOP_TRY_MAX)
+        return false;
     if (InfiniteTower::Active() || CrystalManager::IsCrystalBattle()) return false;
     return StallEligibleNow() && Device::IsOnline() && UISystemPopup::Instance && !StallPopupShown();
 }
 
 Routine SaveStallGuard::CoStallStop(int gen) {
     const ScopeGuard endStopping([this, gen, alive = Ref<CloudSyncManager>(&sync)] {
-        if (alive && gen == _stallGen) state.stopping = false;
+        if (alive && gen == _stallGen) state._stallStopping = false;
     });
 
     SaveAllLocalData();
@@ -293,18 +315,18 @@ Routine SaveStallGuard::CoStallStop(int gen) {
     if (SaveFailGuard::Sealed()) co_return;
 
     _stallPrevScale = Time::Scale();
-    state.stopped = true;
+    state._stallStopped = true;
     Time::SetScale(0);
 }
 
 void SaveStallGuard::StallRestart() {
     SaveAllLocalData();
-    SaveFailGuard::RetryPending(false);
+    if (SaveFailGuard::Sealed()) SaveFailGuard::RetryPending(false);
     Time::SetScale(_stallPrevScale > 0 ? _stallPrevScale : 1);
 
     // A restart would lose what the device cannot write, so then the game goes on.
     if (SaveFailGuard::Sealed()) {
-        state.stopping = state.stopped = false;
+        state._stallStopping = state._stallStopped = false;
         return;
     }
     StallResetState();

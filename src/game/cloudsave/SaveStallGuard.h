@@ -30,7 +30,7 @@ public:
 
     /// Once a frame.
     void StallTick();
-    bool StallStopped() const { return state.stopped; }
+    bool StallStopped() const { return state._stallStopped; }
 
 private:
     /// One look at the cloud save and its session.
@@ -46,14 +46,14 @@ private:
 
     /// What a reset forgets. Times are real seconds since the start.
     struct State {
-        std::optional<double> firstStaleAt;
-        std::optional<double> lastStaleAt;
-        bool probeRunning = false;
-        int probeCount = 0;
-        std::optional<double> lastProbeAt;
-        bool stopping = false;
-        bool stopped = false;
-        int stopTries = 0;
+        std::optional<double> _stallFirstStaleAt;
+        std::optional<double> _stallLastStaleAt;
+        bool _stallProbeRunning = false;
+        int _stallProbeCount = 0;
+        std::optional<double> _stallLastProbeAt;
+        bool _stallStopping = false;
+        bool _stallStopped = false;
+        int _stallStopTries = 0;
     };
 
     bool StallEligibleNow() const;

@@ -220,6 +220,18 @@ TEST_F(StallGuardTest, StopsTheGameWhenAnotherDevicesSaveStaysAhead) {
     EXPECT_TRUE(Application::RestartRequested());
 }
 
+TEST_F(StallGuardTest, ANumberBeyondRangeSwitchesTheStopOff) {
+    for (const char* minutes : {"1e999", "Infinity"}) {
+        Cloud::Client().OperatorSet("config/cloud/stallStopMin", minutes);
+        OtherDeviceSaves(900);
+        EXPECT_EQ(Upload(), Reason::StaleSkipped);
+        PassSeconds(400);
+        EXPECT_EQ(Upload(), Reason::StaleSkipped);
+        PassSeconds(230);
+        EXPECT_FALSE(Sync().StallStopped()) << minutes;
+    }
+}
+
 using TicketAlertTest = CloudSaveScreenTest;
 
 TEST_F(TicketAlertTest, ADamagedFileAtUploadCanBeLeftOnlyByRestoring) {
