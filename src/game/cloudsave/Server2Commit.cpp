@@ -26,6 +26,13 @@ CloudResult NoReply(std::string reason) {
     return {CloudErrorCode::Unknown, std::move(reason), {}};
 }
 
+/// A function's own reason word, or "network" when the call never reached it or its reply never came.
+std::string CallFailureWord(const CloudResult& failure) {
+    using enum CloudErrorCode;
+    if (failure.code == Unavailable || failure.code == DeadlineExceeded || failure.code == Cancelled) return "network";
+    return failure.message.empty() ? "error" : failure.message;
+}
+
 bool HasLanded(const S2Attempt& attempt, const Json& reply) {
     return reply["wid"].ToText() == attempt.wid && CloudLong(reply["sver"], -1) == attempt.expected;
 }
@@ -286,7 +293,8 @@ void CloudSyncManager::S2Call(const std::string& fn, Json data, const Context& c
     const auto finished = std::make_shared<bool>(false);
     const CloudCallback finish = Bind([finished, done](const CloudResult& result) {
         if (std::exchange(*finished, true)) return;
-        done(result.Ok() && !result.value.IsObject() ? NoReply("empty") : result);
+        if (result.Ok()) return done(result.value.IsObject() ? result : NoReply("empty"));
+        done({result.code, CallFailureWord(result), {}});
     });
     RunAfter(S2_CALL_TIMEOUT, [finish] { finish(NoReply("timeout")); });
 

@@ -7,6 +7,10 @@ struct CloudSnapshot;
 /// The tests that keep a damaged save from replacing a sound one. True means that it must not be uploaded.
 class SnapshotGuards {
 public:
+    /// A drop of the ticket total below the character's baseline by this much. Only a damaged ticket file refuses an
+    /// upload: a readable total is not compared with it.
+    static constexpr int TICKET_COLLAPSE_THRESHOLD = 1000;
+
     /// Nothing has been played.
     static bool IsSnapshotMeaningless(const CloudSnapshot& snapshot);
     /// Wealth or experience without a single item: the lists were saved before they had been loaded.
