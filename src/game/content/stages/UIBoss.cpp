@@ -17,6 +17,8 @@
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -43,6 +45,14 @@ Tables::Dungeon* UIBoss::FloorRow(int tab, int index) {
     return Tables::Dungeon::Get(bossDungeonStartIndex + bossDungeonGradeIndex * tab + index + 1);
 }
 
+void UIBoss::KeepClearOfPadlock(Ref<Button> tab, bool locked) {
+    // The name moves left of the padlock, and back to the middle once the boss is open.
+    constexpr float kPadlockRoom = 28;
+    const Vec2 face = UiElement::Of(tab->node)->Size();
+    tab->label->node->SetLocalPosition({locked ? -kPadlockRoom / 2 : 0, 0, 0});
+    tab->label->SetSize({face.x - 16 - (locked ? kPadlockRoom - 8 : 0), face.y - 8});
+}
+
 int UIBoss::HighestUnlockedTab() {
     const Tables::Stage* best = Tables::Stage::Get(AccountManager::Instance()->BestStage());
     const int chapter = best ? std::max(best->Chapter, 1) : 1;
@@ -55,7 +65,11 @@ void UIBoss::PopupOpen() {
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::BOSS;
     SetActiveChildObj(true);
 
-    for (int i = 0; i < std::ssize(tabLocks); ++i) SetShown(tabLocks[i], i >= HighestUnlockedTab());
+    for (int i = 0; i < std::ssize(tabLocks); ++i) {
+        const bool locked = i >= HighestUnlockedTab();
+        SetShown(tabLocks[i], locked);
+        KeepClearOfPadlock(tabs->Tab(i + 1), locked);
+    }
     for (int tab = 0; tab < tabs->Count(); ++tab) {
         if (const Tables::Dungeon* row = FloorRow(tab, 0))
             tabs->Tab(tab)->SetText(UiManager::GetText(row->DungeonName));

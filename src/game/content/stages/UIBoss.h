@@ -99,6 +99,8 @@ private:
 
     static Tables::Dungeon* FloorRow(int tab, int index);
     static int HighestUnlockedTab();
+    /// A locked tab's name keeps clear of its padlock.
+    static void KeepClearOfPadlock(Ref<Button> tab, bool locked);
     void SelectOpeningTab();
     void SelectTab(int index, int floorIndex);
     void ShowOwnEntry();

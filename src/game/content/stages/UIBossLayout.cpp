@@ -22,8 +22,7 @@ constexpr int kRewardCells = 4;
 constexpr float kSweepRowY = -188;
 constexpr float kEntryRowY = -260;
 constexpr float kTabPadlock = 20;
-constexpr float kTabPadlockX = 54;
-constexpr float kTabPadlockY = 19;
+constexpr float kTabPadlockX = 50;
 
 constexpr float kRankingWidth = 528;
 constexpr float kGap = 16;
@@ -122,10 +121,10 @@ void UIBoss::BuildTabs(Ref<Node> pane) {
         // The cover takes the tap, so that a locked tab tells why and does not light up.
         tabLocks.push_back(Theme::LockCover(tab));
         TouchArea::Of(tabLocks.back())->onClick.Set(handlers.at(i));
-        // A boss's name takes two lines: the padlock goes to the corner, where it hides none of it.
+        // A boss's name takes two lines: the padlock stands at the tab's right end, which a locked tab keeps clear.
         const Ref<Sprite> padlock = tabLocks.back()->Find("Icon")->Get<Sprite>();
         padlock->SetSize(kTabPadlock, kTabPadlock);
-        padlock->node->SetLocalPosition({kTabPadlockX, kTabPadlockY, 0});
+        padlock->node->SetLocalPosition({kTabPadlockX, 0, 0});
     }
 }
 
