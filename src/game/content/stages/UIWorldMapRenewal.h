@@ -6,6 +6,7 @@
 
 namespace vorlane {
 
+class Panel;
 class Sprite;
 class TabStrip;
 class TextureWidget;
@@ -57,6 +58,8 @@ private:
     /// Puts the chapter column under the map on an upright screen, and back beside it.
     void OnLateFrame() override;
     void Arrange(bool upright);
+    /// Fits the chapter tabs, the stage list and its button to a column of that height.
+    void FitColumn(float height);
     void PlaceTab(int tab, Place place, Vec2 text, int font);
 
     const FlagSet& MapOf(int world) const;
@@ -72,6 +75,7 @@ private:
     Ref<TextureWidget> mapPicture;
     Ref<Sprite> backdrop;
     Ref<Node> stageListPanel;
+    Ref<Panel> stageWindow;
     Ref<Node> chooseHint;
     Ref<Node> mapGroup;
     Ref<Node> chapterColumn;

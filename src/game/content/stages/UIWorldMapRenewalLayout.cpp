@@ -18,10 +18,13 @@ constexpr float kColumnWidth = 496;
 constexpr float kMapY = -32;
 constexpr float kMapX = -252;
 constexpr float kColumnX = 376;
-constexpr float kTabsY = 280;
-constexpr float kTabHeight = 56;
+/// Lying, the seven tabs are narrow, and most names take two lines: the tabs are as tall as the room over the map
+/// allows.
+constexpr float kTabsY = 284;
+constexpr float kTabHeight = 64;
+constexpr float kUprightTabHeight = 56;
 /// The tabs' texts: two lines in a narrow tab, or one in a wide one.
-constexpr Vec2 kTabText{98, 52};
+constexpr Vec2 kTabText{98, 56};
 constexpr int kTabFont = 16;
 constexpr int kUprightTabFont = 18;
 /// Upright, the tabs stand in two rows over the map, at full size.
@@ -32,6 +35,15 @@ constexpr float kUprightBar = 152;
 constexpr float kUprightGap = 16;
 constexpr float kUprightSide = 8;
 constexpr float kUprightColumnScale = 1.25f;
+/// The list of stages beside the chapter tabs, as tall as the column allows.
+constexpr float kListWidth = 344;
+constexpr float kListX = 60;
+/// What the column keeps above and below its list and tabs.
+constexpr float kColumnMargin = 32;
+/// Upright, the column is at least this tall, to show four rows of stages with the button under them.
+constexpr float kShortestColumn = kColumnMargin + 4 * 72 + 16 + 64;
+constexpr float kSideTabGap = 8;
+constexpr float kTallestSideTab = 72;
 
 }  // namespace
 
@@ -76,24 +88,43 @@ void UIWorldMapRenewal::BuildMap() {
 }
 
 void UIWorldMapRenewal::BuildChapterColumn() {
-    constexpr Vec2 kListSize{344, 584};
-    constexpr float kListX = 60;
+    const Vec2 listSize{kListWidth, kContent.Size().y - kColumnMargin};
     const auto column =
         Theme::Frame(this, "Chapters", {kColumnX, kContent.Center().y, kColumnWidth, kContent.Size().y});
     chapterColumn = column;
 
     const std::vector<Wording> blank(WorldAtlas::kChaptersPerMap, "");
-    sideTabs = Theme::SideTabs(column, "Tabs", blank, {-176, 0, 112, kListSize.y}, CLICK(OnClickChapter));
+    sideTabs = Theme::SideTabs(column, "Tabs", blank, {-176, 0, 112, listSize.y}, CLICK(OnClickChapter));
     for (int tab = 0; tab < sideTabs->Count(); ++tab) sideTabs->Tab(tab)->label->SetFontSize(17);
 
     chooseHint =
-        Theme::Caption(column, "Hint", "UI_WORLD_CHOOSE_CHAPTER"_key, {kListX, 0, kListSize.x - 48, 80}).Font(22);
+        Theme::Caption(column, "Hint", "UI_WORLD_CHOOSE_CHAPTER"_key, {kListX, 0, listSize.x - 48, 80}).Font(22);
 
     const auto window = Theme::Page(column, "Window", {kListX, 0});
-    window->SetClipRegion({}, kListSize + Vec2(8, 8));
+    stageWindow = window;
     stageListPanel = Theme::Group(window, "StageList").Hidden();
-    originPos = {kListSize.x, 0, 0};
-    BuildStageList(stageListPanel, kListSize, CLICK(OnClickEnter));
+    originPos = {listSize.x, 0, 0};
+    BuildStageList(stageListPanel, listSize, CLICK(OnClickEnter));
+    FitColumn(kContent.Size().y);
+}
+
+void UIWorldMapRenewal::FitColumn(float height) {
+    const Vec2 listSize{kListWidth, height - kColumnMargin};
+    UiElement::Of(chapterColumn)->SetSize({kColumnWidth, height});
+    stageWindow->SetClipRegion({}, listSize + Vec2(8, 8));
+    PlaceStageList(listSize);
+
+    // The chapter tabs share the list's height, from its top.
+    UiElement::Of(sideTabs->node)->SetSize({112, listSize.y});
+    const float count = static_cast<float>(sideTabs->Count());
+    const float tab = std::min((listSize.y + kSideTabGap) / count - kSideTabGap, kTallestSideTab);
+    for (int i = 0; i < sideTabs->Count(); ++i) {
+        const Ref<Node> face = sideTabs->Tab(i)->node;
+        face->SetLocalPosition({0, (listSize.y - tab) / 2 - static_cast<float>(i) * (tab + kSideTabGap), 0});
+        UiElement::Of(face)->SetSize({112, tab});
+        UiElement::Of(sideTabs->Mark(i))->SetSize({112, tab});
+        sideTabs->Tab(i)->label->SetSize({104, tab - 4});
+    }
 }
 
 void UIWorldMapRenewal::OnLateFrame() {
@@ -111,6 +142,7 @@ void UIWorldMapRenewal::Arrange(bool upright) {
         mapGroup->SetLocalScale(1);
         chapterColumn->SetLocalPosition({kColumnX, kContent.Center().y, 0});
         chapterColumn->SetLocalScale(1);
+        FitColumn(kContent.Size().y);
         worldTabs->node->SetLocalPosition({0, kTabsY, 0});
         worldTabs->node->SetLocalScale(1);
         for (int tab = 0; tab < worldTabs->Count(); ++tab) PlaceTab(tab, lyingTabs.at(tab), kTabText, kTabFont);
@@ -122,7 +154,7 @@ void UIWorldMapRenewal::Arrange(bool upright) {
     const float width = screen.x - 2 * kUprightSide;
     const float mapScale = std::min(1.0f, width / WorldAtlas::kMapSize.x);
     const int rows = (worldTabs->Count() + kUprightTabsInRow - 1) / kUprightTabsInRow;
-    const float tabsHeight = rows * kTabHeight + (rows - 1) * kTabGap;
+    const float tabsHeight = rows * kUprightTabHeight + (rows - 1) * kTabGap;
     const float pictureTop = kMapY + WorldAtlas::kMapSize.y / 2;
 
     const float top = screen.y / 2 - kUprightBar;
@@ -138,15 +170,18 @@ void UIWorldMapRenewal::Arrange(bool upright) {
         const int row = tab / kUprightTabsInRow;
         const int inRow = std::min(kUprightTabsInRow, worldTabs->Count() - row * kUprightTabsInRow);
         const float x = (tab % kUprightTabsInRow - (inRow - 1) / 2.0f) * (tabWidth + kTabGap);
-        const float y = tabsHeight / 2 - kTabHeight / 2 - row * (kTabHeight + kTabGap);
-        PlaceTab(tab, {{x, y}, {tabWidth, kTabHeight}}, {tabWidth - 16, kTabHeight - 4}, kUprightTabFont);
+        const float y = tabsHeight / 2 - kUprightTabHeight / 2 - row * (kUprightTabHeight + kTabGap);
+        PlaceTab(tab, {{x, y}, {tabWidth, kUprightTabHeight}}, {tabWidth - 16, kUprightTabHeight - 4}, kUprightTabFont);
     }
 
+    // The column takes the rest of the height at full size or larger, and its list grows or shrinks with it.
     const float below = mapY - (WorldAtlas::kMapSize.y / 2 - kMapY) * mapScale - kUprightGap;
-    const Vec2 column = {kColumnWidth, kContent.Size().y};
     const float room = below + screen.y / 2 - kUprightGap;
-    const float columnScale = std::min({room / column.y, width / column.x, kUprightColumnScale});
-    chapterColumn->SetLocalPosition({0, below - column.y * columnScale / 2, 0});
+    const float columnScale =
+        std::clamp(room / kShortestColumn, 1.0f, std::min(width / kColumnWidth, kUprightColumnScale));
+    const float height = std::min(room / columnScale, kContent.Size().y);
+    FitColumn(height);
+    chapterColumn->SetLocalPosition({0, below - height * columnScale / 2, 0});
     chapterColumn->SetLocalScale(columnScale);
 }
 

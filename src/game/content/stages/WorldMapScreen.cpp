@@ -13,25 +13,47 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "widgets/ScrollView.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 
 void WorldMapScreen::BuildStageList(Under parent, Vec2 size, Click onEnter) {
-    constexpr float kButtonHeight = 64;
-    const float listHeight = kVisibleRows * WorldStageSlot::kHeight;
-    const float listY = (size.y - listHeight) / 2 - 4;
     const float rowWidth = size.x - 8;
-
-    Theme::Inset(parent, "ListBack", {0, listY, size.x, listHeight + 8});
-    stageList =
-        Theme::RecyclingList(parent, "Stages", {0, listY, rowWidth, listHeight}, {rowWidth, WorldStageSlot::kHeight});
+    listBack = Theme::Inset(parent, "ListBack", {0, 0, size.x, size.y});
+    stageList = Theme::RecyclingList(parent, "Stages", {0, 0, rowWidth, size.y}, {rowWidth, WorldStageSlot::kHeight});
     stageList->SetCellFactory([rowWidth](Ref<Node> list) { return WorldStageSlot::Make(list, rowWidth); });
 
-    enterBtn = Theme::MainButton(parent, "Enter", "UI_WORLD_ENTER"_key,
-                                 {0, (kButtonHeight - size.y) / 2, size.x, kButtonHeight}, std::move(onEnter));
+    enterBtn =
+        Theme::MainButton(parent, "Enter", "UI_WORLD_ENTER"_key, {0, 0, size.x, kButtonHeight}, std::move(onEnter));
     enterColor = enterBtn->label->GetColor();
     GuideMission2ndArrowList = {UiParts::GuideArrow(enterBtn)};
+    PlaceStageList(size);
+}
+
+void WorldMapScreen::PlaceStageList(Vec2 size) {
+    // Room for the button and a gap under the rows; at least two rows stay in view.
+    const float room = size.y - kButtonHeight - 16;
+    visibleRows = std::max(FloorToInt(room / WorldStageSlot::kHeight), 2);
+    const float listHeight =
+        std::min(static_cast<float>(kVisibleRows), room / WorldStageSlot::kHeight) * WorldStageSlot::kHeight;
+    const float listY = size.y / 2 - 4 - listHeight / 2;
+    const float rowWidth = size.x - 8;
+
+    listBack->node->SetLocalPosition({0, listY, 0});
+    UiElement::Of(listBack->node)->SetSize({size.x, listHeight + 8});
+
+    const Ref<ScrollView> view = stageList->View();
+    view->StopMoving();
+    view->SetOffset(Vec2::Zero);
+    const Ref<Node> box = view->node->Parent();
+    box->SetLocalPosition({0, listY, 0});
+    UiElement::Of(box)->SetSize({rowWidth, listHeight});
+    view->GetPanel()->SetClipRegion(Vec2::Zero, {rowWidth, listHeight});
+    stageList->node->SetLocalPosition({-rowWidth / 2, listHeight / 2, 0});
+    stageList->Refresh();
+
+    enterBtn->node->SetLocalPosition({0, (kButtonHeight - size.y) / 2, 0});
 }
 
 void WorldMapScreen::BuildInfoBoxes(Under parent, Vec2 position) {
@@ -54,9 +76,9 @@ void WorldMapScreen::FillStageList(int world, int chapter) {
 void WorldMapScreen::ScrollToSelected() {
     constexpr int kRowsAround = 2;
     const int zone = selectStage->Zone;
-    if (zone < kVisibleRows) return;
+    if (zone < visibleRows) return;
     const int rows = stageList->Count();
-    stageList->ScrollToIndex(zone + kRowsAround < rows ? zone - kRowsAround : rows - kVisibleRows);
+    stageList->ScrollToIndex(zone + kRowsAround < rows ? zone - kRowsAround : rows - visibleRows);
 }
 
 void WorldMapScreen::RefreshEnterButton() {

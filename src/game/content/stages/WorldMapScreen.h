@@ -13,14 +13,16 @@ class Button;
 class ItemSlot;
 class MonsterInfoBox;
 class RecyclingGrid;
+class Sprite;
 class ThingInfoBox;
 struct WorldStageCellData;
 
 /// What the two world maps share: the list of a chapter's stages, the information boxes, and entering a stage.
 class WorldMapScreen : public UIPopup {
 public:
-    /// The list shows this many rows at once.
+    /// The list shows at most this many rows at once.
     static constexpr int kVisibleRows = 7;
+    static constexpr float kButtonHeight = 64;
 
     /// A row of the list was tapped.
     virtual void OnClickStage(const std::shared_ptr<WorldStageCellData>& row) = 0;
@@ -35,6 +37,8 @@ public:
 protected:
     /// Builds the list and its enter button within a box.
     void BuildStageList(Under parent, Vec2 size, Click onEnter);
+    /// Fits the list and its button to another box, as tall as `kVisibleRows` rows at most, the list back at its top.
+    void PlaceStageList(Vec2 size);
     void BuildInfoBoxes(Under parent, Vec2 position);
 
     void FillStageList(int world, int chapter);
@@ -51,6 +55,8 @@ protected:
 
     Color enterColor;
     Ref<RecyclingGrid> stageList;
+    Ref<Sprite> listBack;
+    int visibleRows = kVisibleRows;  ///< Whole rows in view.
     Ref<Button> enterBtn;
     Ref<ThingInfoBox> thingBox;
     Ref<MonsterInfoBox> monsterBox;

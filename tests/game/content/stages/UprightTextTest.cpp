@@ -5,6 +5,8 @@
 #include "game/content/stages/UIDungeon.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 
@@ -42,20 +44,47 @@ std::vector<std::string> CutTexts(Ref<UIPopup> popup, float bar) {
     return cut;
 }
 
+/// The visible labels of a popup whose box a shown padlock lies over.
+std::vector<std::string> PadlockedTexts(Ref<UIPopup> popup) {
+    std::vector<std::string> covered;
+    for (const Ref<Sprite>& lock : popup->node->GetAllInChildren<Sprite>()) {
+        if (lock->SpriteName() != "ui_lock" || !lock->node->ActiveInHierarchy() || lock->FinalAlpha() <= 0) continue;
+        // Only what a list's window shows of it.
+        Rect shown = lock->WorldBox();
+        if (const Ref<ScrollView> view = lock->node->GetInParents<ScrollView>()) {
+            shown = shown.Intersection(UiElement::Of(view->node->Parent())->WorldBox());
+            if (shown.IsEmpty()) continue;
+        }
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const Ref<Label> label = sight.node->Get<Label>();
+            if (!label || sight.text.empty() || !sight.node->IsWithin(popup->node)) continue;
+            if (label->WorldBox().Overlaps(shown)) covered.push_back(sight.text + " under " + lock->node->Path());
+        }
+    }
+    return covered;
+}
+
+std::vector<std::string> NoTaps() {
+    return {};
+}
+
 /// A stage screen, and the taps that show one of its inner panels.
 struct Screen {
     Ref<UIPopup> (*popup)();
-    std::function<std::vector<std::string>()> taps = [] { return std::vector<std::string>(); };
+    std::function<std::vector<std::string>()> taps = NoTaps;
+    /// Whether its padlocks must keep clear of its texts.
+    bool padlocks = false;
 };
 
 class UprightTextTest : public StagesTest, public ::testing::WithParamInterface<bool> {
 protected:
-    /// Opens each screen lying, upright and lying again, and names every text that shows too small; with
+    /// Opens each screen lying, upright and lying again, and names every text that shows too small, or lies under a
+    /// padlock where the screen asks; with
     /// `upright` set, also every label or button cut by the screen's edge or the frame's bar.
     void Look(const std::vector<Screen>& screens, std::vector<Vec2> sizes = {{1280, 720}, {720, 1600}, {1280, 720}},
-              std::optional<float> bar = std::nullopt) {
+              std::optional<float> bar = std::nullopt, int stage = 3020111) {
         if (GetParam()) SpeakKorean();
-        Reach(3020111);
+        Reach(stage);
         EnterBattle();
         for (const Screen& screen : screens) {
             for (const Vec2 size : sizes) {
@@ -69,6 +98,10 @@ protected:
                 }
                 EXPECT_THAT(SmallTexts(popup), ::testing::IsEmpty())
                     << popup->node->Name() << " at " << size.x << " x " << size.y;
+                if (screen.padlocks) {
+                    EXPECT_THAT(PadlockedTexts(popup), ::testing::IsEmpty())
+                        << popup->node->Name() << " at " << size.x << " x " << size.y;
+                }
                 if (bar) {
                     EXPECT_THAT(CutTexts(popup, UiScreen::IsPortrait() ? *bar : 0), ::testing::IsEmpty())
                         << popup->node->Name() << " at " << size.x << " x " << size.y;
@@ -80,15 +113,6 @@ protected:
     }
 };
 
-TEST_P(UprightTextTest, TheWorldMapReadsAtFullSizeBothWays) {
-    const auto map = [] { return Ref<UIPopup>(UIWorldMapRenewal::Instance); };
-    const auto row = [](int stageKey) {
-        const Tables::Stage& stage = *Tables::Stage::Get(stageKey);
-        return Format("{0}. {1}", stage.Zone, UiManager::GetText(stage.StageName));
-    };
-    Look({{map}, {map, [&] { return std::vector<std::string>{row(3020110), "Cell/Portrait"}; }}});
-}
-
 TEST_P(UprightTextTest, TheExpeditionAreaReadsAtFullSizeBothWays) {
     Look({{[] { return Ref<UIPopup>(UIDispatch::Instance); }, [] { return std::vector<std::string>{"Area1_1"}; }}});
 }
@@ -98,6 +122,16 @@ const std::vector<Vec2> kUprightSizes = {{1280, 720}, {720, 1280}, {720, 1600}, 
 /// What the frame's bar takes from the top of an upright screen.
 constexpr float kUprightBar = 120;
 
+TEST_P(UprightTextTest, TheWorldMapFitsAndReadsAtFullSizeBothWays) {
+    const auto map = [] { return Ref<UIPopup>(UIWorldMapRenewal::Instance); };
+    const auto row = [](int stageKey) {
+        const Tables::Stage& stage = *Tables::Stage::Get(stageKey);
+        return Format("{0}. {1}", stage.Zone, UiManager::GetText(stage.StageName));
+    };
+    const auto unfold = [&] { return std::vector<std::string>{row(3020110), "Cell/Portrait"}; };
+    Look({{map, NoTaps, true}, {map, unfold, true}}, kUprightSizes, kUprightBar);
+}
+
 TEST_P(UprightTextTest, TheDungeonLobbyFitsAndReadsAtFullSizeBothWays) {
     const auto lobby = [] { return Ref<UIPopup>(UIDungeon::Instance); };
     const auto floor = [] { return std::vector<std::string>{"Dungeon3/Picture"}; };
@@ -106,7 +140,12 @@ TEST_P(UprightTextTest, TheDungeonLobbyFitsAndReadsAtFullSizeBothWays) {
 }
 
 TEST_P(UprightTextTest, TheBossLobbyFitsAndReadsAtFullSizeBothWays) {
-    Look({{[] { return Ref<UIPopup>(UIBoss::Instance); }}}, kUprightSizes, kUprightBar);
+    Look({{[] { return Ref<UIPopup>(UIBoss::Instance); }, NoTaps, true}}, kUprightSizes, kUprightBar);
+}
+
+TEST_P(UprightTextTest, TheLockedBossesKeepTheirNamesClearOfThePadlocksBothWays) {
+    // In the first chapter every boss but the first is locked.
+    Look({{[] { return Ref<UIPopup>(UIBoss::Instance); }, NoTaps, true}}, kUprightSizes, kUprightBar, 1010105);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),
