@@ -5,6 +5,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/smithy/ImmortalIcons.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -16,6 +17,12 @@ namespace {
 
 /// The guide's anchor for the companion list.
 constexpr int kGuideCompanionAnchor = 8;
+
+/// The piece gauge's text: the whole gauge, or its left part when the stones stand at its right end.
+constexpr float kGaugeText = 120;
+constexpr float kPiecesBesideStones = 68;
+constexpr float kStoneIcon = 20;
+constexpr float kStoneText = 36;
 
 /// Only gold and the first material are looked at.
 bool CanLevelUp(const Companion& companion) {
@@ -66,6 +73,15 @@ Ref<ColleagueSlot> ColleagueSlot::Create(Ref<Node> parent) {
     slot->NameTxt = Theme::Caption(foot, "Name", "", {0, 14, 132, 24}).Tint(Color::White).Lines(1);
     slot->PieceSlider = Theme::Gauge(foot, "Pieces", Color::Hex(0x2f78c8), {0, -13, 128, 24});
     slot->PieceTxt = slot->PieceSlider->label;
+    // An immortal companion's awakening also takes stones: the stone's own icon and count stand in the gauge.
+    const Ref<Node> gauge = slot->PieceTxt->node->Parent();
+    const float stonesLeft = kPiecesBesideStones - kGaugeText / 2;
+    slot->StoneIcon = Theme::Icon(gauge, "StoneIcon", "", {stonesLeft + kStoneIcon / 2 + 2, 0}, kStoneIcon).Hidden();
+    slot->StoneTxt = Theme::Body(gauge, "Stones", "", {kGaugeText / 2 - kStoneText / 2, 0, kStoneText, 20})
+                         .Font(16)
+                         .Lines(1)
+                         .Left()
+                         .Hidden();
     slot->LevelTxt = Theme::Body(card, "Level", "", {-30, -18, 76, 24}).Left().Font(18);
     Theme::Icon(card, "Star", "icon_star_001", {38, -18}, 20);
     slot->AwakenCountTxt = Theme::Body(card, "Awakening", "", {58, -18, 20, 24}).Font(18);
@@ -117,26 +133,45 @@ void ColleagueSlot::Clear() {
     targetPet = nullptr;
     for (const Ref<Node>& mark : {ImmortalFrame, NewIconObj, JoinObj, DispatchObj}) SetShown(mark, false);
     SetShown(BlockObj, true);
+    ShowStones(0);
     for (const Ref<Label>& label : {NameTxt, LevelTxt, AwakenCountTxt}) label->SetText("");
 }
 
 bool ColleagueSlot::ShowPieces(const Companion& companion) {
     const std::optional<int> need = companion.PiecesNeeded();
     if (!need) {
+        ShowStones(0);
         PieceTxt->SetText("MAX");
         PieceSlider->SetValue(0);
         return false;
     }
 
     const int held = companion->PieceCount;
-    if (const auto label = CostumeRevealGate::AwakeLabel(companion.Key(), companion.NextStep(), held)) {
-        PieceTxt->SetText(*label);
+    const int stones = CostumeRevealGate::AwakeStone(companion.Key(), companion.NextStep());
+    ShowStones(stones);
+    if (stones > 0) {
+        PieceTxt->SetText(HeldOfNeeded(held, *need));
         PieceSlider->SetValue(CostumeRevealGate::AwakeRatio(companion.Key(), companion.NextStep(), held));
     } else {
         PieceTxt->SetText(Format("[{0}]{1}[-][eed2c3]/{2}[-]", held < *need ? "f94c4c" : "71f33e", held, *need));
         PieceSlider->SetValue(*need < 1 ? 0 : static_cast<float>(held) / static_cast<float>(*need));
     }
     return companion.CanAwaken() && (companion->isGet || !companion.IsImmortal());
+}
+
+void ColleagueSlot::ShowStones(int need) {
+    // The same piece as the details panel's: the stone's icon, then what is held of what the step needs.
+    SetShown(StoneIcon, need > 0);
+    SetShown(StoneTxt, need > 0);
+    const float width = need > 0 ? kPiecesBesideStones : kGaugeText;
+    PieceTxt->node->SetLocalPosition({(width - kGaugeText) / 2, 0, 0});
+    PieceTxt->SetSize({width, PieceTxt->Size().y});
+    if (need <= 0) return;
+    if (const Tables::Material* stone = Tables::Material::Get(Companion::kAwakeStoneKey)) {
+        ImmortalIcons::Apply(StoneIcon, stone->MaterialIcon);
+    }
+    const int held = CostumeRevealGate::StoneHave();
+    StoneTxt->SetText(Format("[{0}]{1:#,0}[-]/{2}", CountColor(held >= need), held, need));
 }
 
 void ColleagueSlot::ShowGuideArrow(int partyKey) {

@@ -28,7 +28,8 @@ public:
     std::shared_ptr<MercenaryInfo> targetMercenary;  ///< At most one of the two is set.
     std::shared_ptr<PetInfo> targetPet;
     Ref<Sprite> MerJobIcon, GradeImg, IconImg;
-    Ref<Label> NameTxt, LevelTxt, AwakenCountTxt, PieceTxt;
+    Ref<Label> NameTxt, LevelTxt, AwakenCountTxt, PieceTxt, StoneTxt;
+    Ref<Sprite> StoneIcon;
     Ref<ProgressBar> PieceSlider;
     Ref<Node> ImmortalFrame, JoinObj, DispatchObj, NewIconObj, GuideMissionArrow;
     Ref<Node> BlockObj;  ///< Shades a companion that is not owned.
@@ -38,6 +39,8 @@ private:
     void Clear();
     /// Tells whether the next awakening can be had.
     bool ShowPieces(const Companion& companion);
+    /// Shows the stones an immortal companion's next awakening takes beside its pieces, or none.
+    void ShowStones(int need);
     void ShowGuideArrow(int partyKey);
 };
 
