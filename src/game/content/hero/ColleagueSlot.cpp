@@ -20,9 +20,9 @@ constexpr int kGuideCompanionAnchor = 8;
 
 /// The piece gauge's text: the whole gauge, or its left part when the stones stand at its right end.
 constexpr float kGaugeText = 120;
-constexpr float kPiecesBesideStones = 68;
+constexpr float kPiecesBesideStones = 56;
 constexpr float kStoneIcon = 20;
-constexpr float kStoneText = 36;
+constexpr float kStoneText = 40;
 
 /// Only gold and the first material are looked at.
 bool CanLevelUp(const Companion& companion) {

@@ -9,6 +9,7 @@
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/cosmetics/CostumeMaker.h"
+#include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/content/hero/ColleagueSlot.h"
 #include "game/content/hero/CostumeViewer.h"
@@ -27,6 +28,7 @@
 #include "game/ui/cells/ItemSlot.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
 #include "widgets/theme/Theme.h"
@@ -313,6 +315,32 @@ TEST_F(UICharInfoTest, ACompanionLeavingOrJoiningMovesThePowerWithItsBanner) {
     Tap("Join Party");
     EXPECT_EQ(Hero().BeforeTeamPower(), full);
     EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▲[-]"));
+}
+
+TEST_F(UICharInfoTest, AnImmortalCardShowsItsStonesWithTheStonesIconAndNoDot) {
+    constexpr int kImmortal = 109005;
+    Account().AddMercenary(kImmortal, 1, true);
+    Account().AddMaterial(Tables::Material::Get(Companion::kAwakeStoneKey), 2);
+    Tap("Colleague");
+    const Ref<ColleagueSlot> card = CardOf(kImmortal);
+    ASSERT_TRUE(card);
+    const int need = CostumeRevealGate::AwakeStone(kImmortal, 1);
+    ASSERT_GT(need, 0);
+    EXPECT_TRUE(card->StoneIcon->node->ActiveInHierarchy());
+    EXPECT_EQ(card->StoneIcon->SpriteName(), Tables::Material::Get(Companion::kAwakeStoneKey)->MaterialIcon);
+    EXPECT_EQ(card->StoneTxt->PlainText(), Format("2/{0}", need));
+    EXPECT_THAT(card->PieceTxt->PlainText(), ::testing::Not(::testing::HasSubstr("●")));
+    EXPECT_LE(card->PieceTxt->WorldBox().Max().x, card->StoneIcon->WorldBox().Min().x);
+    EXPECT_LE(card->StoneIcon->WorldBox().Max().x, card->StoneTxt->WorldBox().Min().x);
+
+    // An ordinary companion's gauge keeps its whole width for the pieces.
+    const Ref<ColleagueSlot> archer = CardOf(kArcher);
+    EXPECT_FALSE(archer->StoneIcon->node->ActiveInHierarchy());
+    EXPECT_FALSE(archer->StoneTxt->node->ActiveInHierarchy());
+    EXPECT_GT(archer->PieceTxt->WorldBox().Max().x, card->StoneIcon->WorldBox().Min().x - 1);
+    card->node->GetInParents<ScrollView>()->Reveal(card->node);
+    player.Run(0.1);
+    Shot("character_immortal_card");
 }
 
 TEST_F(UICharInfoTest, FitsPortraitInKoreanAndCoversWhatIsNotOwned) {
