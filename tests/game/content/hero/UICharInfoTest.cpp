@@ -31,6 +31,7 @@
 #include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -341,6 +342,35 @@ TEST_F(UICharInfoTest, AnImmortalCardShowsItsStonesWithTheStonesIconAndNoDot) {
     card->node->GetInParents<ScrollView>()->Reveal(card->node);
     player.Run(0.1);
     Shot("character_immortal_card");
+}
+
+TEST_F(UICharInfoTest, UprightTheStatHelpStacksItsColumnsWithNoGapAndLyingSetsThemSideBySide) {
+    const Ref<ZrDetailStatRows> rows = Info().AddAbilityPanel->Get<ZrDetailStatRows>();
+    const auto expectStacked = [&](const std::string& picture) {
+        Tap("StatHeader");
+        Shot(picture);
+        const Rect first = rows->HelpLabel->WorldBox();
+        const Rect second = rows->HelpLabel2->WorldBox();
+        const Rect frame = rows->HelpLabel->node->Parent()->Get<Widget>()->WorldBox();
+        // The second column starts just under the first one's last line, and the frame ends just under its own.
+        EXPECT_NEAR(first.y - second.Max().y, 16, 12) << picture;
+        EXPECT_NEAR(first.height, rows->HelpLabel->PrintedSize().y, 4) << picture;
+        EXPECT_NEAR(second.y - frame.y, Theme::kMargin, 4) << picture;
+        EXPECT_EQ(rows->HelpLabel->FinalFontSize(), rows->HelpLabel2->FinalFontSize()) << picture;
+        EXPECT_FALSE(rows->HelpLabel->IsCut() || rows->HelpLabel2->IsCut()) << picture;
+        EXPECT_EQ(UiScreen::Box().Intersection(frame), frame) << picture;
+        Tap("Help/Frame/Left");
+    };
+    Resize(720, 1280);
+    Tap("Character");
+    Tap("Detailed Stats");
+    expectStacked("help-upright");
+    SpeakKorean();
+    expectStacked("help-upright-ko");
+
+    Resize(1280, 720);
+    Tap("StatHeader");
+    EXPECT_NEAR(rows->HelpLabel->WorldBox().y, rows->HelpLabel2->WorldBox().y, 0.5);
 }
 
 TEST_F(UICharInfoTest, FitsPortraitInKoreanAndCoversWhatIsNotOwned) {

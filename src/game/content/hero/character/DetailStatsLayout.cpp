@@ -142,4 +142,19 @@ void ZrDetailStatRows::PlaceHelpColumns(bool both) {
     HelpLabel2->node->SetActive(both);
 }
 
+void ZrDetailStatRows::CloseStackedGap() {
+    if (!UiScreen::IsPortrait() || !HelpLabel2->node->ActiveSelf()) return;
+    // A line's rounding to the pixel must not make a column shrink its text.
+    constexpr float kSlack = 2;
+    const float width = HelpLabel->Width();
+    const float first = HelpLabel->PrintedSize().y + kSlack;
+    const float second = HelpLabel2->PrintedSize().y + kSlack;
+    const float total = first + kHelpGap + second;
+    HelpLabel->SetHeight(first);
+    HelpLabel2->SetHeight(second);
+    HelpLabel->node->Parent()->Get<Sprite>()->SetSize(Vec2(width, total) + Vec2::One * (2 * Theme::kMargin));
+    HelpLabel->node->SetLocalPosition({-width / 2, total / 2, 0});
+    HelpLabel2->node->SetLocalPosition({-width / 2, total / 2 - first - kHelpGap, 0});
+}
+
 }  // namespace vorlane

@@ -130,6 +130,7 @@ void ZrDetailStatRows::ShowHelp(const HelpPage& page) {
     HelpLabel2->SetText(HelpTextColor::Apply(page.right));
     const int fitted = std::min(HelpLabel->FinalFontSize(), HelpLabel2->FinalFontSize());
     if (fitted > 0 && fitted < _helpFont) setFont(fitted);
+    CloseStackedGap();
     SetShown(HelpPanel, true);
 }
 

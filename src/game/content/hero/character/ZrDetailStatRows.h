@@ -63,6 +63,8 @@ private:
     void ShowHelp(const HelpPage& page);
     /// Side by side, or in portrait one above the other.
     void PlaceHelpColumns(bool both);
+    /// Upright, closes the room that the first of two stacked columns leaves under its text, and fits the frame.
+    void CloseStackedGap();
 
     int _helpFont = 0;  ///< The size that both columns start from; 0 until the first page.
 };
