@@ -33,7 +33,7 @@ TEST_F(TalentMarksTest, FrenzyShowsInTheBuffBarOnlyDuringTheFever) {
     ASSERT_TRUE(Find(Ui().BuffSlotTrans, cell));
     EXPECT_TRUE(Find(Ui().BuffSlotTrans, cell)->ActiveInHierarchy());
     player.Tap(cell);
-    EXPECT_TRUE(UiPlayer::Sees("Vorlane DMG in fever"));
+    EXPECT_TRUE(UiPlayer::Sees("Vorlane DMG in a Rampage"));
     Shot("frenzy");
 
     Session().isFever = false;

@@ -159,7 +159,7 @@ TEST_F(PopupManagerTest, TheFrameFollowsAFullScreenPopupAndBackClosesItsHelpFirs
 
     player.Tap("HelpBtn");
     Settle();
-    EXPECT_TRUE(player.Sees("rank S"));
+    EXPECT_TRUE(player.Sees("grade S"));
     Shot("frame-help");
     Ui().TopPopup()->OnTouchBack();
     EXPECT_THAT(Ui().PopupList, ElementsAre(screen));

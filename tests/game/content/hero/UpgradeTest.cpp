@@ -114,7 +114,7 @@ TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     player.Tap("x100");
     player.Tap("01_Node_destroy/Invest");
     EXPECT_EQ(GrowthPointSave::GetInvested("destroy"), 105);
-    EXPECT_TRUE(UiPlayer::Sees("Grows further from hero Lv 1,500"));
+    EXPECT_TRUE(UiPlayer::Sees("Grows further from hero Lv.1,500"));
 
     player.Tap("GrowthPanel/Reset");
     Settle();
