@@ -48,6 +48,8 @@ class Checks(unittest.TestCase):
                 (checks.check_item_keys, "Ticket", 2030, {}, "also in Material"),
                 (checks.check_item_keys, "Monster", 101001, {}, "also in Party"),
                 (checks.check_texts, "TextKey", "Dia", dict(Eng="{0} of {1:#,0}", Description="{0}"), "placeholders"),
+                (checks.check_texts, "TextKey", "Dia", dict(Eng="다이아 {0}", Description="다이아 {0}"), "still in Korean"),
+                (checks.check_texts, "TitleTextKey", "Title_UI_Start", dict(TitleTextEng=""), "both English"),
                 (checks.check_map_spawns, "Dungeon", 1001, dict(StagePrefabs="RH_BG_003_c01"), "differ from")):
             with self.subTest(expected):
                 self.assertIn(expected, findings(check, table, key, **fields))

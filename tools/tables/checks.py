@@ -9,6 +9,7 @@ PYTHON_TYPES = {"int": (int,), "long": (int,), "float": (int, float), "bool": (b
 NO_REFERENCE = (0, "0", "")
 PLACEHOLDER = re.compile(r"\{(\w+)[^{}]*\}")
 UNFILLED_SLOT = re.compile(r"<[a-z]+>")
+HANGUL = re.compile("[\u1100-\u11ff\u3130-\u318f\uac00-\ud7a3]")
 TEXT_COLUMNS = {"TextKey": ("Eng", "Description"), "TitleTextKey": ("TitleTextEng", "TitleTextKor")}
 
 # Limits that the game's own arithmetic sets.
@@ -89,6 +90,8 @@ def check_texts(db):
                 yield table, key, "the text needs both English and Korean"
             elif set(PLACEHOLDER.findall(row[english])) != set(PLACEHOLDER.findall(row[korean])):
                 yield table, key, "the placeholders differ between English and Korean"
+            elif HANGUL.search(row[english]):
+                yield table, key, "the English text is still in Korean"
             elif "/tables/" in db.origins[table, key] and UNFILLED_SLOT.search(row[english] + row[korean]):
                 yield table, key, "a <slot> was left unfilled"
 
