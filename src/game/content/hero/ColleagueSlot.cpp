@@ -150,7 +150,7 @@ bool ColleagueSlot::ShowPieces(const Companion& companion) {
     const int stones = CostumeRevealGate::AwakeStone(companion.Key(), companion.NextStep());
     ShowStones(stones);
     if (stones > 0) {
-        PieceTxt->SetText(HeldOfNeeded(held, *need));
+        PieceTxt->SetText(Format("[{0}]{1:#,0}[-]/{2}", CountColor(held >= *need), held, *need));
         PieceSlider->SetValue(CostumeRevealGate::AwakeRatio(companion.Key(), companion.NextStep(), held));
     } else {
         PieceTxt->SetText(Format("[{0}]{1}[-][eed2c3]/{2}[-]", held < *need ? "f94c4c" : "71f33e", held, *need));
