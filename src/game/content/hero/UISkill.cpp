@@ -100,6 +100,7 @@ void UISkill::PopupOpen() {
     NetworkManager::Instance()->InitInventory(Bind([this] {
         const AccountManager& account = *AccountManager::Instance();
         SetActiveChildObj(true);
+        ArrangeForScreen();
         AwakeInfoPanelObj->SetAlpha(0);
         PropertyInfoPanelObj->SetAlpha(0);
         SetShown(EffectAni, false);

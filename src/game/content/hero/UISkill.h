@@ -111,6 +111,12 @@ public:
 private:
     enum class Order { GradeAscending, GradeDescending, Property };
 
+    /// Upright, the sets' window stands at the top with the list under it, as tall as the screen leaves it, and a
+    /// skill's panel rises from the bottom over the sets' lower half, leaving the slots free. Lying, the windows stand
+    /// side by side as built. UISkillLayout.cpp
+    void ArrangeForScreen();
+    void OnFrame() override { ArrangeForScreen(); }
+
     /// The widgets of one equip slot.
     struct SlotView {
         Ref<Sprite> back, icon, property;
@@ -177,6 +183,7 @@ private:
     Growth::HeldButton levelUpPress;
 
     Ref<Grid> SkillGrid;
+    Vec2 arrangedFor;  ///< The screen's size that the windows were last arranged for.
     Ref<TabStrip> setTabs;
     std::vector<SlotView> slotViews;
     Ref<Label> TotalSkillCostTxt;

@@ -4,7 +4,13 @@
 #include "game/content/hero/UISkill.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Grid.h"
+#include "widgets/Panel.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -32,7 +38,55 @@ Piece<Label> Print(Under paper, std::string name, const Wording& text, Place pla
 
 }  // namespace
 
+void UISkill::ArrangeForScreen() {
+    constexpr float kScreenMargin = 16;
+    constexpr float kGap = 14;
+    constexpr float kShortestList = 420;
+    // Of the list window, as built: from its top to the sort buttons, and the list's room less the window's.
+    constexpr float kButtonsBelowTop = 104;
+    constexpr float kBackLessWindow = 160;
+    constexpr float kListLessWindow = 168;
+    constexpr float kListY = -60;
+
+    const Vec2 screen = UiScreen::Size();
+    if (screen == arrangedFor) return;
+    arrangedFor = screen;
+
+    const bool upright = UiScreen::IsPortrait();
+    const Ref<Node> sets = node->Find("SkillSettingBG");
+    const Ref<Node> list = node->Find("List");
+    const float room = screen.y - 2 * kScreenMargin;
+    const float listHeight =
+        upright ? std::clamp(room - kWindowSize.y - kGap, kShortestList, kWindowSize.y) : kWindowSize.y;
+    const float top = upright ? (kWindowSize.y + kGap + listHeight) / 2 : kWindowSize.y / 2;
+    const float setsY = upright ? top - kWindowSize.y / 2 : 0;
+    const float listY = upright ? top - kWindowSize.y - kGap - listHeight / 2 : 0;
+    sets->SetLocalPosition({upright ? 0 : -kWindowX, setsY, 0});
+    list->SetLocalPosition({upright ? 0 : kWindowX, listY, 0});
+    // The panel's bottom is the list's.
+    InfoPanel->node->SetLocalPosition(
+        {upright ? 0 : kWindowX, upright ? listY - listHeight / 2 + kWindowSize.y / 2 : 0, 0});
+
+    UiElement::Of(list)->SetHeight(listHeight);
+    for (const char* button : {"ByGrade", "ByProperty", "Properties"}) {
+        const Ref<Node> part = list->Find(button);
+        part->SetLocalPosition({part->LocalPosition().x, listHeight / 2 - kButtonsBelowTop, 0});
+    }
+    UiElement::Of(list->Find("Back"))->SetHeight(listHeight - kBackLessWindow);
+    const Ref<Node> view = SkillGrid->node->Parent();
+    const Vec2 listRoom(kInnerWidth, listHeight - kListLessWindow);
+    view->Parent()->SetLocalPosition({0, kListY, 0});
+    UiElement::Of(view->Parent())->SetSize(listRoom);
+    view->Get<Panel>()->SetClipRegion(Vec2::Zero, listRoom);
+    const Vec3 corner = SkillGrid->node->LocalPosition();
+    SkillGrid->node->SetLocalPosition({corner.x, listRoom.y / 2, corner.z});
+    SkillGrid->Reposition();
+    view->Get<ScrollView>()->ResetPosition();
+}
+
 void UISkill::BuildLayout() {
+    // The popup lays itself out for an upright screen, instead of being shrunk to fit.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     Theme::Dim(this, CLICK(OnClickClose));
     BuildSetView();
     BuildList();

@@ -8,6 +8,7 @@
 #include "game/stats/talents/GrowthPointSave.h"
 #include "game/stats/talents/SkillReset.h"
 #include "support/BattleTest.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -64,6 +65,46 @@ protected:
         return sum;
     }
 };
+
+TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLeaveTheSlotsFree) {
+    const auto box = [](const char* path) { return Panel().node->Find(path)->Get<Widget>()->WorldBox(); };
+    const Rect lyingSets = box("SkillSettingBG");
+    const Rect lyingList = box("List");
+
+    Resize(720, 1280);
+    player.Run(0.5);
+    const Rect sets = box("SkillSettingBG");
+    const Rect list = box("List");
+    EXPECT_EQ(sets.Size(), lyingSets.Size());
+    EXPECT_EQ(Panel().node->WorldScale().y, 1);
+    EXPECT_GT(sets.y, list.Max().y);
+    for (const Rect& window : {sets, list}) EXPECT_EQ(UiScreen::Box().Intersection(window), window);
+    // At least two whole rows of skills, and the rest a drag away.
+    const Rect shown = box("List/Skills");
+    int whole = 0;
+    for (const Ref<SkillListSlot>& cell : Panel().node->Find("List/Skills")->GetAllInChildren<SkillListSlot>()) {
+        const Rect cellBox = cell->node->Get<Widget>()->WorldBox();
+        whole += shown.Intersection(cellBox) == cellBox ? 1 : 0;
+    }
+    EXPECT_GE(whole, 8);
+
+    Panel().SetSkillInfoPanel(Account().GetSkillInfo(kFireball), true);
+    player.Run(0.5);
+    Shot("skills-upright-details");
+    const Rect details = box("Panel-SkillInfo/SkillDescBG");
+    EXPECT_EQ(UiScreen::Box().Intersection(details), details);
+    EXPECT_GT(details.Max().y, list.Max().y);
+    for (const char* target : {"Slot6", "Equip", "LevelRow/LevelUp", "Set 3"})
+        EXPECT_TRUE(UiPlayer::CanTap(target)) << target;
+    player.Tap("Equip");
+    player.Tap("Slot3");
+    EXPECT_EQ(Account().joinDictionary[0].at(2), kFireball);
+
+    Resize(1280, 720);
+    player.Run(0.5);
+    EXPECT_EQ(box("SkillSettingBG"), lyingSets);
+    EXPECT_EQ(box("List"), lyingList);
+}
 
 TEST_F(SkillPanelTest, PlacesASkillUnderTheSeriesRule) {
     player.Tap(std::to_string(kIceLance));
