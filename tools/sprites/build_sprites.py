@@ -137,6 +137,9 @@ def arrange(sizes, groups):
     pictures come first and together; then the other small pictures by group, and the illustrations last. `groups`
     gives each file its atlas, or "" for one that a battle draws."""
     large = {file for file, size in sizes.items() if min(size) >= LARGE_SIDE and groups[file] != ""}
+    # A group with illustrations keeps its icons beside them, so that its screen holds one page besides the first.
+    illustrated = {groups[file] for file in large}
+    large |= {file for file, group in groups.items() if group in illustrated}
     order = sorted({group for file, group in groups.items() if file not in large})
     small = [{file: sizes[file] for file in sizes if file not in large and groups[file] == group} for group in order]
     battle, rest = small[0] if order[0] == "" else {}, small[1:] if order[0] == "" else small
