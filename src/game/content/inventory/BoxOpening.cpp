@@ -58,6 +58,14 @@ void GrantGraded(const BoxOpening::Amounts& amounts, int Row::* grade, Add add) 
     }
 }
 
+/// A box gives no material or jewel of a grade that is not open yet, as a random box drops them.
+bool BagTakes(int key) {
+    if (const Tables::Material* material = Tables::Material::Get(key))
+        return GradeGate::IsOpen(material->MaterialGrade);
+    if (const Tables::Jewel* jewel = Tables::Jewel::Get(key)) return GradeGate::IsOpen(jewel->JewelGrade);
+    return true;
+}
+
 }  // namespace
 
 BoxOpening::Amounts BoxOpening::FixedContents(const Tables::UseItem& box, int n) {
@@ -66,6 +74,7 @@ BoxOpening::Amounts BoxOpening::FixedContents(const Tables::UseItem& box, int n)
         const Tables::Drops* drops = Tables::Drops::Get(dropKey);
         if (!drops) continue;
         for (std::size_t i = 0; i < std::min(drops->DropsItemIndex.size(), drops->DropsItemCount.size()); ++i) {
+            if (!BagTakes(drops->DropsItemIndex[i])) continue;
             std::int64_t& total = totals[drops->DropsItemIndex[i]];
             total = SaturatingAdd(total, std::int64_t{drops->DropsItemCount[i]} * n);
         }

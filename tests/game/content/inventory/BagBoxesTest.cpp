@@ -95,16 +95,29 @@ TEST_F(BagBoxesTest, TotalsBeyond32BitsArePaidInFull) {
     EXPECT_THAT(Account().UseItemList, IsEmpty());
 }
 
-// A jewel of a grade that is not open is not received, so the result shows no cell for it.
-TEST_F(BagBoxesTest, AFixedBoxShowsOnlyTheJewelsThatTheBagTakes) {
+// A material or jewel of a grade that is not open stays out of the bag, as a random box drops it, and the result
+// shows only what the bag took.
+TEST_F(BagBoxesTest, AFixedBoxGivesAndShowsOnlyTheOpenGrades) {
     constexpr int kOpenJewel = 101;
     constexpr int kClosedJewel = 901;
+    constexpr int kClosedStone = 2308;
     ASSERT_FALSE(GradeGate::IsOpen(Tables::Jewel::Get(kClosedJewel)->JewelGrade));
-    Bag().OpenItemBox(NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::JEWEL, {kClosedJewel, kOpenJewel}, {1, 2}, 1), 1);
+    ASSERT_FALSE(GradeGate::IsOpen(Tables::Material::Get(kClosedStone)->MaterialGrade));
+    const auto materialCount = [](int key) {
+        const auto stack = FindRecord(Account().MaterialList, &InvenMaterial::MaterialKey, key);
+        return stack ? stack->Count : 0;
+    };
+    const int ore = materialCount(kOre);
+    const auto* box = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::GOODS, {kClosedJewel, kOpenJewel, kClosedStone, kOre},
+                             {1, 2, 3, 4}, 2);
+    Bag().OpenItemBox(box, 2);
 
+    EXPECT_EQ(Held(box), 0);
     EXPECT_EQ(GameManager::CurJewelCount(kClosedJewel), 0);
-    EXPECT_EQ(GameManager::CurJewelCount(kOpenJewel), 2);
-    EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, 1);
+    EXPECT_EQ(materialCount(kClosedStone), 0);
+    EXPECT_EQ(GameManager::CurJewelCount(kOpenJewel), 4);
+    EXPECT_EQ(materialCount(kOre), ore + 8);
+    EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, 2);
 }
 
 TEST_F(BagBoxesTest, EveryRollOfACompanionCountsInFull) {
