@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "base/Format.h"
 #include "engine/Time.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -157,6 +158,41 @@ TEST_F(DialogsTest, TheLastToastWinsAndCoversLiftThemselves) {
     Resize(720, 1600);
     EXPECT_LE(UiElement::Of(System().SysmsgBGObj)->WorldBox().width, 720);
     EXPECT_LE(System().ItemInfoDescImg->WorldBox().Max().x, 360);
+}
+
+// The item box ends a little under its text, so that an item without sources keeps no empty band for them.
+TEST_F(DialogsTest, TheItemBoxEndsUnderItsText) {
+    struct Case {
+        int key;
+        std::string name;
+        std::string description;
+        bool sourced;
+    };
+    // A relic lists no sources.
+    const Tables::Hallows& relic = Tables::Hallows::data().at(0);
+    const std::vector<Case> cases = {
+        {relic.key, relic.Hallows_Name, "Found in the old halls.", false},
+        {relic.key, relic.Hallows_Name, "", false},
+        {2010, Tables::Material::Get(2010)->MaterialName, Tables::Material::Get(2010)->MaterialDescription, true},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.key);
+        System().ShowItemDesc(item.key, item.name, 1, item.description, nullptr);
+        RunSeconds(0.2);
+        Shot(Concat("item-box-", item.key, "-",
+                    item.sourced               ? "sourced"
+                    : item.description.empty() ? "bare"
+                                               : "plain"));
+
+        const Ref<Label> text = System().ItemDesc;
+        const Rect box = System().ItemInfoDescImg->WorldBox();
+        const Rect area = text->WorldBox();
+        const float scale = area.width / text->Size().x;
+        const float textBottom = area.Max().y - text->PrintedSize().y * scale;
+        EXPECT_EQ(text->LineCount() > 2, item.sourced);
+        EXPECT_GE(textBottom, box.y);
+        EXPECT_LE(textBottom - box.y, (UISystem::SOURCE_BG_BOTTOM_PAD + 2) * scale);
+    }
 }
 
 TEST_F(DialogsTest, AToastIsDrawnAboveTheOpenDialogs) {

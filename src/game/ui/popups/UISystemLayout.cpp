@@ -53,8 +53,10 @@ void UISystem::SizeItemBox(bool growsWithText) {
     ItemDesc->SetOverflow(growsWithText ? Overflow::GrowHeight : Overflow::Shrink);
     if (!growsWithText) ItemDesc->SetSize(kItemDescSize);
 
+    // The box ends under its text: a short description keeps no empty band where sources would stand, and with
+    // sources the box is never smaller than designed.
     const float needed = kItemHeadHeight + std::ceil(ItemDesc->PrintedSize().y) + SOURCE_BG_BOTTOM_PAD;
-    ItemInfoDescImg->SetHeight(growsWithText ? std::max(kItemBoxSize.y, needed) : kItemBoxSize.y);
+    ItemInfoDescImg->SetHeight(growsWithText ? std::max(kItemBoxSize.y, needed) : std::min(kItemBoxSize.y, needed));
     UiElement::Of(ItemDesc->node->Parent())->UpdateAnchors();
 }
 
