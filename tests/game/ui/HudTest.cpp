@@ -1,7 +1,9 @@
 #include "engine/app/App.h"
+#include "game/battle/hud/CharacterInfoTag.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/power/PowerPreview.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/GetItemSlot.h"
@@ -86,6 +88,26 @@ TEST_F(HudTest, TwoLevelsAtOncePlayOneShow) {
     Shot("level-up");
     RunSeconds(3);
     EXPECT_FALSE(Ui().effAni->node->ActiveSelf());
+}
+
+// The hero floats the health that a level refills, and nothing when he is already whole.
+TEST_F(HudTest, ALevelFloatsTheHealthItRefills) {
+    const auto floated = [] {
+        std::vector<std::string> texts;
+        for (const Ref<Label>& label : Hero().tagControl.hpGaugeTag->DamageTextList) {
+            if (!label->Text().empty()) texts.push_back(label->Text());
+        }
+        return texts;
+    };
+    Hero().HealthPoint = std::int64_t{1} << 50;
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(2)->NeedExp));
+    ASSERT_EQ(Account().Level, 2);
+    EXPECT_THAT(floated(), ::testing::IsEmpty());
+
+    Hero().HealthPoint = 1;
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(3)->NeedExp - Tables::Exp::Get(2)->NeedExp));
+    ASSERT_EQ(Account().Level, 3);
+    EXPECT_THAT(floated(), ::testing::ElementsAre(Utility::ToPowerString(Hero().HealthPoint - 1)));
 }
 
 TEST_F(HudTest, AFeverDrainsAndRestoresTheSpeed) {

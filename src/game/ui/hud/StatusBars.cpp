@@ -174,8 +174,9 @@ void UiManager::RefreshUI() {
 
 void UiManager::SetLevelUp() {
     PlayerControl& hero = *PlayerControl::Instance;
-    if (const Ref<CharacterInfoTag> bar = hero.tagControl.hpGaugeTag) {
-        const std::int64_t healed = BuffedMaximum(hero, STAT::HP, BUFF_STAT::HP_MAX) - hero.HealthPoint;
+    // A hero at full health is healed by nothing, and floats no "0".
+    const std::int64_t healed = BuffedMaximum(hero, STAT::HP, BUFF_STAT::HP_MAX) - hero.HealthPoint;
+    if (const Ref<CharacterInfoTag> bar = hero.tagControl.hpGaugeTag; bar && healed > 0) {
         bar->SetDamage(static_cast<double>(healed), CRITICAL_TYPE::NONE, HIT_TYPE::HEAL);
     }
     hero.SetMaxHpMp();
