@@ -48,6 +48,25 @@ TEST_F(WorldMapTest, AStageUnfoldsAndIsReplayedWithAutoAdvanceOff) {
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
 }
 
+TEST_F(WorldMapTest, UprightTheShorterListStillShowsTheChosenStageAndEntersAnother) {
+    Resize(720, 1280);
+    Reach(1010105);
+    EnterBattle();
+    Open(UIWorldMapRenewal::Instance);
+    RunSeconds(0.3);
+    // A stage that seven rows would show unscrolled is scrolled into the fewer rows an upright screen has room for.
+    EXPECT_TRUE(UiPlayer::CanTap(RowOf(1010105)));
+    EXPECT_FALSE(UiPlayer::CanTap(RowOf(1010101)));
+
+    const int next = Account().GetNextStage();
+    player.Tap(Format(UiManager::GetText("Chapter"), Tables::Stage::Get(next)->Chapter));
+    player.Tap(RowOf(next));
+    player.Tap("StageList/Enter");
+    FinishSetUp();
+    EXPECT_FALSE(Map().IsOpen());
+    EXPECT_EQ(Account().GameStage, next);
+}
+
 TEST_F(WorldMapTest, EveryWorldShowsItsChaptersAndLightsOnlyTheChosenOne) {
     SpeakKorean();
     EnterBattle();
