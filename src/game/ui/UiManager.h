@@ -166,6 +166,7 @@ public:
     Ref<Label> LevelValueTxt;
     Ref<Node> TeamPowerObj;
     Ref<Label> TeamPowerTxt;
+    Vec3 teamPowerHome;  ///< Where the power banner shows over the battle; over a popup it moves to the top edge.
     Ref<Label> PlayerRankPowerTxt;
     int Rank = 0;            ///< On the power board, from 0.
     std::int64_t Score = 0;  ///< Likewise.

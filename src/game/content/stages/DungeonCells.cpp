@@ -55,9 +55,11 @@ void StageSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*index
     const Tables::Dungeon& dungeon = *cell->Dungeon;
 
     icon->SetSprite(Format("dun_list_icon00{0}", dungeon.Type));
-    titleTxt->SetText(Format("[9e7e54]{0} {1}", UIDungeon::NameOf(dungeon.Type), UIDungeon::FloorText(dungeon.Floor)));
     UiParts::MarkRow(background, cell->isSelect);
     ShowState();
+    // On the theme's dark rows a floor that can be entered reads in white and a locked one in the muted grey.
+    titleTxt->SetText(Format(isEnterLock ? "[a9b4d0]{0} {1}" : "[ffffff]{0} {1}", UIDungeon::NameOf(dungeon.Type),
+                             UIDungeon::FloorText(dungeon.Floor)));
     ShowPower();
 
     const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;

@@ -28,9 +28,11 @@
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "widgets/Panel.h"
+#include "widgets/Pivot.h"
 #include "widgets/Toggle.h"
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -38,6 +40,8 @@ namespace {
 constexpr const char* kPlayTimeKey = "PLAY_TIME";
 constexpr float kGoodsSaveSeconds = 10;
 constexpr float kInstantFade = 0.01f;
+constexpr float kTopBannerMargin = 0;
+constexpr float kGuideLane = 48;  ///< The guide's banners' height and a gap.
 
 /// The managers that work in the background of a battle are made on first use.
 void WakeServices() {
@@ -115,10 +119,23 @@ void UiManager::OnFrame() {
     KeepTeamPowerUnderOverlays();
 }
 
-// A result or a message that opens while the banner shows hides it until it closes.
+// A result or a message that opens while the banner shows hides it until it closes. Over any other popup the banner
+// moves up to the top edge, where popups keep their titles and no buttons but the corners' ones, below the guide's
+// banners when one of those is out; over the battle it stays in its own place.
 void UiManager::KeepTeamPowerUnderOverlays() {
+    if (!TeamPowerObj) return;
     const bool shown = !OverlayPopupOpen();
-    if (TeamPowerObj && TeamPowerObj->ActiveSelf() != shown) SetShown(TeamPowerObj, shown);
+    if (TeamPowerObj->ActiveSelf() != shown) SetShown(TeamPowerObj, shown);
+
+    Vec3 place = teamPowerHome;
+    const Ref<UiElement> band = UiElement::Of(TeamPowerObj);
+    if (TopPopup() && band && GuideMissionInfoPanel) {
+        const bool guideOut = (GuideQuestInfoObj && GuideQuestInfoObj->ActiveSelf()) ||
+                              (GuideQuestCompleteObj && GuideQuestCompleteObj->ActiveSelf());
+        const float top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top).y - kTopBannerMargin;
+        place = {0, top - (guideOut ? kGuideLane : 0) - band->LocalBox().height / 2, 0};
+    }
+    if (TeamPowerObj->LocalPosition() != place) TeamPowerObj->SetLocalPosition(place);
 }
 
 void UiManager::SaveGoodsPeriodically() {

@@ -83,6 +83,7 @@ void HudLayout::BuildTopLayer() {
     const Ref<Node> layer = InGameUi::TopLayer;
     const auto power = Band(layer, "TeamPower", {0, -176, HudTitleLines::TEAM_BG_MIN_WIDTH, 52}).Alpha(0);
     hud->TeamPowerObj = power;
+    hud->teamPowerHome = power->node->LocalPosition();
     hud->TeamPowerTxt = Theme::Heading(power, "Label", "", {0, 0, 480, 44}).Font(26);
 
     hud->GuideMissionInfoPanel = Theme::Page(layer, "GuideBanners");

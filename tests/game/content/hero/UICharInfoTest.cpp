@@ -30,7 +30,9 @@
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiInput.h"
+#include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -316,6 +318,31 @@ TEST_F(UICharInfoTest, ACompanionLeavingOrJoiningMovesThePowerWithItsBanner) {
     Tap("Join Party");
     EXPECT_EQ(Hero().BeforeTeamPower(), full);
     EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▲[-]"));
+}
+
+// Over the detail window the banner shows at the top edge, clear of the buttons, which stay in reach.
+TEST_F(UICharInfoTest, ThePowerBannerLeavesTheCompanionDetailsButtonsFree) {
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        Tap("Colleague");
+        TapCell(CardOf(kArcher));
+        Tap("Leave Party");
+        Tap("Join Party");
+        ASSERT_TRUE(Ui().TeamPowerTxt->IsVisible());
+        Shot(Format("companion_power_{0}x{1}", width, height));
+        const Rect banner = UiElement::Of(Ui().TeamPowerObj)->WorldBox();
+        for (const Ref<Node>& button :
+             {Info().ColleagueLevelUpBtn->node, Info().ColleagueAwakeBtn, Info().ColleagueEqupTxt->node->Parent()}) {
+            EXPECT_FALSE(banner.Overlaps(UiElement::Of(button)->WorldBox())) << button->Name() << " at " << width;
+        }
+        EXPECT_TRUE(UiPlayer::CanTap("LevelUp"));
+        Ui().CloseAllPopup();
+        player.Run(3);
+    }
+    // Back over the battle it shows in its own place.
+    Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower());
+    player.Run(0.6);
+    EXPECT_EQ(Ui().TeamPowerObj->LocalPosition(), Ui().teamPowerHome);
 }
 
 TEST_F(UICharInfoTest, AnImmortalCardShowsItsStonesWithTheStonesIconAndNoDot) {
