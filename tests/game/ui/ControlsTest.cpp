@@ -6,6 +6,7 @@
 #include "game/ui/controls/ButtonScroll.h"
 #include "game/ui/controls/ChildPanelSortSync.h"
 #include "game/ui/controls/UIJoystick.h"
+#include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/layout/PortraitHudLayout.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/layout/SafeArea.h"
@@ -97,6 +98,35 @@ TEST_F(HudOrientationTest, TurnsAreAnnouncedOnceAndHudBlocksComeBack) {
     EXPECT_EQ(turns, 2);
     EXPECT_EQ(block->WorldBox(), designed);
     UIOrientationAdapter::OnOrientationChanged().Remove(listener);
+}
+
+TEST_F(HudOrientationTest, TheNoticeClearsTheProfileCardUpright) {
+    Ui().SetNotice("Double drops all weekend in every dungeon!");
+    RunFrames();
+    const Ref<Node> bar = Ui().RollingNoticeObj->Find("RollingNoticeBG");
+    const Rect designed = bar->Get<Widget>()->WorldBox();
+    const Ref<Node> card = Ui().LeftUpObj->Find("Profile");
+    const Ref<Label> title = Ui().PlayerRankPowerTxt;
+
+    for (const bool onBand : {false, true}) {
+        title->SetText(onBand ? "[Rank 1] Power 1K 496 (expected 12K 345 damage a second)\nStormbreaker" : "Kim");
+        HudTitleBand::Fit(title);
+        ASSERT_EQ(HudTitleBand::OnBand(title), onBand);
+        for (const int height : {1280, 1600}) {
+            Resize(720, height);
+            RunSeconds(1);
+            const Rect notice = bar->Get<Widget>()->WorldBox();
+            const std::string where = std::to_string(height) + (onBand ? " with the band" : "");
+            for (const Ref<Node>& other : {card, card->Find("TitleBack"), Ui().m_tStage->node}) {
+                if (other->ActiveInHierarchy()) {
+                    EXPECT_FALSE(notice.Overlaps(other->Get<Widget>()->WorldBox())) << where << ": " << other->Name();
+                }
+            }
+            EXPECT_EQ(notice.x, designed.x + (360 - 640)) << where;
+        }
+        Resize(1280, 720);
+        EXPECT_EQ(bar->Get<Widget>()->WorldBox(), designed);
+    }
 }
 
 TEST_F(HudOrientationTest, SidePanelsStackUprightAndComeBackExactly) {

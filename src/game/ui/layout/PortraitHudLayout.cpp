@@ -1,6 +1,7 @@
 #include "game/ui/layout/PortraitHudLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Time.h"
 #include "game/social/guild/ChatManager.h"
@@ -15,6 +16,27 @@ namespace vorlane {
 namespace {
 
 constexpr float kSecondsBetweenPlacings = 0.5f;
+constexpr float kGap = 8;
+
+/// How high the notice's top may be so that it stays clear of the profile card and of the title's band below it, in the
+/// root's space: just below the lowest of the two that shares some width with the notice, and anywhere otherwise. The
+/// bar measures the notice; its scrolling text runs on outside the bar under a clip.
+float BelowCardBeside(const Ref<Node>& profileBlock, const Ref<Node>& notice) {
+    float top = std::numeric_limits<float>::max();
+    const Ref<Node> card = profileBlock ? profileBlock->Find("Profile") : nullptr;
+    const Ref<Node> bar = notice ? notice->Find("RollingNoticeBG") : nullptr;
+    if (!card || !card->ActiveInHierarchy() || !bar || !bar->ActiveInHierarchy()) return top;
+
+    const Rect barBounds = WidgetBounds(bar, nullptr);
+    for (const Ref<Node>& part : {card, card->Find("TitleBack")}) {
+        if (!part || !part->ActiveInHierarchy()) continue;
+        const Rect box = part->Get<Widget>()->WorldBox();
+        if (box.Min().x < barBounds.Max().x + kGap && barBounds.Min().x < box.Max().x + kGap) {
+            top = std::min(top, box.Min().y - kGap);
+        }
+    }
+    return top;
+}
 
 }  // namespace
 
@@ -44,10 +66,13 @@ void PortraitHudLayout::PlaceBlocks() {
     const Ref<UiManager> hud = UiManager::Instance;
     if (!hud) return;
     Place(hud->RightDownObj, {.right = half.x - 8, .bottom = 150 - half.y});
-    Place(hud->RollingNoticeObj, {.top = half.y - 200});
-    // The stage's displays stay below the profile, which grows when its title needs a band of its own.
+    // The notice sits beside the profile card, and below it when the card reaches over to the notice's side, as it
+    // does when its title needs a band of its own.
+    const float noticeTop = std::min(half.y - 200, BelowCardBeside(hud->LeftUpObj, hud->RollingNoticeObj));
+    Place(hud->RollingNoticeObj, {.top = noticeTop});
+    // The stage's displays stay below the profile and the notice.
     const float belowProfile = hud->LeftUpObj ? WidgetBounds(hud->LeftUpObj, nullptr).Min().y - 8 : half.y;
-    const float lower = std::max(0.0f, (half.y - 235) - belowProfile);
+    const float lower = std::max({0.0f, (half.y - 235) - belowProfile, (half.y - 200) - noticeTop});
     if (hud->m_tStage) Place(hud->m_tStage->node->Parent(), {.top = half.y - 235 - lower});
     Place(hud->WaveObj, {.top = half.y - 235 - lower});
     Place(hud->StageProgressObj, {.top = half.y - 285 - lower});
