@@ -200,6 +200,7 @@ TEST_F(BattleHudTest, TheBossBarsShowHealthResistanceAndBuffs) {
     EXPECT_THAT(bar.farmTimerLabel->Text(), HasSubstr("02:0"));
     Shot("boss-bars");
     Resize(720, 1600);
+    RunSeconds(1);  // the upright HUD settles in a placing or two
     Shot("boss-bars-portrait");
     player.Tap("Slots/Burn");
     EXPECT_FALSE(buffs.BuffDescObj->ActiveSelf());

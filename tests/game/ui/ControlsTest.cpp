@@ -1,5 +1,7 @@
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
+#include "game/battle/hud/UIBossTag.h"
+#include "game/battle/hud/UiBossBuffTag.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
@@ -127,6 +129,48 @@ TEST_F(HudOrientationTest, TheNoticeClearsTheProfileCardUpright) {
         Resize(1280, 720);
         EXPECT_EQ(bar->Get<Widget>()->WorldBox(), designed);
     }
+}
+
+TEST_F(HudOrientationTest, TheBossBarsGoDownWithTheStageDisplaysUpright) {
+    Ui().SetNotice("Double drops all weekend in every dungeon!");
+    const Ref<UIBossTag> boss = Ui().bossTag;
+    boss->BossNameTxt->SetText("Stormbreaker");
+    boss->SetActive(true);
+    Ui().bossBuffTag->node->SetActive(true);
+    // A title on a band of its own pushes the notice, and the stage's displays with it, further down.
+    const Ref<Label> title = Ui().PlayerRankPowerTxt;
+    title->SetText("[Rank 1] Power 1K 496 (expected 12K 345 damage a second)\nStormbreaker");
+    HudTitleBand::Fit(title);
+    ASSERT_TRUE(HudTitleBand::OnBand(title));
+    RunFrames();
+    const auto boxOf = [](const Ref<Node>& part) { return part->Get<Widget>()->WorldBox(); };
+    const std::array bossParts = {boss->bossHp->node, boss->BossNameTxt->node, Ui().bossBuffTag->node};
+    const auto bossBoxes = [&] {
+        std::vector<Rect> boxes;
+        for (const Ref<Node>& part : bossParts) boxes.push_back(boxOf(part));
+        return boxes;
+    };
+    const std::vector<Rect> designed = bossBoxes();
+
+    for (const int height : {1280, 1600}) {
+        Resize(720, height);
+        RunSeconds(1);
+        const std::vector<Rect> upright = bossBoxes();
+        const Rect stageRows = WidgetBounds(Ui().StageProgressObj, nullptr);
+        const std::vector<std::pair<const char*, Rect>> others = {
+            {"the notice", boxOf(Ui().RollingNoticeObj->Find("RollingNoticeBG"))},
+            {"the stage title", boxOf(Ui().m_tStage->node)},
+            {"the kills and repeat row", stageRows}};
+        for (std::size_t i = 0; i < 2; ++i) {
+            for (const auto& [name, other] : others) {
+                EXPECT_FALSE(upright[i].Overlaps(other)) << height << ": " << bossParts[i]->Name() << " on " << name;
+            }
+            EXPECT_LT(upright[i].Max().y, stageRows.Min().y) << height << ": " << bossParts[i]->Name();
+        }
+    }
+    Resize(1280, 720);
+    RunFrames();
+    EXPECT_EQ(bossBoxes(), designed);
 }
 
 TEST_F(HudOrientationTest, SidePanelsStackUprightAndComeBackExactly) {

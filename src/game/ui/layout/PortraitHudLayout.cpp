@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/Time.h"
+#include "game/battle/hud/UIBossTag.h"
+#include "game/battle/hud/UiBossBuffTag.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
@@ -76,6 +78,20 @@ void PortraitHudLayout::PlaceBlocks() {
     if (hud->m_tStage) Place(hud->m_tStage->node->Parent(), {.top = half.y - 235 - lower});
     Place(hud->WaveObj, {.top = half.y - 235 - lower});
     Place(hud->StageProgressObj, {.top = half.y - 285 - lower});
+    // The boss's bars hang below the stage's displays: they go down with them.
+    LowerBossBars(lower);
+}
+
+void PortraitHudLayout::LowerBossBars(float by) {
+    const Ref<UiManager> hud = UiManager::Instance;
+    const float change = by - _bossDrop;
+    if (change == 0) return;
+    for (const Ref<Node>& bars : {hud && hud->bossTag ? hud->bossTag->node : nullptr,
+                                  hud && hud->bossBuffTag ? hud->bossBuffTag->node : nullptr}) {
+        if (!bars) continue;
+        for (const Ref<ScreenAnchor>& anchor : bars->GetAllInChildren<ScreenAnchor>()) anchor->offset.y -= change;
+    }
+    _bossDrop = by;
 }
 
 void PortraitHudLayout::Place(Ref<Node> block, const Edges& edges) {
@@ -112,6 +128,7 @@ void PortraitHudLayout::Remember(Ref<Node> block) {
 }
 
 void PortraitHudLayout::PutBack() {
+    LowerBossBars(0);
     for (const MovedBlock& moved : std::exchange(_saved, {})) {
         if (moved.t) moved.t->SetLocalPosition(moved.pos);
         for (const Ref<Component>& anchor : moved.disabledAnchors) {

@@ -31,9 +31,12 @@ private:
     void Place(Ref<Node> block, const Edges& edges);
     void Remember(Ref<Node> block);
     void PutBack();
+    /// Moves the boss's bars down by `by` from where their anchors put them.
+    void LowerBossBars(float by);
 
     std::vector<MovedBlock> _saved;
-    double _next = 0;  ///< The unscaled time of the next placing.
+    float _bossDrop = 0;  ///< How far the boss's bars are lowered.
+    double _next = 0;     ///< The unscaled time of the next placing.
 };
 
 }  // namespace vorlane
