@@ -58,15 +58,15 @@ void GrantGraded(const BoxOpening::Amounts& amounts, int Row::* grade, Add add) 
     }
 }
 
-/// A box gives no material or jewel of a grade that is not open yet, as a random box drops them.
-bool BagTakes(int key) {
+}  // namespace
+
+// A box gives no material or jewel of a grade that is not open yet, as a random box drops them.
+bool BoxOpening::BagTakes(int key) {
     if (const Tables::Material* material = Tables::Material::Get(key))
         return GradeGate::IsOpen(material->MaterialGrade);
     if (const Tables::Jewel* jewel = Tables::Jewel::Get(key)) return GradeGate::IsOpen(jewel->JewelGrade);
     return true;
 }
-
-}  // namespace
 
 BoxOpening::Amounts BoxOpening::FixedContents(const Tables::UseItem& box, int n) {
     Amounts totals;

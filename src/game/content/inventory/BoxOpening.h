@@ -26,6 +26,8 @@ public:
     static Amounts FixedContents(const Tables::UseItem& box, int n);
     /// Grants amounts of any size. @param method names the source in the log.
     static void GrantAndList(const Amounts& amounts, const std::string& method);
+    /// Whether the bag takes a reward of this key: not a material or jewel of a grade that is not open yet.
+    static bool BagTakes(int key);
 
 private:
     explicit BoxOpening(const Tables::UseItem& opened) : box(opened) {}

@@ -66,8 +66,11 @@ void PopupChoiceItemBox::FillCells() {
 
         slot.node->SetActive(true);
         slot.Index = static_cast<int>(i);
-        slot.ItemSlot->SetSlotInfo(offer->DropsItemIndex[i], offer->DropsItemCount[i]);
-        slot.RewardItemDic[offer->DropsItemIndex[i]] = offer->DropsItemCount[i];
+        const int key = offer->DropsItemIndex[i];
+        slot.ItemSlot->SetSlotInfo(key, offer->DropsItemCount[i]);
+        // A reward of a grade that is not open yet is offered under a lock, and cannot be chosen.
+        if (!BoxOpening::BagTakes(key)) SetShown(slot.ItemSlot->LockObj, true);
+        slot.RewardItemDic[key] = offer->DropsItemCount[i];
     }
 }
 
@@ -101,6 +104,11 @@ void PopupChoiceItemBox::OnClickChoiceBtn() {
         return UISystem::Instance->SetMsg(MythicOpenConfig::LockedMsg());
     }
     if (!ChoiceSlot) return BagFeedback::Toast("UI_ITEM_ChoiceBOX_Description1");
+    // The bag would not take this pick, so the box stays whole and the player may choose another.
+    const auto closed = [](const auto& reward) { return !BoxOpening::BagTakes(reward.first); };
+    if (std::ranges::any_of(ChoiceSlot->RewardItemDic, closed)) {
+        return UISystem::Instance->SetMsg(MythicOpenConfig::LockedMsg());
+    }
 
     bag.OnClickCloseChoiceItemBoxPanel();
     if (GameManager::CurUseItemCount(ItemBoxTb->key) < UseCount) return;

@@ -1,5 +1,7 @@
 #include "BagTest.h"
 #include "base/Random.h"
+#include "game/content/crafting/MythicOpenConfig.h"
+#include "game/content/hero/SelectItemBoxSlot.h"
 #include "game/content/inventory/PopupChoiceItemBox.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -179,6 +181,41 @@ TEST_F(BagBoxesTest, AChoiceBoxGrantsThePickAndNeverThePreviousBoxs) {
     player.Back();
     EXPECT_FALSE(panel.node->ActiveSelf());
     EXPECT_TRUE(Bag().IsOpen());
+}
+
+// The bag would not take a material or jewel of a grade that is not open yet: such a pick is offered under a lock,
+// and choosing it keeps the box whole and the panel open, so that no reward is lost.
+TEST_F(BagBoxesTest, AChoiceBoxKeepsTheBoxWhenThePickIsOfAClosedGrade) {
+    constexpr int kOpenJewel = 101;
+    constexpr int kClosedJewel = 901;
+    constexpr int kClosedStone = 2308;
+    ASSERT_FALSE(GradeGate::IsOpen(Tables::Jewel::Get(kClosedJewel)->JewelGrade));
+    const auto* box =
+        NewBox(ITEMBOX_TYPE::CHOICE, REFERENCE_TABLE::JEWEL, {kClosedJewel, kClosedStone, kOpenJewel}, {1, 2, 3}, 2);
+    OpenBag(false);
+    const PopupChoiceItemBox& panel = *Bag().PopupChoiceItemBox;
+    Bag().OpenItemBox(box, 2);
+    player.Run(0.2);
+    const auto locked = [&](int cell) { return panel.SlotList.at(cell)->ItemSlot->LockObj->ActiveSelf(); };
+    EXPECT_TRUE(locked(0));
+    EXPECT_TRUE(locked(1));
+    EXPECT_FALSE(locked(2));
+
+    player.Tap("Max");
+    for (const char* cell : {"Choice0", "Choice1"}) {
+        player.Tap(cell);
+        player.Tap("Choose");
+        EXPECT_EQ(LastToast(), MythicOpenConfig::LockedMsg()) << cell;
+        EXPECT_TRUE(panel.node->ActiveSelf()) << cell;
+    }
+    EXPECT_EQ(Held(box), 2);
+    EXPECT_EQ(GameManager::CurJewelCount(kClosedJewel), 0);
+    EXPECT_EQ(UIInventory::GetMaterial(kClosedStone), nullptr);
+
+    player.Tap("Choice2");
+    player.Tap("Choose");
+    EXPECT_EQ(Held(box), 0);
+    EXPECT_EQ(GameManager::CurJewelCount(kOpenJewel), 6);
 }
 
 TEST_F(BagBoxesTest, UseAllOpensWhatIsLeftOfTheSelectedStack) {
