@@ -116,7 +116,8 @@ bool UISetNickName::PassesChecks(const std::string& nick) {
     if (!IsWellFormed(nick) || nick == setNickNameInput->placeholder->Text()) {
         ClearText();
         Refuse("UI_Nickname_Not_Message1", "Title_Nickname_Not_Message1");
-    } else if (Utf16Length(nick) > kMaxLength) {
+    } else if (const std::size_t length = Utf16Length(nick);
+               length < std::size_t{kMinLength} || length > std::size_t{kMaxLength}) {
         Refuse("UI_Nickname_Not_Message4", "Title_UI_Nickname_Not_Message4");
     } else if (Utility::HaveProhibitedWords(nick, true)) {
         Refuse(STR_KEY_PROHIBITED_WORD, "Title_Nickname_Not_Message3");

@@ -12,7 +12,9 @@ class TextInput;
 /// Takes a nickname: on the title for a new character, in the game in place of the present one.
 class UISetNickName : public UIPopup {
 public:
-    static constexpr int kMaxLength = 10;  ///< In UTF-16 units.
+    /// The lengths that the nickname claim accepts, in UTF-16 units: a shorter name is refused here, before it is sent.
+    static constexpr int kMinLength = 3;
+    static constexpr int kMaxLength = 10;
     static inline Ref<UISetNickName> Instance;
 
     void PopupOpen() override;

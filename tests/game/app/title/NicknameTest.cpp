@@ -57,6 +57,41 @@ TEST_F(NicknameTest, ARefusedNameSaysWhyAndCostsNothing) {
     EXPECT_EQ(NickChangeTicket::Count(), 0);
 }
 
+// The popup asks for what the claim accepts: 3 to 10 letters or digits, Hangul syllables among them.
+TEST_F(NicknameTest, ANameHasThreeToTenLettersOrDigits) {
+    ASSERT_TRUE(NickChangeTicket::CanChange());
+    const std::pair<const char*, const char*> cases[] = {{"ab", "3-10 letters"},
+                                                         {"가나", "3-10 letters"},
+                                                         {"a b", "only letters"},
+                                                         {" abc", "only letters"},
+                                                         {"abc!", "only letters"},
+                                                         {"용사_1", "only letters"},
+                                                         {"abc", nullptr},
+                                                         {"가나다", nullptr},
+                                                         {"abcdefghij", nullptr},
+                                                         {"용사Hero12", nullptr},
+                                                         {"가나다라마바사아자차", nullptr}};
+    for (const auto& [nick, message] : cases) {
+        Preferences::SetInt(NickChangeTicket::COUNT_KEY, 0);
+        const std::string before = Account().NickName;
+        Rename(nick);
+        if (message) {
+            EXPECT_TRUE(UiPlayer::Sees(message)) << nick;
+            EXPECT_EQ(Account().NickName, before) << nick;
+        } else {
+            EXPECT_EQ(Account().NickName, nick);
+        }
+    }
+    // The length is checked before anything is sent: signed out, the claim could not have answered.
+    Cloud::Auth().SignOut();
+    Rename("ab");
+    EXPECT_TRUE(UiPlayer::Sees("3-10 letters"));
+    // Nothing longer can be typed.
+    Open(UISetNickName::Instance);
+    UISetNickName::Instance->setNickNameInput->SetValue("abcdefghijk");
+    EXPECT_EQ(UISetNickName::Instance->setNickNameInput->Value(), "abcdefghij");
+}
+
 TEST_F(NicknameTest, TheThirdChangeTakesATicket) {
     Rename("First");
     Rename("두번째");
