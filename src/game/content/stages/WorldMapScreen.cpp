@@ -13,6 +13,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/ScrollView.h"
 #include "widgets/theme/Theme.h"
 
@@ -105,8 +106,11 @@ void WorldMapScreen::OnClickCloseItem() {
 
 void WorldMapScreen::EnterSelected() {
     const Ref<GameManager> session = GameManager::Instance;
-    if (!selectStage || !session || session->isWin || UiManager::Instance->isEnd) return;
-    if (PlayerControl::Instance->m_isDead) return;
+    if (!selectStage || !session) return;
+    // Until the battle has moved on from a clear or a fall, a stage cannot be entered: say so rather than do nothing.
+    if (session->isWin || UiManager::Instance->isEnd || PlayerControl::Instance->m_isDead) {
+        return UISystem::Instance->SetMsg(UiManager::GetText("UI_WORLD_EnterWait"));
+    }
 
     AccountManager& account = *AccountManager::Instance();
     if (selectStage->key <= account.BestStage()) {

@@ -107,6 +107,29 @@ TEST_F(WorldMapTest, ChapterGoalsCompareTheHeroWithEachChapter) {
     EXPECT_TRUE(player.Sees(Format("{0:#,0} / 30,000", Tables::Character::Get(1)->Attack)));
 }
 
+// From a clear until the next stage has begun the battle takes no other stage; the player is told so.
+TEST_F(WorldMapTest, EnteringWhileTheBattleMovesOnAfterAClearSaysToWait) {
+    Overpower();
+    Reach(1010103);
+    const int first = Account().GameStage = Account().GetNextStage();
+    const int earlier = 1010102;
+    EnterBattle();
+    ASSERT_TRUE(PlayToResult());
+    Open(UIWorldMapRenewal::Instance);
+    RunSeconds(0.3);
+    player.Tap(RowOf(earlier));
+    player.Tap("StageList/Enter");
+    EXPECT_TRUE(player.Sees("Try again in a moment."));
+    EXPECT_TRUE(Map().IsOpen());
+    EXPECT_EQ(Account().GameStage, first);
+
+    ASSERT_TRUE(RunUntil([] { return !GameManager::Instance->isWin && !UiManager::Instance->isEnd; }, 15));
+    player.Tap("StageList/Enter");
+    FinishSetUp();
+    EXPECT_FALSE(Map().IsOpen());
+    EXPECT_EQ(Account().GameStage, earlier);
+}
+
 TEST_F(WorldMapTest, AClearedStageRepeatsUntilThePlayerAsksForTheNext) {
     Overpower();
     const int first = Account().GameStage = Account().GetNextStage();
