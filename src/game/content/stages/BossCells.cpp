@@ -38,7 +38,7 @@ std::string GoalText(const Tables::Dungeon& row) {
         Format(UiManager::GetText("UI_Challengeboss_Target_Damage"), Utility::ToPowerString(ValueAt(row.ClearTime, 0)));
     if (row.RecommendPower > 1) {
         text += "\n" + Format(UiText::Fallback("[eac386]추천 전투력 :[-] [faefdf]{0}[-]",
-                                               "[eac386]Recommended power :[-] [faefdf]{0}[-]"),
+                                               "[eac386]Recommended power:[-] [faefdf]{0}[-]"),
                               Utility::PowerText(PowerV2::RecommendScaled(row.RecommendPower)));
     }
     return text;

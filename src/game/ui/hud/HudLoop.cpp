@@ -42,6 +42,8 @@ constexpr float kGoodsSaveSeconds = 10;
 constexpr float kInstantFade = 0.01f;
 constexpr float kTopBannerMargin = 0;
 constexpr float kGuideLane = 48;  ///< The guide's banners' height and a gap.
+/// Over a popup the banner shrinks to the strip above a window's title, its text kept at the smallest type size.
+constexpr float kOverPopupScale = 0.62f;
 
 /// The managers that work in the background of a battle are made on first use.
 void WakeServices() {
@@ -120,22 +122,26 @@ void UiManager::OnFrame() {
 }
 
 // A result or a message that opens while the banner shows hides it until it closes. Over any other popup the banner
-// moves up to the top edge, where popups keep their titles and no buttons but the corners' ones, below the guide's
-// banners when one of those is out; over the battle it stays in its own place.
+// moves up to the top edge, where popups keep no buttons but the corners' ones, and shrinks into the strip above the
+// windows' titles, below the guide's banners when one of those is out; over the battle it stays in its own place at
+// its full size.
 void UiManager::KeepTeamPowerUnderOverlays() {
     if (!TeamPowerObj) return;
     const bool shown = !OverlayPopupOpen();
     if (TeamPowerObj->ActiveSelf() != shown) SetShown(TeamPowerObj, shown);
 
     Vec3 place = teamPowerHome;
+    float scale = 1;
     const Ref<UiElement> band = UiElement::Of(TeamPowerObj);
     if (TopPopup() && band && GuideMissionInfoPanel) {
         const bool guideOut = (GuideQuestInfoObj && GuideQuestInfoObj->ActiveSelf()) ||
                               (GuideQuestCompleteObj && GuideQuestCompleteObj->ActiveSelf());
         const float top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top).y - kTopBannerMargin;
-        place = {0, top - (guideOut ? kGuideLane : 0) - band->LocalBox().height / 2, 0};
+        scale = kOverPopupScale;
+        place = {0, top - (guideOut ? kGuideLane : 0) - band->LocalBox().height * scale / 2, 0};
     }
     if (TeamPowerObj->LocalPosition() != place) TeamPowerObj->SetLocalPosition(place);
+    if (TeamPowerObj->LocalScale() != Vec3::One * scale) TeamPowerObj->SetLocalScale(scale);
 }
 
 void UiManager::SaveGoodsPeriodically() {

@@ -320,7 +320,7 @@ TEST_F(UICharInfoTest, ACompanionLeavingOrJoiningMovesThePowerWithItsBanner) {
     EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▲[-]"));
 }
 
-// Over the detail window the banner shows at the top edge, clear of the buttons, which stay in reach.
+// Over the detail window the banner shows at the top edge, clear of the title and the buttons, which stay in reach.
 TEST_F(UICharInfoTest, ThePowerBannerLeavesTheCompanionDetailsButtonsFree) {
     for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
         Resize(width, height);
@@ -335,6 +335,9 @@ TEST_F(UICharInfoTest, ThePowerBannerLeavesTheCompanionDetailsButtonsFree) {
              {Info().ColleagueLevelUpBtn->node, Info().ColleagueAwakeBtn, Info().ColleagueEqupTxt->node->Parent()}) {
             EXPECT_FALSE(banner.Overlaps(UiElement::Of(button)->WorldBox())) << button->Name() << " at " << width;
         }
+        const Ref<Node> title = Info().node->Find("CompanionDetail/Detail/TitleBar/Title");
+        ASSERT_TRUE(title);
+        EXPECT_FALSE(banner.Overlaps(UiElement::Of(title)->WorldBox())) << "the title at " << width;
         EXPECT_TRUE(UiPlayer::CanTap("LevelUp"));
         Ui().CloseAllPopup();
         player.Run(3);
