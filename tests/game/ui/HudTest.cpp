@@ -1,5 +1,7 @@
 #include "engine/app/App.h"
 #include "game/battle/hud/CharacterInfoTag.h"
+#include "game/battle/hud/UIBossTag.h"
+#include "game/battle/hud/UiBossBuffTag.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
@@ -349,6 +351,9 @@ TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
     ASSERT_TRUE(RunUntil([] { return PowerPreview::ShowExpectedDps && !PowerPreview::Suffix().empty(); }, 20));
     Account().NickName = "Stormbreaker";
     Account().StatList.at(0) += 5000;
+    // As on a boss stage, whose bars hang from the top of the screen.
+    Ui().bossTag->SetActive(true);
+    Ui().bossBuffTag->SetActive(true);
     const Ref<Label> title = Ui().PlayerRankPowerTxt;
     const auto expectReadable = [&](const std::string& picture) {
         Ui().SetPlayerRankPower();
@@ -360,8 +365,9 @@ TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
             << picture << ": " << title->PlainText();
         EXPECT_FALSE(title->IsCut()) << picture;
         EXPECT_EQ(UiScreen::Box().Intersection(box), box) << picture;
-        for (const Ref<Node>& other : {Ui().MercenaryUIObj, Ui().LeftUpObj->Find("AdBuffs"),
-                                       Ui().LeftUpObj->Find("Profile/Hp"), Ui().m_tStage->node}) {
+        for (const Ref<Node>& other :
+             {Ui().MercenaryUIObj, Ui().LeftUpObj->Find("AdBuffs"), Ui().LeftUpObj->Find("Profile/Hp"),
+              Ui().m_tStage->node, Ui().bossTag->node->Find("Root/Bar"), Ui().bossBuffTag->node}) {
             EXPECT_FALSE(box.Overlaps(WidgetBounds(other, nullptr))) << picture << ": " << other->Name();
         }
     };

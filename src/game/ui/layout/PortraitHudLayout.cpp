@@ -40,6 +40,20 @@ float BelowCardBeside(const Ref<Node>& profileBlock, const Ref<Node>& notice) {
     return top;
 }
 
+/// How far the boss's bars must go down from where their anchors put them so that they lie below the title's band
+/// when the two share some width; 0 while the title is in its card. `drop` is how far they are lowered now.
+float BossDropBelowTitleBand(const UiManager& hud, float drop) {
+    const Ref<Node> band = hud.LeftUpObj ? hud.LeftUpObj->Find("Profile/TitleBack") : nullptr;
+    const Ref<Node> bar = hud.bossTag ? hud.bossTag->node->Find("Root/Bar") : nullptr;
+    if (!band || !band->ActiveInHierarchy() || !bar) return 0;
+
+    // Measured whether or not a boss is on the field, so that the bars are in place when one comes.
+    const Rect bandBox = band->Get<Widget>()->WorldBox();
+    const Rect bars = WidgetBounds(bar, nullptr, Search::All);
+    if (bars.Min().x >= bandBox.Max().x + kGap || bandBox.Min().x >= bars.Max().x + kGap) return 0;
+    return std::max(0.0f, bars.Max().y + drop - (bandBox.Min().y - kGap));
+}
+
 }  // namespace
 
 void PortraitHudLayout::OnCreate() {
@@ -55,6 +69,8 @@ void PortraitHudLayout::OnOrientationChanged() {
 void PortraitHudLayout::OnFrame() {
     if (!UIOrientationAdapter::IsPortrait()) {
         PutBack();
+        // Every frame: it costs a lookup while the title is in its card, and the bars never show in the wrong place.
+        if (UiManager::Instance) LowerBossBars(BossDropBelowTitleBand(*UiManager::Instance, _bossDrop));
     } else if (Time::Unscaled() >= _next) {
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
         PlaceBlocks();
@@ -79,7 +95,7 @@ void PortraitHudLayout::PlaceBlocks() {
     Place(hud->WaveObj, {.top = half.y - 235 - lower});
     Place(hud->StageProgressObj, {.top = half.y - 285 - lower});
     // The boss's bars hang below the stage's displays: they go down with them.
-    LowerBossBars(lower);
+    LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
 }
 
 void PortraitHudLayout::LowerBossBars(float by) {
@@ -128,7 +144,6 @@ void PortraitHudLayout::Remember(Ref<Node> block) {
 }
 
 void PortraitHudLayout::PutBack() {
-    LowerBossBars(0);
     for (const MovedBlock& moved : std::exchange(_saved, {})) {
         if (moved.t) moved.t->SetLocalPosition(moved.pos);
         for (const Ref<Component>& anchor : moved.disabledAnchors) {

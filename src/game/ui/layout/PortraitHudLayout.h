@@ -7,7 +7,8 @@
 
 namespace vorlane {
 
-/// Sits on the battle's UI root. In portrait it moves five blocks of the HUD clear of their neighbours.
+/// Sits on the battle's UI root. In portrait it moves five blocks of the HUD clear of their neighbours. In either
+/// orientation it keeps the boss's bars below the title's band, which reaches over them in landscape.
 class PortraitHudLayout : public Component {
 private:
     /// Where a block's edges go, in the root's space. An axis without an edge stays as it is.
