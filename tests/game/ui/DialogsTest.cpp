@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "engine/Time.h"
+#include "game/content/stages/UIDungeon.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIChoicePopup.h"
@@ -13,6 +14,7 @@
 #include "support/UiTest.h"
 #include "widgets/Button.h"
 #include "widgets/UiElement.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -229,6 +231,93 @@ TEST_F(DialogsTest, AToastIsDrawnAboveTheOpenDialogs) {
     System().SetMsg("Saved.");
     Shot("toast-over-information");
     EXPECT_TRUE(isInFront("Saved.", "The mail is full."));
+}
+
+// Drawn over the dialogs, the toast still leaves their titles and buttons in sight, wherever the window is.
+TEST_F(DialogsTest, AToastStandsClearOfTheTitleAndButtonsOfTheDialogUnderIt) {
+    const auto boxOf = [](const Ref<Node>& node) { return UiElement::Of(node)->WorldBox(); };
+    struct Dialog {
+        const char* name;
+        std::function<Ref<Node>()> open;
+        std::function<void()> close;
+    };
+    const std::vector<Dialog> dialogs = {{"system",
+                                          [] {
+                                              UISystemPopup::Instance->SetPopup("Maintenance",
+                                                                                "The servers rest for an hour.");
+                                              return UISystemPopup::Instance->node;
+                                          },
+                                          [] { UISystemPopup::Instance->OnClickConfirm(); }},
+                                         {"choice",
+                                          [] {
+                                              Ask(nullptr);
+                                              return Choice().node;
+                                          },
+                                          [] { Choice().OnTouchBack(); }},
+                                         {"information",
+                                          [] {
+                                              System().OpenInformationPopup("UI_ALARM", "The mail is full.");
+                                              return System().InformationPopupObj;
+                                          },
+                                          [] { System().CloseInformationPopup(); }}};
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        for (const auto& [name, open, close] : dialogs) {
+            const std::string picture = Concat("toast-on-", name, "-", width, "x", height);
+            const Ref<Node> dialog = open();
+            Settle();
+            System().SetMsg("Saved.");
+            RunFrames();
+            Shot(picture);
+            const Rect toast = boxOf(System().SysmsgBGObj);
+            ASSERT_TRUE(UiElement::Of(System().SysmsgBGObj)->IsVisible()) << picture;
+            for (const Ref<WindowFrame>& window : dialog->GetAllInChildren<WindowFrame>(Search::ActiveOnly)) {
+                const Rect frame = boxOf(window->node);
+                const float bar = Theme::kTitleBarHeight * frame.height / UiElement::Of(window->node)->Height();
+                EXPECT_FALSE(toast.Overlaps({frame.x, frame.Max().y - bar, frame.width, bar})) << picture;
+            }
+            for (const Ref<Button>& button : dialog->GetAllInChildren<Button>(Search::ActiveOnly)) {
+                if (!UiElement::Of(button->node)->IsVisible()) continue;
+                EXPECT_FALSE(toast.Overlaps(boxOf(button->node))) << picture << ": " << button->node->Name();
+            }
+            close();
+            Settle();
+        }
+    }
+}
+
+// A toast that was about the screen underneath gives way to a popup that opens later: it moves clear of what the
+// popup shows, or goes when there is no room for it.
+TEST_F(DialogsTest, APopupThatOpensOverAToastMovesItOrPutsItAway) {
+    System().SetMsg("Welcome, adventurer!");
+    UISystemPopup::Instance->SetPopup("Maintenance", "The servers rest for an hour.");
+    Settle();
+    EXPECT_TRUE(UiElement::Of(System().SysmsgBGObj)->IsVisible());
+    EXPECT_FALSE(UiElement::Of(System().SysmsgBGObj)
+                     ->WorldBox()
+                     .Overlaps(UiElement::Of(UISystemPopup::Instance->node->Find("Window"))->WorldBox()));
+    UISystemPopup::Instance->OnClickConfirm();
+    Settle();
+
+    for (const auto& [width, height, keeps] : {std::tuple{720, 1600, true}, {1280, 720, false}}) {
+        Resize(width, height);
+        System().SetMsg("Welcome, adventurer!");
+        Open(UIDungeon::Instance);
+        RunFrames();
+        const std::string picture = Concat("toast-under-dungeons-", width, "x", height);
+        Shot(picture);
+        const Ref<UiElement> toast = UiElement::Of(System().SysmsgBGObj);
+        EXPECT_EQ(toast->IsVisible(), keeps) << picture;
+        if (keeps) {
+            for (const Ref<Button>& button : UIDungeon::Instance->node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+                if (button->node->Name() == "Dim") continue;  // the cover behind, which takes a tap outside
+                EXPECT_FALSE(toast->WorldBox().Overlaps(UiElement::Of(button->node)->WorldBox()))
+                    << picture << ": " << button->node->Name();
+            }
+        }
+        Ui().ClosePopup(UIDungeon::Instance);
+        Settle();
+    }
 }
 
 TEST_F(DialogsTest, TheInformationBoxTakesKeysOrTextsAndAnActionReplacesItsClosing) {

@@ -18,6 +18,7 @@
 #include "game/ui/cells/ItemKind.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Preferences.h"
 #include "widgets/Sprite.h"
@@ -104,6 +105,7 @@ void UISystem::SetMsg(std::string_view msg, float holdSec) {
     SysmsgBGObj->SetActive(true);
     MsgTxt->SetText(msg);
     FitToast();
+    SysmsgBGObj->Get<ToastPlace>()->Raise();
     TweenAlpha::Begin(SysmsgBGObj, 0, 1);
     TweenAlpha::Begin(SysmsgBGObj, kToastFadeSeconds, 0, holdSec);
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
 #include "widgets/Tween.h"
 #include "widgets/UiScreen.h"
@@ -85,7 +86,8 @@ void UISystem::BuildStrips(Ref<Node> layer) {
     TutorialObj = Theme::Plate(layer, "Tutorial", {0, -176, 688, 80}).Hidden();
     TutorialTxt = Theme::Body(TutorialObj, "Label", "", {0, 0, 656, 72});
 
-    SysmsgBGObj = Theme::Image(layer, "Toast", "ui_toast", {0, 152, 0, 0}).Hidden();
+    SysmsgBGObj = Theme::Image(layer, "Toast", "ui_toast", {0, ToastPlace::DESIGNED_Y, 0, 0}).Hidden();
+    SysmsgBGObj->Add<ToastPlace>();
     MsgTxt = Theme::Body(SysmsgBGObj, "Label", "", {0, 0, kWidestToast, 0}).Fit(Overflow::GrowHeight);
 }
 

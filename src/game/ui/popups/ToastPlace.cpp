@@ -1,0 +1,161 @@
+#include "game/ui/popups/ToastPlace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/ui/InGameUi.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UIFullPopup.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
+#include "widgets/Widget.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+/// A height that hides less than this much more than the best one is as good.
+constexpr float kSameCost = 0.01f;
+/// The room that a toast leaves around what it keeps in sight.
+constexpr float kGap = 8;
+
+float WeightOf(ToastPlace::Kind kind) {
+    switch (kind) {
+        case ToastPlace::Kind::TitleBar: return 4;
+        case ToastPlace::Kind::Button: return 2;
+        case ToastPlace::Kind::Text: return 1;
+        case ToastPlace::Kind::Window: return 0.25f;
+    }
+    return 1;
+}
+
+bool IsShown(const Ref<Node>& node) {
+    const Ref<UiElement> element = node ? UiElement::Of(node) : nullptr;
+    return element && element->IsVisible();
+}
+
+/// Walks what is drawn from the back to the front. What a cover over the whole screen hides, such as a dialog's dim
+/// or a full-screen page, is out of sight and forgotten.
+class ShownFinder {
+public:
+    explicit ShownFinder(Ref<Node> toast) : toast(std::move(toast)) {
+        const Vec2 half = UiScreen::Size() / 2;
+        screen = Rect::FromCorners(-half, half);
+        if (UIFullPopup::Instance && UIFullPopup::Instance->TopMenu) {
+            fullPopupBar = UIFullPopup::Instance->TopMenu->Find("Bar");
+        }
+    }
+
+    void Visit(const Ref<Node>& node) {
+        if (node == toast || !node->ActiveSelf()) return;
+        if (const Ref<Widget> widget = node->Get<Widget>(); widget && widget->IsVisible()) {
+            const Rect box = widget->WorldBox();
+            if (node->Get<Sprite>() && box.Intersection(screen) == screen) {
+                shown.clear();
+            } else if (node == fullPopupBar) {
+                // The full-screen popups' bar: its title and currencies are no buttons, and it is no window.
+                shown.push_back({box, ToastPlace::Kind::TitleBar});
+            } else if (node->Get<WindowFrame>()) {
+                const float bar = Theme::kTitleBarHeight * box.height / std::max(widget->Height(), 1.0f);
+                shown.push_back({box, ToastPlace::Kind::Window});
+                shown.push_back({{box.x, box.Max().y - bar, box.width, bar}, ToastPlace::Kind::TitleBar});
+            } else if (node->Get<Button>()) {
+                shown.push_back({box, ToastPlace::Kind::Button});
+            } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
+                shown.push_back({box, ToastPlace::Kind::Text});
+            }
+        }
+        for (const Ref<Node>& child : node->Children()) Visit(child);
+    }
+
+    std::vector<ToastPlace::Shown> shown;
+
+private:
+    Ref<Node> toast;
+    Ref<Node> fullPopupBar;
+    Rect screen;
+};
+
+}  // namespace
+
+float ToastPlace::Cost(const Rect& toast, std::span<const Shown> shown) {
+    float cost = 0;
+    for (const Shown& each : shown) {
+        const Rect box = Rect::FromCenter(each.box.Center(), each.box.Size() + Vec2::One * (2 * kGap));
+        const float area = box.width * box.height;
+        if (each.box.IsEmpty()) continue;
+        const Rect covered = toast.Intersection(box);
+        cost += WeightOf(each.kind) * covered.width * covered.height / area;
+    }
+    return cost;
+}
+
+float ToastPlace::CentreY(Vec2 size, float currentY, std::span<const Shown> shown, Vec2 screen) {
+    const auto costAt = [&](float y) { return Cost(Rect::FromCenter({0, y}, size), shown); };
+    const float reach = std::max(0.0f, (screen.y - size.y) / 2 - SCREEN_MARGIN);
+    const float designed = std::clamp(DESIGNED_Y, -reach, reach);
+    const float designedCost = costAt(designed);
+    if (designedCost <= 0) return designed;
+
+    // Outwards from the designed height, so that of two heights that hide about as much the nearer one wins.
+    float best = designed;
+    float bestCost = designedCost;
+    for (float distance = STEP; distance <= 2 * reach; distance += STEP) {
+        for (const float y : {designed + distance, designed - distance}) {
+            if (std::abs(y) > reach) continue;
+            const float cost = costAt(y);
+            if (cost < bestCost - kSameCost) {
+                best = y;
+                bestCost = cost;
+            }
+        }
+    }
+    // A toast that has moved stays where it is while that is as good, rather than jump as popups fade and settle.
+    const float current = std::clamp(currentY, -reach, reach);
+    if (best != designed && current != designed && costAt(current) <= bestCost + kSameCost) return current;
+    return best;
+}
+
+std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast) {
+    ShownFinder finder(toast);
+    for (const Ref<Node>& layer : {InGameUi::PopupLayer, InGameUi::TopLayer, InGameUi::SystemLayer}) {
+        if (layer && layer->ActiveInHierarchy()) finder.Visit(layer);
+    }
+    return std::move(finder.shown);
+}
+
+void ToastPlace::Raise() {
+    raisedOver = UiManager::Instance ? UiManager::Instance->PopupList : std::vector<Ref<UIPopup>>();
+    node->SetLocalPosition({0, DESIGNED_Y, 0});
+    Place();
+}
+
+float ToastPlace::Place() {
+    const Ref<UiElement> strip = UiElement::Of(node);
+    if (!strip) return 0;
+    const std::vector<Shown> shown = Collect(node);
+    const Vec3 at = node->Position();
+    const Vec2 size = strip->WorldBox().Size();
+    const float y = CentreY(size, at.y, shown, UiScreen::Size());
+    if (y != at.y) node->SetPosition({at.x, y, at.z});
+    return Cost(Rect::FromCenter({at.x, y}, size), shown);
+}
+
+bool ToastPlace::APopupOpenedSinceRaised() const {
+    if (!UiManager::Instance) return false;
+    return std::ranges::any_of(UiManager::Instance->PopupList, [this](const Ref<UIPopup>& popup) {
+        return popup && std::ranges::find(raisedOver, popup) == raisedOver.end();
+    });
+}
+
+void ToastPlace::OnLateFrame() {
+    if (!IsShown(node)) return;
+    const float hides = Place();
+    if (hides > kSameCost && APopupOpenedSinceRaised()) node->SetActive(false);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace vorlane {
+
+class UIPopup;
+
+/// Keeps the toast, which is drawn over everything, from hiding what the popups and boxes in front show.
+///
+/// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
+/// hides the least. A title bar counts most, then a button, then a text, then the rest of a window, each by how much of
+/// it the toast would cover. A toast raised over a popup stays on it wherever it fits best, since it answers what the
+/// player did there. A popup that opens later and leaves no height where the toast hides nothing of it puts the toast
+/// away, as the choice dialog and the information box do: the toast was about the screen underneath.
+class ToastPlace : public Component {
+public:
+    enum class Kind { Window, Text, Button, TitleBar };
+
+    /// Something that a toast should leave in sight, in the world's units.
+    struct Shown {
+        Rect box;
+        Kind kind = Kind::Window;
+    };
+
+    /// The toast's centre, from the middle of the screen, when nothing is in its way.
+    static constexpr float DESIGNED_Y = 152;
+    /// Between the toast and the screen's edge.
+    static constexpr float SCREEN_MARGIN = 8;
+    /// The heights tried, apart.
+    static constexpr float STEP = 8;
+
+    /// How much of `shown` a toast with this box hides, weighed by kind.
+    static float Cost(const Rect& toast, std::span<const Shown> shown);
+    /// The best centre height for a toast of `size` on a screen of `screen`. A toast already moved to `currentY`
+    /// stays there while that hides no more than the best height.
+    static float CentreY(Vec2 size, float currentY, std::span<const Shown> shown, Vec2 screen);
+    /// What the visible popups, banners and boxes show in front of any cover, but for the toast itself.
+    static std::vector<Shown> Collect(Ref<Node> toast);
+
+    /// Call when the toast is raised: it goes to its best height over what is open now.
+    void Raise();
+
+private:
+    void OnLateFrame() override;
+    /// Moves the toast to its best height; returns how much it hides there.
+    float Place();
+    bool APopupOpenedSinceRaised() const;
+
+    std::vector<Ref<UIPopup>> raisedOver;  ///< The popups open when the toast was raised.
+};
+
+}  // namespace vorlane
