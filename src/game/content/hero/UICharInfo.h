@@ -218,6 +218,7 @@ public:
     void SetColleagueDetailInfo(std::shared_ptr<MercenaryInfo> _target, bool isOn = true);
     void SetColleagueDetailInfo(std::shared_ptr<PetInfo> _target, bool isOn = true);
     void OnClickColleagueSkillInfoTab(const std::string& _name);
+    /// At an immortal companion's own awakening steps, its pieces and, beside them, the stones that the step takes.
     void ApplyImmortalAwakeLabel(int partyKey, int nextStep, int pieceHave);
     void OnClickPrevColleagueDetail() { MoveColleagueDetail(-1); }
     void OnClickNextColleagueDetail() { MoveColleagueDetail(1); }

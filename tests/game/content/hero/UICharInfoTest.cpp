@@ -26,6 +26,7 @@
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/hud/HudText.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
@@ -372,6 +373,30 @@ TEST_F(UICharInfoTest, AnImmortalCardShowsItsStonesWithTheStonesIconAndNoDot) {
     card->node->GetInParents<ScrollView>()->Reveal(card->node);
     player.Run(0.1);
     Shot("character_immortal_card");
+}
+
+TEST_F(UICharInfoTest, TheDetailsOfAnImmortalShowTheStepsPiecesAndStonesApart) {
+    constexpr int kImmortal = 109005;
+    Account().AddMercenary(kImmortal, 1, true);
+    Account().AddMaterial(Tables::Material::Get(Companion::kAwakeStoneKey), 2);
+    const std::shared_ptr<MercenaryInfo> immortal = Account().GetMerInfo(kImmortal);
+    immortal->AwakenCount = 2;
+    immortal->PieceCount = 1;
+    Tap("Colleague");
+    Info().SetColleagueDetailInfo(immortal);
+    player.Run(0.3);
+    // Its third step takes three pieces and three stones.
+    EXPECT_EQ(Info().ColleagueAwakePieceValueTxt->PlainText(), "1/3");
+    EXPECT_TRUE(Info().ColleagueAwakeStoneIcon->node->ActiveInHierarchy());
+    EXPECT_EQ(Info().ColleagueAwakeStoneTxt->PlainText(), "2/3");
+    Shot("character_immortal_details");
+
+    // Fully awakened, it asks for nothing more.
+    immortal->AwakenCount = 9;
+    Info().SetColleagueDetailInfo(immortal, false);
+    EXPECT_EQ(Info().ColleagueAwakePieceValueTxt->PlainText(), HudText::Filled("UI_PIECE_MAX_OWNED", 1));
+    EXPECT_FALSE(Info().ColleagueAwakeStoneIcon->node->ActiveInHierarchy());
+    EXPECT_FALSE(Info().ColleagueAwakeStoneTxt->node->ActiveInHierarchy());
 }
 
 TEST_F(UICharInfoTest, UprightTheStatHelpStacksItsColumnsWithNoGapAndLyingSetsThemSideBySide) {

@@ -117,13 +117,11 @@ void UICharInfo::ShowDetailAwakening(const Companion& shown) {
     SetShown(ColleagueAwakeBtn, shown.CanAwaken());
     SetShown(ColleagueAwakeBtnOff, !shown.CanAwaken());
 
+    ShowDetailStones(0);
     const std::optional<int> need = shown.PiecesNeeded();
-    const int stones = need ? CostumeRevealGate::AwakeStone(shown.Key(), shown.NextStep()) : 0;
-    ShowDetailStones(stones);
     if (!need) return ColleagueAwakePieceValueTxt->SetText(HudText::Filled("UI_PIECE_MAX_OWNED", shown->PieceCount));
-    // The stones the step asks for stand beside the pieces with the stone's own icon, not as a coloured dot that
-    // reads as a news mark.
     ColleagueAwakePieceValueTxt->SetText(HeldOfNeeded(shown->PieceCount, *need));
+    ApplyImmortalAwakeLabel(shown.Key(), shown.NextStep(), shown->PieceCount);
 }
 
 void UICharInfo::ShowDetailStones(int need) {
@@ -142,7 +140,13 @@ void UICharInfo::ShowDetailStones(int need) {
 
 void UICharInfo::ApplyImmortalAwakeLabel(int partyKey, int nextStep, int pieceHave) {
     const std::optional<std::string> label = CostumeRevealGate::AwakeLabel(partyKey, nextStep, pieceHave);
-    if (label) ColleagueAwakePieceValueTxt->SetText(*label);
+    if (!label) return;
+    // The label ends with the stones that the step takes. They stand beside the pieces with the stone's own icon,
+    // in place of the label's coloured dot, which reads as a news mark.
+    const std::string stones = CostumeRevealGate::AwakeStoneSuffix(partyKey, nextStep);
+    if (stones.empty() || !label->ends_with(stones)) return ColleagueAwakePieceValueTxt->SetText(*label);
+    ColleagueAwakePieceValueTxt->SetText(label->substr(0, label->size() - stones.size()));
+    ShowDetailStones(CostumeRevealGate::AwakeStone(partyKey, nextStep));
 }
 
 void UICharInfo::ShowDetailLevelUp(const Companion& shown) {
