@@ -242,6 +242,18 @@ Piece<Grid> Theme::List(Under parent, std::string name, Place place, Pair2 cellS
     return grid;
 }
 
+void Theme::FitListHeight(Ref<Grid> grid, float height) {
+    const Ref<Node> view = grid->node->Parent();
+    const Ref<UiElement> area = UiElement::Of(view->Parent());
+    const Vec2 size(area->Size().x, height);
+    area->SetSize(size);
+    view->Get<Panel>()->SetClipRegion(Vec2::Zero, size);
+    const Vec3 corner = grid->node->LocalPosition();
+    grid->node->SetLocalPosition({corner.x, height / 2, corner.z});
+    grid->Reposition();
+    view->Get<ScrollView>()->ResetPosition();
+}
+
 Piece<RecyclingGrid> Theme::RecyclingList(Under parent, std::string name, Place place, Pair2 cellSize,
                                           Scroll direction) {
     const Piece<ScrollView> view = ScrollArea(parent, std::move(name), place, direction);

@@ -111,7 +111,11 @@ Piece<WindowFrame> Theme::Window(Under parent, std::string name, const Wording& 
 
 void Theme::ResizeWindow(Ref<Node> window, Vec2 size) {
     UiElement::Of(window)->SetSize(size);
-    if (const Ref<Node> bar = window->Find("TitleBar")) FitTitleBar(bar, size.x);
+    const Ref<Node> bar = window->Find("TitleBar");
+    if (!bar) return;
+    FitTitleBar(bar, size.x);
+    // At once, so that whoever measures the window next finds the bar at its new top.
+    for (const Ref<UiElement>& element : bar->GetAllInChildren<UiElement>()) element->UpdateAnchors();
 }
 
 Piece<Sprite> Theme::Frame(Under parent, std::string name, Place place) {

@@ -64,14 +64,15 @@ Ref<ColleagueSlot> ColleagueSlot::Create(Ref<Node> parent) {
     const Ref<ColleagueSlot> slot = card->node->Add<ColleagueSlot>();
     Theme::Clickable(card, CLICK_ON(slot, OnClickSlot));
     slot->GradeImg = card;
-    slot->IconImg = Theme::Icon(card, "Icon", "", {0, 28}, 120);
+    slot->IconImg = Theme::Icon(card, "Icon", "", {0, 36}, 108);
     slot->BlockObj = Theme::Plate(card, "Block", whole);
-    Theme::Icon(slot->BlockObj, "Padlock", "ui_lock", {0, 28}, 40);
+    Theme::Icon(slot->BlockObj, "Padlock", "ui_lock", {0, 36}, 40);
     slot->ImmortalFrame = Theme::Image(card, "ImmortalFrame", "ui_round_edge", whole).Tint(Theme::kBad);
 
-    const auto foot = Theme::Plate(card, "Foot", {0, -60, 140, 60});
-    slot->NameTxt = Theme::Caption(foot, "Name", "", {0, 14, 132, 24}).Tint(Color::White).Lines(1);
-    slot->PieceSlider = Theme::Gauge(foot, "Pieces", Color::Hex(0x2f78c8), {0, -13, 128, 24});
+    // A long name takes a second line rather than shrinking out of reading.
+    const auto foot = Theme::Plate(card, "Foot", {0, -53, 140, 78});
+    slot->NameTxt = Theme::Caption(foot, "Name", "", {0, 15, 132, 44}).Tint(Color::White).Lines(2);
+    slot->PieceSlider = Theme::Gauge(foot, "Pieces", Color::Hex(0x2f78c8), {0, -24, 128, 24});
     slot->PieceTxt = slot->PieceSlider->label;
     // An immortal companion's awakening also takes stones: the stone's own icon and count stand in the gauge.
     const Ref<Node> gauge = slot->PieceTxt->node->Parent();
@@ -82,9 +83,9 @@ Ref<ColleagueSlot> ColleagueSlot::Create(Ref<Node> parent) {
                          .Lines(1)
                          .Left()
                          .Hidden();
-    slot->LevelTxt = Theme::Body(card, "Level", "", {-30, -18, 76, 24}).Left().Font(18);
-    Theme::Icon(card, "Star", "icon_star_001", {38, -18}, 20);
-    slot->AwakenCountTxt = Theme::Body(card, "Awakening", "", {58, -18, 20, 24}).Font(18);
+    slot->LevelTxt = Theme::Body(card, "Level", "", {-30, 0, 76, 24}).Left().Font(18);
+    Theme::Icon(card, "Star", "icon_star_001", {38, 0}, 20);
+    slot->AwakenCountTxt = Theme::Body(card, "Awakening", "", {58, 0, 20, 24}).Font(18);
 
     slot->MerJobIcon = Theme::Icon(card, "Job", "", {-54, 74}, 32);
     slot->JoinObj = Theme::Icon(card, "Joined", "item_mark_equipped", {54, 44}, 32);

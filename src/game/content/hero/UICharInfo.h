@@ -302,6 +302,10 @@ private:
     void PlaceColleagueNavButtons();
     /// Centres the main window, or moves it aside for the side panel that is shown.
     void ArrangePanels();
+    /// Upright, the companion list stands under the main window and takes the height that leaves both at full size.
+    void FitCompanionList();
+    /// Follows a change of the screen's height, which is no turn.
+    void OnLateFrame() override;
 
     // CharacterFrame.cpp
     void OnStart() override;
@@ -352,6 +356,7 @@ private:
 
     Ref<Node> mainWindow;
     Ref<Node> sidePanels;  ///< The parent of the list, the chooser and the detailed stats.
+    Vec2 arrangedFor;      ///< The screen's size that the panels were last arranged for.
     Ref<TabStrip> detailTabs;
     Ref<Node> _colPrevBtn, _colNextBtn;
     Ref<ColleagueUpgradeInfoSlot> levelUpGains;  ///< Over the holding bonus, for a moment after each level-up.

@@ -21,19 +21,6 @@ constexpr float kFooterY = -296;
 /// Upright, the window keeps this much of the screen's height free above and below it.
 constexpr float kUprightMargin = 88;
 
-/// Gives a list made by Theme::List another height, its top row first.
-void FitListHeight(Ref<Grid> grid, float height) {
-    const Ref<Node> view = grid->node->Parent();
-    const Ref<Node> area = view->Parent();
-    const Vec2 size(UiElement::Of(area)->Size().x, height);
-    UiElement::Of(area)->SetSize(size);
-    view->Get<Panel>()->SetClipRegion(Vec2::Zero, size);
-    const Vec3 corner = grid->node->LocalPosition();
-    grid->node->SetLocalPosition({corner.x, height / 2, corner.z});
-    grid->Reposition();
-    view->Get<ScrollView>()->ResetPosition();
-}
-
 }  // namespace
 
 float UIUpgrade::WindowHeight() {
@@ -52,8 +39,8 @@ void UIUpgrade::ArrangeForScreen() {
     UiElement::Of(window)->SetHeight(height);
     tabs->node->SetLocalPosition({0, kTabsY + gain / 2, 0});
     UiElement::Of(window->Find("ListBack"))->SetHeight(kListSize.y + 8 + gain);
-    FitListHeight(StatUpGrid, kListSize.y + gain);
-    FitListHeight(SkillUpGrid, kListSize.y + gain);
+    Theme::FitListHeight(StatUpGrid, kListSize.y + gain);
+    Theme::FitListHeight(SkillUpGrid, kListSize.y + gain);
     GrowthPanel->FitHeight(kListSize.y + gain);
     for (const char* footer : {"Balance", "Steps"}) {
         const Ref<Node> part = window->Find(footer);

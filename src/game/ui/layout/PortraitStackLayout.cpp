@@ -16,8 +16,8 @@ namespace {
 constexpr float kUsableWidth = PortraitStackLayout::PORTRAIT_W * PortraitStackLayout::WIDTH_MARGIN;
 /// Anything wider than this has not been arranged yet.
 constexpr float kWidestArranged = PortraitStackLayout::PORTRAIT_W * 1.02f;
-constexpr float kUsableHeightShare = 0.95f;
-constexpr float kColumnGap = 14;
+constexpr float kUsableHeightShare = PortraitStackLayout::USABLE_HEIGHT_SHARE;
+constexpr float kColumnGap = PortraitStackLayout::COLUMN_GAP;
 /// What the frame's bar takes from the top of an upright screen over a full-screen popup, with a margin.
 constexpr float kFrameBar = 128;
 constexpr float kSecondsBetweenChecks = 0.4f;

@@ -19,6 +19,9 @@ public:
     static constexpr float OVERLAP_RATIO = 0.3f;
     static constexpr float WIDTH_MARGIN = 0.95f;
     static constexpr float PORTRAIT_W = 720;
+    /// The share of an upright screen's height that a stack may take, and the gap between its blocks.
+    static constexpr float USABLE_HEIGHT_SHARE = 0.95f;
+    static constexpr float COLUMN_GAP = 14;
 
     /// Arranges for the present orientation. Call it after showing another set of panels.
     void Refresh();

@@ -399,6 +399,57 @@ TEST_F(UICharInfoTest, TheDetailsOfAnImmortalShowTheStepsPiecesAndStonesApart) {
     EXPECT_FALSE(Info().ColleagueAwakeStoneTxt->node->ActiveInHierarchy());
 }
 
+TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole) {
+    for (const Tables::Party& row : Tables::Party::data()) {
+        if (row.Job == ToInt(PARTY_JOB::PET)) {
+            Account().AddPet(row.key, 1, false);
+        } else {
+            Account().AddMercenary(row.key, 1, false);
+        }
+    }
+    const auto look = [&](const std::string& picture) {
+        Shot(picture);
+        const Ref<Node> window = Info().ColleagueObj;
+        const Rect box = window->Get<Widget>()->WorldBox();
+        EXPECT_EQ(UiScreen::Box().Intersection(box), box) << picture;
+        const Rect main = Info().node->Find("Window")->Get<Widget>()->WorldBox();
+        EXPECT_EQ(UiScreen::Box().Intersection(main), main) << picture;
+        // Every card's name, including those scrolled out of sight.
+        for (const Ref<ColleagueSlot>& card : Info().ColleagueListGrid->node->GetAllInChildren<ColleagueSlot>()) {
+            if (!card->node->ActiveSelf()) continue;
+            const Ref<Label> name = card->NameTxt;
+            EXPECT_GE(static_cast<float>(name->FinalFontSize()) * name->node->WorldScale().y, 16 - 0.01f)
+                << picture << ": " << name->PlainText();
+            EXPECT_FALSE(name->IsCut()) << picture << ": " << name->PlainText();
+        }
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const Ref<Label> label = sight.node->Get<Label>();
+            if (!label || !sight.node->IsWithin(Info().node)) continue;
+            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
+                << picture << ": " << sight.text;
+        }
+    };
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        const std::string language = korean ? "-ko" : "";
+        Resize(1280, 720);
+        if (!korean) Tap("Colleague");
+        const Rect lying = Info().ColleagueObj->Get<Widget>()->WorldBox();
+        look("allies-lying" + language);
+        for (const auto& [width, height] : {std::pair{720, 1280}, {720, 1600}}) {
+            Resize(width, height);
+            player.Run(0.5);
+            look(Format("allies-{0}{1}", height, language));
+            Tap("Kinds/Tab1");
+            look(Format("allies-pets-{0}{1}", height, language));
+            Tap("Kinds/Tab0");
+        }
+        Resize(1280, 720);
+        player.Run(0.5);
+        EXPECT_EQ(Info().ColleagueObj->Get<Widget>()->WorldBox(), lying);
+    }
+}
+
 TEST_F(UICharInfoTest, UprightTheStatHelpStacksItsColumnsWithNoGapAndLyingSetsThemSideBySide) {
     const Ref<ZrDetailStatRows> rows = Info().AddAbilityPanel->Get<ZrDetailStatRows>();
     const auto expectStacked = [&](const std::string& picture) {

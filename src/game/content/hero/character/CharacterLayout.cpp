@@ -10,6 +10,7 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 
@@ -112,10 +113,16 @@ void UICharInfo::BuildLayout() {
 void UICharInfo::ArrangePanels() {
     const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
     if (stack) stack->PutBack();
+    arrangedFor = UiScreen::Size();
+    FitCompanionList();
     const bool hasSide =
         std::ranges::any_of(sidePanels->Children(), [](const auto& side) { return side->ActiveSelf(); });
     mainWindow->SetLocalPosition({hasSide ? -(kSideSize.x + kPanelGap) / 2 : 0, 0, 0});
     if (stack && IsOpen()) stack->Refresh();
+}
+
+void UICharInfo::OnLateFrame() {
+    if (IsOpen() && UiScreen::Size() != arrangedFor) ArrangePanels();
 }
 
 void UICharInfo::BuildHeroPage() {

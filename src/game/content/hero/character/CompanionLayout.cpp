@@ -7,7 +7,10 @@
 #include "game/content/inventory/InventoryRules.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 
@@ -17,6 +20,9 @@ namespace {
 
 constexpr Vec2 kDetailSize{720, 656};
 constexpr float kJoinY = -280;
+/// Of the companion list's window: its list's centre, and what the tabs and margins take of its height.
+constexpr float kListY = -56;
+constexpr float kListLessWindow = 152;
 
 /// A companion's standing figure on its backdrop.
 struct Portrait {
@@ -116,9 +122,29 @@ void UICharInfo::BuildCompanionList() {
     ColleagueMerNewIcon = tabs->Dot(0);
     ColleaguePetNewIcon = tabs->Dot(1);
 
-    const auto back = Theme::Inset(ColleagueObj, "ListBack", {0, -56, 496, 520});
-    ColleagueListGrid = Theme::List(back, "List", {0, 0, 488, 512}, ColleagueSlot::kCellSize);
+    const auto back = Theme::Inset(ColleagueObj, "ListBack", {0, kListY, 496, kSideSize.y - kListLessWindow});
+    ColleagueListGrid =
+        Theme::List(back, "List", {0, 0, 488, kSideSize.y - kListLessWindow - 8}, ColleagueSlot::kCellSize);
     view = ColleagueListGrid->node->GetInParents<ScrollView>();
+}
+
+void UICharInfo::FitCompanionList() {
+    // Shorter than this, not one whole row of cards would show.
+    constexpr float kShortest = 400;
+    constexpr float kTabsBelowTop = 96;
+    float height = kSideSize.y;
+    if (UiScreen::IsPortrait()) {
+        const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * UiScreen::Size().y - kMainSize.y -
+                           PortraitStackLayout::COLUMN_GAP;
+        height = std::max(kShortest, std::floor(room));
+    }
+    if (UiElement::Of(ColleagueObj)->Size().y == height) return;
+
+    Theme::ResizeWindow(ColleagueObj, {kSideSize.x, height});
+    ColleagueObj->Find("Kinds")->SetLocalPosition({0, height / 2 - kTabsBelowTop, 0});
+    // The list keeps its distance from the tabs and the window's bottom, which leaves its centre where it was.
+    UiElement::Of(ColleagueObj->Find("ListBack"))->SetHeight(height - kListLessWindow);
+    Theme::FitListHeight(ColleagueListGrid, height - kListLessWindow - 8);
 }
 
 void UICharInfo::BuildCompanionDetail() {
