@@ -151,6 +151,7 @@ void UISkill::SetSelectSkillInfo(int index) {
     const Tables::Skill* row = skills.at(index);
     const std::shared_ptr<SkillInfo> skill = row ? AccountManager::Instance()->GetSkillInfo(row->key) : nullptr;
     SetShown(SelectSkillObj, skill != nullptr);
+    PlaceSummary();
     if (!skill) {
         SelectSkillDescTxt->SetText(UiManager::GetText("UI_SKILL_PLZ_SETUP_SKILL"));
         return;

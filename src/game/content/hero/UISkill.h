@@ -116,6 +116,8 @@ private:
     /// side by side as built. UISkillLayout.cpp
     void ArrangeForScreen();
     void OnFrame() override { ArrangeForScreen(); }
+    /// Fits the description under the heading of the selected slot's skill, or into the room of both without one.
+    void PlaceSummary();
 
     /// The widgets of one equip slot.
     struct SlotView {
@@ -128,7 +130,7 @@ private:
     struct Heading {
         void Show(const Tables::Skill& row, const SkillInfo& skill) const;
 
-        Ref<Sprite> icon, border;
+        Ref<Sprite> paper, icon, border;
         Ref<Label> name, level, kind, property, mana, series, pieces;
         Ref<TableLayout> traits;                 ///< Lines up `kind`, `property` and `mana`.
         std::string_view shortColor = "f04524";  ///< Of the pieces while they fall short.

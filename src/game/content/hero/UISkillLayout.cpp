@@ -20,6 +20,32 @@ constexpr float kWindowX = 312;
 constexpr float kInnerWidth = 568;
 constexpr float kBottomY = -300;
 constexpr Color kInk = Color::Hex(0x442d15);
+constexpr float kHeadingHeight = 112;
+constexpr float kHoldingHeight = 28;
+constexpr float kBottomRowHeight = 52;
+/// Between the description's backing and its text.
+constexpr float kDescriptionInset = 10;
+
+/// Where the pieces of the sets' window lie, from its centre.
+struct SetsLayout {
+    float height;
+    float tabsY;
+    float slotsBackY, slotsBackHeight, slotsY;
+    float headingY;
+    float descTop, descBottom;  ///< Of the description's backing, under the heading.
+    float holdingY;
+    float bottomY;  ///< The total mana and the release button.
+};
+
+/// As designed, beside the list.
+constexpr SetsLayout kLyingSets{kWindowSize.y, 240, 120, 168, 132, -28, -92, -260, -238, kBottomY};
+/// Above the list, closer together, so that the list shows a row more.
+constexpr SetsLayout kUprightSets{600, 196, 92, 144, 115, -44, -108, -238, -220, -256};
+
+void Move(Ref<Node> part, float y) {
+    const Vec3 at = part->LocalPosition();
+    part->SetLocalPosition({at.x, y, at.z});
+}
 
 /// One of the two windows that lie side by side, and in portrait one above the other.
 Piece<WindowFrame> HalfWindow(Under parent, std::string name, const Wording& title, float x, Click onClose) {
@@ -42,46 +68,74 @@ void UISkill::ArrangeForScreen() {
     constexpr float kScreenMargin = 16;
     constexpr float kGap = 14;
     constexpr float kShortestList = 420;
-    // Of the list window, as built: from its top to the sort buttons, and the list's room less the window's.
-    constexpr float kButtonsBelowTop = 104;
-    constexpr float kBackLessWindow = 160;
-    constexpr float kListLessWindow = 168;
-    constexpr float kListY = -60;
+    // Of the list window: from its top to the sort buttons, with and without its title bar, and from the buttons'
+    // row to the top of the list's backing.
+    constexpr float kButtonsBelowTitle = 104;
+    constexpr float kButtonsBelowTop = 40;
+    constexpr float kBackBelowButtons = 36;
+    constexpr float kBackAboveBottom = 20;
 
     const Vec2 screen = UiScreen::Size();
     if (screen == arrangedFor) return;
     arrangedFor = screen;
 
     const bool upright = UiScreen::IsPortrait();
-    const Ref<Node> sets = node->Find("SkillSettingBG");
+    const SetsLayout& sets = upright ? kUprightSets : kLyingSets;
+    const Ref<Node> setsWindow = node->Find("SkillSettingBG");
     const Ref<Node> list = node->Find("List");
-    const float room = screen.y - 2 * kScreenMargin;
-    const float listHeight =
-        upright ? std::clamp(room - kWindowSize.y - kGap, kShortestList, kWindowSize.y) : kWindowSize.y;
-    const float top = upright ? (kWindowSize.y + kGap + listHeight) / 2 : kWindowSize.y / 2;
-    const float setsY = upright ? top - kWindowSize.y / 2 : 0;
-    const float listY = upright ? top - kWindowSize.y - kGap - listHeight / 2 : 0;
-    sets->SetLocalPosition({upright ? 0 : -kWindowX, setsY, 0});
-    list->SetLocalPosition({upright ? 0 : kWindowX, listY, 0});
-    // The panel's bottom is the list's.
-    InfoPanel->node->SetLocalPosition(
-        {upright ? 0 : kWindowX, upright ? listY - listHeight / 2 + kWindowSize.y / 2 : 0, 0});
+    Theme::ResizeWindow(setsWindow, {kWindowSize.x, sets.height});
+    for (const char* name : {"Sets", "Help"}) Move(setsWindow->Find(name), sets.tabsY);
+    Move(setsWindow->Find("SlotsBack"), sets.slotsBackY);
+    UiElement::Of(setsWindow->Find("SlotsBack"))->SetHeight(sets.slotsBackHeight);
+    Move(setsWindow->Find("Slots"), sets.slotsY);
+    Move(summary.paper->node, sets.headingY);
+    for (const char* name : {"TotalMana", "SkillInfoObj/Release"}) Move(setsWindow->Find(name), sets.bottomY);
+    Move(SkillRetentionOptionTxt->node, sets.holdingY);
 
-    UiElement::Of(list)->SetHeight(listHeight);
-    for (const char* button : {"ByGrade", "ByProperty", "Properties"}) {
-        const Ref<Node> part = list->Find(button);
-        part->SetLocalPosition({part->LocalPosition().x, listHeight / 2 - kButtonsBelowTop, 0});
-    }
-    UiElement::Of(list->Find("Back"))->SetHeight(listHeight - kBackLessWindow);
-    const Ref<Node> view = SkillGrid->node->Parent();
-    const Vec2 listRoom(kInnerWidth, listHeight - kListLessWindow);
-    view->Parent()->SetLocalPosition({0, kListY, 0});
-    UiElement::Of(view->Parent())->SetSize(listRoom);
-    view->Get<Panel>()->SetClipRegion(Vec2::Zero, listRoom);
-    const Vec3 corner = SkillGrid->node->LocalPosition();
-    SkillGrid->node->SetLocalPosition({corner.x, listRoom.y / 2, corner.z});
-    SkillGrid->Reposition();
-    view->Get<ScrollView>()->ResetPosition();
+    // Upright the list lies under the sets and takes the rest of the screen's height. Its title bar goes, since
+    // the sets' window closes the popup, and with it the room of one row.
+    const float room = screen.y - 2 * kScreenMargin;
+    const float listHeight = upright ? std::max(room - sets.height - kGap, kShortestList) : kWindowSize.y;
+    const float top = upright ? (sets.height + kGap + listHeight) / 2 : kWindowSize.y / 2;
+    const float setsY = upright ? top - sets.height / 2 : 0;
+    const float listY = upright ? top - sets.height - kGap - listHeight / 2 : 0;
+    setsWindow->SetLocalPosition({upright ? 0 : -kWindowX, setsY, 0});
+    list->SetLocalPosition({upright ? 0 : kWindowX, listY, 0});
+    // The panel's bottom is the list's. Upright it rises over the sets' lower part and reaches at least over
+    // their bottom row, which would otherwise peek out cut in half.
+    const float listBottom = listY - listHeight / 2;
+    const float bottomRowTop = setsY + sets.bottomY + kBottomRowHeight / 2 + kGap / 2;
+    const float panelHeight = upright ? std::max(kWindowSize.y, bottomRowTop - listBottom) : kWindowSize.y;
+    Theme::ResizeWindow(InfoPanel->node->Find("SkillDescBG"), {kWindowSize.x, panelHeight});
+    InfoPanel->node->SetLocalPosition({upright ? 0 : kWindowX, upright ? listBottom + panelHeight / 2 : 0, 0});
+
+    Theme::ResizeWindow(list, {kWindowSize.x, listHeight});
+    list->Find("TitleBar")->SetActive(!upright);
+    const float buttonsY = listHeight / 2 - (upright ? kButtonsBelowTop : kButtonsBelowTitle);
+    for (const char* button : {"ByGrade", "ByProperty", "Properties"}) Move(list->Find(button), buttonsY);
+    const float backTop = buttonsY - kBackBelowButtons;
+    const float backBottom = kBackAboveBottom - listHeight / 2;
+    const Ref<Node> back = list->Find("Back");
+    Move(back, (backTop + backBottom) / 2);
+    UiElement::Of(back)->SetHeight(backTop - backBottom);
+    SkillGrid->node->Parent()->Parent()->SetLocalPosition({0, (backTop + backBottom) / 2, 0});
+    Theme::FitListHeight(SkillGrid, backTop - backBottom - 8);
+    PlaceSummary();
+}
+
+void UISkill::PlaceSummary() {
+    const SetsLayout& sets = UiScreen::IsPortrait() ? kUprightSets : kLyingSets;
+    const Ref<Node> back = node->Find("SkillSettingBG/DescBack");
+    // Without a skill in the slot the heading is gone, and the hint takes its room too rather than leave a gap.
+    const bool shown = SelectSkillObj->ActiveSelf();
+    const float backTop = shown ? sets.descTop : sets.headingY + kHeadingHeight / 2;
+    Move(back, (backTop + sets.descBottom) / 2);
+    UiElement::Of(back)->SetHeight(backTop - sets.descBottom);
+    const float textTop = backTop - kDescriptionInset;
+    const float textBottom = shown ? sets.holdingY + kHoldingHeight / 2 + 4 : sets.descBottom + kDescriptionInset;
+    // A paragraph hangs from its top.
+    Move(SelectSkillDescTxt->node, textTop);
+    SelectSkillDescTxt->SetHeight(textTop - textBottom);
 }
 
 void UISkill::BuildLayout() {
@@ -96,8 +150,9 @@ void UISkill::BuildLayout() {
 }
 
 UISkill::Heading UISkill::BuildHeading(Ref<Node> parent, float y) {
-    const auto paper = Theme::Image(parent, "Heading", "skill_paper", {0, y, kInnerWidth, 112});
+    const auto paper = Theme::Image(parent, "Heading", "skill_paper", {0, y, kInnerWidth, kHeadingHeight});
     Heading heading;
+    heading.paper = paper;
     heading.icon = Theme::Icon(paper, "Icon", "", {-228, 0}, 84);
     heading.border = Theme::Image(paper, "Border", "", {-228, 0, 92, 92});
     heading.level = Theme::Body(paper, "Level", "", {-228, -30, 80, 24}).Font(18);
@@ -134,19 +189,21 @@ void UISkill::BuildSetView() {
     const auto help = Theme::IconButton(window, "Help", "ui_help", {260, 240}, 44);
     help->onClick.Set(CLICK_ON(help->node->Add<SkillSetHelpButton>(), OnClick));
 
-    Theme::Inset(window, "SlotsBack", {0, 120, kInnerWidth, 168});
-    const auto row = Theme::Cells(window, "Slots", {0, 132}, {92, 92});
+    Theme::Inset(window, "SlotsBack", {0, kLyingSets.slotsBackY, kInnerWidth, kLyingSets.slotsBackHeight});
+    const auto row = Theme::Cells(window, "Slots", {0, kLyingSets.slotsY}, {92, 92});
     for (int slot = 0; slot < kSlots; ++slot) BuildSlot(row);
     TotalSkillCostTxt = Theme::Body(window, "TotalMana", "", {-124, kBottomY, 312, 32}).Left().Tint(Theme::kBlue);
 
     Theme::Inset(window, "DescBack", {0, -176, kInnerWidth, 168});
     SelectSkillDescTxt = Theme::Paragraph(window, "Description", "", {0, -160, kInnerWidth - 32, 116}).Font(20);
     SelectSkillObj = Theme::Group(window, "SkillInfoObj").Object();
-    summary = BuildHeading(SelectSkillObj, -28);
+    summary = BuildHeading(SelectSkillObj, kLyingSets.headingY);
     summary.shortColor = "f94c4c";
     SkillRetentionOptionTxt =
-        Theme::Body(SelectSkillObj, "Holding", "", {0, -238, kInnerWidth - 32, 28}).Left().Font(18);
-    Theme::SecondButton(SelectSkillObj, "Release", "UI_SKILL_RELEASE"_key, {204, kBottomY, 160, 52},
+        Theme::Body(SelectSkillObj, "Holding", "", {0, kLyingSets.holdingY, kInnerWidth - 32, kHoldingHeight})
+            .Left()
+            .Font(18);
+    Theme::SecondButton(SelectSkillObj, "Release", "UI_SKILL_RELEASE"_key, {204, kBottomY, 160, kBottomRowHeight},
                         CLICK(OnClickReleaseSkill));
 }
 

@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "game/content/hero/SkillGrowth.h"
 #include "game/content/hero/SkillListSlot.h"
 #include "game/content/hero/SkillSetParty.h"
@@ -7,7 +8,10 @@
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/talents/GrowthPointSave.h"
 #include "game/stats/talents/SkillReset.h"
+#include "game/ui/UiManager.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
+#include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -68,33 +72,63 @@ protected:
 
 TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLeaveTheSlotsFree) {
     const auto box = [](const char* path) { return Panel().node->Find(path)->Get<Widget>()->WorldBox(); };
+    const auto wholeCells = [&] {
+        const Rect shown = box("List/Skills");
+        int whole = 0;
+        for (const Ref<SkillListSlot>& cell : Panel().slotList) {
+            const Rect cellBox = cell->node->Get<Widget>()->WorldBox();
+            whole += shown.Intersection(cellBox) == cellBox ? 1 : 0;
+        }
+        return whole;
+    };
+    const auto expectFullSize = [&](const std::string& picture) {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            const Ref<Label> label = sight.node->Get<Label>();
+            if (!label || !sight.node->IsWithin(Panel().node)) continue;
+            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
+                << picture << ": " << sight.text;
+        }
+    };
     const Rect lyingSets = box("SkillSettingBG");
     const Rect lyingList = box("List");
 
+    // Three whole rows at the shorter height, four at the taller.
+    for (const auto& [height, rows] : {std::pair{1280, 3}, {1600, 4}}) {
+        for (const bool korean : {false, true}) {
+            Resize(720, height);
+            if (korean) {
+                // Opened again, as a player would see it in the new language.
+                SpeakKorean();
+                Ui().ClosePopup(UISkill::Instance);
+                Settle();
+                Open(UISkill::Instance);
+            }
+            player.Run(0.5);
+            const std::string picture = Format("skills-upright-{0}{1}", height, korean ? "-ko" : "");
+            Shot(picture);
+            const Rect sets = box("SkillSettingBG");
+            const Rect list = box("List");
+            EXPECT_EQ(Panel().node->WorldScale().y, 1);
+            EXPECT_GT(sets.y, list.Max().y);
+            for (const Rect& window : {sets, list}) EXPECT_EQ(UiScreen::Box().Intersection(window), window);
+            EXPECT_GE(wholeCells(), 4 * rows) << picture;
+            expectFullSize(picture);
+        }
+    }
+
     Resize(720, 1280);
     player.Run(0.5);
-    const Rect sets = box("SkillSettingBG");
     const Rect list = box("List");
-    EXPECT_EQ(sets.Size(), lyingSets.Size());
-    EXPECT_EQ(Panel().node->WorldScale().y, 1);
-    EXPECT_GT(sets.y, list.Max().y);
-    for (const Rect& window : {sets, list}) EXPECT_EQ(UiScreen::Box().Intersection(window), window);
-    // At least two whole rows of skills, and the rest a drag away.
-    const Rect shown = box("List/Skills");
-    int whole = 0;
-    for (const Ref<SkillListSlot>& cell : Panel().node->Find("List/Skills")->GetAllInChildren<SkillListSlot>()) {
-        const Rect cellBox = cell->node->Get<Widget>()->WorldBox();
-        whole += shown.Intersection(cellBox) == cellBox ? 1 : 0;
-    }
-    EXPECT_GE(whole, 8);
-
     Panel().SetSkillInfoPanel(Account().GetSkillInfo(kFireball), true);
     player.Run(0.5);
     Shot("skills-upright-details");
     const Rect details = box("Panel-SkillInfo/SkillDescBG");
     EXPECT_EQ(UiScreen::Box().Intersection(details), details);
     EXPECT_GT(details.Max().y, list.Max().y);
-    for (const char* target : {"Slot6", "Equip", "LevelRow/LevelUp", "Set 3"})
+    // Over the sets' bottom row whole, which would otherwise show cut in half.
+    EXPECT_GE(details.Max().y, box("SkillSettingBG/TotalMana").Max().y);
+    expectFullSize("skills-upright-details");
+    for (const char* target : {"Slot6", "Equip", "LevelRow/LevelUp", "Sets/Tab2"})
         EXPECT_TRUE(UiPlayer::CanTap(target)) << target;
     player.Tap("Equip");
     player.Tap("Slot3");
@@ -104,6 +138,51 @@ TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLea
     player.Run(0.5);
     EXPECT_EQ(box("SkillSettingBG"), lyingSets);
     EXPECT_EQ(box("List"), lyingList);
+}
+
+TEST_F(SkillPanelTest, AnEmptySlotsHintTakesTheHeadingsRoomBothWays) {
+    const auto box = [](const char* path) { return Panel().node->Find(path)->Get<Widget>()->WorldBox(); };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        player.Run(0.5);
+        // The third slot is empty: its hint's backing starts right under the slots.
+        Panel().OnClickSetSkillSlot(2);
+        player.Run(0.2);
+        const Ref<Label> text = Panel().node->Find("SkillSettingBG/Description")->Get<Label>();
+        EXPECT_FALSE(Panel().node->Find("SkillSettingBG/SkillInfoObj")->ActiveInHierarchy());
+        EXPECT_NEAR(box("SkillSettingBG/DescBack").Max().y, box("SkillSettingBG/SlotsBack").y, 16) << height;
+        EXPECT_EQ(text->Text(), UiManager::GetText("UI_SKILL_PLZ_SETUP_SKILL"));
+        EXPECT_GE(text->WorldBox().y, box("SkillSettingBG/DescBack").y) << height;
+
+        // With a skill, the heading stands there and the description under it.
+        Panel().OnClickSetSkillSlot(0);
+        Panel().OnClickCloseSkillInfoPanel();
+        player.Run(0.2);
+        const Rect heading = box("SkillSettingBG/SkillInfoObj/Heading");
+        EXPECT_LE(heading.Max().y, box("SkillSettingBG/SlotsBack").y);
+        EXPECT_LE(box("SkillSettingBG/DescBack").Max().y, heading.y) << height;
+        EXPECT_FALSE(text->IsCut()) << height;
+    }
+}
+
+TEST_F(SkillPanelTest, UprightEverySkillsSummaryReadsWholeAtFullSize) {
+    const Ref<Node> sets = Panel().node->Find("SkillSettingBG");
+    const std::vector<Ref<Label>> texts = {sets->Find("Description")->Get<Label>(),
+                                           sets->Find("SkillInfoObj/Holding")->Get<Label>(),
+                                           sets->Find("SkillInfoObj/Heading/Name")->Get<Label>()};
+    Resize(720, 1280);
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        for (const Tables::Skill& row : Tables::Skill::data()) {
+            if (row.SkillUse != ToInt(SKILL_USE::PLAYER)) continue;
+            Account().joinDictionary[0][0] = row.key;
+            Panel().OpenSkill(0);
+            for (const Ref<Label>& text : texts) {
+                EXPECT_GE(text->FinalFontSize(), 16) << row.key << ": " << text->PlainText();
+                EXPECT_FALSE(text->IsCut()) << row.key << ": " << text->PlainText();
+            }
+        }
+    }
 }
 
 TEST_F(SkillPanelTest, PlacesASkillUnderTheSeriesRule) {
