@@ -202,6 +202,8 @@ TEST_F(BagBoxesTest, AChoiceBoxKeepsTheBoxWhenThePickIsOfAClosedGrade) {
     EXPECT_FALSE(locked(2));
 
     player.Tap("Max");
+    player.Tap("Choice1");
+    Shot("bag_choice_locked");
     for (const char* cell : {"Choice0", "Choice1"}) {
         player.Tap(cell);
         player.Tap("Choose");
