@@ -50,9 +50,18 @@ class Checks(unittest.TestCase):
                 (checks.check_texts, "TextKey", "Dia", dict(Eng="{0} of {1:#,0}", Description="{0}"), "placeholders"),
                 (checks.check_texts, "TextKey", "Dia", dict(Eng="다이아 {0}", Description="다이아 {0}"), "still in Korean"),
                 (checks.check_texts, "TitleTextKey", "Title_UI_Start", dict(TitleTextEng=""), "both English"),
-                (checks.check_map_spawns, "Dungeon", 1001, dict(StagePrefabs="RH_BG_003_c01"), "differ from")):
+                (checks.check_map_spawns, "Dungeon", 1001, dict(StagePrefabs="RH_BG_003_c01"), "differ from"),
+                (checks.check_open_grades, "Reward", "GachaLv_Equip_1", dict(ItemKey=[901]), "grade 9, which players"),
+                (checks.check_open_grades, "Drops", 100101, dict(DropsItemIndex=[2308]), "grade 9, which players"),
+                (checks.check_open_grades, "DispatchDungeon", 10101, dict(rewardItemKey=[801]), "grade 8")):
             with self.subTest(expected):
                 self.assertIn(expected, findings(check, table, key, **fields))
+
+    def test_a_box_may_hold_and_a_reward_may_pay_what_is_not_open(self):
+        for table, key, fields in (("Drops", 610002, dict(DropsItemIndex=[901])),
+                                   ("Reward", "GachaLv_Equip_1", dict(ItemKey=[2504]))):
+            with self.subTest(table=table):
+                self.assertEqual(findings(checks.check_open_grades, table, key, **fields), "")
 
     def test_findings_name_file_and_line_and_the_first_text_wins(self):
         with tempfile.TemporaryDirectory() as scratch:

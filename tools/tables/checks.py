@@ -1,7 +1,7 @@
 """Everything that must hold before the tables may ship. Each finding names the file and line it comes from."""
 import re
 
-from keys import ARENA_COIN
+from keys import ARENA_COIN, OPEN_GRADE
 from schema import ITEM_TABLES, TABLES
 
 LIMITS = {"int": 2 ** 31 - 1, "long": 2 ** 63 - 1, "float": 3.4e38}
@@ -20,7 +20,7 @@ BOSS_STAGE_HEALTH = 20
 
 def run(db):
     for check in (check_fields, check_parallel_lists, check_item_keys, check_texts, check_stage_order,
-                  check_stage_limits, check_map_spawns, check_payable):
+                  check_stage_limits, check_map_spawns, check_payable, check_open_grades):
         for table, key, message in check(db):
             db.errors.append(f"{db.origins[table, key]}: {table} {key}: {message}")
 
@@ -135,3 +135,27 @@ def check_payable(db):
             yield "Reward", key, "arena coins have no balance and cannot be paid"
         if not row["ItemKey"] or min(row["ItemQty"], default=0) < 1:
             yield "Reward", key, "it pays nothing"
+
+
+
+# The lists from which the game pays what a player has earned. A box's own drop rows are left out: opening a box
+# leaves out what is not open yet, and a choice box does not let it be chosen.
+EARNED_ITEMS = {"Reward": "ItemKey", "Drops": "DropsItemIndex", "DispatchDungeon": "rewardItemKey"}
+
+
+def check_open_grades(db):
+    """Earned jewels and dropped materials above the open grade would be lost on the way into the bag.
+
+    Every way into the bag refuses a jewel of a grade that is not open, and the kills' drops refuse such a material
+    too; a reward row pays its materials whatever their grade (the immortal stone among them)."""
+    jewels = {key: row["JewelGrade"] for key, row in db.tables["Jewel"].items()}
+    materials = {key: row["MaterialGrade"] for key, row in db.tables["Material"].items()}
+    in_boxes = {drop for box in db.tables["UseItem"].values() for drop in box["UseItemDrop"]}
+    for table, field in EARNED_ITEMS.items():
+        grades = jewels | materials if table == "Drops" else jewels
+        for key, row in db.tables[table].items():
+            if table == "Drops" and key in in_boxes:
+                continue
+            for item in row[field]:
+                if grades.get(item, 0) > OPEN_GRADE:
+                    yield table, key, f"item {item} is of grade {grades[item]}, which players cannot receive yet"
