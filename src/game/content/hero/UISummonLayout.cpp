@@ -9,6 +9,7 @@
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 
 namespace vorlane {
@@ -67,6 +68,51 @@ void UISummonRenewal::BuildTypeView() {
     Theme::Image(banner, "Ribbon", "ui_band", {0, -200, 480, 120}).Tint(Theme::kNavy.WithAlpha(0.85f));
     summonTypeText = Theme::Heading(banner, "Type", "", {0, -200, 432, 104}).Font(44);
     summonTypeText->SetLetterSpacing(3);
+}
+
+void UISummonRenewal::ArrangeTypes() {
+    // From this height up, an upright screen has room for the rows above the banner at nine tenths of full size or
+    // more, where a column beside it would leave bands of some 120 units empty above and below.
+    constexpr float kRowsFrom = 1450;
+    constexpr int kTypesInRow = 4;
+    constexpr float kGap = 8;
+    constexpr Vec2 kTab{165, 64};
+    constexpr float kBannerX = 96;
+
+    const bool rows = UIOrientationAdapter::IsPortrait() && UiScreen::Size().y >= kRowsFrom;
+    if (rows == typesInRows) return;
+    typesInRows = rows;
+    const ScopeGuard refit([this] {
+        for (const Ref<UiElement>& element : sideTabs->node->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+        const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+        if (stack && stack->Enabled() && IsOpen()) stack->Refresh();
+    });
+
+    if (!rows) {
+        for (const RatesPose& pose : std::exchange(typesPoses, {})) {
+            pose.node->SetLocalPosition(pose.position);
+            UiElement::Of(pose.node)->SetSize(pose.size);
+        }
+        return;
+    }
+    const auto place = [&](const Ref<Node>& part, Vec2 at, Vec2 size) {
+        typesPoses.push_back({part, part->LocalPosition(), UiElement::Of(part)->Size()});
+        part->SetLocalPosition({at.x, at.y, 0});
+        UiElement::Of(part)->SetSize(size);
+    };
+    const Vec2 rowsSize(kTypesInRow * (kTab.x + kGap) - kGap, 2 * kTab.y + kGap);
+    place(sideTabs->node, {kBannerX, kHeight / 2 + kGap + rowsSize.y / 2}, rowsSize);
+    for (int type = 0; type < sideTabs->Count(); ++type) {
+        const Ref<Node> tab = sideTabs->Tab(type)->node;
+        const int column = type % kTypesInRow;
+        const int row = type / kTypesInRow;
+        place(tab,
+              {(static_cast<float>(column) - (kTypesInRow - 1) / 2.0f) * (kTab.x + kGap),
+               (0.5f - static_cast<float>(row)) * (kTab.y + kGap)},
+              kTab);
+        place(tab->Find("On"), {}, kTab);
+        place(tab->Find("Label"), {}, kTab - Vec2(16, 8));
+    }
 }
 
 void UISummonRenewal::BuildLevelView() {

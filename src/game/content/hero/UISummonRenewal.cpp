@@ -86,6 +86,11 @@ void UISummonRenewal::OnStart() {
     UpdateMainSummonNoti();
 }
 
+void UISummonRenewal::OnFrame() {
+    // A window resized while it is upright can pass the height at which the types change their arrangement.
+    if (IsOpen()) ArrangeTypes();
+}
+
 // ---- Opening and closing ----
 
 void UISummonRenewal::PopupOpen() {
@@ -94,6 +99,7 @@ void UISummonRenewal::PopupOpen() {
     UiManager::Instance->CloseAllPopup();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::SUMMON;
     SetActiveChildObj(true);
+    ArrangeTypes();
     SetShown(SummonResultObj, false);
     SetShown(ceremony, false);
     SetShown(SummonBtnObjsRoot, true);

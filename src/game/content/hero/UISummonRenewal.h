@@ -122,12 +122,17 @@ private:
     void BuildCeremony();
     void BuildResultView();
     void BuildRatesView();
+    /// Upright on a screen tall enough, the types lie in two rows of four above the banner, so that the view and the
+    /// level's panel take the height that a column beside the banner would leave empty above and below them. Anywhere
+    /// else they are the column, as built.
+    void ArrangeTypes();
     /// Upright, the rates window stands: the types in two rows above the bands, and the table's ten levels in two
     /// blocks of five. Lying, it is as it was built.
     void ArrangeRates();
     void LayOutResultView();
 
     void OnStart() override;
+    void OnFrame() override;
     int TypeIndex() const { return ToInt(currentType); }
     int OpeningTab() const;
     void SetSummonInfo();
@@ -235,6 +240,8 @@ private:
     std::vector<RatesPose> ratesPoses;
     float ratesLineSpacing = 0;
     bool ratesUpright = false;
+    std::vector<RatesPose> typesPoses;  ///< What the rows of types moved, as it was built.
+    bool typesInRows = false;
 };
 
 }  // namespace vorlane

@@ -12,6 +12,7 @@
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -136,6 +137,36 @@ TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
     player.Run(0.2);
     EXPECT_FALSE(UiPlayer::Sees("LV50"));
     EXPECT_TRUE(Popup().IsOpen());
+}
+
+// A tall upright screen is filled, with no empty bands above and below: the types go into rows over the banner.
+TEST_F(SummonTest, UprightTheMainViewUsesTheScreensHeightAndLyingComesBack) {
+    const auto viewBox = [] {
+        return WidgetBounds(Popup().node->Find("Types"), nullptr)
+            .Union(WidgetBounds(Popup().node->Find("Level"), nullptr));
+    };
+    OpenWith(0);
+    const Rect lying = viewBox();
+    const Rect tabsLying = WidgetBounds(Popup().node->Find("Types/Tabs"), nullptr);
+
+    for (const auto& [height, rows] : {std::pair{1600, true}, {1280, false}}) {
+        Resize(720, height);
+        player.Run(0.5);
+        Shot(Concat("summon-upright-", height));
+        const Rect view = viewBox();
+        const Rect tabs = WidgetBounds(Popup().node->Find("Types/Tabs"), nullptr);
+        const Rect banner = WidgetBounds(Popup().node->Find("Types/Banner"), nullptr);
+        EXPECT_EQ(tabs.Min().y > banner.Max().y, rows) << height;
+        // Below the frame's bar, which takes the top 120 upright.
+        const float room = UiScreen::Size().y - 120;
+        EXPECT_EQ(UiScreen::Box().Intersection(view), view) << height;
+        EXPECT_GE(view.height, 0.9f * room) << height;
+        for (const char* tab : {"Weapon", "Pet Gear", "Rates", "Tab7"}) EXPECT_TRUE(UiPlayer::CanTap(tab)) << tab;
+    }
+    Resize(1280, 720);
+    player.Run(0.5);
+    EXPECT_EQ(viewBox(), lying);
+    EXPECT_EQ(WidgetBounds(Popup().node->Find("Types/Tabs"), nullptr), tabsLying);
 }
 
 TEST_F(SummonTest, UprightTheRatesStandInTwoBlocksOfReadableTextAndLyingComeBack) {
