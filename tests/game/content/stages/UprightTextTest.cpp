@@ -132,6 +132,18 @@ TEST_P(UprightTextTest, TheWorldMapFitsAndReadsAtFullSizeBothWays) {
     Look({{map, NoTaps, true}, {map, unfold, true}}, kUprightSizes, kUprightBar);
 }
 
+TEST_P(UprightTextTest, EveryWorldsChapterNamesReadOnTheMapBothWays) {
+    const auto map = [] { return Ref<UIPopup>(UIWorldMapRenewal::Instance); };
+    std::vector<Screen> worlds;
+    for (int tab = 0; tab < 7; ++tab) {
+        worlds.push_back({map, [tab] { return std::vector<std::string>{Format("Worlds/Tab{0}", tab)}; }, true});
+    }
+    // From the last stage every world is open.
+    int last = 0;
+    for (const Tables::Stage& stage : Tables::Stage::data()) last = stage.key;
+    Look(worlds, kUprightSizes, kUprightBar, last);
+}
+
 TEST_P(UprightTextTest, TheDungeonLobbyFitsAndReadsAtFullSizeBothWays) {
     const auto lobby = [] { return Ref<UIPopup>(UIDungeon::Instance); };
     const auto floor = [] { return std::vector<std::string>{"Dungeon3/Picture"}; };
