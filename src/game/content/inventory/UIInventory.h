@@ -310,6 +310,8 @@ private:
     void BuildResultPanel();
     /// Makes room for the full-screen frame, or for another popup that is open.
     void FitToCompany();
+    /// Upright on a short screen, lays the detail and sell panels over the bag instead of above it.
+    void FloatPanelsWhenShort();
     void PlaceInfoViews();
 
     // UIInventory.cpp

@@ -12,6 +12,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -35,6 +36,9 @@ constexpr float kViewGap = 8;
 constexpr Vec2 kRoomSize{2 * UIItemPopup::kSize.x + kViewGap, UIItemPopup::kSize.y};
 constexpr float kRoomX = -268;
 constexpr float kViewX = (UIItemPopup::kSize.x + kViewGap) / 2;
+
+/// What the detail and sell panels are lifted to when they lie over the bag.
+constexpr int kFloatingDepth = 100;
 
 constexpr int kSoldGrades = 9;
 constexpr int kResultCells = 10;
@@ -210,7 +214,10 @@ void UIInventory::BuildInfoPanel() {
 
     itemPopup = UIItemPopup::Create(itemInfoPanel, "Selected", {kViewX, 0});
     // A view that is open while the screen turns moves to where the new orientation keeps it.
-    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] { PlaceInfoViews(); });
+    UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] {
+        FloatPanelsWhenShort();
+        PlaceInfoViews();
+    });
     itemPopup->CloseBtn->onClick.Set(CLICK(OnClickCloseInfoPanel));
     for (const Ref<Button>& button : {itemPopup->EquipBtn, itemPopup->UnEquipBtn, itemPopup->ReplaceBtn}) {
         button->onClick.Set(CLICK(OnClickEquiped));
@@ -276,6 +283,7 @@ void UIInventory::BuildResultPanel() {
 void UIInventory::FitToCompany() {
     const bool standalone = BagFeedback::IsStandalone();
     SetShown(BackObj, standalone && UiManager::Instance->PopupList.empty());
+    FloatPanelsWhenShort();
 
     const Rect room = UiParts::kFullScreenContent;
     for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) {
@@ -284,10 +292,26 @@ void UIInventory::FitToCompany() {
     }
 }
 
+void UIInventory::FloatPanelsWhenShort() {
+    // Stacked above the bag, the room would shrink both below the smallest type size.
+    constexpr float kStacked = kRoomSize.y + PortraitStackLayout::COLUMN_GAP + kWindowSize.y;
+    const bool floats = BagFeedback::IsStandalone() && UiScreen::IsPortrait() &&
+                        UiScreen::Size().y * PortraitStackLayout::USABLE_HEIGHT_SHARE < kStacked;
+    for (const Ref<Panel>& panel : {itemInfoPanel, itemAllSellPanel}) {
+        panel->depthAsWidget = floats ? std::optional<int>(kFloatingDepth) : std::nullopt;
+    }
+}
+
 void UIInventory::PlaceInfoViews() {
     // In landscape a single view stays beside the bag.
     const bool centred = UiScreen::IsPortrait() && !equipedItemPopup->node->ActiveSelf();
     itemPopup->node->SetLocalPosition({centred ? 0 : kViewX, 0, 0});
+
+    // Lying over the bag, the room is as wide as the views it shows, and is fitted again for them.
+    const bool floats = itemInfoPanel->depthAsWidget.has_value();
+    UiElement::Of(itemInfoPanel->node->Find("Room"))->SetWidth(floats && centred ? UIItemPopup::kSize.x : kRoomSize.x);
+    const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
+    if (floats && stack && stack->Enabled() && IsOpen()) stack->Refresh();
 }
 
 }  // namespace vorlane
