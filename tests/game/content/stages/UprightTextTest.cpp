@@ -1,8 +1,15 @@
 #include "StagesTest.h"
 
+#include "game/app/services/UIAdvBuff.h"
+#include "game/app/settings/UISetting.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UIUpgrade.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIDungeon.h"
+#include "game/content/stages/UIQuicklyBattleReward.h"
+#include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
@@ -86,6 +93,7 @@ protected:
         if (GetParam()) SpeakKorean();
         Reach(stage);
         EnterBattle();
+        if (stocked) Stock();
         for (const Screen& screen : screens) {
             for (const Vec2 size : sizes) {
                 Resize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -111,6 +119,19 @@ protected:
             }
         }
     }
+
+    /// Fills the bag and the purse, and holds the battle still, so that no result comes over a screen.
+    static void Stock() {
+        Session().SetGameSpeed(0);
+        for (const auto& [key, count] : std::vector<std::pair<int, int>>{{1, 100'000'000}, {10001, 12}, {10103, 1}}) {
+            GameManager::GetReward({key}, {count}, "");
+        }
+        RunSeconds(1);
+        Ui().CloseAllPopup();
+        Settle();
+    }
+
+    bool stocked = false;
 };
 
 TEST_P(UprightTextTest, TheExpeditionAreaReadsAtFullSizeBothWays) {
@@ -158,6 +179,43 @@ TEST_P(UprightTextTest, TheBossLobbyFitsAndReadsAtFullSizeBothWays) {
 TEST_P(UprightTextTest, TheLockedBossesKeepTheirNamesClearOfThePadlocksBothWays) {
     // In the first chapter every boss but the first is locked.
     Look({{[] { return Ref<UIPopup>(UIBoss::Instance); }, NoTaps, true}}, kUprightSizes, kUprightBar, 1010105);
+}
+
+TEST_P(UprightTextTest, TheBagItsDetailsAndItsSellPanelReadAtFullSizeUpright) {
+    const auto gear = [] {
+        UIInventory::Instance->OnClickEquipInven();
+        return Ref<UIPopup>(UIInventory::Instance);
+    };
+    const auto bag = [] {
+        UIInventory::Instance->OnClickEtcInven();
+        return Ref<UIPopup>(UIInventory::Instance);
+    };
+    const auto details = [] { return std::vector<std::string>{"x 12"}; };
+    const auto selling = [] { return std::vector<std::string>{"AlldisassemblyBtn"}; };
+    stocked = true;
+    Look({{gear}, {gear, details}, {gear, selling}, {bag}}, kUprightSizes, 0);
+}
+
+TEST_P(UprightTextTest, TheGrowthAndSettingsWindowsReadAtFullSizeUpright) {
+    const auto tab = [](std::string path) { return [path] { return std::vector<std::string>{path}; }; };
+    const auto upgrade = [] { return Ref<UIPopup>(UIUpgrade::Instance); };
+    const auto hero = [] { return Ref<UIPopup>(UICharInfo::Instance); };
+    const auto settings = [] { return Ref<UIPopup>(UISetting::Instance); };
+    stocked = true;
+    Look({{upgrade},
+          {upgrade, tab("Tabs/Tab1")},
+          {upgrade, tab("Tabs/Tab2")},
+          {hero},
+          {hero, tab("Hero/Profile")},
+          {hero, tab("Window/Details")},
+          {[] { return Ref<UIPopup>(UIAdvBuff::Instance); }},
+          {[] { return Ref<UIPopup>(UIQuicklyBattleReward::Instance); }},
+          {[] { return Ref<UIPopup>(UIRestReward::Instance); }},
+          {settings},
+          {settings, tab("Tabs/Tab1")},
+          {settings, tab("Tabs/Tab2")},
+          {settings, tab("Tabs/Tab3")}},
+         kUprightSizes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),
