@@ -71,8 +71,9 @@ void UISetting::PopupOpen() {
     SetAccountInfo();
     SetLoginInfo();
     VoiceSettingUi::Ensure(this);
-    ArrangeForScreen(true);
+    // Before the arrangement, which breaks the shown links into lines.
     privacyOptionsBtn->SetActive(UmpManager::Instance && UmpManager::Instance->isEU);
+    ArrangeForScreen(true);
 }
 
 void UISetting::PopupClose() {

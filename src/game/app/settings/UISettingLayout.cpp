@@ -38,7 +38,6 @@ constexpr float kUprightTitleWidth = kUprightCard.x - 32;
 /// How far a row's title rises and its controls sink.
 constexpr float kUprightLift = 23;
 constexpr float kUprightLinksY = -160;
-constexpr int kUprightLinksAcross = 3;
 
 /// Places a list and its window, and lays its cells out again.
 void FitList(Ref<Grid> grid, Place place, Vec2 cell) {
@@ -314,10 +313,12 @@ void UISetting::ArrangeForScreen(bool force) {
         label->SetWidth(cell.x - 88);
     }
 
-    // Account: the links break into lines, and the buttons below move with them.
+    // Account: upright the links break into two even lines, and the buttons below move with them.
     const Ref<Node> account = tabRoots.at(3);
     const Ref<Grid> links = account->Find<Grid>("Links");
-    links->perLine = upright ? kUprightLinksAcross : 0;
+    const auto shownLinks =
+        std::ranges::count_if(links->node->Children(), [](const Ref<Node>& link) { return link->ActiveSelf(); });
+    links->perLine = upright ? static_cast<int>(shownLinks + 1) / 2 : 0;
     const float linksY = upright ? kUprightLinksY : kLinksY;
     links->node->SetLocalPosition({0, linksY + accountLift, 0});
     links->Reposition();

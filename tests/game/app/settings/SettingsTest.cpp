@@ -118,6 +118,9 @@ TEST_F(SettingsTest, TheAccountValuesStandUnderTheirTitlesAndTheLinksCloseUpOnTh
                                 card->Find<Label>("ResolutionTxt")->BoxIn(popup).x)
                     << row;
             }
+            // Four links stand in two lines of two, with none left alone on the second.
+            EXPECT_FLOAT_EQ(box("Links/Terms").x, box("Links/Support").x);
+            EXPECT_FLOAT_EQ(box("Links/Privacy").x, box("Links/Lounge").x);
         }
         const Ref<Node> coupon = account->FindDeep("Coupon");
         ASSERT_TRUE(coupon);
