@@ -53,7 +53,8 @@ class Checks(unittest.TestCase):
                 (checks.check_map_spawns, "Dungeon", 1001, dict(StagePrefabs="RH_BG_003_c01"), "differ from"),
                 (checks.check_open_grades, "Reward", "GachaLv_Equip_1", dict(ItemKey=[901]), "grade 9, which players"),
                 (checks.check_open_grades, "Drops", 100101, dict(DropsItemIndex=[2308]), "grade 9, which players"),
-                (checks.check_open_grades, "DispatchDungeon", 10101, dict(rewardItemKey=[801]), "grade 8")):
+                (checks.check_open_grades, "DispatchDungeon", 10101, dict(rewardItemKey=[801]), "grade 8"),
+                (checks.check_open_grades, "Stage", 1010101, dict(RestReward=[1, 901]), "item 901")):
             with self.subTest(expected):
                 self.assertIn(expected, findings(check, table, key, **fields))
 

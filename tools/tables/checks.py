@@ -138,21 +138,22 @@ def check_payable(db):
 
 
 
-# The lists from which the game pays what a player has earned. A box's own drop rows are left out: opening a box
-# leaves out what is not open yet, and a choice box does not let it be chosen.
-EARNED_ITEMS = {"Reward": "ItemKey", "Drops": "DropsItemIndex", "DispatchDungeon": "rewardItemKey"}
+# The lists from which the game pays what a player has earned, and whether the way into the bag also refuses a
+# material of a grade that is not open (the kills' drops do; the reward grant pays materials of any grade, the
+# immortal stone among them). A box's own drop rows are left out: opening a box leaves out what is not open yet,
+# and a choice box does not let it be chosen.
+EARNED_ITEMS = (("Reward", "ItemKey", False), ("Drops", "DropsItemIndex", True),
+                ("DispatchDungeon", "rewardItemKey", False), ("Stage", "RestReward", False),
+                ("Stage", "Fast_Battle_Reward", False))
 
 
 def check_open_grades(db):
-    """Earned jewels and dropped materials above the open grade would be lost on the way into the bag.
-
-    Every way into the bag refuses a jewel of a grade that is not open, and the kills' drops refuse such a material
-    too; a reward row pays its materials whatever their grade (the immortal stone among them)."""
+    """An earned jewel, or a dropped material, above the open grade would be lost on the way into the bag."""
     jewels = {key: row["JewelGrade"] for key, row in db.tables["Jewel"].items()}
     materials = {key: row["MaterialGrade"] for key, row in db.tables["Material"].items()}
     in_boxes = {drop for box in db.tables["UseItem"].values() for drop in box["UseItemDrop"]}
-    for table, field in EARNED_ITEMS.items():
-        grades = jewels | materials if table == "Drops" else jewels
+    for table, field, refuses_materials in EARNED_ITEMS:
+        grades = jewels | materials if refuses_materials else jewels
         for key, row in db.tables[table].items():
             if table == "Drops" and key in in_boxes:
                 continue
