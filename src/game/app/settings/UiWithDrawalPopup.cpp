@@ -11,6 +11,8 @@ namespace vorlane {
 namespace {
 
 constexpr float kFadeSeconds = 0.2f;
+/// The phrase stands in the field as a hint until the player taps it, so it is drawn as the inputs draw theirs.
+constexpr Color kHintColor = Theme::kMuted.Shaded(0.7f);
 
 }  // namespace
 
@@ -28,6 +30,7 @@ void UiWithDrawalPopup::BuildLayout() {
 
     input = Theme::InputBox(window, "Input", "", {0, -68, 480, 56});
     input->onChange.Set(CLICK(OnChangedInput));
+    typedColor = input->label->GetColor();
     TouchArea::Of(input->node)->onClick.Set(CLICK(OnClickInput));
 
     btnOk = Theme::DangerButton(window, "Yes", "UI_Withdrawal_Confirm"_key, {-128, -176, 224, 64}, CLICK(OnClickYes));
@@ -39,6 +42,7 @@ void UiWithDrawalPopup::Init() {
     inputTxtStr = UiManager::GetText("UI_Withdrawal_Phrase");
     instructionTxt->SetText(Format(UiManager::GetText("UI_Withdrawal_Instruction"), inputTxtStr));
     input->SetValue(inputTxtStr);
+    input->label->SetColor(kHintColor);
     SetBtnOK(false);
 }
 
@@ -56,9 +60,11 @@ void UiWithDrawalPopup::SetBtnOK(bool isEnabled) {
 
 void UiWithDrawalPopup::OnClickInput() {
     input->SetValue("");
+    input->label->SetColor(typedColor);  // also when the field was already empty, and so unchanged
 }
 
 void UiWithDrawalPopup::OnChangedInput() {
+    input->label->SetColor(typedColor);
     SetBtnOK(input->Value() == inputTxtStr);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+
 #include "engine/Component.h"
+#include "engine/render/Color.h"
 
 namespace vorlane {
 
@@ -33,6 +35,7 @@ private:
     Ref<Label> instructionTxt;
     Ref<Button> btnOk;
     std::string inputTxtStr;  ///< The phrase, in the player's language.
+    Color typedColor;         ///< The colour of what the player types; the hint is drawn muted.
 };
 
 }  // namespace vorlane

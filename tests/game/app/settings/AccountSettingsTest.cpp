@@ -13,6 +13,7 @@
 #include "platform/cloud/Cloud.h"
 #include "support/TitleTest.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 
@@ -145,7 +146,11 @@ TEST_F(AccountSettingsTest, WithdrawalNeedsTheExactPhraseAndWipesCloudAndDisk) {
     Shot("withdrawal");
     const Ref<Button> confirm = UISetting::Instance->node->Find<Button>("Withdrawal/Box/Yes");
     EXPECT_FALSE(confirm->IsInteractable()) << "the hint does not count";
+    const Ref<Label> field = UISetting::Instance->node->Find<Label>("Withdrawal/Box/Input/Window/Label");
+    ASSERT_TRUE(field);
+    const Color hint = field->GetColor();
     player.Tap("Box/Input");
+    EXPECT_NE(field->GetColor(), hint) << "the hint is drawn muted, so that it does not read as typed";
     player.Type("delete my account");
     EXPECT_FALSE(confirm->IsInteractable());
 
