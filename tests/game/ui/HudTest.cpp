@@ -370,6 +370,16 @@ TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
               Ui().m_tStage->node, Ui().bossTag->node->Find("Root/Bar"), Ui().bossBuffTag->node}) {
             EXPECT_FALSE(box.Overlaps(WidgetBounds(other, nullptr))) << picture << ": " << other->Name();
         }
+        // The banner that announces the boss keeps clear of the boss's buffs, wherever the bars went.
+        Ui().bossTag->PlayBossImg();
+        RunSeconds(0.5);
+        const Ref<Node> banner = Ui().bossTag->notiEnterBossAnim->node;
+        EXPECT_FALSE(WidgetBounds(banner->Find("Band"), nullptr)
+                         .Overlaps(WidgetBounds(Ui().bossBuffTag->BuffSlotTrans, nullptr)))
+            << picture;
+        EXPECT_EQ(UiScreen::Box().Intersection(WidgetBounds(banner->Find("Band"), nullptr)).height,
+                  WidgetBounds(banner->Find("Band"), nullptr).height)
+            << picture;
     };
     expectReadable("title-landscape");
     Resize(720, 1600);

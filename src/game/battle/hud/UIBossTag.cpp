@@ -1,8 +1,11 @@
 #include "game/battle/hud/UIBossTag.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MonsterControl.h"
+#include "game/battle/hud/BuffSlot.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
@@ -13,6 +16,7 @@
 #include "widgets/Slider.h"
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -35,8 +39,26 @@ void UIBossTag::StartBossMatch() {
     PlayBossImg();
 }
 
+void UIBossTag::PlaceEntrance() {
+    constexpr float kGap = 8;
+    const Ref<Node> banner = notiEnterBossAnim->node;
+    if (!entranceAt) entranceAt = banner->LocalPosition();
+    banner->SetLocalPosition(*entranceAt);
+    banner->SetLocalScale(Vec3::One);
+    const Ref<UiBossBuffTag> buffs = UiManager::Instance ? UiManager::Instance->bossBuffTag : nullptr;
+    const Ref<Node> band = banner->Find("Band");
+    if (!buffs || !band) return;
+
+    // The buffs' row, with or without icons in it yet.
+    const Ref<Node> row = buffs->BuffSlotTrans;
+    const float rowBottom = std::min(WidgetBounds(row, nullptr).Min().y, row->Position().y - BuffSlot::kCellSize.y / 2);
+    const float above = WidgetBounds(band, nullptr).Max().y - (rowBottom - kGap);
+    if (above > 0) banner->SetPosition(banner->Position() - Vec3(0, above, 0));
+}
+
 void UIBossTag::PlayBossImg() {
     UiManager::SetSkeletonAnimation(notiEnterBossAnim, "animation", false);
+    PlaceEntrance();
 
     // The banner slams down, and fades as the effect behind it ends.
     const Ref<Node> banner = notiEnterBossAnim->node;

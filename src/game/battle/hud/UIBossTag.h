@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -39,8 +41,11 @@ public:
 
 private:
     void OnFrame() override;
+    /// Puts the entrance's banner at its designed height, or lower where the boss's buffs hang down to it.
+    void PlaceEntrance();
 
     int shownFarmSeconds = -1;
+    std::optional<Vec3> entranceAt;  ///< The banner's designed place, kept at its first showing.
 };
 
 }  // namespace vorlane
