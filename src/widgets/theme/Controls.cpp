@@ -242,16 +242,31 @@ Piece<Grid> Theme::List(Under parent, std::string name, Place place, Pair2 cellS
     return grid;
 }
 
-void Theme::FitListHeight(Ref<Grid> grid, float height) {
-    const Ref<Node> view = grid->node->Parent();
+namespace {
+
+/// The window of a list made by Theme::List or Theme::RecyclingList takes another height; its top row stays at the top.
+void FitViewHeight(Ref<Node> grid, float height) {
+    const Ref<Node> view = grid->Parent();
     const Ref<UiElement> area = UiElement::Of(view->Parent());
     const Vec2 size(area->Size().x, height);
     area->SetSize(size);
     view->Get<Panel>()->SetClipRegion(Vec2::Zero, size);
-    const Vec3 corner = grid->node->LocalPosition();
-    grid->node->SetLocalPosition({corner.x, height / 2, corner.z});
+    const Vec3 corner = grid->LocalPosition();
+    grid->SetLocalPosition({corner.x, height / 2, corner.z});
+}
+
+}  // namespace
+
+void Theme::FitListHeight(Ref<Grid> grid, float height) {
+    FitViewHeight(grid->node, height);
     grid->Reposition();
-    view->Get<ScrollView>()->ResetPosition();
+    grid->node->GetInParents<ScrollView>()->ResetPosition();
+}
+
+void Theme::FitListHeight(Ref<RecyclingGrid> grid, float height) {
+    FitViewHeight(grid->node, height);
+    grid->Refresh();
+    grid->View()->ResetPosition();
 }
 
 Piece<RecyclingGrid> Theme::RecyclingList(Under parent, std::string name, Place place, Pair2 cellSize,

@@ -146,6 +146,7 @@ Piece<ScrollView> ScrollArea(Under parent, std::string name, Place place, Scroll
 Piece<Grid> List(Under parent, std::string name, Place place, Pair2 cellSize, Scroll direction = Scroll::Vertical);
 /// Gives a vertical List another height, keeping its width, and scrolls it back to its top row.
 void FitListHeight(Ref<Grid> grid, float height);
+void FitListHeight(Ref<RecyclingGrid> grid, float height);
 /// The same for long lists; give it a cell factory or template.
 Piece<RecyclingGrid> RecyclingList(Under parent, std::string name, Place place, Pair2 cellSize,
                                    Scroll direction = Scroll::Vertical);

@@ -302,8 +302,9 @@ private:
     void PlaceColleagueNavButtons();
     /// Centres the main window, or moves it aside for the side panel that is shown.
     void ArrangePanels();
-    /// Upright, the companion list stands under the main window and takes the height that leaves both at full size.
-    void FitCompanionList();
+    /// Upright, the side window with a list (the companions, the profile chooser) stands under the main window and
+    /// takes the height that leaves both at full size.
+    void FitSidePanels();
     /// Follows a change of the screen's height, which is no turn.
     void OnLateFrame() override;
 

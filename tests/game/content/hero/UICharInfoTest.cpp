@@ -399,6 +399,20 @@ TEST_F(UICharInfoTest, TheDetailsOfAnImmortalShowTheStepsPiecesAndStonesApart) {
     EXPECT_FALSE(Info().ColleagueAwakeStoneTxt->node->ActiveInHierarchy());
 }
 
+/// The labels of the popup that show under the theme's smallest size, or that reach past the screen.
+std::vector<std::string> SmallOrCutTexts(Ref<Node> popup) {
+    std::vector<std::string> faults;
+    for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+        const Ref<Label> label = sight.node->Get<Label>();
+        if (!label || !sight.node->IsWithin(popup)) continue;
+        const float shown = static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y;
+        if (shown < 16 - 0.01f) faults.push_back(Format("{0} at {1:0.0}", sight.text, shown));
+        const Rect box = label->WorldBox();
+        if (UiScreen::Box().Intersection(box) != box) faults.push_back(sight.text + " off the screen");
+    }
+    return faults;
+}
+
 TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole) {
     for (const Tables::Party& row : Tables::Party::data()) {
         if (row.Job == ToInt(PARTY_JOB::PET)) {
@@ -409,8 +423,7 @@ TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole
     }
     const auto look = [&](const std::string& picture) {
         Shot(picture);
-        const Ref<Node> window = Info().ColleagueObj;
-        const Rect box = window->Get<Widget>()->WorldBox();
+        const Rect box = Info().ColleagueObj->Get<Widget>()->WorldBox();
         EXPECT_EQ(UiScreen::Box().Intersection(box), box) << picture;
         const Rect main = Info().node->Find("Window")->Get<Widget>()->WorldBox();
         EXPECT_EQ(UiScreen::Box().Intersection(main), main) << picture;
@@ -422,12 +435,7 @@ TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole
                 << picture << ": " << name->PlainText();
             EXPECT_FALSE(name->IsCut()) << picture << ": " << name->PlainText();
         }
-        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
-            const Ref<Label> label = sight.node->Get<Label>();
-            if (!label || !sight.node->IsWithin(Info().node)) continue;
-            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
-                << picture << ": " << sight.text;
-        }
+        EXPECT_THAT(SmallOrCutTexts(Info().node), ::testing::IsEmpty()) << picture;
     };
     for (const bool korean : {false, true}) {
         if (korean) SpeakKorean();
@@ -447,6 +455,33 @@ TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole
         Resize(1280, 720);
         player.Run(0.5);
         EXPECT_EQ(Info().ColleagueObj->Get<Widget>()->WorldBox(), lying);
+    }
+}
+
+TEST_F(UICharInfoTest, UprightTheProfileChooserTakesTheRoomUnderTheWindowAtFullSize) {
+    Account().collectionTitleList = {std::make_shared<CollectionData>(CollectionData{.tbKey = 2, .slotSate = 1})};
+    Tap("Character");
+    Tap("Profile");
+    for (const int height : {1280, 1600}) {
+        Resize(720, height);
+        player.Run(0.5);
+        for (const auto& [page, name] : {std::pair{"ProfilePage/Picture", "pictures"},
+                                         {"Chooser/Tabs/Tab1", "borders"},
+                                         {"ProfilePage/Title", "titles"}}) {
+            Tap(page);
+            const std::string picture = Format("chooser-{0}-{1}", name, height);
+            Shot(picture);
+            EXPECT_THAT(SmallOrCutTexts(Info().node), ::testing::IsEmpty()) << picture;
+            const Rect chooser = Info().SetCharProfileObj->Get<Widget>()->WorldBox();
+            EXPECT_EQ(UiScreen::Box().Intersection(chooser), chooser) << picture;
+            // Neither window is shrunk to make room for the other.
+            EXPECT_EQ(Info().node->Find("Window")->WorldScale().y, 1) << picture;
+            EXPECT_EQ(Info().SetCharProfileObj->WorldScale().y, 1) << picture;
+        }
+        // The titles' list keeps to its window.
+        const Rect titles = Info().CharTitleObj->Find("ListBack")->Get<Widget>()->WorldBox();
+        EXPECT_EQ(Info().SetCharProfileObj->Get<Widget>()->WorldBox().Intersection(titles), titles);
+        EXPECT_TRUE(Info().CharTitleGrid->CellOf(0)) << height;
     }
 }
 

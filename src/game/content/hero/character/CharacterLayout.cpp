@@ -114,7 +114,7 @@ void UICharInfo::ArrangePanels() {
     const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
     if (stack) stack->PutBack();
     arrangedFor = UiScreen::Size();
-    FitCompanionList();
+    FitSidePanels();
     const bool hasSide =
         std::ranges::any_of(sidePanels->Children(), [](const auto& side) { return side->ActiveSelf(); });
     mainWindow->SetLocalPosition({hasSide ? -(kSideSize.x + kPanelGap) / 2 : 0, 0, 0});

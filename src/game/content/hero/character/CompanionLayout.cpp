@@ -128,10 +128,15 @@ void UICharInfo::BuildCompanionList() {
     view = ColleagueListGrid->node->GetInParents<ScrollView>();
 }
 
-void UICharInfo::FitCompanionList() {
+void UICharInfo::FitSidePanels() {
     // Shorter than this, not one whole row of cards would show.
     constexpr float kShortest = 400;
     constexpr float kTabsBelowTop = 96;
+    // The chooser's titles: the chosen one's card under the tabs, and their list under it.
+    constexpr float kTitleBelowTop = 184;
+    constexpr float kTitlesLessWindow = 264;
+    constexpr float kTitlesY = -112;
+
     float height = kSideSize.y;
     if (UiScreen::IsPortrait()) {
         const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * UiScreen::Size().y - kMainSize.y -
@@ -140,11 +145,21 @@ void UICharInfo::FitCompanionList() {
     }
     if (UiElement::Of(ColleagueObj)->Size().y == height) return;
 
-    Theme::ResizeWindow(ColleagueObj, {kSideSize.x, height});
-    ColleagueObj->Find("Kinds")->SetLocalPosition({0, height / 2 - kTabsBelowTop, 0});
-    // The list keeps its distance from the tabs and the window's bottom, which leaves its centre where it was.
+    // Each list keeps its distance from the tabs and the window's bottom, which leaves its centre where it was.
+    for (const auto& [window, tabs] : {std::pair{ColleagueObj, "Kinds"}, {SetCharProfileObj, "Tabs"}}) {
+        Theme::ResizeWindow(window, {kSideSize.x, height});
+        window->Find(tabs)->SetLocalPosition({0, height / 2 - kTabsBelowTop, 0});
+    }
     UiElement::Of(ColleagueObj->Find("ListBack"))->SetHeight(height - kListLessWindow);
     Theme::FitListHeight(ColleagueListGrid, height - kListLessWindow - 8);
+    UiElement::Of(SetCharProfileScrollViewObj)->SetHeight(height - kListLessWindow);
+    Theme::FitListHeight(SetCharProfileGridTrans->Get<Grid>(), height - kListLessWindow - 8);
+
+    CharTitleObj->Find("Current")->SetLocalPosition({0, height / 2 - kTitleBelowTop, 0});
+    const Ref<Node> titles = CharTitleObj->Find("ListBack");
+    titles->SetLocalPosition({0, kTitlesY, 0});
+    UiElement::Of(titles)->SetHeight(height - kTitlesLessWindow);
+    Theme::FitListHeight(CharTitleGrid, height - kTitlesLessWindow - 8);
 }
 
 void UICharInfo::BuildCompanionDetail() {
