@@ -78,40 +78,70 @@ void UISummonRenewal::ArrangeTypes() {
     constexpr float kGap = 8;
     constexpr Vec2 kTab{165, 64};
     constexpr float kBannerX = 96;
+    // Below it, the column and the banner give up height, so that the level's panel under them keeps its full size.
+    constexpr float kShortest = 360;
+    constexpr float kColumnRight = -158;
 
-    const bool rows = UIOrientationAdapter::IsPortrait() && UiScreen::Size().y >= kRowsFrom;
-    if (rows == typesInRows) return;
+    const bool upright = UIOrientationAdapter::IsPortrait();
+    const float screen = UiScreen::Size().y;
+    const bool rows = upright && screen >= kRowsFrom;
+    const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * screen - PortraitStackLayout::FRAME_BAR -
+                       PortraitStackLayout::COLUMN_GAP - kHeight;
+    const float shortHeight = upright && !rows && room < kHeight ? std::floor(std::max(room, kShortest)) : 0;
+    if (rows == typesInRows && shortHeight == typesShortHeight) return;
     typesInRows = rows;
+    typesShortHeight = shortHeight;
     const ScopeGuard refit([this] {
         for (const Ref<UiElement>& element : sideTabs->node->GetAllInChildren<UiElement>()) element->UpdateAnchors();
         const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>();
         if (stack && stack->Enabled() && IsOpen()) stack->Refresh();
     });
 
-    if (!rows) {
-        for (const RatesPose& pose : std::exchange(typesPoses, {})) {
-            pose.node->SetLocalPosition(pose.position);
-            UiElement::Of(pose.node)->SetSize(pose.size);
-        }
-        return;
+    const Ref<Node> banner = node->Find("Types/Banner");
+    for (const RatesPose& pose : std::exchange(typesPoses, {})) {
+        pose.node->SetLocalPosition(pose.position);
+        UiElement::Of(pose.node)->SetSize(pose.size);
     }
+    banner->SetLocalScale({1, 1, 1});
+    if (!rows && shortHeight == 0) return;
+
     const auto place = [&](const Ref<Node>& part, Vec2 at, Vec2 size) {
         typesPoses.push_back({part, part->LocalPosition(), UiElement::Of(part)->Size()});
         part->SetLocalPosition({at.x, at.y, 0});
         UiElement::Of(part)->SetSize(size);
     };
+    const auto placeTab = [&](int type, Vec2 at, Vec2 size) {
+        const Ref<Node> tab = sideTabs->Tab(type)->node;
+        place(tab, at, size);
+        place(tab->Find("On"), {}, size);
+        place(tab->Find("Label"), {}, size - Vec2(16, 8));
+    };
+
+    if (!rows) {
+        // The tabs share the shorter column, and the banner keeps its shape at the column's height.
+        const Vec2 column = UiElement::Of(sideTabs->node)->Size();
+        const float pitch = (shortHeight + kGap) / static_cast<float>(sideTabs->Count());
+        place(sideTabs->node, sideTabs->node->LocalPosition().XY(), {column.x, shortHeight});
+        for (int type = 0; type < sideTabs->Count(); ++type) {
+            placeTab(type, {0, (static_cast<float>(sideTabs->Count() - 1) / 2 - static_cast<float>(type)) * pitch},
+                     {column.x, pitch - kGap});
+        }
+        const float scale = shortHeight / kHeight;
+        const float width = UiElement::Of(banner)->Width() * scale;
+        place(banner, {kColumnRight + kGap + width / 2, 0}, UiElement::Of(banner)->Size());
+        banner->SetLocalScale({scale, scale, 1});
+        return;
+    }
+
     const Vec2 rowsSize(kTypesInRow * (kTab.x + kGap) - kGap, 2 * kTab.y + kGap);
     place(sideTabs->node, {kBannerX, kHeight / 2 + kGap + rowsSize.y / 2}, rowsSize);
     for (int type = 0; type < sideTabs->Count(); ++type) {
-        const Ref<Node> tab = sideTabs->Tab(type)->node;
         const int column = type % kTypesInRow;
         const int row = type / kTypesInRow;
-        place(tab,
-              {(static_cast<float>(column) - (kTypesInRow - 1) / 2.0f) * (kTab.x + kGap),
-               (0.5f - static_cast<float>(row)) * (kTab.y + kGap)},
-              kTab);
-        place(tab->Find("On"), {}, kTab);
-        place(tab->Find("Label"), {}, kTab - Vec2(16, 8));
+        placeTab(type,
+                 {(static_cast<float>(column) - (kTypesInRow - 1) / 2.0f) * (kTab.x + kGap),
+                  (0.5f - static_cast<float>(row)) * (kTab.y + kGap)},
+                 kTab);
     }
 }
 

@@ -123,8 +123,9 @@ private:
     void BuildResultView();
     void BuildRatesView();
     /// Upright on a screen tall enough, the types lie in two rows of four above the banner, so that the view and the
-    /// level's panel take the height that a column beside the banner would leave empty above and below them. Anywhere
-    /// else they are the column, as built.
+    /// level's panel take the height that a column beside the banner would leave empty above and below them. On a
+    /// shorter upright screen the column and the banner give up height instead, so that the level's panel keeps its
+    /// full size. Lying they are the column, as built.
     void ArrangeTypes();
     /// Upright, the rates window stands: the types in two rows above the bands, and the table's ten levels in two
     /// blocks of five. Lying, it is as it was built.
@@ -242,6 +243,7 @@ private:
     bool ratesUpright = false;
     std::vector<RatesPose> typesPoses;  ///< What the rows of types moved, as it was built.
     bool typesInRows = false;
+    float typesShortHeight = 0;  ///< The column's height on a short upright screen, or 0.
 };
 
 }  // namespace vorlane

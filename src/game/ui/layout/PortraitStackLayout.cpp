@@ -18,8 +18,7 @@ constexpr float kUsableWidth = PortraitStackLayout::PORTRAIT_W * PortraitStackLa
 constexpr float kWidestArranged = PortraitStackLayout::PORTRAIT_W * 1.02f;
 constexpr float kUsableHeightShare = PortraitStackLayout::USABLE_HEIGHT_SHARE;
 constexpr float kColumnGap = PortraitStackLayout::COLUMN_GAP;
-/// What the frame's bar takes from the top of an upright screen over a full-screen popup, with a margin.
-constexpr float kFrameBar = 128;
+constexpr float kFrameBar = PortraitStackLayout::FRAME_BAR;
 constexpr float kSecondsBetweenChecks = 0.4f;
 constexpr std::size_t kMostBackdropWidgets = 2;
 constexpr Vec2 kBackdropOverreach{200, 400};

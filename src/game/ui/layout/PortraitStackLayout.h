@@ -22,6 +22,8 @@ public:
     /// The share of an upright screen's height that a stack may take, and the gap between its blocks.
     static constexpr float USABLE_HEIGHT_SHARE = 0.95f;
     static constexpr float COLUMN_GAP = 14;
+    /// What the frame's bar takes from the top of an upright screen over a full-screen popup, with a margin.
+    static constexpr float FRAME_BAR = 128;
 
     /// Arranges for the present orientation. Call it after showing another set of panels.
     void Refresh();

@@ -3,6 +3,7 @@
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
 #include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/stages/UIBoss.h"
@@ -216,6 +217,12 @@ TEST_P(UprightTextTest, TheGrowthAndSettingsWindowsReadAtFullSizeUpright) {
           {settings, tab("Tabs/Tab2")},
           {settings, tab("Tabs/Tab3")}},
          kUprightSizes, 0);
+}
+
+TEST_P(UprightTextTest, TheSummonScreenFitsAndReadsAtFullSizeBothWays) {
+    const auto summon = [] { return Ref<UIPopup>(UISummonRenewal::Instance); };
+    const auto pet = [] { return std::vector<std::string>{"Types/Tabs/Tab7"}; };
+    Look({{summon}, {summon, pet}}, kUprightSizes, kUprightBar);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),
