@@ -54,7 +54,9 @@ class Checks(unittest.TestCase):
                 (checks.check_open_grades, "Reward", "GachaLv_Equip_1", dict(ItemKey=[901]), "grade 9, which players"),
                 (checks.check_open_grades, "Drops", 100101, dict(DropsItemIndex=[2308]), "grade 9, which players"),
                 (checks.check_open_grades, "DispatchDungeon", 10101, dict(rewardItemKey=[801]), "grade 8"),
-                (checks.check_open_grades, "Stage", 1010101, dict(RestReward=[1, 901]), "item 901")):
+                (checks.check_open_grades, "Stage", 1010101, dict(RestReward=[1, 901]), "item 901"),
+                (checks.check_box_grades, "UseItem", 630008, dict(UseItemGrade=7), "lose 801"),
+                (checks.check_box_grades, "UseItem", 630008, dict(UseItmeValue=8), "lose 801")):
             with self.subTest(expected):
                 self.assertIn(expected, findings(check, table, key, **fields))
 

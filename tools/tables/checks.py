@@ -20,7 +20,7 @@ BOSS_STAGE_HEALTH = 20
 
 def run(db):
     for check in (check_fields, check_parallel_lists, check_item_keys, check_texts, check_stage_order,
-                  check_stage_limits, check_map_spawns, check_payable, check_open_grades):
+                  check_stage_limits, check_map_spawns, check_payable, check_open_grades, check_box_grades):
         for table, key, message in check(db):
             db.errors.append(f"{db.origins[table, key]}: {table} {key}: {message}")
 
@@ -160,3 +160,23 @@ def check_open_grades(db):
             for item in row[field]:
                 if grades.get(item, 0) > OPEN_GRADE:
                     yield table, key, f"item {item} is of grade {grades[item]}, which players cannot receive yet"
+
+
+FIXED_OR_RANDOM = (0, 1)
+GRADED_CONTENTS = (2, 3)  # jewel and material boxes, which stay shut while their own grade is not open
+
+
+def check_box_grades(db):
+    """A box that would be opened, and lose what it holds above the open grade, is refused."""
+    grades = {key: row["JewelGrade"] for key, row in db.tables["Jewel"].items()}
+    grades |= {key: row["MaterialGrade"] for key, row in db.tables["Material"].items()}
+    for key, box in db.tables["UseItem"].items():
+        if box["UseItemBoxType"] not in FIXED_OR_RANDOM:
+            continue
+        if box["UseItmeValue"] in GRADED_CONTENTS and box["UseItemGrade"] > OPEN_GRADE:
+            continue
+        rows = [db.tables["Drops"].get(drop, {}) for drop in box["UseItemDrop"]]
+        held = {item for row in rows for item in row.get("DropsItemIndex", [])}
+        closed = sorted(item for item in held if grades.get(item, 0) > OPEN_GRADE)
+        if closed:
+            yield "UseItem", key, f"it would open and lose {closed[0]}, whose grade players cannot receive yet"
