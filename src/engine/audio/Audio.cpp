@@ -22,12 +22,17 @@ struct Mixer {
     Ref<Node> effects;
 };
 
+/// Longer sounds, the music, are decoded a piece at a time as they play, so that they never lie in memory whole and
+/// no frame waits for them.
+constexpr float kLongestDecodedWhole = 5;
+
 std::shared_ptr<Sound> ReadSound(std::string_view path) {
     std::optional<std::string> bytes = Resources::Read(path);
     if (!bytes) return nullptr;
     auto data = std::make_shared<SoundData>();
     data->encoded = std::move(*bytes);
     if (!data->ReadHeader()) return nullptr;
+    data->streamed = data->length > kLongestDecodedWhole;
     return std::make_shared<Sound>(std::filesystem::path(path).stem().string(), std::move(data));
 }
 
@@ -77,9 +82,7 @@ std::shared_ptr<Sound> Sound::FromSamples(std::string name, std::vector<std::int
 Sound::Sound(std::string soundName, std::shared_ptr<SoundData> soundData)
     : name(std::move(soundName)), data(std::move(soundData)) {}
 
-Sound::~Sound() {
-    AudioDevice::Get().Forget(*data);
-}
+Sound::~Sound() = default;
 
 float Sound::Length() const {
     return data->length;

@@ -12,7 +12,8 @@ namespace vorlane {
 
 struct SoundData;
 
-/// A piece of music or an effect, from an Ogg Vorbis file. It is decoded when first heard.
+/// A piece of music or an effect, from an Ogg Vorbis file. An effect is decoded when first heard; music is decoded
+/// while it plays, a piece at a time.
 class Sound {
 public:
     /// Null if the resource is missing or is no sound. Cached.

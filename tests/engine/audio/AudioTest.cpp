@@ -1,10 +1,11 @@
 #include "engine/audio/Audio.h"
 
-#include <AL/al.h>
-
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/app/App.h"
+#include "engine/audio/AudioDevice.h"
 #include "support/EngineTest.h"
 
 namespace vorlane {
@@ -47,19 +48,44 @@ TEST_F(AudioTest, EveryKindOfPauseHoldsThePosition) {
     }
 }
 
-TEST_F(AudioTest, ShippedSoundsPlayOnADeviceWithoutErrors) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
+TEST_F(AudioTest, ShippedSoundsPlayOnADeviceAndASwitchOfTrackLetsTheOldOneGo) {
+    // SDL's device that plays to nobody, in real time.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::Open();
-    voice->sound = Sound::Load("Sound/Bgm/0");
-    ASSERT_TRUE(voice->sound);
-    EXPECT_EQ(voice->sound->Name(), "0");
-    EXPECT_GT(voice->sound->Length(), 5);
+    AudioDevice& device = AudioDevice::Get();
+    ASSERT_TRUE(device.IsOpen());
+    const std::shared_ptr<Sound> first = Sound::Load("Sound/Bgm/0");
+    const std::shared_ptr<Sound> second = Sound::Load("Sound/Bgm/1");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Name(), "0");
+    EXPECT_GT(first->Length(), 5);
     EXPECT_EQ(Sound::Load("Sound/Bgm/none"), nullptr);
 
+    voice->sound = first;
+    voice->loop = true;
     voice->Play();
-    for (const auto& effect : Sound::LoadAll("Sound/Voice1")) Audio::PlayOnce(effect);
-    RunSeconds(3);
-    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+    const std::vector<std::shared_ptr<Sound>> calls = Sound::LoadAll("Sound/Voice1");
+    ASSERT_FALSE(calls.empty());
+    for (const auto& effect : calls) Audio::PlayOnce(effect);
+    RunFrames(2);
+    EXPECT_EQ(device.ChannelCount(), calls.size() + 1);
+    EXPECT_TRUE(device.Holds(*first));
+
+    // The calls end, on the device's own clock, and give their channels back; the music plays on.
+    RunSeconds(1.5);
+    for (int wait = 0; wait < 300 && device.ChannelCount() > 1; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(device.ChannelCount(), 1U);
+    voice->sound = second;
+    voice->Play();
+    RunFrames(2);
+    EXPECT_FALSE(device.Holds(*first));
+    EXPECT_TRUE(device.Holds(*second));
+    EXPECT_EQ(device.ChannelCount(), 1U);
+
+    voice->Stop();
+    EXPECT_EQ(device.ChannelCount(), 0U);
     Audio::Close();
 }
 
