@@ -1,5 +1,8 @@
 #include "game/app/services/DeviceScreens.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
@@ -131,11 +134,37 @@ void PresentConsentForm(const std::function<void(bool)>& answer) {
     Theme::SecondButton(window, "Accept", UiText::Fallback("허용", "Allow"), {128, -136, 224, 64}, choose(true));
 }
 
+/// Lays a table row out as cells in even columns, so that a table's columns line up; gives the top of the next.
+float AddWebTableRow(Ref<Node> content, const WebPage::Block& block, float top, float width) {
+    constexpr float kRowHeight = 32;
+    constexpr float kCellGap = 4;
+    constexpr float kRowGap = 4;
+    // A figure such as "84.346%" is about four type sizes wide; the whole row takes the size that fits it, so
+    // that narrow columns keep one size instead of each cell shrinking on its own.
+    constexpr float kEmsPerFigure = 4;
+    constexpr float kSmallestFont = 16;
+
+    const std::vector<std::string> cells = Split(block.text, '\t');
+    const float column = width / static_cast<float>(cells.size());
+    const int font = static_cast<int>(std::clamp(std::floor((column - kCellGap) / kEmsPerFigure), kSmallestFont,
+                                                 static_cast<float>(Theme::kBodyFont)));
+    const Ref<Node> row = Theme::Area(content, "Row", {0, 0, width, kRowHeight});
+    row->SetLocalPosition({0, top - kRowHeight / 2, 0});
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const float x = -width / 2 + column * (static_cast<float>(i) + 0.5f);
+        const auto cell =
+            Theme::Body(row, "Cell", "", {x, 0, column - kCellGap, kRowHeight}).Literal().Lines(1).Font(font);
+        cell->SetText(Trim(cells[i]));
+    }
+    return top - kRowHeight - kRowGap;
+}
+
 /// Adds a block whose top is at `top`, and gives the top of the next.
 float AddWebBlock(Ref<Node> content, const WebPage::Block& block, float top, float width) {
     using Kind = WebPage::Block::Kind;
     constexpr float kGap = 16;
 
+    if (block.kind == Kind::TableRow && block.link.empty()) return AddWebTableRow(content, block, top, width);
     const std::string text = (block.kind == Kind::ListItem ? "· " : "") + ReplaceAll(block.text, "\t", "   |   ");
     const auto label = Theme::Paragraph(content, "Block", "", {0, 0, width, 32}).Literal().Fit(Overflow::GrowHeight);
     if (block.kind == Kind::Heading) label.Font(Theme::kHeadingFont).Tint(Theme::kTitle);

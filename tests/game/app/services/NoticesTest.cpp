@@ -1,15 +1,20 @@
+#include <optional>
+
 #include "engine/Scene.h"
 #include "engine/app/App.h"
 #include "game/app/services/MaintenanceManager.h"
 #include "game/app/services/NoticeHudButton.h"
 #include "game/app/services/NoticeManager.h"
 #include "game/app/services/NoticeWebView.h"
+#include "game/content/hero/UISummonRenewal.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
 #include "platform/Application.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "support/TitleTest.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 
@@ -125,6 +130,29 @@ TEST_F(NoticesTest, TheButtonsDotGoesOutWhenThePageIsOpened) {
     button->OnClick();
     player.Until("Couldn't load notices", 1);
     EXPECT_FALSE(NoticeWebView::IsOpen());
+}
+
+// A page's table shows its figures in columns under their headings, not as lines parted by bars.
+TEST_F(NoticesTest, AWebPagesTableStandsInColumns) {
+    EnterBattle();
+    UiManager::Instance->OpenPopup(UISummonRenewal::Instance);
+    player.Run(0.5);
+    player.Tap("Rates");
+    player.Tap("All rates");
+    player.Until("Grade 1", 5);
+
+    const auto placeOf = [](std::string_view text) {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.text == text) return std::optional(sight.rect);
+        }
+        return std::optional<Rect>();
+    };
+    for (const UiPlayer::Sight& sight : UiPlayer::Look())
+        EXPECT_EQ(sight.text.find('|'), std::string::npos) << sight.text;
+    const auto grade = placeOf("Grade 1");
+    const auto figure = placeOf("84.346%");
+    ASSERT_TRUE(grade && figure);
+    EXPECT_NEAR(grade->Center().x, figure->Center().x, 1) << "the first level's share stands under its grade";
 }
 
 }  // namespace
