@@ -74,6 +74,8 @@ void UISkill::ArrangeForScreen() {
     constexpr float kButtonsBelowTop = 40;
     constexpr float kBackBelowButtons = 36;
     constexpr float kBackAboveBottom = 20;
+    // Upright, a little closer, for a fifth whole row on a tall screen.
+    constexpr float kUprightBackAboveBottom = 14;
 
     const Vec2 screen = UiScreen::Size();
     if (screen == arrangedFor) return;
@@ -114,7 +116,7 @@ void UISkill::ArrangeForScreen() {
     const float buttonsY = listHeight / 2 - (upright ? kButtonsBelowTop : kButtonsBelowTitle);
     for (const char* button : {"ByGrade", "ByProperty", "Properties"}) Move(list->Find(button), buttonsY);
     const float backTop = buttonsY - kBackBelowButtons;
-    const float backBottom = kBackAboveBottom - listHeight / 2;
+    const float backBottom = (upright ? kUprightBackAboveBottom : kBackAboveBottom) - listHeight / 2;
     const Ref<Node> back = list->Find("Back");
     Move(back, (backTop + backBottom) / 2);
     UiElement::Of(back)->SetHeight(backTop - backBottom);

@@ -92,8 +92,8 @@ TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLea
     const Rect lyingSets = box("SkillSettingBG");
     const Rect lyingList = box("List");
 
-    // Three whole rows at the shorter height, four at the taller.
-    for (const auto& [height, rows] : {std::pair{1280, 3}, {1600, 4}}) {
+    // Three whole rows at the shorter height, five at the taller.
+    for (const auto& [height, rows] : {std::pair{1280, 3}, {1600, 5}}) {
         for (const bool korean : {false, true}) {
             Resize(720, height);
             if (korean) {
