@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/Texture.h"
 
 namespace vorlane {
 namespace {
 
-/// In pixels. From here on, sampling a second texture costs a software rasteriser more than a draw call does.
+/// In pixels. From here on, sampling a texture that a plain shape does not need costs a software rasteriser more than
+/// a draw call does.
 constexpr float kLargeArea = 160 * 160;
+
+/// Boxes that a cover tests as one before it looks at each.
+constexpr std::size_t kRunLength = 16;
 
 /// A quad cut by four edges has at most eight corners; the rest is room for a quad that is not quite convex.
 struct Polygon {
@@ -62,6 +67,11 @@ float AreaOf(const Box2D& box) {
     return (box.max.x - box.min.x) * (box.max.y - box.min.y);
 }
 
+/// Boxes that only touch share no pixel.
+bool Overlap(const Box2D& a, const Box2D& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 bool IsGlyph(const Paint2D& paint) {
     return paint.texture && paint.distanceRange > 0;
 }
@@ -81,11 +91,38 @@ std::array<float, 4> StyleOf(const Paint2D& paint) {
 
 }  // namespace
 
+void DrawList2D::Cover::Clear() {
+    boxes.clear();
+    runs.clear();
+}
+
+void DrawList2D::Cover::Add(const Box2D& box) {
+    if (boxes.size() % kRunLength == 0) {
+        runs.push_back(box);
+    } else {
+        runs.back() = {Lowest(runs.back().min, box.min), Highest(runs.back().max, box.max)};
+    }
+    boxes.push_back(box);
+}
+
+bool DrawList2D::Cover::Overlaps(const Box2D& box) const {
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        if (!Overlap(runs[run], box)) continue;
+        const std::size_t end = std::min(boxes.size(), (run + 1) * kRunLength);
+        for (std::size_t i = run * kRunLength; i < end; ++i) {
+            if (Overlap(boxes[i], box)) return true;
+        }
+    }
+    return false;
+}
+
 void DrawList2D::Clear() {
     clip.reset();
     vertices.clear();
-    indices.clear();
+    shapes.clear();
     batches.clear();
+    indices.clear();
+    sorted = true;
 }
 
 void DrawList2D::AddRect(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color) {
@@ -114,45 +151,86 @@ void DrawList2D::AddPolygon(const Paint2D& paint, std::span<const Vertex2D> corn
     Box2D visible = bounds;
     if (clip) visible = {Highest(bounds.min, clip->min), Lowest(bounds.max, clip->max)};
     if (!(visible.min.x < visible.max.x && visible.min.y < visible.max.y)) return;
-    if (visible.min == bounds.min && visible.max == bounds.max) return Append(paint, corners, AreaOf(bounds));
+    if (visible.min == bounds.min && visible.max == bounds.max) return Append(paint, corners, bounds);
 
     Polygon polygon = Cut(corners, Vec2::Right, clip->min.x);
     polygon = Cut(polygon.View(), Vec2::Left, -clip->max.x);
     polygon = Cut(polygon.View(), Vec2::Up, clip->min.y);
     polygon = Cut(polygon.View(), Vec2::Down, -clip->max.y);
-    if (polygon.count >= 3) Append(paint, polygon.View(), AreaOf(visible));
+    if (polygon.count >= 3) Append(paint, polygon.View(), visible);
 }
 
-void DrawList2D::Append(const Paint2D& paint, std::span<const Vertex2D> corners, float area) {
-    Batch& batch = BatchFor(paint, area);
+void DrawList2D::Append(const Paint2D& paint, std::span<const Vertex2D> corners, const Box2D& bounds) {
+    const std::uint32_t batch = BatchFor(paint, bounds);
     const auto first = static_cast<std::uint32_t>(vertices.size());
     const auto style = StyleOf(paint);
     const Color32 outline = paint.outlineWidth > 0 ? paint.outlineColor : Color32(Color::Clear);
     for (const Vertex2D& corner : corners) vertices.push_back({corner, outline, style});
-    for (std::uint32_t i = 2; i < corners.size(); ++i) {
-        indices.insert(indices.end(), {first, first + i - 1, first + i});
-        batch.indexCount += 3;
-    }
+    shapes.push_back({batch, first, static_cast<std::uint32_t>(corners.size())});
+    batches[batch].indexCount += static_cast<std::uint32_t>(3 * (corners.size() - 2));
+    covers[batch].Add(bounds);
+    sorted = false;
 }
 
-DrawList2D::Batch& DrawList2D::BatchFor(const Paint2D& paint, float area) {
+std::uint32_t DrawList2D::BatchFor(const Paint2D& paint, const Box2D& bounds) {
     const bool glyph = IsGlyph(paint);
-    const bool large = !glyph && area > kLargeArea;
+    const bool large = !paint.texture && AreaOf(bounds) > kLargeArea;
     const auto fits = [&](const Batch& batch) {
-        if (glyph) return !batch.large && (!batch.glyphs || batch.glyphs == paint.texture);
-        if (large && batch.glyphs) return false;
-        // A large plain shape, such as a dimmer, is drawn without any texture at all.
-        if (!paint.texture) return !large || !batch.picture;
-        return batch.picture ? batch.picture == paint.texture : !batch.large;
+        // A large plain shape is drawn without any texture at all.
+        if (!paint.texture) return !large || (!batch.picture && !batch.glyphs);
+        if (batch.large) return false;
+        if (glyph) return !batch.picture && (!batch.glyphs || batch.glyphs == paint.texture);
+        return !batch.glyphs && (!batch.picture || batch.picture == paint.texture);
     };
-    if (batches.empty() || !fits(batches.back())) {
-        batches.push_back({.firstIndex = static_cast<std::uint32_t>(indices.size())});
+
+    // Going back past a batch draws the shape before that batch's shapes, which is only right where it meets none.
+    auto chosen = static_cast<std::uint32_t>(batches.size());
+    for (std::size_t i = batches.size(); i-- > 0;) {
+        if (fits(batches[i])) {
+            chosen = static_cast<std::uint32_t>(i);
+            break;
+        }
+        if (covers[i].Overlaps(bounds)) break;
+    }
+    if (chosen == batches.size()) {
+        batches.emplace_back();
+        if (covers.size() < batches.size()) covers.emplace_back();
+        covers[chosen].Clear();
     }
 
-    Batch& batch = batches.back();
+    Batch& batch = batches[chosen];
     batch.large = batch.large || large;
     if (paint.texture) (glyph ? batch.glyphs : batch.picture) = paint.texture;
-    return batch;
+    return chosen;
+}
+
+std::span<const std::uint32_t> DrawList2D::Indices() const {
+    Sort();
+    return indices;
+}
+
+std::span<const DrawList2D::Batch> DrawList2D::Batches() const {
+    Sort();
+    return batches;
+}
+
+void DrawList2D::Sort() const {
+    if (std::exchange(sorted, true)) return;
+    filled.resize(batches.size());
+    std::uint32_t count = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        batches[i].firstIndex = filled[i] = count;
+        count += batches[i].indexCount;
+    }
+    indices.resize(count);
+    for (const Shape& shape : shapes) {
+        std::uint32_t& at = filled[shape.batch];
+        for (std::uint32_t i = 2; i < shape.cornerCount; ++i) {
+            indices[at++] = shape.firstVertex;
+            indices[at++] = shape.firstVertex + i - 1;
+            indices[at++] = shape.firstVertex + i;
+        }
+    }
 }
 
 }  // namespace vorlane

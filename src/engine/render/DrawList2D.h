@@ -45,8 +45,10 @@ struct Paint2D {
 };
 
 /// The frame's 2D shapes in painting order, drawn over the cameras at full resolution. Shapes are clipped as they are
-/// added, and each batch holds one picture and one distance field, so clip rectangles, blend modes and the change
-/// between sprites and text cost no draw call. Needs no graphics device, and keeps its memory from frame to frame.
+/// added, so clip rectangles cost no draw call, and blend modes cost none either. Each batch samples one texture at
+/// most, pictures or glyphs, since a software rasteriser pays for every texture that a shader reads at every pixel: a
+/// shape joins an earlier batch of its kind when it overlaps nothing drawn after that batch, which looks the same.
+/// Needs no graphics device, and keeps its memory from frame to frame.
 class DrawList2D {
 public:
     /// What the shader reads.
@@ -58,13 +60,13 @@ public:
         std::array<float, 4> style;
     };
 
-    /// A run of triangles that one draw call paints.
+    /// A run of triangles that one draw call paints. At most one of its textures is set.
     struct Batch {
         const Texture* picture = nullptr;
         const Texture* glyphs = nullptr;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
-        /// Covers many pixels, so it is kept free of text and gets the cheaper shader.
+        /// Holds a plain shape that covers many pixels, such as a dimmer, so it stays free of textures.
         bool large = false;
     };
 
@@ -83,18 +85,44 @@ public:
     void AddTriangles(const Paint2D& paint, std::span<const Vertex2D> corners);
 
     std::span<const PackedVertex> Vertices() const { return vertices; }
-    std::span<const std::uint32_t> Indices() const { return indices; }
-    std::span<const Batch> Batches() const { return batches; }
+    /// The batches' triangles, batch after batch.
+    std::span<const std::uint32_t> Indices() const;
+    std::span<const Batch> Batches() const;
 
 private:
+    /// Where the shapes of one batch lie.
+    class Cover {
+    public:
+        void Clear();
+        void Add(const Box2D& box);
+        bool Overlaps(const Box2D& box) const;
+
+    private:
+        std::vector<Box2D> boxes;
+        /// The bounds of each run of boxes, so that a test skips whole runs.
+        std::vector<Box2D> runs;
+    };
+
+    struct Shape {
+        std::uint32_t batch;
+        std::uint32_t firstVertex;
+        std::uint32_t cornerCount;
+    };
+
     void AddPolygon(const Paint2D& paint, std::span<const Vertex2D> corners);
-    void Append(const Paint2D& paint, std::span<const Vertex2D> corners, float area);
-    Batch& BatchFor(const Paint2D& paint, float area);
+    void Append(const Paint2D& paint, std::span<const Vertex2D> corners, const Box2D& bounds);
+    std::uint32_t BatchFor(const Paint2D& paint, const Box2D& bounds);
+    /// Lays the triangles out batch by batch, once after each change.
+    void Sort() const;
 
     std::optional<Box2D> clip;
     std::vector<PackedVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    std::vector<Batch> batches;
+    std::vector<Shape> shapes;
+    std::vector<Cover> covers;
+    mutable std::vector<Batch> batches;
+    mutable std::vector<std::uint32_t> indices;
+    mutable std::vector<std::uint32_t> filled;
+    mutable bool sorted = true;
 };
 
 }  // namespace vorlane

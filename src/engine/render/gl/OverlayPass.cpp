@@ -27,7 +27,8 @@ void main() {
 }
 )";
 
-// See DrawList2D::PackedVertex for the style. The result is premultiplied, so that one blend mode serves for all.
+// See DrawList2D::PackedVertex for the style. A batch holds pictures or glyphs, never both, so each pixel samples one
+// texture at most. The result is premultiplied, so that one blend mode serves for all.
 constexpr char kFragmentShader[] = R"(
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
@@ -39,18 +40,6 @@ out vec4 fragment;
 
 void main() {
     vec4 color = vec4(vColor.rgb, 1.0);
-#if PICTURE && GLYPHS
-    // A batch mixes pictures and text, but each quad is one or the other: sample only the texture that it needs.
-    if (vStyle.x > 0.0) {
-        vec2 inside = clamp((texture(uTexture1, vUv).a - vStyle.yz) * vStyle.x + 0.5, 0.0, 1.0);
-        color = mix(vOutlineColor * inside.y, vec4(vColor.rgb, 1.0), inside.x);
-    } else {
-        vec4 texel = texture(uTexture0, vUv);
-        texel.rgb *= max(texel.a, vStyle.z);
-        color *= vStyle.x == 0.0 ? texel : vec4(1.0);
-        color.rgb = mix(color.rgb, vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114))), vStyle.y);
-    }
-#else
 #if PICTURE
     vec4 texel = texture(uTexture0, vUv);
     texel.rgb *= max(texel.a, vStyle.z);
@@ -60,7 +49,6 @@ void main() {
 #if GLYPHS
     vec2 inside = clamp((texture(uTexture1, vUv).a - vStyle.yz) * vStyle.x + 0.5, 0.0, 1.0);
     if (vStyle.x > 0.0) color = mix(vOutlineColor * inside.y, vec4(vColor.rgb, 1.0), inside.x);
-#endif
 #endif
     fragment = vec4(color.rgb, color.a * vStyle.w) * vColor.a;
 }
