@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
 #include "game/battle/hud/UIBossTag.h"
@@ -171,6 +172,39 @@ TEST_F(HudOrientationTest, TheBossBarsGoDownWithTheStageDisplaysUpright) {
     Resize(1280, 720);
     RunFrames();
     EXPECT_EQ(bossBoxes(), designed);
+}
+
+// A dungeon's gauges and counters stay under the stage's title when a title on a band of its own pushes it down.
+TEST_F(HudOrientationTest, TheModesDisplaysKeepBelowTheStageTitleUpright) {
+    Ui().m_tStage->SetText("Crystal Mine 1F");
+    const Ref<Label> title = Ui().PlayerRankPowerTxt;
+    title->SetText("[Rank 1] Power 1K 496 (expected 12K 345 damage a second)\nStormbreaker");
+    HudTitleBand::Fit(title);
+    ASSERT_TRUE(HudTitleBand::OnBand(title));
+    const std::vector<Ref<Node>> displays = {Ui().SafeBar, Ui().ModeTimeSlider->node, Ui().DungeonPartyCountTxt->node,
+                                             Ui().DestroyModeObj};
+    for (const Ref<Node>& display : displays) display->SetActive(true);
+    RunFrames();
+    const auto boxes = [&] {
+        std::vector<Rect> all;
+        for (const Ref<Node>& display : displays) all.push_back(WidgetBounds(display, nullptr));
+        return all;
+    };
+    const std::vector<Rect> lying = boxes();
+
+    for (const int height : {1280, 1600}) {
+        Resize(720, height);
+        RunSeconds(1);
+        Shot(Concat("modes-upright-", height));
+        const Rect stageTitle = Ui().m_tStage->node->Get<Widget>()->WorldBox();
+        const std::vector<Rect> upright = boxes();
+        for (std::size_t i = 0; i < displays.size(); ++i) {
+            EXPECT_LT(upright[i].Max().y, stageTitle.Min().y) << height << ": " << displays[i]->Name();
+        }
+    }
+    Resize(1280, 720);
+    RunFrames();
+    EXPECT_EQ(boxes(), lying);
 }
 
 TEST_F(HudOrientationTest, SidePanelsStackUprightAndComeBackExactly) {

@@ -11,6 +11,7 @@
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Label.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/Slider.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
@@ -94,6 +95,16 @@ void PortraitHudLayout::PlaceBlocks() {
     if (hud->m_tStage) Place(hud->m_tStage->node->Parent(), {.top = half.y - 235 - lower});
     Place(hud->WaveObj, {.top = half.y - 235 - lower});
     Place(hud->StageProgressObj, {.top = half.y - 285 - lower});
+    // The modes' gauges and counters keep their rows under the title, shown or not, so that none comes up over it.
+    if (hud->m_tStage) {
+        const Ref<Node> title = hud->m_tStage->node->Parent();
+        for (const Ref<Node>& display :
+             {hud->SafeBar, hud->ModeTimeSlider ? hud->ModeTimeSlider->node : nullptr,
+              hud->DungeonPartyCountTxt ? hud->DungeonPartyCountTxt->node : nullptr, hud->DestroyModeObj,
+              hud->BreakBarSlider ? hud->BreakBarSlider->node : nullptr, hud->BossObj}) {
+            Follow(display, title);
+        }
+    }
     // The boss's bars hang below the stage's displays: they go down with them.
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
 }
@@ -129,6 +140,14 @@ void PortraitHudLayout::Place(Ref<Node> block, const Edges& edges) {
         shift.y = *edges.top - bounds.Max().y;
     }
     block->Move(shift);
+}
+
+void PortraitHudLayout::Follow(Ref<Node> block, Ref<Node> leader) {
+    const auto led = std::ranges::find(_saved, leader, &MovedBlock::t);
+    if (!block || led == _saved.end()) return;
+    Remember(block);
+    const auto moved = std::ranges::find(_saved, block, &MovedBlock::t);
+    block->SetLocalPosition(moved->pos + (leader->LocalPosition() - led->pos));
 }
 
 void PortraitHudLayout::Remember(Ref<Node> block) {

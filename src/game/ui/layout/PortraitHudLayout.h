@@ -30,6 +30,9 @@ private:
     void OnOrientationChanged();
     void PlaceBlocks();
     void Place(Ref<Node> block, const Edges& edges);
+    /// Moves a block, shown or not, by as much as `leader`, a block under the same parent, was placed away from where
+    /// it was laid out.
+    void Follow(Ref<Node> block, Ref<Node> leader);
     void Remember(Ref<Node> block);
     void PutBack();
     /// Moves the boss's bars down by `by` from where their anchors put them.
