@@ -187,6 +187,7 @@ private:
     Ref<Panel> selectionPanel;
     Ref<Node> selectionWindow;
     std::vector<std::pair<Ref<Node>, Vec2>> selectionShifts;  ///< The parts that move upright, and by how much.
+    float selectionTrim = 0;  ///< What a short upright screen takes from the selection's height, out of its list.
     AreaView selectionView;
     Ref<Grid> candidateList;
     std::vector<Ref<DispatchPartySlot>> candidates;

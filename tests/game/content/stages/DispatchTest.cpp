@@ -3,10 +3,13 @@
 #include "game/actions/NetworkManager.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/dispatch/DispatchBulk.h"
+#include "game/content/stages/dispatch/DispatchPartySlot.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -126,6 +129,47 @@ TEST_F(DispatchTest, PetsSetOutOnAnUprightScreenInKorean) {
     Shot("expedition-party-upright");
     Tap({"Start"});
     EXPECT_THAT(MembersOf(*Popup().GetInfo(kPets, 1)), ElementsAre(kChick));
+}
+
+TEST_F(DispatchTest, EveryCandidatesNameReadsWholeAtFullSizeBothWays) {
+    for (const Tables::Party& row : Tables::Party::data()) {
+        if (row.Job != ToInt(PARTY_JOB::PET)) Account().AddMercenary(row.key, 1, false);
+    }
+    const auto candidates = [] {
+        return Popup().node->Find("SelectionPanel/SelectionWindow/CandidatesBack")->Get<Widget>();
+    };
+    std::optional<Rect> lying;
+    for (const bool korean : {false, true}) {
+        Ui().ClosePopup(UIDispatch::Instance);
+        if (korean) SpeakKorean();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}, {1280, 720}}) {
+            Resize(width, height);
+            Open(UIDispatch::Instance);
+            Tap({"Area1_1", "SelectParty"});
+            const std::vector<Ref<DispatchPartySlot>> cards = Popup().node->GetAllInChildren<DispatchPartySlot>();
+            // The longest names come last.
+            cards.back()->node->GetInParents<ScrollView>()->Reveal(cards.back()->node);
+            RunSeconds(0.2);
+            const std::string picture = Format("expedition-candidates-{0}{1}", height, korean ? "-ko" : "");
+            Shot(picture);
+            for (const Ref<DispatchPartySlot>& card : cards) {
+                const Ref<Node> node = card->node->Find("Card/Name");
+                if (!node || !node->ActiveInHierarchy()) continue;
+                const Ref<Label> name = node->Get<Label>();
+                EXPECT_GE(static_cast<float>(name->FinalFontSize()) * node->WorldScale().y, 16 - 0.01f)
+                    << picture << ": " << name->PlainText();
+                EXPECT_FALSE(name->IsCut()) << picture << ": " << name->PlainText();
+            }
+            const Rect window = Popup().node->Find("SelectionPanel/SelectionWindow")->Get<Widget>()->WorldBox();
+            EXPECT_EQ(UiScreen::Box().Intersection(window), window) << picture;
+            if (width > height) {
+                if (!lying) lying = candidates()->WorldBox();
+                EXPECT_EQ(candidates()->WorldBox(), *lying) << picture;
+            }
+            Ui().ClosePopup(UIDispatch::Instance);
+            RunSeconds(0.3);
+        }
+    }
 }
 
 TEST_F(DispatchTest, SendAllTakesTheHighestLevelsAndCollectAllAddsUp) {

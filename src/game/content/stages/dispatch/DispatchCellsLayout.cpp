@@ -82,11 +82,11 @@ void DispatchPartySlot::BuildCard() {
     Grade = Theme::Image(this, "Card", "cha_a_bg001", {Vec2::Zero, kSize}).Hidden();
     // The name may take two lines: at the smallest type size a long one does not fit the card's width.
     ColleagueImg = Theme::Icon(Grade, "Portrait", "", {0, 26}, 88);
-    Theme::Plate(Grade, "Foot", {0, -43, 112, 60});
+    Theme::Plate(Grade, "Foot", {0, -43, 118, 60});
     Level = Theme::Body(Grade, "Level", "", {-20, -24, 64, 22}).Font(16).Lines(1).Left();
     Theme::Icon(Grade, "Star", "icon_star_001", {22, -24}, 16);
     AwakeCount = Theme::Body(Grade, "Awake", "", {43, -24, 24, 22}).Font(16).Lines(1).Left();
-    Name = Theme::Body(Grade, "Name", "", {0, -54, 108, 38}).Font(16).Lines(2);
+    Name = Theme::Body(Grade, "Name", "", {0, -54, 118, 38}).Font(16).Lines(2);
     Name->SetLineSpacing(-2);
     Job = Theme::Icon(Grade, "Job", "", {-42, 56}, 28);
     ImmortalFrame = Theme::Image(Grade, "ImmortalFrame", "ui_round_edge", {Vec2::Zero, kSize}).Tint(Theme::kBad);

@@ -48,9 +48,13 @@ constexpr Vec2 kUprightAreaSize{552, 960};
 constexpr float kUprightAreaScale = 1.2f;
 constexpr float kUprightAreaInner = 504;
 
+constexpr float kScreenMargin = 16;
+constexpr float kCandidatesHeight = 528;
+/// The most that the candidates' list gives up, which leaves two rows of them.
+constexpr float kMostSelectionTrim = 160;
+
 /// A window's upright scale: the design's, or less where the screen is too short for the window and its margins.
 float UprightScale(float design, float windowHeight) {
-    constexpr float kScreenMargin = 16;
     return std::min(design, (UiScreen::Size().y - 2 * kScreenMargin) / windowHeight);
 }
 
@@ -205,9 +209,26 @@ void UIDispatch::ArrangeSelection(bool upright, bool turned) {
         const Vec3 at = part->LocalPosition();
         part->SetLocalPosition({at.XY() + shift * direction, at.z});
     }
-    UiElement::Of(selectionWindow)->SetSize(upright ? kUprightSelectionSize : kSelectionSize);
+
+    // Where the screen is too short for the window at full size, its list of candidates gives up the height instead of
+    // the whole window shrinking below the smallest type size. The rest keeps its distance from the top and bottom.
+    const float room = UiScreen::Size().y - 2 * kScreenMargin;
+    const float trim = upright ? std::clamp(kUprightSelectionSize.y - room, 0.0f, kMostSelectionTrim) : 0;
+    const float change = trim - std::exchange(selectionTrim, trim);
+    const Ref<Node> list = candidateList->node->GetInParents<ScrollView>()->node->Parent();
+    const Ref<Node> back = selectionWindow->Find("CandidatesBack");
+    for (const auto& [part, shift] : selectionShifts) {
+        if (part == list || part == back) continue;
+        const Vec3 at = part->LocalPosition();
+        part->SetLocalPosition({at.x, at.y - change / 2, at.z});
+    }
+    UiElement::Of(back)->SetHeight(kCandidatesHeight + 16 - trim);
+    Theme::FitListHeight(candidateList, kCandidatesHeight - trim);
+
+    const Vec2 size = upright ? kUprightSelectionSize - Vec2(0, trim) : kSelectionSize;
+    UiElement::Of(selectionWindow)->SetSize(size);
     for (const Ref<UiElement>& element : selectionWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
-    const float scale = upright ? UprightScale(kUprightSelectionScale, kUprightSelectionSize.y) : 1;
+    const float scale = upright ? UprightScale(kUprightSelectionScale, size.y) : 1;
     selectionWindow->SetLocalScale({scale, scale, 1});
 }
 
@@ -291,9 +312,9 @@ void UIDispatch::BuildSelectionPanel() {
     GuideMission5ndArrowList = {UiParts::GuideArrow(startBtn)};
 
     PartySelectDispatchCondition = Theme::Body(window, "Condition", "", {kRightX, 248, 528, 32}).Left().Lines(1);
-    Theme::Inset(window, "CandidatesBack", {kRightX, -48, 544, 544});
-    candidateList =
-        Theme::List(window, "Candidates", {kRightX, -48, 528, 528}, DispatchPartySlot::kSize + Vec2(12, 12));
+    Theme::Inset(window, "CandidatesBack", {kRightX, -48, 544, kCandidatesHeight + 16});
+    candidateList = Theme::List(window, "Candidates", {kRightX, -48, 528, kCandidatesHeight},
+                                DispatchPartySlot::kSize + Vec2(12, 12));
 }
 
 void UIDispatch::BuildPositions(Ref<Node> window, Vec2 position) {
