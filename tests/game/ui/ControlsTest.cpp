@@ -207,6 +207,38 @@ TEST_F(HudOrientationTest, TheModesDisplaysKeepBelowTheStageTitleUpright) {
     EXPECT_EQ(boxes(), lying);
 }
 
+// A boss challenge's goal panel keeps clear of the profile, its title's band and the rows under it, and of the stage's
+// displays, in either orientation; with the title back in its card it returns to its place.
+TEST_F(HudOrientationTest, TheChallengeGoalKeepsClearOfTheProfileAndTheStageDisplays) {
+    Ui().m_tStage->SetText("Ifrit the Unchained 1F");
+    Ui().ModeTimeSlider->node->SetActive(true);
+    Ui().BossChallengeGoalObj->SetActive(true);
+    RunFrames();
+    const auto goal = [] { return WidgetBounds(Ui().BossChallengeGoalObj, nullptr); };
+    const Rect designed = goal();
+
+    const Ref<Label> title = Ui().PlayerRankPowerTxt;
+    title->SetText("[Rank 1] Power 1K 496 (expected 12K 345 damage a second)\nStormbreaker");
+    HudTitleBand::Fit(title);
+    ASSERT_TRUE(HudTitleBand::OnBand(title));
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        RunSeconds(1);
+        const std::string picture = Concat("challenge-goal-", width, "x", height);
+        Shot(picture);
+        const Rect box = goal();
+        EXPECT_EQ(UiScreen::Box().Intersection(box), box) << picture;
+        for (const Ref<Node>& other : {Ui().LeftUpObj, Ui().m_tStage->node->Parent(), Ui().ModeTimeSlider->node}) {
+            EXPECT_FALSE(box.Overlaps(WidgetBounds(other, nullptr))) << picture << ": " << other->Name();
+        }
+    }
+    Resize(1280, 720);
+    title->SetText("[Rank 1] Power 1K 496\nKim");
+    HudTitleBand::Fit(title);
+    RunFrames();
+    EXPECT_EQ(goal(), designed);
+}
+
 TEST_F(HudOrientationTest, SidePanelsStackUprightAndComeBackExactly) {
     const Ref<Node> popup = InGameUi::PopupLayer->AddChild("SidePanels");
     const auto backdrop = Theme::Plate(popup, "Back", {0, 0, 1280, 720});

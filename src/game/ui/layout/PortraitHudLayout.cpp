@@ -55,6 +55,37 @@ float BossDropBelowTitleBand(const UiManager& hud, float drop) {
     return std::max(0.0f, bars.Max().y + drop - (bandBox.Min().y - kGap));
 }
 
+/// How far the boss challenge's goal panel must go down from where its anchor puts it so that it lies below whatever
+/// of the profile block and the stage's displays shares its width, as the title's band and the rows under it make the
+/// profile block taller. `drop` is how far it is lowered now.
+float GoalDropBelowBlocks(const UiManager& hud, float drop) {
+    const Ref<Node> plate = hud.BossChallengeGoalObj;
+    if (!plate || !plate->ActiveInHierarchy()) return drop;
+
+    std::vector<Rect> above;
+    const auto add = [&](const Ref<Node>& block) {
+        if (block && block->ActiveInHierarchy()) above.push_back(WidgetBounds(block, nullptr));
+    };
+    add(hud.LeftUpObj);
+    if (hud.m_tStage) add(hud.m_tStage->node->Parent());
+    for (const Ref<Node>& display : {hud.WaveObj, hud.StageProgressObj, hud.SafeBar, hud.DestroyModeObj,
+                                     hud.ModeTimeSlider ? hud.ModeTimeSlider->node : nullptr,
+                                     hud.DungeonPartyCountTxt ? hud.DungeonPartyCountTxt->node : nullptr}) {
+        add(display);
+    }
+    std::ranges::sort(above, std::ranges::greater(), [](const Rect& box) { return box.Max().y; });
+
+    const Rect goal = WidgetBounds(plate, nullptr);
+    const float designedTop = goal.Max().y + drop;
+    float top = designedTop;
+    for (const Rect& box : above) {
+        const bool sharesWidth = box.Min().x < goal.Max().x + kGap && goal.Min().x < box.Max().x + kGap;
+        const bool meets = box.Min().y < top + kGap && top - goal.height < box.Max().y + kGap;
+        if (sharesWidth && meets) top = box.Min().y - kGap;
+    }
+    return designedTop - top;
+}
+
 }  // namespace
 
 void PortraitHudLayout::OnCreate() {
@@ -71,7 +102,10 @@ void PortraitHudLayout::OnFrame() {
     if (!UIOrientationAdapter::IsPortrait()) {
         PutBack();
         // Every frame: it costs a lookup while the title is in its card, and the bars never show in the wrong place.
-        if (UiManager::Instance) LowerBossBars(BossDropBelowTitleBand(*UiManager::Instance, _bossDrop));
+        if (UiManager::Instance) {
+            LowerBossBars(BossDropBelowTitleBand(*UiManager::Instance, _bossDrop));
+            LowerChallengeGoal(GoalDropBelowBlocks(*UiManager::Instance, _goalDrop));
+        }
     } else if (Time::Unscaled() >= _next) {
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
         PlaceBlocks();
@@ -107,6 +141,7 @@ void PortraitHudLayout::PlaceBlocks() {
     }
     // The boss's bars hang below the stage's displays: they go down with them.
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
+    LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
 }
 
 void PortraitHudLayout::LowerBossBars(float by) {
@@ -119,6 +154,17 @@ void PortraitHudLayout::LowerBossBars(float by) {
         for (const Ref<ScreenAnchor>& anchor : bars->GetAllInChildren<ScreenAnchor>()) anchor->offset.y -= change;
     }
     _bossDrop = by;
+}
+
+void PortraitHudLayout::LowerChallengeGoal(float by) {
+    const Ref<UiManager> hud = UiManager::Instance;
+    const Ref<Node> corner = hud && hud->BossChallengeGoalObj ? hud->BossChallengeGoalObj->Parent() : nullptr;
+    const Ref<ScreenAnchor> anchor = corner ? corner->Get<ScreenAnchor>() : nullptr;
+    const float change = by - _goalDrop;
+    if (!anchor || change == 0) return;
+    anchor->offset.y -= change;
+    anchor->Apply();
+    _goalDrop = by;
 }
 
 void PortraitHudLayout::Place(Ref<Node> block, const Edges& edges) {

@@ -38,8 +38,12 @@ private:
     /// Moves the boss's bars down by `by` from where their anchors put them.
     void LowerBossBars(float by);
 
+    /// Moves the boss challenge's goal panel down by `by` from where its anchor puts it.
+    void LowerChallengeGoal(float by);
+
     std::vector<MovedBlock> _saved;
     float _bossDrop = 0;  ///< How far the boss's bars are lowered.
+    float _goalDrop = 0;  ///< How far the challenge's goal panel is lowered.
     double _next = 0;     ///< The unscaled time of the next placing.
 };
 
