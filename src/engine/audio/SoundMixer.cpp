@@ -13,6 +13,11 @@ namespace {
 /// Frames that a streamed channel decodes at a time: an eighth of a second of music.
 constexpr std::size_t kStreamWindow = 4096;
 constexpr float kFromSample = 1.0F / 32768.0F;
+/// Where many loud sounds at once are turned down rather than clipped, and how fast: the attack in frames and the
+/// recovery in seconds.
+constexpr float kCeiling = 0.98F;
+constexpr std::size_t kLimiterAttack = 32;
+constexpr float kLimiterRecovery = 0.25F;
 
 using Decoder = std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)>;
 
@@ -251,8 +256,31 @@ void SoundMixer::Mix(std::span<std::int16_t> out) {
     for (auto& [number, channel] : channels) {
         if (channel->playing && !channel->finished) channel->MixInto(scratch, outputRate);
     }
+    Limit();
     std::ranges::transform(scratch, out.begin(), ToSample);
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(scratch.size()), out.end(), 0);
+}
+
+void SoundMixer::Limit() {
+    float peak = 0;
+    for (const float sample : scratch) peak = std::max(peak, std::abs(sample));
+    const float needed = peak > kCeiling ? kCeiling / peak : 1.0F;
+    const std::size_t frames = scratch.size() / 2;
+    if (needed >= 1 && limiterGain >= 1) return;
+
+    // Loud at once, and back to full over a few tenths of a second.
+    const float recovery =
+        1.0F - std::exp(-static_cast<float>(frames) / (kLimiterRecovery * static_cast<float>(outputRate)));
+    const float from = limiterGain;
+    limiterGain = std::min(needed, from + (1.0F - from) * recovery);
+    const std::size_t glide = limiterGain < from ? std::min(frames, kLimiterAttack) : frames;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const float gain = frame < glide
+                               ? from + (limiterGain - from) * static_cast<float>(frame + 1) / static_cast<float>(glide)
+                               : limiterGain;
+        scratch[frame * 2] *= gain;
+        scratch[frame * 2 + 1] *= gain;
+    }
 }
 
 bool SoundMixer::Holds(const SoundData& data) const {

@@ -62,7 +62,8 @@ public:
     /// Drops the channels that have come to their end, outside the device's thread.
     void Sweep();
 
-    /// Fills `out`, interleaved stereo, with the channels that are playing, and moves them on.
+    /// Fills `out`, interleaved stereo, with the channels that are playing, and moves them on. Where together they
+    /// would be too loud, all are turned down for a moment instead of clipped.
     void Mix(std::span<std::int16_t> out);
 
     /// The channels that are cued, playing or ringing out.
@@ -71,7 +72,11 @@ public:
     bool Holds(const SoundData& data) const;
 
 private:
+    /// Turns the mix down where it would clip, and back up as it quietens.
+    void Limit();
+
     int outputRate;
+    float limiterGain = 1;
     unsigned nextChannel = 1;
     std::map<unsigned, Cued> channels;
     std::vector<float> scratch;

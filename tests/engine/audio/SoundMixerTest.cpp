@@ -98,6 +98,23 @@ TEST(SoundMixerTest, ASoundThatDoesNotLoopEndsAtItsLengthAtAnyRateAndPitch) {
     }
 }
 
+TEST(SoundMixerTest, SoundsTooLoudTogetherAreTurnedDownAndNotClipped) {
+    const std::shared_ptr<SoundData> effect = Read("Sound/Effect/12", false);
+    SoundMixer mixer(effect->sampleRate);
+    for (int copy = 0; copy < 6; ++copy) {
+        const unsigned channel = mixer.Cue(effect, copy * 0.01);
+        mixer.Adjust(channel, 1, 1, false);
+        mixer.Begin(channel);
+    }
+    std::vector<std::int16_t> out(effect->Frames() * 2);
+    for (std::size_t at = 0; at < out.size(); at += 2048) {
+        mixer.Mix(std::span(out).subspan(at, std::min<std::size_t>(2048, out.size() - at)));
+    }
+    const auto loudest = std::ranges::max(out, {}, [](std::int16_t sample) { return std::abs(sample); });
+    EXPECT_GT(std::abs(loudest), 30000);
+    EXPECT_EQ(std::ranges::count_if(out, [](std::int16_t sample) { return std::abs(sample) >= 32767; }), 0);
+}
+
 TEST(SoundMixerTest, AReleasedChannelLetsItsSoundGoAtOnceOrAtItsEnd) {
     const std::shared_ptr<SoundData> music = Read("Sound/Bgm/6", true);
     SoundMixer mixer(music->sampleRate);
