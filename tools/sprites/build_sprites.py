@@ -59,6 +59,49 @@ def shelve(sizes, side, gap):
     return places
 
 
+def skyline(sizes, side, gap):
+    """Packs boxes tallest first, each as low as it goes and then as far left, onto the outline of those below it, so
+    that short boxes fill the room under a tall one's row. Answers (page, x, y) for each key of `sizes`."""
+    places, page, outline = {}, 0, [(0, 0, side)]  # the outline: (x, y, width) steps from left to right
+    for key, (width, height) in sorted(sizes.items(), key=lambda entry: (-entry[1][1], -entry[1][0], str(entry[0]))):
+        width, height = width + 2 * gap, height + 2 * gap
+        best = None
+        for start, (x, _, _) in enumerate(outline):
+            if x + width > side:
+                break
+            top, reach, index = 0, x, start
+            while reach < x + width:
+                top = max(top, outline[index][1])
+                reach = outline[index][0] + outline[index][2]
+                index += 1
+            if best is None or (top, x) < best[:2]:
+                best = (top, x)
+        if best is None or best[0] + height > side:
+            page, outline, best = page + 1, [(0, 0, side)], (0, 0)
+        top, x = best
+        places[key] = (page, x + gap, top + gap)
+        # The box's top replaces the outline under it; what sticks out to its right stays.
+        kept = []
+        for step_x, step_y, step_width in outline:
+            end = step_x + step_width
+            if end <= x or step_x >= x + width:
+                kept.append((step_x, step_y, step_width))
+                continue
+            if step_x < x:
+                kept.append((step_x, step_y, x - step_x))
+            if end > x + width:
+                kept.append((x + width, step_y, end - x - width))
+        kept.append((x, top + height, width))
+        kept.sort()
+        outline = []
+        for step in kept:
+            if outline and outline[-1][1] == step[1] and outline[-1][0] + outline[-1][2] == step[0]:
+                outline[-1] = (outline[-1][0], step[1], outline[-1][2] + step[2])
+            else:
+                outline.append(step)
+    return places
+
+
 def draw_sheet(pictures):
     """Renders pictures, given by the file each goes to, side by side in one SVG document."""
     places = shelve({file: picture.pixels for file, picture in pictures.items()}, PAGE_SIDE, 1)
@@ -143,12 +186,12 @@ def arrange(sizes, groups):
     order = sorted({group for file, group in groups.items() if file not in large})
     small = [{file: sizes[file] for file in sizes if file not in large and groups[file] == group} for group in order]
     battle, rest = small[0] if order[0] == "" else {}, small[1:] if order[0] == "" else small
-    places = shelve(battle, PAGE_SIDE, GUTTER) if battle else {}
+    places = skyline(battle, PAGE_SIDE, GUTTER) if battle else {}
     first = 1 + max((page for page, _, _ in places.values()), default=-1)
     # The other groups fill pages in turn; a group that does not fit on what is left of one starts the next.
     merged, page_rows = {}, []
     for sizes_of_group in rest:
-        laid = shelve(sizes_of_group, PAGE_SIDE, GUTTER)
+        laid = skyline(sizes_of_group, PAGE_SIDE, GUTTER)
         height = max(y + sizes_of_group[file][1] + GUTTER for file, (_, _, y) in laid.items())
         pages_used = 1 + max(page for page, _, _ in laid.values())
         if pages_used == 1 and page_rows and page_rows[-1] + height <= PAGE_SIDE:
@@ -162,7 +205,7 @@ def arrange(sizes, groups):
     places |= {file: (first + page, x, y) for file, (page, x, y) in merged.items()}
     first += len(page_rows)
     return places | {file: (first + page, x, y)
-                     for file, (page, x, y) in shelve({file: sizes[file] for file in large}, PAGE_SIDE, GUTTER).items()}
+                     for file, (page, x, y) in skyline({file: sizes[file] for file in large}, PAGE_SIDE, GUTTER).items()}
 
 
 def battle_draws(name, sprite):
