@@ -192,9 +192,25 @@ TEST_P(UprightTextTest, TheBagItsDetailsAndItsSellPanelReadAtFullSizeUpright) {
         return Ref<UIPopup>(UIInventory::Instance);
     };
     const auto details = [] { return std::vector<std::string>{"x 12"}; };
+    // Another sword than the one worn: the two views stand side by side.
+    const auto compared = [this] {
+        if (!UIInventory::IsWornByAnyone(UIInventory::GetItem(10001))) {
+            player.Tap("x 12");
+            player.Tap("PutOn/Equip");
+            RunSeconds(0.5);
+        }
+        // The second place of the list holds the other sword.
+        std::vector<Rect> cells;
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.isButton && sight.node->Path().ends_with("Equipment/List/View/Grid/Cell"))
+                cells.push_back(sight.rect);
+        }
+        player.TapAt(cells.at(1).Center());
+        return std::vector<std::string>{};
+    };
     const auto selling = [] { return std::vector<std::string>{"AlldisassemblyBtn"}; };
     stocked = true;
-    Look({{gear}, {gear, details}, {gear, selling}, {bag}}, kUprightSizes, 0);
+    Look({{gear}, {gear, details}, {gear, compared}, {gear, selling}, {bag}}, kUprightSizes, 0);
 }
 
 TEST_P(UprightTextTest, TheGrowthAndSettingsWindowsReadAtFullSizeUpright) {
