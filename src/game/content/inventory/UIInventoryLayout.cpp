@@ -283,23 +283,35 @@ void UIInventory::BuildResultPanel() {
 void UIInventory::FitToCompany() {
     const bool standalone = BagFeedback::IsStandalone();
     SetShown(BackObj, standalone && UiManager::Instance->PopupList.empty());
-    FloatPanelsWhenShort();
 
     const Rect room = UiParts::kFullScreenContent;
     for (const Ref<Node>& panel : {bagWindow, itemInfoPanel->node}) {
         panel->SetLocalScale(standalone ? 1 : room.height / kWindowSize.y);
         panel->SetLocalPosition({panel->LocalPosition().x, standalone ? 0 : room.Center().y, 0});
     }
+    FloatPanelsWhenShort();
 }
 
 void UIInventory::FloatPanelsWhenShort() {
     // Stacked above the bag, the room would shrink both below the smallest type size.
     constexpr float kStacked = kRoomSize.y + PortraitStackLayout::COLUMN_GAP + kWindowSize.y;
-    const bool floats = BagFeedback::IsStandalone() && UiScreen::IsPortrait() &&
-                        UiScreen::Size().y * PortraitStackLayout::USABLE_HEIGHT_SHARE < kStacked;
+    const bool standalone = BagFeedback::IsStandalone();
+    const float height = UiScreen::Size().y * PortraitStackLayout::USABLE_HEIGHT_SHARE;
+    const bool floats = standalone && UiScreen::IsPortrait() && height < kStacked;
     for (const Ref<Panel>& panel : {itemInfoPanel, itemAllSellPanel}) {
         panel->depthAsWidget = floats ? std::optional<int>(kFloatingDepth) : std::nullopt;
     }
+    if (!standalone) return;
+
+    // Lying over it, the panels keep to the top of the screen and the bag to its foot, so that they cover only the
+    // bag's head and its list stays in sight.
+    if (const Ref<PortraitStackLayout> stack = node->Get<PortraitStackLayout>()) stack->PutBack();
+    const float roomY = floats ? std::max(height - kRoomSize.y, 0.0f) / 2 : 0;
+    const float bagY = floats ? -std::max(height - kWindowSize.y, 0.0f) / 2 : 0;
+    for (const Ref<Node>& panel : {itemInfoPanel->node, itemAllSellPanel->node}) {
+        panel->SetLocalPosition({panel->LocalPosition().x, roomY, 0});
+    }
+    bagWindow->SetLocalPosition({bagWindow->LocalPosition().x, bagY, 0});
 }
 
 void UIInventory::PlaceInfoViews() {

@@ -11,6 +11,7 @@
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -391,6 +392,29 @@ TEST_F(BagEquipmentTest, AnOpenDetailFollowsATurnOfTheScreen) {
     Resize(1280, 720);
     player.Run(1);
     EXPECT_FLOAT_EQ(centreX(), beside);
+}
+
+TEST_F(BagEquipmentTest, OnAShortUprightScreenADetailLiesOverTheBagsHeadAtFullSizeAndLeavesItsListInSight) {
+    Give(kSword, 3);
+    OpenBag(true);
+    const Ref<Node> window = Bag().node->Find("Bag");
+    const Rect lying = WidgetBounds(window, nullptr);
+
+    Resize(720, 1280);
+    Select(kSword);
+    player.Run(1);
+    const Rect detail = WidgetBounds(Bag().itemPopup->node, nullptr);
+    const Rect bag = WidgetBounds(window, nullptr);
+    EXPECT_FLOAT_EQ(Bag().itemPopup->node->WorldScale().y, window->WorldScale().y);
+    EXPECT_FLOAT_EQ(detail.height, UIItemPopup::kSize.y * window->WorldScale().y) << "at full size";
+    EXPECT_EQ(UiScreen::Box().Intersection(detail), detail);
+    EXPECT_EQ(UiScreen::Box().Intersection(bag), bag);
+    EXPECT_GT(detail.Center().y, bag.Center().y) << "the detail keeps to the top and the bag to the foot";
+    EXPECT_TRUE(UiPlayer::CanTap("x 3")) << "the list stays in sight, to choose another item";
+
+    Resize(1280, 720);
+    player.Run(1);
+    EXPECT_EQ(WidgetBounds(window, nullptr), lying);
 }
 
 TEST_F(BagEquipmentTest, SpeaksKoreanInPortrait) {
