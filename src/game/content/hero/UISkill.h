@@ -111,9 +111,9 @@ public:
 private:
     enum class Order { GradeAscending, GradeDescending, Property };
 
-    /// Upright, the sets' window stands at the top with the list under it, as tall as the screen leaves it, and a
-    /// skill's panel rises from the bottom over the sets' lower half, leaving the slots free. Lying, the windows stand
-    /// side by side as built. UISkillLayout.cpp
+    /// Upright, the sets' window stands at the top, closer together than lying, with the list under it as tall as the
+    /// screen leaves it and without a title bar of its own; a skill's panel rises from the bottom over the sets' lower
+    /// half, leaving the slots free. Lying, the windows stand side by side as built. UISkillLayout.cpp
     void ArrangeForScreen();
     void OnFrame() override { ArrangeForScreen(); }
     /// Fits the description under the heading of the selected slot's skill, or into the room of both without one.
