@@ -115,6 +115,9 @@ private:
     /// screen leaves it and without a title bar of its own; a skill's panel rises from the bottom over the sets' lower
     /// half, leaving the slots free. Lying, the windows stand side by side as built. UISkillLayout.cpp
     void ArrangeForScreen();
+    /// Makes the skill's panel `extra` taller than built: its heading stays under the title bar, its rows at its foot,
+    /// and the two descriptions take the height between them.
+    void StretchInfoPanel(float extra);
     void OnFrame() override { ArrangeForScreen(); }
     /// Fits the description under the heading of the selected slot's skill, or into the room of both without one.
     void PlaceSummary();
@@ -185,7 +188,8 @@ private:
     Growth::HeldButton levelUpPress;
 
     Ref<Grid> SkillGrid;
-    Vec2 arrangedFor;  ///< The screen's size that the windows were last arranged for.
+    Vec2 arrangedFor;       ///< The screen's size that the windows were last arranged for.
+    float infoStretch = 0;  ///< How much taller than built the skill's panel is.
     Ref<TabStrip> setTabs;
     std::vector<SlotView> slotViews;
     Ref<Label> TotalSkillCostTxt;

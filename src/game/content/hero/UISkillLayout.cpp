@@ -109,6 +109,7 @@ void UISkill::ArrangeForScreen() {
     const float bottomRowTop = setsY + sets.bottomY + kBottomRowHeight / 2 + kGap / 2;
     const float panelHeight = upright ? std::max(kWindowSize.y, bottomRowTop - listBottom) : kWindowSize.y;
     Theme::ResizeWindow(InfoPanel->node->Find("SkillDescBG"), {kWindowSize.x, panelHeight});
+    StretchInfoPanel(panelHeight - kWindowSize.y);
     InfoPanel->node->SetLocalPosition({upright ? 0 : kWindowX, upright ? listBottom + panelHeight / 2 : 0, 0});
 
     Theme::ResizeWindow(list, {kWindowSize.x, listHeight});
@@ -265,6 +266,28 @@ Ref<SkillListSlot> SkillListSlot::Make(Under grid) {
     cell->SkillNotiObj = Theme::RedDot(card);
     cell->GuideMissionArrowImg = UiParts::GuideArrow(cell->SkillLevelTxt);
     return cell;
+}
+
+void UISkill::StretchInfoPanel(float extra) {
+    const float by = extra - std::exchange(infoStretch, extra);
+    if (by == 0) return;
+    const Ref<Node> window = InfoPanel->node->Find("SkillDescBG");
+    const auto shift = [](const Ref<Node>& part, float dy) {
+        const Vec3 at = part->LocalPosition();
+        part->SetLocalPosition({at.x, at.y + dy, at.z});
+    };
+    for (const char* name : {"Heading", "Growth"}) shift(window->Find(name), by / 2);
+    for (const char* name :
+         {"Holding", "LevelRow", "AwakenRow", "NotOwned", "Reset", "ResetAll", "BottomCloseBtn", "Equip"}) {
+        shift(window->Find(name), -by / 2);
+    }
+    // Each description keeps its text under its caption, and its awakening line at its foot.
+    for (const char* name : {"Now", "Next"}) {
+        const Ref<Node> column = window->Find(name);
+        UiElement::Of(column)->SetHeight(UiElement::Of(column)->Height() + by);
+        for (const char* top : {"Caption", "Text"}) shift(column->Find(top), by / 2);
+        shift(column->Find("Awakening"), -by / 2);
+    }
 }
 
 // ---- One skill. It lies over the list and leaves the slots free, into which the skill may go. ----

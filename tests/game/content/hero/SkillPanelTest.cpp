@@ -140,6 +140,34 @@ TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLea
     EXPECT_EQ(box("List"), lyingList);
 }
 
+TEST_F(SkillPanelTest, UprightOnATallScreenTheDetailsKeepTheirHeadingAndRowsAtTheEdgesOfTheTallerPanel) {
+    const auto box = [](const std::string& part) {
+        return Panel().node->Find("Panel-SkillInfo/SkillDescBG" + part)->Get<Widget>()->WorldBox();
+    };
+    // From the title bar to the heading, and from the buttons to the window's foot.
+    const auto margins = [&] {
+        return std::pair{box("/TitleBar").y - box("/Heading").Max().y, box("/Equip").y - box("").y};
+    };
+    Panel().SetSkillInfoPanel(Account().GetSkillInfo(kFireball), true);
+    player.Run(0.5);
+    const auto lying = margins();
+    const float lyingHeight = box("").height;
+
+    Resize(720, 1600);
+    player.Run(0.5);
+    Shot("skills-upright-details-tall");
+    ASSERT_GT(box("").height, lyingHeight + 100) << "the panel reaches over the sets' bottom row";
+    EXPECT_NEAR(margins().first, lying.first, 1);
+    EXPECT_NEAR(margins().second, lying.second, 1);
+    EXPECT_GT(box("/Now").height, box("/LevelRow").height * 3) << "the descriptions take the height between";
+
+    Resize(1280, 720);
+    player.Run(0.5);
+    EXPECT_EQ(box("").height, lyingHeight);
+    EXPECT_NEAR(margins().first, lying.first, 1);
+    EXPECT_NEAR(margins().second, lying.second, 1);
+}
+
 TEST_F(SkillPanelTest, AnEmptySlotsHintTakesTheHeadingsRoomBothWays) {
     const auto box = [](const char* path) { return Panel().node->Find(path)->Get<Widget>()->WorldBox(); };
     for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
