@@ -69,7 +69,8 @@ public:
                 shown.push_back({box, ToastPlace::Kind::Text});
             }
         }
-        for (const Ref<Node>& child : node->Children()) Visit(child);
+        // Read in place: nothing here changes the tree, and a copy of every list of children would cost each frame.
+        for (Node* child : node->ChildrenInPlace()) Visit(Ref<Node>(child));
     }
 
     std::vector<ToastPlace::Shown> shown;
