@@ -1,6 +1,8 @@
 #include "base/Random.h"
 #include "engine/app/App.h"
+#include "game/app/server/ServerClock.h"
 #include "game/battle/field/MonsterManager.h"
+#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/stages/RestCalcTrace.h"
 #include "game/content/stages/RestDropReward.h"
 #include "game/content/stages/RestHuntBonus.h"
@@ -8,6 +10,7 @@
 #include "game/content/stages/UIQuicklyBattleReward.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/rest/RateSample.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/popups/UIItemResultPopup.h"
@@ -168,6 +171,21 @@ TEST_F(RestTest, TheRestOpensByItselfAndClosingPaysItOnce) {
     ComeBackAfter(0);
     EXPECT_EQ(Rest().totalMin, 0);
     EXPECT_EQ(Account().Gold, 2400u);
+}
+
+TEST_F(RestTest, TheCloudSummaryRecordsTheMinutesThatThePopupApplies) {
+    LocalDataManager::SaveLong(LocalDataManager::KEY_QUITTIME, ServerClock::LocalNow().ToBinary());
+    PassTime(TimeSpan::FromMinutes(200));
+    // Signing in loads the account, and the loading scene loads it again.
+    Store().InitAccount();
+    Store().InitAccount();
+    ComeBackAfter(Account().pendingOfflineRestMin);
+
+    EXPECT_EQ(Rest().totalMin, 200);
+    const std::string trace = RestCalcTrace::Get();
+    EXPECT_THAT(trace, testing::HasSubstr(",m=200,"));
+    EXPECT_THAT(trace, testing::EndsWith(",a=200"));
+    EXPECT_EQ(CloudSyncManager::BuildAccountSummary().rest, trace);
 }
 
 TEST_F(RestTest, AShortRestWaitsAndIsNotCountedTwiceByAReload) {
