@@ -124,7 +124,8 @@ protected:
     /// Fills the bag and the purse, and holds the battle still, so that no result comes over a screen.
     static void Stock() {
         Session().SetGameSpeed(0);
-        for (const auto& [key, count] : std::vector<std::pair<int, int>>{{1, 100'000'000}, {10001, 12}, {10103, 1}}) {
+        for (const auto& [key, count] :
+             std::vector<std::pair<int, int>>{{1, 100'000'000}, {10001, 12}, {10103, 1}, {101002, 4}}) {
             GameManager::GetReward({key}, {count}, "");
         }
         RunSeconds(1);
@@ -233,6 +234,22 @@ TEST_P(UprightTextTest, TheGrowthAndSettingsWindowsReadAtFullSizeUpright) {
           {settings, tab("Tabs/Tab2")},
           {settings, tab("Tabs/Tab3")}},
          kUprightSizes, 0);
+}
+
+TEST_P(UprightTextTest, ACompanionsDetailsReadAtFullSizeUpright) {
+    const auto allies = [] { return Ref<UIPopup>(UICharInfo::Instance); };
+    const auto companion = [] {
+        UICharInfo::Instance->OnClickColleageBtn();
+        RunSeconds(0.5);
+        return std::vector<std::string>{UiManager::GetText(Tables::Party::Get(101002)->Name)};
+    };
+    const auto skill = [=] {
+        std::vector<std::string> taps = companion();
+        taps.emplace_back("Detail/Pages/Tab1");
+        return taps;
+    };
+    stocked = true;
+    Look({{allies, companion}, {allies, skill}}, kUprightSizes, 0);
 }
 
 TEST_P(UprightTextTest, TheSummonScreenFitsAndReadsAtFullSizeBothWays) {
