@@ -33,7 +33,7 @@ public:
 private:
     void SortCameras();
     void DrawTextureCameras();
-    /// Null when no camera draws to the screen.
+    /// Null when no camera draws to the screen. Sets `glowing`.
     const Target* DrawScreenCameras();
     const Bloom* ActiveBloom() const;
     void BindScreen();
@@ -47,6 +47,8 @@ private:
     /// Stands in for the window when there is none.
     Target screen;
     std::vector<const Camera*> cameras;
+    /// What glows in the picture, from 0 to 1 with y up.
+    Rect glowing;
     int width = 0;
     int height = 0;
 };
@@ -82,13 +84,14 @@ void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
     DrawTextureCameras();
 
     const Target* drawn = DrawScreenCameras();
-    const Bloom* bloom = drawn ? ActiveBloom() : nullptr;
+    // Nothing feeds the bloom where nothing glows.
+    const Bloom* bloom = drawn && !glowing.IsEmpty() ? ActiveBloom() : nullptr;
     if (bloom)
         post.PrepareBloom(*drawn, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity, statistics);
 
     BindScreen();
     if (drawn) {
-        post.Compose(*drawn, bloom != nullptr, statistics);
+        post.Compose(*drawn, bloom ? glowing : Rect{}, width, height, statistics);
     } else {
         ClearToBlack(1);
     }
@@ -115,6 +118,7 @@ void Device::DrawTextureCameras() {
 const Target* Device::DrawScreenCameras() {
     const bool multisampled = Graphics::Settings().antialiasing;
     bool begun = false;
+    glowing = {};
     for (const Camera* camera : cameras) {
         if (!DrawsToScreen(*camera)) continue;
         if (!std::exchange(begun, true)) {
@@ -123,6 +127,8 @@ const Target* Device::DrawScreenCameras() {
             if (!camera->clearsColor || camera->viewport != Rect{0, 0, 1, 1}) ClearToBlack(0);
         }
         scene.Draw(*camera, picture.Width(), picture.Height(), statistics);
+        const Rect& more = scene.GlowArea();
+        if (!more.IsEmpty()) glowing = glowing.IsEmpty() ? more : glowing.Union(more);
     }
     if (!begun) return nullptr;
     if (!multisampled) return &picture;

@@ -56,8 +56,25 @@ void Mesh::SetParts(std::vector<Part> newParts) {
 
 std::span<MeshVertex> Mesh::EditVertices() {
     changed = true;
+    glowBounds.reset();
     hull.reset();
     return vertices;
+}
+
+std::span<const std::optional<Bounds>> Mesh::GlowBounds() const {
+    if (glowBounds) return *glowBounds;
+    std::vector<std::optional<Bounds>>& around = glowBounds.emplace();
+    const auto include = [&](std::size_t bone, Vec3 position) {
+        if (around.size() <= bone) around.resize(bone + 1);
+        std::optional<Bounds>& box = around[bone];
+        box ? box->Include(position) : void(box = Bounds{position, Vec3::Zero});
+    };
+    for (const MeshVertex& vertex : vertices) {
+        if (vertex.glow == 0) continue;
+        include(vertex.bones[0], vertex.position);
+        if (vertex.secondWeight != 0) include(vertex.bones[1], vertex.position);
+    }
+    return around;
 }
 
 void Mesh::RecalculateBounds() {

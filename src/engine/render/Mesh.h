@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     std::size_t TriangleCount() const { return indices.size() / 3; }
     /// Whether any vertex follows two bones; a rigid skin takes a cheaper shader.
     bool BlendsBones() const { return blendsBones; }
+    /// Whether any vertex glows, and so feeds the bloom where it is drawn opaque.
+    bool Glows() const { return !GlowBounds().empty(); }
+    /// For each bone (the first for a mesh without), around the glowing vertices that it moves, in the mesh's space;
+    /// empty when none glows, and shorter than the bones when the last ones move none.
+    std::span<const std::optional<Bounds>> GlowBounds() const;
 
     /// The same surface with coincident vertices welded and their normals averaged, so that it can be inflated without
     /// cracking along its edges. Made on first use.
@@ -77,6 +83,7 @@ private:
     std::vector<Part> parts;
     Bounds bounds;
     bool blendsBones = false;
+    mutable std::optional<std::vector<std::optional<Bounds>>> glowBounds;
 
     mutable std::shared_ptr<const Mesh> hull;
     mutable bool changed = true;

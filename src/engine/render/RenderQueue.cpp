@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 #include "engine/internal/Roster.h"
@@ -25,6 +26,15 @@ auto SortKey(const RenderQueue::Item& item) {
     if (queue > RenderQueues::kLastOpaque) return std::tuple(queue, item.sortingOrder, -item.distance);
     if (!item.mesh) return std::tuple(queue, 2, 0.0f);
     return std::tuple(queue, item.outlineWidth > 0 ? 1 : 0, item.distance);
+}
+
+/// Whether the item's pixels may leave glow in the picture's alpha: outlines never do, blended surfaces only in a
+/// glowing material, opaque ones where their vertices glow.
+bool FeedsBloom(const RenderQueue::Item& item) {
+    if (item.outlineWidth > 0) return false;
+    const Shader& shader = item.material->GetShader();
+    if (shader.blended) return shader.glows;
+    return item.mesh && item.mesh->Glows();
 }
 
 bool CanMerge(const RenderQueue::Item& earlier, const RenderQueue::Item& later) {
@@ -157,6 +167,59 @@ void RenderQueue::AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Colo
     AddVertex(center + right - up, {uv.Max().x, uv.Min().y}, color);
     AddTriangle(first, first + 1, first + 2);
     AddTriangle(first, first + 2, first + 3);
+}
+
+Bounds RenderQueue::GlowBoxOf(const Item& item) const {
+    std::optional<Bounds> box;
+    const auto include = [&](const Bounds& part) { box ? box->Include(part) : void(box = part); };
+    const auto place = [&](const Affine& rows, const Bounds& local) {
+        Vec3 center, extents;
+        for (int row = 0; row < 3; ++row) {
+            center[row] = Vec3::Dot(rows[row].XYZ(), local.center) + rows[row].w;
+            extents[row] = Vec3::Dot(rows[row].XYZ().Abs(), local.extents);
+        }
+        include({center, extents});
+    };
+    if (item.mesh) {
+        // A vertex that follows one bone lies in that bone's box as its matrix places it; one that follows two lies
+        // between two such places, and so within the box around both. Without bones, one matrix places them all.
+        const auto around = item.mesh->GlowBounds();
+        const auto rows = std::span(matrices).subspan(item.firstMatrix, item.matrixCount);
+        std::optional<Bounds> all;
+        for (std::size_t bone = 0; bone < around.size(); ++bone) {
+            if (!around[bone]) continue;
+            if (item.skinned && bone < rows.size()) place(rows[bone], *around[bone]);
+            all ? all->Include(*around[bone]) : void(all = around[bone]);
+        }
+        if (!item.skinned && all && !rows.empty()) place(rows.front(), *all);
+    } else {
+        for (const std::uint32_t index : std::span(sortedIndices).subspan(item.firstIndex, item.indexCount))
+            include({shapeVertices[index].position, Vec3::Zero});
+    }
+    return box.value_or(Bounds{});
+}
+
+Rect RenderQueue::GlowArea() const {
+    constexpr Rect kWhole{0, 0, 1, 1};
+    std::optional<Rect> area;
+    for (const Item& item : sorted) {
+        if (!FeedsBloom(item)) continue;
+        const Bounds box = GlowBoxOf(item);
+        Vec2 low{1, 1}, high{-1, -1};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+            const Vec4 clip = viewProjection * Vec4(box.center + box.extents * sign, 1);
+            // A corner beside or behind the eye may project anywhere.
+            if (!(clip.w > 1e-4f)) return kWhole;
+            const Vec2 place(clip.x / clip.w, clip.y / clip.w);
+            low = {std::min(low.x, place.x), std::min(low.y, place.y)};
+            high = {std::max(high.x, place.x), std::max(high.y, place.y)};
+        }
+        const Rect seen = Rect::FromCorners((low + Vec2::One) / 2, (high + Vec2::One) / 2).Intersection(kWhole);
+        if (seen.IsEmpty()) continue;
+        area = area ? area->Union(seen) : seen;
+    }
+    return area.value_or(Rect{});
 }
 
 void RenderQueue::SortAndMerge() {

@@ -78,11 +78,16 @@ public:
     std::span<const std::uint32_t> ShapeIndices() const { return sortedIndices; }
     /// From camera-relative world space to clip space.
     const Mat4& ViewProjection() const { return viewProjection; }
+    /// The part of the view, from 0 to 1 with y up, that holds everything which feeds the bloom: the glowing vertices
+    /// of opaque meshes and the shapes of glowing materials. Empty when nothing glows.
+    Rect GlowArea() const;
     int DrawnCount() const { return drawn; }
     int CulledCount() const { return culled; }
 
 private:
     Item ItemFor(const Renderer& owner, const Material& material) const;
+    /// Camera-relative, around the item's glowing vertices, or around all of its shapes.
+    Bounds GlowBoxOf(const Item& item) const;
     void AddMatrix(const Mat4& world);
     void SortAndMerge();
 

@@ -157,6 +157,38 @@ TEST_F(GraphicsTest, BloomSpreadsOnlyWhatGlows) {
     EXPECT_EQ(Pixel(61, 50), kBackground);
 }
 
+TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
+    camera->node->Add<Bloom>();
+    const Ref<SkinnedMeshRenderer> skin = Node::Create("Figure")->Add<SkinnedMeshRenderer>();
+    skin->mesh = Square();
+    skin->SetSharedMaterial(Plain(Color::Red));
+    skin->bones = {skin->node->AddChild("Bone")};
+    skin->BindToCurrentPose();
+    skin->bones[0]->Move({3, 2, 0});
+    EXPECT_EQ(Pixel(80, 70), Color32(Color::Red));
+    // With nothing glowing the bloom is left out: the square, and the copy to the screen.
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 2);
+
+    // Only where the bone has taken the square.
+    const MeshPtr glowing = Square(255);
+    glowing->bindPoses = skin->mesh->bindPoses;
+    skin->mesh = glowing;
+    Graphics::DrawFrame(kSide, kSide);
+    const TexturePtr near = Graphics::Capture();
+    EXPECT_GT(near->GetPixel(91, 70).r, 10);
+    EXPECT_EQ(near->GetPixel(5, 10), kBackground);
+
+    // A blended surface that glows but adds nothing, over all of the view, has the bloom drawn everywhere.
+    auto clear = Plain(Color::Clear, Shader::Glow());
+    const Ref<MeshRenderer> veil = Node::Create("Veil")->Add<MeshRenderer>(Square(), clear);
+    veil->node->SetLocalPose({0, 0, -1}, Quat::Identity, Vec3::One * 20);
+    Graphics::DrawFrame(kSide, kSide);
+    const TexturePtr everywhere = Graphics::Capture();
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) ASSERT_EQ(near->GetPixel(x, y), everywhere->GetPixel(x, y)) << x << ", " << y;
+    }
+}
+
 TEST_F(GraphicsTest, ShadowsAndStaticThingsShareDrawCalls) {
     camera->node->SetLocalPose({0, 10, 0}, Quat::Euler(90, 0, 0), Vec3::One);
     StaticBatch batch(100);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/PostPass.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorlane::gl {
 namespace {
@@ -10,6 +11,12 @@ enum Uniform { uStep, uStrength };
 
 /// The halo is drawn about this many pixels high, so that it looks the same at every size of screen.
 constexpr int kHaloHeight = 90;
+/// How many of the halo's pixels the bloom spreads beyond what glows, along either axis: one as it is made from the
+/// picture, 3.23 and one to filter in the blur along that axis, and one to filter when it is added; with room to spare.
+constexpr float kHaloSpread = 8;
+/// Where the bloom may reach more of the picture than this, it is added all over: a copy and a second pass over a
+/// part cost more than that.
+constexpr float kWholeShare = 0.35f;
 
 constexpr char kVertexShader[] = R"(
 out vec2 vUv;
@@ -79,11 +86,38 @@ void PostPass::PrepareBloom(const RenderTarget& picture, Color strength, FrameSt
     pass(scratch, halo, 0, texelY);
 }
 
-void PostPass::Compose(const RenderTarget& picture, bool withBloom, FrameStatistics& statistics) {
-    programs.Use(withBloom ? kAddBloom : kCopy);
+void PostPass::Compose(const RenderTarget& picture, const Rect& glowing, int width, int height,
+                       FrameStatistics& statistics) {
+    const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing);
+    const bool whole = reach.width * reach.height > kWholeShare;
     picture.BindColor(0);
-    if (withBloom) halo.BindColor(1);
+    if (!whole) {
+        programs.Use(kCopy);
+        Cover(statistics);
+        if (reach.IsEmpty()) return;
+    }
+
+    programs.Use(kAddBloom);
+    halo.BindColor(1);
+    const auto low = [](float share, int size) {
+        return static_cast<int>(std::floor(share * static_cast<float>(size)));
+    };
+    const auto high = [](float share, int size) {
+        return static_cast<int>(std::ceil(share * static_cast<float>(size)));
+    };
+    if (!whole) {
+        const int x = low(reach.x, width), y = low(reach.y, height);
+        glScissor(x, y, high(reach.Max().x, width) - x, high(reach.Max().y, height) - y);
+        glEnable(GL_SCISSOR_TEST);
+    }
     Cover(statistics);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+Rect PostPass::HaloReach(const Rect& glowing) const {
+    const Vec2 spread(kHaloSpread / static_cast<float>(std::max(halo.Width(), 1)),
+                      kHaloSpread / static_cast<float>(std::max(halo.Height(), 1)));
+    return Rect::FromCorners(glowing.Min() - spread, glowing.Max() + spread).Intersection({0, 0, 1, 1});
 }
 
 void PostPass::Cover(FrameStatistics& statistics) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Math.h"
 #include "engine/render/Color.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GpuResources.h"
@@ -14,11 +15,15 @@ public:
 
     /// Blurs what the picture's alpha marks as glowing, at a fraction of its size. Changes the bound framebuffer.
     void PrepareBloom(const RenderTarget& picture, Color strength, FrameStatistics& statistics);
-    /// Covers the bound framebuffer's viewport.
-    void Compose(const RenderTarget& picture, bool withBloom, FrameStatistics& statistics);
+    /// Covers the bound framebuffer, of that size. The bloom is added where it can reach from `glowing` (a part of the
+    /// picture from 0 to 1, with y up), which is empty when there is none: elsewhere the halo is black, and a plain
+    /// copy is cheaper.
+    void Compose(const RenderTarget& picture, const Rect& glowing, int width, int height, FrameStatistics& statistics);
 
 private:
     void Cover(FrameStatistics& statistics);
+    /// The part of the picture from 0 to 1 where the halo of what glows in `glowing` may not be black.
+    Rect HaloReach(const Rect& glowing) const;
 
     ProgramFamily programs;
     RenderTarget halo;

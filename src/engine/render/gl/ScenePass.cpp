@@ -130,6 +130,12 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
         statistics.triangles += static_cast<int>(item.indexCount / 3);
     }
     for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND}) glDisable(capability);
+    const Rect glowing = queue.GlowArea();
+    const Rect& viewport = camera.viewport;
+    glowArea = glowing.IsEmpty()
+                   ? Rect{}
+                   : Rect{viewport.x + glowing.x * viewport.width, viewport.y + glowing.y * viewport.height,
+                          glowing.width * viewport.width, glowing.height * viewport.height};
     statistics.renderersDrawn += queue.DrawnCount();
     statistics.renderersCulled += queue.CulledCount();
 }

@@ -17,6 +17,8 @@ public:
     /// Into the bound framebuffer, which has that size. On the screen the picture's alpha marks what glows; in a
     /// texture it is coverage.
     void Draw(const Camera& camera, int width, int height, FrameStatistics& statistics);
+    /// What the last `Draw` left glowing, as a part of the framebuffer from 0 to 1 with y up; empty when nothing.
+    const Rect& GlowArea() const { return glowArea; }
 
 private:
     static constexpr int kMaxLocalLights = 3;
@@ -45,6 +47,7 @@ private:
     View view;
     ProgramFamily programs;
     StreamBuffers shapes;
+    Rect glowArea;
 };
 
 }  // namespace vorlane::gl
