@@ -204,8 +204,8 @@ def arrange(sizes, groups):
             page_rows += [PAGE_SIDE] * (pages_used - 1) + [height]
     places |= {file: (first + page, x, y) for file, (page, x, y) in merged.items()}
     first += len(page_rows)
-    return places | {file: (first + page, x, y)
-                     for file, (page, x, y) in skyline({file: sizes[file] for file in large}, PAGE_SIDE, GUTTER).items()}
+    illustrations = skyline({file: sizes[file] for file in large}, PAGE_SIDE, GUTTER)
+    return places | {file: (first + page, x, y) for file, (page, x, y) in illustrations.items()}
 
 
 def battle_draws(name, sprite):
