@@ -375,11 +375,10 @@ void UISummonRenewal::ArrangeRates() {
                                          16 + kTabHeight + Theme::kMargin);
 
     // The window, and what lies on its title bar.
-    place(window, {}, kWindow);
+    place(window, {});
     const Ref<Node> bar = window->Find("TitleBar");
-    UiElement::Of(touch(bar->Find("Sheen")))->SetWidth(kWindow.x * 0.7f);
-    UiElement::Of(touch(bar->Find("Divider")))->SetWidth(kWindow.x - 2 * Theme::kMargin);
-    UiElement::Of(touch(bar->Find("Title")))->SetWidth(kWindow.x - 2 * (Theme::kTitleBarHeight + 4));
+    for (const char* part : {"Sheen", "Divider", "Title"}) touch(bar->Find(part));
+    Theme::ResizeWindow(window, kWindow);
 
     // The types in two rows, and the bands below them.
     float y = kWindow.y / 2 - Theme::kTitleBarHeight - 16 - kTabHeight / 2;

@@ -173,12 +173,7 @@ void UIDungeon::FitFloorPane(float height) {
     // The list keeps its centre: its margins above and below are the same at every height.
     const float listHeight = height - kFloorListCut;
     UiElement::Of(floorPane->Find("ListBack"))->SetSize({kListWidth + 8, listHeight + 8});
-    const Ref<Node> area = floorList->View()->node->Parent();
-    UiElement::Of(area)->SetSize({kListWidth, listHeight});
-    floorList->View()->GetPanel()->SetClipRegion({}, {kListWidth, listHeight});
-    floorList->node->SetLocalPosition({-kListWidth / 2, listHeight / 2, 0});
-    floorList->RebuildPool();
-    floorList->View()->ResetPosition();
+    Theme::FitListHeight(floorList, listHeight);
 }
 
 void UIDungeon::ShowDesc(Ref<Node> box, Vec2 size, Vec3 position) {
