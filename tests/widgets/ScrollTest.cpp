@@ -52,6 +52,22 @@ TEST_F(ScrollTest, APoolOfOneLineMoreRefillsOnlyWhatScrollsIn) {
     EXPECT_FALSE(player.Sees("Row 1"));
 }
 
+TEST_F(ScrollTest, AListFittedToAnotherPlaceShowsItsTopRowsThereAndTakesTapsOnlyThere) {
+    view->MoveBy({0, 300});
+    RunFrames();
+    Theme::FitList(grid, {100, -50, 400, 300});
+    RunFrames();
+    EXPECT_TRUE(player.Sees("Row 0"));
+    EXPECT_TRUE(player.Sees("Row 5")) << "the pool grows with the window";
+    EXPECT_FALSE(player.Sees("Row 6"));
+
+    player.TapAt(At(100, -175));
+    EXPECT_EQ(Row::taps, 1);
+    player.TapAt(At(100, -225));
+    player.TapAt(At(0, 120));
+    EXPECT_EQ(Row::taps, 1) << "the window's old room and what lies under the new one take no taps";
+}
+
 TEST_F(ScrollTest, DraggingACellScrollsWithMomentumAndDoesNotClick) {
     player.Drag(At(0, -80), At(0, 80));
     const float released = view->Offset().y;

@@ -269,6 +269,19 @@ void Theme::FitListHeight(Ref<RecyclingGrid> grid, float height) {
     grid->View()->ResetPosition();
 }
 
+void Theme::FitList(Ref<RecyclingGrid> grid, Place place) {
+    const Ref<ScrollView> view = grid->View();
+    const Ref<Node> area = view->node->Parent();
+    const Vec2 size = place.size;
+    area->SetLocalPosition(Vec2(place.center));
+    UiElement::Of(area)->SetSize(size);
+    view->GetPanel()->SetClipRegion(Vec2::Zero, size);
+    grid->node->SetLocalPosition(ListCorner(size, grid->CellSize(), Scroll::Vertical));
+    grid->SetColumns(CellsAcross(size, grid->CellSize(), Scroll::Vertical));
+    grid->Refresh();
+    view->ResetPosition();
+}
+
 Piece<RecyclingGrid> Theme::RecyclingList(Under parent, std::string name, Place place, Pair2 cellSize,
                                           Scroll direction) {
     const Piece<ScrollView> view = ScrollArea(parent, std::move(name), place, direction);

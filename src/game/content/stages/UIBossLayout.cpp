@@ -213,14 +213,9 @@ void UIBoss::FitRanking(Vec2 size) {
     noRankingObj->SetLocalPosition({0, kRankListY, 0});
     UiElement::Of(noRankingObj)->SetSize({listWidth - 48, 64});
 
-    const Ref<Node> area = rankList->View()->node->Parent();
-    area->SetLocalPosition({0, kRankListY, 0});
-    UiElement::Of(area)->SetSize({listWidth, listHeight});
-    rankList->View()->GetPanel()->SetClipRegion({}, {listWidth, listHeight});
-    rankList->node->SetLocalPosition({-listWidth / 2, listHeight / 2, 0});
     rankList->SetCellSize({listWidth, BossRankSlot::kCellSize.y});
     rankList->SetCellFactory([listWidth](Ref<Node> list) { return BossRankSlot::Make(list, listWidth); });
-    rankList->View()->ResetPosition();
+    Theme::FitList(rankList, {0, kRankListY, listWidth, listHeight});
 
     pane->Find("Own")->SetLocalPosition({0, kOwnRankRise - size.y / 2, 0});
     ownRankSlot->FitWidth(listWidth);

@@ -44,15 +44,8 @@ void WorldMapScreen::PlaceStageList(Vec2 size) {
     listBack->node->SetLocalPosition({0, listY, 0});
     UiElement::Of(listBack->node)->SetSize({size.x, listHeight + 8});
 
-    const Ref<ScrollView> view = stageList->View();
-    view->StopMoving();
-    view->SetOffset(Vec2::Zero);
-    const Ref<Node> box = view->node->Parent();
-    box->SetLocalPosition({0, listY, 0});
-    UiElement::Of(box)->SetSize({rowWidth, listHeight});
-    view->GetPanel()->SetClipRegion(Vec2::Zero, {rowWidth, listHeight});
-    stageList->node->SetLocalPosition({-rowWidth / 2, listHeight / 2, 0});
-    stageList->Refresh();
+    stageList->View()->StopMoving();
+    Theme::FitList(stageList, {0, listY, rowWidth, listHeight});
 
     enterBtn->node->SetLocalPosition({0, (kButtonHeight - size.y) / 2, 0});
 }
