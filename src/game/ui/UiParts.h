@@ -9,6 +9,8 @@ namespace vorlane::UiParts {
 
 /// The room that a full-screen popup has under the frame's top bar, margins left out, in the 1280 x 720 design.
 inline constexpr Rect kFullScreenContent = {-624, -344, 1248, 616};
+/// How tall the frame's top bar over a full-screen popup is on an upright screen.
+inline constexpr float kUprightFullScreenBar = 120;
 
 /// The opaque ground of a full-screen popup, which swallows touches. Make it the popup's first child.
 Piece<Sprite> FullScreenBackdrop(Under popup);

@@ -27,7 +27,7 @@ constexpr float kTabPadlockX = 50;
 constexpr float kRankingWidth = 528;
 constexpr float kGap = 16;
 /// What the frame's bar takes from the top of an upright screen.
-constexpr float kUprightBar = 120;
+constexpr float kUprightBar = UiParts::kUprightFullScreenBar;
 /// Upright, the ranking keeps at least its title, its own entry and three rows.
 constexpr float kRankTitleDrop = 40;
 constexpr float kRankListCut = 176;

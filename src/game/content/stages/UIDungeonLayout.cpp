@@ -25,7 +25,7 @@ constexpr float kGap = 16;
 constexpr float kFooterHeight = 88;
 constexpr int kGrades = 5;
 /// What the frame's bar takes from the top of an upright screen, with a margin.
-constexpr float kPortraitBar = 160;
+constexpr float kPortraitBar = UiParts::kUprightFullScreenBar + 40;
 
 }  // namespace
 

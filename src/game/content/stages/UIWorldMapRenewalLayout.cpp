@@ -31,7 +31,7 @@ constexpr int kUprightTabFont = 18;
 constexpr int kUprightTabsInRow = 4;
 constexpr float kTabGap = 8;
 /// What the frame's bar takes from the top of an upright screen, with a margin.
-constexpr float kUprightBar = 152;
+constexpr float kUprightBar = UiParts::kUprightFullScreenBar + 32;
 constexpr float kUprightGap = 16;
 constexpr float kUprightSide = 8;
 constexpr float kUprightColumnScale = 1.25f;

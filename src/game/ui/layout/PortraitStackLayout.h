@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/UiParts.h"
 #include "widgets/Widget.h"
 
 namespace vorlane {
@@ -23,7 +24,7 @@ public:
     static constexpr float USABLE_HEIGHT_SHARE = 0.95f;
     static constexpr float COLUMN_GAP = 14;
     /// What the frame's bar takes from the top of an upright screen over a full-screen popup, with a margin.
-    static constexpr float FRAME_BAR = 128;
+    static constexpr float FRAME_BAR = UiParts::kUprightFullScreenBar + 8;
 
     /// Arranges for the present orientation. Call it after showing another set of panels.
     void Refresh();

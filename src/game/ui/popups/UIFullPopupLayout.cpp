@@ -1,3 +1,4 @@
+#include "game/ui/UiParts.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -6,7 +7,7 @@ namespace vorlane {
 namespace {
 
 constexpr float kBarHeight = 72;
-constexpr float kPortraitBarHeight = 120;
+constexpr float kPortraitBarHeight = UiParts::kUprightFullScreenBar;
 constexpr float kButtonSize = 52;
 constexpr float kTitleWidth = 400;
 constexpr Vec2 kEntrySize{168, 36};
