@@ -47,7 +47,7 @@ bool IsOneOf(const Ref<UIPopup>& popup, std::initializer_list<Ref<UIPopup>> cand
 }
 
 bool Refuse(std::string_view messageKey) {
-    UISystem::Instance->SetMsg(UiManager::GetText(messageKey));
+    UISystem::Toast(messageKey);
     return false;
 }
 

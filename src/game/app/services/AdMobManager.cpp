@@ -139,7 +139,7 @@ void AdMobManager::GoOnWithoutAd(const Callback& success, const Callback& fail) 
         return;
     }
     if (fail) fail();
-    if (UISystem::Instance) UISystem::Instance->SetMsg(UiManager::GetText("UI_AD_NOT_AVAILABLE"));
+    UISystem::Toast("UI_AD_NOT_AVAILABLE");
 }
 
 bool AdMobManager::CanGrantWithoutAd() {

@@ -29,14 +29,10 @@ bool IsInGame() {
     return Utility::nowScene == SCENE::INGAME;
 }
 
-void Toast(std::string_view key) {
-    UISystem::Instance->SetMsg(UiManager::GetText(key));
-}
-
 /// Says it as the present scene can.
 void Refuse(std::string_view gameKey, std::string_view titleKey) {
     if (IsInGame()) {
-        Toast(gameKey);
+        UISystem::Toast(gameKey);
     } else if (TitleManager::Instance) {
         TitleManager::Instance->PopSystemMsg(Utility::GetTitleText(titleKey));
     }
@@ -101,7 +97,7 @@ void UISetNickName::OnClickCreateNickNameButton() {
     const std::string nick = setNickNameInput->Value();
     if (IsInGame()) {
         const std::string& shown = nick.empty() ? setNickNameInput->placeholder->Text() : nick;
-        if (shown == AccountManager::Instance()->NickName) return Toast("UI_Nickname_Checkbox");
+        if (shown == AccountManager::Instance()->NickName) return UISystem::Toast("UI_Nickname_Checkbox");
     }
     if (!PassesChecks(nick)) return;
 
@@ -140,7 +136,7 @@ void UISetNickName::CreateCharacter(const std::string& nick) {
 }
 
 void UISetNickName::Rename(const std::string& nick) {
-    if (!NickChangeTicket::CanChange()) return Toast("UI_Nickname_Ticket_Lack");
+    if (!NickChangeTicket::CanChange()) return UISystem::Toast("UI_Nickname_Ticket_Lack");
 
     // The cover stops taps; this stops the Return key from sending a second claim.
     setNickNameInput->SetFocus(false);

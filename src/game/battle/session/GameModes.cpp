@@ -53,7 +53,7 @@ void SettleBossChallenge(bool alreadyRefunded) {
 
     if (!alreadyRefunded && GameManager::BossExitByUser && !isFarming) {
         Errors::Guard("[BossEnter] 중도이탈 환급 실패", [] {
-            if (RefundBossTicket()) UISystem::Instance->SetMsg(UiManager::GetText("UI_BOSS_TICKET_REFUND"));
+            if (RefundBossTicket()) UISystem::Toast("UI_BOSS_TICKET_REFUND");
         });
     }
     if (Preferences::GetInt(kBossRunPendingKey) == 1) {

@@ -42,10 +42,6 @@ void Growth::CountGuideMission(GUIDE_MISSION_TYPE type, int subType, std::int64_
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->UpdateGuideMissionCount(type, subType, count);
 }
 
-void Growth::Toast(std::string_view textKey) {
-    UISystem::Instance->SetMsg(UiManager::GetText(textKey));
-}
-
 void Growth::Play(SOUND_EFFECT effect) {
     SoundManager::Instance()->PlayEffect(effect);
 }

@@ -38,8 +38,6 @@ std::string_view GoodsIcon(int goodsKey);
 
 /// Advances the guide's quest, while there is a guide.
 void CountGuideMission(GUIDE_MISSION_TYPE type, int subType, std::int64_t count = 1);
-/// Toasts the text of a key.
-void Toast(std::string_view textKey);
 void Play(SOUND_EFFECT effect);
 
 }  // namespace vorlane::Growth

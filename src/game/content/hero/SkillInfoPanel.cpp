@@ -191,7 +191,7 @@ void UISkill::SkillLevelUp() {
         levelUpPress.Release();
         if (!price) return;
         const bool atCap = skill->level >= SkillGrowth::LevelCap(*skill);
-        Growth::Toast(atCap ? "UI_COLLEAGUE_CURRENT_LEVEL_FULL" : "UI_NOT_ENOUGH_COST");
+        UISystem::Toast(atCap ? "UI_COLLEAGUE_CURRENT_LEVEL_FULL" : "UI_NOT_ENOUGH_COST");
         return;
     }
 
@@ -214,7 +214,7 @@ void UISkill::OnClickSkillAwake() {
     const Tables::InGamePrice* price = skill ? SkillGrowth::AwakenPrice(*skill) : nullptr;
     if (!price) return;
     if (!SkillGrowth::CanAwaken(*skill)) {
-        Growth::Toast("UI_NOT_ENOUGH_COST");
+        UISystem::Toast("UI_NOT_ENOUGH_COST");
         return;
     }
 

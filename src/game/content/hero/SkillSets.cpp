@@ -211,7 +211,7 @@ void UISkill::OnClickEquipedSkill() {
     isSelectSkill = true;
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->OpenPopupChecker(this);
     GuideTapHooks::SkillSlotPick(this);
-    Growth::Toast("UI_SKILL_Deployment");
+    UISystem::Toast("UI_SKILL_Deployment");
 }
 
 void UISkill::PlaceSkill(const Tables::Skill& skill, int slot) {
@@ -220,12 +220,12 @@ void UISkill::PlaceSkill(const Tables::Skill& skill, int slot) {
     const int from = static_cast<int>(std::ranges::find(skills, &skill) - skills.begin());
     const bool isMove = from < kSlots;
     if (const int seriesSlot = SlotOfSeries(skill); !isMove && seriesSlot >= 0 && seriesSlot != slot) {
-        Growth::Toast("UI_SKILL_SERIES_CHECK");
+        UISystem::Toast("UI_SKILL_SERIES_CHECK");
         return;
     }
     if (!IsSlotOpen(slot)) {
         const Tables::Manager* lock = Tables::Manager::Get(UnlockKey(slot));
-        Growth::Toast(lock ? lock->LockText : "txt_LockSkillSlot_1");
+        UISystem::Toast(lock ? lock->LockText : "txt_LockSkillSlot_1");
         return;
     }
 
@@ -250,7 +250,7 @@ void UISkill::OnClickReleaseSkill() {
 }
 
 void UISkill::OnClickSave(bool announcesChange, int index) {
-    Growth::Toast(announcesChange ? "UI_SKILL_CHANGE_MESSAGE" : "UI_SKILL_SAVE_MESSAGE");
+    UISystem::Toast(announcesChange ? "UI_SKILL_CHANGE_MESSAGE" : "UI_SKILL_SAVE_MESSAGE");
 
     AccountManager& account = *AccountManager::Instance();
     const int prevSkillSet = std::exchange(account.SkillSetNum, skillSet);

@@ -14,6 +14,7 @@
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "game/ui/popups/UIFullPopup.h"
+#include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
@@ -145,7 +146,7 @@ void UISummonRenewal::PayGoods(int price) {
 }
 
 void UISummonRenewal::RefusePull() {
-    Growth::Toast("UI_NOT_ENOUGH_COST");
+    UISystem::Toast("UI_NOT_ENOUGH_COST");
     StopAutoSummon();
 }
 

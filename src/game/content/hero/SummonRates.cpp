@@ -4,6 +4,7 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
 #include "platform/Application.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/web/WebView.h"
@@ -76,7 +77,7 @@ void UISummonRenewal::SetPercentage() {
 
 void UISummonRenewal::OnClickViewChanceUrl() {
     const std::string url = Cloud::Url("/summonRates");
-    const auto fail = [](const auto&...) { Growth::Toast("UI_SUMMON_RATES_FAILED"); };
+    const auto fail = [](const auto&...) { UISystem::Toast("UI_SUMMON_RATES_FAILED"); };
     if (!Cloud::Client().IsEmbedded()) {
         if (!Application::OpenUrl(url)) fail();
         return;

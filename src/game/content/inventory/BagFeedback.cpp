@@ -11,10 +11,6 @@
 
 namespace vorlane {
 
-void BagFeedback::Toast(std::string_view textKey) {
-    UISystem::Instance->SetMsg(UiManager::GetText(textKey));
-}
-
 void BagFeedback::Play(SOUND_EFFECT effect) {
     SoundManager::Instance()->PlayEffect(effect);
 }

@@ -14,7 +14,6 @@ namespace BagFeedback {
 
 inline constexpr float kFadeSeconds = 0.1f;
 
-void Toast(std::string_view textKey);
 void Play(SOUND_EFFECT effect);
 void PlayTabSound();
 /// Shows what has been added to the shared reward popup, under finished texts.

@@ -12,6 +12,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Sprite.h"
 
 namespace vorlane {
@@ -31,11 +32,11 @@ bool IsLocked(const char* content) {
 }
 
 void ExplainContentLock(const char* content) {
-    if (const Tables::Manager* row = Tables::Manager::Get(content)) BagFeedback::Toast(row->LockText);
+    if (const Tables::Manager* row = Tables::Manager::Get(content)) UISystem::Toast(row->LockText);
 }
 
 void ExplainAbilityLock(const char* levelName) {
-    if (Tables::Define::Get(levelName)) BagFeedback::Toast("UI_Enchant_Alert_Message");
+    if (Tables::Define::Get(levelName)) UISystem::Toast("UI_Enchant_Alert_Message");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Tween.h"
 
 namespace vorlane {
@@ -60,7 +61,7 @@ void UIInventory::OnClickUseItemBox() {
 void UIInventory::OpenItemBox(const Tables::UseItem* box, int n) {
     const auto deferred = SaveDeferral::Scope();
     if (isNetworking || !box || n < 1 || GameManager::CurUseItemCount(box->key) < n) return;
-    if (!IsBoxGradeOpen(box)) return Toast("UI_Box_GradeLocked");
+    if (!IsBoxGradeOpen(box)) return UISystem::Toast("UI_Box_GradeLocked");
 
     if (ExpCoupon::IsCoupon(box)) {
         if (ExpCoupon::Use(box, n) == 0) return;

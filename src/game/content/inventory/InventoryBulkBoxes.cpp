@@ -105,7 +105,7 @@ void UIInventory::OnClickOpenAllBoxes() {
             boxKeys.push_back(stack->UseItemKey);
         }
     }
-    if (boxKeys.empty()) return BagFeedback::Toast("UI_Inven_NoBoxToOpen");
+    if (boxKeys.empty()) return UISystem::Toast("UI_Inven_NoBoxToOpen");
 
     _openAllRunning = true;
     Start(OpenAllRoutine(std::move(boxKeys)));

@@ -20,6 +20,7 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/RecyclingGrid.h"
 
 namespace vorlane {
@@ -42,16 +43,16 @@ AccountManager& Account() {
 /// Toasts the reason for a refusal.
 bool MercenaryMayWear(const Tables::Item& row) {
     if (!Account().Mercenary) {
-        Toast("UI_INVENTORY_CANT_EQUIPED_NO_MERCENARY");
+        UISystem::Toast("UI_INVENTORY_CANT_EQUIPED_NO_MERCENARY");
         return false;
     }
     const bool suits = InventoryRules::SuitsMercenary(row, Account().Mercenary->MercenaryKey);
-    if (!suits) Toast("UI_INVENTORY_CANT_EQUIPED_JOB");
+    if (!suits) UISystem::Toast("UI_INVENTORY_CANT_EQUIPED_JOB");
     return suits;
 }
 
 bool HasPetToDress() {
-    if (!Account().Pet) Toast("UI_INVENTORY_CANT_EQUIPED_NO_PET");
+    if (!Account().Pet) UISystem::Toast("UI_INVENTORY_CANT_EQUIPED_NO_PET");
     return Account().Pet != nullptr;
 }
 
@@ -123,7 +124,7 @@ void UIInventory::OnClickEquiped() {
     } else if (row->Job == ToInt(ITEM_JOB::PET)) {
         ToggleOnPet(*row, powerBefore);
     } else {
-        Toast("UI_INVENTORY_CANT_EQUIPED_JOB");
+        UISystem::Toast("UI_INVENTORY_CANT_EQUIPED_JOB");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -125,7 +126,7 @@ void UIInventory::OnClickSellAll() {
 
     std::vector<ItemPtr> given = wholeStacks;
     given.insert(given.end(), spareCopies.begin(), spareCopies.end());
-    if (given.empty()) return Toast("UI_INVENTORY_PLZ_SELECT_ITEM");
+    if (given.empty()) return UISystem::Toast("UI_INVENTORY_PLZ_SELECT_ITEM");
 
     // The save that removes the whole stacks also carries the lowered counts.
     if (isDisassembly) {

@@ -103,7 +103,7 @@ void PopupChoiceItemBox::OnClickChoiceBtn() {
         bag.OnClickCloseChoiceItemBoxPanel();
         return UISystem::Instance->SetMsg(MythicOpenConfig::LockedMsg());
     }
-    if (!ChoiceSlot) return BagFeedback::Toast("UI_ITEM_ChoiceBOX_Description1");
+    if (!ChoiceSlot) return UISystem::Toast("UI_ITEM_ChoiceBOX_Description1");
     // The bag would not take this pick, so the box stays whole and the player may choose another.
     const auto closed = [](const auto& reward) { return !BoxOpening::BagTakes(reward.first); };
     if (std::ranges::any_of(ChoiceSlot->RewardItemDic, closed)) {

@@ -23,6 +23,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIFullPopup.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -289,7 +290,7 @@ void UIInventory::OnClickSideTab(Ref<Node> toggleObj) {
     SmithyEquipTabMemory::BeforeSideClick();
     const int side = SideTabIndexOf(toggleObj, toggleObj->SiblingIndex());
     if (side == kWingSide && Host() == FULL_POPUP_TYPE::ENHANCEMENT) {
-        Toast("UI_WING_NO_ENHANCE");
+        UISystem::Toast("UI_WING_NO_ENHANCE");
         PlayTabSound();
         return;
     }

@@ -57,7 +57,7 @@ void UIItemPopup::SellItem() {
     const std::shared_ptr<InvenItem> stack = UIInventory::GetItem(row->key);
     const int reserved = stack ? EquipDupRule::ReservedCount(stack) : 0;
     if (!stack || stack->Count <= reserved || (stack->Count == 1 && UIInventory::IsWornByAnyone(stack))) {
-        return BagFeedback::Toast("UI_INVENTORY_SELL_ERROR_MESSAGE");
+        return UISystem::Toast("UI_INVENTORY_SELL_ERROR_MESSAGE");
     }
 
     const int sold = stack->Count == 1 ? 1 : stack->Count - std::max(reserved, 1);

@@ -30,10 +30,6 @@ namespace {
 constexpr int kFirstGuideSubKey = 21;
 constexpr float kLeastNotableMultiplier = 1.0001f;
 
-void Toast(std::string_view key) {
-    UISystem::Instance->SetMsg(UiManager::GetText(key));
-}
-
 bool WindowsAreUsedUp() {
     return AccountManager::BossFarmWindowUsedToday() >= AccountManager::BossFarmWindowDailyCap();
 }
@@ -57,7 +53,7 @@ std::string UIBoss::NoTicketMsg() {
 void UIBoss::OnClickEnter() {
     if (!CurrentDungeonTb) {
         Debug::LogError("[UIBoss] OnClickEnter: CurrentDungeonTb is null — 보스 진입 취소(티켓 미차감)");
-        return Toast("UI_Cannot_Enter_Alert");
+        return UISystem::Toast("UI_Cannot_Enter_Alert");
     }
 
     if (AccountManager::IsBossFarmWindowActive()) {
@@ -99,8 +95,8 @@ bool UIBoss::HandleUnbuyableWindow() {
 void UIBoss::OnClickOpenBossFarmWindow() {
     if (HandleUnbuyableWindow()) return;
     const int cost = AccountManager::BossFarmWindowNextCost();
-    if (cost < 1) return Toast("UI_FarmWindow_Unavailable");
-    if (cost > AccountManager::Instance()->Dia) return Toast("UI_FarmWindow_NotEnoughDia");
+    if (cost < 1) return UISystem::Toast("UI_FarmWindow_Unavailable");
+    if (cost > AccountManager::Instance()->Dia) return UISystem::Toast("UI_FarmWindow_NotEnoughDia");
 
     // The player gets the terms that were shown, even if they are retuned before the answer.
     const int seconds = BossFarmConfig::DurationSec();
@@ -118,7 +114,7 @@ void UIBoss::OnClickOpenBossFarmWindow() {
 void UIBoss::DoOpenBossFarmWindow(int cost, int seconds, float multiplier) {
     if (HandleUnbuyableWindow()) return;
     AccountManager& account = *AccountManager::Instance();
-    if (account.Dia < cost) return Toast("UI_FarmWindow_NotEnoughDia");
+    if (account.Dia < cost) return UISystem::Toast("UI_FarmWindow_NotEnoughDia");
 
     account.AddGoods(GOODS_TYPE::DIA, -cost);
     NetworkManager::Instance()->RenewalGoods();

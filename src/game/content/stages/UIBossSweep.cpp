@@ -35,7 +35,7 @@ struct Tally {
 };
 
 void ToastNotCleared() {
-    UISystem::Instance->SetMsg(UiManager::GetText("UI_Boss_Sweep_NotCleared"));
+    UISystem::Toast("UI_Boss_Sweep_NotCleared");
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void UIBoss::SetSweepCount(int count) {
 }
 
 void UIBoss::OnClickSweep() {
-    if (!CurrentDungeonTb) return UISystem::Instance->SetMsg(UiManager::GetText("UI_Cannot_Enter_Alert"));
+    if (!CurrentDungeonTb) return UISystem::Toast("UI_Cannot_Enter_Alert");
     if (!IsBossCleared(CurrentDungeonTb)) return ToastNotCleared();
     if (_sweeping) return;
     if (EntryTickets::OfBoss() < 1) return UISystem::Instance->SetMsg(NoTicketMsg());

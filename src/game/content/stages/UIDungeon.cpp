@@ -281,7 +281,7 @@ void UIDungeon::OnToggleChange() {
 void UIDungeon::OnClickEnter() {
     if (!SelectDungeon) return;
     if (GetTicket(SelectDungeon->Type) < 1) {
-        return UISystem::Instance->SetMsg(UiManager::GetText("UI_FarmWindow_NoTicket"));
+        return UISystem::Toast("UI_FarmWindow_NoTicket");
     }
 
     GameManager::Instance->CurrentDungeonTb = SelectDungeon;

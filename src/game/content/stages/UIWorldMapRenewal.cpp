@@ -90,7 +90,7 @@ void UIWorldMapRenewal::RefreshWorldTabs() {
 void UIWorldMapRenewal::OnClickWorldTab(int tab) {
     SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_34);
     if (IsWorldLocked(tab + 1)) {
-        UISystem::Instance->SetMsg(UiManager::GetText("UI_Service_Preparing"));
+        UISystem::Toast("UI_Service_Preparing");
     } else {
         currentWorld = tab + 1;
         WorldChange();
@@ -188,7 +188,7 @@ void UIWorldMapRenewal::OnClickInfo(const Tables::Monster& monster) {
 
 void UIWorldMapRenewal::OnClickEnter() {
     if (selectStage && selectStage->key == AccountManager::Instance()->GameStage) {
-        UISystem::Instance->SetMsg(UiManager::GetText("UI_WORLD_ProgressMessage"));
+        UISystem::Toast("UI_WORLD_ProgressMessage");
     } else {
         EnterSelected();
     }

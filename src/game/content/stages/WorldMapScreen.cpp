@@ -102,7 +102,7 @@ void WorldMapScreen::EnterSelected() {
     if (!selectStage || !session) return;
     // Until the battle has moved on from a clear or a fall, a stage cannot be entered: say so rather than do nothing.
     if (session->isWin || UiManager::Instance->isEnd || PlayerControl::Instance->m_isDead) {
-        return UISystem::Instance->SetMsg(UiManager::GetText("UI_WORLD_EnterWait"));
+        return UISystem::Toast("UI_WORLD_EnterWait");
     }
 
     AccountManager& account = *AccountManager::Instance();

@@ -101,6 +101,10 @@ void UISystem::PopupClose() {
 
 // ---- Strips and covers ----
 
+void UISystem::Toast(std::string_view textKey) {
+    if (Instance) Instance->SetMsg(UiManager::GetText(textKey));
+}
+
 void UISystem::SetMsg(std::string_view msg, float holdSec) {
     SysmsgBGObj->SetActive(true);
     MsgTxt->SetText(msg);

@@ -26,6 +26,8 @@ public:
 
     /// Toasts a finished text, in place of any other.
     void SetMsg(std::string_view msg, float holdSec = 1);
+    /// Toasts the text of a key in the player's language, when the overlay is there.
+    static void Toast(std::string_view textKey);
 
     /// The cover that blocks touches. Calls are not counted. With a key, its text is shown on a dark veil.
     void SetLoading(bool isActive, bool showNetworkMsg = true, std::string_view loadingMsgKey = {});

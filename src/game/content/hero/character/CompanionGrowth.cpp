@@ -20,6 +20,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/hud/HudText.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
 
@@ -88,7 +89,7 @@ void UICharInfo::ColleagueLevelUp() {
     const Companion shown = Target();
     if (!shown.Row()) return;
     if (shown->Level >= shown.MaxLevel()) {
-        Growth::Toast("UI_COLLEAGUE_CURRENT_LEVEL_FULL");
+        UISystem::Toast("UI_COLLEAGUE_CURRENT_LEVEL_FULL");
         return ReleaseLevelUpBtnPress();
     }
 
@@ -111,7 +112,7 @@ bool UICharInfo::PayForLevelUp(const Companion& shown, const Tables::InGamePrice
         return false;
     }
     if (const char* shortage = LevelUpShortage(price)) {
-        Growth::Toast(shortage);
+        UISystem::Toast(shortage);
         return false;
     }
 
@@ -167,7 +168,7 @@ void UICharInfo::OnClickColleagueAwaken() {
     const int pieces = CostumeRevealGate::AwakePiece(shown.Key(), shown.NextStep(), price->demandPieceQty);
     const int stones = CostumeRevealGate::AwakeStone(shown.Key(), shown.NextStep());
     if (const char* shortage = AwakeShortage(shown, *price, pieces, stones)) {
-        Growth::Toast(shortage);
+        UISystem::Toast(shortage);
         return ReleaseAwakeBtnPress();
     }
 

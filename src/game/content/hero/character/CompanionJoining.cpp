@@ -13,6 +13,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Panel.h"
 
 namespace vorlane {
@@ -81,7 +82,7 @@ void UICharInfo::OnClickEquipColleague() {
     OnClickCloseInfoPanel();
     const Companion shown = Target();
     if (!shown.Row()) return;
-    if (shown.IsOnExpedition()) return Growth::Toast("Ui_Discover_Select_Party_Error");
+    if (shown.IsOnExpedition()) return UISystem::Toast("Ui_Discover_Select_Party_Error");
 
     shown.IsPet() ? SwapPet() : SwapMercenary();
     // A skill preset swaps companions too, with the details closed.

@@ -163,7 +163,7 @@ void UIDispatch::OnClickRetry() {
     const Row* row = RowOf(ResultInfo);
     const std::vector<int> members = MembersOf(*ResultInfo);
     if (row && !std::ranges::all_of(members, [row](int key) { return MeetsLevel(*row, key); })) {
-        UISystem::Instance->SetMsg(UiManager::GetText("Ui_Discover_Party_Retry_Error"));
+        UISystem::Toast("Ui_Discover_Party_Retry_Error");
         return;
     }
 
@@ -190,7 +190,7 @@ void UIDispatch::DispatchCancel() {
         DispatchInfos = areas;
         isCheckTimer = false;
         ApplyInfosToSlots();
-        UISystem::Instance->SetMsg(UiManager::GetText("Ui_Discover_Party_Cancellation_Message2"));
+        UISystem::Toast("Ui_Discover_Party_Cancellation_Message2");
     });
 }
 

@@ -57,7 +57,7 @@ void DispatchPartySlot::OnClickSlot() {
     if (!area || !info || !info->isGet || info->isJoined) return;
 
     if (info->isDispatch || IsAway(popup.DispatchInfos, party->key)) {
-        UISystem::Instance->SetMsg(UiManager::GetText("Ui_Discover_Select_Party_Error"));
+        UISystem::Toast("Ui_Discover_Select_Party_Error");
     } else if (party->Grade != area->dungeonType) {
         UISystem::Instance->SetMsg(GradeText(area->dungeonType));
     } else if (!MeetsLevel(*area, party->key)) {

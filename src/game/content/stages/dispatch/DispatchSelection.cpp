@@ -174,7 +174,7 @@ void UIDispatch::OnClickDispatch() {
     PlayTapSound();
     const std::vector<int> members = SelectedKeys();
     if (members.empty()) {
-        UISystem::Instance->SetMsg(UiManager::GetText("Ui_Discover_Party_Retry_Message"));
+        UISystem::Toast("Ui_Discover_Party_Retry_Message");
         return;
     }
     const Row* row = CurrentRow();
