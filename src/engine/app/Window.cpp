@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/render/Graphics.h"
 
 namespace vorlane {
@@ -78,6 +79,12 @@ void Window::PollEvents() {
             case SDL_APP_WILLENTERBACKGROUND: App::SetPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: App::SetPaused(false); break;
             case SDL_APP_LOWMEMORY: App::NotifyLowMemory(); break;
+            case SDL_AUDIODEVICEADDED:
+                if (event.adevice.iscapture == 0) AudioDevice::Get().Added();
+                break;
+            case SDL_AUDIODEVICEREMOVED:
+                if (event.adevice.iscapture == 0) AudioDevice::Get().Removed(event.adevice.which);
+                break;
             default: input.Translate(event); break;
         }
     }

@@ -17,13 +17,17 @@ constexpr Uint16 kFramesPerMix = 1024;
 
 }  // namespace
 
-/// Holds the device's thread out of the mixer.
+/// Holds the device's thread out of the mixer. Without a device no thread but ours touches it.
 class AudioDevice::Lock {
 public:
-    explicit Lock(SDL_AudioDeviceID held) : device(held) { SDL_LockAudioDevice(device); }
+    explicit Lock(SDL_AudioDeviceID held) : device(held) {
+        if (device != 0) SDL_LockAudioDevice(device);
+    }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
-    ~Lock() { SDL_UnlockAudioDevice(device); }
+    ~Lock() {
+        if (device != 0) SDL_UnlockAudioDevice(device);
+    }
 
 private:
     SDL_AudioDeviceID device;
@@ -34,11 +38,20 @@ AudioDevice& AudioDevice::Get() {
 }
 
 void AudioDevice::Open() {
-    if (IsOpen()) return;
+    if (mixer) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info("[Audio] No device was found, so the game is silent");
         return;
     }
+    mixer = std::make_unique<SoundMixer>(kPreferredRate, kFramesPerMix);
+    if (!Connect()) {
+        mixer.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Log::Info("[Audio] No device was found, so the game is silent");
+    }
+}
+
+bool AudioDevice::Connect() {
     SDL_AudioSpec wanted{};
     wanted.freq = kPreferredRate;
     wanted.format = AUDIO_S16SYS;
@@ -47,21 +60,35 @@ void AudioDevice::Open() {
     wanted.callback = Fill;
     wanted.userdata = this;
     SDL_AudioSpec given{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        Log::Info("[Audio] No device was found, so the game is silent");
-        return;
-    }
-    mixer = std::make_unique<SoundMixer>(given.freq, given.samples);
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &given, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (opened == 0) return false;
+    // The device's thread waits for the unpause, so the mixer can be set without its lock.
+    mixer->SetOutputRate(given.freq, given.samples);
+    device = opened;
     SDL_PauseAudioDevice(device, 0);
+    return true;
 }
 
 void AudioDevice::Close() {
-    if (!IsOpen()) return;
-    SDL_CloseAudioDevice(std::exchange(device, 0));
+    if (!mixer) return;
+    if (IsOpen()) SDL_CloseAudioDevice(std::exchange(device, 0));
     mixer.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::Removed(std::uint32_t removed) {
+    if (!IsOpen() || removed != device) return;
+    // Closing waits for the device's thread, which mixes no more: the channels keep their places for the next one.
+    SDL_CloseAudioDevice(std::exchange(device, 0));
+    if (Connect()) {
+        Log::Info("[Audio] The sound device went away, so the sound moved to the default one");
+    } else {
+        Log::Info("[Audio] The sound device went away, so the game is silent until another is added");
+    }
+}
+
+void AudioDevice::Added() {
+    if (mixer && !IsOpen() && Connect()) Log::Info("[Audio] A sound device was added, so the sound plays on it");
 }
 
 void AudioDevice::Fill(void* self, std::uint8_t* stream, int bytes) {
@@ -80,33 +107,34 @@ unsigned AudioDevice::Cue(Sound& sound, float position) {
 }
 
 void AudioDevice::Begin(unsigned channel) {
-    if (!IsOpen()) return;
+    if (!mixer) return;
     const Lock lock(device);
     mixer->Begin(channel);
 }
 
 void AudioDevice::Adjust(unsigned channel, float volume, float pitch, bool loop) {
-    if (!IsOpen()) return;
+    if (!mixer) return;
     const Lock lock(device);
     mixer->Adjust(channel, volume, pitch, loop);
 }
 
 void AudioDevice::Release(unsigned channel, bool letRingOut) {
-    if (!IsOpen()) return;
+    // A lost device's channels are let go whole, since nothing plays their ends.
+    if (!mixer) return;
     const Lock lock(device);
-    mixer->Release(channel, letRingOut);
+    mixer->Release(channel, letRingOut && IsOpen());
     mixer->Sweep();
 }
 
 std::size_t AudioDevice::ChannelCount() {
-    if (!IsOpen()) return 0;
+    if (!mixer) return 0;
     const Lock lock(device);
     mixer->Sweep();
     return mixer->ChannelCount();
 }
 
 bool AudioDevice::Holds(const Sound& sound) {
-    if (!IsOpen()) return false;
+    if (!mixer) return false;
     const Lock lock(device);
     return mixer->Holds(*sound.data);
 }

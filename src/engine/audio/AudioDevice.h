@@ -18,6 +18,14 @@ public:
     void Open();
     void Close();
     bool IsOpen() const { return device != 0; }
+    /// SDL's number for the device, as its events name it; 0 while none is open.
+    std::uint32_t Id() const { return device; }
+
+    /// A device of the system's went away. If it was ours, the sound moves to the system's default one, where every
+    /// channel goes on from where it was; without one the game is silent until a device is added.
+    void Removed(std::uint32_t removed);
+    /// A device was added: the game's sound comes back on the default one if it had lost its own.
+    void Added();
 
     /// Readies a channel with a sound, `position` seconds in. Gives 0 without a device or for a sound that cannot be
     /// read.
@@ -36,6 +44,8 @@ private:
     class Lock;
 
     static void Fill(void* self, std::uint8_t* stream, int bytes);
+    /// Opens the default device onto `mixer`, and sets the mixer to its rate. Returns false without one.
+    bool Connect();
 
     std::uint32_t device = 0;
     std::unique_ptr<SoundMixer> mixer;

@@ -185,6 +185,11 @@ SoundMixer::SoundMixer(int outputRate, std::size_t framesPerMix) : outputRate(ou
 
 SoundMixer::~SoundMixer() = default;
 
+void SoundMixer::SetOutputRate(int rate, std::size_t framesPerMix) {
+    outputRate = rate;
+    scratch.reserve(framesPerMix * 2);
+}
+
 SoundMixer::Cued SoundMixer::Prepare(std::shared_ptr<SoundData> data, double position) {
     if (!data || data->sampleRate <= 0) return nullptr;
     Cued cued(new Channel());

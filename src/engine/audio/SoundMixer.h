@@ -47,6 +47,8 @@ public:
     using Cued = std::unique_ptr<Channel, Drop>;
 
     int OutputRate() const { return outputRate; }
+    /// For a new device, which may mix at another rate. Not while the device's thread mixes.
+    void SetOutputRate(int rate, std::size_t framesPerMix);
 
     /// Readies a sound to be heard from `position` seconds in: the slow part of Cue, which touches no mixer and so
     /// needs no lock. A short sound is decoded here. Null for a sound that cannot be read.

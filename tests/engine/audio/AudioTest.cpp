@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "engine/app/App.h"
@@ -87,6 +88,65 @@ TEST_F(AudioTest, ShippedSoundsPlayOnADeviceAndASwitchOfTrackLetsTheOldOneGo) {
     voice->Stop();
     EXPECT_EQ(device.ChannelCount(), 0U);
     Audio::Close();
+}
+
+TEST_F(AudioTest, TheDeviceThreadMixesOnWhileTheGameChangesEveryPartOfTheSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Open();
+    AudioDevice& device = AudioDevice::Get();
+    ASSERT_TRUE(device.IsOpen());
+    const std::shared_ptr<Sound> tracks[] = {Sound::Load("Sound/Bgm/0"), Sound::Load("Sound/Bgm/1")};
+    const std::vector<std::shared_ptr<Sound>> calls = Sound::LoadAll("Sound/Voice1");
+    ASSERT_TRUE(tracks[0] && tracks[1] && !calls.empty());
+    voice->sound = tracks[0];
+    voice->loop = true;
+    voice->Play();
+
+    // Each step is taken on the main thread while the device's own one mixes, a fiftieth of a second at a time.
+    const std::function<void(int)> steps[] = {
+        [](int round) { Audio::SetVolume(static_cast<float>(round % 10) / 10); },
+        [&](int round) { voice->volume = static_cast<float>(round % 7) / 7; },
+        [&](int round) {
+            Audio::PlayOnce(calls[static_cast<std::size_t>(round) % calls.size()], 1,
+                            0.5F + 0.1F * static_cast<float>(round % 10));
+        },
+        [&](int round) {
+            voice->sound = tracks[round % 2];
+            voice->Play();
+        },
+        [&](int round) { voice->pitch = round % 3 == 0 ? 1.5F : 1; },
+        [](int round) { Audio::SetPaused(round % 2 == 0); },
+        [](int round) { App::SetPaused(round % 2 == 0); },
+        [&](int /*round*/) {
+            voice->Stop();
+            voice->Play();
+        },
+        [&](int /*round*/) { device.Removed(device.Id()); },
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (const auto& step : steps) {
+            step(round);
+            RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    }
+    Audio::SetPaused(false);
+    App::SetPaused(false);
+    voice->pitch = 1;
+    voice->sound = tracks[1];
+    voice->Play();
+    RunFrames(2);
+
+    // The device that took over still mixes: the calls end on its clock, and only the music is left.
+    ASSERT_TRUE(device.IsOpen());
+    for (int wait = 0; wait < 500 && device.ChannelCount() > 1; ++wait) {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(device.ChannelCount(), 1U);
+    EXPECT_TRUE(device.Holds(*tracks[1]));
+    Audio::Close();
+    EXPECT_FALSE(device.IsOpen());
 }
 
 }  // namespace
