@@ -191,9 +191,11 @@ void PortraitHudLayout::Place(Ref<Node> block, const Edges& edges) {
 void PortraitHudLayout::Follow(Ref<Node> block, Ref<Node> leader) {
     const auto led = std::ranges::find(_saved, leader, &MovedBlock::t);
     if (!block || led == _saved.end()) return;
+    // Taken before Remember, which may move what `led` points at.
+    const auto leaderShift = leader->LocalPosition() - led->pos;
     Remember(block);
     const auto moved = std::ranges::find(_saved, block, &MovedBlock::t);
-    block->SetLocalPosition(moved->pos + (leader->LocalPosition() - led->pos));
+    block->SetLocalPosition(moved->pos + leaderShift);
 }
 
 void PortraitHudLayout::Remember(Ref<Node> block) {
