@@ -13,6 +13,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "widgets/Panel.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -104,6 +105,12 @@ bool UIPopup::IsOpen() const {
 bool UIPopup::IsVisible() const {
     const Ref<UiElement> panel = UiElement::Of(node);
     return panel && panel->Alpha() > 0;
+}
+
+bool UIPopup::IsPanelShown(Ref<Node> panel) {
+    if (!panel || !panel->ActiveInHierarchy() || FinalAlphaOf(panel) <= UiElement::kInvisibleAlpha) return false;
+    const Ref<TweenAlpha> fade = panel->Get<TweenAlpha>();
+    return !(fade && fade->IsPlaying() && fade->to <= 0);
 }
 
 void UIPopup::SetActiveChildObj(bool isActive) {

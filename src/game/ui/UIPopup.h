@@ -72,6 +72,9 @@ public:
     bool IsOpen() const;
     /// Whether the alpha of the popup's panel is above 0.
     bool IsVisible() const;
+    /// Whether an inner panel, shown and hidden by its alpha, is up and not fading out: a second press of the back
+    /// key during the fade belongs to what lies under it.
+    static bool IsPanelShown(Ref<Node> panel);
     void ResetAlwaysPop() { isAlwaysPop = false; }
     /// Shows or hides every direct child. So a view that starts hidden goes one level deeper, or is hidden after this.
     void SetActiveChildObj(bool isActive);

@@ -127,9 +127,9 @@ void UISkill::PopupClose() {
 void UISkill::OnTouchBack() {
     if (UISystem::Instance->InformationPopupObj->ActiveSelf()) {
         UISystem::Instance->OnClickInfomationBtn();
-    } else if (AwakeInfoPanelObj->Alpha() > 0) {
+    } else if (IsPanelShown(AwakeInfoPanelObj->node)) {
         CloseAwakeInfoPanel();
-    } else if (PropertyInfoPanelObj->Alpha() > 0) {
+    } else if (IsPanelShown(PropertyInfoPanelObj->node)) {
         OnClickClosePropertyPanel();
     } else if (SelectSkillInfo) {
         OnClickCloseSkillInfoPanel();

@@ -2,6 +2,7 @@
 
 #include "game/actions/NetworkManager.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
@@ -139,10 +140,13 @@ Routine UISummonRenewal::ClosePopupSetting() {
 }
 
 void UISummonRenewal::OnTouchBack() {
-    if (PercentageInfoPanel->Alpha() > 0) {
+    if (IsPanelShown(PercentageInfoPanel->node)) {
         ClosePercentagePopUp();
     } else if (!UIFullPopup::Instance->TopMenu->ActiveSelf()) {
         // A reveal is running.
+    } else if (itemInfo && itemInfo->node->ActiveInHierarchy()) {
+        // The details of a card of the result, over the result.
+        CloseItemInfoPopup();
     } else if (isAutoSummon && StopAutoSummonBtn->node->ActiveInHierarchy()) {
         StopAutoSummon();
     } else if (SummonResultObj->ActiveSelf()) {

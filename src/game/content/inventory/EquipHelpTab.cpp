@@ -132,6 +132,16 @@ void EquipHelpTab::CloseSub() {
     if (_panel) _panel->_sub->SetActive(false);
 }
 
+bool EquipHelpTab::ConsumeBack() {
+    if (!_panel || !_panel->page->ActiveSelf()) return false;
+    if (_panel->_sub->ActiveSelf()) {
+        CloseSub();
+    } else {
+        Close();
+    }
+    return true;
+}
+
 std::string EquipHelpTab::LinkBullet(std::string text, std::string_view id) {
     constexpr std::string_view kBullet = "■ ";
     const std::size_t bullet = text.find(kBullet);

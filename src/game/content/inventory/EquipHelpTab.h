@@ -31,6 +31,8 @@ public:
     static void Close();
     static void OnClickLink(std::string_view id);
     static void CloseSub();
+    /// The back key: closes the open sheet, else the open page, and tells whether there was either.
+    static bool ConsumeBack();
 
     /// Makes a link of the heading between the first "■ " and its colon.
     static std::string LinkBullet(std::string text, std::string_view id);

@@ -187,8 +187,17 @@ void UIInventory::ManagerClosePopup() {
 }
 
 void UIInventory::OnTouchBack() {
+    // The frontmost of the bag's own panels closes first, as its close button would.
     if (UiElement::Of(PopupChoiceItemBox->node)->IsVisible()) {
         OnClickCloseChoiceItemBoxPanel();
+    } else if (EquipHelpTab::ConsumeBack()) {
+        // Its sheet, or the help page.
+    } else if (DisassemblyResultObj->ActiveSelf()) {
+        OnClickCloseDisassemblyResult();
+    } else if (IsPanelShown(itemAllSellPanel->node)) {
+        OnClickCloseAllSellPanel();
+    } else if (IsPanelShown(itemInfoPanel->node)) {
+        OnClickCloseInfoPanel();
     } else {
         UIPopup::OnTouchBack();
     }

@@ -97,6 +97,14 @@ void WorldMapScreen::OnClickCloseItem() {
     SetShown(monsterBox, false);
 }
 
+void WorldMapScreen::OnTouchBack() {
+    if (thingBox->node->ActiveSelf() || monsterBox->node->ActiveSelf()) {
+        OnClickCloseItem();
+    } else {
+        UIPopup::OnTouchBack();
+    }
+}
+
 void WorldMapScreen::EnterSelected() {
     const Ref<GameManager> session = GameManager::Instance;
     if (!selectStage || !session) return;

@@ -30,6 +30,8 @@ public:
     virtual void OnClickInfo(const Tables::Monster& monster) = 0;
     /// Hides both information boxes.
     void OnClickCloseItem();
+    /// Closes an open information box before the map.
+    void OnTouchBack() override;
 
     int currentWorld = 0;
     const Tables::Stage* selectStage = nullptr;  ///< What the enter button acts on.

@@ -122,8 +122,21 @@ void UICharInfo::ManagerClosePopup() {
 }
 
 void UICharInfo::OnTouchBack() {
-    if (ColleagueInfoPanel->Alpha() == 1) {
+    // The frontmost panel closes first, as its close button would; the profile page itself goes back through
+    // ManagerClosePopup.
+    const Ref<ZrDetailStatRows> statRows = node->GetInChildren<ZrDetailStatRows>();
+    if (IsPanelShown(ColleagueAwakePanel->node)) {
+        OnClickCloseColleagueAwakePanel();
+    } else if (ColleagueInfoPanel->Alpha() == 1) {
         OnClickCloseColleagueInfo();
+    } else if (statRows && statRows->ConsumeBack()) {
+        // A page of the detailed stats' help, or its sheet.
+    } else if (SetCharProfileObj->ActiveSelf()) {
+        OnClickCloseProfileChooser();
+    } else if (IsPanelShown(itemInfoObj)) {
+        OnClickCloseInfoPanel();
+    } else if (AddAbilityPanel->ActiveSelf()) {
+        OnClickCloseAddAbility();
     } else {
         UIPopup::OnTouchBack();
     }

@@ -150,6 +150,17 @@ void ZrDetailStatRows::OnClickHelpSubClose() {
     SetShown(HelpSubPanel, false);
 }
 
+bool ZrDetailStatRows::ConsumeBack() {
+    if (HelpSubPanel->ActiveSelf()) {
+        OnClickHelpSubClose();
+    } else if (HelpPanel->ActiveSelf()) {
+        OnClickHelpClose();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void HelpLinkLabel::OnClick() {
     if (!Owner) return;
     if (const std::optional<std::string> id = node->Get<Label>()->LinkAtLastTouch()) {

@@ -38,6 +38,8 @@ public:
     /// Closes the sub-panel too.
     void OnClickHelpClose();
     void OnClickHelpSubClose();
+    /// The back key: closes the open sheet, else the open page of help, and tells whether there was either.
+    bool ConsumeBack();
 
     // ---- Layout (DetailStatsLayout.cpp) ----
 

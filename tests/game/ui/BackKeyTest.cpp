@@ -1,0 +1,155 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "game/app/settings/UISetting.h"
+#include "game/content/stages/UIDungeon.h"
+#include "game/ui/popups/UIChoicePopup.h"
+#include "platform/Application.h"
+#include "support/BattleTest.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kSword = 10001;
+constexpr int kArcher = 101001;
+constexpr int kDiamond = 2;
+
+/// The battle scene with a few things to look at: two swords in the bag, a mercenary and diamonds to summon with.
+class BackKeyTest : public BareBattleTest {
+public:
+    BackKeyTest() {
+        JoinCompanion(kArcher);
+        EnterBattle();
+        FinishSetUp();
+        GameManager::GetReward({kSword, kDiamond}, {2, 1000}, "");
+        Session().SetGameSpeed(0);
+        Ui().CloseAllPopup();
+        Settle();
+    }
+
+    void Tap(std::string_view target) {
+        player.Tap(target);
+        player.Run(0.5);
+    }
+    void Back() {
+        player.Back();
+        player.Run(0.5);
+    }
+    void Wait(double seconds) { player.Run(seconds); }
+    using ScreenTest::Open;
+
+    /// Closes every popup as its close button would, the summons too, which closing all of them spares.
+    void CloseEverything() {
+        for (int tries = 0; Ui().TopPopup() && tries < 8; ++tries) {
+            Ui().TopPopup()->ManagerClosePopup();
+            player.Run(0.3);
+        }
+        Settle();
+    }
+};
+
+/// A screen, the panel or dialog opened over it, and two things on the screen that each tell what is up: a
+/// button of the top-most thing, and a button of what lies under it.
+struct Layer {
+    std::string name;
+    std::function<void(BackKeyTest&)> open;
+    std::string top;
+    std::string under;
+};
+
+/// Opens the screen from the HUD and taps on through it.
+std::function<void(BackKeyTest&)> Taps(std::vector<std::string> targets) {
+    return [targets](BackKeyTest& test) {
+        for (const std::string& target : targets) test.Tap(target);
+    };
+}
+
+/// Opens the popup as its menu button would, then taps on.
+template <class Popup>
+std::function<void(BackKeyTest&)> OpenThenTap(std::vector<std::string> targets) {
+    return [targets](BackKeyTest& test) {
+        test.Open(Popup::Instance);
+        Taps(targets)(test);
+    };
+}
+
+const std::vector<Layer>& Layers() {
+    static const std::vector<Layer> layers = {
+        {"bag details", Taps({"Gear", "x 2"}), "InfoPanel/Selected/Close", "Bag/Window/TitleBar/Close"},
+        {"bag selling", Taps({"Gear", "AllSellBtn"}), "SellPanel/Window/TitleBar/Close", "Bag/Window/TitleBar/Close"},
+        {"bag disassembling", Taps({"Gear", "AlldisassemblyBtn"}), "SellPanel/Window/TitleBar/Close",
+         "Bag/Window/TitleBar/Close"},
+        {"bag help", Taps({"Gear", "HelpTabOffImg"}), "EquipHelpPanel/Frame", "Bag/Window/TitleBar/Close"},
+        {"detailed stats", Taps({"Hero", "Detailed Stats"}), "DetailStats/TitleBar/Close",
+         "UICharInfo/Window/TitleBar/Close"},
+        {"help of the detailed stats", Taps({"Hero", "Detailed Stats", "StatHeader"}), "UICharInfo/Help/Frame",
+         "DetailStats/TitleBar/Close"},
+        {"profile", Taps({"Hero", "Profile"}), "ProfilePage/Picture", "Detailed Stats"},
+        {"profile pictures", Taps({"Hero", "Profile", "ProfilePage/Picture"}), "Chooser/TitleBar/Close",
+         "ProfilePage/Picture"},
+        {"profile titles", Taps({"Hero", "Profile", "Title"}), "Chooser/TitleBar/Close", "ProfilePage/Picture"},
+        {"companion details", Taps({"Allies", "Tam the Poacher"}), "CompanionDetail/Detail/TitleBar/Close",
+         "UICharInfo/Window/TitleBar/Close"},
+        {"skill details", Taps({"Skills", "Grid/1010101"}), "Panel-SkillInfo/SkillDescBG/TitleBar/Close",
+         "List/TitleBar/Close"},
+        {"skill elements", Taps({"Skills", "Properties"}), "PropertyPanel/Window/TitleBar/Close",
+         "List/TitleBar/Close"},
+        {"summon rates", Taps({"Summon", "Level/Rates"}), "RatesView/Centre/Window/TitleBar/Close", "Level/Rates"},
+        {"a summoned card",
+         [](BackKeyTest& test) {
+             Taps({"Summon", "Skip FX OFF", "Pulls/Pull10"})(test);
+             test.Wait(4);
+             test.Tap("Card1/Item");
+         },
+         "Panel-ItemInfo/ItemInfo/Close", "Result/Close"},
+        {"a monster on the world map", Taps({"Map", "2. Greenhollow Meadow 2", "Unfolded/Cells/View/Grid/Cell"}),
+         "MonsterInfo/Close", "TopMenu/BackBtn"},
+        {"dungeon floors", OpenThenTap<UIDungeon>({"Cards/Dungeon1"}), "Floors/Back", "TopMenu/BackBtn"},
+        {"account withdrawal", OpenThenTap<UISetting>({"Account", "Delete Account"}), "Withdrawal/Box/No",
+         "UISetting/Window/TitleBar/Close"},
+        {"signing out", OpenThenTap<UISetting>({"Account", "Sign Out"}), "UIChoicePopup/Window/LeftBtn",
+         "UISetting/Window/TitleBar/Close"},
+    };
+    return layers;
+}
+
+TEST_F(BackKeyTest, BackClosesOnlyTheTopMostPanelOrDialog) {
+    for (const Layer& layer : Layers()) {
+        SCOPED_TRACE(layer.name);
+        CloseEverything();
+        layer.open(*this);
+        ASSERT_TRUE(player.CanTap(layer.top));
+
+        Back();
+        EXPECT_FALSE(player.CanTap(layer.top));
+        EXPECT_TRUE(player.CanTap(layer.under));
+    }
+    EXPECT_FALSE(Application::QuitRequested());
+}
+
+TEST_F(BackKeyTest, ASecondPressWhilePanelFadesClosesWhatLiesUnder) {
+    Tap("Gear");
+    Tap("AllSellBtn");
+    player.Back();
+    player.Back();
+    player.Run(0.5);
+    EXPECT_THAT(Ui().PopupList, ::testing::IsEmpty());
+}
+
+TEST_F(BackKeyTest, TheQuestionOfQuittingAnswersBackWithNo) {
+    Back();
+    ASSERT_TRUE(player.CanTap("UIChoicePopup/Window/LeftBtn"));
+    Back();
+    EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
+
+    Back();
+    Tap("UIChoicePopup/Window/LeftBtn");
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+}  // namespace
+}  // namespace vorlane
