@@ -158,6 +158,10 @@ TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
     EXPECT_EQ(Account().currentEquipedTitle, 2);
     Shot("character_titles");
 
+    // The back key closes the chooser first, then the profile page.
+    Info().OnTouchBack();
+    EXPECT_FALSE(Info().SetCharProfileObj->ActiveSelf());
+    EXPECT_TRUE(Info().isCharProfileSetting);
     Info().OnTouchBack();
     EXPECT_TRUE(Info().IsOpen());
     EXPECT_FALSE(Info().isCharProfileSetting);
