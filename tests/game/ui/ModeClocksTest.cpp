@@ -5,6 +5,7 @@
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/sound/SoundManager.h"
+#include "game/ui/sound/SoundPlayer.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -85,6 +86,32 @@ TEST_F(ModeClocksTest, TheMusicFollowsTheModeAndTheFever) {
     ChangeMode(kTimeAttack);
     ASSERT_TRUE(RunUntil([] { return Ui().timeStart; }));
     EXPECT_TRUE(playing(5));
+}
+
+TEST_F(ModeClocksTest, TheSleepScreenSilencesAllAndWakingBringsBackTheChosenVolumes) {
+    SoundManager& sound = *SoundManager::Instance();
+    const Voice& music = *sound.m_BGMSource1;
+    FinishSetUp();
+    sound.SetOriginalVolumeBgm(0.6f);
+    sound.SetOriginalVolumeEffect(0.3f);
+    const auto heardEffects = [&sound] {
+        return std::ranges::count_if(sound.node->GetAllInChildren<SoundPlayer>(Search::ActiveOnly),
+                                     [](const Ref<SoundPlayer>& player) { return player->m_Audio->volume > 0; });
+    };
+    ASSERT_TRUE(RunUntil([&] { return heardEffects() > 0; }, 30)) << "the fight is heard";
+
+    Ui().OnClickSleepModeOn();
+    // Nothing that happens while asleep turns the music up again.
+    sound.SetBGMVolume(1);
+    RunSeconds(5);
+    EXPECT_EQ(music.volume, 0);
+    EXPECT_EQ(heardEffects(), 0);
+    EXPECT_TRUE(music.IsPlaying());
+
+    Ui().OnClickSleepModeOff();
+    EXPECT_FLOAT_EQ(music.volume, 0.6f);
+    EXPECT_FLOAT_EQ(sound.volumeEffect, 0.3f);
+    EXPECT_TRUE(RunUntil([&] { return heardEffects() > 0; }, 30));
 }
 
 TEST_F(ModeClocksTest, DefenceWavesComeEveryFiveSecondsAndThenEveryThree) {

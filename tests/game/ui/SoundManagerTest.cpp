@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "game/ui/sound/SoundPlayer.h"
+#include "platform/Preferences.h"
 #include "support/EngineTest.h"
 #include "widgets/Button.h"
 #include "widgets/UiInput.h"
@@ -82,6 +83,36 @@ TEST_F(SoundManagerTest, FinishedPlayersAreKeptUpToTheLimitAndReused) {
     RunSeconds(2);
     EXPECT_EQ(Players(), 1U);
     EXPECT_EQ(Players(Search::All), SoundManager::SOUND_POOL_MAX);
+}
+
+class StoredVolumesTest : public EngineTest {
+protected:
+    StoredVolumesTest() {
+        Preferences::SetFloat(SoundManager::kMusicVolumeKey, 0.6f);
+        Preferences::SetFloat(SoundManager::kEffectVolumeKey, 0.3f);
+    }
+};
+
+TEST_F(StoredVolumesTest, TheChosenVolumesAreHeardFromTheStartAndComeBackAfterAMute) {
+    SoundManager& sound = *SoundManager::Instance();
+    const Voice& music = *sound.m_BGMSource1;
+    // At which volume a new effect is heard, with none other playing; -1 for not at all.
+    const auto effectHeardAt = [&sound] {
+        RunSeconds(2);
+        sound.PlayEffect(NO_5);
+        RunFrames(1);
+        const auto players = sound.node->GetAllInChildren<SoundPlayer>(Search::ActiveOnly);
+        return players.size() == 1 ? players.front()->m_Audio->volume : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(music.volume, 0.6f);
+    EXPECT_FLOAT_EQ(effectHeardAt(), 0.3f);
+
+    sound.SetMute(true);
+    EXPECT_EQ(music.volume, 0);
+    EXPECT_EQ(effectHeardAt(), -1.0f);
+    sound.SetMute(false);
+    EXPECT_FLOAT_EQ(music.volume, 0.6f);
+    EXPECT_FLOAT_EQ(effectHeardAt(), 0.3f);
 }
 
 }  // namespace
