@@ -131,7 +131,7 @@ void UISetting::BuildSoundTab(Ref<Node> root) {
     for (const auto& [name, title] : {std::pair("Music", "UI_Setting_Music"_key), {"Effects", "UI_Setting_Sfx"_key}}) {
         const auto card = ChoiceRow::CreateCard(rows, name, title);
         const Ref<Slider> slider = Theme::SliderBar(card, "Slider", {92, 0, 344, 24});
-        slider->label = Theme::Body(card, "Value", "", {376, 0, 56, 32}).Tint(Theme::kTitle);
+        slider->label = Theme::Body(card, "Level", "", {376, 0, 56, 32}).Tint(Theme::kTitle);
         slider->onChange.Set(CLICK(SettingSound, slider));
         slider->onRelease.Set(CLICK(OnValueChangeSoundSlide, slider));
         Theme::IconButton(card, "Min", "setting_mute", {-128, 0}, 40, CLICK(OnClickMinSound, slider));

@@ -221,9 +221,9 @@ void SoundManager::ReleaseSoundPlayer(Ref<SoundPlayer> sp) {
 
 // ---- Restriction modes ----
 
-void SoundManager::SetRestrictionEffectMode(bool on) {
-    isRestrectionEffectMode = on;
-    if (!on) {
+void SoundManager::SetRestrictionEffectMode(bool isRestrectionEffectModeSound) {
+    isRestrectionEffectMode = isRestrectionEffectModeSound;
+    if (!isRestrectionEffectModeSound) {
         restrectionEffects.clear();
         return;
     }

@@ -67,7 +67,7 @@ public:
     // ---- Restriction modes ----
 
     /// While on, only the interface's own effects and those added are heard.
-    void SetRestrictionEffectMode(bool on);
+    void SetRestrictionEffectMode(bool isRestrectionEffectModeSound);
     bool IsRestrectionEffectMode() const { return isRestrectionEffectMode; }
     /// Switches the mode on, and allows more.
     void AddRestrictionEffect(SOUND_EFFECT effect);
