@@ -54,7 +54,7 @@ void UISetting::OnClickCopyUuid() {
     const std::string& userId = AccountManager::Instance()->UserID;
     if (userId.empty()) return;
     Device::SetClipboard(userId);
-    UISystem::Instance->SetMsg(Utility::GetText("UI_Copy_Done"));
+    UISystem::Toast("UI_Copy_Done");
 }
 
 // ---- Signing out ----

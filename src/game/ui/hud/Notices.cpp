@@ -120,7 +120,7 @@ void UiManager::OnClickCouponMenu() {
 void UiManager::OnCouponPopupConfirm() {
     const std::string code = UIChoicePopup::Instance ? UIChoicePopup::Instance->CurrentInputText() : "";
     if (!CouponService::LooksLikeCode(code)) {
-        UISystem::Instance->SetMsg(GetText("UI_COUPON_INVALID"));
+        UISystem::Toast("UI_COUPON_INVALID");
         return;
     }
     if (std::exchange(_couponBusy, true)) return;

@@ -145,7 +145,7 @@ void UiManager::OnManualSaveDone(bool ok) {
 }
 
 void UiManager::OnSaved() {
-    UISystem::Instance->SetMsg(GetText("UI_GAME_SAVE_MESSAGE"));
+    UISystem::Toast("UI_GAME_SAVE_MESSAGE");
     Start(SaveCooldownRoutine());
 }
 

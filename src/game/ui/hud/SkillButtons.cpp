@@ -139,7 +139,7 @@ void UiManager::OnClickAuto() {
     PlayerControl& hero = *PlayerControl::Instance;
     if (BattleState::InArena()) {
         if (!hero.m_isAutoPlay) ForceArenaAuto();
-        UISystem::Instance->SetMsg(GetText("UI_Arena_AutoOnly"));
+        UISystem::Toast("UI_Arena_AutoOnly");
         return;
     }
 
