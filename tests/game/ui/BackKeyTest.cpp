@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "game/app/settings/UISetting.h"
+#include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
@@ -107,6 +108,8 @@ const std::vector<Layer>& Layers() {
          "Panel-ItemInfo/ItemInfo/Close", "Result/Close"},
         {"a monster on the world map", Taps({"Map", "2. Greenhollow Meadow 2", "Unfolded/Cells/View/Grid/Cell"}),
          "MonsterInfo/Close", "TopMenu/BackBtn"},
+        {"the box of a reward, over the boss challenge", OpenThenTap<UIBoss>({"Floor1/Rewards/Reward"}),
+         "ItemInfoDesc/Box/Head/Name", "TopMenu/BackBtn"},
         {"dungeon floors", OpenThenTap<UIDungeon>({"Cards/Dungeon1"}), "Floors/Back", "TopMenu/BackBtn"},
         {"account withdrawal", OpenThenTap<UISetting>({"Account", "Delete Account"}), "Withdrawal/Box/No",
          "UISetting/Window/TitleBar/Close"},

@@ -247,6 +247,8 @@ void GameManager::ADBuffSet() {
 
 void GameManager::OnTouchBack() {
     if (GuideNpcTalk::ConsumeBack()) return;
+    // The box of a tapped cell lies over every popup; left behind, it would hang over the field.
+    if (UISystem::Instance && UISystem::Instance->ConsumeBack()) return;
 
     const bool isFarming = CurrentGameMode == GAME_MODE::BOSS && AccountManager::IsBossFarmWindowActive() &&
                            AccountManager::Instance()->bossWindowAutoRunning;

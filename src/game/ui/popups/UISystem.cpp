@@ -233,6 +233,12 @@ void UISystem::OnClickCloseItemSlotInfo() {
     TweenAlpha::Begin(ItemInfoDescObj, 0, 0);
 }
 
+bool UISystem::ConsumeBack() {
+    if (!UIPopup::IsPanelShown(ItemInfoDescObj)) return false;
+    OnClickCloseItemSlotInfo();
+    return true;
+}
+
 // ---- Notices ----
 
 void UISystem::OpenSystemNotice() {

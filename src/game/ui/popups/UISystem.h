@@ -50,6 +50,8 @@ public:
     /// SetItemDesc, and then fades the box in.
     void ShowItemDesc(int key, std::string_view name, int itemGrade, std::string_view itemDesc, Ref<Widget> slotTrans);
     void OnClickCloseItemSlotInfo();
+    /// The back key: closes the item box if it is shown, which lies over every popup, and tells whether it was.
+    bool ConsumeBack();
 
     /// Asks for the notices, and then starts the start-up popups.
     void OpenSystemNotice();
