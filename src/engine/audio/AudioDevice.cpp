@@ -44,11 +44,8 @@ void AudioDevice::Open() {
         return;
     }
     mixer = std::make_unique<SoundMixer>(kPreferredRate, kFramesPerMix);
-    if (!Connect()) {
-        mixer.reset();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        Log::Info("[Audio] No device was found, so the game is silent");
-    }
+    // Without a device yet, the mixer waits for one to be added, as after losing its own.
+    if (!Connect()) Log::Info("[Audio] No device was found, so the game is silent until one is added");
 }
 
 bool AudioDevice::Connect() {

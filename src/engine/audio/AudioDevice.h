@@ -15,6 +15,7 @@ class AudioDevice {
 public:
     static AudioDevice& Get();
 
+    /// Opens the default device. Without one the game is silent until one is added.
     void Open();
     void Close();
     bool IsOpen() const { return device != 0; }
