@@ -246,6 +246,8 @@ void GameManager::ADBuffSet() {
 }
 
 void GameManager::OnTouchBack() {
+    // The sleep screen covers everything: the back key wakes it, as a tap does, and asks nothing of what lies below.
+    if (UiManager::Instance->IsSleepMode) return UiManager::Instance->OnClickSleepModeOff();
     if (GuideNpcTalk::ConsumeBack()) return;
     // The box of a tapped cell lies over every popup; left behind, it would hang over the field.
     if (UISystem::Instance && UISystem::Instance->ConsumeBack()) return;

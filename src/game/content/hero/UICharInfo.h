@@ -8,6 +8,7 @@
 
 #include "base/OrderedMap.h"
 #include "game/battle/actors/ActorEnums.h"
+#include "game/foundation/records/ItemEnums.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/ui/UIPopup.h"
 
@@ -121,6 +122,13 @@ public:
     void ItemClickAct(const Tables::Item* row, const std::string& transformName) override;
     void ItemClickAct(const Tables::CostumeItem* row, const std::string& transformName) override;
     void OnClickCloseInfoPanel();
+    /// An empty cell of the shown unit leads to the bag's items of its kind, or says that none is owned.
+    void OnClickEmptyEquipSlot(int slot);
+    /// What a cell of a tab's unit takes: the hero's follow ITEM_TYPE; a mercenary's are a weapon, two rings and a
+    /// necklace; a pet's two rings and two necklaces. None past the last cell.
+    static ITEM_TYPE SlotItemType(int tab, int slot);
+    /// Whether the account holds equipment of that type that the tab's unit can wear.
+    static bool OwnsGearFor(int tab, ITEM_TYPE type);
     /// Takes off the item that the panel shows, or toggles its costume.
     void OnClickUnEquiped();
     /// For a companion's tab only.

@@ -13,14 +13,17 @@
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/content/hero/ColleagueSlot.h"
 #include "game/content/hero/CostumeViewer.h"
+#include "game/content/hero/GrowthSupport.h"
 #include "game/content/hero/HelpTextColor.h"
 #include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/content/hero/character/StatHelp.h"
 #include "game/content/hero/character/ZrDetailStatRows.h"
+#include "game/content/inventory/InventoryRules.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
@@ -274,6 +277,90 @@ TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
     KillAndReload();
     EXPECT_EQ(Account().GetMerInfo(kArcher)->Level, 10);
     EXPECT_EQ(Account().GetMerInfo(kArcher)->AwakenCount, 1);
+}
+
+TEST_F(UICharInfoTest, AnAwakeningTakesPiecesStonesAndGoodsAndNoLevel) {
+    constexpr int kImmortal = 109005;
+    Account().AddMercenary(kImmortal, 1, true);
+    DataTableLoader::EnsureDeferredTable("InGamePrice");
+    const Tables::InGamePrice& price = *Tables::InGamePrice::Get("MercenaryAwakeCost_1");
+    const int goods = price.demandGoodsType;
+    struct Case {
+        const char* what;
+        int key;
+        int pieces, stones;
+        bool hasGoods;
+        const char* refusal;  ///< Null when it awakens.
+    };
+    // At step 1 an immortal takes one piece and one stone whatever the table says.
+    const Case cases[] = {
+        {"ready at level 1", kArcher, price.demandPieceQty, 0, true, nullptr},
+        {"a piece short", kArcher, price.demandPieceQty - 1, 0, true, "UI_COLLEAGUE_NOT_ENOUGH_PIECE"},
+        {"the goods short", kArcher, price.demandPieceQty, 0, false, "UI_NOT_ENOUGH_COST"},
+        {"an immortal without its stone", kImmortal, 1, 0, true, "UI_MANUFACTURING_NOT_ENOUGH_MATERIAL"},
+        {"an immortal with its stone", kImmortal, 1, 1, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::shared_ptr<MercenaryInfo> mercenary = Account().GetMerInfo(c.key);
+        mercenary->Level = 1;
+        mercenary->AwakenCount = 0;
+        mercenary->PieceCount = c.pieces;
+        if (const auto stones = UIInventory::GetMaterial(Companion::kAwakeStoneKey)) stones->Count = 0;
+        if (c.stones > 0) Account().AddMaterial(Tables::Material::Get(Companion::kAwakeStoneKey), c.stones);
+        Account().AddGoods(goods, (c.hasGoods ? price.demandGoodsQty : 0) - std::int64_t(Growth::Balance(goods)));
+
+        Info().SetColleagueDetailInfo(mercenary, true);
+        // The button follows the pieces and stones; the goods are tested on the tap.
+        const bool offered = c.refusal == nullptr || std::string_view(c.refusal) == "UI_NOT_ENOUGH_COST";
+        EXPECT_EQ(Info().ColleagueAwakeBtn->ActiveSelf(), offered);
+        EXPECT_EQ(Info().ColleagueAwakeBtnOff->ActiveSelf(), !offered);
+
+        const std::uint64_t before = Growth::Balance(goods);
+        Info().OnClickColleagueAwaken();
+        player.Run(0.1);
+        EXPECT_EQ(mercenary->AwakenCount, c.refusal ? 0 : 1);
+        EXPECT_EQ(mercenary->PieceCount, c.refusal ? c.pieces : 0);
+        EXPECT_EQ(Growth::Balance(goods), c.refusal ? before : before - price.demandGoodsQty);
+        if (c.refusal) EXPECT_TRUE(player.Sees(UiManager::GetText(c.refusal)));
+    }
+}
+
+TEST_F(UICharInfoTest, AnEmptyGearCellLeadsToTheBagOrSaysThatNothingFits) {
+    const std::tuple<int, int, ITEM_TYPE> kinds[] = {
+        {UICharInfo::kHeroTab, 0, ITEM_TYPE::WEAPON},    {UICharInfo::kHeroTab, 6, ITEM_TYPE::WING},
+        {UICharInfo::kHeroTab, 7, ITEM_TYPE::None},      {UICharInfo::kMercenaryTab, 0, ITEM_TYPE::WEAPON},
+        {UICharInfo::kMercenaryTab, 2, ITEM_TYPE::RING}, {UICharInfo::kMercenaryTab, 3, ITEM_TYPE::NECKLACE},
+        {UICharInfo::kPetTab, 1, ITEM_TYPE::RING},       {UICharInfo::kPetTab, 2, ITEM_TYPE::NECKLACE},
+        {UICharInfo::kMercenaryTab, 4, ITEM_TYPE::None},
+    };
+    for (const auto& [tab, slot, type] : kinds) EXPECT_EQ(UICharInfo::SlotItemType(tab, slot), type) << tab << slot;
+
+    constexpr int kRingCell = 4;
+    Tap("Character");
+    ASSERT_TRUE(Info().EquipList.at(kRingCell)->isEmpty());
+    TapCell(Info().EquipList.at(kRingCell));
+    EXPECT_TRUE(player.Sees("No Ring to equip here yet."));
+    EXPECT_FALSE(UIInventory::Instance->IsOpen());
+
+    const auto heroRing = std::ranges::find_if(Tables::Item::data(), [](const Tables::Item& row) {
+        return row.ItemType == ToInt(ITEM_TYPE::RING) && InventoryRules::WearerTab(row.Job) == UIInventory::kHeroTab;
+    });
+    UIInventory::Instance->AddItem(&*heroRing, 1);
+    TapCell(Info().EquipList.at(kRingCell));
+    ASSERT_TRUE(UIInventory::Instance->IsOpen());
+    EXPECT_EQ(UIInventory::Instance->selectEquipTab, UIInventory::kHeroTab);
+    EXPECT_EQ(UIInventory::Instance->selectSideTab, UIInventory::kRingSide);
+    Shot("character_empty_cell_bag");
+
+    // A filled cell still shows its item, and leads nowhere else.
+    player.Back();
+    player.Run(0.35);
+    UIInventory::Instance->EquipItem(OBJ_TYPE::PLAYER, kRingCell, heroRing->key);
+    Tap("Character");
+    TapCell(Info().EquipList.at(kRingCell));
+    EXPECT_FALSE(UIInventory::Instance->IsOpen());
+    EXPECT_EQ(Info().selectInvenItem, UIInventory::GetItem(heroRing->key));
 }
 
 TEST_F(UICharInfoTest, ARefusedLevelUpSpendsNothing) {

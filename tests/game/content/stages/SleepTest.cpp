@@ -4,6 +4,7 @@
 #include "game/content/stages/SleepClock.h"
 #include "game/content/stages/SleepWeather.h"
 #include "game/content/stages/UISleep.h"
+#include "game/ui/popups/UIChoicePopup.h"
 
 namespace vorlane {
 namespace {
@@ -33,6 +34,22 @@ TEST_F(SleepTest, TheFightGoesOnAndItsGainsAreShown) {
     Shots("sleep");
     player.Tap("Tap anywhere to wake");
     EXPECT_FALSE(Ui().IsSleepMode);
+}
+
+TEST_F(SleepTest, TheBackKeyWakesTheScreenAndAsksNothing) {
+    EnterBattle();
+    Ui().OnClickSleepModeOn();
+    RunSeconds(0.5);
+    player.Back();
+    RunSeconds(0.5);
+    EXPECT_FALSE(Ui().IsSleepMode);
+    EXPECT_FALSE(player.Sees("Tap anywhere to wake"));
+    EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
+
+    // Awake, the same key asks whether to quit as before.
+    player.Back();
+    player.Until("Quit the game?", 1);
+    EXPECT_TRUE(UIChoicePopup::Instance->IsOpen());
 }
 
 TEST_F(SleepTest, WeatherOutlastsAPassingFailureButNotItsAge) {

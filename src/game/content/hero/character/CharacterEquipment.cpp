@@ -1,4 +1,5 @@
 // The equipment cells of the character popup, its item panel, and taking things off.
+#include "base/Format.h"
 #include "base/Numbers.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/CostumeControl.h"
@@ -10,14 +11,17 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/hero/character/Companion.h"
+#include "game/content/inventory/InventoryRules.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/tables/Tables.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Tween.h"
 
@@ -107,6 +111,57 @@ void UICharInfo::MakeRoomForItemPanel() {
     }
     CloseIfOpen(UIUpgrade::Instance);
     CloseIfOpen(UIInventory::Instance);
+}
+
+ITEM_TYPE UICharInfo::SlotItemType(int tab, int slot) {
+    if (tab == kHeroTab) {
+        return slot >= 0 && slot < ToInt(ITEM_TYPE::WING) ? static_cast<ITEM_TYPE>(slot + 1) : ITEM_TYPE::None;
+    }
+    for (const ITEM_TYPE type : {ITEM_TYPE::WEAPON, ITEM_TYPE::RING, ITEM_TYPE::NECKLACE}) {
+        const InventoryRules::SlotRange range =
+            tab == kPetTab ? InventoryRules::PetSlots(ToInt(type)) : InventoryRules::MercenarySlots(ToInt(type));
+        if (slot >= range.first && slot < range.first + range.count) return type;
+    }
+    return ITEM_TYPE::None;
+}
+
+bool UICharInfo::OwnsGearFor(int tab, ITEM_TYPE type) {
+    const AccountManager& account = *AccountManager::Instance();
+    const int mercenary = account.Mercenary ? account.Mercenary->MercenaryKey : 0;
+    for (const Tables::Item& row : Tables::Item::data()) {
+        if (row.ItemType != ToInt(type) || InventoryRules::WearerTab(row.Job) != tab) continue;
+        if (tab == kMercenaryTab && !InventoryRules::SuitsMercenary(row, mercenary)) continue;
+        if (const auto stack = UIInventory::GetItem(row.key); stack && stack->Count > 0) return true;
+    }
+    return false;
+}
+
+void UICharInfo::OnClickEmptyEquipSlot(int slot) {
+    const int tab = currentTab;
+    const std::vector<Ref<ItemSlot>>& cells =
+        tab == kPetTab ? PetEquipList : (tab == kMercenaryTab ? MerEquipList : EquipList);
+    const ITEM_TYPE type = SlotItemType(tab, slot);
+    if (slot < 0 || slot >= std::ssize(cells) || !cells[slot]->isEmpty() || type == ITEM_TYPE::None) return;
+
+    if (!OwnsGearFor(tab, type)) {
+        // A pet's rings are anklets, as the bag calls them.
+        const std::string kind = UiManager::GetText(tab == kPetTab && type == ITEM_TYPE::RING
+                                                        ? std::string("UI_INVENTORY_TAB_PET_RING")
+                                                        : Format("UI_INVENTORY_ITEM_TYPE_{0}", ToInt(type)));
+        UISystem::Instance->SetMsg(Format(UiManager::GetText("UI_CHARINFO_NO_GEAR_FOR_SLOT"), kind));
+        return;
+    }
+
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    if (!bag) return;
+    bag->OnClickEquipInven();
+    UiManager::Instance->OpenPopup(bag);
+    if (!bag->IsOpen()) return;
+    if (tab == kMercenaryTab) bag->OnClickMercenaryEquipTab();
+    if (tab == kPetTab) bag->OnClickPetEquipTab();
+    if (tab == kHeroTab) bag->OnClickCharEquipTab();
+    const int side = type == ITEM_TYPE::WING ? UIInventory::kWingSide : ToInt(type) - 1;
+    bag->OnClickSideTab(bag->SideTabList.at(side));
 }
 
 void UICharInfo::ShowItemPanel() {

@@ -137,6 +137,7 @@ void UICharInfo::BuildHeroPage() {
         const std::size_t slot = EquipList.size();
         const auto cell = ItemSlot::Create(stage, Concat("Slot", slot), position, 80);
         Theme::Image(cell, "Hint", kHeroCellHints[slot], {0, 0, 48, 48}).Alpha(kHintAlpha);
+        cell->button->onClick.Add(CLICK(OnClickEmptyEquipSlot, static_cast<int>(slot)));
         EquipList.push_back(cell);
     }
 

@@ -99,6 +99,7 @@ Ref<Node> UICharInfo::BuildCompanionPage(bool isPet) {
     for (int slot = 0; slot < InventoryRules::kCompanionSlots; ++slot) {
         const auto cell = ItemSlot::Create(stage, Concat("Slot", slot), {-22 + 92 * slot, -84}, 84);
         cell->button->onClick.Add(CLICK(NoteTappedSlot, slot));
+        cell->button->onClick.Add(CLICK(OnClickEmptyEquipSlot, slot));
         (isPet ? PetEquipList : MerEquipList).push_back(cell);
     }
 
