@@ -88,6 +88,8 @@ const std::vector<Layer>& Layers() {
          "UICharInfo/Window/TitleBar/Close"},
         {"help of the detailed stats", Taps({"Hero", "Detailed Stats", "StatHeader"}), "UICharInfo/Help/Frame",
          "DetailStats/TitleBar/Close"},
+        {"a worn item's details", Taps({"Gear", "x 2", "Equip", "Bag/Window/TitleBar/Close", "Hero", "Stage/Slot0"}),
+         "ItemInfo/Item/Close", "UICharInfo/Window/TitleBar/Close"},
         {"profile", Taps({"Hero", "Profile"}), "ProfilePage/Picture", "Detailed Stats"},
         {"profile pictures", Taps({"Hero", "Profile", "ProfilePage/Picture"}), "Chooser/TitleBar/Close",
          "ProfilePage/Picture"},
