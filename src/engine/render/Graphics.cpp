@@ -87,7 +87,8 @@ void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
     // Nothing feeds the bloom where nothing glows.
     const Bloom* bloom = drawn && !glowing.IsEmpty() ? ActiveBloom() : nullptr;
     if (bloom)
-        post.PrepareBloom(*drawn, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity, statistics);
+        post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
+                          statistics);
 
     BindScreen();
     if (drawn) {

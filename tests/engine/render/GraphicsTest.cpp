@@ -187,6 +187,23 @@ TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) ASSERT_EQ(near->GetPixel(x, y), everywhere->GetPixel(x, y)) << x << ", " << y;
     }
+
+    // The halo is blurred only near what glows, and what the frame before left beside that part, however close, is
+    // not blurred in with it.
+    for (int step = 1; step <= 16; ++step) {
+        const float x = 3 - 0.5f * static_cast<float>(step);
+        skin->bones[0]->SetPosition({x, 2, 0});
+        veil->SetEnabled(false);
+        Graphics::DrawFrame(kSide, kSide);
+        const TexturePtr moved = Graphics::Capture();
+        veil->SetEnabled(true);
+        Graphics::DrawFrame(kSide, kSide);
+        const TexturePtr all = Graphics::Capture();
+        for (int y = 0; y < kSide; ++y) {
+            for (int column = 0; column < kSide; ++column)
+                ASSERT_EQ(moved->GetPixel(column, y), all->GetPixel(column, y)) << x << ": " << column << ", " << y;
+        }
+    }
 }
 
 TEST_F(GraphicsTest, ShadowsAndStaticThingsShareDrawCalls) {

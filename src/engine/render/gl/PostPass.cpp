@@ -65,17 +65,28 @@ void main() {
 PostPass::PostPass()
     : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM"}, {"uStep", "uStrength"}) {}
 
-void PostPass::PrepareBloom(const RenderTarget& picture, Color strength, FrameStatistics& statistics) {
+void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
+                            FrameStatistics& statistics) {
     const int shrink = std::max(std::min(picture.Width(), picture.Height()) / kHaloHeight, 1);
     const int width = picture.Width() / shrink;
     const int height = picture.Height() / shrink;
     const float texelX = 1 / static_cast<float>(width);
     const float texelY = 1 / static_cast<float>(height);
+    // Each pass is worth drawing only where the halo can reach: elsewhere what it reads is black, so what it writes is
+    // too. Every pass reads at most a few pixels beyond that part of the one before it, where it finds the black that
+    // the clear left, as it would have found it drawn.
+    const Rect reach = Within(HaloReach(glowing, width, height), width, height);
     const auto pass = [&](const RenderTarget& from, RenderTarget& to, float stepX, float stepY) {
         to.Begin(width, height, RenderTarget::Kind::Color);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
         from.BindColor(0);
         glUniform2f(programs.Location(uStep), stepX, stepY);
+        glScissor(static_cast<int>(reach.x), static_cast<int>(reach.y), static_cast<int>(reach.width),
+                  static_cast<int>(reach.height));
+        glEnable(GL_SCISSOR_TEST);
         Cover(statistics);
+        glDisable(GL_SCISSOR_TEST);
     };
 
     programs.Use(kExtract);
@@ -88,7 +99,7 @@ void PostPass::PrepareBloom(const RenderTarget& picture, Color strength, FrameSt
 
 void PostPass::Compose(const RenderTarget& picture, const Rect& glowing, int width, int height,
                        FrameStatistics& statistics) {
-    const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing);
+    const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height());
     const bool whole = reach.width * reach.height > kWholeShare;
     picture.BindColor(0);
     if (!whole) {
@@ -99,25 +110,27 @@ void PostPass::Compose(const RenderTarget& picture, const Rect& glowing, int wid
 
     programs.Use(kAddBloom);
     halo.BindColor(1);
-    const auto low = [](float share, int size) {
-        return static_cast<int>(std::floor(share * static_cast<float>(size)));
-    };
-    const auto high = [](float share, int size) {
-        return static_cast<int>(std::ceil(share * static_cast<float>(size)));
-    };
     if (!whole) {
-        const int x = low(reach.x, width), y = low(reach.y, height);
-        glScissor(x, y, high(reach.Max().x, width) - x, high(reach.Max().y, height) - y);
+        const Rect pixels = Within(reach, width, height);
+        glScissor(static_cast<int>(pixels.x), static_cast<int>(pixels.y), static_cast<int>(pixels.width),
+                  static_cast<int>(pixels.height));
         glEnable(GL_SCISSOR_TEST);
     }
     Cover(statistics);
     glDisable(GL_SCISSOR_TEST);
 }
 
-Rect PostPass::HaloReach(const Rect& glowing) const {
-    const Vec2 spread(kHaloSpread / static_cast<float>(std::max(halo.Width(), 1)),
-                      kHaloSpread / static_cast<float>(std::max(halo.Height(), 1)));
+Rect PostPass::HaloReach(const Rect& glowing, int haloWidth, int haloHeight) {
+    const Vec2 spread(kHaloSpread / static_cast<float>(std::max(haloWidth, 1)),
+                      kHaloSpread / static_cast<float>(std::max(haloHeight, 1)));
     return Rect::FromCorners(glowing.Min() - spread, glowing.Max() + spread).Intersection({0, 0, 1, 1});
+}
+
+Rect PostPass::Within(const Rect& share, int width, int height) {
+    const auto low = [](float part, int size) { return std::floor(part * static_cast<float>(size)); };
+    const auto high = [](float part, int size) { return std::ceil(part * static_cast<float>(size)); };
+    return Rect::FromCorners({low(share.x, width), low(share.y, height)},
+                             {high(share.Max().x, width), high(share.Max().y, height)});
 }
 
 void PostPass::Cover(FrameStatistics& statistics) {

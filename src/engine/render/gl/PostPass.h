@@ -13,8 +13,9 @@ class PostPass {
 public:
     PostPass();
 
-    /// Blurs what the picture's alpha marks as glowing, at a fraction of its size. Changes the bound framebuffer.
-    void PrepareBloom(const RenderTarget& picture, Color strength, FrameStatistics& statistics);
+    /// Blurs what the picture's alpha marks as glowing, at a fraction of its size, near `glowing` (a part of the
+    /// picture from 0 to 1, with y up, outside which nothing glows). Changes the bound framebuffer.
+    void PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength, FrameStatistics& statistics);
     /// Covers the bound framebuffer, of that size. The bloom is added where it can reach from `glowing` (a part of the
     /// picture from 0 to 1, with y up), which is empty when there is none: elsewhere the halo is black, and a plain
     /// copy is cheaper.
@@ -22,8 +23,10 @@ public:
 
 private:
     void Cover(FrameStatistics& statistics);
-    /// The part of the picture from 0 to 1 where the halo of what glows in `glowing` may not be black.
-    Rect HaloReach(const Rect& glowing) const;
+    /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black.
+    static Rect HaloReach(const Rect& glowing, int haloWidth, int haloHeight);
+    /// The whole pixels of a target of that size that cover a part of it from 0 to 1.
+    static Rect Within(const Rect& share, int width, int height);
 
     ProgramFamily programs;
     RenderTarget halo;
