@@ -139,11 +139,11 @@ void UIDungeon::PopupClose() {
 }
 
 void UIDungeon::OnTouchBack() {
-    if (descPanel->IsVisible()) {
+    if (IsPanelShown(descPanel->node)) {
         CloseDesc();
-    } else if (sweepPanel->IsVisible()) {
+    } else if (IsPanelShown(sweepPanel->node)) {
         CloseSweep();
-    } else if (infoPanel->IsVisible()) {
+    } else if (IsPanelShown(infoPanel->node)) {
         CloseInfo();
     } else {
         UIPopup::OnTouchBack();

@@ -60,9 +60,9 @@ void UIDispatch::PopupClose() {
 }
 
 void UIDispatch::OnTouchBack() {
-    if (selectionPanel->Alpha() > 0) {
+    if (IsPanelShown(selectionPanel->node)) {
         ClosePartySelect();
-    } else if (areaPanel->Alpha() > 0) {
+    } else if (IsPanelShown(areaPanel->node)) {
         ClosePartySlot();
     } else {
         UIPopup::OnTouchBack();
