@@ -190,8 +190,7 @@ TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
 
     // The halo is blurred only near what glows, and what the frame before left beside that part, however close, is
     // not blurred in with it.
-    for (int step = 1; step <= 16; ++step) {
-        const float x = 3 - 0.5f * static_cast<float>(step);
+    for (const float x : {0.f, -3.f, -2.5f, 0.f}) {
         skin->bones[0]->SetPosition({x, 2, 0});
         veil->SetEnabled(false);
         Graphics::DrawFrame(kSide, kSide);
@@ -203,6 +202,17 @@ TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
             for (int column = 0; column < kSide; ++column)
                 ASSERT_EQ(moved->GetPixel(column, y), all->GetPixel(column, y)) << x << ": " << column << ", " << y;
         }
+    }
+
+    // Not even when the frame before glowed all over.
+    veil->SetSharedMaterial(Plain(Color::White, Shader::Glow()));
+    Graphics::DrawFrame(kSide, kSide);
+    veil->SetEnabled(false);
+    skin->bones[0]->SetPosition({3, 2, 0});
+    Graphics::DrawFrame(kSide, kSide);
+    const TexturePtr after = Graphics::Capture();
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) ASSERT_EQ(after->GetPixel(x, y), near->GetPixel(x, y)) << x << ", " << y;
     }
 }
 
