@@ -126,6 +126,14 @@ TEST_F(UICharInfoTest, TheOpenPopupFollowsALevelUp) {
     ASSERT_EQ(Account().Level, level + 1);
     EXPECT_TRUE(Info().CharLevelNameTxt->PlainText().starts_with(Format("Lv.{0} ", level + 1)))
         << Info().CharLevelNameTxt->PlainText();
+
+    // The profile card, open meanwhile, shows the same level, power and stats as the hero page.
+    Tap("Profile");
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(level + 2)->NeedExp - Account().Exp));
+    ASSERT_EQ(Account().Level, level + 2);
+    EXPECT_EQ(Info().CharProfileLevelTxt->PlainText(), Format("Lv.{0}", level + 2));
+    EXPECT_EQ(Info().CharProfilePowerTxt->Text(), Info().CharPowerTxt->Text());
+    EXPECT_EQ(Info().CharAbilityTxtList.at(2)->Text(), Info().HpValueTxt->Text());
 }
 
 TEST_F(UICharInfoTest, RatesHaveOnePercentSignAndWarnAboveTheirCap) {

@@ -29,13 +29,19 @@ void UICharInfo::SetStatInfo() {
     ShowNickname(AccountManager::Instance()->NickName);
     CharPowerTxt->SetText(HeroPowerText());
 
-    const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!hero || !hero->Stat) return;
-    for (const HeroStatLine& line : kHeroStats) {
-        double value = hero->BuffedStat(line.stat, line.buffStat);
-        if (line.stat == STAT::MOVE_SPD) value /= hero->Stat->MoveSpeed;
-        (this->*line.label)->SetText(Format(line.format, value * line.scale));
+    if (const Ref<PlayerControl> hero = PlayerControl::Instance; hero && hero->Stat) {
+        for (const HeroStatLine& line : kHeroStats) {
+            double value = hero->BuffedStat(line.stat, line.buffStat);
+            if (line.stat == STAT::MOVE_SPD) value /= hero->Stat->MoveSpeed;
+            (this->*line.label)->SetText(Format(line.format, value * line.scale));
+        }
     }
+
+    // The profile card, when open, copies the level, power and stats shown here: it follows them.
+    if (!isCharProfileSetting) return;
+    SetCharProfileInfo();
+    SetCharProfileDetailInfo();
+    SetCharProfileAbility();
 }
 
 void UICharInfo::RefreshAppearanceInfo() {
