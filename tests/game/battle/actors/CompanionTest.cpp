@@ -63,6 +63,7 @@ TEST_F(CompanionTest, AnEmptyPartyHasNoStatsOrPower) {
     EXPECT_EQ(Mercenary().GetPower() + Pet().GetPower(), 0);
     EXPECT_EQ(Mercenary().GetStat(STAT::ATTACK) + Pet().GetStat(STAT::ATTACK), 0);
     EXPECT_EQ(Mercenary().GetStat(STAT::ADD_GOLD), 1);
+    EXPECT_EQ(Mercenary().GetStat(STAT::ADD_GOLD, kChick), 0) << "no mercenary has that key";
     EXPECT_FALSE(Pet().petBuff->ActiveSelf());
 }
 

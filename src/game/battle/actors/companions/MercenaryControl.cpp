@@ -125,7 +125,8 @@ double MercenaryControl::GetStat(STAT stat, int key) {
     const auto worn = [&](ITEM_ABILITY type) { return GetEquipAbility(who.key, type); };
     const auto factor = [&](BUFF_STAT option) { return 1 + GetEquipOption(who.key, option); };
 
-    if (stat == STAT::ADD_GOLD) return factor(BUFF_STAT::GOLD);
+    // Without a mercenary in the party, gold is merely not increased; one unknown by key has no stats at all.
+    if (stat == STAT::ADD_GOLD && who.isJoinedForm) return factor(BUFF_STAT::GOLD);
     if (stat == STAT::DEFENSE) return worn(ITEM_ABILITY::DEFENCE) * factor(BUFF_STAT::DEFENSE);
     if (stat == STAT::HP) return worn(ITEM_ABILITY::HP) * factor(BUFF_STAT::HP_MAX);
     if (!who.row) return 0;
@@ -139,6 +140,7 @@ double MercenaryControl::GetStat(STAT stat, int key) {
             const double attack = worn(ITEM_ABILITY::ATTACK) + who.Growth(row.AttackIncrease) + row.Attack;
             return static_cast<float>(RoundHalfEven(factor(BUFF_STAT::ATTACK) * attack));
         }
+        case STAT::ADD_GOLD: return factor(BUFF_STAT::GOLD);
         case STAT::HIT: return factor(BUFF_STAT::HIT) * (worn(ITEM_ABILITY::HIT) + row.Hit);
         case STAT::ATTACK_SPD:
             return factor(BUFF_STAT::ATTACK_SPEED) * (worn(ITEM_ABILITY::ATTACK_SPEED) + row.AttackSpeed);
