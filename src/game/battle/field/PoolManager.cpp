@@ -121,8 +121,9 @@ void PoolManager::CreateObj(const std::string& name, POOL_TYPE type, int count) 
     for (int made = 0; made < count; ++made) {
         const Ref<Node> instance = pool.prefab->Clone(pool.holder);
         instance->SetName(name);
-        if (type == POOL_TYPE::MONSTER && name != MonsterController) SetUpMonster(instance);
-        if (type == POOL_TYPE::MERCENARY) SetUpMercenary(instance);
+        // By the pool's own kind: a sparring partner's model comes back as a monster's, but is a mercenary's.
+        if (pool.type == POOL_TYPE::MONSTER && name != MonsterController) SetUpMonster(instance);
+        if (pool.type == POOL_TYPE::MERCENARY) SetUpMercenary(instance);
         Park(pool, instance);
     }
 }

@@ -134,6 +134,26 @@ TEST_F(ModelPoolTest, ModelsQueueUpWithTheirEffectsUntilTheyAreReleased) {
     EXPECT_THAT(TakeLoggedErrors(), ElementsAre("Nobody in null in CreateObj"));
 }
 
+TEST_F(ModelPoolTest, ASparringPartnerGivenBackToAnEmptyPoolKeepsItsOwnEffects) {
+    constexpr int kPartyTraining = 3001;
+    PoolManager& pool = *PoolManager::Instance();
+    Enter(kPartyTraining);
+    const std::string model = Field().MonsterPoolList.at(0)->listener->node->Name();
+    Field().DestroyAll();
+    pool.ReleaseUnused(POOL_TYPE::MERCENARY);
+
+    // A fallen monster gives its model back as a monster's, whichever pool lent it.
+    const Ref<Node> lent = pool.GetObj(model, POOL_TYPE::MERCENARY);
+    const std::vector<Ref<Node>> effects = lent->Get<AniEventListener>()->EffectList;
+    ASSERT_TRUE(effects.at(0));
+    pool.PushObj(model, POOL_TYPE::MONSTER, lent);
+
+    const Ref<Node> made = pool.GetObj(model, POOL_TYPE::MERCENARY);
+    ASSERT_NE(made, lent);
+    EXPECT_EQ(made->Get<AniEventListener>()->EffectList, effects);
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
 using BattleCameraTest = BareBattleTest;
 
 TEST_F(BattleCameraTest, TheViewDistanceMovesTheRigButNotWhatCountsAsOnScreen) {
