@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "base/Format.h"
+#include "game/actions/NetworkManager.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/field/MonsterManager.h"
@@ -137,6 +138,35 @@ TEST_F(BattleHudTest, TheGaugeMovesEvenWithoutNumbers) {
     EXPECT_FLOAT_EQ(tag->gaugeSpr->FillAmount(), 0.25F);
     EXPECT_EQ(tag->damageTextListIndex, 0);
     EXPECT_FALSE(NextLabel(tag).IsVisible());
+}
+
+TEST_F(BattleHudTest, TheHerosNumbersRiseClearOfItsNameAndLevel) {
+    struct Case {
+        CRITICAL_TYPE critical;
+        HIT_TYPE hit;
+        float settleSeconds;  ///< A critical number starts large, and is measured once it has shrunk.
+    };
+    constexpr Case cases[] = {
+        {CRITICAL_TYPE::NONE, HIT_TYPE::HIT, 0},
+        {CRITICAL_TYPE::NONE, HIT_TYPE::HEAL, 0},
+        {CRITICAL_TYPE::DOUBLE, HIT_TYPE::HIT, 0.12F},
+    };
+    const CharacterInfoTagControl& tags = Hero().tagControl;
+    for (const bool hasTitle : {false, true}) {
+        if (hasTitle) NetworkManager::Instance()->EquipedTitle(Tables::Collection_title::data().at(0).key, {});
+        RunFrames();
+        for (const Case& each : cases) {
+            SCOPED_TRACE(Format("title {0}, case {1}", hasTitle, &each - cases));
+            const Label& number = NextLabel(tags.hpGaugeTag);
+            tags.hpGaugeTag->SetDamage(1234, each.critical, each.hit, ATTACK, 0, MakeDummy(OBJ_TYPE::MONSTER));
+            RunSeconds(each.settleSeconds);
+            for (const Ref<CharacterInfoTag>& line : {tags.nicknameTag, tags.levelTag, tags.titleTag}) {
+                if (!line || line->infoText->Text().empty()) continue;
+                EXPECT_GT(number.WorldBox().Min().y, line->infoText->WorldBox().Max().y) << line->infoText->Text();
+            }
+            RunSeconds(1);
+        }
+    }
 }
 
 TEST_F(BattleHudTest, BuffEffectsAreCentredAndEveryRowHasOne) {

@@ -113,7 +113,6 @@ void CharacterInfoTag::SetTag(Ref<ObjectControl> actor, TAG_TYPE type) {
     tagType = type;
     SetPosY();
     SetgaugeObj();
-    damageParentObj->SetLocalPosition({0, actor->ObjectType == OBJ_TYPE::PLAYER ? posYPlayerDamage : 0, 0});
     node->SetActive(true);
     BossStatusResistIcon::OnTagSet(this);
 }
@@ -121,10 +120,16 @@ void CharacterInfoTag::SetTag(Ref<ObjectControl> actor, TAG_TYPE type) {
 void CharacterInfoTag::SetPosY() {
     if (!target->IsHeroKind()) {
         posY = OtherTagHeight(target->ObjectType, tagType);
+        damageParentObj->SetLocalPosition(Vec3::Zero);
         return;
     }
-    posY = HeroTagHeight(tagType, target->ObjectType == OBJ_TYPE::PLAYER);
+    const bool isPlayer = target->ObjectType == OBJ_TYPE::PLAYER;
+    posY = HeroTagHeight(tagType, isPlayer);
     if (GameManager::Instance && GameManager::Instance->isFever) posY += kFeverLift;
+
+    // A hero's numbers start above its level, the highest of its lines, which they would otherwise cover.
+    const float levelLine = HeroTagHeight(TAG_TYPE::LEVEL, isPlayer) - HeroTagHeight(TAG_TYPE::HP_GAUGE, isPlayer);
+    damageParentObj->SetLocalPosition({0, levelLine + posYPlayerDamage, 0});
 }
 
 void CharacterInfoTag::SetgaugeObj() {

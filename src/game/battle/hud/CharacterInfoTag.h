@@ -64,7 +64,7 @@ public:
     void SetActiveBuffIcon(bool show, std::string_view effectName, int buffKey);
     /// Applies the player's show-tags setting.
     void SetActiveTag();
-    /// Works out `posY` for the present actor, type and fever.
+    /// Works out `posY` for the present actor, type and fever, and the height at which the numbers start.
     void SetPosY();
     /// Moves a bound tag over its actor, as `camera` sees it.
     void SetPosition(const Camera& camera);
@@ -92,7 +92,8 @@ public:
     Ref<Node> followNode;
 
 private:
-    static constexpr float posYPlayerDamage = 30;
+    /// How far above a hero's level line its numbers start.
+    static constexpr float posYPlayerDamage = 25;
     static constexpr int sizeFont = 22;
     static constexpr float fillSpeed = 0.05F;
 
