@@ -17,6 +17,7 @@ HIT_PER_GRADE, CRIT_RATE, CRIT_RATE_PER_LEVEL = 1000, 5, 0.2
 EXPEDITION_BONUS_PER_GRADE = 0.05
 FIRST_AWAKENINGS = {"Mercenary": 1101, "Pet": 2101}
 LEVEL_MATERIALS = {"Mercenary": "manual", "Pet": "treat"}
+PILLAR_MERCENARY = 109005  # its skill drops pillars where the enemies stand, instead of striking ahead
 
 
 def build(db):
@@ -72,7 +73,8 @@ def add_mercenary_skill(db, record):
     kind = buffs.skill_buff_kind(db, record)
     if kind:
         fields["BuffKey"] = buffs.add_for_skill(db, record, SKILL_BUFFS + owner, Use.MERCENARY)
-    description = kind.text("description") if shape == "buff" and kind else db.phrase(f"skill_{shape}")
+    phrase = "skill_pillars" if owner == PILLAR_MERCENARY else f"skill_{shape}"
+    description = kind.text("description") if shape == "buff" and kind else db.phrase(phrase)
     return skills.add_skill(db, record, owner * 10 + 1, record.text("skill"), description, f"skill_companion_{owner}",
                             SkillUse=skills.MERCENARY_SKILL, **fields)
 
