@@ -299,6 +299,18 @@ TEST_F(GameTest, GemDebuffsMultiplyUpToTheirCaps) {
     EXPECT_FLOAT_EQ(PlayerControl::GemDebuffRate(false), 0.36f);
 }
 
+TEST_F(GameTest, AGemsNoteNamesItsCapAsAPlainPercentage) {
+    constexpr int kSappingGem = 136;
+    constexpr int kSunderingGem = 137;
+    constexpr int kFuryGem = 134;
+    for (const auto& [gem, note] : {std::pair{kSappingGem, " 60%"}, {kSunderingGem, " 75%"}, {kFuryGem, ""}}) {
+        const Tables::BuffData* buff = Tables::BuffData::Get(Tables::Jewel::Get(gem)->JewelryBuff);
+        const std::string shown = PlayerControl::GemEnemyStackNote(buff);
+        EXPECT_EQ(shown.empty(), std::string_view(note).empty()) << gem;
+        EXPECT_THAT(shown, HasSubstr(note)) << gem;
+    }
+}
+
 TEST_F(BareBattleTest, AnUnfinishedBossRunGivesItsTicketBackOnce) {
     const int before = Account().GetTicketCount(ToInt(TICKET_TYPE::BOSS), 0);
     Preferences::SetInt("BossRunPending", 1);
