@@ -180,6 +180,18 @@ TEST_F(HeroTest, ACastNeedsManaAVoiceAndAFreeHand) {
     EXPECT_FALSE(casts(0)) << "cooling down";
 }
 
+TEST_F(HeroTest, TheSectorMarkCoversBothSidesOfTheSkillsWidth) {
+    Tables::Skill skill = *Tables::Skill::Get(kSlash);
+    Hero().Skills[0] = &skill;
+    Hero().currentSkillIndex = skill.key;
+    // Up to a half turn a sector never reaches behind the caster.
+    for (const auto [width, degree] : {std::pair{70, 140.0f}, {90, 180.0f}, {120, 180.0f}, {360, 360.0f}}) {
+        skill.SkillWidth = width;
+        Hero().SkillIndicatorOn();
+        EXPECT_EQ(Hero().SkillIndicator->degree, degree) << "width " << width;
+    }
+}
+
 TEST_F(HeroTest, CooldownsAreReducedAndRoundedDown) {
     Tables::Skill skill{.CoolTime = 7};
     Hero().JewelBuffList[BUFF_STAT::COOLTIME].percentageValue = 0.25f;

@@ -33,6 +33,8 @@ constexpr float kButtonPulseScale = 1.5f;
 constexpr float kButtonPulseSeconds = 0.3f;
 
 constexpr int kFullCircle = 360;
+constexpr int kHalfCircle = 180;
+constexpr int kQuarterCircle = 90;
 constexpr float kBarIndicatorHeight = 0.5f;
 
 bool IsSlotUnlocked(int slot) {
@@ -59,6 +61,12 @@ bool Reaches(const Tables::Skill& skill, float distance) {
     if (type == SKILL_TYPE::BUFF) return true;
     const bool isShot = type == SKILL_TYPE::SHOOT_Exp || type == SKILL_TYPE::SHOOT_Pier;
     return distance <= static_cast<float>(isShot ? std::max(skill.SkillRadius, skill.SkillRange) : skill.SkillRadius);
+}
+
+/// The whole angle of the ground that a sector skill hits. Its width is the angle to either side of the caster's
+/// facing, and up to a half turn it never reaches behind the caster.
+int SectorDegrees(int width) {
+    return width > kHalfCircle ? kFullCircle : 2 * std::min(width, kQuarterCircle);
 }
 
 void PulseSkillButton(int slot) {
@@ -271,7 +279,7 @@ void PlayerControl::ShowSkillIndicatorByType() {
 
     if (isSector && range >= 1) SkillIndicator->radius = range;
     if (isSector && skill->SkillWidth >= 1) {
-        SkillIndicator->degree = static_cast<float>(std::min(skill->SkillWidth, kFullCircle));
+        SkillIndicator->degree = static_cast<float>(SectorDegrees(skill->SkillWidth));
     }
     if (isBar && range >= 1) {
         const auto width = static_cast<float>(std::max(skill->SkillWidth, 1));
