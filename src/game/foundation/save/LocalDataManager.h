@@ -285,6 +285,8 @@ private:
     static void LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept);
     /// Flushes the preferences, unless an open batch will do so at its end.
     static void FlushUnlessBatching();
+    /// Flushes the preferences, and reports a failure as that of a save file.
+    static void FlushPreferences();
 
     void SaveEverything();
     void SaveQuests();

@@ -31,12 +31,16 @@ struct WriteState {
     std::string lastFailFile;
     std::unordered_set<std::string> reportedFiles;
     bool playerTold = false;
+    bool preferencesFailing = false;
 };
 
 WriteState& State() {
     static WriteState state;
     return state;
 }
+
+/// The preferences' file, as reports name it.
+constexpr const char* kPreferencesFile = "preferences.dat";
 
 std::string StagingPath(const std::string& path) {
     return path + ".tmp";
@@ -200,7 +204,24 @@ void LocalDataManager::CommitSaveBatch() {
 }
 
 void LocalDataManager::FlushUnlessBatching() {
-    if (!State().batching) Preferences::Flush();
+    if (!State().batching) FlushPreferences();
+}
+
+void LocalDataManager::FlushPreferences() {
+    const FileStatus flushed = Preferences::Flush();
+    if (flushed) {
+        State().preferencesFailing = false;
+        return;
+    }
+
+    // The balances, the stage and the experience live there, so the player must hear of it as of a save file. Nothing
+    // is sealed: an upload takes the preferences from memory, and every later flush writes them again.
+    CountFailure(kPreferencesFile);
+    if (!std::exchange(State().preferencesFailing, true)) {
+        LogFailure(kPreferencesFile, flushed.KindName(), flushed.message);
+    }
+    if (State().reportedFiles.insert(kPreferencesFile).second) SendCrashReport(kPreferencesFile, flushed);
+    TellPlayerOnce();
 }
 
 void LocalDataManager::InvalidateSaveHashCache() {

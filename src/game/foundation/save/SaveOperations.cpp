@@ -64,7 +64,7 @@ void LocalDataManager::SaveAll() {
     BeginSaveBatch();
     {
         const ScopeGuard commit([] {
-            Preferences::Flush();
+            FlushPreferences();
             CommitSaveBatch();
         });
         SaveEverything();
