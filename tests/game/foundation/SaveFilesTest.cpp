@@ -66,7 +66,8 @@ TEST_F(SaveFilesTest, LoadsTheFirstCopyThatParsesAndRepairsTheFile) {
         int expected;
     };
     for (const Case& each : {Case{"[1]", "[2]", "[3]", 1}, Case{nullptr, "[2]", "[3]", 2}, Case{"[1", "", "[3]", 3},
-                             Case{"null", nullptr, "[3]", 3}, Case{R"({"a":1})", "[2]", nullptr, 2}}) {
+                             Case{"null", nullptr, "[3]", 3}, Case{R"({"a":1})", "[2]", nullptr, 2},
+                             Case{nullptr, "[2]", nullptr, 2}, Case{nullptr, nullptr, "[3]", 3}}) {
         LocalDataManager::DeleteAllSaveFiles();
         if (each.file) Files::Write(path, each.file);
         if (each.staged) Files::Write(path + ".tmp", each.staged);
