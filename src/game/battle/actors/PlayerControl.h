@@ -118,7 +118,8 @@ public:
 
     void SetDamage(Ref<ObjectControl> attacker) override;
     void SetSkillDamage(Ref<ObjectControl> attacker, int skillNum) override;
-    void OnDrainedByDebuff() override { CheckDead(); }
+    /// Shows the emptied health before the death check, as after a blow.
+    void OnDrainedByDebuff() override;
     /// Decides what an empty health bar means in the mode being played.
     void CheckDead();
     /// Loses the fight, whatever the hero's health.

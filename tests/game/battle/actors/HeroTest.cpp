@@ -10,10 +10,13 @@
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/telemetry/Analytics.h"
 #include "support/DuelTest.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 #include "widgets/Sprite.h"
 
 namespace vorlane {
@@ -231,6 +234,23 @@ TEST_F(HeroTest, TheDeathPanelWaitsForAnOpenPopup) {
     Ui().ClosePopup(UISkill::Instance);
     EXPECT_TRUE(RunUntil([] { return UIDeathPanel::Instance->IsOpen(); }));
 }
+
+/// How the last of the hero's health is taken.
+enum class Blow { Attack, Skill };
+
+class HeroFallTest : public HeroTest, public ::testing::WithParamInterface<Blow> {};
+
+TEST_P(HeroFallTest, TheHealthBarShowsTheBlowThatFellsTheHero) {
+    Tables::Monster::Get(kSlime)->Skill = kSlash;
+    const auto monster = AddMonster({2, 0, 0});
+    Hero().HealthPoint = 1;
+    GetParam() == Blow::Attack ? Hero().SetDamage(monster) : Hero().SetSkillDamage(monster, kSlash);
+
+    ASSERT_TRUE(Hero().m_isDead);
+    EXPECT_THAT(Ui().HpGaugeTxt->Text(), ::testing::StartsWith("0/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, HeroFallTest, ::testing::Values(Blow::Attack, Blow::Skill));
 
 TEST_F(HeroTest, SurvivesTheExchangeInWhichTheBossFell) {
     const auto boss = AddMonster({3, 0, 0}, OBJ_TYPE::BOSS);

@@ -108,8 +108,16 @@ void PlayerControl::SetDamage(Ref<ObjectControl> attacker) {
     CheckDead();
 }
 
+// A skill's blow or a poison's tick is shown like any other: the health bar must not keep the life that a killing one
+// took while the defeat opens over it.
 void PlayerControl::SetSkillDamage(Ref<ObjectControl> attacker, int skillNum) {
     ObjectControl::SetSkillDamage(attacker, skillNum);
+    UiManager::Instance->SetPlayerHpUI();
+    CheckDead();
+}
+
+void PlayerControl::OnDrainedByDebuff() {
+    UiManager::Instance->SetPlayerHpUI();
     CheckDead();
 }
 
