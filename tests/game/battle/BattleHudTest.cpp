@@ -3,7 +3,9 @@
 #include "base/Format.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/settings/UISetting.h"
+#include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/MonsterControl.h"
+#include "game/battle/actors/PetControl.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/hud/BossStatusResist.h"
 #include "game/battle/hud/BuffSlot.h"
@@ -165,6 +167,55 @@ TEST_F(BattleHudTest, TheHerosNumbersRiseClearOfItsNameAndLevel) {
                 EXPECT_GT(number.WorldBox().Min().y, line->infoText->WorldBox().Max().y) << line->infoText->Text();
             }
             RunSeconds(1);
+        }
+    }
+}
+
+class CompanionTagsTest : public BareBattleTest {
+protected:
+    CompanionTagsTest() {
+        JoinCompanion(kMercenary);
+        JoinCompanion(kPet);
+        EnterBattle();
+        for (const Ref<ObjectControl>& actor : Party()) actor->SetEnabled(false);
+    }
+
+    static constexpr int kMercenary = 101002;
+    static constexpr int kPet = 201001;
+
+    static std::array<Ref<ObjectControl>, 3> Party() {
+        return {PlayerControl::Instance, MercenaryControl::Instance, PetControl::Instance};
+    }
+
+    /// What the actor's name and level tags show, on the screen.
+    static std::vector<Rect> Lines(const ObjectControl& actor) {
+        std::vector<Rect> lines;
+        for (const Ref<CharacterInfoTag>& tag : {actor.tagControl.nicknameTag, actor.tagControl.levelTag}) {
+            if (tag && tag->infoText->IsVisible()) lines.push_back(tag->infoText->WorldBox());
+        }
+        return lines;
+    }
+};
+
+// However close they stand, the companions' names and levels step aside from the hero's, and from each other's.
+TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
+    const Vec3 hero = Hero().node->Position();
+    for (const Vec3 offset : {Vec3{0.4F, 0, 0}, Vec3{-0.4F, 0, 0.3F}, Vec3{0, 0, 0}}) {
+        MercenaryControl::Instance->node->SetPosition(hero + offset);
+        PetControl::Instance->node->SetPosition(hero - offset);
+        RunFrames(2);
+        Shot(Format("companion-tags-{0}", offset.x));
+        const std::array<Ref<ObjectControl>, 3> party = Party();
+        for (std::size_t i = 0; i < party.size(); ++i) {
+            for (std::size_t j = i + 1; j < party.size(); ++j) {
+                for (const Rect& mine : Lines(*party[i])) {
+                    ASSERT_EQ(Lines(*party[j]).size(), 2U) << party[j]->ObjName;
+                    for (const Rect& theirs : Lines(*party[j])) {
+                        EXPECT_FALSE(mine.Overlaps(theirs))
+                            << party[i]->ObjName << " and " << party[j]->ObjName << " at " << offset.x;
+                    }
+                }
+            }
         }
     }
 }

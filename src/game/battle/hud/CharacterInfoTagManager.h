@@ -35,6 +35,8 @@ private:
     int LatePriority() const override { return 1000; }
 
     void InstantiateCharInfoTags();
+    /// Moves the companions' tags aside where they would cover the hero's, or each other's.
+    void KeepCompanionsClearOfTheHero();
 };
 
 }  // namespace vorlane
