@@ -1,6 +1,7 @@
 #include "game/content/stages/DungeonCells.h"
 
 #include "base/Format.h"
+#include "base/Strings.h"
 
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -57,9 +58,10 @@ void StageSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*index
     icon->SetSprite(Format("dun_list_icon00{0}", dungeon.Type));
     UiParts::MarkRow(background, cell->isSelect);
     ShowState();
-    // On the theme's dark rows a floor that can be entered reads in white and a locked one in the muted grey.
+    // On the theme's dark rows a floor that can be entered reads in white and a locked one in the muted grey. The
+    // floor's text brings its own leading space for the titles that join it directly; here one space stands between.
     titleTxt->SetText(Format(isEnterLock ? "[a9b4d0]{0} {1}" : "[ffffff]{0} {1}", UIDungeon::NameOf(dungeon.Type),
-                             UIDungeon::FloorText(dungeon.Floor)));
+                             TrimStart(UIDungeon::FloorText(dungeon.Floor))));
     ShowPower();
 
     const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;

@@ -81,17 +81,17 @@ TEST_F(DungeonLobbyTest, TheNextFloorIsChosenAndOnlyMasteredOnesAreSwept) {
     EXPECT_FALSE(IsEnabled(UIDungeon::Instance, "Sweep"));
     // Floors that can be entered read in white on the dark rows, locked ones in the muted grey.
     for (const auto& [floor, colour] : {std::pair{3, "[ffffff]"}, {4, "[ffffff]"}, {5, "[a9b4d0]"}}) {
-        const std::string title = Format("Crystal Mine  {0}F", floor);
+        const std::string title = Format("Crystal Mine {0}F", floor);
         const auto sights = UiPlayer::Look();
         const auto sight = std::ranges::find_if(
             sights, [&](const UiPlayer::Sight& seen) { return seen.text == title && seen.node->Get<Label>(); });
         ASSERT_NE(sight, sights.end()) << title;
         EXPECT_THAT(sight->node->Get<Label>()->Text(), ::testing::StartsWith(colour)) << title;
     }
-    player.Tap("Crystal Mine  5F");
+    player.Tap("Crystal Mine 5F");
     EXPECT_TRUE(player.Sees("Clear 4F with grade S"));
 
-    player.Tap("Crystal Mine  3F");
+    player.Tap("Crystal Mine 3F");
     player.Tap("Monsters");
     player.Tap("Monster/Portrait");
     Shots("dungeon-monster");
