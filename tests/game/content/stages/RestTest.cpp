@@ -18,6 +18,8 @@
 #include "platform/Preferences.h"
 #include "platform/ads/AdService.h"
 #include "support/BattleTest.h"
+#include "widgets/Atlas.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
 
 namespace vorlane {
@@ -238,20 +240,36 @@ void ExpectTitleBarInsideWindow(Ref<Node> popup) {
     }
 }
 
+/// Whether the banner's picture is drawn at its own shape: squeezed, its emblem would slide under the shaded texts.
+void ExpectBannerKeepsItsShape(Ref<Node> popup) {
+    const Ref<Node> banner = popup->FindDeep("Banner");
+    const AtlasSprite* picture = banner->Get<Sprite>()->Shown();
+    ASSERT_NE(picture, nullptr) << popup->Name();
+    const Rect box = UiElement::Of(banner)->BoxIn(popup);
+    const Vec2 size = picture->NativeSize();
+    EXPECT_NEAR(size.x / size.y, box.width / box.height, 0.05) << popup->Name();
+}
+
 TEST_F(RestTest, BothPopupsWorkOnAnUprightScreenInKorean) {
     SpeakKorean();
     Resize(720, 1600);
     ComeBackAfter(100);
     ExpectTitleBarInsideWindow(UIRestReward::Instance->node);
+    ExpectBannerKeepsItsShape(UIRestReward::Instance->node);
     Shot("rest-upright");
     player.Tap("받기");
     Dismiss(UIItemResultPopup::Instance);
     Dismiss(UIRestReward::Instance);
     Open(UIQuicklyBattleReward::Instance);
     ExpectTitleBarInsideWindow(UIQuicklyBattleReward::Instance->node);
+    ExpectBannerKeepsItsShape(UIQuicklyBattleReward::Instance->node);
     Shot("fast-battle-upright");
     player.Tap("무료 전투");
     EXPECT_EQ(Account().Gold, 500u + 2400u);
+
+    Resize(1280, 720);
+    RunSeconds(0.5);
+    ExpectBannerKeepsItsShape(UIQuicklyBattleReward::Instance->node);
 }
 
 TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {

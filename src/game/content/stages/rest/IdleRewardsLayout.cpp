@@ -7,6 +7,7 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/RewardRow.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -23,6 +24,8 @@ constexpr float kRewardsY = -64;
 constexpr float kButtonsY = -204;
 constexpr Place kButton{0, 0, 280, 72};
 constexpr Pair2 kButtonPitch{296, 72};
+/// The banner's picture drawn for the narrow window, its emblem clear of the shade.
+constexpr std::string_view kUprightPicture = "_upright";
 
 /// Gives the window, with a picture whose left part is shaded for the popup's own texts.
 Ref<Node> BuildFrame(Ref<UIPopup> popup, const Wording& title, std::string_view picture) {
@@ -51,6 +54,13 @@ Ref<Node> AdIcon(Under button) {
     return Theme::Icon(button, "Ad", "ui_ad", {-108, 2}, 40);
 }
 
+/// Squeezed into the narrow window, the wide picture would put its emblem under the shade, so it has a narrow twin.
+void ShowBannerPicture(Sprite& banner, bool upright) {
+    std::string_view wide = banner.SpriteName();
+    if (wide.ends_with(kUprightPicture)) wide.remove_suffix(kUprightPicture.size());
+    banner.SetSprite(upright ? std::string(wide) + std::string(kUprightPicture) : std::string(wide));
+}
+
 /// Moves a node sideways, keeping its height.
 void MoveX(Ref<Node> node, float x) {
     if (!node) return;
@@ -75,7 +85,9 @@ bool IdleRewards::ArrangeFrame(Ref<Node> window, bool& wasUpright) {
     const float shift = (kInnerWidth - kUprightInnerWidth) / 2 * (upright ? 1 : -1);
     const float windowWidth = inner + 2 * Theme::kMargin;
     Theme::ResizeWindow(window, {windowWidth, kWindowHeight});
-    UiElement::Of(window->FindDeep("Banner"))->SetWidth(inner);
+    const Ref<Node> banner = window->FindDeep("Banner");
+    UiElement::Of(banner)->SetWidth(inner);
+    ShowBannerPicture(*banner->Get<Sprite>(), upright);
     UiElement::Of(window->FindDeep("RewardsBack"))->SetWidth(inner);
     for (const char* name : {"Shade", "Time", "Info", "Uses", "UsesLeft"}) {
         if (const Ref<Node> part = window->FindDeep(name)) MoveX(part, part->LocalPosition().x + shift);
