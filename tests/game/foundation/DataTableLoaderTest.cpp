@@ -78,7 +78,7 @@ TEST_F(DataTableLoaderTest, ABrokenTitleDocumentIsLoggedAndHoldsNothingUp) {
     EXPECT_THAT(logged, ElementsAre(HasSubstr("Broken")));
 }
 
-TEST_F(DataTableLoaderTest, TheFullLoadSkipsBrokenAndDeferredTables) {
+TEST_F(DataTableLoaderTest, TheFullLoadSkipsBrokenAndDeferredTablesAndNamesMissingOnes) {
     Ship("Ability", R"({"name": "Ability", "value": {"one": {}}})");
     Ship("Define", R"({"name": "Define", "value": {"Need": {"value": 7.9}}})");
     Ship("InGamePrice", R"({"name": "InGamePrice", "value": {"Cost": {"demandGoodsQty": 3}}})");
@@ -92,6 +92,10 @@ TEST_F(DataTableLoaderTest, TheFullLoadSkipsBrokenAndDeferredTables) {
     EXPECT_TRUE(Tables::InGamePrice::data().empty());
 
     DataTableLoader::LoadDeferredAsync().Join();
+    DataTableLoader::LoadTableByName("ProhibitedWords_Nick");
+    EXPECT_THAT(logged,
+                ElementsAre(HasSubstr("Ability"), HasSubstr("ProhibitedWords_Nick"), HasSubstr("ProhibitedWords_Chat")))
+        << "a document that is not shipped is named once";
     Tables::InGamePrice::Get("Cost")->SetQtyOverride(0);
     DataTableLoader::EnsureDeferredTable("InGamePrice");
     DataTableLoader::EnsureInGamePriceLoaded();

@@ -1,7 +1,9 @@
 #include "game/foundation/tables/DataTableLoader.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -26,11 +28,22 @@ std::optional<std::string> ReadDocument(const std::string& path) {
     return text ? std::move(text) : Resources::Read(path);
 }
 
-/// A missing document is skipped in silence, a broken one with an error.
+/// A table asked for by name whose document is not shipped. Said once: the prices are asked for at every popup.
+void ReportMissing(std::string_view name) {
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> reported;
+
+    const std::scoped_lock lock(guard);
+    if (reported.emplace(name).second)
+        Debug::LogError("[DataTable] {0} was not loaded: there is no such document", name);
+}
+
+/// A broken document is logged, and its table keeps what it had.
 void LoadDocument(const std::string& path) {
     const std::optional<std::string> text = ReadDocument(path);
     std::string error;
-    if (!text || DataTableLoader::FromTextConvert(*text, &error)) return;
+    if (!text) return ReportMissing(Resources::NameOf(path));
+    if (DataTableLoader::FromTextConvert(*text, &error)) return;
     Debug::LogError("[DataTable] {0} was not loaded: {1}", Resources::NameOf(path), error);
 }
 

@@ -14,7 +14,8 @@ class Json;
 /// Fills the `Tables::` classes from their documents, `{"name": table, "value": {key: row}}`.
 ///
 /// The title's texts come first, the full set on a worker, and the deferred tables after it or on first use.
-/// A document that cannot be converted is logged and leaves its table as it was; it does not fault the task.
+/// A document that cannot be converted, or one asked for by name that is missing, is logged and leaves its table as
+/// it was; it does not fault the task.
 class DataTableLoader {
 public:
     /// Large or seldom needed tables, which the full load leaves out.
@@ -48,7 +49,7 @@ public:
     /// Loads the prices now if the table is empty.
     static void EnsureInGamePriceLoaded();
 
-    /// Loads one table now. A missing document is skipped.
+    /// Loads one table now. A missing document is logged once and skipped.
     static void LoadTableByName(std::string_view name);
 };
 
