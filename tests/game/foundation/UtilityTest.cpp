@@ -105,6 +105,13 @@ TEST_F(WordFilterTest, IgnoresSpacingAndCase) {
     EXPECT_TRUE(Utility::HaveProhibitedWords("abc", true));
 }
 
+TEST_F(WordFilterTest, AChangeOfLanguageChecksTheNewLanguagesWords) {
+    Speak(SystemLanguage::English);
+    EXPECT_FALSE(Utility::HaveProhibitedWords("바보야", true));
+    Speak(SystemLanguage::Korean);
+    EXPECT_TRUE(Utility::HaveProhibitedWords("바보야", true));
+}
+
 TEST_F(WordFilterTest, TraditionalChineseUsesItsOwnLists) {
     Speak(SystemLanguage::ChineseTraditional);
     EXPECT_TRUE(Utility::HaveProhibitedWords("大壞蛋", true));

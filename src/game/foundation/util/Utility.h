@@ -78,7 +78,7 @@ public:
 
     /// Whether the text contains a prohibited word, whatever its spacing and letter case.
     static bool HaveProhibitedWords(std::string_view text, bool isNickName);
-    /// Loads the word tables and builds both indexes, once.
+    /// Loads the word tables and builds both indexes, once for each language that the player chooses.
     static void EnsureProhibitedLoaded();
     /// Rebuilds one index from the column of the player's language.
     static void SetProhibitedwordForNick();

@@ -14,6 +14,8 @@ struct WordFilter {
     Utility::WordIndex prohibitedWordDic_Chat;
     Utility::WordIndex prohibitedWordDic_Nick;
     bool prohibitedBuilt = false;
+    /// The language whose columns the indexes hold: a change of language in play must not leave its words unchecked.
+    SystemLanguage builtLanguage = SystemLanguage::English;
 };
 
 WordFilter& Filter() {
@@ -70,13 +72,15 @@ bool Utility::HaveProhibitedWords(std::string_view text, bool isNickName) {
 }
 
 void Utility::EnsureProhibitedLoaded() {
-    if (Filter().prohibitedBuilt) return;
+    WordFilter& filter = Filter();
+    if (filter.prohibitedBuilt && filter.builtLanguage == Language()) return;
 
     if (Tables::ProhibitedWords_Nick::data().empty()) DataTableLoader::EnsureDeferredTable("ProhibitedWords_Nick");
     if (Tables::ProhibitedWords_Chat::data().empty()) DataTableLoader::EnsureDeferredTable("ProhibitedWords_Chat");
     SetProhibitedwordForNick();
     SetProhibitedwordForChat();
-    Filter().prohibitedBuilt = true;
+    filter.builtLanguage = Language();
+    filter.prohibitedBuilt = true;
 }
 
 void Utility::SetProhibitedwordForNick() {
