@@ -52,6 +52,13 @@ TEST(UtilityTest, PowerTextsShowTheTwoHighestGroups) {
     }
     Speak(English);
     EXPECT_EQ(Utility::ToPowerString(INT64_MAX), "9,223,372T 36B");
+
+    // Gold and experience are unsigned: beyond the signed range they take the real form, whole.
+    for (const auto& [language, text] : {std::pair(English, "18Qi 446Qa"), {Korean, "1,844경 6744조"}}) {
+        Speak(language);
+        EXPECT_EQ(Utility::ToPowerString(UINT64_MAX), text);
+        EXPECT_EQ(Utility::PowerText(UINT64_MAX), text);
+    }
 }
 
 TEST(UtilityTest, TextsFallBackToEnglishAndThenToTheCaller) {

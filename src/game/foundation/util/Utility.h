@@ -71,7 +71,8 @@ public:
     static std::string PowerText(double value);
     template <std::integral T>
     static std::string PowerText(T value) {
-        return PowerText(SaturatingCast<std::int64_t>(value));
+        if (std::in_range<std::int64_t>(value)) return PowerText(static_cast<std::int64_t>(value));
+        return PowerText(static_cast<double>(value));
     }
 
     // ---- The word filter (UtilityWords.cpp) ----
