@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "SmallWorld.h"
+#include "game/app/server/ServerClock.h"
 #include "game/foundation/save/SaveFailGuard.h"
 
 namespace vorlane {
@@ -65,6 +66,38 @@ TEST_F(SaveFaultSweepTest, TheNextSaveOnAHealthyDiskLosesNothing) {
         KillAndReload();
         EXPECT_THAT(Progress(), Each(failing + 1)) << "operation " << failing;
     }
+}
+
+TEST_F(SaveFaultSweepTest, AMidnightCutShortAnywhereIsDoneWholeAtTheNextStart) {
+    int failing = 0;
+    for (;; ++failing) {
+        // Yesterday: one of the four dungeon tickets was free, a daily mission and a daily purchase were claimed.
+        const std::string yesterday = ServerClock::LocalNow().Date().AddDays(-1).ToString("yyyyMMdd");
+        Preferences::SetString(LocalDataManager::KEY_LAST_DAILY_RESET, yesterday);
+        Ticket(TICKET_TYPE::DUNGEON) = {.TicketKey = 3001, .TicketCount = 4, .FreeCount = 1};
+        Account().QuestDic.at(QUEST_TYPE::KILL_MONSTER).at(0)->clearCount = 1;
+        Account().BoughtProductDic[kDailyProduct] = std::make_shared<BMProductInfo>(BMProductInfo{.BuyCount = 1});
+        Store().SaveAll();
+        const int playDays = Preferences::GetInt("PLAY_DAY");
+
+        // The power goes at one operation of the reset.
+        int operations = 0;
+        Files::SetFaultInjector([&](FileOperation, const std::string&) {
+            return operations++ >= failing ? FileError::DiskFull : FileError::None;
+        });
+        Store().EverydayReset();
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+        if (operations <= failing) break;
+
+        KillAndReload();
+        EXPECT_EQ(Ticket(TICKET_TYPE::DUNGEON).TicketCount, 6) << "operation " << failing;
+        EXPECT_EQ(Ticket(TICKET_TYPE::DUNGEON).FreeCount, 3) << "operation " << failing;
+        EXPECT_EQ(Account().QuestDic.at(QUEST_TYPE::KILL_MONSTER).at(0)->clearCount, 0) << "operation " << failing;
+        EXPECT_EQ(Account().BoughtProductDic.at(kDailyProduct)->BuyCount, 0) << "operation " << failing;
+        EXPECT_EQ(Preferences::GetInt("PLAY_DAY"), playDays + 1) << "operation " << failing;
+    }
+    EXPECT_GT(failing, 5);
 }
 
 }  // namespace
