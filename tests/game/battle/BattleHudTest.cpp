@@ -15,8 +15,10 @@
 #include "game/battle/hud/UIDpsMeter.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -167,6 +169,33 @@ TEST_F(BattleHudTest, TheHerosNumbersRiseClearOfItsNameAndLevel) {
                 EXPECT_GT(number.WorldBox().Min().y, line->infoText->WorldBox().Max().y) << line->infoText->Text();
             }
             RunSeconds(1);
+        }
+    }
+}
+
+// The banner and the new level's badge pass above the hero, whose name and level stay readable beneath them.
+TEST_F(BattleHudTest, TheLevelUpShowLeavesTheHerosNameAndLevelClear) {
+    const CharacterInfoTagControl& tags = Hero().tagControl;
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        for (const bool hasTitle : {false, true}) {
+            SCOPED_TRACE(Format("{0}x{1}, title {2}", width, height, hasTitle));
+            if (hasTitle) NetworkManager::Instance()->EquipedTitle(Tables::Collection_title::data().at(0).key, {});
+            const int next = Account().GetPlayerLevel() + 1;
+            Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+            RunSeconds(1.3F);
+            ASSERT_TRUE(Ui().LevelUpTxtObj->ActiveInHierarchy());
+            Shot(Format("level-up-{0}x{1}-{2}", width, height, hasTitle));
+
+            const Rect banner = UiElement::Of(Ui().effAni->node->Find("Title"))->WorldBox();
+            const Rect badge = UiElement::Of(Ui().LevelUpTxtObj)->WorldBox();
+            for (const Ref<CharacterInfoTag>& line : {tags.nicknameTag, tags.levelTag, tags.titleTag}) {
+                if (!line || line->infoText->Text().empty()) continue;
+                const Rect seen = line->infoText->WorldBox();
+                EXPECT_FALSE(banner.Overlaps(seen)) << line->infoText->Text();
+                EXPECT_FALSE(badge.Overlaps(seen)) << line->infoText->Text();
+            }
+            RunSeconds(3);
         }
     }
 }

@@ -46,9 +46,15 @@ void HudLayout::BuildAnnouncements() {
     hud->StageNameObj = stageName;
     hud->StageNameText = Theme::Heading(stageName, "Label", "", {0, 0, 520, 52}).Font(32).Lines(1);
 
-    hud->effAni = Theme::Effect(hud, "LevelUp", "hud_level_up", {0, 144, 320, 320}).Hidden();
-    Shout(hud->effAni, "Title", "HUD_LEVEL_UP"_key, {0, 8, 400, 60}, 40, Color::Hex(0x6b3a00));
-    hud->LevelUpTxtObj = Theme::Image(hud, "NewLevel", "hud_badge", {0, 108, 88, 36}).Hidden();
+    // In one line between the boss's bars and the hero's name and level, which stay readable under the show.
+    constexpr float kLevelUpHeight = 158;
+    constexpr Vec2 kBadgeSize{88, 36};
+    hud->effAni = Theme::Effect(hud, "LevelUp", "hud_level_up", {0, kLevelUpHeight - 8, 320, 320}).Hidden();
+    const auto title = Shout(hud->effAni, "Title", "HUD_LEVEL_UP"_key, {0, 8, 400, 40}, 32, Color::Hex(0x6b3a00));
+    // The badge follows the words, whose width is the language's.
+    const float badgeX = title->PrintedSize().x / 2 + 8 + kBadgeSize.x / 2;
+    hud->LevelUpTxtObj =
+        Theme::Image(hud, "NewLevel", "hud_badge", {badgeX, kLevelUpHeight, kBadgeSize.x, kBadgeSize.y}).Hidden();
     hud->LevelValueTxt = Theme::Heading(hud->LevelUpTxtObj, "Level", "", {0, 0, 76, 36}).Font(26).Lines(1);
 
     hud->FeverNotiAnim = Theme::Effect(hud, "FeverNotice", "hud_fever", {0, 96, 480, 480}).Hidden();
