@@ -9,6 +9,7 @@
 #include "game/battle/hud/UIDeathPanel.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/ui/UiManager.h"
 #include "support/BattleTest.h"
 
 namespace vorlane {
@@ -126,6 +127,19 @@ TEST_F(PlayThroughTest, AutoAdvanceClimbsStageAfterStage) {
 
     EXPECT_TRUE(RunUntil([&] { return Account().BestStage() == first + 2; }, 180));
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+// A new field ends the hero's buffs and readies its skills together, so a buff is cast again as the fight begins.
+TEST_F(PlayThroughTest, ABuffEndedByANewFieldIsCastAgainAtItsStart) {
+    constexpr int kWarCry = 1060101;
+    const Tables::Skill* cry = Tables::Skill::Get(kWarCry);
+    Account().joinDictionary[Account().SkillSetNum] = {kWarCry, 0, 0, 0, 0, 0};
+    EnterBattle();
+    ASSERT_TRUE(RunUntil([&] { return Hero().SkillBuffRemaining(cry) > 0; }, 60));
+
+    ChangeMode(0);
+    EXPECT_TRUE(RunUntil([&] { return Hero().SkillBuffRemaining(cry) > 0; }, 1));
+    EXPECT_GT(UiManager::Instance->SkillTimerValue[0], 0);
 }
 
 TEST_F(PlayThroughTest, AutoAdvanceResumesOnOneFieldAfterADungeonIsGivenUp) {
