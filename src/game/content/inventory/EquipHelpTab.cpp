@@ -114,6 +114,7 @@ void EquipHelpTab::Show() {
     // Each column shrinks to fit; both then take the smaller size.
     setFont(kColumnFont);
     setFont(std::min(left->FinalFontSize(), right->FinalFontSize()));
+    _panel->FollowFirstColumn();
 }
 
 void EquipHelpTab::Close() {

@@ -42,6 +42,8 @@ private:
     void BuildLayout();
     /// Two columns side by side, or one above the other on an upright screen.
     void PlaceColumns();
+    /// Upright, once the texts are set: the second column starts where the first one's text ends.
+    void FollowFirstColumn();
     void OnScreenTurned();
     void OnClickClose() { Close(); }
     void OnClickCloseSub() { CloseSub(); }

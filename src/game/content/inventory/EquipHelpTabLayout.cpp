@@ -1,4 +1,7 @@
 #include "game/content/inventory/EquipHelpTab.h"
+
+#include <algorithm>
+
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -6,7 +9,7 @@ namespace vorlane {
 namespace {
 
 // Side by side on a wide screen; one above the other on an upright one, where two columns would shrink the text.
-// The second column says more.
+// The second column says more, and starts below the first one's text.
 constexpr Vec2 kWideFrame{1120, 640};
 constexpr Vec2 kWideColumn{512, 584};
 constexpr float kWideColumnX = 272;
@@ -52,6 +55,21 @@ void EquipHelpTab::PlaceColumns() {
         put(_l1, kWideColumn, {-kWideColumnX - kWideColumn.x / 2, kWideColumn.y / 2});
         put(_l2, kWideColumn, {kWideColumnX - kWideColumn.x / 2, kWideColumn.y / 2});
     }
+}
+
+void EquipHelpTab::FollowFirstColumn() {
+    if (!UiScreen::IsPortrait()) return;
+    // The first column's text leaves some of its box empty, in Korean nearly a quarter. The second column moves up to
+    // it, one empty line below as between paragraphs, and takes the freed room, so that its font still fits.
+    const float top = kUprightFrame.y / 2 - kUprightPadding;
+    const float first = std::min(_l1->PrintedSize().y, kUprightFirstColumn.y);
+    // Never below where it stood before, so that it keeps at least its former room.
+    const float room = kUprightFirstColumn.y + kUprightGap;
+    // Between two paragraphs of one column lies what separates the first and the third of three lines.
+    const float paragraphGap = _l1->Measure("A\n\nA").y - 2 * _l1->Measure("A").y;
+    const float taken = std::min(first + paragraphGap, room);
+    _l2->SetSize(kUprightSecondColumn + Vec2{0, room - taken});
+    _l2->node->SetLocalPosition({-kUprightSecondColumn.x / 2, top - taken, 0});
 }
 
 }  // namespace vorlane

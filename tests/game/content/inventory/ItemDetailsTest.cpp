@@ -323,6 +323,14 @@ TEST_F(ItemDetailsTest, TheHelpStaysReadableUpright) {
         EXPECT_GE(label->WorldBox().x, -360) << column;
         EXPECT_LE(label->WorldBox().Max().x, 360) << column;
     }
+    // The second column starts below the first one's text as a paragraph follows another.
+    const Ref<Label> first = page->Find<Label>("Frame/Text");
+    const Ref<Label> second = page->Find<Label>("Frame/Text2");
+    const float scale = first->WorldBox().width / first->Width();
+    const float firstEnds = first->WorldBox().Max().y - first->PrintedSize().y * scale;
+    const float paragraphGap = first->Measure("A\n\nA").y - 2 * first->Measure("A").y;
+    EXPECT_NEAR(firstEnds - second->WorldBox().Max().y, paragraphGap * scale, 2 * scale);
+    EXPECT_LE(second->PrintedSize().y * scale, second->WorldBox().height);
 }
 
 }  // namespace
