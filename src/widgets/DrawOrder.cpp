@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "widgets/Button.h"
 #include "widgets/Panel.h"
@@ -11,7 +13,30 @@
 namespace vorlane {
 namespace {
 
-/// The toolkit's components on one node.
+/// Which of the toolkit's classes a class of component derives from.
+struct Kinds {
+    bool widget = false;
+    bool area = false;
+    bool button = false;
+    bool panel = false;
+};
+
+/// Worked out once for each class: the tree is walked in every frame drawn, and a failed cast costs a walk of the
+/// class's bases.
+const Kinds& KindsOf(const Component& component) {
+    static std::unordered_map<const std::type_info*, Kinds> known;
+    const auto [found, isNew] = known.try_emplace(&typeid(component));
+    if (isNew) {
+        found->second = {.widget = dynamic_cast<const Widget*>(&component) != nullptr,
+                         .area = dynamic_cast<const TouchArea*>(&component) != nullptr,
+                         .button = dynamic_cast<const Button*>(&component) != nullptr,
+                         .panel = dynamic_cast<const Panel*>(&component) != nullptr};
+    }
+    return found->second;
+}
+
+/// The toolkit's components on one node: the first of each kind, where a component counts only as the first kind
+/// that it is and that the node still lacks.
 struct NodeParts {
     const Panel* panel = nullptr;
     const Button* button = nullptr;
@@ -20,15 +45,17 @@ struct NodeParts {
 
     explicit NodeParts(const Node& node) {
         for (Component* component : node.ComponentsInPlace()) {
-            Take(component, widget) || Take(component, area) || Take(component, button) || Take(component, panel);
+            const Kinds& kinds = KindsOf(*component);
+            Take(component, kinds.widget, widget) || Take(component, kinds.area, area) ||
+                Take(component, kinds.button, button) || Take(component, kinds.panel, panel);
         }
     }
 
     template <class T>
-    static bool Take(Component* component, T*& part) {
-        if (part != nullptr) return false;
-        part = dynamic_cast<T*>(component);
-        return part != nullptr;
+    static bool Take(Component* component, bool isOne, T*& part) {
+        if (part != nullptr || !isOne) return false;
+        part = static_cast<T*>(component);
+        return true;
     }
 };
 
