@@ -7,7 +7,10 @@
 #include "game/battle/actors/visuals/ResonanceFx.h"
 #include "game/battle/actors/visuals/VivuziPillarScale.h"
 #include "game/battle/field/MonsterManager.h"
+#include "game/battle/hud/CharacterInfoTag.h"
+#include "game/content/hero/UICharInfo.h"
 #include "support/DuelTest.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -65,6 +68,37 @@ TEST_F(CompanionTest, AnEmptyPartyHasNoStatsOrPower) {
     EXPECT_EQ(Mercenary().GetStat(STAT::ADD_GOLD), 1);
     EXPECT_EQ(Mercenary().GetStat(STAT::ADD_GOLD, kChick), 0) << "no mercenary has that key";
     EXPECT_FALSE(Pet().petBuff->ActiveSelf());
+}
+
+// The pet waits hidden while the party has none; one that joins during a fight comes on at once, with its tags, and
+// one that joins during a set-up comes out of the portal with the hero.
+TEST_F(CompanionTest, APetThatJoinsMidFightStepsOnAtOnce) {
+    Account().AddPet(kChick, 1, false);
+    const auto join = [] {
+        UICharInfo::Instance->targetMer = nullptr;
+        UICharInfo::Instance->targetPet = Account().GetPetInfo(kChick);
+        UICharInfo::Instance->OnClickEquipColleague();
+    };
+    const auto isOnTheField = [] {
+        const Ref<CharacterInfoTag> name = Pet().tagControl.nicknameTag;
+        return Pet().node->ActiveInHierarchy() && name && name->infoText->IsVisible();
+    };
+    for (const int dungeon : {0, 1001}) {
+        SCOPED_TRACE(dungeon);
+        ChangeMode(dungeon);
+        join();
+        EXPECT_TRUE(isOnTheField());
+
+        join();  // and it leaves
+        Session().CurrentDungeonTb = Tables::Dungeon::Get(dungeon);
+        Session().ChangeGameMode();
+        RunSeconds(0.5);
+        join();
+        EXPECT_FALSE(Pet().node->ActiveInHierarchy());
+        FinishSetUp();
+        EXPECT_TRUE(isOnTheField());
+        join();
+    }
 }
 
 TEST_F(CompanionTest, StatsComeFromRowLevelAndEquipment) {

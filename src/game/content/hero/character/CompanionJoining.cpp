@@ -6,11 +6,13 @@
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/Allies.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/GrowthSupport.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/modes/tower/InfiniteTower.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
@@ -76,6 +78,13 @@ void Enter(CompanionControl& actor, const Companion& companion, const Node& spot
     actor.Init();
 }
 
+/// A companion that joins while the fight goes on steps onto the field at once, as the portal would bring it: the
+/// pet waits hidden whenever the party had none. During a set-up the portal brings it, and the tower may keep it away.
+bool StepsInAtOnce() {
+    const Ref<GameManager> session = GameManager::Instance;
+    return session && !session->isSettingGameMode && !InfiniteTower::AlliesHidden();
+}
+
 }  // namespace
 
 void UICharInfo::OnClickEquipColleague() {
@@ -105,6 +114,7 @@ void UICharInfo::SwapMercenary() {
 
     NetworkManager::Instance()->RenewalMercenary(changed, Bind([this, powerBefore] {
                                                      GameManager::Instance->SetMercenary();
+                                                     if (StepsInAtOnce()) Allies::ShowMercenary();
                                                      SetMerStatInfo();
                                                      SetEquipList(OBJ_TYPE::MERCENARY);
                                                      OnPartyChanged(false, powerBefore);
@@ -132,6 +142,7 @@ void UICharInfo::SwapPet() {
 
     NetworkManager::Instance()->RenewalPet(changed, Bind([this, powerBefore] {
                                                GameManager::Instance->SetPet();
+                                               if (StepsInAtOnce()) Allies::ShowPet();
                                                SetPetStatInfo();
                                                SetEquipList(OBJ_TYPE::PET);
                                                OnPartyChanged(true, powerBefore);
