@@ -216,6 +216,36 @@ TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
     }
 }
 
+TEST_F(GraphicsTest, TheCopyAroundTheHaloLeavesNothingOfTheFrameBefore) {
+    camera->node->Add<Bloom>();
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red));
+    // Glowing vertices that add nothing, over all of the view: with it the halo is added everywhere.
+    auto clear = Plain(Color::Clear, Shader::Glow());
+    const Ref<MeshRenderer> veil = Node::Create("Veil")->Add<MeshRenderer>(Square(255), clear);
+    veil->node->SetLocalPose({0, 0, -1}, Quat::Identity, Vec3::One * 20);
+
+    // The glowing square in the middle, at sizes whose halo falls on whole pixels and between them: the copy goes
+    // round the halo on all four sides, over a frame of another colour.
+    square->mesh = Square(255);
+    for (const float size : {1.0f, 0.73f, 1.61f}) {
+        square->node->SetLocalScale(Vec3::One * size);
+        veil->SetEnabled(true);
+        Graphics::DrawFrame(kSide, kSide);
+        const TexturePtr all = Graphics::Capture();
+        camera->backgroundColor = Color::Green;
+        Graphics::DrawFrame(kSide, kSide);
+
+        veil->SetEnabled(false);
+        camera->backgroundColor = Color::Blue;
+        Graphics::DrawFrame(kSide, kSide);
+        const TexturePtr near = Graphics::Capture();
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x)
+                ASSERT_EQ(near->GetPixel(x, y), all->GetPixel(x, y)) << size << ": " << x << ", " << y;
+        }
+    }
+}
+
 TEST_F(GraphicsTest, ShadowsAndStaticThingsShareDrawCalls) {
     camera->node->SetLocalPose({0, 10, 0}, Quat::Euler(90, 0, 0), Vec3::One);
     StaticBatch batch(100);

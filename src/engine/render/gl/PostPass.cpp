@@ -14,9 +14,6 @@ constexpr int kHaloHeight = 90;
 /// How many of the halo's pixels the bloom spreads beyond what glows, along either axis: one as it is made from the
 /// picture, 3.23 and one to filter in the blur along that axis, and one to filter when it is added; with room to spare.
 constexpr float kHaloSpread = 8;
-/// Where the bloom may reach more of the picture than this, it is added all over: a copy and a second pass over a
-/// part cost more than that.
-constexpr float kWholeShare = 0.35f;
 
 constexpr char kVertexShader[] = R"(
 out vec2 vUv;
@@ -82,9 +79,7 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
         glClear(GL_COLOR_BUFFER_BIT);
         from.BindColor(0);
         glUniform2f(programs.Location(uStep), stepX, stepY);
-        glScissor(static_cast<int>(reach.x), static_cast<int>(reach.y), static_cast<int>(reach.width),
-                  static_cast<int>(reach.height));
-        glEnable(GL_SCISSOR_TEST);
+        Scissor(reach);
         Cover(statistics);
         glDisable(GL_SCISSOR_TEST);
     };
@@ -100,24 +95,41 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
 void PostPass::Compose(const RenderTarget& picture, const Rect& glowing, int width, int height,
                        FrameStatistics& statistics) {
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height());
-    const bool whole = reach.width * reach.height > kWholeShare;
+    // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
+    // than adding it. The two meet on whole pixels.
+    const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
     picture.BindColor(0);
-    if (!whole) {
-        programs.Use(kCopy);
-        Cover(statistics);
-        if (reach.IsEmpty()) return;
-    }
+    programs.Use(kCopy);
+    CoverAround(part, width, height, statistics);
+    if (part.IsEmpty()) return;
 
     programs.Use(kAddBloom);
     halo.BindColor(1);
-    if (!whole) {
-        const Rect pixels = Within(reach, width, height);
-        glScissor(static_cast<int>(pixels.x), static_cast<int>(pixels.y), static_cast<int>(pixels.width),
-                  static_cast<int>(pixels.height));
-        glEnable(GL_SCISSOR_TEST);
-    }
+    Scissor(part);
     Cover(statistics);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void PostPass::CoverAround(const Rect& part, int width, int height, FrameStatistics& statistics) {
+    if (part.IsEmpty()) return Cover(statistics);
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    const Rect bands[] = {{0, 0, w, part.y},
+                          {0, part.Max().y, w, h - part.Max().y},
+                          {0, part.y, part.x, part.height},
+                          {part.Max().x, part.y, w - part.Max().x, part.height}};
+    for (const Rect& band : bands) {
+        if (band.IsEmpty()) continue;
+        Scissor(band);
+        Cover(statistics);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void PostPass::Scissor(const Rect& pixels) {
+    glScissor(static_cast<int>(pixels.x), static_cast<int>(pixels.y), static_cast<int>(pixels.width),
+              static_cast<int>(pixels.height));
+    glEnable(GL_SCISSOR_TEST);
 }
 
 Rect PostPass::HaloReach(const Rect& glowing, int haloWidth, int haloHeight) {

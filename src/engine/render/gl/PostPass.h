@@ -23,6 +23,11 @@ public:
 
 private:
     void Cover(FrameStatistics& statistics);
+    /// Covers the bound framebuffer, of that size, all but `part` (whole pixels; empty for none), in at most four
+    /// bands.
+    void CoverAround(const Rect& part, int width, int height, FrameStatistics& statistics);
+    /// Draws only within those whole pixels, until the scissor test is turned off.
+    static void Scissor(const Rect& pixels);
     /// The part of the picture from 0 to 1 where the halo, of that size, of what glows in `glowing` may not be black.
     static Rect HaloReach(const Rect& glowing, int haloWidth, int haloHeight);
     /// The whole pixels of a target of that size that cover a part of it from 0 to 1.
