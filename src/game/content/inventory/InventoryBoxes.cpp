@@ -65,6 +65,8 @@ void UIInventory::OpenItemBox(const Tables::UseItem* box, int n) {
 
     if (ExpCoupon::IsCoupon(box)) {
         if (ExpCoupon::Use(box, n) == 0) return;
+        // Written with the spent coupons: the next whole save may be minutes away.
+        LocalDataManager::Instance()->SaveCharacterProfile();
         UseItemBox(box, n);
         return LogOpening("경험치 쿠폰", {{box->key, n}});
     }

@@ -264,6 +264,14 @@ TEST_F(BagBoxesTest, OpenAllShowsOneResultAndLeavesWhatNeedsThePlayer) {
     EXPECT_THAT(Listed(), ElementsAre(choice->key, closed->key));
 }
 
+TEST_F(BagBoxesTest, ACouponsExperienceIsStoredWithTheSpentCoupon) {
+    // The spent coupon is written at once; a kill before the next whole save must not leave it paid for nothing.
+    Give(kCoupon, 2);
+    Bag().OpenItemBox(Tables::UseItem::Get(kCoupon), 1);
+    EXPECT_EQ(LocalDataManager::LoadLong(LocalDataManager::KEY_EXP), static_cast<std::int64_t>(Account().Exp));
+    EXPECT_GT(Account().Exp, 0U);
+}
+
 TEST_F(BagBoxesTest, TheSelfCheckNoticesUnpaidAndUnconsumedBoxes) {
     const auto* box = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::MATERIAL, {kOre, 99}, {2, 1}, 3);
     const UIInventory::Snapshot before = UIInventory::InvenSnapshot();
