@@ -28,6 +28,7 @@ struct Run {
     std::string lastOpenedUrl;
     std::string deepLink;
     Event<const std::string&> deepLinkActivated;
+    Event<const std::string&> linkFailed;
 };
 
 Run& ThisRun() {
@@ -142,7 +143,12 @@ bool Application::OpenUrl(std::string_view url) {
     ThisRun().lastOpenedUrl = link;
     if (!Desktop::IsAvailable() || Desktop::Launch({"xdg-open", link})) return true;
     Log::Warning("[Application] xdg-open is not installed, so links cannot be opened");
+    ThisRun().linkFailed(link);
     return false;
+}
+
+Event<const std::string&>& Application::LinkFailed() {
+    return ThisRun().linkFailed;
 }
 
 const std::string& Application::LastOpenedUrl() {

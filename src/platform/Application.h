@@ -46,6 +46,8 @@ public:
     static bool OpenUrl(std::string_view url);
     /// The last link that OpenUrl accepted.
     static const std::string& LastOpenedUrl();
+    /// Raised with a link that OpenUrl accepted but that nothing on the desktop could open.
+    static Event<const std::string&>& LinkFailed();
 
     /// The last "vorlane://" link received, at launch or since.
     static const std::string& DeepLink();

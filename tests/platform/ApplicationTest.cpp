@@ -1,10 +1,16 @@
 #include "platform/Application.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "base/Strings.h"
 #include "platform/DataFolder.h"
+#include "platform/Desktop.h"
 #include "platform/Device.h"
 #include "platform/FileHandle.h"
 #include "platform/Files.h"
@@ -61,6 +67,19 @@ TEST(Application, OpensOnlyWebAndMailLinks) {
         EXPECT_FALSE(Application::OpenUrl(link)) << link;
     }
     EXPECT_EQ(Application::LastOpenedUrl(), "mailto:help@host?subject=Hi%20there");
+}
+
+// A desktop without its opener cannot open an accepted link; that is told, so that the game can give the address.
+TEST(Application, ALinkThatNothingCanOpenIsReported) {
+    std::vector<std::string> failed;
+    Application::LinkFailed().Add([&](const std::string& link) { failed.push_back(link); });
+    Desktop::SetAvailable(true);
+    ASSERT_EQ(setenv("PATH", ::testing::TempDir().c_str(), 1), 0);
+
+    EXPECT_FALSE(Application::OpenUrl("https://vorlane.example/community"));
+    EXPECT_FALSE(Application::OpenUrl("file:///etc/passwd"));
+    Desktop::SetAvailable(false);
+    EXPECT_THAT(failed, ::testing::ElementsAre("https://vorlane.example/community"));
 }
 
 TEST(Url, KnowsThisMachineFromLookalikes) {

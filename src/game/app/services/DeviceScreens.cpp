@@ -8,7 +8,9 @@
 #include "base/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "game/app/title/TitleManager.h"
 #include "game/foundation/util/UiText.h"
+#include "game/ui/popups/UISystem.h"
 #include "platform/Application.h"
 #include "platform/SmallWindow.h"
 #include "platform/ads/BannerAd.h"
@@ -52,6 +54,26 @@ void AddOpaqueGround(Ref<Node> page) {
 
 std::string Slogan() {
     return UiText::Fallback("쉬는 동안에도 사냥은 계속됩니다", "The hunt goes on while you rest");
+}
+
+/// What a player can type: a mail link's address without its subject and body.
+std::string LinkAddress(std::string_view link) {
+    constexpr std::string_view kMail = "mailto:";
+    if (!link.starts_with(kMail)) return std::string(link);
+    link.remove_prefix(kMail.size());
+    return std::string(link.substr(0, link.find('?')));
+}
+
+/// Without the desktop's opener a link's button would do nothing at all, so the player is given the address.
+void TellLinkAddress(const std::string& link) {
+    const std::string text = Format(UiText::Fallback("이 기기에서는 링크를 열 수 없습니다.\n주소: {0}",
+                                                     "This device cannot open links.\nThe address is {0}"),
+                                    LinkAddress(link));
+    if (TitleManager::Instance) {
+        TitleManager::Instance->PopSystemMsg(text);
+    } else if (UISystem::Instance) {
+        UISystem::Instance->SetMsg(text);
+    }
 }
 
 /// The game's own advertisement, with a countdown to the reward.
@@ -219,6 +241,7 @@ void DeviceScreens::Install() {
     BannerAd::SetPresenter(PresentBanner);
     ConsentService::SetPresenter(PresentConsentForm);
     WebView::SetPresenter(PresentWebView);
+    Application::LinkFailed().Add(TellLinkAddress);
 }
 
 bool DeviceScreens::IsCoveringGame() {

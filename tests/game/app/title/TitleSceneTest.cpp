@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "base/Log.h"
 #include "engine/input/Input.h"
 #include "game/Game.h"
@@ -14,6 +16,7 @@
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "platform/Application.h"
+#include "platform/Desktop.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -288,6 +291,23 @@ TEST_F(TitleSceneTest, SkippingThePrologueTouchesNothingBelow) {
     RunFrames(3);
     EXPECT_FALSE(PrologueVideoPlayer::IsPlaying);
     EXPECT_EQ(Application::LastOpenedUrl(), "");
+}
+
+// On a desktop that cannot open links the title's support button gives its address instead of doing nothing.
+TEST_F(TitleSceneTest, ALinkThatCannotBeOpenedShowsItsAddress) {
+    OpenTitle();
+    Desktop::SetAvailable(true);
+    ASSERT_EQ(setenv("PATH", ::testing::TempDir().c_str(), 1), 0);
+    player.TapAt({1216, 56});
+    RunSeconds(0.2);
+    EXPECT_EQ(Application::LastOpenedUrl(), "https://support.vorlane.example");
+    EXPECT_TRUE(player.Sees("This device cannot open links.\nThe address is https://support.vorlane.example"));
+
+    // A mail link's subject and body are left out.
+    Application::OpenUrl("mailto:help@vorlane.example?subject=Account&body=Hello");
+    Desktop::SetAvailable(false);
+    EXPECT_TRUE(player.Sees("The address is help@vorlane.example"));
+    EXPECT_FALSE(player.Sees("subject"));
 }
 
 TEST_F(TitleSceneTest, TheSynopsisIsTappedThroughAndWaitsAtItsEnd) {
