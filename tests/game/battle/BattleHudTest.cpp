@@ -229,11 +229,21 @@ protected:
 // However close they stand, the companions' names and levels step aside from the hero's, and from each other's.
 TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
     const Vec3 hero = Hero().node->Position();
-    for (const Vec3 offset : {Vec3{0.4F, 0, 0}, Vec3{-0.4F, 0, 0.3F}, Vec3{0, 0, 0}}) {
-        MercenaryControl::Instance->node->SetPosition(hero + offset);
-        PetControl::Instance->node->SetPosition(hero - offset);
+    struct Case {
+        Vec3 mercenary;
+        Vec3 pet;
+    };
+    // On either side of the hero; both on one side, as when the hero faces sideways, the pet's tags under the hero's
+    // and, further back, over them; and all in one place.
+    constexpr Case cases[] = {{{0.4F, 0, 0}, {-0.4F, 0, 0}},   {{-0.4F, 0, 0.3F}, {0.4F, 0, -0.3F}},
+                              {{0.6F, 0, 0}, {0.2F, 0, 1.0F}}, {{-0.6F, 0, 0}, {-0.2F, 0, 1.0F}},
+                              {{0.6F, 0, 0}, {0.1F, 0, 1.5F}}, {{0, 0, 0}, {0, 0, 0}}};
+    for (const Case& each : cases) {
+        const std::ptrdiff_t index = &each - cases;
+        MercenaryControl::Instance->node->SetPosition(hero + each.mercenary);
+        PetControl::Instance->node->SetPosition(hero + each.pet);
         RunFrames(2);
-        Shot(Format("companion-tags-{0}", offset.x));
+        Shot(Format("companion-tags-{0}", index));
         const std::array<Ref<ObjectControl>, 3> party = Party();
         for (std::size_t i = 0; i < party.size(); ++i) {
             for (std::size_t j = i + 1; j < party.size(); ++j) {
@@ -241,7 +251,7 @@ TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
                     ASSERT_EQ(Lines(*party[j]).size(), 2U) << party[j]->ObjName;
                     for (const Rect& theirs : Lines(*party[j])) {
                         EXPECT_FALSE(mine.Overlaps(theirs))
-                            << party[i]->ObjName << " and " << party[j]->ObjName << " at " << offset.x;
+                            << party[i]->ObjName << " and " << party[j]->ObjName << " in case " << index;
                     }
                 }
             }

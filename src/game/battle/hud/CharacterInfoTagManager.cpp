@@ -58,19 +58,25 @@ std::optional<Rect> BlockOf(const ObjectControl* actor) {
     return block;
 }
 
-/// Slides the companion's tags sideways, to its own side, until they are clear of every block in `others`.
-/// Gives its block where it ends.
+/// Slides the companion's tags sideways, to its own side of the first block it covers, until they are clear of every
+/// block in `others`. Gives its block where it ends.
 std::optional<Rect> StepAside(const ObjectControl* companion, std::span<const std::optional<Rect>> others) {
     std::optional<Rect> block = BlockOf(companion);
     if (!block) return block;
+    // One way only: stepping back past a block that it has cleared would cover that block again.
+    std::optional<bool> toTheRight;
     float shift = 0;
-    for (const std::optional<Rect>& other : others) {
-        if (!other || !block->Overlaps(*other)) continue;
-        const bool toTheRight = block->Center().x >= other->Center().x;
-        const float by =
-            toTheRight ? other->Max().x + kTagGap - block->Min().x : other->Min().x - kTagGap - block->Max().x;
-        block->x += by;
-        shift += by;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const std::optional<Rect>& other : others) {
+            if (!other || !block->Overlaps(*other)) continue;
+            if (!toTheRight) toTheRight = block->Center().x >= other->Center().x;
+            const float by =
+                *toTheRight ? other->Max().x + kTagGap - block->Min().x : other->Min().x - kTagGap - block->Max().x;
+            block->x += by;
+            shift += by;
+            moved = true;
+        }
     }
     if (shift == 0) return block;
 
