@@ -236,21 +236,47 @@ TEST_F(HeroTest, TheDeathPanelWaitsForAnOpenPopup) {
 }
 
 /// How the last of the hero's health is taken.
-enum class Blow { Attack, Skill };
+enum class Blow { Attack, Skill, Poison };
 
-class HeroFallTest : public HeroTest, public ::testing::WithParamInterface<Blow> {};
+class HeroFallTest : public HeroTest, public ::testing::WithParamInterface<Blow> {
+protected:
+    /// A poison that ticks every second for half the caster's attack.
+    static const Tables::BuffData* Poison() {
+        constexpr int kPoisonRow = 990001;
+        Tables::BuffData& row = Tables::BuffData::data().Put(kPoisonRow);
+        row.targetType = ToInt(BUFF_TARGET_TYPE::ENEMY_ALL);
+        row.targetMonRank = ToInt(BUFF_TARGET_MONSTER::ALL);
+        row.durationType = ToInt(BUFF_DURATIONTYPE::TICK);
+        row.chanceActivation = 1;
+        row.retentionTime = 3;
+        row.DotSkillTime = 1;
+        row.valueType = 1;
+        row.referenceStat = {ToInt(BUFF_STAT::ATTACK)};
+        row.targetStat = {ToInt(BUFF_STAT::HP_CURRENT)};
+        row.Buff_List = {ToInt(ITEM_OPTION::POISON)};
+        return &row;
+    }
+};
 
 TEST_P(HeroFallTest, TheHealthBarShowsTheBlowThatFellsTheHero) {
     Tables::Monster::Get(kSlime)->Skill = kSlash;
     const auto monster = AddMonster({2, 0, 0});
     Hero().HealthPoint = 1;
-    GetParam() == Blow::Attack ? Hero().SetDamage(monster) : Hero().SetSkillDamage(monster, kSlash);
+    switch (GetParam()) {
+        case Blow::Attack: Hero().SetDamage(monster); break;
+        case Blow::Skill: Hero().SetSkillDamage(monster, kSlash); break;
+        case Blow::Poison:
+            // From one that outlives the poison, which ends with its caster.
+            Hero().AddBuff(Poison(), 0, AddTarget({4, 0, 0}), 0.5f);
+            RunUntil([] { return Hero().m_isDead; }, 2);
+            break;
+    }
 
     ASSERT_TRUE(Hero().m_isDead);
     EXPECT_THAT(Ui().HpGaugeTxt->Text(), ::testing::StartsWith("0/"));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, HeroFallTest, ::testing::Values(Blow::Attack, Blow::Skill));
+INSTANTIATE_TEST_SUITE_P(EveryKind, HeroFallTest, ::testing::Values(Blow::Attack, Blow::Skill, Blow::Poison));
 
 TEST_F(HeroTest, SurvivesTheExchangeInWhichTheBossFell) {
     const auto boss = AddMonster({3, 0, 0}, OBJ_TYPE::BOSS);
