@@ -24,7 +24,6 @@ namespace {
 constexpr float kFull = 100;
 constexpr float kPercentPerSecond = 100;
 constexpr float kTablesLimit = 16;
-constexpr float kPoolLimit = 24;
 constexpr float kSceneLimit = 99;
 
 }  // namespace
@@ -60,7 +59,6 @@ Routine SceneLoadingManager::Load() {
     co_await AwaitTables();
     LoadPerf::Step("tables");
 
-    loadingCountLimit = kPoolLimit;
     if (const Ref<PoolManager> pool = PoolManager::Instance(); !pool->IsCreatedMonster) {
         pool->Init();
         pool->IsCreatedMonster = true;
