@@ -178,6 +178,13 @@ public:
     void ForceSaveThisDevice(const Outcome& onComplete);
     /// The next sign-in takes the cloud save, whatever the device holds.
     void MarkForceRestoreNextLogin();
+    /// Applies again, whole, a restore that a kill or a failing disk cut short. Call it at each start, before anything
+    /// reads the save.
+    static void ResumeInterruptedRestore();
+    /// Forgets this run's restore once all of it is on disk. Call it after the preferences were written.
+    static void SettleRestore();
+    /// The journal of a restore, in the data folder.
+    static constexpr const char* kRestoreJournal = "restore.pending";
     /// Puts the demonstration save on the device, and stops all saving for this run.
     void ApplyReviewDemoSnapshot(const Outcome& onComplete);
 
@@ -385,7 +392,10 @@ private:
     bool IsOwnCommit(const Json& node, std::int64_t cloudVer) const;
     bool HoldsVersionInversion(std::int64_t cloudVer, std::int64_t baseVer);
     void KeepPending(const CloudSave& save, const Json& node, std::shared_ptr<const CloudSnapshot> snapshot);
+    /// Throws, and changes nothing, when the restore cannot be noted first (RestoreJournal.cpp).
     static void TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver);
+    static void PutCloudSaveOnDevice(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver,
+                                     const std::string& cid);
     /// As PeekCloud, and keeps the save pending. An answer for a gate that has been reset is dropped.
     void PeekCloudWithSnapshot(const PeekCallback& onResult);
     Routine CoPeekCloudSummary(std::string cid, SummaryCallback onResult);

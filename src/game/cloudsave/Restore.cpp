@@ -160,15 +160,6 @@ void CloudSyncManager::KeepPending(const CloudSave& save, const Json& node,
     pendingCloudVer = save.sver;
 }
 
-void CloudSyncManager::TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver) {
-    ApplySnapshot(snapshot);
-    SyncMarks::SetLocalTs(ts);
-    SetRestBaselineFromCloud(ts);
-    if (sver >= 0) SyncMarks::SetBaseVer(sver);
-    ClearLocalDirty();
-    EndForcedRestore();
-}
-
 void CloudSyncManager::MarkForceRestoreNextLogin() {
     Preferences::SetInt(SyncMarks::kForceRestore, 1);
     Preferences::Flush();
@@ -178,9 +169,14 @@ void CloudSyncManager::MarkForceRestoreNextLogin() {
 
 void CloudSyncManager::ResolveConflictUseCloud(const Callback& onComplete) {
     if (pendingCloudSnap) {
-        TakeCloudSave(*pendingCloudSnap, pendingCloudTs, pendingCloudVer);
-        pendingCloudSnap = nullptr;
-        PendingCloudSummary = nullptr;
+        try {
+            TakeCloudSave(*pendingCloudSnap, pendingCloudTs, pendingCloudVer);
+            pendingCloudSnap = nullptr;
+            PendingCloudSummary = nullptr;
+        } catch (const std::exception& error) {
+            // The device keeps its own save, and the next sign-in puts the choice again.
+            Debug::LogError("[CloudSync] 복원 처리 실패 — 보류(클라우드 보존): {0}", error.what());
+        }
     }
     Tell(onComplete);
 }

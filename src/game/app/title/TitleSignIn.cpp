@@ -166,6 +166,7 @@ void TitleManager::OfferSocialRetry(const std::string& platformKey, const std::s
 
 void TitleManager::SignInAuth() {
     CloseChoicePopup();
+    CloudSyncManager::ResumeInterruptedRestore();
     ServerSwitch::ResumeIfNeeded();
     SetShown(SystemMsg, false);
     SetShown(LoginObj, false);

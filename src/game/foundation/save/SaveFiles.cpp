@@ -5,6 +5,7 @@
 
 #include "base/Json.h"
 #include "base/OrderedMap.h"
+#include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
@@ -68,13 +69,22 @@ void SendCrashReport(const std::string& fileName, const FileStatus& failure) {
     CrashReporter::RecordNonFatal(Concat(failure.KindName(), ": ", failure.message));
 }
 
+/// On the title too, where a restore may be what fails. Without either screen, the next failure tells.
 void TellPlayerOnce() {
-    if (std::exchange(State().playerTold, true) || !UISystem::Instance) return;
-    UISystem::Instance->SetMsg(
-        UiText::Fallback("기기에 데이터를 저장하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
-                         "저장이 다시 되면 자동으로 이어서 저장됩니다.",
-                         "Couldn't save data on this device. Please check your device storage.\n"
-                         "Saving resumes automatically once it works again."));
+    if (State().playerTold) return;
+    const std::string text = UiText::Fallback(
+        "기기에 데이터를 저장하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
+        "저장이 다시 되면 자동으로 이어서 저장됩니다.",
+        "Couldn't save data on this device. Please check your device storage.\n"
+        "Saving resumes automatically once it works again.");
+    if (UISystem::Instance) {
+        UISystem::Instance->SetMsg(text);
+    } else if (TitleManager::Instance) {
+        TitleManager::Instance->PopSystemMsg(text, true);
+    } else {
+        return;
+    }
+    State().playerTold = true;
 }
 
 /// Whatever fails here, the old content survives as the file or as its backup.
@@ -211,6 +221,7 @@ void LocalDataManager::FlushPreferences() {
     const FileStatus flushed = Preferences::Flush();
     if (flushed) {
         State().preferencesFailing = false;
+        CloudSyncManager::SettleRestore();
         return;
     }
 

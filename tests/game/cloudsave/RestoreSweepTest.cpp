@@ -1,0 +1,171 @@
+#include <gmock/gmock.h>
+
+#include "base/Format.h"
+#include "game/cloudsave/CloudSaveTest.h"
+#include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveFailGuard.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::AnyOf;
+using ::testing::Contains;
+using ::testing::Each;
+using ::testing::HasSubstr;
+
+/// Where a restore from the cloud starts.
+VORLANE_ENUM(Road, SignIn, UseCloud);
+
+/// Fails each file operation of a restore in turn, that one alone or it and all after it, and then starts again on a
+/// healthy disk: the device must hold either its own account or the cloud's, never a mix of the two.
+class RestoreSweepTest : public CloudSaveTest {
+protected:
+    static constexpr int kLocal = 3;
+    static constexpr int kCloud = 40;
+
+    RestoreSweepTest() { Begin(CommitMode::Atomic); }
+
+    /// The gold lives in the preferences, the stat and the summons in two files.
+    static void SetProgress(int value) {
+        Account().Gold = static_cast<std::uint64_t>(value);
+        Account().StatList.at(0) = value;
+        Account().SummonCountList.at(0) = value;
+        Store().SaveAll();
+    }
+
+    static std::vector<int> Progress() {
+        return {static_cast<int>(Account().Gold), Account().StatList.at(0), Account().SummonCountList.at(0)};
+    }
+
+    /// The cloud holds the account at kCloud, one version on; the device holds it at kLocal.
+    void PrepareCloudSave(Road road) {
+        SetProgress(kCloud);
+        const std::string payload = Sync().BuildSnapshot(Clock::UnixMs()).Encode();
+        SetProgress(kLocal);
+        cloudVersion = CloudVersion() + 1;
+        Cloud::Client().OperatorSet(CloudSave::Path(cid), Json::Object({{"payload", payload},
+                                                                        {"sver", cloudVersion},
+                                                                        {"ts", Clock::UnixMs()},
+                                                                        {"summary", AccountSummary{}.Encode()}}));
+        RunFrames(2);
+        if (road == Road::SignIn) {
+            ClearLocalDirty();
+        } else {
+            ASSERT_EQ(Download(), CloudSyncResult::Conflict);
+        }
+    }
+
+    static void ClearLocalDirty() {
+        CloudSyncManager::ClearLocalDirty();
+        Preferences::Flush();
+    }
+
+    /// Gives false when the restore ended before it came to that operation.
+    bool RestoreFailingAt(Road road, int failing, bool staysBroken) {
+        const std::string folder = DataFolder::Path();
+        int operations = 0;
+        Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+            if (!path.starts_with(folder) || path.find("/logs/") != std::string::npos) return FileError::None;
+            const int index = operations++;
+            return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
+        });
+        if (road == Road::SignIn) {
+            result = Download();
+        } else {
+            Sync().ResolveConflictUseCloud({});
+        }
+        Files::SetFaultInjector({});
+        return operations > failing;
+    }
+
+    /// As a kill and the next start: what was not on disk is gone, and the title finishes an interrupted restore.
+    static void Restart() {
+        SaveDeferral::Cancel();
+        Account().node->Destroy();
+        Store().node->Destroy();
+        LocalDataManager::InvalidateSaveHashCache();
+        Preferences::Reload();
+        CloudSyncManager::ResumeInterruptedRestore();
+        LoadAccount();
+    }
+
+    std::int64_t cloudVersion = 0;
+    CloudSyncResult result = CloudSyncResult::Failed;
+};
+
+TEST_F(RestoreSweepTest, AFailingDiskLeavesTheOldAccountOrTheRestoredOneWhole) {
+    for (const Road road : {Road::SignIn, Road::UseCloud}) {
+        for (const bool staysBroken : {false, true}) {
+            int failing = 0;
+            for (;; ++failing) {
+                PrepareCloudSave(road);
+                const std::int64_t baseBefore = Sync().LocalBaseVer();
+                const bool reached = RestoreFailingAt(road, failing, staysBroken);
+                const std::vector<std::string> errors = TakeLoggedErrors();
+                const bool refused = Sync().LocalBaseVer() == baseBefore;
+                Restart();
+                if (!reached) break;
+
+                const std::string at = Concat(EnumName(road), staysBroken ? " broken from " : " failing ", failing);
+                if (refused && Progress().at(0) == kLocal) {
+                    EXPECT_THAT(errors, Contains(HasSubstr("복원 처리 실패"))) << at;
+                    if (road == Road::SignIn) EXPECT_EQ(result, CloudSyncResult::Failed) << at;
+                }
+                const int expected = Progress().at(0);
+                EXPECT_THAT(Progress(), Each(AnyOf(kLocal, kCloud))) << at;
+                EXPECT_THAT(Progress(), Each(expected)) << at;
+                EXPECT_EQ(Sync().LocalBaseVer(), expected == kCloud ? cloudVersion : baseBefore) << at;
+                if (expected == kCloud) EXPECT_FALSE(CloudSyncManager::HasUnsyncedLocal()) << at;
+                EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << at;
+                TakeLoggedErrors();
+            }
+            EXPECT_GT(failing, 10) << EnumName(road);
+        }
+    }
+}
+
+TEST_F(RestoreSweepTest, ARestoreThatCouldNotAllBeWrittenIsFinishedByTheRun) {
+    PrepareCloudSave(Road::SignIn);
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Write && path.ends_with("statlist.json.tmp") ? FileError::DiskFull
+                                                                                        : FileError::None;
+    });
+    EXPECT_EQ(Download(), CloudSyncResult::Restored);
+    LoadAccount();
+    EXPECT_THAT(Progress(), Each(kCloud)) << "the run plays the cloud's account";
+    EXPECT_TRUE(SaveFailGuard::Sealed());
+    EXPECT_TRUE(Files::Exists(CloudSyncManager::kRestoreJournal));
+
+    // Once there is room again, the retries write what is missing, and the journal goes with the next save.
+    Files::SetFaultInjector({});
+    TakeLoggedErrors();
+    RunSeconds(SaveFailGuard::RETRY_GAP + 1);
+    SaveFailGuard::RetryPending(true);
+    SetProgress(kCloud + 1);
+    EXPECT_FALSE(SaveFailGuard::Sealed());
+    EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal));
+
+    Restart();
+    EXPECT_THAT(Progress(), Each(kCloud + 1)) << "play after the restore is kept";
+}
+
+TEST_F(RestoreSweepTest, AWipeTakesAnUnfinishedRestoreWithIt) {
+    PrepareCloudSave(Road::SignIn);
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Write && path.ends_with(".json.tmp") ? FileError::DiskFull : FileError::None;
+    });
+    EXPECT_EQ(Download(), CloudSyncResult::Restored);
+    Files::SetFaultInjector({});
+    TakeLoggedErrors();
+    ASSERT_TRUE(Files::Exists(CloudSyncManager::kRestoreJournal));
+
+    Store().ClearLocalForLogout();
+    EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal));
+    Restart();
+    EXPECT_EQ(Account().Gold, 0U);
+}
+
+}  // namespace
+}  // namespace vorlane
