@@ -64,11 +64,13 @@ private:
         for (const Json& file : (*index)["pages"].Items()) pages.push_back({file.AsText()});
         for (const auto& [name, entry] : (*index)["sprites"].Members()) {
             const Vec4 rect = FourNumbers(entry["rect"]);
+            const Vec4 opaque = FourNumbers(entry["opaque"]);
             Add(entry["atlas"].AsText(), {.name = name,
                                           .page = entry["page"].AsUInt64(),
                                           .pixels = {rect.x, rect.y, rect.z, rect.w},
                                           .pixelsPerUnit = entry["scale"].AsFloat(1),
-                                          .border = FourNumbers(entry["border"])});
+                                          .border = FourNumbers(entry["border"]),
+                                          .opaque = {rect.x + opaque.x, rect.y + opaque.y, opaque.z, opaque.w}});
         }
     }
 };
@@ -89,6 +91,16 @@ Rect AtlasSprite::Uv() const {
     const auto width = static_cast<float>(Page()->Width());
     const auto height = static_cast<float>(Page()->Height());
     return {pixels.x / width, 1 - pixels.Max().y / height, pixels.width / width, pixels.height / height};
+}
+
+Rect AtlasSprite::OpaqueUv() const {
+    if (opaque.IsEmpty()) return {};
+    const auto width = static_cast<float>(Page()->Width());
+    const auto height = static_cast<float>(Page()->Height());
+    // Linear filtering reads the pixels on either side of a point, so half a pixel in from the edge.
+    const Rect inside{opaque.x + 0.5f, opaque.y + 0.5f, opaque.width - 1, opaque.height - 1};
+    if (inside.IsEmpty()) return {};
+    return {inside.x / width, 1 - inside.Max().y / height, inside.width / width, inside.height / height};
 }
 
 const Atlas* Atlas::Find(std::string_view atlasName) {

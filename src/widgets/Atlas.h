@@ -20,12 +20,15 @@ struct AtlasSprite {
     Rect pixels;  ///< On its page, from the top left.
     float pixelsPerUnit = 1;
     Vec4 border;  ///< Left, top, right and bottom, in pixels: the parts that do not stretch.
+    Rect opaque;  ///< On its page, from the top left: a part where every pixel is opaque, or nothing.
 
     Vec2 NativeSize() const { return pixels.Size() / pixelsPerUnit; }
     /// Loads the page on first use; null if it cannot be read.
     const Texture* Page() const;
     /// Its texture coordinates on that page, which must be readable.
     Rect Uv() const;
+    /// The texture coordinates at which a filtered read finds only opaque pixels; empty where there are none.
+    Rect OpaqueUv() const;
 };
 
 /// A named set of sprites. Sprite names are unique over all atlases, so a name alone finds a sprite, and a Sprite

@@ -49,6 +49,20 @@ Rect PartOf(const Rect& uv, const Rect& box, const Rect& part) {
     return Rect::FromCorners(uv.Min() + (part.Min() - box.Min()) * scale, uv.Min() + (part.Max() - box.Min()) * scale);
 }
 
+/// The part of `box`, drawn with `uv`, whose texture coordinates lie within `inside`.
+Rect WhereWithin(const Rect& box, const Rect& uv, const Rect& inside) {
+    if (inside.IsEmpty()) return {};
+    const auto axis = [](float start, float length, float uvStart, float uvLength, float low, float high) {
+        if (uvLength == 0) return uvStart >= low && uvStart <= high ? Vec2(start, start + length) : Vec2();
+        const float from = start + (low - uvStart) / uvLength * length;
+        const float to = start + (high - uvStart) / uvLength * length;
+        return Vec2(std::max(std::min(from, to), start), std::min(std::max(from, to), start + length));
+    };
+    const Vec2 across = axis(box.x, box.width, uv.x, uv.width, inside.x, inside.Max().x);
+    const Vec2 upward = axis(box.y, box.height, uv.y, uv.height, inside.y, inside.Max().y);
+    return Rect::FromCorners({across.x, upward.x}, {across.y, upward.y});
+}
+
 Rect FilledPart(Rect box, FillDirection direction, float amount) {
     if (direction == FillDirection::RightToLeft) box.x += box.width * (1 - amount);
     if (direction == FillDirection::TopToBottom) box.y += box.height * (1 - amount);
@@ -82,7 +96,7 @@ void DrawSweep(UiPainter& painter, const Paint2D& paint, const Rect& box, const 
 }
 
 void DrawSlices(UiPainter& painter, const Paint2D& paint, const Cuts& across, const Cuts& upward, const Rect& shown,
-                Color color) {
+                const Rect& opaque, Color color) {
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < 3; ++column) {
             const Rect slice =
@@ -91,7 +105,8 @@ void DrawSlices(UiPainter& painter, const Paint2D& paint, const Cuts& across, co
             if (slice.IsEmpty() || part.IsEmpty()) continue;
             const Rect uv =
                 Rect::FromCorners({across.uv[column], upward.uv[row]}, {across.uv[column + 1], upward.uv[row + 1]});
-            painter.DrawRect(paint, part, PartOf(uv, slice, part), color);
+            const Rect partUv = PartOf(uv, slice, part);
+            painter.DrawRect(paint, part, partUv, color, WhereWithin(part, partUv, opaque));
         }
     }
 }
@@ -126,7 +141,8 @@ void PictureWidget::Draw(UiPainter& painter) {
         const float turns = fillDirection == FillDirection::Clockwise ? fillAmount : -fillAmount;
         DrawSweep(painter, paint, box, uv, turns, PaintColor());
     } else {
-        DrawSlices(painter, paint, across, upward, FilledPart(box, fillDirection, fillAmount), PaintColor());
+        DrawSlices(painter, paint, across, upward, FilledPart(box, fillDirection, fillAmount), source.opaque,
+                   PaintColor());
     }
 }
 
@@ -151,7 +167,8 @@ PictureWidget::Source Sprite::PictureSource() const {
     return {.texture = page,
             .uv = sprite->Uv(),
             .size = sprite->NativeSize(),
-            .border = sprite->border * (1 / sprite->pixelsPerUnit)};
+            .border = sprite->border * (1 / sprite->pixelsPerUnit),
+            .opaque = sprite->OpaqueUv()};
 }
 
 Vec2 TextureWidget::NativeSize() const {

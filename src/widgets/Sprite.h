@@ -40,6 +40,7 @@ protected:
         Rect uv;
         Vec2 size;    ///< In units.
         Vec4 border;  ///< Left, top, right and bottom, in units.
+        Rect opaque;  ///< Texture coordinates at which the picture is opaque, if any are known.
     };
 
     virtual Vec2 NativeSize() const = 0;

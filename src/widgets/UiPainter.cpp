@@ -2,14 +2,17 @@
 
 namespace vorlane {
 
-void UiPainter::DrawRect(const Paint2D& paint, const Rect& box, const Rect& uv, Color color) {
+void UiPainter::DrawRect(const Paint2D& paint, const Rect& box, const Rect& uv, Color color, const Rect& opaque) {
     if (box.IsEmpty()) return;
     const bool upright = right.y == 0 && up.x == 0 && right.x > 0 && up.y > 0;
     if (!upright) return DrawQuad(paint, CornersOf(box), CornersOf(uv), color);
 
     const Vec2 scale(right.x, up.y);
-    list.AddRect(paint, {origin + box.Min() * scale, origin + box.Max() * scale}, {uv.Min(), uv.Max()},
-                 color.WithAlpha(color.a * alpha));
+    const auto onScreen = [&](const Rect& part) {
+        return Box2D{origin + part.Min() * scale, origin + part.Max() * scale};
+    };
+    list.AddRect(paint, onScreen(box), {uv.Min(), uv.Max()}, color.WithAlpha(color.a * alpha),
+                 opaque.IsEmpty() ? std::nullopt : std::optional(onScreen(opaque)));
 }
 
 void UiPainter::DrawQuad(const Paint2D& paint, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,

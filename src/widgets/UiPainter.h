@@ -14,8 +14,9 @@ public:
     UiPainter(DrawList2D& target, Vec2 pixelOrigin, Vec2 pixelRight, Vec2 pixelUp, float finalAlpha)
         : list(target), origin(pixelOrigin), right(pixelRight), up(pixelUp), alpha(finalAlpha) {}
 
-    /// A negative width or height of `uv` flips the picture.
-    void DrawRect(const Paint2D& paint, const Rect& box, const Rect& uv, Color color);
+    /// A negative width or height of `uv` flips the picture. `opaque`, a part of `box`, is where the picture has only
+    /// opaque pixels to show.
+    void DrawRect(const Paint2D& paint, const Rect& box, const Rect& uv, Color color, const Rect& opaque = {});
     /// A convex quad; repeat a corner for a triangle.
     void DrawQuad(const Paint2D& paint, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
                   Color color);

@@ -23,6 +23,7 @@ GUTTER = 2  # pixels of repeated edge around each sprite, so that filtering neve
 SHEET_SIZE = 200  # pictures drawn by one run of the SVG renderer
 READY_PICTURE_SCALE = 1.5
 LARGE_SIDE = 256  # pixels from which a picture is an illustration rather than an icon
+OPAQUE_SIDE = 8  # pixels that an opaque part must measure each way to be worth recording
 
 
 @dataclasses.dataclass
@@ -44,6 +45,40 @@ def bleed(image):
     clear = (pixels[..., 3] == 0) & (around[..., 3] > 0)
     pixels[clear, :3] = around[clear, :3] / around[clear, 3:]
     return Image.fromarray(pixels.round().astype(numpy.uint8))
+
+
+def opaque_inside(image):
+    """A large upright rectangle of fully opaque pixels, as (x, y, width, height) from the top left, or None. Widgets
+    leave out what lies under it. Shrinks the bounds of the opaque pixels, a side at a time, past whichever of its four
+    edges holds the most pixels that are not opaque, until none is left inside."""
+    opaque = image[..., 3] == 255
+    if not opaque.any():
+        return None
+    rows, columns = numpy.flatnonzero(opaque.any(axis=1)), numpy.flatnonzero(opaque.any(axis=0))
+    top, bottom, left, right = int(rows[0]), int(rows[-1]) + 1, int(columns[0]), int(columns[-1]) + 1
+    # Sums of the pixels that are not opaque over every rectangle from the top left, so that each edge costs four reads.
+    holes = numpy.zeros((opaque.shape[0] + 1, opaque.shape[1] + 1), numpy.int64)
+    holes[1:, 1:] = (~opaque).cumsum(axis=0).cumsum(axis=1)
+    holes = holes.tolist()
+
+    def count(y0, y1, x0, x1):
+        return holes[y1][x1] - holes[y0][x1] - holes[y1][x0] + holes[y0][x0]
+
+    while top < bottom and left < right and count(top, bottom, left, right):
+        edges = [(count(top, top + 1, left, right), 0), (count(bottom - 1, bottom, left, right), 1),
+                 (count(top, bottom, left, left + 1), 2), (count(top, bottom, right - 1, right), 3)]
+        side = max(edges)[1]
+        if side == 0:
+            top += 1
+        elif side == 1:
+            bottom -= 1
+        elif side == 2:
+            left += 1
+        else:
+            right -= 1
+    if bottom - top < OPAQUE_SIDE or right - left < OPAQUE_SIDE:
+        return None
+    return left, top, right - left, bottom - top
 
 
 def shelve(sizes, side, gap):
@@ -222,12 +257,15 @@ def pack(sprites, out):
         groups[sprite.file] = min(groups.get(sprite.file, group), group)
     places = arrange(sizes, groups)
 
+    opaque = {file: opaque_inside(image) for file, image in images.items()}
     entries = {}
     for name, sprite in sprites.items():
         page, x, y = places[sprite.file]
         entries[name] = {"atlas": sprite.atlas, "page": page, "rect": [x, y, *sizes[sprite.file]], "scale": sprite.scale}
         if sprite.border:
             entries[name]["border"] = [round(side * sprite.scale) for side in sprite.border]
+        if opaque[sprite.file]:
+            entries[name]["opaque"] = list(opaque[sprite.file])
 
     out.mkdir(parents=True, exist_ok=True)
     index = {"pages": write_pages(images, places, out), "sprites": entries}

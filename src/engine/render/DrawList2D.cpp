@@ -16,6 +16,17 @@ constexpr float kLargeArea = 160 * 160;
 /// Boxes that a cover tests as one before it looks at each.
 constexpr std::size_t kRunLength = 16;
 
+/// In pixels. A smaller rectangle has too few blocks of pixels that a later shape could hide whole to be worth cutting.
+constexpr float kCuttableArea = 32 * 32;
+/// A software rasteriser shades pixels in square blocks of this many each way, whole where a triangle meets any.
+constexpr float kBlock = 4;
+/// In pixels each way, on the blocks' grid: a smaller hole saves less than the pieces around it cost.
+constexpr float kLeastHole = 2 * kBlock;
+/// In pixels: slices of one picture whose edges lie this near meet.
+constexpr float kSeam = 0.01f;
+/// A rectangle that would be left in more pieces than this is drawn whole.
+constexpr std::size_t kMostPieces = 16;
+
 /// A quad cut by four edges has at most eight corners; the rest is room for a quad that is not quite convex.
 struct Polygon {
     std::array<Vertex2D, 20> corners;
@@ -65,6 +76,25 @@ Box2D BoundsOf(std::span<const Vertex2D> corners) {
 
 float AreaOf(const Box2D& box) {
     return (box.max.x - box.min.x) * (box.max.y - box.min.y);
+}
+
+Box2D Intersect(const Box2D& a, const Box2D& b) {
+    return {Highest(a.min, b.min), Lowest(a.max, b.max)};
+}
+
+/// The texture coordinate at `at` between the ends of a side, exact at either end.
+float Along(float at, float from, float to, float uvFrom, float uvTo) {
+    if (at == from) return uvFrom;
+    if (at == to) return uvTo;
+    return uvFrom + (uvTo - uvFrom) * ((at - from) / (to - from));
+}
+
+/// About as many blocks as a rasteriser shades for a rectangle of two triangles: those that it meets, and again those
+/// along the diagonal, which both triangles meet.
+float BlocksOf(const Box2D& box) {
+    const float columns = std::floor((box.max.x - 0.5f) / kBlock) - std::floor((box.min.x + 0.5f) / kBlock) + 1;
+    const float rows = std::floor((box.max.y - 0.5f) / kBlock) - std::floor((box.min.y + 0.5f) / kBlock) + 1;
+    return columns * rows + columns + rows - 1;
 }
 
 /// Boxes that only touch share no pixel.
@@ -119,17 +149,65 @@ bool DrawList2D::Cover::Overlaps(const Box2D& box) const {
 void DrawList2D::Clear() {
     clip.reset();
     vertices.clear();
+    shapeVertices = 0;
     shapes.clear();
+    cuttables.clear();
+    hidings.clear();
     batches.clear();
     indices.clear();
     sorted = true;
 }
 
-void DrawList2D::AddRect(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color) {
+void DrawList2D::AddRect(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color,
+                         const std::optional<Box2D>& opaque) {
+    const std::size_t before = shapes.size();
     AddQuad(paint, {{{box.min, uv.min, color},
                      {{box.min.x, box.max.y}, {uv.min.x, uv.max.y}, color},
                      {box.max, uv.max, color},
                      {{box.max.x, box.min.y}, {uv.max.x, uv.min.y}, color}}});
+    if (shapes.size() != before) NoteCover(paint, box, uv, color, opaque);
+}
+
+void DrawList2D::NoteCover(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color,
+                           const std::optional<Box2D>& opaque) {
+    if (!(box.min.x < box.max.x && box.min.y < box.max.y)) return;
+    const auto shape = static_cast<std::uint32_t>(shapes.size() - 1);
+    const Box2D visible = clip ? Intersect(box, *clip) : box;
+    if (!IsGlyph(paint) && AreaOf(visible) >= kCuttableArea) {
+        const auto uvAt = [&](Vec2 point) {
+            return Vec2(Along(point.x, box.min.x, box.max.x, uv.min.x, uv.max.x),
+                        Along(point.y, box.min.y, box.max.y, uv.min.y, uv.max.y));
+        };
+        cuttables.push_back({shape, visible, {uvAt(visible.min), uvAt(visible.max)}});
+    }
+
+    if (paint.additive || color.a < 255) return;
+    const std::optional<Box2D> solid = paint.texture ? opaque : box;
+    if (!solid || IsGlyph(paint)) return;
+    const Box2D inside = Intersect(*solid, visible);
+    if (!(inside.min.x < inside.max.x && inside.min.y < inside.max.y)) return;
+
+    // The slices of a picture are opaque in parts that meet edge to edge: row by row, they make one hole.
+    const auto joined = [](const Box2D& low, const Box2D& high, bool across) {
+        const auto near = [](float a, float b) { return std::abs(a - b) <= kSeam; };
+        return across ? near(low.max.x, high.min.x) && near(low.min.y, high.min.y) && near(low.max.y, high.max.y)
+                      : near(low.max.y, high.min.y) && near(low.min.x, high.min.x) && near(low.max.x, high.max.x);
+    };
+    const auto merge = [](Hiding& into, const Hiding& next) {
+        into = {into.first, next.last, {Lowest(into.box.min, next.box.min), Highest(into.box.max, next.box.max)}};
+    };
+    const Hiding added{shape, shape, inside};
+    if (!hidings.empty() && hidings.back().last + 1 == shape && joined(hidings.back().box, inside, true)) {
+        merge(hidings.back(), added);
+    } else {
+        hidings.push_back(added);
+    }
+    const std::size_t count = hidings.size();
+    if (count >= 2 && hidings[count - 2].last + 1 == hidings.back().first &&
+        joined(hidings[count - 2].box, hidings.back().box, false)) {
+        merge(hidings[count - 2], hidings.back());
+        hidings.pop_back();
+    }
 }
 
 void DrawList2D::AddQuad(const Paint2D& paint, const std::array<Vertex2D, 4>& corners) {
@@ -162,12 +240,14 @@ void DrawList2D::AddPolygon(const Paint2D& paint, std::span<const Vertex2D> corn
 
 void DrawList2D::Append(const Paint2D& paint, std::span<const Vertex2D> corners, const Box2D& bounds) {
     const std::uint32_t batch = BatchFor(paint, bounds);
+    // The pieces of an earlier sort are made again at the next.
+    vertices.resize(shapeVertices);
     const auto first = static_cast<std::uint32_t>(vertices.size());
     const auto style = StyleOf(paint);
     const Color32 outline = paint.outlineWidth > 0 ? paint.outlineColor : Color32(Color::Clear);
     for (const Vertex2D& corner : corners) vertices.push_back({corner, outline, style});
+    shapeVertices = static_cast<std::uint32_t>(vertices.size());
     shapes.push_back({batch, first, static_cast<std::uint32_t>(corners.size())});
-    batches[batch].indexCount += static_cast<std::uint32_t>(3 * (corners.size() - 2));
     covers[batch].Add(bounds);
     sorted = false;
 }
@@ -204,6 +284,11 @@ std::uint32_t DrawList2D::BatchFor(const Paint2D& paint, const Box2D& bounds) {
     return chosen;
 }
 
+std::span<const DrawList2D::PackedVertex> DrawList2D::Vertices() const {
+    Sort();
+    return vertices;
+}
+
 std::span<const std::uint32_t> DrawList2D::Indices() const {
     Sort();
     return indices;
@@ -214,8 +299,96 @@ std::span<const DrawList2D::Batch> DrawList2D::Batches() const {
     return batches;
 }
 
+void DrawList2D::CutHidden() const {
+    vertices.resize(shapeVertices);
+    for (const Cuttable& cuttable : cuttables) {
+        Shape& shape = shapes[cuttable.shape];
+        shape.cut = false;
+        if (!hidings.empty() && hidings.back().first > cuttable.shape) CutHidden(shape, cuttable);
+    }
+}
+
+void DrawList2D::CutHidden(Shape& shape, const Cuttable& cuttable) const {
+    const Box2D& box = cuttable.box;
+    holes.clear();
+    // Whole blocks only: the pieces left around a hole then share no block with it, and no pixel centre lies on an
+    // edge between them, which might fall either way.
+    const auto down = [](float at) { return std::floor(at / kBlock) * kBlock; };
+    const auto up = [](float at) { return std::ceil(at / kBlock) * kBlock; };
+    for (auto later = std::ranges::upper_bound(hidings, cuttable.shape, {}, &Hiding::first); later != hidings.end();
+         ++later) {
+        if (!Overlap(later->box, box)) continue;
+        const Box2D inside = Intersect(later->box, box);
+        const Box2D hole{{up(inside.min.x), up(inside.min.y)}, {down(inside.max.x), down(inside.max.y)}};
+        if (hole.max.x - hole.min.x >= kLeastHole && hole.max.y - hole.min.y >= kLeastHole) holes.push_back(hole);
+    }
+    if (holes.empty()) return;
+
+    // Bands between the holes' lower and upper edges; in each, the spans between the holes that cross it. A piece
+    // grows upward for as long as the bands above leave the same span.
+    std::vector<float>& edges = bandEdges;
+    edges = {box.min.y, box.max.y};
+    for (const Box2D& hole : holes) edges.insert(edges.end(), {hole.min.y, hole.max.y});
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    pieces.clear();
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const float bottom = edges[band];
+        const float top = edges[band + 1];
+        crossing.clear();
+        for (const Box2D& hole : holes) {
+            if (hole.min.y <= bottom && hole.max.y >= top) crossing.push_back(hole);
+        }
+        std::ranges::sort(crossing, {}, [](const Box2D& hole) { return hole.min.x; });
+        float left = box.min.x;
+        const auto leave = [&](float right) {
+            if (right <= left) return;
+            const auto below = std::ranges::find_if(pieces, [&](const Box2D& piece) {
+                return piece.max.y == bottom && piece.min.x == left && piece.max.x == right;
+            });
+            if (below != pieces.end()) {
+                below->max.y = top;
+            } else {
+                pieces.push_back({{left, bottom}, {right, top}});
+            }
+        };
+        for (const Box2D& hole : crossing) {
+            leave(hole.min.x);
+            left = std::max(left, hole.max.x);
+        }
+        leave(box.max.x);
+        if (pieces.size() > kMostPieces) return;
+    }
+    float blocks = 0;
+    for (const Box2D& piece : pieces) blocks += BlocksOf(piece);
+    if (blocks >= BlocksOf(box)) return;
+
+    shape.cut = true;
+    shape.firstPiece = static_cast<std::uint32_t>(vertices.size());
+    shape.pieceCount = static_cast<std::uint32_t>(pieces.size());
+    const PackedVertex model = vertices[shape.firstVertex];
+    const auto corner = [&](Vec2 at) {
+        PackedVertex vertex = model;
+        vertex.corner.position = at;
+        vertex.corner.uv = {Along(at.x, box.min.x, box.max.x, cuttable.uv.min.x, cuttable.uv.max.x),
+                            Along(at.y, box.min.y, box.max.y, cuttable.uv.min.y, cuttable.uv.max.y)};
+        vertices.push_back(vertex);
+    };
+    for (const Box2D& piece : pieces) {
+        corner(piece.min);
+        corner({piece.min.x, piece.max.y});
+        corner(piece.max);
+        corner({piece.max.x, piece.min.y});
+    }
+}
+
 void DrawList2D::Sort() const {
     if (std::exchange(sorted, true)) return;
+    CutHidden();
+    for (Batch& batch : batches) batch.indexCount = 0;
+    for (const Shape& shape : shapes) {
+        batches[shape.batch].indexCount += shape.cut ? 6 * shape.pieceCount : 3 * (shape.cornerCount - 2);
+    }
     filled.resize(batches.size());
     std::uint32_t count = 0;
     for (std::size_t i = 0; i < batches.size(); ++i) {
@@ -223,13 +396,20 @@ void DrawList2D::Sort() const {
         count += batches[i].indexCount;
     }
     indices.resize(count);
+    const auto fan = [&](std::uint32_t& at, std::uint32_t first, std::uint32_t corners) {
+        for (std::uint32_t i = 2; i < corners; ++i) {
+            indices[at++] = first;
+            indices[at++] = first + i - 1;
+            indices[at++] = first + i;
+        }
+    };
     for (const Shape& shape : shapes) {
         std::uint32_t& at = filled[shape.batch];
-        for (std::uint32_t i = 2; i < shape.cornerCount; ++i) {
-            indices[at++] = shape.firstVertex;
-            indices[at++] = shape.firstVertex + i - 1;
-            indices[at++] = shape.firstVertex + i;
+        if (!shape.cut) {
+            fan(at, shape.firstVertex, shape.cornerCount);
+            continue;
         }
+        for (std::uint32_t piece = 0; piece < shape.pieceCount; ++piece) fan(at, shape.firstPiece + 4 * piece, 4);
     }
 }
 

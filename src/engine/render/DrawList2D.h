@@ -48,6 +48,8 @@ struct Paint2D {
 /// added, so clip rectangles cost no draw call, and blend modes cost none either. Each batch samples one texture at
 /// most, pictures or glyphs, since a software rasteriser pays for every texture that a shader reads at every pixel: a
 /// shape joins an earlier batch of its kind when it overlaps nothing drawn after that batch, which looks the same.
+/// A large rectangle leaves out the whole pixels that a later shape paints over opaquely, such as a panel's middle
+/// under its buttons, for those pixels show only the later shape.
 /// Needs no graphics device, and keeps its memory from frame to frame.
 class DrawList2D {
 public:
@@ -76,7 +78,10 @@ public:
     void SetClip(std::optional<Box2D> box) { clip = box; }
     const std::optional<Box2D>& Clip() const { return clip; }
 
-    void AddRect(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color);
+    /// `opaque`, a part of `box`, is where the shape paints over whatever lies under it: where the picture has no clear
+    /// or translucent texel that a pixel there can sample. A plain rectangle of full alpha is opaque all over.
+    void AddRect(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color,
+                 const std::optional<Box2D>& opaque = std::nullopt);
     /// A convex quad, its corners in order around it in either direction.
     void AddQuad(const Paint2D& paint, const std::array<Vertex2D, 4>& corners);
     /// Every four vertices are a quad.
@@ -84,7 +89,7 @@ public:
     /// Every three vertices are a triangle.
     void AddTriangles(const Paint2D& paint, std::span<const Vertex2D> corners);
 
-    std::span<const PackedVertex> Vertices() const { return vertices; }
+    std::span<const PackedVertex> Vertices() const;
     /// The batches' triangles, batch after batch.
     std::span<const std::uint32_t> Indices() const;
     std::span<const Batch> Batches() const;
@@ -107,17 +112,49 @@ private:
         std::uint32_t batch;
         std::uint32_t firstVertex;
         std::uint32_t cornerCount;
+        /// Set when later shapes hide a part of it: then rectangles of four corners each, from `firstPiece` on,
+        /// are drawn in its place.
+        bool cut = false;
+        std::uint32_t firstPiece = 0;
+        std::uint32_t pieceCount = 0;
+    };
+
+    /// A shape that is an upright rectangle, large enough that leaving out what is hidden of it pays.
+    struct Cuttable {
+        std::uint32_t shape;
+        Box2D box;
+        Box2D uv;
+    };
+
+    /// Where consecutive shapes, such as a picture's slices, paint opaquely.
+    struct Hiding {
+        std::uint32_t first;
+        std::uint32_t last;
+        Box2D box;
     };
 
     void AddPolygon(const Paint2D& paint, std::span<const Vertex2D> corners);
     void Append(const Paint2D& paint, std::span<const Vertex2D> corners, const Box2D& bounds);
     std::uint32_t BatchFor(const Paint2D& paint, const Box2D& bounds);
+    void NoteCover(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color,
+                   const std::optional<Box2D>& opaque);
+    /// Replaces each cuttable shape that later ones hide in part by rectangles around what they hide.
+    void CutHidden() const;
+    void CutHidden(Shape& shape, const Cuttable& cuttable) const;
     /// Lays the triangles out batch by batch, once after each change.
     void Sort() const;
 
     std::optional<Box2D> clip;
-    std::vector<PackedVertex> vertices;
-    std::vector<Shape> shapes;
+    /// The shapes' corners, then those of the pieces that are drawn in place of the shapes that were cut.
+    mutable std::vector<PackedVertex> vertices;
+    std::uint32_t shapeVertices = 0;
+    mutable std::vector<Shape> shapes;
+    std::vector<Cuttable> cuttables;
+    std::vector<Hiding> hidings;
+    mutable std::vector<Box2D> holes;
+    mutable std::vector<Box2D> crossing;
+    mutable std::vector<Box2D> pieces;
+    mutable std::vector<float> bandEdges;
     std::vector<Cover> covers;
     mutable std::vector<Batch> batches;
     mutable std::vector<std::uint32_t> indices;

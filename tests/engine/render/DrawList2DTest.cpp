@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -37,8 +39,8 @@ std::vector<int> DrawnShapes(const DrawList2D& list) {
     return drawn;
 }
 
-Color32 Numbered(int shape) {
-    return {static_cast<std::uint8_t>(shape >> 8), static_cast<std::uint8_t>(shape & 255), 0, 255};
+Color32 Numbered(int shape, std::uint8_t alpha = 255) {
+    return {static_cast<std::uint8_t>(shape >> 8), static_cast<std::uint8_t>(shape & 255), 0, alpha};
 }
 
 TEST(DrawList2D, GathersPicturesAndTextApartWhereNothingBetweenMeetsThem) {
@@ -76,7 +78,8 @@ TEST(DrawList2D, EachBatchSamplesOneTextureAndShapesThatMeetKeepTheirOrder) {
         const Vec2 extent = shape % 20 == 0 ? Vec2(300, 200) : Vec2(size(random), size(random) / 3);
         boxes.push_back({corner, corner + extent});
         const Paint2D& paint = shape % 20 == 0 ? paints[3] : paints[random() % std::size(paints)];
-        list.AddRect(paint, boxes.back(), {}, Numbered(shape));
+        // Translucent, so that every shape is drawn.
+        list.AddRect(paint, boxes.back(), {}, Numbered(shape, 200));
     }
 
     for (const DrawList2D::Batch& batch : list.Batches()) {
@@ -103,6 +106,75 @@ TEST(DrawList2D, EachBatchSamplesOneTextureAndShapesThatMeetKeepTheirOrder) {
     list.Clear();
     EXPECT_TRUE(list.Batches().empty());
     EXPECT_TRUE(list.Indices().empty());
+}
+
+/// How many of the triangles of the shape numbered `shape` contain the point.
+int TimesDrawn(const DrawList2D& list, int shape, Vec2 point) {
+    int times = 0;
+    const auto cross = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    for (std::size_t i = 0; i < list.Indices().size(); i += 3) {
+        const auto& a = list.Vertices()[list.Indices()[i]].corner;
+        const auto& b = list.Vertices()[list.Indices()[i + 1]].corner;
+        const auto& c = list.Vertices()[list.Indices()[i + 2]].corner;
+        if ((a.color.r << 8 | a.color.g) != shape) continue;
+        const float ab = cross(a.position, b.position, point);
+        const float bc = cross(b.position, c.position, point);
+        const float ca = cross(c.position, a.position, point);
+        if ((ab > 0 && bc > 0 && ca > 0) || (ab < 0 && bc < 0 && ca < 0)) ++times;
+    }
+    return times;
+}
+
+bool Inside(const Box2D& box, Vec2 point) {
+    return point.x > box.min.x && point.x < box.max.x && point.y > box.min.y && point.y < box.max.y;
+}
+
+TEST(DrawList2D, APanelLeavesOutTheBlocksThatOpaqueSlotsOverItHide) {
+    const Texture atlas(64, 64);
+    const Paint2D picture{&atlas};
+    DrawList2D list;
+    const Box2D panel{{722, 42}, {1254, 94}};
+    list.AddRect(picture, panel, {{0.25f, 0.25f}, {0.75f, 0.75f}}, Numbered(0));
+    std::vector<Box2D> slots;
+    for (int i = 0; i < 6; ++i) {
+        const float x = 727 + 78.0f * static_cast<float>(i);
+        slots.push_back({{x, 46}, {x + 44, 90}});
+        // The middle of a slot's picture is opaque, its rim not.
+        list.AddRect(picture, slots.back(), {}, Numbered(1 + i), Box2D{{x + 3, 49}, {x + 41, 87}});
+    }
+    // Translucent, so it hides nothing.
+    list.AddRect(picture, {{740, 50}, {800, 80}}, {}, Color32(0, 9, 0, 200), Box2D{{740, 50}, {800, 80}});
+
+    int hidden = 0;
+    for (float y = 42.5f; y < 94; ++y) {
+        for (float x = 722.5f; x < 1254; ++x) {
+            const Vec2 point(x, y);
+            const int times = TimesDrawn(list, 0, point);
+            ASSERT_LE(times, 1) << x << ", " << y;
+            if (times == 1) continue;
+            ++hidden;
+            // Only whole blocks of 4 by 4 that lie under a slot's opaque middle are left out.
+            const Vec2 block(std::floor(x / 4) * 4, std::floor(y / 4) * 4);
+            EXPECT_TRUE(std::ranges::any_of(
+                slots,
+                [&](const Box2D& slot) {
+                    return Inside({{slot.min.x + 3, slot.min.y + 3}, {slot.max.x - 3, slot.max.y - 3}},
+                                  block + Vec2(0.5f, 0.5f)) &&
+                           Inside({{slot.min.x + 3, slot.min.y + 3}, {slot.max.x - 3, slot.max.y - 3}},
+                                  block + Vec2(3.5f, 3.5f));
+                }))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_GT(hidden, 6 * 32 * 32);
+
+    // Texture coordinates run on across the pieces as over the whole.
+    for (const auto& vertex : list.Vertices()) {
+        if ((vertex.corner.color.r << 8 | vertex.corner.color.g) != 0) continue;
+        const Vec2 along = vertex.corner.position - panel.min;
+        const Vec2 expected(0.25f + along.x / 532 * 0.5f, 0.25f + along.y / 52 * 0.5f);
+        EXPECT_LT(Vec2::Distance(vertex.corner.uv, expected), 1e-6f);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
+#include <random>
+#include <utility>
+
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
@@ -285,6 +289,43 @@ TEST_F(GraphicsTest, OverlayIsSharpAtAnyRenderScaleAndShowsACamerasTexture) {
     EXPECT_EQ(Pixel(0, 0), kBackground);
     EXPECT_EQ(Pixel(1, 0), Color32(Color::Black));
     EXPECT_EQ(Pixel(2, 0), Color32(Color::Red));
+}
+
+TEST_F(GraphicsTest, OverlayLeavesOutWhatOpaqueShapesHideAndLooksTheSame) {
+    camera->cullingMask = 0;
+    Texture picture(64, 64);
+    std::mt19937 random(3);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const auto channel = [&] { return static_cast<std::uint8_t>(random() & 255); };
+            // Opaque on the left half, translucent on the right.
+            picture.SetPixel(x, y, {channel(), channel(), channel(), static_cast<std::uint8_t>(x < 32 ? 255 : 120)});
+        }
+    }
+    const Paint2D paint{&picture};
+    const auto draw = [&](bool hiding) {
+        Graphics::SetOverlay([&](DrawList2D& list) {
+            // A stretched panel, then slots over it at odd positions, drawn from the picture's opaque half.
+            list.AddRect(paint, {{3.3f, 5.7f}, {187.6f, 93.2f}}, {{0.1f, 0.05f}, {0.9f, 0.95f}}, Color::White);
+            for (int i = 0; i < 5; ++i) {
+                const Box2D slot{{9.4f + 36.3f * static_cast<float>(i), 21.1f},
+                                 {37.9f + 36.3f * static_cast<float>(i), 61.6f}};
+                list.AddRect(paint, slot, {{0.05f, 0.1f}, {0.45f, 0.8f}}, Color::White,
+                             hiding ? std::optional(slot) : std::nullopt);
+            }
+            // A translucent part hides nothing; a plain opaque bar does.
+            list.AddRect(paint, {{20, 70}, {120, 90}}, {{0.5f, 0}, {1, 1}}, Color::White);
+            list.AddRect({}, {{150.2f, 10.6f}, {181.5f, 88.3f}}, {}, Color32(200, 30, 40, 255));
+        });
+        Graphics::DrawFrame(200, 100);
+        return std::make_pair(Graphics::Capture(), Graphics::Statistics().overlayTriangles);
+    };
+    const auto [whole, wholeTriangles] = draw(false);
+    const auto [cut, cutTriangles] = draw(true);
+    EXPECT_GT(cutTriangles, wholeTriangles);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(cut->GetPixel(x, y), whole->GetPixel(x, y)) << x << ", " << y;
+    }
 }
 
 TEST_F(GraphicsTest, ResourcesFollowChangesAndOutliveTheDevice) {

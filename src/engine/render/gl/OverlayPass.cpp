@@ -73,6 +73,8 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const DrawList2D::Batch& batch : list.Batches()) {
+        // Later shapes may hide all of a batch.
+        if (batch.indexCount == 0) continue;
         programs.Use((batch.picture ? kPicture : 0U) | (batch.glyphs ? kGlyphs : 0U));
         glUniform2f(programs.Location(uPixelToClip), 2 / static_cast<float>(width), 2 / static_cast<float>(height));
         if (batch.picture) GpuResources::Bind(*batch.picture, 0);
