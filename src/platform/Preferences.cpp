@@ -11,7 +11,7 @@ namespace vorlane {
 namespace {
 
 // One JSON object, in which a value's kind is its type.
-constexpr const char* kFileName = "preferences.dat";
+constexpr const char* kFileName = Preferences::kFileName;
 constexpr const char* kBackupName = "preferences.bak";
 constexpr const char* kTemporaryName = "preferences.tmp";
 constexpr const char* kDamagedName = "preferences.damaged";

@@ -17,6 +17,9 @@ class Preferences {
 public:
     enum class Type { None, Int, Float, String };
 
+    /// The store's file in the data folder, as reports name it.
+    static constexpr const char* kFileName = "preferences.dat";
+
     static int GetInt(std::string_view key, int fallback = 0);
     static float GetFloat(std::string_view key, float fallback = 0);
     static std::string GetString(std::string_view key, std::string_view fallback = {});

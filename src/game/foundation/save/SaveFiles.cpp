@@ -40,9 +40,6 @@ WriteState& State() {
     return state;
 }
 
-/// The preferences' file, as reports name it.
-constexpr const char* kPreferencesFile = "preferences.dat";
-
 std::string StagingPath(const std::string& path) {
     return path + ".tmp";
 }
@@ -227,11 +224,11 @@ void LocalDataManager::FlushPreferences() {
 
     // The balances, the stage and the experience live there, so the player must hear of it as of a save file. Nothing
     // is sealed: an upload takes the preferences from memory, and every later flush writes them again.
-    CountFailure(kPreferencesFile);
+    CountFailure(Preferences::kFileName);
     if (!std::exchange(State().preferencesFailing, true)) {
-        LogFailure(kPreferencesFile, flushed.KindName(), flushed.message);
+        LogFailure(Preferences::kFileName, flushed.KindName(), flushed.message);
     }
-    if (State().reportedFiles.insert(kPreferencesFile).second) SendCrashReport(kPreferencesFile, flushed);
+    if (State().reportedFiles.insert(Preferences::kFileName).second) SendCrashReport(Preferences::kFileName, flushed);
     TellPlayerOnce();
 }
 
