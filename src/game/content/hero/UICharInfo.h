@@ -340,6 +340,8 @@ private:
     // CompanionPages.cpp
     void FillCompanionPage(const CompanionPage& page, const Companion& joined);
     void FillCompanionList(bool isPet, bool isOn);
+    /// Lays an open list out again when a remote switch shows or hides companions in it.
+    void FollowCompanionReveal();
     void ShowCompanionTab(int tab, bool isInfoClick);
     Routine OpenColleague();
 

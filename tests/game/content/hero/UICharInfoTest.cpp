@@ -3,6 +3,7 @@
 #include "game/content/hero/UICharInfo.h"
 
 #include "base/Format.h"
+#include "base/Json.h"
 
 #include "game/battle/actors/CostumeControl.h"
 #include "game/battle/actors/MercenaryControl.h"
@@ -21,6 +22,7 @@
 #include "game/content/hero/character/ZrDetailStatRows.h"
 #include "game/content/inventory/InventoryRules.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -472,6 +474,28 @@ TEST_F(UICharInfoTest, AnImmortalCardShowsItsStonesWithTheStonesIconAndNoDot) {
     card->node->GetInParents<ScrollView>()->Reveal(card->node);
     player.Run(0.1);
     Shot("character_immortal_card");
+}
+
+TEST_F(UICharInfoTest, AnOpenListShowsTheImmortalsAsTheRemoteSwitchRevealsThem) {
+    constexpr int kImmortalMercenary = 109005;
+    constexpr int kImmortalPet = 209006;
+    ImmortalGate::Apply(Json::Parse(R"({"partyReveal": false})").value());
+    Tap("Colleague");
+    ASSERT_TRUE(CardOf(kImmortalMercenary));
+    EXPECT_FALSE(CardOf(kImmortalMercenary)->node->ActiveSelf());
+
+    ImmortalGate::Apply(Json::Parse(R"({"partyReveal": true})").value());
+    EXPECT_TRUE(CardOf(kImmortalMercenary)->node->ActiveSelf());
+    Info().OnClickPetTab(false);
+    player.Run(0.35);
+    EXPECT_TRUE(CardOf(kImmortalPet)->node->ActiveSelf());
+    EXPECT_FALSE(CardOf(kImmortalMercenary)->node->ActiveSelf());
+
+    // Taken back, the one not owned goes from the list that is open, and the other kind's cards stay away.
+    ImmortalGate::Apply(Json::Parse(R"({"partyReveal": false})").value());
+    EXPECT_FALSE(CardOf(kImmortalPet)->node->ActiveSelf());
+    EXPECT_FALSE(CardOf(kImmortalMercenary)->node->ActiveSelf());
+    EXPECT_TRUE(CardOf(kOtherPet)->node->ActiveSelf());
 }
 
 TEST_F(UICharInfoTest, TheDetailsOfAnImmortalShowTheStepsPiecesAndStonesApart) {

@@ -10,6 +10,7 @@
 #include "game/content/hero/UISkill.h"
 #include "game/content/hero/character/ZrDetailStatRows.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/smithy/ImmortalGate.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/foundation/account/AccountManager.h"
@@ -47,6 +48,7 @@ void UICharInfo::OnStart() {
     RefreshAppearanceInfo();
     SetMercenaryList(false);
     SetPetList(false);
+    ImmortalGate::Changed().Add(Ref(this), [this] { FollowCompanionReveal(); });
     LogFailure("[UICharInfo] 장착버프 재구성 실패(무시하고 UI 초기화 계속): ",
                [] { EquipBuffRebuilder::RebuildAll(false); });
 }

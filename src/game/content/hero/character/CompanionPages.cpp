@@ -140,6 +140,11 @@ void UICharInfo::FillCompanionList(bool isPet, bool isOn) {
     ColleagueListGrid->Reposition();
 }
 
+void UICharInfo::FollowCompanionReveal() {
+    if (!IsOpen() || !ColleagueObj->ActiveInHierarchy()) return;
+    FillCompanionList(currentTab == kPetTab, true);
+}
+
 void UICharInfo::EnsureColleagueSlots(std::vector<Ref<ColleagueSlot>>& pool, int needed) {
     while (std::ssize(pool) < needed) pool.push_back(ColleagueSlot::Create(ColleagueListGrid->node));
 }
