@@ -430,8 +430,8 @@ class CloudSave(SystemTest):
             self.assertGreaterEqual(a.ask("account")["diamonds"], GIFT)
             a.process.kill()  # A quit would upload and say so.
         with self.device("b") as b:
-            # The first device is gone without a word, so a new one asks.
-            b.do(*SIGN_IN, 'until "Use cloud data" 30', "run 0.5", 'tap "Use cloud data"', *ENTER)
+            # The first device is gone without a word, but a new one has nothing at stake: no choice is put to it.
+            b.do(*SIGN_IN, *ENTER)
             self.assertGreaterEqual(b.ask("account")["diamonds"], GIFT)
 
     def test_a_new_device_cannot_silently_replace_better_progress(self):

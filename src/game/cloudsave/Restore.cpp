@@ -38,6 +38,12 @@ bool IsOrphanedVersion(const CloudSave& save, std::int64_t baseVer) {
            save.ts < orphan->timeMs;
 }
 
+/// This device has restored or uploaded a save of the character before. A device without one has nothing that an
+/// unconfirmed hand-off could put at stake, so the cloud save comes down without a question.
+bool HeldThisCharacterBefore() {
+    return SyncMarks::GetLocalTs() > 0 || SyncMarks::GetBaseVer() > 0;
+}
+
 /// What a first commit in two steps leaves when its second step fails.
 bool HoldsOnlyAVersion(const Json& node) {
     return node.Size() == 1 && node.Has("sver");
@@ -118,7 +124,7 @@ CloudSyncResult CloudSyncManager::DecideLogin(const Json& node) {
 
     if (!IsRestoreForced()) {
         if (!cloudIsNewer) return CloudSyncResult::LocalNewer;
-        if (HasUnsyncedLocal() || handoffUnconfirmed) {
+        if (HasUnsyncedLocal() || (handoffUnconfirmed && HeldThisCharacterBefore())) {
             KeepPending(save, node, snapshot);
             return CloudSyncResult::Conflict;
         }

@@ -106,6 +106,26 @@ TEST_F(DeviceSessionTest, Server1TakesANewerSaveUnaskedOnlyAfterAConfirmedHandOf
     EXPECT_EQ(signInAfter(TimeSpan::FromMinutes(29), Never), CloudSyncResult::Conflict);
 }
 
+TEST_F(DeviceSessionTest, ANewDeviceTakesTheCloudSaveUnaskedAfterAnUnconfirmedHandOff) {
+    Begin(CommitMode::Atomic);
+    OtherDeviceSaves(900);
+    // As a device that has never held a save of this character.
+    Sync().ClearLocalTimestamp();
+    CloudSyncManager::ClearLocalDirty();
+    ComeBack(TimeSpan::FromMinutes(1));
+    ASSERT_TRUE(Claim());
+
+    EXPECT_EQ(Download(), CloudSyncResult::Restored);
+    EXPECT_EQ(StoredGold(), 900);
+
+    // What it played since is at stake again.
+    OtherDeviceSaves(1200);
+    EarnGold(30);
+    ComeBack(TimeSpan::FromMinutes(1));
+    ASSERT_TRUE(Claim());
+    EXPECT_EQ(Download(), CloudSyncResult::Conflict);
+}
+
 TEST_F(DeviceSessionTest, ADeviceThatMissedTheTakeOverRestartsOnResumeWithoutSaving) {
     Cloud::Faults().Add({.operation = "db.set", .target = "sessions/", .times = 3});
     Begin(CommitMode::Atomic);

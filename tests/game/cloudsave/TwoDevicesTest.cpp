@@ -238,8 +238,8 @@ TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
     }
     {
         const Game b("b", server);
-        b.Play(Concat(kFirstSignIn, "until \"", kUseCloud, "\" 30\nrun 0.5\ntap \"", kUseCloud, "\"\n", kEnter,
-                      "offline\n", kGrantSword));
+        // Though `a` left without a word, a new device has nothing at stake and takes the cloud save unasked.
+        b.Play(Concat(kFirstSignIn, kEnter, "offline\n", kGrantSword));
         ASSERT_TRUE(b.HasTheSword());
         ASSERT_FALSE(b.HasTheGift());
     }
