@@ -104,9 +104,15 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
     PopupList.push_back(target);
     if (stack->Enabled()) stack->Refresh();
 
-    if (PopupType == FULL_POPUP_TYPE::NONE) return;
-    if (!IsOverlay(target)) UIFullPopup::Instance->node->MoveToLast();
-    UIFullPopup::Instance->Open();
+    if (PopupType != FULL_POPUP_TYPE::NONE) {
+        if (!IsOverlay(target)) UIFullPopup::Instance->node->MoveToLast();
+        UIFullPopup::Instance->Open();
+    }
+
+    // A question stays in front of what opens while it waits for its answer, such as the result of the stage whose
+    // clear asked it.
+    const Ref<UIChoicePopup> question = UIChoicePopup::Instance;
+    if (question && question != target && question->IsOpen()) question->node->MoveToLast();
 }
 
 Routine UiManager::WaitOpenPopup() {

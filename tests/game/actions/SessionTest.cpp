@@ -6,6 +6,7 @@
 #include "game/app/title/AuthHelper.h"
 #include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Define.h"
 #include "game/ui/popups/UIChoicePopup.h"
@@ -254,6 +255,18 @@ TEST_F(SaveDialogTest, TheReviewIsAskedForOnceFromItsStageOn) {
         if (asks) TapAndWait("No");
         EXPECT_FALSE(UIChoicePopup::Instance->isAlwaysPop);
     }
+}
+
+TEST_F(SaveDialogTest, TheReviewStaysInFrontOfTheResultOfTheClearThatAskedIt) {
+    Tables::Define::data().Put("Open_Review_Popup_StageIndex").value = kFirstStage;
+    Account().GameStage = kFirstStage;
+    Actions().StageClear(kFirstStage);
+    player.Run(0.5);
+    UiManager::Instance->OpenPopup(UIStageReward::Instance);
+    player.Run(0.5);
+    Shot("review-over-result");
+    TapAndWait("No");
+    EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
 }
 
 }  // namespace
