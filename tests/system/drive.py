@@ -2,6 +2,7 @@
 import json
 import os
 import pathlib
+import signal
 import subprocess
 import tempfile
 
@@ -24,6 +25,7 @@ class Game:
         command += [] if render else ["--no-render"]
         environment = os.environ | ({"VORLANE_OPERATOR_TOKEN": Server.TOKEN} if server else {})
         self._log = tempfile.TemporaryFile("w+", errors="replace")
+        self._killed = False
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log,
                                         text=True, env=environment)
 
@@ -35,8 +37,15 @@ class Game:
             self.process.kill()
         self.process.communicate()
         with self._log:
-            if not error and self.process.returncode > 0:
+            # An end by a signal fails as an exit code does, as at an abort, unless it is the test's own kill.
+            killed = self._killed and self.process.returncode == -signal.SIGKILL
+            if not error and self.process.returncode != 0 and not killed:
                 raise self._failure()
+
+    def kill(self):
+        """Kills the game at once, as a power cut would; the end of its `with` block then takes that for a quit."""
+        self._killed = True
+        self.process.kill()
 
     def do(self, *commands):
         """Queues commands. They have run by the time the next question is answered."""

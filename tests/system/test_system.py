@@ -155,7 +155,7 @@ class Kills(SystemTest):
     def play_until_killed(self, saved, seconds, seed):
         """Earns and saves over and over. Answers the last account that is known to have been saved."""
         with Game(self.folder, seed=seed) as game:
-            threading.Timer(seconds, game.process.kill).start()
+            threading.Timer(seconds, game.kill).start()
             try:
                 game.do("enter")
                 self.assert_kept(game.ask("account"), saved)
@@ -168,12 +168,20 @@ class Kills(SystemTest):
                     raise
         return saved
 
+    def test_an_end_by_a_signal_that_the_test_did_not_send_fails(self):
+        """As at an abort, which leaves no exit code and no report."""
+        with self.assertRaisesRegex(Failure, "ended with -6"):
+            with Game(self.folder) as game:
+                game.ask("widgets")
+                game.process.send_signal(signal.SIGABRT)
+                game.process.wait()
+
     def test_a_rest_shown_before_a_kill_is_paid_after_it(self):
         with Game(self.folder) as game:
             game.do("enter", "pause", "run 7200", "resume", "run 2")
             shown = game.ask("widgets")
             before = game.ask("account")["gold"]
-            game.process.kill()
+            game.kill()
         self.assertTrue(any("/UIRestReward/" in widget["path"] for widget in shown))
         # The next start opens the same rest, and closing it pays two hours of the first stage's gold.
         self.assertGreater(self.play()["gold"] - before, 30_000)
@@ -243,7 +251,7 @@ class ServerSwitchKills(SystemTest):
                 time.sleep(0.0005)
             time.sleep(delay)
             found = self.JOURNAL.search(preferences.read_bytes())
-            game.process.kill()
+            game.kill()
             try:
                 game.ask("account")
             except Failure:
@@ -428,7 +436,7 @@ class CloudSave(SystemTest):
         with self.device("a") as a:
             a.do(*ENTER)  # No choice is put to the player.
             self.assertGreaterEqual(a.ask("account")["diamonds"], GIFT)
-            a.process.kill()  # A quit would upload and say so.
+            a.kill()  # A quit would upload and say so.
         with self.device("b") as b:
             # The first device is gone without a word, but a new one has nothing at stake: no choice is put to it.
             b.do(*SIGN_IN, *ENTER)
