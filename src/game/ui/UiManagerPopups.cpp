@@ -110,9 +110,13 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
     }
 
     // A question stays in front of what opens while it waits for its answer, such as the result of the stage whose
-    // clear asked it.
+    // clear asked it. It stays the top one too, which the back key answers.
     const Ref<UIChoicePopup> question = UIChoicePopup::Instance;
-    if (question && question != target && question->IsOpen()) question->node->MoveToLast();
+    if (question && question != target && question->IsOpen()) {
+        question->node->MoveToLast();
+        std::erase(PopupList, Ref<UIPopup>(question));
+        PopupList.push_back(question);
+    }
 }
 
 Routine UiManager::WaitOpenPopup() {

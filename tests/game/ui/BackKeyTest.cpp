@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "game/app/settings/UISetting.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/ui/popups/UIChoicePopup.h"
@@ -117,6 +118,12 @@ const std::vector<Layer>& Layers() {
          "UISetting/Window/TitleBar/Close"},
         {"signing out", OpenThenTap<UISetting>({"Account", "Sign Out"}), "UIChoicePopup/Window/LeftBtn",
          "UISetting/Window/TitleBar/Close"},
+        {"a question, over a popup that opened while it waited",
+         [](BackKeyTest& test) {
+             OpenThenTap<UISetting>({"Account", "Sign Out"})(test);
+             test.Open(UIInventory::Instance);
+         },
+         "UIChoicePopup/Window/LeftBtn", "Bag/Window/TitleBar/Close"},
     };
     return layers;
 }
