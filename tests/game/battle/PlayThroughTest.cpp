@@ -1,5 +1,7 @@
 // Whole fights, left to run by themselves in the real scene.
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/DestroyObjectControl.h"
@@ -126,6 +128,37 @@ TEST_F(PlayThroughTest, AutoAdvanceClimbsStageAfterStage) {
     player.Tap("AutoStage");
 
     EXPECT_TRUE(RunUntil([&] { return Account().BestStage() == first + 2; }, 180));
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+// The skill-set buttons lie under the result's Next button. When the result closes by itself, a tap meant for Next
+// that comes just after finds the field's set-up cover, not the button under it.
+TEST_F(PlayThroughTest, ATapJustAfterTheResultClosedByItselfLeavesTheSkillSet) {
+    Account().joinDictionary[Account().SkillSetNum] = {1020101, 1030101, 1040201, 1090101, 1060101, 1010101};
+    EnterBattle();
+    ASSERT_TRUE(RunUntil([] { return UIStageReward::Instance->IsOpen(); }, 180));
+    RunSeconds(0.5);
+
+    const auto sights = UiPlayer::Look();
+    const auto find = [&](std::string_view end) {
+        const auto sight =
+            std::ranges::find_if(sights, [&](const UiPlayer::Sight& seen) { return seen.node->Path().ends_with(end); });
+        return sight != sights.end() ? sight->rect : Rect{};
+    };
+    const Vec2 second = find("Presets/Preset2").Center();
+    ASSERT_TRUE(find("Buttons/Next").Contains(second));
+    const int held = Account().SkillSetNum;
+
+    ASSERT_TRUE(RunUntil([] { return !UIStageReward::Instance->IsOpen(); }, 5));
+    for (const double after : {0.0, 0.1, 0.3, 1.0}) {
+        RunSeconds(after);
+        player.TapAt(second, 0.08);
+        EXPECT_EQ(Account().SkillSetNum, held) << "the tap after a further " << after << " s";
+    }
+    // Once the new field is up, the same tap is the player's own.
+    RunSeconds(4);
+    player.TapAt(second, 0.08);
+    EXPECT_EQ(Account().SkillSetNum, 1);
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
 }
 
