@@ -89,11 +89,18 @@ void CloudSyncManager::ResumeInterruptedRestore() {
         Files::Delete(JournalPath());
         return;
     }
+    // A wipe that could not delete it leaves the journal of a character that this device no longer plays: applied, it
+    // would put that character's save under the one signed in now.
+    const std::string cid = (*journal)["cid"].AsText();
+    if (const std::string current = SyncMarks::CharKey(); cid.empty() || (!current.empty() && cid != current)) {
+        Debug::LogError("[CloudSync] 다른 캐릭터의 복원 기록 — 적용하지 않고 폐기");
+        Files::Delete(JournalPath());
+        return;
+    }
 
     Debug::Log("[CloudSync] 중단된 복원을 처음부터 다시 적용");
     unsettled = true;
-    PutCloudSaveOnDevice(*snapshot, (*journal)["ts"].AsInt64(), (*journal)["sver"].AsInt64(-1),
-                         (*journal)["cid"].AsText());
+    PutCloudSaveOnDevice(*snapshot, (*journal)["ts"].AsInt64(), (*journal)["sver"].AsInt64(-1), cid);
 }
 
 }  // namespace vorlane

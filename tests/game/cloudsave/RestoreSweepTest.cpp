@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "game/app/server/ServerContext.h"
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
@@ -165,6 +166,33 @@ TEST_F(RestoreSweepTest, AWipeTakesAnUnfinishedRestoreWithIt) {
     EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal));
     Restart();
     EXPECT_EQ(Account().Gold, 0U);
+}
+
+TEST_F(RestoreSweepTest, AJournalOfAnotherCharacterIsDroppedUnapplied) {
+    const struct {
+        const char* owner;
+        std::string journalCid;
+        bool applied;
+    } cases[] = {
+        {"this character", cid, true},
+        {"another account", "someone-else", false},
+        {"this account on server 2", ServerContext::CidOf(cid, ServerContext::S2), false},
+    };
+    for (const auto& row : cases) {
+        SetProgress(kCloud);
+        const std::string snapshot = Sync().BuildSnapshot(Clock::UnixMs()).Encode();
+        SetProgress(kLocal);
+        const std::int64_t baseBefore = Sync().LocalBaseVer();
+        const Json journal = Json::Object(
+            {{"cid", row.journalCid}, {"ts", Clock::UnixMs()}, {"sver", baseBefore + 5}, {"snapshot", snapshot}});
+        ASSERT_TRUE(Files::WriteAtomic(DataFolder::PathOf(CloudSyncManager::kRestoreJournal), journal.Dump()));
+
+        Restart();
+        TakeLoggedErrors();
+        EXPECT_THAT(Progress(), Each(row.applied ? kCloud : kLocal)) << row.owner;
+        EXPECT_EQ(Sync().LocalBaseVer(), row.applied ? baseBefore + 5 : baseBefore) << row.owner;
+        EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << row.owner;
+    }
 }
 
 }  // namespace
