@@ -72,6 +72,8 @@ void CloudSyncManager::SettleRestore() {
 }
 
 void CloudSyncManager::ResumeInterruptedRestore() {
+    // A journal that a kill cut short while it was staged never took effect, and nothing else would remove it.
+    if (const std::string staged = JournalPath() + ".tmp"; Files::Exists(staged)) Files::Delete(staged);
     if (!Files::Exists(JournalPath())) return;
 
     FileStatus read;

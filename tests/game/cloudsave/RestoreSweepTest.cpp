@@ -195,5 +195,33 @@ TEST_F(RestoreSweepTest, AJournalOfAnotherCharacterIsDroppedUnapplied) {
     }
 }
 
+TEST_F(RestoreSweepTest, ATornOrDamagedJournalIsRemovedUnapplied) {
+    SetProgress(kCloud);
+    const Json whole = Json::Object({{"cid", cid},
+                                     {"ts", Clock::UnixMs()},
+                                     {"sver", 99},
+                                     {"snapshot", Sync().BuildSnapshot(Clock::UnixMs()).Encode()}});
+    const std::string text = whole.Dump();
+    SetProgress(kLocal);
+    const std::string journal = CloudSyncManager::kRestoreJournal;
+    const struct {
+        const char* what;
+        std::string file;
+        std::string content;
+    } cases[] = {
+        {"killed while it was written", journal + ".tmp", text.substr(0, text.size() / 2)},
+        {"cut short in place", journal, text.substr(0, text.size() / 2)},
+        {"not an object", journal, "[1, 2]"},
+        {"without a snapshot", journal, Json::Object({{"cid", cid}, {"ts", 1}, {"sver", 99}}).Dump()},
+    };
+    for (const auto& row : cases) {
+        ASSERT_TRUE(Files::Write(DataFolder::PathOf(row.file), row.content));
+        Restart();
+        TakeLoggedErrors();
+        EXPECT_THAT(Progress(), Each(kLocal)) << row.what;
+        EXPECT_FALSE(Files::Exists(row.file)) << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

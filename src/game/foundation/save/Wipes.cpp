@@ -66,6 +66,7 @@ void LocalDataManager::DeleteAllSaveFiles() {
     }
     // A restore that is still to be finished belonged to the data that goes.
     Files::Delete(PathOf(CloudSyncManager::kRestoreJournal));
+    Files::Delete(PathOf(std::string(CloudSyncManager::kRestoreJournal) + ".tmp"));
     CloudSyncManager::SettleRestore();
 }
 
