@@ -9,6 +9,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 
 namespace vorlane {
@@ -58,7 +59,7 @@ std::string ValuesText(const SlotFamily& family, const Tables::BuffData& buff, c
         const float value = family.kind == Kind::Socket
                                 ? ValueAt(buff.coefficientMax, i)
                                 : UIInventory::OptVal(slot.OptionDic, static_cast<BUFF_STAT>(buff.referenceStat[i]));
-        values.push_back(Format(family.valueFormat, value * factor));
+        values.push_back(Format(family.valueFormat, Utility::AsWritten(value * factor)));
     }
     return Join(values, "\n");
 }

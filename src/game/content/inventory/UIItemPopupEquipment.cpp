@@ -20,6 +20,7 @@
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/stats/balance/ResonanceWeaponBonus.h"
@@ -74,8 +75,9 @@ void AddJewel(ItemPopupSection& section, int jewelKey) {
         return;
     }
     const Tables::BuffData* buff = Tables::BuffData::Get(jewel->JewelryBuff);
-    const std::string text =
-        buff ? Format(UiManager::GetText(jewel->Jeweldescription), ValueAt(buff->coefficientMax, 0) * 100) : "";
+    const std::string text = buff ? Format(UiManager::GetText(jewel->Jeweldescription),
+                                           Utility::AsWritten(ValueAt(buff->coefficientMax, 0) * 100))
+                                  : "";
     section.AddLine(CapNoteColor::Red(text), jewel->JewelIcon);
 }
 

@@ -12,6 +12,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/theme/Theme.h"
@@ -30,9 +31,9 @@ std::string Describe(const Tables::Jewel& row) {
     if (!buff) return {};
 
     const std::string format = UiManager::GetText(row.Jeweldescription);
-    const float most = ValueAt(buff->coefficientMax, 0) * 100;
-    const std::string text =
-        IsGem(row) ? Format(format, ValueAt(buff->coefficientMin, 0) * 100, most) : Format(format, most);
+    const double most = Utility::AsWritten(ValueAt(buff->coefficientMax, 0) * 100);
+    const double least = Utility::AsWritten(ValueAt(buff->coefficientMin, 0) * 100);
+    const std::string text = IsGem(row) ? Format(format, least, most) : Format(format, most);
     const std::string heroNote = ZrTargetOptions::DescLine(&row);
     return CapNoteColor::Red(text) + (heroNote.empty() ? "" : "\n[ff9a6b]" + heroNote + "[-]");
 }

@@ -7,6 +7,7 @@
 #include "game/content/inventory/CapNoteColor.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -48,7 +49,7 @@ std::string JewelLines(const Tables::Jewel& jewel) {
     const Tables::BuffData* buff = Tables::BuffData::Get(jewel.JewelryBuff);
     if (!buff) return {};
     return CapNoteColor::Red(
-        Format(UiManager::GetText(jewel.Jeweldescription), ValueAt(buff->coefficientMax, 0) * 100));
+        Format(UiManager::GetText(jewel.Jeweldescription), Utility::AsWritten(ValueAt(buff->coefficientMax, 0) * 100)));
 }
 
 Piece<Sprite> BoxFrame(Under parent, std::string name, Vec2 position, Vec2 size, Click onClose) {

@@ -30,6 +30,8 @@ public:
     static constexpr const char* kLanguageKey = "LANGUAGE";
     /// How many number groups a power text shows.
     static constexpr int POWER_MAX_GROUPS = 2;
+    /// The decimals that `AsWritten` keeps.
+    static constexpr int kWrittenDecimals = 4;
 
     /// Each scene sets this when it starts.
     static constinit inline SCENE nowScene = SCENE::TITLE;
@@ -56,6 +58,10 @@ public:
     }
 
     // ---- Big numbers (UtilityNumbers.cpp) ----
+
+    /// A table's float as the decimal that it stands for, for a text: 0.15f x 100 is 15.000001 as a float and
+    /// shows as 15. No table value has more than four decimals.
+    static double AsWritten(float value) { return RoundHalfEven(static_cast<double>(value), kWrittenDecimals); }
 
     /// The two highest groups in the units of the player's language: "12M 345K", "1억 2345만".
     static std::string ToPowerString(std::int64_t value);

@@ -28,8 +28,8 @@ std::string JewelDescription(const Tables::Jewel& jewel) {
     const std::string format = UiManager::GetText(jewel.Jeweldescription);
     std::string text;
     for (std::size_t i = 0; i < buff->referenceStat.size(); ++i) {
-        const float least = ValueAt(buff->coefficientMin, i) * 100;
-        const float most = ValueAt(buff->coefficientMax, i) * 100;
+        const double least = Utility::AsWritten(ValueAt(buff->coefficientMin, i) * 100);
+        const double most = Utility::AsWritten(ValueAt(buff->coefficientMax, i) * 100);
         text += CapNoteColor::Red(type == JEWEL_TYPE::GEM ? Utility::FmtSafe(format, least, most)
                                                           : Utility::FmtSafe(format, most));
     }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "base/Enum.h"
 #include "base/Format.h"
 
@@ -20,6 +22,9 @@
 
 namespace vorlane {
 namespace {
+
+/// A stone of 0.15, which a float holds only nearly.
+constexpr int kUniqueRuby = 401;
 
 using Kind = ItemSourceIndex::Kind;
 using ::testing::HasSubstr;
@@ -158,6 +163,27 @@ TEST_F(ItemDetailsTest, EveryThingInTheTablesCanBeShown) {
     for (const auto& row : Tables::Piece::data()) popup->SetInfo(std::make_shared<InvenPiece>(row.key, 1), kBag);
     for (const auto& row : Tables::Ticket::data()) ItemSourceIndex::Get(row.key);
     EXPECT_THAT(Shown(), Not(HasSubstr("{0")));
+}
+
+// A stone's percentage is a float times 100, such as 15.000001 for 0.15: it shows as the table wrote it.
+TEST_F(ItemDetailsTest, AStonesPercentageShowsAsWrittenInTheBagAndInItsSocket) {
+    const std::regex noise(R"(\d\.\d{3,})");
+    int rows = 0;
+    for (const auto& row : Tables::Jewel::data()) {
+        popup->SetInfo(std::make_shared<InvenJewel>(row.key, 1), ITEM_POPUP_TYPE::INVENTORY);
+        const std::string shown = Shown();
+        EXPECT_FALSE(std::regex_search(shown, noise)) << row.key << ": " << shown;
+
+        const auto item = std::make_shared<InvenItem>();
+        item->SocketList = {row.key};
+        for (const std::string& line : UIInventory::GetItemJewelText(item)) {
+            EXPECT_FALSE(std::regex_search(line, noise)) << row.key << ": " << line;
+        }
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+    popup->SetInfo(std::make_shared<InvenJewel>(kUniqueRuby, 1), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_THAT(Shown(), HasSubstr("+15%"));
 }
 
 TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
