@@ -531,8 +531,9 @@ private:
     void AddFeedRow(const std::string& text, const std::function<void(ItemSlot&)>& fill);
 
     RoutineHandle teamPowerBanner;
-    DateTime UpdateTime;  ///< When the rank is next asked for.
-    TimeSpan UpdateRate;  ///< The time until then.
+    RoutineHandle levelUpShow;  ///< The banner of the last level-up, which a new one starts afresh.
+    DateTime UpdateTime;        ///< When the rank is next asked for.
+    TimeSpan UpdateRate;        ///< The time until then.
     bool isAddGold = false;
     float AddGoldCheckTime = 0;
     std::int64_t AddGoldAmount = 0;

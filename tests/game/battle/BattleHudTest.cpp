@@ -200,6 +200,28 @@ TEST_F(BattleHudTest, TheLevelUpShowLeavesTheHerosNameAndLevelClear) {
     }
 }
 
+// A level gained while the last one is still shown starts the show afresh: its badge and banner last their own time.
+TEST_F(BattleHudTest, ASecondLevelUpDuringTheFirstsShowGetsAWholeShowOfItsOwn) {
+    const auto levelUp = [] {
+        const int next = Account().GetPlayerLevel() + 1;
+        Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+    };
+    levelUp();
+    RunSeconds(1);
+    levelUp();
+    const std::string level = ToText(Account().GetPlayerLevel());
+    RunSeconds(1.3F);
+    EXPECT_TRUE(Ui().LevelUpTxtObj->ActiveInHierarchy());
+    EXPECT_EQ(Ui().LevelValueTxt->Text(), level);
+    RunSeconds(1.2F);
+    EXPECT_TRUE(Ui().LevelUpTxtObj->ActiveInHierarchy()) << "the first show's end hid the second one's badge";
+    RunSeconds(1);
+    EXPECT_FALSE(Ui().LevelUpTxtObj->ActiveInHierarchy());
+    EXPECT_TRUE(Ui().effAni->node->ActiveInHierarchy()) << "the first show's end took the second one's banner";
+    RunSeconds(1.5F);
+    EXPECT_FALSE(Ui().effAni->node->ActiveInHierarchy());
+}
+
 class CompanionTagsTest : public BareBattleTest {
 protected:
     CompanionTagsTest() {

@@ -85,6 +85,8 @@ TEST_F(HudTest, TwoLevelsAtOncePlayOneShow) {
     Account().AddExp(static_cast<int>(Tables::Exp::Get(3)->NeedExp));
     EXPECT_EQ(Account().Level, 3);
     EXPECT_EQ(Ui().PlayerLevelTxt->Text(), "Lv.3");
+    // No kill may bring the next level, which would play a show of its own.
+    Hero().SetEnabled(false);
     RunSeconds(1.5);
     EXPECT_EQ(Ui().LevelValueTxt->Text(), "3");
     Shot("level-up");

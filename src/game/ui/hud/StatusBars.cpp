@@ -193,7 +193,12 @@ void UiManager::SetLevelUp() {
 }
 
 void UiManager::LevelUp() {
-    Start(SetLevelUpObj());
+    // A show still running would hide the new one's badge and banner on its own clock.
+    if (levelUpShow.IsRunning()) {
+        levelUpShow.Stop();
+        LevelUpTxtObj->SetActive(false);
+    }
+    levelUpShow = Start(SetLevelUpObj());
 
     const AccountManager& account = *AccountManager::Instance();
     const int gained = account.GetPlayerLevel() - account.Level;
