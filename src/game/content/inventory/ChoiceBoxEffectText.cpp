@@ -7,6 +7,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 
@@ -76,7 +77,7 @@ Lines StoneLines(const Tables::Jewel& row) {
     if (buff->coefficientMax.empty()) return {};
 
     const std::string name = UiManager::GetText(buff->nameKey);
-    const std::string value = Format("{0}%", buff->coefficientMax.front() * 100);
+    const std::string value = Format("{0}%", Utility::AsWritten(buff->coefficientMax.front() * 100));
     return {Contains(name, "{0}") ? Format(name, value) : name + " " + value};
 }
 

@@ -5,6 +5,7 @@
 #include "base/Enum.h"
 #include "base/Format.h"
 
+#include "game/content/inventory/ChoiceBoxEffectText.h"
 #include "game/content/inventory/EquipHelpTab.h"
 #include "game/content/inventory/ItemSourceRouter.h"
 #include "game/content/inventory/UIInventory.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/cells/ItemSlot.h"
 #include "support/BattleTest.h"
 #include "support/GameTest.h"
 #include "widgets/Label.h"
@@ -166,8 +168,9 @@ TEST_F(ItemDetailsTest, EveryThingInTheTablesCanBeShown) {
 }
 
 // A stone's percentage is a float times 100, such as 15.000001 for 0.15: it shows as the table wrote it.
-TEST_F(ItemDetailsTest, AStonesPercentageShowsAsWrittenInTheBagAndInItsSocket) {
+TEST_F(ItemDetailsTest, AStonesPercentageShowsAsWrittenInTheBagItsSocketAndAChoiceBox) {
     const std::regex noise(R"(\d\.\d{3,})");
+    const Ref<ItemSlot> choice = ItemSlot::Create(Node::Create("Shelf"), "Choice");
     int rows = 0;
     for (const auto& row : Tables::Jewel::data()) {
         popup->SetInfo(std::make_shared<InvenJewel>(row.key, 1), ITEM_POPUP_TYPE::INVENTORY);
@@ -179,6 +182,9 @@ TEST_F(ItemDetailsTest, AStonesPercentageShowsAsWrittenInTheBagAndInItsSocket) {
         for (const std::string& line : UIInventory::GetItemJewelText(item)) {
             EXPECT_FALSE(std::regex_search(line, noise)) << row.key << ": " << line;
         }
+        choice->SetJewelInfo(&row);
+        const std::string offered = ChoiceBoxEffectText::Build(*choice, "\n");
+        EXPECT_FALSE(std::regex_search(offered, noise)) << row.key << ": " << offered;
         ++rows;
     }
     EXPECT_GT(rows, 0);
