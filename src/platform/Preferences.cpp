@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -188,9 +189,26 @@ void Preferences::DeleteAll() {
     store->values.clear();
 }
 
+namespace {
+constinit std::atomic<void (*)()> writtenListener = nullptr;
+}  // namespace
+
 FileStatus Preferences::Flush() {
-    const LockedStore store;
-    return store->dirty && store->holds == 0 ? store->Save() : FileStatus();
+    bool wrote = false;
+    FileStatus status;
+    {
+        const LockedStore store;
+        if (store->dirty && store->holds == 0) {
+            status = store->Save();
+            wrote = static_cast<bool>(status);
+        }
+    }
+    if (void (*const listener)() = writtenListener.load(); wrote && listener) listener();
+    return status;
+}
+
+void Preferences::SetWrittenListener(void (*listener)()) {
+    writtenListener = listener;
 }
 
 Preferences::FlushHold::FlushHold() {

@@ -39,6 +39,10 @@ public:
     /// is logged, the changes stay pending for the next flush.
     static FileStatus Flush();
 
+    /// Called after each flush that wrote the store, on the flushing thread and outside the store's lock; null for
+    /// none. For what may only be dropped once the values in memory are on the disk.
+    static void SetWrittenListener(void (*listener)());
+
     /// Forgets what is in memory, flushed or not: the next use reads the data folder again.
     static void Reload();
 

@@ -183,6 +183,8 @@ public:
     static void ResumeInterruptedRestore();
     /// Forgets this run's restore once all of it is on disk. Call it after the preferences were written.
     static void SettleRestore();
+    /// Removes the restore journal unapplied, or marks it finished where it cannot be deleted, as a wipe must.
+    static void DiscardRestoreJournal();
     /// The journal of a restore, in the data folder.
     static constexpr const char* kRestoreJournal = "restore.pending";
     /// Puts the demonstration save on the device, and stops all saving for this run.

@@ -1,8 +1,13 @@
 // A restore reaches the device whole or not at all. The cloud save is first written to a journal of its own; only then
 // are the save files and preferences replaced, and the journal goes once all of them are on disk. A restore that a kill
 // or a failing disk cuts short is applied again, whole, at the next start.
+//
+// A journal that outlives its restore would put the cloud save back over all that was played since. So it goes at the
+// first flush of the preferences that finds the files written, whichever code flushes; and where it cannot be deleted,
+// a mark in the preferences says that it is finished, and every later start removes it unapplied.
 
 #include <stdexcept>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Json.h"
@@ -24,9 +29,49 @@ namespace {
 
 /// Set while a restore of this run may not all be on disk yet.
 constinit bool unsettled = false;
+/// Set while the cloud save is put on the device, whose flushes come before it is all there, and while the journal is
+/// being settled, whose own flush calls back.
+constinit bool settling = false;
+
+/// Keeps the journal from being settled while it lives.
+struct Holding {
+    Holding() : outer(std::exchange(settling, true)) {}
+    ~Holding() { settling = outer; }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    bool outer;
+};
 
 std::string JournalPath() {
     return DataFolder::PathOf(CloudSyncManager::kRestoreJournal);
+}
+
+/// Tries twice: a delete that fails once, as on a busy or full disk, often succeeds at once.
+bool DeleteJournal() {
+    return Files::Delete(JournalPath()) || Files::Delete(JournalPath());
+}
+
+/// Makes the journal on the disk one that no start applies. True once the mark is on the disk, or will be with the
+/// flush that ends a hold.
+bool MarkJournalDone() {
+    Preferences::SetInt(SyncMarks::kRestoreDone, 1);
+    return static_cast<bool>(Preferences::Flush());
+}
+
+/// Removes the journal, or where that fails marks it finished. False when neither reached the disk.
+bool DropJournal() {
+    if (!DeleteJournal()) return MarkJournalDone();
+    if (Preferences::HasKey(SyncMarks::kRestoreDone)) {
+        Preferences::DeleteKey(SyncMarks::kRestoreDone);
+        Preferences::Flush();
+    }
+    return true;
+}
+
+/// From now on until it is settled, each flush that writes the preferences tries to settle the restore.
+void BeginUnsettled() {
+    unsettled = true;
+    Preferences::SetWrittenListener(&CloudSyncManager::SettleRestore);
 }
 
 void TellRestoreRefused() {
@@ -47,40 +92,74 @@ void TellRestoreRefused() {
 void CloudSyncManager::TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver) {
     const std::string cid = SyncMarks::CharKey();
     const Json journal = Json::Object({{"cid", cid}, {"ts", ts}, {"sver", sver}, {"snapshot", snapshot.Encode()}});
-    if (const FileStatus noted = Files::WriteAtomic(JournalPath(), journal.Dump()); !noted) {
-        TellRestoreRefused();
-        throw std::runtime_error(Concat("the restore could not be noted (", noted.KindName(), "): ", noted.message));
+    {
+        const Holding hold;
+        if (const FileStatus noted = Files::WriteAtomic(JournalPath(), journal.Dump()); !noted) {
+            TellRestoreRefused();
+            throw std::runtime_error(
+                Concat("the restore could not be noted (", noted.KindName(), "): ", noted.message));
+        }
+        // An older journal that could not be deleted was marked finished; this one is not.
+        if (Preferences::HasKey(SyncMarks::kRestoreDone)) {
+            Preferences::DeleteKey(SyncMarks::kRestoreDone);
+            if (const FileStatus cleared = Preferences::Flush(); !cleared) {
+                Preferences::SetInt(SyncMarks::kRestoreDone, 1);
+                Files::Delete(JournalPath());
+                TellRestoreRefused();
+                throw std::runtime_error(
+                    Concat("the restore could not be noted (", cleared.KindName(), "): ", cleared.message));
+            }
+        }
     }
-    unsettled = true;
+    BeginUnsettled();
     PutCloudSaveOnDevice(snapshot, ts, sver, cid);
 }
 
 void CloudSyncManager::PutCloudSaveOnDevice(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver,
                                             const std::string& cid) {
-    ApplySnapshot(snapshot);
-    SyncMarks::SetLocalTs(ts, cid);
-    SetRestBaselineFromCloud(ts);
-    if (sver >= 0) SyncMarks::SetBaseVer(sver, cid);
-    ClearLocalDirty();
-    Preferences::DeleteKey(SyncMarks::kForceRestore);
+    {
+        const Holding hold;
+        ApplySnapshot(snapshot);
+        SyncMarks::SetLocalTs(ts, cid);
+        SetRestBaselineFromCloud(ts);
+        if (sver >= 0) SyncMarks::SetBaseVer(sver, cid);
+        ClearLocalDirty();
+        Preferences::DeleteKey(SyncMarks::kForceRestore);
+    }
     if (Preferences::Flush()) SettleRestore();
 }
 
 void CloudSyncManager::SettleRestore() {
-    if (!unsettled || SaveFailGuard::Sealed()) return;
-    if (Files::Delete(JournalPath())) unsettled = false;
+    if (!unsettled || settling || SaveFailGuard::Sealed()) return;
+    const Holding hold;
+    if (DropJournal()) unsettled = false;
+}
+
+void CloudSyncManager::DiscardRestoreJournal() {
+    unsettled = false;
+    Files::Delete(JournalPath() + ".tmp");
+    if (!Files::Exists(JournalPath()) && !Preferences::HasKey(SyncMarks::kRestoreDone)) return;
+    const Holding hold;
+    if (!DropJournal()) Debug::LogError("[CloudSync] 복원 기록을 지우지도 완료로 표시하지도 못함");
 }
 
 void CloudSyncManager::ResumeInterruptedRestore() {
     // A journal that a kill cut short while it was staged never took effect, and nothing else would remove it.
     if (const std::string staged = JournalPath() + ".tmp"; Files::Exists(staged)) Files::Delete(staged);
-    if (!Files::Exists(JournalPath())) return;
+    if (!Files::Exists(JournalPath()) || Preferences::HasKey(SyncMarks::kRestoreDone)) {
+        // A finished journal that an earlier run could not delete, or the mark that outlived it.
+        DiscardRestoreJournal();
+        return;
+    }
 
     FileStatus read;
     const std::optional<std::string> text = Files::Read(JournalPath(), &read);
     if (!text) {
-        // It stays for a start that can read it.
-        Debug::LogError("[CloudSync] 중단된 복원 기록을 읽지 못함({0}): {1}", read.KindName(), read.message);
+        // This start goes on without it, and what it plays must not be put under the cloud save by a later start that
+        // can read it.
+        Debug::LogError("[CloudSync] 중단된 복원 기록을 읽지 못함({0}): {1} — 적용하지 않음", read.KindName(),
+                        read.message);
+        DiscardRestoreJournal();
         return;
     }
     const std::optional<Json> journal = Json::Parse(*text);
@@ -88,7 +167,7 @@ void CloudSyncManager::ResumeInterruptedRestore() {
         journal ? CloudSnapshot::Decode((*journal)["snapshot"].AsText()) : nullptr;
     if (!snapshot) {
         Debug::LogError("[CloudSync] 중단된 복원 기록이 손상됨 — 폐기");
-        Files::Delete(JournalPath());
+        DiscardRestoreJournal();
         return;
     }
     // A wipe that could not delete it leaves the journal of a character that this device no longer plays: applied, it
@@ -96,12 +175,12 @@ void CloudSyncManager::ResumeInterruptedRestore() {
     const std::string cid = (*journal)["cid"].AsText();
     if (const std::string current = SyncMarks::CharKey(); cid.empty() || (!current.empty() && cid != current)) {
         Debug::LogError("[CloudSync] 다른 캐릭터의 복원 기록 — 적용하지 않고 폐기");
-        Files::Delete(JournalPath());
+        DiscardRestoreJournal();
         return;
     }
 
     Debug::Log("[CloudSync] 중단된 복원을 처음부터 다시 적용");
-    unsettled = true;
+    BeginUnsettled();
     PutCloudSaveOnDevice(*snapshot, (*journal)["ts"].AsInt64(), (*journal)["sver"].AsInt64(-1), cid);
 }
 

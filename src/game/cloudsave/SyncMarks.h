@@ -12,6 +12,8 @@ class SyncMarks {
 public:
     static constexpr const char* kLastUploadCid = "Local_LastUploadUid";
     static constexpr const char* kForceRestore = "CloudSync_ForceRestoreNextLogin";
+    /// Set while the restore journal on the disk, if any, is finished or void and may only be removed, never applied.
+    static constexpr const char* kRestoreDone = "CloudSync_RestoreJournalDone";
 
     /// A version with a time, stored as "version|time".
     struct Stamp {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "game/app/server/LocalWipe.h"
 #include "game/app/server/ServerContext.h"
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/foundation/save/SaveDeferral.h"
@@ -92,6 +93,14 @@ protected:
         LoadAccount();
     }
 
+    /// Fails every operation of that kind on the journal itself.
+    static void BreakJournal(FileOperation broken) {
+        Files::SetFaultInjector([broken](FileOperation operation, const std::string& path) {
+            return operation == broken && path.ends_with(CloudSyncManager::kRestoreJournal) ? FileError::Io
+                                                                                            : FileError::None;
+        });
+    }
+
     std::int64_t cloudVersion = 0;
     CloudSyncResult result = CloudSyncResult::Failed;
 };
@@ -166,6 +175,106 @@ TEST_F(RestoreSweepTest, AWipeTakesAnUnfinishedRestoreWithIt) {
     EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal));
     Restart();
     EXPECT_EQ(Account().Gold, 0U);
+}
+
+TEST_F(RestoreSweepTest, AJournalThatOutlivesItsRestoreIsNeverPutBackOverLaterPlay) {
+    const struct {
+        const char* what;
+        std::function<void()> breakDisk;
+        /// Play that reaches the disk once it is healthy again.
+        std::function<void()> play;
+    } cases[] = {
+        {"the journal cannot be deleted", [] { BreakJournal(FileOperation::Delete); }, [] { SetProgress(kCloud + 1); }},
+        {"the preferences fail until the files hold later play, which another flush writes",
+         [] {
+             Files::SetFaultInjector([](FileOperation, const std::string& path) {
+                 return path.find("preferences") != std::string::npos ? FileError::DiskFull : FileError::None;
+             });
+         },
+         [] {
+             SetProgress(kCloud + 1);
+             Files::SetFaultInjector({});
+             Preferences::Flush();
+         }},
+    };
+    for (const auto& row : cases) {
+        PrepareCloudSave(Road::SignIn);
+        row.breakDisk();
+        ASSERT_EQ(Download(), CloudSyncResult::Restored) << row.what;
+        LoadAccount();
+        row.play();
+        TakeLoggedErrors();
+
+        Restart();
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+        EXPECT_THAT(Progress(), Each(kCloud + 1)) << row.what;
+        EXPECT_EQ(Sync().LocalBaseVer(), cloudVersion) << row.what;
+        Restart();
+        EXPECT_THAT(Progress(), Each(kCloud + 1)) << row.what;
+        EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << row.what;
+        EXPECT_FALSE(Preferences::HasKey(SyncMarks::kRestoreDone)) << row.what;
+    }
+}
+
+TEST_F(RestoreSweepTest, AJournalThatAStartCouldNotReadIsNotAppliedByALaterOne) {
+    SetProgress(kCloud);
+    const std::string snapshot = Sync().BuildSnapshot(Clock::UnixMs()).Encode();
+    SetProgress(kLocal);
+    const std::int64_t baseBefore = Sync().LocalBaseVer();
+    const Json journal =
+        Json::Object({{"cid", cid}, {"ts", Clock::UnixMs()}, {"sver", baseBefore + 5}, {"snapshot", snapshot}});
+    ASSERT_TRUE(Files::WriteAtomic(DataFolder::PathOf(CloudSyncManager::kRestoreJournal), journal.Dump()));
+
+    for (const FileOperation alsoBroken : {FileOperation::Read, FileOperation::Delete}) {
+        Files::SetFaultInjector([alsoBroken](FileOperation operation, const std::string& path) {
+            const bool journalOperation = operation == FileOperation::Read || operation == alsoBroken;
+            return journalOperation && path.ends_with(CloudSyncManager::kRestoreJournal) ? FileError::Io
+                                                                                         : FileError::None;
+        });
+        Restart();
+        SetProgress(kLocal + 1);
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+
+        Restart();
+        TakeLoggedErrors();
+        const char* const what = alsoBroken == FileOperation::Delete ? "nor deleted" : "alone";
+        EXPECT_THAT(Progress(), Each(kLocal + 1)) << what;
+        EXPECT_EQ(Sync().LocalBaseVer(), baseBefore) << what;
+        EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << what;
+        ASSERT_TRUE(Files::WriteAtomic(DataFolder::PathOf(CloudSyncManager::kRestoreJournal), journal.Dump()));
+    }
+}
+
+TEST_F(RestoreSweepTest, AWipeThatCannotDeleteTheJournalStillNeverPutsItBack) {
+    const struct {
+        const char* what;
+        std::function<void()> wipe;
+    } cases[] = {
+        {"a wipe that keeps the sign-in", [] { WipeKeepingSignIn("wipe: "); }},
+        {"a sign-out", [] { Store().ClearLocalForLogout(); }},
+    };
+    for (const auto& row : cases) {
+        PrepareCloudSave(Road::SignIn);
+        Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+            return operation == FileOperation::Write && path.ends_with(".json.tmp") ? FileError::DiskFull
+                                                                                    : FileError::None;
+        });
+        EXPECT_EQ(Download(), CloudSyncResult::Restored) << row.what;
+        BreakJournal(FileOperation::Delete);
+        TakeLoggedErrors();
+        ASSERT_TRUE(Files::Exists(CloudSyncManager::kRestoreJournal)) << row.what;
+
+        row.wipe();
+        Restart();
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+        EXPECT_EQ(Account().Gold, 0U) << row.what;
+        Restart();
+        EXPECT_EQ(Account().Gold, 0U) << row.what;
+        EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << row.what;
+    }
 }
 
 TEST_F(RestoreSweepTest, AJournalOfAnotherCharacterIsDroppedUnapplied) {

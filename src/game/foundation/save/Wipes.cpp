@@ -65,9 +65,7 @@ void LocalDataManager::DeleteAllSaveFiles() {
         for (const std::string& name : Files::List("", pattern)) Files::Delete(PathOf(name));
     }
     // A restore that is still to be finished belonged to the data that goes.
-    Files::Delete(PathOf(CloudSyncManager::kRestoreJournal));
-    Files::Delete(PathOf(std::string(CloudSyncManager::kRestoreJournal) + ".tmp"));
-    CloudSyncManager::SettleRestore();
+    CloudSyncManager::DiscardRestoreJournal();
 }
 
 void LocalDataManager::DeleteAllLocalData() {
