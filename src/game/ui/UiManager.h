@@ -481,6 +481,12 @@ public:
     Ref<Label> RollingNoticeTxt;
     Ref<Node> CouponButtonObj;
 
+    // ---- What stands over the field (FieldCovers.cpp) ----
+
+    /// The boxes, in world space, of the HUD's pieces that hide the field beneath them, for what follows an actor to
+    /// keep clear of. The feed of gained items is not one: it comes and goes, and the field shows through it.
+    std::vector<Rect> FieldCovers() const;
+
     // ---- Saving (SaveControls.cpp) ----
 
     static constexpr float OFFLINE_CHECK_INTERVAL = 60;

@@ -1,11 +1,13 @@
 #include <limits>
 
 #include "base/Format.h"
+#include "engine/render/Camera.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/actors/PetControl.h"
+#include "game/battle/field/CameraControl.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/hud/BossStatusResist.h"
 #include "game/battle/hud/BuffSlot.h"
@@ -19,6 +21,7 @@
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -278,6 +281,67 @@ TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
                 }
             }
         }
+    }
+}
+
+// A monster just behind the hero floats its numbers where the hero's name and level are; they go to its side instead,
+// and stay there while they rise.
+TEST_F(BattleHudTest, AMonsterBehindTheHeroFloatsItsNumbersBesideTheHerosName) {
+    const CharacterInfoTagControl& hero = Hero().tagControl;
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
+    for (const float x : {-0.6F, -0.2F, 0.0F, 0.3F}) {
+        for (const float z : {0.3F, 0.7F, 1.2F}) {
+            monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
+            RunFrames();
+            const Label& number = NextLabel(gauge);
+            gauge->SetDamage(123456, x < 0 ? CRITICAL_TYPE::CRITICAL : CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0,
+                             Hero().node->Get<ObjectControl>());
+            for (const float seconds : {0.0F, 0.15F, 0.3F, 0.3F}) {
+                RunFrames();
+                RunSeconds(seconds);
+                SCOPED_TRACE(Format("monster at {0}, {1}; {2} s", x, z, seconds));
+                if (!number.IsVisible()) continue;
+                for (const Ref<CharacterInfoTag>& line : {hero.nicknameTag, hero.levelTag}) {
+                    EXPECT_FALSE(number.WorldBox().Overlaps(line->infoText->WorldBox())) << line->infoText->Text();
+                }
+            }
+            RunSeconds(1);
+        }
+    }
+}
+
+// Wherever a monster stands in sight, its bar and its numbers are on the screen, and not under the HUD's pieces.
+TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
+    const Ref<Camera> camera = CameraControl::Instance->MainCamera;
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        RunFrames();
+        int tried = 0;
+        for (float x = -14; x <= 14; x += 1) {
+            for (float z = -10; z <= 14; z += 1) {
+                monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
+                const Vec3 feet = camera->WorldToViewport(monster->node->Position());
+                if (feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
+                // Where the HUD hides the monster itself, there may be no room for its tags nearby.
+                const Vec2 onScreen = UiScreen::FromViewport({feet.x, feet.y});
+                const std::vector<Rect> covers = Ui().FieldCovers();
+                if (std::ranges::any_of(covers, [&](const Rect& cover) { return cover.Contains(onScreen); })) continue;
+                ++tried;
+                const Label& number = NextLabel(gauge);
+                gauge->SetDamage(123456, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
+                RunFrames();
+                SCOPED_TRACE(Format("{0}x{1}, monster at {2}, {3}", width, height, x, z));
+                const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
+                for (const Rect& seen : {bar, number.WorldBox()}) {
+                    EXPECT_TRUE(UiScreen::Box().Union(seen) == UiScreen::Box());
+                    for (const Rect& cover : Ui().FieldCovers()) ASSERT_FALSE(seen.Overlaps(cover));
+                }
+            }
+        }
+        EXPECT_GT(tried, 100);
     }
 }
 

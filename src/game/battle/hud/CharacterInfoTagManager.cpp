@@ -1,7 +1,9 @@
 #include "game/battle/hud/CharacterInfoTagManager.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <queue>
 #include <span>
 
 #include "base/Format.h"
@@ -16,6 +18,7 @@
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -58,35 +61,144 @@ std::optional<Rect> BlockOf(const ObjectControl* actor) {
     return block;
 }
 
-/// Slides the companion's tags sideways, to its own side of the first block it covers, until they are clear of every
-/// block in `others`. Gives its block where it ends.
-std::optional<Rect> StepAside(const ObjectControl* companion, std::span<const std::optional<Rect>> others) {
-    std::optional<Rect> block = BlockOf(companion);
-    if (!block) return block;
-    // One way only: stepping back past a block that it has cleared would cover that block again.
+/// How far `box` must slide sideways to be clear of every box in `others`: to its own side of the first one that it
+/// covers, and on that way past any further ones.
+float SlideClear(Rect box, std::span<const std::optional<Rect>> others) {
+    // One way only: stepping back past a box that it has cleared would cover that box again.
     std::optional<bool> toTheRight;
     float shift = 0;
     for (bool moved = true; moved;) {
         moved = false;
         for (const std::optional<Rect>& other : others) {
-            if (!other || !block->Overlaps(*other)) continue;
-            if (!toTheRight) toTheRight = block->Center().x >= other->Center().x;
+            if (!other || !box.Overlaps(*other)) continue;
+            if (!toTheRight) toTheRight = box.Center().x >= other->Center().x;
             const float by =
-                *toTheRight ? other->Max().x + kTagGap - block->Min().x : other->Min().x - kTagGap - block->Max().x;
-            block->x += by;
+                *toTheRight ? other->Max().x + kTagGap - box.Min().x : other->Min().x - kTagGap - box.Max().x;
+            box.x += by;
             shift += by;
             moved = true;
         }
     }
-    if (shift == 0) return block;
+    return shift;
+}
 
-    for (const Ref<CharacterInfoTag>& tag : TagsOf(companion->tagControl)) {
-        if (!tag) continue;
-        const float scale = tag->node->Parent()->WorldScale().x;
-        const Vec3 at = tag->node->LocalPosition();
-        tag->node->SetLocalPosition({at.x + RoundHalfEven(shift / (scale == 0 ? 1 : scale)), at.y, at.z});
+/// In the node's parent's units, a distance that is `by` on the screen.
+Vec3 LocalShift(const Node& node, Vec2 by) {
+    const Vec3 scale = node.Parent()->WorldScale();
+    const auto units = [](float distance, float size) { return RoundHalfEven(distance / (size == 0 ? 1 : size)); };
+    return {units(by.x, scale.x), units(by.y, scale.y), 0};
+}
+
+void MoveTags(const ObjectControl& actor, Vec2 by) {
+    if (by == Vec2::Zero) return;
+    for (const Ref<CharacterInfoTag>& tag : TagsOf(actor.tagControl)) {
+        if (tag) tag->node->SetLocalPosition(tag->node->LocalPosition() + LocalShift(*tag->node, by));
     }
+}
+
+/// Slides the companion's tags sideways, to its own side of the first block it covers, until they are clear of every
+/// block in `others`. Gives its block where it ends.
+std::optional<Rect> StepAside(const ObjectControl* companion, std::span<const std::optional<Rect>> others) {
+    std::optional<Rect> block = BlockOf(companion);
+    if (!block) return block;
+    const float shift = SlideClear(*block, others);
+    if (shift == 0) return block;
+    block->x += shift;
+    MoveTags(*companion, {shift, 0});
     return block;
+}
+
+/// Above a gauge, the room that its numbers take as they rise, in the tag's units.
+constexpr Rect kNumbersRise{-60, 0, 120, 70};
+
+/// Where the numbers of an HP gauge rise, on the screen, before any step aside.
+Rect NumbersLane(const CharacterInfoTag& tag) {
+    const Ref<Node> numbers = tag.damageParentObj;
+    const Vec3 scale = numbers->WorldScale();
+    const Vec3 at = numbers->Position() - Vec3{numbers->LocalPosition().x * numbers->Parent()->WorldScale().x, 0, 0};
+    return {at.x + kNumbersRise.x * scale.x, at.y + kNumbersRise.y * scale.y, kNumbersRise.width * scale.x,
+            kNumbersRise.height * scale.y};
+}
+
+/// What an actor's tags show, with the rise of its numbers.
+std::optional<Rect> ReachOf(const ObjectControl* actor) {
+    std::optional<Rect> block = BlockOf(actor);
+    const Ref<CharacterInfoTag> gauge = actor ? actor->tagControl.hpGaugeTag : nullptr;
+    if (!gauge || !gauge->node->ActiveInHierarchy()) return block;
+    const Rect lane = NumbersLane(*gauge);
+    return block ? block->Union(lane) : lane;
+}
+
+/// Between what follows the actors and the pieces of the HUD.
+constexpr float kCoverGap = 4;
+
+bool Within(const Rect& outer, const Rect& inner) {
+    return inner.Min().x >= outer.Min().x && inner.Min().y >= outer.Min().y && inner.Max().x <= outer.Max().x &&
+           inner.Max().y <= outer.Max().y;
+}
+
+Rect Moved(Rect box, Vec2 by) {
+    box.x += by.x;
+    box.y += by.y;
+    return box;
+}
+
+/// Keeps the box on the screen, and takes it to the nearest place on the screen that no cover hides: out from under a
+/// cover by one of its four sides, and on from there where that is under another. Where there is none, it only stays on
+/// the screen.
+Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& screen) {
+    const auto intoScreen = [](float low, float high, float screenLow, float screenHigh) {
+        if (high - low > screenHigh - screenLow) return 0.0f;
+        if (low < screenLow) return screenLow - low;
+        if (high > screenHigh) return screenHigh - high;
+        return 0.0f;
+    };
+    const Vec2 onScreen{intoScreen(box.Min().x, box.Max().x, screen.Min().x, screen.Max().x),
+                        intoScreen(box.Min().y, box.Max().y, screen.Min().y, screen.Max().y)};
+    const auto coverOver = [&](Vec2 shift) {
+        // A box that only touches a cover would lie under it once its tags are put on whole units.
+        constexpr float kTouch = 1;
+        const Rect at{box.x + shift.x - kTouch, box.y + shift.y - kTouch, box.width + 2 * kTouch,
+                      box.height + 2 * kTouch};
+        return std::ranges::find_if(covers, [&](const Rect& cover) { return at.Overlaps(cover); });
+    };
+
+    // The nearest places first: out from under a cover by one of its sides, and on from there past the next one.
+    // A bounded search, for a corner crowded with buttons may have no room at all.
+    constexpr std::size_t kMostPlaces = 128;
+    const auto farther = [](Vec2 a, Vec2 b) { return a.SqrLength() > b.SqrLength(); };
+    std::priority_queue<Vec2, std::vector<Vec2>, decltype(farther)> places(farther);
+    places.push(onScreen);
+    std::vector<Vec2> seen;
+    while (seen.size() < kMostPlaces && !places.empty()) {
+        const Vec2 shift = places.top();
+        places.pop();
+        // Two ways often lead to one place, and a way back leads to where it came from.
+        constexpr float kSamePlace = 0.5f;
+        const auto isSeen = [&](Vec2 other) { return (other - shift).SqrLength() < kSamePlace * kSamePlace; };
+        if (std::ranges::any_of(seen, isSeen)) continue;
+        seen.push_back(shift);
+        const auto cover = coverOver(shift);
+        if (cover == covers.end()) return shift;
+        const Rect at = Moved(box, shift);
+        for (const Vec2 way :
+             {Vec2{cover->Max().x + kCoverGap - at.Min().x, 0}, Vec2{cover->Min().x - kCoverGap - at.Max().x, 0},
+              Vec2{0, cover->Max().y + kCoverGap - at.Min().y}, Vec2{0, cover->Min().y - kCoverGap - at.Max().y}}) {
+            if (Within(screen, Moved(at, way))) places.push(shift + way);
+        }
+    }
+    return onScreen;
+}
+
+/// The labels of an HP gauge that show a number now.
+std::optional<Rect> ShownNumbers(const CharacterInfoTag& tag) {
+    std::optional<Rect> shown;
+    for (const Ref<Label>& label : tag.DamageTextList) {
+        if (!label->IsVisible() || label->Text().empty()) continue;
+        const Rect box = label->WorldBox();
+        shown = shown ? shown->Union(box) : box;
+    }
+    return shown;
 }
 
 }  // namespace
@@ -173,6 +285,54 @@ void CharacterInfoTagManager::SetPositionCharInfoTags() {
         if (tag->node->ActiveSelf()) tag->SetPosition(*camera);
     }
     KeepCompanionsClearOfTheHero();
+    KeepClearOfTheHud(*camera);
+    KeepNumbersClearOfTheParty();
+}
+
+// Near the screen's edges the buttons and panels of the HUD would hide an actor's bars, names and numbers.
+void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
+    if (!UiManager::Instance) return;
+    std::optional<std::vector<Rect>> covers;
+    const Rect screen = UiScreen::Box();
+    for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
+        // Each actor once, by the first of its tags.
+        if (!tag->target || !tag->node->ActiveSelf()) continue;
+        const ObjectControl& actor = *tag->target;
+        const std::array<Ref<CharacterInfoTag>, 6> own = TagsOf(actor.tagControl);
+        const auto first = std::ranges::find_if(own, [](const Ref<CharacterInfoTag>& each) { return bool(each); });
+        if (first == own.end() || *first != tag) continue;
+
+        // An actor out of sight keeps its tags out of sight with it.
+        const Vec3 feet = camera.WorldToViewport(actor.node->Position());
+        if (feet.z < 0 || feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
+        const std::optional<Rect> reach = ReachOf(&actor);
+        if (!reach) continue;
+        if (!covers) covers = UiManager::Instance->FieldCovers();
+        MoveTags(actor, ClearOfCovers(*reach, *covers, screen));
+    }
+}
+
+// A monster that stands just behind the hero or a companion would float its numbers over their names.
+void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
+    const std::array<std::optional<Rect>, 3> party{BlockOf(PlayerControl::Instance.Get()),
+                                                   BlockOf(MercenaryControl::Instance.Get()),
+                                                   BlockOf(PetControl::Instance.Get())};
+    for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
+        if (!tag->target || tag->tagType != TAG_TYPE::HP_GAUGE || tag->target->IsHeroKind()) continue;
+        const Ref<Node> numbers = tag->damageParentObj;
+        const Vec3 at = numbers->LocalPosition();
+        const std::optional<Rect> shown = ShownNumbers(*tag);
+        if (!shown) {
+            numbers->SetLocalPosition({0, at.y, at.z});
+            continue;
+        }
+        const float current = at.x * numbers->Parent()->WorldScale().x;
+        const Rect home = Moved(*shown, {-current, 0}).Union(NumbersLane(*tag));
+        const float shift = SlideClear(home, party);
+        // While they must step aside they keep the way that they took, so that none jumps back and forth.
+        if (shift != 0 && current != 0 && SlideClear(Moved(home, {current, 0}), party) == 0) continue;
+        numbers->SetLocalPosition({LocalShift(*numbers, {shift, 0}).x, at.y, at.z});
+    }
 }
 
 // The mercenary and the pet fight right beside the hero, and their names would lie over its own.

@@ -37,6 +37,10 @@ private:
     void InstantiateCharInfoTags();
     /// Moves the companions' tags aside where they would cover the hero's, or each other's.
     void KeepCompanionsClearOfTheHero();
+    /// Moves the tags of an actor in sight out from under the HUD's pieces and back inside the screen.
+    void KeepClearOfTheHud(const Camera& camera);
+    /// Moves a monster's numbers aside where they would float over the names of the hero and its companions.
+    void KeepNumbersClearOfTheParty();
 };
 
 }  // namespace vorlane

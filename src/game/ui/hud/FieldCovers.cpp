@@ -1,0 +1,60 @@
+#include "game/ui/UiManager.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
+
+namespace vorlane {
+namespace {
+
+struct CoverSearch {
+    const Node* feed;
+    const Node* shades;
+    std::vector<Rect>& covers;
+
+    /// What draws a picture or a text hides the field. Groups and frames of no size are only as large as what they
+    /// hold, gaps included, so the pieces count one by one.
+    void Add(const Node& parent, float alpha, const Rect* enclosing = nullptr) const {
+        for (Node* const child : parent.ChildrenInPlace()) {
+            if (!child->ActiveSelf() || child == feed || child == shades) continue;
+            const Ref<UiElement> element = UiElement::Of(child);
+            if (!element) {
+                Add(*child, alpha, enclosing);
+                continue;
+            }
+            // Effects pass over the field, as the boss's entrance does, and hide it only for a moment.
+            if (!element->Enabled() || dynamic_cast<const UiEffect*>(element.Get())) continue;
+            const float seen = alpha * element->Alpha();
+            if (seen <= UiElement::kInvisibleAlpha) continue;
+            const Rect box = element->WorldBox();
+            // A piece within the one that it lies on, as a button's icon, adds nothing.
+            if (!Draws(*element) || box.IsEmpty() || (enclosing && enclosing->Union(box) == *enclosing)) {
+                Add(*child, seen, enclosing);
+                continue;
+            }
+            covers.push_back(box);
+            Add(*child, seen, &box);
+        }
+    }
+
+    static bool Draws(const UiElement& element) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(&element)) return !sprite->SpriteName().empty();
+        if (const auto* label = dynamic_cast<const Label*>(&element)) return !label->Text().empty();
+        return false;
+    }
+};
+
+}  // namespace
+
+std::vector<Rect> UiManager::FieldCovers() const {
+    std::vector<Rect> covers;
+    if (!node->ActiveInHierarchy()) return covers;
+    // The loading shade and the fade between fields hide everything, the tags as well.
+    const Ref<Node> shades = node->Find("Covers");
+    const CoverSearch search{GetItemGrid ? GetItemGrid->node.Get() : nullptr, shades.Get(), covers};
+    search.Add(*node, 1);
+    return covers;
+}
+
+}  // namespace vorlane
