@@ -485,7 +485,8 @@ public:
 
     /// The boxes, in world space, of the HUD's pieces that hide the field beneath them, for what follows an actor to
     /// keep clear of. The feed of gained items is not one: it comes and goes, and the field shows through it.
-    std::vector<Rect> FieldCovers() const;
+    /// Fills `covers` afresh, keeping its memory.
+    void FieldCovers(std::vector<Rect>& covers) const;
 
     // ---- Saving (SaveControls.cpp) ----
 

@@ -327,7 +327,8 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
                 if (feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
                 // Where the HUD hides the monster itself, there may be no room for its tags nearby.
                 const Vec2 onScreen = UiScreen::FromViewport({feet.x, feet.y});
-                const std::vector<Rect> covers = Ui().FieldCovers();
+                std::vector<Rect> covers;
+                Ui().FieldCovers(covers);
                 if (std::ranges::any_of(covers, [&](const Rect& cover) { return cover.Contains(onScreen); })) continue;
                 ++tried;
                 const Label& number = NextLabel(gauge);
@@ -337,7 +338,7 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
                 const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
                 for (const Rect& seen : {bar, number.WorldBox()}) {
                     EXPECT_TRUE(UiScreen::Box().Union(seen) == UiScreen::Box());
-                    for (const Rect& cover : Ui().FieldCovers()) ASSERT_FALSE(seen.Overlaps(cover));
+                    for (const Rect& cover : covers) ASSERT_FALSE(seen.Overlaps(cover));
                 }
             }
         }

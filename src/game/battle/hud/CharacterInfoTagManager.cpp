@@ -5,6 +5,7 @@
 #include <optional>
 #include <queue>
 #include <span>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -292,7 +293,7 @@ void CharacterInfoTagManager::SetPositionCharInfoTags() {
 // Near the screen's edges the buttons and panels of the HUD would hide an actor's bars, names and numbers.
 void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
     if (!UiManager::Instance) return;
-    std::optional<std::vector<Rect>> covers;
+    bool coversFound = false;
     const Rect screen = UiScreen::Box();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
         // Each actor once, by the first of its tags.
@@ -307,8 +308,8 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
         if (feet.z < 0 || feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
         const std::optional<Rect> reach = ReachOf(&actor);
         if (!reach) continue;
-        if (!covers) covers = UiManager::Instance->FieldCovers();
-        MoveTags(actor, ClearOfCovers(*reach, *covers, screen));
+        if (!std::exchange(coversFound, true)) UiManager::Instance->FieldCovers(covers);
+        MoveTags(actor, ClearOfCovers(*reach, covers, screen));
     }
 }
 

@@ -41,6 +41,8 @@ private:
     void KeepClearOfTheHud(const Camera& camera);
     /// Moves a monster's numbers aside where they would float over the names of the hero and its companions.
     void KeepNumbersClearOfTheParty();
+
+    std::vector<Rect> covers;  ///< Of the HUD, found again in each frame that needs them.
 };
 
 }  // namespace vorlane

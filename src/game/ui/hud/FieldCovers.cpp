@@ -47,14 +47,13 @@ struct CoverSearch {
 
 }  // namespace
 
-std::vector<Rect> UiManager::FieldCovers() const {
-    std::vector<Rect> covers;
-    if (!node->ActiveInHierarchy()) return covers;
+void UiManager::FieldCovers(std::vector<Rect>& covers) const {
+    covers.clear();
+    if (!node->ActiveInHierarchy()) return;
     // The loading shade and the fade between fields hide everything, the tags as well.
     const Ref<Node> shades = node->Find("Covers");
     const CoverSearch search{GetItemGrid ? GetItemGrid->node.Get() : nullptr, shades.Get(), covers};
     search.Add(*node, 1);
-    return covers;
 }
 
 }  // namespace vorlane
