@@ -36,6 +36,8 @@ std::shared_ptr<CompanionInfo> Grant(const PetInfo& drawn) {
 
 void UISummonRenewal::SetTenSummonResult() {
     if (isNetworking || !std::exchange(rollOwed, false)) return;
+    // Paid in the moment of the roll: a kill during the ceremony costs nothing and gives nothing.
+    if (!PayForRoll()) return;
 
     summonDelayTime = isAutoSummon ? kAutoCardDelay : kCardDelay;
     if (SkipSummonEffect()) summonDelayTime = 0;

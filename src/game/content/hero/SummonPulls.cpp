@@ -113,17 +113,27 @@ void UISummonRenewal::CheckMoreSummon(int pulls) {
 
     SetShown(SummonBtnObjsRoot, false);
     rollOwed = true;
-    if (isUseTicket) {
-        PayTickets(PriceOf(pulls, true));
-    } else {
-        PayGoods(PriceOf(pulls, false));
-    }
-    CheckUseTicket();
-    GameManager::AddQuestCount(QUEST_TYPE::SUMMON, pulls);
-    Growth::CountGuideMission(GUIDE_MISSION_TYPE::SUMMON, TypeIndex() + 1, pulls);
-
     Restart(reveal, SkipSummonEffect() ? SummonResultSkipVer() : SummonResult());
     EnableResultButtons(false);
+}
+
+bool UISummonRenewal::PayForRoll() {
+    if (!gachaTb || !HoldingCovers(selectSummonCount)) {
+        RefusePull();
+        SetShown(SummonResultObj, false);
+        SetShown(SummonBtnObjsRoot, true);
+        return false;
+    }
+    if (isUseTicket) {
+        PayTickets(PriceOf(selectSummonCount, true));
+    } else {
+        PayGoods(PriceOf(selectSummonCount, false));
+    }
+    CheckUseTicket();
+    ShowPrice(*TenAgainSummonBtn, selectSummonCount, isUseTicket);
+    GameManager::AddQuestCount(QUEST_TYPE::SUMMON, selectSummonCount);
+    Growth::CountGuideMission(GUIDE_MISSION_TYPE::SUMMON, TypeIndex() + 1, selectSummonCount);
+    return true;
 }
 
 void UISummonRenewal::PayTickets(int price) {
@@ -226,7 +236,7 @@ void UISummonRenewal::OnClickSkip() {
     if (rollOwed) Restart(reveal, SummonResultSkipVer());
 }
 
-/// The program may never come back, and the pull is paid.
+/// The program may never come back, and the pull was asked for.
 void UISummonRenewal::OnAppPause(bool paused) {
     if (paused) SetTenSummonResult();
 }

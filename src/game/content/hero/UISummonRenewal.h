@@ -156,6 +156,8 @@ private:
     void ShowPrice(PriceButton& button, int pulls, bool inTickets) const;
     void PressPull(int pulls);
     void CheckMoreSummon(int pulls);
+    /// Pays for the pulls that were asked for, or refuses them when the holding no longer covers them.
+    bool PayForRoll();
     void PayTickets(int price);
     void PayGoods(int price);
     void RefusePull();
@@ -187,7 +189,7 @@ private:
     const Tables::Gacha* gachaTb = nullptr;  ///< Of the type at its level; null when the table has no such row.
     int selectSummonCount = 1;
     bool isUseTicket = false;
-    bool rollOwed = false;            ///< A pull is paid and not yet rolled.
+    bool rollOwed = false;            ///< A pull is asked for and not yet paid and rolled.
     bool isNetworking = false;        ///< A roll or a claim is in progress.
     bool isDelayTime = false;         ///< The last roll drew something new of a high grade.
     float summonDelayTime = 0;        ///< Between one card and the next.

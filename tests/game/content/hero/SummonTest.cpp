@@ -83,6 +83,24 @@ TEST_F(SummonTest, OnePaymentGivesOneRollOfTheKindPaidFor) {
     EXPECT_FLOAT_EQ(SoundManager::Instance()->m_BGMSource1->volume, music);
 }
 
+TEST_F(SummonTest, AKillDuringTheCeremonyLosesNeitherThePaymentNorTheRoll) {
+    const int price = Tables::Gacha::Get(10'001)->TenGachaCost[1];
+    for (const double killedAfter : {0.0, 0.5, 1.4}) {
+        OpenWith(1000);
+        Store().SaveAll();
+        const std::int64_t copies = CopiesHeld();
+        const int pulls = Pulls();
+        Popup().OnClickTenSummon();
+        player.Run(killedAfter);
+        KillAndReload();
+
+        const bool paid = Account().Dia == 1000 - price;
+        EXPECT_TRUE(paid || Account().Dia == 1000) << killedAfter;
+        EXPECT_EQ(CopiesHeld() - copies, paid ? 10 : 0) << killedAfter;
+        EXPECT_EQ(Pulls() - pulls, paid ? 10 : 0) << killedAfter;
+    }
+}
+
 TEST_F(SummonTest, TicketsPayOnlyWhenTheyCoverTheirPrice) {
     Tables::Gacha::Get(10'001)->OneGachaCost[0] = 3;
     OpenWith(kPullPrice, 2);
