@@ -1,11 +1,14 @@
+#include "base/Format.h"
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/cloudsave/WriteJournals.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "platform/DataFolder.h"
 #include "platform/Files.h"
 
 namespace vorlane {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::StartsWith;
 
 /// What must hold however the save is committed.
@@ -64,6 +67,72 @@ TEST_P(EveryCommitTest, AFullDiskHoldsUploadsUntilItHeals) {
     EXPECT_EQ(CloudGold(), 20);
     KillAndReload();
     EXPECT_EQ(Account().StatList.at(0), 7);
+}
+
+TEST_P(EveryCommitTest, AFailingDiskAtAnyStepOfAnUploadLosesNothing) {
+    const std::string folder = DataFolder::Path();
+    std::int64_t gold = 0;
+    int conflicts = 0;
+    for (const bool staysBroken : {false, true}) {
+        int failing = 0;
+        for (;; ++failing) {
+            EarnGold(static_cast<std::uint64_t>(gold += 10));
+            int operations = 0;
+            Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+                if (!path.starts_with(folder) || path.find("/logs/") != std::string::npos) return FileError::None;
+                const int index = operations++;
+                return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
+            });
+            Upload();
+            Files::SetFaultInjector({});
+            TakeLoggedErrors();
+            KillAndReload();
+            if (operations <= failing) break;
+
+            // The next start signs in and uploads again: neither save may lose the gold.
+            const std::string at = Concat(staysBroken ? "broken from " : "failing ", failing);
+            ASSERT_EQ(StoredGold(), gold) << at;
+            const CloudSyncResult signIn = Download();
+            EXPECT_THAT(signIn, AnyOf(CloudSyncResult::LocalNewer, CloudSyncResult::NoData, CloudSyncResult::Conflict))
+                << at;
+            if (signIn == CloudSyncResult::Conflict) {
+                ++conflicts;
+                Sync().ResolveConflictKeepLocal({});
+            }
+            RunSeconds(SaveFailGuard::RETRY_GAP + 1);
+            EXPECT_EQ(Upload(), Reason::None) << at;
+            EXPECT_EQ(CloudGold(), gold) << at;
+            EXPECT_EQ(StoredGold(), gold) << at;
+            TakeLoggedErrors();
+        }
+        EXPECT_GT(failing, 2);
+    }
+    // Only where the disk stays broken can a write land that the device never heard of; the player is then asked.
+    EXPECT_LT(conflicts, 8);
+}
+
+TEST_P(EveryCommitTest, AClockMovedBackOrForwardLosesNoSave) {
+    std::uint64_t gold = 0;
+    EarnGold(gold += 10);
+    ASSERT_EQ(Upload(), Reason::None);
+    for (const TimeSpan moved : {TimeSpan::FromDays(-2), TimeSpan::FromDays(3), TimeSpan::FromMinutes(-30),
+                                 TimeSpan::FromDays(-400), TimeSpan::FromDays(400)}) {
+        const std::string at = Concat("moved by ", moved.TotalMinutes(), " minutes");
+        clock.SetUtcNow(Clock::UtcNow() + moved);
+        RunFrames(3);
+        EarnGold(gold += 10);
+        EXPECT_EQ(Upload(), Reason::None) << at;
+        EXPECT_EQ(CloudGold(), static_cast<std::int64_t>(gold)) << at;
+
+        EarnGold(gold += 10);
+        KillAndReload();
+        EXPECT_EQ(Account().Gold, gold) << at;
+        EXPECT_EQ(Download(), CloudSyncResult::LocalNewer) << at;
+        RunSeconds(6);
+        EXPECT_EQ(Upload(), Reason::None) << at;
+        EXPECT_EQ(CloudGold(), static_cast<std::int64_t>(gold)) << at;
+        TakeLoggedErrors();
+    }
 }
 
 TEST_P(EveryCommitTest, ANewerCloudSaveIsRestoredOntoACleanDevice) {

@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+
+#include "base/Format.h"
+#include "game/actions/NetworkManager.h"
+#include "game/app/server/ServerClock.h"
+#include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/tables/Tables.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::AnyOf;
+
+constexpr int kProduct = 990001;
+constexpr int kStageTab = ToInt(PassTicketTab::Stage);
+
+/// Something that a player does, and the values that it changes.
+struct Action {
+    const char* name;
+    std::function<void()> run;
+    std::function<std::vector<std::int64_t>()> state;
+};
+
+/// Fails each file operation of one thing that a player does, that one alone or it and all after it, as a full disk
+/// or a cut power would. A kill at once must find each value as it was before or after; and once the disk is healthy
+/// again, the next save must keep the whole of what was done.
+class ActionFaultSweepTest : public GameTest {
+protected:
+    ActionFaultSweepTest() {
+        Tables::Reward& pack = Tables::Reward::data().Put("SweepPack");
+        pack.ItemKey = {2};
+        pack.ItemQty = {100};
+        Tables::BM& product = Tables::BM::data().Put(kProduct);
+        product.BM_Rewards = {"SweepPack"};
+    }
+
+    static std::vector<Action> Actions() {
+        return {
+            {"a stage clear",
+             [] {
+                 Account().Gold += 250;
+                 NetworkManager::Instance()->StageClear(Account().GameStage);
+             },
+             [] {
+                 return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold), Account().BestStage(),
+                                                  Account().GameStage, Account().SeasonPassData.at(kStageTab)};
+             }},
+            {"a purchase",
+             [] {
+                 const std::string receipt = Concat(R"({"transactionId": "T-)", ++purchases, R"("})");
+                 NetworkManager::Instance()->BuyPaidProduct(kProduct, receipt);
+             },
+             [] {
+                 const auto& bought = Account().BoughtProductDic;
+                 return std::vector<std::int64_t>{Account().Dia,
+                                                  bought.contains(kProduct) ? bought.at(kProduct)->BuyCount : 0};
+             }},
+            {"a summon",
+             [] {
+                 Account().Dia -= 500;
+                 NetworkManager::Instance()->RenewalGoods();
+                 NetworkManager::Instance()->GetSummons(0, 10);
+             },
+             [] { return std::vector<std::int64_t>{Account().Dia, Account().SummonCountList.at(0)}; }},
+            {"a daily reset",
+             [] {
+                 const std::string yesterday = ServerClock::LocalNow().Date().AddDays(-1).ToString("yyyyMMdd");
+                 Preferences::SetString(LocalDataManager::KEY_LAST_DAILY_RESET, yesterday);
+                 Store().EverydayReset();
+             },
+             [] {
+                 return std::vector<std::int64_t>{Preferences::GetInt("PLAY_DAY"),
+                                                  Account().GetTicketCount(ToInt(TICKET_TYPE::DUNGEON), 0)};
+             }},
+        };
+    }
+
+    /// False when the action ended before it came to that operation.
+    static bool RunFailingAt(const Action& action, int failing, bool staysBroken) {
+        int operations = 0;
+        Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+            if (path.find("/logs/") != std::string::npos) return FileError::None;
+            const int index = operations++;
+            return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
+        });
+        action.run();
+        Files::SetFaultInjector({});
+        return operations > failing;
+    }
+
+    static inline int purchases = 0;
+};
+
+TEST_F(ActionFaultSweepTest, AKillAtOnceFindsEachValueAsItWasBeforeOrAfter) {
+    for (const Action& action : Actions()) {
+        for (const bool staysBroken : {false, true}) {
+            int failing = 0;
+            for (;; ++failing) {
+                Store().SaveAll();
+                const std::vector<std::int64_t> before = action.state();
+                const bool reached = RunFailingAt(action, failing, staysBroken);
+                const std::vector<std::int64_t> after = action.state();
+                TakeLoggedErrors();
+                KillAndReload();
+                TakeLoggedErrors();
+                if (!reached) break;
+
+                const std::vector<std::int64_t> found = action.state();
+                for (std::size_t i = 0; i < found.size(); ++i) {
+                    EXPECT_THAT(found[i], AnyOf(before[i], after[i]))
+                        << action.name << (staysBroken ? ", broken from " : ", failing ") << failing << ", value " << i;
+                }
+            }
+            EXPECT_GT(failing, 1) << action.name;
+        }
+    }
+}
+
+TEST_F(ActionFaultSweepTest, TheNextSaveOnAHealthyDiskKeepsAllOfIt) {
+    for (const Action& action : Actions()) {
+        for (const bool staysBroken : {false, true}) {
+            for (int failing = 0;; ++failing) {
+                Store().SaveAll();
+                const bool reached = RunFailingAt(action, failing, staysBroken);
+                const std::vector<std::int64_t> after = action.state();
+                RunSeconds(SaveFailGuard::RETRY_GAP + 1);
+                Store().SaveAll();
+                TakeLoggedErrors();
+                KillAndReload();
+                TakeLoggedErrors();
+                if (!reached) break;
+                EXPECT_EQ(action.state(), after)
+                    << action.name << (staysBroken ? ", broken from " : ", failing ") << failing;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlane
