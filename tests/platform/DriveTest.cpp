@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -37,11 +38,17 @@ Outcome Drive(const std::string& script, const std::string& options = "") {
 
 TEST(DriveTest, FailuresNameTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"tap Nothing", "nothing visible"}, {"tap Add one", "too many arguments"},
-        {"tap \"Add one", "not closed"},    {"until Never 1", "within 1 s"},
-        {"run soon", "not a number"},       {"dance", "no such command"},
-        {"set a/b {", "not JSON"},          {"shot a.png", "--no-render"},
-        {"tap Throw", "toy fault"},         {"tap Lose", "missing sprite \"lost\""},
+        {"tap Nothing", "nothing visible"},
+        {"tap Add one", "too many arguments"},
+        {"tap \"Add one", "not closed"},
+        {"until Never 1", "within 1 s"},
+        {"run soon", "not a number"},
+        {"dance", "no such command"},
+        {"set a/b {", "not JSON"},
+        {"shot a.png", "--no-render"},
+        {"tap Throw", "toy fault"},
+        {"tap Lose", "missing sprite \"lost\""},
+        {"cut 0", "at least 1"},
     };
     for (const auto& [line, reason] : cases) {
         const Outcome outcome = Drive(Format("# comment\n\n{0}\n", line));
@@ -75,6 +82,17 @@ TEST(DriveTest, AnOperatorsWriteArrivesOnlyWhileOnline) {
     const Outcome outcome = Drive("offline\nset config/news \"Sale #1\"\nrun 5\nwidgets\nonline\nuntil \"Sale #1\"\n");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.log;
     EXPECT_THAT(outcome.answers, ::testing::Not(HasSubstr("Sale")));
+}
+
+TEST(DriveTest, ACutKillsTheGameJustBeforeThatChange) {
+    ASSERT_EQ(Drive("tap \"Add one\"\n", "--data-dir saves").exitCode,
+              0);  // Its quit saves 101, and only the third run adds to that.
+    // The quit's save is the first change of the preferences, and the second never comes.
+    EXPECT_EQ(Drive("cut 1 preferences.dat\ntap \"Add one\"\n", "--data-dir saves").exitCode, 128 + SIGKILL);
+    EXPECT_EQ(Drive("cut 2 preferences.dat\ntap \"Add one\"\n", "--data-dir saves").exitCode, 0);
+    // Of any file, the temporary copy that the save writes first.
+    EXPECT_EQ(Drive("cut 1\ntap \"Add one\"\n", "--data-dir saves").exitCode, 128 + SIGKILL);
+    EXPECT_THAT(Drive("account\n", "--data-dir saves").answers, ::testing::StartsWith("[202,"));
 }
 
 TEST(DriveTest, WidgetsAreListedInWindowPixels) {

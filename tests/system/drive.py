@@ -47,6 +47,12 @@ class Game:
         self._killed = True
         self.process.kill()
 
+    def cut(self, count, file=None):
+        """Kills the game just before its count-th change of that file (of any file without one) from now on, as a
+        power cut would; the end of its `with` block then takes that for a quit."""
+        self._killed = True
+        self.do(" ".join(["cut", str(count)] + ([file] if file else [])))
+
     def do(self, *commands):
         """Queues commands. They have run by the time the next question is answered."""
         try:

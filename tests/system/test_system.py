@@ -5,6 +5,7 @@ CTest runs the short forms. VORLANE_SOAK=1 runs the long ones, and VORLANE_BIN n
 VORLANE_JOBS games play at once where a test has several to play (half the cores by default).
 """
 import concurrent.futures
+import itertools
 import json
 import os
 import pathlib
@@ -203,15 +204,22 @@ class ServerSwitchKills(SystemTest):
         self.move(2, 1)
         template = self.folder.rename(self.root / "template")
 
-        delays = [0, 0.01, 0.02, 0.03, 0.05, 0.08, 0.12] if SOAK else [0, 0.03, 0.08]
-        steps = set()
-        for delay in delays:
+        # A cut before each change of the preferences, which hold the journal, or in the long form before each change
+        # of any file, until the move gets through to its restart.
+        file = None if SOAK else "preferences.dat"
+        steps = []
+        for count in itertools.count(1):
             shutil.rmtree(self.folder, ignore_errors=True)
             shutil.copytree(template, self.folder)
-            steps.add(self.move_until_killed(delay))
+            cut, step = self.move_until_cut(count, file)
             for server, saved in ((1, home), (2, away)):
                 self.assert_kept(self.visit(server), saved)
-        self.assertIn(b"1", steps, "no kill came before the wipe")
+            if not cut:
+                break
+            steps.append(step)
+        # After the last change, which records the new server, only the restart is left.
+        for step in (None, b"1", b"3"):
+            self.assertIn(step, steps, "no cut came at that step of the journal")
 
     def game(self):
         self.hour += 1  # So that each run follows the last, as on a device.
@@ -237,26 +245,24 @@ class ServerSwitchKills(SystemTest):
             self.assertEqual(self.server(game), source)
             game.do(*[line.format(row=target - 1) for line in self.GO], "run 5")
 
-    def move_until_killed(self, delay):
-        """Kills the game that far into a move from server 1. Answers the step that the journal had reached."""
-        preferences = self.folder / "preferences.dat"
+    def move_until_cut(self, count, file):
+        """Moves from server 1, with a power cut before that change of the file. Answers whether the cut came before
+        the restart that ends the move, and the step that the journal had reached."""
         with self.game() as game:
             self.assertEqual(self.server(game), 1)
             lines = [line.format(row=1) for line in self.GO]
             game.do(*lines[:3])
-            game.ask("widgets")
+            game.cut(count, file)
             game.do(lines[3], "run 5")
-            deadline = time.monotonic() + 10
-            while not self.JOURNAL.search(preferences.read_bytes()) and time.monotonic() < deadline:
-                time.sleep(0.0005)
-            time.sleep(delay)
-            found = self.JOURNAL.search(preferences.read_bytes())
-            game.kill()
             try:
                 game.ask("account")
+                cut = False
             except Failure:
-                pass
-        return found.group(1) if found else None
+                if game.process.returncode != -signal.SIGKILL:
+                    raise
+                cut = True
+            found = self.JOURNAL.search((self.folder / "preferences.dat").read_bytes())
+        return cut, found.group(1) if found else None
 
     def assert_kept(self, account, saved):
         self.assertEqual(account["nickname"], saved["nickname"])

@@ -1,13 +1,18 @@
 #include "programs/drive/Commands.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/Screen.h"
 #include "engine/app/App.h"
+#include "platform/Files.h"
 #include "platform/cloud/Cloud.h"
 #include "programs/drive/GameCommands.h"
 #include "programs/drive/ScriptLine.h"
@@ -113,6 +118,21 @@ void Monkey(Session& session, ScriptLine& line) {
     }
 }
 
+/// Kills the game just before its COUNT-th change of that file from here on (of any file without one), as a power
+/// cut would: what a test finds afterwards is exactly what the changes before it left on the disk.
+void Cut(Session&, ScriptLine& line) {
+    const std::int64_t count = line.WholeNumber();
+    if (count < 1) throw std::invalid_argument("the count is at least 1");
+    const std::string file = line.AtEnd() ? "" : LastText(line);
+    auto left = std::make_shared<std::atomic<std::int64_t>>(count);
+    Files::SetFaultInjector([left, file](FileOperation operation, const std::string& path) {
+        const bool counted =
+            operation != FileOperation::Read && (file.empty() || std::filesystem::path(path).filename() == file);
+        if (counted && left->fetch_sub(1) == 1) std::raise(SIGKILL);
+        return FileError::None;
+    });
+}
+
 struct Command {
     std::string_view name;
     void (*run)(Session& session, ScriptLine& line);
@@ -142,6 +162,7 @@ constexpr Command kCommands[] = {
     {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"monkey", Monkey},
+    {"cut", Cut},
 };
 
 }  // namespace
