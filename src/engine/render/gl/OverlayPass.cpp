@@ -13,8 +13,8 @@ in vec4 aColor;
 in vec4 aOutlineColor;
 in vec4 aStyle;
 uniform vec2 uPixelToClip;
-out vec2 vUv;
-out vec4 vColor;
+SCREEN_SPACE out vec2 vUv;
+SCREEN_SPACE out vec4 vColor;
 flat out vec4 vOutlineColor;
 flat out vec4 vStyle;
 
@@ -32,8 +32,8 @@ void main() {
 constexpr char kFragmentShader[] = R"(
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
-in vec2 vUv;
-in vec4 vColor;
+SCREEN_SPACE in vec2 vUv;
+SCREEN_SPACE in vec4 vColor;
 flat in vec4 vOutlineColor;
 flat in vec4 vStyle;
 out vec4 fragment;

@@ -16,7 +16,7 @@ constexpr int kHaloHeight = 90;
 constexpr float kHaloSpread = 8;
 
 constexpr char kVertexShader[] = R"(
-out vec2 vUv;
+SCREEN_SPACE out vec2 vUv;
 
 void main() {
     vUv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
@@ -25,11 +25,15 @@ void main() {
 )";
 
 constexpr char kFragmentShader[] = R"(
+#if !EXTRACT && !BLUR && !ADD_BLOOM
+// The plain copy hands the texel on as it is, so holding it at full precision changes nothing but saves converting it.
+precision highp sampler2D;
+#endif
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform vec2 uStep;
 uniform vec3 uStrength;
-in vec2 vUv;
+SCREEN_SPACE in vec2 vUv;
 out vec4 fragment;
 
 vec3 At(vec2 offset) {

@@ -55,7 +55,17 @@ void ProgramFamily::Use(unsigned bits) {
 }
 
 ProgramFamily::Variant ProgramFamily::Build(unsigned bits) const {
-    std::string head = "#version 300 es\nprecision highp float;\n";
+    // What a flat pass hands on is the same at every depth, so the device need not correct it for perspective:
+    // `SCREEN_SPACE` says so where it can be said.
+    std::string head =
+        "#version 300 es\n"
+        "#extension GL_NV_shader_noperspective_interpolation : enable\n"
+        "#ifdef GL_NV_shader_noperspective_interpolation\n"
+        "#define SCREEN_SPACE noperspective\n"
+        "#else\n"
+        "#define SCREEN_SPACE\n"
+        "#endif\n"
+        "precision highp float;\n";
     for (std::size_t i = 0; i < macros.size(); ++i) {
         head += std::string("#define ") + macros[i] + (bits >> i & 1 ? " 1\n" : " 0\n");
     }
