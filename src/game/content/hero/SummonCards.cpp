@@ -47,7 +47,7 @@ void UISummonRenewal::SetTenSummonResult() {
     NetworkManager::Instance()->GetSummons(TypeIndex(), selectSummonCount, Bind([this] {
                                                isNetworking = false;
                                                FillCards();
-                                               ShowLevel(true);
+                                               ShowLevel();
                                                SummonResultGrid->Reposition();
                                            }));
 }

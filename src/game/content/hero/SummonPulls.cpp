@@ -91,7 +91,7 @@ void UISummonRenewal::CheckUseTicket() {
 
 void UISummonRenewal::PressPull(int pulls) {
     if (rollOwed) return;
-    ShowLevel(false);
+    ShowLevel();
     if (!gachaTb) return;
 
     selectSummonCount = pulls;

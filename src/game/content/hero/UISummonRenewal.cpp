@@ -175,11 +175,11 @@ void UISummonRenewal::SetSummonInfo() {
     bg->SetSprite(Format("summons_m_bg00{0}", TypeIndex() + 1));
     summonTypeImg->SetSprite(Format("summons_card00{0}", TypeIndex() + 1));
     CheckSummonReward();
-    ShowLevel(false);
+    ShowLevel();
 }
 
 /// Also takes that level's row of rates and prices.
-void UISummonRenewal::ShowLevel(bool afterPull) {
+void UISummonRenewal::ShowLevel() {
     const int type = TypeIndex();
     const int level = AccountManager::Instance()->GetSummonLevel(type);
     summonLevel->SetText(ToText(level));
@@ -188,9 +188,10 @@ void UISummonRenewal::ShowLevel(bool afterPull) {
     const auto [made, needed] = GetSummonCount(type);
     const bool isFull = needed == 0 || ClaimedRewards(type) + 1 >= SummonMaxLevel;
     SummonSlider->SetValue(isFull ? 1 : static_cast<float>(made) / static_cast<float>(needed));
-    SummonSlider->label->SetText(afterPull && level >= SummonMaxLevel
-                                     ? "Max"
-                                     : Format("{0:0.00}%({1}/{2})", SummonSlider->Value() * 100, made, needed));
+    // At the top there is no next step: a count towards 0 would only show every pull since.
+    const bool atTop = level >= SummonMaxLevel || needed == 0;
+    SummonSlider->label->SetText(atTop ? "Max"
+                                       : Format("{0:0.00}%({1}/{2})", SummonSlider->Value() * 100, made, needed));
 
     gachaTb = Tables::Gacha::Get(kFirstGachaKey + type * kGachaKeysPerType + level);
     CheckUseTicket();

@@ -137,7 +137,7 @@ private:
     int TypeIndex() const { return ToInt(currentType); }
     int OpeningTab() const;
     void SetSummonInfo();
-    void ShowLevel(bool afterPull);
+    void ShowLevel();
     void CheckUseTicket();
     void CheckSummonReward();
     void UpdateRewardItem(int cell);

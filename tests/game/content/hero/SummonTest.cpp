@@ -26,6 +26,7 @@ class SummonTest : public UiTest {
 protected:
     static UISummonRenewal& Popup() { return *UISummonRenewal::Instance; }
     static int Pulls(int type = kWeapon) { return Account().SummonCountList.at(type); }
+    static std::string GaugeText() { return Popup().node->Find<Label>("Level/Progress/Label")->Text(); }
     static int Tickets() { return Account().GetTicketCount(ToInt(TICKET_TYPE::SUMMON), kWeapon); }
 
     static void OpenWith(std::int64_t diamonds, int tickets = 0) {
@@ -144,6 +145,24 @@ TEST_F(SummonTest, LevelRewardsAreClaimedInOrder) {
     Settle();
     EXPECT_EQ(Account().SummonRewardLvList[kWeapon], 1);
     EXPECT_TRUE(UIItemResultPopup::Instance->IsOpen());
+}
+
+// The top level has no next step to count towards: its gauge reads the same whichever way the player comes to it.
+TEST_F(SummonTest, TheTopLevelsGaugeReadsMaxAndNoCountTowardsNothing) {
+    Account().SummonCountList[kWeapon] = 100'000'000;
+    OpenWith(100'000);
+    EXPECT_TRUE(UiPlayer::Sees("Weapon Summon Lv.50"));
+    EXPECT_EQ(GaugeText(), "Max");
+
+    player.Tap("SkipEffectToggle");
+    player.Tap("Pull1");
+    player.Run(0.1);
+    player.Tap("Result/Close");
+    EXPECT_EQ(GaugeText(), "Max");
+
+    Account().SummonCountList[kWeapon] = 60;
+    Popup().OnClickSummonType(Popup().sideTabOnObjs[kWeapon]->Parent());
+    EXPECT_EQ(GaugeText(), "51.72%(30/58)");
 }
 
 TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
