@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "game/battle/actors/MercenaryControl.h"
-#include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/collections/CollectionBonus.h"
@@ -16,7 +14,6 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/UnitTables.h"
-#include "game/stats/power/PowerV2.h"
 
 namespace vorlane {
 
@@ -134,16 +131,6 @@ void InputEnhancements(const AccountManager& account, const KeySet& keys) {
     }
 }
 
-void StoreTeamPower() {
-    const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!hero) return;
-
-    std::int64_t power = hero->GetPower();
-    if (MercenaryControl::Instance) power = PowerV2::SatAdd(power, MercenaryControl::Instance->GetPower());
-    if (PetControl::Instance) power = PowerV2::SatAdd(power, PetControl::Instance->GetPower());
-    hero->SetBeforeTeamPower(PowerV2::OfficialTeam(power));
-}
-
 }  // namespace
 
 void AccountManager::CalculateRetentionConstantOption(RETENTIONOPTION_TYPE kind, bool isUpdate) {
@@ -193,7 +180,7 @@ void AccountManager::CalculateCollectionRetentionOption(COLLECTION_TYPE kind, co
         case COLLECTION_TYPE::ENHANCEMENT: InputEnhancements(*this, wanted); break;
         case COLLECTION_TYPE::MAX: break;
     }
-    if (isUpdate) StoreTeamPower();
+    if (isUpdate) GameManager::CalculateTeamPower();
 }
 
 void AccountManager::InputCollectionRetentionOptionFunc(const BuffData* row) {
