@@ -1,10 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "game/foundation/util/TimedAnswer.h"
 #include "platform/cloud/CloudResult.h"
 
 namespace vorlane {
@@ -14,34 +10,18 @@ namespace vorlane {
 ///     const AwaitedAnswer epoch;
 ///     Cloud::Database().Read(path, epoch.Callback());
 ///     co_await epoch.Within(8);
-class AwaitedAnswer {
+class AwaitedAnswer : public TimedAnswer<CloudResult> {
 public:
-    CloudCallback Callback() const {
-        return [slot = slot](const CloudResult& result) { *slot = result; };
-    }
+    CloudCallback Callback() const { return Receiver(); }
 
-    Wait Arrival() const {
-        return Until([slot = slot] { return slot->has_value(); });
-    }
-    /// Until the answer has come or that much real time has passed.
-    Wait Within(double seconds) const {
-        return Until([slot = slot, deadline = Time::Unscaled() + seconds] {
-            return slot->has_value() || Time::Unscaled() >= deadline;
-        });
-    }
-
-    bool Arrived() const { return slot->has_value(); }
     bool Ok() const { return Result().Ok(); }
     /// Null unless Ok.
     const Json& Value() const { return Result().value; }
     /// DeadlineExceeded while there is no answer.
     const CloudResult& Result() const {
         static const CloudResult unanswered = {CloudErrorCode::DeadlineExceeded, "timeout", {}};
-        return Arrived() ? **slot : unanswered;
+        return HasCome() ? Answer() : unanswered;
     }
-
-private:
-    std::shared_ptr<std::optional<CloudResult>> slot = std::make_shared<std::optional<CloudResult>>();
 };
 
 }  // namespace vorlane

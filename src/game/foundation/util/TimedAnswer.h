@@ -21,8 +21,12 @@ public:
         return [slot = slot](auto... values) { slot->emplace(std::move(values)...); };
     }
 
+    /// Waits for the answer, however long it takes.
+    Wait Arrival() const {
+        return Until([slot = slot] { return slot->has_value(); });
+    }
     /// Waits for the answer, or for that many real seconds.
-    Wait Within(float seconds) const {
+    Wait Within(double seconds) const {
         return Until([slot = slot, deadline = Time::Unscaled() + seconds] {
             return slot->has_value() || Time::Unscaled() >= deadline;
         });
@@ -30,6 +34,10 @@ public:
 
     bool HasCome() const { return slot->has_value(); }
     T Or(T fallback) const { return slot->value_or(std::move(fallback)); }
+
+protected:
+    /// Only once it has come.
+    const T& Answer() const { return **slot; }
 
 private:
     std::shared_ptr<std::optional<T>> slot = std::make_shared<std::optional<T>>();
