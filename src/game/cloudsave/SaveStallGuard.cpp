@@ -120,14 +120,10 @@ std::string StopMessage() {
 
 void SaveStallGuard::FetchStallConfig() {
     static bool _stallCfgSubscribed = false;
-    if (std::exchange(_stallCfgSubscribed, true)) return;
-    try {
-        RemoteDocument::Follow("config/cloud/stallStopMin", ApplyStopMinutes);
-        RemoteDocument::Follow("config/cloud/stallRealign", ApplyRealign);
-    } catch (...) {
-        // The next upload tries again.
-        _stallCfgSubscribed = false;
-    }
+    if (_stallCfgSubscribed) return;
+    RemoteDocument::Follow("config/cloud/stallStopMin", ApplyStopMinutes);
+    RemoteDocument::Follow("config/cloud/stallRealign", ApplyRealign);
+    _stallCfgSubscribed = true;
 }
 
 std::string SaveStallGuard::StallUid() {
