@@ -15,6 +15,22 @@ Piece<Sprite> UiParts::FullScreenBackdrop(Under popup) {
     return backdrop;
 }
 
+Piece<Sprite> UiParts::Band(Under parent, std::string name, Place place, Color shade, float lineWidth) {
+    const auto band = Theme::Image(parent, std::move(name), "ui_band", place).Tint(shade);
+    Theme::Divider(band, {0, place.size.y / 2}, lineWidth);
+    Theme::Divider(band, {0, -place.size.y / 2}, lineWidth);
+    return band;
+}
+
+Piece<Label> UiParts::Shout(Under parent, std::string name, const Wording& text, Place place, int font, Color outline) {
+    constexpr float kOutline = 4;
+    const auto label = Theme::Heading(parent, std::move(name), text, place).Font(font).Lines(1);
+    label->italic = true;
+    label->outlineWidth = kOutline;
+    label->outlineColor = outline;
+    return label;
+}
+
 namespace {
 
 constexpr std::string_view kRowSprite = "dun_list_mbg002";

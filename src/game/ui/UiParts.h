@@ -15,6 +15,12 @@ inline constexpr float kUprightFullScreenBar = 120;
 /// The opaque ground of a full-screen popup, which swallows touches. Make it the popup's first child.
 Piece<Sprite> FullScreenBackdrop(Under popup);
 
+/// A dark strip of `shade` between two gold lines `lineWidth` long, all fading at the ends: the ground of a banner
+/// that crosses the screen.
+Piece<Sprite> Band(Under parent, std::string name, Place place, Color shade, float lineWidth);
+/// A banner's title: one italic line with a thick outline of `outline`.
+Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place place, int font, Color outline);
+
 /// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists.
 Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
 

@@ -1,6 +1,7 @@
 #include "game/battle/hud/BuffSlot.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
+#include "game/ui/UiParts.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -12,13 +13,8 @@ constexpr Color kBossRed = Color::Hex(0xe8434b);
 
 Ref<UiEffect> BuildEntrance(Ref<Node> parent) {
     const auto entrance = Theme::Effect(parent, "BossEnter", "boss_enter", {0, 64, 400, 400}).Hidden();
-    Theme::Image(entrance, "Band", "ui_band", {0, 0, 720, 88}).Tint(Color::Hex(0x3a060c, 0.85F));
-    Theme::Divider(entrance, {0, 44}, 640);
-    Theme::Divider(entrance, {0, -44}, 640);
-    const auto title = Theme::Heading(entrance, "Title", "UI_BOSS_ENTER"_key, {0, 0, 560, 72}).Font(52);
-    title->italic = true;
-    title->outlineWidth = 4;
-    title->outlineColor = Color::Hex(0x7a0d16);
+    UiParts::Band(entrance, "Band", {0, 0, 720, 88}, Color::Hex(0x3a060c, 0.85F), 640);
+    UiParts::Shout(entrance, "Title", "UI_BOSS_ENTER"_key, {0, 0, 560, 72}, 52, Color::Hex(0x7a0d16));
     return entrance;
 }
 

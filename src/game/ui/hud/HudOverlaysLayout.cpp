@@ -2,6 +2,7 @@
 #include "game/content/stages/UISleep.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/SetShown.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudTitleLines.h"
 #include "widgets/Tween.h"
@@ -12,20 +13,10 @@ namespace {
 
 constexpr Color kBandShade = Color::Hex(0x0b0e1a, 0.82f);
 
-/// A dark strip between two gold lines, all fading at the ends.
+/// A dark strip between two gold lines, which stop a little short of its ends.
 Piece<Sprite> Band(Under parent, std::string name, Place place) {
-    const auto band = Theme::Image(parent, std::move(name), "ui_band", place).Tint(kBandShade);
-    Theme::Divider(band, {0, place.size.y / 2}, place.size.x * 0.9f);
-    Theme::Divider(band, {0, -place.size.y / 2}, place.size.x * 0.9f);
-    return band;
-}
-
-Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place place, int font, Color outline) {
-    const auto label = Theme::Heading(parent, std::move(name), text, place).Font(font).Lines(1);
-    label->italic = true;
-    label->outlineWidth = 4;
-    label->outlineColor = outline;
-    return label;
+    constexpr float kLineShare = 0.9f;
+    return UiParts::Band(parent, std::move(name), place, kBandShade, place.size.x * kLineShare);
 }
 
 /// A banner that waits for its slide to be set and played.
@@ -50,7 +41,8 @@ void HudLayout::BuildAnnouncements() {
     constexpr float kLevelUpHeight = 158;
     constexpr Vec2 kBadgeSize{88, 36};
     hud->effAni = Theme::Effect(hud, "LevelUp", "hud_level_up", {0, kLevelUpHeight - 8, 320, 320}).Hidden();
-    const auto title = Shout(hud->effAni, "Title", "HUD_LEVEL_UP"_key, {0, 8, 400, 40}, 32, Color::Hex(0x6b3a00));
+    const auto title =
+        UiParts::Shout(hud->effAni, "Title", "HUD_LEVEL_UP"_key, {0, 8, 400, 40}, 32, Color::Hex(0x6b3a00));
     // The badge follows the words, whose width is the language's.
     const float badgeX = title->PrintedSize().x / 2 + 8 + kBadgeSize.x / 2;
     hud->LevelUpTxtObj =
@@ -58,7 +50,7 @@ void HudLayout::BuildAnnouncements() {
     hud->LevelValueTxt = Theme::Heading(hud->LevelUpTxtObj, "Level", "", {0, 0, 76, 36}).Font(26).Lines(1);
 
     hud->FeverNotiAnim = Theme::Effect(hud, "FeverNotice", "hud_fever", {0, 96, 480, 480}).Hidden();
-    Shout(hud->FeverNotiAnim, "Title", "HUD_FEVER"_key, {0, 0, 480, 88}, 60, Color::Hex(0xb3260c));
+    UiParts::Shout(hud->FeverNotiAnim, "Title", "HUD_FEVER"_key, {0, 0, 480, 88}, 60, Color::Hex(0xb3260c));
     hud->FeverNotiAnim->onFinished.Set([notice = hud->FeverNotiAnim] { SetShown(notice, false); });
 
     // It flashes up and fades.

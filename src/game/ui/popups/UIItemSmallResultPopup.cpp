@@ -1,6 +1,7 @@
 #include "game/ui/popups/UIItemSmallResultPopup.h"
 
 #include "engine/Time.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
@@ -40,9 +41,8 @@ void UIItemSmallResultPopup::PopupClose() {
 
 void UIItemSmallResultPopup::BuildLayout() {
     constexpr int kColumns = 6;
-    ItemResultPopUpBG = Theme::Image(this, "Band", "ui_band", {0, 0, 680, 208}).Tint(Color::Hex(0x05070d, 0.92f));
-    Theme::Divider(ItemResultPopUpBG, {0, 104}, 680);
-    Theme::Divider(ItemResultPopUpBG, {0, -104}, 680);
+    constexpr Vec2 kBand{680, 208};
+    ItemResultPopUpBG = UiParts::Band(this, "Band", {Vec2::Zero, kBand}, Color::Hex(0x05070d, 0.92f), kBand.x);
     effect = Theme::Effect(ItemResultPopUpBG, "Burst", "burst", {0, 0, 360, 360});
     ResultGrid = Theme::Cells(ItemResultPopUpBG, "Grid", {}, {92, 92}, kColumns);
     BuildCells(2 * kColumns, 84);
