@@ -8,6 +8,7 @@
 #include "game/content/inventory/PopupChoiceItemBox.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/inventory/UIItemPopup.h"
+#include "game/content/smithy/ImmortalIcons.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
@@ -241,7 +242,7 @@ void UIInventory::BuildSellPanel() {
         const auto toggle =
             AddFilter(grades, Concat("Grade", grade), Wording::Key(Concat("UI_INVENTORY_ITEM_GRADE_", grade)),
                       CLICK(OnClickGradeForSell));
-        Theme::Image(toggle, "Swatch", Format("item_bg_{0:000}", grade), {88, 0, 24, 40});
+        Theme::Image(toggle, "Swatch", ImmortalIcons::GradeBgName(grade), {88, 0, 24, 40});
     }
 
     Theme::Body(window, "TypeTitle", "UI_INVENTORY_SELL_TYPES"_key, {0, 0, 656, 32}).Left().Tint(Theme::kTitle);
