@@ -8,7 +8,7 @@
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/field/SafeObjectControl.h"
-#include "game/battle/hud/UIDeathPanel.h"
+#include "game/content/stages/UIDeathPanel.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"

@@ -1,4 +1,4 @@
-#include "game/battle/hud/UIDeathPanel.h"
+#include "game/content/stages/UIDeathPanel.h"
 
 #include "base/Random.h"
 #include "engine/Errors.h"

@@ -1,4 +1,4 @@
-#include "game/battle/hud/UIDeathPanel.h"
+#include "game/content/stages/UIDeathPanel.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
