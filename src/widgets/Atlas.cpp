@@ -119,13 +119,6 @@ const AtlasSprite* Atlas::FindSprite(std::string_view spriteName) {
     return found == sprites.end() ? nullptr : &found->second;
 }
 
-void Atlas::AddSprite(std::string_view atlasName, std::string spriteName, std::shared_ptr<Texture> picture) {
-    Catalogue& catalogue = Catalogue::Get();
-    const Rect whole{0, 0, static_cast<float>(picture->Width()), static_cast<float>(picture->Height())};
-    catalogue.Add(atlasName, {.name = std::move(spriteName), .page = catalogue.pages.size(), .pixels = whole});
-    catalogue.pages.push_back({.texture = std::move(picture)});
-}
-
 bool Atlas::Has(std::string_view spriteName) const {
     const AtlasSprite* sprite = FindSprite(spriteName);
     return sprite != nullptr && sprite->atlas == this;

@@ -40,8 +40,6 @@ public:
     static std::vector<const Atlas*> All();
     /// Looks in every atlas. Null if there is none.
     static const AtlasSprite* FindSprite(std::string_view spriteName);
-    /// Adds a whole picture made at run time, such as a portrait, as a sprite.
-    static void AddSprite(std::string_view atlasName, std::string spriteName, std::shared_ptr<Texture> picture);
 
     bool Has(std::string_view spriteName) const;
 

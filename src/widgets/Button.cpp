@@ -36,10 +36,6 @@ void Button::SetNormalSprite(std::string_view name) {
     }
 }
 
-const std::string& Button::NormalSprite() const {
-    return spriteToRestore ? *spriteToRestore : face->SpriteName();
-}
-
 void Button::ShowState() {
     if (!face) return;
     const bool greysOut = greyed && disabledSprite.empty();

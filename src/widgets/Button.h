@@ -23,9 +23,6 @@ public:
 
     /// Sets the face's sprite, and makes it the one to return to after a press.
     void SetNormalSprite(std::string_view name);
-    const std::string& NormalSprite() const;
-    void SetNormalColor(Color color) { face->SetColor(color); }
-    Color NormalColor() const { return face->GetColor(); }
     /// Sets the caption's text.
     void SetText(std::string_view text) { label->SetText(text); }
 

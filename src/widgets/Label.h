@@ -33,7 +33,6 @@ public:
     int FontSize() const { return fontSize; }
     void SetFontSize(int value) { Change(fontSize, value); }
     /// Shrinking stops here.
-    void SetMinFontSize(int value) { Change(minFontSize, value); }
     Overflow GetOverflow() const { return overflow; }
     void SetOverflow(Overflow value) { Change(overflow, value); }
     int MaxLines() const { return maxLines; }

@@ -16,11 +16,6 @@ void RecyclingGrid::SetCellFactory(CellFactory value) {
     RebuildPool();
 }
 
-void RecyclingGrid::SetCellTemplate(Ref<RecyclingCell> original) {
-    original->node->SetActive(false);
-    SetCellFactory([original](Ref<Node> parent) { return CloneOf(original, parent); });
-}
-
 void RecyclingGrid::Insert(int index, Record record) {
     index = std::clamp(index, 0, Count());
     records.insert(records.begin() + index, std::move(record));

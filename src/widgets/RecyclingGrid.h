@@ -21,11 +21,8 @@ public:
     /// Makes one whole cell as a child of the given node, centred on its own origin.
     using CellFactory = std::function<Ref<RecyclingCell>(Ref<Node> parent)>;
 
-    /// Both drop the cells made so far.
+    /// Drops the cells made so far.
     void SetCellFactory(CellFactory value);
-    /// Cells are clones of `original`, which is hidden.
-    void SetCellTemplate(Ref<RecyclingCell> original);
-    bool IsInitialised() const { return static_cast<bool>(factory); }
 
     // ---- Records ----
 

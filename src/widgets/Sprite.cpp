@@ -117,10 +117,6 @@ Vec2 SizeOf(const Texture& texture) {
 
 }  // namespace
 
-void PictureWidget::UseNativeSize() {
-    if (const Vec2 native = NativeSize(); native != Vec2::Zero) SetSize(native);
-}
-
 void PictureWidget::Draw(UiPainter& painter) {
     const Source source = PictureSource();
     if (source.texture == nullptr || source.size.x <= 0 || source.size.y <= 0 || fillAmount == 0) return;

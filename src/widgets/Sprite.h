@@ -22,9 +22,6 @@ public:
     /// Clamped to 0..1.
     void SetFillAmount(float amount) { fillAmount = Math::Clamp01(amount); }
 
-    /// Makes the box as large as the picture was made to be shown.
-    void UseNativeSize();
-
     void Draw(UiPainter& painter) override;
 
     FillDirection fillDirection = FillDirection::LeftToRight;

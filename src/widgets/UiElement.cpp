@@ -108,11 +108,6 @@ void UiElement::AnchorTo(Ref<Node> target, float inset) {
     FollowAnchors();
 }
 
-void UiElement::CopyAnchorsFrom(const UiElement& other) {
-    anchors = other.anchors;
-    FollowAnchors();
-}
-
 bool UiElement::IsAnchored() const {
     return std::ranges::any_of(anchors, &Anchor::IsSet);
 }

@@ -76,8 +76,6 @@ public:
     void SetAnchorOffset(Side side, float absolute);
     /// Follows the four sides of `target`, or of the screen when it is empty, `inset` units further in.
     void AnchorTo(Ref<Node> target, float inset = 0);
-    void CopyAnchorsFrom(const UiElement& other);
-    void ClearAnchor(Side side) { SetAnchor(side, {}); }
     void ClearAnchors() { anchors = {}; }
     bool IsAnchored() const;
     /// Applies the anchors now, even on a hidden element.

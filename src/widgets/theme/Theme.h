@@ -150,7 +150,7 @@ void FitListHeight(Ref<RecyclingGrid> grid, float height);
 /// Moves a vertical RecyclingList's window to another place and size, centres its lines across it again and scrolls
 /// it back to its top row.
 void FitList(Ref<RecyclingGrid> grid, Place place);
-/// The same for long lists; give it a cell factory or template.
+/// The same for long lists; give it a cell factory.
 Piece<RecyclingGrid> RecyclingList(Under parent, std::string name, Place place, Pair2 cellSize,
                                    Scroll direction = Scroll::Vertical);
 

@@ -170,10 +170,6 @@ void LvUpSlot::ShowGuideArrow(int index) {
     GuideMissionArrowObj->GetInChildren<TweenPosition>()->Restart();
 }
 
-void LvUpSlot::HideGuideArrow() {
-    SetShown(GuideMissionArrowObj, false);
-}
-
 // ---- Buying ----
 
 void LvUpSlot::LevelUpPressed() {

@@ -47,7 +47,6 @@ public:
 
     /// Shows the guide's arrow if `index` is this row's stat.
     void ShowGuideArrow(int index);
-    void HideGuideArrow();
 
     UPGRADE_TYPE currentType = UPGRADE_TYPE::NONE;
     const Tables::StatReinforce* statReinforceTb = nullptr;
