@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "art/kit/Dice.h"
+#include "base/Numbers.h"
 
 namespace vorlane::art {
 namespace {
@@ -188,8 +189,8 @@ Color Ground::ToneAt(Vec2 point, Color mottle) const {
 MeshPtr Ground::MakeMesh(Vec2 center, Vec2 size) const {
     const float repeat = recipe.Number("repeat", kDefaultRepeat);
     const Color mottle = Named(theme, "mottle");
-    const auto columns = static_cast<std::uint32_t>(std::lround(size.x / kCellSize));
-    const auto rows = static_cast<std::uint32_t>(std::lround(size.y / kCellSize));
+    const auto columns = static_cast<std::uint32_t>(std::max(RoundToInt(size.x / kCellSize), 0));
+    const auto rows = static_cast<std::uint32_t>(std::max(RoundToInt(size.y / kCellSize), 0));
 
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/Numbers.h"
 #include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Context.h"
@@ -68,7 +69,7 @@ bool DrawsToScreen(const Camera& camera) {
 
 int Scaled(int pixels) {
     const float scale = Math::Clamp(Graphics::Settings().renderScale, 0.1f, 2);
-    return std::max(static_cast<int>(std::lround(static_cast<float>(pixels) * scale)), 1);
+    return std::max(RoundToInt(static_cast<float>(pixels) * scale), 1);
 }
 
 void ClearToBlack(float alpha) {

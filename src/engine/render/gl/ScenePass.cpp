@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/Numbers.h"
 #include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -170,9 +171,7 @@ void ScenePass::GatherLights(const Camera& camera) {
 }
 
 void ScenePass::Clear(const Camera& camera, int width, int height) const {
-    const auto pixel = [](float share, int size) {
-        return static_cast<int>(std::lround(share * static_cast<float>(size)));
-    };
+    const auto pixel = [](float share, int size) { return RoundToInt(share * static_cast<float>(size)); };
     const int x = pixel(camera.viewport.x, width);
     const int y = pixel(camera.viewport.y, height);
     const int across = std::max(pixel(camera.viewport.Max().x, width) - x, 0);
