@@ -207,6 +207,40 @@ TEST_F(PopupManagerTest, EveryTypeOfFrameHasItsTitleAndHelp) {
     }
 }
 
+TEST_F(PopupManagerTest, TheFramesCurrenciesReadAtFullSizeUpToHundredsOfBillionsBothWays) {
+    Account().Gold = 999'999'999'999;
+    Account().Dia = 888'888'888'888;
+    Account().PurifiedStone = 777'777'777'777;
+    OpenFullScreen();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        UIFullPopup::Instance->SetGoodsInfo();
+        RunSeconds(0.1);
+        for (const Ref<Label>& label :
+             {UIFullPopup::Instance->GoldTxt, UIFullPopup::Instance->DiaTxt, UIFullPopup::Instance->PuriTxt}) {
+            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * label->node->WorldScale().y, 16 - 0.01f)
+                << label->Text() << " at " << width << " x " << height;
+            EXPECT_LE(label->node->Parent()->Get<Widget>()->WorldBox().Max().x, static_cast<float>(width) / 2);
+        }
+    }
+
+    // Four currencies still fit upright, and a usual amount keeps its size.
+    Ui().PopupType = FULL_POPUP_TYPE::PAY_SHOP;
+    UIFullPopup::Instance->Open();
+    Account().Gold = 12'345;
+    UIFullPopup::Instance->SetGoodsInfo();
+    RunSeconds(0.1);
+    for (const Ref<Label>& label : {UIFullPopup::Instance->GoldTxt, UIFullPopup::Instance->MileageTxt}) {
+        EXPECT_GE(static_cast<float>(label->FinalFontSize()) * label->node->WorldScale().y, 16 - 0.01f);
+    }
+    for (const Ref<Node>& entry : UIFullPopup::Instance->GoldObj->Parent()->Children()) {
+        if (!entry->ActiveSelf()) continue;
+        const Rect box = entry->Get<Widget>()->WorldBox();
+        EXPECT_GE(box.Min().x, -360.0f) << entry->Name();
+        EXPECT_LE(box.Max().x, 360.0f) << entry->Name();
+    }
+}
+
 TEST_F(PopupManagerTest, ATallWindowStacksThePanelsAndAWideOneRestoresThem) {
     const auto screen = OpenFullScreen();
     const Rect left = screen->left->WorldBox();

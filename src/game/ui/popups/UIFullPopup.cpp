@@ -148,7 +148,7 @@ void UIFullPopup::Open() {
     SetShown(FlashbackObj, look.currencies & kFlashbackOrbs);
     SetShown(TicketObj, look.currencies & kTicket);
     SetShown(MileageObj, look.currencies & kMileage);
-    GoodsObjGrid->Reposition();
+    FitCurrencies();
     SetGoodsInfo();
     SetSound(true);
 }

@@ -64,6 +64,8 @@ private:
     Ref<Label> AddCurrency(std::string name, std::string_view icon, Ref<Node>& entry);
     /// In portrait the currencies get a line of their own.
     void Arrange();
+    /// Shrinks the row of currencies when more than three show.
+    void FitCurrencies();
 
     void OnLateFrame() override;
 

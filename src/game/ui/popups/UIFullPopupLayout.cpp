@@ -10,8 +10,13 @@ constexpr float kBarHeight = 72;
 constexpr float kPortraitBarHeight = UiParts::kUprightFullScreenBar;
 constexpr float kButtonSize = 52;
 constexpr float kTitleWidth = 400;
-constexpr Vec2 kEntrySize{168, 36};
-constexpr float kEntryStep = 176;
+// Wide enough for hundreds of billions at the smallest text size.
+constexpr Vec2 kEntrySize{200, 36};
+constexpr float kEntryStep = 208;
+/// More entries than this are shrunk together, so that four keep within an upright screen's width, their text
+/// still at 16 units or more.
+constexpr int kEntriesAtFullSize = 3;
+constexpr float kCrowdedScale = 0.84f;
 
 }  // namespace
 
@@ -74,6 +79,13 @@ void UIFullPopup::Arrange() {
 
     GoodsObjGrid->pivot = portrait ? Pivot::Center : Pivot::Right;
     GoodsObjGrid->node->SetLocalPosition(portrait ? Vec2(0, top - kBarHeight - 18) : Vec2(right - 72, firstLine));
+    FitCurrencies();
+}
+
+void UIFullPopup::FitCurrencies() {
+    int shown = 0;
+    for (const Ref<Node>& entry : GoodsObjGrid->node->Children()) shown += entry->ActiveSelf() ? 1 : 0;
+    GoodsObjGrid->node->SetLocalScale(shown > kEntriesAtFullSize ? kCrowdedScale : 1);
     GoodsObjGrid->Reposition();
 }
 

@@ -3,6 +3,7 @@
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
 #include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISkill.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
@@ -256,6 +257,28 @@ TEST_P(UprightTextTest, TheSummonScreenFitsAndReadsAtFullSizeBothWays) {
     const auto summon = [] { return Ref<UIPopup>(UISummonRenewal::Instance); };
     const auto pet = [] { return std::vector<std::string>{"Types/Tabs/Tab7"}; };
     Look({{summon}, {summon, pet}}, kUprightSizes, kUprightBar);
+}
+
+TEST_P(UprightTextTest, TheSkillsRatesProfileAndBagPanelsReadAtFullSizeBothWays) {
+    const auto taps = [](std::vector<std::string> paths) { return [paths] { return paths; }; };
+    const auto skills = [] { return Ref<UIPopup>(UISkill::Instance); };
+    const auto summon = [] { return Ref<UIPopup>(UISummonRenewal::Instance); };
+    const auto hero = [] { return Ref<UIPopup>(UICharInfo::Instance); };
+    const auto bag = [] {
+        UIInventory::Instance->OnClickEtcInven();
+        return Ref<UIPopup>(UIInventory::Instance);
+    };
+    stocked = true;
+    Look({{skills},
+          {skills, taps({"Grid/1010101"})},
+          {summon, taps({"Level/Rates"})},
+          {hero, taps({"Hero/Profile", "ProfilePage/Picture"})},
+          {hero, taps({"Hero/Profile", "ProfilePage/Title"})},
+          {hero, taps({"Hero/Profile", "ProfilePage/Rename"})},
+          {bag, taps({"Etc/JewelTab"})},
+          {bag, taps({"Etc/UseItemTab"})},
+          {[] { return Ref<UIPopup>(UIDispatch::Instance); }, taps({"Tabs/Tab1"})}},
+         kUprightSizes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),
