@@ -16,6 +16,7 @@
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -52,6 +53,23 @@ protected:
         }
     }
 };
+
+// The gold's amount pops at each gain; a long one, which fills its pill already, pops no further than the coins' icon.
+TEST_F(HudTest, TheGoldsPopStaysRightOfItsIcon) {
+    const Ref<Label> amount = Ui().m_tGold;
+    const Rect icon = UiElement::Of(amount->node->Parent()->Find("Icon"))->WorldBox();
+    for (const std::uint64_t gold : {157ULL, 3'229'247'208ULL, 9'000'000'000'000'000'000ULL}) {
+        SCOPED_TRACE(gold);
+        Account().Gold = gold;
+        Ui().SetGoldInfoText();
+        const Rect popped = amount->WorldBox();
+        const float printedLeft = popped.Max().x - amount->PrintedSize().x * amount->node->WorldScale().x;
+        EXPECT_GT(printedLeft, icon.Max().x);
+        if (gold < 1000) EXPECT_FLOAT_EQ(amount->node->LocalScale().x, 1.5F);
+        RunSeconds(0.3F);
+        EXPECT_FLOAT_EQ(amount->node->LocalScale().x, 1);
+    }
+}
 
 TEST_F(HudTest, GoldOfOneSecondMakesOneRowAndTheFeedKeepsFive) {
     Hero().SetEnabled(false);

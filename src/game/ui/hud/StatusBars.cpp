@@ -37,6 +37,20 @@ namespace {
 constexpr SOUND_EFFECT kLevelUpSound = SOUND_EFFECT::NO_22;
 constexpr double kRankRefreshSeconds = 600;
 
+/// How large the gold's amount pops. A long amount, which already fills its room, pops only as far as the room reaches
+/// and not over the coins' icon at its left.
+float GoldPopScale(const Label& amount) {
+    constexpr float kPop = 1.5f;
+    constexpr float kGap = 4;
+    const Ref<Node> icon = amount.node->Parent()->Find("Icon");
+    const float printed = amount.PrintedSize().x;
+    if (!icon || printed <= 0) return kPop;
+    // It grows from its right edge, towards the icon.
+    const float right = amount.node->LocalPosition().x + amount.LocalBox().Max().x;
+    const float room = right - UiElement::Of(icon)->BoxIn(amount.node->Parent()).Max().x - kGap;
+    return Clamp(room / printed, 1, kPop);
+}
+
 void RefreshFrameGoods() {
     if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();
 }
@@ -70,7 +84,7 @@ bool HasStatusBars(const UiManager& hud) {
 
 void UiManager::SetGoldInfoText() {
     m_tGold->SetText(ToText(AccountManager::Instance()->Gold, "#,0"));
-    m_tGold->node->SetLocalScale(1.5f);
+    m_tGold->node->SetLocalScale(GoldPopScale(*m_tGold));
     TweenScale::Begin(m_tGold->node, 0.2f, Vec3::One);
     RefreshFrameGoods();
 }
