@@ -391,7 +391,7 @@ ENTER = ('until "Start Game" 30', "enter")
 GIFT = 3000
 
 
-class CloudSave(SystemTest):
+class CloudDevices(SystemTest):
     """Devices against a real server, through a proxy that loses what the test asks it to."""
 
     def setUp(self):
@@ -422,6 +422,8 @@ class CloudSave(SystemTest):
             game.ask("account")
         return node
 
+
+class CloudSave(CloudDevices):
     def test_a_lost_reply_is_no_conflict(self):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER)
@@ -486,6 +488,47 @@ class CloudSave(SystemTest):
             self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT, 40)
             a.do("run 61")  # The indicator looks again once a minute.
             self.assertNotIn("Not backed up", [sight["text"] for sight in a.ask("widgets")])
+
+
+class RestoreKills(CloudDevices):
+    """A new device killed while it puts the cloud save on its disk finds that save whole at its next start."""
+
+    def test_a_restore_killed_at_any_moment_comes_back_whole(self):
+        with self.device("a") as a:
+            a.do(*SIGN_IN, *ENTER, f"grant {GOLD} 70000", f"grant {DIAMOND} {GIFT}", "open UISummonRenewal", "run 1",
+                 "tap Pull10", "run 4", "back", "run 1")
+            played = a.ask("account")
+            self.assertGreater(played["items"], 0)
+            self.save(a)
+            self.wait_for_cloud(a, lambda node: saved_account(node)["gold"] >= played["gold"], 30)
+
+        kills = 0
+        for delay in [0, 0.0005, 0.001, 0.002, 0.004, 0.01] if SOAK else [0, 0.002]:
+            folder = self.root / f"b{delay}"
+            journal = folder / "restore.pending"
+            with Game(folder, server=self.proxy) as b:
+                # A new device takes the cloud save as it signs in; the kill comes that long after its journal.
+                b.do(*SIGN_IN, "run 20")
+                deadline = time.monotonic() + 30
+                while not journal.exists() and time.monotonic() < deadline:
+                    time.sleep(0.0002)
+                time.sleep(delay)
+                kills += journal.exists()
+                b.kill()
+            with Game(folder, server=self.proxy) as b:
+                # Killed before the sign-in was kept, it signs in again.
+                deadline = time.monotonic() + 30
+                while not (texts := {sight["text"] for sight in b.ask("widgets")}) & {"Start Game", "Sign in with Google"}:
+                    self.assertLess(time.monotonic(), deadline, "the title never came")
+                    b.do("run 0.5")
+                if "Start Game" not in texts:
+                    b.do(*SIGN_IN)
+                b.do(*ENTER)
+                account = b.ask("account")
+                for field in ("gold", "diamonds", "items"):
+                    self.assertGreaterEqual(account[field], played[field], f"{field}, killed {delay} s in")
+                self.assertFalse(journal.exists(), f"killed {delay} s in")
+        self.assertGreater(kills, 0, "no kill came while the restore was under way")
 
 
 if __name__ == "__main__":
