@@ -346,6 +346,25 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
     }
 }
 
+// The hero stands at the screen's middle, and its tags stay over it, at their greatest height too: in a fever and
+// under a title, where only its numbers reach the stage's title.
+TEST_F(BattleHudTest, TheHerosTagsStayOverItBesideTheHud) {
+    NetworkManager::Instance()->EquipedTitle(Tables::Collection_title::data().at(0).key, {});
+    Session().isFever = true;
+    Hero().tagControl.RefreshTagPos();
+    const CharacterInfoTagControl& tags = Hero().tagControl;
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        RunFrames(2);
+        for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
+            SCOPED_TRACE(Format("{0}x{1}, tag {2}", width, height, static_cast<int>(tag->tagType)));
+            const Vec3 shown = tag->node->LocalPosition();
+            tag->SetPosition(*CameraControl::Instance->MainCamera);
+            EXPECT_EQ(shown, tag->node->LocalPosition());
+        }
+    }
+}
+
 TEST_F(BattleHudTest, BuffEffectsAreCentredAndEveryRowHasOne) {
     const Ref<CharacterInfoTag> tag = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER));
     for (const Tables::BuffData& row : Tables::BuffData::data()) {

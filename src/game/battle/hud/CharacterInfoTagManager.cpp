@@ -121,11 +121,12 @@ Rect NumbersLane(const CharacterInfoTag& tag) {
             kNumbersRise.height * scale.y};
 }
 
-/// What an actor's tags show, with the rise of its numbers.
+/// What an actor's tags show, with the rise of a monster's numbers. The hero's name stays where it is, at the screen's
+/// middle: only its numbers, at their highest, touch the stage's title, in a fever and under a title.
 std::optional<Rect> ReachOf(const ObjectControl* actor) {
     std::optional<Rect> block = BlockOf(actor);
     const Ref<CharacterInfoTag> gauge = actor ? actor->tagControl.hpGaugeTag : nullptr;
-    if (!gauge || !gauge->node->ActiveInHierarchy()) return block;
+    if (!gauge || !gauge->node->ActiveInHierarchy() || actor->IsHeroKind()) return block;
     const Rect lane = NumbersLane(*gauge);
     return block ? block->Union(lane) : lane;
 }
