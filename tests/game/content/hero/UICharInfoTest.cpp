@@ -637,6 +637,28 @@ TEST_F(UICharInfoTest, UprightTheStatHelpStacksItsColumnsWithNoGapAndLyingSetsTh
     EXPECT_NEAR(rows->HelpLabel->WorldBox().y, rows->HelpLabel2->WorldBox().y, 0.5);
 }
 
+TEST_F(UICharInfoTest, AHeroInTheTopGearShowsItsWholeStatsAtFullSizeOnTheCardAndTheProfile) {
+    // The top grades of the hero's gear, all held for their holding effects and the best worn: twelve-digit health,
+    // and critical damage with decimals.
+    for (const Tables::Item& row : Tables::Item::data()) {
+        if (row.ItemGrade >= 8 && row.ItemType <= ToInt(ITEM_TYPE::NECKLACE)) UIInventory::Instance->AddItem(&row, 1);
+    }
+    Tap("Character");
+    Tap("Auto Equip");
+    ASSERT_GE(Info().HpValueTxt->PlainText().size(), std::string("100,000,000,000").size())
+        << Info().HpValueTxt->PlainText() << " " << Info().CriDmgValueTxt->PlainText() << " "
+        << Info().AtkValueTxt->PlainText();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        player.Run(0.35);
+        EXPECT_THAT(SmallOrCutTexts(Info().CharObj), ::testing::IsEmpty()) << width << " x " << height;
+        Tap("Hero/Profile");
+        EXPECT_THAT(SmallOrCutTexts(Info().CharSettingObj), ::testing::IsEmpty()) << width << " x " << height;
+        Info().CloseCharProfileSetting();
+        player.Run(0.35);
+    }
+}
+
 TEST_F(UICharInfoTest, FitsPortraitInKoreanAndCoversWhatIsNotOwned) {
     SpeakKorean();
     Resize(720, 1600);

@@ -7,6 +7,7 @@
 #include "game/content/hero/character/HeroStatLines.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/inventory/UIItemPopup.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
@@ -30,11 +31,15 @@ constexpr float kHintAlpha = 0.3f;
 /// Two columns of the hero's twelve stats. Gives the values' labels.
 std::vector<Ref<Label>> HeroStatTable(Under parent, float centerY, float rowHeight) {
     constexpr int kRows = kHeroStats.size() / 2;
+    // Two columns 20 apart, 10 from the table's sides.
+    constexpr float kColumnWidth = 296;
+    constexpr float kColumnX = 158;
     const auto table = Theme::Inset(parent, "Stats", {0, centerY, 632, kRows * rowHeight + 12});
     std::vector<Ref<Label>> values;
     for (int i = 0; i < std::ssize(kHeroStats); ++i) {
         const float y = ((kRows - 1) / 2.0f - static_cast<float>(i / 2)) * rowHeight;
-        values.push_back(StatRow(table, kHeroStats[i], {i % 2 == 0 ? -156 : 156, y, 280, rowHeight}));
+        values.push_back(
+            StatRow(table, kHeroStats[i], {i % 2 == 0 ? -kColumnX : kColumnX, y, kColumnWidth, rowHeight}));
     }
     return values;
 }
@@ -42,17 +47,20 @@ std::vector<Ref<Label>> HeroStatTable(Under parent, float centerY, float rowHeig
 }  // namespace
 
 Ref<Label> CharacterParts::StatRow(Under parent, const StatLine& line, Place place, int fontSize) {
-    // The longest names ("Critical Damage") need more than half of a narrow row to keep their size.
+    // The longest names ("Critical Damage") need more than half of a narrow row to keep their size. A shorter name
+    // leaves the rest of the row to its value, which a hero in the top gear takes to twelve digits.
     constexpr float kNameShare = 0.58f;
+    constexpr float kGap = 8;
     const auto row = Theme::Area(parent, line.nameKey, place);
     const float width = place.size.x;
     const float height = place.size.y;
-    const float name = width * kNameShare;
-    const float value = width - name;
-    Theme::Caption(row, "Name", Wording::Key(line.nameKey), {(name - width) / 2, 0, name, height})
-        .Left()
-        .Font(fontSize)
-        .Lines(1);
+    const float share = width * kNameShare;
+    const Ref<Label> name =
+        Theme::Caption(row, "Name", Wording::Key(line.nameKey), {(share - width) / 2, 0, share, height})
+            .Left()
+            .Font(fontSize)
+            .Lines(1);
+    const float value = width - std::min(share, name->Measure(UiManager::GetText(line.nameKey)).x + kGap);
     return Theme::Body(row, "Value", "", {(width - value) / 2, 0, value, height}).Right().Font(fontSize).Lines(1);
 }
 
