@@ -637,7 +637,7 @@ TEST_F(UICharInfoTest, UprightTheStatHelpStacksItsColumnsWithNoGapAndLyingSetsTh
     EXPECT_NEAR(rows->HelpLabel->WorldBox().y, rows->HelpLabel2->WorldBox().y, 0.5);
 }
 
-TEST_F(UICharInfoTest, AHeroInTheTopGearShowsItsWholeStatsAtFullSizeOnTheCardAndTheProfile) {
+TEST_F(UICharInfoTest, AHeroInTheTopGearShowsItsWholeStatsAtFullSizeOnTheCardTheProfileAndTheDetails) {
     // The top grades of the hero's gear, all held for their holding effects and the best worn: twelve-digit health,
     // and critical damage with decimals.
     for (const Tables::Item& row : Tables::Item::data()) {
@@ -655,6 +655,10 @@ TEST_F(UICharInfoTest, AHeroInTheTopGearShowsItsWholeStatsAtFullSizeOnTheCardAnd
         Tap("Hero/Profile");
         EXPECT_THAT(SmallOrCutTexts(Info().CharSettingObj), ::testing::IsEmpty()) << width << " x " << height;
         Info().CloseCharProfileSetting();
+        player.Run(0.35);
+        Tap("Window/Details");
+        EXPECT_THAT(SmallOrCutTexts(Info().AddAbilityPanel), ::testing::IsEmpty()) << width << " x " << height;
+        Info().OnClickCloseAddAbility();
         player.Run(0.35);
     }
 }

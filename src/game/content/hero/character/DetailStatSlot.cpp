@@ -111,7 +111,13 @@ const char* DetailStatSlot::ValueColor(double value, double cap) {
 }
 
 void DetailStatSlot::SetName(std::string_view name) {
-    StatName->SetText(Format("[A38260]▶ {0}[-]", name));
+    // The value takes what the name leaves of the row: a hero in the top gear has nine digits and a percentage.
+    constexpr float kRowWidth = 456;
+    constexpr float kLongestName = 280;
+    constexpr float kGap = 12;
+    const std::string text = Format("[A38260]▶ {0}[-]", name);
+    StatName->SetText(text);
+    UiElement::Of(StatValue->node)->SetWidth(kRowWidth - std::min(kLongestName, StatName->Measure(text).x + kGap));
 }
 
 void DetailStatSlot::SetParts(double flat, double fraction) {
