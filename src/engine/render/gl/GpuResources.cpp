@@ -16,6 +16,9 @@ namespace vorlane {
 namespace {
 
 constexpr int kSamples = 4;
+/// Depth as a float, which the software device tests and stores as it is, where 24 bits are converted and packed at
+/// every pixel. It is as fine as 24 bits near the far plane and finer nearer.
+constexpr GLenum kDepthFormat = GL_DEPTH_COMPONENT32F;
 constexpr int kNoLodLimit = -1000;
 /// How long a picture from a file stays on the device undrawn. Both must have passed: the frames, so that a run that
 /// seldom draws keeps everything.
@@ -166,8 +169,7 @@ bool GpuResources::BindAsTarget(const Texture& texture) {
     if (texture.framebuffer.Id() == 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer.Create(GpuHandle::Kind::Framebuffer));
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.gpu.Id(), 0);
-        AttachRenderbuffer(texture.depthBuffer, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, 0, texture.width,
-                           texture.height);
+        AttachRenderbuffer(texture.depthBuffer, GL_DEPTH_ATTACHMENT, kDepthFormat, 0, texture.width, texture.height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, texture.framebuffer.Id());
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -235,8 +237,7 @@ void RenderTarget::Rebuild() {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     depth.Reset();
-    if (kind != Kind::Color)
-        AttachRenderbuffer(depth, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, samples, width, height);
+    if (kind != Kind::Color) AttachRenderbuffer(depth, GL_DEPTH_ATTACHMENT, kDepthFormat, samples, width, height);
 }
 
 void RenderTarget::BindColor(int unit) const {
