@@ -92,6 +92,11 @@ void NetworkManager::OnAppPause(bool paused) {
     }
 }
 
+bool NetworkManager::IsGameDataReady() {
+    const Ref<NetworkManager> actions = Existing();
+    return actions && actions->gameDataReady;
+}
+
 void NetworkManager::OnAppQuit() {
     SaveBeforeLeaving();
 }

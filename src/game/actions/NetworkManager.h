@@ -61,6 +61,8 @@ public:
     bool canUseNetwork = true;               ///< Cleared by the title's server check, for the rest of the run.
     bool offlineLoginCompleted = false;      ///< Sign-in has loaded the core of the account.
     bool gameDataReady = false;              ///< The whole account is loaded.
+    /// There is a NetworkManager, and the whole account is loaded into it.
+    static bool IsGameDataReady();
 
     /// The title's server check, which always passes.
     void InitServer(const std::string& address, const Callback& success, const Callback& fail = {});

@@ -87,13 +87,8 @@ std::optional<std::int64_t> NumberOrZero(const AwaitedAnswer& read) {
     return read.Ok() && read.Value().IsNull() ? 0 : Tolerant::Int64(read.Value());
 }
 
-bool IsGameDataReady() {
-    const Ref<NetworkManager> actions = NetworkManager::Existing();
-    return actions && actions->gameDataReady;
-}
-
 void SaveAllLocalData() {
-    if (IsGameDataReady() && LocalDataManager::Existing()) LocalDataManager::Existing()->SaveAll();
+    if (NetworkManager::IsGameDataReady() && LocalDataManager::Existing()) LocalDataManager::Existing()->SaveAll();
 }
 
 bool StallPopupShown() {
@@ -138,7 +133,7 @@ void SaveStallGuard::StallClearKeys() {
 bool SaveStallGuard::StallEligibleNow() const {
     return !ServerContext::IsS2() && !CloudSyncManager::S1AtomicEnabled && !sync.SessionKicked &&
            !sync.SuppressUpload && !SaveFailGuard::Sealed() && !sync.mySessionId.empty() &&
-           !AuthHelper::CurrentUserId().empty() && IsGameDataReady() &&
+           !AuthHelper::CurrentUserId().empty() && NetworkManager::IsGameDataReady() &&
            NetworkManager::Existing()->offlineLoginCompleted;
 }
 

@@ -236,8 +236,7 @@ UploadFailReason CloudSyncManager::CheckBeforeUpload(bool bypassFreshness) {
 }
 
 void CloudSyncManager::SnapshotAndCommit(bool bypassFreshness, const Outcome& done) {
-    const Ref<NetworkManager> actions = NetworkManager::Existing();
-    if (actions && actions->gameDataReady) LocalDataManager::Instance()->SaveAll();
+    if (NetworkManager::IsGameDataReady()) LocalDataManager::Instance()->SaveAll();
     if (SaveFailGuard::Sealed()) return Refuse(UploadFailReason::Suppressed, done);
 
     const auto upload = std::make_shared<Upload>(Upload{.context = ServerContext::Capture(),

@@ -9,9 +9,9 @@
 #include "engine/app/App.h"
 #include "game/app/services/AdMobManager.h"
 #include "game/app/services/FirebaseManager.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/field/FxPool.h"
 #include "game/foundation/util/Debug.h"
-#include "game/ui/UiManager.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/MemoryUsage.h"
@@ -25,10 +25,6 @@ namespace {
 constexpr float kFirstCheckSeconds = 30;
 constexpr float kReadyPollSeconds = 2;
 constexpr double kReadyLimitSeconds = 120;
-
-bool IsSleeping() {
-    return UiManager::Instance && UiManager::Instance->IsSleepMode;
-}
 
 }  // namespace
 
@@ -78,7 +74,7 @@ Routine MemoryGuard::Unload(std::string reason) {
 void MemoryGuard::OnLowMemory() {
     ++LowMemoryCount;
     FxPool::ClearPool();
-    if (IsSleeping() && AdMobManager::Instance) AdMobManager::Instance->HideBottomBanner();
+    if (BattleState::IsAsleep() && AdMobManager::Instance) AdMobManager::Instance->HideBottomBanner();
     if (!_unloading) Start(Unload("low memory"));
 }
 
@@ -104,7 +100,7 @@ void MemoryGuard::WriteSnap(std::string_view state, bool sampled) {
 
     const std::string pss = _lastPssKb ? ToText(*_lastPssKb / 1024) : "-";
     const int minutes = TruncToInt(Time::RealSinceStart() / 60);
-    const int sleeping = IsSleeping() ? 1 : 0;
+    const int sleeping = BattleState::IsAsleep() ? 1 : 0;
     const std::string line = Format(
         "state={0} ver={1} at={2:yyyy-MM-dd HH:mm:ss}Z up={3}m sleep={4} mono={5}/{6}MB peakMono={7}MB "
         "native={8}/{9}MB peakNative={10}MB gfx={11}MB pss={12}MB unload={13} lowmem={14}",

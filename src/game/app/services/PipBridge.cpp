@@ -10,6 +10,7 @@
 #include "game/app/server/ServerClock.h"
 #include "game/app/services/AdMobManager.h"
 #include "game/app/services/NoticeWebView.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
@@ -17,7 +18,6 @@
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "game/stats/tuning/TuningReader.h"
-#include "game/ui/UiManager.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/SmallWindow.h"
@@ -45,10 +45,6 @@ std::set<std::string>& Blocks() {
     return reasons;
 }
 
-bool IsSleeping() {
-    return UiManager::Instance && UiManager::Instance->IsSleepMode;
-}
-
 bool IsAdRunning() {
     const Ref<AdMobManager> ads = AdMobManager::Instance;
     return ads && (ads->isShowAd || ads->IsWatchingAd);
@@ -56,7 +52,7 @@ bool IsAdRunning() {
 
 bool IsOnStageField() {
     if (Utility::nowScene != SCENE::INGAME) return false;
-    if (!NetworkManager::Existing() || !NetworkManager::Instance()->gameDataReady) return false;
+    if (!NetworkManager::IsGameDataReady()) return false;
     return GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::NORMAL;
 }
 
@@ -171,7 +167,7 @@ void PipBridge::OnEnter() {
         _savedAudioPause = Audio::IsPaused();
         Audio::SetPaused(true);
     }
-    _sleepSeenInPip = IsSleeping();
+    _sleepSeenInPip = BattleState::IsAsleep();
 
     _nextSettle = Time::Unscaled() + SETTLE_SEC;
     if (_resumeGuard) return;
@@ -180,17 +176,17 @@ void PipBridge::OnEnter() {
 }
 
 void PipBridge::OnExit() {
-    App::SetDrawInterval(IsSleeping() ? SLEEP_INTERVAL : 1);
+    App::SetDrawInterval(BattleState::IsAsleep() ? SLEEP_INTERVAL : 1);
     HideUiCameras(false);
-    if (IsSleeping() && AdMobManager::Instance) AdMobManager::Instance->ShowBottomBanner();
+    if (BattleState::IsAsleep() && AdMobManager::Instance) AdMobManager::Instance->ShowBottomBanner();
     if (const auto wasPaused = std::exchange(_savedAudioPause, std::nullopt)) Audio::SetPaused(*wasPaused);
     if (!_resumeGuard) SettleRest();
 }
 
 void PipBridge::KeepSmallWindowUp() {
     // The sleep screen brings its own banner and draw interval.
-    if (IsSleeping() && !_sleepSeenInPip) HideBanner();
-    _sleepSeenInPip = IsSleeping();
+    if (BattleState::IsAsleep() && !_sleepSeenInPip) HideBanner();
+    _sleepSeenInPip = BattleState::IsAsleep();
     if (App::DrawInterval() != _appliedInterval) App::SetDrawInterval(_appliedInterval);
 
     if (_resumeGuard || Time::Unscaled() < _nextSettle) return;

@@ -5,8 +5,8 @@
 #include "base/Format.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/field/LowSpecMode.h"
-#include "game/ui/UiManager.h"
 
 namespace vorlane {
 namespace {
@@ -47,7 +47,7 @@ int FxBudget::Active() {
 }
 
 bool FxBudget::IsIdle() {
-    return UiManager::Instance && UiManager::Instance->IsSleepMode;
+    return BattleState::IsAsleep();
 }
 
 void FxBudget::MuteIfIdle(Ref<Node> effect) {

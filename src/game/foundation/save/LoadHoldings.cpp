@@ -78,8 +78,7 @@ void MarkDispatched(const RecordList<Companion>& companions, const RecordList<Di
 template <class Record>
 void ReloadSlots(RecordList<Record>& slots, const std::string& path) {
     std::optional<RecordList<Record>> stored = Store::LoadJson<RecordList<Record>>(path);
-    const Ref<NetworkManager> actions = NetworkManager::Existing();
-    const bool isPlaying = actions && actions->gameDataReady;
+    const bool isPlaying = NetworkManager::IsGameDataReady();
     if (!stored && isPlaying && Files::Exists(path)) return;
     slots = std::move(stored).value_or(RecordList<Record>());
 }

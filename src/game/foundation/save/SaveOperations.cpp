@@ -28,11 +28,6 @@ AccountManager& Account() {
     return *AccountManager::Instance();
 }
 
-bool IsGameDataReady() {
-    const Ref<NetworkManager> actions = NetworkManager::Existing();
-    return actions && actions->gameDataReady;
-}
-
 void StampQuitTime() {
     LocalDataManager::SaveLong(LocalDataManager::KEY_QUITTIME, ServerClock::LocalNow().ToBinary());
 }
@@ -128,7 +123,8 @@ void LocalDataManager::SaveGoods() {
     SaveLong(KEY_MPIECE, account.MemoryPiece);
     SaveLong(KEY_FORB, account.FlashbackOrb);
     SaveLong(KEY_MILEAGE, account.Mileage);
-    if (IsGameDataReady() && !isDataDeleted && !suspendAutoSave && !RestBaselinePending) StampQuitTime();
+    if (NetworkManager::IsGameDataReady() && !isDataDeleted && !suspendAutoSave && !RestBaselinePending)
+        StampQuitTime();
 
     CloudSyncManager::MarkLocalDirty();
     FlushUnlessBatching();
@@ -266,7 +262,7 @@ void LocalDataManager::SaveQuests() {
 }
 
 void LocalDataManager::SaveGuideQuests() {
-    if (IsGameDataReady()) SaveJson(GuideQuestPath(), Account().GuideQuestList);
+    if (NetworkManager::IsGameDataReady()) SaveJson(GuideQuestPath(), Account().GuideQuestList);
 }
 
 void LocalDataManager::SaveDailyState() {

@@ -8,10 +8,10 @@
 #include "base/Random.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/content/cosmetics/Appearance.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/ItemTables.h"
-#include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundPlayer.h"
 #include "platform/Preferences.h"
 #include "widgets/Button.h"
@@ -33,10 +33,6 @@ constexpr std::array kInterfaceEffects = {NO_5, NO_31, NO_34, NO_37, NO_38};
 /// Skills and voices are heard whenever the hero's plain attack is.
 constexpr SOUND_EFFECT kAttackEffect = NO_15;
 constexpr SOUND_EFFECT kTapEffect = NO_34;
-
-bool IsAsleep() {
-    return UiManager::Instance && UiManager::Instance->IsSleepMode;
-}
 
 template <class List>
 const auto& PickAtRandom(const List& list) {
@@ -83,7 +79,7 @@ void SoundManager::SetPitchBgm(float pitchBgm) {
 // ---- Volumes ----
 
 float SoundManager::GetBGMVolume(float volume, bool isException) const {
-    if (IsAsleep()) return 0;
+    if (BattleState::IsAsleep()) return 0;
     if (!isException) {
         if (restrictionBgm == RESTRICTION_BGM::FULL) return 1;
         if (restrictionBgm == RESTRICTION_BGM::HALF || isRestrectionEffectMode) return kHalfVolume;
@@ -117,7 +113,7 @@ void SoundManager::SetOriginalVolumeEffect(float vol) {
 // ---- Effects ----
 
 bool SoundManager::CanPlayEffect(SOUND_EFFECT effect) const {
-    if (IsAsleep() || volumeEffect == 0 || effectVolumeOriginal == 0) return false;
+    if (BattleState::IsAsleep() || volumeEffect == 0 || effectVolumeOriginal == 0) return false;
     return !isRestrectionEffectMode || std::ranges::find(restrectionEffects, effect) != restrectionEffects.end();
 }
 
