@@ -6,7 +6,7 @@
 #include "engine/Time.h"
 #include "engine/app/App.h"
 #include "game/app/server/S2Guard.h"
-#include "game/battle/session/GameManager.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
@@ -146,7 +146,7 @@ void UiManager::OpenPopupStack(Ref<UIPopup> target) {
 bool UiManager::CanOpenPopup(Ref<UIPopup> target) {
     if (IsOneOf(target, {UIShop::Instance})) return UIShop::Instance->HellDataReady();
 
-    const bool awayFromStages = GameManager::Instance && GameManager::Instance->CurrentGameMode != GAME_MODE::NORMAL;
+    const bool awayFromStages = BattleState::Mode() != GAME_MODE::NORMAL;
     if (awayFromStages && IsOneOf(target, {UISummonRenewal::Instance})) return Refuse("UI_Cannot_Enter_Alert");
     if (IsOneOf(target, {UIArena::Instance, UIRanking::Instance}) && !Device::IsOnline()) {
         return Refuse("UI_Online_Only");

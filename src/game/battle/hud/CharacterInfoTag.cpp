@@ -4,9 +4,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/app/settings/UISetting.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/battle/hud/BossStatusResist.h"
-#include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/MountCostume.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/InGameUtil.h"
@@ -125,7 +125,7 @@ void CharacterInfoTag::SetPosY() {
     }
     const bool isPlayer = target->ObjectType == OBJ_TYPE::PLAYER;
     posY = HeroTagHeight(tagType, isPlayer);
-    if (GameManager::Instance && GameManager::Instance->isFever) posY += kFeverLift;
+    if (BattleState::InFever()) posY += kFeverLift;
 
     // A hero's numbers start above its level, the highest of its lines, which they would otherwise cover.
     const float levelLine = HeroTagHeight(TAG_TYPE::LEVEL, isPlayer) - HeroTagHeight(TAG_TYPE::HP_GAUGE, isPlayer);

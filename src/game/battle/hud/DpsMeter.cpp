@@ -2,8 +2,8 @@
 
 #include "base/Numbers.h"
 #include "engine/Time.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
-#include "game/battle/session/GameManager.h"
 #include "game/foundation/util/UiText.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/stats/power/PowerV2.h"
@@ -145,7 +145,7 @@ int DpsMeter::IndexOf(Ref<ObjectControl> actor) {
 bool DpsMeter::CapsOverkill(Ref<ObjectControl> victim) {
     if (!victim) return false;
     if (victim->ObjectType != OBJ_TYPE::BOSS) return true;
-    const bool isChallenge = GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::BOSS;
+    const bool isChallenge = BattleState::Mode() == GAME_MODE::BOSS;
     return !isChallenge && !CrystalManager::IsCrystalBattle();
 }
 

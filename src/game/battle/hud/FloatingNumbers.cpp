@@ -3,12 +3,12 @@
 #include "base/Random.h"
 #include "base/Strings.h"
 #include "game/app/settings/UISetting.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/DestroyObjectControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/SafeObjectControl.h"
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/hud/OffObjTimer.h"
-#include "game/battle/session/GameManager.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaEnemyControl.h"
@@ -253,7 +253,7 @@ void CharacterInfoTag::AdvanceLabel() {
 }
 
 void CharacterInfoTag::SetArenaHP() const {
-    const bool isArena = GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::ARENA;
+    const bool isArena = BattleState::InArena();
     if (tagType != TAG_TYPE::HP_GAUGE || !isArena) return;
     ShowHealth(UiManager::Instance->MyHpBarImg, PlayerControl::Instance);
     ShowHealth(UiManager::Instance->EnemyHpBarImg, ArenaEnemyControl::Instance);

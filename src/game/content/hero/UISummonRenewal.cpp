@@ -1,6 +1,7 @@
 #include "game/content/hero/UISummonRenewal.h"
 
 #include "game/actions/NetworkManager.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -135,7 +136,7 @@ Routine UISummonRenewal::ClosePopupSetting() {
     SetShown(summonCardDecoEffect, false);
 
     SoundManager::Instance()->SetRandomBGM();
-    if (GameManager::Instance && GameManager::Instance->isFever) SoundManager::Instance()->SetPitchBgmFever();
+    if (BattleState::InFever()) SoundManager::Instance()->SetPitchBgmFever();
     if (returnContentPopup) ui.OpenPopupStack(std::exchange(returnContentPopup, nullptr));
 }
 

@@ -5,7 +5,7 @@
 
 #include "base/Numbers.h"
 #include "engine/Time.h"
-#include "game/battle/session/GameManager.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRules.h"
@@ -32,7 +32,7 @@ float BestOwnedBonus() {
 
 /// The bonus that counts in the battle being fought.
 float BonusNow() {
-    const bool inArena = GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::ARENA;
+    const bool inArena = BattleState::InArena();
     return inArena ? 0 : ImmortalSkillBonus::Pct();
 }
 

@@ -1,9 +1,9 @@
 #include "game/stats/talents/GrowthStatusIcons.h"
 
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/battle/hud/BuffSlot.h"
 #include "game/battle/hud/CharacterInfoTag.h"
-#include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/talents/GrowthPointDefs.h"
@@ -60,7 +60,7 @@ void GrowthStatusIcons::OnFrame() {
     if (stack > 0 && !_rage) _rage = MakeCell(RAGE_ICON, CLICK(ShowRageDesc));
     if (_rage) SetSlot(_rage, stack > 0, Concat("x", stack));
 
-    const bool inFever = GameManager::Instance && GameManager::Instance->isFever;
+    const bool inFever = BattleState::InFever();
     const double frenzy = inFever ? GrowthPointEffects::FrenzyPct() : 0;
     if (frenzy > 0 && !_frenzy) _frenzy = MakeCell(FRENZY_ICON, CLICK(ShowFrenzyDesc));
     if (_frenzy) SetSlot(_frenzy, frenzy > 0, Concat("+", RoundToInt(frenzy * 100), "%"));

@@ -3,6 +3,7 @@
 #include "art/effects/Effects.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/MapManager.h"
 #include "game/battle/session/GameManager.h"
@@ -85,7 +86,7 @@ void CostumeControl::Wear(Ref<AniEventListener> model) {
     if (oldModel) {
         model->node->SetLocalPose(Vec3::Zero, oldModel->node->LocalRotation(), oldModel->node->LocalScale());
     } else {
-        const bool isFever = GameManager::Instance && GameManager::Instance->isFever;
+        const bool isFever = BattleState::InFever();
         model->node->SetLocalPose(Vec3::Zero, Quat::Identity, Vec3::One * (isFever ? kFeverModelScale : kModelScale));
         model->EffectList = art::Effects::HeroList();
     }

@@ -4,7 +4,7 @@
 
 #include "base/Format.h"
 #include "game/actions/NetworkManager.h"
-#include "game/battle/session/GameManager.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/dispatch/DispatchSlot.h"
@@ -56,7 +56,7 @@ void UIDispatch::PopupClose() {
     sound.SetRestrictionEffectMode(false);
     sound.SetBgmRestrictionMode(SoundManager::RESTRICTION_BGM::NONE);
     sound.SetRandomBGM();
-    if (GameManager::Instance && GameManager::Instance->isFever) sound.SetPitchBgmFever();
+    if (BattleState::InFever()) sound.SetPitchBgmFever();
 }
 
 void UIDispatch::OnTouchBack() {
