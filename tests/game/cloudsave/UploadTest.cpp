@@ -72,7 +72,6 @@ TEST_P(EveryCommitTest, AFullDiskHoldsUploadsUntilItHeals) {
 TEST_P(EveryCommitTest, AFailingDiskAtAnyStepOfAnUploadLosesNothing) {
     const std::string folder = DataFolder::Path();
     std::int64_t gold = 0;
-    int conflicts = 0;
     for (const bool staysBroken : {false, true}) {
         int failing = 0;
         for (;; ++failing) {
@@ -87,16 +86,21 @@ TEST_P(EveryCommitTest, AFailingDiskAtAnyStepOfAnUploadLosesNothing) {
             Files::SetFaultInjector({});
             TakeLoggedErrors();
             KillAndReload();
+            // As the next start: the cloud save's manager begins again and takes the session.
+            Sync().node->Destroy();
+            RunFrames(2);
+            ASSERT_TRUE(Claim());
             if (operations <= failing) break;
 
-            // The next start signs in and uploads again: neither save may lose the gold.
+            // The next start signs in and uploads again: neither save may lose the gold. A version that the killed
+            // upload took, or a write that it never heard of, puts the choice to the player, who finds the same gold in
+            // both.
             const std::string at = Concat(staysBroken ? "broken from " : "failing ", failing);
             ASSERT_EQ(StoredGold(), gold) << at;
             const CloudSyncResult signIn = Download();
             EXPECT_THAT(signIn, AnyOf(CloudSyncResult::LocalNewer, CloudSyncResult::NoData, CloudSyncResult::Conflict))
                 << at;
             if (signIn == CloudSyncResult::Conflict) {
-                ++conflicts;
                 Sync().ResolveConflictKeepLocal({});
             }
             RunSeconds(SaveFailGuard::RETRY_GAP + 1);
@@ -107,8 +111,6 @@ TEST_P(EveryCommitTest, AFailingDiskAtAnyStepOfAnUploadLosesNothing) {
         }
         EXPECT_GT(failing, 2);
     }
-    // Only where the disk stays broken can a write land that the device never heard of; the player is then asked.
-    EXPECT_LT(conflicts, 8);
 }
 
 TEST_P(EveryCommitTest, AClockMovedBackOrForwardLosesNoSave) {
