@@ -153,7 +153,8 @@ void CloudSyncManager::ResumeInterruptedRestore() {
     }
 
     FileStatus read;
-    const std::optional<std::string> text = Files::Read(JournalPath(), &read);
+    std::optional<std::string> text = Files::Read(JournalPath(), &read);
+    if (!text) text = Files::Read(JournalPath(), &read);
     if (!text) {
         // This start goes on without it, and what it plays must not be put under the cloud save by a later start that
         // can read it.
