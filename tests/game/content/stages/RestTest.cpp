@@ -19,8 +19,10 @@
 #include "platform/ads/AdService.h"
 #include "support/BattleTest.h"
 #include "widgets/Atlas.h"
+#include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -270,6 +272,26 @@ TEST_F(RestTest, BothPopupsWorkOnAnUprightScreenInKorean) {
     Resize(1280, 720);
     RunSeconds(0.5);
     ExpectBannerKeepsItsShape(UIQuicklyBattleReward::Instance->node);
+}
+
+TEST_F(RestTest, ALateStagesBillionsOfGoldReadAtFullSizeUnderTheirCell) {
+    // Four hours of a late stage: 1,041,600,000 gold.
+    Stage().Fast_Battle_Reward_Count = {2'170'000};
+    ComeBackAfter(0);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        Open(UIQuicklyBattleReward::Instance);
+        RunSeconds(0.5);
+        ASSERT_TRUE(UiPlayer::Sees("1,041,600,000"));
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.isButton || sight.text != "1,041,600,000") continue;
+            const Ref<Label> label = sight.node->Get<Label>();
+            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
+                << width << " x " << height;
+        }
+        Ui().ClosePopup(UIQuicklyBattleReward::Instance);
+        Settle();
+    }
 }
 
 TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {

@@ -85,7 +85,8 @@ void AddCell(Ref<RewardRow> row, int key, std::string_view amountText) {
     cell->SetSlotInfo(key, 1, amountText);
     cell->ItemText->SetColor(Color::White);
     cell->ItemText->SetMaxLines(1);
-    cell->ItemText->SetWidth(PREVIEW_CELL - 4);
+    // As wide as the cells' pitch: two long amounts side by side meet but never overlap.
+    cell->ItemText->SetWidth(PREVIEW_CELL);
 }
 
 void AddToResult(int key, std::int64_t count) {

@@ -26,8 +26,8 @@ namespace IdleRewards {
 /// Item keys and their counts.
 using Map = OrderedMap<int, int>;
 
-/// The pitch of the cells in a reward row.
-inline constexpr float PREVIEW_CELL = 105;
+/// The pitch of the cells in a reward row, which their amounts below them share: a billion keeps its size.
+inline constexpr float PREVIEW_CELL = 109;
 
 /// How many cells the reward row holds at full size: fewer on an upright screen, where the window is narrower.
 int CellsAcross();

@@ -14,7 +14,7 @@
 namespace vorlane {
 namespace {
 
-/// Room for ten rewards at full size; upright, for six.
+/// Room for nine rewards at full size; upright, for six.
 constexpr float kInnerWidth = 1056;
 constexpr float kUprightInnerWidth = 656;
 constexpr float kWindowHeight = 536;
