@@ -1,5 +1,7 @@
 #include "SmallWorld.h"
+#include "game/app/server/ServerClock.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "platform/Preferences.h"
 
 namespace vorlane {
 namespace {
@@ -102,6 +104,36 @@ TEST_F(AccountLoadTest, HoursAwayPayRestOnce) {
     clock.Advance(TimeSpan::FromHours(10));
     KillAndReload();
     EXPECT_EQ(Account().pendingOfflineRestMin, 480);
+}
+
+// A buff runs on in real time while the game is away, as over a pause, and one that ended stays ended.
+TEST_F(AccountLoadTest, AnAdBuffOutlivesARestartUntilItsTimeIsUp) {
+    LoadAccount();
+    Account().AdvBuff3Time = 1200;
+    Account().AdvBuff2Time = 300;
+    Store().SaveAll();
+    EXPECT_EQ(Preferences::GetFloat("DoubleGold"), 1200);
+
+    clock.Advance(TimeSpan::FromMinutes(10));
+    KillAndReload();
+    EXPECT_NEAR(Account().AdvBuff3Time, 600, 1);
+    EXPECT_LE(Account().AdvBuff2Time, 0);
+    EXPECT_LE(Account().AdvBuff1Time, 0);
+    Store().InitAccount();
+    EXPECT_NEAR(Account().AdvBuff3Time, 600, 1) << "a second load before the next save finds the same end";
+
+    Account().SetServerTime(ServerClock::LocalNow());
+    Account().LoadPlayerPrefs();
+    EXPECT_NEAR(Account().AdvBuff3Time, 600, 1) << "a resume reads the same end";
+
+    Store().SaveAll();
+    EXPECT_EQ(Preferences::GetFloat("DoubleMove"), 0) << "an ended buff is not counted again from a later quit";
+    clock.Advance(TimeSpan::FromMinutes(15));
+    KillAndReload();
+    EXPECT_LE(Account().AdvBuff3Time, 0);
+    Store().SaveAll();
+    KillAndReload();
+    EXPECT_LE(Account().AdvBuff3Time, 0);
 }
 
 TEST_F(AccountLoadTest, ADamagedTicketFileIsNeitherOverwrittenNorUploaded) {

@@ -64,9 +64,14 @@ void ForgetReplacedAccount(AccountManager& account) {
     account.MailList.clear();
 }
 
-void LoadRest(AccountManager& account) {
+/// When the game last saved its goods; none before the first save.
+std::optional<DateTime> StoredQuitTime() {
     const std::optional<std::int64_t> packed = ParseInt64(Preferences::GetString(Store::KEY_QUITTIME));
-    const std::optional<DateTime> quit = packed ? DateTime::FromBinary(*packed) : std::nullopt;
+    return packed ? DateTime::FromBinary(*packed) : std::nullopt;
+}
+
+void LoadRest(AccountManager& account) {
+    const std::optional<DateTime> quit = StoredQuitTime();
     if (!quit) return;
 
     account.pauseTime = 0;
@@ -79,6 +84,23 @@ void LoadRest(AccountManager& account) {
     account.pendingOfflineRestMin = std::min(cap, std::max(0, account.pendingOfflineRestMin) + minutes);
     RestPreEntry::Merge(account, cap, Store::GetOrCreateUserId());
     account.QuitServerTime = account.ServerTime();
+}
+
+/// A buff keeps the seconds it had left when the game last saved, and runs on while the game is away, as it does
+/// while the game is paused. Without them a restart would end every buff that a player had watched an ad for. The
+/// seconds are stored with the quit time, so a second load before the next save finds the same end.
+void LoadAdBuffEnds(AccountManager& account, DateTime now) {
+    account.advBuffEndTimeList.assign(Store::kAdBuffs, now);
+    const std::optional<DateTime> quit = StoredQuitTime();
+    if (!quit) return;
+
+    // A clock set back gives no time beyond what the buff had.
+    const DateTime from = std::min(*quit, now);
+    for (std::size_t buff = 0; buff < Store::kAdBuffs; ++buff) {
+        const float left = Preferences::GetFloat(Store::KEY_AD_BUFFS.at(buff));
+        if (left > 0) account.advBuffEndTimeList.at(buff) = from.AddSeconds(left);
+    }
+    account.LoadPlayerPrefs();
 }
 
 void LoadAttendance(AccountManager& account) {
@@ -261,7 +283,7 @@ void LocalDataManager::InitAccount(const Callback& success, const Callback& /*fa
     account.LoadMailList();
     account.SummonCountList = LoadPerSummonType(SummonCountPath());
     account.SummonRewardLvList = LoadPerSummonType(SummonRewardPath());
-    account.advBuffEndTimeList.assign(kAdBuffs, now);
+    LoadAdBuffEnds(account, now);
     LoadBoughtProducts(account);
 
     LoadTickets(account, LoadDungeonProgress(account));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +75,9 @@ public:
     static constexpr int kDailyFastBattles = 3;
     static constexpr std::size_t kAccessTimeSlots = 10;
     static constexpr std::size_t kAdBuffs = 4;
+    /// The seconds left of each ad buff, in the order of `AccountManager::AdvBuffCount`.
+    static constexpr std::array<const char*, kAdBuffs> KEY_AD_BUFFS = {"DoubleAttackSpeed", "DoubleMove", "DoubleGold",
+                                                                       "DoublePuriStone"};
     static constexpr std::size_t kHotTimeSlots = 3;
 
     // ---- Save files ----

@@ -28,7 +28,14 @@ AccountManager& Account() {
     return *AccountManager::Instance();
 }
 
+/// The ad buffs' seconds left go with it: the next start counts them down from this moment.
 void StampQuitTime() {
+    const AccountManager& account = Account();
+    const std::array<float, LocalDataManager::kAdBuffs> lefts = {account.AdvBuff1Time, account.AdvBuff2Time,
+                                                                 account.AdvBuff3Time, account.AdvBuff4Time};
+    for (std::size_t buff = 0; buff < lefts.size(); ++buff) {
+        Preferences::SetFloat(LocalDataManager::KEY_AD_BUFFS.at(buff), std::max(lefts.at(buff), 0.0f));
+    }
     LocalDataManager::SaveLong(LocalDataManager::KEY_QUITTIME, ServerClock::LocalNow().ToBinary());
 }
 

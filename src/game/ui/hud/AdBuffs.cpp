@@ -3,6 +3,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -25,14 +26,14 @@ struct AdBuff {
 
 /// In the order of `AccountManager::AdvBuffCount`.
 constexpr std::array<AdBuff, 4> kAdBuffs = {{
-    {&AccountManager::AdvBuff1Time, "DoubleAttackSpeed", &GameManager::isActiveAdvBuff_1, &UiManager::atkTime,
-     &UiManager::AdBuff1Effect, 1},
-    {&AccountManager::AdvBuff2Time, "DoubleMove", &GameManager::isActiveAdvBuff_2, &UiManager::moveTime,
-     &UiManager::AdBuff2Effect, 1},
-    {&AccountManager::AdvBuff3Time, "DoubleGold", &GameManager::isActiveAdvBuff_3, &UiManager::moneyTime,
-     &UiManager::AdBuff3Effect, 1},
-    {&AccountManager::AdvBuff4Time, "DoublePuriStone", &GameManager::isActiveAdvBuff_All, &UiManager::puristoneTime,
-     &UiManager::AdBuff4Effect, 2},
+    {&AccountManager::AdvBuff1Time, LocalDataManager::KEY_AD_BUFFS[0], &GameManager::isActiveAdvBuff_1,
+     &UiManager::atkTime, &UiManager::AdBuff1Effect, 1},
+    {&AccountManager::AdvBuff2Time, LocalDataManager::KEY_AD_BUFFS[1], &GameManager::isActiveAdvBuff_2,
+     &UiManager::moveTime, &UiManager::AdBuff2Effect, 1},
+    {&AccountManager::AdvBuff3Time, LocalDataManager::KEY_AD_BUFFS[2], &GameManager::isActiveAdvBuff_3,
+     &UiManager::moneyTime, &UiManager::AdBuff3Effect, 1},
+    {&AccountManager::AdvBuff4Time, LocalDataManager::KEY_AD_BUFFS[3], &GameManager::isActiveAdvBuff_All,
+     &UiManager::puristoneTime, &UiManager::AdBuff4Effect, 2},
 }};
 
 void SetSecondsLeft(UiManager& hud, const AdBuff& buff, float seconds) {
