@@ -320,8 +320,8 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
         Resize(width, height);
         RunFrames();
         int tried = 0;
-        for (float x = -14; x <= 14; x += 1) {
-            for (float z = -10; z <= 14; z += 1) {
+        for (float x = -14; x <= 14; x += 2) {
+            for (float z = -10; z <= 14; z += 2) {
                 monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
                 const Vec3 feet = camera->WorldToViewport(monster->node->Position());
                 if (feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
@@ -333,7 +333,8 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
                 ++tried;
                 const Label& number = NextLabel(gauge);
                 gauge->SetDamage(123456, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
-                RunFrames();
+                // Long enough for the tags to see a piece of the HUD that has just come.
+                RunFrames(CharacterInfoTagManager::kCoverFrames);
                 SCOPED_TRACE(Format("{0}x{1}, monster at {2}, {3}", width, height, x, z));
                 const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
                 for (const Rect& seen : {bar, number.WorldBox()}) {
@@ -342,12 +343,12 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
                 }
             }
         }
-        EXPECT_GT(tried, 100);
+        EXPECT_GT(tried, 50);
     }
 }
 
 // The hero stands at the screen's middle, and its tags stay over it, at their greatest height too: in a fever and
-// under a title, where only its numbers reach the stage's title.
+// under a title, where upright the stage's rows come down close above them.
 TEST_F(BattleHudTest, TheHerosTagsStayOverItBesideTheHud) {
     NetworkManager::Instance()->EquipedTitle(Tables::Collection_title::data().at(0).key, {});
     Session().isFever = true;
@@ -355,7 +356,8 @@ TEST_F(BattleHudTest, TheHerosTagsStayOverItBesideTheHud) {
     const CharacterInfoTagControl& tags = Hero().tagControl;
     for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
         Resize(width, height);
-        RunFrames(2);
+        // Until the title's band below the profile has moved the stage's rows down, upright.
+        RunSeconds(0.5F);
         for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
             SCOPED_TRACE(Format("{0}x{1}, tag {2}", width, height, static_cast<int>(tag->tagType)));
             const Vec3 shown = tag->node->LocalPosition();

@@ -121,12 +121,11 @@ Rect NumbersLane(const CharacterInfoTag& tag) {
             kNumbersRise.height * scale.y};
 }
 
-/// What an actor's tags show, with the rise of a monster's numbers. The hero's name stays where it is, at the screen's
-/// middle: only its numbers, at their highest, touch the stage's title, in a fever and under a title.
+/// What an actor's tags show, with the rise of its numbers.
 std::optional<Rect> ReachOf(const ObjectControl* actor) {
     std::optional<Rect> block = BlockOf(actor);
     const Ref<CharacterInfoTag> gauge = actor ? actor->tagControl.hpGaugeTag : nullptr;
-    if (!gauge || !gauge->node->ActiveInHierarchy() || actor->IsHeroKind()) return block;
+    if (!gauge || !gauge->node->ActiveInHierarchy()) return block;
     const Rect lane = NumbersLane(*gauge);
     return block ? block->Union(lane) : lane;
 }
@@ -294,11 +293,13 @@ void CharacterInfoTagManager::SetPositionCharInfoTags() {
 // Near the screen's edges the buttons and panels of the HUD would hide an actor's bars, names and numbers.
 void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
     if (!UiManager::Instance) return;
-    bool coversFound = false;
+    coversAge = std::min(coversAge + 1, kCoverFrames);
+    bool coversChecked = false;
     const Rect screen = UiScreen::Box();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
-        // Each actor once, by the first of its tags.
-        if (!tag->target || !tag->node->ActiveSelf()) continue;
+        // Each actor once, by the first of its tags. The hero stands at the screen's middle, where the HUD leaves room
+        // for its name, so its tags stay over it.
+        if (!tag->target || !tag->node->ActiveSelf() || tag->target->IsHeroKind()) continue;
         const ObjectControl& actor = *tag->target;
         const std::array<Ref<CharacterInfoTag>, 6> own = TagsOf(actor.tagControl);
         const auto first = std::ranges::find_if(own, [](const Ref<CharacterInfoTag>& each) { return bool(each); });
@@ -309,9 +310,23 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
         if (feet.z < 0 || feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
         const std::optional<Rect> reach = ReachOf(&actor);
         if (!reach) continue;
-        if (!std::exchange(coversFound, true)) UiManager::Instance->FieldCovers(covers);
+        if (!std::exchange(coversChecked, true)) RefreshCovers();
         MoveTags(actor, ClearOfCovers(*reach, covers, screen));
     }
+}
+
+// The HUD's pieces move seldom, and finding them takes longer than all else that places the tags. After the screen
+// has changed its size they are found in every frame until the HUD has settled into its new layout.
+void CharacterInfoTagManager::RefreshCovers() {
+    const Vec2 screen = UiScreen::Size();
+    if (screen != coversScreen) {
+        coversScreen = screen;
+        coversSettling = kCoverFrames;
+    }
+    if (coversAge < kCoverFrames && coversSettling == 0) return;
+    UiManager::Instance->FieldCovers(covers);
+    coversAge = 0;
+    coversSettling = std::max(coversSettling - 1, 0);
 }
 
 // A monster that stands just behind the hero or a companion would float its numbers over their names.

@@ -42,7 +42,18 @@ private:
     /// Moves a monster's numbers aside where they would float over the names of the hero and its companions.
     void KeepNumbersClearOfTheParty();
 
-    std::vector<Rect> covers;  ///< Of the HUD, found again in each frame that needs them.
+    /// Finds the HUD's pieces again when they are some frames old, or the screen has just changed its size.
+    void RefreshCovers();
+
+public:
+    /// A sixth of a second at the usual frame rate: a piece that comes or goes pushes the tags aside that much later.
+    static constexpr int kCoverFrames = 10;
+
+private:
+    std::vector<Rect> covers;  ///< Of the HUD, kept across frames.
+    int coversAge = kCoverFrames;
+    int coversSettling = 0;  ///< Frames still to find them in, after a change of the screen's size.
+    Vec2 coversScreen;
 };
 
 }  // namespace vorlane
