@@ -2,8 +2,8 @@
 
 #include "base/Random.h"
 #include "engine/Errors.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
-#include "game/battle/field/MapManager.h"
 #include "game/content/crafting/CraftBusyGate.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
@@ -51,7 +51,7 @@ void UIDeathPanel::CancelRestart() {
 }
 
 void UIDeathPanel::ShowLocation() {
-    const Tables::Stage* stage = MapManager::Instance ? MapManager::Instance->CurrentStageTable : nullptr;
+    const Tables::Stage* stage = BattleState::Stage();
     if (!stage) return;
     StageTxt->SetText(Utility::FmtSafe(UiManager::GetText("UI_DeathScene_Location"), stage->Chapter, stage->Zone));
 }
