@@ -7,6 +7,7 @@
 #include "art/effects/EffectAtlas.h"
 #include "art/kit/Materials.h"
 #include "art/kit/ShapeRecipe.h"
+#include "base/Numbers.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -225,7 +226,7 @@ void EffectBuilder::SetEmission(ParticleSystem& system, const Recipe& line) cons
     const float bursts = system.loop ? std::ceil(system.startLifetime.max / system.duration) + 1 : 1;
     const float alive = static_cast<float>(count) * bursts + system.rateOverTime * system.startLifetime.max +
                         system.rateOverDistance * kLongestTrail;
-    system.maxParticles = static_cast<int>(std::ceil(alive));
+    system.maxParticles = CeilToInt(alive);
 }
 
 void EffectBuilder::SetColors(ParticleSystem& system, const Recipe& line) const {

@@ -1,4 +1,5 @@
 #include "art/figures/Motion.h"
+#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,7 @@ Clip Motion::Bake() const {
     clip.wrap = recipe.Has("loop") ? Wrap::Loop : recipe.Has("hold") ? Wrap::Hold : Wrap::Once;
     clip.tracks.resize(rig.Bones().size());
 
-    const int steps = static_cast<int>(std::ceil(length * kSamplesPerSecond));
+    const int steps = CeilToInt(length * kSamplesPerSecond);
     for (int step = 0; step <= steps; ++step) {
         const float time = length * static_cast<float>(step) / static_cast<float>(steps);
         const Pose pose = PoseAt(time);

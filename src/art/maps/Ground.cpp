@@ -89,12 +89,12 @@ Sample Tiles(const Lattice& lattice, Vec2 point) {
 }
 
 Sample Bricks(const Lattice& lattice, Vec2 point) {
-    return Tiles(lattice, point + Vec2(static_cast<int>(point.y) % 2 == 0 ? 0.5f : 0, 0));
+    return Tiles(lattice, point + Vec2(TruncToInt(point.y) % 2 == 0 ? 0.5f : 0, 0));
 }
 
 Sample Checks(const Lattice& lattice, Vec2 point) {
     Sample sample = Tiles(lattice, point);
-    sample.tone = sample.tone * 0.2f + ((static_cast<int>(point.x) + static_cast<int>(point.y)) % 2 == 0 ? 0.8f : 0);
+    sample.tone = sample.tone * 0.2f + ((TruncToInt(point.x) + TruncToInt(point.y)) % 2 == 0 ? 0.8f : 0);
     return sample;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "art/maps/MapPieces.h"
+#include "base/Numbers.h"
 #include "engine/Resources.h"
 
 namespace vorlane::art {
@@ -50,7 +51,7 @@ void WritePieces(std::string& text, const MapTheme& theme) {
         const Vec2 center = CenterOfPiece(number);
         text += number == 0 ? "{" : ",{";
         text += "\"path\":\"" + std::string(kFolder) + theme.name + '_' + std::to_string(number) + "\",";
-        text += Member("x", static_cast<int>(center.x)) + ',' + Member("z", static_cast<int>(center.y)) + '}';
+        text += Member("x", TruncToInt(center.x)) + ',' + Member("z", TruncToInt(center.y)) + '}';
     }
 }
 
@@ -84,7 +85,7 @@ std::optional<std::string> Maps::Layout(std::string_view mapName, std::span<cons
     if (!theme || theme->corridor) return std::nullopt;
 
     // The field, and one ring of cells in its walls.
-    const int size = 2 * static_cast<int>(std::ceil(theme->field)) + 2;
+    const int size = 2 * CeilToInt(theme->field) + 2;
     std::string text = '{' + Member("width", size) + ',' + Member("height", size) + ",\"map\":[";
     WritePieces(text, *theme);
     text += "],\"grid\":[";

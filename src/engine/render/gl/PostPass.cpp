@@ -1,4 +1,5 @@
 #include "engine/render/gl/PostPass.h"
+#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,8 +132,7 @@ void PostPass::CoverAround(const Rect& part, int width, int height, FrameStatist
 }
 
 void PostPass::Scissor(const Rect& pixels) {
-    glScissor(static_cast<int>(pixels.x), static_cast<int>(pixels.y), static_cast<int>(pixels.width),
-              static_cast<int>(pixels.height));
+    glScissor(TruncToInt(pixels.x), TruncToInt(pixels.y), TruncToInt(pixels.width), TruncToInt(pixels.height));
     glEnable(GL_SCISSOR_TEST);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "base/Numbers.h"
 #include "game/app/settings/ChoiceRow.h"
 #include "game/app/settings/PipSettingSlot.h"
 #include "game/app/settings/UISetting.h"
@@ -48,7 +49,7 @@ void FitList(Ref<Grid> grid, Place place, Vec2 cell) {
     view->Get<Panel>()->SetClipRegion(Vec2::Zero, place.size);
     grid->cellSize = cell;
     // A list that fills downwards first keeps its count of rows; the others fill the width.
-    const int across = std::max(static_cast<int>(place.size.x / cell.x), 1);
+    const int across = std::max(TruncToInt(place.size.x / cell.x), 1);
     if (!grid->columnFirst) grid->perLine = across;
     grid->node->SetLocalPosition({-static_cast<float>(across) * cell.x / 2, place.size.y / 2, 0});
     grid->Reposition();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "base/Format.h"
+#include "base/Numbers.h"
 #include "base/Random.h"
 #include "engine/Time.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -165,7 +166,7 @@ void RestDropReward::FitGrid(Ref<Grid> grid, int cellsAtFullSize) {
     float scale = Clamp(atFullSize / count, kLeastScale, 1);
     if (count * scale > atFullSize + kSlack) {
         const float perLine = std::ceil(count / 2);
-        grid->perLine = static_cast<int>(perLine);
+        grid->perLine = TruncToInt(perLine);
         scale = Clamp(atFullSize / perLine, kLeastScale, kTwoRowScale);
     }
     const float pitch = IdleRewards::PREVIEW_CELL + (grid->perLine > 0 ? kCountRoom : 0);
