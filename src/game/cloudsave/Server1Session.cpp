@@ -158,7 +158,9 @@ Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
     // An upload that is parked or overtaken never reports, so the wait has an end of its own.
     const double deadline = Time::Unscaled() + kFinalUploadSeconds;
     const auto timeLeft = [deadline] { return Time::Unscaled() < deadline; };
-    bool saved = false;
+    // The word says that this device's latest state is in the cloud: the last upload landed and nothing saved since.
+    // An earlier upload that landed does not say so when a later one failed.
+    bool confirmed = false;
     bool answered = false;
     for (int rounds = 0; rounds < kFinalUploadRounds && timeLeft(); ++rounds) {
         // An upload that started before the take-over holds the busy flag and would turn this one away.
@@ -169,21 +171,23 @@ Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
         answered = answer->has_value();
 
         if (answer->value_or(false)) {
-            saved = true;
             // Something saved while the snapshot travelled, which this device would keep to itself.
-            if (!HasUnsyncedLocal()) break;
-        } else if (saved || !answer->has_value() || !IsRetryable(LastFailReason)) {
+            confirmed = !HasUnsyncedLocal();
+            if (confirmed) break;
+        } else if (!answered || !IsRetryable(LastFailReason)) {
             break;
         } else {
             co_await RealSeconds(kFinalRetrySeconds);
         }
     }
-    // The next device waits only a few seconds for this word.
-    if (saved) {
+    // The next device waits only a few seconds for this word; without it, it asks the player.
+    if (confirmed) {
         Cloud::Database().Set(path + "/flush", mySessionId);
     } else {
-        Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}",
-                        answered ? EnumName(LastFailReason) : std::string("no answer"));
+        Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}", !answered ? std::string("no answer")
+                                                                            : LastFailReason == UploadFailReason::None
+                                                                                ? std::string("unsaved progress")
+                                                                                : EnumName(LastFailReason));
     }
     ShowSessionKickPopup();
 }

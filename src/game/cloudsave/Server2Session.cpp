@@ -259,7 +259,9 @@ Routine CloudSyncManager::S2FinalHandoffRoutine(std::int64_t newEpoch, std::int6
 
     // The server takes this device's writes until the flush or the deadline. A save that came while the last snapshot
     // travelled would stay behind on this device, so the upload is made again for it, as often as time allows.
-    bool saved = false;
+    // "saved" says that this device's latest state is in the cloud: the last upload landed and nothing saved since.
+    // An earlier upload that landed does not say so when a later one failed.
+    bool confirmed = false;
     bool answered = false;
     for (int round = 0; round < kFinalUploadRounds && mayStart(); ++round) {
         // An upload that started before the take-over holds the busy flag; its write still counts.
@@ -280,9 +282,9 @@ Routine CloudSyncManager::S2FinalHandoffRoutine(std::int64_t newEpoch, std::int6
 
         answered = answer->has_value();
         if (answer->value_or(false)) {
-            saved = true;
-            if (!HasUnsyncedLocal()) break;
-        } else if (saved || !answered || !IsRetryable(LastFailReason)) {
+            confirmed = !HasUnsyncedLocal();
+            if (confirmed) break;
+        } else if (!answered || !IsRetryable(LastFailReason)) {
             break;
         } else {
             co_await RealSeconds(kFinalRetrySeconds);
@@ -290,7 +292,7 @@ Routine CloudSyncManager::S2FinalHandoffRoutine(std::int64_t newEpoch, std::int6
     }
 
     // Without an answer the write may still land, and a flush would close the hand-off before it.
-    if (saved || answered) S2WriteFlush(context.Cid, newEpoch, saved);
+    if (answered) S2WriteFlush(context.Cid, newEpoch, confirmed);
     ShowSessionKickPopup();
 }
 

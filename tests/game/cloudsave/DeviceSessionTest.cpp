@@ -67,6 +67,39 @@ TEST_F(DeviceSessionTest, Server1SavesEverythingBeforeItConfirmsWhateverIsUnderW
     EXPECT_FALSE(player.Sees("저장되지 않은"));
 }
 
+TEST_F(DeviceSessionTest, Server1ConfirmsOnlyWhenItsLatestSaveReachedTheCloud) {
+    Begin(CommitMode::Atomic);
+    const Json mine = Session()["sessionId"];
+    EarnGold(40);
+    // The first upload lands late; every one after it fails.
+    BreakWrite(Effect::Delay, 1, 1.5);
+    BreakWrite(Effect::Fail, CloudFault::kAlways);
+    OtherDeviceClaims();
+    EarnGold(70);  // while the first snapshot travels
+    PassSeconds(35);
+
+    EXPECT_EQ(CloudGold(), 40);
+    EXPECT_TRUE(Sync().HasUnsyncedLocal());
+    EXPECT_NE(Session()["flush"], mine) << "the hand-off was confirmed without the last seconds of play";
+    player.Until("저장되지 않은", 1);
+}
+
+TEST_F(DeviceSessionTest, Server1RetriesALastUploadThatFailedAfterAnEarlierOneLanded) {
+    Begin(CommitMode::Atomic);
+    const Json mine = Session()["sessionId"];
+    EarnGold(40);
+    BreakWrite(Effect::Delay, 1, 1.5);
+    BreakWrite(Effect::Fail, 1);
+    OtherDeviceClaims();
+    EarnGold(70);
+    PassSeconds(10);
+
+    EXPECT_EQ(CloudGold(), 70);
+    EXPECT_EQ(Session()["flush"], mine);
+    player.Until(kKickNotice, 1);
+    EXPECT_FALSE(player.Sees("저장되지 않은"));
+}
+
 TEST_F(DeviceSessionTest, Server1StopsADeviceWhoseLastUploadNeverReports) {
     Begin(CommitMode::Atomic);
     OtherDeviceSaves(900, {.level = 40});
@@ -167,6 +200,21 @@ TEST_F(DeviceSessionTest, Server2SavesWhatCameWhileItsLastSnapshotTravelled) {
     EXPECT_FALSE(Sync().HasUnsyncedLocal());
     player.Until(kKickNotice, 1);
     EXPECT_FALSE(player.Sees("저장되지 않은"));
+}
+
+TEST_F(DeviceSessionTest, Server2ReportsAFailedHandOffWhenItsLastUploadFailedAfterAnEarlierOneLanded) {
+    Begin(CommitMode::Server2);
+    EarnGold(40);
+    BreakWrite(Effect::Delay, 1, 1.5);
+    BreakWrite(Effect::Fail, CloudFault::kAlways);
+    OtherDeviceClaims();
+    EarnGold(70);
+    PassSeconds(35);
+
+    EXPECT_EQ(CloudGold(), 40);
+    EXPECT_TRUE(Sync().HasUnsyncedLocal());
+    EXPECT_NE(Session()["flush"]["status"].AsText(), "saved");
+    player.Until("저장되지 않은", 1);
 }
 
 TEST_F(DeviceSessionTest, Server2WaitsOutTheHandOffOfASilentDevice) {
