@@ -54,6 +54,13 @@ bool IsSignedIn() {
     return !AuthHelper::CurrentUserId().empty();
 }
 
+/// The sign-in has decided between the cloud save and the device's. Until then a retry would race that decision: its
+/// write can land while sign-in reads the cloud, which then seems to hold another device's save.
+bool SignInDecided() {
+    const Ref<NetworkManager> actions = NetworkManager::Existing();
+    return actions && actions->offlineLoginCompleted;
+}
+
 /// Nothing, with a line in the log, when the snapshot cannot be written as text.
 std::optional<std::string> PayloadOf(const CloudSnapshot& snapshot, bool compress) {
     std::optional<std::string> payload;
@@ -342,6 +349,7 @@ void CloudSyncManager::ScheduleRetryIfNeeded() {
 
 void CloudSyncManager::RetryUploadNow() {
     if (!HasFailedUpload() || !HasUnsyncedLocal() || SuppressUpload || SessionKicked || _retryRoutine) return;
+    if (!SignInDecided()) return;
     _retryRoutine = Start(CoRetryUpload(true));
 }
 
@@ -361,7 +369,7 @@ Routine CloudSyncManager::CoRetryUpload(bool immediateFirst) {
             ClearUploadFailed();
             co_return;
         }
-        if (!IsSignedIn() || !Device::IsOnline()) continue;
+        if (!IsSignedIn() || !Device::IsOnline() || !SignInDecided()) continue;
 
         const auto outcome = std::make_shared<std::optional<bool>>();
         UploadToCloud([outcome](bool ok) { *outcome = ok; });

@@ -86,20 +86,23 @@ TEST_P(EveryCommitTest, AFailingDiskAtAnyStepOfAnUploadLosesNothing) {
             Files::SetFaultInjector({});
             TakeLoggedErrors();
             KillAndReload();
-            // As the next start: the cloud save's manager begins again and takes the session.
+            // As the next start: the cloud save's manager begins again and takes the session, and the sign-in has
+            // not decided yet.
             Sync().node->Destroy();
+            NetworkManager::Instance()->offlineLoginCompleted = false;
             RunFrames(2);
             ASSERT_TRUE(Claim());
             if (operations <= failing) break;
 
-            // The next start signs in and uploads again: neither save may lose the gold. A version that the killed
-            // upload took, or a write that it never heard of, puts the choice to the player, who finds the same gold in
-            // both.
+            // The next start signs in and uploads again: neither save may lose the gold. Only a commit whose marks a
+            // disk that stays broken could not keep puts the choice to the player, who finds the same gold in both.
             const std::string at = Concat(staysBroken ? "broken from " : "failing ", failing);
             ASSERT_EQ(StoredGold(), gold) << at;
             const CloudSyncResult signIn = Download();
+            NetworkManager::Instance()->offlineLoginCompleted = true;
             EXPECT_THAT(signIn, AnyOf(CloudSyncResult::LocalNewer, CloudSyncResult::NoData, CloudSyncResult::Conflict))
                 << at;
+            if (!staysBroken) EXPECT_NE(signIn, CloudSyncResult::Conflict) << at << ": asked where both hold one save";
             if (signIn == CloudSyncResult::Conflict) {
                 Sync().ResolveConflictKeepLocal({});
             }
