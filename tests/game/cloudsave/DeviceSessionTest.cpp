@@ -82,6 +82,8 @@ TEST_F(DeviceSessionTest, Server1ConfirmsOnlyWhenItsLatestSaveReachedTheCloud) {
     EXPECT_TRUE(Sync().HasUnsyncedLocal());
     EXPECT_NE(Session()["flush"], mine) << "the hand-off was confirmed without the last seconds of play";
     player.Until("저장되지 않은", 1);
+    player.Run(1);
+    Shot("cloud_kick_unsaved");
 }
 
 TEST_F(DeviceSessionTest, Server1RetriesALastUploadThatFailedAfterAnEarlierOneLanded) {
