@@ -1,4 +1,5 @@
 #include <limits>
+#include <tuple>
 
 #include "base/Format.h"
 #include "engine/render/Camera.h"
@@ -311,12 +312,15 @@ TEST_F(BattleHudTest, AMonsterBehindTheHeroFloatsItsNumbersBesideTheHerosName) {
     }
 }
 
-// Wherever a monster stands in sight, its bar and its numbers are on the screen, and not under the HUD's pieces.
+// Wherever a monster or the arena's opponent stands in sight, its bar and its numbers are on the screen, and not under
+// the HUD's pieces.
 TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
-    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
-    const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
     const Ref<Camera> camera = CameraControl::Instance->MainCamera;
-    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+    for (const auto [kind, width, height] : {std::tuple{OBJ_TYPE::MONSTER, 1280, 720},
+                                             {OBJ_TYPE::MONSTER, 720, 1280},
+                                             {OBJ_TYPE::ARENA_ENEMY, 1280, 720}}) {
+        const Ref<ObjectControl> monster = MakeDummy(kind);
+        const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
         Resize(width, height);
         RunFrames();
         int tried = 0;
@@ -335,7 +339,7 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
                 gauge->SetDamage(123456, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
                 // Long enough for the tags to see a piece of the HUD that has just come.
                 RunFrames(CharacterInfoTagManager::kCoverFrames);
-                SCOPED_TRACE(Format("{0}x{1}, monster at {2}, {3}", width, height, x, z));
+                SCOPED_TRACE(Format("{0}x{1}, {2} at {3}, {4}", width, height, static_cast<int>(kind), x, z));
                 const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
                 for (const Rect& seen : {bar, number.WorldBox()}) {
                     EXPECT_TRUE(UiScreen::Box().Union(seen) == UiScreen::Box());
@@ -344,6 +348,7 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
             }
         }
         EXPECT_GT(tried, 50);
+        monster->tagControl.SetActiveTags(false);
     }
 }
 

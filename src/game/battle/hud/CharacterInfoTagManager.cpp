@@ -298,8 +298,8 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
     const Rect screen = UiScreen::Box();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
         // Each actor once, by the first of its tags. The hero stands at the screen's middle, where the HUD leaves room
-        // for its name, so its tags stay over it.
-        if (!tag->target || !tag->node->ActiveSelf() || tag->target->IsHeroKind()) continue;
+        // for its name, so its tags stay over it; the arena's opponent goes anywhere, as a monster does.
+        if (!tag->target || !tag->node->ActiveSelf() || tag->target->ObjectType == OBJ_TYPE::PLAYER) continue;
         const ObjectControl& actor = *tag->target;
         const std::array<Ref<CharacterInfoTag>, 6> own = TagsOf(actor.tagControl);
         const auto first = std::ranges::find_if(own, [](const Ref<CharacterInfoTag>& each) { return bool(each); });
