@@ -101,6 +101,18 @@ protected:
         });
     }
 
+    /// Leaves on the disk the journal of a restore of the account at kCloud that a kill cut short, with the device
+    /// still at kLocal. Gives the journal.
+    Json StageJournal(std::int64_t sver) const {
+        SetProgress(kCloud);
+        const std::string snapshot = Sync().BuildSnapshot(Clock::UnixMs()).Encode();
+        SetProgress(kLocal);
+        const Json journal =
+            Json::Object({{"cid", cid}, {"ts", Clock::UnixMs()}, {"sver", sver}, {"snapshot", snapshot}});
+        EXPECT_TRUE(Files::WriteAtomic(DataFolder::PathOf(CloudSyncManager::kRestoreJournal), journal.Dump()));
+        return journal;
+    }
+
     std::int64_t cloudVersion = 0;
     CloudSyncResult result = CloudSyncResult::Failed;
 };
@@ -218,13 +230,8 @@ TEST_F(RestoreSweepTest, AJournalThatOutlivesItsRestoreIsNeverPutBackOverLaterPl
 }
 
 TEST_F(RestoreSweepTest, AJournalThatAStartCouldNotReadIsNotAppliedByALaterOne) {
-    SetProgress(kCloud);
-    const std::string snapshot = Sync().BuildSnapshot(Clock::UnixMs()).Encode();
-    SetProgress(kLocal);
     const std::int64_t baseBefore = Sync().LocalBaseVer();
-    const Json journal =
-        Json::Object({{"cid", cid}, {"ts", Clock::UnixMs()}, {"sver", baseBefore + 5}, {"snapshot", snapshot}});
-    ASSERT_TRUE(Files::WriteAtomic(DataFolder::PathOf(CloudSyncManager::kRestoreJournal), journal.Dump()));
+    const Json journal = StageJournal(baseBefore + 5);
 
     for (const FileOperation alsoBroken : {FileOperation::Read, FileOperation::Delete}) {
         Files::SetFaultInjector([alsoBroken](FileOperation operation, const std::string& path) {
@@ -245,6 +252,24 @@ TEST_F(RestoreSweepTest, AJournalThatAStartCouldNotReadIsNotAppliedByALaterOne) 
         EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << what;
         ASSERT_TRUE(Files::WriteAtomic(DataFolder::PathOf(CloudSyncManager::kRestoreJournal), journal.Dump()));
     }
+}
+
+// A read that fails once, as on a busy disk, does not cost the player the restore that a kill cut short.
+TEST_F(RestoreSweepTest, AJournalThatFailsOneReadIsStillApplied) {
+    const std::int64_t cloudBase = Sync().LocalBaseVer() + 5;
+    StageJournal(cloudBase);
+    int reads = 0;
+    Files::SetFaultInjector([&reads](FileOperation operation, const std::string& path) {
+        const bool journalRead = operation == FileOperation::Read && path.ends_with(CloudSyncManager::kRestoreJournal);
+        return journalRead && reads++ == 0 ? FileError::Io : FileError::None;
+    });
+    Restart();
+    Files::SetFaultInjector({});
+
+    EXPECT_EQ(reads, 2);
+    EXPECT_THAT(Progress(), Each(kCloud));
+    EXPECT_EQ(Sync().LocalBaseVer(), cloudBase);
+    EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal));
 }
 
 TEST_F(RestoreSweepTest, AWipeThatCannotDeleteTheJournalStillNeverPutsItBack) {
