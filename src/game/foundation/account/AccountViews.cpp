@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "game/app/services/AdMobManager.h"
 #include "game/app/settings/UISetting.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
 #include "game/battle/hud/CharacterInfoTagManager.h"
@@ -120,8 +121,7 @@ void AccountViews::FeverStarted(float seconds) {
     if (!IsOpen(UISummonRenewal::Instance) && !IsOpen(UIDispatch::Instance)) {
         SoundManager::Instance()->SetPitchBgmFever();
     }
-    const bool asleep = hud && hud->IsSleepMode;
-    if (UISetting::Instance && UISetting::Instance->isVibration && !asleep) Device::Vibrate();
+    if (UISetting::Instance && UISetting::Instance->isVibration && !BattleState::IsAsleep()) Device::Vibrate();
 }
 
 void AccountViews::OfferRest() {
