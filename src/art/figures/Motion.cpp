@@ -1,8 +1,9 @@
 #include "art/figures/Motion.h"
-#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "base/Numbers.h"
 
 namespace vorlane::art {
 namespace {

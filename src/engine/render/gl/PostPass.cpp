@@ -1,8 +1,9 @@
 #include "engine/render/gl/PostPass.h"
-#include "base/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "base/Numbers.h"
 
 namespace vorlane::gl {
 namespace {

@@ -1,4 +1,5 @@
 #include <algorithm>
+
 #include "base/Numbers.h"
 #include "game/app/settings/ChoiceRow.h"
 #include "game/app/settings/PipSettingSlot.h"
