@@ -3,6 +3,7 @@
 #include "engine/Errors.h"
 #include "engine/render/Camera.h"
 #include "game/app/services/AdMobManager.h"
+#include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -19,6 +20,8 @@
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/stages/UIDispatch.h"
+#include "game/content/stages/UIDungeon.h"
+#include "game/content/stages/UIQuicklyBattleReward.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/ItemTables.h"
@@ -149,6 +152,10 @@ void AccountViews::DateRolledOver() {
     if (IsActive(UIAttendance::Instance)) UIAttendance::Instance->CreateSlot();
     if (IsOpen(UIPassTickey::Instance)) UIPassTickey::Instance->RefreshRoundData();
     if (IsOpen(UIMission::Instance)) UIMission::Instance->PopupOpen();
+    // The day's own uses come back with it: a window left open over midnight must offer them.
+    if (IsOpen(UIQuicklyBattleReward::Instance)) UIQuicklyBattleReward::Instance->PopupOpen();
+    if (IsOpen(UIAdvBuff::Instance)) UIAdvBuff::Instance->SetADBuffSlotInfo();
+    if (IsOpen(UIDungeon::Instance)) UIDungeon::Instance->NotiCheck();
 }
 
 void AccountViews::MatchCameraToAd() {

@@ -311,5 +311,20 @@ TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {
     EXPECT_EQ(Preferences::GetInt("Ad_reward 2"), 2);
 }
 
+// A popup left open over midnight offers the new day's free battle, and the lobby the new day's tickets.
+TEST_F(RestTest, WindowsLeftOpenOverMidnightShowTheNewDaysUses) {
+    ComeBackAfter(0);
+    Open(UIQuicklyBattleReward::Instance);
+    player.Tap("Free Battle");
+    Dismiss(UIItemResultPopup::Instance);
+    EXPECT_TRUE(UiPlayer::Sees("2/3"));
+
+    clock.Advance(TimeSpan::FromHours(12));
+    LocalDataManager::Instance()->CheckDateRollover();
+    RunSeconds(0.2);
+    EXPECT_TRUE(UiPlayer::Sees("3/3"));
+    EXPECT_TRUE(UiPlayer::CanTap("Free Battle"));
+}
+
 }  // namespace
 }  // namespace vorlane
