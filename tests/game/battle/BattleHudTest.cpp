@@ -285,30 +285,33 @@ TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
     }
 }
 
-// A monster just behind the hero floats its numbers where the hero's name and level are; they go to its side instead,
-// and stay there while they rise.
+// A monster or the arena's opponent just behind the hero floats its numbers where the hero's name and level are; they
+// go to its side instead, and stay there while they rise.
 TEST_F(BattleHudTest, AMonsterBehindTheHeroFloatsItsNumbersBesideTheHerosName) {
     const CharacterInfoTagControl& hero = Hero().tagControl;
-    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
-    const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
-    for (const float x : {-0.6F, -0.2F, 0.0F, 0.3F}) {
-        for (const float z : {0.3F, 0.7F, 1.2F}) {
-            monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
-            RunFrames();
-            const Label& number = NextLabel(gauge);
-            gauge->SetDamage(123456, x < 0 ? CRITICAL_TYPE::CRITICAL : CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0,
-                             Hero().node->Get<ObjectControl>());
-            for (const float seconds : {0.0F, 0.15F, 0.3F, 0.3F}) {
+    for (const OBJ_TYPE kind : {OBJ_TYPE::MONSTER, OBJ_TYPE::ARENA_ENEMY}) {
+        const Ref<ObjectControl> monster = MakeDummy(kind);
+        const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
+        for (const float x : {-0.6F, -0.2F, 0.0F, 0.3F}) {
+            for (const float z : {0.3F, 0.7F, 1.2F}) {
+                monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
                 RunFrames();
-                RunSeconds(seconds);
-                SCOPED_TRACE(Format("monster at {0}, {1}; {2} s", x, z, seconds));
-                if (!number.IsVisible()) continue;
-                for (const Ref<CharacterInfoTag>& line : {hero.nicknameTag, hero.levelTag}) {
-                    EXPECT_FALSE(number.WorldBox().Overlaps(line->infoText->WorldBox())) << line->infoText->Text();
+                const Label& number = NextLabel(gauge);
+                gauge->SetDamage(123456, x < 0 ? CRITICAL_TYPE::CRITICAL : CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK,
+                                 0, Hero().node->Get<ObjectControl>());
+                for (const float seconds : {0.0F, 0.15F, 0.3F, 0.3F}) {
+                    RunFrames();
+                    RunSeconds(seconds);
+                    SCOPED_TRACE(Format("{0} at {1}, {2}; {3} s", static_cast<int>(kind), x, z, seconds));
+                    if (!number.IsVisible()) continue;
+                    for (const Ref<CharacterInfoTag>& line : {hero.nicknameTag, hero.levelTag}) {
+                        EXPECT_FALSE(number.WorldBox().Overlaps(line->infoText->WorldBox())) << line->infoText->Text();
+                    }
                 }
+                RunSeconds(1);
             }
-            RunSeconds(1);
         }
+        monster->tagControl.SetActiveTags(false);
     }
 }
 

@@ -329,13 +329,14 @@ void CharacterInfoTagManager::RefreshCovers() {
     coversSettling = std::max(coversSettling - 1, 0);
 }
 
-// A monster that stands just behind the hero or a companion would float its numbers over their names.
+// A monster or the arena's opponent that stands just behind the hero or a companion would float its numbers over their
+// names.
 void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
     const std::array<std::optional<Rect>, 3> party{BlockOf(PlayerControl::Instance.Get()),
                                                    BlockOf(MercenaryControl::Instance.Get()),
                                                    BlockOf(PetControl::Instance.Get())};
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
-        if (!tag->target || tag->tagType != TAG_TYPE::HP_GAUGE || tag->target->IsHeroKind()) continue;
+        if (!tag->target || tag->tagType != TAG_TYPE::HP_GAUGE || tag->target->ObjectType == OBJ_TYPE::PLAYER) continue;
         const Ref<Node> numbers = tag->damageParentObj;
         const Vec3 at = numbers->LocalPosition();
         const std::optional<Rect> shown = ShownNumbers(*tag);

@@ -39,7 +39,8 @@ private:
     void KeepCompanionsClearOfTheHero();
     /// Moves the tags of an actor in sight out from under the HUD's pieces and back inside the screen.
     void KeepClearOfTheHud(const Camera& camera);
-    /// Moves a monster's numbers aside where they would float over the names of the hero and its companions.
+    /// Moves the numbers of every actor but the hero aside where they would float over the names of the hero and its
+    /// companions.
     void KeepNumbersClearOfTheParty();
 
     /// Finds the HUD's pieces again when they are some frames old, or the screen has just changed its size.
