@@ -491,9 +491,13 @@ class CloudSave(CloudDevices):
 
 
 class RestoreKills(CloudDevices):
-    """A new device killed while it puts the cloud save on its disk finds that save whole at its next start."""
+    """A new device cut off by the power while it puts the cloud save on its disk finds that save whole at its next
+    start."""
 
-    def test_a_restore_killed_at_any_moment_comes_back_whole(self):
+    # Just before the journal lands, amid the files that it replaces, and just before it goes once all is on the disk.
+    CUTS = ((1, "restore.pending", False), (1, "statlist.json", True), (2, "restore.pending", True))
+
+    def test_a_restore_cut_off_at_any_step_comes_back_whole(self):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER, f"grant {GOLD} 70000", f"grant {DIAMOND} {GIFT}", "open UISummonRenewal", "run 1",
                  "tap Pull10", "run 4", "back", "run 1")
@@ -502,21 +506,21 @@ class RestoreKills(CloudDevices):
             self.save(a)
             self.wait_for_cloud(a, lambda node: saved_account(node)["gold"] >= played["gold"], 30)
 
-        kills = 0
-        for delay in [0, 0.0005, 0.001, 0.002, 0.004, 0.01] if SOAK else [0, 0.002]:
-            folder = self.root / f"b{delay}"
+        for count, file, journaled in self.CUTS:
+            at = f"cut before change {count} of {file}"
+            folder = self.root / f"b-{count}-{file}"
             journal = folder / "restore.pending"
             with Game(folder, server=self.proxy) as b:
-                # A new device takes the cloud save as it signs in; the kill comes that long after its journal.
-                b.do(*SIGN_IN, "run 20")
-                deadline = time.monotonic() + 30
-                while not journal.exists() and time.monotonic() < deadline:
-                    time.sleep(0.0002)
-                time.sleep(delay)
-                kills += journal.exists()
-                b.kill()
+                # A new device takes the cloud save as it signs in.
+                b.do('until "Sign in with Google" 30')
+                b.cut(count, file)
+                b.do(*SIGN_IN[1:], "run 20")
+                with self.assertRaises(Failure, msg=at):
+                    b.ask("account")
+                self.assertEqual(b.process.returncode, -signal.SIGKILL, at)
+                self.assertEqual(journal.exists(), journaled, at)
             with Game(folder, server=self.proxy) as b:
-                # Killed before the sign-in was kept, it signs in again.
+                # Cut off before the sign-in was kept, it signs in again.
                 deadline = time.monotonic() + 30
                 while not (texts := {sight["text"] for sight in b.ask("widgets")}) & {"Start Game", "Sign in with Google"}:
                     self.assertLess(time.monotonic(), deadline, "the title never came")
@@ -526,9 +530,8 @@ class RestoreKills(CloudDevices):
                 b.do(*ENTER)
                 account = b.ask("account")
                 for field in ("gold", "diamonds", "items"):
-                    self.assertGreaterEqual(account[field], played[field], f"{field}, killed {delay} s in")
-                self.assertFalse(journal.exists(), f"killed {delay} s in")
-        self.assertGreater(kills, 0, "no kill came while the restore was under way")
+                    self.assertGreaterEqual(account[field], played[field], f"{field}, {at}")
+                self.assertFalse(journal.exists(), at)
 
 
 if __name__ == "__main__":
