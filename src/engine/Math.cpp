@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/Numbers.h"
+
 namespace vorlane {
 namespace {
 
@@ -41,8 +43,8 @@ float CornerSlope(float cornerX, float cornerY, Vec2 offset) {
     constexpr float kDiagonal = 0.70710678F;
     static constexpr Vec2 kSlopes[8] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
                                         {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
-    std::uint32_t hash = static_cast<std::uint32_t>(Math::Repeat(cornerX, kPeriod)) * 0x9E3779B1U;
-    hash ^= static_cast<std::uint32_t>(Math::Repeat(cornerY, kPeriod)) * 0x85EBCA77U;
+    std::uint32_t hash = SaturatingCast<std::uint32_t>(Math::Repeat(cornerX, kPeriod)) * 0x9E3779B1U;
+    hash ^= SaturatingCast<std::uint32_t>(Math::Repeat(cornerY, kPeriod)) * 0x85EBCA77U;
     hash = (hash ^ (hash >> 15)) * 0xC2B2AE3DU;
     return Vec2::Dot(kSlopes[hash >> 29], offset);
 }

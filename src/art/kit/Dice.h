@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/Numbers.h"
+
 namespace vorlane::art {
 
 /// Random numbers that depend only on their seed, so that the same recipe always gives the same art and the game's own
@@ -26,7 +28,7 @@ public:
     float Around(float reach) { return Between(-reach, reach); }
     /// In 0..count - 1.
     std::size_t Index(std::size_t count) {
-        return static_cast<std::size_t>(double{Next()} * static_cast<double>(count));
+        return SaturatingCast<std::size_t>(double{Next()} * static_cast<double>(count));
     }
 
 private:

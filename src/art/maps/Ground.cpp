@@ -39,7 +39,7 @@ public:
     float Cells() const { return static_cast<float>(cells); }
 
     Vec3 At(Vec2 point) const {
-        const auto wrap = [&](float value) { return (static_cast<int>(value + 4 * Cells())) % cells; };
+        const auto wrap = [&](float value) { return TruncToInt(value + 4 * Cells()) % cells; };
         return values[wrap(point.y) * cells + wrap(point.x)];
     }
 

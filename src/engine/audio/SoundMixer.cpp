@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Numbers.h"
+
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -150,7 +152,7 @@ struct SoundMixer::Channel {
                 finished = true;
                 break;
             }
-            const auto first = static_cast<std::int64_t>(position);
+            const auto first = SaturatingCast<std::int64_t>(position);
             const auto within = static_cast<float>(position - static_cast<double>(first));
             // The later frame first: reaching it may move the window, which keeps the earlier one.
             const std::int16_t* next = decoder ? StreamedFrame(first + 1, first) : DecodedFrame(first + 1);
@@ -198,7 +200,7 @@ SoundMixer::Cued SoundMixer::Prepare(std::shared_ptr<SoundData> data, double pos
         cued->decoder = OpenDecoder(data->encoded);
         if (!cued->decoder) return nullptr;
         cued->window.resize(kStreamWindow * static_cast<std::size_t>(data->channels));
-        const auto first = static_cast<unsigned>(frame);
+        const auto first = SaturatingCast<unsigned>(frame);
         if (first > 0 && stb_vorbis_seek(cued->decoder.get(), first) == 0) return nullptr;
         cued->windowFirst = first;
         cued->position = static_cast<double>(first);

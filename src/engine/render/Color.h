@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Numbers.h"
+
 namespace vorlane {
 
 /// A colour as displayed (no gamma conversion anywhere), with straight alpha. Channels may exceed 1.
@@ -70,7 +72,7 @@ struct Color32 {
 
     static constexpr std::uint8_t ToByte(float channel) {
         if (!(channel > 0)) return 0;
-        return channel >= 1 ? 255 : static_cast<std::uint8_t>(channel * 255 + 0.5f);
+        return channel >= 1 ? 255 : SaturatingCast<std::uint8_t>(channel * 255 + 0.5f);
     }
 };
 

@@ -168,8 +168,8 @@ float AddWebTableRow(Ref<Node> content, const WebPage::Block& block, float top, 
 
     const std::vector<std::string> cells = Split(block.text, '\t');
     const float column = width / static_cast<float>(cells.size());
-    const int font = static_cast<int>(std::clamp(std::floor((column - kCellGap) / kEmsPerFigure), kSmallestFont,
-                                                 static_cast<float>(Theme::kBodyFont)));
+    const int font = TruncToInt(std::clamp(std::floor((column - kCellGap) / kEmsPerFigure), kSmallestFont,
+                                           static_cast<float>(Theme::kBodyFont)));
     const Ref<Node> row = Theme::Area(content, "Row", {0, 0, width, kRowHeight});
     row->SetLocalPosition({0, top - kRowHeight / 2, 0});
     for (std::size_t i = 0; i < cells.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Format.h"
+#include "base/Numbers.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
@@ -120,7 +121,7 @@ void MercSkillHitLearn::OnZrCast(int skillKey, Ref<ObjectControl> target) {
         measure.casts /= 2;
         measure.hits /= 2;
     }
-    if (static_cast<int>(measure.casts) % kCastsPerStore != 0) return;
+    if (TruncToInt(measure.casts) % kCastsPerStore != 0) return;
 
     const std::string preference = Concat(PREF_ZR, skillKey);
     Preferences::SetFloat(preference, static_cast<float>(measure.hits / measure.casts));

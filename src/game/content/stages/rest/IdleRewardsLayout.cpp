@@ -1,5 +1,6 @@
 // The rest popup and the fast-battle popup, which share one frame: a picture, a row of rewards and a row of buttons.
 
+#include "base/Numbers.h"
 #include "game/content/stages/RestDropReward.h"
 #include "game/content/stages/UIQuicklyBattleReward.h"
 #include "game/content/stages/UIRestReward.h"
@@ -72,7 +73,7 @@ void MoveX(Ref<Node> node, float x) {
 
 int IdleRewards::CellsAcross() {
     const float width = UiScreen::IsPortrait() ? kUprightInnerWidth : kInnerWidth;
-    return static_cast<int>(width / PREVIEW_CELL);
+    return TruncToInt(width / PREVIEW_CELL);
 }
 
 bool IdleRewards::ArrangeFrame(Ref<Node> window, bool& wasUpright) {
