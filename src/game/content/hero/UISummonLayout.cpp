@@ -70,6 +70,32 @@ void UISummonRenewal::BuildTypeView() {
     summonTypeText->SetLetterSpacing(3);
 }
 
+void UISummonRenewal::BuiltPoses::Place(const Ref<Node>& node, Vec2 at, Vec2 size) {
+    Keep(node)->SetLocalPosition({at.x, at.y, 0});
+    if (size != Vec2()) UiElement::Of(node)->SetSize(size);
+}
+
+void UISummonRenewal::BuiltPoses::PlaceTab(const Ref<Node>& tab, Vec2 at, Vec2 size) {
+    Place(tab, at, size);
+    Place(tab->Find("On"), {}, size);
+    Place(tab->Find("Label"), {}, size - Vec2(16, 8));
+}
+
+Ref<Node> UISummonRenewal::BuiltPoses::Keep(const Ref<Node>& node) {
+    if (std::ranges::find(poses, node, &Pose::node) == poses.end()) {
+        const Ref<UiElement> box = UiElement::Of(node);
+        poses.push_back({node, node->LocalPosition(), box ? box->Size() : Vec2()});
+    }
+    return node;
+}
+
+void UISummonRenewal::BuiltPoses::Restore() {
+    for (const Pose& pose : poses) {
+        pose.node->SetLocalPosition(pose.position);
+        if (pose.size != Vec2()) UiElement::Of(pose.node)->SetSize(pose.size);
+    }
+}
+
 void UISummonRenewal::ArrangeTypes() {
     // From this height up, an upright screen has room for the rows above the banner at nine tenths of full size or
     // more, where a column beside it would leave bands of some 120 units empty above and below.
@@ -98,23 +124,13 @@ void UISummonRenewal::ArrangeTypes() {
     });
 
     const Ref<Node> banner = node->Find("Types/Banner");
-    for (const RatesPose& pose : std::exchange(typesPoses, {})) {
-        pose.node->SetLocalPosition(pose.position);
-        UiElement::Of(pose.node)->SetSize(pose.size);
-    }
+    typesPoses.Restore();
     banner->SetLocalScale({1, 1, 1});
     if (!rows && shortHeight == 0) return;
 
-    const auto place = [&](const Ref<Node>& part, Vec2 at, Vec2 size) {
-        typesPoses.push_back({part, part->LocalPosition(), UiElement::Of(part)->Size()});
-        part->SetLocalPosition({at.x, at.y, 0});
-        UiElement::Of(part)->SetSize(size);
-    };
+    const auto place = [&](const Ref<Node>& part, Vec2 at, Vec2 size) { typesPoses.Place(part, at, size); };
     const auto placeTab = [&](int type, Vec2 at, Vec2 size) {
-        const Ref<Node> tab = sideTabs->Tab(type)->node;
-        place(tab, at, size);
-        place(tab->Find("On"), {}, size);
-        place(tab->Find("Label"), {}, size - Vec2(16, 8));
+        typesPoses.PlaceTab(sideTabs->Tab(type)->node, at, size);
     };
 
     if (!rows) {
@@ -338,29 +354,13 @@ void UISummonRenewal::ArrangeRates() {
 
     const Ref<Node> window = titleTxt->node->Parent()->Parent();
     const Ref<Node> lower = window->Find("LowerGrades");
-    const auto touch = [&](const Ref<Node>& node) -> Ref<Node> {
-        if (std::ranges::find(ratesPoses, node, &RatesPose::node) == ratesPoses.end()) {
-            const Ref<UiElement> box = UiElement::Of(node);
-            ratesPoses.push_back({node, node->LocalPosition(), box ? box->Size() : Vec2()});
-        }
-        return node;
-    };
-    const auto place = [&](const Ref<Node>& node, Vec2 at, Vec2 size = {}) {
-        touch(node)->SetLocalPosition({at.x, at.y, 0});
-        if (size != Vec2()) UiElement::Of(node)->SetSize(size);
-    };
+    const auto place = [&](const Ref<Node>& node, Vec2 at, Vec2 size = {}) { ratesPoses.Place(node, at, size); };
     const auto placeTab = [&](const Ref<TabStrip>& strip, int index, Vec2 at, Vec2 size) {
-        const Ref<Node> tab = strip->Tab(index)->node;
-        place(tab, at, size);
-        place(tab->Find("On"), {}, size);
-        place(tab->Find("Label"), {}, size - Vec2(16, 8));
+        ratesPoses.PlaceTab(strip->Tab(index)->node, at, size);
     };
 
     if (!upright) {
-        for (const RatesPose& pose : ratesPoses) {
-            pose.node->SetLocalPosition(pose.position);
-            if (pose.size != Vec2()) UiElement::Of(pose.node)->SetSize(pose.size);
-        }
+        ratesPoses.Restore();
         for (const Ref<Label>& column : LvLabels) column->SetLineSpacing(ratesLineSpacing);
         SetShown(lower, false);
         return;
@@ -377,7 +377,7 @@ void UISummonRenewal::ArrangeRates() {
     // The window, and what lies on its title bar.
     place(window, {});
     const Ref<Node> bar = window->Find("TitleBar");
-    for (const char* part : {"Sheen", "Divider", "Title"}) touch(bar->Find(part));
+    for (const char* part : {"Sheen", "Divider", "Title"}) ratesPoses.Keep(bar->Find(part));
     Theme::ResizeWindow(window, kWindow);
 
     // The types in two rows, and the bands below them.

@@ -234,16 +234,30 @@ private:
     std::vector<Ref<Label>> LvLabels;
     std::vector<Ref<Node>> ChildsObjects;   ///< The grades' rows.
     std::vector<Ref<Node>> lowerGradeRows;  ///< The same rows under the second block of an upright table.
-    /// What the upright rates window moved, as it was built.
-    struct RatesPose {
-        Ref<Node> node;
-        Vec3 position;
-        Vec2 size;
+    /// Where the nodes that an arrangement for another screen moves were built, and at what size, to put them back.
+    class BuiltPoses {
+    public:
+        /// Moves a node, and resizes it unless `size` is none.
+        void Place(const Ref<Node>& node, Vec2 at, Vec2 size = {});
+        /// Moves a tab with its highlight and its label.
+        void PlaceTab(const Ref<Node>& tab, Vec2 at, Vec2 size);
+        /// Notes where a node stands, as something else is about to move it.
+        Ref<Node> Keep(const Ref<Node>& node);
+        /// Puts every node that has been moved back where it was built.
+        void Restore();
+
+    private:
+        struct Pose {
+            Ref<Node> node;
+            Vec3 position;
+            Vec2 size;
+        };
+        std::vector<Pose> poses;
     };
-    std::vector<RatesPose> ratesPoses;
+    BuiltPoses ratesPoses;  ///< What the upright rates window moved.
     float ratesLineSpacing = 0;
     bool ratesUpright = false;
-    std::vector<RatesPose> typesPoses;  ///< What the rows of types moved, as it was built.
+    BuiltPoses typesPoses;  ///< What the rows of types moved.
     bool typesInRows = false;
     float typesShortHeight = 0;  ///< The column's height on a short upright screen, or 0.
 };
