@@ -1,14 +1,11 @@
 #include "game/battle/hud/DarkMasteryBuffIcon.h"
 
-#include "base/ScopeGuard.h"
 #include "base/Strings.h"
-#include "engine/Time.h"
 #include "game/battle/hud/BuffSlot.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/talents/SkillDmgPassive.h"
 #include "game/ui/UiManager.h"
-#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 
@@ -23,19 +20,6 @@ int BonusPercent() {
 
 void DarkMasteryBuffIcon::Ensure() {
     if (!_inst && UiManager::Instance) _inst = UiManager::Instance->node->GetOrAdd<DarkMasteryBuffIcon>();
-}
-
-void DarkMasteryBuffIcon::RepositionBar() {
-    if (UiManager::Instance && UiManager::Instance->BuffGrid) UiManager::Instance->BuffGrid->Reposition();
-}
-
-void DarkMasteryBuffIcon::OnFrame() {
-    if (Time::Unscaled() < _next) return;
-    _next = Time::Unscaled() + POLL_SEC;
-
-    ScopeGuard giveUpOnFailure([this] { SetEnabled(false); });
-    Poll();
-    giveUpOnFailure.Dismiss();
 }
 
 void DarkMasteryBuffIcon::Poll() {
@@ -60,9 +44,7 @@ bool DarkMasteryBuffIcon::MakeSlot() {
 
 void DarkMasteryBuffIcon::SetShown(bool shown) {
     if (!_slot || std::exchange(_shown, shown) == shown) return;
-    _slot->node->SetActive(shown);
-    if (shown) _slot->node->MoveToFirst();
-    RepositionBar();
+    ShowOnHeroBar(_slot, shown);
 }
 
 void DarkMasteryBuffIcon::ShowDesc() {

@@ -1,28 +1,27 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "game/battle/hud/PolledBuffIcon.h"
 
 namespace vorlane {
 
-class BuffSlot;
-
 /// Keeps an icon on the hero's buff bar for the always-on skill-damage passive, which is not a buff itself.
-class DarkMasteryBuffIcon : public Component {
+class DarkMasteryBuffIcon : public PolledBuffIcon {
 public:
     static constexpr const char* ICON = "skilluse_f_001";
     static constexpr double POLL_SEC = 1;
     static constexpr int DESC_KEY = -9101;
 
+    DarkMasteryBuffIcon() : PolledBuffIcon(POLL_SEC) {}
+
     /// Adds the one instance to the HUD.
     static void Ensure();
-    /// Lays the hero's buff bar out again.
-    static void RepositionBar();
+    /// The guild's buff icon lays the bar out through this one too.
+    using PolledBuffIcon::RepositionBar;
 
     void ShowDesc();
 
 private:
-    void OnFrame() override;
-    void Poll();
+    void Poll() override;
     bool MakeSlot();
     void SetShown(bool shown);
 
@@ -30,7 +29,6 @@ private:
 
     Ref<BuffSlot> _slot;
     bool _shown = false;
-    double _next = 0;
 };
 
 }  // namespace vorlane

@@ -1,7 +1,5 @@
 #include "game/content/stages/World7Icons.h"
 
-#include "base/ScopeGuard.h"
-#include "engine/Time.h"
 #include "engine/render/Texture.h"
 #include "game/battle/hud/BossStatusResist.h"
 #include "game/battle/hud/BuffSlot.h"
@@ -22,15 +20,6 @@ constexpr double kLeastShownEnrage = 1.05;
 
 }  // namespace
 
-void World7Icons::OnFrame() {
-    if (Time::Unscaled() < _next) return;
-    _next = Time::Unscaled() + POLL_SEC;
-
-    ScopeGuard giveUpOnFailure([this] { SetEnabled(false); });
-    Poll();
-    giveUpOnFailure.Dismiss();
-}
-
 void World7CurseIcon::Ensure() {
     if (UiManager::Instance) UiManager::Instance->node->GetOrAdd<World7CurseIcon>();
 }
@@ -42,9 +31,7 @@ void World7CurseIcon::Poll() {
     if (isCursed) _slot->txt->SetText(Format("-{0}%", RoundToInt(rate * 100)));
 
     if (!_slot || std::exchange(_shown, isCursed) == isCursed) return;
-    SetShown(_slot, isCursed);
-    if (isCursed) _slot->node->MoveToFirst();
-    UiManager::Instance->BuffGrid->Reposition();
+    ShowOnHeroBar(_slot, isCursed);
 }
 
 bool World7CurseIcon::MakeSlot() {

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "game/battle/hud/PolledBuffIcon.h"
 
 namespace vorlane {
 
-class BuffSlot;
-
-/// Keeps icons of the seventh world's rules up to date, from the HUD's node. One whose update fails stops for good.
-class World7Icons : public Component {
+/// Keeps an icon of the seventh world's rules up to date.
+class World7Icons : public PolledBuffIcon {
 public:
     static constexpr double POLL_SEC = 0.25;
 
-private:
-    void OnFrame() override;
-    virtual void Poll() = 0;
-
-    double _next = 0;  ///< In unscaled time.
+protected:
+    World7Icons() : PolledBuffIcon(POLL_SEC) {}
 };
 
 /// Shows on the hero's buff bar how much the curse cuts the party's damage.
