@@ -17,6 +17,13 @@ using Upgrade = UPGRADE_TYPE;
 /// What a fever adds to the gold and the experience gained.
 constexpr double kFeverBonus = 0.3;
 
+/// A row's text runs between 8 units inside its two ends: the name from the left, as long as the longest, and the
+/// value from the right, into what the name leaves.
+constexpr float kTextInset = 8;
+constexpr float kTextWidth = DetailStatSlot::kCellSize.x - 2 * kTextInset;
+constexpr float kLongestName = 280;
+constexpr float kValueWidth = 172;
+
 /// Where one part of a stat starts from, before buffs.
 struct Base {
     Ability ability = Ability::NONE;
@@ -100,8 +107,12 @@ Ref<DetailStatSlot> DetailStatSlot::Create(Ref<Node> parent, std::string name) {
     const auto row =
         Theme::Solid(parent, std::move(name), Color::White.WithAlpha(0.04f), {Vec2::Zero, kCellSize - Vec2(0, 4)});
     const Ref<DetailStatSlot> slot = row->node->Add<DetailStatSlot>();
-    slot->StatName = Theme::Body(row, "Name", "", {-88, 0, 280, 28}).Left().Font(18).Lines(1);
-    slot->StatValue = Theme::Body(row, "Value", "", {142, 0, 172, 28}).Right().Font(18).Lines(1);
+    constexpr float kLeft = -kTextWidth / 2;
+    constexpr float kRight = kTextWidth / 2;
+    slot->StatName =
+        Theme::Body(row, "Name", "", {kLeft + kLongestName / 2, 0, kLongestName, 28}).Left().Font(18).Lines(1);
+    slot->StatValue =
+        Theme::Body(row, "Value", "", {kRight - kValueWidth / 2, 0, kValueWidth, 28}).Right().Font(18).Lines(1);
     return slot;
 }
 
@@ -112,12 +123,10 @@ const char* DetailStatSlot::ValueColor(double value, double cap) {
 
 void DetailStatSlot::SetName(std::string_view name) {
     // The value takes what the name leaves of the row: a hero in the top gear has nine digits and a percentage.
-    constexpr float kRowWidth = 456;
-    constexpr float kLongestName = 280;
     constexpr float kGap = 12;
     const std::string text = Format("[A38260]▶ {0}[-]", name);
     StatName->SetText(text);
-    UiElement::Of(StatValue->node)->SetWidth(kRowWidth - std::min(kLongestName, StatName->Measure(text).x + kGap));
+    UiElement::Of(StatValue->node)->SetWidth(kTextWidth - std::min(kLongestName, StatName->Measure(text).x + kGap));
 }
 
 void DetailStatSlot::SetParts(double flat, double fraction) {
