@@ -46,7 +46,7 @@ void UISleep::BuildClock(Ref<Node> parent) {
 
 void UISleep::BuildGains(Ref<Node> parent) {
     const auto card =
-        Theme::Image(parent, "Gains", "ui_round", {0, -88, kWidth, 272}).Tint(Color::Hex(0x141824, 0.85f));
+        Theme::Image(parent, "Gains", "ui_round", {0, -88, kWidth, 272}).Tint(Theme::kNavy.WithAlpha(0.85f));
     currentStage = Theme::Body(card, "Stage", "", {-64, 100, 464, 32}).Left().Lines(1).Tint(Theme::kTitle);
     level = Theme::Amount(card, "Level", "sleep_level", "", {236, 100, 120, 32}).Right();
     Theme::Divider(card, {0, 72}, kWidth - 48);
