@@ -52,6 +52,7 @@ void AddButtons(Under page) {
     MainButton(page, "Off", "Done", {-82, -190, 128, 64})->SetInteractable(false);
     CostButton(page, "Cost", "Buy", kStar, {-246, -190, 176, 52})->SetCost(kStar, "300");
     IconButton(page, "Icon", "ui_help", {-382, -184}, 56, {}, "Help");
+    PlainButton(page, "Plain", "Sort", {-516, -190, 128, 52});
 }
 
 void AddEffects(Under parent) {

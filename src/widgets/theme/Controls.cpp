@@ -97,6 +97,10 @@ Piece<Button> Theme::DangerButton(Under parent, std::string name, const Wording&
     return FaceButton(parent, std::move(name), "ui_btn_red", text, place, std::move(onClick));
 }
 
+Piece<Button> Theme::PlainButton(Under parent, std::string name, const Wording& text, Place place, Click onClick) {
+    return FaceButton(parent, std::move(name), "ui_btn_navy", text, place, std::move(onClick));
+}
+
 Piece<Button> Theme::FaceButton(Under parent, std::string name, std::string_view face, const Wording& text, Place place,
                                 Click onClick) {
     const Piece<Button> button = Clickable(Image(parent, std::move(name), face, place), std::move(onClick));

@@ -104,7 +104,9 @@ Piece<Button> MainButton(Under parent, std::string name, const Wording& text, Pl
 Piece<Button> SecondButton(Under parent, std::string name, const Wording& text, Place place, Click onClick = {});
 /// Red: for what cannot be undone.
 Piece<Button> DangerButton(Under parent, std::string name, const Wording& text, Place place, Click onClick = {});
-/// With any sprite as its face, such as ui_btn_green or ui_btn_navy.
+/// Navy: a tool beside the screen's business, such as a sort, a step of a count, a toggle, a link or the way back.
+Piece<Button> PlainButton(Under parent, std::string name, const Wording& text, Place place, Click onClick = {});
+/// With any sprite as its face, such as ui_btn_green.
 Piece<Button> FaceButton(Under parent, std::string name, std::string_view face, const Wording& text, Place place,
                          Click onClick = {});
 /// A bare icon, with a caption across its foot if one is given.

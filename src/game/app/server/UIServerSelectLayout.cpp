@@ -9,8 +9,7 @@ namespace vorlane {
 void UIServerSelect::BuildLayout() {
     // It comes and goes with the start button, over which it stands.
     serverBtn =
-        Theme::FaceButton(_tm->StartBtnObj, "ServerBtn", "ui_btn_navy", "", {0, 80, 304, 52}, CLICK(OnClickServerBtn))
-            .Font(20);
+        Theme::PlainButton(_tm->StartBtnObj, "ServerBtn", "", {0, 80, 304, 52}, CLICK(OnClickServerBtn)).Font(20);
 
     popup = Theme::Page(this, "Popup").Hidden();
     Theme::Dim(popup);

@@ -17,9 +17,7 @@ void PipSettingSlot::Create(Ref<Node> parent) {
     // Entering the small window now is a plain action of the row, drawn as the settings' other actions are, and
     // apart from the switch's own choices.
     slot->EnterLabel =
-        Theme::FaceButton(slot->Row, "Enter", "ui_btn_navy", "", {60, 0, 168, 44}, CLICK_ON(slot, OnClickEnter))
-            .Font(20)
-            ->label;
+        Theme::PlainButton(slot->Row, "Enter", "", {60, 0, 168, 44}, CLICK_ON(slot, OnClickEnter)).Font(20)->label;
 }
 
 void PipSettingSlot::Refresh() {

@@ -208,8 +208,7 @@ void UISetting::BuildAccountButtons(Ref<Node> root) {
     constexpr float kLinkPitch = kLinkCell.x;
     const auto links = Theme::Cells(root, "Links", {0, kLinksY}, kLinkCell);
     const auto addLink = [&](std::string name, const Wording& caption, Click onClick) -> Ref<Node> {
-        return Theme::FaceButton(links, std::move(name), "ui_btn_navy", caption, {0, 0, kLinkPitch - 8, 56},
-                                 std::move(onClick))
+        return Theme::PlainButton(links, std::move(name), caption, {0, 0, kLinkPitch - 8, 56}, std::move(onClick))
             .Font(18);
     };
     addLink("Support", "UI_Setting_Support"_key, CLICK(OnClickCenter));

@@ -236,10 +236,10 @@ void UISkill::BuildSlot(Ref<Node> row) {
 
 void UISkill::BuildList() {
     const auto window = HalfWindow(this, "List", "UI_SKILL_OWNED_LIST"_key, kWindowX, CLICK(OnClickClose));
-    Theme::FaceButton(window, "ByGrade", "ui_btn_navy", "UI_SKILL_SORT_GRADE"_key, {-204, 240, 160, 48},
-                      CLICK(OnClickSortingByGrade));
-    Theme::FaceButton(window, "ByProperty", "ui_btn_navy", "UI_SKILL_SORT_PROPERTY"_key, {-36, 240, 160, 48},
-                      CLICK(OnClickSortingByProperty));
+    Theme::PlainButton(window, "ByGrade", "UI_SKILL_SORT_GRADE"_key, {-204, 240, 160, 48},
+                       CLICK(OnClickSortingByGrade));
+    Theme::PlainButton(window, "ByProperty", "UI_SKILL_SORT_PROPERTY"_key, {-36, 240, 160, 48},
+                       CLICK(OnClickSortingByProperty));
     Theme::SecondButton(window, "Properties", "UI_SKILL_PROPERTIES"_key, {204, 240, 160, 48},
                         CLICK(OnClickOpenPropertyPanel));
     Theme::Inset(window, "Back", {0, -60, kInnerWidth + 8, 528});

@@ -10,7 +10,7 @@ namespace vorlane {
 
 Ref<InvenGradeSortButton> InvenGradeSortButton::Create(Under parent, Place place) {
     const Ref<InvenGradeSortButton> sorter = parent.node->AddChild<InvenGradeSortButton>("GradeSort");
-    const auto button = Theme::FaceButton(sorter, "GradeSortBtn", "ui_btn_navy", "", place, CLICK_ON(sorter, OnClick));
+    const auto button = Theme::PlainButton(sorter, "GradeSortBtn", "", place, CLICK_ON(sorter, OnClick));
     sorter->Btn = button.Hidden();
     sorter->Label = button->label;
     return sorter;

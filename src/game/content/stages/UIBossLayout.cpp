@@ -131,8 +131,7 @@ void UIBoss::BuildTabs(Ref<Node> pane) {
 void UIBoss::BuildSweepControls(Ref<Node> pane) {
     sweepControls = Theme::Group(pane, "SweepControls", {0, kSweepRowY});
     const auto step = [this](std::string name, const Wording& text, float x, float width, Click onClick) {
-        return Theme::FaceButton(sweepControls, std::move(name), "ui_btn_navy", text, {x, 0, width, 52},
-                                 std::move(onClick));
+        return Theme::PlainButton(sweepControls, std::move(name), text, {x, 0, width, 52}, std::move(onClick));
     };
     step("Min", "Ui_Dungeon_Min"_key, -296, 80, CLICK(OnClickSweepMin)).Font(18);
     Theme::Icon(step("Minus", "", -220, 56, CLICK(OnClickSweepMinus)), "Icon", "ui_minus", {}, 24);

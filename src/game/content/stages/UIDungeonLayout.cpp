@@ -66,7 +66,7 @@ void UIDungeon::BuildFloorPane() {
     floorPane = Theme::Frame(panes, "Floors", {{}, kPaneSize});
     const float bandY = kPaneSize.y / 2 - kBandDrop;
     infoImg = Theme::Image(floorPane, "Picture", "", {0, bandY, 600, 128});
-    Theme::FaceButton(floorPane, "Back", "ui_btn_navy", "", {-252, bandY, 64, 64}, CLICK(CloseInfo));
+    Theme::PlainButton(floorPane, "Back", "", {-252, bandY, 64, 64}, CLICK(CloseInfo));
     Theme::Icon(floorPane->Find("Back"), "Arrow", "ui_arrow_left", {}, 32);
     infoNameTxt = Theme::Heading(floorPane, "Name", "", {-40, bandY, 328, 96}).Left().Font(30);
     infoNameTxt->outlineWidth = 3;
@@ -92,8 +92,7 @@ void UIDungeon::BuildDetailPane() {
 
     autoNextDungoenToggle = Theme::Checkbox(detailPane, "AutoNext", "Ui_Dungeon_Auto_Next"_key, {116, -208, 352, 40},
                                             CLICK(OnClickAutoNextStageButton));
-    sweepBtn = Theme::FaceButton(detailPane, "Sweep", "ui_btn_navy", "Ui_Dungeon_Sweep"_key, {-184, -264, 216, 64},
-                                 CLICK(OpenSweep));
+    sweepBtn = Theme::PlainButton(detailPane, "Sweep", "Ui_Dungeon_Sweep"_key, {-184, -264, 216, 64}, CLICK(OpenSweep));
     enterBtn = Theme::SecondButton(detailPane, "Enter", "", {116, -264, 352, 64}, CLICK(OnClickEnter));
     GuideMission2ndArrowList = {UiParts::GuideArrow(enterBtn), UiParts::GuideArrow(sweepBtn)};
 }
@@ -105,7 +104,7 @@ void UIDungeon::BuildSweepPanel() {
     Theme::Caption(window, "Hint", "Ui_Dungeon_Sweep_Hint"_key, {0, 64, 592, 28});
 
     const auto step = [window](std::string name, const Wording& text, float x, float width, Click onClick) {
-        return Theme::FaceButton(window, std::move(name), "ui_btn_navy", text, {x, -4, width, 56}, std::move(onClick));
+        return Theme::PlainButton(window, std::move(name), text, {x, -4, width, 56}, std::move(onClick));
     };
     step("Min", "Ui_Dungeon_Min"_key, -248, 96, CLICK(OnClickMinUseTicket));
     Theme::Icon(step("Minus", "", -160, 64, CLICK(OnClickSubtractUseTicket)), "Icon", "ui_minus", {}, 28);

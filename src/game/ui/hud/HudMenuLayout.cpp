@@ -145,7 +145,7 @@ void HudLayout::BuildTestButtons() {
     };
     const auto grid = Theme::Cells(Block("Test", Pivot::Right), "TestButtons", {-208, 0}, {88, 40}, 3).Hidden();
     for (const auto& [caption, onClick] : grants) {
-        Theme::FaceButton(grid, caption, "ui_btn_navy", caption, {0, 0, 84, 36}, onClick).Font(16);
+        Theme::PlainButton(grid, caption, caption, {0, 0, 84, 36}, onClick).Font(16);
     }
     hud->FeverCheatObj = grid;
 }
