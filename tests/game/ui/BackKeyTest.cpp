@@ -4,10 +4,17 @@
 
 #include <gmock/gmock.h>
 
+#include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISkill.h"
+#include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/stages/UIBoss.h"
+#include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIDungeon.h"
+#include "game/content/stages/UIQuicklyBattleReward.h"
+#include "game/content/stages/UIRestReward.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
 #include "support/BattleTest.h"
@@ -140,6 +147,31 @@ TEST_F(BackKeyTest, BackClosesOnlyTheTopMostPanelOrDialog) {
         EXPECT_TRUE(player.CanTap(layer.under));
     }
     EXPECT_FALSE(Application::QuitRequested());
+}
+
+TEST_F(BackKeyTest, ATapBesideAWindowClosesItAndAQuestionWaitsForItsAnswer) {
+    // The screen's top left corner, which no window reaches.
+    constexpr Vec2 kBeside{2, 2};
+    const std::vector<Ref<UIPopup>> windows = {
+        UIUpgrade::Instance,  UIInventory::Instance, UIAdvBuff::Instance,    UISkill::Instance,
+        UICharInfo::Instance, UIDispatch::Instance,  UIRestReward::Instance, UIQuicklyBattleReward::Instance,
+        UISetting::Instance};
+    for (const Ref<UIPopup>& window : windows) {
+        SCOPED_TRACE(window->node->Name());
+        CloseEverything();
+        Open(window);
+        Wait(0.5);
+        player.TapAt(kBeside);
+        Wait(0.5);
+        EXPECT_FALSE(window->IsOpen());
+    }
+
+    CloseEverything();
+    OpenThenTap<UISetting>({"Account", "Sign Out"})(*this);
+    player.TapAt(kBeside);
+    Wait(0.5);
+    EXPECT_TRUE(UIChoicePopup::Instance->IsOpen());
+    EXPECT_TRUE(UISetting::Instance->IsOpen());
 }
 
 TEST_F(BackKeyTest, ASecondPressWhilePanelFadesClosesWhatLiesUnder) {

@@ -17,7 +17,7 @@ constexpr float kZoom = 1.5f;
 }  // namespace
 
 void UIWorldMap::BuildLayout() {
-    Theme::Dim(this);
+    Theme::Dim(this, CLICK(ManagerClosePopup));
     const auto window = Theme::Window(this, "Window", "UI_WORLD_MAP"_key, {1216, 696}, CLICK(ManagerClosePopup));
 
     std::vector<Wording> worlds;
