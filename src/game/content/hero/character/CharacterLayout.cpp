@@ -31,8 +31,8 @@ constexpr float kHintAlpha = 0.3f;
 /// Two columns of the hero's twelve stats. Gives the values' labels.
 std::vector<Ref<Label>> HeroStatTable(Under parent, float centerY, float rowHeight) {
     constexpr int kRows = kHeroStats.size() / 2;
-    // Two columns 20 apart, 10 from the table's sides.
-    constexpr float kColumnWidth = 296;
+    // Two columns 16 apart, 8 from the table's sides.
+    constexpr float kColumnWidth = 300;
     constexpr float kColumnX = 158;
     const auto table = Theme::Inset(parent, "Stats", {0, centerY, 632, kRows * rowHeight + 12});
     std::vector<Ref<Label>> values;
