@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <queue>
 #include <span>
 #include <utility>
 
@@ -147,7 +146,7 @@ Rect Moved(Rect box, Vec2 by) {
 /// Keeps the box on the screen, and takes it to the nearest place on the screen that no cover hides: out from under a
 /// cover by one of its four sides, and on from there where that is under another. Where there is none, it only stays on
 /// the screen.
-Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& screen) {
+Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& screen, PlaceSearch& search) {
     const auto intoScreen = [](float low, float high, float screenLow, float screenHigh) {
         if (high - low > screenHigh - screenLow) return 0.0f;
         if (low < screenLow) return screenLow - low;
@@ -168,12 +167,14 @@ Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& sc
     // A bounded search, for a corner crowded with buttons may have no room at all.
     constexpr std::size_t kMostPlaces = 128;
     const auto farther = [](Vec2 a, Vec2 b) { return a.SqrLength() > b.SqrLength(); };
-    std::priority_queue<Vec2, std::vector<Vec2>, decltype(farther)> places(farther);
-    places.push(onScreen);
-    std::vector<Vec2> seen;
+    std::vector<Vec2>& places = search.places;
+    std::vector<Vec2>& seen = search.seen;
+    places.assign(1, onScreen);
+    seen.clear();
     while (seen.size() < kMostPlaces && !places.empty()) {
-        const Vec2 shift = places.top();
-        places.pop();
+        std::ranges::pop_heap(places, farther);
+        const Vec2 shift = places.back();
+        places.pop_back();
         // Two ways often lead to one place, and a way back leads to where it came from.
         constexpr float kSamePlace = 0.5f;
         const auto isSeen = [&](Vec2 other) { return (other - shift).SqrLength() < kSamePlace * kSamePlace; };
@@ -185,7 +186,9 @@ Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& sc
         for (const Vec2 way :
              {Vec2{cover->Max().x + kCoverGap - at.Min().x, 0}, Vec2{cover->Min().x - kCoverGap - at.Max().x, 0},
               Vec2{0, cover->Max().y + kCoverGap - at.Min().y}, Vec2{0, cover->Min().y - kCoverGap - at.Max().y}}) {
-            if (Within(screen, Moved(at, way))) places.push(shift + way);
+            if (!Within(screen, Moved(at, way))) continue;
+            places.push_back(shift + way);
+            std::ranges::push_heap(places, farther);
         }
     }
     return onScreen;
@@ -311,7 +314,7 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
         const std::optional<Rect> reach = ReachOf(&actor);
         if (!reach) continue;
         if (!std::exchange(coversChecked, true)) RefreshCovers();
-        MoveTags(actor, ClearOfCovers(*reach, covers, screen));
+        MoveTags(actor, ClearOfCovers(*reach, covers, screen, placeSearch));
     }
 }
 

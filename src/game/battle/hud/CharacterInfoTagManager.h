@@ -4,6 +4,12 @@
 
 namespace vorlane {
 
+/// What the search for a place clear of the HUD keeps between actors and frames, so that it allocates nothing.
+struct PlaceSearch {
+    std::vector<Vec2> places;  ///< Still to look at, nearest first.
+    std::vector<Vec2> seen;
+};
+
 /// Owns the pool of overhead tags, hands them to actors, and keeps each over its actor.
 class CharacterInfoTagManager : public Component {
 public:
@@ -52,6 +58,7 @@ public:
 
 private:
     std::vector<Rect> covers;  ///< Of the HUD, kept across frames.
+    PlaceSearch placeSearch;
     int coversAge = kCoverFrames;
     int coversSettling = 0;  ///< Frames still to find them in, after a change of the screen's size.
     Vec2 coversScreen;
