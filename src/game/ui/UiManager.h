@@ -78,6 +78,8 @@ public:
     static std::string GetTextOrLiteral(std::string_view keyOrText);
     /// `target` in the colour of a grade from 1 to 11; empty for any other grade.
     static std::string GetGradeColor(int grade, std::string_view target);
+    /// The six hexadecimal digits of a grade's colour, from 1 to 11; empty for any other grade.
+    static std::string_view GradeHex(int grade);
 
     /// The stat lines of the bonus that a thing grants while it is owned.
     static std::string ReturnRetentionOptionTxt(const InvenItem& owned, const Tables::BuffData* buffTb);

@@ -82,8 +82,12 @@ std::string UiManager::GetTextOrLiteral(std::string_view keyOrText) {
 }
 
 std::string UiManager::GetGradeColor(int grade, std::string_view target) {
-    if (grade < 1 || grade > std::ssize(kGradeColors)) return {};
-    return Format("[{0}]{1}[-]", kGradeColors.at(grade - 1), target);
+    const std::string_view hex = GradeHex(grade);
+    return hex.empty() ? std::string() : Format("[{0}]{1}[-]", hex, target);
+}
+
+std::string_view UiManager::GradeHex(int grade) {
+    return grade < 1 || grade > std::ssize(kGradeColors) ? std::string_view() : kGradeColors.at(grade - 1);
 }
 
 std::string UiManager::ReturnRetentionOptionTxt(const InvenItem& owned, const Tables::BuffData* buffTb) {

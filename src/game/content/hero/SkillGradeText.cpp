@@ -1,10 +1,9 @@
 #include "game/content/hero/SkillGradeText.h"
 
-#include <array>
-
 #include "base/Format.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
 #include "widgets/Atlas.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -12,8 +11,8 @@
 namespace vorlane {
 namespace {
 
-constexpr std::array<std::string_view, SkillGradeText::kTopGrade + 1> HEX = {
-    "ffffff", "b29378", "60c550", "5b92f3", "a188da", "f4d83d", "fa5d18", "fef9d6", "ff59f1", "ff9333"};
+/// A skill's grades are coloured as an item's; one outside them is white.
+constexpr std::string_view kNoGrade = "ffffff";
 constexpr std::string_view kFallbackBorder = "skilluse_a_bg005";
 constexpr Color kUnowned{0.5f, 0.5f, 0.5f};
 
@@ -41,7 +40,7 @@ std::string SkillGradeText::ShortName(int grade) {
 }
 
 std::string_view SkillGradeText::Hex(int grade) {
-    return HEX.at(IsGrade(grade) ? grade : 0);
+    return IsGrade(grade) ? UiManager::GradeHex(grade) : kNoGrade;
 }
 
 Color SkillGradeText::ColorOf(int grade) {
