@@ -10,8 +10,13 @@
 #include "game/foundation/util/UiString.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Preferences.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
+
+float ShownFontSize(const Label& label) {
+    return static_cast<float>(label.FinalFontSize()) * label.node->WorldScale().y;
+}
 
 UiTest::UiTest() {
     UiString::Install();

@@ -8,6 +8,13 @@
 
 namespace vorlane {
 
+class Label;
+
+/// The size at which a label's text shows on the screen: its own, after any shrinking to fit, times its node's scale.
+float ShownFontSize(const Label& label);
+/// No text shows smaller than the theme's smallest, but for the rounding of the scales.
+inline constexpr float kSmallestShownFont = 16 - 0.01f;
+
 /// A new player's account, and the means to play and photograph the battle scene's screens once they are built.
 /// The test fails if it has asked for a text or a sprite that does not exist.
 class ScreenTest : public GameTest {

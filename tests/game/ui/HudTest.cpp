@@ -381,8 +381,7 @@ TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
         Shot(picture);
         const Rect box = title->WorldBox();
         EXPECT_EQ(title->LineCount(), 2) << picture;
-        EXPECT_GE(static_cast<float>(title->FinalFontSize()) * title->node->WorldScale().y, 16)
-            << picture << ": " << title->PlainText();
+        EXPECT_GE(ShownFontSize(*title), kSmallestShownFont) << picture << ": " << title->PlainText();
         EXPECT_FALSE(title->IsCut()) << picture;
         EXPECT_EQ(UiScreen::Box().Intersection(box), box) << picture;
         for (const Ref<Node>& other :

@@ -218,8 +218,7 @@ TEST_F(PopupManagerTest, TheFramesCurrenciesReadAtFullSizeUpToHundredsOfBillions
         RunSeconds(0.1);
         for (const Ref<Label>& label :
              {UIFullPopup::Instance->GoldTxt, UIFullPopup::Instance->DiaTxt, UIFullPopup::Instance->PuriTxt}) {
-            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * label->node->WorldScale().y, 16 - 0.01f)
-                << label->Text() << " at " << width << " x " << height;
+            EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << label->Text() << " at " << width << " x " << height;
             EXPECT_LE(label->node->Parent()->Get<Widget>()->WorldBox().Max().x, static_cast<float>(width) / 2);
         }
     }
@@ -231,7 +230,7 @@ TEST_F(PopupManagerTest, TheFramesCurrenciesReadAtFullSizeUpToHundredsOfBillions
     UIFullPopup::Instance->SetGoodsInfo();
     RunSeconds(0.1);
     for (const Ref<Label>& label : {UIFullPopup::Instance->GoldTxt, UIFullPopup::Instance->MileageTxt}) {
-        EXPECT_GE(static_cast<float>(label->FinalFontSize()) * label->node->WorldScale().y, 16 - 0.01f);
+        EXPECT_GE(ShownFontSize(*label), kSmallestShownFont);
     }
     for (const Ref<Node>& entry : UIFullPopup::Instance->GoldObj->Parent()->Children()) {
         if (!entry->ActiveSelf()) continue;

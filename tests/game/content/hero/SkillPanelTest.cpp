@@ -85,8 +85,7 @@ TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLea
         for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
             const Ref<Label> label = sight.node->Get<Label>();
             if (!label || !sight.node->IsWithin(Panel().node)) continue;
-            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
-                << picture << ": " << sight.text;
+            EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << picture << ": " << sight.text;
         }
     };
     const Rect lyingSets = box("SkillSettingBG");

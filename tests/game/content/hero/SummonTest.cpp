@@ -227,8 +227,7 @@ TEST_F(SummonTest, UprightTheRatesStandInTwoBlocksOfReadableTextAndLyingComeBack
         for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
             const Ref<Label> label = sight.node->Get<Label>();
             if (!label || !sight.node->IsWithin(window()->node)) continue;
-            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
-                << sight.text;
+            EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << sight.text;
         }
         Resize(1280, 720);
         player.Run(0.5);

@@ -528,8 +528,8 @@ std::vector<std::string> SmallOrCutTexts(Ref<Node> popup) {
     for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
         const Ref<Label> label = sight.node->Get<Label>();
         if (!label || !sight.node->IsWithin(popup)) continue;
-        const float shown = static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y;
-        if (shown < 16 - 0.01f) faults.push_back(Format("{0} at {1:0.0}", sight.text, shown));
+        const float shown = ShownFontSize(*label);
+        if (shown < kSmallestShownFont) faults.push_back(Format("{0} at {1:0.0}", sight.text, shown));
         const Rect box = label->WorldBox();
         if (UiScreen::Box().Intersection(box) != box) faults.push_back(sight.text + " off the screen");
     }
@@ -554,8 +554,7 @@ TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole
         for (const Ref<ColleagueSlot>& card : Info().ColleagueListGrid->node->GetAllInChildren<ColleagueSlot>()) {
             if (!card->node->ActiveSelf()) continue;
             const Ref<Label> name = card->NameTxt;
-            EXPECT_GE(static_cast<float>(name->FinalFontSize()) * name->node->WorldScale().y, 16 - 0.01f)
-                << picture << ": " << name->PlainText();
+            EXPECT_GE(ShownFontSize(*name), kSmallestShownFont) << picture << ": " << name->PlainText();
             EXPECT_FALSE(name->IsCut()) << picture << ": " << name->PlainText();
         }
         EXPECT_THAT(SmallOrCutTexts(Info().node), ::testing::IsEmpty()) << picture;

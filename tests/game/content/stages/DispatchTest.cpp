@@ -156,8 +156,7 @@ TEST_F(DispatchTest, EveryCandidatesNameReadsWholeAtFullSizeBothWays) {
                 const Ref<Node> node = card->node->Find("Card/Name");
                 if (!node || !node->ActiveInHierarchy()) continue;
                 const Ref<Label> name = node->Get<Label>();
-                EXPECT_GE(static_cast<float>(name->FinalFontSize()) * node->WorldScale().y, 16 - 0.01f)
-                    << picture << ": " << name->PlainText();
+                EXPECT_GE(ShownFontSize(*name), kSmallestShownFont) << picture << ": " << name->PlainText();
                 EXPECT_FALSE(name->IsCut()) << picture << ": " << name->PlainText();
             }
             const Rect window = Popup().node->Find("SelectionPanel/SelectionWindow")->Get<Widget>()->WorldBox();

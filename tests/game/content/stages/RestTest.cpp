@@ -286,8 +286,7 @@ TEST_F(RestTest, ALateStagesBillionsOfGoldReadAtFullSizeUnderTheirCell) {
         for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
             if (sight.isButton || sight.text != "1,041,600,000") continue;
             const Ref<Label> label = sight.node->Get<Label>();
-            EXPECT_GE(static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y, 16 - 0.01f)
-                << width << " x " << height;
+            EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << width << " x " << height;
         }
         Ui().ClosePopup(UIQuicklyBattleReward::Instance);
         Settle();

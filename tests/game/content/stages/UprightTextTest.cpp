@@ -24,14 +24,13 @@ namespace {
 
 /// The visible labels of a popup that show smaller than the theme's smallest text, with the size they show at.
 std::vector<std::string> SmallTexts(Ref<UIPopup> popup) {
-    constexpr float kSmallestText = 16;
     std::vector<std::string> small;
     for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
         if (sight.isButton || !sight.node->IsWithin(popup->node)) continue;
         const Ref<Label> label = sight.node->Get<Label>();
         if (!label) continue;
-        const float shown = static_cast<float>(label->FinalFontSize()) * sight.node->WorldScale().y;
-        if (shown < kSmallestText - 0.01f) small.push_back(Format("{0} at {1:0.0}", sight.text, shown));
+        const float shown = ShownFontSize(*label);
+        if (shown < kSmallestShownFont) small.push_back(Format("{0} at {1:0.0}", sight.text, shown));
     }
     return small;
 }
