@@ -85,8 +85,8 @@ TEST(DriveTest, AnOperatorsWriteArrivesOnlyWhileOnline) {
 }
 
 TEST(DriveTest, ACutKillsTheGameJustBeforeThatChange) {
-    ASSERT_EQ(Drive("tap \"Add one\"\n", "--data-dir saves").exitCode,
-              0);  // Its quit saves 101, and only the third run adds to that.
+    // Its quit saves 101, and only the third run adds to that.
+    ASSERT_EQ(Drive("tap \"Add one\"\n", "--data-dir saves").exitCode, 0);
     // The quit's save is the first change of the preferences, and the second never comes.
     EXPECT_EQ(Drive("cut 1 preferences.dat\ntap \"Add one\"\n", "--data-dir saves").exitCode, 128 + SIGKILL);
     EXPECT_EQ(Drive("cut 2 preferences.dat\ntap \"Add one\"\n", "--data-dir saves").exitCode, 0);
