@@ -85,6 +85,11 @@ Piece<Sprite> Theme::Dim(Under parent, Click onTap, std::string name) {
     return dim;
 }
 
+Piece<WindowFrame> Theme::ModalWindow(Under parent, std::string name, const Wording& title, Pair2 size, Click onClose) {
+    Dim(parent, onClose);
+    return Window(parent, std::move(name), title, size, std::move(onClose));
+}
+
 Piece<WindowFrame> Theme::Window(Under parent, std::string name, const Wording& title, Pair2 size, Click onClose) {
     constexpr float kCloseSize = 44;
     const Piece<Sprite> frame = Frame(parent, std::move(name), {Vec2::Zero, size});

@@ -59,6 +59,8 @@ Piece<Sprite> Dim(Under parent, Click onTap = {}, std::string name = "Dim");
 /// A centred, framed window that swallows touches and shrinks to fit a narrow screen. The title bar takes the top
 /// kTitleBarHeight of `size`. Without a handler the close button is hidden.
 Piece<WindowFrame> Window(Under parent, std::string name, const Wording& title, Pair2 size, Click onClose = {});
+/// A Window over a Dim, where a tap beside the window does what its close button does.
+Piece<WindowFrame> ModalWindow(Under parent, std::string name, const Wording& title, Pair2 size, Click onClose);
 /// Gives a window made by Window another size, and the pieces on its title bar the widths that go with it.
 void ResizeWindow(Ref<Node> window, Vec2 size);
 /// The same without a title bar.

@@ -19,8 +19,7 @@ constexpr float kRowPitch = 120;
 }  // namespace
 
 void UIAdvBuff::BuildLayout() {
-    Theme::Dim(this, CLICK(ManagerClosePopup));
-    const auto window = Theme::Window(this, "Window", "UI_AD_BUFF_TITLE"_key, kWindow, CLICK(ManagerClosePopup));
+    const auto window = Theme::ModalWindow(this, "Window", "UI_AD_BUFF_TITLE"_key, kWindow, CLICK(ManagerClosePopup));
     Theme::Caption(window, "Hint", "UI_AD_BUFF_HINT"_key, {0, 224, kRow.x, 32});
 
     const auto addRow = [&](Ref<Button>& startButton, Ref<Node>& activeMark, Click onStart) {

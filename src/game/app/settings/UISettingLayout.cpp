@@ -92,8 +92,7 @@ Ref<Node> AddLinkedMark(Ref<Node> row, std::string name, const Wording& provider
 void UISetting::BuildLayout() {
     // The popup lays itself out for an upright screen, instead of being shrunk to fit.
     node->Add<PortraitStackLayout>()->SetEnabled(false);
-    Theme::Dim(this, CLICK(ManagerClosePopup));
-    const auto window = Theme::Window(this, "Window", "UI_Setting_Title"_key, kWindow, CLICK(ManagerClosePopup));
+    const auto window = Theme::ModalWindow(this, "Window", "UI_Setting_Title"_key, kWindow, CLICK(ManagerClosePopup));
     tabs = Theme::TopTabs(
         window, "Tabs",
         {"UI_Setting_Graphics"_key, "UI_Setting_Sound"_key, "UI_Setting_Language"_key, "UI_Setting_Account"_key},

@@ -9,9 +9,8 @@ namespace vorlane {
 void UISetNickName::BuildLayout() {
     const bool inGame = Utility::nowScene == SCENE::INGAME;
     const Click close = inGame ? CLICK(ManagerClosePopup) : Click();
-    Theme::Dim(this, close);
-    const auto window = Theme::Window(this, "SetNicNameBG",
-                                      inGame ? "UI_Nickname_Title"_key : "Title_Nickname_Title"_key, {640, 368}, close);
+    const auto window = Theme::ModalWindow(
+        this, "SetNicNameBG", inGame ? "UI_Nickname_Title"_key : "Title_Nickname_Title"_key, {640, 368}, close);
 
     setNickNameInput = Theme::InputBox(window, "Input", "", {0, 56, 480, 64}, kMaxLength);
     setNickNameInput->placeholder->SetUsesMarkup(false);

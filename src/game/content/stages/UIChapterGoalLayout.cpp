@@ -28,8 +28,8 @@ Ref<ChapterGoalSlot> ChapterGoalSlot::Make(Ref<Node> list) {
 
 void UIChapterGoal::BuildLayout() {
     constexpr float kWidth = ChapterGoalSlot::kCellSize.x;
-    Theme::Dim(this, CLICK(OnClickClose));
-    const auto window = Theme::Window(this, "Window", "UI_Goal_Title"_key, {kWidth + 56, 640}, CLICK(OnClickClose));
+    const auto window =
+        Theme::ModalWindow(this, "Window", "UI_Goal_Title"_key, {kWidth + 56, 640}, CLICK(OnClickClose));
 
     const auto header = Theme::Card(window, "Header", {0, 200, kWidth + 8, 80});
     chapterTxt = Theme::Heading(header, "Chapter", "", {-392, 14, 176, 32}).Left().Font(24);

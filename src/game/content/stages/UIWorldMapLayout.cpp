@@ -17,8 +17,7 @@ constexpr float kZoom = 1.5f;
 }  // namespace
 
 void UIWorldMap::BuildLayout() {
-    Theme::Dim(this, CLICK(ManagerClosePopup));
-    const auto window = Theme::Window(this, "Window", "UI_WORLD_MAP"_key, {1216, 696}, CLICK(ManagerClosePopup));
+    const auto window = Theme::ModalWindow(this, "Window", "UI_WORLD_MAP"_key, {1216, 696}, CLICK(ManagerClosePopup));
 
     std::vector<Wording> worlds;
     for (int world = 1; world <= UIWorldMapRenewal::OpenWorldCount(); ++world) {

@@ -33,8 +33,7 @@ void UIFullPopupHelp::RestoreAutoSize() {
 
 void UIFullPopupHelp::BuildLayout() {
     constexpr float kTextY = -28;
-    Theme::Dim(this, CLICK(ManagerClosePopup));
-    const auto window = Theme::Window(this, "Window", "UI_Help_Title"_key, {680, 544}, CLICK(ManagerClosePopup));
+    const auto window = Theme::ModalWindow(this, "Window", "UI_Help_Title"_key, {680, 544}, CLICK(ManagerClosePopup));
     Theme::Inset(window, "Page", {{0, kTextY}, kTextSize + Vec2(32, 32)});
     view = Theme::ScrollArea(window, "Text", {{0, kTextY}, kTextSize});
     HelpText = Theme::Paragraph(view, "HelpText", "", {Vec2::Zero, kTextSize});

@@ -21,8 +21,7 @@ constexpr float kBelowCells = 152;
 
 void UIItemResultPopup::BuildLayout() {
     constexpr float kTextWidth = kNarrowest - 2 * Theme::kMargin;
-    Theme::Dim(this, CLICK(ManagerClosePopup));
-    const auto window = Theme::Window(this, "Window", "", {kNarrowest, 0}, CLICK(ManagerClosePopup));
+    const auto window = Theme::ModalWindow(this, "Window", "", {kNarrowest, 0}, CLICK(ManagerClosePopup));
     ItemResultPopUpBG = window->node->Get<Sprite>();
     TitleTxt = window->label;
 

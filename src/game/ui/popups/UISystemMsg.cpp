@@ -10,8 +10,7 @@ void UISystemMsg::SetSystemPopup(std::string_view category, std::string_view des
 }
 
 void UISystemMsg::BuildLayout() {
-    Theme::Dim(this, CLICK(OnClickBG));
-    const auto window = Theme::Window(this, "Window", "", {600, 304}, CLICK(OnClickBG));
+    const auto window = Theme::ModalWindow(this, "Window", "", {600, 304}, CLICK(OnClickBG));
     CategoryTxt = window->label;
     DescriptionTxt = Theme::Body(window, "Description", "", {0, -28, 536, 192});
 }

@@ -75,8 +75,7 @@ Piece<WindowFrame> CharacterParts::SideWindow(Under parent, std::string name, co
 }
 
 void UICharInfo::BuildLayout() {
-    Theme::Dim(this, CLICK(ManagerClosePopup));
-    mainWindow = Theme::Window(this, "Window", "UI_CHARINFO_TITLE"_key, kMainSize, CLICK(ManagerClosePopup));
+    mainWindow = Theme::ModalWindow(this, "Window", "UI_CHARINFO_TITLE"_key, kMainSize, CLICK(ManagerClosePopup));
     sidePanels = Theme::Group(this, "Side", {(kMainSize.x + kPanelGap) / 2, 0});
 
     const auto tabs = Theme::TopTabs(

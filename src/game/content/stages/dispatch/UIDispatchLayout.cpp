@@ -98,8 +98,8 @@ Ref<RewardRow> RewardLine(Under parent, std::string name, const Wording& caption
 void UIDispatch::BuildLayout() {
     // The popup arranges itself on an upright screen, and its two panels shrink to fit as every window does.
     node->Add<PortraitStackLayout>()->SetEnabled(false);
-    Theme::Dim(this, CLICK(ManagerClosePopup));
-    const auto window = Theme::Window(this, "Window", "Ui_Discover_Title"_key, kWindowSize, CLICK(ManagerClosePopup));
+    const auto window =
+        Theme::ModalWindow(this, "Window", "Ui_Discover_Title"_key, kWindowSize, CLICK(ManagerClosePopup));
     mainWindow = window->node;
 
     TopTabs = Theme::TopTabs(window, "Tabs", {"UI_MERCENARY"_key, "UI_PET"_key}, {-252, 248, 496, 48});

@@ -32,9 +32,8 @@ constexpr std::string_view kUprightPicture = "_upright";
 Ref<Node> BuildFrame(Ref<UIPopup> popup, const Wording& title, std::string_view picture) {
     // The popup narrows its window on an upright screen itself, instead of being shrunk to fit.
     popup->node->Add<PortraitStackLayout>()->SetEnabled(false);
-    Theme::Dim(popup, CLICK_ON(popup, ManagerClosePopup));
-    const auto window = Theme::Window(popup, "Window", title, {kInnerWidth + 2 * Theme::kMargin, kWindowHeight},
-                                      CLICK_ON(popup, ManagerClosePopup));
+    const auto window = Theme::ModalWindow(popup, "Window", title, {kInnerWidth + 2 * Theme::kMargin, kWindowHeight},
+                                           CLICK_ON(popup, ManagerClosePopup));
     Theme::Image(window, "Banner", picture, {0, kBannerY, kInnerWidth, 136});
     Theme::Plate(window, "Shade", {-264, kBannerY, kShadeWidth, 104});
     return window;
