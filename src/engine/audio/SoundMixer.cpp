@@ -31,7 +31,7 @@ Decoder OpenDecoder(const std::string& bytes) {
 }
 
 std::int16_t ToSample(float value) {
-    return static_cast<std::int16_t>(std::clamp(std::lrint(value * 32768.0F), -32768L, 32767L));
+    return SaturatingCast<std::int16_t>(RoundHalfEven(value * 32768.0F));
 }
 
 }  // namespace

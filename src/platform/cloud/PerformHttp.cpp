@@ -1,7 +1,6 @@
 #include <curl/curl.h>
 
-#include <cmath>
-
+#include "base/Numbers.h"
 #include "base/Strings.h"
 #include "platform/cloud/HttpClient.h"
 
@@ -72,7 +71,7 @@ HttpResponse PerformHttp(const HttpRequest& request, const std::string& trustedC
     SetMethod(curl, request);
     SetRoute(curl, request, trustedCertificate);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::lround(request.timeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(RoundToInt64(request.timeoutSeconds * 1000)));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
