@@ -355,7 +355,7 @@ TEST_F(DialogsTest, TheResultCountsWhatDoesNotFitAndCallsBackOnce) {
     Result().callback = [&] { ++calls; };
     Open(&Result());
     RunSeconds(2);
-    EXPECT_TRUE(player.Sees("x 5,000,000,000"));
+    EXPECT_TRUE(player.Sees("x 5B"));  // too wide for its cell whole
     EXPECT_EQ(Result().SystemTxt->Text(), "Sent to your bag.\n...and 3 more");
     Shot("result-full");
 

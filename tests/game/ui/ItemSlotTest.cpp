@@ -7,6 +7,7 @@
 #include "game/ui/cells/RewardRow.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/UiTest.h"
+#include "widgets/Label.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -103,6 +104,36 @@ TEST_F(ItemSlotTest, CountsAndLocksFollowTheKind) {
     for (const int key : {MiddleKey<Ticket>(), MiddleKey<UseItem>(), MiddleKey<Skill>(), 101001, 201001}) add(key, 3);
     for (std::size_t i = 0; i < Item::data().size(); i += Item::data().size() / 30) add(Item::data().at(i).key, 2);
     Shot("cells");
+}
+
+TEST_F(ItemSlotTest, ALargeCountFitsItsCellWholeOrInTheShortFormOfBigNumbers) {
+    using namespace Tables;
+    const int material = MiddleKey<Tables::Material>();
+    const int piece = MiddleKey<Tables::Piece>();
+    struct Case {
+        int key;
+        std::int64_t count;
+        const char* english;  // in the bag's cells, 72 wide
+        const char* korean;
+    };
+    const Case cases[] = {
+        {material, 12345, "x 12345", "x 12345"},  {material, 1234567, "x 1M", "x 123만"},
+        {material, 123456839, "x 123M", "x 1억"}, {piece, 4321, "x 4,321", "x 4,321"},
+        {1, 2'000'000'000, "x 2B", "x 20억"},     {1, 9'876'543'210, "x 9B", "x 98억"},
+    };
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        for (const float size : {64.f, 72.f, 88.f}) {
+            const Ref<ItemSlot> cell = ItemSlot::Create(shelf, "Sized", {}, size);
+            for (const Case& shown : cases) {
+                cell->SetReward(shown.key, shown.count);
+                const Label& label = *cell->CountTxt;
+                EXPECT_GE(label.FinalFontSize(), ItemSlot::COUNT_LEAST_FONT) << label.Text() << " in " << size;
+                EXPECT_FALSE(label.IsCut()) << label.Text() << " in " << size;
+                if (size == 72.f) EXPECT_EQ(label.Text(), korean ? shown.korean : shown.english);
+            }
+        }
+    }
 }
 
 TEST_F(ItemSlotTest, OwnedEquipmentShowsItsGrowthAndARecycledCellForgetsIt) {

@@ -15,10 +15,12 @@
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemKind.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 #include "widgets/UiEffect.h"
 
 namespace vorlane {
@@ -66,6 +68,12 @@ bool IsOpen(const Ref<UIPopup>& popup) {
     return popup && popup->IsOpen();
 }
 
+/// Whether a one-line label shows its whole text at no less than the least font size of a cell.
+bool FitsWithoutShrinking(const Label& label) {
+    return label.LineCount() == 1 && !label.IsCut() &&
+           label.FinalFontSize() >= std::min(label.FontSize(), ItemSlot::COUNT_LEAST_FONT);
+}
+
 }  // namespace
 
 // ---- Shared steps ----
@@ -95,8 +103,15 @@ void ItemSlot::ShowPlain(std::string_view icon, int count) {
     ShowCount(count, count > 1);
 }
 
+/// A count reads whole where it fits the cell at the least font size. A larger one takes the short form of big numbers,
+/// and keeps only its highest group when both groups are still too wide: the description box gives the whole count.
 void ItemSlot::ShowCount(std::int64_t count, bool shown, bool grouped) {
     CountTxt->SetText(Format(grouped ? "x {0:#,0}" : "x {0}", count));
+    if (!FitsWithoutShrinking(*CountTxt)) {
+        const std::string shortForm = Utility::ToPowerString(count);
+        CountTxt->SetText("x " + shortForm);
+        if (!FitsWithoutShrinking(*CountTxt)) CountTxt->SetText("x " + shortForm.substr(0, shortForm.find(' ')));
+    }
     SetShown(CountTxt, shown);
 }
 

@@ -84,6 +84,8 @@ public:
     static constexpr float AWAKEN_STAR_Y = 16;
     static constexpr Color AWAKEN_DIM_COLOR{0.35f, 0.35f, 0.35f};
     static constexpr Color AWAKEN_OVER_COLOR{1, 0.38f, 0.38f};
+    /// The least font size of the cell's texts; a count that would need less is shortened instead.
+    static constexpr int COUNT_LEAST_FONT = 16;
 
     // ---- Layout (ItemSlotLayout.cpp) ----
 

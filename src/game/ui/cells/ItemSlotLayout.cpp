@@ -12,8 +12,10 @@ namespace {
 constexpr float kIconShare = 0.8f;
 constexpr float kBadgeShare = 0.3f;
 constexpr float kTextShare = 0.21f;
+/// What a number keeps clear of the frame's sides, both together.
+constexpr float kTextInset = 6;
 
-constexpr int kSmallestFont = 16;
+constexpr int kSmallestFont = ItemSlot::COUNT_LEAST_FONT;
 constexpr int kStarCount = 5;
 /// Effects reach over the neighbouring cells.
 constexpr int kEffectDepth = 100;
@@ -41,7 +43,7 @@ Piece<Label> CornerText(Under cell, std::string name, float side, float size) {
     const int font = std::max(RoundToInt(size * kTextShare), kSmallestFont);
     const float height = static_cast<float>(font) * 1.4f;
     const Piece<Label> label =
-        Theme::Body(cell, std::move(name), "", {0, side * (size - height) / 2 + 2, size - 10, height});
+        Theme::Body(cell, std::move(name), "", {0, side * (size - height) / 2 + 2, size - kTextInset, height});
     label->outlineWidth = 2;
     return label.Font(font).Lines(1).Right().Hidden();
 }
