@@ -41,7 +41,8 @@ public:
 
     /// How many of `n` trials succeed, at a cost that does not grow with `n`.
     static std::int64_t Binomial(RandomStream& dice, std::int64_t n, double p);
-    /// Shrinks the cells of the popup's reward row when there are too many for it.
+    /// Lays the popup's reward row out at full size; in its scroll view, a row of more than `cellsAtFullSize` starts at
+    /// its first cell, and a shorter one is centred.
     static void FitGrid(Ref<Grid> grid, int cellsAtFullSize = 10);
 };
 

@@ -13,13 +13,16 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Preferences.h"
 #include "platform/ads/AdService.h"
 #include "support/BattleTest.h"
 #include "widgets/Atlas.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiPlayer.h"
@@ -290,6 +293,45 @@ TEST_F(RestTest, ALateStagesBillionsOfGoldReadAtFullSizeUnderTheirCell) {
         }
         Ui().ClosePopup(UIQuicklyBattleReward::Instance);
         Settle();
+    }
+}
+
+TEST_F(RestTest, ManyKindsKeepTheirCellsAtFullSizeAndScrollFromTheFirst) {
+    const std::vector<int> keys = {kGold, 2, 3, 2001, 2010, 2020, 2030, 2101, 2102, 2103, 2104, 2105, 2400, 2500};
+    Stage().RestReward = keys;
+    Stage().RestRewardCount = std::vector<int>(keys.size(), 1000);
+    Stage().RestRewardRate = std::vector<int>(keys.size(), 100);
+    ComeBackAfter(100);
+    ASSERT_TRUE(Rest().IsOpen());
+
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        RunSeconds(0.5);
+        const Ref<ScrollView> view = Rest().node->FindDeep("RewardsView")->GetInChildren<ScrollView>();
+        const std::vector<Ref<Node>> cells = view->node->GetInChildren<Grid>()->Cells();
+        ASSERT_GE(cells.size(), keys.size());
+        EXPECT_TRUE(view->CanScrollHorizontally()) << width << " x " << height;
+
+        const Rect window = UiElement::Of(view->node)->WorldBox();
+        const auto box = [](const Ref<Node>& cell) { return UiElement::Of(cell)->WorldBox(); };
+        EXPECT_NEAR(box(cells.front()).x, window.x, 8) << "the row starts at its first cell";
+        for (const Ref<Node>& cell : cells) {
+            const Ref<Label> amount = cell->GetInChildren<ItemSlot>()->ItemText;
+            EXPECT_GE(ShownFontSize(*amount), kSmallestShownFont)
+                << amount->Text() << " at " << width << " x " << height;
+        }
+        const auto arrows = [] {
+            RunSeconds(0.1);
+            return std::pair{Rest().node->FindDeep("MoreBefore")->ActiveInHierarchy(),
+                             Rest().node->FindDeep("MoreAfter")->ActiveInHierarchy()};
+        };
+        EXPECT_EQ(arrows(), std::pair(false, true));
+        Shot(width > height ? "rest-many-kinds" : "rest-many-kinds-upright");
+
+        view->SetDragAmount({1, 0});
+        EXPECT_LE(box(cells.back()).Max().x, window.Max().x + 0.5f) << "the last cell scrolls into view";
+        EXPECT_EQ(arrows(), std::pair(true, false));
+        view->ResetPosition();
     }
 }
 

@@ -5,9 +5,11 @@
 #include "game/content/stages/UIQuicklyBattleReward.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/rest/IdleRewards.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/RewardRow.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -25,6 +27,11 @@ constexpr float kRewardsY = -64;
 constexpr float kButtonsY = -204;
 constexpr Place kButton{0, 0, 280, 72};
 constexpr Pair2 kButtonPitch{296, 72};
+/// The window on the row of rewards, from under their title down to the amounts under the cells.
+constexpr float kRewardsTitleY = kRewardsY + 80;
+constexpr const char* kRewardsView = "RewardsView";
+constexpr float kRewardsViewY = kRewardsY - 8;
+constexpr float kRewardsViewHeight = 152;
 /// The banner's picture drawn for the narrow window, its emblem clear of the shade.
 constexpr std::string_view kUprightPicture = "_upright";
 
@@ -39,11 +46,57 @@ Ref<Node> BuildFrame(Ref<UIPopup> popup, const Wording& title, std::string_view 
     return window;
 }
 
+/// Arrows at the ends of the row of rewards tell that more of it lies beyond the window.
+class RowEnds : public Component {
+public:
+    Ref<ScrollView> view;
+    Ref<Node> before;
+    Ref<Node> after;
+
+private:
+    void OnLateFrame() override {
+        constexpr float kFromEdge = 20;
+        const bool scrolls = view->CanScrollHorizontally();
+        const float along = view->DragAmount().x;
+        const float halfWidth = view->ViewBox().width / 2;
+        before->SetLocalPosition({-halfWidth + kFromEdge, kArrowY, 0});
+        after->SetLocalPosition({halfWidth - kFromEdge, kArrowY, 0});
+        SetShown(before, scrolls && along > kEnd);
+        SetShown(after, scrolls && along < 1 - kEnd);
+    }
+
+    /// Where the arrows lie: level with the row's title, clear of the cells.
+    static constexpr float kArrowY = kRewardsTitleY - kRewardsViewY;
+    /// Closer to an end than this, the row counts as scrolled to it.
+    static constexpr float kEnd = 0.01f;
+};
+
+/// The row of rewards scrolls sideways when it holds more kinds than the window is wide for, from its first cell.
 Ref<RewardRow> BuildRewards(Ref<Node> window) {
     constexpr float kGap = 8;
     Theme::Inset(window, "RewardsBack", {0, kRewardsY + 8, kInnerWidth, 192});
-    Theme::Body(window, "RewardsTitle", "Ui_RestReward_Rewards"_key, {0, kRewardsY + 80, 400, 28}).Tint(Theme::kTitle);
-    return RewardRow::Create(window, "Rewards", {0, kRewardsY + 4}, IdleRewards::PREVIEW_CELL - kGap);
+    Theme::Body(window, "RewardsTitle", "Ui_RestReward_Rewards"_key, {0, kRewardsTitleY, 400, 28}).Tint(Theme::kTitle);
+    const Ref<ScrollView> view = Theme::ScrollArea(
+        window, kRewardsView, {0, kRewardsViewY, kInnerWidth - kGap, kRewardsViewHeight}, Theme::Scroll::Horizontal);
+    view->contentPivot = Pivot::Center;
+    const Ref<Node> area = view->node->Parent();
+    const Ref<RowEnds> ends = area->Add<RowEnds>();
+    ends->view = view;
+    ends->before = Theme::Icon(area, "MoreBefore", "ui_arrow_left", {}, 32).Tint(Theme::kGold).Hidden();
+    ends->after = Theme::Icon(area, "MoreAfter", "ui_arrow", {}, 32).Tint(Theme::kGold).Hidden();
+    return RewardRow::Create(view, "Rewards", {0, kRewardsY + 4 - kRewardsViewY}, IdleRewards::PREVIEW_CELL - kGap);
+}
+
+/// Gives the row's scroll view another width, and shows its start again.
+void FitRewardsView(Ref<Node> window, float width) {
+    const Ref<Node> area = window->FindDeep(kRewardsView);
+    if (!area) return;
+    const Ref<UiElement> box = UiElement::Of(area);
+    const Vec2 size(width, box->Size().y);
+    box->SetSize(size);
+    const Ref<ScrollView> view = area->GetInChildren<ScrollView>();
+    view->GetPanel()->SetClipRegion(Vec2::Zero, size);
+    view->ResetPosition();
 }
 
 Ref<Node> ReceivedMark(Under button) {
@@ -89,6 +142,7 @@ bool IdleRewards::ArrangeFrame(Ref<Node> window, bool& wasUpright) {
     UiElement::Of(banner)->SetWidth(inner);
     ShowBannerPicture(*banner->Get<Sprite>(), upright);
     UiElement::Of(window->FindDeep("RewardsBack"))->SetWidth(inner);
+    FitRewardsView(window, inner - 8);
     for (const char* name : {"Shade", "Time", "Info", "Uses", "UsesLeft"}) {
         if (const Ref<Node> part = window->FindDeep(name)) MoveX(part, part->LocalPosition().x + shift);
     }

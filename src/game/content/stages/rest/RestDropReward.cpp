@@ -15,6 +15,7 @@
 #include "game/content/stages/rest/RateSample.h"
 #include "game/foundation/tables/Tables.h"
 #include "widgets/Grid.h"
+#include "widgets/ScrollView.h"
 
 namespace vorlane {
 namespace {
@@ -150,29 +151,21 @@ std::int64_t RestDropReward::Binomial(RandomStream& dice, std::int64_t n, double
 }
 
 void RestDropReward::FitGrid(Ref<Grid> grid, int cellsAtFullSize) {
-    const auto atFullSize = static_cast<float>(cellsAtFullSize);
-    constexpr float kLeastScale = 0.5f;
     grid->perLine = 0;
     grid->skipsHidden = true;
 
-    // Beyond what one row holds at the least scale, the cells take two rows, so that none runs off the window. The rows
-    // leave room for the counts under the cells, and both fit under the row's title.
-    constexpr float kTwoRowScale = 0.58f;
-    constexpr float kCountRoom = 20;
-    constexpr float kSlack = 0.01f;  // for the rounding of 10 / n × n
-
+    // The cells keep their full size, so that the amounts under them stay legible however many kinds there are: a row
+    // longer than the window scrolls, from its first cell, and a shorter one rests in the middle.
     const std::vector<Ref<Node>> cells = grid->Cells();
-    const auto count = static_cast<float>(std::max<std::size_t>(cells.size(), 1));
-    float scale = Clamp(atFullSize / count, kLeastScale, 1);
-    if (count * scale > atFullSize + kSlack) {
-        const float perLine = std::ceil(count / 2);
-        grid->perLine = TruncToInt(perLine);
-        scale = Clamp(atFullSize / perLine, kLeastScale, kTwoRowScale);
-    }
-    const float pitch = IdleRewards::PREVIEW_CELL + (grid->perLine > 0 ? kCountRoom : 0);
-    grid->cellSize = Vec2(IdleRewards::PREVIEW_CELL, pitch) * scale;
-    for (const Ref<Node>& cell : cells) cell->SetLocalScale({scale, scale, 1});
+    grid->cellSize = Vec2::One * IdleRewards::PREVIEW_CELL;
+    for (const Ref<Node>& cell : cells) cell->SetLocalScale(Vec3::One);
     grid->Reposition();
+
+    const Ref<ScrollView> view = grid->node->GetInParents<ScrollView>();
+    if (!view) return;
+    const bool overflows = std::ssize(cells) > cellsAtFullSize;
+    view->contentPivot = overflows ? Pivot::Left : Pivot::Center;
+    view->ResetPosition();
 }
 
 }  // namespace vorlane
