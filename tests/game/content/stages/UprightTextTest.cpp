@@ -72,6 +72,26 @@ std::vector<std::string> PadlockedTexts(Ref<UIPopup> popup) {
     return covered;
 }
 
+/// The pieces of a popup's shown title bars that reach past the sides of their window, as a window left at another
+/// width draws its bar's line across the screen.
+std::vector<std::string> SpillingTitleBars(Ref<UIPopup> popup) {
+    constexpr float kSlack = 0.5f;
+    std::vector<std::string> spilling;
+    for (const Ref<UiElement>& element : popup->node->GetAllInChildren<UiElement>()) {
+        const Ref<Node> bar = element->node;
+        if (bar->Name() != "TitleBar" || !bar->ActiveInHierarchy()) continue;
+        const Rect window = UiElement::Of(bar->Parent())->WorldBox();
+        for (const char* part : {"Sheen", "Divider", "Title"}) {
+            const Rect box = UiElement::Of(bar->Find(part))->WorldBox();
+            if (box.Min().x < window.Min().x - kSlack || box.Max().x > window.Max().x + kSlack) {
+                spilling.push_back(
+                    Format("{0}/{1} {2:0} wide in {3:0}", bar->Parent()->Name(), part, box.width, window.width));
+            }
+        }
+    }
+    return spilling;
+}
+
 std::vector<std::string> NoTaps() {
     return {};
 }
@@ -86,8 +106,8 @@ struct Screen {
 
 class UprightTextTest : public StagesTest, public ::testing::WithParamInterface<bool> {
 protected:
-    /// Opens each screen lying, upright and lying again, and names every text that shows too small, or lies under a
-    /// padlock where the screen asks; with
+    /// Opens each screen lying, upright and lying again, and names every text that shows too small, every title bar
+    /// wider than its window, and every text that lies under a padlock where the screen asks; with
     /// `upright` set, also every label or button cut by the screen's edge or the frame's bar.
     void Look(const std::vector<Screen>& screens, std::vector<Vec2> sizes = {{1280, 720}, {720, 1600}, {1280, 720}},
               std::optional<float> bar = std::nullopt, int stage = 3020111) {
@@ -106,6 +126,8 @@ protected:
                     RunSeconds(0.5);
                 }
                 EXPECT_THAT(SmallTexts(popup), ::testing::IsEmpty())
+                    << popup->node->Name() << " at " << size.x << " x " << size.y;
+                EXPECT_THAT(SpillingTitleBars(popup), ::testing::IsEmpty())
                     << popup->node->Name() << " at " << size.x << " x " << size.y;
                 if (screen.padlocks) {
                     EXPECT_THAT(PadlockedTexts(popup), ::testing::IsEmpty())

@@ -137,7 +137,7 @@ void UIDispatch::Arrange(bool upright) {
     const MainPlaces& places = upright ? kUpright : kLying;
     const auto place = [](Ref<Node> part, Vec2 at) { part->SetLocalPosition({at, 0}); };
 
-    UiElement::Of(mainWindow)->SetSize(places.window);
+    Theme::ResizeWindow(mainWindow, places.window);
     for (const Ref<UiElement>& element : mainWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
     const float scale = upright ? UprightScale(places.scale, places.window.y) : places.scale;
     mainWindow->SetLocalScale({scale, scale, 1});
@@ -188,7 +188,7 @@ void UIDispatch::ArrangeAreaPanel(bool upright) {
         add(areaWindow->Find("Buttons"), {0, -428, 0, 0});
     }
     for (const PartPlaces& placed : areaPlaces) Put(placed.part, upright ? placed.upright : placed.lying);
-    UiElement::Of(areaWindow)->SetSize(upright ? kUprightAreaSize : kAreaSize);
+    Theme::ResizeWindow(areaWindow, upright ? kUprightAreaSize : kAreaSize);
     for (const Ref<UiElement>& element : areaWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
     const float scale = upright ? UprightScale(kUprightAreaScale, kUprightAreaSize.y) : 1;
     areaWindow->SetLocalScale({scale, scale, 1});
@@ -226,7 +226,7 @@ void UIDispatch::ArrangeSelection(bool upright, bool turned) {
     Theme::FitListHeight(candidateList, kCandidatesHeight - trim);
 
     const Vec2 size = upright ? kUprightSelectionSize - Vec2(0, trim) : kSelectionSize;
-    UiElement::Of(selectionWindow)->SetSize(size);
+    Theme::ResizeWindow(selectionWindow, size);
     for (const Ref<UiElement>& element : selectionWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
     const float scale = upright ? UprightScale(kUprightSelectionScale, size.y) : 1;
     selectionWindow->SetLocalScale({scale, scale, 1});
