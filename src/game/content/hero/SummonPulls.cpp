@@ -66,6 +66,10 @@ bool UISummonRenewal::HoldingCovers(int pulls) const {
     return isUseTicket ? TicketsCover(pulls) : Growth::CanPay(gachaTb->GachaCostType.at(kGoods), PriceOf(pulls, false));
 }
 
+bool UISummonRenewal::CanPayPull(int pulls) const {
+    return TicketsCover(pulls) || Growth::CanPay(gachaTb->GachaCostType.at(kGoods), PriceOf(pulls, false));
+}
+
 void UISummonRenewal::ShowPrice(PriceButton& button, int pulls, bool inTickets) const {
     const int goods = gachaTb->GachaCostType.at(kGoods);
     const int price = PriceOf(pulls, inTickets);
@@ -74,10 +78,19 @@ void UISummonRenewal::ShowPrice(PriceButton& button, int pulls, bool inTickets) 
                    inTickets || Growth::CanPay(goods, price));
 }
 
+bool UISummonRenewal::PricesOutOfDate() const {
+    if (!gachaTb) return false;
+    for (std::size_t i = 0; i < kPullSizes.size(); ++i) {
+        if (CanPayPull(kPullSizes[i]) != pricesPayable[i]) return true;
+    }
+    return false;
+}
+
 void UISummonRenewal::CheckUseTicket() {
     if (!gachaTb) return;
     for (std::size_t i = 0; i < kPullSizes.size(); ++i) {
         ShowPrice(*pullButtons[i], kPullSizes[i], TicketsCover(kPullSizes[i]));
+        pricesPayable[i] = CanPayPull(kPullSizes[i]);
     }
 
     UIFullPopup& frame = *UIFullPopup::Instance;

@@ -89,8 +89,10 @@ void UISummonRenewal::OnStart() {
 }
 
 void UISummonRenewal::OnFrame() {
+    if (!IsOpen()) return;
     // A window resized while it is upright can pass the height at which the types change their arrangement.
-    if (IsOpen()) ArrangeTypes();
+    ArrangeTypes();
+    if (PricesOutOfDate()) CheckUseTicket();
 }
 
 // ---- Opening and closing ----

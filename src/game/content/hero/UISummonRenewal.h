@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -153,7 +154,11 @@ private:
     int PriceOf(int pulls, bool inTickets) const;
     bool TicketsCover(int pulls) const { return TicketCount() >= PriceOf(pulls, true); }
     bool HoldingCovers(int pulls) const;
+    /// Whether the pull can be paid, in tickets or in goods, as its price shows it.
+    bool CanPayPull(int pulls) const;
     void ShowPrice(PriceButton& button, int pulls, bool inTickets) const;
+    /// The holding has crossed a price since the prices were shown: diamonds keep coming in from the battle.
+    bool PricesOutOfDate() const;
     void PressPull(int pulls);
     void CheckMoreSummon(int pulls);
     /// Pays for the pulls that were asked for, or refuses them when the holding no longer covers them.
@@ -209,7 +214,8 @@ private:
     std::vector<Ref<Node>> RewardBlackObjList, RewardLockObjList, PossibleGetRewardTxt;
     std::vector<Ref<Label>> SummonRewardLevelText;
     Ref<Node> SummonBtnObjsRoot;
-    std::vector<Ref<PriceButton>> pullButtons;  ///< Parallel to kPullSizes.
+    std::vector<Ref<PriceButton>> pullButtons;            ///< Parallel to kPullSizes.
+    std::array<bool, kPullSizes.size()> pricesPayable{};  ///< As the pull buttons show them.
     Ref<Toggle> AutoSummonCheck;
     Ref<Label> skipEffectTxt;
 

@@ -102,6 +102,22 @@ TEST_F(SummonTest, AKillDuringTheCeremonyLosesNeitherThePaymentNorTheRoll) {
     }
 }
 
+TEST_F(SummonTest, APriceTurnsRedOrWhiteAsTheDiamondsHeldCrossIt) {
+    OpenWith(kPullPrice - 1);
+    const auto payable = [] {
+        return Popup().node->FindDeep("Pull1")->Find<Label>("Cost/Label")->GetColor() == Color::White;
+    };
+    EXPECT_FALSE(payable());
+
+    // The battle goes on behind the popup, and its drops arrive while the prices are on show.
+    Account().AddGoods(GOODS_TYPE::DIA, 1);
+    player.Run(0.1);
+    EXPECT_TRUE(payable());
+    Account().AddGoods(GOODS_TYPE::DIA, -1);
+    player.Run(0.1);
+    EXPECT_FALSE(payable());
+}
+
 TEST_F(SummonTest, TicketsPayOnlyWhenTheyCoverTheirPrice) {
     Tables::Gacha::Get(10'001)->OneGachaCost[0] = 3;
     OpenWith(kPullPrice, 2);
