@@ -402,6 +402,27 @@ TEST_F(BattleHudTest, ATimerThatIsStartedAgainForgetsItsFirstRun) {
     EXPECT_FALSE(timer->node->ActiveSelf() || timer->IsPlaying());
 }
 
+// Both shout in the middle of the screen, where one printed over the other: the later one stands alone.
+TEST_F(BattleHudTest, TheRampageAndTheBossEntranceNeverShoutOverEachOther) {
+    UIBossTag& bar = *Ui().bossTag;
+    const auto shows = [](const Ref<UiEffect>& shout) { return shout->node->ActiveInHierarchy(); };
+    for (const bool bossFirst : {false, true}) {
+        SCOPED_TRACE(bossFirst ? "the boss first" : "the rampage first");
+        const auto first = [&] { bossFirst ? bar.StartBossMatch() : Ui().ShowFeverStart(10); };
+        const auto second = [&] { bossFirst ? Ui().ShowFeverStart(10) : bar.StartBossMatch(); };
+        first();
+        RunSeconds(0.3);
+        second();
+        RunSeconds(0.3);
+        EXPECT_EQ(shows(Ui().FeverNotiAnim), bossFirst);
+        EXPECT_EQ(shows(bar.notiEnterBossAnim), !bossFirst);
+
+        Ui().SetInitFever();
+        bar.SetActive(false);
+        RunSeconds(3);
+    }
+}
+
 TEST_F(BattleHudTest, TheBossBarsShowHealthResistanceAndBuffs) {
     ChangeMode(5001);
     ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));

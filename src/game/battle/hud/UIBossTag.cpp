@@ -11,6 +11,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/UiText.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/Slider.h"
@@ -57,6 +58,8 @@ void UIBossTag::PlaceEntrance() {
 }
 
 void UIBossTag::PlayBossImg() {
+    // The rampage shouts in the same place: the newer one stands alone.
+    if (const Ref<UiManager> ui = UiManager::Instance) SetShown(ui->FeverNotiAnim, false);
     UiManager::SetSkeletonAnimation(notiEnterBossAnim, "animation", false);
     PlaceEntrance();
 

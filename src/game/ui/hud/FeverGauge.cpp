@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "game/app/title/TitleManager.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/hud/UIBossTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/foundation/account/AccountManager.h"
@@ -53,6 +54,8 @@ void UiManager::ShowFeverStart(float seconds) {
     if (isOffUI) return;
     SetSkeletonAnimation(FeverAnim, "action", true);
     SetSkeletonAnimation(FeverNotiAnim, "animation", false);
+    // The boss's entrance shouts in the same place: the newer one stands alone.
+    if (bossTag) bossTag->HideBossSpr();
 }
 
 void UiManager::SetFeverSlider() {
