@@ -5,6 +5,7 @@
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/title/TouchManager.h"
 #include "game/battle/field/CameraControl.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/modes/automation/AiDailyMode.h"
 #include "platform/Preferences.h"
@@ -59,6 +60,19 @@ TEST_F(AdsTest, AWatchedAdStartsItsBuffAndOneClosedEarlyDoesNot) {
     EXPECT_EQ(Preferences::GetInt("Ad_Buff_2"), 1);
     ASSERT_EQ(Analytics::Recorded("AD").size(), 2);
     EXPECT_EQ(Analytics::Recorded("AD").front()["place"].AsText(), "buff_move");
+}
+
+// The day's uses come back at midnight, also to a window that was left open over it.
+TEST_F(AdsTest, ABlessingsWindowLeftOpenOverMidnightCountsTheNewDaysUses) {
+    Account().AdvBuffCount = {3, 0, 0, 0};
+    Open(UIAdvBuff::Instance);
+    ASSERT_TRUE(player.Sees("(3/10)"));
+
+    clock.Advance(TimeSpan::FromHours(24));
+    LocalDataManager::Instance()->CheckDateRollover();
+    player.Run(0.2);
+    EXPECT_FALSE(player.Sees("(3/10)"));
+    EXPECT_TRUE(player.Sees("Blessing of Haste(0/10)"));
 }
 
 TEST_F(AdsTest, FreeUsesLastTheFreeTimeAndThreeBuffsUnlockTheFourth) {
