@@ -5,6 +5,7 @@
 
 #include "game/content/stages/DungeonSweepAll.h"
 #include "game/content/stages/UIDungeon.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
@@ -56,6 +57,21 @@ TEST_P(DungeonRunTest, IsPlayedFromTheLobbyToItsResultAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, DungeonRunTest, ::testing::Range(1, 5));
+
+// The day's tickets come back at midnight, also to a lobby that was left open over it.
+TEST_F(DungeonLobbyTest, ALobbyLeftOpenOverMidnightShowsTheNewDaysTickets) {
+    DungeonTickets(1) = 0;
+    EnterBattle();
+    Open(UIDungeon::Instance);
+    const Ref<Label> count = Lobby().node->Find<Label>("Dungeons/Types/View/Cards/Dungeon1/Tickets/Count");
+    ASSERT_EQ(count->PlainText(), "0");
+
+    clock.Advance(TimeSpan::FromHours(24));
+    LocalDataManager::Instance()->CheckDateRollover();
+    RunSeconds(0.2);
+    ASSERT_GT(DungeonTickets(1), 0);
+    EXPECT_EQ(count->PlainText(), ToText(DungeonTickets(1)));
+}
 
 TEST_F(DungeonLobbyTest, TheBestGradeClimbsByItselfUntilTheTicketsRunOut) {
     Overpower();

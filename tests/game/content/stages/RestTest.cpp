@@ -352,7 +352,7 @@ TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {
     EXPECT_EQ(Preferences::GetInt("Ad_reward 2"), 2);
 }
 
-// A popup left open over midnight offers the new day's free battle, and the lobby the new day's tickets.
+// A fast battle left open over midnight offers the new day's free battle.
 TEST_F(RestTest, WindowsLeftOpenOverMidnightShowTheNewDaysUses) {
     ComeBackAfter(0);
     Open(UIQuicklyBattleReward::Instance);
