@@ -149,8 +149,10 @@ class Kills(SystemTest):
         saved = self.play()
         for round_ in range(200 if SOAK else 4):
             saved = self.play_until_killed(saved, rng.uniform(0.1, 3), seed=round_)
+            # Each file holds whole content, its last or the one that it was being given: none is cut off midway.
             for file in self.folder.glob("*.json"):
                 json.loads(file.read_text())
+            self.assertIsInstance(json.loads((self.folder / "preferences.dat").read_text()), dict)
         self.assert_kept(self.play(), saved)
 
     def play_until_killed(self, saved, seconds, seed):
