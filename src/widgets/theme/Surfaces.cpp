@@ -5,8 +5,8 @@
 namespace vorlane {
 namespace {
 
-constexpr Color kDimColor = Color::Hex(0x05070d, 0.72f);
-constexpr Color kLockColor = Color::Hex(0x05070d, 0.66f);
+constexpr Color kDimColor = Theme::kShade.WithAlpha(0.72f);
+constexpr Color kLockColor = Theme::kShade.WithAlpha(0.66f);
 /// The dim reaches past the screen so that it still covers it while a popup shakes or slides.
 constexpr float kDimOverreach = 64;
 /// Above any depth that a popup gives its own widgets.

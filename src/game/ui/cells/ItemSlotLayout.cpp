@@ -80,7 +80,7 @@ void ItemSlot::BuildMarks(float size) {
     AppearanceObj = Badge(this, "Appearance", "item_mark_look", Pivot::Right, size);
     Theme::Body(AppearanceObj, "Label", "", Square(size * kBadgeShare)).Font(kSmallestFont);
 
-    LockObj = Theme::Image(this, "Lock", "ui_round", Square(size)).Tint(Color::Hex(0x05070d, 0.6f)).Hidden();
+    LockObj = Theme::Image(this, "Lock", "ui_round", Square(size)).Tint(Theme::kShade.WithAlpha(0.6f)).Hidden();
     Theme::Icon(LockObj, "Icon", "ui_lock", {}, size * 0.4f);
     CountTxt = CornerText(this, "CountTxt", -1, size);
     EnhanceCountTxt = CornerText(this, "EnhanceCountTxt", 1, size).Tint(Theme::kTitle);

@@ -42,7 +42,7 @@ void UIItemSmallResultPopup::PopupClose() {
 void UIItemSmallResultPopup::BuildLayout() {
     constexpr int kColumns = 6;
     constexpr Vec2 kBand{680, 208};
-    ItemResultPopUpBG = UiParts::Band(this, "Band", {Vec2::Zero, kBand}, Color::Hex(0x05070d, 0.92f), kBand.x);
+    ItemResultPopUpBG = UiParts::Band(this, "Band", {Vec2::Zero, kBand}, Theme::kShade.WithAlpha(0.92f), kBand.x);
     effect = Theme::Effect(ItemResultPopUpBG, "Burst", "burst", {0, 0, 360, 360});
     ResultGrid = Theme::Cells(ItemResultPopUpBG, "Grid", {}, {92, 92}, kColumns);
     BuildCells(2 * kColumns, 84);
