@@ -2,9 +2,13 @@
 """A scripted player, who uses nothing but taps. Run as a program, it prints its progress as a table."""
 import argparse
 import itertools
+import json
+import pathlib
 import re
+import tempfile
+from datetime import datetime, timedelta
 
-from drive import Game
+from drive import START, Game
 
 ATTACK, HEALTH, RECOVERY, DEFENSE = "Stat1", "Stat2", "Stat3", "Stat6"
 SUMMONS = ("Weapon", "Skill", "Armor", "Mercenary", "Accessory", "Weapon", "Pet")
@@ -15,9 +19,17 @@ LEVELS_A_VISIT = 5
 GLANCE_SECONDS = 30
 DRAG_SECONDS = 14 / 45  # The frames of one `drag` command, at the default frame rate.
 REPORT_MINUTES = (1, 2, 5, 10, 20, 30, 45)  # And every full hour.
+DUNGEONS = ("Dungeon1", "Dungeon2", "Dungeon3", "Dungeon4")
+DUNGEON_MINUTES = 10  # The longest that one climb may take, floor after floor.
+BLESSINGS = ("Buff1", "Buff2", "Buff3", "Buff4")
+SHARE_FOR_FURTHER_STATS = 8  # A level of one of them may cost up to this share of the gold held.
+MATERIALS = {2001: "whetstones", 2010: "manuals", 2020: "treats", 2030: "skill books", 2504: "immortal stones"}
 
 
 class Player:
+    skill_levels = 1  # Levels bought for a skill or companion at a visit.
+    awakens_companions = False
+
     def __init__(self, game):
         self.game = game
         self.seconds = 0
@@ -149,7 +161,9 @@ class Player:
                     continue
                 seen.add(skill)
                 self.tap("AwakenRow/Awaken")
-                self.tap("LevelRow/LevelUp")
+                for _ in range(self.skill_levels):
+                    if not self.tap("LevelRow/LevelUp"):
+                        break
                 if skill not in self._tried_skills and self.tap("SkillDescBG/Equip", "Equip"):
                     self._tried_skills.add(skill)
                     self.tap(f"Slots/Slot{next(self._slots)}")
@@ -163,7 +177,11 @@ class Player:
             if page:
                 self.touch(page[-1])
                 self.tap("Detail/Join", "Join Party")
-                self.tap("Detail/Level/LevelUp")
+                if self.awakens_companions:
+                    self.tap("Detail/Awakening/Awaken")
+                for _ in range(self.skill_levels):
+                    if not self.tap("Detail/Level/LevelUp"):
+                        break
                 self.tap("Detail/TitleBar/Close")
         self.tap("Window/AutoEquip")
 
@@ -187,6 +205,189 @@ class Player:
                 self.wait(GLANCE_SECONDS)
 
 
+class DailyPlayer(Player):
+    """Plays as an attentive person does through a day: besides spending, it climbs the dungeons and sweeps what it
+    has cleared, takes the free fast battle, keeps the free blessings running, and claims the rest after each break."""
+
+    skill_levels = LEVELS_A_VISIT
+    awakens_companions = True
+
+    def __init__(self, game):
+        super().__init__(game)
+        self._day = None
+
+    def in_dungeon(self):
+        return bool(self.find("/Exit/ExitBtn=Leave"))
+
+    def climb(self, dungeon):
+        """Enters a dungeon with automatic climbing on, and plays until it is back in the stage field; then sweeps
+        with the tickets that are left."""
+        self.close_popups()
+        self.game.do("open UIDungeon")
+        self.wait(1)
+        if not self.tap(f"Cards/{dungeon}"):
+            return
+        self.wait(0.5)
+        entry = self.find(r"/Details/Enter=Enter \((\d+)/\d+\)")
+        if not entry or entry[-1]["text"].startswith("Enter (0/"):
+            return
+        self.tap("Details/AutoNext")
+        self.touch(entry[-1])
+        for _ in range(DUNGEON_MINUTES * 6):
+            self.wait(10)
+            if not self.in_dungeon():
+                break
+        else:
+            self.tap("Exit/ExitBtn", "Leave")
+            self.wait(3)
+        if self.find("/Panel-Popup/UIDungeon/.*"):
+            self.sweep(dungeon)
+        self.close_popups()
+
+    def sweep(self, dungeon):
+        if self.tap(f"Cards/{dungeon}"):
+            self.wait(0.5)
+            if self.tap("Details/Sweep"):
+                self.wait(1)
+                self.close_popups()
+
+    def fast_battle(self):
+        self.close_popups()
+        self.game.do("open UIQuicklyBattleReward")
+        self.wait(1)
+        if self.tap("Buttons/Claim", "Free Battle"):
+            self.wait(2)
+        self.close_popups()
+
+    def bless(self):
+        self.close_popups()
+        self.game.do("open UIAdvBuff")
+        self.wait(1)
+        for blessing in BLESSINGS:
+            self.tap(f"{blessing}/Start", "Free")
+        self.close_popups()
+
+    def claim_rest(self):
+        self.close_popups()
+        self.game.do("open UIRestReward")
+        self.wait(1)
+        if self.tap("Buttons/Claim"):
+            self.wait(2)
+        self.close_popups()
+
+    def daily(self, today):
+        """What a player does once a day, when the tickets and free uses are renewed."""
+        if today == self._day:
+            return
+        self._day = today
+        for dungeon in DUNGEONS:
+            self.climb(dungeon)
+        self.fast_battle()
+
+    def cost(self, stat):
+        prices = self.find(f"/{stat}/LevelUp/Cost/Label=[\\d,]+")
+        return int(prices[0]["text"].replace(",", "")) if prices else None
+
+    def upgrade(self):
+        """Also the stats further down the list with a share of the gold, and the rampage's with the stones. The
+        window keeps its tab and the place of its lists when it opens again, so each list is left at its top."""
+        self.visit("Upgrade")
+        self.open_tab("Tab0", "StatList")
+        self.tap("Steps/x10")
+        self.buy_listed(lambda price: SHARE_FOR_FURTHER_STATS * price <= self.account()["gold"],
+                        {ATTACK, HEALTH, RECOVERY, DEFENSE}, "Stat1")
+        super().upgrade()
+        self.open_tab("Tab1", "SkillList")
+        self.tap("Steps/x10")
+        self.buy_listed(lambda price: price <= (self.stones() or 0), set(), "Stat13")
+        self.open_tab("Tab0", "StatList")
+
+    def open_tab(self, tab, grid):
+        for _ in range(3):
+            if self.find(f"/{grid}/View/Grid/Stat\\d+/Title=.*"):
+                return
+            self.tap(f"Tabs/{tab}")
+            self.wait(1)
+
+    def buy_listed(self, affordable, skipped, first):
+        """Scrolls through the open list of upgrades, buying levels of what is open and affordable on each page."""
+        for _ in range(2 * LIST_PAGES + 2):  # By half pages, so that every row comes clear of the list's edges.
+            titles = self.find(r"/Grid/Stat\d+/Title=.*")
+            for stat in [title["path"].split("/")[-2] for title in titles]:
+                for _ in range(LEVELS_A_VISIT if stat not in skipped else 0):
+                    price = self.cost(stat)
+                    if price is None or self.find(f"/{stat}/Lock/Sign/Reason=.+") or not affordable(price):
+                        break
+                    self.tap(f"{stat}/LevelUp")
+            if len(titles) < 2:
+                break
+            self.drag((titles[0]["rect"][0], titles[len(titles) // 2]["rect"][1]), titles[0]["rect"][:2])
+            self.wait(1)
+        for _ in range(2 * LIST_PAGES + 2):
+            titles = self.find(r"/Grid/Stat\d+/Title=.*")
+            if len(titles) < 2 or self.find(f"/Grid/{first}/Title=.*"):
+                break
+            self.drag(titles[1]["rect"][:2], (titles[1]["rect"][0], titles[-1]["rect"][1] + titles[-1]["rect"][3]))
+            self.wait(1)
+
+    def stones(self):
+        amounts = self.find("/Puri/Label=[\\d,]+") or self.find("/Puri/Amount=[\\d,]+")
+        return int(amounts[0]["text"].replace(",", "")) if amounts else None
+
+    def spend(self):
+        """Levels and awakens the skills and companions at every visit, not only after drawing one, and before the
+        stats: their levels are cheap beside the stats', which take what gold is left."""
+        self.spend_diamonds()
+        self.equip_gear()
+        self.tend_skills()
+        for kind in ("Mercenary", "Pet"):
+            self.tend_companion(kind)
+        self.upgrade()
+        self.bless()
+
+
+def materials(folder):
+    """The materials held, by name, as the account was last saved."""
+    try:
+        rows = json.loads((pathlib.Path(folder) / "materials.json").read_text())
+    except (OSError, ValueError):
+        return {}
+    return {MATERIALS.get(row["MaterialKey"], str(row["MaterialKey"])): row["Count"] for row in rows}
+
+
+def play_days(options):
+    """Days of play and rest: `--awake` hours of play, then `--rest` hours away from the game, and again."""
+    start = datetime.fromisoformat(START.replace("Z", "+00:00"))
+    played = 0.0  # Seconds of play in all.
+    clock = 0.0  # Seconds since the start, rests included.
+    print("| hours played | day | best stage | level | power | gold | diamonds | stones | materials |")
+    print("|---|---|---|---|---|---|---|---|---|", flush=True)
+    with tempfile.TemporaryDirectory() as temporary:
+        folder = options.data_dir or temporary
+        for session in itertools.count():
+            if played >= options.hours * 3600:
+                break
+            now = (start + timedelta(seconds=clock)).strftime("%Y-%m-%dT%H:%M:%SZ")
+            with Game(folder, seed=options.seed + session, now=now) as game:
+                game.do("enter")
+                player = DailyPlayer(game)
+                player.claim_rest()
+                length = min(options.awake * 3600, options.hours * 3600 - played)
+                while player.seconds < length:
+                    day = (start + timedelta(seconds=clock + player.seconds)).date()
+                    player.daily(day)
+                    player.play_until(min(length, player.seconds + 3600))
+                    account = player.account()
+                    stones = next((w["text"] for w in player.find("/RightUp/Puri/Amount=.+")), "")
+                    print(f"| {(played + player.seconds) / 3600:.1f} | {(clock + player.seconds) / 86400 + 1:.1f} "
+                          f"| {stage_name(account['bestStage'])} | {account['level']} | {account['power']:,} "
+                          f"| {account['gold']:,} | {account['diamonds']:,} | {stones} | {materials(folder)} |",
+                          flush=True)
+                played += player.seconds
+                clock += player.seconds
+            clock += options.rest * 3600
+
+
 def stage_name(key):
     return f"{key // 1000000}-{key // 10000 % 100}-{key % 10000 - 100}"
 
@@ -196,7 +397,14 @@ def main():
     parser.add_argument("--minutes", type=int, default=60, help="game time to play")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--miser", action="store_true", help="spend and equip nothing")
+    parser.add_argument("--days", action="store_true", help="play and rest by turns, and use the daily content")
+    parser.add_argument("--hours", type=float, default=24, help="with --days: hours of play in all")
+    parser.add_argument("--awake", type=float, default=8, help="with --days: hours of play at a time")
+    parser.add_argument("--data-dir", help="with --days: the game's folder, kept after the run")
+    parser.add_argument("--rest", type=float, default=8, help="with --days: hours away between them")
     options = parser.parse_args()
+    if options.days:
+        return play_days(options)
 
     marks = {*REPORT_MINUTES, *range(60, options.minutes, 60), options.minutes}
     print("| minutes | best stage (world-chapter-stage) | level | power |\n|---|---|---|---|")
