@@ -1,13 +1,15 @@
 """The table generator's checks catch faults, and the shipped rows keep the rules that the game relies on."""
 import copy
 import json
+import re
 import shutil
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "tables"))
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "tables"))
 
 import checks  # noqa: E402
 import documents  # noqa: E402
@@ -50,6 +52,8 @@ class Checks(unittest.TestCase):
                 (checks.check_texts, "TextKey", "Dia", dict(Eng="{0} of {1:#,0}", Description="{0}"), "placeholders"),
                 (checks.check_texts, "TextKey", "Dia", dict(Eng="다이아 {0}", Description="다이아 {0}"), "still in Korean"),
                 (checks.check_texts, "TitleTextKey", "Title_UI_Start", dict(TitleTextEng=""), "both English"),
+                (checks.check_texts, "TextKey", "Dia", dict(Eng="Diamond", Description="Blue Diamond"), "still in English"),
+                (checks.check_texts, "TextKey", "Dia", dict(Eng="[ffd700]Dia[-]", Description="[ffd700]다이아"), "colour"),
                 (checks.check_map_spawns, "Dungeon", 1001, dict(StagePrefabs="RH_BG_003_c01"), "differ from"),
                 (checks.check_open_grades, "Reward", "GachaLv_Equip_1", dict(ItemKey=[901]), "grade 9, which players"),
                 (checks.check_open_grades, "Drops", 100101, dict(DropsItemIndex=[2308]), "grade 9, which players"),
@@ -89,6 +93,21 @@ class ShippedRows(unittest.TestCase):
                 CostumeItem=[*range(810308, 810318), *range(810501, 810505)], ProductionItem=[341010, 351010],
                 BM=[800101, 800201, 800501, 800546, 800832]).items():
             self.assertEqual([key for key in keys if key not in TABLES[table]], [], table)
+
+    def test_texts_that_the_code_names_exist(self):
+        # A key that names no row shows as an empty label, or as the key itself.
+        names = re.compile(r'(?:\bGetText|UISystem::Toast|SetTextKey)\("([^"{}]+)"|"(\w+)"_key|Wording::Key\("([^"]+)"\)')
+        title_names = re.compile(r'GetTitleText\("([^"]+)"')
+        missing = []
+        for source in sorted((ROOT / "src").rglob("*.[ch]*")):
+            code = re.sub(r"//[^\n]*", "", source.read_text(encoding="utf-8"))
+            for match in names.finditer(code):
+                key = next(name for name in match.groups() if name)
+                if key not in TABLES["TextKey"] and key not in TABLES["TitleTextKey"]:
+                    missing.append(f"{source.relative_to(ROOT)}: {key}")
+            missing += [f"{source.relative_to(ROOT)}: {key}" for key in title_names.findall(code)
+                        if key not in TABLES["TitleTextKey"]]
+        self.assertEqual(missing, [])
 
     def test_worlds_begin_at_the_chapters_that_the_map_expects(self):
         first_chapters = {row["Dfficulty"]: row["Chapter"] for row in reversed(TABLES["Stage"].values())}

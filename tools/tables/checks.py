@@ -10,6 +10,10 @@ NO_REFERENCE = (0, "0", "")
 PLACEHOLDER = re.compile(r"\{(\w+)[^{}]*\}")
 UNFILLED_SLOT = re.compile(r"<[a-z]+>")
 HANGUL = re.compile("[\u1100-\u11ff\u3130-\u318f\uac00-\ud7a3]")
+# Two English words in a row; a name or an address alone may stand in both languages.
+ENGLISH_WORDS = re.compile(r"[A-Za-z]{2,}[,.!?']? [A-Za-z]{2,}")
+# The colour markup that a label reads: an opening "[rrggbb]" and a closing "[-]".
+COLOUR_MARKS = re.compile(r"\[[0-9A-Fa-f]{6}\]|\[-\]")
 TEXT_COLUMNS = {"TextKey": ("Eng", "Description"), "TitleTextKey": ("TitleTextEng", "TitleTextKor")}
 
 # Limits that the game's own arithmetic sets.
@@ -92,6 +96,10 @@ def check_texts(db):
                 yield table, key, "the placeholders differ between English and Korean"
             elif HANGUL.search(row[english]):
                 yield table, key, "the English text is still in Korean"
+            elif not HANGUL.search(row[korean]) and ENGLISH_WORDS.search(PLACEHOLDER.sub("", row[korean])):
+                yield table, key, "the Korean text is still in English"
+            elif len(COLOUR_MARKS.findall(row[english])) != len(COLOUR_MARKS.findall(row[korean])):
+                yield table, key, "the colour marks differ between English and Korean"
             elif "/tables/" in db.origins[table, key] and UNFILLED_SLOT.search(row[english] + row[korean]):
                 yield table, key, "a <slot> was left unfilled"
 
