@@ -65,6 +65,8 @@ public:
     virtual void ManagerClosePopup();
     /// The back key, while this is the top popup.
     virtual void OnTouchBack();
+    /// The frame's back button asks this first: closes an inner page or panel and says so, or says there was none.
+    virtual bool StepBack() { return false; }
 
     // ---- State ----
 

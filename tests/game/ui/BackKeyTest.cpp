@@ -120,7 +120,7 @@ const std::vector<Layer>& Layers() {
          "MonsterInfo/Close", "TopMenu/BackBtn"},
         {"the box of a reward, over the boss challenge", OpenThenTap<UIBoss>({"Floor1/Rewards/Reward"}),
          "ItemInfoDesc/Box/Head/Name", "TopMenu/BackBtn"},
-        {"dungeon floors", OpenThenTap<UIDungeon>({"Cards/Dungeon1"}), "Floors/Back", "TopMenu/BackBtn"},
+        {"dungeon floors", OpenThenTap<UIDungeon>({"Cards/Dungeon1"}), "Details/Enter", "Cards/Dungeon1"},
         {"account withdrawal", OpenThenTap<UISetting>({"Account", "Delete Account"}), "Withdrawal/Box/No",
          "UISetting/Window/TitleBar/Close"},
         {"signing out", OpenThenTap<UISetting>({"Account", "Sign Out"}), "UIChoicePopup/Window/LeftBtn",

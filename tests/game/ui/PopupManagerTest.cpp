@@ -56,6 +56,7 @@ public:
         UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
         SetActiveChildObj(false);
     }
+    bool StepBack() override { return false; }
 
     Ref<Sprite> left;
     Ref<Sprite> right;

@@ -139,6 +139,11 @@ void UIDungeon::PopupClose() {
 }
 
 void UIDungeon::OnTouchBack() {
+    if (!StepBack()) UIPopup::OnTouchBack();
+}
+
+// The back key and the frame's back button leave the panels one at a time, the floors last.
+bool UIDungeon::StepBack() {
     if (IsPanelShown(descPanel->node)) {
         CloseDesc();
     } else if (IsPanelShown(sweepPanel->node)) {
@@ -146,8 +151,9 @@ void UIDungeon::OnTouchBack() {
     } else if (IsPanelShown(infoPanel->node)) {
         CloseInfo();
     } else {
-        UIPopup::OnTouchBack();
+        return false;
     }
+    return true;
 }
 
 void UIDungeon::OnClickSideTab(const std::string& name) {

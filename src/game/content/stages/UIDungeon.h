@@ -60,6 +60,7 @@ public:
     void PopupClose() override;
     /// Closes the frontmost panel.
     void OnTouchBack() override;
+    bool StepBack() override;
     void OnClickSideTab(const std::string& name);
     /// Refreshes the cards' tickets and badges.
     void NotiCheck();

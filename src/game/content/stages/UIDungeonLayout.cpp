@@ -66,8 +66,6 @@ void UIDungeon::BuildFloorPane() {
     floorPane = Theme::Frame(panes, "Floors", {{}, kPaneSize});
     const float bandY = kPaneSize.y / 2 - kBandDrop;
     infoImg = Theme::Image(floorPane, "Picture", "", {0, bandY, 600, 128});
-    Theme::PlainButton(floorPane, "Back", "", {-252, bandY, 64, 64}, CLICK(CloseInfo));
-    Theme::Icon(floorPane->Find("Back"), "Arrow", "ui_arrow_left", {}, 32);
     infoNameTxt = Theme::Heading(floorPane, "Name", "", {-40, bandY, 328, 96}).Left().Font(30);
     infoNameTxt->outlineWidth = 3;
 
@@ -165,7 +163,7 @@ void UIDungeon::Arrange() {
 void UIDungeon::FitFloorPane(float height) {
     UiElement::Of(floorPane)->SetSize({kPaneSize.x, height});
     const float bandY = height / 2 - kBandDrop;
-    for (const char* name : {"Picture", "Back", "Name"}) {
+    for (const char* name : {"Picture", "Name"}) {
         const Ref<Node> part = floorPane->Find(name);
         part->SetLocalPosition({part->LocalPosition().x, bandY, 0});
     }

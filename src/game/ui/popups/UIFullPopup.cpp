@@ -167,6 +167,13 @@ void UIFullPopup::ClosePopup() {
     if (type == COLLECTION) Close();
 }
 
+void UIFullPopup::OnClickBack() {
+    for (const Ref<UIPopup>& popup : PopupsOf(CurrentType())) {
+        if (popup && popup->IsOpen() && popup->StepBack()) return;
+    }
+    ClosePopup();
+}
+
 void UIFullPopup::SetSound(bool isOpen) {
     using Restriction = SoundManager::RESTRICTION_BGM;
     SoundManager& sound = *SoundManager::Instance();

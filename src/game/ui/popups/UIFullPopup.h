@@ -27,6 +27,8 @@ public:
 
     /// Restores the sound and asks the open full-screen popup to close.
     void ClosePopup();
+    /// The back button: steps back out of an inner page of the open popup, else closes it.
+    void OnClickBack();
     /// Refreshes the amounts.
     void SetGoodsInfo();
     /// Shows the count of the account's ticket at that position of its type's list.

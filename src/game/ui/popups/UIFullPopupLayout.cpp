@@ -36,7 +36,7 @@ void UIFullPopup::BuildLayout() {
     edge->SetAnchor(Side::Right, {bar->node, 1, 0});
     edge->SetAnchor(Side::Bottom, {bar->node, 0, 0});
 
-    BackBtn = Theme::PlainButton(TopMenu, "BackBtn", "", {0, 0, 72, kButtonSize}, CLICK(ClosePopup));
+    BackBtn = Theme::PlainButton(TopMenu, "BackBtn", "", {0, 0, 72, kButtonSize}, CLICK(OnClickBack));
     BackBtn->icon = Theme::Icon(BackBtn, "Icon", "ui_arrow_left", {0, 2}, 36);
     TitleTxt = Theme::Heading(TopMenu, "Title", "", {0, 0, kTitleWidth, kButtonSize}).Left().Font(30);
     Theme::IconButton(TopMenu, "HelpBtn", "ui_help", {}, 48, CLICK(OnClickHelp));

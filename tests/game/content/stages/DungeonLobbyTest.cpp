@@ -9,6 +9,7 @@
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiPlayer.h"
 
 namespace vorlane {
@@ -122,6 +123,31 @@ TEST_F(DungeonLobbyTest, TheNextFloorIsChosenAndOnlyMasteredOnesAreSwept) {
         Lobby().OnTouchBack();
         RunSeconds(0.2);
     }
+    EXPECT_FALSE(Lobby().IsOpen());
+}
+
+TEST_F(DungeonLobbyTest, TheFloorsHaveOneBackButtonWhichStepsBackToTheTypesFirst) {
+    EnterBattle();
+    OpenType(2);
+    const auto backButtons = [] {
+        return std::ranges::count_if(UiPlayer::Look(), [](const UiPlayer::Sight& seen) {
+            if (!seen.isButton) return false;
+            const auto sprites = seen.node->GetAllInChildren<Sprite>();
+            return std::ranges::any_of(sprites,
+                                       [](const Ref<Sprite>& s) { return s->SpriteName() == "ui_arrow_left"; });
+        });
+    };
+    EXPECT_EQ(backButtons(), 1);
+    EXPECT_TRUE(player.Sees("Crystal Mine 1F"));
+
+    player.Tap("BackBtn");
+    RunSeconds(0.2);
+    EXPECT_TRUE(Lobby().IsOpen());
+    EXPECT_FALSE(player.Sees("Crystal Mine 1F"));
+    EXPECT_TRUE(player.Sees("Sweep All"));
+
+    player.Tap("BackBtn");
+    RunSeconds(0.2);
     EXPECT_FALSE(Lobby().IsOpen());
 }
 
