@@ -486,8 +486,8 @@ public:
     // ---- What stands over the field (FieldCovers.cpp) ----
 
     /// The boxes, in world space, of the HUD's pieces that hide the field beneath them, for what follows an actor to
-    /// keep clear of. The feed of gained items is not one: it comes and goes, and the field shows through it.
-    /// Fills `covers` afresh, keeping its memory.
+    /// keep clear of. The feed of gained items counts by the rows that it shows: upright it lies where monsters walk
+    /// in. Fills `covers` afresh, keeping its memory.
     void FieldCovers(std::vector<Rect>& covers) const;
 
     // ---- Saving (SaveControls.cpp) ----

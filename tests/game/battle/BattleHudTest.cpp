@@ -19,6 +19,7 @@
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/cells/GetItemSlot.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/UiElement.h"
@@ -353,6 +354,52 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
         EXPECT_GT(tried, 50);
         monster->tagControl.SetActiveTags(false);
     }
+}
+
+// Upright, the feed of gained items lies at the left edge, where monsters walk in: a bar there would lie over its rows.
+TEST_F(BattleHudTest, TagsKeepClearOfTheFeedOfGainedItems) {
+    const Ref<Camera> camera = CameraControl::Instance->MainCamera;
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
+    Resize(720, 1280);
+    RunFrames();
+    // A row lives for a few seconds: the feed is filled afresh for every place.
+    const auto fillFeed = [] {
+        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+    };
+    const auto rows = [] {
+        std::vector<Rect> boxes;
+        for (const auto& row : Ui().GetItemGrid->node->GetAllInChildren<GetItemSlot>()) {
+            boxes.push_back(UiElement::Of(row->node)->WorldBox());
+        }
+        return boxes;
+    };
+    fillFeed();
+    RunFrames();
+    ASSERT_FALSE(rows().empty());
+    Rect feed = rows().front();
+    for (const Rect& row : rows()) feed = feed.Union(row);
+
+    int beside = 0;
+    for (float x = -14; x <= 0; x += 1) {
+        for (float z = -10; z <= 14; z += 1) {
+            monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
+            const Vec3 feet = camera->WorldToViewport(monster->node->Position());
+            if (feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
+            if (feed.Contains(UiScreen::FromViewport({feet.x, feet.y}))) continue;
+            fillFeed();
+            RunFrames(CharacterInfoTagManager::kCoverFrames);
+            const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
+            // At the feed's height, where it would have lain over the rows.
+            if (std::abs(bar.Center().y - feed.Center().y) < feed.Size().y / 2) ++beside;
+            SCOPED_TRACE(Format("{0}, {1}", x, z));
+            const std::vector<Rect> shown = rows();
+            ASSERT_FALSE(shown.empty());
+            for (const Rect& row : shown) ASSERT_FALSE(bar.Overlaps(row));
+        }
+    }
+    EXPECT_GT(beside, 5);
+    monster->tagControl.SetActiveTags(false);
 }
 
 // The hero stands at the screen's middle, and its tags stay over it, at their greatest height too: in a fever and

@@ -9,7 +9,6 @@ namespace vorlane {
 namespace {
 
 struct CoverSearch {
-    const Node* feed;
     const Node* shades;
     std::vector<Rect>& covers;
 
@@ -17,7 +16,7 @@ struct CoverSearch {
     /// hold, gaps included, so the pieces count one by one.
     void Add(const Node& parent, float alpha, const Rect* enclosing = nullptr) const {
         for (Node* const child : parent.ChildrenInPlace()) {
-            if (!child->ActiveSelf() || child == feed || child == shades) continue;
+            if (!child->ActiveSelf() || child == shades) continue;
             const Ref<UiElement> element = UiElement::Of(child);
             if (!element) {
                 Add(*child, alpha, enclosing);
@@ -52,7 +51,7 @@ void UiManager::FieldCovers(std::vector<Rect>& covers) const {
     if (!node->ActiveInHierarchy()) return;
     // The loading shade and the fade between fields hide everything, the tags as well.
     const Ref<Node> shades = node->Find("Covers");
-    const CoverSearch search{GetItemGrid ? GetItemGrid->node.Get() : nullptr, shades.Get(), covers};
+    const CoverSearch search{shades.Get(), covers};
     search.Add(*node, 1);
 }
 
