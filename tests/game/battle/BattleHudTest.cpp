@@ -516,6 +516,32 @@ TEST_F(BattleHudTest, TheBossBarsShowHealthResistanceAndBuffs) {
     EXPECT_FALSE(slot);
 }
 
+// The meter, opened during a boss's fight, leaves the boss's bars and its own switch in sight, both ways up.
+TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
+    ChangeMode(5001);
+    ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+    Hero().SetEnabled(false);
+    Session().m_Boss->SetEnabled(false);
+    Preferences::SetInt(UIDpsMeter::PREF_COLS, UIDpsMeter::ALL_COLS);
+    player.Tap("DpsMeterButton");
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        Ui().bossTag->StartBossMatch();
+        RunSeconds(1);
+        Shot(Format("meter-boss-{0}x{1}", width, height));
+
+        const Rect meter = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
+        EXPECT_TRUE(UiScreen::Box().Union(meter) == UiScreen::Box());
+        for (const Ref<Node>& kept :
+             {Ui().bossTag->rootObj, Ui().bossBuffTag->BuffSlotTrans, Ui().node->FindDeep("DpsMeterButton")}) {
+            EXPECT_FALSE(meter.Overlaps(WidgetBounds(kept, nullptr))) << kept->Name();
+        }
+    }
+    player.Tap("DpsMeterButton");
+    EXPECT_FALSE(UIDpsMeter::Instance->node->Find("Panel")->ActiveSelf());
+}
+
 TEST_F(BattleHudTest, ARealFightFeedsTheNumbersAndTheMeter) {
     Hero().SetEnabled(true);
     UIDpsMeter::SetVisible(true);

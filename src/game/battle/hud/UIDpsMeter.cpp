@@ -178,9 +178,11 @@ void UIDpsMeter::OnFrame() {
         _flashUntil = -1;
         ShowResetFlash(false);
     }
+    // A boss's bars come and go with the boss, and the meter steps aside at once.
+    KeptClear(keptNow);
+    if (UiScreen::Size() != placedForScreen || keptNow != placedClearOf) ApplyPosition();
     if (now < _next) return;
     _next = now + REFRESH_SEC;
-    if (UiScreen::Size() != placedForScreen) ApplyPosition();
     Refresh();
 }
 

@@ -58,6 +58,9 @@ private:
     void LayOutTitle();
     void LayOutTable();
     void ApplyPosition();
+    /// The boxes, in the root's space, of what the meter must not cover: the boss's bars while a boss fights, and the
+    /// HUD's switches.
+    void KeptClear(std::vector<Rect>& kept) const;
     void ApplyModeButton();
     void ShowResetFlash(bool lit);
 
@@ -77,6 +80,8 @@ private:
     double _next = 0;
     double _flashUntil = -1;
     Vec2 placedForScreen;
+    std::vector<Rect> placedClearOf;
+    std::vector<Rect> keptNow;  ///< Found again each frame, in a list that stays allocated.
 };
 
 }  // namespace vorlane

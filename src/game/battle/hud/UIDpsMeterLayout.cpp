@@ -1,7 +1,9 @@
 // Positions count from the panel's top left corner, y up.
 
 #include "base/Format.h"
+#include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UIDpsMeter.h"
+#include "game/battle/hud/UiBossBuffTag.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
@@ -40,6 +42,10 @@ constexpr float kButtonHeight = 18;
 constexpr float kHeadingsY = -56;
 constexpr float kDefaultTop = 220;
 constexpr float kScreenMargin = 4;
+/// Between the meter and what it keeps clear of.
+constexpr float kKeptGap = 8;
+/// The HUD's column of view switches, the meter's own among them.
+constexpr const char* kToolsBlock = "Tools";
 
 constexpr Color C_BORDER{0.62F, 0.5F, 0.28F, 0.9F};
 constexpr Color C_BODY{0.07F, 0.07F, 0.1F, 0.8F};
@@ -174,6 +180,7 @@ void UIDpsMeter::LayOutTable() {
 
 void UIDpsMeter::ApplyPosition() {
     placedForScreen = UiScreen::Size();
+    KeptClear(placedClearOf);
     const Vec2 half = placedForScreen / 2;
 
     float top = kDefaultTop;
@@ -181,8 +188,32 @@ void UIDpsMeter::ApplyPosition() {
         top = std::max(WidgetBounds(buttons, _root).Max().y + GAP_ABOVE_RIGHTDOWN, MIN_BOTTOM_Y) + H;
     }
     const float x = std::max(half.x - RIGHT_MARGIN - _w, kScreenMargin - half.x);
-    const float y = Clamp(top, H + kScreenMargin - half.y, half.y - kScreenMargin);
+    const float lowest = H + kScreenMargin - half.y;
+    float y = Clamp(top, lowest, half.y - kScreenMargin);
+
+    // Down past the boss's bars and the meter's own switch, which would lie under it; never off the screen.
+    for (bool moved = true; moved;) {
+        moved = false;
+        const Rect box{x, y - H, _w, H};
+        for (const Rect& kept : placedClearOf) {
+            if (!box.Overlaps(kept) || kept.Min().y - kKeptGap < lowest) continue;
+            y = kept.Min().y - kKeptGap;
+            moved = true;
+        }
+    }
     _panelTf->SetLocalPosition({x, y, 0});
+}
+
+void UIDpsMeter::KeptClear(std::vector<Rect>& kept) const {
+    kept.clear();
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud) return;
+    const auto add = [&](Ref<Node> piece) {
+        if (piece && piece->ActiveInHierarchy()) kept.push_back(WidgetBounds(piece, _root));
+    };
+    if (hud->bossTag) add(hud->bossTag->rootObj);
+    if (hud->bossBuffTag) add(hud->bossBuffTag->BuffSlotTrans);
+    add(hud->node->Find(kToolsBlock));
 }
 
 void UIDpsMeter::ApplyModeButton() {
