@@ -243,6 +243,15 @@ protected:
         return {PlayerControl::Instance, MercenaryControl::Instance, PetControl::Instance};
     }
 
+    /// The words and the badge of the level-up show, while they are seen.
+    static std::vector<Rect> LevelUpShow() {
+        std::vector<Rect> show;
+        const Ref<UiElement> title = UiElement::Of(Ui().effAni->node->Find("Title"));
+        if (title->IsVisible()) show.push_back(title->WorldBox());
+        if (Ui().LevelUpTxtObj->ActiveInHierarchy()) show.push_back(UiElement::Of(Ui().LevelUpTxtObj)->WorldBox());
+        return show;
+    }
+
     /// What the actor's name and level tags show, on the screen.
     static std::vector<Rect> Lines(const ObjectControl& actor) {
         std::vector<Rect> lines;
@@ -279,6 +288,35 @@ TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
                     for (const Rect& theirs : Lines(*party[j])) {
                         EXPECT_FALSE(mine.Overlaps(theirs))
                             << party[i]->ObjName << " and " << party[j]->ObjName << " in case " << index;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The level-up show passes over the field just above the hero, where the names of companions that stand behind it would
+// lie under its words and badge: they step down from them while the show lasts.
+TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheCompanionsNamesClear) {
+    const Vec3 hero = Hero().node->Position();
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        for (const float x : {-1.0F, 0.0F, 2.0F}) {
+            SCOPED_TRACE(Format("{0}x{1}, {2}", width, height, x));
+            MercenaryControl::Instance->node->SetPosition(hero + Vec3{x, 0, 3});
+            PetControl::Instance->node->SetPosition(hero + Vec3{-x, 0, 2.5F});
+            RunFrames(2);
+            const int next = Account().GetPlayerLevel() + 1;
+            Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+            for (int step = 0; step < 16; ++step) {
+                RunSeconds(0.25F);
+                if (step == 5) Shot(Format("level-up-companions-{0}x{1}-{2}", width, height, x));
+                for (const Ref<ObjectControl>& companion :
+                     {Ref<ObjectControl>(MercenaryControl::Instance), Ref<ObjectControl>(PetControl::Instance)}) {
+                    for (const Rect& line : Lines(*companion)) {
+                        for (const Rect& piece : LevelUpShow()) {
+                            EXPECT_FALSE(line.Overlaps(piece)) << companion->ObjName << " at " << step;
+                        }
                     }
                 }
             }

@@ -17,6 +17,7 @@
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
+#include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
@@ -106,6 +107,37 @@ std::optional<Rect> StepAside(const ObjectControl* companion, std::span<const st
     block->x += shift;
     MoveTags(*companion, {shift, 0});
     return block;
+}
+
+/// Moves the companion's tags down until they are below every box in `above` that they cover.
+void StepDown(const ObjectControl* companion, std::span<const Rect> above) {
+    std::optional<Rect> block = BlockOf(companion);
+    if (!block) return;
+    float shift = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Rect& piece : above) {
+            if (!block->Overlaps(piece)) continue;
+            const float by = piece.Min().y - kTagGap - block->Max().y;
+            block->y += by;
+            shift += by;
+            moved = true;
+        }
+    }
+    MoveTags(*companion, {0, shift});
+}
+
+/// The words and the badge of the level-up show, while they are seen.
+void LevelUpShow(std::vector<Rect>& show) {
+    show.clear();
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud || !hud->effAni || !hud->effAni->node->ActiveInHierarchy()) return;
+    if (const Ref<UiElement> words = UiElement::Of(hud->effAni->node->Find("Title")); words && words->IsVisible()) {
+        show.push_back(words->WorldBox());
+    }
+    if (hud->LevelUpTxtObj && hud->LevelUpTxtObj->ActiveInHierarchy()) {
+        show.push_back(UiElement::Of(hud->LevelUpTxtObj)->WorldBox());
+    }
 }
 
 /// Above a gauge, the room that its numbers take as they rise, in the tag's units.
@@ -356,10 +388,17 @@ void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
     }
 }
 
-// The mercenary and the pet fight right beside the hero, and their names would lie over its own.
+// The mercenary and the pet fight right beside the hero, and their names would lie over its own. Behind it, they would
+// lie under the level-up show that passes just above its name: they step down from it while it is seen.
 void CharacterInfoTagManager::KeepCompanionsClearOfTheHero() {
     const std::optional<Rect> hero = BlockOf(PlayerControl::Instance.Get());
     if (!hero) return;
+    LevelUpShow(showing);
+    if (!showing.empty()) {
+        StepDown(MercenaryControl::Instance.Get(), showing);
+        StepDown(PetControl::Instance.Get(), showing);
+    }
+
     const std::optional<Rect> mercenary = StepAside(MercenaryControl::Instance.Get(), std::span(&hero, 1));
     const std::array<std::optional<Rect>, 2> taken{hero, mercenary};
     StepAside(PetControl::Instance.Get(), taken);

@@ -59,6 +59,7 @@ public:
 private:
     std::vector<Rect> covers;  ///< Of the HUD, kept across frames.
     PlaceSearch placeSearch;
+    std::vector<Rect> showing;  ///< The level-up show's pieces, found again each frame.
     int coversAge = kCoverFrames;
     int coversSettling = 0;  ///< Frames still to find them in, after a change of the screen's size.
     Vec2 coversScreen;
