@@ -1,8 +1,12 @@
-// The bag of a player who owns every item: opening it, which reloads and sorts the lists, and scrolling it.
+// The bag of a player who owns every item: opening it, which reloads and sorts the lists, and scrolling it; and
+// opening a stack of boxes of equipment, of any size.
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "game/actions/LoadChain.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
@@ -12,6 +16,7 @@
 #include "game/foundation/util/UiString.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/InGameUi.h"
+#include "game/ui/popups/UIItemResultPopup.h"
 #include "platform/Files.h"
 #include "widgets/RecyclingGrid.h"
 
@@ -69,6 +74,35 @@ void ScrollOneRow(benchmark::State& state) {
     state.counters["cellsMade"] = static_cast<double>(grid.Cells().size() - cells);
 }
 BENCHMARK(ScrollOneRow)->Unit(benchmark::kMicrosecond);
+
+/// A random box of every hero equipment of the first grade, in all qualities.
+constexpr int kGearBox = 620001;
+
+void OpenAStackOfBoxes(benchmark::State& state) {
+    UIInventory& bag = FullBag();
+    const Tables::UseItem* box = Tables::UseItem::Get(kGearBox);
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameManager::GetReward({box->key}, {count}, "");
+        state.ResumeTiming();
+
+        bag.OpenItemBox(box, count);
+
+        state.PauseTiming();
+        UIItemResultPopup::Instance->ManagerClosePopup();
+        state.ResumeTiming();
+    }
+    state.counters["boxes"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(OpenAStackOfBoxes)
+    ->Arg(1)
+    ->Arg(64)
+    ->Arg(1'000)
+    ->Arg(1'000'000)
+    ->Arg(2'000'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlane

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vorlane {
 
@@ -26,7 +27,16 @@ public:
     /// From 0 up to but not including 1.
     virtual double NextDouble();
 
+    /// How many of `trials` tries succeed, each with the chance `chance`: an exact sample, in a time that does not
+    /// grow with the number of trials.
+    std::int64_t Binomial(std::int64_t trials, double chance);
+    /// How `trials` tries fall among outcomes of these weights (their sum need not be 1), one count an outcome.
+    std::vector<std::int64_t> Multinomial(std::int64_t trials, const std::vector<double>& weights);
+
 private:
+    std::int64_t BinomialByInversion(std::int64_t trials, double chance);
+    std::int64_t BinomialByRejection(std::int64_t trials, double chance);
+
     std::array<std::uint64_t, 4> state;
 };
 
@@ -47,6 +57,10 @@ public:
     static float Value() { return Stream().Value(); }
     /// From 0 up to but not including 1.
     static double NextDouble() { return Stream().NextDouble(); }
+    static std::int64_t Binomial(std::int64_t trials, double chance) { return Stream().Binomial(trials, chance); }
+    static std::vector<std::int64_t> Multinomial(std::int64_t trials, const std::vector<double>& weights) {
+        return Stream().Multinomial(trials, weights);
+    }
 
     template <class List>
     static void Shuffle(List& list) {

@@ -18,6 +18,9 @@ namespace {
 constexpr int kUniformDrops = 0;
 constexpr int kRatedDrops = 1;
 constexpr int kBestQuality = 6;
+constexpr int kQualityDraws = 100;
+/// Up to this many rolls of one kind are drawn one by one; more are shared out among the outcomes by their chances.
+constexpr std::int64_t kRollsDrawnOneByOne = 64;
 
 void List(int key, std::int64_t amount) {
     UIItemResultPopup::Instance->AddItem(key, amount);
@@ -34,16 +37,50 @@ const Tables::Item* PickEquipment(const std::vector<int>& keys) {
     return keys.empty() ? nullptr : Tables::Item::Get(keys[Random::Range(0, static_cast<int>(keys.size()))]);
 }
 
+const Tables::Define* QualityThreshold(int quality) {
+    return Tables::Define::Get(Concat("Summons_Quality_Grade_", quality));
+}
+
+/// Whether a quality is drawn: a missing threshold never is.
+bool Reaches(const Tables::Define* threshold, int draw) {
+    return threshold && threshold->value > static_cast<float>(draw);
+}
+
+/// The keys that the last resort picks from: the plainest quality, or every key when the row has none of it.
+std::vector<int> FallbackKeys(const Tables::Drops& drops) {
+    std::vector<int> plainest = KeysOfQuality(drops, 1);
+    return plainest.empty() ? drops.DropsItemIndex : plainest;
+}
+
 /// The best quality whose threshold the draw is under, and that the row holds.
 const Tables::Item* DrawEquipment(const Tables::Drops& drops) {
-    const auto draw = static_cast<float>(Random::Range(0, 100));
+    const int draw = Random::Range(0, kQualityDraws);
     for (int quality = kBestQuality; quality >= 1; --quality) {
-        const Tables::Define* threshold = Tables::Define::Get(Concat("Summons_Quality_Grade_", quality));
-        if (!threshold || threshold->value <= draw) continue;
+        if (!Reaches(QualityThreshold(quality), draw)) continue;
         if (const Tables::Item* row = PickEquipment(KeysOfQuality(drops, quality))) return row;
     }
-    const std::vector<int> plainest = KeysOfQuality(drops, 1);
-    return PickEquipment(plainest.empty() ? drops.DropsItemIndex : plainest);
+    return PickEquipment(FallbackKeys(drops));
+}
+
+/// Spreads the chance `reach` evenly over the keys, keeping the share of those with an item row. Gives the share of
+/// those without one, which falls through.
+double Spread(const std::vector<int>& keys, double reach, OrderedMap<int, double>& chances) {
+    if (keys.empty()) return reach;
+    const double each = reach / static_cast<double>(keys.size());
+    double missed = 0;
+    for (const int key : keys) {
+        if (Tables::Item::Get(key)) {
+            chances[key] += each;
+        } else {
+            missed += each;
+        }
+    }
+    return missed;
+}
+
+std::int64_t AmountOf(const Tables::Drops& drops, int key) {
+    const auto position = std::ranges::find(drops.DropsItemIndex, key) - drops.DropsItemIndex.begin();
+    return drops.DropsItemCount.at(position);
 }
 
 /// Grants materials or jewels, and lists those that the account takes: the ones whose grade is open.
@@ -106,57 +143,138 @@ void BoxOpening::GrantAndList(const Amounts& amounts, const std::string& method)
 
 BoxOpening::Amounts BoxOpening::OpenRandom(const Tables::UseItem& box, int n) {
     BoxOpening opening(box);
-    for (int i = 0; i < n; ++i) {
-        for (const int dropKey : box.UseItemDrop) opening.Roll(dropKey);
+    if (n <= kRollsDrawnOneByOne) {
+        for (int i = 0; i < n; ++i) {
+            for (const int dropKey : box.UseItemDrop) opening.Roll(dropKey);
+        }
+    } else {
+        // The rows roll apart from each other, so each may draw for all the boxes at once.
+        for (const int dropKey : box.UseItemDrop) opening.RollAll(dropKey, n);
     }
     if (!opening.kept.empty()) opening.GrantKept();
     return std::move(opening.drawn);
 }
 
-void BoxOpening::Roll(int dropKey) {
+const Tables::Drops* BoxOpening::UsableDrops(int dropKey) {
     const Tables::Drops* drops = Tables::Drops::Get(dropKey);
-    if (!drops) return Debug::LogError("{0} is not exist in Drops table", dropKey);
-
+    if (!drops) {
+        Debug::LogError("{0} is not exist in Drops table", dropKey);
+        return nullptr;
+    }
     const std::size_t length = drops->DropsItemIndex.size();
     if (length != drops->DropsItemCount.size()) {
         Debug::LogError("DropItemIndex Count : {0}, DropItemCount : {1}", length, drops->DropsItemCount.size());
-        return Debug::LogError("DropItemIndex and DropItemCount Not Equial Key : {0}", dropKey);
+        Debug::LogError("DropItemIndex and DropItemCount Not Equial Key : {0}", dropKey);
+        return nullptr;
     }
-    if (length == 0) return;
-
-    const int position = Random::Range(0, static_cast<int>(length));
-    const int key = drops->DropsItemIndex[position];
-    drawn[key] += Resolve(*drops, key, drops->DropsItemCount[position]);
+    return length == 0 ? nullptr : drops;
 }
 
-std::int64_t BoxOpening::Resolve(const Tables::Drops& drops, int key, int amount) {
+void BoxOpening::Roll(int dropKey) {
+    const Tables::Drops* drops = UsableDrops(dropKey);
+    if (!drops) return;
+
+    const int position = Random::Range(0, static_cast<int>(drops->DropsItemIndex.size()));
+    const int key = drops->DropsItemIndex[position];
+    drawn[key] = SaturatingAdd(drawn[key], Resolve(*drops, key, drops->DropsItemCount[position], 1));
+}
+
+void BoxOpening::RollAll(int dropKey, int boxes) {
+    const Tables::Drops* drops = UsableDrops(dropKey);
+    if (!drops) return;
+
+    const std::size_t length = drops->DropsItemIndex.size();
+    const std::vector<std::int64_t> landed = Random::Multinomial(boxes, std::vector<double>(length, 1.0));
+    for (std::size_t position = 0; position < length; ++position) {
+        if (landed[position] == 0) continue;
+        const int key = drops->DropsItemIndex[position];
+        const std::int64_t yielded = Resolve(*drops, key, drops->DropsItemCount[position], landed[position]);
+        drawn[key] = SaturatingAdd(drawn[key], yielded);
+    }
+}
+
+std::int64_t BoxOpening::Resolve(const Tables::Drops& drops, int key, int amount, std::int64_t rolls) {
+    const std::int64_t total = amount * rolls;
     switch (static_cast<REFERENCE_TABLE>(box.UseItmeValue)) {
-        case REFERENCE_TABLE::ITEM: return RollEquipment(drops);
+        case REFERENCE_TABLE::ITEM: return RollEquipment(drops, rolls);
         case REFERENCE_TABLE::JEWEL:
             if (!Tables::Jewel::Get(key)) return 0;
-            if (drops.DropsType == kRatedDrops) return RollJewelsByRate(drops);
-            return drops.DropsType == kUniformDrops ? Keep(key, amount) : 0;
-        case REFERENCE_TABLE::MATERIAL: return Tables::Material::Get(key) ? Keep(key, amount) : 0;
-        case REFERENCE_TABLE::SKILL: return Tables::Skill::Get(key) ? Keep(key, amount) : 0;
-        case REFERENCE_TABLE::PARTY: return Tables::Party::Get(key) ? Keep(key, amount) : amount;
-        case REFERENCE_TABLE::GOODS: return Tables::Goods::Get(key) ? Keep(key, amount) : amount;
-        case REFERENCE_TABLE::PIECE: return Tables::Piece::Get(key) ? Keep(key, amount) : 0;
-        case REFERENCE_TABLE::TICKET: return Tables::Ticket::Get(key) ? Keep(key, amount) : 0;
+            if (drops.DropsType == kRatedDrops)
+                return RollJewelsByRate(drops, rolls * std::max(drops.DropsItemMaxCount, 0));
+            return drops.DropsType == kUniformDrops ? Keep(key, total) : 0;
+        case REFERENCE_TABLE::MATERIAL: return Tables::Material::Get(key) ? Keep(key, total) : 0;
+        case REFERENCE_TABLE::SKILL: return Tables::Skill::Get(key) ? Keep(key, total) : 0;
+        case REFERENCE_TABLE::PARTY: return Tables::Party::Get(key) ? Keep(key, total) : total;
+        case REFERENCE_TABLE::GOODS: return Tables::Goods::Get(key) ? Keep(key, total) : total;
+        case REFERENCE_TABLE::PIECE: return Tables::Piece::Get(key) ? Keep(key, total) : 0;
+        case REFERENCE_TABLE::TICKET: return Tables::Ticket::Get(key) ? Keep(key, total) : 0;
     }
     return 0;
 }
 
-std::int64_t BoxOpening::RollEquipment(const Tables::Drops& drops) {
-    const Tables::Item* row = DrawEquipment(drops);
-    if (!row) return 0;
-    const auto position = std::ranges::find(drops.DropsItemIndex, row->key) - drops.DropsItemIndex.begin();
-    return Keep(row->key, drops.DropsItemCount.at(position));
+std::int64_t BoxOpening::RollEquipment(const Tables::Drops& drops, std::int64_t rolls) {
+    if (rolls > kRollsDrawnOneByOne) return KeepShares(drops, EquipmentOdds(drops), rolls);
+
+    std::int64_t yielded = 0;
+    for (std::int64_t roll = 0; roll < rolls; ++roll) {
+        if (const Tables::Item* row = DrawEquipment(drops)) yielded += Keep(row->key, AmountOf(drops, row->key));
+    }
+    return yielded;
 }
 
-std::int64_t BoxOpening::RollJewelsByRate(const Tables::Drops& drops) {
+// The chances of DrawEquipment, summed over its hundred draws of the quality.
+const BoxOpening::Odds& BoxOpening::EquipmentOdds(const Tables::Drops& drops) {
+    const auto cached = equipmentOdds.find(&drops);
+    if (cached != equipmentOdds.end()) return cached->second;
+
+    std::array<const Tables::Define*, kBestQuality + 1> thresholds{};
+    std::array<std::vector<int>, kBestQuality + 1> keysOfQuality;
+    for (int quality = 1; quality <= kBestQuality; ++quality) {
+        thresholds.at(quality) = QualityThreshold(quality);
+        keysOfQuality.at(quality) = KeysOfQuality(drops, quality);
+    }
+    const std::vector<int> fallback = FallbackKeys(drops);
+
+    OrderedMap<int, double> chances;
+    for (int draw = 0; draw < kQualityDraws; ++draw) {
+        double reach = 1.0 / kQualityDraws;
+        for (int quality = kBestQuality; quality >= 1 && reach > 0; --quality) {
+            if (Reaches(thresholds.at(quality), draw)) reach = Spread(keysOfQuality.at(quality), reach, chances);
+        }
+        Spread(fallback, reach, chances);
+    }
+
+    // A key gives the amount at its first place in the row.
+    Odds& odds = equipmentOdds[&drops];
+    double given = 0;
+    for (const auto& [key, chance] : chances) {
+        odds.positions.push_back(std::ranges::find(drops.DropsItemIndex, key) - drops.DropsItemIndex.begin());
+        odds.chances.push_back(chance);
+        given += chance;
+    }
+    odds.chances.push_back(std::max(0.0, 1 - given));
+    return odds;
+}
+
+std::int64_t BoxOpening::RollJewelsByRate(const Tables::Drops& drops, std::int64_t rolls) {
     const std::size_t length = std::min(drops.DropsItemIndex.size(), drops.DropsItemRate.size());
+    if (rolls > kRollsDrawnOneByOne) {
+        // A roll takes the first jewel whose rate is at least the draw: each gets the span above those before it.
+        Odds odds;
+        double covered = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (!Tables::Jewel::Get(drops.DropsItemIndex[i])) continue;
+            const double rate = std::clamp<double>(drops.DropsItemRate[i], 0, 1);
+            odds.positions.push_back(i);
+            odds.chances.push_back(std::max(0.0, rate - covered));
+            covered = std::max(covered, rate);
+        }
+        odds.chances.push_back(1 - covered);
+        return KeepShares(drops, odds, rolls);
+    }
+
     std::int64_t yielded = 0;
-    for (int roll = 0; roll < drops.DropsItemMaxCount; ++roll) {
+    for (std::int64_t roll = 0; roll < rolls; ++roll) {
         const float draw = Random::Value();
         for (std::size_t i = 0; i < length; ++i) {
             if (draw > drops.DropsItemRate[i] || !Tables::Jewel::Get(drops.DropsItemIndex[i])) continue;
@@ -167,8 +285,20 @@ std::int64_t BoxOpening::RollJewelsByRate(const Tables::Drops& drops) {
     return yielded;
 }
 
-std::int64_t BoxOpening::Keep(int key, int amount) {
-    kept[key] += amount;
+std::int64_t BoxOpening::KeepShares(const Tables::Drops& drops, const Odds& odds, std::int64_t rolls) {
+    const std::vector<std::int64_t> shares = Random::Multinomial(rolls, odds.chances);
+    std::int64_t yielded = 0;
+    for (std::size_t i = 0; i < odds.positions.size(); ++i) {
+        if (shares[i] == 0) continue;
+        const std::size_t position = odds.positions[i];
+        yielded =
+            SaturatingAdd(yielded, Keep(drops.DropsItemIndex[position], drops.DropsItemCount[position] * shares[i]));
+    }
+    return yielded;
+}
+
+std::int64_t BoxOpening::Keep(int key, std::int64_t amount) {
+    kept[key] = SaturatingAdd(kept[key], amount);
     return amount;
 }
 

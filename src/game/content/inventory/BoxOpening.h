@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/OrderedMap.h"
 
@@ -20,7 +22,9 @@ public:
     using Amounts = OrderedMap<int, std::int64_t>;
 
     static void OpenFixed(const Tables::UseItem& box, int n);
-    /// Gives the keys drawn and what each yielded, for the log.
+    /// Gives the keys drawn and what each yielded, for the log. A few boxes are rolled one after another; of many,
+    /// each drop row draws how many of them fall on each of its outcomes, which is the same lottery at a fraction
+    /// of the cost.
     static Amounts OpenRandom(const Tables::UseItem& box, int n);
     /// What `n` fixed boxes hold.
     static Amounts FixedContents(const Tables::UseItem& box, int n);
@@ -32,12 +36,24 @@ public:
 private:
     explicit BoxOpening(const Tables::UseItem& opened) : box(opened) {}
 
+    /// The chance of each outcome: a position of the drop row's arrays, and after them nothing.
+    struct Odds {
+        std::vector<std::size_t> positions;
+        std::vector<double> chances;
+    };
+
+    /// The row, or null when it is missing or broken, which is logged.
+    static const Tables::Drops* UsableDrops(int dropKey);
     void Roll(int dropKey);
-    // Each gives the amount that the roll yielded.
-    std::int64_t Resolve(const Tables::Drops& drops, int key, int amount);
-    std::int64_t RollEquipment(const Tables::Drops& drops);
-    std::int64_t RollJewelsByRate(const Tables::Drops& drops);
-    std::int64_t Keep(int key, int amount);
+    void RollAll(int dropKey, int boxes);
+    // Each gives the amount that the rolls yielded, when `rolls` of them fell on this key.
+    std::int64_t Resolve(const Tables::Drops& drops, int key, int amount, std::int64_t rolls);
+    std::int64_t RollEquipment(const Tables::Drops& drops, std::int64_t rolls);
+    std::int64_t RollJewelsByRate(const Tables::Drops& drops, std::int64_t rolls);
+    /// Gives each outcome its share of the rolls, and what they yielded together.
+    std::int64_t KeepShares(const Tables::Drops& drops, const Odds& odds, std::int64_t rolls);
+    const Odds& EquipmentOdds(const Tables::Drops& drops);
+    std::int64_t Keep(int key, std::int64_t amount);
 
     void GrantKept() const;
     void GrantCompanions() const;
@@ -45,6 +61,7 @@ private:
     const Tables::UseItem& box;
     Amounts kept;  ///< Granted together after the last roll.
     Amounts drawn;
+    std::map<const Tables::Drops*, Odds> equipmentOdds;
 };
 
 }  // namespace vorlane

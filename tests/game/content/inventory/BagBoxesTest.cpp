@@ -152,6 +152,58 @@ TEST_F(BagBoxesTest, EquipmentFallsToTheBestQualityThatTheRowHoldsAndJewelsFollo
     EXPECT_EQ(GameManager::CurJewelCount(second), 10);
 }
 
+/// Whether a count drawn from `trials` tries of this chance lies within six deviations of its mean.
+::testing::AssertionResult Plausible(double count, double trials, double chance) {
+    const double mean = trials * chance;
+    const double deviation = std::sqrt(mean * (1 - chance));
+    if (std::abs(count - mean) <= 6 * deviation) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << count << " is far from " << mean << " (deviation " << deviation << ")";
+}
+
+// A stack of any size opens at once: every box pays exactly one roll of each row, by the same odds as one box alone.
+TEST_F(BagBoxesTest, AHugeStackOpensAtOnceWithEveryRollByItsOdds) {
+    constexpr int kBoxes = 2'000'000'000;
+    const auto* coins = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::GOODS, {1, 2, 2}, {1, 1, 1}, kBoxes);
+    const std::uint64_t gold = Account().Gold;
+    const std::int64_t diamonds = Account().Dia;
+    Bag().OpenItemBox(coins, kBoxes);
+    EXPECT_EQ(Held(coins), 0);
+    EXPECT_EQ((Account().Gold - gold) + static_cast<std::uint64_t>(Account().Dia - diamonds), std::uint64_t{kBoxes});
+    EXPECT_TRUE(Plausible(static_cast<double>(Account().Gold - gold), kBoxes, 1 / 3.0));
+    EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, 2);
+
+    // Qualities 1 and 3: the draws under the third quality's threshold of 40 give the better one.
+    constexpr int kGearBoxes = 1'000'000;
+    const auto* gear = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::ITEM, {kSword, kSword + 2}, {1, 2}, kGearBoxes);
+    ASSERT_EQ(Tables::Define::Get("Summons_Quality_Grade_3")->value, 40);
+    Bag().OpenItemBox(gear, kGearBoxes);
+    EXPECT_EQ(Copies(kSword) + Copies(kSword + 2) / 2, kGearBoxes);
+    EXPECT_TRUE(Plausible(Copies(kSword + 2) / 2, kGearBoxes, 0.4));
+
+    const int first = Tables::Jewel::data().at(0).key;
+    const int second = Tables::Jewel::data().at(1).key;
+    const auto* jewels = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::JEWEL, {first, second}, {1, 10}, kGearBoxes);
+    Tables::Drops& rates = *Tables::Drops::Get(jewels->key);
+    rates.DropsType = 1;
+    rates.DropsItemMaxCount = 3;
+    rates.DropsItemRate = {0.5f, 0.8f};
+    Bag().OpenItemBox(jewels, kGearBoxes);
+    const int rolls = 3 * kGearBoxes;
+    EXPECT_TRUE(Plausible(GameManager::CurJewelCount(first), rolls, 0.5));
+    EXPECT_TRUE(Plausible(GameManager::CurJewelCount(second) / 10, rolls, 0.3));
+}
+
+TEST_F(BagBoxesTest, TheSameSeedOpensAStackTheSameWay) {
+    const auto openWithSeed = [this] {
+        const auto* box = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::GOODS, {1, 1, 1}, {3, 5, 8}, 100'000);
+        const std::uint64_t gold = Account().Gold;
+        Random::Seed(42);
+        Bag().OpenItemBox(box, 100'000);
+        return Account().Gold - gold;
+    };
+    EXPECT_EQ(openWithSeed(), openWithSeed());
+}
+
 TEST_F(BagBoxesTest, AChoiceBoxGrantsThePickAndNeverThePreviousBoxs) {
     constexpr int kSkill = 1020301;
     const auto* box = NewBox(ITEMBOX_TYPE::CHOICE, REFERENCE_TABLE::ITEM, {kSkill, kSword, kOre}, {1, 2, 3}, 7);
