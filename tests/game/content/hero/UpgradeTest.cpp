@@ -1,14 +1,17 @@
 #include <gmock/gmock.h>
 
+#include "engine/Resources.h"
 #include "game/content/hero/LvUpSlot.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/stats/balance/StatExtConfig.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/talents/GrowthNodeSlot.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "game/stats/talents/GrowthPointGate.h"
 #include "game/stats/talents/GrowthPointPanel.h"
 #include "game/stats/talents/GrowthPointSave.h"
+#include "platform/Files.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Grid.h"
@@ -93,6 +96,35 @@ TEST_F(UpgradeTest, PricesCrossBandsAndNoStepPassesTheTop) {
     Account().StatList[kAttack] = 50'000;
     player.Tap("Stats");
     EXPECT_EQ(Window().StatUpGrid->Cells().back()->Name(), "Stat1");
+}
+
+// Under the tuning that every backend starts with, the soul, stone and rampage rows go past their table maximum (the
+// souls from 500 to 750), and the attack, health and defence rows to 75,000. No row, extended or not, sells a level
+// beyond its own maximum, nor sells a step that would pass it.
+TEST_F(UpgradeTest, EveryRowStopsAtItsMaximumAndTheStartingTuningRaisesSome) {
+    const std::optional<std::string> seeded = Files::Read((Resources::Folder() / "Seed/config/statExt.json").string());
+    ASSERT_TRUE(seeded);
+    StatExtConfig::Apply(*seeded);
+    const auto& elite = *Tables::StatReinforce::Get(ToInt(UPGRADE_TYPE::GET_SOUL_ELITE) + 1);
+    EXPECT_EQ(elite.MaxLv, 500);
+    EXPECT_EQ(StatExtConfig::EffMaxLv(&elite), 750);
+
+    OpenWith(4'000'000'000'000'000);
+    Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 4'000'000'000'000'000);
+    player.Tap("x10");
+    for (const Tables::StatReinforce& row : Tables::StatReinforce::data()) {
+        const int top = StatExtConfig::EffMaxLv(&row);
+        const int index = row.key - 1;
+        LvUpSlot& slot = *(row.ReinforceType == 1 ? Window().StatUpGrid : Window().SkillUpGrid)
+                              ->node->Find<LvUpSlot>("Stat" + std::to_string(row.key));
+        for (const int start : {top - 15, top - 5}) {
+            Account().StatList.at(index) = start;
+            slot.SetInfo(index, 10);
+            slot.LevelUpPressed();
+            slot.LevelUpReleased();
+            EXPECT_EQ(Account().StatList.at(index), start + 10 <= top ? start + 10 : start) << row.key;
+        }
+    }
 }
 
 TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
