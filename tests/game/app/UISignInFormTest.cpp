@@ -34,7 +34,14 @@ TEST_F(UISignInFormTest, TakesOnlyALongEnoughPasswordAndNeverShowsIt) {
     EXPECT_FALSE(UISignInForm::IsOpen());
 }
 
-TEST_F(UISignInFormTest, TheBackKeyAnswersWithNothing) {
+TEST_F(UISignInFormTest, ATapBesideKeepsWhatWasTypedAndTheBackKeyAnswersWithNothing) {
+    player.Type("Rowan");
+    player.TapAt({2, 2});
+    RunFrames();
+    EXPECT_TRUE(UISignInForm::IsOpen());
+    EXPECT_TRUE(UiPlayer::Sees("Rowan"));
+    EXPECT_TRUE(answers.empty());
+
     player.Back();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0]);

@@ -6,6 +6,7 @@
 
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
+#include "game/app/title/UISetNickName.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/hero/UIUpgrade.h"
@@ -18,6 +19,7 @@
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
 #include "support/BattleTest.h"
+#include "widgets/TextInput.h"
 
 namespace vorlane {
 namespace {
@@ -149,7 +151,7 @@ TEST_F(BackKeyTest, BackClosesOnlyTheTopMostPanelOrDialog) {
     EXPECT_FALSE(Application::QuitRequested());
 }
 
-TEST_F(BackKeyTest, ATapBesideAWindowClosesItAndAQuestionWaitsForItsAnswer) {
+TEST_F(BackKeyTest, ATapBesideAWindowClosesItAndAQuestionOrAFormWaits) {
     // The screen's top left corner, which no window reaches.
     constexpr Vec2 kBeside{2, 2};
     const std::vector<Ref<UIPopup>> windows = {
@@ -172,6 +174,16 @@ TEST_F(BackKeyTest, ATapBesideAWindowClosesItAndAQuestionWaitsForItsAnswer) {
     Wait(0.5);
     EXPECT_TRUE(UIChoicePopup::Instance->IsOpen());
     EXPECT_TRUE(UISetting::Instance->IsOpen());
+
+    // A form keeps what was typed in it.
+    CloseEverything();
+    Open(UISetNickName::Instance);
+    Wait(0.5);
+    UISetNickName::Instance->setNickNameInput->SetValue("Rowan");
+    player.TapAt(kBeside);
+    Wait(0.5);
+    EXPECT_TRUE(UISetNickName::Instance->IsOpen());
+    EXPECT_EQ(UISetNickName::Instance->setNickNameInput->Value(), "Rowan");
 }
 
 TEST_F(BackKeyTest, ASecondPressWhilePanelFadesClosesWhatLiesUnder) {

@@ -9,8 +9,10 @@ namespace vorlane {
 void UISetNickName::BuildLayout() {
     const bool inGame = Utility::nowScene == SCENE::INGAME;
     const Click close = inGame ? CLICK(ManagerClosePopup) : Click();
-    const auto window = Theme::ModalWindow(
-        this, "SetNicNameBG", inGame ? "UI_Nickname_Title"_key : "Title_Nickname_Title"_key, {640, 368}, close);
+    // A form: a tap beside it would lose what was typed, so only its close button and the back key close it.
+    Theme::Dim(this);
+    const auto window = Theme::Window(this, "SetNicNameBG",
+                                      inGame ? "UI_Nickname_Title"_key : "Title_Nickname_Title"_key, {640, 368}, close);
 
     setNickNameInput = Theme::InputBox(window, "Input", "", {0, 56, 480, 64}, kMaxLength);
     setNickNameInput->placeholder->SetUsesMarkup(false);
