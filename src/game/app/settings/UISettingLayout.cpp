@@ -17,7 +17,8 @@ namespace {
 constexpr Vec2 kWindow{880, 680};
 /// The room of a tab, whose root is at its centre.
 constexpr Vec2 kTab{ChoiceRow::kSize.x, 8 * ChoiceRow::kPitch};
-constexpr float kTabY = -72;
+/// The rows stand as far below the tabs as above the window's foot.
+constexpr float kTabY = -75;
 constexpr Vec2 kLanguageCell{kTab.x / 2, 56};
 constexpr int kLanguagesInColumn = 8;
 constexpr float kTabsY = 224;
@@ -28,13 +29,14 @@ constexpr float kLinksY = -100;
 constexpr int kAccountRows = 5;
 constexpr Vec2 kLinkCell{168, 56};
 
-// Upright, the window is narrower and taller, and each row holds its title above its controls.
-constexpr Vec2 kUprightWindow{672, 1072};
+// Upright, the window is narrower and taller, and each row holds its title above its controls. The rows keep the
+// theme's margin from the tabs above them and from the window's foot below.
+constexpr Vec2 kUprightWindow{672, 1064};
 constexpr Vec2 kUprightCard{624, 102};
 constexpr float kUprightPitch = 110;
 constexpr Vec2 kUprightTab{kUprightCard.x, 8 * kUprightPitch};
-constexpr float kUprightTabsY = 420;
-constexpr float kUprightTabY = -68;
+constexpr float kUprightTabsY = 416;
+constexpr float kUprightTabY = -76;
 constexpr Vec2 kUprightLanguageCell{kUprightTab.x / 2, 64};
 constexpr float kUprightTitleWidth = kUprightCard.x - 32;
 /// How far a row's title rises and its controls sink.

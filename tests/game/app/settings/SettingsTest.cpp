@@ -1,3 +1,6 @@
+#include <vector>
+
+#include "base/Format.h"
 #include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/app/App.h"
@@ -17,6 +20,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/notifications/PushMessaging.h"
 #include "support/BattleTest.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiElement.h"
@@ -104,6 +108,30 @@ TEST_F(SettingsTest, UprightEveryTabKeepsItsTextsLegibleAndInsideTheWindow) {
     player.Tap("Sound");
     player.Tap("VoiceCharSlot/ToggleGrid/Slot");
     EXPECT_FALSE(SoundManager::CharVoiceOn());
+}
+
+TEST_F(SettingsTest, TheRowsStandAsFarFromTheWindowsFootAsFromTheTabsAboveThem) {
+    OpenSettings();
+    const Ref<Node> popup = UISetting::Instance->node;
+    // With the small window's row too, which only a device that has one shows: the list is full then.
+    const Ref<Grid> grid = popup->Find<Grid>("Window/Graphics/Scroll View/View/Grid");
+    grid->node->Find("SmallWindow/Row")->SetActive(true);
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        RunSeconds(0.2);
+        grid->Reposition();
+        const Rect window = UiElement::Of(popup->Find("Window"))->BoxIn(popup);
+        const Rect tabs = UiElement::Of(popup->Find("Window/Tabs"))->BoxIn(popup);
+        std::vector<Rect> rows;
+        for (const Ref<Label>& title : grid->node->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            if (title->node->Name() == "ResolutionTxt")
+                rows.push_back(UiElement::Of(title->node->Parent())->BoxIn(popup));
+        }
+        ASSERT_EQ(rows.size(), 8U);
+        // y grows upwards: the tabs lie above the first row, the window's foot below the last.
+        EXPECT_NEAR(rows.back().Min().y - window.Min().y, tabs.Min().y - rows.front().Max().y, 1);
+    }
 }
 
 TEST_F(SettingsTest, TheAccountValuesStandUnderTheirTitlesAndTheLinksCloseUpOnTheHiddenCoupon) {
