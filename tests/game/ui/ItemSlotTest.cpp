@@ -117,9 +117,14 @@ TEST_F(ItemSlotTest, ALargeCountFitsItsCellWholeOrInTheShortFormOfBigNumbers) {
         const char* korean;
     };
     const Case cases[] = {
-        {material, 12345, "x 12345", "x 12345"},  {material, 1234567, "x 1M", "x 123만"},
-        {material, 123456839, "x 123M", "x 1억"}, {piece, 4321, "x 4,321", "x 4,321"},
-        {1, 2'000'000'000, "x 2B", "x 20억"},     {1, 9'876'543'210, "x 9B", "x 98억"},
+        {material, 12345, "x 12345", "x 12345"},
+        {material, 1234567, "x 1M", "x 123만"},
+        {material, 123456839, "x 123M", "x 1억"},
+        {piece, 4321, "x 4,321", "x 4,321"},
+        {1, 2'000'000'000, "x 2B", "x 20억"},
+        {1, 9'876'543'210, "x 9B", "x 98억"},
+        // A group of ten thousand reads as one word, without the comma of thousands.
+        {material, 12'345'678, "x 12M", "x 1234만"},
     };
     for (const bool korean : {false, true}) {
         if (korean) SpeakKorean();

@@ -66,6 +66,8 @@ public:
     /// The two highest groups in the units of the player's language: "12M 345K", "1억 2345만".
     static std::string ToPowerString(std::int64_t value);
     static std::string ToPowerString(double value);
+    /// Whether the player's language counts big numbers in groups of ten thousand (만, 万), not of a thousand.
+    static bool GroupsByTenThousand();
     template <std::integral T>
     static std::string ToPowerString(T value) {
         if (std::in_range<std::int64_t>(value)) return ToPowerString(static_cast<std::int64_t>(value));

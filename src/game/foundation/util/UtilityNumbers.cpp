@@ -82,6 +82,10 @@ std::string Utility::ToPowerString(double value) {
     return value >= kWholeLimit ? HugeNumberText(value) : ToPowerString(TruncToInt64(value));
 }
 
+bool Utility::GroupsByTenThousand() {
+    return CurrentUnits().base == KO_UNIT.base;
+}
+
 std::string Utility::PowerText(std::int64_t value) {
     return PowerV2::UnitExp() < 1 ? ToPowerString(value) : PowerText(static_cast<double>(value));
 }

@@ -104,13 +104,19 @@ void ItemSlot::ShowPlain(std::string_view icon, int count) {
 }
 
 /// A count reads whole where it fits the cell at the least font size. A larger one takes the short form of big numbers,
-/// and keeps only its highest group when both groups are still too wide: the description box gives the whole count.
+/// and keeps only its highest group when both groups are still too wide, without its "x" when even that is: the
+/// description box gives the whole count. A group of ten thousand is one word, "1234만", without the comma of
+/// thousands.
 void ItemSlot::ShowCount(std::int64_t count, bool shown, bool grouped) {
     CountTxt->SetText(Format(grouped ? "x {0:#,0}" : "x {0}", count));
     if (!FitsWithoutShrinking(*CountTxt)) {
-        const std::string shortForm = Utility::ToPowerString(count);
+        std::string shortForm = Utility::ToPowerString(count);
+        if (Utility::GroupsByTenThousand()) std::erase(shortForm, ',');
         CountTxt->SetText("x " + shortForm);
-        if (!FitsWithoutShrinking(*CountTxt)) CountTxt->SetText("x " + shortForm.substr(0, shortForm.find(' ')));
+        const std::string highest = shortForm.substr(0, shortForm.find(' '));
+        if (!FitsWithoutShrinking(*CountTxt)) CountTxt->SetText("x " + highest);
+        // Four digits and a unit word can still be too wide for a small cell: the number stands alone then.
+        if (!FitsWithoutShrinking(*CountTxt)) CountTxt->SetText(highest);
     }
     SetShown(CountTxt, shown);
 }
