@@ -9,7 +9,7 @@ namespace vorlane {
 
 Piece<Sprite> UiParts::FullScreenBackdrop(Under popup) {
     constexpr float kOverreach = 8;
-    const Piece<Sprite> backdrop = Theme::Solid(popup, "Backdrop", Color::Hex(0x0d101b), {0, 0, 0, 0}).Cover();
+    const Piece<Sprite> backdrop = Theme::Solid(popup, "Backdrop", Theme::kShade, {0, 0, 0, 0}).Cover();
     backdrop->AnchorTo(nullptr, -kOverreach);
     Theme::Image(backdrop, "Sheen", "ui_fade", {0, 0, 0, 0}).Tint(Color::Hex(0x2c3860, 0.6f))->AnchorTo(nullptr);
     return backdrop;

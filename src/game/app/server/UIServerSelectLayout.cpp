@@ -24,7 +24,7 @@ void UIServerSelect::BuildLayout() {
                     "※ 서버를 바꾸면 지금 캐릭터를 저장한 뒤 다시 시작합니다.",
                     "* Purchase benefits (ad removal, monthly pass, passes) apply per character (server).\n"
                     "* Changing servers saves your current character and restarts the game.");
-    Theme::Paragraph(window, "Notice", notice, {0, -148, 640, 80}).Font(17).Tint(Theme::kMuted);
+    Theme::Paragraph(window, "Notice", notice, {0, -148, 640, 80}).Font(18).Tint(Theme::kMuted);
     closeBtn = Theme::SecondButton(window, "CloseBtn", UiText::Get("UI_Server_Close", "닫기", "Close"),
                                    {0, -236, 232, 64}, CLICK(Close));
 }

@@ -23,10 +23,11 @@ void UISignInForm::BuildLayout() {
 
     const std::string notice = UiText::Fallback(
         "{0} 로그인 대신 사용하는 이 게임 전용 계정입니다. 새 이름을 입력하면 계정이 만들어집니다.\n"
-        "[ffe6a8]실제 {0} 비밀번호를 입력하지 마세요.[-]",
+        "[{1}]실제 {0} 비밀번호를 입력하지 마세요.[-]",
         "This game keeps its own accounts in place of {0} sign-in. A new name makes a new account.\n"
-        "[ffe6a8]Do not enter your real {0} password.[-]");
-    Theme::Body(window, "Notice", Format(notice, providerId == kAppleProviderId ? "Apple" : "Google"),
+        "[{1}]Do not enter your real {0} password.[-]");
+    Theme::Body(window, "Notice",
+                Format(notice, providerId == kAppleProviderId ? "Apple" : "Google", Theme::kTitle.ToHex()),
                 {0, 128, 592, 104});
 
     nameInput = Theme::InputBox(window, "Name", UiText::Fallback("이름", "Name"), {0, 32, 480, 56}, kNameLimit);

@@ -258,7 +258,7 @@ Ref<SkillListSlot> SkillListSlot::Make(Under grid) {
     cell->SkillStar = Theme::Icon(card, "Star", "icon_star_001", {46, 14}, 32);
     cell->SkillStarTxt = Theme::Body(cell->SkillStar, "Count", "", {0, -1, 24, 22}).Font(16);
     cell->SkillEquipObj = Theme::Icon(card, "Equipped", "item_mark_equipped", {-44, 14}, 28).Hidden();
-    cell->SkillNameTxt = Theme::Body(card, "Name", "", {0, -18, 124, 24}).Font(17).Lines(1);
+    cell->SkillNameTxt = Theme::Body(card, "Name", "", {0, -18, 124, 24}).Font(16).Lines(1);
     cell->SkillGradeTxt = Theme::Body(card, "Grade", "", {0, -38, 124, 22}).Font(16).Lines(1);
     cell->SkillPieceSlider = Theme::Gauge(card, "Pieces", Theme::kBlue, {8, -63, 100, 22}).Font(16);
     cell->SkillPieceTxt = cell->SkillPieceSlider->label;

@@ -191,7 +191,7 @@ void UISummonRenewal::BuildLevelView() {
     for (std::size_t i = 0; i < pulls.size(); ++i) {
         pullButtons.push_back(Theme::CostButton(SummonBtnObjsRoot, Concat("Pull", kPullSizes[i]), " ", "goods_diamond",
                                                 {0, 0, 164, 80}, pulls[i]));
-        pullButtons.back()->label->SetFontSize(21);
+        pullButtons.back()->label->SetFontSize(Theme::kBodyFont);
         GuideMission2ndArrowList.push_back(UiParts::GuideArrow(pullButtons.back()));
     }
 }

@@ -19,6 +19,7 @@
 #include "game/ui/cells/TicketTooltip.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -60,8 +61,8 @@ void StageSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*index
     ShowState();
     // On the theme's dark rows a floor that can be entered reads in white and a locked one in the muted grey. The
     // floor's text brings its own leading space for the titles that join it directly; here one space stands between.
-    titleTxt->SetText(Format(isEnterLock ? "[a9b4d0]{0} {1}" : "[ffffff]{0} {1}", UIDungeon::NameOf(dungeon.Type),
-                             TrimStart(UIDungeon::FloorText(dungeon.Floor))));
+    titleTxt->SetText(Format("[{0}]{1} {2}", isEnterLock ? Theme::kMuted.ToHex() : Color::White.ToHex(),
+                             UIDungeon::NameOf(dungeon.Type), TrimStart(UIDungeon::FloorText(dungeon.Floor))));
     ShowPower();
 
     const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;

@@ -49,7 +49,7 @@ Ref<BossInfoSlot> BossInfoSlot::Make(Ref<Node> list) {
     slot->BossStepTxt = Theme::Heading(card, "Tier", "", {-168, 28, 104, 32}).Left().Font(24);
     slot->BossTypeImg = Theme::Icon(card, "ElementIcon", "", {-96, 28}, 28);
     slot->BossTypeTxt = Theme::Caption(card, "Element", "", {-20, 28, 112, 24}).Left();
-    slot->GoalTxt = Theme::Body(card, "Goal", "", {-64, -18, 312, 56}).Left().Font(17);
+    slot->GoalTxt = Theme::Body(card, "Goal", "", {-64, -18, 312, 56}).Left().Font(18);
 
     slot->RewardItemGrid = Theme::Cells(card, "Rewards", {kRowWidth / 2 - 8, 0}, {74, 74});
     slot->RewardItemGrid->pivot = Pivot::Right;
@@ -70,8 +70,8 @@ Ref<BossRankSlot> BossRankSlot::Make(Ref<Node> list, float width) {
     slot->EtcRankTxt = Theme::Body(row, "Rank", "", {0, 0, 64, 32}).Lines(1);
     slot->RankerImg = Theme::Icon(row, "Figure", "", {}, 28);
     slot->charProfileSlot = CharProfileSlot::Create(row, "Profile", {}, 56);
-    slot->RankerNickTxt = Theme::Body(row, "Name", "", {0, 0, 200, 32}).Left().Font(19).Lines(1).Literal();
-    slot->RankerPowerTxt = Theme::Body(row, "Score", "", {0, 0, 136, 32}).Right().Font(19).Lines(1).Tint(Theme::kTitle);
+    slot->RankerNickTxt = Theme::Body(row, "Name", "", {0, 0, 200, 32}).Left().Font(18).Lines(1).Literal();
+    slot->RankerPowerTxt = Theme::Body(row, "Score", "", {0, 0, 136, 32}).Right().Font(18).Lines(1).Tint(Theme::kTitle);
     slot->FitWidth(width);
     return slot;
 }
@@ -116,7 +116,7 @@ void UIBoss::BuildTabs(Ref<Node> pane) {
     for (int i = 0; i < tabs->Count(); ++i) {
         const Ref<Button> tab = tabs->Tab(i);
         tab->onClick.Set(handlers.at(i));
-        tab->label->SetFontSize(17);
+        tab->label->SetFontSize(16);
         if (i == 0) continue;
         // The cover takes the tap, so that a locked tab tells why and does not light up.
         tabLocks.push_back(Theme::LockCover(tab));

@@ -17,6 +17,9 @@ constexpr float kListWidth = 584;
 constexpr float kBandDrop = 72;
 constexpr float kFloorListCut = 156;
 constexpr float kFloorListY = -66;
+/// The floor's name keeps the theme's margin from the band's left end and stops short of the picture's figure.
+constexpr float kNameLeft = -kPaneSize.x / 2 + Theme::kMargin;
+constexpr float kNameRight = 124;
 /// The least height of an upright floor pane: its band and three floors.
 constexpr float kLeastFloorPane = kFloorListCut + 3 * StageSlot::kCellSize.y;
 /// The panes grow up to this on a wide upright screen, and never shrink: their numbers are at the smallest size.
@@ -66,7 +69,10 @@ void UIDungeon::BuildFloorPane() {
     floorPane = Theme::Frame(panes, "Floors", {{}, kPaneSize});
     const float bandY = kPaneSize.y / 2 - kBandDrop;
     infoImg = Theme::Image(floorPane, "Picture", "", {0, bandY, 600, 128});
-    infoNameTxt = Theme::Heading(floorPane, "Name", "", {-40, bandY, 328, 96}).Left().Font(30);
+    infoNameTxt =
+        Theme::Heading(floorPane, "Name", "", {(kNameLeft + kNameRight) / 2, bandY, kNameRight - kNameLeft, 96})
+            .Left()
+            .Font(30);
     infoNameTxt->outlineWidth = 3;
 
     const float listHeight = kPaneSize.y - kFloorListCut;

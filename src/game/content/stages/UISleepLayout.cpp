@@ -15,7 +15,7 @@ constexpr std::array<std::uint32_t, 7> kFlashColors = {0xb770fe, 0xffd94a, 0xff8
 
 Ref<UISleep> UISleep::Make(Ref<Node> panel, Click onTap) {
     const Ref<UISleep> screen = panel->Add<UISleep>();
-    const auto night = Theme::Solid(panel, "Night", Color::Hex(0x05060b), {0, 0, 0, 0});
+    const auto night = Theme::Solid(panel, "Night", Theme::kShade, {0, 0, 0, 0});
     night->AnchorTo(nullptr, -8);
     TouchArea::Of(night)->onClick.Set(std::move(onTap));
 

@@ -95,7 +95,7 @@ void UIWorldMapRenewal::BuildChapterColumn() {
 
     const std::vector<Wording> blank(WorldAtlas::kChaptersPerMap, "");
     sideTabs = Theme::SideTabs(column, "Tabs", blank, {-176, 0, 112, listSize.y}, CLICK(OnClickChapter));
-    for (int tab = 0; tab < sideTabs->Count(); ++tab) sideTabs->Tab(tab)->label->SetFontSize(17);
+    for (int tab = 0; tab < sideTabs->Count(); ++tab) sideTabs->Tab(tab)->label->SetFontSize(16);
 
     chooseHint =
         Theme::Caption(column, "Hint", "UI_WORLD_CHOOSE_CHAPTER"_key, {kListX, 0, listSize.x - 48, 80}).Font(22);

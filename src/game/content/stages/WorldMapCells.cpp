@@ -111,7 +111,7 @@ Ref<WorldStageSlot> WorldStageSlot::Make(Ref<Node> list, float width) {
     TouchArea::Of(card)->onClick.Set(CLICK_ON(slot, OnClickSlot));
     slot->icon = Theme::Icon(card, "Icon", "", {left + 36, 0}, 44);
     slot->nameTxt = Theme::Body(card, "Name", "", {12, 13, width - 112, 28}).Left().Font(20).Lines(1);
-    slot->stateTxt = Theme::Body(card, "State", "", {12, -14, width - 112, 24}).Left().Font(17);
+    slot->stateTxt = Theme::Body(card, "State", "", {12, -14, width - 112, 24}).Left().Font(18);
     slot->lockObj = Theme::Icon(card, "Lock", "ui_lock", {-left - 24, 0}, 28);
     slot->guideArrow = UiParts::GuideArrow(slot->icon);
 

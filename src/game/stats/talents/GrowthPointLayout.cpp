@@ -61,7 +61,7 @@ Ref<GrowthNodeSlot> GrowthNodeSlot::Make(Under table, std::string name) {
     slot->Icon = Theme::Icon(card, "Icon", "", {-268, 0}, 72);
     slot->TitleTxt = Theme::Body(card, "Title", "", {kTextX, 38, kTextWidth, 28}).Left().Font(20).Lines(1);
     slot->EffectTxt = Theme::Body(card, "Effect", "", {kTextX, 4, kTextWidth, 44}).Left().Font(16).Lines(2);
-    slot->CostTxt = Theme::Body(card, "Cost", "", {kTextX, -28, kTextWidth, 24}).Left().Font(17).Lines(1);
+    slot->CostTxt = Theme::Body(card, "Cost", "", {kTextX, -28, kTextWidth, 24}).Left().Font(18).Lines(1);
     slot->Gauge = Theme::Gauge(card, "Gauge", Theme::kBlue, {kTextX, -46, kTextWidth, 10});
 
     slot->UpBtn = Theme::MainButton(card, "Invest", "UI_GP_INVEST"_key, {248, 0, 112, 64}, CLICK_ON(slot, OnClickUp));

@@ -39,7 +39,7 @@ Ref<BuffSlot> AddFixedBuff(Ref<Node> bar, std::string name, std::string_view spr
 void HudLayout::BuildExperience() {
     const Ref<Node> block = Block("Experience", Pivot::Bottom);
     const Place strip(0, kExperienceHeight / 2, UiScreen::kDesignSize.x, kExperienceHeight);
-    const auto back = Theme::Solid(block, "Back", Color::Hex(0x080a12, 0.9f), strip);
+    const auto back = Theme::Solid(block, "Back", Theme::kShade.WithAlpha(0.9f), strip);
     hud->ExpGause = Theme::Image(block, "Fill", "hud_exp", {strip.center, strip.size - Vec2(0, 2)}).Tint(kExperience);
     hud->ExpGause->SetFillAmount(0);
     for (const Ref<Sprite>& layer : {Ref<Sprite>(back), hud->ExpGause}) {
@@ -60,7 +60,7 @@ void HudLayout::BuildDock() {
                          Ref<UIPopup> popup, Ref<Node>& badge) {
         const auto button = Theme::Clickable(Theme::Area(row, std::move(name), {0, 0, 88, 80}), Opens(popup));
         button->face = button->icon = Theme::Icon(button, "Icon", sprite, {0, 11}, 56);
-        button->label = Theme::Body(button, "Label", caption, {0, -28, 88, 24}).Font(17).Lines(1);
+        button->label = Theme::Body(button, "Label", caption, {0, -28, 88, 24}).Font(18).Lines(1);
         badge = Theme::RedDot(button->icon);
         MarkSpot(spot, button);
         return button;

@@ -124,7 +124,7 @@ void HudLayout::BuildProfile(Ref<Node> block) {
     Theme::Clickable(portrait, Opens(UICharInfo::Instance));
     Theme::Image(card, "MainCharImg", "cha_skin_a_rank001", {-144, 0, 82, 82});
     const auto badge = Theme::Image(card, "LevelBadge", "hud_badge", {-144, -38, 76, 24});
-    hud->PlayerLevelTxt = Theme::Heading(badge, "Level", "", {0, 0, 70, 24}).Font(17).Lines(1);
+    hud->PlayerLevelTxt = Theme::Heading(badge, "Level", "", {0, 0, 70, 24}).Font(18).Lines(1);
     MarkSpot(HudSpot::PROFILEIMG, portrait);
     MarkSpot(HudSpot::LEVEL, badge);
 
@@ -132,7 +132,7 @@ void HudLayout::BuildProfile(Ref<Node> block) {
     Theme::Image(card, "TitleBack", "hud_panel", {0, 0, HudTitleBand::CARD_SIZE.x, HudTitleBand::BAND_HEIGHT}).Hidden();
     const auto title =
         Theme::Area(card, "Title", {HudTitleBand::IN_CARD_AT, {kBarsWidth, HudTitleLines::TITLE_HEIGHT}});
-    hud->PlayerRankPowerTxt = Theme::Body(title, "RankPower", "", {Vec2::Zero, title->Size()}).Font(17).Left();
+    hud->PlayerRankPowerTxt = Theme::Body(title, "RankPower", "", {Vec2::Zero, title->Size()}).Font(18).Left();
     hud->PlayerRankPowerTxt->SetLineSpacing(-5);
 
     const auto health = Theme::Gauge(card, "Hp", kHealth, {kBarsX, -8, kBarsWidth, 24}).Font(16);

@@ -67,7 +67,7 @@ void HudLayout::BuildStage(Ref<Node> block) {
     Theme::Image(hud->m_tStage, "Plate", "hud_title", {0, 0, kWidth, 44}).Depth(-1);
 
     hud->StageProgressObj = Theme::Group(block, "StageProgress");
-    const auto waves = Theme::Gauge(hud->StageProgressObj, "Waves", kProgress, {0, kFirstRowY, kWidth, 28}).Font(17);
+    const auto waves = Theme::Gauge(hud->StageProgressObj, "Waves", kProgress, {0, kFirstRowY, kWidth, 28}).Font(18);
     hud->StageProgress = waves->fill->node->Get<Sprite>();
     hud->ChallengeTxt = waves->label;
     hud->ChallengeTxt->outlineWidth = 2.2f;
@@ -75,7 +75,7 @@ void HudLayout::BuildStage(Ref<Node> block) {
 
     const auto kills = Theme::Image(hud->StageProgressObj, "Kills", "hud_pill", {-124, kSecondRowY, 88, 28});
     Theme::Icon(kills, "Icon", "hud_kills", {-28, 0}, 24);
-    hud->KillCountTxt = Theme::Body(kills, "Count", "", {10, 0, 52, 24}).Font(17).Lines(1);
+    hud->KillCountTxt = Theme::Body(kills, "Count", "", {10, 0, 52, 24}).Font(18).Lines(1);
 
     const auto autoNext = Theme::Image(hud->StageProgressObj, "AutoStage", "hud_pill", {4, kSecondRowY, 152, 28});
     Theme::Clickable(autoNext, CLICK_ON(hud, OnClickAutoStageButton));
@@ -83,13 +83,13 @@ void HudLayout::BuildStage(Ref<Node> block) {
     hud->BtnCollider->box = Rect::FromCenter(Vec2::Zero, {160, 44});
     hud->AutoStageAnim = Theme::Effect(autoNext, "Off", "hud_repeat", {-58, 0, 24, 24});
     hud->AutoStageOnAnim = Theme::Effect(autoNext, "On", "hud_advance", {-58, 0, 24, 24}).Hidden();
-    hud->AutoNextStageText = Theme::Body(autoNext, "Label", "", {12, 0, 112, 24}).Font(17).Lines(1);
+    hud->AutoNextStageText = Theme::Body(autoNext, "Label", "", {12, 0, 112, 24}).Font(18).Lines(1);
     MarkSpot(HudSpot::AUTO_STAGE, autoNext);
 
     const auto clock =
         Theme::Image(hud->StageProgressObj, "StageTime", "hud_pill", {128, kSecondRowY, 80, 28}).Hidden();
     hud->StageProgressTimeObj = clock;
-    hud->StageProgressTimeTxt = Theme::Body(clock, "Time", "00:00", {0, 0, 68, 24}).Font(17).Lines(1);
+    hud->StageProgressTimeTxt = Theme::Body(clock, "Time", "00:00", {0, 0, 68, 24}).Font(18).Lines(1);
 
     hud->BossObj = RoundButton(block, "BossBtn", "hud_boss", "HUD_BOSS"_key, {224, kFirstRowY}, 56).Hidden();
 }

@@ -11,7 +11,7 @@
 namespace vorlane {
 namespace {
 
-constexpr Color kBandShade = Color::Hex(0x0b0e1a, 0.82f);
+constexpr Color kBandShade = Theme::kShade.WithAlpha(0.82f);
 
 /// A dark strip between two gold lines, which stop a little short of its ends.
 Piece<Sprite> Band(Under parent, std::string name, Place place) {
@@ -71,7 +71,7 @@ void HudLayout::BuildCovers() {
     hud->LoadingLock = lock;
 
     hud->LoadingPanel = Theme::Page(covers, "Loading").Alpha(0);
-    Theme::Solid(hud->LoadingPanel, "Shade", Color::Hex(0x0b0e1a), {0, 0, 0, 0})->AnchorTo(nullptr);
+    Theme::Solid(hud->LoadingPanel, "Shade", Theme::kShade, {0, 0, 0, 0})->AnchorTo(nullptr);
     const auto crest = Theme::Area(hud->LoadingPanel, "Crest", {0, 0, 240, 240});
     Theme::LoopingEffect(crest, "Glow", "glow", {0, 0, 240, 240}).Tint(Color::Hex(0x6a78c8));
     Theme::Icon(crest, "Emblem", "hud_loading", {}, 112);

@@ -77,7 +77,7 @@ void UISystem::BuildCovers(Ref<Node> layer) {
     Theme::LoopingEffect(LoadingObj, "Spinner", "spinner", {0, 0, 96, 96});
 
     procOverlay = Theme::Page(layer, "IAPProcessingOverlay").Hidden();
-    Theme::Dim(procOverlay).Tint(Color::Hex(0x000000, 0.8f));
+    Theme::Dim(procOverlay).Tint(Theme::kShade.WithAlpha(0.8f));
     Theme::LoopingEffect(procOverlay, "Spinner", "spinner", {0, 0, 96, 96});
     procLabel = Theme::Body(procOverlay, "Msg", "", {0, -96, 680, 96}).Font(34);
 }

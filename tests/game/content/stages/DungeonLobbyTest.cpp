@@ -97,7 +97,7 @@ TEST_F(DungeonLobbyTest, TheNextFloorIsChosenAndOnlyMasteredOnesAreSwept) {
     EXPECT_EQ(Lobby().SelectDungeon->Floor, 4);
     EXPECT_FALSE(IsEnabled(UIDungeon::Instance, "Sweep"));
     // Floors that can be entered read in white on the dark rows, locked ones in the muted grey.
-    for (const auto& [floor, colour] : {std::pair{3, "[ffffff]"}, {4, "[ffffff]"}, {5, "[a9b4d0]"}}) {
+    for (const auto& [floor, colour] : {std::pair{3, "[FFFFFF]"}, {4, "[FFFFFF]"}, {5, "[A9B4D0]"}}) {
         const std::string title = Format("Crystal Mine {0}F", floor);
         const auto sights = UiPlayer::Look();
         const auto sight = std::ranges::find_if(

@@ -46,8 +46,8 @@ void DispatchSlot::BuildLayout() {
     const auto level = Theme::Plate(this, "LevelBack", {-78, kPictureY + 36, 64, 28});
     LevelTxt = Theme::Body(level, "Level", "", {0, 0, 60, 26}).Font(18);
     NameTxt = Theme::Body(this, "Name", "", {0, -22, 228, 30}).Lines(1).Tint(Theme::kTitle);
-    GradeText = Theme::Body(this, "Grade", "", {-36, -52, 152, 24}).Font(17).Lines(1).Left();
-    PartyLevelText = Theme::Caption(this, "PartyLevel", "", {76, -52, 72, 24}).Font(17).Lines(1).Right();
+    GradeText = Theme::Body(this, "Grade", "", {-36, -52, 152, 24}).Font(16).Lines(1).Left();
+    PartyLevelText = Theme::Caption(this, "PartyLevel", "", {76, -52, 72, 24}).Font(16).Lines(1).Right();
 }
 
 void DispatchSlot::BuildStatus() {
