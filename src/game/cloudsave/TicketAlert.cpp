@@ -22,6 +22,11 @@ namespace {
 
 constinit bool _ticketAlertShown = false;
 
+/// The community invite behind the alert's right button: the one that the menu's community button opens.
+std::string TICKET_DISCORD_URL() {
+    return UiManager::DISCORD_URL();
+}
+
 /// The dialog closes after its button's action, and would take a new showing with it.
 Routine RaiseAgainOnceClosed(int kind) {
     co_await NextFrame();
@@ -60,7 +65,7 @@ void RestoreFromServer(int kind) {
 }
 
 void OpenCommunity(int kind) {
-    Errors::Guard("opening the community link", [] { Application::OpenUrl(UiManager::DISCORD_URL()); });
+    Errors::Guard("opening the community link", [] { Application::OpenUrl(TICKET_DISCORD_URL()); });
     if (kind == CloudSyncManager::kTicketsDamagedAtUpload) StartGlobal(RaiseAgainOnceClosed(kind));
 }
 

@@ -86,7 +86,7 @@ void TitleManager::OnCreate() {
 
 void TitleManager::OnStart() {
     NetworkManager::Instance()->canUseNetwork = true;
-    RaiseParkedTicketAlert();
+    ShowTicketAnomalyAlertIfNeeded();
     StartTablePreload();
     CheckServer();
     // Test mode lasts for the process, so a later title only shows it.
@@ -127,7 +127,7 @@ void TitleManager::StartTablePreload() {
     }));
 }
 
-void TitleManager::RaiseParkedTicketAlert() {
+void TitleManager::ShowTicketAnomalyAlertIfNeeded() {
     const int kind = Preferences::GetInt(CloudSyncManager::kParkedAlertKey);
     if (kind <= 0) return;
     Preferences::SetInt(CloudSyncManager::kParkedAlertKey, 0);

@@ -117,7 +117,7 @@ private:
 
     static void LoadTitleSceneTable();
     static void StartTablePreload();
-    static void RaiseParkedTicketAlert();
+    static void ShowTicketAnomalyAlertIfNeeded();
     Routine LoadIngame();
     void JumpToTypedStage();
     void ShowTestMode();
