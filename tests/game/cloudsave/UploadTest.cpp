@@ -398,6 +398,28 @@ TEST_F(UploadTest, SignInDoubtsAnOlderCloudSaveAndObeysAForcedRestore) {
     EXPECT_EQ(StoredGold(), 900);
 }
 
+TEST_F(UploadTest, TheWatchedVersionSettlesOnlyASignInWithNothingAtStake) {
+    Begin(CommitMode::Atomic);
+    ASSERT_EQ(Upload(), Reason::None);
+    // From here on the save itself cannot be read: only the watched version can answer.
+    Cloud::Faults().Add({.operation = "db.read", .target = CloudSave::Path(cid), .times = CloudFault::kAlways});
+    EXPECT_EQ(Download(), CloudSyncResult::LocalNewer);
+
+    EarnGold(5);
+    EXPECT_EQ(Download(), CloudSyncResult::Failed) << "unsynced progress is weighed against the save itself";
+    ASSERT_EQ(Upload(), Reason::None);
+    Sync().MarkForceRestoreNextLogin();
+    EXPECT_EQ(Download(), CloudSyncResult::Failed) << "a forced restore needs the save itself";
+    Preferences::DeleteKey(SyncMarks::kForceRestore);
+    EXPECT_EQ(Download(), CloudSyncResult::LocalNewer);
+
+    OtherDeviceSaves(900);
+    EXPECT_EQ(Download(), CloudSyncResult::Failed) << "a newer version needs the save itself";
+    Cloud::Faults().Clear();
+    EXPECT_EQ(Download(), CloudSyncResult::Restored);
+    EXPECT_EQ(StoredGold(), 900);
+}
+
 TEST_F(UploadTest, Server2NamesWhyItRefused) {
     Begin(CommitMode::Server2);
     const std::tuple<std::string, Json, Reason> cases[] = {
