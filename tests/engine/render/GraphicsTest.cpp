@@ -1,11 +1,17 @@
 #include "engine/render/Graphics.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/Screen.h"
@@ -397,6 +403,48 @@ TEST_F(GraphicsTest, APictureWhoseFileIsGoneComesBackBlank) {
     Graphics::OpenOffscreen();
     EXPECT_EQ(Pixel(), Color32(Color::Black));
     EXPECT_EQ(material->baseMap->Width(), 2);
+}
+
+/// The software rasteriser's threads in this process, which it names after itself.
+int SoftwareDrawingThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream name(task.path() / "comm");
+        std::string text;
+        std::getline(name, text);
+        count += text.starts_with("llvmpipe") ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(SoftwareDevice, StartsAFewThreadsUnlessTheUserChoseHowMany) {
+    const int few = std::thread::hardware_concurrency() > 4 ? 4 : -1;
+    for (const auto& [chosen, expected] : {std::pair<const char*, int>{nullptr, few}, {"5", 5}}) {
+        SCOPED_TRACE(chosen ? chosen : "unset");
+        // In a process of its own, for the driver reads the number once, when it first opens.
+        const pid_t child = fork();
+        if (child == 0) {
+            if (chosen)
+                setenv("LP_NUM_THREADS", chosen, 1);
+            else
+                unsetenv("LP_NUM_THREADS");
+            Screen::SetSize(kSide, kSide);
+            Graphics::OpenOffscreen();
+            Graphics::DrawFrame(kSide, kSide);
+            if (expected < 0) _exit(0);
+            // Each thread names itself once it runs, which under load can be a while after the frame.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (SoftwareDrawingThreads() != expected && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            // None where a hardware device draws.
+            const int threads = SoftwareDrawingThreads();
+            _exit(threads == 0 || threads == expected ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
 }
 
 TEST(Texture, SurvivesAPngAndRefusesWhatIsNone) {

@@ -8,9 +8,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vorlane::gl {
@@ -18,6 +21,21 @@ namespace {
 
 unsigned contextsMade = 0;
 unsigned livingSerial = 0;
+
+/// The software rasteriser's own threads, beside the thread that feeds it.
+constexpr unsigned kSoftwareDrawingThreads = 4;
+constexpr const char* kSoftwareThreadsVariable = "LP_NUM_THREADS";
+
+/// Gives the software rasteriser a few threads, unless the user has chosen how many. Left to itself it starts one a
+/// core, and on a machine of many cores the same frames then cost a sixth more processor in all, for each thread shades
+/// with colder caches and they wake and wait on each other more often, while four still hold the frame cap. Only the
+/// software device reads the variable, so a hardware device is left as it is. It must be set before the driver opens
+/// its screen, which it does with the window or the first off-screen display.
+void ChooseSoftwareThreads() {
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    if (cores <= kSoftwareDrawingThreads) return;
+    setenv(kSoftwareThreadsVariable, std::to_string(kSoftwareDrawingThreads).c_str(), 0);
+}
 
 /// Under the sanitizers, keeps every library that is loaded now, the graphics driver among them, loaded until the
 /// process ends. The leak checker looks at the very end, and a driver that is unloaded before then takes the pointers
@@ -60,6 +78,7 @@ private:
 class OffscreenContext final : public Context {
 public:
     OffscreenContext() {
+        ChooseSoftwareThreads();
         display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
         if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
         const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
@@ -90,6 +109,7 @@ private:
 }  // namespace
 
 std::uint32_t Context::PrepareWindow() {
+    ChooseSoftwareThreads();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
