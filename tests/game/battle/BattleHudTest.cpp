@@ -354,6 +354,66 @@ TEST_F(BattleHudTest, AMonsterBehindTheHeroFloatsItsNumbersBesideTheHerosName) {
     }
 }
 
+// A skill that hits a crowd at once floats a number over each monster, and more over some; where they stand close, by
+// the hero or by the HUD's pieces at the edge, the numbers spread out instead of printing over each other.
+TEST_F(BattleHudTest, NumbersOfOneMomentInACrowdNeverLieOverEachOther) {
+    constexpr int kMonsters = 10;
+    std::vector<Ref<ObjectControl>> crowd;
+    std::vector<Ref<CharacterInfoTag>> gauges;
+    for (int i = 0; i < kMonsters; ++i) {
+        crowd.push_back(MakeDummy(OBJ_TYPE::MONSTER));
+        gauges.push_back(GaugeOf(crowd.back()));
+    }
+    const auto shown = [&] {
+        std::vector<std::pair<Rect, std::string>> numbers;
+        for (const Ref<CharacterInfoTag>& gauge : gauges) {
+            for (const Ref<Label>& label : gauge->DamageTextList) {
+                if (label->IsVisible() && !label->Text().empty())
+                    numbers.emplace_back(label->WorldBox(), label->Text());
+            }
+        }
+        return numbers;
+    };
+    struct Case {
+        Vec3 place;
+        int width;
+        int height;
+    };
+    // Behind the hero, where they step aside from its name; in front of it; by the HUD at the left edge.
+    constexpr Case cases[] = {{{0, 0, 0.6F}, 1280, 720},  {{0, 0, 0.6F}, 720, 1280}, {{0.5F, 0, -2}, 1280, 720},
+                              {{0.5F, 0, -2}, 720, 1280}, {{-9, 0, 1}, 1280, 720},   {{-3.5F, 0, 3}, 720, 1280}};
+    for (const auto& [place, width, height] : cases) {
+        SCOPED_TRACE(Format("{0}x{1} at {2}, {3}", width, height, place.x, place.z));
+        Resize(width, height);
+        for (int i = 0; i < kMonsters; ++i) {
+            const float step = static_cast<float>(i);
+            crowd[i]->node->SetPosition(Hero().node->Position() + place +
+                                        Vec3{0.05F * (step - 4), 0, 0.04F * std::fmod(step, 3.0F)});
+        }
+        RunFrames(CharacterInfoTagManager::kCoverFrames);
+        for (int i = 0; i < kMonsters; ++i) {
+            gauges[i]->SetDamage(1000 + i, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
+            if (i % 3 == 0) gauges[i]->SetDamage(50000 + i, CRITICAL_TYPE::DOUBLE, HIT_TYPE::HIT, FIRE, 0, nullptr);
+        }
+        for (int frame = 0; frame < 24; ++frame) {
+            RunFrames();
+            // A critical number stands apart once it has shrunk from its first pop.
+            if (frame < 8) continue;
+            if (frame == 8) Shot(Format("crowd-{0}x{1}-{2}", width, height, place.x));
+            const auto numbers = shown();
+            ASSERT_GE(numbers.size(), 10U) << "at frame " << frame;
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+                    ASSERT_FALSE(numbers[i].first.Overlaps(numbers[j].first))
+                        << numbers[i].second << " and " << numbers[j].second << " at frame " << frame;
+                }
+            }
+        }
+        RunSeconds(1);
+    }
+    for (const Ref<ObjectControl>& monster : crowd) monster->tagControl.SetActiveTags(false);
+}
+
 // Wherever a monster or the arena's opponent stands in sight, its bar and its numbers are on the screen, and not under
 // the HUD's pieces.
 TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {

@@ -85,6 +85,7 @@ void CharacterInfoTag::InitTag() {
     SetActiveChildsForText(true);
     SetGauge(1);
     gaugeSpr->SetAlpha(1);
+    for (const Ref<Node>& spot : numberSpots) spot->SetLocalPosition(Vec3::Zero);
     for (const Ref<Label>& label : DamageTextList) {
         TweenScale::Cancel(label->node);
         label->node->SetLocalScale(0);

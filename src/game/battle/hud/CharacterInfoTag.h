@@ -76,7 +76,14 @@ public:
     std::vector<Ref<Label>> DamageTextList;
     std::vector<Ref<UiEffect>> criAnims;        ///< Parallel to the labels.
     std::vector<Ref<OffObjTimer>> criOffTimer;  ///< Likewise.
+    /// Likewise: what each label and its burst stand in, at the place where they start. The tags' manager moves a spot
+    /// aside where its number would lie over another one shown at the same time.
+    std::vector<Ref<Node>> numberSpots;
+    /// Likewise: the order in which the numbers were shown, across all tags, so that an earlier one keeps its place.
+    std::vector<std::uint64_t> numberSerials;
     int damageTextListIndex = 0;
+    /// How many numbers all tags have shown.
+    static inline std::uint64_t numbersShown = 0;
 
     /// Floats a hit, dodge, miss or heal, and moves the gauge to the actor's health.
     /// @param elementBonus below 0 when the element was resisted.

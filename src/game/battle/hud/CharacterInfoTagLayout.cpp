@@ -23,13 +23,17 @@ constexpr std::pair<const char*, Color> kCriticalSkins[] = {
 };
 
 void AddNumberLabel(CharacterInfoTag& tag) {
-    const auto burst =
-        Theme::Effect(tag.damageParentObj, "Critical", "critical_hit", {0, 12, 150, 150}).Depth(kBurstDepth).Hidden();
+    // The number rises within its spot, which steps aside from the other numbers shown at the same time.
+    const Ref<Node> spot = tag.damageParentObj->AddChild("Spot");
+    tag.numberSpots.push_back(spot);
+    tag.numberSerials.push_back(0);
+
+    const auto burst = Theme::Effect(spot, "Critical", "critical_hit", {0, 12, 150, 150}).Depth(kBurstDepth).Hidden();
     for (const auto& [skin, color] : kCriticalSkins) burst->AddSkin(skin, color);
     tag.criAnims.push_back(burst);
     tag.criOffTimer.push_back(burst->node->Add<OffObjTimer>());
 
-    const auto label = Theme::Body(tag.damageParentObj, "Number", "", {0, 0, 200, 40});
+    const auto label = Theme::Body(spot, "Number", "", {0, 0, 200, 40});
     label.Fit(Overflow::GrowFreely).Depth(kNumberDepth).Hidden();
     label->outlineWidth = 3;
     tag.DamageTextList.push_back(label);

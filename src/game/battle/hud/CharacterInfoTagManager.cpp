@@ -17,6 +17,7 @@
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
+#include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -175,6 +176,14 @@ Rect Moved(Rect box, Vec2 by) {
     return box;
 }
 
+/// The first cover that lies over the box, or that it touches: it would lie under that once its tags are put on whole
+/// units.
+std::span<const Rect>::iterator CoverOver(const Rect& box, std::span<const Rect> covers) {
+    constexpr float kTouch = 1;
+    const Rect at{box.x - kTouch, box.y - kTouch, box.width + 2 * kTouch, box.height + 2 * kTouch};
+    return std::ranges::find_if(covers, [&](const Rect& cover) { return at.Overlaps(cover); });
+}
+
 /// Keeps the box on the screen, and takes it to the nearest place on the screen that no cover hides: out from under a
 /// cover by one of its four sides, and on from there where that is under another. Where there is none, it only stays on
 /// the screen.
@@ -187,13 +196,7 @@ Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& sc
     };
     const Vec2 onScreen{intoScreen(box.Min().x, box.Max().x, screen.Min().x, screen.Max().x),
                         intoScreen(box.Min().y, box.Max().y, screen.Min().y, screen.Max().y)};
-    const auto coverOver = [&](Vec2 shift) {
-        // A box that only touches a cover would lie under it once its tags are put on whole units.
-        constexpr float kTouch = 1;
-        const Rect at{box.x + shift.x - kTouch, box.y + shift.y - kTouch, box.width + 2 * kTouch,
-                      box.height + 2 * kTouch};
-        return std::ranges::find_if(covers, [&](const Rect& cover) { return at.Overlaps(cover); });
-    };
+    const auto coverOver = [&](Vec2 shift) { return CoverOver(Moved(box, shift), covers); };
 
     // The nearest places first: out from under a cover by one of its sides, and on from there past the next one.
     // A bounded search, for a corner crowded with buttons may have no room at all.
@@ -226,16 +229,74 @@ Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& sc
     return onScreen;
 }
 
-/// The labels of an HP gauge that show a number now.
+/// The nearest move that takes the box onto the screen and clear of every box in `others`, or none. The nearest place
+/// of a free stretch lies, along each axis, where the box is now or where one of its sides meets a side of another
+/// box or of the screen, so those moves are all that it tries. `xs` and `ys` are lists to reuse.
+std::optional<Vec2> NearestFreeShift(const Rect& box, std::span<const Rect> others, const Rect& screen,
+                                     std::vector<float>& xs, std::vector<float>& ys) {
+    xs.assign({0, screen.Min().x - box.Min().x, screen.Max().x - box.Max().x});
+    ys.assign({0, screen.Min().y - box.Min().y, screen.Max().y - box.Max().y});
+    for (const Rect& other : others) {
+        xs.push_back(other.Max().x + kCoverGap - box.Min().x);
+        xs.push_back(other.Min().x - kCoverGap - box.Max().x);
+        ys.push_back(other.Max().y + kCoverGap - box.Min().y);
+        ys.push_back(other.Min().y - kCoverGap - box.Max().y);
+    }
+    std::optional<Vec2> nearest;
+    for (const float x : xs) {
+        for (const float y : ys) {
+            const Vec2 shift{x, y};
+            if (nearest && shift.SqrLength() >= nearest->SqrLength()) continue;
+            const Rect at = Moved(box, shift);
+            if (Within(screen, at) && CoverOver(at, others) == others.end()) nearest = shift;
+        }
+    }
+    return nearest;
+}
+
+bool Shows(const Label& label) {
+    return label.IsVisible() && !label.Text().empty();
+}
+
+/// How far the spot stands aside from where its numbers start, on the screen.
+Vec2 SpotShift(const Node& spot) {
+    const Vec3 by = spot.Position() - spot.Parent()->Position();
+    return {by.x, by.y};
+}
+
+/// Where the label shows its number, the way it is drawn once it has settled: a critical hit's number starts three
+/// times as large, for a tenth of a second, and should not be taken for a crowd of its own.
+Rect SettledBox(const Label& label) {
+    const Rect box = label.WorldBox();
+    const Ref<TweenScale> growing = label.node->Get<TweenScale>();
+    const float now = label.node->LocalScale().x;
+    if (!growing || !growing->IsPlaying() || now <= 0) return box;
+    const float by = growing->to.x / now;
+    const Vec3 at = label.node->Position();
+    const Vec2 pivot{at.x, at.y};
+    return Rect::FromCorners(pivot + (box.Min() - pivot) * by, pivot + (box.Max() - pivot) * by);
+}
+
+/// The labels of an HP gauge that show a number now, where they would be if none had stepped aside from another.
 std::optional<Rect> ShownNumbers(const CharacterInfoTag& tag) {
     std::optional<Rect> shown;
-    for (const Ref<Label>& label : tag.DamageTextList) {
-        if (!label->IsVisible() || label->Text().empty()) continue;
-        const Rect box = label->WorldBox();
+    for (std::size_t i = 0; i < tag.DamageTextList.size(); ++i) {
+        const Label& label = *tag.DamageTextList[i];
+        if (!Shows(label)) continue;
+        const Rect box = Moved(label.WorldBox(), -SpotShift(*tag.numberSpots.at(i)));
         shown = shown ? shown->Union(box) : box;
     }
     return shown;
 }
+
+bool IsClearOf(const Rect& box, std::span<const Rect> others) {
+    return CoverOver(box, others) == others.end();
+}
+
+/// Around a number, how far the search for a place clear of the others looks at first, and at most; in the number's
+/// sizes.
+constexpr float kCrowdReach = 3;
+constexpr float kFarthestCrowdReach = 12;
 
 }  // namespace
 
@@ -320,16 +381,17 @@ void CharacterInfoTagManager::SetPositionCharInfoTags() {
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
         if (tag->node->ActiveSelf()) tag->SetPosition(*camera);
     }
+    coversLooked = false;
     KeepCompanionsClearOfTheHero();
     KeepClearOfTheHud(*camera);
     KeepNumbersClearOfTheParty();
+    SpreadCrowdedNumbers();
 }
 
 // Near the screen's edges the buttons and panels of the HUD would hide an actor's bars, names and numbers.
 void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
     if (!UiManager::Instance) return;
     coversAge = std::min(coversAge + 1, kCoverFrames);
-    bool coversChecked = false;
     const Rect screen = UiScreen::Box();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
         // Each actor once, by the first of its tags. The hero stands at the screen's middle, where the HUD leaves room
@@ -345,7 +407,7 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
         if (feet.z < 0 || feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
         const std::optional<Rect> reach = ReachOf(&actor);
         if (!reach) continue;
-        if (!std::exchange(coversChecked, true)) RefreshCovers();
+        RefreshCovers();
         MoveTags(actor, ClearOfCovers(*reach, covers, screen, placeSearch));
     }
 }
@@ -353,6 +415,7 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
 // The HUD's pieces move seldom, and finding them takes longer than all else that places the tags. After the screen
 // has changed its size they are found in every frame until the HUD has settled into its new layout.
 void CharacterInfoTagManager::RefreshCovers() {
+    if (std::exchange(coversLooked, true)) return;
     const Vec2 screen = UiScreen::Size();
     if (screen != coversScreen) {
         coversScreen = screen;
@@ -386,6 +449,86 @@ void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
         if (shift != 0 && current != 0 && SlideClear(Moved(home, {current, 0}), party) == 0) continue;
         numbers->SetLocalPosition({LocalShift(*numbers, {shift, 0}).x, at.y, at.z});
     }
+}
+
+// Where monsters crowd, the numbers of one moment start in one place, and the moves above take neighbours to the same
+// place beside the HUD or the party's names: each would print over the last. The earliest stays, and each later one
+// goes to the nearest place beside those before it that leaves the HUD and the party's names clear. A number keeps the
+// place it took while that stays clear, so that none jumps about as it rises.
+void CharacterInfoTagManager::SpreadCrowdedNumbers() {
+    crowd.clear();
+    for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
+        if (!tag->target || tag->tagType != TAG_TYPE::HP_GAUGE || !tag->node->ActiveInHierarchy()) continue;
+        for (std::size_t i = 0; i < tag->DamageTextList.size(); ++i) {
+            const Ref<Node>& spot = tag->numberSpots[i];
+            const Vec2 shift = SpotShift(*spot);
+            if (!Shows(*tag->DamageTextList[i])) {
+                if (shift != Vec2::Zero) spot->SetLocalPosition(Vec3::Zero);
+                continue;
+            }
+            crowd.push_back({spot, tag->numberSerials[i], Moved(SettledBox(*tag->DamageTextList[i]), -shift), shift});
+        }
+    }
+    if (crowd.empty()) return;
+    std::ranges::sort(crowd, {}, &CrowdedNumber::serial);
+
+    crowdParty = {BlockOf(PlayerControl::Instance.Get()), BlockOf(MercenaryControl::Instance.Get()),
+                  BlockOf(PetControl::Instance.Get())};
+    const Rect screen = UiScreen::Box();
+    crowdPlaced.clear();
+    for (const CrowdedNumber& number : crowd) {
+        Vec2 shift;
+        if (screen.Overlaps(number.home)) {
+            const std::size_t numbers = GatherNear(number.home, kCrowdReach, number.shift != Vec2::Zero);
+            const Rect kept = Moved(number.home, number.shift);
+            if (number.shift != Vec2::Zero && Within(screen, kept) && IsClearOfAll(kept)) {
+                shift = number.shift;
+            } else if (!IsClearOf(number.home, std::span(crowdNear).first(numbers))) {
+                shift = CrowdPlace(number.home, screen);
+            }
+        }
+        if (shift != number.shift) {
+            number.spot->SetLocalPosition(LocalShift(*number.spot, shift));
+            shift = SpotShift(*number.spot);
+        }
+        crowdPlaced.push_back(Moved(number.home, shift));
+    }
+}
+
+std::size_t CharacterInfoTagManager::GatherNear(const Rect& home, float reach, bool withTheRest) {
+    const Vec2 by = home.Size() * reach;
+    const Rect near{home.x - by.x, home.y - by.y, home.width + 2 * by.x, home.height + 2 * by.y};
+    crowdNear.clear();
+    for (const Rect& other : crowdPlaced) {
+        if (near.Overlaps(other)) crowdNear.push_back(other);
+    }
+    const std::size_t numbers = crowdNear.size();
+    if (numbers == 0 && !withTheRest) return numbers;
+    if (UiManager::Instance) RefreshCovers();
+    for (const Rect& cover : covers) {
+        if (near.Overlaps(cover)) crowdNear.push_back(cover);
+    }
+    for (const std::optional<Rect>& names : crowdParty) {
+        if (names && near.Overlaps(*names)) crowdNear.push_back(*names);
+    }
+    return numbers;
+}
+
+bool CharacterInfoTagManager::IsClearOfAll(const Rect& box) const {
+    const auto isOver = [&](const std::optional<Rect>& names) { return names && box.Overlaps(*names); };
+    return IsClearOf(box, crowdPlaced) && IsClearOf(box, covers) && std::ranges::none_of(crowdParty, isOver);
+}
+
+Vec2 CharacterInfoTagManager::CrowdPlace(const Rect& home, const Rect& screen) {
+    // A place that the search finds may lie beyond what it looked at, and under something there: it looks farther.
+    // Where there is no room, the number stays where the moves before put it, clear of the HUD.
+    for (float reach = kCrowdReach; reach <= kFarthestCrowdReach; reach *= 2) {
+        if (reach > kCrowdReach) GatherNear(home, reach, true);
+        const std::optional<Vec2> found = NearestFreeShift(home, crowdNear, screen, crowdXs, crowdYs);
+        if (!found) break;
+        if (IsClearOfAll(Moved(home, *found))) return *found;
+    }
+    return Vec2::Zero;
 }
 
 // The mercenary and the pet fight right beside the hero, and their names would lie over its own. Behind it, they would

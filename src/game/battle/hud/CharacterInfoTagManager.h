@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "game/battle/hud/CharacterInfoTag.h"
 
 namespace vorlane {
@@ -8,6 +11,14 @@ namespace vorlane {
 struct PlaceSearch {
     std::vector<Vec2> places;  ///< Still to look at, nearest first.
     std::vector<Vec2> seen;
+};
+
+/// One number that is shown now, as the spreading of a crowd of numbers sees it.
+struct CrowdedNumber {
+    Ref<Node> spot;
+    std::uint64_t serial = 0;
+    Rect home;   ///< Where it is before it steps aside from the others, on the screen.
+    Vec2 shift;  ///< How far aside its spot stood in the last frame, on the screen.
 };
 
 /// Owns the pool of overhead tags, hands them to actors, and keeps each over its actor.
@@ -49,6 +60,17 @@ private:
     /// companions.
     void KeepNumbersClearOfTheParty();
 
+    /// Moves numbers aside, nearest first, where they would lie over one shown before them; the last of the moves, so
+    /// that none of the others undoes it.
+    void SpreadCrowdedNumbers();
+    /// Puts what lies near the number's place into `crowdNear`: the numbers placed before it, and with them, or when
+    /// asked, the HUD's pieces and the party's names. Gives how many of them are numbers, which come first.
+    std::size_t GatherNear(const Rect& home, float reach, bool withTheRest);
+    /// The nearest move that takes the number clear of all, or none.
+    Vec2 CrowdPlace(const Rect& home, const Rect& screen);
+    /// Clear of the numbers placed so far, the HUD's pieces and the party's names.
+    bool IsClearOfAll(const Rect& box) const;
+
     /// Finds the HUD's pieces again when they are some frames old, or the screen has just changed its size.
     void RefreshCovers();
 
@@ -60,6 +82,14 @@ private:
     std::vector<Rect> covers;  ///< Of the HUD, kept across frames.
     PlaceSearch placeSearch;
     std::vector<Rect> showing;  ///< The level-up show's pieces, found again each frame.
+    // The spreading's lists, kept across frames.
+    std::vector<CrowdedNumber> crowd;
+    std::vector<Rect> crowdPlaced;
+    std::vector<Rect> crowdNear;
+    std::array<std::optional<Rect>, 3> crowdParty;  ///< The names of the hero and its companions.
+    std::vector<float> crowdXs;
+    std::vector<float> crowdYs;
+    bool coversLooked = false;  ///< In this frame.
     int coversAge = kCoverFrames;
     int coversSettling = 0;  ///< Frames still to find them in, after a change of the screen's size.
     Vec2 coversScreen;

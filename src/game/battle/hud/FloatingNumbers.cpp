@@ -241,6 +241,7 @@ Ref<Label> CharacterInfoTag::PrepareLabel() {
     TweenPosition::Cancel(label->node);
     TweenScale::Cancel(label->node);
     label->node->ResetLocalPose();
+    numberSpots.at(damageTextListIndex)->SetLocalPosition(Vec3::Zero);
     label->SetColor(Color::White);
     label->SetFontSize(sizeFont);
     label->bold = false;
@@ -249,6 +250,7 @@ Ref<Label> CharacterInfoTag::PrepareLabel() {
 }
 
 void CharacterInfoTag::AdvanceLabel() {
+    numberSerials.at(damageTextListIndex) = ++numbersShown;
     damageTextListIndex = (damageTextListIndex + 1) % static_cast<int>(DamageTextList.size());
 }
 
