@@ -54,8 +54,8 @@ SaveConflict SaveConflict::Pending() {
     CloudSyncManager& sync = *CloudSyncManager::Instance();
     SaveConflict conflict;
     conflict.cloud = {.summary = sync.PendingCloudSummary,
-                      .savedAt = TimeText(sync.pendingCloudTs),
-                      .saveCount = sync.pendingCloudVer,
+                      .savedAt = TimeText(sync.PendingCloudTs()),
+                      .saveCount = sync.PendingCloudVer(),
                       .lastPurchase = sync.PendingCloudLastPurchaseText()};
     conflict.local = {.summary = sync.SummaryFromLocalPrefs(),
                       .savedAt = Preferences::GetString(kLastLocalSaveKey, kUnknown),
@@ -64,7 +64,7 @@ SaveConflict SaveConflict::Pending() {
     sync.PendingPayOnlyCounts(conflict.cloud.ownPurchases, conflict.local.ownPurchases);
     conflict.hasUnsyncedLocal = sync.HasUnsyncedLocal();
     conflict.lossAmount = CloudConflictLoss::Amount(conflict.cloud.summary.get(), conflict.local.summary.get(),
-                                                    sync.pendingCloudTs, Preferences::GetString(kLastLocalSaveKey));
+                                                    sync.PendingCloudTs(), Preferences::GetString(kLastLocalSaveKey));
     return conflict;
 }
 

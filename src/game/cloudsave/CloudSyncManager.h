@@ -169,6 +169,10 @@ public:
     SummaryPtr PendingCloudSummary;
     std::int64_t pendingCloudTs = 0;
     std::int64_t pendingCloudVer = -1;
+    /// Its time in Unix milliseconds, 0 when unknown.
+    std::int64_t PendingCloudTs() const { return pendingCloudTs; }
+    /// Its version, -1 when it has none.
+    std::int64_t PendingCloudVer() const { return pendingCloudVer; }
 
     /// Decides between the cloud save and the device's. Answers exactly once.
     void DownloadAndRestore(const SyncCallback& onComplete);
