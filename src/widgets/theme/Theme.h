@@ -24,7 +24,7 @@ namespace vorlane::Theme {
 
 inline constexpr Color kNavy = Color::Hex(0x141824);
 inline constexpr Color kSlate = Color::Hex(0x1f2537);
-/// The near black of dims, covers and bands, always with some alpha.
+/// The near black of dims, covers, bands and the grounds behind whole screens.
 inline constexpr Color kShade = Color::Hex(0x05070d);
 inline constexpr Color kGold = Color::Hex(0xd9b25f);
 inline constexpr Color kTitle = Color::Hex(0xffe6a8);

@@ -10,7 +10,9 @@
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiPlayer.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -139,6 +141,10 @@ TEST_F(DungeonLobbyTest, TheFloorsHaveOneBackButtonWhichStepsBackToTheTypesFirst
     };
     EXPECT_EQ(backButtons(), 1);
     EXPECT_TRUE(player.Sees("Crystal Mine 1F"));
+    // The floors' name keeps the theme's margin from the pane's edge, with no gap where another button once stood.
+    const Ref<Node> floors = Lobby().node->Find("Info/Panes/Floors");
+    const Rect pane = UiElement::Of(floors)->BoxIn(floors);
+    EXPECT_FLOAT_EQ(UiElement::Of(floors->Find("Name"))->BoxIn(floors).x - pane.x, Theme::kMargin);
 
     player.Tap("BackBtn");
     RunSeconds(0.2);
