@@ -5,6 +5,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Files.h"
@@ -54,6 +55,22 @@ void WholeSaveAfterAStageClear(benchmark::State& state) {
     state.counters["collection.json"] = static_cast<double>(Files::Size("collection.json").value_or(0));
 }
 BENCHMARK(WholeSaveAfterAStageClear)->Unit(benchmark::kMillisecond);
+
+/// The same inside one action, as a stage clear saves: through the journal, which lands it whole.
+void WholeSaveAfterAStageClearInOneAction(benchmark::State& state) {
+    AccountManager& account = *AccountManager::Instance();
+    if (account.ItemList.empty()) LoadLateAccount();
+
+    for (auto _ : state) {
+        const auto whole = SaveTransaction::Scope();
+        account.SetBestStage(account.GetNextStage());
+        account.AddGoods(GOODS_TYPE::GOLD, 100);
+        ++account.ItemList.front()->Count;
+        ++account.QuestDic.front().second.front()->count;
+        LocalDataManager::Instance()->SaveAll();
+    }
+}
+BENCHMARK(WholeSaveAfterAStageClearInOneAction)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlane

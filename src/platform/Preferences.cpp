@@ -207,6 +207,10 @@ FileStatus Preferences::Flush() {
     return status;
 }
 
+bool Preferences::HasUnflushedChanges() {
+    return LockedStore()->dirty;
+}
+
 void Preferences::SetWrittenListener(void (*listener)()) {
     writtenListener = listener;
 }

@@ -38,6 +38,8 @@ public:
     /// Writes the store atomically and durably; free when nothing changed. After a failure, which
     /// is logged, the changes stay pending for the next flush.
     static FileStatus Flush();
+    /// Whether memory holds changes that no flush has written yet.
+    static bool HasUnflushedChanges();
 
     /// Called after each flush that wrote the store, on the flushing thread and outside the store's lock; null for
     /// none. For what may only be dropped once the values in memory are on the disk.

@@ -11,6 +11,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/PriceTables.h"
 
 namespace vorlane::actions {

@@ -74,17 +74,20 @@ void NetworkManager::SetZoneBoss(int value, const Callback& success) {
 }
 
 void NetworkManager::StageClear(int stageKey, const Callback& success) {
-    AccountManager& account = Account();
-    if (account.GameStage > account.BestStage()) account.SetBestStage(account.GameStage);
-    if (GameManager::Instance) GameManager::Instance->tempStage = account.GameStage;
-    if (MovesOnAfterClear()) account.GameStage = account.GetAutoNextStage(stageKey);
+    {
+        const auto whole = SaveTransaction::Scope();
+        AccountManager& account = Account();
+        if (account.GameStage > account.BestStage()) account.SetBestStage(account.GameStage);
+        if (GameManager::Instance) GameManager::Instance->tempStage = account.GameStage;
+        if (MovesOnAfterClear()) account.GameStage = account.GetAutoNextStage(stageKey);
 
-    constexpr std::size_t kStageTab = ToInt(PassTicketTab::Stage);
-    if (account.SeasonPassData.size() > kStageTab) account.SeasonPassData[kStageTab] = account.BestStage();
-    Store().SaveAll();
+        constexpr std::size_t kStageTab = ToInt(PassTicketTab::Stage);
+        if (account.SeasonPassData.size() > kStageTab) account.SeasonPassData[kStageTab] = account.BestStage();
+        Store().SaveAll();
 
-    CollectionSlotUpdate(ToInt(COLLECTION_DIFFERENT_TYPES::STAGE), stageKey);
-    if (RankingManager::Instance) RankingManager::Instance->RecordStageMilestone(stageKey);
+        CollectionSlotUpdate(ToInt(COLLECTION_DIFFERENT_TYPES::STAGE), stageKey);
+        if (RankingManager::Instance) RankingManager::Instance->RecordStageMilestone(stageKey);
+    }
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->RefreshArrowByStage();
     TryOpenReviewPopup(stageKey);
     ReportStageClear(stageKey);
@@ -123,13 +126,17 @@ void NetworkManager::DungeonClear(int type, int clearStage, const std::string& c
     const std::shared_ptr<TicketData> ticket = DungeonTicket(type);
     if (!ticket || ticket->TicketCount < clearCount) return Reply(success, RewardMap());
 
-    RecordDungeonClears(type, clearStage, clearCount);
-    Store().SaveAll();
-    AccountManager::ConsumeTicketCount(ticket, clearCount);
-    Store().SaveTickets();
+    {
+        // The ticket is spent with the clear that it paid for.
+        const auto whole = SaveTransaction::Scope();
+        RecordDungeonClears(type, clearStage, clearCount);
+        Store().SaveAll();
+        AccountManager::ConsumeTicketCount(ticket, clearCount);
+        Store().SaveTickets();
 
-    ActionViews::CountGuideMission(GUIDE_MISSION_TYPE::SWEEP, type + 1, clearCount);
-    GameManager::AddQuestCount(QUEST_TYPE::DUNGEON_CLEAR, clearCount);
+        ActionViews::CountGuideMission(GUIDE_MISSION_TYPE::SWEEP, type + 1, clearCount);
+        GameManager::AddQuestCount(QUEST_TYPE::DUNGEON_CLEAR, clearCount);
+    }
     InitInventory();
 
     RewardMap rewards;

@@ -126,18 +126,22 @@ void NetworkManager::BuyPaidProduct(int bmTbKey, const std::string& bmReceipt, c
     const int units = UnitsAllowed(product, purchases, qty);
     if (units < 1) return Reply(success);
 
-    purchases.BuyCount = SaturatingAdd(purchases.BuyCount, units);
-    BMManager::RecordBuyTimes(purchases, units);
-    Store().SaveBoughtProducts();
-    RememberLastPurchase(bmTbKey, product);
+    {
+        // The count, the goods, the mail and the transaction's mark reach the disk together or not at all.
+        const auto whole = SaveTransaction::Scope();
+        purchases.BuyCount = SaturatingAdd(purchases.BuyCount, units);
+        BMManager::RecordBuyTimes(purchases, units);
+        Store().SaveBoughtProducts();
+        RememberLastPurchase(bmTbKey, product);
 
-    if (product && !product->BM_Rewards.empty()) Deliver(*product, units, transactionId);
-    if (const int tab = PassTabOfBmKey(bmTbKey); tab >= 0) UnlockPremiumTrack(tab);
-    if (product && !product->BM_MonthlyPayment.empty()) Store().ActivateMonthlyPayment(product->BM_MonthlyPayment);
-    MonthlyPassManager::OnPurchased(bmTbKey);
+        if (product && !product->BM_Rewards.empty()) Deliver(*product, units, transactionId);
+        if (const int tab = PassTabOfBmKey(bmTbKey); tab >= 0) UnlockPremiumTrack(tab);
+        if (product && !product->BM_MonthlyPayment.empty()) Store().ActivateMonthlyPayment(product->BM_MonthlyPayment);
+        MonthlyPassManager::OnPurchased(bmTbKey);
 
-    Errors::Guard("save after a purchase", [] { Store().SaveAll(); });
-    GrantedTransactions::Add(transactionId);
+        Errors::Guard("save after a purchase", [] { Store().SaveAll(); });
+        GrantedTransactions::Add(transactionId);
+    }
     UIPayShop::RebuildListsIfPresent();
     Reply(success);
 }

@@ -215,6 +215,8 @@ std::vector<const Tables::Item*> NetworkManager::OfflineGetItemCandidates(int su
 }
 
 void NetworkManager::GetSummons(int summonType, int summonCount, const Callback& success) {
+    // The summon screen holds one around its payment and the grant of what is drawn as well.
+    const auto whole = SaveTransaction::Scope();
     const auto kind = static_cast<Kind>(summonType);
     const int level = Clamp(Account().GetSummonLevel(summonType), 1, kMaxSummonLevel);
 

@@ -117,6 +117,7 @@ CloudSnapshot CloudSyncManager::BuildSnapshot(std::int64_t ts) {
 void CloudSyncManager::ApplySnapshot(const CloudSnapshot& snapshot) {
     SaveGate::Close();
     Store::InvalidateSaveHashCache();
+    Store::DiscardSaveJournal();
     for (const auto& [name, text] : snapshot.files) {
         if (CloudSnapshot::IsSaveFileName(name)) Store::WriteTextAtomic(DataFolder::PathOf(name), text);
     }

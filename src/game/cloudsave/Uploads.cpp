@@ -17,6 +17,7 @@
 #include "game/content/events/OpsOrder.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "platform/Application.h"
@@ -167,6 +168,11 @@ void CloudSyncManager::UploadCritical(const std::string& reason, bool force) {
     if (!actions || !actions->offlineLoginCompleted || !store || store->isDataDeleted || store->suspendAutoSave) return;
     if (!IsSignedIn()) return;
 
+    // The saves of an action reach the disk at its end: the upload follows them in a later frame.
+    if (SaveTransaction::IsOpen()) {
+        _criticalPendingReason = reason.empty() ? "deferred" : reason;
+        return;
+    }
     if (!force && Time::Unscaled() - _lastCriticalUpload < CRITICAL_UPLOAD_COOLDOWN) {
         _criticalPendingReason = reason.empty() ? "deferred" : reason;
         return;

@@ -194,6 +194,8 @@ TEST_F(ProgressTest, WhatAFailedGrantDidNotReachIsMailed) {
     PutProduct(1);
     PutReward("Pack", {2, 2501, 3}, {100, 1, 50});
     Account().Dia = Account().PurifiedStone = 0;
+    // As after any first start, every file is there: a purchase stages a file that exists as it saves it.
+    Store().SaveAll();
 
     // Roulette spins are saved as they are granted.
     bool thrown = false;

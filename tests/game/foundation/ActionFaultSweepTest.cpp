@@ -4,6 +4,7 @@
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -25,8 +26,8 @@ struct Action {
 };
 
 /// Fails each file operation of one thing that a player does, that one alone or it and all after it, as a full disk
-/// or a cut power would. A kill at once must find each value as it was before or after; and once the disk is healthy
-/// again, the next save must keep the whole of what was done.
+/// or a cut power would. A kill at once must find all of its values as they were before, or all as they were after;
+/// and once the disk is healthy again, the next save must keep the whole of what was done.
 class ActionFaultSweepTest : public GameTest {
 protected:
     ActionFaultSweepTest() {
@@ -60,6 +61,8 @@ protected:
              }},
             {"a summon",
              [] {
+                 // As the summon screen pays and rolls: SummonTest plays the screen itself.
+                 const auto whole = SaveTransaction::Scope();
                  Account().Dia -= 500;
                  NetworkManager::Instance()->RenewalGoods();
                  NetworkManager::Instance()->GetSummons(0, 10);
@@ -94,24 +97,30 @@ protected:
     static inline int purchases = 0;
 };
 
-TEST_F(ActionFaultSweepTest, AKillAtOnceFindsEachValueAsItWasBeforeOrAfter) {
+TEST_F(ActionFaultSweepTest, AKillAtOnceFindsAllOfItBeforeOrAllOfItAfter) {
     for (const Action& action : Actions()) {
         for (const bool staysBroken : {false, true}) {
             int failing = 0;
             for (;; ++failing) {
                 Store().SaveAll();
                 const std::vector<std::int64_t> before = action.state();
+                const int failuresBefore = LocalDataManager::SaveFailCount();
                 const bool reached = RunFailingAt(action, failing, staysBroken);
                 const std::vector<std::int64_t> after = action.state();
+                const bool told = LocalDataManager::SaveFailCount() > failuresBefore;
+                const bool retrying = SaveFailGuard::Sealed() || Preferences::HasUnflushedChanges();
                 TakeLoggedErrors();
                 KillAndReload();
                 TakeLoggedErrors();
                 if (!reached) break;
 
+                const std::string where = Concat(action.name, staysBroken ? ", broken from " : ", failing ", failing);
                 const std::vector<std::int64_t> found = action.state();
-                for (std::size_t i = 0; i < found.size(); ++i) {
-                    EXPECT_THAT(found[i], AnyOf(before[i], after[i]))
-                        << action.name << (staysBroken ? ", broken from " : ", failing ") << failing << ", value " << i;
+                EXPECT_THAT(found, AnyOf(before, after)) << where;
+                // What did not reach the disk was reported, and waits in memory for the next try.
+                if (found != after) {
+                    EXPECT_TRUE(told) << where;
+                    EXPECT_TRUE(retrying) << where;
                 }
             }
             EXPECT_GT(failing, 1) << action.name;

@@ -6,6 +6,7 @@
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -36,6 +37,8 @@ std::shared_ptr<CompanionInfo> Grant(const PetInfo& drawn) {
 
 void UISummonRenewal::SetTenSummonResult() {
     if (isNetworking || !std::exchange(rollOwed, false)) return;
+    // The payment, the count and what is drawn reach the disk together, whatever fails.
+    const auto whole = SaveTransaction::Scope();
     // Paid in the moment of the roll: a kill during the ceremony costs nothing and gives nothing.
     if (!PayForRoll()) return;
 

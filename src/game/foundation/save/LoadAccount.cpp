@@ -264,6 +264,7 @@ std::string LocalDataManager::GetOrCreateUserId() {
 
 void LocalDataManager::InitAccount(const Callback& success, const Callback& /*fail*/) {
     EnsureRequiredTables();
+    RecoverSaveJournal();
     AccountManager& account = *AccountManager::Instance();
     if (!SaveGate::IsOpen()) ForgetReplacedAccount(account);
     SaveGate::Open();

@@ -148,6 +148,17 @@ public:
     static int SaveFailCount();
     static const std::string& LastSaveFailFile();
 
+    // ---- Actions that land whole (SaveJournal.cpp; the scope is SaveTransaction.h) ----
+
+    /// Where the saves of one action are written together before they go to their own files. It is no ".json" file,
+    /// so uploads and the wipes' patterns leave it out.
+    static std::string SaveJournalPath() { return PathOf("save.pending"); }
+    /// Writes again what a journal left by a kill or a failing disk holds. Runs once a run, before the account is
+    /// loaded. A journal cut short, damaged or marked finished is deleted unapplied.
+    static void RecoverSaveJournal();
+    /// Deletes the journal unapplied, when the save files that it belongs to are replaced or wiped.
+    static void DiscardSaveJournal();
+
     // ---- Saves (SaveOperations.cpp) ----
 
     /// Writes everything but the expeditions, in one batch.
@@ -283,14 +294,32 @@ public:
     void GrantMonthlyPaymentIfDue();
 
 private:
+    friend class SaveTransaction;
+
     static std::string PathOf(std::string_view fileName);
+    /// Stages and commits, or stages in an open batch, with no action or journal in between.
+    static void WriteTextNow(const std::string& path, const std::string& content);
+    /// Takes a write of an open action; false when none is open.
+    /// @param write false for content that the journal keeps but only the failure guard's retries may write
+    static bool CollectActionWrite(const std::string& path, const std::string& content, bool write);
+    /// What an open action has saved for the path and not yet written.
+    static const std::string* CollectedContent(const std::string& path);
+    /// Before a file of a journal that is still on the disk is written, puts the new content into the journal, so that
+    /// applying it later cannot take the file back. False, with the failure reported, when the journal would not take
+    /// it: the file must then not be written.
+    static bool KeepJournalAhead(const std::string& path, const std::string& content);
+    static void LandAction();
+    /// Deletes the journal once everything in it is on the disk.
+    static void SettleSaveJournal();
+    /// Forgets the journal of this run, and lets the next start of loading look for one again.
+    static void ForgetSaveJournal();
     static void SaveSerialised(const std::string& path, const std::function<std::string()>& serialise);
     /// Offers each copy of a file to `accept` until it takes one.
     static void LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept);
     /// Flushes the preferences, unless an open batch will do so at its end.
     static void FlushUnlessBatching();
-    /// Flushes the preferences, and reports a failure as that of a save file.
-    static void FlushPreferences();
+    /// Flushes the preferences, and reports a failure as that of a save file. True once memory is on the disk.
+    static bool FlushPreferences();
 
     void SaveEverything();
     void SaveQuests();

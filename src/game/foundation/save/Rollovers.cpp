@@ -11,6 +11,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/ProgressTables.h"
 #include "game/foundation/util/Debug.h"
@@ -226,6 +227,7 @@ void LocalDataManager::EverydayReset(const Callback& success) {
     const DateTime now = ServerClock::LocalNow();
     const std::string lastReset = Preferences::GetString(KEY_LAST_DAILY_RESET);
     if (IsDailyResetDue(now, lastReset)) {
+        const auto whole = SaveTransaction::Scope();
         AccountManager& account = *AccountManager::Instance();
         BeginMidnightDiag(now, lastReset);
         account.EveryDayResetTime = now.Date().AddDays(1);
@@ -251,6 +253,7 @@ void LocalDataManager::EveryweekReset(const Callback& success) {
     const DateTime now = ServerClock::LocalNow();
     const std::string today = now.ToString(kDayPattern);
     if (today > Preferences::GetString(KEY_LAST_WEEKLY_RESET) && now >= account.EveryWeekResetTime) {
+        const auto whole = SaveTransaction::Scope();
         ResetMissionByType(MISSION_TYPE::WEEKLY);
         ResetPurchaseLimits(BM_BUY_COUNT_TYPE::WEEKLY);
 

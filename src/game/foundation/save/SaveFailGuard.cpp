@@ -3,6 +3,7 @@
 #include "base/OrderedMap.h"
 #include "engine/Time.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 
 namespace vorlane {
 
@@ -20,7 +21,8 @@ constinit double lastRetry = 0;
 }  // namespace
 
 bool SaveFailGuard::Sealed() {
-    return !Failed().empty();
+    // An open action's saves are in memory only until it ends.
+    return !Failed().empty() || SaveTransaction::IsOpen();
 }
 
 bool SaveFailGuard::IsFailed(const std::string& path) {
@@ -33,7 +35,7 @@ std::optional<std::string> SaveFailGuard::TryGetLatest(const std::string& path) 
 
 void SaveFailGuard::OnWriteFailed(const std::string& path, const std::optional<std::string>& content) {
     if (path.empty()) return;
-    if (!Sealed()) lastRetry = Time::Unscaled();
+    if (Failed().empty()) lastRetry = Time::Unscaled();
 
     std::optional<std::string>& remembered = Failed()[path];
     if (content) remembered = content;
@@ -48,7 +50,7 @@ void SaveFailGuard::Refresh(const std::string& path, const std::string& content)
 }
 
 void SaveFailGuard::RetryPending(bool force) {
-    if (!Sealed() || (!force && Time::Unscaled() - lastRetry < RETRY_GAP)) return;
+    if (Failed().empty() || (!force && Time::Unscaled() - lastRetry < RETRY_GAP)) return;
 
     lastRetry = Time::Unscaled();
     for (const std::string& path : Failed().Keys()) {

@@ -11,7 +11,8 @@ public:
     /// The least seconds between two retries that are not forced.
     static constexpr float RETRY_GAP = 30;
 
-    /// True while any file is behind memory. Nothing may be uploaded then.
+    /// True while any file is behind memory, and while an action's saves wait for its end. Nothing may be uploaded
+    /// then.
     static bool Sealed();
     static bool IsFailed(const std::string& path);
     /// The content that a failing file should have, when it is known.

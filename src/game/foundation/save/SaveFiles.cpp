@@ -125,8 +125,9 @@ void LocalDataManager::SaveSerialised(const std::string& path, const std::functi
     if (last != hashes.end() && last->second == hash && Files::Exists(path)) return;
 
     if (SaveFailGuard::IsFailed(path) && Files::Exists(path)) {
-        // Only the guard's retries touch a failing disk.
+        // Only the guard's retries touch a failing disk; an open action's journal keeps it with the rest of the action.
         SaveFailGuard::Refresh(path, text);
+        CollectActionWrite(path, text, false);
     } else {
         WriteTextAtomic(path, text);
     }
@@ -135,7 +136,9 @@ void LocalDataManager::SaveSerialised(const std::string& path, const std::functi
 }
 
 void LocalDataManager::LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept) {
-    // Content that could not be written is newer than any copy on disk, and may be the only one.
+    // What an open action saved is not on the disk yet, and content that could not be written is newer than any copy
+    // on the disk, and may be the only one.
+    if (const std::string* collected = CollectedContent(path); collected && Offer(*collected, accept)) return;
     if (Offer(SaveFailGuard::TryGetLatest(path), accept)) return;
 
     bool anyCopy = false;
@@ -162,6 +165,11 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
 
 void LocalDataManager::WriteTextAtomic(const std::string& path, const std::string& content) {
     State().lastSavedHash.erase(path);
+    if (CollectActionWrite(path, content, true) || !KeepJournalAhead(path, content)) return;
+    WriteTextNow(path, content);
+}
+
+void LocalDataManager::WriteTextNow(const std::string& path, const std::string& content) {
     if (!StageTmp(path, content)) {
         State().staged.erase(path);
     } else if (State().batching) {
@@ -194,6 +202,7 @@ void LocalDataManager::CommitTmp(const std::string& path, const std::optional<st
 
     if (const FileStatus moved = MoveIntoPlace(path)) {
         SaveFailGuard::OnWriteOk(path);
+        SettleSaveJournal();
     } else {
         ReportSaveFailure(path, moved, content);
         Files::Delete(staging);
@@ -214,12 +223,14 @@ void LocalDataManager::FlushUnlessBatching() {
     if (!State().batching) FlushPreferences();
 }
 
-void LocalDataManager::FlushPreferences() {
+bool LocalDataManager::FlushPreferences() {
     const FileStatus flushed = Preferences::Flush();
     if (flushed) {
         State().preferencesFailing = false;
         CloudSyncManager::SettleRestore();
-        return;
+        SettleSaveJournal();
+        // A flush under a hold writes nothing, and says so only by what it leaves.
+        return !Preferences::HasUnflushedChanges();
     }
 
     // The balances, the stage and the experience live there, so the player must hear of it as of a save file. Nothing
@@ -230,11 +241,13 @@ void LocalDataManager::FlushPreferences() {
     }
     if (State().reportedFiles.insert(Preferences::kFileName).second) SendCrashReport(Preferences::kFileName, flushed);
     TellPlayerOnce();
+    return false;
 }
 
 void LocalDataManager::InvalidateSaveHashCache() {
     State().lastSavedHash.clear();
     SaveFailGuard::Reset();
+    ForgetSaveJournal();
 }
 
 // ---- Failures ----

@@ -64,7 +64,8 @@ void LocalDataManager::DeleteAllSaveFiles() {
     for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak", "*.json.bak.new"}) {
         for (const std::string& name : Files::List("", pattern)) Files::Delete(PathOf(name));
     }
-    // A restore that is still to be finished belonged to the data that goes.
+    // A restore or an action that is still to be finished belonged to the data that goes.
+    DiscardSaveJournal();
     CloudSyncManager::DiscardRestoreJournal();
 }
 

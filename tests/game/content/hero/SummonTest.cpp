@@ -8,6 +8,7 @@
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
+#include "platform/Files.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -99,6 +100,42 @@ TEST_F(SummonTest, AKillDuringTheCeremonyLosesNeitherThePaymentNorTheRoll) {
         EXPECT_TRUE(paid || Account().Dia == 1000) << killedAfter;
         EXPECT_EQ(CopiesHeld() - copies, paid ? 10 : 0) << killedAfter;
         EXPECT_EQ(Pulls() - pulls, paid ? 10 : 0) << killedAfter;
+    }
+}
+
+TEST_F(SummonTest, AFailingDiskAtAnyStepKeepsThePaymentAndThePrizeTogether) {
+    const int price = Tables::Gacha::Get(10'001)->TenGachaCost[1];
+    UISummonRenewal::SetSkipSummonEffect(true);
+    for (const bool staysBroken : {false, true}) {
+        int failing = 0;
+        for (;; ++failing) {
+            OpenWith(1000);
+            Store().SaveAll();
+            const std::int64_t copies = CopiesHeld();
+            const int pulls = Pulls();
+
+            int operations = 0;
+            Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+                if (path.find("/logs/") != std::string::npos) return FileError::None;
+                const int index = operations++;
+                return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
+            });
+            player.Tap("Pull10");
+            player.Run(0.1);
+            Files::SetFaultInjector({});
+            player.Tap("Result/Close");
+            TakeLoggedErrors();
+            KillAndReload();
+            TakeLoggedErrors();
+            if (operations <= failing) break;
+
+            const std::string where = Concat(staysBroken ? "broken from " : "failing ", failing);
+            const bool paid = Account().Dia == 1000 - price;
+            EXPECT_TRUE(paid || Account().Dia == 1000) << where;
+            EXPECT_EQ(CopiesHeld() - copies, paid ? 10 : 0) << where;
+            EXPECT_EQ(Pulls() - pulls, paid ? 10 : 0) << where;
+        }
+        EXPECT_GT(failing, 2);
     }
 }
 

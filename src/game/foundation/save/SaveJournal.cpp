@@ -1,0 +1,405 @@
+// The saves of one action land together. An action's writes are staged as they come, as a whole save stages them, but
+// none is moved into place until its outermost scope ends; they are then written whole to one journal, with every
+// preference, then moved into place, and the journal goes once all of them are on the disk. A start that finds the
+// journal writes it again before anything is loaded. So a kill or a failing disk at any moment leaves the action all on
+// the disk, or none of it.
+//
+// A journal that outlived its action would put old content back over what was played since. So, while one is on the
+// disk, every write of one of its files goes into it first; its preferences are applied only when the preferences on
+// the disk do not carry its id yet, which every flush after it does; and where it cannot be deleted, a mark in the
+// preferences says that it is finished.
+
+#include <limits>
+#include <optional>
+
+#include "base/Json.h"
+#include "base/OrderedMap.h"
+#include "engine/Errors.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveTransaction.h"
+#include "game/foundation/util/Debug.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+/// The id of the last journal written; every flush after it carries it.
+constexpr const char* kJournalIdKey = "LocalSave_JournalId";
+/// The id of a journal that is finished but could not be deleted.
+constexpr const char* kJournalDoneKey = "LocalSave_JournalDone";
+
+constexpr std::string_view kMagic = "vorlane save journal 1\n";
+constexpr std::string_view kEnd = "\nend of save journal\n";
+
+/// What an open action has saved.
+struct Collected {
+    std::string content;
+    /// False for a failing file, which only the failure guard's retries write, and for one whose staging failed.
+    bool write = false;
+    /// In its staging file, to be moved into place. A file that is not there yet is staged only after the journal,
+    /// since a load would take a lone staging file.
+    bool staged = false;
+};
+
+struct Action {
+    int depth = 0;
+    OrderedMap<std::string, Collected> files;
+    std::optional<Preferences::FlushHold> hold;
+    std::optional<SaveDeferral::Token> deferral;
+};
+
+/// A journal on the disk that is not yet settled: the newest content of each of its files, by path.
+struct Journal {
+    int id = 0;
+    OrderedMap<std::string, std::string> files;
+};
+
+/// A journal read back from the disk.
+struct Decoded {
+    int id = 0;
+    std::vector<std::pair<std::string, std::string>> files;  ///< By name in the data folder.
+    Json preferences;
+};
+
+Action& TheAction() {
+    static Action action;
+    return action;
+}
+
+std::optional<Journal>& Pending() {
+    static std::optional<Journal> journal;
+    return journal;
+}
+
+constinit bool recovered = false;
+/// Set while the action's own files are written, which the journal already holds.
+constinit bool landing = false;
+constinit bool settling = false;
+
+std::string DataFolderPrefix() {
+    return DataFolder::Path() + "/";
+}
+
+/// Every preference as it is in memory.
+Json PreferencesNow() {
+    Json values = Json::Object();
+    for (const std::string& key : Preferences::Keys()) {
+        switch (Preferences::TypeOf(key)) {
+            case Preferences::Type::Int: values.Set(key, Preferences::GetInt(key)); break;
+            case Preferences::Type::Float: values.Set(key, Preferences::GetFloat(key)); break;
+            case Preferences::Type::String: values.Set(key, Preferences::GetString(key)); break;
+            case Preferences::Type::None: break;
+        }
+    }
+    return values;
+}
+
+void PutPreferences(const Json& values) {
+    for (const std::string& key : Preferences::Keys()) {
+        if (!values.Has(key)) Preferences::DeleteKey(key);
+    }
+    for (const auto& [key, value] : values.Members()) {
+        if (value.IsInteger()) {
+            Preferences::SetInt(key, value.AsInt());
+        } else if (value.IsDouble()) {
+            Preferences::SetFloat(key, value.AsFloat());
+        } else if (value.IsText()) {
+            Preferences::SetString(key, value.AsText());
+        }
+    }
+}
+
+/// The magic line, a header of one JSON line with the id, each file's name and length, and every preference; then the
+/// files' bytes as they are, and an end line. The files are not escaped, so the journal costs little more than them.
+std::string EncodeJournal(int id, const OrderedMap<std::string, std::string>& files) {
+    const std::size_t prefix = DataFolderPrefix().size();
+    Json names = Json::Array();
+    std::size_t bytes = 0;
+    for (const auto& [path, content] : files) {
+        names.Push(Json::Array({path.substr(prefix), static_cast<std::int64_t>(content.size())}));
+        bytes += content.size();
+    }
+    Json preferences = PreferencesNow();
+    preferences.Set(kJournalIdKey, id);
+    const std::string header = Json::Object({{"id", id}, {"files", names}, {"prefs", preferences}}).Dump();
+
+    std::string text;
+    text.reserve(kMagic.size() + header.size() + 1 + bytes + kEnd.size());
+    text.append(kMagic).append(header).append("\n");
+    for (const auto& [path, content] : files) text.append(content);
+    text.append(kEnd);
+    return text;
+}
+
+/// A name that stays inside the data folder.
+bool IsNameInDataFolder(const std::string& name) {
+    if (name.empty()) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        if (!Files::IsPlainName(std::string_view(name).substr(start, slash - start))) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+/// None when the text is not a whole journal.
+std::optional<Decoded> DecodeJournal(std::string_view text) {
+    if (text.size() < kMagic.size() + kEnd.size() || !text.starts_with(kMagic) || !text.ends_with(kEnd)) {
+        return std::nullopt;
+    }
+    const std::string_view inner = text.substr(kMagic.size(), text.size() - kMagic.size() - kEnd.size());
+    const std::size_t lineEnd = inner.find('\n');
+    if (lineEnd == std::string_view::npos) return std::nullopt;
+    const std::optional<Json> header = Json::Parse(inner.substr(0, lineEnd));
+    if (!header || !header->IsObject() || !(*header)["id"].IsInteger() || !(*header)["files"].IsArray() ||
+        !(*header)["prefs"].IsObject()) {
+        return std::nullopt;
+    }
+
+    Decoded journal{.id = (*header)["id"].AsInt(), .preferences = (*header)["prefs"]};
+    std::string_view body = inner.substr(lineEnd + 1);
+    for (const Json& entry : (*header)["files"].Items()) {
+        if (!entry.IsArray() || entry.Size() != 2 || !entry[0].IsText() || !entry[1].IsInteger()) return std::nullopt;
+        const std::string& name = entry[0].AsText();
+        const std::int64_t length = entry[1].AsInt64(-1);
+        if (!IsNameInDataFolder(name) || length < 0 || static_cast<std::uint64_t>(length) > body.size()) {
+            return std::nullopt;
+        }
+        journal.files.emplace_back(name, std::string(body.substr(0, static_cast<std::size_t>(length))));
+        body.remove_prefix(static_cast<std::size_t>(length));
+    }
+    if (!body.empty()) return std::nullopt;
+    return journal;
+}
+
+/// Tries twice: a write that fails once, as on a busy disk, often succeeds at once.
+FileStatus WriteJournal(int id, const OrderedMap<std::string, std::string>& files) {
+    const std::string text = EncodeJournal(id, files);
+    if (FileStatus written = Files::WriteAtomic(LocalDataManager::SaveJournalPath(), text); written) return written;
+    return Files::WriteAtomic(LocalDataManager::SaveJournalPath(), text);
+}
+
+bool DeleteJournal() {
+    const std::string path = LocalDataManager::SaveJournalPath();
+    return Files::Delete(path) || Files::Delete(path);
+}
+
+int NextJournalId() {
+    const int last = Preferences::GetInt(kJournalIdKey);
+    return last < 1 || last == std::numeric_limits<int>::max() ? 1 : last + 1;
+}
+
+}  // namespace
+
+// ---- The scope ----
+
+bool SaveTransaction::IsOpen() {
+    return TheAction().depth > 0;
+}
+
+void SaveTransaction::Begin() {
+    Action& action = TheAction();
+    if (action.depth++ > 0) return;
+    action.hold.emplace();
+    action.deferral.emplace();
+}
+
+void SaveTransaction::End() {
+    Action& action = TheAction();
+    if (action.depth == 0) return;
+    if (action.depth > 1) {
+        --action.depth;
+        return;
+    }
+    // The held inventory saves come into the action first.
+    Errors::Guard("held saves of an action", [&action] { action.deferral.reset(); });
+    action.depth = 0;
+    Errors::Guard("landing an action's saves", LocalDataManager::LandAction);
+    action.files.clear();
+    action.hold.reset();
+}
+
+// ---- Writes during an action ----
+
+bool LocalDataManager::CollectActionWrite(const std::string& path, const std::string& content, bool write) {
+    Action& action = TheAction();
+    if (action.depth == 0 || !path.starts_with(DataFolderPrefix())) return false;
+    Collected& collected = action.files[path];
+    collected.content = content;
+    if (!write) return true;
+    collected.staged = Files::Exists(path) && StageTmp(path, content);
+    collected.write = collected.staged || !Files::Exists(path);
+    return true;
+}
+
+const std::string* LocalDataManager::CollectedContent(const std::string& path) {
+    const Collected* collected = TheAction().files.Find(path);
+    return collected ? &collected->content : nullptr;
+}
+
+bool LocalDataManager::KeepJournalAhead(const std::string& path, const std::string& content) {
+    std::optional<Journal>& journal = Pending();
+    if (!journal || landing) return true;
+    std::string* kept = journal->files.Find(path);
+    if (!kept) return true;
+
+    *kept = content;
+    if (const FileStatus noted = WriteJournal(journal->id, journal->files); !noted) {
+        ReportSaveFailure(path, noted, content);
+        return false;
+    }
+    return true;
+}
+
+// ---- Landing ----
+
+void LocalDataManager::LandAction() {
+    Action& action = TheAction();
+    OrderedMap<std::string, std::string> files;
+    std::vector<std::pair<std::string, bool>> toWrite;  ///< Each path, and whether it is staged already.
+    for (auto& [path, collected] : std::exchange(action.files, {})) {
+        if (collected.write) toWrite.emplace_back(path, collected.staged);
+        files.insert_or_assign(path, std::move(collected.content));
+    }
+    const auto write = [&toWrite](const OrderedMap<std::string, std::string>& contents) {
+        for (const auto& [path, staged] : toWrite) {
+            const std::string& content = *contents.Find(path);
+            if (staged) {
+                CommitTmp(path, content);
+            } else {
+                WriteTextNow(path, content);
+            }
+        }
+    };
+    std::optional<Journal>& journal = Pending();
+    if (journal) {
+        // The new journal replaces the one on the disk, so it takes over what that one still holds.
+        for (const auto& [path, content] : journal->files) {
+            if (!files.contains(path))
+                files.insert_or_assign(path, SaveFailGuard::TryGetLatest(path).value_or(content));
+        }
+    }
+
+    // One file or the preferences alone are written whole as they are.
+    if (!journal && files.size() + (Preferences::HasUnflushedChanges() ? 1 : 0) < 2) {
+        write(files);
+        action.hold.reset();
+        FlushPreferences();
+        return;
+    }
+
+    const int id = NextJournalId();
+    if (const FileStatus noted = WriteJournal(id, files); !noted) {
+        // Nothing of the action is on the disk yet. Each file on its own, as before, still keeps more than memory.
+        Debug::LogError("[LocalData] 저장 기록을 쓰지 못해 파일마다 따로 저장함. {0}: {1}", noted.KindName(),
+                        noted.message);
+        action.hold.reset();
+        for (const auto& [path, staged] : toWrite) {
+            // An older journal on the disk must take the file first.
+            if (!KeepJournalAhead(path, *files.Find(path))) {
+                Files::Delete(path + ".tmp");
+            } else if (staged) {
+                CommitTmp(path, *files.Find(path));
+            } else {
+                WriteTextNow(path, *files.Find(path));
+            }
+        }
+        FlushPreferences();
+        return;
+    }
+
+    // The action is safe from here on.
+    Preferences::SetInt(kJournalIdKey, id);
+    journal = Journal{.id = id, .files = std::move(files)};
+    landing = true;
+    write(journal->files);
+    landing = false;
+    action.hold.reset();
+    FlushPreferences();
+    SettleSaveJournal();
+}
+
+void LocalDataManager::SettleSaveJournal() {
+    std::optional<Journal>& journal = Pending();
+    if (!journal || landing || settling || SaveTransaction::IsOpen()) return;
+    for (const auto& [path, content] : journal->files) {
+        if (SaveFailGuard::IsFailed(path)) return;
+    }
+    // Until the preferences are written, the journal is the only copy of its id and of the action's values.
+    if (Preferences::HasUnflushedChanges()) return;
+
+    settling = true;
+    const bool dropped = DeleteJournal() || [&journal] {
+        Preferences::SetInt(kJournalDoneKey, journal->id);
+        return FlushPreferences();
+    }();
+    settling = false;
+    if (dropped) journal.reset();
+}
+
+// ---- Starts and wipes ----
+
+void LocalDataManager::RecoverSaveJournal() {
+    if (std::exchange(recovered, true)) return;
+    const std::string path = SaveJournalPath();
+    // A journal that a kill cut short while it was written never took effect.
+    if (Files::Exists(path + ".tmp")) Files::Delete(path + ".tmp");
+    if (!Files::Exists(path)) return;
+
+    FileStatus read;
+    std::optional<std::string> text = Files::Read(path, &read);
+    if (!text) text = Files::Read(path, &read);
+    const std::optional<Decoded> decoded = text ? DecodeJournal(*text) : std::nullopt;
+    if (!decoded) {
+        // What this start plays must not be put under it by a later start that can read it.
+        Debug::LogError("[LocalData] 저장 기록을 읽지 못함 — 적용하지 않고 폐기. {0}",
+                        text ? std::string("damaged") : read.message);
+        DiscardSaveJournal();
+        return;
+    }
+    if (Preferences::GetInt(kJournalDoneKey) == decoded->id) {
+        DiscardSaveJournal();
+        return;
+    }
+
+    Debug::Log("[LocalData] 끝나지 않은 저장을 기록에서 다시 씀: 파일 {0}개", decoded->files.size());
+    Journal journal{.id = decoded->id};
+    for (const auto& [name, content] : decoded->files) {
+        const std::string file = DataFolder::PathOf(name);
+        WriteTextAtomic(file, content);
+        journal.files.insert_or_assign(file, content);
+    }
+    // Preferences that carry the id hold the action already, and perhaps what was played after it.
+    if (Preferences::GetInt(kJournalIdKey) != decoded->id) PutPreferences(decoded->preferences);
+    Preferences::SetInt(kJournalIdKey, decoded->id);
+    Pending() = std::move(journal);
+    FlushPreferences();
+    SettleSaveJournal();
+}
+
+void LocalDataManager::DiscardSaveJournal() {
+    Pending().reset();
+    const std::string path = SaveJournalPath();
+    Files::Delete(path + ".tmp");
+    if (!Files::Exists(path) || DeleteJournal()) return;
+
+    // Marked finished instead, with the caller's next flush.
+    const std::optional<std::string> text = Files::Read(path);
+    if (const std::optional<Decoded> decoded = text ? DecodeJournal(*text) : std::nullopt) {
+        Preferences::SetInt(kJournalDoneKey, decoded->id);
+    }
+    Debug::LogError("[LocalData] 저장 기록을 지우지 못함");
+}
+
+void LocalDataManager::ForgetSaveJournal() {
+    Pending().reset();
+    recovered = false;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace vorlane {
+
+/// Makes the saves of one player action land together, so that a failing disk and a kill never keep the payment of a
+/// summon without its prize, or the prize without the payment:
+///
+///     const auto whole = SaveTransaction::Scope();
+///     account.AddGoods(GOODS_TYPE::DIA, -price);
+///     ...
+///
+/// While the outermost scope lives, the save files are written only in memory, the preferences are not flushed and the
+/// held inventory saves wait. Its end writes all of them to one journal first, then to their own files, then deletes
+/// the journal; a start that finds a journal writes it again before the account is loaded (`SaveJournal.cpp`).
+/// A scope must end in the call that opened it.
+class SaveTransaction {
+public:
+    /// Keeps a scope open for as long as it lives.
+    class [[nodiscard]] Token {
+    public:
+        Token() { Begin(); }
+        ~Token() { End(); }
+        Token(const Token&) = delete;
+        Token& operator=(const Token&) = delete;
+    };
+
+    static Token Scope() { return {}; }
+    static bool IsOpen();
+    static void Begin();
+    /// The end of the outermost scope lands what was saved in it.
+    static void End();
+};
+
+}  // namespace vorlane

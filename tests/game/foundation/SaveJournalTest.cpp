@@ -1,0 +1,145 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "base/Format.h"
+
+#include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveTransaction.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+constexpr const char* kJournal = "save.pending";
+
+/// One action that changes two files and a balance.
+class SaveJournalTest : public GameTest {
+protected:
+    SaveJournalTest() { Store().SaveAll(); }
+
+    static void Act(int value) {
+        const auto whole = SaveTransaction::Scope();
+        Account().SummonCountList.at(0) = value;
+        Store().SaveSummonData();
+        Account().StatList.at(0) = value;
+        Store().SaveStatList();
+        Account().Gold = static_cast<std::uint64_t>(value);
+        Store().SaveGoods();
+    }
+
+    static std::vector<std::int64_t> Values() {
+        return {Account().SummonCountList.at(0), Account().StatList.at(0), static_cast<std::int64_t>(Account().Gold)};
+    }
+
+    /// Fails every write of one file, as a file too large for what is left of the disk.
+    static void FailWritesOf(const std::string& name) {
+        Files::SetFaultInjector([name](FileOperation operation, const std::string& path) {
+            return operation == FileOperation::Write && Files::NameOf(path) == name + ".tmp" ? FileError::DiskFull
+                                                                                             : FileError::None;
+        });
+    }
+};
+
+TEST_F(SaveJournalTest, AnActionOnAHealthyDiskLeavesNoJournal) {
+    std::vector<std::string> changes;
+    Files::SetFaultInjector([&changes](FileOperation operation, const std::string& path) {
+        changes.push_back(Concat(EnumName(operation), " ", Files::NameOf(path)));
+        return FileError::None;
+    });
+    Act(5);
+    Files::SetFaultInjector({});
+
+    // The files are staged as they are saved, but none moves into place before the journal has.
+    const auto at = [&changes](const std::string& change) {
+        return std::ranges::find(changes, change) - changes.begin();
+    };
+    EXPECT_THAT(changes, Contains(HasSubstr("summoncount.json")).Times(::testing::Ge(2)));
+    EXPECT_LT(at("Write summoncount.json.tmp"), at("Write save.pending.tmp"));
+    EXPECT_LT(at("Move save.pending"), std::ranges::find_if(changes, [](const std::string& change) {
+                                           return change.starts_with("Move") && change.ends_with(".json");
+                                       }) - changes.begin());
+    EXPECT_LT(at("Move save.pending"), at("Write preferences.tmp"));
+    EXPECT_LT(at("Write preferences.tmp"), at("Delete save.pending"));
+    EXPECT_FALSE(Files::Exists(kJournal));
+    EXPECT_FALSE(SaveFailGuard::Sealed());
+    KillAndReload();
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 5, 5}));
+}
+
+TEST_F(SaveJournalTest, InsideAnActionNothingIsWrittenAndLoadsSeeWhatWasSaved) {
+    const auto whole = SaveTransaction::Scope();
+    Account().StatList.at(0) = 9;
+    Store().SaveStatList();
+    EXPECT_TRUE(SaveFailGuard::Sealed());
+    EXPECT_NE(Files::Read("statlist.json"), "[9]");
+    EXPECT_EQ(Store().LoadStatList()->at(0), 9);
+}
+
+TEST_F(SaveJournalTest, AJournalThatOutlivesItsActionTakesNothingBack) {
+    FailWritesOf("summoncount.json");
+    Act(5);
+    ASSERT_TRUE(Files::Exists(kJournal));
+    EXPECT_TRUE(SaveFailGuard::IsFailed(Store().SummonCountPath()));
+
+    // Played on, while the disk still refuses the one file: a file of the journal and a balance change again.
+    Account().StatList.at(0) = 7;
+    Store().SaveStatList();
+    Account().Gold = 8;
+    Store().SaveGoods();
+    Files::SetFaultInjector({});
+    KillAndReload();
+
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 7, 8}));
+    // Every file of the journal is written now, so it is gone.
+    EXPECT_FALSE(Files::Exists(kJournal));
+    EXPECT_FALSE(SaveFailGuard::Sealed());
+}
+
+TEST_F(SaveJournalTest, TheRetryOfTheLastFileDeletesTheJournal) {
+    FailWritesOf("summoncount.json");
+    Act(5);
+    Files::SetFaultInjector({});
+    RunSeconds(SaveFailGuard::RETRY_GAP + 1);
+    Store().SaveAll();
+    EXPECT_FALSE(Files::Exists(kJournal));
+    EXPECT_FALSE(SaveFailGuard::Sealed());
+    KillAndReload();
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 5, 5}));
+}
+
+TEST_F(SaveJournalTest, AJournalThatCannotBeReadIsDeletedUnapplied) {
+    Act(5);
+    TakeLoggedErrors();
+    for (const char* damaged :
+         {"", "vorlane save journal 1\n{\"id\":9,\"files\":[[\"statlist.json\",3]],\"prefs\":{}}\n[1",
+          "vorlane save journal 1\n{\"id\":9,\"files\":[[\"../statlist.json\",3]],\"prefs\":{}}\n[1]"
+          "\nend of save journal\n"}) {
+        ASSERT_TRUE(Files::Write(kJournal, damaged));
+        KillAndReload();
+        EXPECT_THAT(TakeLoggedErrors(), ElementsAre(HasSubstr("저장 기록을 읽지 못함"))) << damaged;
+        EXPECT_FALSE(Files::Exists(kJournal));
+        EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 5, 5}));
+    }
+}
+
+TEST_F(SaveJournalTest, AWipeTakesTheJournalWithTheFiles) {
+    FailWritesOf("summoncount.json");
+    Act(5);
+    Files::SetFaultInjector({});
+    ASSERT_TRUE(Files::Exists(kJournal));
+    TakeLoggedErrors();
+    Store().DeleteAllSaveFiles();
+    EXPECT_FALSE(Files::Exists(kJournal));
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace vorlane
