@@ -3,6 +3,7 @@
 
 #include "base/Format.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/actors/MercenaryControl.h"
@@ -614,7 +615,25 @@ TEST_F(BattleHudTest, TheBossBarsShowHealthResistanceAndBuffs) {
     EXPECT_FALSE(slot);
 }
 
-// The meter, opened during a boss's fight, leaves the boss's bars and its own switch in sight, both ways up.
+/// The hero's figure as the battle's camera shows it.
+Rect HeroOnScreen() {
+    const Camera& camera = *CameraControl::Instance->MainCamera;
+    const Bounds body = PlayerControl::Instance->bodyRenderer->WorldBounds();
+    const Vec3 middle = camera.WorldToViewport(body.center);
+    Rect figure = Rect::FromCenter(UiScreen::FromViewport({middle.x, middle.y}), {});
+    for (const float x : {body.Min().x, body.Max().x}) {
+        for (const float y : {body.Min().y, body.Max().y}) {
+            for (const float z : {body.Min().z, body.Max().z}) {
+                const Vec3 seen = camera.WorldToViewport({x, y, z});
+                figure = figure.Union(Rect::FromCenter(UiScreen::FromViewport({seen.x, seen.y}), {}));
+            }
+        }
+    }
+    return figure;
+}
+
+// The meter, opened during a boss's fight, leaves the boss's bars, its own switch, the hero and the rest of the HUD in
+// sight, both ways up.
 TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
     ChangeMode(5001);
     ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
@@ -634,6 +653,23 @@ TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
         for (const Ref<Node>& kept :
              {Ui().bossTag->rootObj, Ui().bossBuffTag->BuffSlotTrans, Ui().node->FindDeep("DpsMeterButton")}) {
             EXPECT_FALSE(meter.Overlaps(WidgetBounds(kept, nullptr))) << kept->Name();
+        }
+        EXPECT_FALSE(meter.Overlaps(HeroOnScreen()));
+        const CharacterInfoTagControl& tags = Hero().tagControl;
+        for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag}) {
+            EXPECT_FALSE(meter.Overlaps(WidgetBounds(tag->node, nullptr))) << static_cast<int>(tag->tagType);
+        }
+        // Lying, there is room beside the fight for the meter, drawn smaller, once the entrance's banners have gone.
+        if (width < height) continue;
+        RunSeconds(3);
+        Shot("meter-boss-later");
+        const Rect later = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
+        EXPECT_FALSE(later.Overlaps(HeroOnScreen()));
+        std::vector<Rect> pieces;
+        Ui().FieldCovers(pieces);
+        for (const Rect& piece : pieces) {
+            EXPECT_FALSE(later.Overlaps(piece))
+                << Format("{0}, {1} {2}x{3}", piece.x, piece.y, piece.width, piece.height);
         }
     }
     player.Tap("DpsMeterButton");

@@ -178,11 +178,14 @@ void UIDpsMeter::OnFrame() {
         _flashUntil = -1;
         ShowResetFlash(false);
     }
-    // A boss's bars come and go with the boss, and the meter steps aside at once.
+    // A boss's bars come and go with the boss, and the meter steps aside at once; so it does when the hero comes under
+    // it.
     KeptClear(keptNow);
-    if (UiScreen::Size() != placedForScreen || keptNow != placedClearOf) ApplyPosition();
+    if (UiScreen::Size() != placedForScreen || keptNow != placedClearOf || CoversTheHero()) ApplyPosition();
     if (now < _next) return;
     _next = now + REFRESH_SEC;
+    // Lying over some of the HUD, for want of room, it looks again once a second whether room has come.
+    if (HudHasMoved()) ApplyPosition();
     Refresh();
 }
 

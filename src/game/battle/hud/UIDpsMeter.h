@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Component.h"
 #include "game/battle/hud/DpsMeter.h"
 
@@ -61,6 +63,18 @@ private:
     /// The boxes, in the root's space, of what the meter must not cover: the boss's bars while a boss fights, and the
     /// HUD's switches.
     void KeptClear(std::vector<Rect>& kept) const;
+    /// The hero's figure as the battle's camera shows it, in the root's space; none without a hero in sight.
+    std::optional<Rect> HeroFigure() const;
+    /// The figure with the hero's tags and the room around them where monsters close in on it.
+    std::optional<Rect> HeroFight() const;
+    /// The boxes of the HUD's pieces, in the root's space.
+    void HudPieces(std::vector<Rect>& pieces) const;
+    /// Placed over some of the HUD, for want of room, the HUD's pieces have moved since: a banner that passed, say.
+    bool HudHasMoved();
+    /// Where it stands now, in the root's space.
+    Rect PlacedBox() const;
+    /// Once it has found a place clear of the hero, the hero has come under it.
+    bool CoversTheHero() const;
     void ApplyModeButton();
     void ShowResetFlash(bool lit);
 
@@ -81,7 +95,11 @@ private:
     double _flashUntil = -1;
     Vec2 placedForScreen;
     std::vector<Rect> placedClearOf;
-    std::vector<Rect> keptNow;  ///< Found again each frame, in a list that stays allocated.
+    std::vector<Rect> keptNow;       ///< Found again each frame, in a list that stays allocated.
+    bool placedClearOfHero = false;  ///< At the last placing: else the hero's moves do not place it again.
+    bool placedOverHud = false;      ///< At the last placing, for want of room.
+    std::vector<Rect> placedAmong;   ///< The HUD's pieces then, when it lies over some.
+    std::vector<Rect> piecesNow;
 };
 
 }  // namespace vorlane

@@ -1,6 +1,16 @@
 // Positions count from the panel's top left corner, y up.
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <span>
+
 #include "base/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/field/CameraControl.h"
+#include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UIDpsMeter.h"
 #include "game/battle/hud/UiBossBuffTag.h"
@@ -46,6 +56,11 @@ constexpr float kScreenMargin = 4;
 constexpr float kKeptGap = 8;
 /// The HUD's column of view switches, the meter's own among them.
 constexpr const char* kToolsBlock = "Tools";
+/// Around the hero's figure and tags, the room that the fight takes: the monsters that close in on it, and its numbers.
+constexpr float kFightRoom = 48;
+/// Where the screen has no room for the whole table beside the fight, it is drawn smaller, down to this.
+constexpr float kSmallest = 0.6F;
+constexpr float kScaleStep = 0.1F;
 
 constexpr Color C_BORDER{0.62F, 0.5F, 0.28F, 0.9F};
 constexpr Color C_BODY{0.07F, 0.07F, 0.1F, 0.8F};
@@ -87,7 +102,98 @@ Ref<Sprite> AddButton(Ref<Node> panel, std::string name, float x, float width, C
     return face;
 }
 
+Rect Moved(Rect box, Vec2 by) {
+    box.x += by.x;
+    box.y += by.y;
+    return box;
+}
+
+bool Within(const Rect& outer, const Rect& inner) {
+    return outer.Union(inner) == outer;
+}
+
+/// How much of the pieces the box covers, counted up to `enough`.
+float CoveredArea(const Rect& box, std::span<const Rect> pieces, float enough) {
+    float area = 0;
+    for (const Rect& piece : pieces) {
+        const Rect both = box.Intersection(piece);
+        if (!both.IsEmpty()) area += both.width * both.height;
+        if (area > enough) break;
+    }
+    return area;
+}
+
+/// Where the box may go.
+struct Spot {
+    Vec2 shift;
+    float covered = 0;  ///< Of the pieces that it would rather leave in sight.
+};
+
+/// The move that takes the box onto the screen and clear of every box in `kept`, covering as little of `pieces` as it
+/// can, and the nearest of those; none when there is no room beside `kept`. The best place of a free stretch lies,
+/// along each axis, where the box is now or where one of its sides meets a side of another box or of the screen, so
+/// those moves are all that it tries.
+std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::span<const Rect> pieces,
+                              const Rect& screen) {
+    std::vector<float> xs{0, screen.Min().x - box.Min().x, screen.Max().x - box.Max().x};
+    std::vector<float> ys{0, screen.Min().y - box.Min().y, screen.Max().y - box.Max().y};
+    for (const std::span<const Rect> boxes : {kept, pieces}) {
+        for (const Rect& other : boxes) {
+            xs.insert(xs.end(), {other.Max().x + kKeptGap - box.Min().x, other.Min().x - kKeptGap - box.Max().x});
+            ys.insert(ys.end(), {other.Max().y + kKeptGap - box.Min().y, other.Min().y - kKeptGap - box.Max().y});
+        }
+    }
+    std::optional<Spot> best;
+    for (const float x : xs) {
+        for (const float y : ys) {
+            const Vec2 shift{x, y};
+            const bool isNearer = !best || shift.SqrLength() < best->shift.SqrLength();
+            if (best && best->covered == 0 && !isNearer) continue;
+            const Rect at = Moved(box, shift);
+            // A box that only touches another would lie over it with its frame.
+            const Rect near{at.x - kKeptGap / 2, at.y - kKeptGap / 2, at.width + kKeptGap, at.height + kKeptGap};
+            const auto isOver = [&](const Rect& other) { return near.Overlaps(other); };
+            if (!Within(screen, at) || std::ranges::any_of(kept, isOver)) continue;
+            const float covered =
+                CoveredArea(near, pieces, best ? best->covered : std::numeric_limits<float>::infinity());
+            if (!best || covered < best->covered || (covered == best->covered && isNearer)) best = {shift, covered};
+        }
+    }
+    return best;
+}
+
 }  // namespace
+
+std::optional<Rect> UIDpsMeter::HeroFigure() const {
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    const Ref<Camera> camera = CameraControl::Instance ? CameraControl::Instance->MainCamera : nullptr;
+    if (!hero || !hero->bodyRenderer || !camera || !hero->node->ActiveInHierarchy()) return std::nullopt;
+
+    // The corners of the body's box, as the camera sees them.
+    const Bounds body = hero->bodyRenderer->WorldBounds();
+    std::optional<Rect> figure;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 point{corner & 1 ? body.Max().x : body.Min().x, corner & 2 ? body.Max().y : body.Min().y,
+                         corner & 4 ? body.Max().z : body.Min().z};
+        const Vec3 viewport = camera->WorldToViewport(point);
+        if (viewport.z < 0) return std::nullopt;
+        const Vec3 seen = _root->PointToLocal(UiScreen::FromViewport({viewport.x, viewport.y}));
+        const Rect dot{seen.x, seen.y, 0, 0};
+        figure = figure ? figure->Union(dot) : dot;
+    }
+    return figure;
+}
+
+std::optional<Rect> UIDpsMeter::HeroFight() const {
+    std::optional<Rect> fight = HeroFigure();
+    if (!fight) return fight;
+    const CharacterInfoTagControl& tags = PlayerControl::Instance->tagControl;
+    for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
+        if (tag && tag->node->ActiveInHierarchy()) fight = fight->Union(WidgetBounds(tag->node, _root));
+    }
+    return Rect{fight->x - kFightRoom, fight->y - kFightRoom, fight->width + 2 * kFightRoom,
+                fight->height + 2 * kFightRoom};
+}
 
 void UIDpsMeter::Build(Ref<Node> root) {
     _root = root;
@@ -187,7 +293,7 @@ void UIDpsMeter::ApplyPosition() {
     if (const Ref<Node> buttons = UiManager::Instance ? UiManager::Instance->RightDownObj : nullptr) {
         top = std::max(WidgetBounds(buttons, _root).Max().y + GAP_ABOVE_RIGHTDOWN, MIN_BOTTOM_Y) + H;
     }
-    const float x = std::max(half.x - RIGHT_MARGIN - _w, kScreenMargin - half.x);
+    float x = std::max(half.x - RIGHT_MARGIN - _w, kScreenMargin - half.x);
     const float lowest = H + kScreenMargin - half.y;
     float y = Clamp(top, lowest, half.y - kScreenMargin);
 
@@ -201,7 +307,76 @@ void UIDpsMeter::ApplyPosition() {
             moved = true;
         }
     }
+
+    // Where that is over the hero and the fight around it, as it is in a boss's fight, or over the HUD, as it may be
+    // upright, the meter goes to the nearest place that leaves the fight, the HUD's pieces and what it kept clear of
+    // above in sight. A screen with no such room for the whole table may have it for a smaller one, drawn a step
+    // smaller each time. Where none has it, the table goes where it leaves the fight and what it kept clear of in
+    // sight, at the size that covers the least of the HUD.
+    float scale = 1;
+    placedClearOfHero = true;
+    placedOverHud = false;
+    const std::optional<Rect> fight = HeroFight();
+    std::vector<Rect> pieces;
+    HudPieces(pieces);
+    const Rect there{x, y - H, _w, H};
+    const auto isUnder = [&](const Rect& piece) { return there.Overlaps(piece); };
+    if ((fight && there.Overlaps(*fight)) || std::ranges::any_of(pieces, isUnder)) {
+        std::vector<Rect> kept = placedClearOf;
+        if (fight) kept.push_back(*fight);
+        const float sideMargin = Clamp((placedForScreen.x - _w) / 2, 0, kScreenMargin);
+        const Rect screen{-half.x + sideMargin, -half.y + kScreenMargin, placedForScreen.x - 2 * sideMargin,
+                          placedForScreen.y - 2 * kScreenMargin};
+        const auto bestAt = [&](float size) {
+            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, screen);
+        };
+        std::optional<Spot> place;
+        for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->covered > 0); size -= kScaleStep) {
+            const std::optional<Spot> found = bestAt(size);
+            if (found && (!place || found->covered < place->covered)) {
+                place = found;
+                scale = size;
+            }
+        }
+        if (place) {
+            x += place->shift.x;
+            y += place->shift.y;
+        }
+        placedClearOfHero = place.has_value();
+        placedOverHud = place && place->covered > 0;
+        if (placedOverHud) placedAmong = std::move(pieces);
+    }
+    _panelTf->SetLocalScale(scale);
     _panelTf->SetLocalPosition({x, y, 0});
+}
+
+void UIDpsMeter::HudPieces(std::vector<Rect>& pieces) const {
+    pieces.clear();
+    if (!UiManager::Instance) return;
+    UiManager::Instance->FieldCovers(pieces);
+    for (Rect& piece : pieces) {
+        const Vec3 low = _root->PointToLocal({piece.Min().x, piece.Min().y, 0});
+        const Vec3 high = _root->PointToLocal({piece.Max().x, piece.Max().y, 0});
+        piece = Rect::FromCorners({low.x, low.y}, {high.x, high.y});
+    }
+}
+
+bool UIDpsMeter::HudHasMoved() {
+    if (!placedOverHud) return false;
+    HudPieces(piecesNow);
+    return piecesNow != placedAmong;
+}
+
+Rect UIDpsMeter::PlacedBox() const {
+    const Vec3 corner = _panelTf->LocalPosition();
+    const float scale = _panelTf->LocalScale().x;
+    return {corner.x, corner.y - H * scale, _w * scale, H * scale};
+}
+
+bool UIDpsMeter::CoversTheHero() const {
+    if (!placedClearOfHero) return false;
+    const std::optional<Rect> figure = HeroFigure();
+    return figure && PlacedBox().Overlaps(*figure);
 }
 
 void UIDpsMeter::KeptClear(std::vector<Rect>& kept) const {
