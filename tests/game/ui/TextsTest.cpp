@@ -1,3 +1,8 @@
+#include <gmock/gmock.h>
+
+#include <utility>
+#include <vector>
+
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
@@ -15,6 +20,24 @@ TEST_F(UiTextsTest, ALanguageWithoutTheTextFallsBackToEnglishAndLogsAreKorean) {
     EXPECT_EQ(UiManager::GetText("0") + UiManager::GetText("") + UiManager::GetText("NoSuchKey"), "");
     EXPECT_EQ(UiManager::GetGradeColor(3, "{0}"), "[5b92f3]{0}[-]");
     EXPECT_EQ(UiManager::GetGradeColor(0, "a") + UiManager::GetGradeColor(12, "a"), "");
+}
+
+TEST_F(UiTextsTest, TheEquipmentHelpSendsThePlayerToScreensByTheirOwnNames) {
+    // Each help paragraph, and the labels of the tab, window and buttons that it points to.
+    const std::vector<std::pair<const char*, std::vector<const char*>>> pointers = {
+        {"UI_EQ_HELP_COSTUME", {"UI_CHARINFO_HERO"}},
+        {"UI_EQ_HELP_NOTE", {"UI_CHARINFO_TITLE", "UI_CHARINFO_DETAILS"}},
+        {"UI_EQ_HELP_DUP", {"HUD_ALLIES"}},
+        {"UI_EQ_HELP_SUB_DUP", {"HUD_ALLIES"}},
+    };
+    for (const bool korean : {false, true}) {
+        for (const auto& [help, labels] : pointers) {
+            for (const char* label : labels) {
+                EXPECT_THAT(UiManager::GetText(help, korean), ::testing::HasSubstr(UiManager::GetText(label, korean)))
+                    << help << " names " << label << (korean ? " in Korean" : "");
+            }
+        }
+    }
 }
 
 TEST_F(UiTextsTest, RetentionLinesGrowWithLevelAndAwakening) {
