@@ -394,15 +394,23 @@ TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {
     EXPECT_EQ(Account().GetMerInfo(kArcher)->EquipList[2], 0);
     EXPECT_EQ(MercenaryControl::Instance->Stat->key, kMage);
     EXPECT_TRUE(MercenaryControl::Instance->listener);
+    EXPECT_FALSE(Info().AutoEquipBtn->IsGreyed());
     Tap("Leave Party");
     EXPECT_FALSE(Account().Mercenary);
     EXPECT_FALSE(MercenaryControl::Instance->listener);
-
+    // Nobody is left to dress, and the page says so on its button too.
+    EXPECT_TRUE(Info().AutoEquipBtn->IsGreyed());
     Tap("Detail/TitleBar/Close");
+    Tap("Tabs/Tab0");
+    EXPECT_FALSE(Info().AutoEquipBtn->IsGreyed());
+    Tap("Tabs/Tab1");
+    EXPECT_TRUE(Info().AutoEquipBtn->IsGreyed());
+
     Tap("Kinds/Tab1");
     TapCell(CardOf(kOtherPet));
     Tap("Join Party");
     EXPECT_EQ(PetControl::Instance->Stat->key, kOtherPet);
+    EXPECT_FALSE(Info().AutoEquipBtn->IsGreyed());
     Tap("Detail/TitleBar/Close");
     EXPECT_FALSE(Account().GetPetInfo(kPet)->isJoined);
 }

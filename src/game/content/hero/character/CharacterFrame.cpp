@@ -197,7 +197,10 @@ void UICharInfo::ShowPage(int tab) {
     SetShown(DetailInfoBtn, tab == kHeroTab);
     // Only a companion in the party has anything to take off.
     const AccountManager& account = *AccountManager::Instance();
-    SetShown(AllUnequipBtn, tab == kPetTab ? account.Pet != nullptr : tab == kMercenaryTab && account.Mercenary);
+    const bool hasCompanion = tab == kPetTab ? account.Pet != nullptr : tab == kMercenaryTab && account.Mercenary;
+    SetShown(AllUnequipBtn, hasCompanion);
+    // With nobody in the party the button has nothing to dress, and says so before it is tapped.
+    AutoEquipBtn->SetGreyed(tab != kHeroTab && !hasCompanion);
     ArrangePanels();
 }
 

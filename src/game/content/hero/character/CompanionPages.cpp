@@ -73,7 +73,10 @@ void UICharInfo::SetPetStatInfo() {
 void UICharInfo::FillCompanionPage(const CompanionPage& page, const Companion& joined) {
     ShowVacancy(page, joined);
     const Tables::Party* row = joined.Row();
-    if (currentTab == (joined.IsPet() ? kPetTab : kMercenaryTab)) SetShown(AllUnequipBtn, row != nullptr);
+    if (currentTab == (joined.IsPet() ? kPetTab : kMercenaryTab)) {
+        SetShown(AllUnequipBtn, row != nullptr);
+        AutoEquipBtn->SetGreyed(row == nullptr);
+    }
     if (!row) return;
 
     page.Img->SetSprite(row->Stand_Image);
