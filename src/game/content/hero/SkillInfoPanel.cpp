@@ -101,7 +101,9 @@ std::string ResetText(std::string_view key) {
 // ---- Showing a skill ----
 
 void UISkill::SetSkillInfoPanel(std::shared_ptr<SkillInfo> skill, bool isOn) {
-    const Tables::Skill* row = skill ? Tables::Skill::Get(skill->key) : nullptr;
+    if (!skill) return;
+    SelectSkillListIndex = skill->key;
+    const Tables::Skill* row = Tables::Skill::Get(skill->key);
     if (!row) return;
 
     SelectSkillInfo = std::move(skill);

@@ -52,9 +52,9 @@ bool CanBeEquipped(const Tables::Skill& skill) {
 /// cooldown. @param only the one slot to which that applies, or -1 for all.
 void ArmHero(PlayerControl& hero, const std::array<const Tables::Skill*, UISkill::kSlots>& skills, int only) {
     auto& timers = UiManager::Instance->SkillTimerValue;
-    std::map<const Tables::Skill*, float> remaining;
+    std::map<int, float> remaining;
     for (int slot = 0; slot < UISkill::kSlots; ++slot) {
-        if (timers[slot] > 0) remaining[hero.Skills[slot]] = timers[slot];
+        if (hero.Skills[slot] && timers[slot] > 0) remaining[hero.Skills[slot]->key] = timers[slot];
     }
     for (int slot = 0; slot < UISkill::kSlots; ++slot) {
         const Tables::Skill* skill = skills[slot];
@@ -62,7 +62,12 @@ void ArmHero(PlayerControl& hero, const std::array<const Tables::Skill*, UISkill
         if (!skill) {
             timers[slot] = 0;
         } else if (only < 0 || slot == only) {
-            timers[slot] = remaining.contains(skill) ? remaining[skill] : hero.GetSkillCoolTime(skill);
+            const auto left = remaining.find(skill->key);
+            if (left != remaining.end()) {
+                timers[slot] = left->second;
+            } else {
+                UISkill::SetSkillCoolTime(skill, slot);
+            }
         }
     }
 }
@@ -101,9 +106,13 @@ void UISkill::ApplySet(int set) {
 
 void UISkill::OpenSkill(int set) {
     skillSet = set;
-    setTabs->Select(set);
-    Growth::CountGuideMission(GUIDE_MISSION_TYPE::CLICK_BUTTON, kFirstTabGuideKey + set);
+    SetTabOn(set);
     Init(set);
+}
+
+void UISkill::SetTabOn(int index) {
+    setTabs->Select(index);
+    Growth::CountGuideMission(GUIDE_MISSION_TYPE::CLICK_BUTTON, kFirstTabGuideKey + index);
 }
 
 void UISkill::Init(int set) {
@@ -124,7 +133,6 @@ void UISkill::ShowActiveSetOnHud() const {
 // ---- Drawing the slots ----
 
 void UISkill::CurrentInfo() {
-    int totalMana = 0;
     for (int slot = 0; slot < kSlots; ++slot) {
         const SlotView& view = slotViews[slot];
         const Tables::Skill* skill = skills[slot];
@@ -140,11 +148,16 @@ void UISkill::CurrentInfo() {
         view.property->SetSprite(PropertyIcon(skill->SkillProperties));
         view.level->SetText(Format("Lv.{0}", owned ? owned->level : 0));
         SkillGradeText::Apply(view.grade, skill->SkillTier, true);
-        totalMana += skill->UseMana;
     }
-    TotalSkillCostTxt->SetText(Format(UiManager::GetText("UI_SKILL_TOTAL_MANA"), totalMana));
+    SetTotalManaText();
     CheckEquip(skills);
     SetSelectSkillInfo(SelectIndex);
+}
+
+void UISkill::SetTotalManaText() {
+    int totalMana = 0;
+    for (const Tables::Skill* skill : skills) totalMana += skill ? skill->UseMana : 0;
+    TotalSkillCostTxt->SetText(Format(UiManager::GetText("UI_SKILL_TOTAL_MANA"), totalMana));
 }
 
 void UISkill::SetSelectSkillInfo(int index) {
@@ -231,16 +244,22 @@ void UISkill::PlaceSkill(const Tables::Skill& skill, int slot) {
 
     const Tables::Skill* displaced = std::exchange(skills[slot], &skill);
     if (isMove) skills[from] = displaced;
+    EquipSkill();
+    // Only now, since the save reads this timer for the skill that has moved out.
+    if (isMove) SetSkillCoolTime(displaced, from);
+}
+
+void UISkill::EquipSkill() {
     CurrentInfo();
     OnClickCloseSkillInfoPanel();
-    Growth::CountGuideMission(GUIDE_MISSION_TYPE::EQUIPMENT, kFirstSlotGuideKey + slot);
+    Growth::CountGuideMission(GUIDE_MISSION_TYPE::EQUIPMENT, kFirstSlotGuideKey + SelectIndex);
     DisableGuideMissionArrowObj();
-    OnClickSave(false, slot);
+    OnClickSave(false, SelectIndex);
+}
 
-    // Only now, since the save reads this timer for the skill that has moved out.
-    if (isMove && PlayerControl::Instance) {
-        UiManager::Instance->SkillTimerValue[from] = PlayerControl::Instance->GetSkillCoolTime(displaced);
-    }
+void UISkill::SetSkillCoolTime(const Tables::Skill* skill, int slot) {
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    if (hero) UiManager::Instance->SkillTimerValue.at(slot) = hero->GetSkillCoolTime(skill);
 }
 
 void UISkill::OnClickReleaseSkill() {
@@ -253,7 +272,7 @@ void UISkill::OnClickSave(bool announcesChange, int index) {
     UISystem::Toast(announcesChange ? "UI_SKILL_CHANGE_MESSAGE" : "UI_SKILL_SAVE_MESSAGE");
 
     AccountManager& account = *AccountManager::Instance();
-    const int prevSkillSet = std::exchange(account.SkillSetNum, skillSet);
+    prevSkillSet = std::exchange(account.SkillSetNum, skillSet);
     if (prevSkillSet != skillSet) GrowthPointSave::OnPresetChanged();
     Preferences::SetInt("SkillSetNum", skillSet);
 

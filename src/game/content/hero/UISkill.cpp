@@ -108,7 +108,13 @@ void UISkill::PopupOpen() {
         OpenSkill(account.SkillSetNum);
         GuideTapHooks::SkillListBuilt(slotList);
         // The guide points at starter skills, so they stay at the top until it is over.
-        Sort(account.isFinishGuideMission ? chosenOrder.value_or(Order::GradeAscending) : Order::GradeAscending);
+        if (!sortChosen || !account.isFinishGuideMission) {
+            SortByGradeAscending();
+        } else if (isSortingGrade) {
+            OnClickSortingByGrade();
+        } else {
+            OnClickSortingByProperty();
+        }
         HideHighlights();
         if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->StartGuideMissionStepChecker(this);
     }));
@@ -150,20 +156,24 @@ void UISkill::CheckEquip(std::span<const Tables::Skill* const> equipped) {
 }
 
 void UISkill::OnClickSortingByGrade() {
-    chosenOrder = Order::GradeDescending;
-    Sort(*chosenOrder);
+    SortBy([](const Tables::Skill& row) { return -row.SkillTier; });
+    isSortingGrade = true;
+    sortChosen = true;
 }
 
 void UISkill::OnClickSortingByProperty() {
-    chosenOrder = Order::Property;
-    Sort(*chosenOrder);
+    SortBy([](const Tables::Skill& row) { return row.SkillProperties; });
+    isSortingGrade = false;
+    sortChosen = true;
 }
 
-void UISkill::Sort(Order by) {
-    std::ranges::stable_sort(slotList, {}, [by](const Ref<SkillListSlot>& cell) {
-        if (by == Order::Property) return cell->tableSkill->SkillProperties;
-        return by == Order::GradeAscending ? cell->tableSkill->SkillTier : -cell->tableSkill->SkillTier;
-    });
+void UISkill::SortByGradeAscending() {
+    SortBy([](const Tables::Skill& row) { return row.SkillTier; });
+}
+
+template <class Key>
+void UISkill::SortBy(Key key) {
+    std::ranges::stable_sort(slotList, {}, [&key](const Ref<SkillListSlot>& cell) { return key(*cell->tableSkill); });
     for (const Ref<SkillListSlot>& cell : slotList) cell->node->MoveToLast();
     SkillGrid->Reposition();
 }

@@ -48,10 +48,14 @@ public:
     void PopupClose() override;
     /// Closes the frontmost inner panel first.
     void OnTouchBack() override;
+    // The close buttons, all three alike.
     void OnClickClose() { ManagerClosePopup(); }
+    void ActionClose() { ManagerClosePopup(); }
+    void SaveClose() { ManagerClosePopup(); }
 
     /// Refreshes the cells, and with them the HUD's red dot.
     void UpdateSkillInfo();
+    void SortSkillList() { UpdateSkillInfo(); }
     /// Marks the cells of those skills as equipped.
     void CheckEquip(std::span<const Tables::Skill* const> equipped);
     void OnClickSortingByGrade();
@@ -75,14 +79,23 @@ public:
 
     /// In equip mode places the shown skill; otherwise selects the slot and shows its skill.
     void OnClickSetSkillSlot(int index);
+    void OnClickSetSkill1() { OnClickSetSkillSlot(0); }
+    void OnClickSetSkill2() { OnClickSetSkillSlot(1); }
+    void OnClickSetSkill3() { OnClickSetSkillSlot(2); }
+    void OnClickSetSkill4() { OnClickSetSkillSlot(3); }
+    void OnClickSetSkill5() { OnClickSetSkillSlot(4); }
+    void OnClickSetSkill6() { OnClickSetSkillSlot(5); }
     /// Enters equip mode, in which the next slot tapped takes the shown skill.
     void OnClickEquipedSkill();
     void OnClickReleaseSkill();
     /// Makes the edited set the hero's. @param index the one slot whose cooldown starts anew, or -1 for all.
     void OnClickSave(bool announcesChange, int index);
+    /// Starts the skill's full cooldown in that slot of the hero.
+    static void SetSkillCoolTime(const Tables::Skill* skill, int slot);
 
     std::array<const Tables::Skill*, kSlots> skills{};  ///< Of the set being edited.
     int skillSet = 0;
+    int prevSkillSet = 0;  ///< The active set before the last apply.
     int SelectIndex = 0;
     bool isSelectSkill = false;            ///< Equip mode.
     std::vector<Ref<Node>> SelectObjList;  ///< The slots' highlights.
@@ -107,10 +120,9 @@ public:
 
     std::shared_ptr<SkillInfo> SelectSkillInfo;  ///< What the panel shows; null while it is closed.
     const Tables::Skill* SelectSkillTable = nullptr;
+    int SelectSkillListIndex = 0;  ///< The key of the skill that the panel shows or showed last.
 
 private:
-    enum class Order { GradeAscending, GradeDescending, Property };
-
     /// Upright, the sets' window stands at the top, closer together than lying, with the list under it as tall as the
     /// screen leaves it and without a title bar of its own; a skill's panel rises from the bottom over the sets' lower
     /// half, leaving the slots free. Lying, the windows stand side by side as built. UISkillLayout.cpp
@@ -152,17 +164,25 @@ private:
 
     void OnStart() override;
     void OnFixedStep() override;
-    void Sort(Order by);
+    /// Stable, so that equal keys keep the order that the list has.
+    template <class Key>
+    void SortBy(Key key);
+    void SortByGradeAscending();
     static std::string RetentionLine(const Tables::Skill& row, const SkillInfo& skill, std::string_view color);
 
     bool RefusedInArena() const;
     void ChooseSet(int set);
     void ApplySet(int set);
+    /// Marks the tab of the set being edited.
+    void SetTabOn(int index);
     void Init(int set);
     void CurrentInfo();
+    void SetTotalManaText();
     void SetSelectSkillInfo(int index);
     void OnClickSetSkill(int index);
     void PlaceSkill(const Tables::Skill& skill, int slot);
+    /// Commits a placement into the selected slot, which the slot's lock has allowed.
+    void EquipSkill();
     /// The first slot with a skill of the same series, or -1.
     int SlotOfSeries(const Tables::Skill& skill) const;
     void HideHighlights();
@@ -177,7 +197,8 @@ private:
     void CommitAwakenings(const std::shared_ptr<SkillInfo>& skill);
     void AfterReset(std::int64_t booksUsed, std::int64_t refund);
 
-    std::optional<Order> chosenOrder;
+    bool isSortingGrade = true;  ///< The order last chosen was by grade, not by element.
+    bool sortChosen = false;     ///< The player has chosen an order since the popup was made.
     bool isChangeSkill = false;  ///< A tab has chosen a set that is not applied yet.
 
     // What the information panel has yet to commit.

@@ -215,7 +215,9 @@ void UISkill::BuildSlot(Ref<Node> row) {
     const int index = row->ChildCount();
     SlotView& view = slotViews.emplace_back();
     view.back = Theme::Image(row, Concat("Slot", index + 1), "skill_a_bg001", {0, 0, kSize, kSize});
-    Theme::Clickable(view.back, CLICK(OnClickSetSkillSlot, index));
+    const std::array taps = {CLICK(OnClickSetSkill1), CLICK(OnClickSetSkill2), CLICK(OnClickSetSkill3),
+                             CLICK(OnClickSetSkill4), CLICK(OnClickSetSkill5), CLICK(OnClickSetSkill6)};
+    Theme::Clickable(view.back, taps.at(index));
     view.plus = Theme::Icon(view.back, "Plus", "ui_plus", {}, 32).Alpha(0.6f);
     view.lock = Theme::Icon(view.back, "Lock", "ui_lock", {}, 36);
 

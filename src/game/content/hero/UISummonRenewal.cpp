@@ -189,8 +189,7 @@ void UISummonRenewal::ShowLevel() {
     SummonLevelTxt->SetText(Utility::FmtSafe(UiManager::GetText(Concat("UI_SUMMON_LEVEL_", type + 1)), level));
 
     const auto [made, needed] = GetSummonCount(type);
-    const bool isFull = needed == 0 || ClaimedRewards(type) + 1 >= SummonMaxLevel;
-    SummonSlider->SetValue(isFull ? 1 : static_cast<float>(made) / static_cast<float>(needed));
+    SummonSlider->SetValue(GetSummonSlideValue());
     // At the top there is no next step: a count towards 0 would only show every pull since.
     const bool atTop = level >= SummonMaxLevel || needed == 0;
     SummonSlider->label->SetText(atTop ? "Max"
@@ -198,6 +197,12 @@ void UISummonRenewal::ShowLevel() {
 
     gachaTb = Tables::Gacha::Get(kFirstGachaKey + type * kGachaKeysPerType + level);
     CheckUseTicket();
+}
+
+float UISummonRenewal::GetSummonSlideValue() const {
+    const auto [made, needed] = GetSummonCount(TypeIndex());
+    const bool isFull = needed == 0 || ClaimedRewards(TypeIndex()) + 1 >= SummonMaxLevel;
+    return isFull ? 1 : static_cast<float>(made) / static_cast<float>(needed);
 }
 
 // ---- Level rewards ----

@@ -139,6 +139,8 @@ private:
     int OpeningTab() const;
     void SetSummonInfo();
     void ShowLevel();
+    /// How full the level's gauge is: 0 to 1.
+    float GetSummonSlideValue() const;
     void CheckUseTicket();
     void CheckSummonReward();
     void UpdateRewardItem(int cell);

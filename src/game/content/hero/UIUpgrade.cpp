@@ -79,6 +79,10 @@ void UIUpgrade::BuildSlotsIfNeeded() {
 
     for (const Tables::StatReinforce& row : Tables::StatReinforce::data()) statReinforceList.push_back(&row);
     std::ranges::stable_sort(statReinforceList, {}, &Tables::StatReinforce::StatReinforceUnlock_Level);
+    CreateSlots();
+}
+
+void UIUpgrade::CreateSlots() {
     for (const Tables::StatReinforce* row : statReinforceList) {
         if (const Ref<Grid> grid = GridOf(*row)) LevelUpSlotList.push_back(LvUpSlot::Make(grid));
     }

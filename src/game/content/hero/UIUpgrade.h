@@ -86,6 +86,8 @@ private:
     void OnFrame() override;
 
     void BuildSlotsIfNeeded();
+    /// One row for each upgrade of the two lists, in the order of their unlocking.
+    void CreateSlots();
     /// Null for a row that is not shown.
     Ref<Grid> GridOf(const Tables::StatReinforce& row) const;
     /// Binds the rows, as they lie now, to the stats in their first order.

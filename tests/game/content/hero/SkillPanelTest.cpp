@@ -246,6 +246,36 @@ TEST_F(SkillPanelTest, EditingAnotherSetRestartsAllItsCooldowns) {
     EXPECT_EQ(Ui().SkillTimerValue[1], 3);
 }
 
+TEST_F(SkillPanelTest, TheListOpensByRisingGradeUntilTheGuideEndsAndThenInThePlayersOrder) {
+    const auto order = [] {
+        std::vector<std::pair<int, int>> shown;  // Grade and element, from the top.
+        for (const Ref<SkillListSlot>& cell : Panel().slotList) {
+            shown.emplace_back(cell->tableSkill->SkillTier, cell->tableSkill->SkillProperties);
+        }
+        return shown;
+    };
+    const auto reopen = [] {
+        Panel().OnClickClose();
+        Open(UISkill::Instance);
+    };
+    const auto risingGrade = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const auto risingElement = [](const auto& a, const auto& b) { return a.second < b.second; };
+    const auto fallingGrade = [](const auto& a, const auto& b) { return a.first > b.first; };
+
+    EXPECT_TRUE(std::ranges::is_sorted(order(), risingGrade));
+    Panel().OnClickSortingByProperty();
+    EXPECT_TRUE(std::ranges::is_sorted(order(), risingElement));
+    reopen();
+    EXPECT_TRUE(std::ranges::is_sorted(order(), risingGrade));
+
+    Account().isFinishGuideMission = true;
+    reopen();
+    EXPECT_TRUE(std::ranges::is_sorted(order(), risingElement));
+    Panel().OnClickSortingByGrade();
+    reopen();
+    EXPECT_TRUE(std::ranges::is_sorted(order(), fallingGrade));
+}
+
 TEST_F(SkillPanelTest, ATabsSetIsAppliedOnClosingButNeverInTheArena) {
     for (const GAME_MODE mode : {GAME_MODE::ARENA, GAME_MODE::NORMAL}) {
         Open(UISkill::Instance);
