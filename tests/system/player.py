@@ -358,13 +358,14 @@ def materials(folder):
 def play_days(options):
     """Days of play and rest: `--awake` hours of play, then `--rest` hours away from the game, and again."""
     start = datetime.fromisoformat(START.replace("Z", "+00:00"))
-    played = 0.0  # Seconds of play in all.
-    clock = 0.0  # Seconds since the start, rests included.
+    sessions = round(options.played / options.awake)  # Those that the folder of `--played` holds.
+    played = options.played * 3600  # Seconds of play in all.
+    clock = sessions * (options.awake + options.rest) * 3600  # Seconds since the start, rests included.
     print("| hours played | day | best stage | level | power | gold | diamonds | stones | materials |")
     print("|---|---|---|---|---|---|---|---|---|", flush=True)
     with tempfile.TemporaryDirectory() as temporary:
         folder = options.data_dir or temporary
-        for session in itertools.count():
+        for session in itertools.count(sessions):
             if played >= options.hours * 3600:
                 break
             now = (start + timedelta(seconds=clock)).strftime("%Y-%m-%dT%H:%M:%SZ")
@@ -402,6 +403,8 @@ def main():
     parser.add_argument("--awake", type=float, default=8, help="with --days: hours of play at a time")
     parser.add_argument("--data-dir", help="with --days: the game's folder, kept after the run")
     parser.add_argument("--rest", type=float, default=8, help="with --days: hours away between them")
+    parser.add_argument("--played", type=float, default=0,
+                        help="with --days and --data-dir: hours that the folder has been played, in whole turns")
     options = parser.parse_args()
     if options.days:
         return play_days(options)
