@@ -142,11 +142,15 @@ void NetworkManager::CancelDispatch(int dispatchDungeonType, int dispatchType, c
 }
 
 void NetworkManager::ClearDispatch(int dispatchDungeonType, int dispatchType, const DispatchCallback& success) {
-    if (const auto expedition = RunningIn(dispatchDungeonType, dispatchType)) {
-        GrantRewards(*expedition);
-        IncDispatchExp(dispatchDungeonType, dispatchType);
+    {
+        // The rewards reach the disk with the expedition's end, so that a kill can neither pay it twice nor drop it.
+        const auto whole = SaveTransaction::Scope();
+        if (const auto expedition = RunningIn(dispatchDungeonType, dispatchType)) {
+            GrantRewards(*expedition);
+            IncDispatchExp(dispatchDungeonType, dispatchType);
+        }
+        FreeAndRemoveOfflineDispatch(dispatchDungeonType, dispatchType);
     }
-    FreeAndRemoveOfflineDispatch(dispatchDungeonType, dispatchType);
     InitInventory();
     GameManager::AddQuestCount(QUEST_TYPE::DISPATCH, 1);
     Reply(success, BuildOfflineDispatchInfos());

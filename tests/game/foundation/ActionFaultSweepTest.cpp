@@ -23,6 +23,8 @@ struct Action {
     const char* name;
     std::function<void()> run;
     std::function<std::vector<std::int64_t>()> state;
+    /// What must be there before it, done on a healthy disk.
+    std::function<void()> prepare = {};
 };
 
 /// Fails each file operation of one thing that a player does, that one alone or it and all after it, as a full disk
@@ -78,6 +80,14 @@ protected:
                  return std::vector<std::int64_t>{Preferences::GetInt("PLAY_DAY"),
                                                   Account().GetTicketCount(ToInt(TICKET_TYPE::DUNGEON), 0)};
              }},
+            {"an expedition's claim", [] { NetworkManager::Instance()->ClearDispatch(1, 1); },
+             [] {
+                 const AccountManager& account = Account();
+                 return std::vector<std::int64_t>{
+                     static_cast<std::int64_t>(account.Gold), account.Dia, account.PurifiedStone,
+                     static_cast<std::int64_t>(account.DispatchInfos.size()), NetworkManager::GetDispatchExp(1, 1)};
+             },
+             [] { NetworkManager::Instance()->EnterDispatch(1, 1, {Account().MercenaryList.at(0)}, {}); }},
         };
     }
 
@@ -102,6 +112,7 @@ TEST_F(ActionFaultSweepTest, AKillAtOnceFindsAllOfItBeforeOrAllOfItAfter) {
         for (const bool staysBroken : {false, true}) {
             int failing = 0;
             for (;; ++failing) {
+                if (action.prepare) action.prepare();
                 Store().SaveAll();
                 const std::vector<std::int64_t> before = action.state();
                 const int failuresBefore = LocalDataManager::SaveFailCount();
@@ -112,7 +123,11 @@ TEST_F(ActionFaultSweepTest, AKillAtOnceFindsAllOfItBeforeOrAllOfItAfter) {
                 TakeLoggedErrors();
                 KillAndReload();
                 TakeLoggedErrors();
-                if (!reached) break;
+                if (!reached) {
+                    // The last run met no failure: it shows that the action changes what is looked at.
+                    EXPECT_NE(before, after) << action.name;
+                    break;
+                }
 
                 const std::string where = Concat(action.name, staysBroken ? ", broken from " : ", failing ", failing);
                 const std::vector<std::int64_t> found = action.state();
@@ -132,6 +147,7 @@ TEST_F(ActionFaultSweepTest, TheNextSaveOnAHealthyDiskKeepsAllOfIt) {
     for (const Action& action : Actions()) {
         for (const bool staysBroken : {false, true}) {
             for (int failing = 0;; ++failing) {
+                if (action.prepare) action.prepare();
                 Store().SaveAll();
                 const bool reached = RunFailingAt(action, failing, staysBroken);
                 const std::vector<std::int64_t> after = action.state();

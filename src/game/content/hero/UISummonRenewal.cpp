@@ -7,6 +7,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -242,6 +243,8 @@ void UISummonRenewal::OnClickRewardItem(Ref<ItemSlot> cell) {
 
     const Tables::Reward* reward = LevelReward(TypeIndex(), ClaimedRewards(TypeIndex()) + 1);
     isNetworking = true;
+    // The claim and what it gives reach the disk together.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->GetSummonRewards(TypeIndex(), Bind([this, reward] {
                                                      isNetworking = false;
                                                      if (reward) GrantLevelReward(*reward);
