@@ -99,7 +99,11 @@ private:
     bool placedClearOfHero = false;  ///< At the last placing: else the hero's moves do not place it again.
     bool placedOverHud = false;      ///< At the last placing, for want of room.
     std::vector<Rect> placedAmong;   ///< The HUD's pieces then, when it lies over some.
+    // The search for a place keeps its lists, so that placing again allocates nothing.
     std::vector<Rect> piecesNow;
+    std::vector<Rect> placeKept;
+    std::vector<float> placeXs;
+    std::vector<float> placeYs;
 };
 
 }  // namespace vorlane

@@ -132,11 +132,11 @@ struct Spot {
 /// The move that takes the box onto the screen and clear of every box in `kept`, covering as little of `pieces` as it
 /// can, and the nearest of those; none when there is no room beside `kept`. The best place of a free stretch lies,
 /// along each axis, where the box is now or where one of its sides meets a side of another box or of the screen, so
-/// those moves are all that it tries.
+/// those moves are all that it tries. `xs` and `ys` are lists to reuse.
 std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::span<const Rect> pieces,
-                              const Rect& screen) {
-    std::vector<float> xs{0, screen.Min().x - box.Min().x, screen.Max().x - box.Max().x};
-    std::vector<float> ys{0, screen.Min().y - box.Min().y, screen.Max().y - box.Max().y};
+                              const Rect& screen, std::vector<float>& xs, std::vector<float>& ys) {
+    xs.assign({0, screen.Min().x - box.Min().x, screen.Max().x - box.Max().x});
+    ys.assign({0, screen.Min().y - box.Min().y, screen.Max().y - box.Max().y});
     for (const std::span<const Rect> boxes : {kept, pieces}) {
         for (const Rect& other : boxes) {
             xs.insert(xs.end(), {other.Max().x + kKeptGap - box.Min().x, other.Min().x - kKeptGap - box.Max().x});
@@ -317,18 +317,19 @@ void UIDpsMeter::ApplyPosition() {
     placedClearOfHero = true;
     placedOverHud = false;
     const std::optional<Rect> fight = HeroFight();
-    std::vector<Rect> pieces;
+    std::vector<Rect>& pieces = piecesNow;
     HudPieces(pieces);
     const Rect there{x, y - H, _w, H};
     const auto isUnder = [&](const Rect& piece) { return there.Overlaps(piece); };
     if ((fight && there.Overlaps(*fight)) || std::ranges::any_of(pieces, isUnder)) {
-        std::vector<Rect> kept = placedClearOf;
+        std::vector<Rect>& kept = placeKept;
+        kept.assign(placedClearOf.begin(), placedClearOf.end());
         if (fight) kept.push_back(*fight);
         const float sideMargin = Clamp((placedForScreen.x - _w) / 2, 0, kScreenMargin);
         const Rect screen{-half.x + sideMargin, -half.y + kScreenMargin, placedForScreen.x - 2 * sideMargin,
                           placedForScreen.y - 2 * kScreenMargin};
         const auto bestAt = [&](float size) {
-            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, screen);
+            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, screen, placeXs, placeYs);
         };
         std::optional<Spot> place;
         for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->covered > 0); size -= kScaleStep) {
@@ -344,7 +345,7 @@ void UIDpsMeter::ApplyPosition() {
         }
         placedClearOfHero = place.has_value();
         placedOverHud = place && place->covered > 0;
-        if (placedOverHud) placedAmong = std::move(pieces);
+        if (placedOverHud) placedAmong.assign(pieces.begin(), pieces.end());
     }
     _panelTf->SetLocalScale(scale);
     _panelTf->SetLocalPosition({x, y, 0});
