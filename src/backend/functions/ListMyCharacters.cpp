@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "backend/functions/Functions.h"
 #include "backend/services/Characters.h"
 
@@ -9,10 +7,12 @@ namespace {
 /// What the character's last save says about it.
 Json Summarise(const Tree& tree, const std::string& cid) {
     const Json summary = Json::Parse(tree.Read(SavePath(cid) / "summary").AsText()).value_or(Json());
-    return Json::Object({{"nickname", summary["nick"].AsText()},
-                         {"level", summary["level"].AsInt()},
-                         {"power", std::max<int64_t>(summary["power"].AsInt64(), 0)},
-                         {"lastSaveAt", tree.Read(SavePath(cid) / "ts").AsInt64()}});
+    Json character = Json::Object({{"nickname", summary["nick"].AsText()},
+                                   {"level", summary["level"].AsInt()},
+                                   {"lastSaveAt", tree.Read(SavePath(cid) / "ts").AsInt64()}});
+    // A save that measured no power leaves it unknown, rather than shown as nothing.
+    if (const int64_t power = summary["power"].AsInt64(); power > 0) character.Set("power", power);
+    return character;
 }
 
 /// What both servers' entries have; the operator's part of it is under "config/servers/s<id>".

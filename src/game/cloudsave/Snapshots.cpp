@@ -35,6 +35,9 @@ namespace {
 using Store = LocalDataManager;
 
 constexpr const char* kS2GrantedKey = "Local_S2GrantedTx";
+/// The team power that the last summary with a hero measured. It belongs to the device's character, and is dropped
+/// with its synced preferences.
+constexpr const char* kLastTeamPowerKey = "CloudSync_LastTeamPower";
 
 /// 1 January 2023. A save that claims to be older, or more than a day ahead, has a wrong time.
 constexpr std::int64_t kEarliestSaveMs = 1'672'531'200'000;
@@ -151,6 +154,7 @@ void CloudSyncManager::SetRestBaselineFromCloud(std::int64_t cloudTsMs) {
 void CloudSyncManager::ClearAllSyncedPrefs() {
     for (const std::string_view key : STR_PREFS) Preferences::DeleteKey(key);
     for (const std::string_view key : INT_PREFS) Preferences::DeleteKey(key);
+    Preferences::DeleteKey(kLastTeamPowerKey);
     ImmortalStats::Invalidate();
     StopSverWatch();
 }
@@ -158,7 +162,13 @@ void CloudSyncManager::ClearAllSyncedPrefs() {
 // ---- Summaries ----
 
 AccountSummary CloudSyncManager::BuildAccountSummary() {
-    const std::int64_t power = PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
+    // Without a hero, at the title, the power is the one that the last summary with a hero measured: a save written
+    // there must not tell the server lists that the character has no power at all.
+    std::int64_t power = Store::LoadLong(kLastTeamPowerKey);
+    if (PlayerControl::Instance) {
+        power = PlayerControl::Instance->BeforeTeamPower();
+        if (power > 0) Store::SaveLong(kLastTeamPowerKey, power);
+    }
 
     AccountSummary live = {.power = 0};
     if (const Ref<AccountManager> account = AccountManager::Existing()) {

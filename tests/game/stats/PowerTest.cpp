@@ -5,6 +5,7 @@
 #include "base/ScopeGuard.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
@@ -100,6 +101,17 @@ TEST_F(PowerTest, SkillsAndUpgradesMoveThePowerButAdBuffsDoNot) {
     Account().StatList.at(0) += 100;
     EXPECT_GT(PowerV2::TeamPower(), skilled);
     EXPECT_NE(PowerV2::Breakdown().find("P_team"), std::string::npos);
+}
+
+TEST_F(PowerTest, ASaveSummaryWithoutAHeroKeepsTheLastMeasuredPower) {
+    const std::int64_t measured = CloudSyncManager::BuildAccountSummary().power;
+    ASSERT_GT(measured, 0);
+    const Ref<PlayerControl> hero = std::exchange(PlayerControl::Instance, nullptr);
+    const ScopeGuard restore([&] { PlayerControl::Instance = hero; });
+    EXPECT_EQ(CloudSyncManager::BuildAccountSummary().power, measured) << "the title has no hero";
+
+    CloudSyncManager::Instance()->ClearAllSyncedPrefs();
+    EXPECT_EQ(CloudSyncManager::BuildAccountSummary().power, 0) << "nor the power of a character that it replaced";
 }
 
 TEST_F(PowerTest, ThePowerStandsStillInTheArena) {

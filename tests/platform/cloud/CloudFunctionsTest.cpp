@@ -57,6 +57,10 @@ TEST_P(CloudFunctionsTest, TheServerListSummarisesSaves) {
               R"({"nickname":"Rowan","level":12,"power":3400})"_json.Set("lastSaveAt", Clock::UnixMs()));
     EXPECT_EQ(servers[1], R"({"serverId":2,"name":"","recommendNew":false,"canEnter":true,"reason":"",
                               "visible":true,"open":true})"_json);
+
+    device.Set("saves/" + uid + "/summary", R"({"nick":"Rowan","level":12,"power":0})"_json);
+    EXPECT_FALSE(device.Call("listMyCharacters").value["servers"][0]["char"].Has("power"))
+        << "a save that measured no power leaves it unknown";
 }
 
 TEST_P(CloudFunctionsTest, TheWeatherAgesFromItsObservation) {
