@@ -114,6 +114,17 @@ TEST_F(DialogsTest, TwoColumnsShrinkToFitAndTheNextTextIsAsDesigned) {
     EXPECT_TRUE(player.Sees("Open boxes"));
 }
 
+TEST_F(DialogsTest, ParagraphsThatOpenWithASquareLineUpOnTheLeftAndTheNextTextIsCentredAgain) {
+    Settle();
+    System().OpenChoicePopup("Skill Set Help", "■ Saving a set keeps the skills.\n\n■ Switching applies them at once.");
+    Settle();
+    EXPECT_EQ(Choice().DescTxt->align, TextAlign::Left);
+    Shot("choice-list");
+
+    Ask(nullptr);
+    EXPECT_EQ(Choice().DescTxt->align, TextAlign::ByPivot);
+}
+
 TEST_F(DialogsTest, AFinalNoticeArrivesWhileFrozenAndOnlyItsButtonClosesIt) {
     UISystemPopup& notice = *UISystemPopup::Instance;
     bool restarted = false;

@@ -1,6 +1,8 @@
 #include "game/ui/popups/UIChoicePopup.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -37,6 +39,12 @@ void ShowColumn(const Ref<Label>& label, std::string_view text, int size, int wi
     SetShown(label, !text.empty());
 }
 
+/// Paragraphs that each open with a square are a list, whose lines a centred text would start at every width.
+bool ReadsAsList(std::string_view text) {
+    constexpr std::string_view kBullet = "■";
+    return text.starts_with(kBullet) || text.find(std::string("\n").append(kBullet)) != std::string_view::npos;
+}
+
 void ShowQuantityButton(const Ref<Button>& button, Vec3 position, int width, int height, int font) {
     button->node->SetLocalPosition(position);
     button->face->SetSize(static_cast<float>(width), static_cast<float>(height));
@@ -57,6 +65,7 @@ void UIChoicePopup::SetText(std::string_view category, std::string_view desc, st
 
     CategoryTxt->SetText(category);
     DescTxt->SetText(desc);
+    if (ReadsAsList(desc)) DescTxt->align = TextAlign::Left;
     LeftBtnTxt->SetText(left.empty() ? UiManager::GetText("Yes") : left);
     RightBtnTxt->SetText(right.empty() ? UiManager::GetText("No") : right);
 }
