@@ -115,6 +115,26 @@ TEST_F(SaveJournalTest, TheRetryOfTheLastFileDeletesTheJournal) {
     EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 5, 5}));
 }
 
+TEST_F(SaveJournalTest, AnActionThatRetriesAFailingFileWritesItsNewestContent) {
+    FailWritesOf("statlist.json");
+    Account().StatList.at(0) = 3;
+    Store().SaveStatList();
+    Files::SetFaultInjector({});
+    {
+        // As a whole save inside an action retries, and the action then saves the list again.
+        const auto whole = SaveTransaction::Scope();
+        SaveFailGuard::RetryPending(true);
+        Account().StatList.at(0) = 4;
+        Store().SaveStatList();
+        Account().Gold = 4;
+        Store().SaveGoods();
+    }
+    EXPECT_FALSE(SaveFailGuard::Sealed());
+    KillAndReload();
+    EXPECT_EQ(Account().StatList.at(0), 4);
+    EXPECT_EQ(Account().Gold, 4U);
+}
+
 TEST_F(SaveJournalTest, AJournalThatCannotBeReadIsDeletedUnapplied) {
     Act(5);
     TakeLoggedErrors();

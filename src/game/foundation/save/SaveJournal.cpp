@@ -14,6 +14,7 @@
 
 #include "base/Json.h"
 #include "base/OrderedMap.h"
+#include "base/ScopeGuard.h"
 #include "engine/Errors.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
@@ -232,7 +233,8 @@ bool LocalDataManager::CollectActionWrite(const std::string& path, const std::st
     if (action.depth == 0 || !path.starts_with(DataFolderPrefix())) return false;
     Collected& collected = action.files[path];
     collected.content = content;
-    if (!write) return true;
+    // A file that this action writes already, as a retry does, is staged again with its newest content.
+    if (!write && !collected.write) return true;
     collected.staged = Files::Exists(path) && StageTmp(path, content);
     collected.write = collected.staged || !Files::Exists(path);
     return true;
@@ -317,9 +319,11 @@ void LocalDataManager::LandAction() {
     // The action is safe from here on.
     Preferences::SetInt(kJournalIdKey, id);
     journal = Journal{.id = id, .files = std::move(files)};
-    landing = true;
-    write(journal->files);
-    landing = false;
+    {
+        landing = true;
+        const ScopeGuard landed([] { landing = false; });
+        write(journal->files);
+    }
     action.hold.reset();
     FlushPreferences();
     SettleSaveJournal();
@@ -335,11 +339,11 @@ void LocalDataManager::SettleSaveJournal() {
     if (Preferences::HasUnflushedChanges()) return;
 
     settling = true;
+    const ScopeGuard settled([] { settling = false; });
     const bool dropped = DeleteJournal() || [&journal] {
         Preferences::SetInt(kJournalDoneKey, journal->id);
         return FlushPreferences();
     }();
-    settling = false;
     if (dropped) journal.reset();
 }
 
