@@ -184,7 +184,8 @@ void UIDpsMeter::OnFrame() {
     if (UiScreen::Size() != placedForScreen || keptNow != placedClearOf || CoversTheHero()) ApplyPosition();
     if (now < _next) return;
     _next = now + REFRESH_SEC;
-    // Lying over some of the HUD, for want of room, it looks again once a second whether room has come.
+    // The HUD's pieces come and go: once a second it looks whether one has come under it, or, lying over some for want
+    // of room, whether room has come.
     if (HudHasMoved()) ApplyPosition();
     Refresh();
 }

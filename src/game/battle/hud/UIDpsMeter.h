@@ -69,7 +69,8 @@ private:
     std::optional<Rect> HeroFight() const;
     /// The boxes of the HUD's pieces, in the root's space.
     void HudPieces(std::vector<Rect>& pieces) const;
-    /// Placed over some of the HUD, for want of room, the HUD's pieces have moved since: a banner that passed, say.
+    /// A piece of the HUD has come under it since it was placed clear of them, or, placed over some for want of room,
+    /// the pieces have moved since: a banner that passed, say.
     bool HudHasMoved();
     /// Where it stands now, in the root's space.
     Rect PlacedBox() const;

@@ -363,9 +363,10 @@ void UIDpsMeter::HudPieces(std::vector<Rect>& pieces) const {
 }
 
 bool UIDpsMeter::HudHasMoved() {
-    if (!placedOverHud) return false;
     HudPieces(piecesNow);
-    return piecesNow != placedAmong;
+    if (placedOverHud) return piecesNow != placedAmong;
+    const Rect placed = PlacedBox();
+    return std::ranges::any_of(piecesNow, [&](const Rect& piece) { return placed.Overlaps(piece); });
 }
 
 Rect UIDpsMeter::PlacedBox() const {
