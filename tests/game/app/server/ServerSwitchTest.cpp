@@ -79,6 +79,30 @@ TEST_F(ServerSwitchTest, AClosedServerIsOfferedOnlyToTesters) {
     EXPECT_FALSE(UiPlayer::Sees("Quit Game")) << "and does nothing more";
 }
 
+TEST_F(ServerSwitchTest, TheListSummarisesEachCharacterAndSaysWhyAServerCannotBeEntered) {
+    Cloud::Client().OperatorSet("config/servers/s2/open", "TRUE");
+    Cloud::Client().OperatorSet("config/servers/s2/minVersion", "99.0.0");
+    OpenTitle();
+    const std::int64_t savedAt = DateTime(2026, 3, 4, 9, 30).ToUnixMs();
+    Cloud::Client().OperatorSet("saves/" + uid + "/summary", R"({"nick":"Aldric","level":1234,"power":1500})");
+    Cloud::Client().OperatorSet("saves/" + uid + "/ts", savedAt);
+
+    player.Tap("ServerBtn");
+    player.Until("Update needed", 2);
+    const std::string moment = DateTime::FromUnixMs(savedAt).ToLocalTime().ToString("MM-dd HH:mm");
+    EXPECT_TRUE(UiPlayer::Sees("Aldric · Lv.1,234 · Power 1K 500 · Last saved " + moment));
+    player.Tap("Update needed");
+    player.Run(0.5);
+    EXPECT_FALSE(UiPlayer::Sees("Start a new character")) << "the reason stands on a button that does nothing";
+
+    // A character on server 2 that the operators have suspended.
+    Cloud::Client().OperatorSet("config/servers/s2/minVersion", nullptr);
+    Cloud::Client().OperatorSet("characters/" + uid + "_s2/state", "banned");
+    player.Tap("Close");
+    player.Tap("ServerBtn");
+    player.Until("Suspended", 2);
+}
+
 TEST_F(ServerSwitchTest, EveryFailureLeavesTheDeviceAsItWas) {
     EXPECT_EQ(Begin(3), "bad target");
     EXPECT_THAT(Begin(1), HasSubstr("already on this server"));
