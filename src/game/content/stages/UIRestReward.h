@@ -29,6 +29,9 @@ public:
 
     /// Works out the reward and shows it.
     void SetItemInfo();
+    /// The open popup takes the minutes of a new absence as an opening does, ready to be claimed even when the last
+    /// ones have been.
+    void OfferNewMinutes();
     /// When it answers true, it has dropped the minutes.
     bool SkipAutoOpenForNewUser();
 

@@ -136,7 +136,7 @@ void AccountViews::OfferRest() {
         popup->isInitOpenPopup = popup->totalMin >= openMinutes && !popup->SkipAutoOpenForNewUser();
     }
     if (IsOpen(popup)) {
-        popup->SetItemInfo();
+        popup->OfferNewMinutes();
     } else if (UiManager::Instance) {
         UiManager::Instance->StartInitOpenPopup();
     }

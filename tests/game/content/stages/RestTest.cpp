@@ -211,6 +211,24 @@ TEST_F(RestTest, ANewPlayerIsSparedAShortRest) {
     EXPECT_EQ(Rest().totalMin, 0);
 }
 
+TEST_F(RestTest, APopupLeftOpenAfterItsClaimOffersTheNextAbsence) {
+    ComeBackAfter(60);
+    player.Tap("Claim");
+    Dismiss(UIItemResultPopup::Instance);
+    ASSERT_TRUE(Rest().IsOpen());
+    EXPECT_EQ(Account().Gold, 300u);
+
+    App::SetPaused(true);
+    PassTime(TimeSpan::FromMinutes(30));
+    App::SetPaused(false);
+    ASSERT_TRUE(RunUntil([] { return Rest().totalMin > 0; }, 10));
+    const int minutes = Rest().totalMin;
+    EXPECT_GE(minutes, 29);
+    player.Tap("Claim");
+    ASSERT_TRUE(RunUntil([] { return Rest().totalMin == 0; }, 5));
+    EXPECT_EQ(Account().Gold, 300u + 5u * minutes);
+}
+
 TEST_F(RestTest, GoodsBeyondThirtyTwoBitsArePaidInFull) {
     Stage().RestRewardCount = {100'000'000};
     Account().IsBuyDeleteAdv = true;

@@ -122,6 +122,12 @@ void UIRestReward::PopupOpen() {
     if (totalMin > 0) NetworkManager::Instance()->SaveRestTime(totalMin);
 }
 
+void UIRestReward::OfferNewMinutes() {
+    isGetReward = totalMin < 1;
+    SetItemInfo();
+    SetRewardButtonsInteractable(!isGetReward);
+}
+
 void UIRestReward::PopupClose() {
     SetActiveChildObj(false);
     // The manager also closes popups that are not open, and then no reward has been worked out.
