@@ -85,6 +85,7 @@ void ChangeToAppleUser(const CloudCredential& credential, const Outcome& callbac
 
 void LinkApple(const CloudCredential& credential, const Outcome& callback) {
     Cloud::Auth().Link(credential, [=](const CloudResult& result) {
+        AuthHelper::LastAppleCredentialInUse = result.code == CloudErrorCode::AlreadyExists;
         // On a device that has lost its login the identity always has a user, and the guest road is barred.
         if (result.code == CloudErrorCode::AlreadyExists && AuthHelper::WasSocialDevice()) {
             ChangeToAppleUser(credential, callback);

@@ -63,6 +63,8 @@ public:
     static inline bool AccountUnverified = false;
     /// The gate refused the last guest sign-in.
     static inline bool BlockedAnonCreate = false;
+    /// The last Apple link was refused because that Apple account already has a user of its own.
+    static inline bool LastAppleCredentialInUse = false;
 
     // ---- The user ----
 

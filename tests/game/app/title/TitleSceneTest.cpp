@@ -149,6 +149,7 @@ TEST_F(TitleSceneTest, AppleTakesNoOtherUserOnADeviceThatNeverHadIt) {
 
     EXPECT_EQ(AuthHelper::CurrentUserId(), guest);
     EXPECT_FALSE(AuthHelper::IsAppleLinked());
+    EXPECT_TRUE(AuthHelper::LastAppleCredentialInUse);
     EXPECT_TRUE(UiPlayer::Sees("Apple sign-in failed."));
 }
 
