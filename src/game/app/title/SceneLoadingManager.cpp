@@ -39,7 +39,7 @@ void SceneLoadingManager::BuildScene() {
 
 void SceneLoadingManager::OnStart() {
     LoadPerf::Step("loading scene");
-    Start(Load());
+    Start(LoadGame());
 }
 
 void SceneLoadingManager::OnFrame() {
@@ -50,7 +50,7 @@ void SceneLoadingManager::OnFrame() {
     isLoading = loadingCount < kFull;
 }
 
-Routine SceneLoadingManager::Load() {
+Routine SceneLoadingManager::LoadGame() {
     isLoading = true;
     co_await Until([] { return !NetworkManager::Instance()->PlayerToken.empty(); });
     LoadPerf::Step("sign-in");

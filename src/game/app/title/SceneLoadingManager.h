@@ -18,7 +18,7 @@ private:
     void OnFrame() override;
 
     void BuildLayout();  // SceneLoadingLayout.cpp
-    Routine Load();
+    Routine LoadGame();
     Routine AwaitTables();
     Routine LoadAccount();
     Routine OpenBattle();

@@ -123,7 +123,7 @@ private:
     void ShowTestMode();
     void ShowCacheDeleted();
 
-    void SignInAsGuest();
+    void GuestSignInFlow();
     void OfferSocialRetry(const std::string& platformKey, const std::string& label);
     void OnSignedIn();
     void ShowSignInChoice();

@@ -101,12 +101,12 @@ void TitleManager::ShowSignInChoice() {
 // ---- The three ways in ----
 
 void TitleManager::OnClickGuestLogin() {
-    if (Preferences::GetString(LoginKeys::kPlatform) == LoginKeys::kGuest) return SignInAsGuest();
+    if (Preferences::GetString(LoginKeys::kPlatform) == LoginKeys::kGuest) return GuestSignInFlow();
 
     // A frame later, so that this dialog has closed before the sign-in can open another.
     const Action confirm = Bind([this] {
         SetShown(LoginObj, false);
-        CallAfter(0, Bind(&TitleManager::SignInAsGuest));
+        CallAfter(0, Bind(&TitleManager::GuestSignInFlow));
     });
     OpenSystemChoicePopup(Utility::GetTitleText("Title_UI_Game_Esc_Notification"),
                           Utility::GetTitleText("Title_UI_GuestAccount_announcement1"), confirm, nullptr,
@@ -114,7 +114,7 @@ void TitleManager::OnClickGuestLogin() {
                           Utility::GetTitleText("Title_UI_Game_Esc_Button2"));
 }
 
-void TitleManager::SignInAsGuest() {
+void TitleManager::GuestSignInFlow() {
     SetShown(LoginObj, false);
     SetShown(ServerLoadingObj, true);
     const auto goOn = Bind([this](bool success) {
