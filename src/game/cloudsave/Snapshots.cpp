@@ -129,6 +129,8 @@ void CloudSyncManager::ApplySnapshot(const CloudSnapshot& snapshot) {
     ApplyPreferences(snapshot);
     OpsOrder::OnSnapshotApplied(snapshot.strPrefs);
     ImmortalStats::MergeAfterRestore(localImmortalStats);
+    // The power measured was that of the character that the save replaces.
+    Preferences::DeleteKey(kLastTeamPowerKey);
     Preferences::Flush();
 }
 

@@ -5,6 +5,7 @@
 #include "base/ScopeGuard.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/cloudsave/CloudSnapshot.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
@@ -110,8 +111,18 @@ TEST_F(PowerTest, ASaveSummaryWithoutAHeroKeepsTheLastMeasuredPower) {
     const ScopeGuard restore([&] { PlayerControl::Instance = hero; });
     EXPECT_EQ(CloudSyncManager::BuildAccountSummary().power, measured) << "the title has no hero";
 
-    CloudSyncManager::Instance()->ClearAllSyncedPrefs();
-    EXPECT_EQ(CloudSyncManager::BuildAccountSummary().power, 0) << "nor the power of a character that it replaced";
+    // Nor does it keep the power of a character that has left the device.
+    const std::pair<const char*, std::function<void()>> departures[] = {
+        {"wiped", [] { CloudSyncManager::Instance()->ClearAllSyncedPrefs(); }},
+        {"restored over", [] { CloudSyncManager::ApplySnapshot({}); }},
+    };
+    for (const auto& [how, depart] : departures) {
+        PlayerControl::Instance = hero;
+        ASSERT_EQ(CloudSyncManager::BuildAccountSummary().power, measured);
+        PlayerControl::Instance = nullptr;
+        depart();
+        EXPECT_EQ(CloudSyncManager::BuildAccountSummary().power, 0) << how;
+    }
 }
 
 TEST_F(PowerTest, ThePowerStandsStillInTheArena) {
