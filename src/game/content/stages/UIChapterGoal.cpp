@@ -11,6 +11,7 @@
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -83,6 +84,7 @@ std::int64_t UIChapterGoal::CalcPlayerStat(int statListIndex, int reinforceKey, 
 
 void UIChapterGoal::PopupOpen() {
     SetActiveChildObj(true);
+    if (UiScreen::IsPortrait() != arrangedUpright) Arrange(UiScreen::IsPortrait());
     Refresh();
 }
 

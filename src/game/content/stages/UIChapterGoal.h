@@ -7,6 +7,7 @@
 
 namespace vorlane {
 
+class Grid;
 class Label;
 class Sprite;
 
@@ -23,6 +24,8 @@ public:
 
     void SetData(int chapterNum, const GoalStats& required, const GoalStats& current, bool isHurdle, bool isCleared,
                  bool isCurrent);
+    /// Upright, the row takes two lines: the chapter and its state over the three stats.
+    void Arrange(bool upright);
 
 private:
     static constexpr const char* normalBgName = "bg_chapter_normal";
@@ -55,11 +58,20 @@ public:
 
 private:
     void BuildLayout() override;  // UIChapterGoalLayout.cpp
+    void OnLateFrame() override;
+    /// Upright, the window narrows and grows taller, so that its texts keep their size.
+    void Arrange(bool upright);
 
+    Ref<Node> window;
+    Ref<Node> header;
+    Ref<Node> listBack;
+    Ref<Grid> list;
     Ref<Label> chapterTxt;
     Ref<Label> zoneTxt;
+    std::array<Ref<Label>, 3> statNames;
     std::array<Ref<Label>, 3> statTxts;
     std::vector<Ref<ChapterGoalSlot>> slots;
+    bool arrangedUpright = false;
 };
 
 }  // namespace vorlane

@@ -8,6 +8,7 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/stages/UIBoss.h"
+#include "game/content/stages/UIChapterGoal.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/content/stages/UIQuicklyBattleReward.h"
@@ -203,6 +204,10 @@ TEST_P(UprightTextTest, TheBossLobbyFitsAndReadsAtFullSizeBothWays) {
 TEST_P(UprightTextTest, TheLockedBossesKeepTheirNamesClearOfThePadlocksBothWays) {
     // In the first chapter every boss but the first is locked.
     Look({{[] { return Ref<UIPopup>(UIBoss::Instance); }, NoTaps, true}}, kUprightSizes, kUprightBar, 1010105);
+}
+
+TEST_P(UprightTextTest, TheChapterGoalsFitAndReadAtFullSizeBothWays) {
+    Look({{[] { return Ref<UIPopup>(UIChapterGoal::Instance); }}}, kUprightSizes, 0);
 }
 
 TEST_P(UprightTextTest, TheBagItsDetailsAndItsSellPanelReadAtFullSizeUpright) {
