@@ -161,5 +161,29 @@ TEST_F(SaveJournalTest, AWipeTakesTheJournalWithTheFiles) {
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
 }
 
+TEST_F(SaveJournalTest, AJournalMarkedFinishedAtAWipeDoesNotHideTheNextOne) {
+    // A journal that the wipe cannot delete is marked finished; the first journal after the wipe must not carry its id.
+    FailWritesOf("summoncount.json");
+    Act(5);
+    ASSERT_TRUE(Files::Exists(kJournal));
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Delete && Files::NameOf(path) == kJournal ? FileError::AccessDenied
+                                                                                     : FileError::None;
+    });
+    Store().DeleteAllLocalData();
+    Files::SetFaultInjector({});
+    KillAndReload();
+    TakeLoggedErrors();
+    Store().SaveAll();
+
+    // The new journal stays, since one of its files keeps failing; a kill must not drop it as the finished one.
+    FailWritesOf("summoncount.json");
+    Act(6);
+    ASSERT_TRUE(Files::Exists(kJournal));
+    Files::SetFaultInjector({});
+    KillAndReload();
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{6, 6, 6}));
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -9,6 +9,7 @@
 // the disk do not carry its id yet, which every flush after it does; and where it cannot be deleted, a mark in the
 // preferences says that it is finished.
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -191,8 +192,10 @@ bool DeleteJournal() {
     return Files::Delete(path) || Files::Delete(path);
 }
 
+/// Past the finished mark too: a wipe deletes the last id but marks a journal that it could not delete, and a new
+/// journal under that id would be taken for the finished one and dropped.
 int NextJournalId() {
-    const int last = Preferences::GetInt(kJournalIdKey);
+    const int last = std::max(Preferences::GetInt(kJournalIdKey), Preferences::GetInt(kJournalDoneKey));
     return last < 1 || last == std::numeric_limits<int>::max() ? 1 : last + 1;
 }
 
