@@ -9,6 +9,7 @@
 
 #include "base/DateTime.h"
 #include "base/OrderedMap.h"
+#include "game/app/AppSettings.h"
 #include "game/foundation/util/Singleton.h"
 
 namespace vorlane {
@@ -59,8 +60,10 @@ public:
     std::string PlayerToken;                 ///< Not empty from sign-in to sign-out. Its value means nothing.
     std::unique_ptr<AuthHelper> authHelper;  ///< Never null.
     bool canUseNetwork = true;               ///< Cleared by the title's server check, for the rest of the run.
-    bool offlineLoginCompleted = false;      ///< Sign-in has loaded the core of the account.
-    bool gameDataReady = false;              ///< The whole account is loaded.
+    /// The build's environment, as the title's server check found it.
+    SERVER_ADDRESS ServerAdd = SERVER_ADDRESS::Live;
+    bool offlineLoginCompleted = false;  ///< Sign-in has loaded the core of the account.
+    bool gameDataReady = false;          ///< The whole account is loaded.
     /// There is a NetworkManager, and the whole account is loaded into it.
     static bool IsGameDataReady();
 

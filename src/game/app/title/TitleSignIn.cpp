@@ -77,6 +77,7 @@ void TitleManager::CheckServer() {
     const ServerData server{AppSettings::Current().endpoint, NameOf(ServerAddress)};
     ServerName->SetText(server.servername);
     ServerDataLists.push_back(server);
+    NetworkManager::Instance()->ServerAdd = ServerAddress;
     NetworkManager::Instance()->InitServer(server.serverip, Bind([this] {
                                                SetShown(ServerLoadingObj, false);
                                                consent->AskIfNeeded(Bind(&TitleManager::CheckLogin));
