@@ -16,21 +16,16 @@
 namespace vorlane {
 namespace {
 
-constexpr std::array<GoalStats, UIChapterGoal::kChapters> kRequired = {{
-    {3'000, 20'000, 1'000},
-    {8'000, 60'000, 3'000},
-    {30'000, 200'000, 10'000},
-    {80'000, 500'000, 25'000},
-    {200'000, 1'200'000, 60'000},
-    {600'000, 3'000'000, 150'000},
-    {1'500'000, 8'000'000, 400'000},
-    {4'000'000, 20'000'000, 1'000'000},
-    {10'000'000, 50'000'000, 2'500'000},
-    {25'000'000, 120'000'000, 6'000'000},
-    {60'000'000, 300'000'000, 15'000'000},
-    {150'000'000, 800'000'000, 40'000'000},
-    {400'000'000, 2'000'000'000, 100'000'000},
-}};
+// The recommended stats by chapter. Entry 0 is not read.
+constexpr std::array<std::int64_t, UIChapterGoal::kChapters + 1> ReqAttack = {
+    0,         3'000,     8'000,      30'000,     80'000,     200'000,     600'000,
+    1'500'000, 4'000'000, 10'000'000, 25'000'000, 60'000'000, 150'000'000, 400'000'000};
+constexpr std::array<std::int64_t, UIChapterGoal::kChapters + 1> ReqHp = {
+    0,         20'000,     60'000,     200'000,     500'000,     1'200'000,   3'000'000,
+    8'000'000, 20'000'000, 50'000'000, 120'000'000, 300'000'000, 800'000'000, 2'000'000'000};
+constexpr std::array<std::int64_t, UIChapterGoal::kChapters + 1> ReqDefense = {
+    0,       1'000,     3'000,     10'000,    25'000,     60'000,     150'000,
+    400'000, 1'000'000, 2'500'000, 6'000'000, 15'000'000, 40'000'000, 100'000'000};
 
 /// Where the difficulty jumps.
 constexpr std::array HurdleChapters = {3, 6, 9, 13};
@@ -52,8 +47,11 @@ std::string ChapterGoalSlot::FormatStatReq(std::int64_t current, std::int64_t re
     return Format("[{0}]{1:#,0}[-] / {2:#,0}", isOk ? "71F33E" : "FF6666", current, required);
 }
 
-void ChapterGoalSlot::SetData(int chapterNum, const GoalStats& required, const GoalStats& current, bool isHurdle,
+void ChapterGoalSlot::SetData(int chapterNum, std::int64_t reqAtk, std::int64_t reqHp, std::int64_t reqDef,
+                              std::int64_t curAtk, std::int64_t curHp, std::int64_t curDef, bool isHurdle,
                               bool isCleared, bool isCurrent) {
+    const GoalStats required{reqAtk, reqHp, reqDef};
+    const GoalStats current{curAtk, curHp, curDef};
     const std::string hurdle = isHurdle ? UiText::Fallback(" [FFD700](허들)[-]", " [FFD700](Hurdle)[-]") : "";
     titleTxt->SetText(Format("Ch.{0}{1}", chapterNum, hurdle));
     for (std::size_t i = 0; i < statTxts.size(); ++i) {
@@ -100,7 +98,8 @@ void UIChapterGoal::Refresh() {
     for (int chapter = 1; chapter <= kChapters; ++chapter) {
         const bool isHurdle = std::ranges::count(HurdleChapters, chapter) > 0;
         slots.at(chapter - 1)
-            ->SetData(chapter, kRequired.at(chapter - 1), current, isHurdle, chapter < reached, chapter == reached);
+            ->SetData(chapter, ReqAttack.at(chapter), ReqHp.at(chapter), ReqDefense.at(chapter), current[0], current[1],
+                      current[2], isHurdle, chapter < reached, chapter == reached);
     }
 }
 

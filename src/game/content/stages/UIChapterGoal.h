@@ -22,8 +22,8 @@ public:
     static Ref<ChapterGoalSlot> Make(Ref<Node> list);
     static std::string FormatStatReq(std::int64_t current, std::int64_t required, bool isOk);
 
-    void SetData(int chapterNum, const GoalStats& required, const GoalStats& current, bool isHurdle, bool isCleared,
-                 bool isCurrent);
+    void SetData(int chapterNum, std::int64_t reqAtk, std::int64_t reqHp, std::int64_t reqDef, std::int64_t curAtk,
+                 std::int64_t curHp, std::int64_t curDef, bool isHurdle, bool isCleared, bool isCurrent);
     /// Upright, the row takes two lines: the chapter and its state over the three stats.
     void Arrange(bool upright);
 
