@@ -185,5 +185,24 @@ TEST_F(SaveJournalTest, AJournalMarkedFinishedAtAWipeDoesNotHideTheNextOne) {
     EXPECT_EQ(Values(), (std::vector<std::int64_t>{6, 6, 6}));
 }
 
+TEST_F(SaveJournalTest, AJournalThatAWipeCanNeitherDeleteNorReadIsNeverApplied) {
+    const std::vector<std::int64_t> fresh = Values();
+    FailWritesOf("summoncount.json");
+    Act(5);
+    ASSERT_TRUE(Files::Exists(kJournal));
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        const bool refused = operation == FileOperation::Delete || operation == FileOperation::Read;
+        return refused && Files::NameOf(path) == kJournal ? FileError::AccessDenied : FileError::None;
+    });
+    Store().DeleteAllLocalData();
+    Files::SetFaultInjector({});
+    ASSERT_TRUE(Files::Exists(kJournal));
+
+    // Readable again at the next start, it still belongs to the account that went.
+    KillAndReload();
+    EXPECT_EQ(Values(), fresh);
+    EXPECT_FALSE(Files::Exists(kJournal));
+}
+
 }  // namespace
 }  // namespace vorlane

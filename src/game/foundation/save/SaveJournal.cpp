@@ -82,6 +82,9 @@ constinit bool recovered = false;
 /// Set while the action's own files are written, which the journal already holds.
 constinit bool landing = false;
 constinit bool settling = false;
+/// The id of the journal that this run last put on, or found on, the disk. Unlike the pending journal, a wipe does not
+/// forget it, so that a journal it cannot delete or read is still marked finished.
+constinit int lastOnDisk = 0;
 
 std::string DataFolderPrefix() {
     return DataFolder::Path() + "/";
@@ -321,6 +324,7 @@ void LocalDataManager::LandAction() {
 
     // The action is safe from here on.
     Preferences::SetInt(kJournalIdKey, id);
+    lastOnDisk = id;
     journal = Journal{.id = id, .files = std::move(files)};
     {
         landing = true;
@@ -385,6 +389,7 @@ void LocalDataManager::RecoverSaveJournal() {
     // Preferences that carry the id hold the action already, and perhaps what was played after it.
     if (Preferences::GetInt(kJournalIdKey) != decoded->id) PutPreferences(decoded->preferences);
     Preferences::SetInt(kJournalIdKey, decoded->id);
+    lastOnDisk = decoded->id;
     Pending() = std::move(journal);
     FlushPreferences();
     SettleSaveJournal();
@@ -400,6 +405,8 @@ void LocalDataManager::DiscardSaveJournal() {
     const std::optional<std::string> text = Files::Read(path);
     if (const std::optional<Decoded> decoded = text ? DecodeJournal(*text) : std::nullopt) {
         Preferences::SetInt(kJournalDoneKey, decoded->id);
+    } else if (lastOnDisk > 0) {
+        Preferences::SetInt(kJournalDoneKey, lastOnDisk);
     }
     Debug::LogError("[LocalData] 저장 기록을 지우지 못함");
 }
