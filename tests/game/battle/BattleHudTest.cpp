@@ -23,6 +23,7 @@
 #include "game/ui/cells/GetItemSlot.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "widgets/Slider.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -322,6 +323,64 @@ TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheCompanionsNamesClear) {
                 }
             }
         }
+    }
+}
+
+// The show's home line is where a boss's bars hang: a show carried into a boss fight, and one that starts during it,
+// passes below the hero instead, clear of the bars, the name and the buffs, and of the hero's own name and level.
+TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheBossBarsClear) {
+    const auto bossBars = [] {
+        std::vector<Rect> bars;
+        UIBossTag& tag = *Ui().bossTag;
+        if (tag.rootObj->ActiveInHierarchy()) bars.push_back(WidgetBounds(tag.node->Find("Root/Bar"), nullptr));
+        if (Ui().bossBuffTag->node->ActiveInHierarchy()) {
+            bars.push_back(WidgetBounds(Ui().bossBuffTag->BuffSlotTrans, nullptr));
+        }
+        if (Ui().BreakBarSlider->node->ActiveInHierarchy())
+            bars.push_back(WidgetBounds(Ui().BreakBarSlider->node, nullptr));
+        return bars;
+    };
+    const auto levelUp = [] {
+        const int next = Account().GetPlayerLevel() + 1;
+        Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+    };
+    // Through the whole show, with a boss's bars on the screen all along.
+    const auto watch = [&](const std::string& name) {
+        bool seen = false;
+        for (int step = 0; step < 16; ++step) {
+            RunSeconds(0.25F);
+            const std::vector<Rect> bars = bossBars();
+            ASSERT_FALSE(bars.empty()) << step;
+            if (step == 5) Shot(name);
+            for (const Rect& piece : LevelUpShow()) {
+                seen = true;
+                for (const Rect& bar : bars) EXPECT_FALSE(piece.Overlaps(bar)) << "a boss's bar at " << step;
+                for (const Rect& line : Lines(Hero())) EXPECT_FALSE(piece.Overlaps(line)) << "the hero's at " << step;
+            }
+        }
+        EXPECT_TRUE(seen);
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        ChangeMode(0);
+        const float home = Ui().LevelUpTxtObj->LocalPosition().y;
+
+        // The stage's boss comes while the show plays.
+        levelUp();
+        RunSeconds(0.5F);
+        Ui().bossTag->StartBossMatch();
+        watch(Format("level-up-stage-boss-{0}x{1}", width, height));
+        // As the boss's fall takes them away.
+        Ui().bossTag->SetActive(false);
+        Ui().bossBuffTag->SetActive(false);
+        RunFrames(2);
+        EXPECT_EQ(Ui().LevelUpTxtObj->LocalPosition().y, home) << "without a boss the show keeps its own line";
+
+        // A level gained in the boss challenge's fight.
+        ChangeMode(5001);
+        levelUp();
+        watch(Format("level-up-boss-challenge-{0}x{1}", width, height));
     }
 }
 

@@ -119,6 +119,7 @@ void UiManager::OnFrame() {
     ScrollNotice();
     CheckUserState();
     KeepTeamPowerUnderOverlays();
+    KeepLevelUpClearOfBossBars();
 }
 
 // A result or a message that opens while the banner shows hides it until it closes. Over any other popup the banner

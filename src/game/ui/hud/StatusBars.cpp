@@ -6,6 +6,8 @@
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/hud/CharacterInfoTag.h"
+#include "game/battle/hud/UIBossTag.h"
+#include "game/battle/hud/UiBossBuffTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/ClawbackDebt.h"
 #include "game/content/hero/UICharInfo.h"
@@ -26,10 +28,12 @@
 #include "game/ui/sound/SoundManager.h"
 #include "platform/telemetry/Analytics.h"
 #include "widgets/Label.h"
+#include "widgets/Slider.h"
 #include "widgets/Sprite.h"
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -78,6 +82,15 @@ std::int64_t TeamPower() {
 /// Actors also fight under a manager that has no HUD.
 bool HasStatusBars(const UiManager& hud) {
     return static_cast<bool>(hud.HpGuage);
+}
+
+/// Whether any of a boss's bars is on the screen: its health bar with its name, the farmed challenge's timer in the
+/// bar's place, its buffs, or the challenge boss's break bar.
+bool BossBarsShown(const UiManager& hud) {
+    const auto shown = [](const Ref<Node>& piece) { return piece && piece->ActiveInHierarchy(); };
+    const Ref<UIBossTag> bar = hud.bossTag;
+    return (bar && (shown(bar->rootObj) || (bar->farmTimerLabel && shown(bar->farmTimerLabel->node)))) ||
+           (hud.bossBuffTag && shown(hud.bossBuffTag->node)) || (hud.BreakBarSlider && shown(hud.BreakBarSlider->node));
 }
 
 }  // namespace
@@ -237,6 +250,20 @@ Routine UiManager::SetLevelUpObj() {
 
     effAni->Stop();
     SetShown(effAni, false);
+}
+
+// The words lie 8 above the middle of the effect, level with the badge.
+void UiManager::KeepLevelUpClearOfBossBars() {
+    if (!effAni || !LevelUpTxtObj) return;
+    const float belowHero = UiScreen::IsPortrait() ? levelUpBelowUprightHeroY : levelUpBelowHeroY;
+    const float line = BossBarsShown(*this) ? belowHero : levelUpHomeY;
+    constexpr float kWordsAboveEffect = 8;
+    for (const auto& [piece, y] : {std::pair{effAni->node, line - kWordsAboveEffect}, {LevelUpTxtObj, line}}) {
+        Vec3 place = piece->LocalPosition();
+        if (place.y == y) continue;
+        place.y = y;
+        piece->SetLocalPosition(place);
+    }
 }
 
 int UiManager::GetPlayerLevel(std::uint64_t exp) {
