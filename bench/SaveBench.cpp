@@ -72,5 +72,36 @@ void WholeSaveAfterAStageClearInOneAction(benchmark::State& state) {
 }
 BENCHMARK(WholeSaveAfterAStageClearInOneAction)->Unit(benchmark::kMillisecond);
 
+/// A whole save while the journal of an earlier action waits for a file that the disk keeps refusing: each of its files
+/// goes into the journal before it is written.
+void WholeSaveWhileAJournalWaits(benchmark::State& state) {
+    AccountManager& account = *AccountManager::Instance();
+    if (account.ItemList.empty()) LoadLateAccount();
+    LocalDataManager& store = *LocalDataManager::Instance();
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Write && Files::NameOf(path) == "summoncount.json.tmp" ? FileError::DiskFull
+                                                                                                  : FileError::None;
+    });
+    {
+        const auto whole = SaveTransaction::Scope();
+        account.SummonCountList.push_back(1);
+        store.SaveSummonData();
+        account.SetBestStage(account.GetNextStage());
+        ++account.ItemList.front()->Count;
+        ++account.QuestDic.front().second.front()->count;
+        store.SaveAll();
+    }
+
+    for (auto _ : state) {
+        account.AddGoods(GOODS_TYPE::GOLD, 100);
+        ++account.ItemList.front()->Count;
+        ++account.QuestDic.front().second.front()->count;
+        store.SaveAll();
+    }
+    state.counters["journal"] = static_cast<double>(Files::Size("save.pending").value_or(0));
+    Files::SetFaultInjector({});
+}
+BENCHMARK(WholeSaveWhileAJournalWaits)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vorlane
