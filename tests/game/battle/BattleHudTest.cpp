@@ -735,6 +735,25 @@ TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
     EXPECT_FALSE(UIDpsMeter::Instance->node->Find("Panel")->ActiveSelf());
 }
 
+TEST_F(BattleHudTest, OnceTheBossBarsRestTheMeterStandsWhereAFreshPlacingPutsIt) {
+    ChangeMode(5001);
+    ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+    Hero().SetEnabled(false);
+    Session().m_Boss->SetEnabled(false);
+    UIDpsMeter::SetVisible(true);
+    const Ref<Node> panel = UIDpsMeter::Instance->node->Find("Panel");
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        Ui().bossTag->StartBossMatch();
+        RunSeconds(1);
+        const Rect rested = WidgetBounds(panel, nullptr);
+        UIDpsMeter::SetVisible(false);
+        UIDpsMeter::SetVisible(true);
+        EXPECT_EQ(WidgetBounds(panel, nullptr), rested);
+    }
+}
+
 TEST_F(BattleHudTest, ARealFightFeedsTheNumbersAndTheMeter) {
     Hero().SetEnabled(true);
     UIDpsMeter::SetVisible(true);

@@ -1,5 +1,7 @@
 #include "game/battle/hud/UIDpsMeter.h"
 
+#include <utility>
+
 #include "engine/Time.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -178,10 +180,27 @@ void UIDpsMeter::OnFrame() {
         _flashUntil = -1;
         ShowResetFlash(false);
     }
-    // A boss's bars come and go with the boss, and the meter steps aside at once; so it does when the hero comes under
-    // it.
+    // A boss's bars come and go with the boss, and the meter steps aside; so it does at once when the hero comes under
+    // it. While the bars slide in or out, it waits for them to rest and steps aside once, to where it would have gone
+    // at the frame when they stopped, rather than searching again at every frame of the slide.
     KeptClear(keptNow);
-    if (UiScreen::Size() != placedForScreen || keptNow != placedClearOf || CoversTheHero()) ApplyPosition();
+    bool placeNow = UiScreen::Size() != placedForScreen || CoversTheHero();
+    if (keptNow == placedClearOf) {
+        movingSince = -1;
+        surveyedBefore = false;
+    } else if (!placeNow) {
+        if (movingSince < 0) movingSince = now;
+        if (surveyedBefore && keptNow == keptBefore) {
+            PlaceAmong(surveyBefore);
+        } else if (now - movingSince >= LONGEST_WAIT_SEC) {
+            placeNow = true;
+        } else {
+            Survey(surveyBefore);
+            surveyedBefore = true;
+        }
+    }
+    std::swap(keptBefore, keptNow);
+    if (placeNow) ApplyPosition();
     if (now < _next) return;
     _next = now + REFRESH_SEC;
     // The HUD's pieces come and go: once a second it looks whether one has come under it, or, lying over some for want

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/Component.h"
 #include "game/battle/hud/DpsMeter.h"
@@ -20,6 +21,25 @@ public:
     static constexpr int ROWS = DpsMeter::MAX + 1;  ///< The sources, and their total.
     static constexpr const char* PREF_COLS = "DpsMeterCols";
     static constexpr const char* PREF_RAW = "DpsMeterRaw";
+
+    /// What the search for a place measures along one axis, for each move that it tries along it.
+    struct PlaceAxis {
+        std::vector<float> moves;
+        std::vector<char> tried;
+        /// For each move, the length that the moved box shares with each box it keeps clear of and then with each
+        /// piece of the HUD.
+        std::vector<float> shared;
+        /// The pieces, by their place in `shared`, that the box meets along the axis: those of move `i` from
+        /// `firstMet[i]` to `firstMet[i + 1]`.
+        std::vector<std::size_t> meets;
+        std::vector<std::size_t> firstMet;
+        std::vector<std::size_t> order;
+    };
+    /// The search's lists, kept from one placing to the next.
+    struct PlaceLists {
+        PlaceAxis x;
+        PlaceAxis y;
+    };
 
     static inline Ref<UIDpsMeter> Instance;
 
@@ -47,6 +67,8 @@ public:
 private:
     static constexpr double REFRESH_SEC = 1;
     static constexpr double FLASH_SEC = 0.2;
+    /// What it keeps clear of may move on for this long before the meter steps aside without waiting for it to rest.
+    static constexpr double LONGEST_WAIT_SEC = 0.5;
 
     void OnFrame() override;
     bool IsShown(int col) const { return (_mask & (1 << col)) != 0; }
@@ -59,7 +81,17 @@ private:
     void LayOutButtons();
     void LayOutTitle();
     void LayOutTable();
+    /// What the meter's place depends on, as found at one frame.
+    struct Surroundings {
+        Vec2 screen;
+        std::vector<Rect> kept;  ///< See `KeptClear`.
+        float top = 0;           ///< Of the place above the buttons at the lower right.
+        std::optional<Rect> fight;
+        std::vector<Rect> pieces;
+    };
     void ApplyPosition();
+    void Survey(Surroundings& around) const;
+    void PlaceAmong(const Surroundings& around);
     /// The boxes, in the root's space, of what the meter must not cover: the boss's bars while a boss fights, and the
     /// HUD's switches.
     void KeptClear(std::vector<Rect>& kept) const;
@@ -96,15 +128,19 @@ private:
     double _flashUntil = -1;
     Vec2 placedForScreen;
     std::vector<Rect> placedClearOf;
-    std::vector<Rect> keptNow;       ///< Found again each frame, in a list that stays allocated.
+    std::vector<Rect> keptNow;     ///< Found again each frame, in a list that stays allocated.
+    std::vector<Rect> keptBefore;  ///< As found the frame before.
+    double movingSince = -1;       ///< Since when it has differed from `placedClearOf`, on the unscaled clock.
+    Surroundings surveyNow;
+    Surroundings surveyBefore;       ///< Of the frame before, while what it keeps clear of was moving.
+    bool surveyedBefore = false;     ///< The frame before found `surveyBefore`.
     bool placedClearOfHero = false;  ///< At the last placing: else the hero's moves do not place it again.
     bool placedOverHud = false;      ///< At the last placing, for want of room.
     std::vector<Rect> placedAmong;   ///< The HUD's pieces then, when it lies over some.
     // The search for a place keeps its lists, so that placing again allocates nothing.
     std::vector<Rect> piecesNow;
     std::vector<Rect> placeKept;
-    std::vector<float> placeXs;
-    std::vector<float> placeYs;
+    PlaceLists placeLists;
 };
 
 }  // namespace vorlane

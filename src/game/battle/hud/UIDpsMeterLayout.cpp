@@ -102,25 +102,31 @@ Ref<Sprite> AddButton(Ref<Node> panel, std::string name, float x, float width, C
     return face;
 }
 
-Rect Moved(Rect box, Vec2 by) {
-    box.x += by.x;
-    box.y += by.y;
-    return box;
+/// One axis of a box: its low edge and, as `Rect::Max` finds it, its high one.
+struct Extent {
+    float low;
+    float high;
+};
+
+Extent AlongX(const Rect& box) {
+    return {box.x, box.Max().x};
 }
 
-bool Within(const Rect& outer, const Rect& inner) {
-    return outer.Union(inner) == outer;
+Extent AlongY(const Rect& box) {
+    return {box.y, box.Max().y};
 }
 
-/// How much of the pieces the box covers, counted up to `enough`.
-float CoveredArea(const Rect& box, std::span<const Rect> pieces, float enough) {
-    float area = 0;
-    for (const Rect& piece : pieces) {
-        const Rect both = box.Intersection(piece);
-        if (!both.IsEmpty()) area += both.width * both.height;
-        if (area > enough) break;
-    }
-    return area;
+/// The length that two boxes share along an axis, as `Rect::Intersection` finds it: none, or less, when they do not
+/// meet.
+float Shared(Extent a, Extent b) {
+    const float low = std::max(a.low, b.low);
+    return std::max(low, std::min(a.high, b.high)) - low;
+}
+
+/// Along an axis, the box lies within the outer one, which is `size` long: the union of the two is the outer one.
+bool WithinAlong(Extent outer, float size, Extent inner) {
+    const float low = std::min(outer.low, inner.low);
+    return low == outer.low && std::max(outer.high, inner.high) - low == size;
 }
 
 /// Where the box may go.
@@ -129,12 +135,51 @@ struct Spot {
     float covered = 0;  ///< Of the pieces that it would rather leave in sight.
 };
 
+/// For each move along one axis: whether the search tries it, as it keeps the box on the screen and was not met
+/// earlier in the list, and for each box of `kept` and `pieces` how much the box with its gap around it shares with
+/// that box along the axis, with the pieces that it meets at all. Boxes overlap where they share length along both
+/// axes, so a place of the search is judged from one move of each axis without measuring boxes again.
+void MeasureMoves(std::span<const float> moves, float low, float size, Extent (*along)(const Rect&),
+                  std::span<const Rect> kept, std::span<const Rect> pieces, Extent screen, float screenSize,
+                  UIDpsMeter::PlaceAxis& axis) {
+    const std::size_t across = kept.size() + pieces.size();
+    axis.tried.assign(moves.size(), 0);
+    axis.shared.resize(moves.size() * across);
+    axis.meets.clear();
+    axis.firstMet.resize(moves.size() + 1);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        // As the box moved by it, and with half the gap on either side, as `BestPlace` finds them.
+        const float at = low + moves[i];
+        const float nearLow = at - kKeptGap / 2;
+        const Extent near{nearLow, nearLow + (size + kKeptGap)};
+        axis.tried[i] = WithinAlong(screen, screenSize, {at, at + size}) ? 1 : 0;
+        float* shared = axis.shared.data() + i * across;
+        for (const Rect& other : kept) *shared++ = Shared(near, along(other));
+        axis.firstMet[i] = axis.meets.size();
+        for (std::size_t p = kept.size(); p < across; ++p) {
+            *shared = Shared(near, along(pieces[p - kept.size()]));
+            if (*shared++ > 0) axis.meets.push_back(p);
+        }
+    }
+    axis.firstMet[moves.size()] = axis.meets.size();
+
+    // A move met again tries the places that the first one tried, and none of them can be better the second time.
+    axis.order.resize(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) axis.order[i] = i;
+    std::ranges::stable_sort(axis.order, [&](std::size_t a, std::size_t b) { return moves[a] < moves[b]; });
+    for (std::size_t k = 1; k < axis.order.size(); ++k) {
+        if (moves[axis.order[k]] == moves[axis.order[k - 1]]) axis.tried[axis.order[k]] = 0;
+    }
+}
+
 /// The move that takes the box onto the screen and clear of every box in `kept`, covering as little of `pieces` as it
 /// can, and the nearest of those; none when there is no room beside `kept`. The best place of a free stretch lies,
 /// along each axis, where the box is now or where one of its sides meets a side of another box or of the screen, so
-/// those moves are all that it tries. `xs` and `ys` are lists to reuse.
+/// those moves are all that it tries. `lists` are kept from one search to the next.
 std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::span<const Rect> pieces,
-                              const Rect& screen, std::vector<float>& xs, std::vector<float>& ys) {
+                              const Rect& screen, UIDpsMeter::PlaceLists& lists) {
+    std::vector<float>& xs = lists.x.moves;
+    std::vector<float>& ys = lists.y.moves;
     xs.assign({0, screen.Min().x - box.Min().x, screen.Max().x - box.Max().x});
     ys.assign({0, screen.Min().y - box.Min().y, screen.Max().y - box.Max().y});
     for (const std::span<const Rect> boxes : {kept, pieces}) {
@@ -143,19 +188,34 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
             ys.insert(ys.end(), {other.Max().y + kKeptGap - box.Min().y, other.Min().y - kKeptGap - box.Max().y});
         }
     }
+    MeasureMoves(xs, box.x, box.width, AlongX, kept, pieces, AlongX(screen), screen.width, lists.x);
+    MeasureMoves(ys, box.y, box.height, AlongY, kept, pieces, AlongY(screen), screen.height, lists.y);
+
+    const std::size_t across = kept.size() + pieces.size();
     std::optional<Spot> best;
-    for (const float x : xs) {
-        for (const float y : ys) {
-            const Vec2 shift{x, y};
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (lists.x.tried[i] == 0) continue;
+        const float* alongX = lists.x.shared.data() + i * across;
+        const std::span<const std::size_t> metAlongX{lists.x.meets.data() + lists.x.firstMet[i],
+                                                     lists.x.meets.data() + lists.x.firstMet[i + 1]};
+        for (std::size_t j = 0; j < ys.size(); ++j) {
+            if (lists.y.tried[j] == 0) continue;
+            const Vec2 shift{xs[i], ys[j]};
             const bool isNearer = !best || shift.SqrLength() < best->shift.SqrLength();
             if (best && best->covered == 0 && !isNearer) continue;
-            const Rect at = Moved(box, shift);
             // A box that only touches another would lie over it with its frame.
-            const Rect near{at.x - kKeptGap / 2, at.y - kKeptGap / 2, at.width + kKeptGap, at.height + kKeptGap};
-            const auto isOver = [&](const Rect& other) { return near.Overlaps(other); };
-            if (!Within(screen, at) || std::ranges::any_of(kept, isOver)) continue;
-            const float covered =
-                CoveredArea(near, pieces, best ? best->covered : std::numeric_limits<float>::infinity());
+            const float* alongY = lists.y.shared.data() + j * across;
+            bool isOverKept = false;
+            for (std::size_t k = 0; k < kept.size() && !isOverKept; ++k) isOverKept = alongX[k] > 0 && alongY[k] > 0;
+            if (isOverKept) continue;
+            // How much of the pieces it covers, in their order, counted up to the best place's. Only the pieces that
+            // it meets along both axes add to it.
+            const float enough = best ? best->covered : std::numeric_limits<float>::infinity();
+            float covered = 0;
+            for (const std::size_t p : metAlongX) {
+                if (alongY[p] > 0) covered += alongX[p] * alongY[p];
+                if (covered > enough) break;
+            }
             if (!best || covered < best->covered || (covered == best->covered && isNearer)) best = {shift, covered};
         }
     }
@@ -285,14 +345,29 @@ void UIDpsMeter::LayOutTable() {
 }
 
 void UIDpsMeter::ApplyPosition() {
-    placedForScreen = UiScreen::Size();
-    KeptClear(placedClearOf);
-    const Vec2 half = placedForScreen / 2;
+    Survey(surveyNow);
+    PlaceAmong(surveyNow);
+}
 
-    float top = kDefaultTop;
+void UIDpsMeter::Survey(Surroundings& around) const {
+    around.screen = UiScreen::Size();
+    KeptClear(around.kept);
+    around.top = kDefaultTop;
     if (const Ref<Node> buttons = UiManager::Instance ? UiManager::Instance->RightDownObj : nullptr) {
-        top = std::max(WidgetBounds(buttons, _root).Max().y + GAP_ABOVE_RIGHTDOWN, MIN_BOTTOM_Y) + H;
+        around.top = std::max(WidgetBounds(buttons, _root).Max().y + GAP_ABOVE_RIGHTDOWN, MIN_BOTTOM_Y) + H;
     }
+    around.fight = HeroFight();
+    HudPieces(around.pieces);
+}
+
+void UIDpsMeter::PlaceAmong(const Surroundings& around) {
+    movingSince = -1;
+    surveyedBefore = false;
+    placedForScreen = around.screen;
+    placedClearOf.assign(around.kept.begin(), around.kept.end());
+    const Vec2 half = placedForScreen / 2;
+    const float top = around.top;
+
     float x = std::max(half.x - RIGHT_MARGIN - _w, kScreenMargin - half.x);
     const float lowest = H + kScreenMargin - half.y;
     float y = Clamp(top, lowest, half.y - kScreenMargin);
@@ -316,9 +391,8 @@ void UIDpsMeter::ApplyPosition() {
     float scale = 1;
     placedClearOfHero = true;
     placedOverHud = false;
-    const std::optional<Rect> fight = HeroFight();
-    std::vector<Rect>& pieces = piecesNow;
-    HudPieces(pieces);
+    const std::optional<Rect>& fight = around.fight;
+    const std::vector<Rect>& pieces = around.pieces;
     const Rect there{x, y - H, _w, H};
     const auto isUnder = [&](const Rect& piece) { return there.Overlaps(piece); };
     if ((fight && there.Overlaps(*fight)) || std::ranges::any_of(pieces, isUnder)) {
@@ -329,7 +403,7 @@ void UIDpsMeter::ApplyPosition() {
         const Rect screen{-half.x + sideMargin, -half.y + kScreenMargin, placedForScreen.x - 2 * sideMargin,
                           placedForScreen.y - 2 * kScreenMargin};
         const auto bestAt = [&](float size) {
-            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, screen, placeXs, placeYs);
+            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, screen, placeLists);
         };
         std::optional<Spot> place;
         for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->covered > 0); size -= kScaleStep) {
