@@ -18,6 +18,10 @@ constexpr float kSpinnerRadius = 22;
 
 }  // namespace
 
+std::span<const char* const> Pictures() {
+    return kPictures;
+}
+
 void Backdrop(Under parent, bool takesNext) {
     const auto picture = Theme::Picture(parent, "TitleArt", {Vec2::Zero, UiScreen::Size()});
     picture->AnchorTo(nullptr);

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <span>
+
 #include "widgets/theme/Theme.h"
 
 /// The pieces that the title and loading scenes share.
 namespace vorlane::TitleParts {
+
+/// The resources of the pictures that the title takes in turn.
+std::span<const char* const> Pictures();
 
 /// The title's picture over the whole screen, shaded towards the bottom for the buttons and the small print.
 /// @param takesNext moves on to the next picture, as each title does; otherwise the last one is shown again.

@@ -1,7 +1,12 @@
 #include <cstdlib>
 
+#include "art/kit/Recipe.h"
 #include "base/Log.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/Game.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/app/title/AuthHelper.h"
@@ -10,6 +15,7 @@
 #include "game/app/title/PrologueVideoPlayer.h"
 #include "game/app/title/TitleArtRotator.h"
 #include "game/app/title/TitleConsentPanel.h"
+#include "game/app/title/TitleParts.h"
 #include "game/app/title/TitleRankBoard.h"
 #include "game/app/title/TouchManager.h"
 #include "game/app/title/UITitleSynopsis.h"
@@ -22,7 +28,9 @@
 #include "platform/cloud/Cloud.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "support/TitleTest.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -31,6 +39,87 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr const char* kPassword = "correct horse";
+
+/// A figure of a title picture as the picture shows it, in texture coordinates from the bottom left.
+struct PictureFigure {
+    std::string name;
+    Vec2 face;
+    std::vector<Vec2> joints;
+};
+
+void CollectJoints(const Ref<Node>& node, std::vector<Ref<Node>>& joints) {
+    for (const Ref<Node>& child : node->Children()) {
+        joints.push_back(child);
+        CollectJoints(child, joints);
+    }
+}
+
+/// Stands the figures of a picture's scene as its recipe poses them, and sees them through the scene's camera.
+std::vector<PictureFigure> FiguresOf(const std::string& picture) {
+    const art::Recipe* scene = art::RecipeBook::Open("scenes").Find("scene", picture);
+    if (!scene) {
+        ADD_FAILURE() << "there is no scene " << picture;
+        return {};
+    }
+    const Ref<Node> stage = Node::Create("TitleScene");
+    const Ref<Camera> camera = stage->AddChild<Camera>("Camera");
+    // The part of the window that has the picture's shape, so that viewport points are the picture's own.
+    const Vec2 size = scene->Pair("size", {1600, 900});
+    const float window = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    const float aspect = size.x / size.y;
+    camera->viewport = window > aspect ? Rect(0, 0, aspect / window, 1) : Rect(0, 0, 1, window / aspect);
+
+    std::vector<std::pair<std::string, Ref<Node>>> shown;
+    for (const art::Recipe& line : scene->children) {
+        if (line.kind == "camera") {
+            camera->fieldOfView = line.Number("fov", 40);
+            camera->node->SetPosition(line.Vector("at", {}));
+            camera->node->LookAt(line.Vector("look", {}));
+            camera->node->Rotate({0, 0, line.Number("roll", 0)});
+        } else if (line.kind == "figure") {
+            const Ref<Node> figure = Resources::Spawn(line.Name(), stage);
+            figure->SetLocalPose(line.Vector("at", {}), Quat::Euler(line.Vector("turn", {})),
+                                 line.Vector("scale", Vec3::One));
+            if (const Ref<ClipPlayer> player = figure->Get<ClipPlayer>()) {
+                const std::string_view clip = line.Text("clip", "idle");
+                player->Replay(clip);
+                player->State(clip)->time = line.Number("time", 0);
+                player->State(clip)->speed = 0;
+            }
+            shown.emplace_back(line.Name(), figure);
+        }
+    }
+    ClipPlayer::PoseAll();
+
+    std::vector<PictureFigure> figures;
+    for (const auto& [name, figure] : shown) {
+        std::vector<Ref<Node>> joints;
+        CollectJoints(figure, joints);
+        PictureFigure seen{.name = name};
+        for (const Ref<Node>& joint : joints) {
+            const Vec2 point = camera->WorldToViewport(joint->Position()).XY();
+            seen.joints.push_back(point);
+            if (joint->Name().ends_with("Head")) seen.face = point;
+        }
+        EXPECT_NE(seen.face, Vec2::Zero) << name << " has no head";
+        figures.push_back(std::move(seen));
+    }
+    stage->Destroy();
+    return figures;
+}
+
+/// What lies over the title's picture: its buttons, texts and logo, in window pixels from the top left.
+std::vector<UiPlayer::Sight> TitleCovers() {
+    std::vector<UiPlayer::Sight> covers = UiPlayer::Look();
+    const Rect logo = TitleManager::Instance->BackgroundTrans->Find<Widget>("TitleImg/Logo")->WorldBox();
+    const auto window = [](Vec2 world) {
+        const Vec2 pixels = UiScreen::ToPixels(world);
+        return Vec2(pixels.x, static_cast<float>(Screen::Height()) - pixels.y);
+    };
+    covers.push_back({.text = "the logo",
+                      .rect = Rect::FromCorners(window({logo.x, logo.Max().y}), window({logo.Max().x, logo.y}))});
+    return covers;
+}
 
 class TitleSceneTest : public TitleTest {
 protected:
@@ -263,6 +352,72 @@ TEST_F(TitleSceneTest, ThePicturesTakeTurnsAndCoverTheScreen) {
 
     EXPECT_EQ(TitleArtRotator::CoverRect({400, 100}, {200, 100}), Rect(0, 0.25f, 1, 0.5f));
     EXPECT_EQ(TitleArtRotator::CoverRect({100, 100}, {200, 100}), Rect(0.25f, 0, 0.5f, 1));
+}
+
+TEST_F(TitleSceneTest, NoButtonNorTheLogoHidesAFaceOrMostOfAFigureInAnyPicture) {
+    std::vector<std::vector<PictureFigure>> pictures;
+    for (const char* picture : TitleParts::Pictures()) pictures.push_back(FiguresOf(picture));
+
+    struct Look {
+        std::string name;
+        Vec2 window;
+        Rect shown;
+        std::vector<UiPlayer::Sight> covers;
+    };
+    std::vector<Look> looks;
+    const auto look = [&](std::string name) {
+        const auto picture = Title().BackgroundTrans->Find<TextureWidget>("TitleArt");
+        looks.push_back({std::move(name),
+                         Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())),
+                         picture->uvRect, TitleCovers()});
+    };
+    // The layout is the same under every picture: the row of sign-in buttons on a new device, then the start and
+    // server buttons, each lying and upright.
+    Cloud::Client().OperatorSet("config/servers/s2/open", true);
+    OpenTitle();
+    look("sign-in, lying");
+    Resize(720, 1280);
+    look("sign-in, upright");
+    player.Tap("Play as Guest");
+    player.Tap("OK");
+    player.Until("Select Server", 30);
+    look("start, upright");
+    Resize(1280, 720);
+    look("start, lying");
+
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (const Look& seen : looks) {
+            const auto onWindow = [&](Vec2 point) {
+                const Vec2 across = point - seen.shown.Min();
+                return Vec2(across.x / seen.shown.width * seen.window.x,
+                            (1 - across.y / seen.shown.height) * seen.window.y);
+            };
+            const auto coverOf = [&](Vec2 point) -> const UiPlayer::Sight* {
+                const auto cover =
+                    std::ranges::find_if(seen.covers, [&](const auto& c) { return c.rect.Contains(point); });
+                return cover == seen.covers.end() ? nullptr : &*cover;
+            };
+            const Rect window(0, 0, seen.window.x, seen.window.y);
+            for (const PictureFigure& figure : pictures[i]) {
+                const std::string where = Concat(TitleParts::Pictures()[i], ", ", seen.name, ": ", figure.name);
+                if (const auto* cover = coverOf(onWindow(figure.face))) {
+                    ADD_FAILURE() << where << ": the face is under \"" << cover->text << "\"";
+                }
+                int shown = 0;
+                int covered = 0;
+                for (const Vec2 joint : figure.joints) {
+                    const Vec2 point = onWindow(joint);
+                    if (!window.Contains(point)) continue;
+                    ++shown;
+                    if (coverOf(point)) ++covered;
+                }
+                EXPECT_LE(2 * covered, shown) << where << ": " << covered << " of " << shown << " joints are hidden";
+                if (figure.name.ends_with("/Hero")) {
+                    EXPECT_EQ(shown, std::ssize(figure.joints)) << where << ": the hero leaves the screen";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TitleSceneTest, ThePrologueHoldsTheBattleUntilADoubleTap) {
