@@ -58,8 +58,18 @@ std::string StatName(int index) {
     return index >= 0 && index < std::ssize(kStatNameKeys) ? UiManager::GetText(kStatNameKeys.at(index)) : "";
 }
 
+/// Two decimals, and one more for each tenfold that a level's gain lies below 0.01, so that a small gain shows.
+std::string ValuePattern(float gain) {
+    std::string pattern = "#,0.##";
+    for (float shown = gain; shown > 0 && shown < 0.01f && pattern.size() < 10; shown *= 10) pattern += '#';
+    return pattern;
+}
+
 std::string ValueText(const Tables::StatReinforce& row, float value) {
-    return row.StatCoefficient > 0 ? Format("{0:#,0.##}%", value * 100) : Format("{0:#,0.##}", value);
+    const bool percent = row.StatCoefficient > 0;
+    const float scale = percent ? 100.0f : 1.0f;
+    const std::string text = ToText(value * scale, ValuePattern((row.StatValue + row.StatCoefficient) * scale));
+    return percent ? text + "%" : text;
 }
 
 /// Recomputes it; 0 outside a battle.

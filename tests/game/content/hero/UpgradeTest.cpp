@@ -98,6 +98,42 @@ TEST_F(UpgradeTest, PricesCrossBandsAndNoStepPassesTheTop) {
     EXPECT_EQ(Window().StatUpGrid->Cells().back()->Name(), "Stat1");
 }
 
+// A row shows two decimals unless a level gains less than 0.01; then it shows as many as it takes for the next value
+// to differ from the current one, since rounding both to 0.01 would say that a step gains nothing. The rampage speed
+// row ends at level 100, so its last step and its top stand in for level 250.
+TEST_F(UpgradeTest, EveryStepShowsItsGainEvenBelowAHundredth) {
+    struct Case {
+        UPGRADE_TYPE stat;
+        int level;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {UPGRADE_TYPE::GET_SOUL_NORMAL, 0, "+0 ▶ +0.004"},
+        {UPGRADE_TYPE::GET_SOUL_NORMAL, 1, "+0.004 ▶ +0.008"},
+        {UPGRADE_TYPE::GET_SOUL_NORMAL, 2, "+0.008 ▶ +0.012"},
+        {UPGRADE_TYPE::GET_SOUL_NORMAL, 250, "+1 ▶ +1.004"},
+        {UPGRADE_TYPE::INCREASE_FAST, 0, "+0 ▶ +0.005"},
+        {UPGRADE_TYPE::INCREASE_FAST, 1, "+0.005 ▶ +0.01"},
+        {UPGRADE_TYPE::INCREASE_FAST, 2, "+0.01 ▶ +0.015"},
+        {UPGRADE_TYPE::INCREASE_FAST, 99, "+0.495 ▶ +0.5"},
+        {UPGRADE_TYPE::INCREASE_FAST, 100, "MAX (+0.5)"},
+        {UPGRADE_TYPE::ATTACK, 1, "+25 ▶ +50"},
+        {UPGRADE_TYPE::ATTACK_SPD, 1, "+0.01 ▶ +0.02"},
+        {UPGRADE_TYPE::MP_GEN, 3, "+0.15 ▶ +0.2"},
+        {UPGRADE_TYPE::GET_EXP, 1, "+4% ▶ +8%"},
+    };
+    OpenWith(0);
+    for (const Case& c : cases) {
+        const int index = ToInt(c.stat);
+        const Tables::StatReinforce& row = *Tables::StatReinforce::Get(index + 1);
+        LvUpSlot& slot = *(row.ReinforceType == 1 ? Window().StatUpGrid : Window().SkillUpGrid)
+                              ->node->Find<LvUpSlot>("Stat" + std::to_string(row.key));
+        Account().StatList.at(index) = c.level;
+        slot.SetInfo(index, 1);
+        EXPECT_EQ(slot.LvUpNextText->Text(), c.shown) << row.key << " at " << c.level;
+    }
+}
+
 // Under the tuning that every backend starts with, the soul, stone and rampage rows go past their table maximum (the
 // souls from 500 to 750), and the attack, health and defence rows to 75,000. No row, extended or not, sells a level
 // beyond its own maximum, nor sells a step that would pass it.
