@@ -6,6 +6,8 @@
 #include "base/Strings.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/stages/UIDungeon.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
@@ -18,11 +20,20 @@ namespace {
 
 using RewardMap = NetworkManager::RewardMap;
 
-/// Spends the job's tickets and leaves the items in `answer`, which stays empty when the tickets are short.
-Routine AskForSweep(DungeonSweepAll::Job job, RewardMap* answer) {
+/// Spends the job's tickets and grants what they pay for to `summary`, in the same moment. Leaves the items in
+/// `answer`, which stays empty when the tickets are short.
+Routine AskForSweep(DungeonSweepAll::Job job, SweepSummary* summary, RewardMap* answer) {
     const auto items = std::make_shared<std::optional<RewardMap>>();
-    NetworkManager::Instance()->DungeonClear(job.type - 1, job.last->Floor, job.last->ClearReward.front(), job.count,
-                                             [items](const RewardMap& given) { *items = given; });
+    {
+        const auto whole = SaveTransaction::Scope();
+        NetworkManager::Instance()->DungeonClear(job.type - 1, job.last->Floor, job.last->ClearReward.front(),
+                                                 job.count, [items, summary, job](const RewardMap& given) {
+                                                     *items = given;
+                                                     if (!given.empty()) summary->Grant(*job.last, job.count, given);
+                                                 });
+        // The experience is kept in the profile, which no grant saves by itself.
+        LocalDataManager::Instance()->SaveCharacterProfile();
+    }
     co_await Until([items] { return items->has_value(); });
     *answer = std::move(**items);
     if (answer->empty()) co_return;
@@ -98,9 +109,8 @@ Routine DungeonSweepAll::CoRun(Ref<UIDungeon> ui, std::vector<Job> jobs) {
         });
         for (const Job& job : jobs) {
             RewardMap answer;
-            co_await AskForSweep(job, &answer);
+            co_await AskForSweep(job, &summary, &answer);
             if (answer.empty()) continue;
-            summary.Grant(*job.last, job.count, answer);
             ticketsUsed += job.count;
             names.push_back(UIDungeon::NameOf(job.type));
         }

@@ -6,6 +6,8 @@
 
 #include "game/actions/NetworkManager.h"
 #include "game/content/stages/DungeonSweepAll.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
@@ -50,8 +52,12 @@ void UIDungeon::OnClickSweep() {
             FinishSweep();
         }));
     };
+    // The tickets are spent with what they pay for, which onCleared grants.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->DungeonClear(floor->Type - 1, floor->Floor, floor->ClearReward.front(), count,
                                              Bind(onCleared));
+    // The experience is kept in the profile, which no grant saves by itself.
+    LocalDataManager::Instance()->SaveCharacterProfile();
 }
 
 void UIDungeon::FinishSweep() {

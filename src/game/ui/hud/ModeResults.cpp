@@ -15,6 +15,8 @@
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/Records.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/UIArena.h"
@@ -100,7 +102,11 @@ void UiManager::ReportDungeonClear() {
         NetworkManager::Instance()->RenewalScore(Format("DUNGEON_{0}", type), floor + type * kScorePerDungeonType);
         SetDungeonReward(reward, items);
     });
+    // The ticket is spent with the reward that showReward grants.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->DungeonClear(type - 1, floor, reward->key, 1, showReward);
+    // The experience is kept in the profile, which no grant saves by itself.
+    LocalDataManager::Instance()->SaveCharacterProfile();
 }
 
 void UiManager::SetResultSafeObject() {

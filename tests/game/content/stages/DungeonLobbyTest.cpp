@@ -175,6 +175,54 @@ TEST_F(DungeonLobbyTest, ASecondTapOnSweepPaysNothing) {
     EXPECT_EQ(DungeonTickets(2), 0);
 }
 
+TEST_F(DungeonLobbyTest, AKillJustAfterASweepKeepsItsRewardsWithTheSpentTickets) {
+    Master(2, 1, 5);
+    EnterBattle();
+    OpenType(2);
+    Lobby().ChooseFloor(2001, false, false);
+    Lobby().OpenSweep();
+    Store().SaveAll();
+    const auto holdings = [] {
+        std::vector<std::int64_t> counts = {static_cast<std::int64_t>(Account().Exp), Account().Dia};
+        // What the inventory holds in all, of the kinds that a clear gives.
+        const auto total = [&counts](const auto& list, auto count) {
+            std::int64_t sum = 0;
+            for (const auto& record : list) sum += count(*record);
+            counts.push_back(sum);
+        };
+        total(Account().MaterialList, [](const InvenMaterial& record) { return record.Count; });
+        total(Account().JewelList, [](const InvenJewel& record) { return record.Count; });
+        total(Account().PieceList, [](const InvenPiece& record) { return record.Count; });
+        total(Account().UseItemList, [](const InvenUseItem& record) { return record.Count; });
+        total(Account().ItemList, [](const InvenItem& record) { return record.Count; });
+        return counts;
+    };
+    const std::vector<std::int64_t> before = holdings();
+
+    Lobby().OnClickSweep();
+    const std::vector<std::int64_t> swept = holdings();
+    ASSERT_NE(swept, before);
+    KillAndReload();
+    EXPECT_EQ(DungeonTickets(2), 0);
+    EXPECT_EQ(holdings(), swept);
+
+    // And so does a sweep of every dungeon, which grants each one's rewards as its tickets go.
+    Master(2, 1, 3);
+    Store().SaveAll();
+    player.Tap("Window/Confirm");
+    RunSeconds(0.3);
+    DungeonSweepAll::Run(UIDungeon::Instance);
+    player.Until("1 dungeons · 3 tickets");
+    Settle();
+    player.Tap("Go");
+    player.Until("swept · 3 tickets");
+    const std::vector<std::int64_t> sweptAll = holdings();
+    ASSERT_NE(sweptAll, swept);
+    KillAndReload();
+    EXPECT_EQ(DungeonTickets(2), 0);
+    EXPECT_EQ(holdings(), sweptAll);
+}
+
 TEST_F(DungeonLobbyTest, SweepAllAsksOnceAndTakesAHundredTicketsAtMost) {
     Master(1, 999, 250);
     Master(2, 0, 3);
