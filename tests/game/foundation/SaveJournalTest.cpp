@@ -204,5 +204,38 @@ TEST_F(SaveJournalTest, AJournalThatAWipeCanNeitherDeleteNorReadIsNeverApplied) 
     EXPECT_FALSE(Files::Exists(kJournal));
 }
 
+TEST_F(SaveJournalTest, AKillDuringAWipePutsNothingOfTheOldAccountBack) {
+    const std::vector<std::int64_t> fresh = Values();
+    FailWritesOf("summoncount.json");
+    Act(5);
+    ASSERT_TRUE(Files::Exists(kJournal));
+
+    // The process dies just after the last save file went, before anything else of the wipe reaches the disk.
+    struct Killed {};
+    bool deleting = false;
+    bool killed = false;
+    Files::SetFaultInjector([&](FileOperation operation, const std::string& path) {
+        const bool saveFile =
+            operation == FileOperation::Delete && Files::NameOf(path).find(".json") != std::string::npos;
+        if (deleting && !saveFile) {
+            killed = true;
+            throw Killed();
+        }
+        deleting = deleting || saveFile;
+        return FileError::None;
+    });
+    try {
+        Store().DeleteAllLocalData();
+    } catch (const Killed&) {
+    }
+    Files::SetFaultInjector({});
+    ASSERT_TRUE(killed);
+
+    KillAndReload();
+    EXPECT_FALSE(Files::Exists(kJournal));
+    EXPECT_EQ(Account().SummonCountList.at(0), fresh[0]);
+    EXPECT_EQ(Account().StatList.at(0), fresh[1]);
+}
+
 }  // namespace
 }  // namespace vorlane

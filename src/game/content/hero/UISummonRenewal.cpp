@@ -7,6 +7,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/UiText.h"
@@ -259,7 +260,11 @@ void UISummonRenewal::GrantLevelReward(const Tables::Reward& reward) {
     }
     GameManager::GetRewardNoSendServer(reward.ItemKey, reward.ItemQty, true);
     NetworkManager::Instance()->RenewalGoods();
-    if (reward.Exp > 0) AccountManager::Instance()->AddExp(reward.Exp);
+    if (reward.Exp > 0) {
+        AccountManager::Instance()->AddExp(reward.Exp);
+        // The experience is kept in the profile, which no grant saves by itself; the claim's action holds it.
+        LocalDataManager::Instance()->SaveCharacterProfile();
+    }
 
     result->SetText(UiManager::GetText("UI_ALARM"), UiManager::GetText("UI_SUMMON_Level_Rewards"),
                     UiManager::GetText("UI_SUMMON_Level_Rewards_Description"));

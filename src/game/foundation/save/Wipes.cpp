@@ -61,12 +61,15 @@ constexpr const char* kLogoutKeys[] = {Store::KEY_GOLD,
 void LocalDataManager::DeleteAllSaveFiles() {
     SaveGate::Close();
     InvalidateSaveHashCache();
+    // A restore or an action that is still to be finished belonged to the data that goes. They go before the files:
+    // a kill in between would leave a journal that the next start puts back into the emptied folder.
+    DiscardSaveJournal();
+    CloudSyncManager::DiscardRestoreJournal();
+    // A journal that could only be marked finished has its mark on the disk before the files go.
+    if (Files::Exists(SaveJournalPath())) FlushPreferences();
     for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak", "*.json.bak.new"}) {
         for (const std::string& name : Files::List("", pattern)) Files::Delete(PathOf(name));
     }
-    // A restore or an action that is still to be finished belonged to the data that goes.
-    DiscardSaveJournal();
-    CloudSyncManager::DiscardRestoreJournal();
 }
 
 void LocalDataManager::DeleteAllLocalData() {

@@ -200,6 +200,24 @@ TEST_F(SummonTest, LevelRewardsAreClaimedInOrder) {
     EXPECT_TRUE(UIItemResultPopup::Instance->IsOpen());
 }
 
+TEST_F(SummonTest, ALevelRewardsExperienceIsSavedWithTheClaim) {
+    // The first weapon level reward, with experience besides its items.
+    Tables::Reward* row = Tables::Reward::data().Find("GachaLv_Equip_1");
+    ASSERT_NE(row, nullptr);
+    row->Exp = 250;
+    Account().SummonCountList[kWeapon] = 2000;
+    Store().SaveAll();
+    OpenWith(0);
+    const std::uint64_t experience = Account().Exp;
+
+    player.Tap("Reward1/Claim");
+    Settle();
+    ASSERT_EQ(Account().Exp, experience + 250);
+    KillAndReload();
+    EXPECT_EQ(Account().SummonRewardLvList[kWeapon], 1);
+    EXPECT_EQ(Account().Exp, experience + 250);
+}
+
 // The top level has no next step to count towards: its gauge reads the same whichever way the player comes to it.
 TEST_F(SummonTest, TheTopLevelsGaugeReadsMaxAndNoCountTowardsNothing) {
     Account().SummonCountList[kWeapon] = 100'000'000;
