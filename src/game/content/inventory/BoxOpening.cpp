@@ -1,5 +1,7 @@
 #include "game/content/inventory/BoxOpening.h"
 
+#include <limits>
+
 #include "base/Format.h"
 #include "base/Random.h"
 #include "game/actions/NetworkManager.h"
@@ -22,8 +24,22 @@ constexpr int kQualityDraws = 100;
 /// Up to this many rolls of one kind are drawn one by one; more are shared out among the outcomes by their chances.
 constexpr std::int64_t kRollsDrawnOneByOne = 64;
 
-void List(int key, std::int64_t amount) {
-    UIItemResultPopup::Instance->AddItem(key, amount);
+/// The most that any stack of the bag holds; goods keep larger balances.
+constexpr std::int64_t kStackMost = std::numeric_limits<int>::max();
+
+/// Shows in the reward popup what the grants between `before` and now added of each listed amount. A stack stops at
+/// the most it holds, so of an amount that went past that only the part that fitted is shown, and nothing when the
+/// stack was already full. An amount that fell short for another reason, as a debt that it paid, shows whole.
+void ShowAdded(const BoxOpening::Amounts& listed, const UIInventory::Snapshot& before) {
+    const UIInventory::Snapshot after = UIInventory::InvenSnapshot();
+    for (const auto& [key, amount] : listed) {
+        std::int64_t shown = amount;
+        const std::string tracked = UIInventory::RewardSnapKey(key);
+        if (!tracked.empty() && !Tables::Goods::Get(key) && after.ValueOr(tracked) >= kStackMost) {
+            shown = std::clamp<std::int64_t>(after.ValueOr(tracked) - before.ValueOr(tracked), 0, amount);
+        }
+        if (shown > 0) UIItemResultPopup::Instance->AddItem(key, shown);
+    }
 }
 
 /// The last digit of an equipment key is its quality.
@@ -85,13 +101,13 @@ std::int64_t AmountOf(const Tables::Drops& drops, int key) {
 
 /// Grants materials or jewels, and lists those that the account takes: the ones whose grade is open.
 template <class Row, class Add>
-void GrantGraded(const BoxOpening::Amounts& amounts, int Row::* grade, Add add) {
+void GrantGraded(const BoxOpening::Amounts& amounts, int Row::* grade, Add add, BoxOpening::Amounts& listed) {
     std::vector<int> counts;
     for (const auto& [key, amount] : amounts) counts.push_back(SaturatingCast<int>(amount));
     std::invoke(add, *NetworkManager::Instance(), amounts.Keys(), counts, "", nullptr);
 
     for (const auto& [key, amount] : amounts) {
-        if (GradeGate::IsOpen(Row::Get(key)->*grade)) List(key, amount);
+        if (GradeGate::IsOpen(Row::Get(key)->*grade)) listed[key] = amount;
     }
 }
 
@@ -124,21 +140,27 @@ void BoxOpening::OpenFixed(const Tables::UseItem& box, int n) {
 }
 
 void BoxOpening::GrantAndList(const Amounts& amounts, const std::string& method) {
-    // A reward list carries 32-bit counts, so a larger amount takes several entries.
+    // A reward list carries 32-bit counts, so a larger amount of goods takes several entries. Any other stack holds
+    // no more than one entry's most, which fills it.
     std::vector<int> keys;
     std::vector<int> portions;
     for (const auto& [key, amount] : amounts) {
+        const bool unbounded = Tables::Goods::Get(key) != nullptr;
         for (std::int64_t left = amount; left > 0; left -= portions.back()) {
             keys.push_back(key);
             portions.push_back(SaturatingCast<int>(left));
+            if (!unbounded) break;
         }
     }
+    const UIInventory::Snapshot before = UIInventory::InvenSnapshot();
     GameManager::GetReward(keys, portions, method);
     // The grant drops jewels of a grade that is not open yet; the player is shown only what he received.
+    Amounts listed;
     for (const auto& [key, amount] : amounts) {
         const Tables::Jewel* jewel = Tables::Jewel::Get(key);
-        if (!jewel || GradeGate::IsOpen(jewel->JewelGrade)) List(key, amount);
+        if (!jewel || GradeGate::IsOpen(jewel->JewelGrade)) listed[key] = amount;
     }
+    ShowAdded(listed, before);
 }
 
 BoxOpening::Amounts BoxOpening::OpenRandom(const Tables::UseItem& box, int n) {
@@ -151,7 +173,12 @@ BoxOpening::Amounts BoxOpening::OpenRandom(const Tables::UseItem& box, int n) {
         // The rows roll apart from each other, so each may draw for all the boxes at once.
         for (const int dropKey : box.UseItemDrop) opening.RollAll(dropKey, n);
     }
-    if (!opening.kept.empty()) opening.GrantKept();
+    if (!opening.kept.empty()) {
+        const UIInventory::Snapshot before = UIInventory::InvenSnapshot();
+        Amounts listed;
+        opening.GrantKept(listed);
+        ShowAdded(listed, before);
+    }
     return std::move(opening.drawn);
 }
 
@@ -302,19 +329,20 @@ std::int64_t BoxOpening::Keep(int key, std::int64_t amount) {
     return amount;
 }
 
-void BoxOpening::GrantKept() const {
+void BoxOpening::GrantKept(Amounts& listed) const {
     AccountManager& account = *AccountManager::Instance();
-    const auto grantEach = [this](auto grant) {
+    const auto grantEach = [&](auto grant) {
         for (const auto& [key, amount] : kept) {
             grant(key, SaturatingCast<int>(amount));
-            List(key, amount);
+            listed[key] = amount;
         }
     };
 
     switch (static_cast<REFERENCE_TABLE>(box.UseItmeValue)) {
         case REFERENCE_TABLE::MATERIAL:
-            return GrantGraded(kept, &Tables::Material::MaterialGrade, &NetworkManager::AddMaterial);
-        case REFERENCE_TABLE::JEWEL: return GrantGraded(kept, &Tables::Jewel::JewelGrade, &NetworkManager::AddJewel);
+            return GrantGraded(kept, &Tables::Material::MaterialGrade, &NetworkManager::AddMaterial, listed);
+        case REFERENCE_TABLE::JEWEL:
+            return GrantGraded(kept, &Tables::Jewel::JewelGrade, &NetworkManager::AddJewel, listed);
         case REFERENCE_TABLE::SKILL:
             return grantEach([&](int key, int amount) { account.AddSkill(Tables::Skill::Get(key), amount, true); });
         case REFERENCE_TABLE::ITEM:
@@ -324,23 +352,23 @@ void BoxOpening::GrantKept() const {
             return grantEach([&](int key, int amount) { account.AddPiece(Tables::Piece::Get(key), amount, true); });
         case REFERENCE_TABLE::TICKET:
             return grantEach([&](int key, int amount) { account.AddTicket(Tables::Ticket::Get(key), amount); });
-        case REFERENCE_TABLE::PARTY: return GrantCompanions();
+        case REFERENCE_TABLE::PARTY: return GrantCompanions(listed);
         case REFERENCE_TABLE::GOODS:
             for (const auto& [key, amount] : kept) {
-                List(key, amount);
+                listed[key] = amount;
                 account.AddGoods(key, amount);
             }
             return NetworkManager::Instance()->RenewalGoods();
     }
 }
 
-void BoxOpening::GrantCompanions() const {
+void BoxOpening::GrantCompanions(Amounts& listed) const {
     AccountManager& account = *AccountManager::Instance();
     RecordList<MercenaryInfo> mercenaries;
     RecordList<PetInfo> pets;
     for (const auto& [key, amount] : kept) {
         if (Tables::Party::Get(key)->Job >= ToInt(PARTY_JOB::PET)) continue;
-        List(key, amount);
+        listed[key] = amount;
         account.AddMercenary(key, SaturatingCast<int>(amount), false);
         mercenaries.push_back(account.GetMerInfo(key));
     }
@@ -348,7 +376,7 @@ void BoxOpening::GrantCompanions() const {
 
     for (const auto& [key, amount] : kept) {
         if (Tables::Party::Get(key)->Job != ToInt(PARTY_JOB::PET)) continue;
-        List(key, amount);
+        listed[key] = amount;
         account.AddPet(key, SaturatingCast<int>(amount), false);
         pets.push_back(account.GetPetInfo(key));
     }

@@ -55,8 +55,9 @@ private:
     const Odds& EquipmentOdds(const Tables::Drops& drops);
     std::int64_t Keep(int key, std::int64_t amount);
 
-    void GrantKept() const;
-    void GrantCompanions() const;
+    /// Each lists what it granted in `listed`, by key.
+    void GrantKept(Amounts& listed) const;
+    void GrantCompanions(Amounts& listed) const;
 
     const Tables::UseItem& box;
     Amounts kept;  ///< Granted together after the last roll.

@@ -1,5 +1,7 @@
 // Opening a whole stack, or every box, and the self-check that follows the latter.
 
+#include <limits>
+
 #include "base/Format.h"
 #include "base/ScopeGuard.h"
 #include "engine/Time.h"
@@ -194,13 +196,21 @@ int UIInventory::VerifyOpenAll(const Snapshot& before, const Snapshot& after, co
         if (const Tables::UseItem* box = Tables::UseItem::Get(openedKeys[i])) expected.Add(*box, openedCounts.at(i));
     }
 
+    // A stack stops at the most it holds: one that got there took all it could, and the rolls may have been lost to it.
+    const auto isFull = [&](const std::string& key) {
+        return !key.starts_with(kGoods) && after.ValueOr(key) >= std::numeric_limits<int>::max();
+    };
     std::int64_t randomGain = 0;
-    for (const auto& [key, amount] : after) randomGain += std::max<std::int64_t>(gainOf(key), 0);
-    for (const auto& [key, amount] : expected.fixedAmounts) {
-        if (gainOf(key) < amount) ++failures;
-        randomGain -= amount;
+    bool anyFull = false;
+    for (const auto& [key, amount] : after) {
+        randomGain += std::max<std::int64_t>(gainOf(key), 0);
+        anyFull |= isFull(key);
     }
-    if (expected.anyRandom && randomGain < expected.draws) ++failures;
+    for (const auto& [key, amount] : expected.fixedAmounts) {
+        if (gainOf(key) < amount && !isFull(key)) ++failures;
+        randomGain -= std::min(amount, std::max<std::int64_t>(gainOf(key), 0));
+    }
+    if (expected.anyRandom && randomGain < expected.draws && !anyFull) ++failures;
 
     if (Debug::isDebugBuild()) {
         UISystem::Instance->SetMsg("일괄 열기 검증: " + (failures == 0 ? "PASS" : Format("FAIL {0}건", failures)));

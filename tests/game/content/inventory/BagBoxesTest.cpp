@@ -193,6 +193,43 @@ TEST_F(BagBoxesTest, AHugeStackOpensAtOnceWithEveryRollByItsOdds) {
     EXPECT_TRUE(Plausible(GameManager::CurJewelCount(second) / 10, rolls, 0.3));
 }
 
+// A stack stops at the most it holds: the result shows what went into it, however many the boxes held, and nothing
+// wraps on the way.
+TEST_F(BagBoxesTest, BoxesPastAFullStackShowOnlyWhatFitted) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kBoxes = 2'000'000'000;
+    const int piece = Tables::Piece::data().at(0).key;
+    const auto heldOf = [](int key) { return UIInventory::InvenSnapshot().ValueOr(UIInventory::RewardSnapKey(key)); };
+    const auto shownText = [](int cell) { return UIItemResultPopup::Instance->itemSlots.at(cell)->CountTxt->Text(); };
+    struct Case {
+        ITEMBOX_TYPE type;
+        REFERENCE_TABLE content;
+        int key;
+    };
+    for (const auto [type, content, key] : {Case{ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::MATERIAL, kOre},
+                                            Case{ITEMBOX_TYPE::ALL, REFERENCE_TABLE::MATERIAL, 2010},
+                                            Case{ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::PIECE, piece},
+                                            Case{ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::TICKET, 3101}}) {
+        SCOPED_TRACE(key);
+        Give(key, kMost - 10);
+        const std::int64_t before = heldOf(key);
+        ASSERT_GT(before, kMost - 20);
+        UIItemResultPopup::Instance->PopupClose();
+        Bag().OpenItemBox(NewBox(type, content, {key}, {3}, kBoxes), kBoxes);
+        EXPECT_EQ(heldOf(key), kMost);
+        ASSERT_EQ(UIItemResultPopup::Instance->currentIndex, 1);
+        // The cell reads as one that shows the gain itself.
+        UIItemResultPopup::Instance->AddItem(key, kMost - before);
+        EXPECT_EQ(shownText(0), shownText(1));
+
+        // A full stack takes nothing more, and the result lists nothing.
+        UIItemResultPopup::Instance->PopupClose();
+        Bag().OpenItemBox(NewBox(type, content, {key}, {kMost}, kBoxes), kBoxes);
+        EXPECT_EQ(heldOf(key), kMost);
+        EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, 0);
+    }
+}
+
 TEST_F(BagBoxesTest, TheSameSeedOpensAStackTheSameWay) {
     const auto openWithSeed = [this] {
         const auto* box = NewBox(ITEMBOX_TYPE::RANDOM, REFERENCE_TABLE::GOODS, {1, 1, 1}, {3, 5, 8}, 100'000);
