@@ -23,4 +23,15 @@ private:
     bool armed = true;
 };
 
+/// Holds a scope open for as long as it lives: calls `Open` when made and `Close` when it ends. A class whose scopes
+/// nest gives it its own two calls: `using Token = ScopeToken<&Begin, &End>;`
+template <void (*Open)(), void (*Close)()>
+class [[nodiscard]] ScopeToken {
+public:
+    ScopeToken() { Open(); }
+    ~ScopeToken() { Close(); }
+    ScopeToken(const ScopeToken&) = delete;
+    ScopeToken& operator=(const ScopeToken&) = delete;
+};
+
 }  // namespace vorlane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ScopeGuard.h"
+
 namespace vorlane {
 
 /// Turns the many inventory saves of one action into one write for each list:
@@ -15,19 +17,13 @@ public:
     static constexpr int KIND_COUNT = 5;
     static constexpr float DEBOUNCE_SEC = 2;
 
-    /// Keeps a scope open for as long as it lives.
-    class [[nodiscard]] Token {
-    public:
-        Token() { Begin(); }
-        ~Token() { End(); }
-        Token(const Token&) = delete;
-        Token& operator=(const Token&) = delete;
-    };
-
-    static Token Scope() { return {}; }
     static void Begin();
     /// The end of the outermost scope writes what was held.
     static void End();
+
+    /// Keeps a scope open for as long as it lives.
+    using Token = ScopeToken<&Begin, &End>;
+    static Token Scope() { return {}; }
 
     /// Takes a save over, or answers false when the caller must write now.
     /// @param debounce outside a scope, write it `DEBOUNCE_SEC` after the first such save.

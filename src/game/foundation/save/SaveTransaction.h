@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ScopeGuard.h"
+
 namespace vorlane {
 
 /// Makes the saves of one player action land together, so that a failing disk and a kill never keep the payment of a
@@ -15,20 +17,14 @@ namespace vorlane {
 /// A scope must end in the call that opened it.
 class SaveTransaction {
 public:
-    /// Keeps a scope open for as long as it lives.
-    class [[nodiscard]] Token {
-    public:
-        Token() { Begin(); }
-        ~Token() { End(); }
-        Token(const Token&) = delete;
-        Token& operator=(const Token&) = delete;
-    };
-
-    static Token Scope() { return {}; }
     static bool IsOpen();
     static void Begin();
     /// The end of the outermost scope lands what was saved in it.
     static void End();
+
+    /// Keeps a scope open for as long as it lives.
+    using Token = ScopeToken<&Begin, &End>;
+    static Token Scope() { return {}; }
 };
 
 }  // namespace vorlane
