@@ -101,6 +101,12 @@ void ActionViews::RefreshCompanionCard(const std::shared_ptr<PetInfo>& pet) {
     RefreshCard(UICharInfo::Instance->PetCollList, &ColleagueSlot::targetPet, pet);
 }
 
+void ActionViews::RefreshCompanionLists() {
+    if (!UICharInfo::Instance || !UiManager::Instance) return;
+    UICharInfo::Instance->SetMercenaryList(false);
+    UICharInfo::Instance->SetPetList(false);
+}
+
 void ActionViews::RefreshPortraits() {
     for (const auto& portrait : Scene::FindAll<CharacterProfileImage>()) portrait->SetMyProfileImage();
     if (UICharInfo::Instance) UICharInfo::Instance->SetCharProfileInfo();
@@ -112,6 +118,10 @@ void ActionViews::RefreshTitle() {
         hero->tagControl.RefreshTagPos();
     }
     if (UICharInfo::Instance) UICharInfo::Instance->SetCharProfileDetailInfo();
+}
+
+void ActionViews::RefreshDetailStats() {
+    if (UICharInfo::Instance) UICharInfo::Instance->RefreshDetailStats();
 }
 
 void ActionViews::MarkCollectionNew(int classification) {

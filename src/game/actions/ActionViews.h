@@ -33,8 +33,12 @@ public:
 
     static void RefreshCompanionCard(const std::shared_ptr<MercenaryInfo>& mercenary);
     static void RefreshCompanionCard(const std::shared_ptr<PetInfo>& pet);
+    /// The companions' cards and the marks of those that can grow now, without laying the list out.
+    static void RefreshCompanionLists();
     static void RefreshPortraits();
     static void RefreshTitle();
+    /// The character popup's detailed stats, while they are open.
+    static void RefreshDetailStats();
 
     /// @param classification a COL_KNOW_CLASS, whose tab is marked.
     static void MarkCollectionNew(int classification);

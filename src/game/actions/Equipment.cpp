@@ -76,6 +76,7 @@ void NetworkManager::RenewalEquipItem(const std::shared_ptr<InvenItem>& item, co
 void NetworkManager::RenewalEquipList(const Callback& success) {
     Store().SaveEquipItems();
     WingHoldBonus::OnEquipListChanged();
+    ActionViews::RefreshDetailStats();
     Reply(success);
 }
 

@@ -68,6 +68,8 @@ void NetworkManager::AddMaterial(const std::vector<int>& materialKeyList, const 
     }
     Store().SaveMaterials();
     ActionViews::RefreshBag(ActionViews::BagTab::Materials);
+    // A companion may be able to grow now.
+    ActionViews::RefreshCompanionLists();
     Reply(success);
 }
 

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Json.h"
 
+#include "game/actions/NetworkManager.h"
 #include "game/battle/actors/CostumeControl.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
@@ -18,6 +19,7 @@
 #include "game/content/hero/HelpTextColor.h"
 #include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/hero/character/Companion.h"
+#include "game/content/hero/character/DetailStatSlot.h"
 #include "game/content/hero/character/StatHelp.h"
 #include "game/content/hero/character/ZrDetailStatRows.h"
 #include "game/content/inventory/InventoryRules.h"
@@ -119,6 +121,20 @@ TEST_F(UICharInfoTest, ShowsTheHeroAndItsDetailedStats) {
     Info().OnClickUnEquiped();
     EXPECT_FALSE(Account().EquipList[0]);
     EXPECT_TRUE(Info().EquipList[0]->isEmpty());
+}
+
+TEST_F(UICharInfoTest, TheOpenDetailedStatsFollowTheHerosGear) {
+    Tap("Character");
+    Tap("Detailed Stats");
+    const auto attack = std::ranges::find(Info().DetailStatSlotList, BUFF_STAT::ATTACK,
+                                          [](const Ref<DetailStatSlot>& row) { return row->Option; });
+    ASSERT_NE(attack, Info().DetailStatSlotList.end());
+    const std::string bare = (*attack)->StatValue->Text();
+
+    UIInventory::Instance->AddItem(Tables::Item::Get(10001), 1);
+    Tap("Auto Equip");
+    ASSERT_TRUE(Account().EquipList[0]);
+    EXPECT_NE((*attack)->StatValue->Text(), bare);
 }
 
 TEST_F(UICharInfoTest, TheOpenPopupFollowsALevelUp) {
@@ -287,6 +303,18 @@ TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
     KillAndReload();
     EXPECT_EQ(Account().GetMerInfo(kArcher)->Level, 10);
     EXPECT_EQ(Account().GetMerInfo(kArcher)->AwakenCount, 1);
+}
+
+TEST_F(UICharInfoTest, MaterialsThatComeInLightTheCompanionsThatCanGrowNow) {
+    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
+    Info().SetMercenaryList(false);
+    Info().SetPetList(false);
+    ASSERT_FALSE(Ui().ColleagueNewObj->ActiveSelf());
+
+    NetworkManager::Instance()->AddMaterial({kTrainingScroll}, {500}, "drop", {});
+    EXPECT_TRUE(Ui().ColleagueNewObj->ActiveSelf());
+    EXPECT_TRUE(Ui().CharNewObj->ActiveSelf());
+    EXPECT_TRUE(CardOf(kArcher)->NewIconObj->ActiveSelf());
 }
 
 TEST_F(UICharInfoTest, AnAwakeningTakesPiecesStonesAndGoodsAndNoLevel) {

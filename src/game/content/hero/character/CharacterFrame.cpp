@@ -220,6 +220,9 @@ void UICharInfo::ResetDescScroll(Ref<Label> label) {
     if (!scroll) return;
     // The description's panel sits inside the screen's own and must stay drawn above it.
     scroll->node->GetOrAdd<ChildPanelSortSync>();
+    // A description only ever runs downwards.
+    scroll->horizontal = false;
+    scroll->vertical = true;
     scroll->ResetPosition();
 }
 

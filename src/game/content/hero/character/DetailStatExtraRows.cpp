@@ -104,7 +104,7 @@ void DetailStatExtraRows::Refresh(Ref<UICharInfo> popup) {
 
 void DetailStatExtraRows::OnBonusChanged() {
     const Ref<UICharInfo> popup = UICharInfo::Instance;
-    if (popup && popup->IsdetailStatSlotOpen) Refresh(popup);
+    if (popup && popup->IsOpen() && popup->IsdetailStatSlotOpen) Refresh(popup);
 }
 
 std::string DetailStatExtraRows::CapNote(double percent) {
