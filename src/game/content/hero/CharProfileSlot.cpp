@@ -13,6 +13,8 @@
 namespace vorlane {
 namespace {
 
+/// Rows whose unlock value is one of these are free; any other value below a costume key stays locked.
+constexpr int kFirstFreeUnlock = 0;
 constexpr int kLastFreeUnlock = 1;
 constexpr int kFirstCostumeKey = 810000;
 
@@ -38,7 +40,7 @@ Ref<CharProfileSlot> CharProfileSlot::Create(Ref<Node> parent, std::string name,
 }
 
 bool CharProfileSlot::IsProfileLocked(int unlockItem) {
-    if (unlockItem < kFirstCostumeKey) return unlockItem > kLastFreeUnlock;
+    if (unlockItem < kFirstCostumeKey) return unlockItem < kFirstFreeUnlock || unlockItem > kLastFreeUnlock;
     const Ref<AccountManager> account = AccountManager::Existing();
     return !account || !FindRecord(account->GotCostumeList, &InvenCostume::key, unlockItem);
 }

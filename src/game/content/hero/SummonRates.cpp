@@ -1,8 +1,12 @@
 // The table of each grade's rate at each summon level.
+#include <algorithm>
+#include <ranges>
+
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Application.h"
@@ -18,9 +22,10 @@ constexpr float kFadeSeconds = 0.1f;
 constexpr int kRatesGuideKey = 17;
 constexpr int kLevelRowsAbove = 10'000;
 
-std::string RatesColumn(const Tables::Gacha& row, int level, bool isPlayers) {
+/// The rates of the grades up to `grades`, one a line under the level.
+std::string RatesColumn(const Tables::Gacha& row, int level, bool isPlayers, int grades) {
     std::string text = Format(isPlayers ? "[f6cc5a]LV{0}[-]   \n" : "[a38260]LV{0}[-]\n", level);
-    for (const float rate : row.ItemRate) {
+    for (const float rate : row.ItemRate | std::views::take(std::max(grades, 0))) {
         text += Format(isPlayers ? "[3bd834]{0}[-]\n" : "[d2c09a]{0}[-]\n", rate == 0 ? "-  " : Format("{0}%", rate));
     }
     return text;
@@ -64,14 +69,26 @@ void UISummonRenewal::SetPercentage() {
     rateTypeTabs->Select(left);
     titleTxt->SetText(Utility::FmtSafe(UiManager::GetText("UI_SUMMON_RATE_LEVEL_TITLE"),
                                        UiManager::GetText(Format("UI_SUMMON_TYPE_{0}", left + 1)), playerLevel));
+    const int grades = DisplayGradeOf(left);
+    for (const std::vector<Ref<Node>>* rows : {&ChildsObjects, &lowerGradeRows}) {
+        for (int grade = 1; grade <= std::ssize(*rows); ++grade) SetShown(rows->at(grade - 1), grade <= grades);
+    }
 
     int level = 0;
     for (const Tables::Gacha& row : Tables::Gacha::data()) {
         if (row.Type != left + 1 || row.key <= kLevelRowsAbove) continue;
         const int column = level++ - top * kLevelsInBand;
         if (column >= 0 && column < kLevelsInBand) {
-            LvLabels.at(column)->SetText(RatesColumn(row, level, level == playerLevel));
+            LvLabels.at(column)->SetText(RatesColumn(row, level, level == playerLevel, grades));
         }
+    }
+}
+
+int UISummonRenewal::DisplayGradeOf(int type) const {
+    switch (static_cast<SUMMON_TYPE_RENEWAL>(type)) {
+        case SUMMON_TYPE_RENEWAL::MERCENARY_ITEM: return MercenaryItemDisplayGrade;
+        case SUMMON_TYPE_RENEWAL::PET_ITEM: return PetItemDisplayGrade;
+        default: return ItemDisplayGrade;
     }
 }
 

@@ -83,6 +83,8 @@ const Tables::Reward* LevelReward(int type, int reward) {
 void UISummonRenewal::OnStart() {
     SummonMaxLevel = Tables::Define::Int("Gacha_Max_Level", kDefaultMaxLevel);
     ItemDisplayGrade = Tables::Define::Int("EqItem_Max_Rating", kDefaultTopGrade);
+    MercenaryItemDisplayGrade = Tables::Define::Int("EqItem_Mercenary_Max_Rating", kDefaultTopGrade);
+    PetItemDisplayGrade = Tables::Define::Int("EqItem_Pet_Max_Rating", kDefaultTopGrade);
     for (int band = 0; band < bandTabs->Count(); ++band) {
         SetShown(bandTabs->Tab(band), band < SummonMaxLevel / kLevelsInBand);
     }

@@ -191,6 +191,8 @@ private:
     void SummonEffectOn(Ref<ItemSlot> card, int grade, bool isFirstCopy, int turn, Batch& batch);
 
     void SetPercentage();
+    /// The highest grade that the rates view lists for a summon type.
+    int DisplayGradeOf(int type) const;
     void ShowRatesOf(int type);
 
     const Tables::Gacha* gachaTb = nullptr;  ///< Of the type at its level; null when the table has no such row.
@@ -203,9 +205,11 @@ private:
     Growth::SpendLog SummonUseGoods;  ///< Since the result view was last closed.
     RoutineHandle reveal;
     RoutineHandle closing;
-    int ItemDisplayGrade = 0;
-    int top = 0;   ///< The rates view's band of levels.
-    int left = 0;  ///< Its type.
+    int ItemDisplayGrade = 0;           ///< Grades that the rates view lists for hero equipment and the rest.
+    int MercenaryItemDisplayGrade = 0;  ///< For mercenary equipment.
+    int PetItemDisplayGrade = 0;        ///< For pet equipment.
+    int top = 0;                        ///< The rates view's band of levels.
+    int left = 0;                       ///< Its type.
     std::shared_ptr<WebView> ratesPage;
 
     Ref<TabStrip> sideTabs;

@@ -247,6 +247,22 @@ TEST_F(SummonTest, TheRatesOpenAtThePlayersLevel) {
     EXPECT_TRUE(Popup().IsOpen());
 }
 
+TEST_F(SummonTest, EachKindOfGearListsTheGradesUpToItsOwnTop) {
+    Tables::Define::Get("EqItem_Mercenary_Max_Rating")->value = 5;
+    Tables::Define::Get("EqItem_Pet_Max_Rating")->value = 6;
+    static_cast<Component&>(Popup()).OnStart();  // Which reads them, and has run with the scene.
+    OpenWith(0);
+    player.Tap("Rates");
+    EXPECT_TRUE(UiPlayer::Sees("Divine"));
+
+    player.Tap("Mercenary Gear");
+    EXPECT_TRUE(UiPlayer::Sees("Epic"));
+    EXPECT_FALSE(UiPlayer::Sees("Legendary"));
+    player.Tap("Pet Gear");
+    EXPECT_TRUE(UiPlayer::Sees("Legendary"));
+    EXPECT_FALSE(UiPlayer::Sees("Divine"));
+}
+
 // A tall upright screen is filled, with no empty bands above and below: the types go into rows over the banner.
 TEST_F(SummonTest, UprightTheMainViewUsesTheScreensHeightAndLyingComesBack) {
     const auto viewBox = [] {

@@ -196,6 +196,17 @@ TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
     EXPECT_FALSE(Info().isCharProfileSetting);
 }
 
+TEST_F(UICharInfoTest, OnlyTheFreeValuesOrAnOwnedCostumeUnlockAPicture) {
+    constexpr int kOwned = 810001;
+    constexpr int kNotOwned = 810002;
+    Account().GotCostumeList = {std::make_shared<InvenCostume>(InvenCostume{.key = kOwned, .isGet = true})};
+
+    for (const auto& [unlockItem, locked] :
+         {std::pair{0, false}, {1, false}, {-1, true}, {2, true}, {809999, true}, {kOwned, false}, {kNotOwned, true}}) {
+        EXPECT_EQ(CharProfileSlot::IsProfileLocked(unlockItem), locked) << unlockItem;
+    }
+}
+
 TEST_F(UICharInfoTest, ANewPlayerSeesTheDefaultsChosenAndKeepsThemBesideANewChoice) {
     Tap("Character");
     Tap("Profile");
