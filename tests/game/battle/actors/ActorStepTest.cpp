@@ -1,5 +1,6 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/physics/Collider.h"
+#include "game/battle/actors/AutoDestroyer.h"
 #include "game/battle/actors/CircularSectorMeshRenderer.h"
 #include "game/battle/field/Navigation.h"
 #include "support/ActorTest.h"
@@ -135,6 +136,20 @@ TEST_F(ActorStepTest, TheSectorMeshEndsInANarrowerSegment) {
     ASSERT_EQ(rim.size(), 9U);
     EXPECT_NEAR(Vec3::Angle(rim[7].position, rim[8].position), 10, 0.01);
     EXPECT_NEAR(Vec3::Angle(rim[8].position, Vec3::Forward), 50, 0.01);
+}
+
+TEST_F(ActorStepTest, ATimedNodeGoesOnceItsDelayHasPassed) {
+    const Ref<Node> flash = Node::Create("Flash");
+    const Ref<Node> trail = Node::Create("Trail");
+    flash->Add<AutoDestroyer>(0);
+    trail->Add<AutoDestroyer>(1);
+
+    RunFrames(2);
+    EXPECT_FALSE(flash);
+    RunSeconds(0.8f);
+    EXPECT_TRUE(trail);
+    RunSeconds(0.3f);
+    EXPECT_FALSE(trail);
 }
 
 }  // namespace

@@ -68,6 +68,22 @@ TEST_F(AniEventListenerTest, AMercenarysSingleTargetSkillHurtsTheFirstMonsterInR
     EXPECT_EQ(monsters[2]->HealthPoint, 1000);
 }
 
+TEST_F(AniEventListenerTest, ACasterWithoutASkillSlotDeliversOnlyBuffs) {
+    const auto pet = Actor(OBJ_TYPE::PET);
+    Tables::Skill& skill = GiveSkill(pet, 1000001, SKILL_TYPE::ONE);
+    skill.BuffKey = StatusRow(1, ITEM_OPTION::SILENCE).key;
+    const auto monster = Monster({0, 0, 1});
+
+    pet->listener->Skill();
+    EXPECT_EQ(monster->hitsTaken, 0);
+    EXPECT_FALSE(monster->isSilence);
+
+    skill.SkillType = ToInt(SKILL_TYPE::BUFF);
+    pet->listener->Skill();
+    EXPECT_EQ(monster->hitsTaken, 0);
+    EXPECT_TRUE(monster->isSilence);
+}
+
 TEST_F(AniEventListenerTest, AMissileHomesStrikesOnceAndEverythingReturnsToThePool) {
     const auto monster = Monster({0, 0, 15});
     const auto archer = Archer(monster);

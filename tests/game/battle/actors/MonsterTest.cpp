@@ -2,6 +2,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/CustomMonsterSize.h"
 #include "game/battle/actors/monsters/MonsterDissolveEffect.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/field/PoolManager.h"
@@ -70,6 +71,24 @@ TEST_F(MonsterTest, TheHardVariantAppearsFromTheFourthWorld) {
     EXPECT_EQ(AddMonster({5, 0, 0})->Stat->key, kSlime);
     Stage().Dfficulty = 4;
     EXPECT_EQ(AddMonster({5, 0, 0})->Stat->key, kHardSlime);
+}
+
+TEST_F(MonsterTest, ACustomSizeEnlargesTheModelAndItsReach) {
+    const auto monster = AddMonster({5, 0, 0});
+    const Ref<Node> model = monster->listener->node;
+    const Vec3 scale = model->LocalScale();
+    const float radius = monster->GetDistanceBodyRenderer();
+    ASSERT_GT(radius, 0);
+
+    model->Add<CustomMonsterSize>(1);
+    RunFrames(1);
+    EXPECT_EQ(model->LocalScale(), scale);
+    EXPECT_FLOAT_EQ(monster->distanceRenderer, radius);
+
+    model->Add<CustomMonsterSize>(2);
+    RunFrames(1);
+    EXPECT_EQ(model->LocalScale(), Vec3::One * 2);
+    EXPECT_NEAR(monster->distanceRenderer, radius * 2 / scale.x, 1e-3);
 }
 
 TEST_F(MonsterTest, AHitWakesThePackButNotThePacksNeighbours) {
