@@ -19,6 +19,7 @@
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/content/stages/World7Rules.h"
+#include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/util/UiString.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
 #include "game/stats/balance/ResonanceWeaponBonus.h"
@@ -38,6 +39,8 @@ void InstallGame() {
     Scene::Register(kLoadingScene, SceneLoadingManager::BuildScene);
     Scene::Register(kInGameScene, BuildInGameScene);
 
+    // Before anything reads the preferences or the save files, and so before any sign-in.
+    Scene::AddBootRoutine(RecoverSavesAtLaunch);
     Scene::AddBootRoutine(OnScreenDebugLog::Bootstrap);
     Scene::AddBootRoutine(ServerClock::Boot);
     Scene::AddBootRoutine(AppServices::Boot);

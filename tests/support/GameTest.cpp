@@ -5,6 +5,7 @@
 #include "game/actions/LoadChain.h"
 #include "game/app/server/ServerClock.h"
 #include "game/foundation/save/SaveDeferral.h"
+#include "game/foundation/save/SaveRecovery.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -34,6 +35,7 @@ void BareGameTest::KillAndReload() {
     Store().node->Destroy();
     LocalDataManager::InvalidateSaveHashCache();
     Preferences::Reload();
+    RecoverSavesAtLaunch();
     LoadAccount();
 }
 

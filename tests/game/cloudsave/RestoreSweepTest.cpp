@@ -6,6 +6,7 @@
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveRecovery.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 
@@ -89,6 +90,7 @@ protected:
         Store().node->Destroy();
         LocalDataManager::InvalidateSaveHashCache();
         Preferences::Reload();
+        RecoverSavesAtLaunch();
         CloudSyncManager::ResumeInterruptedRestore();
         LoadAccount();
     }

@@ -211,7 +211,8 @@ TEST_F(SaveFilesTest, NothingIsWrittenBehindTheFullWipeOrInheritedByTheNextAccou
     Store().SaveAll();
     Store().RenewalGoods();
     EXPECT_THAT(Files::List("", "*.json*"), IsEmpty());
-    EXPECT_THAT(Preferences::Keys(), IsEmpty());
+    // Only the wipe's own id, which tells a later start that it reached the disk whole.
+    EXPECT_THAT(Preferences::Keys(), ElementsAre("LocalSave_WipeId"));
     EXPECT_THAT(Files::List("", "preferences.*"), ElementsAre("preferences.dat"));
 
     Store().InitAccount();

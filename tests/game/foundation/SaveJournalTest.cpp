@@ -4,7 +4,9 @@
 
 #include "base/Format.h"
 
+#include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -37,6 +39,32 @@ protected:
 
     static std::vector<std::int64_t> Values() {
         return {Account().SummonCountList.at(0), Account().StatList.at(0), static_cast<std::int64_t>(Account().Gold)};
+    }
+
+    /// From the first operation after `change` of the file so named on, every file operation fails, as a kill there
+    /// would leave the disk. Gives whether that change came.
+    static std::shared_ptr<bool> CutAfter(FileOperation change, const std::string& name) {
+        auto cut = std::make_shared<bool>(false);
+        Files::SetFaultInjector([=](FileOperation operation, const std::string& path) {
+            if (*cut) return FileError::DiskFull;
+            *cut = operation == change && Files::NameOf(path) == name;
+            return FileError::None;
+        });
+        return cut;
+    }
+
+    /// As a kill and the next start, with `atTitle` done between the launch and the account's load, as a sign-in
+    /// would.
+    static void KillAndStartAgain(const std::function<void()>& atTitle) {
+        Files::SetFaultInjector({});
+        SaveDeferral::Cancel();
+        Account().node->Destroy();
+        Store().node->Destroy();
+        LocalDataManager::InvalidateSaveHashCache();
+        Preferences::Reload();
+        RecoverSavesAtLaunch();
+        atTitle();
+        LoadAccount();
     }
 
     /// Fails every write of one file, as a file too large for what is left of the disk.
@@ -101,6 +129,26 @@ TEST_F(SaveJournalTest, AJournalThatOutlivesItsActionTakesNothingBack) {
     // Every file of the journal is written now, so it is gone.
     EXPECT_FALSE(Files::Exists(kJournal));
     EXPECT_FALSE(SaveFailGuard::Sealed());
+}
+
+TEST_F(SaveJournalTest, AJournalLeftByAKillLandsAtLaunchAndNoSignInAfterItTakesItBack) {
+    Preferences::SetString("GUID", "first");
+    Preferences::Flush();
+    const auto cut = CutAfter(FileOperation::Move, kJournal);
+    Act(5);
+    ASSERT_TRUE(*cut);
+    TakeLoggedErrors();
+
+    KillAndStartAgain([] {
+        EXPECT_FALSE(Files::Exists(kJournal));
+        // Another account signs in at the title.
+        Preferences::SetString("GUID", "second");
+        Preferences::Flush();
+    });
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 5, 5}));
+    EXPECT_EQ(Preferences::GetString("GUID"), "second");
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetString("GUID"), "second");
 }
 
 TEST_F(SaveJournalTest, TheRetryOfTheLastFileDeletesTheJournal) {
@@ -210,31 +258,21 @@ TEST_F(SaveJournalTest, AKillDuringAWipePutsNothingOfTheOldAccountBack) {
     Act(5);
     ASSERT_TRUE(Files::Exists(kJournal));
 
-    // The process dies just after the last save file went, before anything else of the wipe reaches the disk.
-    struct Killed {};
+    // The power goes just after the first save file went.
     bool deleting = false;
-    bool killed = false;
-    Files::SetFaultInjector([&](FileOperation operation, const std::string& path) {
-        const bool saveFile =
-            operation == FileOperation::Delete && Files::NameOf(path).find(".json") != std::string::npos;
-        if (deleting && !saveFile) {
-            killed = true;
-            throw Killed();
-        }
-        deleting = deleting || saveFile;
+    Files::SetFaultInjector([&deleting](FileOperation operation, const std::string& path) {
+        if (deleting) return FileError::DiskFull;
+        deleting = operation == FileOperation::Delete && Files::NameOf(path).find(".json") != std::string::npos;
         return FileError::None;
     });
-    try {
-        Store().DeleteAllLocalData();
-    } catch (const Killed&) {
-    }
+    Store().DeleteAllLocalData();
     Files::SetFaultInjector({});
-    ASSERT_TRUE(killed);
+    ASSERT_TRUE(deleting);
+    TakeLoggedErrors();
 
     KillAndReload();
     EXPECT_FALSE(Files::Exists(kJournal));
-    EXPECT_EQ(Account().SummonCountList.at(0), fresh[0]);
-    EXPECT_EQ(Account().StatList.at(0), fresh[1]);
+    EXPECT_EQ(Values(), fresh);
 }
 
 }  // namespace

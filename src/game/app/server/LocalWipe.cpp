@@ -1,6 +1,7 @@
 #include "game/app/server/LocalWipe.h"
 
 #include "game/app/title/LoginKeys.h"
+#include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/Preferences.h"
@@ -36,9 +37,9 @@ private:
 }  // namespace
 
 void WipeKeepingSignIn(std::string_view errorPrefix, std::span<const char* const> alsoKept) {
-    // The wipe flushes as it goes. Were it stopped there, the device would start signed out, and a guest's account
-    // would be lost with the keys that name it.
-    const Preferences::FlushHold whole;
+    // The kept keys are back before the wipe reaches the disk: were it stopped between, the device would start signed
+    // out, and a guest's account would be lost with the keys that name it.
+    const auto whole = AccountWipe::Scope();
     KeptPreferences kept;
     kept.Remember(LOGIN_KEYS);
     kept.Remember(alsoKept);

@@ -14,7 +14,6 @@
 #include "game/app/title/TitleRankBoard.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/events/GrowthBoost.h"
-#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
@@ -168,7 +167,6 @@ void TitleManager::OfferSocialRetry(const std::string& platformKey, const std::s
 
 void TitleManager::SignInAuth() {
     CloseChoicePopup();
-    LocalDataManager::RecoverSaveJournal();
     CloudSyncManager::ResumeInterruptedRestore();
     ServerSwitch::ResumeIfNeeded();
     SetShown(SystemMsg, false);

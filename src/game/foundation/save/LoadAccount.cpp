@@ -264,7 +264,6 @@ std::string LocalDataManager::GetOrCreateUserId() {
 
 void LocalDataManager::InitAccount(const Callback& success, const Callback& /*fail*/) {
     EnsureRequiredTables();
-    RecoverSaveJournal();
     AccountManager& account = *AccountManager::Instance();
     if (!SaveGate::IsOpen()) ForgetReplacedAccount(account);
     SaveGate::Open();

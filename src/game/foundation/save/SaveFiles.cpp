@@ -7,6 +7,7 @@
 #include "base/OrderedMap.h"
 #include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
@@ -229,6 +230,7 @@ bool LocalDataManager::FlushPreferences() {
         State().preferencesFailing = false;
         CloudSyncManager::SettleRestore();
         SettleSaveJournal();
+        AccountWipe::Settle();
         // A flush under a hold writes nothing, and says so only by what it leaves.
         return !Preferences::HasUnflushedChanges();
     }

@@ -17,9 +17,12 @@
 #include "base/OrderedMap.h"
 #include "base/ScopeGuard.h"
 #include "engine/Errors.h"
+#include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/PreferenceCopy.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/DataFolder.h"
@@ -90,35 +93,6 @@ std::string DataFolderPrefix() {
     return DataFolder::Path() + "/";
 }
 
-/// Every preference as it is in memory.
-Json PreferencesNow() {
-    Json values = Json::Object();
-    for (const std::string& key : Preferences::Keys()) {
-        switch (Preferences::TypeOf(key)) {
-            case Preferences::Type::Int: values.Set(key, Preferences::GetInt(key)); break;
-            case Preferences::Type::Float: values.Set(key, Preferences::GetFloat(key)); break;
-            case Preferences::Type::String: values.Set(key, Preferences::GetString(key)); break;
-            case Preferences::Type::None: break;
-        }
-    }
-    return values;
-}
-
-void PutPreferences(const Json& values) {
-    for (const std::string& key : Preferences::Keys()) {
-        if (!values.Has(key)) Preferences::DeleteKey(key);
-    }
-    for (const auto& [key, value] : values.Members()) {
-        if (value.IsInteger()) {
-            Preferences::SetInt(key, value.AsInt());
-        } else if (value.IsDouble()) {
-            Preferences::SetFloat(key, value.AsFloat());
-        } else if (value.IsText()) {
-            Preferences::SetString(key, value.AsText());
-        }
-    }
-}
-
 /// The magic line, a header of one JSON line with the id, each file's name and length, and every preference; then the
 /// files' bytes as they are, and an end line. The files are not escaped, so the journal costs little more than them.
 std::string EncodeJournal(int id, const OrderedMap<std::string, std::string>& files) {
@@ -129,7 +103,7 @@ std::string EncodeJournal(int id, const OrderedMap<std::string, std::string>& fi
         names.Push(Json::Array({path.substr(prefix), static_cast<std::int64_t>(content.size())}));
         bytes += content.size();
     }
-    Json preferences = PreferencesNow();
+    Json preferences = CopyOfPreferences();
     preferences.Set(kJournalIdKey, id);
     const std::string header = Json::Object({{"id", id}, {"files", names}, {"prefs", preferences}}).Dump();
 
@@ -355,6 +329,12 @@ void LocalDataManager::SettleSaveJournal() {
 }
 
 // ---- Starts and wipes ----
+
+void RecoverSavesAtLaunch() {
+    // The wipe first: the journal that it finds belongs to the account that went.
+    AccountWipe::FinishInterrupted();
+    LocalDataManager::RecoverSaveJournal();
+}
 
 void LocalDataManager::RecoverSaveJournal() {
     if (std::exchange(recovered, true)) return;
