@@ -151,6 +151,32 @@ TEST_F(SaveJournalTest, AJournalLeftByAKillLandsAtLaunchAndNoSignInAfterItTakesI
     EXPECT_EQ(Preferences::GetString("GUID"), "second");
 }
 
+TEST_F(SaveJournalTest, AWaitingJournalIsRewrittenOnceForEachFileOfItThatLanded) {
+    int journalWrites = 0;
+    Files::SetFaultInjector([&journalWrites](FileOperation operation, const std::string& path) {
+        if (operation != FileOperation::Write) return FileError::None;
+        if (Files::NameOf(path) == std::string(kJournal) + ".tmp") ++journalWrites;
+        return Files::NameOf(path) == "summoncount.json.tmp" ? FileError::DiskFull : FileError::None;
+    });
+    Act(5);
+    ASSERT_TRUE(Files::Exists(kJournal));
+    journalWrites = 0;
+    for (const int value : {6, 7, 8}) {
+        Account().StatList.at(0) = value;
+        Store().SaveStatList();
+    }
+    EXPECT_EQ(journalWrites, 1);
+    Account().Gold = 8;
+    Store().SaveGoods();
+    Files::SetFaultInjector({});
+    TakeLoggedErrors();
+
+    // The journal still puts back the file that failed, and nothing of the one that it let go.
+    KillAndReload();
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 8, 8}));
+    EXPECT_FALSE(Files::Exists(kJournal));
+}
+
 TEST_F(SaveJournalTest, TheRetryOfTheLastFileDeletesTheJournal) {
     FailWritesOf("summoncount.json");
     Act(5);

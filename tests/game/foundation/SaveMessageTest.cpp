@@ -2,6 +2,7 @@
 
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -57,6 +58,22 @@ TEST_F(SaveMessageTest, AFullDiskTellsThePlayerOnceARunAlsoWhenOnlyTheBalancesFa
     Preferences::Reload();
     EXPECT_EQ(LocalDataManager::LoadLong(LocalDataManager::KEY_GOLD),
               static_cast<std::int64_t>(AccountManager::Instance()->Gold));
+}
+
+TEST_F(SaveMessageTest, AnActionWhoseJournalCannotBeWrittenTellsThePlayer) {
+    // Its files then land one by one, and a kill among them would keep part of it.
+    FailWritesOf("save.pending.tmp");
+    {
+        const auto whole = SaveTransaction::Scope();
+        AccountManager::Instance()->StatList.at(0) = 5;
+        LocalDataManager::Instance()->SaveStatList();
+        EarnGold();
+    }
+    Files::SetFaultInjector({});
+    EXPECT_THAT(Toast(), HasSubstr("check your device storage"));
+    EXPECT_EQ(LocalDataManager::LastSaveFailFile(), "save.pending");
+    EXPECT_THAT(TakeLoggedErrors(), Contains(HasSubstr("저장 기록을 쓰지 못해")));
+    EXPECT_EQ(LocalDataManager::Instance()->LoadStatList()->at(0), 5);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
+#include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/popups/UISystem.h"
@@ -262,6 +263,14 @@ void LocalDataManager::ReportSaveFailure(const std::string& path, const FileStat
     SaveFailGuard::OnWriteFailed(path, content);
 
     const std::string fileName = Files::NameOf(path);
+    if (State().reportedFiles.insert(fileName).second) SendCrashReport(fileName, failure);
+    TellPlayerOnce();
+}
+
+void ReportJournalFailure(const FileStatus& failure) {
+    const std::string path = LocalDataManager::SaveJournalPath();
+    const std::string fileName = Files::NameOf(path);
+    CountFailure(path);
     if (State().reportedFiles.insert(fileName).second) SendCrashReport(fileName, failure);
     TellPlayerOnce();
 }

@@ -95,11 +95,13 @@ std::string DataFolderPrefix() {
 
 /// The magic line, a header of one JSON line with the id, each file's name and length, and every preference; then the
 /// files' bytes as they are, and an end line. The files are not escaped, so the journal costs little more than them.
-std::string EncodeJournal(int id, const OrderedMap<std::string, std::string>& files) {
+/// `left` names a file to leave out.
+std::string EncodeJournal(int id, const OrderedMap<std::string, std::string>& files, std::string_view left) {
     const std::size_t prefix = DataFolderPrefix().size();
     Json names = Json::Array();
     std::size_t bytes = 0;
     for (const auto& [path, content] : files) {
+        if (path == left) continue;
         names.Push(Json::Array({path.substr(prefix), static_cast<std::int64_t>(content.size())}));
         bytes += content.size();
     }
@@ -110,7 +112,9 @@ std::string EncodeJournal(int id, const OrderedMap<std::string, std::string>& fi
     std::string text;
     text.reserve(kMagic.size() + header.size() + 1 + bytes + kEnd.size());
     text.append(kMagic).append(header).append("\n");
-    for (const auto& [path, content] : files) text.append(content);
+    for (const auto& [path, content] : files) {
+        if (path != left) text.append(content);
+    }
     text.append(kEnd);
     return text;
 }
@@ -158,8 +162,8 @@ std::optional<Decoded> DecodeJournal(std::string_view text) {
 }
 
 /// Tries twice: a write that fails once, as on a busy disk, often succeeds at once.
-FileStatus WriteJournal(int id, const OrderedMap<std::string, std::string>& files) {
-    const std::string text = EncodeJournal(id, files);
+FileStatus WriteJournal(int id, const OrderedMap<std::string, std::string>& files, std::string_view left = {}) {
+    const std::string text = EncodeJournal(id, files, left);
     if (FileStatus written = Files::WriteAtomic(LocalDataManager::SaveJournalPath(), text); written) return written;
     return Files::WriteAtomic(LocalDataManager::SaveJournalPath(), text);
 }
@@ -231,11 +235,18 @@ bool LocalDataManager::KeepJournalAhead(const std::string& path, const std::stri
     std::string* kept = journal->files.Find(path);
     if (!kept) return true;
 
-    *kept = content;
-    if (const FileStatus noted = WriteJournal(journal->id, journal->files); !noted) {
+    // A file that is not failing holds the journal's content on the disk, so the journal need only let go of it before
+    // newer content goes there: one rewrite for the file, rather than one at each of its later saves. A failing file
+    // keeps its newest content in the journal, which may be the only copy of the action's part of it.
+    const bool letGo = !SaveFailGuard::IsFailed(path);
+    if (!letGo) *kept = content;
+    if (const FileStatus noted = WriteJournal(journal->id, journal->files, letGo ? path : std::string_view()); !noted) {
+        // The journal on the disk still holds the file, so the retry must take the newest content into it.
+        *kept = content;
         ReportSaveFailure(path, noted, content);
         return false;
     }
+    if (letGo) journal->files.erase(std::string(path));
     return true;
 }
 
@@ -281,6 +292,8 @@ void LocalDataManager::LandAction() {
         // Nothing of the action is on the disk yet. Each file on its own, as before, still keeps more than memory.
         Debug::LogError("[LocalData] 저장 기록을 쓰지 못해 파일마다 따로 저장함. {0}: {1}", noted.KindName(),
                         noted.message);
+        // A kill among those writes would keep part of the action, so the disk is as much at fault as for a file.
+        ReportJournalFailure(noted);
         action.hold.reset();
         for (const auto& [path, staged] : toWrite) {
             // An older journal on the disk must take the file first.
