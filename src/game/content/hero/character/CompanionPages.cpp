@@ -149,7 +149,11 @@ void UICharInfo::FollowCompanionReveal() {
 }
 
 void UICharInfo::EnsureColleagueSlots(std::vector<Ref<ColleagueSlot>>& pool, int needed) {
-    while (std::ssize(pool) < needed) pool.push_back(ColleagueSlot::Create(ColleagueListGrid->node));
+    // A new cell waits hidden for the list's next layout, which places it.
+    while (std::ssize(pool) < needed) {
+        pool.push_back(ColleagueSlot::Create(ColleagueListGrid->node));
+        SetShown(pool.back(), false);
+    }
 }
 
 void UICharInfo::OnClickMercenaryTab(bool isInfoClick) {
