@@ -100,6 +100,40 @@ TEST_F(GameManagerTest, TheBackKeyAsksToQuitAndThenClosesItsOwnQuestion) {
     EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
 }
 
+TEST_F(GameManagerTest, TheBackKeyInContentAsksToLeaveButNotDuringEndlessFarming) {
+    EnterBattle();
+    ChangeMode(kTimeAttackFloor);
+    Session().OnTouchBack();
+    player.Until("Leave this battle?", 1);
+    Settle();
+    Session().OnTouchBack();
+    Settle();
+    EXPECT_FALSE(UIChoicePopup::Instance->IsOpen()) << "the question, on top, is what the key closes";
+
+    ChangeMode(kBossChallenge);
+    Account().OpenBossFarmWindow();
+    Account().bossWindowAutoRunning = true;
+    Session().OnTouchBack();
+    player.Until("Endless farming in progress", 1);
+    EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
+}
+
+TEST_F(GameManagerTest, WithAdsRemovedEveryAdBuffIsOnWithoutATimer) {
+    EnterBattle();
+    Account().IsBuyDeleteAdv = true;
+    Session().ADBuffSet();
+
+    const GameManager& session = Session();
+    EXPECT_TRUE(session.isActiveAdvBuff_1 && session.isActiveAdvBuff_2 && session.isActiveAdvBuff_3 &&
+                session.isActiveAdvBuff_All);
+    for (const Ref<Label>& timer : {Ui().atkTime, Ui().moveTime, Ui().moneyTime, Ui().puristoneTime}) {
+        EXPECT_FALSE(timer->node->ActiveSelf());
+    }
+    for (const Ref<Node>& effect : {Ui().AdBuff1Effect, Ui().AdBuff2Effect, Ui().AdBuff3Effect, Ui().AdBuff4Effect}) {
+        EXPECT_TRUE(effect->ActiveSelf());
+    }
+}
+
 TEST_F(GameManagerTest, ANewHeroWinsTheFirstStageUnattended) {
     EnterBattle();
     const std::uint64_t gold = Account().Gold;

@@ -189,7 +189,11 @@ void MonsterManager::ClearPartyTraining() {
     game->isWin = true;
     UiManager::Instance->isEnd = true;
     if (reward == nullptr) {
-        Debug::LogError("Dungeon Table Or Reward Table is Null Dungeon Key : {0} Reward Key : {1}", floor.key, "");
+        // A floor without rewards has the rank -1, which no position matches.
+        const auto rank = static_cast<std::size_t>(game->GetRank());
+        const std::string rewardKey = rank < floor.ClearReward.size() ? floor.ClearReward[rank] : std::string();
+        Debug::LogError("Dungeon Table Or Reward Table is Null Dungeon Key : {0} Reward Key : {1}", floor.key,
+                        rewardKey);
         return;
     }
 

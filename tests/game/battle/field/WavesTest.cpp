@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 
 #include "FrozenFieldTest.h"
+#include "base/Random.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/field/MapManager.h"
@@ -12,12 +14,60 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 using ::testing::SizeIs;
 
 constexpr int kTimeAttack = 1001;
 constexpr int kDefence = 2001;
 constexpr int kPartyTraining = 3001;
 constexpr int kBossChallenge = 5001;
+
+/// Scripts the draws from 0 to 100 that fill a wave's places, in turn; every other draw stays random.
+class PlaceRolls : public RandomStream {
+public:
+    explicit PlaceRolls(std::vector<float> scripted) : rolls(std::move(scripted)) { Random::SetStream(this); }
+    PlaceRolls(const PlaceRolls&) = delete;
+    PlaceRolls& operator=(const PlaceRolls&) = delete;
+    ~PlaceRolls() override { Random::SetStream(nullptr); }
+
+    using RandomStream::Range;
+    float Range(float min, float max) override {
+        if (min != 0 || max != 100 || next == rolls.size()) return RandomStream::Range(min, max);
+        return rolls.at(next++);
+    }
+
+private:
+    std::vector<float> rolls;
+    std::size_t next = 0;
+};
+
+/// Gives every spawn group three kinds of monster, the last of them its elite, at thresholds of 40, 70 and 100.
+/// Returns the three keys.
+std::array<int, 3> GiveEveryGroupThreeKinds(int places) {
+    const std::vector<int>& roster = Tables::StageSpawn::data().at(0).MonsterIndex;
+    EXPECT_GE(roster.size(), 3U);
+    const std::array kinds{roster.at(0), roster.at(1), roster.back()};
+    for (const auto& each : Tables::StageSpawn::data()) {
+        Tables::StageSpawn& group = *Tables::StageSpawn::Get(each.key);
+        group.MonsterIndex = {kinds.begin(), kinds.end()};
+        group.MonsterSpawnRate = {40, 70, 100};
+        group.MonsterCount = places;
+    }
+    return kinds;
+}
+
+/// The monsters made for the waves but the boss, in the order of their places, each with whether it is an elite.
+std::vector<std::pair<int, bool>> MonstersMade() {
+    const MonsterManager& field = *MonsterManager::Instance;
+    std::vector<std::pair<int, bool>> made;
+    for (const auto* list : {&field.MonsterList, &field.MonsterPoolList}) {
+        for (const Ref<MonsterControl>& monster : *list) {
+            if (monster != field.Monsterboss)
+                made.emplace_back(monster->m_MonsterIndex, monster->ObjectType == OBJ_TYPE::ELITE);
+        }
+    }
+    return made;
+}
 
 class WavesTest : public FrozenFieldTest {
 protected:
@@ -95,6 +145,15 @@ TEST_F(WavesTest, ADueGoblinJoinsTheNextWaveAtOnce) {
     EXPECT_FALSE(Ui().IsCreateTreasureGoblin);
 }
 
+TEST_F(WavesTest, AStagesLastPlaceIsItsEliteAndNoRolledPlaceCanBe) {
+    Stage().SpawnCount = 1;
+    const auto [a, b, elite] = GiveEveryGroupThreeKinds(5);
+    const PlaceRolls rolls({10, 50, 80, 100});
+    RestartWaves();
+    EXPECT_THAT(MonstersMade(), ElementsAre(Pair(a, false), Pair(b, false), Pair(b, false), Pair(elite, true)))
+        << "the third threshold falls to the second kind, and a roll of 100 leaves its place empty";
+}
+
 TEST_F(WavesTest, APointInViewIsPushedOutOfItAwayFromTheHero) {
     const Vec3 near = Hero().node->Position() + Vec3::Right;
     ASSERT_FALSE(MonsterManager::IsOutsideCamera(near));
@@ -116,6 +175,15 @@ TEST_F(DungeonWavesTest, TimeAttackCallsItsBossAfterTheLastWave) {
     }
     EXPECT_EQ(Session().targetWave, waves);
     EXPECT_EQ(Field().Monsterboss->ObjectType, OBJ_TYPE::BOSS);
+}
+
+TEST_F(DungeonWavesTest, EveryPlaceOfAFloorIsRolledAndMayFallToTheElite) {
+    Enter(kTimeAttack);
+    Session().CurrentDungeonTb->SpawnGroup.resize(1);
+    const auto [a, b, elite] = GiveEveryGroupThreeKinds(5);
+    const PlaceRolls rolls({10, 50, 80, 100, 39.9F});
+    RestartWaves();
+    EXPECT_THAT(MonstersMade(), ElementsAre(Pair(a, false), Pair(b, false), Pair(elite, true), Pair(a, false)));
 }
 
 TEST_F(DungeonWavesTest, DefenceWavesGoForTheCrystalAndStartOver) {
