@@ -12,6 +12,8 @@ from drive import START, Game
 
 ATTACK, HEALTH, RECOVERY, DEFENSE = "Stat1", "Stat2", "Stat3", "Stat6"
 SUMMONS = ("Weapon", "Skill", "Armor", "Mercenary", "Accessory", "Weapon", "Pet")
+# "Combine All" combines the kind of the open tab only.
+GEAR_TABS = ("WeaponTab", "ArmorTab", "GloveTab", "BootsTab", "RingTab", "NecklaceTab")
 PULLS = {"Pull30": 1200, "Pull10": 400}  # The diamonds that pay for it in the dearest summon.
 SKILL_SLOTS = 6
 LIST_PAGES = 3
@@ -140,9 +142,12 @@ class Player:
         return drawn
 
     def equip_gear(self):
-        self.visit("Equipment")
-        if self.tap(".*", "Combine All"):
-            self.wait(1)
+        """Combines the spare copies of every kind of the hero's gear, then wears the best."""
+        for tab in GEAR_TABS:
+            self.visit("Equipment")
+            self.tap(f"SideTabs/{tab}")
+            if self.tap(".*", "Combine All"):
+                self.wait(1)
         self.visit("Character")
         self.tap("Window/Tabs/Tab0")
         self.tap("Window/AutoEquip")
