@@ -33,6 +33,7 @@ Routine TitleRankBoard::SetTitleRankingRoutine() {
     for (float waited = 0; !AreRankingsReady() && waited < kPatienceSeconds; waited += kPollSeconds) {
         co_await Seconds(kPollSeconds);
     }
+    if (RankObjList.empty()) co_return;
     if (Tables::Exp::data().empty()) DataTableLoader::LoadTableByName("Exp");
     NetworkManager::Instance()->GetLeaderBoard("world", "POWER", static_cast<int>(RankObjList.size()),
                                                Bind(&TitleRankBoard::Show));

@@ -166,6 +166,26 @@ TEST_F(AccountSettingsTest, WithdrawalNeedsTheExactPhraseAndWipesCloudAndDisk) {
     EXPECT_THAT(Files::List("", "*.json"), ::testing::IsEmpty());
 }
 
+TEST_F(AccountSettingsTest, OfflineTheWithdrawalIsRefusedBeforeAnythingIsDeleted) {
+    CloudSyncManager::Instance()->UploadToCloud();
+    player.Run(1);
+    player.Tap("Account/Withdraw");
+    player.Run(0.3);
+    player.Tap("Box/Input");
+    player.Type("Delete my account");
+
+    Device::Override().reachability = NetworkReachability::NotReachable;
+    player.Tap("Box/Yes");
+    player.Until("cannot be deleted while offline", 2);
+    player.Run(10);
+    EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_EQ(AuthHelper::CurrentUserId(), guest);
+    EXPECT_FALSE(SaveOf(guest).IsNull());
+    EXPECT_FALSE(Files::List("", "*.json").empty());
+    EXPECT_TRUE(UISetting::Instance->node->Find<Button>("Withdrawal/Box/Yes")->IsInteractable())
+        << "a retry needs only the network";
+}
+
 }  // namespace
 
 }  // namespace vorlane
