@@ -19,8 +19,10 @@
 #include "game/app/title/TitleRankBoard.h"
 #include "game/app/title/TouchManager.h"
 #include "game/app/title/UITitleSynopsis.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
 #include "platform/Device.h"
@@ -502,6 +504,23 @@ TEST_F(TitleSceneTest, TheSleepScreenComesAfterATimeWithoutTouches) {
     EXPECT_FALSE(Ui().IsSleepMode);
     RunSeconds(1);
     EXPECT_TRUE(Ui().IsSleepMode);
+}
+
+TEST_F(TitleSceneTest, InBattleTheBackKeyAsksAboutQuittingUnlessAPurchaseOrAnAdHoldsIt) {
+    OpenTitleAsGuest();
+    StartGame();
+    GameManager::Instance->SetGameSpeed(0);
+    while (const Ref<UIPopup> top = Ui().TopPopup()) Ui().ClosePopup(top);
+
+    TouchManager::Instance()->canUseBackTouch = false;
+    player.Back();
+    RunFrames();
+    EXPECT_FALSE(UIChoicePopup::Instance->IsOpen());
+
+    TouchManager::Instance()->canUseBackTouch = true;
+    player.Back();
+    RunFrames();
+    EXPECT_TRUE(UIChoicePopup::Instance->IsOpen()) << "the battle's own question of quitting";
 }
 
 TEST_F(TitleSceneTest, SpreadingTwoFingersZoomsInAsFarAsAllowed) {
