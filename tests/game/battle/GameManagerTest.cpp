@@ -395,5 +395,20 @@ TEST_F(GameManagerTest, AClearResultWaitsForTheFieldToEmpty) {
     EXPECT_EQ(opened, 2);
 }
 
+using ArenaScaleTest = EngineTest;
+
+TEST_F(ArenaScaleTest, AnOpponentsCompanionTakesTheWorldSizeOfThePlayersOwn) {
+    const Ref<Node> reference = Node::Create("Reference");
+    reference->SetLocalScale(2);
+    const Ref<Node> parent = Node::Create("Parent");
+    // A flat parent counts as one on its flat axis.
+    parent->SetLocalScale({0, 4, 1});
+    const Ref<Node> target = Node::Create("Target");
+    target->SetParent(parent, Keep::Local);
+
+    GameManager::NormalizeArenaAllyScale(target, reference);
+    EXPECT_THAT(target->LocalScale(), IsNear({2, 0.5F, 2}));
+}
+
 }  // namespace
 }  // namespace vorlane

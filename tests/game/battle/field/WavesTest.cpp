@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "FrozenFieldTest.h"
 #include "base/Random.h"
+#include "engine/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/field/MapManager.h"
@@ -107,6 +109,22 @@ TEST_F(WavesTest, AStageLetsInWavesThatEndInAnEliteAndThenItsBoss) {
     EXPECT_EQ(boss->ObjectType, OBJ_TYPE::BOSS);
     EXPECT_EQ(OutlineOf(boss)->color, Color::Red);
     EXPECT_EQ(std::ranges::count(Field().MonsterList, boss), 1);
+}
+
+TEST_F(WavesTest, TheEarlyWavesOfALongStageComeAfterTheLongestPauses) {
+    Stage().SpawnCount = 10;
+    for (const int key : Stage().SpawnGroup) Tables::StageSpawn::Get(key)->MonsterCount = 1;
+    RestartWaves();
+
+    std::vector<long> pauses;
+    for (int wave = 0; wave < 9; ++wave) {
+        ClearWave();
+        const double cleared = Time::Now();
+        ASSERT_TRUE(RunUntil([] { return !Field().MonsterList.empty(); }, 3));
+        pauses.push_back(std::lround(Time::Now() - cleared));
+    }
+    // By the share of the waves cleared: 0.3 and 0.6 already have the shorter pauses.
+    EXPECT_THAT(pauses, ElementsAre(2, 2, 1, 1, 1, 0, 0, 0, 0));
 }
 
 TEST_F(WavesTest, ARestartDuringThePauseBetweenWavesBuildsThemOnlyOnce) {
