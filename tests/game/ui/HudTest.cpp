@@ -302,7 +302,14 @@ TEST_F(HudTest, ReachingTheGuideGoalSwapsTheBannersAndTheCompletedOneLeavesAfter
 
 TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
     Tables::Attendance& morning = *Tables::Attendance::Get(40001);
-    Tables::Attendance::Get(40002)->Event_End_Time = 0;
+    Tables::Attendance& evening = *Tables::Attendance::Get(40002);
+    evening.Event_End_Time = 0;
+    const auto keepsPromises = [] {
+        // The two hot-time icons promise more gold and more drops, in either window.
+        for (const BUFF_STAT promised : {BUFF_STAT::GOLD, BUFF_STAT::DROPRATE}) {
+            EXPECT_GT(Hero().BuffValueCalculation(1, promised, PlayerControl::Instance), 1) << ToInt(promised);
+        }
+    };
     const auto buffCount = [] {
         std::size_t count = 0;
         for (const auto& [stat, states] : Hero().BuffList) count += states.size();
@@ -317,11 +324,18 @@ TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
     Ui().HotTimeChecker();
     EXPECT_TRUE(Account().IsAMHotTime);
     EXPECT_EQ(buffCount(), before + morning.Buff_Index.size());
+    keepsPromises();
 
     morning.Event_End_Time = 0;
     Ui().HotTimeChecker();
     EXPECT_EQ(buffCount(), before);
     EXPECT_FALSE(Ui().HotTimeBuffIcons.front()->ActiveSelf());
+
+    evening.Event_Start_Time = 0;
+    evening.Event_End_Time = 24 * 60;
+    Ui().HotTimeChecker();
+    EXPECT_TRUE(Account().IsPMHotTime);
+    keepsPromises();
 }
 
 TEST_F(HudTest, AKickStopsTheGameBehindANoticeThatTheBackKeyCannotClose) {
