@@ -1,6 +1,7 @@
 #include "game/battle/field/AndroidSystemBars.h"
 
 #include "engine/Scene.h"
+#include "game/foundation/util/Debug.h"
 #include "platform/Device.h"
 #include "platform/SystemBars.h"
 
@@ -30,13 +31,24 @@ void AndroidSystemBars::Hide() {
     const std::shared_ptr<SystemBars> bars = SystemBars::Current();
     if (!bars) return;
 
-    bars->RunOnUiThread([bars, level = Device::ApiLevel()] {
-        bars->SetSystemUiVisibility(kImmersive);
-        if (level < kFirstLevelWithInsets) return;
-        bars->SetDecorFitsSystemWindows(false);
-        bars->SetSystemBarsBehavior(BEHAVIOR_SHOW_TRANSIENT_BARS_BY_SWIPE);
-        bars->Hide(SystemBars::kStatusBars | SystemBars::kNavigationBars);
-    });
+    // A request that fails is left to the next of its burst. Nothing may escape the system's own thread, which has
+    // nobody to catch it.
+    const auto request = [bars, level = Device::ApiLevel()] {
+        try {
+            bars->SetSystemUiVisibility(kImmersive);
+            if (level < kFirstLevelWithInsets) return;
+            bars->SetDecorFitsSystemWindows(false);
+            bars->SetSystemBarsBehavior(BEHAVIOR_SHOW_TRANSIENT_BARS_BY_SWIPE);
+            bars->Hide(SystemBars::kStatusBars | SystemBars::kNavigationBars);
+        } catch (const std::exception& error) {
+            VORLANE_LOG_WARNING("[SystemBars] {0}", error.what());
+        }
+    };
+    try {
+        bars->RunOnUiThread(request);
+    } catch (const std::exception& error) {
+        VORLANE_LOG_WARNING("[SystemBars] {0}", error.what());
+    }
 }
 
 }  // namespace vorlane

@@ -1,5 +1,7 @@
 // The small components of the field, each on its own.
 
+#include <stdexcept>
+
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -86,13 +88,17 @@ TEST_F(FieldDetailsTest, TheClipViewerClearsEffectsThreeSecondsAfterTheLastAttac
 
 struct RecordedBars : SystemBars {
     void RunOnUiThread(std::function<void()> work) override { work(); }
-    void SetSystemUiVisibility(int value) override { flags.push_back(value); }
+    void SetSystemUiVisibility(int value) override {
+        if (failures > 0 && failures--) throw std::runtime_error("the window is not ready");
+        flags.push_back(value);
+    }
     void SetDecorFitsSystemWindows(bool) override {}
     void SetSystemBarsBehavior(int) override {}
     void Hide(int) override { ++hides; }
 
     std::vector<int> flags;
     int hides = 0;
+    int failures = 0;  ///< How many requests fail before the window takes them.
 };
 
 TEST_F(FieldDetailsTest, SystemBarsAreHiddenInABurstByTheMeansOfTheSystemsLevel) {
@@ -107,6 +113,17 @@ TEST_F(FieldDetailsTest, SystemBarsAreHiddenInABurstByTheMeansOfTheSystemsLevel)
     RunSeconds(5);
     EXPECT_EQ(bars->flags, std::vector(4, 5895));
     EXPECT_EQ(bars->hides, 1);
+}
+
+TEST_F(FieldDetailsTest, AFailedRequestToHideTheBarsIsLeftToTheNextOfItsBurst) {
+    const auto bars = std::make_shared<RecordedBars>();
+    bars->failures = 2;
+    SystemBars::Current() = bars;
+    Device::Override().apiLevel = 30;
+    AndroidSystemBars::Install();
+    RunSeconds(5);
+    EXPECT_EQ(bars->flags, std::vector(2, 5895));
+    EXPECT_EQ(bars->hides, 2);
 }
 
 }  // namespace
