@@ -11,6 +11,7 @@
 #include "game/battle/field/CameraControl.h"
 #include "game/battle/field/FxBudget.h"
 #include "game/battle/field/MapManager.h"
+#include "game/foundation/util/Debug.h"
 
 namespace vorlane {
 namespace {
@@ -91,7 +92,13 @@ void BuildFrame(Mesh& mesh, float innerHalf, float outerHalf, float upu) {
 void MapEdgeDressing::Apply(std::span<const Ref<Node>> mapList) {
     if (!_inst && MapManager::Instance)
         _inst = MapManager::Instance->node->AddChild<MapEdgeDressing>("MapEdgeDressing");
-    if (_inst) _inst->ApplyMap(mapList);
+    if (!_inst) return;
+    // Only looks are at stake: a map left undressed must not stop the field from being set up.
+    try {
+        _inst->ApplyMap(mapList);
+    } catch (const std::exception& error) {
+        VORLANE_LOG_WARNING("[MapEdge] {0}", error.what());
+    }
 }
 
 void MapEdgeDressing::ApplyMap(std::span<const Ref<Node>> mapList) {

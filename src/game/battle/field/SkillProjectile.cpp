@@ -188,11 +188,14 @@ void SkillProjectile::HitMonsters(Repeat repeat) {
     ForEachMonster([&](const Ref<MonsterControl>& monster) {
         // A kill can end the battle, and this projectile with it.
         if (_gen != use || ReachTo(monster) > static_cast<float>(skill->SkillRadius)) return;
-        if (repeat == Repeat::Spare) {
-            if (std::ranges::find(monsters, monster) != monsters.end()) return;
+        if (repeat == Repeat::Spare && std::ranges::find(monsters, monster) != monsters.end()) return;
+
+        const std::size_t before = MonsterManager::Instance->MonsterList.size();
+        monster->SetSkillDamage(host, skill->key);
+        // One that this hit killed has left the field: should it come back in a later wave, it is a new monster.
+        if (repeat == Repeat::Spare && _gen == use && MonsterManager::Instance->MonsterList.size() == before) {
             monsters.push_back(monster);
         }
-        monster->SetSkillDamage(host, skill->key);
     });
 }
 

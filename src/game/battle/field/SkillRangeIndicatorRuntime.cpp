@@ -105,9 +105,8 @@ void SkillRangeIndicatorRuntime::ShowMercenary(Ref<ObjectControl> mercenary, con
     if (type == SKILL_TYPE::SHOOT_Pier && EnsureBar()) {
         ShowBar(caster, aim, skill);
     } else if (type == SKILL_TYPE::SHOOT_Exp && EnsureCircle()) {
-        const Ref<CircularSectorMeshRenderer> sector = _mcCircle->Get<CircularSectorMeshRenderer>();
-        sector->degree = 360;
-        sector->radius = static_cast<float>(skill.SkillRadius);
+        _mcCircleR->degree = 360;
+        _mcCircleR->radius = static_cast<float>(skill.SkillRadius);
         _mcCircle->SetLocalPose(aim.WithY(caster->Position().y + kLift), Quat::Identity, Vec3::One);
         _mcCircle->SetActive(true);
     }
@@ -119,8 +118,7 @@ void SkillRangeIndicatorRuntime::ShowBar(Ref<Node> caster, Vec3 aim, const Table
     if (way.SqrLength() < kNegligible) way = caster->Forward().Flat();
     const Vec3 direction = way.Normalized();
 
-    const Ref<MeshRenderer> renderer = _mcBar->Get<MeshRenderer>();
-    const Bounds box = renderer && renderer->mesh ? renderer->mesh->LocalBounds() : Bounds::FromSize({}, Vec3::One);
+    const Bounds box = _mcBarMf && _mcBarMf->mesh ? _mcBarMf->mesh->LocalBounds() : Bounds::FromSize({}, Vec3::One);
     const float length = way.Length() + static_cast<float>(std::max(skill.SkillWidth, 0));
     const Vec3 scale{ScaleToFit(2 * static_cast<float>(skill.SkillRadius), box.Size().x), 0.5F,
                      ScaleToFit(length, box.Size().z)};
@@ -136,17 +134,30 @@ void SkillRangeIndicatorRuntime::HideMercenary() {
 }
 
 bool SkillRangeIndicatorRuntime::EnsureCircle() {
+    if (_mcCircle) return true;
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!_mcCircle && hero && hero->SkillIndicator) {
-        _mcCircle = CopyForMercenary(hero->SkillIndicator->node, "MercSkillRangeCircle");
+    if (!hero || !hero->SkillIndicator) return false;
+
+    const Ref<Node> copy = CopyForMercenary(hero->SkillIndicator->node, "MercSkillRangeCircle");
+    // A circle is drawn only by a sector's renderer: a copy without one could never be sized.
+    const Ref<CircularSectorMeshRenderer> sector = copy->Get<CircularSectorMeshRenderer>();
+    if (!sector) {
+        copy->Destroy();
+        return false;
     }
-    return static_cast<bool>(_mcCircle);
+    _mcCircle = copy;
+    _mcCircleR = sector;
+    return true;
 }
 
 bool SkillRangeIndicatorRuntime::EnsureBar() {
+    if (_mcBar) return true;
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!_mcBar && hero && hero->SkillIndicator2) _mcBar = CopyForMercenary(hero->SkillIndicator2, "MercSkillRangeBar");
-    return static_cast<bool>(_mcBar);
+    if (!hero || !hero->SkillIndicator2) return false;
+
+    _mcBar = CopyForMercenary(hero->SkillIndicator2, "MercSkillRangeBar");
+    _mcBarMf = _mcBar->Get<MeshRenderer>();
+    return true;
 }
 
 void SkillRangeIndicatorRuntime::Tint(Ref<Node> indicator, Color color) {

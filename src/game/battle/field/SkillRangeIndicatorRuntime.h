@@ -8,6 +8,8 @@
 
 namespace vorlane {
 
+class CircularSectorMeshRenderer;
+class MeshRenderer;
 class ObjectControl;
 
 namespace Tables {
@@ -55,7 +57,9 @@ private:
     bool _mcShown = false;
     double _mcHideAt = 0;
     Ref<Node> _mcCircle;  ///< Copies of the hero's two indicators.
+    Ref<CircularSectorMeshRenderer> _mcCircleR;
     Ref<Node> _mcBar;
+    Ref<MeshRenderer> _mcBarMf;  ///< Holds the bar's mesh, if it has one.
 };
 
 /// Turns the hero's indicators the way the pointer is dragged.
