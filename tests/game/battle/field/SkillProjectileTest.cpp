@@ -3,6 +3,7 @@
 #include "FrozenFieldTest.h"
 #include "engine/Resources.h"
 #include "engine/render/Renderer.h"
+#include "game/battle/actors/CircularSectorMeshRenderer.h"
 #include "game/battle/field/FxPool.h"
 #include "game/battle/field/SkillRangeIndicatorRuntime.h"
 #include "game/foundation/tables/Tables.h"
@@ -105,6 +106,25 @@ TEST_F(SkillProjectileTest, AMercenarysBarRunsFromItPastItsTarget) {
     const Bounds bar = Scene::FindNode("MercSkillRangeBar")->Get<MeshRenderer>()->WorldBounds();
     EXPECT_THAT(bar.Min().Flat(), IsNear({0, 0, -1}));
     EXPECT_THAT(bar.Max().Flat(), IsNear({6, 0, 1}));
+}
+
+TEST_F(SkillProjectileTest, AMercenarysBlastIsACircleRoundItsTargetOnlyWithARadius) {
+    Line({0, 4});
+    dummies[0]->m_TargetObject = dummies[1];
+    skill.SkillType = ToInt(SKILL_TYPE::SHOOT_Exp);
+    const Ref<SkillRangeIndicatorRuntime> indicators = Session().node->Get<SkillRangeIndicatorRuntime>();
+    skill.SkillRadius = 0;
+    indicators->ShowMercenary(dummies[0], skill);
+    EXPECT_FALSE(Scene::FindNode("MercSkillRangeCircle"));
+
+    skill.SkillRadius = 3;
+    indicators->ShowMercenary(dummies[0], skill);
+    const Ref<Node> circle = Scene::FindNode("MercSkillRangeCircle");
+    ASSERT_TRUE(circle && circle->ActiveSelf());
+    EXPECT_THAT(circle->Position(), IsNear({4, 0.06F, 0}));
+    const Ref<CircularSectorMeshRenderer> sector = circle->Get<CircularSectorMeshRenderer>();
+    EXPECT_EQ(sector->degree, 360);
+    EXPECT_EQ(sector->radius, 3);
 }
 
 }  // namespace
