@@ -82,6 +82,8 @@ std::optional<Journal>& Pending() {
 }
 
 constinit bool recovered = false;
+/// Set while the launch recovers: later in the run a sign-in may have put another account's keys in the preferences.
+constinit bool launching = false;
 /// Set while the action's own files are written, which the journal already holds.
 constinit bool landing = false;
 constinit bool settling = false;
@@ -344,13 +346,15 @@ void LocalDataManager::SettleSaveJournal() {
 // ---- Starts and wipes ----
 
 void RecoverSavesAtLaunch() {
+    launching = true;
+    const ScopeGuard launched([] { launching = false; });
     // The wipe first: the journal that it finds belongs to the account that went.
     AccountWipe::FinishInterrupted();
     LocalDataManager::RecoverSaveJournal();
 }
 
 void LocalDataManager::RecoverSaveJournal() {
-    if (std::exchange(recovered, true)) return;
+    if (!launching || std::exchange(recovered, true)) return;
     const std::string path = SaveJournalPath();
     // A journal that a kill cut short while it was written never took effect.
     if (Files::Exists(path + ".tmp")) Files::Delete(path + ".tmp");
