@@ -153,8 +153,10 @@ void NetworkManager::AddTicket(int ticketType, const std::vector<int>& ticketKey
         int change = ticketKeyCount.at(i);
         if (change > 0) change = ClawbackDebt::PayFromDurable(ClawbackDebt::Ticket(key), change);
 
-        const std::shared_ptr<TicketData> ticket = FindOrAppendRecord(tickets, &TicketData::TicketKey, key);
-        if (change < 0) UsageCounter::SpendKey("t", key, Covered(SaturatingSub(0, change), ticket->TicketCount));
+        // Only a ticket that was held can be spent: a first record simply starts at the change.
+        const std::shared_ptr<TicketData> held = FindRecord(tickets, &TicketData::TicketKey, key);
+        if (held && change < 0) UsageCounter::SpendKey("t", key, Covered(SaturatingSub(0, change), held->TicketCount));
+        const std::shared_ptr<TicketData> ticket = held ? held : AppendRecord(tickets, &TicketData::TicketKey, key);
         ticket->TicketCount = SaturatingAdd(ticket->TicketCount, change);
     }
     ActionViews::RefreshTickets();
