@@ -24,6 +24,7 @@ namespace {
 constexpr float kFull = 100;
 constexpr float kPercentPerSecond = 100;
 constexpr float kTablesLimit = 16;
+constexpr float kMonsterPoolLimit = 24;
 constexpr float kSceneLimit = 99;
 
 }  // namespace
@@ -59,6 +60,7 @@ Routine SceneLoadingManager::LoadGame() {
     co_await AwaitTables();
     LoadPerf::Step("tables");
 
+    loadingCountLimit = kMonsterPoolLimit;
     if (const Ref<PoolManager> pool = PoolManager::Instance(); !pool->IsCreatedMonster) {
         pool->Init();
         pool->IsCreatedMonster = true;
