@@ -80,6 +80,30 @@ TEST_F(HoldingsTest, EquipmentStacksAndLeavesByIdentity) {
     EXPECT_THAT(Account().ItemList, Not(Contains(stack)));
 }
 
+TEST_F(HoldingsTest, ACostumeIsOneRecordInBothListsAndWornByItsRow) {
+    Tables::CostumeItem& row = Tables::CostumeItem::data().Put(899990);
+    row.ProfileImg = "Portrait_Test";
+    const auto known = std::make_shared<InvenCostume>();
+    known->key = row.key;
+    Account().CostumeList.push_back(known);
+    Account().GotCostumeList.clear();
+
+    std::shared_ptr<InvenCostume> added;
+    actions.AddCostume(row.key, [&](auto costume) { added = costume; });
+    actions.AddCostume(row.key, [&](auto) { ++calls; });
+    EXPECT_EQ(added, known);
+    EXPECT_TRUE(known->isGet);
+    EXPECT_THAT(Account().GotCostumeList, ElementsAre(known));
+    EXPECT_EQ(std::ranges::count(Account().CostumeList, known), 1);
+    EXPECT_EQ(calls, 1);
+
+    actions.RenewalEquipCostume(row.key, "other");
+    EXPECT_EQ(Account().CharacterProfileCostumeImage, row.ProfileImg);
+    actions.RenewalEquipCostume(-1, "other");
+    EXPECT_EQ(Account().equippedCostume, -1);
+    EXPECT_EQ(Account().m_ProfileData->profileCostumeImg, row.ProfileImg) << "a costume without a row has no portrait";
+}
+
 TEST_F(HoldingsTest, ClosedGradesAreDroppedUnlessTheyComeOutOfASocket) {
     const int closed = GradeGate::MAX_OPEN_GRADE() + 1;
     Tables::Material::data().Put(2990).MaterialGrade = closed;

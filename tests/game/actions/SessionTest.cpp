@@ -12,6 +12,7 @@
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
@@ -131,6 +132,38 @@ TEST_F(SessionTest, WithoutADialogTheDeviceIsKeptAndTheCloudIsNotOverwritten) {
     NetworkManager::InstallOverwriteGateHook();
     CloudSyncManager::OnOverwriteGateBlocked("uid", nullptr, nullptr, [&](bool answer) { allowed = answer; });
     EXPECT_EQ(allowed, false);
+}
+
+TEST_F(SessionTest, OnlyTheNetworkComingBackUploadsAndItIsWatchedInRealTime) {
+    SignInAsGuest();
+    Actions().offlineLoginCompleted = true;
+    CloudSyncManager& cloud = *CloudSyncManager::Instance();
+    // An upload then shows as its refusal.
+    cloud.SuppressUpload = true;
+    const auto uploaded = [&cloud] {
+        return std::exchange(cloud.LastFailReason, CloudSyncManager::UploadFailReason::None) ==
+               CloudSyncManager::UploadFailReason::Suppressed;
+    };
+    // The network is looked at every 3 seconds, so each of these is seen once.
+    const auto uploadsWhile = [&uploaded](NetworkReachability reachability) {
+        Device::Override().reachability = reachability;
+        RunSeconds(3.5);
+        return uploaded();
+    };
+
+    Time::SetScale(0);
+    EXPECT_FALSE(uploadsWhile(NetworkReachability::ViaCarrier)) << "the first look sees no return";
+    EXPECT_FALSE(uploadsWhile(NetworkReachability::ViaLocalNetwork)) << "it was there all along";
+    EXPECT_FALSE(uploadsWhile(NetworkReachability::NotReachable));
+    EXPECT_TRUE(uploadsWhile(NetworkReachability::ViaLocalNetwork));
+
+    Actions().OnAppPause(true);
+    EXPECT_TRUE(uploaded());
+    Store().DeleteAllLocalData();
+    EXPECT_FALSE(uploadsWhile(NetworkReachability::NotReachable));
+    EXPECT_FALSE(uploadsWhile(NetworkReachability::ViaCarrier)) << "a wiped device has nothing to upload";
+    Actions().OnAppPause(true);
+    EXPECT_FALSE(uploaded());
 }
 
 class SaveDialogTest : public UiTest {
