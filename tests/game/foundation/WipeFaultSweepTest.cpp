@@ -13,6 +13,8 @@ namespace {
 
 using ::testing::AnyOf;
 
+constexpr const char* kGuest = "guest-7";
+
 /// What a wipe takes, and the sign-in that some wipes keep.
 struct Held {
     std::int64_t stat = 0;
@@ -28,7 +30,8 @@ void PrintTo(const Held& held, std::ostream* out) {
 struct Wipe {
     const char* name;
     std::function<void()> run;
-    bool keepsSignIn;
+    /// Who is signed in once it is done.
+    const char* guidAfter;
 };
 
 /// Fails each file operation of a wipe and every one after it, as a kill there would leave the disk, and starts again:
@@ -41,7 +44,7 @@ protected:
     }
 
     static void Play() {
-        Preferences::SetString(LoginKeys::kGuid, "guest-7");
+        Preferences::SetString(LoginKeys::kGuid, kGuest);
         Account().StatList.at(0) = 7;
         Store().SaveStatList();
         Account().Gold = 7;
@@ -62,9 +65,10 @@ protected:
     }
 
     static std::vector<Wipe> Wipes() {
-        return {{"a withdrawal", [] { Store().DeleteAllLocalData(); }, false},
-                {"a sign-out", [] { Store().ClearLocalForLogout(); }, false},
-                {"a wipe that keeps the sign-in", [] { WipeKeepingSignIn("wipe: "); }, true}};
+        return {{"a withdrawal", [] { Store().DeleteAllLocalData(); }, ""},
+                {"a sign-out", [] { Store().ClearLocalForLogout(); }, ""},
+                {"a wipe that keeps the sign-in", [] { WipeKeepingSignIn("wipe: "); }, kGuest},
+                {"a switch of account", [] { WipeSigningInAs(LoginKeys::kGoogle, "google-8"); }, "google-8"}};
     }
 };
 
@@ -75,7 +79,7 @@ TEST_F(WipeFaultSweepTest, AKillAtAnyMomentOfAWipeLeavesTheOldAccountOrTheWipeWh
         for (;; ++failing) {
             Play();
             const Held before = Now();
-            const Held wiped{.stat = fresh.stat, .gold = fresh.gold, .guid = wipe.keepsSignIn ? before.guid : ""};
+            const Held wiped{.stat = fresh.stat, .gold = fresh.gold, .guid = wipe.guidAfter};
             const bool reached = WipeFailingFrom(wipe, failing);
             TakeLoggedErrors();
             KillAndReload();

@@ -51,4 +51,11 @@ void WipeKeepingSignIn(std::string_view errorPrefix, std::span<const char* const
     kept.PutBack();
 }
 
+void WipeSigningInAs(const std::string& platform, const std::string& uid) {
+    const auto whole = AccountWipe::Scope();
+    LocalDataManager::Instance()->ClearLocalForLogout();
+    Preferences::SetString(LoginKeys::kPlatform, platform);
+    Preferences::SetString(LoginKeys::kGuid, uid);
+}
+
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 // Linking a guest to Google or Apple from the settings, and changing to the account that such an identity has already.
 
 #include "game/actions/NetworkManager.h"
+#include "game/app/server/LocalWipe.h"
 #include "game/app/server/S2Guard.h"
 #include "game/app/settings/AccountNotice.h"
 #include "game/app/settings/UISetting.h"
@@ -197,10 +198,7 @@ std::string UISetting::FmtAccount(std::string_view label, const std::string& nic
 
 Routine UISetting::SwitchKeepExisting() {
     UISystem::Instance->SetLoading(true);
-    const std::string platform = Preferences::GetString(LoginKeys::kPlatform);
-    LocalDataManager::Instance()->ClearLocalForLogout();
-    CloudSyncManager::Instance()->ClearLocalTimestamp();
-    StoreLogin(platform, AuthHelper::CurrentUserId());
+    WipeSigningInAs(Preferences::GetString(LoginKeys::kPlatform), AuthHelper::CurrentUserId());
 
     const TimedAnswer<CloudSyncResult> restored;
     CloudSyncManager::Instance()->DownloadAndRestore(restored.Receiver());
