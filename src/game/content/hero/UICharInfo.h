@@ -355,7 +355,8 @@ private:
     void ShowDetailStones(int need);
     void ShowDetailStats(const Companion& shown);
     void ShowDetailLevelUp(const Companion& shown);
-    /// Tells the player why, when it refuses.
+    /// Pays for one level and raises it, saving both together. Tells the player why, when it refuses.
+    bool TakeLevelUp(const Companion& shown, const Tables::InGamePrice& price);
     bool PayForLevelUp(const Companion& shown, const Tables::InGamePrice& price);
     void ShowLevelUp(const Companion& shown);
     void EndAwakeHold();

@@ -1,4 +1,5 @@
-// Level-ups and awakenings. Each changes the account at once; closing the details saves and logs them together.
+// Level-ups and awakenings. Each changes the account and saves what it spent with what it bought; closing the details
+// renews and logs them together.
 #include "base/Format.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
@@ -15,6 +16,7 @@
 #include "game/content/smithy/ImmortalStats.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -53,6 +55,15 @@ const char* AwakeShortage(const Companion& companion, const Tables::InGamePrice&
     if (companion->PieceCount < pieces) return "UI_COLLEAGUE_NOT_ENOUGH_PIECE";
     if (CostumeRevealGate::StoneHave() < stones) return "UI_MANUFACTURING_NOT_ENOUGH_MATERIAL";
     return HasGoodsFor(price) ? nullptr : "UI_NOT_ENOUGH_COST";
+}
+
+/// Saves the companions of one kind and the goods. Inside a step's transaction, with the materials it spent, so that
+/// a kill keeps all of the step or none of it, whatever else saves the goods or the materials while the details are
+/// open.
+void SaveStep(bool isPet) {
+    LocalDataManager& store = *LocalDataManager::Instance();
+    isPet ? store.SavePet() : store.SaveMercenary();
+    store.SaveGoods();
 }
 
 void LogUse(int& steps, OrderedMap<int, LogInfo>& records, const char* reason) {
@@ -95,12 +106,19 @@ void UICharInfo::ColleagueLevelUp() {
 
     const Tables::InGamePrice* price = shown.LevelUpPrice(shown->Level);
     if (!price) return;
-    if (!PayForLevelUp(shown, *price)) return ReleaseLevelUpBtnPress();
+    if (!TakeLevelUp(shown, *price)) return ReleaseLevelUpBtnPress();
 
-    ++shown->Level;
     ++levelUpCount;
     collListDirty = true;
     ShowLevelUp(shown);
+}
+
+bool UICharInfo::TakeLevelUp(const Companion& shown, const Tables::InGamePrice& price) {
+    const auto whole = SaveTransaction::Scope();
+    if (!PayForLevelUp(shown, price)) return false;
+    ++shown->Level;
+    SaveStep(shown.IsPet());
+    return true;
 }
 
 bool UICharInfo::PayForLevelUp(const Companion& shown, const Tables::InGamePrice& price) {
@@ -172,15 +190,19 @@ void UICharInfo::OnClickColleagueAwaken() {
         return ReleaseAwakeBtnPress();
     }
 
-    if (pieces > 0) Growth::RecordSpend(UseAwakeGoodsKeyDic, shown.Key(), shown->PieceCount, pieces);
-    Growth::RecordSpend(UseAwakeGoodsKeyDic, price->demandGoodsType, Growth::Balance(price->demandGoodsType),
-                        price->demandGoodsQty);
-    ++shown->AwakenCount;
-    shown->PieceCount -= pieces;
-    ++awakeCount;
     AccountManager& account = *AccountManager::Instance();
-    account.AddGoods(price->demandGoodsType, -price->demandGoodsQty);
-    ConsumeImmortalAwakeStone(stones);
+    {
+        const auto whole = SaveTransaction::Scope();
+        if (pieces > 0) Growth::RecordSpend(UseAwakeGoodsKeyDic, shown.Key(), shown->PieceCount, pieces);
+        Growth::RecordSpend(UseAwakeGoodsKeyDic, price->demandGoodsType, Growth::Balance(price->demandGoodsType),
+                            price->demandGoodsQty);
+        ++shown->AwakenCount;
+        shown->PieceCount -= pieces;
+        ++awakeCount;
+        account.AddGoods(price->demandGoodsType, -price->demandGoodsQty);
+        ConsumeImmortalAwakeStone(stones);
+        SaveStep(shown.IsPet());
+    }
 
     if (shown.IsPet()) {
         if (account.IsEquipPet(shown.Key())) account.Pet = targetPet;
