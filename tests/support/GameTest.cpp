@@ -1,5 +1,8 @@
 #include "support/GameTest.h"
 
+#include <gmock/gmock.h>
+
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "game/actions/LoadChain.h"
@@ -54,6 +57,45 @@ void BareGameTest::PassTime(TimeSpan span) {
 
 std::vector<std::string> BareGameTest::TakeLoggedErrors() {
     return std::exchange(loggedErrors, {});
+}
+
+void BareGameTest::SweepKills(const std::string& name, const std::function<void()>& prepare,
+                              const std::function<void()>& step,
+                              const std::function<std::vector<std::int64_t>()>& state) {
+    for (const bool staysBroken : {false, true}) {
+        for (int failing = 0;; ++failing) {
+            const std::string where = Concat(name, staysBroken ? ", broken from " : ", failing ", failing);
+            prepare();
+            Store().SaveAll();
+            const std::vector<std::int64_t> before = state();
+
+            int operations = 0;
+            Files::SetFaultInjector([&](FileOperation, const std::string& path) {
+                if (path.find("/logs/") != std::string::npos) return FileError::None;
+                const int index = operations++;
+                return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
+            });
+            step();
+            Files::SetFaultInjector({});
+            const std::vector<std::int64_t> after = state();
+            ASSERT_NE(before, after) << where;
+            const bool reached = operations > failing;
+            if (!reached) {
+                SaveDeferral::Flush();
+                Store().SaveGoods();
+            }
+            TakeLoggedErrors();
+            KillAndReload();
+            TakeLoggedErrors();
+
+            if (!reached) {
+                EXPECT_EQ(state(), after) << where;
+                EXPECT_GT(failing, 1) << where;
+                break;
+            }
+            EXPECT_THAT(state(), ::testing::AnyOf(before, after)) << where;
+        }
+    }
 }
 
 GameTest::GameTest() {

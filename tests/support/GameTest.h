@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,14 @@ protected:
 
     /// The errors logged since the last call.
     std::vector<std::string> TakeLoggedErrors();
+
+    /// Runs one thing that a player does once for each of its file operations, failing that one alone and then it and
+    /// all after it, as a full disk or a cut power would, and kills the game after each run. `prepare` sets the account
+    /// up on a healthy disk before each. After a reload `state` must be all as it was before the step or all as it was
+    /// after it; and after the run that met no failure, in which the held inventory saves came due and the goods were
+    /// saved again as the battle does, all as it was after it.
+    void SweepKills(const std::string& name, const std::function<void()>& prepare, const std::function<void()>& step,
+                    const std::function<std::vector<std::int64_t>()>& state);
 
 private:
     std::vector<std::string> loggedErrors;

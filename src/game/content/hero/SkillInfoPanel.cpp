@@ -1,4 +1,5 @@
-// The skill panel's view of one skill, and its level-ups, awakenings and resets.
+// The skill panel's view of one skill, and its level-ups, awakenings and resets. Each level-up and awakening saves
+// what it spent with what it bought; closing the details renews and logs them together.
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
@@ -9,6 +10,8 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -58,6 +61,14 @@ std::string AwakeningLine(const Tables::Skill& row, int awakenings) {
 void SpendGold(Growth::SpendLog& log, std::int64_t gold) {
     Growth::RecordSpend(log, kGold, Growth::Balance(kGold), gold);
     AccountManager::Instance()->AddGoods(kGold, -gold);
+}
+
+/// Saves the skills and the goods. Inside a step's transaction, with the materials it spent, so that a kill keeps all
+/// of the step or none of it, whatever else saves the goods or the materials while the panel is open.
+void SaveStep() {
+    LocalDataManager& store = *LocalDataManager::Instance();
+    store.SaveSkills();
+    store.SaveGoods();
 }
 
 /// What a skill grants while it is owned depends on its level and its awakenings.
@@ -197,15 +208,18 @@ void UISkill::SkillLevelUp() {
         return;
     }
 
-    for (std::size_t i = 0; i < price->demandItemKey.size(); ++i) {
-        const int key = price->demandItemKey[i];
-        const int count = ValueAt(price->demandItemQty, i);
-        Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, SkillGrowth::MaterialHeld(key), count);
-        UIInventory::Instance->UseMaterial(Tables::Material::Get(key), count, "스킬");
+    {
+        const auto whole = SaveTransaction::Scope();
+        for (std::size_t i = 0; i < price->demandItemKey.size(); ++i) {
+            const int key = price->demandItemKey[i];
+            const int count = ValueAt(price->demandItemQty, i);
+            Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, SkillGrowth::MaterialHeld(key), count);
+            UIInventory::Instance->UseMaterial(Tables::Material::Get(key), count, "스킬");
+        }
+        SpendGold(UseLevelUpGoodsKeyDic, SkillLevelExt::GoldOf(price));
+        ++skill->level;
+        SaveStep();
     }
-    SpendGold(UseLevelUpGoodsKeyDic, SkillLevelExt::GoldOf(price));
-
-    ++skill->level;
     ++levelUpCount;
     if (SkillDmgPassive::IsPassive(skill->key)) SkillDmgPassive::Invalidate();
     ShowGrowth();
@@ -220,11 +234,15 @@ void UISkill::OnClickSkillAwake() {
         return;
     }
 
-    Growth::RecordSpend(UseAwakeGoodsKeyDic, skill->key, skill->Piece, price->demandPieceQty);
-    skill->Piece -= price->demandPieceQty;
-    ++skill->AwakenCount;
+    {
+        const auto whole = SaveTransaction::Scope();
+        Growth::RecordSpend(UseAwakeGoodsKeyDic, skill->key, skill->Piece, price->demandPieceQty);
+        skill->Piece -= price->demandPieceQty;
+        ++skill->AwakenCount;
+        SpendGold(UseAwakeGoodsKeyDic, price->demandGoodsQty);
+        SaveStep();
+    }
     ++awakeCount;
-    SpendGold(UseAwakeGoodsKeyDic, price->demandGoodsQty);
 
     ShowGrowth();
     Growth::CountGuideMission(GUIDE_MISSION_TYPE::AWAKE, kAwakenGuideKey);

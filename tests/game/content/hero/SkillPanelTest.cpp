@@ -324,6 +324,27 @@ TEST_F(SkillPanelTest, LevelsAndAwakeningsAreBothCommittedWhenThePopupCloses) {
     EXPECT_EQ(Account().Gold, gold);
 }
 
+TEST_F(SkillPanelTest, AKillWithTheDetailsOpenKeepsAGrowthStepWholeOrNotAtAll) {
+    const auto state = [] {
+        const SkillInfo& cleave = Skill(kCleave);
+        return std::vector<std::int64_t>{cleave.level, cleave.AwakenCount, cleave.Piece,
+                                         static_cast<std::int64_t>(Account().Gold),
+                                         SkillGrowth::MaterialHeld(SkillReset::BOOK_KEY)};
+    };
+    const auto prepare = [this](int level) {
+        return [this, level] {
+            Skill(kCleave) = {.key = kCleave, .level = level, .AwakenCount = 1, .Piece = 100, .isGet = true};
+            Account().Gold = 1'000'000'000;
+            if (const auto books = UIInventory::GetMaterial(SkillReset::BOOK_KEY)) books->Count = 0;
+            Give(SkillReset::BOOK_KEY, 10'000);
+            Inspect(kCleave);
+        };
+    };
+    // The details stay open: nothing is committed by a close.
+    SweepKills("a level-up", prepare(12), [] { Panel().SkillLevelUp(); }, state);
+    SweepKills("an awakening", prepare(20), [] { Panel().OnClickSkillAwake(); }, state);
+}
+
 TEST_F(SkillPanelTest, ALevelTakesEveryMaterialAndAlwaysNeedsItsGold) {
     Tables::InGamePrice& price = *Tables::InGamePrice::Get("SkillLvCost_Rank1_1");
     price.demandGoodsType = ToInt(GOODS_TYPE::DIA);

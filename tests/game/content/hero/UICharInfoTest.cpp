@@ -27,7 +27,6 @@
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
-#include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
@@ -35,7 +34,6 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/hud/HudText.h"
-#include "platform/Files.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
@@ -425,70 +423,30 @@ TEST_F(UICharInfoTest, ARefusedLevelUpSpendsNothing) {
     EXPECT_TRUE(Info().UseLevelUpGoodsKeyDic.empty());
 }
 
-/// Fails one file operation of a level-up or an awakening, or it and all after it, as a full disk or a cut power
-/// would, and kills the game while the details are still open: the level, the awakening, the pieces, the goods and
-/// the materials come back all as they were before the step or all as they were after it.
 TEST_F(UICharInfoTest, AKillWithTheDetailsOpenKeepsAGrowthStepWholeOrNotAtAll) {
     DataTableLoader::EnsureDeferredTable("InGamePrice");
-    const Tables::InGamePrice& levelPrice = *Companion(Account().GetMerInfo(kArcher)).LevelUpPrice(10);
-    const int material = levelPrice.demandItemKey.at(0);
+    const int material = Companion(Account().GetMerInfo(kArcher)).LevelUpPrice(10)->demandItemKey.at(0);
     const auto state = [&] {
         const std::shared_ptr<MercenaryInfo> archer = Account().GetMerInfo(kArcher);
         const auto stack = UIInventory::GetMaterial(material);
         return std::vector<std::int64_t>{archer->Level, archer->AwakenCount, archer->PieceCount,
                                          static_cast<std::int64_t>(Account().Gold), stack ? stack->Count : 0};
     };
-    const std::pair<const char*, std::function<void()>> steps[] = {
-        {"a level-up", [] { Info().ColleagueLevelUp(); }},
-        {"an awakening", [] { Info().OnClickColleagueAwaken(); }},
+    const auto prepare = [&](int awakenings) {
+        return [&, awakenings] {
+            const std::shared_ptr<MercenaryInfo> archer = Account().GetMerInfo(kArcher);
+            archer->Level = 10;
+            archer->AwakenCount = awakenings;
+            archer->PieceCount = 50;
+            Account().Gold = 1'000'000;
+            if (const auto stack = UIInventory::GetMaterial(material)) stack->Count = 0;
+            Account().AddMaterial(Tables::Material::Get(material), 500);
+            Info().SetColleagueDetailInfo(archer, true);
+        };
     };
-    for (const auto& [name, step] : steps) {
-        for (const bool staysBroken : {false, true}) {
-            for (int failing = 0;; ++failing) {
-                const std::string where = Concat(name, staysBroken ? ", broken from " : ", failing ", failing);
-                const std::shared_ptr<MercenaryInfo> archer = Account().GetMerInfo(kArcher);
-                archer->Level = 10;
-                archer->AwakenCount = 0;
-                archer->PieceCount = 50;
-                Account().Gold = 1'000'000;
-                if (const auto stack = UIInventory::GetMaterial(material)) stack->Count = 0;
-                Account().AddMaterial(Tables::Material::Get(material), 500);
-                if (std::string_view(name) == "a level-up") archer->AwakenCount = 1;
-                Store().SaveAll();
-                Info().SetColleagueDetailInfo(archer, true);
-                const std::vector<std::int64_t> before = state();
-
-                int operations = 0;
-                Files::SetFaultInjector([&](FileOperation, const std::string& path) {
-                    if (path.find("/logs/") != std::string::npos) return FileError::None;
-                    const int index = operations++;
-                    return index == failing || (staysBroken && index > failing) ? FileError::DiskFull : FileError::None;
-                });
-                step();
-                Files::SetFaultInjector({});
-                const std::vector<std::int64_t> after = state();
-                ASSERT_NE(before, after) << where;
-                const bool reached = operations > failing;
-                if (!reached) {
-                    // With nothing failing, the held inventory saves come due and the battle saves the goods, as they
-                    // do while the details stay open.
-                    SaveDeferral::Flush();
-                    Store().SaveGoods();
-                }
-                TakeLoggedErrors();
-                KillAndReload();
-                TakeLoggedErrors();
-
-                if (!reached) {
-                    // The step is on the disk before the details close.
-                    EXPECT_EQ(state(), after) << where;
-                    EXPECT_GT(failing, 1) << where;
-                    break;
-                }
-                EXPECT_THAT(state(), ::testing::AnyOf(before, after)) << where;
-            }
-        }
-    }
+    // The details stay open: nothing is committed by a close.
+    SweepKills("a level-up", prepare(1), [] { Info().ColleagueLevelUp(); }, state);
+    SweepKills("an awakening", prepare(0), [] { Info().OnClickColleagueAwaken(); }, state);
 }
 
 TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {
