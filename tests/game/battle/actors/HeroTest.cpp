@@ -11,6 +11,7 @@
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/util/Utility.h"
+#include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/telemetry/Analytics.h"
@@ -200,6 +201,18 @@ TEST_F(HeroTest, CooldownsAreReducedAndRoundedDown) {
     Hero().JewelBuffList[BUFF_STAT::COOLTIME].percentageValue = 0.25f;
     EXPECT_FLOAT_EQ(Hero().GetSkillCoolTime(&skill), 5.25f);
     EXPECT_EQ(Hero().GetSkillCoolTime(nullptr), 0);
+
+    // The reduction is taken in single precision: 1 - 0.8 falls just short of 0.2, and so 2 s becomes 1.99.
+    skill.CoolTime = 10;
+    for (const bool capRules : {false, true}) {
+        Json remote = Json::Object({{"enabled", true}, {"convOn", capRules}});
+        ZrBalanceConfig::ApplyRemote(remote);
+        for (const auto [reduction, capped, uncapped] : {std::tuple{0.8f, 3.0f, 1.99f}, {1.5f, 3.0f, 0.0f}}) {
+            Hero().JewelBuffList[BUFF_STAT::COOLTIME].percentageValue = reduction;
+            EXPECT_FLOAT_EQ(Hero().GetSkillCoolTime(&skill), capRules ? capped : uncapped)
+                << "reduction " << reduction << ", cap rules " << capRules;
+        }
+    }
 }
 
 TEST_F(HeroTest, APresetWithAnUnknownSkillLeavesItsSlotAlone) {
