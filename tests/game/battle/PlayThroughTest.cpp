@@ -6,6 +6,7 @@
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/DestroyObjectControl.h"
 #include "game/battle/actors/MonsterControl.h"
+#include "game/battle/actors/PetControl.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/field/SafeObjectControl.h"
 #include "game/content/stages/UIDeathPanel.h"
@@ -119,6 +120,36 @@ TEST_F(PlayThroughTest, TheHeroBreaksBoxesDownTheCorridor) {
     EXPECT_NEAR(Vec3::Distance(box.node->Position(), start), 4 * DestroyObjectControl::gapMapSize, 0.01);
     Shot("boxes-later");
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(PlayThroughTest, ABoxTakesOnlyTheBlowsThatReachIt) {
+    constexpr int kChick = 201001;
+    constexpr int kSlash = 1010101;
+    JoinCompanion(kChick);
+    EnterBattle();
+    ChangeMode(4001);
+    DestroyObjectControl& box = *Field().DestroyObjectControl;
+    Hero().Skills[0] = Tables::Skill::Get(kSlash);
+    Hero().node->SetPosition(box.node->Position());
+    PetControl::Instance->node->SetPosition(box.node->Position());
+
+    const auto hurts = [&box](const std::function<void()>& blow) {
+        box.HealthPoint = box.maxHP;
+        blow();
+        return box.HealthPoint < box.maxHP;
+    };
+    const int petSkill = PetControl::Instance->PartyRow()->skill;
+    EXPECT_TRUE(hurts([&] { box.SetDamage(PetControl::Instance); }));
+    EXPECT_FALSE(hurts([&] { box.SetSkillDamage(PetControl::Instance, petSkill); })) << "a pet's skill";
+    EXPECT_TRUE(hurts([&] { box.SetSkillDamage(PlayerControl::Instance, 0); })) << "by slot";
+    EXPECT_TRUE(hurts([&] { box.SetSkillDamage(PlayerControl::Instance, kSlash); })) << "by key";
+    EXPECT_FALSE(hurts([&] { box.SetSkillDamage(PlayerControl::Instance, 1020101); })) << "a skill not in a slot";
+
+    // The box that reaches the goal stays broken.
+    Ui().stageClearCount = Ui().ClearCount + 1;
+    box.HealthPoint = 1;
+    box.SetClearBox();
+    EXPECT_EQ(box.HealthPoint, 1);
 }
 
 TEST_F(PlayThroughTest, AutoAdvanceClimbsStageAfterStage) {
