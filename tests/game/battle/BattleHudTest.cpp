@@ -674,6 +674,29 @@ TEST_F(BattleHudTest, TheBossBarsShowHealthResistanceAndBuffs) {
     EXPECT_FALSE(slot);
 }
 
+// A burn that ticks on the stage's boss moves its bar as a blow does.
+TEST_F(BattleHudTest, TheBossBarFollowsTheTicksOfABurn) {
+    ChangeMode(0);
+    ASSERT_TRUE(RunUntil([] { return !MonsterManager::Instance->MonsterList.empty(); }));
+    const Ref<MonsterControl> boss = MonsterManager::Instance->MonsterList.front();
+    boss->ObjectType = OBJ_TYPE::BOSS;
+    const auto health = static_cast<std::int64_t>(boss->GetStat(STAT::HP));
+    boss->HealthPoint = health;
+    Session().m_Boss = boss;
+    Ui().bossTag->StartBossMatch();
+    Ui().bossTag->SetBossHP();
+
+    const auto isBurn = [](const Tables::BuffData& row) { return row.fxName == "Buff_Burn"; };
+    Tables::BuffData& burn = *std::ranges::find_if(Tables::BuffData::data(), isBurn);
+    burn.chanceActivation = 1;
+    BossStatusResist::Boss = 0;
+    boss->AddBuff(&burn, 0, PlayerControl::Instance, 0.3F);
+    ASSERT_TRUE(RunUntil([&] { return boss->HealthPoint < health; }, 5));
+    ASSERT_GE(boss->HealthPoint, 1);
+    EXPECT_FLOAT_EQ(Ui().bossTag->HpSlider()->Value(),
+                    static_cast<float>(boss->HealthPoint) / static_cast<float>(boss->GetStat(STAT::HP)));
+}
+
 /// The hero's figure as the battle's camera shows it.
 Rect HeroOnScreen() {
     const Camera& camera = *CameraControl::Instance->MainCamera;

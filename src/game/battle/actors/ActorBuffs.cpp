@@ -212,8 +212,10 @@ void ObjectControl::ActiveBuff(const Buff::State& state) {
         HealthPoint = std::min(HealthPoint, BuffedMaxHealth());
     } else if (HealthPoint < 1) {
         HealthPoint = 0;
+        // The death check redraws the boss's bar.
         if (!m_isDead) OnDrainedByDebuff();
     }
+    if (HealthPoint >= 1) ActorHud::ShowBossHealth(*this);
     ActorHud::ShowBuffAmount(*this, *buff, shown, caster);
 }
 

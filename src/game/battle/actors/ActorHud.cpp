@@ -11,6 +11,7 @@
 #include "game/battle/hud/BossStatusResist.h"
 #include "game/battle/hud/BuffSlot.h"
 #include "game/battle/hud/CharacterInfoTag.h"
+#include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/foundation/account/AccountManager.h"
@@ -153,6 +154,11 @@ float ActorHud::MoveBreakBar(float change) {
     if (!bar) return 1;
     bar->SetValue(Clamp01(bar->Value() + change));
     return bar->Value();
+}
+
+void ActorHud::ShowBossHealth(const ObjectControl& holder) {
+    const Ref<UIBossTag> bar = UiManager::Instance ? UiManager::Instance->bossTag : nullptr;
+    if (bar && holder.ObjectType == OBJ_TYPE::BOSS) bar->SetBossHP();
 }
 
 void ActorHud::ShowChallengeDamage() {

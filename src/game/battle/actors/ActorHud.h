@@ -17,6 +17,8 @@ public:
     /// Changes the break bar, which is itself the state of the break, and gives its new value. Full without a bar.
     static float MoveBreakBar(float change);
     static void ShowChallengeDamage();
+    /// Redraws the boss's bar when the holder is the boss: after a tick of a debuff or a heal, as after a blow.
+    static void ShowBossHealth(const ObjectControl& holder);
 
     // ---- Buffs ----
 
