@@ -199,7 +199,7 @@ void DestroyObjectControl::ResetDestroyObject() {
 }
 
 Routine DestroyObjectControl::Explode() {
-    if (tagControl.hpGaugeTag) tagControl.hpGaugeTag->followNode = effectObj;
+    if (tagControl.hpGaugeTag) tagControl.hpGaugeTag->targetForPosition = effectObj;
     if (explosionEffect) {
         explosionEffect->node->SetActive(true);
         explosionEffect->Play();
@@ -209,7 +209,7 @@ Routine DestroyObjectControl::Explode() {
     if (tagControl.hpGaugeTag) TweenAlpha::Begin(tagControl.hpGaugeTag->gaugeObj, 0, 0);
     co_await Seconds(kGaugeHiddenSeconds);
 
-    if (tagControl.hpGaugeTag) tagControl.hpGaugeTag->followNode = nullptr;
+    if (tagControl.hpGaugeTag) tagControl.hpGaugeTag->targetForPosition = nullptr;
     if (CharacterInfoTagManager::Instance) CharacterInfoTagManager::Instance->SetCharInfoTag(this, TAG_TYPE::HP_GAUGE);
     if (tagControl.hpGaugeTag) tagControl.hpGaugeTag->SetGauge(1);
 }

@@ -97,7 +97,7 @@ void CharacterInfoTag::InitTag() {
 
     if (target && target->tagControl.TagOf(tagType) == this) target->tagControl.TagOf(tagType) = nullptr;
     target = nullptr;
-    followNode = nullptr;
+    targetForPosition = nullptr;
     node->SetActive(false);
 }
 
@@ -143,7 +143,7 @@ void CharacterInfoTag::SetPosition(const Camera& camera) {
         InitTag();
         return;
     }
-    const Ref<Node> anchor = followNode ? followNode : target->node;
+    const Ref<Node> anchor = targetForPosition ? targetForPosition : target->node;
     const Vec3 viewport = camera.WorldToViewport(anchor->Position() + Vec3::Up * LiftOf(target));
     const Vec3 feet = node->Parent()->PointToLocal(UiScreen::FromViewport({viewport.x, viewport.y}));
     node->SetLocalPosition({RoundHalfEven(feet.x), RoundHalfEven(feet.y) + kHeadHeight + posY, 0});

@@ -96,7 +96,7 @@ public:
     static std::string DmgStr(double amount);
 
     /// When set, the tag stands over this instead of its actor.
-    Ref<Node> followNode;
+    Ref<Node> targetForPosition;
 
 private:
     /// How far above a hero's level line its numbers start.
