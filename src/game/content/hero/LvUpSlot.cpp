@@ -8,6 +8,8 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -208,8 +210,13 @@ void LvUpSlot::LevelUp() {
         return;
     }
 
-    Pay(count);
-    AccountManager::Instance()->StatList.at(ToInt(currentType)) += count;
+    {
+        // Whatever saves the goods meanwhile, as the battle does, saves these levels with them.
+        const auto whole = SaveTransaction::Scope();
+        LocalDataManager::Instance()->statListTiedToGoods = true;
+        Pay(count);
+        AccountManager::Instance()->StatList.at(ToInt(currentType)) += count;
+    }
     // Noted now rather than at the release, which never comes if the window closes under the finger.
     UIUpgrade::Instance->MarkChanged(ToInt(currentType));
     LogMilestone();
@@ -260,6 +267,8 @@ void LvUpSlot::LevelUpReleased() {
     _pressBeforePower = 0;
     if (press.pressed && PlayerControl::Instance) UiManager::Instance->TeamPowerUIRenewal(before);
     press.Release();
+    // A press's levels and the goods they cost are saved together once it ends, not at every step of a hold.
+    if (LocalDataManager::Instance()->statListTiedToGoods) LocalDataManager::Instance()->SaveGoodsAndStatList();
 
     UIUpgrade::Instance->RefreshOpenUpgradeUi();
     SetLvUpEff(TweenStyle::Once, kFlashSeconds);

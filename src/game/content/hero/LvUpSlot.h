@@ -21,7 +21,8 @@ struct StatReinforce;
 }  // namespace Tables
 
 /// One stat of the upgrade window. Its button buys a step of 1, 10 or 100 levels, and goes on buying while held.
-/// The levels are raised in memory; the window saves them when it closes.
+/// The levels are raised in memory, and saved with the goods they cost when the press ends, when the window closes,
+/// and whenever the goods are saved in between.
 class LvUpSlot : public Component {
 public:
     static constexpr Vec2 kCellSize{640, 96};

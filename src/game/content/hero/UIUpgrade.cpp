@@ -13,6 +13,7 @@
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/talents/GrowthPointPanel.h"
@@ -208,6 +209,8 @@ void UIUpgrade::MarkChanged(int index) {
 void UIUpgrade::SaveChangedStats() {
     if (upgradeList.empty()) return;
 
+    // The levels and the goods that bought them land together.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager& network = *NetworkManager::Instance();
     for (const int index : std::exchange(upgradeList, {})) {
         network.RenewalStatList(index, AccountManager::Instance()->StatList.at(index));

@@ -124,6 +124,9 @@ public:
     bool suspendAutoSave = false;
     /// A cloud restore has written the quit time, which the goods save must leave until the account is loaded.
     static inline bool RestBaselinePending = false;
+    /// Set while the stat levels in memory were bought with goods whose lowered balance is not saved yet. Until the
+    /// goods and the stat list are saved together, a save of either saves both in one transaction.
+    bool statListTiedToGoods = false;
 
     // ---- Files (SaveFiles.cpp) ----
 
@@ -163,6 +166,7 @@ public:
 
     /// Writes everything but the expeditions, in one batch.
     void SaveAll();
+    /// Saves the stat list with them while `statListTiedToGoods`.
     void SaveGoods();
     void SaveStageProgress();
     void SaveCharacterProfile();
@@ -182,7 +186,10 @@ public:
     void SaveGuideQuests();
     void SaveSeasonPass();
     void SaveCollection();
+    /// Saves the goods with it while `statListTiedToGoods`, as SaveGoods does.
     void SaveStatList();
+    /// Both in one transaction, and ends `statListTiedToGoods`.
+    void SaveGoodsAndStatList();
     void SaveSummonData();
 
     // Held inside a SaveDeferral scope. Outside one, equipment is written at once and the others are debounced.

@@ -14,6 +14,7 @@
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveJson.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
 #include "platform/Preferences.h"
 
@@ -121,6 +122,10 @@ std::int64_t LocalDataManager::LoadLong(std::string_view key, std::int64_t defau
 
 void LocalDataManager::SaveGoods() {
     if (!SaveGate::IsOpen()) return;
+    if (statListTiedToGoods) {
+        SaveGoodsAndStatList();
+        return;
+    }
 
     const AccountManager& account = Account();
     SaveLong(KEY_GOLD, static_cast<std::int64_t>(account.Gold));
@@ -250,7 +255,19 @@ void LocalDataManager::SaveDispatch() {
 }
 
 void LocalDataManager::SaveStatList() {
+    if (statListTiedToGoods) {
+        SaveGoodsAndStatList();
+        return;
+    }
     SaveIfLoaded(StatListPath(), Account().StatList);
+}
+
+void LocalDataManager::SaveGoodsAndStatList() {
+    if (!SaveGate::IsOpen()) return;
+    const auto whole = SaveTransaction::Scope();
+    statListTiedToGoods = false;
+    SaveGoods();
+    SaveStatList();
 }
 
 std::optional<std::vector<int>> LocalDataManager::LoadStatList() {

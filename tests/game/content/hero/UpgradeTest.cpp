@@ -85,6 +85,40 @@ TEST_F(UpgradeTest, ClosingUnderTheFingerHidesAtOnceAndSavesTheLevels) {
     EXPECT_EQ(Account().Gold, 1000 - AttackPrice(0, 1));
 }
 
+TEST_F(UpgradeTest, AKillAtAnyMomentKeepsTheGoldAndTheLevelsItBoughtTogether) {
+    const Ref<LvUpSlot> attack = Window().StatUpGrid->node->Find<LvUpSlot>("Stat1");
+    const auto state = [] {
+        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold), Account().StatList.at(kAttack)};
+    };
+    const auto prepare = [&] {
+        attack->InitValue();
+        Account().StatList.at(kAttack) = 0;
+        OpenWith(AttackPrice(0, 3));
+    };
+    // The battle saves the goods while the button is still held.
+    SweepKills(
+        "a goods save during a hold", prepare,
+        [&] {
+            attack->LevelUpPressed();
+            Store().SaveGoods();
+        },
+        state);
+    SweepKills(
+        "a tap", prepare,
+        [&] {
+            attack->LevelUpPressed();
+            attack->LevelUpReleased();
+        },
+        state);
+    SweepKills(
+        "a close under the finger", prepare,
+        [&] {
+            attack->LevelUpPressed();
+            Window().ManagerClosePopup();
+        },
+        state);
+}
+
 TEST_F(UpgradeTest, PricesCrossBandsAndNoStepPassesTheTop) {
     EXPECT_EQ(AttackPrice(19'999, 2), (20'000 * 4 + 20) + 65 * (20'001 * 4 + 20));
 
