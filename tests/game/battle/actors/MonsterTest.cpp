@@ -107,6 +107,56 @@ TEST_F(MonsterTest, AHitWakesThePackButNotThePacksNeighbours) {
     EXPECT_FALSE(far->isFindPlayer);
 }
 
+TEST_F(MonsterTest, ADashLastsAQuarterSecondAndComesBackThreeSecondsAfterItStarted) {
+    Hero().SetEnabled(false);
+    const auto monster = AddMonster({6, 0, 0});
+    monster->FindPlayer(false);
+    monster->movespeed = 0;
+
+    RunSeconds(0.1);
+    EXPECT_EQ(monster->m_DashMultiplier, MonsterControl::DASH_SPEED_MULT);
+    RunSeconds(0.2);
+    EXPECT_EQ(monster->m_DashMultiplier, 1);
+    RunSeconds(2.6);
+    EXPECT_EQ(monster->m_DashMultiplier, 1);
+    RunSeconds(0.2);
+    EXPECT_EQ(monster->m_DashMultiplier, MonsterControl::DASH_SPEED_MULT);
+}
+
+TEST_F(MonsterTest, TheBossShowsHalfWayThroughItsSpawnEffect) {
+    struct Case {
+        bool withEffect;
+        float effectSeconds;  ///< The longest lifetime of the effect's particles.
+        double revealSeconds;
+    };
+    Hero().SetEnabled(false);
+    const Ref<Node> effect = PoolManager::Instance()->BossGenEffectPrefab;
+    for (const Case& c : {Case{false, 0, 0.5}, Case{true, 4, 2}}) {
+        SCOPED_TRACE(c.revealSeconds);
+        MonsterManager& spawner = *MonsterManager::Instance;
+        spawner.DestroyAll();
+        RunFrames();
+        PoolManager::Instance()->BossGenEffectPrefab = c.withEffect ? effect : nullptr;
+        spawner.CreateMonsterPool(kSlime, Vec3::Zero, true);
+        const Ref<MonsterControl> boss = spawner.Monsterboss;
+        boss->node->SetActive(true);
+        boss->SetBossMonster(Vec3::Zero);
+        if (c.withEffect) boss->secondsMaxGenEffectBoss = c.effectSeconds;
+        boss->ActivateBossObj();
+
+        EXPECT_FALSE(boss->listener->node->ActiveSelf());
+        EXPECT_FALSE(boss->m_isAutoPlay);
+        RunSeconds(c.revealSeconds - 0.1);
+        EXPECT_FALSE(boss->listener->node->ActiveSelf());
+        RunSeconds(0.2);
+        EXPECT_TRUE(boss->listener->node->ActiveSelf());
+        EXPECT_TRUE(boss->m_isAutoPlay);
+        EXPECT_EQ(Hero().m_TargetObject, boss);
+        EXPECT_NE(std::ranges::find(spawner.MonsterList, boss), spawner.MonsterList.end());
+    }
+    PoolManager::Instance()->BossGenEffectPrefab = effect;
+}
+
 TEST_F(MonsterTest, AKillPaysOnceAndTheBodyComesBackClean) {
     AddTarget({0, 0, -100});
     Hero().SetEnabled(false);
