@@ -12,6 +12,7 @@
 #include "game/content/stages/EntryTickets.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/SetShown.h"
@@ -116,11 +117,15 @@ void UIBoss::DoOpenBossFarmWindow(int cost, int seconds, float multiplier) {
     AccountManager& account = *AccountManager::Instance();
     if (account.Dia < cost) return UISystem::Toast("UI_FarmWindow_NotEnoughDia");
 
-    account.AddGoods(GOODS_TYPE::DIA, -cost);
-    NetworkManager::Instance()->RenewalGoods();
-    GameManager::AddQuestCount(QUEST_TYPE::USE_DIA, cost);
-    GameAnalyticsManager::Resource(false, "Diamond", static_cast<float>(cost), "BossFarmWindow", "Open");
-    account.OpenBossFarmWindow(seconds, multiplier);
+    {
+        // The diamonds and the window they bought are saved together.
+        const auto whole = SaveTransaction::Scope();
+        account.AddGoods(GOODS_TYPE::DIA, -cost);
+        NetworkManager::Instance()->RenewalGoods();
+        GameManager::AddQuestCount(QUEST_TYPE::USE_DIA, cost);
+        GameAnalyticsManager::Resource(false, "Diamond", static_cast<float>(cost), "BossFarmWindow", "Open");
+        account.OpenBossFarmWindow(seconds, multiplier);
+    }
     UISystem::Instance->SetMsg(WindowText("UI_FarmWindow_Opened", cost, seconds));
     OnClickEnter();
 }

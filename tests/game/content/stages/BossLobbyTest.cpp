@@ -72,6 +72,29 @@ TEST_F(BossLobbyTest, AFarmWindowRepeatsTheFightWithoutTickets) {
     EXPECT_EQ(BossTickets(), 0);
 }
 
+TEST_F(BossLobbyTest, AKillKeepsTheDiamondsAndTheFarmWindowTheyBoughtTogether) {
+    const auto state = [] {
+        return std::vector<std::int64_t>{Account().Dia, AccountManager::BossFarmWindowUsedToday(),
+                                         AccountManager::IsBossFarmWindowActive() ? 1 : 0};
+    };
+    const auto prepare = [] {
+        for (const char* key : {"Local_BossWindowEnd", "Local_BossWindowDate", "Local_BossWindowCount"}) {
+            Preferences::DeleteKey(key);
+        }
+        Account().Dia = 100'000;
+        Account().bossWindowAutoRunning = false;
+        if (!UIBoss::Instance || !Lobby().IsOpen()) OpenLobby(0);
+    };
+    SweepKills(
+        "opening a farm window", prepare,
+        [this] {
+            player.Tap("Bosses/OpenWindow");
+            Settle();
+            player.Tap("Yes");
+        },
+        state);
+}
+
 TEST_F(BossLobbyTest, TabsOpenByChapterAndTheBoardShowsItsRanks) {
     Reach(1050101);
     Preferences::SetInt("UIBoss_LastTab_" + Account().UserID, 3);
