@@ -40,7 +40,7 @@ void PipSettingSlot::OnClickAutoOn() {
 }
 
 void PipSettingSlot::OnClickEnter() {
-    if (PipBridge::RequestEnter()) return;
+    if (PipBridge::RequestEnter() || !UISystem::Instance) return;
     UISystem::Instance->SetMsg(UiText::Get("UI_PIP_UNAVAILABLE", "지금은 작은 창으로 전환할 수 없습니다.",
                                            "Mini window isn't available right now."));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/services/PipBridge.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,6 +9,12 @@ namespace vorlane {
 class UIMiniGameHub : public UIPopup {
 public:
     static inline Ref<UIMiniGameHub> Instance;
+
+    /// The hub's games take the whole screen, so going home must no longer shrink the game. The hub is
+    /// counted as open once it is listed, on the next frame.
+    void PopupOpen() override {
+        CallAfter(0, [] { PipBridge::Recheck(); });
+    }
 };
 
 }  // namespace vorlane

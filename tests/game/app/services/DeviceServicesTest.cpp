@@ -7,10 +7,12 @@
 #include "game/app/services/LocalPushManager.h"
 #include "game/app/services/MemoryGuard.h"
 #include "game/app/services/PipBridge.h"
+#include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "game/stats/talents/GrowthPointSave.h"
 #include "game/ui/InGameUi.h"
+#include "game/ui/UiManager.h"
 #include "platform/Files.h"
 #include "platform/MemoryUsage.h"
 #include "platform/SmallWindow.h"
@@ -118,6 +120,19 @@ TEST_F(SmallWindowTest, GoingHomeEntersItOnlyWhileNothingForbidsThat) {
     PipBridge::OnChanged(Json());
     RunFrames();
     EXPECT_FALSE(SmallWindow::AutoEnter() || PipBridge::ButtonVisible());
+}
+
+TEST_F(SmallWindowTest, OpeningTheArcadeDisarmsGoingHomeAtOnce) {
+    UIMiniGameHub::Instance = UIPopup::Create<UIMiniGameHub>(InGameUi::PopupLayer);
+    RunSeconds(1);
+    PipBridge::SetUserAuto(true);
+    RunFrames();
+    ASSERT_TRUE(SmallWindow::AutoEnter());
+
+    UiManager::Instance->OpenPopup(UIMiniGameHub::Instance);
+    RunFrames(2);
+    EXPECT_FALSE(SmallWindow::AutoEnter()) << "well before the next second's check";
+    UIMiniGameHub::Instance = nullptr;
 }
 
 using WatchdogTest = BareGameTest;
