@@ -1,5 +1,7 @@
 #include "game/app/title/SceneLoadingManager.h"
 #include "game/app/title/TitleParts.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/popups/UIChoicePopup.h"
 
 namespace vorlane {
 
@@ -12,6 +14,9 @@ void SceneLoadingManager::BuildLayout() {
     LoadingPercentTxt = Theme::Heading(foot, "Percent", "0%", {260, 36, 120, 36}).Right();
     LoadingPercentSlider = Theme::Gauge(foot, "Bar", Color::Hex(0xffc94d), {0, 0, 640, 24});
     LoadingPercentSlider->SetValue(0);
+
+    choicePopup = UIPopup::Create<UIChoicePopup>(node);
+    SetShown(choicePopup, false);
 }
 
 }  // namespace vorlane

@@ -1,5 +1,8 @@
 #include "game/app/title/SceneLoadingManager.h"
 
+#include <memory>
+#include <optional>
+
 #include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -14,9 +17,12 @@
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/util/LoadPerf.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "widgets/Panel.h"
 #include "widgets/Slider.h"
+#include "widgets/Tween.h"
 
 namespace vorlane {
 namespace {
@@ -74,13 +80,31 @@ Routine SceneLoadingManager::LoadGame() {
 Routine SceneLoadingManager::AwaitTables() {
     // The title's own load may be running, and may yet fail.
     co_await Until([] { return DataTableLoader::Loaded || !TitleManager::TablePreloadStarted; });
-    if (!DataTableLoader::Loaded) {
-        Start(NetworkManager::Instance()->LoadTables([](bool loaded) {
+    while (!DataTableLoader::Loaded) {
+        const auto answer = std::make_shared<std::optional<bool>>();
+        Start(NetworkManager::Instance()->LoadTables([answer](bool loaded) {
             if (loaded) DataTableLoader::Loaded = true;
+            *answer = loaded;
         }));
-        co_await Until([] { return DataTableLoader::Loaded.load(); });
+        co_await Until([answer] { return answer->has_value(); });
+        if (**answer) break;
+
+        // Without its tables the game cannot go on: the player tries again or leaves.
+        retryTables = false;
+        OfferTableRetry();
+        co_await Until([this] { return retryTables; });
     }
     if (!DataTableLoader::DeferredLoaded && !TitleManager::TablePreloadStarted) DataTableLoader::LoadDeferredAsync();
+}
+
+void SceneLoadingManager::OfferTableRetry() {
+    SetShown(choicePopup, true);
+    TweenAlpha::Begin(choicePopup->node, 0, 1);
+    choicePopup->SetActiveChildObj(true);
+    choicePopup->SetText(Utility::GetTitleText("Title_UI_Game_Esc_Notification"),
+                         Utility::GetTitleText("Title_UI_Table_Load_Failed"), Utility::GetTitleText("Title_UI_Retry"),
+                         Utility::GetTitleText("Title_UI_Game_Esc_Title"));
+    choicePopup->SetAction([this] { retryTables = true; }, Utility::QuitApplication);
 }
 
 Routine SceneLoadingManager::LoadAccount() {

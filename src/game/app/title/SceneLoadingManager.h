@@ -6,6 +6,7 @@ namespace vorlane {
 
 class Label;
 class ProgressBar;
+class UIChoicePopup;
 
 /// The loading scene: it waits for the tables, brings the account into memory step by step, and opens the battle.
 class SceneLoadingManager : public Component {
@@ -20,6 +21,8 @@ private:
     void BuildLayout();  // SceneLoadingLayout.cpp
     Routine LoadGame();
     Routine AwaitTables();
+    /// Tells the player that the tables failed to load, and gives retry and quit. Sets `retryTables` on retry.
+    void OfferTableRetry();
     Routine LoadAccount();
     Routine OpenBattle();
 
@@ -28,6 +31,9 @@ private:
     float loadingCountLimit = 0;  ///< How far it may rise.
     int WaitCount = 0;            ///< Steps started.
     int LoadCount = 0;            ///< Steps that have called back.
+    bool retryTables = false;
+
+    Ref<UIChoicePopup> choicePopup;
 
     Ref<Label> LoadingPercentTxt;
     Ref<ProgressBar> LoadingPercentSlider;

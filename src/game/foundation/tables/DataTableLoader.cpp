@@ -59,6 +59,7 @@ void DataTableLoader::LoadTitleSceneTable() {
 }
 
 void DataTableLoader::LoadAllFromResources() {
+    if (FullLoadFault) FullLoadFault();
     for (const std::string& path : Resources::List(kTableFolder)) {
         if (!IsDeferred(Resources::NameOf(path))) LoadDocument(path);
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ public:
 
     /// Loads the title scene's tables, then sets `LoadedTitleSceneTable`.
     static void LoadTitleSceneTable();
+
+    /// Runs first in the full load, on its worker, for tests and scripted runs: what it throws fails the load.
+    static inline std::function<void()> FullLoadFault;
 
     /// Loads every table but the deferred ones, then sets `Loaded`.
     static void LoadAllFromResources();

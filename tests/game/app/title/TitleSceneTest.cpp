@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "art/kit/Recipe.h"
 #include "base/Log.h"
@@ -22,6 +24,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/tables/DataTableLoader.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
 #include "platform/Desktop.h"
@@ -420,6 +423,53 @@ TEST_F(TitleSceneTest, NoButtonNorTheLogoHidesAFaceOrMostOfAFigureInAnyPicture) 
             }
         }
     }
+}
+
+// A load of the tables that fails leaves the player neither stuck at the bar nor in a game without its data.
+class TableFailureTest : public TitleSceneTest {
+protected:
+    static constexpr const char* kFailure = "The game data could not be loaded.";
+
+    ~TableFailureTest() override { DataTableLoader::FullLoadFault = nullptr; }
+
+    void StartWithFailingTables() {
+        OpenTitleAsGuest();
+        DataTableLoader::Loaded = false;
+        DataTableLoader::FullLoadFault = [this] {
+            ++attempts;
+            throw std::runtime_error("a damaged document");
+        };
+        player.Tap(kStartButton);
+        ASSERT_TRUE(RunUntil([this] { return player.Sees(kFailure); }));
+    }
+
+    std::atomic<int> attempts = 0;
+};
+
+TEST_F(TableFailureTest, ARetryLoadsThemAgainUntilTheyLoad) {
+    StartWithFailingTables();
+    Shot("tables-failed");
+    const int failed = attempts;
+
+    player.Tap("Retry");
+    ASSERT_TRUE(RunUntil([&] { return attempts > failed && player.Sees(kFailure); }));
+    EXPECT_EQ(Scene::ActiveName(), kLoadingScene);
+
+    DataTableLoader::FullLoadFault = nullptr;
+    player.Tap("Retry");
+    EXPECT_TRUE(RunUntil([] { return Scene::ActiveName() == kInGameScene; }));
+    EXPECT_TRUE(DataTableLoader::Loaded);
+}
+
+TEST_F(TableFailureTest, TheOtherAnswerQuits) {
+    StartWithFailingTables();
+    SpeakKorean();
+    player.Tap("Retry");
+    ASSERT_TRUE(RunUntil([this] { return player.Sees("게임 데이터를 불러오지 못했습니다."); }));
+    Resize(720, 1600);
+    Shot("tables-failed-portrait-ko");
+    player.Tap("게임 종료");
+    EXPECT_TRUE(Application::QuitRequested());
 }
 
 TEST_F(TitleSceneTest, ThePrologueHoldsTheBattleUntilADoubleTap) {
