@@ -115,6 +115,30 @@ TEST_F(ImmortalItemTest, APromotionTakesFiveCopiesAndItsPrice) {
     EXPECT_EQ(std::tuple(ring->Count, account->Dia, account->PurifiedStone), std::tuple(7, 70, 0));
 }
 
+TEST_F(ImmortalItemTest, AKillKeepsAPromotionWholeOrNotAtAll) {
+    const int promoted = ImmortalPromote::TargetKey(kMythicRing);
+    const auto countOf = [](int key) {
+        const auto item = FindRecord(Account().ItemList, &InvenItem::ItemKey, key);
+        return item ? std::int64_t{item->Count} : 0;
+    };
+    const auto state = [&] {
+        return std::vector<std::int64_t>{countOf(kMythicRing), countOf(promoted), Account().Dia,
+                                         Account().PurifiedStone};
+    };
+    const auto prepare = [&] {
+        std::erase_if(Account().ItemList, [&](const auto& item) { return item && item->ItemKey == promoted; });
+        if (!FindRecord(Account().ItemList, &InvenItem::ItemKey, kMythicRing)) Own(kMythicRing, 12, 5);
+        const auto ring = FindRecord(Account().ItemList, &InvenItem::ItemKey, kMythicRing);
+        ring->Count = 12;
+        ring->AwakenCount = 5;
+        Account().Dia = 100;
+        Account().PurifiedStone = 500;
+    };
+    SweepKills(
+        "a promotion", prepare,
+        [&] { ImmortalPromote::Execute(FindRecord(Account().ItemList, &InvenItem::ItemKey, kMythicRing), {}); }, state);
+}
+
 TEST_F(ImmortalItemTest, APromotionLeavesACopyForEverySlotThatWearsOne) {
     const auto ring = Own(kMythicRing, 6, 5);
     const auto mercenary = AppendRecord(account->MercenaryList, &MercenaryInfo::MercenaryKey, 101001);

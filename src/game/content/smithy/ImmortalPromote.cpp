@@ -8,6 +8,8 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRules.h"
+#include "game/foundation/save/SaveTransaction.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/balance/EquipDupRule.h"
 
@@ -83,6 +85,8 @@ void ImmortalPromote::Execute(std::shared_ptr<InvenItem> item, std::function<voi
 
     ImmortalStats::Add(ImmortalStats::EQUIP_CRAFT_TRY, 1, kRoute);
     const auto route = ImmortalStats::Route(kRoute);
+    // The new item, the copies it took and its price are saved together.
+    const auto whole = SaveTransaction::Scope();
     NetworkManager::Instance()->AddEquipItem(
         TargetKey(item->ItemKey), 1, [item, onDone](std::shared_ptr<InvenItem> got) {
             if (got) {
