@@ -5,6 +5,7 @@
 #include "base/JsonMapping.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/records/CellData.h"
+#include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/Tables.h"
 #include "support/TestTables.h"
@@ -46,6 +47,38 @@ TEST(RecordsTest, AClearedInventoryCellHoldsNothing) {
     EXPECT_FALSE(cell.costume);
     EXPECT_EQ(cell.type, INFOTYPE::ITEM);
     EXPECT_EQ(cell.Index(), 4);
+}
+
+TEST(RecordsTest, ListRowsStartAndResetAsTheirScreensExpect) {
+    SetTable("Material", R"({"2001": {}})");
+    SetTable("UseItem", R"({"600001": {}})");
+
+    WorldStageRewardCellData drop;
+    drop.Set(3500, 2);
+    EXPECT_EQ(drop.count, 2);
+    EXPECT_FALSE(drop.material || drop.useItem);
+    drop.Set(2001, 3);
+    drop.Set(600001, 4);
+    EXPECT_TRUE(drop.material && drop.useItem);
+    drop.Clear();
+    EXPECT_FALSE(drop.material || drop.useItem);
+
+    CollectionSlotCellData member;
+    EXPECT_EQ(member.slotState, -1);
+    member.SetIndex(5);
+    member.key = 7;
+    member.slotState = 1;
+    member.Clear();
+    EXPECT_EQ(std::tuple(member.Index(), member.key, member.slotState), std::tuple(0, 0, -1));
+
+    CollectionStatusRewardCellData source;
+    source.SetIndex(3);
+    source.maintype = COLLECTION_TYPE::MEMORY;
+    source.subtype = 2;
+    CollectionStatusRewardCellData received;
+    received.GetRewardChangeData(source);
+    EXPECT_EQ(std::tuple(received.Index(), received.maintype, received.subtype, received.slotState),
+              std::tuple(0, COLLECTION_TYPE::MEMORY, 2, COLLECTION_STATE::RECEIVED));
 }
 
 class ItemRulesTest : public testing::Test {

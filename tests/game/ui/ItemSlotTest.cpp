@@ -106,6 +106,14 @@ TEST_F(ItemSlotTest, CountsAndLocksFollowTheKind) {
     Shot("cells");
 }
 
+TEST_F(ItemSlotTest, AnUnfilledPassTierShowsOneDiamond) {
+    const Ref<ItemSlot> cell = shelf->row->Add(kWeapon, 3);
+    PassTicketCellData{}.InitData(*cell);
+    ASSERT_TRUE(cell->targetGoods);
+    EXPECT_EQ(cell->targetGoods->key, ToInt(GOODS_TYPE::DIA));
+    EXPECT_FALSE(cell->targetItem);
+}
+
 TEST_F(ItemSlotTest, ALargeCountFitsItsCellWholeOrInTheShortFormOfBigNumbers) {
     using namespace Tables;
     const int material = MiddleKey<Tables::Material>();

@@ -1,6 +1,7 @@
 #include "game/foundation/records/CellData.h"
 
 #include "game/foundation/tables/ItemTables.h"
+#include "game/ui/cells/ItemSlot.h"
 
 namespace vorlane {
 
@@ -29,6 +30,10 @@ void WorldStageRewardCellData::Set(const Tables::Monster* row) {
     material = nullptr;
     item = nullptr;
     useItem = nullptr;
+}
+
+void PassTicketCellData::InitData(ItemSlot& itemslot) const {
+    itemslot.SetGoodsInfo(Tables::Goods::Get(ToInt(GOODS_TYPE::DIA)), 1);
 }
 
 }  // namespace vorlane

@@ -13,6 +13,7 @@
 
 namespace vorlane {
 
+class ItemSlot;
 struct InvenCostume;
 struct InvenItem;
 struct InvenJewel;
@@ -143,6 +144,9 @@ struct PassTicketCellData : IReuseCellData {
     bool isAchieveGoal = false;
     int itamAmount = 0;  ///< The quantity shown.
     int needValue = 0;   ///< The goal, scaled by the pass's round.
+
+    /// Shows one diamond in `itemslot`.
+    void InitData(ItemSlot& itemslot) const;
 };
 
 /// A title in the character panel.
