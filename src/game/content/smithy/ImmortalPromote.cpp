@@ -9,7 +9,6 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/save/SaveTransaction.h"
-#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/balance/EquipDupRule.h"
 
