@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/actions/ActionViews.h"
 #include "game/content/events/ClawbackDebt.h"
 #include "game/content/events/UsageCounter.h"
 #include "game/content/smithy/ImmortalStats.h"
@@ -42,6 +43,8 @@ void AccountManager::AddMaterial(const Tables::Material* row, int count) {
     AddToStack(MaterialList, &InvenMaterial::MaterialKey, row->key, count, MaterialCount);
     ImmortalStats::OnMaterialAdded(row->key, count);
     LocalDataManager::Instance()->SaveMaterials();
+    // A reward of a companion's material may let it grow now, as one brought in by the action service does.
+    ActionViews::RefreshCompanionLists();
 }
 
 float AccountManager::GetRelicEnhanceCount(int relicKey) const {

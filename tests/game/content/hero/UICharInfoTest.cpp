@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "game/content/hero/UICharInfo.h"
 
 #include "base/Format.h"
@@ -10,6 +12,7 @@
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/CostumeMaker.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/CharProfileSlot.h"
@@ -317,15 +320,26 @@ TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
 }
 
 TEST_F(UICharInfoTest, MaterialsThatComeInLightTheCompanionsThatCanGrowNow) {
+    // A drop comes through the action service; a dungeon's, a mail's, a mission's or a box's reward through the
+    // session's grant, which adds to the account itself.
+    const std::pair<std::string_view, std::function<void()>> roads[] = {
+        {"action", [] { NetworkManager::Instance()->AddMaterial({kTrainingScroll}, {500}, "drop", {}); }},
+        {"reward", [] { GameManager::GetRewardNoSendServer({kTrainingScroll}, {500}, true); }},
+        {"account", [] { Account().AddMaterial(Tables::Material::Get(kTrainingScroll), 500); }},
+    };
     Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
-    Info().SetMercenaryList(false);
-    Info().SetPetList(false);
-    ASSERT_FALSE(Ui().ColleagueNewObj->ActiveSelf());
+    for (const auto& [road, bringIn] : roads) {
+        SCOPED_TRACE(road);
+        std::erase_if(Account().MaterialList, [](const auto& stack) { return stack->MaterialKey == kTrainingScroll; });
+        Info().SetMercenaryList(false);
+        Info().SetPetList(false);
+        ASSERT_FALSE(Ui().ColleagueNewObj->ActiveSelf());
 
-    NetworkManager::Instance()->AddMaterial({kTrainingScroll}, {500}, "drop", {});
-    EXPECT_TRUE(Ui().ColleagueNewObj->ActiveSelf());
-    EXPECT_TRUE(Ui().CharNewObj->ActiveSelf());
-    EXPECT_TRUE(CardOf(kArcher)->NewIconObj->ActiveSelf());
+        bringIn();
+        EXPECT_TRUE(Ui().ColleagueNewObj->ActiveSelf());
+        EXPECT_TRUE(Ui().CharNewObj->ActiveSelf());
+        EXPECT_TRUE(CardOf(kArcher)->NewIconObj->ActiveSelf());
+    }
 }
 
 TEST_F(UICharInfoTest, AnAwakeningTakesPiecesStonesAndGoodsAndNoLevel) {
