@@ -16,6 +16,7 @@
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -206,6 +207,25 @@ TEST_F(PopupManagerTest, EveryTypeOfFrameHasItsTitleAndHelp) {
         EXPECT_EQ(UIFullPopup::Instance->GoldObj->ActiveSelf(), !summoning);
         UIFullPopupHelp::Instance->ManagerClosePopup();
     }
+}
+
+TEST_F(PopupManagerTest, ARiftHelpGrowsWithItsTextUntilTheNextOrdinaryHelp) {
+    UIFullPopupHelp& help = *UIFullPopupHelp::Instance;
+    Open(UIFullPopupHelp::Instance);
+    const Overflow overflow = help.HelpText->GetOverflow();
+    const float height = help.HelpText->Height();
+    std::string longText;
+    for (int line = 0; line < 60; ++line) longText += "A long line of the rift's help.\n";
+
+    // The second one must not take the grown label for its own size.
+    help.SetHelpTextFixedSize(longText);
+    help.SetHelpTextFixedSize(longText);
+    EXPECT_EQ(help.HelpText->GetOverflow(), Overflow::GrowHeight);
+    EXPECT_GT(help.HelpText->Height(), height);
+
+    help.SetHelpText("Short.");
+    EXPECT_EQ(help.HelpText->GetOverflow(), overflow);
+    EXPECT_FLOAT_EQ(help.HelpText->Height(), height);
 }
 
 TEST_F(PopupManagerTest, TheFramesCurrenciesReadAtFullSizeUpToHundredsOfBillionsBothWays) {

@@ -1,5 +1,7 @@
 #include "game/ui/popups/UIFullPopupHelp.h"
 
+#include <utility>
+
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -21,14 +23,20 @@ void UIFullPopupHelp::SetHelpText(std::string_view txt) {
 }
 
 void UIFullPopupHelp::SetHelpTextFixedSize(std::string_view txt) {
+    if (!std::exchange(_saved, true)) {
+        _origOverflow = HelpText->GetOverflow();
+        _origHeight = HelpText->Height();
+    }
     HelpText->SetOverflow(Overflow::GrowHeight);
+    _fixed = true;
     HelpText->SetText(txt);
     view->ResetPosition();
 }
 
 void UIFullPopupHelp::RestoreAutoSize() {
-    HelpText->SetOverflow(Overflow::Shrink);
-    HelpText->SetSize(kTextSize);
+    if (!std::exchange(_fixed, false)) return;
+    HelpText->SetOverflow(_origOverflow);
+    HelpText->SetHeight(_origHeight);
 }
 
 void UIFullPopupHelp::BuildLayout() {

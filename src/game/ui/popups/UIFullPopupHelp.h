@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/ui/UIPopup.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 
@@ -18,6 +19,7 @@ public:
     void SetHelpText(std::string_view txt);
     /// The font stays, and a long text scrolls.
     void SetHelpTextFixedSize(std::string_view txt);
+    /// Puts back the size that the last fixed-size text changed.
     void RestoreAutoSize();
 
     void PopupOpen() override;
@@ -29,6 +31,10 @@ private:
     void BuildLayout() override;
 
     Ref<ScrollView> view;
+    bool _saved = false;  ///< The label's own sizing has been remembered.
+    bool _fixed = false;  ///< The label grows with its text.
+    Overflow _origOverflow = Overflow::Shrink;
+    float _origHeight = 0;
 };
 
 }  // namespace vorlane
