@@ -189,6 +189,9 @@ public:
     void SetAddItemBoxUI(const Tables::UseItem* useitem, int count);
     void ClearQueuesInven();
 
+    /// The feed's grid, which passes over hidden rows; empty on a HUD without a feed.
+    Ref<Grid> GetItemUIGrid() const { return GetItemGrid; }
+
     Ref<Grid> GetItemGrid;
     Ref<GetItemSlot> GetItemSlotTemplate;
     // What the stage result popup lists next.
@@ -478,10 +481,16 @@ public:
     void OnClickDungeonCoinUp();
     void OnClickLevelUp();
 
+    /// Menu labels whose text is set by key: the path of the label under the menu's grid, and the key.
+    static constexpr std::array<std::array<const char*, 2>, 1> MENU_TEXT_KEYS = {{
+        {"sub_menu(HellShop)/Label", "UI_HellMarket_Title"},
+    }};
+
     int KickOrBlock = 0;  ///< A signal that has yet to be shown: 1 blocked, 2 or more kicked.
     std::string RollingStr;
     bool IsRolling = false;
     float rollingValue = 0;  ///< The x of the notice's label.
+    int rollingCount = 0;    ///< Back to 0 whenever the banner starts again.
     Ref<Node> RollingNoticeObj;
     Ref<Label> RollingNoticeTxt;
     Ref<Node> CouponButtonObj;
@@ -600,6 +609,9 @@ private:
     static bool IsContentOpen(std::string_view contentKey);
     void InitShopNotiBadge();
     void InitCouponMenuButton();
+    /// Gives the labels of `MENU_TEXT_KEYS` under that grid their keys.
+    void ApplyMenuTextKeys(Ref<Node> grid);
+    /// Once: a tap on the banner's background calls ToggleNotice.
     void SetupNoticeToggle();
     void OpenNoticeBanner();
     void ScrollNotice();
@@ -619,10 +631,12 @@ private:
 
     Ref<Node> _shopNotiGo;
     std::string _lastRollingStr;
+    bool _noticeToggleReady = false;
     bool _couponBusy = false;
     bool _isCloudSaving = false;
     bool _saveCooldown = false;
     bool _offlineStateInit = false;
+    bool _lastOfflineState = false;  ///< What the indicator was last set to.
     float _offlineCheckTimer = 0;
     float _saveFailNoticeTimer = 0;
     bool _saveFailNoticeShown = false;

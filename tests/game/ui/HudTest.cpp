@@ -338,6 +338,26 @@ TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
     keepsPromises();
 }
 
+TEST_F(HudTest, ATapStopsOrRestartsTheNoticeAndANewOneStartsAtTheEdge) {
+    Ui().SetNotice("Double drops all weekend in every dungeon!");
+    RunSeconds(2);
+    EXPECT_LT(Ui().rollingValue, 125);
+
+    player.Tap("RollingNoticeBG");
+    EXPECT_FALSE(Ui().IsRolling);
+    EXPECT_FALSE(Ui().RollingNoticeTxt->node->ActiveSelf());
+    player.Tap("RollingNoticeBG");
+    EXPECT_TRUE(Ui().IsRolling);
+    // The tap itself takes a few frames.
+    EXPECT_NEAR(Ui().rollingValue, 125, 5);
+
+    RunSeconds(2);
+    Ui().SetNotice("Rift boss in ten minutes");
+    EXPECT_EQ(Ui().rollingValue, 125);
+    RunSeconds(0.1);
+    EXPECT_EQ(Ui().RollingNoticeTxt->PlainText(), "Rift boss in ten minutes");
+}
+
 TEST_F(HudTest, AKickStopsTheGameBehindANoticeThatTheBackKeyCannotClose) {
     Ui().KickOrBlock = 3;
     RunSeconds(0.5);

@@ -131,6 +131,9 @@ void UiManager::MainMenuNotiCheck() {
 }
 
 void UiManager::InitShopNotiBadge() {
+    if (!ShopNotiButtonObj) ShopNotiButtonObj = node->FindDeep("PayShop");
+    if (!ShopNotiButtonObj) ShopNotiButtonObj = node->FindDeep("PayShopNew");
+    if (!ShopNotiButtonObj) return;
     _shopNotiGo = UIPayShop::CreateNotiBadge(ShopNotiButtonObj, "ShopNoti");
     RefreshShopNoti();
 }

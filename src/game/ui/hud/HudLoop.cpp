@@ -68,7 +68,7 @@ void UiManager::OnStart() {
     LoadPerf::Step("UiManager.Start 진입");
     TouchManager::Instance()->TouchEffObj = TouchEff->node;
     TouchManager::Instance()->TouchEff = TouchEff;
-    InitCouponMenuButton();
+    Errors::Guard("coupon entry", [this] { InitCouponMenuButton(); });
     Errors::Guard("shop badge", [this] { InitShopNotiBadge(); });
     WakeServices();
     ResetDisplays();

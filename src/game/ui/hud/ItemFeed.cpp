@@ -89,13 +89,15 @@ void UiManager::SetAddItemBoxUI(const Tables::UseItem* useitem, int count) {
 void UiManager::AddFeedRow(const std::string& text, const std::function<void(ItemSlot&)>& fill) {
     if (!BattleState::IsWon()) {
         const Ref<GetItemSlot> row = AcquireGetItemSlot();
+        if (!row) return;
         fill(*row->TargetItemSlot);
         row->TargetItemNameTxt->SetText(text);
     }
-    GetItemGrid->Reposition();
+    if (const Ref<Grid> grid = GetItemUIGrid()) grid->Reposition();
 }
 
 Ref<GetItemSlot> UiManager::AcquireGetItemSlot() {
+    if (!GetItemUIGrid() || !GetItemSlotTemplate) return nullptr;
     const Ref<Node> feed = GetItemGrid->node;
     while (feed->ChildCount() >= GET_ITEM_SLOT_MAX) feed->Child(0)->Destroy();
 

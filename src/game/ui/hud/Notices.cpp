@@ -1,4 +1,5 @@
 // The scrolling notice, the notice of a kick, the menu's links and coupons, and the buttons of test mode.
+#include "base/Format.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/AppSettings.h"
@@ -8,6 +9,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/shop/CouponService.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/UiString.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/market/UIShop.h"
 #include "game/ui/SetShown.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr float kNoticeEdge = 125;
 constexpr float kNoticeSpeed = 50;
 constexpr int kBlockedSignal = 1;
+constexpr const char* kCouponEntry = "sub_menu(coupon)";
 
 void GrantForTest(GOODS_TYPE goods, std::int64_t amount) {
     if (TitleManager::isTest) AccountManager::Instance()->AddGoods(goods, amount);
@@ -48,11 +51,17 @@ void UiManager::SetRollingNotice(const std::string& notice) {
 }
 
 void UiManager::SetupNoticeToggle() {
-    TouchArea::Of(RollingNoticeObj->FindDeep("RollingNoticeBG"))->onClick.Set(CLICK(ToggleNotice));
+    if (_noticeToggleReady || !RollingNoticeObj) return;
+    const Ref<Node> around = RollingNoticeObj->Parent() ? RollingNoticeObj->Parent() : RollingNoticeObj;
+    const Ref<Node> target = around->FindDeep("RollingNoticeBG");
+    if (!target) return;
+    TouchArea::Of(target)->onClick.Set(CLICK(ToggleNotice));
+    _noticeToggleReady = true;
 }
 
 void UiManager::OpenNoticeBanner() {
     rollingValue = kNoticeEdge;
+    rollingCount = 0;
     SetShown(RollingNoticeTxt, true);
     IsRolling = true;
 }
@@ -107,7 +116,32 @@ void UiManager::OnClickStoreReview() {
 }
 
 void UiManager::InitCouponMenuButton() {
-    CouponButtonObj->Get<Button>()->onClick.Set(CLICK(OnClickCouponMenu));
+    if (!CouponButtonObj && SaveGameButtonObj && SaveGameButtonObj->Parent()) {
+        // The coupon entry sits in the menu beside the save button.
+        const Ref<Node> menu = SaveGameButtonObj->Parent();
+        CouponButtonObj = menu->Find(kCouponEntry);
+        if (!CouponButtonObj && menu->Parent()) CouponButtonObj = menu->Parent()->Find(Concat("Grid/", kCouponEntry));
+    }
+    if (!CouponButtonObj) return;
+
+    if (CouponButtonObj->Parent()) ApplyMenuTextKeys(CouponButtonObj->Parent());
+    const Ref<Button> button = CouponButtonObj->Get<Button>();
+    if (button) {
+        button->onClick.Set(CLICK(OnClickCouponMenu));
+    } else {
+        TouchArea::Of(CouponButtonObj)->onClick.Set(CLICK(OnClickCouponMenu));
+    }
+    if (const Ref<Label> caption = CouponButtonObj->GetInChildren<Label>()) caption->SetTextKey("UI_COUPON");
+}
+
+void UiManager::ApplyMenuTextKeys(Ref<Node> grid) {
+    if (!grid) return;
+    for (const auto& [path, key] : MENU_TEXT_KEYS) {
+        const Ref<Label> label = grid->Find<Label>(path);
+        if (!label || GetText(key).empty()) continue;
+        label->SetTextKey(key);
+        if (const Ref<UiString> translator = label->node->Get<UiString>()) translator->SetEnabled(true);
+    }
 }
 
 void UiManager::OnClickCouponMenu() {

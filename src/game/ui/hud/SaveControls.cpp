@@ -193,14 +193,15 @@ void UiManager::ForceSave() {
 void UiManager::UpdateOfflineIndicator() {
     CheckSaveFailNotice();
     _offlineCheckTimer += Time::UnscaledDelta();
-    if (std::exchange(_offlineStateInit, true) && _offlineCheckTimer < OFFLINE_CHECK_INTERVAL) return;
+    const bool isFirstCheck = !std::exchange(_offlineStateInit, true);
+    if (!isFirstCheck && _offlineCheckTimer < OFFLINE_CHECK_INTERVAL) return;
     _offlineCheckTimer = 0;
 
     CloudSyncManager& cloud = *CloudSyncManager::Instance();
     const bool unsynced = cloud.HasFailedUpload() && cloud.HasUnsyncedLocal();
     const bool reachable = Device::IsOnline();
     const bool stalled = cloud.SaveStalled();
-    OfflineIndicatorObj->SetActive(!reachable || unsynced || stalled || SaveFailGuard::Sealed());
+    const bool isOff = !reachable || unsynced || stalled || SaveFailGuard::Sealed();
 
     if (!stalled) {
         _stallPopupShown = false;
@@ -208,6 +209,9 @@ void UiManager::UpdateOfflineIndicator() {
         ShowSaveStalledPopup(cloud);
         _stallPopupShown = IsSystemPopupOpenOrWaiting();
     }
+
+    const bool changed = isOff != std::exchange(_lastOfflineState, isOff);
+    if (isFirstCheck || changed) OfflineIndicatorObj->SetActive(isOff);
 
     const NetworkManager& actions = *NetworkManager::Instance();
     if (unsynced && reachable && actions.offlineLoginCompleted && actions.gameDataReady) cloud.RetryUploadNow();
