@@ -1,3 +1,4 @@
+#include "game/actions/ActionViews.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
@@ -50,6 +51,8 @@ void GrantCompanion(int key, int count) {
     } else if (key >= kFirstMercenaryKey) {
         AccountManager::Instance()->AddMercenary(key, count, false);
     }
+    // A companion that comes in may be able to grow at once.
+    ActionViews::RefreshCompanionLists();
 }
 
 void GrantEquipment(Tables::Item* row, int count) {

@@ -1,5 +1,6 @@
 // The roll, and how what it drew reaches the cards and the account.
 #include "base/Numbers.h"
+#include "game/actions/ActionViews.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/inventory/UIInventory.h"
@@ -81,10 +82,12 @@ void UISummonRenewal::FillCards() {
         case SUMMON_TYPE_RENEWAL::MERCENARY:
             FillCompanions(SummonMerList, batch);
             network.RenewalMercenary(SummonMerList);
+            ActionViews::RefreshCompanionLists();
             break;
         case SUMMON_TYPE_RENEWAL::PET:
             FillCompanions(SummonPetList, batch);
             network.RenewalPet(SummonPetList);
+            ActionViews::RefreshCompanionLists();
             break;
         case SUMMON_TYPE_RENEWAL::MERCENARY_ITEM: FillEquipment(SummonMerEquipList, batch); break;
         case SUMMON_TYPE_RENEWAL::PET_ITEM: FillEquipment(SummonPetEquipList, batch); break;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <iterator>
+#include <set>
 
 #include "game/content/hero/UICharInfo.h"
 
@@ -20,6 +22,7 @@
 #include "game/content/hero/CostumeViewer.h"
 #include "game/content/hero/GrowthSupport.h"
 #include "game/content/hero/HelpTextColor.h"
+#include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/content/hero/character/DetailStatSlot.h"
@@ -340,6 +343,36 @@ TEST_F(UICharInfoTest, MaterialsThatComeInLightTheCompanionsThatCanGrowNow) {
         EXPECT_TRUE(Ui().CharNewObj->ActiveSelf());
         EXPECT_TRUE(CardOf(kArcher)->NewIconObj->ActiveSelf());
     }
+}
+
+TEST_F(UICharInfoTest, ACompanionThatComesInShowsAtOnceThatItCanGrow) {
+    constexpr int kHealer = 101003;
+    Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000);
+    Account().AddGoods(GOODS_TYPE::DIA, 100'000);
+    for (const Tables::Material& row : Tables::Material::data()) Account().AddMaterial(&row, 100'000);
+    const auto owned = [] {
+        std::set<int> keys;
+        for (const auto& mercenary : Account().MercenaryList) {
+            if (mercenary->isGet) keys.insert(mercenary->MercenaryKey);
+        }
+        return keys;
+    };
+    ASSERT_FALSE(CardOf(kHealer)->NewIconObj->ActiveSelf());
+
+    // A reward, such as a box's or a mail's.
+    GameManager::GetRewardNoSendServer({kHealer}, {1}, true);
+    EXPECT_TRUE(CardOf(kHealer)->NewIconObj->ActiveSelf());
+
+    const std::set<int> before = owned();
+    UISummonRenewal::SetSkipSummonEffect(true);
+    Tap("Summon");
+    UISummonRenewal& summon = *UISummonRenewal::Instance;
+    summon.OnClickSummonType(summon.sideTabOnObjs.at(ToInt(SUMMON_TYPE_RENEWAL::MERCENARY))->Parent());
+    Tap("Pull30");
+    std::vector<int> summoned;
+    std::ranges::set_difference(owned(), before, std::back_inserter(summoned));
+    ASSERT_FALSE(summoned.empty());
+    for (const int key : summoned) EXPECT_TRUE(CardOf(key)->NewIconObj->ActiveSelf()) << key;
 }
 
 TEST_F(UICharInfoTest, AnAwakeningTakesPiecesStonesAndGoodsAndNoLevel) {
