@@ -139,7 +139,8 @@ void ObjectControl::SetDamage(Ref<ObjectControl> attacker) {
     }
 
     if (hit.damage >= HealthPoint && SurvivesAnyBlow(*this)) hit.damage = HealthPoint - 1;
-    if (ObjectType == OBJ_TYPE::SAFEOBJECT) hit.damage = 1;
+    // The crystal loses one point a blow, and shows the blow as that.
+    if (ObjectType == OBJ_TYPE::SAFEOBJECT) hit.FixAt(1);
     if (IsChallengeBoss()) {
         hit.CountForChallenge();
     } else {

@@ -52,6 +52,12 @@ Hit::Hit(Ref<ObjectControl> attacker, Ref<ObjectControl> victim, double mitigate
     DpsMeter::AddHit(attacker, victim, shown, shownDamage, resonance, isSkill);
 }
 
+void Hit::FixAt(std::int64_t amount) {
+    damage = shownDamage = amount;
+    shown = static_cast<double>(amount);
+    resonance = std::min(resonance, amount);
+}
+
 std::int64_t Hit::CountForChallenge() const {
     const std::int64_t amount = victim->isStun ? ObjectControl::SatDouble(damage) : damage;
     ObjectControl::AddBossChallengeDamage(amount);

@@ -24,7 +24,10 @@ public:
     /// Floats the number over the victim, with the resonance part apart.
     void ShowNumber(CRITICAL_TYPE critical, SKILLPROPERTILS element, int elementBonus) const;
 
-    /// What the victim loses. Changing it does not change the number shown.
+    /// Makes the blow take exactly `amount`, and show that over the victim.
+    void FixAt(std::int64_t amount);
+
+    /// What the victim loses. Changing it does not change the number shown; FixAt changes both.
     std::int64_t damage = 0;
 
 private:

@@ -9,7 +9,9 @@
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/field/MapManager.h"
 #include "game/battle/field/SafeObjectControl.h"
+#include "game/battle/hud/CharacterInfoTag.h"
 #include "game/foundation/tables/Tables.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -223,6 +225,18 @@ TEST_F(DungeonWavesTest, TheCrystalTakesTheHeroWithItButNotAfterAWin) {
         crystal->HealthPoint = 1;
         for (int i = 0; i < 20 && crystal->HealthPoint > 0; ++i) crystal->SetDamage(Field().MonsterList.at(0));
     };
+
+    // A blow takes one point, whatever the monster's attack, and the crystal shows the point it lost.
+    crystal->HealthPoint = 100;
+    crystal->SetDamage(Field().MonsterList.at(0));
+    EXPECT_EQ(crystal->HealthPoint, 99);
+    const Ref<CharacterInfoTag> gauge = crystal->tagControl.hpGaugeTag;
+    ASSERT_TRUE(gauge);
+    const int shown = gauge->damageTextListIndex;
+    EXPECT_EQ(
+        gauge->DamageTextList.at((shown + std::ssize(gauge->DamageTextList) - 1) % std::ssize(gauge->DamageTextList))
+            ->Text(),
+        "1");
 
     Session().isWin = true;
     strike();
