@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "base/Format.h"
+#include "engine/app/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/actions/NetworkManager.h"
@@ -842,6 +843,18 @@ TEST_F(DpsMeterTest, TheRateCoversTenSecondsAndAPauseStartsAfresh) {
 
     RunSeconds(6.1);
     DpsMeter::AddHeal(hero, 7);
+    EXPECT_EQ(DpsMeter::TotalDamageAll(), 0);
+    EXPECT_EQ(DpsMeter::TotalHealAll(), 7);
+}
+
+TEST_F(DpsMeterTest, AMeasurementOfAnEarlierRunOfTheClockIsNotCarriedOn) {
+    const Ref<ObjectControl> hero = MakeDummy(OBJ_TYPE::PLAYER);
+    RunSeconds(12);
+    DpsMeter::AddHit(hero, nullptr, 100, 0, false);
+    App::Shutdown();
+    App::Boot("");
+
+    DpsMeter::AddHeal(MakeDummy(OBJ_TYPE::PLAYER), 7);
     EXPECT_EQ(DpsMeter::TotalDamageAll(), 0);
     EXPECT_EQ(DpsMeter::TotalHealAll(), 7);
 }

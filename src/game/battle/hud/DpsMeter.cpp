@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "engine/Time.h"
+#include "engine/app/App.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/foundation/util/UiText.h"
@@ -39,11 +40,22 @@ struct Measurement {
 };
 
 constinit Measurement measurement;
+constinit bool endsWithTheRun = false;
+
+/// The times are readings of this run's game clock, which the next run starts again from 0.
+void EndWithTheRun() {
+    if (std::exchange(endsWithTheRun, true)) return;
+    App::OnShutdown([] {
+        measurement = {};
+        endsWithTheRun = false;
+    });
+}
 
 /// Starts a new measurement if one is due, and empties the seconds that have come round again.
 void Tick() {
     const double now = Time::Now();
     if (!measurement.isStarted || now - measurement.lastHitTime > DpsMeter::IDLE_RESET_SEC) {
+        EndWithTheRun();
         measurement = {.isStarted = true, .startTime = now, .lastHitTime = now};
     }
 
