@@ -286,6 +286,32 @@ TEST_F(BalanceTest, ARefusedSkillResetChangesNothing) {
     EXPECT_EQ(refund, 1);
 }
 
+TEST_F(BalanceTest, AKillKeepsASkillResetWholeOrNotAtAll) {
+    const auto held = [](int key) {
+        const auto stack = FindRecord(Account().MaterialList, &InvenMaterial::MaterialKey, key);
+        return stack ? std::int64_t{stack->Count} : 0;
+    };
+    const auto state = [&] {
+        return std::vector<std::int64_t>{Account().GetSkillInfo(1010101)->level, held(SkillReset::ITEM_KEY),
+                                         held(SkillReset::BOOK_KEY)};
+    };
+    const auto prepare = [&] {
+        Account().GetSkillInfo(1010101)->level = 6;
+        for (const int key : {SkillReset::ITEM_KEY, SkillReset::BOOK_KEY}) {
+            if (const auto stack = FindRecord(Account().MaterialList, &InvenMaterial::MaterialKey, key)) {
+                stack->Count = 3;
+            } else {
+                Account().AddMaterial(Tables::Material::Get(key), 3);
+            }
+        }
+    };
+    std::int64_t refund = 0;
+    std::string message;
+    SweepKills(
+        "a skill reset", prepare,
+        [&] { ASSERT_TRUE(SkillReset::ResetOne(Account().GetSkillInfo(1010101), refund, message)); }, state);
+}
+
 TEST(RaidDamageTotalTest, RunsPastTheCounterAndStartsAgainWithIt) {
     RaidDamageTotal::Add(0, kLargest, kLargest);
     RaidDamageTotal::Add(kLargest, kLargest, kLargest);

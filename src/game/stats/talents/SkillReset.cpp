@@ -9,6 +9,7 @@
 #include "game/actions/NetworkManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/UnitTables.h"
@@ -45,6 +46,8 @@ bool Reset(const std::vector<SkillReset::SkillPtr>& skills, int cost, std::int64
     }
 
     refund = SkillReset::RefundAll(skills);
+    // The material, the books and the levels land together: a kill between them must not keep the books and the levels.
+    const auto whole = SaveTransaction::Scope();
     const Ref<NetworkManager> actions = NetworkManager::Instance();
     actions->UseMaterial({SkillReset::ITEM_KEY}, {cost}, {}, "스킬초기화");
     for (const auto& skill : skills) {
