@@ -83,6 +83,15 @@ TEST_F(DuplicateEquipTest, EachSlotKeepsItsOwnSocketsOverARestart) {
     EXPECT_EQ(restored->EnhanceCount, 4);
 }
 
+TEST_F(DuplicateEquipTest, ASlotEntryThatLostItsItemTakesTheNewCopy) {
+    std::vector<SlotModEntry>& mods = Account().PetList.front()->SlotMods;
+    mods = {{.Slot = 1}};
+    const auto copy = EquipSlotMods::TargetFor(Worn(), 1, ring);
+    ASSERT_EQ(mods.size(), 1);
+    EXPECT_EQ(mods[0].Item, copy);
+    EXPECT_EQ(EquipSlotMods::TargetFor(Worn(), 1, ring), copy);
+}
+
 TEST_F(DuplicateEquipTest, AnInvestedCopyStaysReservedWhileItsSlotHoldsSomethingElse) {
     EquipSlotMods::TargetFor(Worn(), 1, ring)->SocketList = {kJewel};
     Worn()[1] = 0;

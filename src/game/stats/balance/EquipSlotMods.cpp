@@ -93,7 +93,14 @@ ItemPtr ViewFor(const std::vector<int>& list, int slot, const InvenItem& stack) 
     ItemPtr copy = Find(list, slot, stack.ItemKey);
     if (!copy) {
         copy = std::make_shared<InvenItem>();
-        mods->push_back({slot, copy});
+        // A damaged save can hold the slot's entry without its item: that entry takes the new copy.
+        const auto bare =
+            std::ranges::find_if(*mods, [&](const SlotModEntry& entry) { return entry.Slot == slot && !entry.Item; });
+        if (bare != mods->end()) {
+            bare->Item = copy;
+        } else {
+            mods->push_back({slot, copy});
+        }
     }
     SyncScalars(*copy, stack);
     AccountManager::EnsureEquipAbilities(copy);
