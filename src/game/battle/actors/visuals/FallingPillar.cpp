@@ -76,6 +76,7 @@ void FallingPillar::Launch(Vec3 target, const Look& dropLook) {
 }
 
 bool FallingPillar::Advance(float seconds) {
+    bool hasLanded = false;
     if (stage == Stage::Falling) {
         const float fallen = Clamp01(seconds / VivuziPillarSkill::LAND_SEC);
         const float wholeWay = look.skyHeight / std::max(-direction.y, kLeastDescent);
@@ -85,9 +86,10 @@ bool FallingPillar::Advance(float seconds) {
         PrepPillar(false);
         Replay();
         stage = Stage::Landed;
-        return true;
+        hasLanded = true;
     }
 
+    // The frame of the landing is already its first on the ground.
     const float age = seconds - VivuziPillarSkill::LAND_SEC;
     if (stage != Stage::Dissolving && age < WOBBLE_SEC) Wobble(age);
     if (stage == Stage::Landed && age >= look.peak) FreezeSigils();
@@ -96,7 +98,7 @@ bool FallingPillar::Advance(float seconds) {
         StoneDissolve((age - look.hold) / look.fade);
         if (age >= look.hold + look.fade + kAfterglow) node->SetActive(false);
     }
-    return false;
+    return hasLanded;
 }
 
 void FallingPillar::PrepPillar(bool falling) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Time.h"
+#include "engine/audio/Audio.h"
 #include "game/battle/actors/EffectSystems.h"
 #include "game/battle/actors/companions/VivuziPillarSkill.h"
 #include "game/battle/actors/visuals/VivuziPillarField.h"
@@ -107,6 +108,8 @@ Ref<Node> VivuziPillarRunner::Ring(std::size_t i, Ref<Node> ringTemplate) {
         ring->SetName("VivuziRing_" + std::to_string(i));
         ring->SetActive(false);
         ForEachParticleSystem(*ring, GildRing);
+        // A ring is seen, not heard: the spawn that lends it its effect keeps its sound.
+        for (const Ref<Voice>& voice : ring->GetAllInChildren<Voice>()) voice->SetEnabled(false);
     }
     return ring;
 }
