@@ -87,6 +87,28 @@ TEST_F(BalanceTest, AStartUsesTheStoredCopyAndAFailedReadLeavesItAlone) {
     EXPECT_EQ(Preferences::GetString(Config::CACHE_KEY), Config::CACHE_OFF);
 }
 
+TEST_F(BalanceTest, AReadStandsInForAListenerThatStaysSilent) {
+    // The first listener fails; the one that follows it ten seconds later is never answered.
+    Cloud::Faults().Add({.operation = "db.listen", .target = Config::PATH});
+    Cloud::Faults().Add(
+        {.operation = "db.listen", .target = Config::PATH, .effect = CloudFault::Effect::Delay, .seconds = 600});
+    SignInAsGuest();
+    Cloud::Client().OperatorSet(Config::PATH, Parse(R"({"enabled": true, "resT": 0.5})"));
+    const auto hitFor = [](int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            Config::EnsureSubscribed();
+            RunSeconds(1);
+        }
+    };
+
+    // The read waits for fifteen seconds after the second listener, not after the first.
+    hitFor(23);
+    EXPECT_FALSE(Config::RemoteLoaded);
+    hitFor(4);
+    EXPECT_TRUE(Config::RemoteLoaded);
+    EXPECT_EQ(Config::Cur().resT, 0.5f);
+}
+
 TEST_F(BalanceTest, TheSecondLayerIsPreviewedUntilItIsSwitchedOn) {
     Config::ApplyRemote(Parse(R"({"enabled": true, "next2": {"minVer": "0.0.1", "on": false, "resK": 2}})"));
     ASSERT_NE(Config::PendingNext2(), nullptr);

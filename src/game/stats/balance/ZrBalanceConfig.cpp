@@ -116,7 +116,7 @@ void OnPolled(const Json& map) {
 }
 
 const RemoteDocument* subscription = nullptr;
-double _pollAt = 0;
+double _pollAt = 0;  ///< Unscaled seconds before which no poll is made.
 
 }  // namespace
 
@@ -151,12 +151,14 @@ void ZrBalanceConfig::EnsureSubscribed() {
         return;
     }
     subscription = &RemoteDocument::Follow(PATH, OnConfig, {.retrySeconds = RETRY_SEC});
-    _pollAt = Time::Unscaled() + kFirstPollSeconds;
 }
 
+// Each attachment, also after an error, gives the listener its time before a read stands in for it.
 void ZrBalanceConfig::PollIfStale() {
-    if (!subscription->IsAttached() || Time::Unscaled() < _pollAt) return;
-    _pollAt = Time::Unscaled() + kPollSeconds;
+    if (!subscription->IsAttached()) return;
+    const double now = Time::Unscaled();
+    if (now - subscription->AttachedAt() < kFirstPollSeconds || now < _pollAt) return;
+    _pollAt = now + kPollSeconds;
     RemoteDocument::ReadOnce(PATH, OnPolled);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Errors.h"
+#include "engine/Time.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/util/Debug.h"
 #include "game/stats/tuning/RemoteCfgCache.h"
@@ -42,6 +43,7 @@ void RemoteDocument::ApplyCachedCopy() const {
 Routine RemoteDocument::AttachAfter(float seconds) {
     if (seconds > 0) co_await RealSeconds(seconds);
     if (options.waitForTables) co_await Until([] { return DataTableLoader::Loaded.load(); });
+    attachedAt = Time::Unscaled();
     listener = Cloud::Database().Listen(path, [this](const CloudResult& answer) { OnAnswer(answer); });
 }
 

@@ -48,6 +48,8 @@ public:
     static void ReadOnce(std::string_view path, Apply apply);
 
     bool IsAttached() const { return static_cast<bool>(listener); }
+    /// Unscaled seconds at which the listener was last attached.
+    double AttachedAt() const { return attachedAt; }
 
     /// Whether the server, not just the cache, has delivered a value.
     bool IsLoaded() const { return loaded; }
@@ -64,6 +66,7 @@ private:
     Apply apply;
     RemoteOptions options;
     CloudListener listener;
+    double attachedAt = 0;
     bool loaded = false;
 };
 
