@@ -1,5 +1,6 @@
 #include "game/stats/power/PowerRemoteRecalc.h"
 
+#include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
@@ -11,9 +12,12 @@ namespace vorlane {
 namespace {
 
 constexpr float kRetrySeconds = 1;
+/// Longer than a routine can take: one that has not ended by then is not waited for.
+constexpr double kStaleSeconds = 70;
 
 // A handle, not a flag: a request that dies with its scene must not block the next one.
 RoutineHandle _pending;
+double _pendingAt = 0;  ///< Real seconds.
 
 bool HasRow(Ref<ObjectControl> companion) {
     return companion && companion->PartyRow();
@@ -37,8 +41,11 @@ Routine Run() {
 }  // namespace
 
 void PowerRemoteRecalc::Request(std::string_view /*why*/) {
+    if (_pending && Time::Unscaled() - _pendingAt < kStaleSeconds) return;
     const Ref<UiManager> host = UiManager::Instance;
-    if (!_pending && host && host->IsActiveAndEnabled()) _pending = host->Start(Run());
+    if (!host || !host->IsActiveAndEnabled()) return;
+    _pendingAt = Time::Unscaled();
+    _pending = host->Start(Run());
 }
 
 bool PowerRemoteRecalc::IsPartyReady() {
