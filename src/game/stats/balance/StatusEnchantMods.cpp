@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "engine/Errors.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/BuffRows.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
@@ -47,6 +48,8 @@ bool IsEnemyType(Ref<ObjectControl> unit) {
 
 float ModifiersOn(const std::shared_ptr<InvenItem>& item, ITEM_OPTION status) {
     if (!item) return 0;
+    // An item from an old save may not have had its option lines laid out yet.
+    if (item->OptionList.empty()) AccountManager::EnsureEquipAbilities(item);
     float sum = 0;
     for (const OptionData& line : item->OptionList) {
         const Tables::BuffData* row = Tables::BuffData::Get(line.OptionKey);
@@ -56,13 +59,10 @@ float ModifiersOn(const std::shared_ptr<InvenItem>& item, ITEM_OPTION status) {
     return sum;
 }
 
-float SumOption(Ref<ObjectControl> unit, ITEM_OPTION status) {
-    const Ref<AccountManager> account = AccountManager::Existing();
-    if (!account || !IsAllyUnit(unit)) return 0;
-
+float SumWorn(const AccountManager& account, Ref<ObjectControl> unit, ITEM_OPTION status) {
     float sum = 0;
     if (unit->ObjectType == OBJ_TYPE::PLAYER) {
-        for (const auto& item : account->EquipList) sum += ModifiersOn(item, status);
+        for (const auto& item : account.EquipList) sum += ModifiersOn(item, status);
         return sum;
     }
     const bool isPet = unit->ObjectType == OBJ_TYPE::PET;
@@ -70,9 +70,19 @@ float SumOption(Ref<ObjectControl> unit, ITEM_OPTION status) {
         EquipSlotMods::ActiveList(isPet ? EquipSlotMods::kPetTab : EquipSlotMods::kMercenaryTab);
     for (int slot = 0; list && slot < std::ssize(*list); ++slot) {
         const auto item =
-            EquipSlotMods::ItemForCalc(*list, slot, EquipBuffRebuilder::FindInvenItem(*account, (*list)[slot]));
+            EquipSlotMods::ItemForCalc(*list, slot, EquipBuffRebuilder::FindInvenItem(account, (*list)[slot]));
         sum += EquipDupRule::SlotScale(*list, slot, unit) * ModifiersOn(item, status);
     }
+    return sum;
+}
+
+/// A walk that fails counts as no bonus: a stun or a tick then lands as the table gives it.
+float SumOption(Ref<ObjectControl> unit, ITEM_OPTION status) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account || !IsAllyUnit(unit)) return 0;
+
+    float sum = 0;
+    Errors::Guard("status enchant sum", [&] { sum = SumWorn(*account, unit, status); });
     return sum;
 }
 

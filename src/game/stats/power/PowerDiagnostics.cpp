@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/ScopeGuard.h"
+#include "engine/Errors.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -170,15 +172,21 @@ void PowerV2::SampleBuffs() {
 std::string PowerV2::Breakdown() {
     if (!PlayerControl::Instance) return "no player";
 
-    const PowerModel model;
-    const UnitResult hero = model.Hero(PlayerControl::Instance);
-    const UnitResult merc = model.Merc();
-    const UnitResult pet = model.Pet();
-    const auto total = [&](const UnitResult& unit) { return model.RankAvg(unit.b) + unit.skill + unit.dot; };
-    const double allies = total(merc) + total(pet);
-    const double resonance = PowerModel::ResonanceExtra(allies);
-    return DescribeUnits(model, hero, merc, pet) + DescribeBalance(resonance) + DescribeRanks(model) +
-           DescribeTotals(model, hero, total(hero) + allies + resonance) + DescribeExpectations(model);
+    try {
+        const PowerModel model;
+        const UnitResult hero = model.Hero(PlayerControl::Instance);
+        const UnitResult merc = model.Merc();
+        const UnitResult pet = model.Pet();
+        const auto total = [&](const UnitResult& unit) { return model.RankAvg(unit.b) + unit.skill + unit.dot; };
+        const double allies = total(merc) + total(pet);
+        const double resonance = PowerModel::ResonanceExtra(allies);
+        return DescribeUnits(model, hero, merc, pet) + DescribeBalance(resonance) + DescribeRanks(model) +
+               DescribeTotals(model, hero, total(hero) + allies + resonance) + DescribeExpectations(model);
+    } catch (const std::exception& error) {
+        // The text is for whoever tunes the model, so it says what went wrong instead of passing it on.
+        Errors::ReportCurrent("power breakdown");
+        return Concat("[PowerV2] breakdown 실패: ", error.what());
+    }
 }
 
 }  // namespace vorlane

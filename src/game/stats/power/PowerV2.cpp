@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
+#include "engine/Errors.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/collections/CollectionBonus.h"
@@ -37,6 +39,15 @@ bool CanEvaluate() {
 std::int64_t RememberHero(std::int64_t power) {
     if (power >= 1 && !BattleState::InArena()) _lastHero = power;
     return power;
+}
+
+/// Runs one evaluation of the model, answering `fallback` when it fails: a failure is reported, and what is shown
+/// falls back to the older sums rather than lose the caller's step.
+template <class T, class Work>
+T Guarded(std::string_view where, T fallback, Work&& work) {
+    T result = fallback;
+    Errors::Guard(where, [&] { result = work(); });
+    return result;
 }
 
 /// FNV-1a. The text is ASCII, so its bytes are its UTF-16 units.
@@ -73,43 +84,51 @@ std::int64_t PowerV2::TeamPower() {
     if (Tuning().enabled && BattleState::InArena() && _lastTeam > 0) return _lastTeam;
     if (!CanEvaluate()) return 0;
 
-    const PowerModel model;
-    const PowerModel::TeamResult team = model.Team(PlayerControl::Instance);
-    LastZrShare = team.zrShare;
-    LastEhpWEff = model.EhpWeight(team.zrShare);
-    if (team.power >= 1 && !BattleState::InArena()) {
-        _lastTeam = team.power;
-        _lastTeamTagCalc = FormulaTag();
-        RememberHero(model.HeroPower(team.hero));
-    }
-    return team.power;
+    return Guarded("team power", std::int64_t{0}, [] {
+        const PowerModel model;
+        const PowerModel::TeamResult team = model.Team(PlayerControl::Instance);
+        LastZrShare = team.zrShare;
+        LastEhpWEff = model.EhpWeight(team.zrShare);
+        if (team.power >= 1 && !BattleState::InArena()) {
+            _lastTeam = team.power;
+            _lastTeamTagCalc = FormulaTag();
+            RememberHero(model.HeroPower(team.hero));
+        }
+        return team.power;
+    });
 }
 
 std::int64_t PowerV2::HeroPower() {
     if (!CanEvaluate()) return 0;
     if (BattleState::InArena() && _lastHero > 0) return _lastHero;
-    const PowerModel model;
-    return RememberHero(model.HeroPower(model.Hero(PlayerControl::Instance)));
+    return Guarded("hero power", std::int64_t{0}, [] {
+        const PowerModel model;
+        return RememberHero(model.HeroPower(model.Hero(PlayerControl::Instance)));
+    });
 }
 
 std::int64_t PowerV2::TeamPowerPreview(const BalanceParams* p) {
     if (!p || !CanEvaluate()) return 0;
     if (BattleState::InArena()) return _lastPreviewRev == ZrBalanceConfig::MapRev() ? _lastPreview : 0;
 
-    const std::int64_t power = PowerModel(PowerModel::STD_SPEED, p).Team(PlayerControl::Instance).power;
-    if (power >= 1) {
-        _lastPreview = power;
-        _lastPreviewRev = ZrBalanceConfig::MapRev();
-    }
-    return power;
+    return Guarded("power preview", std::int64_t{0}, [p] {
+        const std::int64_t power = PowerModel(PowerModel::STD_SPEED, p).Team(PlayerControl::Instance).power;
+        if (power >= 1) {
+            _lastPreview = power;
+            _lastPreviewRev = ZrBalanceConfig::MapRev();
+        }
+        return power;
+    });
 }
 
 double PowerV2::ExpectedDps() {
     if (!CanEvaluate()) return 0;
-    const Ref<GameManager> session = GameManager::Instance;
-    const PowerModel model(session && session->m_gameSpeed > 0 ? session->m_gameSpeed : PowerModel::STD_SPEED);
-    const double dps = model.TeamD(PlayerControl::Instance, model.Hero(PlayerControl::Instance), false);
-    return std::isfinite(dps) && dps > 0 ? dps : 0;
+    return Guarded("expected damage", 0.0, [] {
+        const Ref<GameManager> session = GameManager::Instance;
+        const PowerModel model(session && session->m_gameSpeed > 0 ? session->m_gameSpeed : PowerModel::STD_SPEED);
+        const double dps = model.TeamD(PlayerControl::Instance, model.Hero(PlayerControl::Instance), false);
+        return std::isfinite(dps) && dps > 0 ? dps : 0;
+    });
 }
 
 std::int64_t PowerV2::ArenaPower(const RankerInfo& ri) {
