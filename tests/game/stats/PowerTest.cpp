@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/ScopeGuard.h"
@@ -36,8 +39,20 @@ Ref<ObjectControl> Dummy() {
     return actor;
 }
 
+using PowerTuningTest = BareGameTest;
 using PowerFormulaTest = GameTest;
 using PowerTest = BattleTest;
+
+TEST_F(PowerTuningTest, TheStoredDocumentTunesTheModelButOnlyTheServerTurnsItOff) {
+    Preferences::SetString(PowerTuning::CACHE_KEY, R"({"official": false, "kappa": 2})");
+    EXPECT_EQ(PowerTuning::Cur().kappa, 2);
+    EXPECT_TRUE(PowerV2::Official());
+
+    Tune(R"({"official": false})");
+    EXPECT_FALSE(PowerV2::Official());
+    EXPECT_EQ(Preferences::GetInt(PowerTuning::OFFICIAL_KEY, 1), 0);
+    EXPECT_EQ(PowerTuning::Cur().kappa, 1);
+}
 
 TEST_F(PowerFormulaTest, BlendsDamageAndHealthAndSaturates) {
     EXPECT_EQ(PowerModel().Power(1e6, 1e7, 1), 344'037);
@@ -65,6 +80,57 @@ TEST_F(PowerFormulaTest, DefenceAndResistanceHaveTheirLimits) {
     EXPECT_NEAR(PowerModel().EhpCore(1000, 0, 0.9, 0), 5000, 1e-6);
     EXPECT_NEAR(PowerModel().EhpCore(1000, 1e6, 0, 0), 1000 / 0.3, 1e-6);
     EXPECT_EQ(PowerModel().DefMul(0.95, 2), PowerModel().DefMul(0.5, 2));
+}
+
+TEST_F(PowerFormulaTest, SumsSaturateOnlyUpwardsAndRanksWeighTogether) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(PowerV2::SatAdd(kLargest - 7, 100), kLargest);
+    EXPECT_EQ(PowerV2::SatAdd(-5, 3), -2);
+    for (const auto& [value, expected] : {std::pair{std::nan(""), std::int64_t{0}},
+                                          {-1.0, 0},
+                                          {1e19, kLargest},
+                                          {std::numeric_limits<double>::infinity(), kLargest},
+                                          {2.9, 2}}) {
+        EXPECT_EQ(PowerV2::SatLong(value), expected) << value;
+    }
+
+    Tune(R"({"wCommon": 0, "wElite": 0, "wBoss": 0})");
+    EXPECT_EQ(PowerModel().Weights(), (PowerModel::ByRank{1.0 / 3, 1.0 / 3, 1.0 / 3}));
+    Tune(R"({"wCommon": 2, "wElite": 1, "wBoss": 1})");
+    EXPECT_EQ(PowerModel().Weights(), (PowerModel::ByRank{0.5, 0.25, 0.25}));
+
+    // Recommended powers saturate a little below the largest value, where the team power does not yet.
+    Tune(R"({"recPow": 1.5, "recMul": 1000000})");
+    EXPECT_EQ(PowerV2::RecommendScaled(1), 1);
+    EXPECT_EQ(PowerV2::RecommendScaled(1'000'000'000), kLargest);
+    EXPECT_LT(PowerV2::RecommendScaled(1'000'000), kLargest);
+}
+
+TEST_F(PowerFormulaTest, AStunIsResistedTwiceByRankAndStunsCombineAsAUnion) {
+    Tables::BuffData& stun = *Tables::BuffData::data().begin();
+    stun.Buff_List = {ToInt(ITEM_OPTION::STUN)};
+    stun.targetType = ToInt(BUFF_TARGET_TYPE::ENEMY_ONE);
+    stun.retentionTime = 2;
+    stun.chanceActivation = 1;
+    Tables::Skill skill = *Tables::Skill::data().begin();
+    skill.BuffKey = stun.key;
+    skill.BuffKey2 = 0;
+
+    // Once every 4 s; elites resist a quarter and bosses half.
+    PowerModel::ByRank u{};
+    PowerModel::AddStun(u, &skill, 0.25, 0);
+    EXPECT_NEAR(u[0], 0.5, 1e-9);
+    EXPECT_NEAR(u[1], 0.5 * 0.75 * 0.75, 1e-9);
+    EXPECT_NEAR(u[2], 0.5 * 0.5 * 0.5, 1e-9);
+    PowerModel::AddStun(u, &skill, 0.25, 0);
+    EXPECT_NEAR(u[0], 0.75, 1e-9);
+
+    // A duration bonus counts at most three times over; a cast rate that is not a number adds nothing.
+    PowerModel::ByRank boosted{};
+    PowerModel::AddStun(boosted, &skill, 0.1, 5);
+    EXPECT_NEAR(boosted[0], 3 * 2 * 0.1, 1e-9);
+    PowerModel::AddStun(boosted, &skill, std::numeric_limits<double>::infinity(), 0);
+    EXPECT_NEAR(boosted[0], 3 * 2 * 0.1, 1e-9);
 }
 
 TEST_F(PowerFormulaTest, ARankerWithoutStatsShowsItsStoredPower) {
