@@ -1,6 +1,7 @@
 // Stages, dungeons, expeditions, attendance, passes and purchases.
 
 #include "game/actions/NetworkManager.h"
+#include "game/app/server/ServerClock.h"
 #include "game/content/shop/PassRounds.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/Tables.h"
@@ -228,6 +229,42 @@ TEST_F(ProgressTest, ClaimedMailSinksAndARepairMailStampsItsProduct) {
     for (const char* id : {"iapfix_7", "iapfix_x_1", "iapfix_8_a", "iapfix_8_b"})
         actions.StampIapFixPurchaseIfNeeded(id);
     EXPECT_THAT(Account().BoughtProductDic, ElementsAre(Pair(8, Pointee(Field(&BMProductInfo::BuyCount, 1)))));
+}
+
+TEST_F(ProgressTest, DailyClaimsMarkTheirSlotsAndCountTheirUses) {
+    // The ad buffs' uses reach the disk with the next save of the daily state, here a claim's.
+    actions.GetAdvBuff(4);
+    actions.GetAdvBuff(2);
+    PassTime(TimeSpan::FromMinutes(5));
+    actions.GetAdvBuff(2);
+    EXPECT_THAT(Account().AdvBuffCount, ElementsAre(0, 0, 2, 0));
+    EXPECT_EQ(Account().advBuffEndTimeList.at(2), ServerClock::LocalNow().AddMinutes(30));
+
+    Account().PMTimeEventReward.clear();
+    actions.GetHotTimeEventReward(1, 3);
+    const std::vector<int> morning = Account().AMTimeEventReward;
+    actions.GetHotTimeEventReward(7, 0);
+    actions.GetAccessTimeEventReward(0, 1);
+    Account().FastBattleCount = 0;
+    actions.FastBattleReward();
+    EXPECT_EQ(Account().FastBattleCount, 0);
+
+    KillAndReload();
+    EXPECT_THAT(Account().PMTimeEventReward, ElementsAre(0, 0, 0, 1));
+    EXPECT_EQ(Account().AMTimeEventReward, morning);
+    EXPECT_EQ(Account().accessTimeCount.at(1), 1);
+    EXPECT_THAT(Account().AdvBuffCount, ElementsAre(0, 0, 2, 0));
+}
+
+TEST_F(ProgressTest, ABossClearPaysTheWholeLinesOfItsFirstReward) {
+    PutReward("Boss", {2, 0, 3, 4}, {10, 5, 0});
+    PutReward("Later", {2}, {99});
+    Tables::Dungeon::data().Put(5301).ClearReward = {"Boss", "Later"};
+
+    actions.BossChallengeClear(5301, 1, keep);
+    EXPECT_EQ(rewards, (RewardMap{{2, 10}}));
+    actions.BossChallengeClear(5999, 1, keep);
+    EXPECT_THAT(rewards, IsEmpty());
 }
 
 TEST_F(ProgressTest, BingoCellsOpenOnceAndOnlyALoneMinusOneRenews) {
