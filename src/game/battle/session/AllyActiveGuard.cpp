@@ -1,5 +1,6 @@
 #include "game/battle/session/AllyActiveGuard.h"
 
+#include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -49,7 +50,13 @@ bool AllyActiveGuard::LoadingScreen() {
 void AllyActiveGuard::OnFrame() {
     if (Time::Unscaled() < _next) return;
     _next = Time::Unscaled() + INTERVAL;
-    Check();
+    // A check that fails is logged, and the hidden companions are counted afresh.
+    bool checked = false;
+    Errors::Guard("[AllyGuard] check", [&] {
+        Check();
+        checked = true;
+    });
+    if (!checked) _mercOff = _petOff = 0;
 }
 
 void AllyActiveGuard::Check() {

@@ -69,7 +69,8 @@ void UIDeathPanel::ShowTip() {
 Routine UIDeathPanel::AutoCloseAfterDelay() {
     co_await RealSeconds(kAutoCloseSeconds);
     co_await Until([this] {
-        const Ref<UIPopup> top = UiManager::Instance->TopPopup();
+        const Ref<UiManager> hud = UiManager::Instance;
+        const Ref<UIPopup> top = hud ? hud->TopPopup() : nullptr;
         return !top || top == this || top == UIItemResultPopup::Instance;
     });
     ManagerClosePopup();
