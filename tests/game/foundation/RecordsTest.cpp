@@ -88,8 +88,10 @@ protected:
     ItemRulesTest() {
         SetTable("Item", R"({
             "10001": {"ItemGrade": 3, "Quality_Grade": 8, "Ability": [2, 1], "AbilityValue": [50, 100], "Enhancement": 5000},
-            "10002": {"ItemGrade": 10, "Job": 1}, "10003": {"ItemGrade": 10, "Job": 6}})");
-        SetTable("CostumeItem", R"({"810001": {"Ability": [1], "AbilityValue": [0.5], "Enhancement": 5000}})");
+            "10002": {"ItemGrade": 10, "Job": 1}, "10003": {"ItemGrade": 10, "Job": 6},
+            "10004": {"Ability": [2, 1], "AbilityValue": [50], "Enhancement": 5000}})");
+        SetTable("CostumeItem", R"({"810001": {"Ability": [1], "AbilityValue": [0.5], "Enhancement": 5000},
+            "810002": {"Ability": [2, 1], "AbilityValue": [0.5], "Enhancement": 5000}})");
         SetTable("EnhancementData",
                  R"({"5000": {"atk": 1}, "5002": {"atk": 2}, "5100": {"atk": 64}, "205000": {"atk": 4}})");
     }
@@ -105,6 +107,13 @@ TEST_F(ItemRulesTest, AnItemSkipsAMissingStepWhereACostumeStops) {
     EXPECT_EQ(item.GetAbility(1), 107 * 5);
 
     EXPECT_EQ((InvenCostume{.key = 810001, .enhanceCount = 3}.GetAbility(1)), 1.5F);
+}
+
+TEST_F(ItemRulesTest, AnAbilityWithoutItsTableValueStartsFromZero) {
+    EXPECT_EQ((InvenItem{.ItemKey = 10004}.GetAbility(2)), 50);
+    EXPECT_EQ((InvenItem{.ItemKey = 10004}.GetAbility(1)), 0);
+    EXPECT_EQ((InvenItem{.ItemKey = 10004, .EnhanceCount = 3}.GetAbility(1)), 3) << "its enhancements still count";
+    EXPECT_EQ((InvenCostume{.key = 810002, .enhanceCount = 1}.GetAbility(1)), 1.0F);
 }
 
 TEST_F(ItemRulesTest, AwakeningOfOrdinaryAndImmortalItems) {

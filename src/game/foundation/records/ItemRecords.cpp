@@ -12,13 +12,15 @@ namespace vorlane {
 
 namespace {
 
-/// The table value of an ability of an item or costume row, when the row has that ability.
+/// The table value of an ability of an item or costume row, when the row has that ability. A value list shorter
+/// than the ability list gives the ability a base of 0: a short data row still counts its enhancements.
 template <class Number, class Row>
 std::optional<Number> BaseAbility(const Row* row, int abilityKey) {
     if (!row) return std::nullopt;
     const auto found = std::ranges::find(row->Ability, abilityKey);
     if (found == row->Ability.end()) return std::nullopt;
-    return static_cast<Number>(row->AbilityValue.at(found - row->Ability.begin()));
+    const auto position = static_cast<std::size_t>(found - row->Ability.begin());
+    return position < row->AbilityValue.size() ? static_cast<Number>(row->AbilityValue[position]) : Number{0};
 }
 
 OrderedMap<BUFF_STAT, float> ReadStatsTolerantly(const Json& json) {
