@@ -31,7 +31,7 @@ std::string RewardName(const ItemSlot& cell) {
     if (const auto* row = cell.targetJewel) return NameIn(row->JewelGrade, row->JewelName);
     if (const auto* row = cell.targetUseitem) return NameIn(row->UseItemGrade, row->UseItemName);
     if (const auto* row = cell.targetGoods) return NameIn(0, row->GoodsName);
-    if (const auto* row = cell.targetSkill) return NameIn(row->SkillTier, row->SkillName);
+    if (const auto* row = cell.targetSkill) return NameIn(row->SkillsetGrid, row->SkillName);
     if (const auto* row = cell.targetTicketTb) return NameIn(row->TicketGrade, row->TicketName);
     if (const auto* row = cell.targetPiece) return NameIn(row->PieceGrade, row->PieceName);
     return NameIn(0, "");

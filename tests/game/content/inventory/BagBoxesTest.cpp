@@ -249,10 +249,12 @@ TEST_F(BagBoxesTest, AChoiceBoxGrantsThePickAndNeverThePreviousBoxs) {
     OpenBag(false);
     const PopupChoiceItemBox& panel = *Bag().PopupChoiceItemBox;
 
+    // A skill's name takes the colour of its set's grade, not of its tier.
+    Tables::Skill& skill = *Tables::Skill::Get(kSkill);
+    skill.SkillsetGrid = 4;
+    skill.SkillTier = 2;
     Bag().OpenItemBox(box, 7);
-    const Tables::Skill& skill = *Tables::Skill::Get(kSkill);
-    EXPECT_EQ(panel.ItemNameTxt->Text(),
-              UiManager::GetGradeColor(skill.SkillTier, UiManager::GetText(skill.SkillName)));
+    EXPECT_EQ(panel.ItemNameTxt->Text(), UiManager::GetGradeColor(4, UiManager::GetText(skill.SkillName)));
     player.Run(0.2);
     for (const char* button : {"Choice1", "Max", "Minus"}) player.Tap(button);
     Shot("bag_choice");
