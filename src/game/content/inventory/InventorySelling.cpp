@@ -158,6 +158,7 @@ void UIInventory::PayForDisassembled(const std::vector<ItemPtr>& disassembled) {
     OpenDisassemblyResult(disassembled);
 
     const Yield yield = YieldOf(disassembled);
+    if (yield.keys.empty()) return;  // Nothing yields a material: nothing to grant, redraw or sound.
     NetworkManager::Instance()->AddMaterial(yield.keys, yield.counts, "ItemSell", [this] {
         if (EquipTopToggleObj->ActiveSelf()) {
             SetInvenItem();

@@ -43,6 +43,12 @@ std::string Bullet(const std::string& text) {
     return Format("[C6B4A2]▶ {0}[-]", text);
 }
 
+/// The grade's title in the grade's colour; a grade without a colour of its own is written in white.
+std::string GradeTitle(int grade) {
+    const std::string_view hex = UiManager::GradeHex(grade);
+    return Format("[{0}]{1}[-]", hex.empty() ? "ffffff" : hex, UiManager::GetText(Concat("UI_GRADE_TITLE_", grade)));
+}
+
 std::string UnlockText(const Tables::Define& need) {
     return Format(UiManager::GetText("UI_INVENTORY_ENHANCE_OPEN_INFO"), need.value);
 }
@@ -102,7 +108,7 @@ void UIItemPopup::SetInfo(const std::shared_ptr<InvenItem>& item, ITEM_POPUP_TYP
     if (isWing) ShowSourceLine(row->key, row->GetLocation);
 
     SetTitle(UiManager::GetText(row->ItemName), row->ItemGrade, kTopEquipmentBanner);
-    ItemNameTxt->SetText(Format("{0} ({1})", ItemNameTxt->Text(), UIInventory::GetItemGradeText(item)));
+    ItemNameTxt->SetText(Format("{0} ({1})", ItemNameTxt->Text(), GradeTitle(row->ItemGrade)));
     TargetItem->SetItemInfo(item);
     EqiupedObj->SetActive(UIInventory::IsWornByAnyone(item));
 

@@ -125,7 +125,8 @@ void UIItemPopup::SetInfo(const Tables::Party* row, ITEM_POPUP_TYPE type) {
 void UIItemPopup::SetInfo(const Tables::Skill* row, ITEM_POPUP_TYPE type) {
     if (!row) return;
     const std::string tier = SkillGradeText::Name(row->SkillTier);
-    ShowPlain(type, UiManager::GetText(row->SkillName) + (tier.empty() ? "" : " (" + tier + ")"), row->SkillTier,
+    const char* tierFormat = row->SkillTier > 1 ? " [fffce3]({0})[-]" : " [eb8c40]({0})[-]";
+    ShowPlain(type, UiManager::GetText(row->SkillName) + (tier.empty() ? "" : Format(tierFormat, tier)), row->SkillTier,
               "UI_SKILL", "");
     TargetItem->SetSkillInfo(row);
 }
