@@ -1,5 +1,6 @@
 #include "game/ui/cells/ItemSlot.h"
 
+#include "base/Format.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CellData.h"
 #include "game/foundation/tables/Tables.h"
@@ -197,6 +198,41 @@ TEST_F(ItemSlotTest, ATapTellsThePopupAndOpensTheDescriptionUntilTheNextTap) {
 
     player.TapAt({20, 20});
     EXPECT_FALSE(player.Sees(name));
+}
+
+TEST_F(ItemSlotTest, TheDescriptionOpensFromTheTappedCellTowardsTheMiddleOfTheScreen) {
+    struct Case {
+        Vec2 cell;
+        Vec2 towards;  // the side of the cell on which the box opens
+    };
+    // Exactly at the middle of the screen counts as its lower right quarter. Upright, a box beside a cell in the middle
+    // would not fit the screen's width.
+    const std::vector<Case> cases = {{{-400, 200}, {1, -1}},
+                                     {{-400, -200}, {1, 1}},
+                                     {{400, 200}, {-1, -1}},
+                                     {{400, -200}, {-1, 1}},
+                                     {{0, 0}, {-1, 1}}};
+    for (const bool upright : {false, true}) {
+        if (upright) Resize(720, 1600);
+        for (const Case& shown : std::span(cases).first(upright ? cases.size() - 1 : cases.size())) {
+            const Vec2 at = upright ? shown.cell * Vec2(0.75f, 2) : shown.cell;
+            const Ref<ItemSlot> cell = ItemSlot::Create(shelf, "Placed", at, 88);
+            cell->SetReward(kWeapon);
+            player.Tap("Placed");
+            RunSeconds(0.2);
+
+            const Rect box = UISystem::Instance->ItemInfoDescImg->WorldBox();
+            const Rect slot = cell->ItemSlotBG->WorldBox();
+            SCOPED_TRACE(Concat(upright, " ", at.x, " ", at.y));
+            EXPECT_EQ(shown.towards.x > 0, box.x >= slot.x + slot.width);
+            EXPECT_EQ(shown.towards.x < 0, box.Max().x <= slot.x);
+            EXPECT_EQ(shown.towards.y > 0, box.y >= slot.y + slot.height);
+            EXPECT_EQ(shown.towards.y < 0, box.Max().y <= slot.y);
+            cell->node->Destroy();
+            player.TapAt({20, 20});
+            RunFrames(1);
+        }
+    }
 }
 
 TEST_F(ItemSlotTest, AFeedLineLastsThreeSecondsFromItsFirstShowing) {
