@@ -1,9 +1,11 @@
 #include "game/ui/sound/SoundManager.h"
 
 #include "engine/audio/Audio.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/ui/sound/SoundPlayer.h"
 #include "platform/Preferences.h"
 #include "support/EngineTest.h"
+#include "support/GameTest.h"
 #include "widgets/Button.h"
 #include "widgets/UiInput.h"
 
@@ -83,6 +85,41 @@ TEST_F(SoundManagerTest, FinishedPlayersAreKeptUpToTheLimitAndReused) {
     RunSeconds(2);
     EXPECT_EQ(Players(), 1U);
     EXPECT_EQ(Players(Search::All), SoundManager::SOUND_POOL_MAX);
+}
+
+class CostumeVoiceTest : public GameTest {
+protected:
+    std::vector<Ref<SoundPlayer>> Playing() const {
+        return sound.node->GetAllInChildren<SoundPlayer>(Search::ActiveOnly);
+    }
+    /// Plays until the voice that is playing has ended.
+    void RunOutTheVoice() const { RunSeconds(Playing().at(0)->m_Clip->Length() + 0.1f); }
+
+    SoundManager& sound = *SoundManager::Instance();
+};
+
+TEST_F(CostumeVoiceTest, TheLastVoiceFinishesBeforeTheNextAndTheCostumeAnswersForItMeanwhile) {
+    constexpr int kSilent = 810301;  // no voice set
+    constexpr int kVoiced = 810309;
+    Account().equippedCostume = kSilent;
+    EXPECT_FALSE(sound.PlayCostumeAttackVoice());
+
+    Account().equippedCostume = kVoiced;
+    EXPECT_TRUE(sound.PlayCostumeAttackVoice());
+    EXPECT_TRUE(sound.PlayCostumeAttackVoice());
+    RunFrames(1);
+    EXPECT_EQ(Playing().size(), 1U);
+
+    RunOutTheVoice();
+    EXPECT_TRUE(sound.PlayCostumeAttackVoice());
+    RunFrames(1);
+    EXPECT_EQ(Playing().size(), 1U);
+
+    // The voice is an attack's sound, and is not heard when the attack's would not be.
+    RunOutTheVoice();
+    sound.SetRestrictionEffectMode(true);
+    EXPECT_TRUE(sound.PlayCostumeAttackVoice());
+    EXPECT_TRUE(Playing().empty());
 }
 
 class StoredVolumesTest : public EngineTest {
