@@ -1,8 +1,10 @@
 #include "game/ui/cells/ItemSlot.h"
 
 #include "base/Format.h"
+#include "game/content/smithy/UIEnhancement.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CellData.h"
+#include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/cells/RewardRow.h"
@@ -177,6 +179,34 @@ TEST_F(ItemSlotTest, OwnedEquipmentShowsItsGrowthAndARecycledCellForgetsIt) {
     EXPECT_EQ(CountOf(cell), "x 1");
     EXPECT_FALSE(cell->targetInvenItem || cell->awakenStarRoot->ActiveSelf() || Shown(cell->EnhanceCountTxt) ||
                  cell->CombiningEnableNoticeObj->ActiveSelf());
+}
+
+TEST_F(ItemSlotTest, WhileTheSmithyAwakensOnlyTheItemsThatItCanUseAreUndimmed) {
+    const Ref<UIEnhancement> smithy = UIPopup::Create<UIEnhancement>(InGameUi::PopupLayer);
+    UIEnhancement::Instance = smithy;
+    smithy->isAwakenMode = true;
+    Ui().PopupType = FULL_POPUP_TYPE::ENHANCEMENT;
+    const int copies = EquipAwaken::GetMaterialCount(kWeapon);
+    const std::shared_ptr<InvenItem> owned = Own(kWeapon, copies + 1);
+    const Ref<ItemSlot> cell = shelf->row->Add(1);
+    const auto isDimmed = [&] {
+        cell->SetItemInfo(Tables::Item::Get(kWeapon), owned->Count);
+        return cell->IconImg->GetColor() == ItemSlot::AWAKEN_DIM_COLOR;
+    };
+
+    EXPECT_FALSE(isDimmed());
+    owned->Count = copies;  // the item and one step's copies are needed
+    EXPECT_TRUE(isDimmed());
+    owned->Count = copies + 1;
+    owned->AwakenCount = EquipAwaken::GetMaxStep(kWeapon);
+    EXPECT_TRUE(isDimmed());
+    owned->AwakenCount = 0;
+
+    smithy->isCraftMode = true;  // an ordinary weapon cannot be raised to immortal
+    EXPECT_TRUE(isDimmed());
+    smithy->isAwakenMode = false;
+    EXPECT_FALSE(isDimmed());
+    Ui().PopupType = FULL_POPUP_TYPE::NONE;
 }
 
 TEST_F(ItemSlotTest, ATapTellsThePopupAndOpensTheDescriptionUntilTheNextTap) {
