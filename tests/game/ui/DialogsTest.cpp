@@ -4,6 +4,7 @@
 #include "game/content/stages/UIDungeon.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/cells/TicketTooltip.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UIItemSmallResultPopup.h"
@@ -206,6 +207,33 @@ TEST_F(DialogsTest, TheItemBoxEndsUnderItsText) {
         EXPECT_GE(textBottom, box.y);
         EXPECT_LE(textBottom - box.y, (UISystem::SOURCE_BG_BOTTOM_PAD + 2) * scale);
     }
+}
+
+TEST_F(DialogsTest, ACounterExplainsTheKeyItWasLastPointedAt) {
+    const Ref<Label> counter = Theme::Body(InGameUi::HudLayer, "Counter", "", {0, 0, 160, 40}).Literal();
+    counter->SetText("123");
+    const auto tapped = [&] {
+        player.Tap("Counter");
+        RunSeconds(0.2);
+        const auto shown = std::pair(System().ItemName->Text(), System().ItemGrade->Text());
+        player.TapAt({20, 20});  // beside the box, which closes it
+        return shown;
+    };
+
+    const Tables::Goods& goods = *Tables::Goods::Get(ToInt(GOODS_TYPE::DIA));
+    TicketTooltip::Attach(counter, goods.key);
+    EXPECT_EQ(tapped(), std::pair(UiManager::GetText(goods.GoodsName), std::string()));
+
+    const Tables::Material& material = *Tables::Material::Get(2030);  // of a grade above the first
+    TicketTooltip::Attach(counter, material.key);
+    const std::string grade = UiManager::GetText(Format("UI_GRADE_TITLE_{0}", material.MaterialGrade));
+    EXPECT_EQ(tapped(), std::pair(UiManager::GetText(material.MaterialName),
+                                  UiManager::GetGradeColor(material.MaterialGrade, grade)));
+
+    const Tables::Ticket& ticket = Tables::Ticket::data().at(0);
+    TicketTooltip::Attach(counter, ticket.key);
+    EXPECT_EQ(tapped().first, UiManager::GetText(ticket.TicketName));
+    EXPECT_EQ(counter->node->GetAll<TicketTooltip::TicketTooltipTag>().size(), 1U);
 }
 
 TEST_F(DialogsTest, AToastIsDrawnAboveTheOpenDialogs) {
