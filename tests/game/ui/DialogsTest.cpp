@@ -174,6 +174,28 @@ TEST_F(DialogsTest, TheLastToastWinsAndCoversLiftThemselves) {
     EXPECT_LE(System().ItemInfoDescImg->WorldBox().Max().x, 360);
 }
 
+TEST_F(DialogsTest, TheCoverWarnsOfTheNetworkWhenRaisedAndShowsTheVeilOnlyWithAText) {
+    const auto veiled = [] { return System().procOverlay->ActiveSelf(); };
+    const std::string delayed = UiManager::GetText("Error_Network_Delayed");
+
+    System().SetLoading(true);
+    EXPECT_TRUE(System().LoadingObj->ActiveSelf());
+    EXPECT_EQ(System().MsgTxt->Text(), delayed);
+    EXPECT_FALSE(veiled());
+
+    System().SetMsg("Saved.");
+    System().SetLoading(true, false, "UI_PROCESSING");
+    EXPECT_TRUE(veiled() && player.Sees(UiManager::GetText("UI_PROCESSING")));
+    System().SetLoading(true, false);  // without a text, the veil stays as it is
+    EXPECT_TRUE(veiled());
+    EXPECT_EQ(System().MsgTxt->Text(), "Saved.");
+
+    // Calls are not counted: one lifts them all, and lifting never warns.
+    System().SetLoading(false);
+    EXPECT_FALSE(System().LoadingObj->ActiveSelf() || veiled());
+    EXPECT_EQ(System().MsgTxt->Text(), "Saved.");
+}
+
 // The item box ends a little under its text, so that an item without sources keeps no empty band for them.
 TEST_F(DialogsTest, TheItemBoxEndsUnderItsText) {
     struct Case {
