@@ -88,12 +88,18 @@ TEST_F(DialogsTest, TheExtraRowsAreReadByTheActionAndLastOneShowing) {
 
     Ask(nullptr);
     EXPECT_EQ(Choice().CurrentInputText(), "");
+    const Vec3 leftAt = Choice().LeftBtnTxt->node->Parent()->LocalPosition();
     Choice().SetCheckRow("Don't show again");
     Choice().SetOneButton(true);
     player.Tap("PopupCheckRow");
     Shot("choice-check");
     EXPECT_TRUE(Choice().CheckRowChecked());
     EXPECT_FALSE(player.Sees("No"));
+
+    Ask(nullptr);
+    EXPECT_FALSE(Choice().CheckRowChecked());
+    EXPECT_TRUE(player.Sees("No"));
+    EXPECT_EQ(Choice().LeftBtnTxt->node->Parent()->LocalPosition(), leftAt);
 }
 
 TEST_F(DialogsTest, TwoColumnsShrinkToFitAndTheNextTextIsAsDesigned) {
