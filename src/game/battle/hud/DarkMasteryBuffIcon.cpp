@@ -22,6 +22,10 @@ void DarkMasteryBuffIcon::Ensure() {
     if (!_inst && UiManager::Instance) _inst = UiManager::Instance->node->GetOrAdd<DarkMasteryBuffIcon>();
 }
 
+void DarkMasteryBuffIcon::Refresh() {
+    if (_inst) _inst->PollSoon();
+}
+
 void DarkMasteryBuffIcon::Poll() {
     if (SkillDmgPassive::PctNow() <= 0) {
         SetShown(false);

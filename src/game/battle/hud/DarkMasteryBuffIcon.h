@@ -15,6 +15,8 @@ public:
 
     /// Adds the one instance to the HUD.
     static void Ensure();
+    /// Shows the passive's new bonus on the next frame, not at the next poll: a level-up or a reset changes it.
+    static void Refresh();
     /// The guild's buff icon lays the bar out through this one too.
     using PolledBuffIcon::RepositionBar;
 

@@ -16,6 +16,8 @@ protected:
     static void ShowOnHeroBar(const Ref<BuffSlot>& slot, bool shown);
     /// Lays the hero's buff bar out again.
     static void RepositionBar();
+    /// Asks for the state on the next frame, for a change that is known to have come.
+    void PollSoon() { _next = 0; }
 
 private:
     void OnFrame() override;

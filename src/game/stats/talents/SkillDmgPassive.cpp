@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "game/battle/actors/BattleState.h"
+#include "game/battle/hud/DarkMasteryBuffIcon.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/UiText.h"
@@ -39,6 +40,7 @@ float SkillDmgPassive::PctNow() {
 void SkillDmgPassive::Invalidate() {
     _cache.Invalidate();
     ZrBalanceConfig::InvalidateCaches();
+    DarkMasteryBuffIcon::Refresh();
 }
 
 double SkillDmgPassive::ApplyD(double damage) {

@@ -7,6 +7,7 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/talents/GrowthPointSave.h"
+#include "game/stats/talents/SkillDmgPassive.h"
 #include "game/stats/talents/SkillReset.h"
 #include "game/ui/UiManager.h"
 #include "support/BattleTest.h"
@@ -381,6 +382,29 @@ TEST_F(SkillPanelTest, TheHoldingBonusFollowsAnAwakeningAndAReset) {
     player.Tap("Reset");
     EXPECT_EQ(Skill(kCleave).level, 1);
     EXPECT_LT(HoldingBonus(), awakened);
+}
+
+TEST_F(SkillPanelTest, TheHudIconOfTheSkillDamagePassiveFollowsAResetAtOnce) {
+    const auto iconText = [] {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.node->Path().find("DarkMasteryBuff") != std::string::npos && !sight.text.empty())
+                return sight.text;
+        }
+        return std::string();
+    };
+    Give(SkillReset::ITEM_KEY, 1);
+    Skill(kPassive).level = 4;
+    SkillDmgPassive::Invalidate();
+    player.Run(1.1);
+    EXPECT_EQ(iconText(), "+8%");
+
+    Inspect(kPassive);
+    player.Tap("SkillDescBG/Reset");
+    Settle();
+    player.Tap("Reset");
+    ASSERT_EQ(Skill(kPassive).level, 1);
+    player.Run(0.05);
+    EXPECT_EQ(iconText(), "+2%");
 }
 
 TEST_F(SkillPanelTest, ASetBringsItsMercenaryUnlessThatIsAway) {
