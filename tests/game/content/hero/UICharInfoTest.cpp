@@ -11,6 +11,7 @@
 
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/CostumeControl.h"
+#include "game/battle/actors/EquipBuffRebuilder.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -292,6 +293,29 @@ TEST_F(UICharInfoTest, UnequipsTheTappedSlotOfTheCompanionInTheParty) {
     TapCell(Info().MerEquipList.at(3));
     Info().OnClickUnEquiped();
     EXPECT_EQ(Account().Mercenary->EquipList, (std::vector{0, 0, ring, 0, 0, 0}));
+}
+
+TEST_F(UICharInfoTest, TheOpenCompanionPageFollowsARepeatThatTheServerTakesOff) {
+    ZrBalanceConfig::ApplyRemote(Json::Object({{"dupEquip", true}}));
+    const int ring = GrantMercenaryRing();
+    Account().GetMerInfo(kArcher)->EquipList = {0, ring, ring, 0, 0, 0};
+    EquipBuffRebuilder::RebuildAll(true);
+    Tap("Character");
+    Tap("Tabs/Tab1");
+    const auto figures = [] {
+        std::vector<std::string> shown{Info().MerPage.PowerTxt->Text()};
+        for (const Ref<Label>& value : Info().MerPage.StatValueTxts) shown.push_back(value->Text());
+        return shown;
+    };
+    const std::vector<std::string> withRepeat = figures();
+
+    ZrBalanceConfig::ApplyRemote(Json::Object({{"dupEquip", false}}));
+    player.Run(0.1);
+    ASSERT_EQ(Account().Mercenary->EquipList.at(2), 0);
+    const std::vector<std::string> shown = figures();
+    EXPECT_NE(shown, withRepeat);
+    Info().SetMerStatInfo();
+    EXPECT_EQ(figures(), shown);
 }
 
 TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
