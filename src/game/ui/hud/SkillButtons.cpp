@@ -27,6 +27,16 @@ namespace {
 constexpr int kStale = std::numeric_limits<int>::min();
 constexpr int kNotQueued = -1;
 
+/// An anchor that follows the middle of its target follows the target's top instead, at the place that it has at the
+/// target's height of `2 * half`: so it stays where it is as the target grows downwards.
+void ReanchorFromTop(UiElement& element, Side side, float half) {
+    Anchor anchor = element.GetAnchor(side);
+    if (!anchor.target || anchor.relative != 0.5f) return;
+    anchor.relative = 1;
+    anchor.absolute -= half;
+    element.SetAnchor(side, anchor);
+}
+
 const Tables::Skill* SkillIn(std::size_t slot) {
     return PlayerControl::Instance ? PlayerControl::Instance->Skills.at(slot) : nullptr;
 }
@@ -182,13 +192,20 @@ void UiManager::FitBuffDescHeight() {
     constexpr float kStep = 10;
 
     Widget& box = *BuffDescObj->Get<Widget>();
-    if (_buffDescBaseH == 0) _buffDescBaseH = box.Height();
+    if (_buffDescBaseH == 0) {
+        _buffDescBaseH = box.Height();
+        const float half = _buffDescBaseH / 2;
+        ReanchorFromTop(*BuffDesc, Side::Top, half);
+        ReanchorFromTop(*BuffName, Side::Bottom, half);
+        ReanchorFromTop(*BuffCaster, Side::Bottom, half);
+    }
     box.SetHeight(_buffDescBaseH);
     BuffDesc->UpdateAnchors();
     for (int step = 0; step < kMostSteps && BuffDesc->FinalFontSize() < BuffDesc->FontSize(); ++step) {
         box.SetHeight(box.Height() + kStep);
         BuffDesc->UpdateAnchors();
     }
+    BuffName->UpdateAnchors();
     BuffCaster->UpdateAnchors();
 }
 
