@@ -1,4 +1,5 @@
 #include "engine/app/App.h"
+#include "game/app/AppSettings.h"
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
@@ -12,6 +13,7 @@
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/popups/UISystemPopup.h"
+#include "platform/Application.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
@@ -243,6 +245,18 @@ TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {
     Settle();
     EXPECT_FALSE(Ui().MenuObj->ActiveSelf());
     EXPECT_TRUE(Ui().PopupList.empty());
+}
+
+TEST_F(HudTest, TheMenuLeadsToTheStorePageAndTheCommunity) {
+    const std::pair<const char*, std::string> links[] = {
+        {"Rate Us", AppSettings::Current().StorePageUrl()},
+        {"Community", AppSettings::Current().communityUrl},
+    };
+    for (const auto& [entry, url] : links) {
+        if (!Ui().MenuObj->ActiveSelf()) player.Tap("Menu");
+        player.Tap(entry);
+        EXPECT_EQ(Application::LastOpenedUrl(), url) << entry;
+    }
 }
 
 TEST_F(HudTest, HidingAndSleepingAreUndoneByTheirOwnControls) {

@@ -1,5 +1,6 @@
 // The menu that drops open under its button. To offer a hidden entry, move its line to AddOpenEntries.
 #include "base/Format.h"
+#include "game/app/AppSettings.h"
 #include "game/app/services/NoticeHudButton.h"
 #include "game/app/settings/UISetting.h"
 #include "game/content/collections/CollectionPanels.h"
@@ -125,7 +126,8 @@ void HudLayout::AddSystemEntries(Ref<Node> grid) {
     hud->SaveGameLabel = save->label;
 
     MarkSpot(MenuSpot::SETTING, Entry(grid, "Setting", "hud_settings", "HUD_SETTINGS"_key, Opens(UISetting::Instance)));
-    Entry(grid, "Review", "hud_review", "HUD_REVIEW"_key, CLICK_ON(hud, OnClickStoreReview)).Hidden();
+    const auto review = Entry(grid, "Review", "hud_review", "HUD_REVIEW"_key, CLICK_ON(hud, OnClickStoreReview));
+    SetShown(review, !AppSettings::Current().storeHost.empty());
     const auto community =
         Entry(grid, "Community", "hud_community", "HUD_COMMUNITY"_key, CLICK_ON(hud, OnClickDiscord));
     SetShown(community, !UiManager::DISCORD_URL().empty());
