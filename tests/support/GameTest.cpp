@@ -32,13 +32,14 @@ void BareGameTest::LoadAccount() {
     LoadChain::RunAll();
 }
 
-void BareGameTest::KillAndReload() {
+void BareGameTest::KillAndReload(const std::function<void()>& atTitle) {
     SaveDeferral::Cancel();
     Account().node->Destroy();
     Store().node->Destroy();
     LocalDataManager::InvalidateSaveHashCache();
     Preferences::Reload();
     RecoverSavesAtLaunch();
+    if (atTitle) atTitle();
     LoadAccount();
 }
 

@@ -26,8 +26,9 @@ protected:
     /// Loads the account from the data folder and runs the resets that are due, as the loading scene does.
     static void LoadAccount();
     /// Drops the account and whatever is not on disk yet, as a kill would, and loads it again. The static state of
-    /// other features stays. Save first to imitate a clean quit.
-    static void KillAndReload();
+    /// other features stays. Save first to imitate a clean quit. `atTitle`, when given, runs between the launch and the
+    /// account's load, as a sign-in would.
+    static void KillAndReload(const std::function<void()>& atTitle = {});
 
     /// Starts the embedded backend and signs in to it. Until then the game is offline. Gives the user's id.
     static std::string SignInAsGuest();

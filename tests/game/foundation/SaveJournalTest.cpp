@@ -4,9 +4,7 @@
 
 #include "base/Format.h"
 
-#include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
-#include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -51,20 +49,6 @@ protected:
             return FileError::None;
         });
         return cut;
-    }
-
-    /// As a kill and the next start, with `atTitle` done between the launch and the account's load, as a sign-in
-    /// would.
-    static void KillAndStartAgain(const std::function<void()>& atTitle) {
-        Files::SetFaultInjector({});
-        SaveDeferral::Cancel();
-        Account().node->Destroy();
-        Store().node->Destroy();
-        LocalDataManager::InvalidateSaveHashCache();
-        Preferences::Reload();
-        RecoverSavesAtLaunch();
-        atTitle();
-        LoadAccount();
     }
 
     /// Fails every write of one file, as a file too large for what is left of the disk.
@@ -139,7 +123,8 @@ TEST_F(SaveJournalTest, AJournalLeftByAKillLandsAtLaunchAndNoSignInAfterItTakesI
     ASSERT_TRUE(*cut);
     TakeLoggedErrors();
 
-    KillAndStartAgain([] {
+    Files::SetFaultInjector({});
+    KillAndReload([] {
         EXPECT_FALSE(Files::Exists(kJournal));
         // Another account signs in at the title.
         Preferences::SetString("GUID", "second");
