@@ -17,6 +17,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr const char* kJournal = "save.pending";
 
@@ -93,6 +94,30 @@ TEST_F(SaveJournalTest, InsideAnActionNothingIsWrittenAndLoadsSeeWhatWasSaved) {
     EXPECT_TRUE(SaveFailGuard::Sealed());
     EXPECT_NE(Files::Read("statlist.json"), "[9]");
     EXPECT_EQ(Store().LoadStatList()->at(0), 9);
+}
+
+TEST_F(SaveJournalTest, AJournalWithNoRoomBesideTheStagedCopiesTakesTheirsAndStillLandsWhole) {
+    // A disk with room for the journal only once the action's staged copies are gone, and then the power goes just
+    // after the first file of the action moved into place.
+    bool cut = false;
+    Files::SetFaultInjector([&cut](FileOperation operation, const std::string& path) {
+        if (cut) return FileError::DiskFull;
+        const bool copiesStaged =
+            Files::Exists(Store().SummonCountPath() + ".tmp") || Files::Exists(Store().StatListPath() + ".tmp");
+        if (operation == FileOperation::Write && Files::NameOf(path) == "save.pending.tmp" && copiesStaged) {
+            return FileError::DiskFull;
+        }
+        cut = operation == FileOperation::Move && Files::NameOf(path) == "summoncount.json";
+        return FileError::None;
+    });
+    Act(5);
+    ASSERT_TRUE(cut);
+    EXPECT_THAT(TakeLoggedErrors(), Not(Contains(HasSubstr("저장 기록을 쓰지 못해"))));
+
+    Files::SetFaultInjector({});
+    KillAndReload();
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 5, 5}));
+    EXPECT_FALSE(Files::Exists(kJournal));
 }
 
 TEST_F(SaveJournalTest, AJournalThatOutlivesItsActionTakesNothingBack) {

@@ -170,6 +170,18 @@ FileStatus WriteJournal(int id, const OrderedMap<std::string, std::string>& file
     return Files::WriteAtomic(LocalDataManager::SaveJournalPath(), text);
 }
 
+/// The action's staged copies take about the room that its journal needs, which on a full disk is often all that is
+/// left. They are given up, and staged again once the journal is on the disk. Tells whether any was.
+bool GiveUpStagedCopies(std::vector<std::pair<std::string, bool>>& toWrite) {
+    bool any = false;
+    for (auto& [path, staged] : toWrite) {
+        if (!std::exchange(staged, false)) continue;
+        Files::Delete(path + ".tmp");
+        any = true;
+    }
+    return any;
+}
+
 bool DeleteJournal() {
     const std::string path = LocalDataManager::SaveJournalPath();
     return Files::Delete(path) || Files::Delete(path);
@@ -290,7 +302,9 @@ void LocalDataManager::LandAction() {
     }
 
     const int id = NextJournalId();
-    if (const FileStatus noted = WriteJournal(id, files); !noted) {
+    FileStatus noted = WriteJournal(id, files);
+    if (!noted && GiveUpStagedCopies(toWrite)) noted = WriteJournal(id, files);
+    if (!noted) {
         // Nothing of the action is on the disk yet. Each file on its own, as before, still keeps more than memory.
         Debug::LogError("[LocalData] 저장 기록을 쓰지 못해 파일마다 따로 저장함. {0}: {1}", noted.KindName(),
                         noted.message);
