@@ -82,19 +82,23 @@ bool RegisterHoldings() {
     };
     const auto addOwned = [&add](Thing type, const auto& records, auto keyField) {
         for (const auto& record : records) {
-            if (record->isGet) add(type, std::invoke(keyField, *record));
+            if (record && record->isGet) add(type, std::invoke(keyField, *record));
         }
     };
 
     const AccountManager& account = Account();
-    for (const auto& stack : account.ItemList) add(Thing::ITEM, stack->ItemKey);
+    for (const auto& stack : account.ItemList) {
+        if (stack) add(Thing::ITEM, stack->ItemKey);
+    }
     for (const auto& worn : account.EquipList) {
         if (worn) add(Thing::ITEM, worn->ItemKey);
     }
     addOwned(Thing::MERCENARY, account.MercenaryList, &MercenaryInfo::MercenaryKey);
     addOwned(Thing::PET, account.PetList, &PetInfo::PetKey);
     addOwned(Thing::SKILL, account.SkillInfoList, &SkillInfo::key);
-    for (const auto& relic : account.RelicList) add(Thing::RELIC, relic->RelicKey);
+    for (const auto& relic : account.RelicList) {
+        if (relic) add(Thing::RELIC, relic->RelicKey);
+    }
 
     for (const Knowledge& row : Knowledge::data()) {
         const bool isShownStage = row.Knowledg_Classification == ToInt(Thing::STAGE) && row.Display == 1;
@@ -117,7 +121,7 @@ template <class Companion>
 bool RestoreCollected(const RecordList<Companion>& companions) {
     bool changed = false;
     for (const std::shared_ptr<Companion>& companion : companions) {
-        if (companion->isGet || !IsRegistered(companion->Key(), COLLECTION_STATE::CLEAR)) continue;
+        if (!companion || companion->isGet || !IsRegistered(companion->Key(), COLLECTION_STATE::CLEAR)) continue;
         companion->isGet = true;
         companion->Level = std::max(1, companion->Level);
         changed = true;

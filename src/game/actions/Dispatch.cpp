@@ -22,7 +22,7 @@ constexpr int kGuideSubTypeBase = 10;
 
 auto InSlot(int dungeonType, int dispatchType) {
     return [=](const std::shared_ptr<DispatchInfo>& expedition) {
-        return expedition->dungeonType == dungeonType && expedition->dispatchType == dispatchType;
+        return expedition && expedition->dungeonType == dungeonType && expedition->dispatchType == dispatchType;
     };
 }
 

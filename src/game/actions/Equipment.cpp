@@ -53,7 +53,7 @@ void NetworkManager::DisassemblyEquipItem(List<InvenItem> itemList, const Callba
 
 void NetworkManager::DeleteEquipItem(List<InvenItem> itemList, const Callback& success) {
     const auto isListed = [&itemList](const std::shared_ptr<InvenItem>& stack) {
-        return FindRecord(itemList, &InvenItem::ItemKey, stack->ItemKey) != nullptr;
+        return stack && FindRecord(itemList, &InvenItem::ItemKey, stack->ItemKey) != nullptr;
     };
     std::erase_if(Account().ItemList, isListed);
     Store().SaveEquipItems();

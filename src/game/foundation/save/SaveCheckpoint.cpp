@@ -9,7 +9,7 @@ namespace vorlane {
 
 void SaveCheckpoint::Commit(const std::string& reason) {
     Preferences::Flush();
-    CloudSyncManager::Instance()->UploadCritical(reason, false);
+    if (const Ref<CloudSyncManager> cloudSave = CloudSyncManager::Existing()) cloudSave->UploadCritical(reason, false);
 }
 
 bool SaveCheckpoint::IsMythS(int itemKey) {
