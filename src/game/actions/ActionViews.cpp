@@ -72,7 +72,9 @@ void ActionViews::RefreshJewelCrafting() {
 
 void ActionViews::RefreshTickets() {
     for (const auto& [type, tickets] : AccountManager::Instance()->TicketDic) {
-        for (const std::shared_ptr<TicketData>& ticket : tickets) AccountViews::TicketChanged(*ticket);
+        for (const std::shared_ptr<TicketData>& ticket : tickets) {
+            if (ticket) AccountViews::TicketChanged(*ticket);
+        }
     }
 }
 

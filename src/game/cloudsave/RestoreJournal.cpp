@@ -180,7 +180,7 @@ void CloudSyncManager::ResumeInterruptedRestore() {
         return;
     }
 
-    Debug::Log("[CloudSync] 중단된 복원을 처음부터 다시 적용");
+    VORLANE_LOG("[CloudSync] 중단된 복원을 처음부터 다시 적용");
     BeginUnsettled();
     PutCloudSaveOnDevice(*snapshot, (*journal)["ts"].AsInt64(), (*journal)["sver"].AsInt64(-1), cid);
 }

@@ -390,7 +390,7 @@ void LocalDataManager::RecoverSaveJournal() {
         return;
     }
 
-    Debug::Log("[LocalData] 끝나지 않은 저장을 기록에서 다시 씀: 파일 {0}개", decoded->files.size());
+    VORLANE_LOG("[LocalData] 끝나지 않은 저장을 기록에서 다시 씀: 파일 {0}개", decoded->files.size());
     Journal journal{.id = decoded->id};
     for (const auto& [name, content] : decoded->files) {
         const std::string file = DataFolder::PathOf(name);

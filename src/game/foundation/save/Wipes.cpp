@@ -168,7 +168,7 @@ void AccountWipe::FinishInterrupted() {
     TheWipe().noteOnDisk = true;
     // Only the wipe's own flush, after its last file went, gives the preferences its id.
     if (Preferences::GetString(kWipeIdKey) != (*note)["wipe"].AsText()) {
-        Debug::Log("[LocalData] 중단된 초기화를 마저 함");
+        VORLANE_LOG("[LocalData] 중단된 초기화를 마저 함");
         // Held, as at the wipe: a flush before the last file went would make the wipe look whole.
         const Preferences::FlushHold whole;
         PutPreferences((*note)["prefs"]);
