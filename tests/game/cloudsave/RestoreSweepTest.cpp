@@ -4,9 +4,7 @@
 #include "game/app/server/LocalWipe.h"
 #include "game/app/server/ServerContext.h"
 #include "game/cloudsave/CloudSaveTest.h"
-#include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
-#include "game/foundation/save/SaveRecovery.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 
@@ -84,16 +82,7 @@ protected:
     }
 
     /// As a kill and the next start: what was not on disk is gone, and the title finishes an interrupted restore.
-    static void Restart() {
-        SaveDeferral::Cancel();
-        Account().node->Destroy();
-        Store().node->Destroy();
-        LocalDataManager::InvalidateSaveHashCache();
-        Preferences::Reload();
-        RecoverSavesAtLaunch();
-        CloudSyncManager::ResumeInterruptedRestore();
-        LoadAccount();
-    }
+    static void Restart() { KillAndReload(CloudSyncManager::ResumeInterruptedRestore); }
 
     /// Fails every operation of that kind on the journal itself.
     static void BreakJournal(FileOperation broken) {
