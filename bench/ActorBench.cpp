@@ -10,22 +10,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
-
-namespace {
-thread_local std::size_t allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "programs/drive/Allocations.h"
 
 namespace vorlane {
 namespace {
@@ -89,11 +74,11 @@ Ref<Node> MakeField() {
 template <class Work>
 void Measure(benchmark::State& state, Work work) {
     work();
-    std::size_t made = 0;
+    std::uint64_t made = 0;
     for (auto _ : state) {
-        const std::size_t before = allocations;
+        const std::uint64_t before = AllocationCount();
         work();
-        made += allocations - before;
+        made += AllocationCount() - before;
     }
     state.counters["allocations"] = static_cast<double>(made);
 }

@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 
 #include "base/Clock.h"
@@ -10,24 +9,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/app/App.h"
 #include "engine/physics/Physics.h"
-
-namespace {
-
-std::atomic<long> allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "programs/drive/Allocations.h"
 
 namespace vorlane {
 namespace {
@@ -61,9 +43,9 @@ void MeasureFrames(benchmark::State& state, const std::function<void(Ref<Node> o
     };
     for (int i = 0; i < kWarmUpFrames; ++i) runFrame();
 
-    const long before = allocations;
+    const std::uint64_t before = AllocationCount();
     for ([[maybe_unused]] const auto iteration : state) runFrame();
-    const auto made = static_cast<double>(allocations - before);
+    const auto made = static_cast<double>(AllocationCount() - before);
     state.counters["allocations"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
     App::Shutdown();
 }
