@@ -435,6 +435,66 @@ TEST_F(UploadTest, Server2NamesWhyItRefused) {
     BreakWrite(Effect::Fail);
     EXPECT_EQ(Upload(), Reason::S2Rejected);
     EXPECT_TRUE(S2Journal::S2LoadAttempts(cid).empty());
+
+    // The server takes only the previous holder's writes until it has said that it is done.
+    Json handingOff = Cloud::Client().OperatorGet(CloudSave::SessionPath(cid));
+    handingOff.Set("previousSid", "another").Set("handoffUntil", Clock::UnixMs() + 60'000);
+    Cloud::Client().OperatorSet(CloudSave::SessionPath(cid), handingOff);
+    EXPECT_EQ(Upload(), Reason::S2HandoffWait);
+}
+
+TEST_F(UploadTest, Server2ReplacesOnlyTheSaveThatWasShownAndKeepsACopyOfItFirst) {
+    Begin(CommitMode::Server2);
+    ASSERT_EQ(Upload(), Reason::None);
+    EarnGold(20);
+    const auto show = [] {
+        Await<bool>([](auto answer) { Sync().PeekCloudSummary([answer](auto, auto, auto) { answer(true); }); });
+    };
+    const auto force = [] { return Await<bool>([](auto answer) { Sync().ForceSaveThisDevice(answer); }); };
+    const auto archive = [this] { return Cloud::Client().OperatorGet("saves_prev/" + cid + "/takeover"); };
+
+    OtherDeviceSaves(900);
+    show();
+    OtherDeviceSaves(901);
+    EXPECT_EQ(force(), false);
+    EXPECT_EQ(Sync().LastFailReason, Reason::StaleSkipped);
+    EXPECT_TRUE(archive().IsNull()) << "nothing is kept of a save that the player never saw";
+
+    show();
+    const Json shown = Save();
+    Cloud::Faults().Add({.operation = "db.update", .target = "/takeover"});
+    EXPECT_EQ(force(), false);
+    EXPECT_EQ(Sync().LastFailReason, Reason::WriteFailed);
+    EXPECT_EQ(CloudGold(), 901) << "no save is replaced before its copy is kept";
+
+    EXPECT_EQ(Upload(), Reason::None) << "the retry carries the player's choice";
+    EXPECT_EQ(CloudGold(), 20);
+    EXPECT_EQ(CloudVersion(), 4);
+    EXPECT_EQ(archive()["payload"], shown["payload"]);
+    EXPECT_EQ(archive()["sver"].AsInt64(), 3);
+}
+
+TEST_F(UploadTest, Server2KeepsACommitThatAnsweredAfterItsTimeWithoutAnsweringTwice) {
+    Begin(CommitMode::Server2);
+    EarnGold(30);
+    BreakWrite(Effect::Delay, 1, 24);
+    Cloud::Faults().Add({.operation = "call", .target = "peekCharacter"});
+    std::vector<bool> answers;
+    Sync().UploadToCloud([&](bool ok) { answers.push_back(ok); });
+    PassSeconds(23);
+    EXPECT_EQ(answers, std::vector{false});
+    EXPECT_EQ(Sync().LastFailReason, Reason::S2CommitUnknown);
+    EXPECT_TRUE(Sync().HasUnsyncedLocal());
+
+    PassSeconds(2);
+    EXPECT_EQ(answers.size(), 1U);
+    EXPECT_FALSE(Sync().HasUnsyncedLocal());
+    EXPECT_EQ(Sync().LocalBaseVer(), 1);
+    EXPECT_TRUE(S2Journal::S2LoadAttempts(cid).empty());
+
+    PassSeconds(10);
+    EXPECT_EQ(CloudVersion(), 1) << "the retry finds nothing left to save";
+    EXPECT_FALSE(Sync().HasFailedUpload());
 }
 
 TEST_F(UploadTest, AResetArchivesTheSaveAsItIsAndThenDeletesIt) {
