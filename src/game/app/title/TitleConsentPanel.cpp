@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/app/title/LoginKeys.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Application.h"
 #include "platform/Preferences.h"
@@ -16,9 +17,28 @@ namespace {
 /// Above this level the system wants its own permission for notifications.
 constexpr int kLastLevelWithoutPermission = 32;
 constexpr float kFocusSettleSeconds = 0.2f;
+constexpr std::string_view kAgreeAllStartKey = "Title_UI_Provision_AgreeAllStart";
 
 bool IsOn(Ref<Node> mark) {
     return mark->ActiveSelf();
+}
+
+/// What the notice page says of a status when the title's texts lack it.
+std::string NoticeFallback(int status) {
+    switch (status) {
+        case 1:
+            return UiText::Fallback("광고성 푸시 알림 수신 동의 처리되었습니다.",
+                                    "You have agreed to promotional notifications.");
+        case 2:
+            return UiText::Fallback("야간 푸시 알림 수신 동의 처리되었습니다.",
+                                    "You have agreed to night-time notifications.");
+        case 3:
+            return UiText::Fallback("광고성 푸시 알림 수신 거부 처리되었습니다.",
+                                    "You have declined promotional notifications.");
+        default:
+            return UiText::Fallback("야간 푸시 알림 수신 거부 처리되었습니다.",
+                                    "You have declined night-time notifications.");
+    }
 }
 
 }  // namespace
@@ -88,12 +108,14 @@ void TitleConsentPanel::SetAdPush(bool on) {
 
 void TitleConsentPanel::CheckObjState() {
     AllAgreeCheckObj->SetActive(IsOn(TermsCheckObj) && HasRequiredMarks() && IsOn(AdAlarmCheckObj));
-    SetTermsStartLabel(HasRequiredMarks() ? "Title_UI_Provision_Button_Description2"
-                                          : "Title_UI_Provision_AgreeAllStart");
+    SetTermsStartLabel(HasRequiredMarks() ? "Title_UI_Provision_Button_Description2" : kAgreeAllStartKey);
 }
 
 void TitleConsentPanel::SetTermsStartLabel(std::string_view key) {
-    TermsStartBtn->GetInChildren<Label>()->SetTextKey(key);
+    const Ref<Label> label = TermsStartBtn->GetInChildren<Label>();
+    if (!Utility::GetTitleText(key).empty()) return label->SetTextKey(key);
+    label->SetText(key == kAgreeAllStartKey ? UiText::Fallback("모두 동의하고 시작", "Agree to All & Start")
+                                            : UiText::Fallback("게임시작", "Game Start"));
 }
 
 // ---- The notice page ----
@@ -103,7 +125,8 @@ void TitleConsentPanel::SetAlarmTxt(Notice status) {
     TermsAlarmBgObj->SetActive(true);
     CheckObjState();
     AlarmAgreeDateTxt->SetText(Clock::Now().ToString("yyyy-MM-dd"));
-    AlarmAgreeTxt->SetText(Utility::GetTitleText(Format("Title_UI_Provision_Details_Description{0}", ToInt(status))));
+    const std::string text = Utility::GetTitleText(Format("Title_UI_Provision_Details_Description{0}", ToInt(status)));
+    AlarmAgreeTxt->SetText(text.empty() ? NoticeFallback(ToInt(status)) : text);
 }
 
 void TitleConsentPanel::OnClickAlarmNoticeClose() {

@@ -4,6 +4,7 @@
 
 #include "art/kit/Recipe.h"
 #include "base/Log.h"
+#include "engine/Missing.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/animation/ClipPlayer.h"
@@ -32,6 +33,7 @@
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "support/TestTables.h"
 #include "support/TitleTest.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
@@ -311,6 +313,25 @@ TEST_F(TitleSceneTest, TheConsentMarksFollowEachOther) {
 
     player.Back();
     EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(TitleSceneTest, TheConsentPanelHasItsOwnWordsWhenTheTitlesTextsLackThem) {
+    SpeakKorean();
+    OpenTitle();
+    SetTable("TitleTextKey", "{}");
+
+    player.Tap("TermsBg/ServiceTerms");
+    EXPECT_TRUE(UiPlayer::Sees("모두 동의하고 시작"));
+    player.Tap("TermsBg/Privacy");
+    EXPECT_TRUE(UiPlayer::Sees("게임시작"));
+    player.Tap("TermsBg/AdAlarm");
+    EXPECT_TRUE(UiPlayer::Sees("광고성 푸시 알림 수신 동의 처리되었습니다."));
+    player.Tap("AlarmCloseBtn");
+    player.Tap("TermsBg/AdAlarm");
+    EXPECT_TRUE(UiPlayer::Sees("광고성 푸시 알림 수신 거부 처리되었습니다."));
+
+    // The rest of the title has lost its texts on purpose.
+    Missing::Take();
 }
 
 // ---- The rest of the title ----
