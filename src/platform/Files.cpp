@@ -130,14 +130,22 @@ std::optional<DateTime> Files::LastWriteTimeUtc(const std::string& path) {
     return DateTime::FromUnixSeconds(info->st_mtim.tv_sec).AddTicks(info->st_mtim.tv_nsec / kNanosecondsPerTick);
 }
 
-std::vector<std::string> Files::List(const std::string& folder, const std::string& pattern) {
+std::vector<std::string> Files::List(const std::string& folder, const std::string& pattern, FileStatus* status) {
     std::vector<std::string> names;
+    const std::string path = Resolve(folder);
+    FileStatus result = InjectedFault(FileOperation::List, path);
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(Resolve(folder), error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::string name = entry->path().filename();
-        if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0 && Exists(entry->path())) names.push_back(std::move(name));
+    if (result) {
+        for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::string name = entry->path().filename();
+            if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0 && Exists(entry->path())) {
+                names.push_back(std::move(name));
+            }
+        }
+        if (error) result = Failure(path, error.value());
     }
+    if (status) *status = std::move(result);
     std::ranges::sort(names);
     return names;
 }

@@ -13,7 +13,7 @@
 namespace vorlane {
 
 VORLANE_ENUM(FileError, None, NotFound, AccessDenied, DiskFull, AlreadyExists, Io);
-VORLANE_ENUM(FileOperation, Read, Write, Append, Move, Copy, Delete, CreateDirectory);
+VORLANE_ENUM(FileOperation, Read, Write, Append, Move, Copy, Delete, CreateDirectory, List);
 
 /// How a file operation ended. Tests true on success.
 struct FileStatus {
@@ -35,7 +35,10 @@ public:
     static std::optional<DateTime> LastWriteTimeUtc(const std::string& path);
     /// The sorted names, without the folder, of the files directly in it that match a pattern of
     /// `*` and `?`. The folder "" is the data folder.
-    static std::vector<std::string> List(const std::string& folder, const std::string& pattern = "*");
+    /// @param status receives the reason when the folder could not be read to its end; the names are then only those
+    ///     that were found before.
+    static std::vector<std::string> List(const std::string& folder, const std::string& pattern = "*",
+                                         FileStatus* status = nullptr);
 
     /// The file's bytes. @param status receives the reason when there are none.
     static std::optional<std::string> Read(const std::string& path, FileStatus* status = nullptr);

@@ -44,6 +44,11 @@ TEST_F(FilesTest, FailuresCarryTheirKind) {
     EXPECT_EQ(status.KindName(), "NotFound");
     EXPECT_EQ(Files::Write("/dev/full", "x").error, FileError::DiskFull);
     EXPECT_TRUE(Files::Delete("absent"));
+
+    EXPECT_TRUE(Files::List("absent", "*", &status).empty());
+    EXPECT_EQ(status.error, FileError::NotFound);
+    Files::List("", "*", &status);
+    EXPECT_TRUE(status);
 }
 
 TEST_F(FilesTest, ReplaceKeepsThePreviousContentAsBackup) {

@@ -98,8 +98,12 @@ AccountSummary StoredSummary(std::string nick, std::int64_t exp, int bestStage) 
 CloudSnapshot CloudSyncManager::BuildSnapshot(std::int64_t ts) {
     CloudSnapshot snapshot = {.saveTimestamp = ts, .appVersion = Application::Version()};
 
-    _snapReadFailures = Files::DirectoryExists(DataFolder::Path()) ? 0 : 1;
-    for (const std::string& name : Files::List("", "*.json")) {
+    // A folder that cannot be read to its end would leave save files out unnoticed, and the cloud would lose them.
+    FileStatus listed;
+    const std::vector<std::string> names = Files::List("", "*.json", &listed);
+    _snapReadFailures = listed ? 0 : 1;
+    if (!listed) Debug::LogError("[CloudSync] 저장 폴더 목록 실패({0}): {1}", listed.KindName(), listed.message);
+    for (const std::string& name : names) {
         if (std::optional<std::string> text = Files::Read(name)) {
             snapshot.files.emplace(name, std::move(*text));
         } else {

@@ -314,7 +314,13 @@ TEST_F(UploadTest, ASaveThatLacksAFileOrIsHalfLoadedStaysOnTheDevice) {
         return operation == FileOperation::Read && path.ends_with("extra.json") ? FileError::Io : FileError::None;
     });
     EXPECT_EQ(Upload(), Reason::WriteFailed);
+    // A folder that cannot be listed hides every file from the snapshot.
+    Files::SetFaultInjector([](FileOperation operation, const std::string&) {
+        return operation == FileOperation::List ? FileError::Io : FileError::None;
+    });
+    EXPECT_EQ(Upload(), Reason::WriteFailed);
     Files::SetFaultInjector({});
+    EXPECT_TRUE(Save().IsNull());
 
     NetworkManager::Instance()->gameDataReady = false;
     EarnGold(1'000'000);
