@@ -73,7 +73,7 @@ public:
 
     // ---- What has not reached the cloud yet (SyncStatus.cpp) ----
 
-    /// Call it after every local save. It does not flush the preferences.
+    /// Call it after every local save. It flushes the preferences only when the save is the first since an upload.
     static void MarkLocalDirty();
     static void ClearLocalDirty();
     static bool HasUnsyncedLocal();

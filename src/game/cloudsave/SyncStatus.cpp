@@ -45,6 +45,7 @@ void StoreFlag(const char* key, bool on) {
 // ---- Local progress ----
 
 void CloudSyncManager::MarkLocalDirty() {
+    const bool wasSynced = !HasUnsyncedLocal();
     Preferences::SetInt(kDirtyKey, 1);
     ++_localRev;
     if (ServerContext::IsS2()) S2Journal::S2BumpLocalRev(SyncMarks::CharKey());
@@ -55,6 +56,10 @@ void CloudSyncManager::MarkLocalDirty() {
         Preferences::SetInt(kDirtyLevelKey, account->GetPlayerLevel());
         Preferences::SetInt(kDirtyStageKey, account->GameStage);
     }
+    // The first save after an upload takes its mark to the disk at once. A save file is written before the next flush
+    // of the preferences, and a kill between them would leave a device that seems to have nothing to lose, whose
+    // progress a newer cloud save then replaces without a question. Later saves find the mark there already.
+    if (wasSynced) Preferences::Flush();
 }
 
 void CloudSyncManager::ClearLocalDirty() {

@@ -2,6 +2,7 @@
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/cloudsave/WriteJournals.h"
 #include "game/foundation/save/SaveFailGuard.h"
+#include "game/foundation/save/SaveJson.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 
@@ -501,6 +502,19 @@ TEST_F(UploadTest, Server2KeepsACommitThatAnsweredAfterItsTimeWithoutAnsweringTw
     PassSeconds(10);
     EXPECT_EQ(CloudVersion(), 1) << "the retry finds nothing left to save";
     EXPECT_FALSE(Sync().HasFailedUpload());
+}
+
+TEST_F(UploadTest, AKillBeforeTheNextFlushLeavesTheSavedFileAtStake) {
+    Begin(CommitMode::TwoSteps);
+    EarnGold(10);
+    ASSERT_EQ(Upload(), Reason::None);
+    ASSERT_FALSE(Sync().HasUnsyncedLocal());
+
+    LocalDataManager::SaveJson(DataFolder::PathOf("extra.json"), std::vector<int>{1});
+    Preferences::Reload();  // killed: what was not flushed is gone
+    EXPECT_TRUE(Sync().HasUnsyncedLocal());
+    OtherDeviceSaves(20);
+    EXPECT_EQ(Download(), CloudSyncResult::Conflict) << "the file is not replaced unasked";
 }
 
 TEST_F(UploadTest, AResetArchivesTheSaveAsItIsAndThenDeletesIt) {
