@@ -246,5 +246,46 @@ TEST_F(LegacyBackupTest, RestoresAllOfANewerBackupOrNothing) {
     EXPECT_EQ(load(), false);
 }
 
+using LegacyBackupScreenTest = CloudSaveScreenTest;
+
+TEST_F(LegacyBackupScreenTest, AsksFirstAndLeavesAloneTheListsThatTheBackupLacks) {
+    SavedGameStore::Activate();
+    ASSERT_EQ(Await<bool>(SavedGameStore::Authenticate), true);
+    const Ref<CloudSaveManager> backup = CloudSaveManager::Instance();
+    std::optional<bool> restored;
+    const auto offer = [&](const std::string& record, const char* choice) {
+        restored.reset();
+        if (record.empty()) {
+            backup->LoadFromCloudAndSync([&](bool answer) { restored = answer; });
+        } else {
+            backup->HandleCloudData(record, [&](bool answer) { restored = answer; });
+        }
+        player.Until(choice, 5);
+        player.Tap(choice);
+        RunUntil([&] { return restored.has_value(); }, 5);
+        // The choice box fades out before it can be asked again.
+        RunSeconds(1);
+    };
+
+    Account().ItemList.push_back(std::make_shared<InvenItem>(InvenItem{.ItemKey = 10001}));
+    EarnGold(70);
+    CloudSaveManager::SaveToCloud();
+    RunFrames(5);
+    EarnGold(5);
+    offer("", "Keep");
+    EXPECT_EQ(restored, false);
+    EXPECT_EQ(StoredGold(), 5);
+    offer("", "Restore");
+    EXPECT_EQ(restored, true) << "keeping the device's save uploaded nothing over the backup";
+    EXPECT_EQ(StoredGold(), 70);
+
+    Json withoutItems = *Json::Parse(CloudSaveManager::SerializeGameData());
+    withoutItems.Erase("ItemListJson");
+    withoutItems.Set("saveTimestamp", withoutItems["saveTimestamp"].AsInt64() + 60).Set("Gold", 90);
+    offer(withoutItems.Dump(), "Restore");
+    EXPECT_EQ(StoredGold(), 90);
+    EXPECT_EQ(Account().ItemList.size(), 1U);
+}
+
 }  // namespace
 }  // namespace vorlane
