@@ -1,5 +1,6 @@
 #include "game/cloudsave/CloudSave.h"
 
+#include "game/app/server/ResetManager.h"
 #include "game/cloudsave/CloudSnapshot.h"
 #include "game/stats/tuning/Tolerant.h"
 
@@ -18,7 +19,8 @@ CloudSave CloudSave::FromNode(const Json& node) {
             .json = std::move(json),
             .ts = CloudLong(node["ts"], 0),
             .sver = CloudLong(node["sver"], -1),
-            .summaryJson = node["summary"].AsText()};
+            .summaryJson = node["summary"].AsText(),
+            .resetEpoch = ResetManager::ParseEpoch(node["resetEpoch"])};
 }
 
 CloudSyncManager::SummaryPtr CloudSave::Summary() const {

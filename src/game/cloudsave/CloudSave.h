@@ -19,6 +19,8 @@ struct CloudSave {
     std::int64_t ts = 0;
     std::int64_t sver = -1;
     std::string summaryJson;
+    /// The reset epoch to which the save belongs; 0 for none.
+    int resetEpoch = 0;
 
     /// Also reads the oldest layout, in which the node is the snapshot's text and nothing else.
     static CloudSave FromNode(const Json& node);

@@ -169,6 +169,7 @@ public:
     SummaryPtr PendingCloudSummary;
     std::int64_t pendingCloudTs = 0;
     std::int64_t pendingCloudVer = -1;
+    int pendingCloudEpoch = 0;
     /// Its time in Unix milliseconds, 0 when unknown.
     std::int64_t PendingCloudTs() const { return pendingCloudTs; }
     /// Its version, -1 when it has none.
@@ -399,9 +400,10 @@ private:
     bool HoldsVersionInversion(std::int64_t cloudVer, std::int64_t baseVer);
     void KeepPending(const CloudSave& save, const Json& node, std::shared_ptr<const CloudSnapshot> snapshot);
     /// Throws, and changes nothing, when the restore cannot be noted first (RestoreJournal.cpp).
-    static void TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver);
+    /// @param resetEpoch the epoch of the cloud save, which the device's save then belongs to.
+    static void TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver, int resetEpoch);
     static void PutCloudSaveOnDevice(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver,
-                                     const std::string& cid);
+                                     const std::string& cid, int resetEpoch);
     /// As PeekCloud, and keeps the save pending. An answer for a gate that has been reset is dropped.
     void PeekCloudWithSnapshot(const PeekCallback& onResult);
     Routine CoPeekCloudSummary(std::string cid, SummaryCallback onResult);

@@ -129,7 +129,7 @@ CloudSyncResult CloudSyncManager::DecideLogin(const Json& node) {
             return CloudSyncResult::Conflict;
         }
     }
-    TakeCloudSave(*snapshot, save.ts, save.sver);
+    TakeCloudSave(*snapshot, save.ts, save.sver, save.resetEpoch);
     SyncMarks::ClearOrphanSver();
     suppressReuploadAfterRestore = true;
     return CloudSyncResult::Restored;
@@ -164,6 +164,7 @@ void CloudSyncManager::KeepPending(const CloudSave& save, const Json& node,
     PendingCloudSummary = save.Summary();
     pendingCloudTs = save.ts;
     pendingCloudVer = save.sver;
+    pendingCloudEpoch = save.resetEpoch;
 }
 
 void CloudSyncManager::MarkForceRestoreNextLogin() {
@@ -176,7 +177,7 @@ void CloudSyncManager::MarkForceRestoreNextLogin() {
 void CloudSyncManager::ResolveConflictUseCloud(const Callback& onComplete) {
     if (pendingCloudSnap) {
         try {
-            TakeCloudSave(*pendingCloudSnap, pendingCloudTs, pendingCloudVer);
+            TakeCloudSave(*pendingCloudSnap, pendingCloudTs, pendingCloudVer, pendingCloudEpoch);
             pendingCloudSnap = nullptr;
             PendingCloudSummary = nullptr;
         } catch (const std::exception& error) {

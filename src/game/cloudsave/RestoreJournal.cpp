@@ -11,6 +11,7 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
+#include "game/app/server/ResetManager.h"
 #include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSnapshot.h"
 #include "game/cloudsave/CloudSyncManager.h"
@@ -89,9 +90,11 @@ void TellRestoreRefused() {
 
 }  // namespace
 
-void CloudSyncManager::TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver) {
+void CloudSyncManager::TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver,
+                                     int resetEpoch) {
     const std::string cid = SyncMarks::CharKey();
-    const Json journal = Json::Object({{"cid", cid}, {"ts", ts}, {"sver", sver}, {"snapshot", snapshot.Encode()}});
+    const Json journal = Json::Object(
+        {{"cid", cid}, {"ts", ts}, {"sver", sver}, {"resetEpoch", resetEpoch}, {"snapshot", snapshot.Encode()}});
     {
         const Holding hold;
         if (const FileStatus noted = Files::WriteAtomic(JournalPath(), journal.Dump()); !noted) {
@@ -112,14 +115,17 @@ void CloudSyncManager::TakeCloudSave(const CloudSnapshot& snapshot, std::int64_t
         }
     }
     BeginUnsettled();
-    PutCloudSaveOnDevice(snapshot, ts, sver, cid);
+    PutCloudSaveOnDevice(snapshot, ts, sver, cid, resetEpoch);
 }
 
 void CloudSyncManager::PutCloudSaveOnDevice(const CloudSnapshot& snapshot, std::int64_t ts, std::int64_t sver,
-                                            const std::string& cid) {
+                                            const std::string& cid, int resetEpoch) {
     {
         const Holding hold;
         ApplySnapshot(snapshot);
+        // The save that the device now holds is of the cloud save's epoch, and its uploads must say so: one that said
+        // less would have the next sign-in's reset wipe it.
+        ResetManager::AdoptEpoch(cid, resetEpoch);
         SyncMarks::SetLocalTs(ts, cid);
         SetRestBaselineFromCloud(ts);
         if (sver >= 0) SyncMarks::SetBaseVer(sver, cid);
@@ -182,7 +188,8 @@ void CloudSyncManager::ResumeInterruptedRestore() {
 
     VORLANE_LOG("[CloudSync] 중단된 복원을 처음부터 다시 적용");
     BeginUnsettled();
-    PutCloudSaveOnDevice(*snapshot, (*journal)["ts"].AsInt64(), (*journal)["sver"].AsInt64(-1), cid);
+    PutCloudSaveOnDevice(*snapshot, (*journal)["ts"].AsInt64(), (*journal)["sver"].AsInt64(-1), cid,
+                         ResetManager::ParseEpoch((*journal)["resetEpoch"]));
 }
 
 }  // namespace vorlane

@@ -8,6 +8,7 @@
 #include "engine/Errors.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
+#include "game/app/server/ResetManager.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/cloudsave/CloudSave.h"
 #include "game/cloudsave/SaveStallGuard.h"
@@ -306,7 +307,7 @@ Json CloudSyncManager::SaveNode(const Upload& upload) {
                               {"clientTs", upload.clientTs},
                               {"ver", Application::Version()},
                               {"summary", BuildAccountSummary().Encode()},
-                              {"resetEpoch", Preferences::GetInt("Local_ResetEpoch_" + upload.context.Cid)}});
+                              {"resetEpoch", Preferences::GetInt(ResetManager::EpochKey(upload.context.Cid))}});
     if (upload.context.Server == ServerContext::S1) OpsOrder::AddRcheck(node, upload.snapshot, upload.clientTs);
     return node;
 }

@@ -39,7 +39,7 @@ private:
 
     void OnGlobalEpoch(int value) {
         epoch = value;
-        epochKey = Concat(ResetManager::PREF_EPOCH, '_', ServerContext::Cid());
+        epochKey = ResetManager::EpochKey(ServerContext::Cid());
         if (epoch <= 0 || Preferences::GetInt(epochKey) >= epoch) return Done();
 
         const std::int64_t createdAtMs = AuthHelper::SafeCurrentUser()->createdAtMs;
@@ -102,6 +102,15 @@ void ResetManager::CheckAndApplyReset(const std::function<void()>& onDone) {
 
 int ResetManager::ParseEpoch(const Json& value) {
     return Tolerant::Int(value).value_or(0);
+}
+
+std::string ResetManager::EpochKey(const std::string& cid) {
+    return Concat(PREF_EPOCH, '_', cid);
+}
+
+void ResetManager::AdoptEpoch(const std::string& cid, int epoch) {
+    if (cid.empty() || epoch <= Preferences::GetInt(EpochKey(cid))) return;
+    Preferences::SetInt(EpochKey(cid), epoch);
 }
 
 }  // namespace vorlane

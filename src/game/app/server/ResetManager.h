@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace vorlane {
 
@@ -23,6 +24,12 @@ public:
 
     /// 0 for anything that is no number.
     static int ParseEpoch(const Json& value);
+
+    /// The preference that holds the epoch to which this device's save of the character `cid` belongs.
+    static std::string EpochKey(const std::string& cid);
+    /// Notes that the device now holds a save of epoch `epoch`, as after taking a cloud save. Never lowers the mark,
+    /// and does not flush.
+    static void AdoptEpoch(const std::string& cid, int epoch);
 };
 
 }  // namespace vorlane

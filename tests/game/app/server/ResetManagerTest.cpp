@@ -83,6 +83,33 @@ TEST_F(ResetManagerTest, ASaveOfTheNewEpochIsKept) {
     EXPECT_EQ(AppliedEpoch(), 3);
 }
 
+TEST_F(ResetManagerTest, ACharacterRestoredFromTheNewEpochKeepsItWhenTheCheckCouldNotRun) {
+    // Another device went through the reset and saved; this one cannot read the epoch at its sign-in.
+    Cloud::Client().OperatorSet("saves/" + uid + "/resetEpoch", 3);
+    Cloud::Faults().Add({.operation = "db.", .target = "reset_epoch"});
+    Check();
+    ASSERT_EQ(AppliedEpoch(), 0);
+
+    CloudSyncManager& cloud = *CloudSyncManager::Instance();
+    cloud.MarkForceRestoreNextLogin();
+    std::optional<CloudSyncResult> restored;
+    cloud.DownloadAndRestore([&restored](CloudSyncResult result) { restored = result; });
+    RunUntil([&restored] { return restored.has_value(); }, 30);
+    ASSERT_EQ(restored, CloudSyncResult::Restored);
+
+    Store().SetNickname("Brenna");
+    cloud.MarkMeaningfulProgress();
+    cloud.UploadToCloud();
+    RunSeconds(2);
+    EXPECT_EQ(Cloud::Client().OperatorGet("saves/" + uid + "/resetEpoch").AsInt64(), 3);
+
+    Check();
+    EXPECT_TRUE(HasCloudSave());
+    EXPECT_TRUE(HasLocalSave());
+    EXPECT_EQ(Account().NickName, "Brenna");
+    EXPECT_EQ(AppliedEpoch(), 3);
+}
+
 TEST_F(ResetManagerTest, Server2AndYoungerAccountsOnlyRecordTheEpoch) {
     ServerContext::SetActiveForSwitch(uid, ServerContext::S2);
     Check();
