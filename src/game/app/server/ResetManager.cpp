@@ -60,15 +60,21 @@ private:
         isWiping = true;
         cloud->ArchiveCloudToGen(epoch, [run = shared_from_this(), cloud](bool archived) {
             if (!archived) return run->Done();
-            cloud->SuppressUpload = true;
-            cloud->DeleteCloud([run](bool deleted) { run->OnCloudDeleted(deleted); });
+            const bool wasSuppressed = std::exchange(cloud->SuppressUpload, true);
+            cloud->DeleteCloud([run, wasSuppressed](bool deleted) { run->OnCloudDeleted(deleted, wasSuppressed); });
         });
     }
 
-    void OnCloudDeleted(bool deleted) {
-        if (deleted) WipeKeepingSignIn("[Reset] 로컬 wipe 예외: ");
+    /// @param wasSuppressed whether uploads were refused before the delete, as for tickets that failed to load.
+    void OnCloudDeleted(bool deleted, bool wasSuppressed) {
+        if (!deleted) {
+            // The device keeps its save, and with it whatever reason it had not to upload that.
+            CloudSyncManager::Instance()->SuppressUpload = wasSuppressed;
+            return Done();
+        }
+        WipeKeepingSignIn("[Reset] 로컬 wipe 예외: ");
         CloudSyncManager::Instance()->SuppressUpload = false;
-        deleted ? RecordAndFinish() : Done();
+        RecordAndFinish();
     }
 
     void RecordAndFinish() {

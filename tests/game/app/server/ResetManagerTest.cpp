@@ -67,6 +67,17 @@ TEST_F(ResetManagerTest, WhatFailsWipesNothingAndIsTriedAgain) {
     }
 }
 
+TEST_F(ResetManagerTest, ADeleteThatFailsKeepsUploadsRefusedIfTheyWere) {
+    // As after a ticket file that could not be read at the start, whose zeros must not reach the cloud.
+    CloudSyncManager::Instance()->SuppressUpload = true;
+    Cloud::Faults().Add({.operation = "db.set", .target = "saves/" + uid});
+    ResetManager::CheckAndApplyReset({});
+    RunSeconds(ResetManager::READ_TIMEOUT_SEC + 3);
+    EXPECT_TRUE(CloudSyncManager::Instance()->SuppressUpload);
+    EXPECT_TRUE(HasCloudSave());
+    EXPECT_EQ(AppliedEpoch(), 0);
+}
+
 TEST_F(ResetManagerTest, AnAccountOfUnknownAgeIsLeftAloneAndAskedAgain) {
     // As after a sign-in whose answer did not tell when the account was made.
     const_cast<CloudUser&>(*AuthHelper::SafeCurrentUser()).createdAtMs = 0;
