@@ -308,12 +308,14 @@ private:
     void BuildAwakePanel();
     void EnsureColleagueNavButtons();
     void PlaceColleagueNavButtons();
-    /// Centres the main window, or moves it aside for the side panel that is shown.
+    /// Centres the main window, or moves it aside for the side panel that is shown, or for the bag that an empty
+    /// equipment cell opened at the right.
     void ArrangePanels();
+    bool IsBesideBag() const;
     /// Upright, the side window with a list (the companions, the profile chooser) stands under the main window and
     /// takes the height that leaves both at full size.
     void FitSidePanels();
-    /// Follows a change of the screen's height, which is no turn.
+    /// Follows a change of the screen's height, which is no turn, and the bag's opening and closing.
     void OnLateFrame() override;
 
     // CharacterFrame.cpp
@@ -369,6 +371,7 @@ private:
     Ref<Node> mainWindow;
     Ref<Node> sidePanels;  ///< The parent of the list, the chooser and the detailed stats.
     Vec2 arrangedFor;      ///< The screen's size that the panels were last arranged for.
+    bool arrangedBesideBag = false;
     Ref<TabStrip> detailTabs;
     Ref<Node> _colPrevBtn, _colNextBtn;
     Ref<ColleagueUpgradeInfoSlot> levelUpGains;  ///< Over the holding bonus, for a moment after each level-up.

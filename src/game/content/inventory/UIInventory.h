@@ -61,6 +61,11 @@ public:
     static constexpr int kJewelTab = 1;
     static constexpr int kUseItemTab = 2;
 
+    /// The bag's window stands at the right of the screen, its centre this far right of the screen's. What opens the
+    /// bag beside a window of its own keeps that window left of it.
+    static constexpr float kWindowX = 360;
+    static constexpr Vec2 kWindowSize{528, 688};
+
     static inline Ref<UIInventory> Instance;
 
     // ---- Owned things (InventoryServices.cpp) ----

@@ -21,8 +21,6 @@
 namespace vorlane {
 namespace {
 
-constexpr Vec2 kWindowSize{528, 688};
-constexpr float kWindowX = 360;
 constexpr float kInnerWidth = 496;
 constexpr float kFooterY = -304;
 constexpr float kFooterHeight = 52;

@@ -53,9 +53,12 @@ void LogFirstEntry(const Tables::Dungeon& floor) {
     FirebaseManager::BaseLogEvent("DungeonEnter");
 }
 
-void Enable(Button& button, bool enabled) {
+/// `onGold`: the enter button is gold, as every screen's main button is, and the beige of enabled texts would not
+/// read on it, so its text stays white.
+void Enable(Button& button, bool enabled, bool onGold = false) {
     button.SetInteractable(enabled);
-    button.label->SetColor(enabled ? Color::Parse(UIDungeon::BtnTxtColor).value_or(Color::White) : Color::Gray);
+    const Color enabledColor = onGold ? Color::White : Color::Parse(UIDungeon::BtnTxtColor).value_or(Color::White);
+    button.label->SetColor(enabled ? enabledColor : Color::Gray);
 }
 
 }  // namespace
@@ -235,7 +238,7 @@ void UIDungeon::ChooseFloor(int key, bool isEnterLock, bool isSweepLock) {
 
 void UIDungeon::SetButtons(bool canEnter, bool canSweep) {
     const bool hasTickets = GetTicket(SelectDungeon->Type) > 0;
-    Enable(*enterBtn, canEnter && hasTickets);
+    Enable(*enterBtn, canEnter && hasTickets, true);
     Enable(*sweepBtn, canSweep && hasTickets);
 }
 

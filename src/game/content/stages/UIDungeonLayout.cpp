@@ -96,8 +96,9 @@ void UIDungeon::BuildDetailPane() {
 
     autoNextDungoenToggle = Theme::Checkbox(detailPane, "AutoNext", "Ui_Dungeon_Auto_Next"_key, {116, -208, 352, 40},
                                             CLICK(OnClickAutoNextStageButton));
-    sweepBtn = Theme::PlainButton(detailPane, "Sweep", "Ui_Dungeon_Sweep"_key, {-184, -264, 216, 64}, CLICK(OpenSweep));
-    enterBtn = Theme::SecondButton(detailPane, "Enter", "", {116, -264, 352, 64}, CLICK(OnClickEnter));
+    sweepBtn =
+        Theme::SecondButton(detailPane, "Sweep", "Ui_Dungeon_Sweep"_key, {-184, -264, 216, 64}, CLICK(OpenSweep));
+    enterBtn = Theme::MainButton(detailPane, "Enter", "", {116, -264, 352, 64}, CLICK(OnClickEnter));
     GuideMission2ndArrowList = {UiParts::GuideArrow(enterBtn), UiParts::GuideArrow(sweepBtn)};
 }
 

@@ -472,10 +472,16 @@ TEST_F(UICharInfoTest, AnEmptyGearCellLeadsToTheBagOrSaysThatNothingFits) {
     EXPECT_EQ(UIInventory::Instance->selectEquipTab, UIInventory::kHeroTab);
     EXPECT_EQ(UIInventory::Instance->selectSideTab, UIInventory::kRingSide);
     Shot("character_empty_cell_bag");
+    // The window stands aside for the bag, and comes back to the middle when the bag closes.
+    const Ref<Node> window = Info().node->Find("Window");
+    const Rect bagBox = UiElement::Of(UIInventory::Instance->node->Find("Bag/Window"))->WorldBox();
+    EXPECT_FALSE(UiElement::Of(window)->WorldBox().Overlaps(bagBox));
 
     // A filled cell still shows its item, and leads nowhere else.
     player.Back();
     player.Run(0.35);
+    ASSERT_TRUE(Info().IsOpen());
+    EXPECT_FLOAT_EQ(window->LocalPosition().x, 0);
     UIInventory::Instance->EquipItem(OBJ_TYPE::PLAYER, kRingCell, heroRing->key);
     Tap("Character");
     TapCell(Info().EquipList.at(kRingCell));

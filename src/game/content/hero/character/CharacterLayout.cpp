@@ -122,14 +122,26 @@ void UICharInfo::ArrangePanels() {
     if (stack) stack->PutBack();
     arrangedFor = UiScreen::Size();
     FitSidePanels();
+    arrangedBesideBag = IsBesideBag();
     const bool hasSide =
         std::ranges::any_of(sidePanels->Children(), [](const auto& side) { return side->ActiveSelf(); });
-    mainWindow->SetLocalPosition({hasSide ? -(kSideSize.x + kPanelGap) / 2 : 0, 0, 0});
+    float x = hasSide ? -(kSideSize.x + kPanelGap) / 2 : 0;
+    if (arrangedBesideBag) {
+        const float bagLeft = UIInventory::kWindowX - UIInventory::kWindowSize.x / 2;
+        x = std::min(x, bagLeft - kPanelGap - kMainSize.x / 2);
+    }
+    mainWindow->SetLocalPosition({x, 0, 0});
     if (stack && IsOpen()) stack->Refresh();
 }
 
+bool UICharInfo::IsBesideBag() const {
+    // Upright, the bag lies over the window instead, as the stack of its panels does.
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    return !UiScreen::IsPortrait() && bag && bag->IsOpen();
+}
+
 void UICharInfo::OnLateFrame() {
-    if (IsOpen() && UiScreen::Size() != arrangedFor) ArrangePanels();
+    if (IsOpen() && (UiScreen::Size() != arrangedFor || IsBesideBag() != arrangedBesideBag)) ArrangePanels();
 }
 
 void UICharInfo::BuildHeroPage() {
