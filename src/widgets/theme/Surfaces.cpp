@@ -91,7 +91,6 @@ Piece<WindowFrame> Theme::ModalWindow(Under parent, std::string name, const Word
 }
 
 Piece<WindowFrame> Theme::Window(Under parent, std::string name, const Wording& title, Pair2 size, Click onClose) {
-    constexpr float kCloseSize = 44;
     const Piece<Sprite> frame = Frame(parent, std::move(name), {Vec2::Zero, size});
     frame->node->Add<ShrinkToScreen>();
     const Ref<WindowFrame> window = frame->node->Add<WindowFrame>();
@@ -104,14 +103,19 @@ Piece<WindowFrame> Theme::Window(Under parent, std::string name, const Wording& 
     window->label = Heading(bar, "Title", title, {0, 0, size.x - 2 * (kTitleBarHeight + kEdge), barHeight - 8});
 
     const bool closes = static_cast<bool>(onClose);
-    window->closeButton =
-        FaceButton(bar, "Close", "ui_btn_red", "", {0, 0, kCloseSize, kCloseSize}, std::move(onClose));
+    window->closeButton = CloseButton(bar, "Close", {0, 0}, std::move(onClose));
     window->closeButton->face->SetAnchor(Side::Right, {bar, 1, -(barHeight - kCloseSize) / 2});
-    window->closeButton->icon = Icon(window->closeButton, "Icon", "ui_close", {0, 2}, 28);
-    // Fingers get more room than the picture takes.
-    TouchArea::Of(window->closeButton->node)->box = Rect::FromCenter(Vec2::Zero, Vec2::One * kTitleBarHeight);
     window->closeButton->node->SetActive(closes);
     return window;
+}
+
+Piece<Button> Theme::CloseButton(Under parent, std::string name, Pair2 position, Click onClick) {
+    const Piece<Button> button =
+        FaceButton(parent, std::move(name), "ui_btn_red", "", {position, {kCloseSize, kCloseSize}}, std::move(onClick));
+    button->icon = Icon(button, "Icon", "ui_close", {0, 2}, 28);
+    // Fingers get more room than the picture takes.
+    TouchArea::Of(button->node)->box = Rect::FromCenter(Vec2::Zero, Vec2::One * kTitleBarHeight);
+    return button;
 }
 
 void Theme::ResizeWindow(Ref<Node> window, Vec2 size) {

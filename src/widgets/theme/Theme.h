@@ -40,6 +40,7 @@ inline constexpr int kCaptionFont = 18;
 /// The height of a window's title bar, and the margin to keep inside its edges.
 inline constexpr float kTitleBarHeight = 64;
 inline constexpr float kMargin = 24;
+inline constexpr float kCloseSize = 44;
 
 // ---- Structure ----
 
@@ -113,6 +114,8 @@ Piece<Button> PlainButton(Under parent, std::string name, const Wording& text, P
 /// With any sprite as its face, such as ui_btn_green.
 Piece<Button> FaceButton(Under parent, std::string name, std::string_view face, const Wording& text, Place place,
                          Click onClick = {});
+/// The red button with a cross that a window's title bar has, kCloseSize square, for a panel that closes by itself.
+Piece<Button> CloseButton(Under parent, std::string name, Pair2 position, Click onClick = {});
 /// A bare icon, with a caption across its foot if one is given.
 Piece<Button> IconButton(Under parent, std::string name, std::string_view sprite, Pair2 position, float size,
                          Click onClick = {}, const Wording& caption = "");

@@ -40,11 +40,11 @@ void UIItemPopup::BuildHeader() {
     TitleBg = Theme::Image(this, "TitleBg", "title_bg_002", {0, 282, 340, 112});
     TargetItem = ItemSlot::Create(this, "Item", {-114, 282});
     TargetItem->SetTouchable(false);
-    ItemNameTxt = Theme::Body(this, "Name", "", {34, 297, 188, 68}).Left();
+    ItemNameTxt = Theme::Body(this, "Name", "", {30, 297, 180, 68}).Left();
     ItemGradeTxt = Theme::Caption(this, "Grade", "", {34, 248, 188, 26}).Left().Tint(Theme::kTitle);
     EqiupedObj =
         Theme::Caption(this, "Equipped", "UI_ITEM_POPUP_WORN"_key, {34, 248, 188, 26}).Left().Tint(Theme::kGood);
-    CloseBtn = Theme::IconButton(this, "Close", "ui_close", {148, 316}, 36);
+    CloseBtn = Theme::CloseButton(this, "Close", {146, 314});
 }
 
 void UIItemPopup::BuildEquipmentBody() {

@@ -54,7 +54,8 @@ std::string JewelLines(const Tables::Jewel& jewel) {
 
 Piece<Sprite> BoxFrame(Under parent, std::string name, Vec2 position, Vec2 size, Click onClose) {
     const Piece<Sprite> box = Theme::Frame(parent, std::move(name), {position, size});
-    Theme::IconButton(box, "Close", "ui_close", size / 2 - Vec2(32, 32), 32, std::move(onClose));
+    constexpr float kCloseInset = 30;
+    Theme::CloseButton(box, "Close", size / 2 - Vec2(kCloseInset, kCloseInset), std::move(onClose));
     return box;
 }
 
@@ -96,7 +97,7 @@ Piece<ThingInfoBox> ThingInfoBox::Create(Under parent, Pair2 position, Click onC
     const Ref<ThingInfoBox> box = frame->node->Add<ThingInfoBox>();
     box->slot = ItemSlot::Create(frame, "Cell", {-132, 76}, 96);
     box->slot->SetTouchable(false);
-    box->nameTxt = Theme::Body(frame, "Name", "", {40, 108, 216, 32}).Left().Tint(Theme::kTitle);
+    box->nameTxt = Theme::Body(frame, "Name", "", {36, 108, 208, 32}).Left().Tint(Theme::kTitle);
     box->typeTxt = Theme::Caption(frame, "Type", "", {56, 76, 248, 24}).Left();
     box->gradeTxt = PaleStripLabel(frame, "Grade", {32, 44, 200, 28});
     const auto back = Theme::Inset(frame, "Description", {0, -54, 360, 140});
@@ -168,7 +169,7 @@ Piece<MonsterInfoBox> MonsterInfoBox::Create(Under parent, Pair2 position, Click
     const auto frame = BoxFrame(parent, "MonsterInfo", position, kSize, std::move(onClose));
     const Ref<MonsterInfoBox> box = frame->node->Add<MonsterInfoBox>();
     box->portrait = MonsterPortrait::Create(frame, {-116, 0}, 128);
-    box->nameTxt = Theme::Body(frame, "Name", "", {54, 44, 188, 48}).Left();
+    box->nameTxt = Theme::Body(frame, "Name", "", {50, 44, 180, 48}).Left();
     box->elementImg = Theme::Icon(frame, "ElementIcon", "", {-24, 0}, 32);
     box->elementTxt = PaleStripLabel(frame, "Element", {64, 0, 128, 28});
     box->valueTxt = Theme::Body(frame, "Value", "", {70, -44, 220, 32}).Left().Lines(1);
