@@ -71,7 +71,7 @@ void RankingManager::SubmitArenaResult(bool isWin, const std::string& enemyId,
     onResult(0);
 }
 
-void RankingManager::SyncServerMail(const std::function<void()>& onDone) {
+void RankingManager::MergeServerMailbox(const std::string& mailboxKey, const std::function<void()>& onDone) {
     if (onDone) onDone();
 }
 

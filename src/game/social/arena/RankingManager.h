@@ -46,6 +46,7 @@ public:
                                 const std::function<void(const std::string& rewardIndex, int percent)>& onResult);
     void FindArenaOpponent(std::int64_t score, const RankerCallback& onResult);
     void SubmitArenaResult(bool isWin, const std::string& enemyId, const std::function<void(int gained)>& onResult);
+    /// Pulls the player's server mail into the local mailbox, after any server-2 link reward that is due.
     void SyncServerMail(const std::function<void()>& onDone);
     void MarkServerMailClaimed(const std::string& mailId);
 
@@ -69,6 +70,8 @@ public:
 private:
     void ContinueSignedIn(const std::function<void()>& afterAuth, const std::function<void()>& onReady);
     void FinishStartUp(const std::function<void()>& onReady);
+    /// Merges the mailbox of `mailboxKey` and the global mails into the local mail list.
+    void MergeServerMailbox(const std::string& mailboxKey, const std::function<void()>& onDone);
 
     bool isReady = false;
     std::string currentUid;

@@ -1,8 +1,11 @@
+#include "engine/Scene.h"
+#include "game/actions/NetworkManager.h"
 #include "game/app/server/NicknameService.h"
 #include "game/app/server/ServerContext.h"
 #include "game/app/title/LinkReward.h"
 #include "game/app/title/UISetNickName.h"
 #include "game/battle/session/GameManager.h"
+#include "game/social/arena/RankingManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/UiTest.h"
@@ -137,13 +140,19 @@ TEST_F(NicknameTest, LinkingMailsEachCharacterOnce) {
     EXPECT_EQ(LinkReward::Grant(), "");
     EXPECT_EQ(Account().MailList.size(), mails + 1);
 
+    // A server-2 character cannot link the account itself: the mailbox's sync with the server mails it.
     MoveToServer2();
-    EXPECT_FALSE(S2LinkReward::GrantIfNeeded());
+    RankingManager::Instance = Scene::AddPersistent<RankingManager>("RankingManager");
+    RankingManager::Instance->Initialize({});
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance->IsReady(); }));
+    EXPECT_EQ(Account().MailList.size(), mails + 1) << "not before the account is linked";
+
     Cloud::Auth().Link({kGoogleProviderId, "ada", "correct horse"}, {});
     Cloud::Client().Settle();
-    EXPECT_TRUE(S2LinkReward::GrantIfNeeded());
-    EXPECT_EQ(LinkReward::Grant(), "");
+    for (int sync = 0; sync < 2; ++sync) NetworkManager::Instance()->MailReadAll({});
     EXPECT_EQ(Account().MailList.size(), mails + 2);
+    EXPECT_EQ(Preferences::GetInt(S2LinkReward::FLAG), 1);
+    EXPECT_EQ(LinkReward::Grant(), "");
 }
 
 }  // namespace
