@@ -18,6 +18,9 @@ constexpr float kScreenMargin = 16;
 /// Kept free under the board, for the small print.
 constexpr float kFootRoom = 70;
 constexpr float kSmallestScale = 0.4f;
+/// The rows at the top of the list, which are laid out alike.
+constexpr std::ptrdiff_t kLeadingRows = 3;
+constexpr float kSmallestHalfHeight = 12;
 
 float HeightOf(Ref<Node> row) {
     return UiElement::Of(row)->Height();
@@ -43,16 +46,35 @@ void TitleRankBoard::BuildRow(int index, float height) {
 }
 
 void TitleRankBoard::PortraitNormalizeRankBoard() {
-    float top = 0;
+    std::vector<Ref<Node>> shown;
+    std::vector<float> halfHeights;
     for (const Ref<Node>& row : RankObjList) {
         if (!row->ActiveSelf()) continue;
-        row->SetLocalPosition({kRowWidth / 2, top - HeightOf(row) / 2, 0});
-        top -= HeightOf(row) + kRowGap;
+        shown.push_back(row);
+        halfHeights.push_back(std::max(HeightOf(row) / 2, kSmallestHalfHeight));
     }
 
-    const float needed = std::max(0.0f, -top - kRowGap);
+    // The leading rows share the height of the tallest of them; the rest that of a typical one among them, so that
+    // one odd row does not stretch the whole list.
+    const std::ptrdiff_t leaderCount = std::min(std::ssize(halfHeights), kLeadingRows);
+    const auto leaders = halfHeights.begin() + leaderCount;
+    const float leading = leaderCount == 0 ? 0 : *std::max_element(halfHeights.begin(), leaders);
+    std::vector<float> rest(leaders, halfHeights.end());
+    std::ranges::sort(rest);
+    const float trailing = rest.empty() ? leading : rest.at(rest.size() / 2);
+
+    float top = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const float half = static_cast<std::ptrdiff_t>(i) < leaderCount ? leading : trailing;
+        if (i > 0) top -= kRowGap;
+        shown[i]->SetLocalPosition({kRowWidth / 2, top - half, 0});
+        top -= 2 * half;
+    }
+
+    const float needed = -top;
     const float available = UiScreen::Size().y - kScreenMargin - kFootRoom;
-    const float scale = std::clamp(available / (needed + 1), kSmallestScale, 1.0f);
+    const float fit = available > 1 ? available / (needed + 1) : 1;
+    const float scale = std::clamp(fit, kSmallestScale, 1.0f);
     node->SetLocalScale(scale);
     stackHeight = needed * scale;
 }

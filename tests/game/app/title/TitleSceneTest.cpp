@@ -366,6 +366,16 @@ TEST_F(TitleSceneTest, TheRankBoardShowsOnlyItsRankers) {
     Resize(720, 1600);
     Shot("title_ranks_portrait");
 
+    // An empty entry hides its row and the rest move up. The first three shown are spaced as the medal rows, the
+    // rest as the plain ones.
+    Title().rankBoard->Show({rankers[0], nullptr, rankers[1], rankers[2], rankers[3]});
+    const auto& rows = Title().rankBoard->RankObjList;
+    EXPECT_FALSE(rows.at(1)->ActiveSelf());
+    const auto y = [&rows](int row) { return rows.at(row)->LocalPosition().y; };
+    EXPECT_FLOAT_EQ(y(0) - y(2), 66);
+    EXPECT_FLOAT_EQ(y(2) - y(3), 66);
+    EXPECT_FLOAT_EQ(y(3) - y(4), 62);
+
     Title().rankBoard->Show({nullptr});
     EXPECT_FALSE(UiPlayer::Sees("Power :"));
 }
