@@ -123,6 +123,22 @@ TEST_F(NicknameTest, AtLoginAFreeNameIsClaimedAndADuplicateIsLost) {
     EXPECT_EQ(Preferences::GetString(NicknameService::KEY_CLAIMED), "Offline");
 }
 
+// The backend gives the name to somebody else while this player's own profile still bears it: the name stays, and
+// is never claimed again.
+TEST_F(NicknameTest, ADuplicateThatTheProfileBearsIsKept) {
+    LogInAs("Mine");
+    Preferences::DeleteKey(NicknameService::KEY_CLAIMED);
+    Cloud::Client().OperatorSet("nicknames/mine", "somebody-else");
+    LogInAs("Mine");
+    EXPECT_EQ(Account().NickName, "Mine");
+    EXPECT_EQ(Preferences::GetString(NicknameService::KEY_DUPKEEP), "Mine");
+    EXPECT_FALSE(UiPlayer::Sees("changed back"));
+
+    Cloud::Client().OperatorSet("nicknames/mine", nullptr);
+    LogInAs("Mine");
+    EXPECT_EQ(Preferences::GetString(NicknameService::KEY_CLAIMED), "") << "no claim was sent";
+}
+
 TEST_F(NicknameTest, ADuplicateOnServer2GoesBackToThatCharactersName) {
     MoveToServer2();
     LetSomebodyElseTake("Taken");
