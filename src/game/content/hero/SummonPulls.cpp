@@ -128,6 +128,7 @@ void UISummonRenewal::CheckMoreSummon(int pulls) {
     rollOwed = true;
     Restart(reveal, SkipSummonEffect() ? SummonResultSkipVer() : SummonResult());
     EnableResultButtons(false);
+    SetShown(TenAgainSummonBtn, false);
 }
 
 bool UISummonRenewal::PayForRoll() {
@@ -278,6 +279,7 @@ void UISummonRenewal::EndReveal() {
     if (!isAutoSummon) EnableResultButtons(true);
     SetShown(UIFullPopup::Instance->TopMenu, true);
     CheckSummonReward();
+    LayOutResultView();
 }
 
 void UISummonRenewal::OnClickCloseSummonResult() {

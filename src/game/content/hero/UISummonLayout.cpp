@@ -22,6 +22,8 @@ constexpr int kBandTabs = 5;
 constexpr int kGradeRows = 7;
 constexpr float kCardPitch = 92;
 constexpr float kResultButtonsY = -304;
+/// The stop or summon-again button stands right of the centre, and the close button as far left of it.
+constexpr float kSecondButtonX = 98;
 
 std::vector<Wording> TypeCaptions() {
     std::vector<Wording> captions;
@@ -243,9 +245,9 @@ void UISummonRenewal::BuildResultView() {
     TenSummonCloseBtn = Theme::MainButton(SummonResultObj, "Close", "UI_CLOSE"_key, {0, kResultButtonsY, 156, 56},
                                           CLICK(OnClickCloseSummonResult));
     StopAutoSummonBtn = Theme::DangerButton(SummonResultObj, "Stop", "UI_SUMMON_AUTO_STOP"_key,
-                                            {98, kResultButtonsY, 156, 56}, CLICK(StopAutoSummon));
+                                            {kSecondButtonX, kResultButtonsY, 156, 56}, CLICK(StopAutoSummon));
     TenAgainSummonBtn = Theme::CostButton(SummonResultObj, "Again", " ", "goods_diamond",
-                                          {200, kResultButtonsY, 164, 64}, CLICK(OnClickMoreSummon))
+                                          {kSecondButtonX, kResultButtonsY, 164, 64}, CLICK(OnClickMoreSummon))
                             .Hidden();
     itemInfoLayer = Theme::Page(SummonResultObj, "Panel-ItemInfo").Depth(1).Object();
 }
@@ -268,8 +270,12 @@ void UISummonRenewal::LayOutResultView() {
     SummonResultBG->SetSize(size);
     SummonReusltTxtObj->SetLocalPosition({0, SummonResultBG->node->LocalPosition().y + size.y / 2 + 30, 0});
 
+    // Once a reveal is over, the same pull is offered again beside the close button, priced as it would be paid now.
+    const bool offersAgain = !isAutoSummon && !rollOwed && gachaTb && TenAgainSummonBtn->IsInteractable();
+    if (offersAgain) ShowPrice(*TenAgainSummonBtn, selectSummonCount, TicketsCover(selectSummonCount));
+    SetShown(TenAgainSummonBtn, offersAgain);
     SetShown(StopAutoSummonBtn, isAutoSummon);
-    TenSummonCloseBtn->node->SetLocalPosition({isAutoSummon ? -98.0f : 0, kResultButtonsY, 0});
+    TenSummonCloseBtn->node->SetLocalPosition({isAutoSummon || offersAgain ? -kSecondButtonX : 0, kResultButtonsY, 0});
 }
 
 void UISummonRenewal::BuildRatesView() {

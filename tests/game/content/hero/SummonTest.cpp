@@ -187,6 +187,38 @@ TEST_F(SummonTest, AnAutomaticSummonEndsWithItsTicketsOrItsDiamonds) {
     EXPECT_FALSE(Popup().IsOpen());
 }
 
+TEST_F(SummonTest, TheResultOffersTheSamePullAgainOnceItsRevealIsOver) {
+    const int price = Tables::Gacha::Get(10'001)->TenGachaCost[1];
+    OpenWith(2 * price);
+    const auto offered = [] { return Popup().node->FindDeep("Again")->ActiveInHierarchy(); };
+    player.Tap("Pull10");
+    player.Run(0.5);
+    EXPECT_FALSE(offered());
+    player.Run(5);
+    ASSERT_TRUE(offered());
+
+    player.Tap("Result/Again");
+    EXPECT_FALSE(offered());
+    player.Run(6);
+    EXPECT_EQ(Pulls(), 20);
+    EXPECT_EQ(Account().Dia, 0);
+    EXPECT_TRUE(offered());
+
+    // Without the diamonds for a third pull, the button says so and draws nothing.
+    player.Tap("Result/Again");
+    player.Run(6);
+    EXPECT_EQ(Pulls(), 20);
+
+    // An automatic summon shows its stop button there instead.
+    player.Tap("Result/Close");
+    Account().Dia = 5 * price;
+    player.Tap("Auto");
+    player.Tap("Pull10");
+    player.Run(1);
+    EXPECT_TRUE(Popup().node->FindDeep("Stop")->ActiveInHierarchy());
+    EXPECT_FALSE(offered());
+}
+
 TEST_F(SummonTest, LevelRewardsAreClaimedInOrder) {
     Account().SummonCountList[kWeapon] = 2000;
     OpenWith(0);
