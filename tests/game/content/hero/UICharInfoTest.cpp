@@ -31,6 +31,7 @@
 #include "game/content/hero/character/ZrDetailStatRows.h"
 #include "game/content/inventory/InventoryRules.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
@@ -248,6 +249,16 @@ TEST_F(UICharInfoTest, ALevelUpShowsWhatItGainsAndTheUpgradePanelTheNewCap) {
         << gains->ColleagueDetailStatTxt->Text();
     Shot("character_level_gains");
     player.Run(2.5);
+    EXPECT_FALSE(gains->node->Get<Sprite>()->IsVisible());
+
+    // What one companion gained does not linger over the next one shown, nor over the panel opened again.
+    Tap("LevelUp");
+    Info().OnClickNextColleagueDetail();
+    EXPECT_FALSE(gains->node->Get<Sprite>()->IsVisible());
+    Info().OnClickPrevColleagueDetail();
+    Tap("LevelUp");
+    Tap("Detail/TitleBar/Close");
+    TapCell(CardOf(kArcher));
     EXPECT_FALSE(gains->node->Get<Sprite>()->IsVisible());
 
     const Tables::Skill& skill = *Tables::Skill::data().begin();
@@ -524,6 +535,52 @@ TEST_F(UICharInfoTest, AKillWithTheDetailsOpenKeepsAGrowthStepWholeOrNotAtAll) {
     // The details stay open: nothing is committed by a close.
     SweepKills("a level-up", prepare(1), [] { Info().ColleagueLevelUp(); }, state);
     SweepKills("an awakening", prepare(0), [] { Info().OnClickColleagueAwaken(); }, state);
+}
+
+TEST_F(UICharInfoTest, TheGuideOpensThePageOfItsQuest) {
+    Tables::GuideQuest quest;
+    const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance = Node::Create("Guide")->Add<UIGuideMisstion>();
+    guide->targetQuestTb = &quest;
+
+    // The second entry names the tab from 1, and a third of 1 on the hero's tab names the profile page.
+    for (const auto& [moving, tab, isProfile, isList] : {std::tuple{std::vector{5, 1, 1}, 0, true, false},
+                                                         {{5, 2}, 1, false, true},
+                                                         {{5, 3}, 2, false, true},
+                                                         {{5, 1}, 0, false, false}}) {
+        quest.GuideQuestmoving = moving;
+        Ui().isMissionSlotOpen = true;
+        UiManager::Instance->OpenPopup(UICharInfo::Instance);
+        player.Run(0.35);
+        EXPECT_EQ(Info().currentTab, tab);
+        EXPECT_EQ(Info().isCharProfileSetting, isProfile);
+        EXPECT_EQ(Info().CharSettingObj->ActiveSelf(), isProfile);
+        EXPECT_EQ(Info().ColleagueObj->ActiveInHierarchy(), isList);
+        Info().OnTouchBack();
+        Info().ManagerClosePopup();
+        player.Run(0.35);
+        ASSERT_FALSE(Info().IsOpen());
+    }
+    guide->targetQuestTb = nullptr;
+}
+
+TEST_F(UICharInfoTest, TheDetailsStepThroughTheOwnedCompanionsAndWrapAround) {
+    constexpr int kHealer = 101003;
+    Account().AddMercenary(kHealer, 1, true);
+    Account().GetMerInfo(kMage)->isGet = false;
+    Tap("Colleague");
+    const auto shows = [](int key) { return Info().targetMer && Info().targetMer->Key() == key; };
+
+    // The owned ones are the archer and the healer. From one that is not owned, next is the second owned one.
+    TapCell(CardOf(kMage));
+    ASSERT_TRUE(shows(kMage));
+    Info().OnClickNextColleagueDetail();
+    EXPECT_TRUE(shows(kHealer));
+    Info().OnClickNextColleagueDetail();
+    EXPECT_TRUE(shows(kArcher));
+    Info().OnClickPrevColleagueDetail();
+    EXPECT_TRUE(shows(kHealer));
+    EXPECT_EQ(Info().TargetColleagueTb->key, kHealer);
+    EXPECT_FALSE(Info().targetPet);
 }
 
 TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {

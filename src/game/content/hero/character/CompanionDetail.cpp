@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/hero/character/Companion.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/ImmortalIcons.h"
@@ -189,6 +190,8 @@ void UICharInfo::OnClickColleagueSkillInfoTab(const std::string& _name) {
 }
 
 void UICharInfo::MoveColleagueDetail(int dir) {
+    // What the last one shown gained is no gain of the next.
+    SetShown(levelUpGains, false);
     const AccountManager& account = *AccountManager::Instance();
     if (targetMer) {
         SetColleagueDetailInfo(OwnedNeighbour(account.MercenaryList, targetMer->Key(), dir), false);

@@ -265,6 +265,7 @@ void UICharInfo::OnClickCloseColleagueInfo() {
     if (isNetworking) return;
 
     TweenAlpha::Begin(ColleagueInfoPanel->node, kFadeSeconds, 0);
+    SetShown(levelUpGains, false);
     EndAwakeHold();
     if (levelUpBtnPress) ReleaseLevelUpBtnPress();
     if (levelUpCount > 0 || awakeCount > 0) CommitGrowth();
