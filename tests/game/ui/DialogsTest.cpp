@@ -61,6 +61,22 @@ TEST_F(DialogsTest, AnActionMayReplaceItself) {
     EXPECT_EQ(seen, std::string(100, 'x'));
 }
 
+TEST_F(DialogsTest, AnActionMayAskTheNextQuestionInTheSameDialog) {
+    std::string answers;
+    Ask([&] {
+        answers += "y";
+        System().OpenChoicePopup("Are you sure?", "The boxes are gone once opened.", [&] { answers += "sure"; });
+    });
+    player.Tap("Yes");
+    Settle();
+    ASSERT_TRUE(Choice().IsOpen());
+    EXPECT_EQ(Choice().CategoryTxt->Text(), "Are you sure?");
+    player.Tap("Yes");
+    Settle();
+    EXPECT_EQ(answers, "ysure");
+    EXPECT_THAT(Ui().PopupList, IsEmpty());
+}
+
 TEST_F(DialogsTest, TheExtraRowsAreReadByTheActionAndLastOneShowing) {
     const auto isUsable = [](const char* name) {
         return Choice().node->Find("Window")->Find<Button>(name)->IsInteractable();

@@ -57,6 +57,7 @@ void ShowQuantityButton(const Ref<Button>& button, Vec3 position, int width, int
 
 void UIChoicePopup::SetText(std::string_view category, std::string_view desc, std::string_view left,
                             std::string_view right) {
+    ++_filled;
     HideExtraRows();
     SetOneButton(false);
     OwnerTag.reset();
@@ -210,7 +211,10 @@ void UIChoicePopup::OnTouchBack() {
 }
 
 void UIChoicePopup::Choose(Action action) {
+    const int filled = _filled;
     if (action) action();
+    // The action asked the next question in this same dialog, which must stay up for its answer.
+    if (_filled != filled) return;
 
     if (UiManager::Instance) {
         UiManager::Instance->ClosePopup(this);

@@ -98,6 +98,8 @@ private:
 
     Action leftAction;
     Action rightAction;
+    /// Counts the fillings, so that an answer can tell whether its action asked the next question.
+    int _filled = 0;
     int _qtyMaxValue = 1;
     std::function<void(int)> _onQtyChanged;
 
