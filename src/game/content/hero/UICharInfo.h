@@ -309,9 +309,10 @@ private:
     void EnsureColleagueNavButtons();
     void PlaceColleagueNavButtons();
     /// Centres the main window, or moves it aside for the side panel that is shown, or for the bag that an empty
-    /// equipment cell opened at the right.
+    /// equipment cell opened at the right; upright, hides the windows under that bag.
     void ArrangePanels();
     bool IsBesideBag() const;
+    bool IsUnderBag() const;
     /// Upright, the side window with a list (the companions, the profile chooser) stands under the main window and
     /// takes the height that leaves both at full size.
     void FitSidePanels();
@@ -372,6 +373,7 @@ private:
     Ref<Node> sidePanels;  ///< The parent of the list, the chooser and the detailed stats.
     Vec2 arrangedFor;      ///< The screen's size that the panels were last arranged for.
     bool arrangedBesideBag = false;
+    bool arrangedUnderBag = false;
     Ref<TabStrip> detailTabs;
     Ref<Node> _colPrevBtn, _colNextBtn;
     Ref<ColleagueUpgradeInfoSlot> levelUpGains;  ///< Over the holding bonus, for a moment after each level-up.

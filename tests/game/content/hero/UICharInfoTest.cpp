@@ -493,6 +493,22 @@ TEST_F(UICharInfoTest, AnEmptyGearCellLeadsToTheBagOrSaysThatNothingFits) {
     player.Run(0.35);
     ASSERT_TRUE(Info().IsOpen());
     EXPECT_FLOAT_EQ(window->LocalPosition().x, 0);
+
+    // Upright there is no room beside it: the bag takes the window's place, and gives it back when it closes.
+    Resize(720, 1280);
+    TapCell(Info().EquipList.at(kRingCell));
+    player.Run(0.35);
+    ASSERT_TRUE(UIInventory::Instance->IsOpen());
+    Shot("character_empty_cell_bag_upright");
+    EXPECT_FALSE(UiElement::Of(window)->IsVisible());
+    EXPECT_FALSE(UiPlayer::CanTap("Auto Equip"));
+    player.Back();
+    player.Run(0.35);
+    ASSERT_TRUE(Info().IsOpen());
+    EXPECT_TRUE(UiElement::Of(window)->IsVisible());
+    EXPECT_TRUE(UiPlayer::CanTap("Auto Equip"));
+    Resize(1280, 720);
+
     UIInventory::Instance->EquipItem(OBJ_TYPE::PLAYER, kRingCell, heroRing->key);
     Tap("Character");
     TapCell(Info().EquipList.at(kRingCell));

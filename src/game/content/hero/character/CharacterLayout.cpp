@@ -11,6 +11,7 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Tween.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -132,16 +133,29 @@ void UICharInfo::ArrangePanels() {
     }
     mainWindow->SetLocalPosition({x, 0, 0});
     if (stack && IsOpen()) stack->Refresh();
+
+    // Upright there is no room beside the bag: it takes the windows' place, and gives it back when it closes.
+    arrangedUnderBag = IsUnderBag();
+    for (const Ref<Node>& panel : {mainWindow, sidePanels}) {
+        TweenAlpha::Begin(panel, kFadeSeconds, arrangedUnderBag ? 0 : 1);
+    }
 }
 
 bool UICharInfo::IsBesideBag() const {
-    // Upright, the bag lies over the window instead, as the stack of its panels does.
     const Ref<UIInventory> bag = UIInventory::Instance;
     return !UiScreen::IsPortrait() && bag && bag->IsOpen();
 }
 
+bool UICharInfo::IsUnderBag() const {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    return UiScreen::IsPortrait() && bag && bag->IsOpen();
+}
+
 void UICharInfo::OnLateFrame() {
-    if (IsOpen() && (UiScreen::Size() != arrangedFor || IsBesideBag() != arrangedBesideBag)) ArrangePanels();
+    if (!IsOpen()) return;
+    if (UiScreen::Size() != arrangedFor || IsBesideBag() != arrangedBesideBag || IsUnderBag() != arrangedUnderBag) {
+        ArrangePanels();
+    }
 }
 
 void UICharInfo::BuildHeroPage() {
