@@ -175,7 +175,17 @@ TEST_F(DispatchTest, SendAllTakesTheHighestLevelsAndCollectAllAddsUp) {
     Account().GetMerInfo(kPip)->Level = 12;
     const std::vector<DispatchBulk::Plan> plans = Bulk().BuildPlans();
     ASSERT_EQ(plans.size(), 2u);
-    EXPECT_THAT(plans[0].members, ElementsAre(kPip, kRobin, kMila));
+    // Each plan carries the account's own records, in the list of its kind.
+    const auto keys = [](const auto& records) {
+        std::vector<int> found;
+        for (const auto& record : records) found.push_back(record->Key());
+        return found;
+    };
+    EXPECT_THAT(keys(plans[0].mers), ElementsAre(kPip, kRobin, kMila));
+    EXPECT_EQ(plans[0].mers.front(), Account().GetMerInfo(kPip));
+    EXPECT_TRUE(plans[0].pets.empty());
+    EXPECT_THAT(keys(plans[1].pets), ElementsAre(kChick));
+    EXPECT_TRUE(plans[1].mers.empty());
     Tap({"Send All"});
     EXPECT_TRUE(UiPlayer::Sees("Started 2 expeditions"));
 

@@ -116,8 +116,9 @@ void DispatchBulk::OnClickDispatchAll() {
         ++sent;
     };
     for (const Plan& plan : plans) {
-        Errors::Guard("sending an expedition",
-                      [&] { UIDispatch::Send(plan.type, plan.dungeon, plan.members, onSent); });
+        Errors::Guard("sending an expedition", [&] {
+            NetworkManager::Instance()->EnterDispatch(plan.dungeon, plan.type, plan.mers, plan.pets, onSent);
+        });
     }
     _busy = false;
 
@@ -141,7 +142,11 @@ std::vector<DispatchBulk::Plan> DispatchBulk::BuildPlans() const {
         std::ranges::stable_sort(members, std::greater(),
                                  [row](int key) { return CompanionOf(row->dispatchType, key)->Level; });
         members.resize(std::min<std::size_t>(members.size(), kPartySize));
-        if (!members.empty()) plans.push_back({area->dungeonType, area->dispatchType, std::move(members)});
+        if (members.empty()) continue;
+
+        Plan plan{.dungeon = area->dungeonType, .type = area->dispatchType};
+        PartyRecords(plan.type, members, plan.mers, plan.pets);
+        plans.push_back(std::move(plan));
     }
     return plans;
 }

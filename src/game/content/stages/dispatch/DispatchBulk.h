@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/OrderedMap.h"
 #include "engine/Component.h"
@@ -9,15 +11,19 @@
 namespace vorlane {
 
 class UIDispatch;
+struct MercenaryInfo;
+struct PetInfo;
 
 /// The expedition popup's two bulk buttons: collect all and send all. The automated mode uses them too.
 class DispatchBulk : public Component {
 public:
-    /// A party for one free area.
+    /// A party for one free area: the account's own records of the companions, of which only the list of the
+    /// area's kind is filled.
     struct Plan {
         int dungeon = 0;  ///< The area's grade.
         int type = 0;     ///< Its kind.
-        std::vector<int> members;
+        std::vector<std::shared_ptr<MercenaryInfo>> mers;
+        std::vector<std::shared_ptr<PetInfo>> pets;
     };
     using RewardSum = OrderedMap<int, std::int64_t>;
 

@@ -115,6 +115,18 @@ bool MeetsLevel(const Row& row, int key) {
     return info && info->Level >= row.restrictionLevel;
 }
 
+void PartyRecords(int kind, std::span<const int> keys, RecordList<MercenaryInfo>& mercenaries,
+                  RecordList<PetInfo>& pets) {
+    const AccountManager& account = *AccountManager::Instance();
+    for (const int key : keys) {
+        if (kind == kPets) {
+            pets.push_back(account.GetPetInfo(key));
+        } else {
+            mercenaries.push_back(account.GetMerInfo(key));
+        }
+    }
+}
+
 std::string ClockText(TimeSpan time) {
     return SleepClock::Elapsed(std::max(time, TimeSpan::Zero()));
 }

@@ -12,6 +12,8 @@ namespace vorlane {
 
 struct CompanionInfo;
 struct DispatchInfo;
+struct MercenaryInfo;
+struct PetInfo;
 
 namespace Tables {
 struct DispatchDungeon;
@@ -64,6 +66,9 @@ bool IsAway(const Records& records, int key);
 /// The companions of the area's kind and grade who are owned, and neither fight nor are away; of any level.
 std::vector<int> IdleCompanions(const Row& row, const Records& records);
 bool MeetsLevel(const Row& row, int key);
+/// The account's records of a party of that kind, in the list that an expedition of the kind keeps them in.
+void PartyRecords(int kind, std::span<const int> keys, std::vector<std::shared_ptr<MercenaryInfo>>& mercenaries,
+                  std::vector<std::shared_ptr<PetInfo>>& pets);
 
 // ---- Texts ----
 

@@ -151,16 +151,9 @@ void UIDispatch::ReplaceRecord(const Record& record) {
 
 void UIDispatch::Send(int type, int dungeon, const std::vector<int>& members,
                       const std::function<void(const Record&)>& onSent) {
-    const AccountManager& account = *AccountManager::Instance();
     RecordList<MercenaryInfo> mercenaries;
     RecordList<PetInfo> pets;
-    for (const int key : members) {
-        if (type == kPets) {
-            pets.push_back(account.GetPetInfo(key));
-        } else {
-            mercenaries.push_back(account.GetMerInfo(key));
-        }
-    }
+    PartyRecords(type, members, mercenaries, pets);
     NetworkManager::Instance()->EnterDispatch(dungeon, type, mercenaries, pets, onSent);
 }
 
