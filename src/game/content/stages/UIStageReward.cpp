@@ -9,6 +9,7 @@
 #include "game/content/stages/UIDungeon.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
@@ -377,7 +378,11 @@ void UIStageReward::RetryBoss() {
         return StopAndClose();
     }
     const bool isFarming = IsFarmingByItself();
-    if (!isFarming && !EntryTickets::SpendBossTicket()) return StopAndClose();
+    if (!isFarming) {
+        if (!EntryTickets::SpendBossTicket()) return StopAndClose();
+        // As at the lobby's entry: a fight already paid for must not come back free after a kill.
+        LocalDataManager::Instance()->SaveTickets();
+    }
 
     BossFarmConfig::MarkEntry(isFarming ? AccountManager::BossFarmWindowRewardMul() : 1);
     lobby->ChallengeBoos();

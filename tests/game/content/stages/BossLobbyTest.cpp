@@ -50,6 +50,18 @@ TEST_F(BossLobbyTest, AChallengeIsFoughtForOneTicketAndCanThenBeSwept) {
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
 }
 
+TEST_F(BossLobbyTest, ARetryFromTheResultSavesTheTicketItSpends) {
+    Overpower();
+    OpenLobby(4);
+    Lobby().OnClickEnter();
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(0.5);
+    player.Tap("Try Again");
+    ASSERT_EQ(BossTickets(), 2);
+    KillAndReload();
+    EXPECT_EQ(BossTickets(), 2);
+}
+
 TEST_F(BossLobbyTest, AFarmWindowRepeatsTheFightWithoutTickets) {
     Account().Dia = 100'000;
     const int cost = AccountManager::BossFarmWindowNextCost();
