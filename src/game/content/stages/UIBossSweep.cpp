@@ -14,6 +14,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/ui/UiManager.h"
@@ -79,7 +80,11 @@ void UIBoss::OnClickSweep() {
     if (!IsBossCleared(CurrentDungeonTb)) return ToastNotCleared();
     if (_sweeping) return;
     if (EntryTickets::OfBoss() < 1) return UISystem::Instance->SetMsg(NoTicketMsg());
+    // The answers come at once, so the whole sweep runs here, and its spent tickets and its rewards land together.
+    const auto whole = SaveTransaction::Scope();
     Start(Sweep(CurrentDungeonTb, Clamp(_sweepCount, 1, MaxSweepCount())));
+    // The experience is kept in the profile, which no grant saves by itself.
+    LocalDataManager::Instance()->SaveCharacterProfile();
 }
 
 Routine UIBoss::Sweep(const Tables::Dungeon* row, int count) {

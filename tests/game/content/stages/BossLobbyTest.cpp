@@ -62,6 +62,31 @@ TEST_F(BossLobbyTest, ARetryFromTheResultSavesTheTicketItSpends) {
     EXPECT_EQ(BossTickets(), 2);
 }
 
+TEST_F(BossLobbyTest, AKillKeepsASweepsRewardsWithTheTicketsItSpent) {
+    const auto state = [] {
+        std::vector<std::int64_t> counts = {BossTickets(), Account().Dia};
+        for (const auto& piece : Account().PieceList) counts.push_back(piece->Count);
+        for (const auto& material : Account().MaterialList) counts.push_back(material->Count);
+        return counts;
+    };
+    const auto prepare = [] {
+        UIBoss::MarkBossCleared(5001);
+        if (!UIBoss::Instance || !Lobby().IsOpen()) OpenLobby(0);
+        Ui().ClosePopup(UIItemResultPopup::Instance);
+        Settle();
+        BossTickets() = 2;
+        Lobby().RefreshTicketUI();
+        Lobby().RefreshSweepCountUI();
+    };
+    SweepKills(
+        "sweeping a boss twice", prepare,
+        [this] {
+            player.Tap("SweepControls/Max");
+            player.Tap("SweepControls/Sweep");
+        },
+        state);
+}
+
 TEST_F(BossLobbyTest, AFarmWindowRepeatsTheFightWithoutTickets) {
     Account().Dia = 100'000;
     const int cost = AccountManager::BossFarmWindowNextCost();
