@@ -12,6 +12,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/stats/talents/GrowthPointSave.h"
@@ -270,6 +271,8 @@ void UISkill::OnClickReleaseSkill() {
 
 void UISkill::OnClickSave(bool announcesChange, int index) {
     UISystem::Toast(announcesChange ? "UI_SKILL_CHANGE_MESSAGE" : "UI_SKILL_SAVE_MESSAGE");
+    // The set, the party that it brings and the party that it remembers reach the disk together.
+    const auto whole = SaveTransaction::Scope();
 
     AccountManager& account = *AccountManager::Instance();
     prevSkillSet = std::exchange(account.SkillSetNum, skillSet);

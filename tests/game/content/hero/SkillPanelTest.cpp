@@ -10,6 +10,7 @@
 #include "game/stats/talents/SkillDmgPassive.h"
 #include "game/stats/talents/SkillReset.h"
 #include "game/ui/UiManager.h"
+#include "platform/Files.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/UiPlayer.h"
@@ -425,6 +426,38 @@ TEST_F(SkillPanelTest, ASetBringsItsMercenaryUnlessThatIsAway) {
     EXPECT_TRUE(Account().IsEquipMer(kOtherMercenary));
     Panel().OnClickSkillPresetButton2();
     EXPECT_TRUE(Account().IsEquipMer(kArcher));
+}
+
+TEST_F(SkillPanelTest, AFailingDiskWhileASetIsAppliedKeepsItsSkillsAndItsPartyTogether) {
+    Panel().OnClickClose();
+    Account().AddMercenary(kOtherMercenary, 1, true);
+    SkillSetParty::Save({.sets = {{.set = 1, .mer = kOtherMercenary}}});
+    Store().SaveAll();
+
+    for (int failing = 0;; ++failing) {
+        int operations = 0;
+        Files::SetFaultInjector([&](FileOperation operation, const std::string& path) {
+            const bool reads = operation == FileOperation::Read || operation == FileOperation::List;
+            if (reads || path.find("/logs/") != std::string::npos) return FileError::None;
+            return operations++ == failing ? FileError::DiskFull : FileError::None;
+        });
+        Panel().OnClickSkillPresetButton2();
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+        KillAndReload();
+        TakeLoggedErrors();
+
+        const bool applied = Account().SkillSetNum == 1;
+        EXPECT_EQ(Account().IsEquipMer(kOtherMercenary), applied) << failing;
+        EXPECT_EQ(SkillSetParty::Get(0).mer, applied ? kArcher : 0) << failing;
+        if (operations <= failing) break;
+
+        // Back to the first set, as it was before.
+        if (applied) Panel().OnClickSkillPresetButton1();
+        SkillSetParty::Save({.sets = {{.set = 1, .mer = kOtherMercenary}}});
+        ASSERT_TRUE(Account().IsEquipMer(kArcher));
+        Store().SaveAll();
+    }
 }
 
 TEST_F(SkillPanelTest, ASetHandsTheGearThatFitsToItsCompanions) {
