@@ -22,7 +22,6 @@
 namespace vorlane {
 namespace {
 
-constexpr const char* kArenaMap = "Map_03";
 constexpr Vec3 kOpponentOffset{5, 0, 0};
 constexpr float kCountdownSeconds = 3;
 constexpr float kStartWatchdogDelay = 15;
@@ -82,7 +81,7 @@ void GameManager::SetArenaMode() {
 
 void GameManager::SetArena() {
     CurrentGameMode = GAME_MODE::ARENA;
-    MapManager::Instance->SetMapByName(kArenaMap);
+    MapManager::Instance->SetMapByName(MapPrefabs::kArenaMap);
     SetAttackTime();
     InitGameMode();
     UiManager::Instance->SetGameModeUI(CurrentGameMode);
