@@ -303,7 +303,25 @@ TEST_F(UICharInfoTest, UnequipsTheTappedSlotOfTheCompanionInTheParty) {
     Tap("Tabs/Tab1");
     TapCell(Info().MerEquipList.at(3));
     Info().OnClickUnEquiped();
+    player.Run(0.35);
     EXPECT_EQ(Account().Mercenary->EquipList, (std::vector{0, 0, ring, 0, 0, 0}));
+
+    // A pet outside the party that wears what the panel shows gives it back, and the party's pet keeps its own.
+    const Tables::Item* petRing = nullptr;
+    for (const Tables::Item& row : Tables::Item::data()) {
+        if (row.ItemType == ToInt(ITEM_TYPE::RING) && row.Job == ToInt(ITEM_JOB::PET)) petRing = &row;
+    }
+    ASSERT_TRUE(petRing);
+    UIInventory::Instance->AddItem(petRing, 1);
+    Account().GetPetInfo(kOtherPet)->EquipList = {petRing->key, 0, 0, 0, 0, 0};
+    const std::vector<int> joinedGear = Account().Pet->EquipList;
+    Tap("Tabs/Tab2");
+    Info().ItemClickAct(petRing, std::to_string(petRing->key));
+    Info().OnClickUnEquiped();
+    player.Run(0.35);
+    EXPECT_EQ(Account().GetPetInfo(kOtherPet)->EquipList, (std::vector{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Account().Pet->EquipList, joinedGear);
+    EXPECT_TRUE(Account().IsEquipPet(kPet));
 }
 
 TEST_F(UICharInfoTest, TheOpenCompanionPageFollowsARepeatThatTheServerTakesOff) {
@@ -628,6 +646,29 @@ TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {
     EXPECT_FALSE(Info().AutoEquipBtn->IsGreyed());
     Tap("Detail/TitleBar/Close");
     EXPECT_FALSE(Account().GetPetInfo(kPet)->isJoined);
+}
+
+TEST_F(UICharInfoTest, ACompanionAwayOnAnExpeditionNeitherJoinsNorLeaves) {
+    const auto expedition = std::make_shared<DispatchInfo>();
+    expedition->mercenaryList = {Account().GetMerInfo(kArcher), Account().GetMerInfo(kMage)};
+    expedition->petList = {Account().GetPetInfo(kOtherPet)};
+    Account().DispatchInfos.push_back(expedition);
+    const std::vector<int> gear = Account().Mercenary->EquipList;
+
+    for (const auto& [isPet, key] : {std::pair{false, kArcher}, {false, kMage}, {true, kOtherPet}}) {
+        SCOPED_TRACE(key);
+        if (isPet) {
+            Info().SetColleagueDetailInfo(Account().GetPetInfo(key), true);
+        } else {
+            Info().SetColleagueDetailInfo(Account().GetMerInfo(key), true);
+        }
+        Info().OnClickEquipColleague();
+        player.Run(0.1);
+        EXPECT_TRUE(player.Sees(UiManager::GetText("Ui_Discover_Select_Party_Error")));
+        EXPECT_TRUE(Account().IsEquipMer(kArcher));
+        EXPECT_TRUE(Account().IsEquipPet(kPet));
+        EXPECT_EQ(Account().Mercenary->EquipList, gear);
+    }
 }
 
 TEST_F(UICharInfoTest, ACompanionLeavingOrJoiningMovesThePowerWithItsBanner) {
