@@ -17,8 +17,10 @@
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiInput.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -180,6 +182,23 @@ TEST_F(HudTest, TheBuffBoxGrowsWithItsTextAndClosesOnASecondTap) {
     EXPECT_EQ(box->Height(), laidOut);
     Ui().SetBuffDesc("HUD_FEVER", "1", 2, "Tester");
     EXPECT_FALSE(Ui().BuffDescObj->ActiveSelf());
+}
+
+TEST_F(HudTest, TheBuffBoxesCloseWithTheWindowsRedButtonInsideTheirFrames) {
+    Ui().SetBuffDesc("HUD_FEVER", "1", 1, "Tester");
+    Ui().bossBuffTag->SetActive(true);
+    Ui().bossBuffTag->SetBuffDesc("HUD_FEVER", "1", 1, "Tester");
+    RunFrames();
+    for (const Ref<Node>& box : {Ui().BuffDescObj, Ui().bossBuffTag->BuffDescObj}) {
+        ASSERT_TRUE(box->ActiveSelf()) << box->Name();
+        const Ref<Button> close = box->Find<Button>("Close");
+        ASSERT_TRUE(close && close->face) << box->Name();
+        EXPECT_EQ(close->face->SpriteName(), "ui_btn_red") << box->Name();
+        const Rect face = close->face->WorldBox();
+        EXPECT_EQ(UiElement::Of(box)->WorldBox().Intersection(face), face) << box->Name();
+        UiInput::SendClick(close->node);
+        EXPECT_FALSE(box->ActiveSelf()) << box->Name();
+    }
 }
 
 TEST_F(HudTest, ThePowerBannerShowsTheChangeAndFades) {

@@ -53,7 +53,7 @@ Ref<UiBossBuffTag> UiBossBuffTag::Make(Ref<Node> parent) {
     tag->BuffName = Theme::Heading(panel, "Name", "", {-24, 48, 360, 32}).Font(Theme::kBodyFont).Left();
     tag->BuffDesc = Theme::Paragraph(panel, "Text", "", {0, -6, 408, 68}).Font(Theme::kCaptionFont);
     tag->BuffCaster = Theme::Caption(panel, "Caster", "", {0, -54, 408, 24}).Font(16).Right().Literal();
-    Theme::IconButton(panel, "Close", "ui_close", {192, 48}, 32, CLICK_ON(tag, OnClickCloseBuffDesc));
+    Theme::CloseButton(panel, "Close", {kBarWidth / 2 - 30, 46}, CLICK_ON(tag, OnClickCloseBuffDesc));
     return tag;
 }
 

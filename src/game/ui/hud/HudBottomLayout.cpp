@@ -210,7 +210,7 @@ void HudLayout::BuildBuffs(Ref<Node> block) {
     box->node->Add<KeepOnScreen>();
     hud->BuffDescObj = box;
     hud->BuffName = Theme::Heading(box, "Name", "", {-16, -28, 288, 32}).Font(Theme::kBodyFont).Lines(1).Left();
-    Theme::IconButton(box, "Close", "ui_close", {152, -28}, 28, CLICK_ON(hud, CloseBuffDesc));
+    Theme::CloseButton(box, "Close", {150, -30}, CLICK_ON(hud, CloseBuffDesc));
     hud->BuffDesc = Theme::Paragraph(box, "Text", "", {0, -74, 320, 52}).Font(Theme::kCaptionFont);
     hud->BuffDesc->SetAnchor(Side::Top, {box, 1, -48});
     hud->BuffDesc->SetAnchor(Side::Bottom, {box, 0, 36});
