@@ -597,6 +597,27 @@ TEST_F(BattleHudTest, BuffEffectsAreCentredAndEveryRowHasOne) {
     EXPECT_EQ(tag->node->Find("Buff_Burn")->LocalPosition().x, 0);
 }
 
+// A buff's text is written to follow a skill's own description, and so starts with a space; on its own, in the panel
+// of a buff icon, it starts with its first word, on the hero's bar and on the boss's alike.
+TEST_F(BattleHudTest, ABuffsDescriptionStartsWithItsFirstWord) {
+    const auto isFury = [](const Tables::BuffData& row) { return row.nameKey == "Buff_fury_n"; };
+    const Tables::BuffData& fury = *std::ranges::find_if(Tables::BuffData::data(), isFury);
+    ASSERT_TRUE(UiManager::GetText(fury.descriptionKey).starts_with(' '));
+
+    for (const OBJ_TYPE owner : {OBJ_TYPE::PLAYER, OBJ_TYPE::BOSS}) {
+        const bool onBoss = owner == OBJ_TYPE::BOSS;
+        if (onBoss) Ui().bossBuffTag->SetActive(true);
+        const Ref<Node> bar = onBoss ? Ui().bossBuffTag->BuffSlotTrans : Ui().BuffSlotTrans;
+        const Ref<BuffSlot> slot = BuffSlot::Make(bar, "Fury");
+        slot->Set(8, fury.key, 1060101, fury.iconName, 0.15F, "Tester", owner);
+        slot->OnClickBuff();
+
+        const std::string text = (onBoss ? Ui().bossBuffTag->BuffDesc : Ui().BuffDesc)->Text();
+        EXPECT_THAT(text, HasSubstr("8s")) << ToText(owner);
+        EXPECT_FALSE(text.starts_with(' ')) << ToText(owner) << ": \"" << text << '"';
+    }
+}
+
 TEST_F(BattleHudTest, ATimerThatIsStartedAgainForgetsItsFirstRun) {
     const Ref<OffObjTimer> timer = Spawn<OffObjTimer>();
     timer->Init(0.2F, 0, false);

@@ -1,5 +1,6 @@
 #include "game/battle/hud/BuffSlot.h"
 
+#include "base/Strings.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/content/events/HotTimeExtra.h"
@@ -65,9 +66,13 @@ void BuffSlot::UpdateTime(float time) {
     txt->SetText(Format(UiManager::GetText("Ui_Buff_Time_Info_2"), ToText(seconds, "N0")));
 }
 
+std::string BuffSlot::DescriptionFormat() const {
+    // Written to follow a skill's own description, it starts with a space; the panel shows it alone.
+    return TrimStart(UiManager::GetText(buffData->descriptionKey));
+}
+
 std::string BuffSlot::Description() const {
-    std::string text = AccountManager::Instance()->MultiStatBuffText(UiManager::GetText(buffData->descriptionKey),
-                                                                     buffData, targetKey);
+    std::string text = AccountManager::Instance()->MultiStatBuffText(DescriptionFormat(), buffData, targetKey);
     if (!text.empty()) return text;
 
     std::string previous;
@@ -80,7 +85,7 @@ std::string BuffSlot::Description() const {
 }
 
 std::string BuffSlot::DescriptionLine(std::size_t statIndex) const {
-    const std::string format = UiManager::GetText(buffData->descriptionKey);
+    const std::string format = DescriptionFormat();
     if (buffData->referenceStat.at(statIndex) == ToInt(BUFF_STAT::NONE)) {
         return format.empty() ? format : Format(format + "\n", Time);
     }

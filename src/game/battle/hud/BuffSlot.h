@@ -55,6 +55,7 @@ public:
 private:
     static constexpr Vec2 kPanelOffset{-260, -165};
 
+    std::string DescriptionFormat() const;
     std::string DescriptionLine(std::size_t statIndex) const;
     void DescribeEnemyStack() const;
 
