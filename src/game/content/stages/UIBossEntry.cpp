@@ -61,6 +61,8 @@ void UIBoss::OnClickEnter() {
         BossFarmConfig::MarkEntry(AccountManager::BossFarmWindowRewardMul());
     } else {
         if (_entering) return;
+        // The ticket and the marks that give it back if the fight is never had are saved together.
+        const auto whole = SaveTransaction::Scope();
         if (!EntryTickets::SpendBossTicket()) return UISystem::Instance->SetMsg(NoTicketMsg());
         _entering = true;
         LocalDataManager::Instance()->SaveTickets();

@@ -87,6 +87,18 @@ TEST_F(BossLobbyTest, AKillKeepsASweepsRewardsWithTheTicketsItSpent) {
         state);
 }
 
+TEST_F(BossLobbyTest, AKillKeepsAnEntrysTicketWithTheMarkThatGivesItBack) {
+    const auto state = [] { return std::vector<std::int64_t>{BossTickets(), Preferences::GetInt("BossRunPending")}; };
+    const auto prepare = [] {
+        UIBoss::PendingBossTicket = false;
+        Preferences::SetInt("BossRunPending", 0);
+        BossTickets() = 2;
+        if (!UIBoss::Instance || !Lobby().IsOpen()) Open(UIBoss::Instance);
+    };
+    EnterBattle();
+    SweepKills("entering a boss challenge", prepare, [] { Lobby().OnClickEnter(); }, state);
+}
+
 TEST_F(BossLobbyTest, AFarmWindowRepeatsTheFightWithoutTickets) {
     Account().Dia = 100'000;
     const int cost = AccountManager::BossFarmWindowNextCost();
