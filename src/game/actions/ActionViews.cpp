@@ -10,6 +10,7 @@
 #include "game/content/hero/CharacterProfileImage.h"
 #include "game/content/hero/ColleagueSlot.h"
 #include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UISleep.h"
@@ -107,6 +108,10 @@ void ActionViews::RefreshCompanionLists() {
     if (!UICharInfo::Instance || !UiManager::Instance) return;
     UICharInfo::Instance->SetMercenaryList(false);
     UICharInfo::Instance->SetPetList(false);
+}
+
+void ActionViews::RefreshSkillList() {
+    if (UISkill::Instance) UISkill::Instance->UpdateSkillInfoLater();
 }
 
 void ActionViews::RefreshPortraits() {

@@ -35,6 +35,8 @@ public:
     static void RefreshCompanionCard(const std::shared_ptr<PetInfo>& pet);
     /// The companions' cards and the marks of those that can grow now, without laying the list out.
     static void RefreshCompanionLists();
+    /// The skill panel's cells and the HUD's mark of skills that can grow now, on the next frame.
+    static void RefreshSkillList();
     static void RefreshPortraits();
     static void RefreshTitle();
     /// The character popup's detailed stats, while they are open.

@@ -68,8 +68,9 @@ void NetworkManager::AddMaterial(const std::vector<int>& materialKeyList, const 
     }
     Store().SaveMaterials();
     ActionViews::RefreshBag(ActionViews::BagTab::Materials);
-    // A companion may be able to grow now.
+    // A companion or a skill may be able to grow now.
     ActionViews::RefreshCompanionLists();
+    ActionViews::RefreshSkillList();
     Reply(success);
 }
 

@@ -146,6 +146,12 @@ void UISkill::OnTouchBack() {
 
 // ---- The list ----
 
+void UISkill::OnFrame() {
+    ArrangeForScreen();
+    // Once a frame at most, however many drops and pieces came in during it.
+    if (std::exchange(cellsOutOfDate, false)) UpdateSkillInfo();
+}
+
 void UISkill::UpdateSkillInfo() {
     SetShown(UiManager::Instance->SkillNewObj, false);
     for (const Ref<SkillListSlot>& cell : slotList) cell->UpdateSkillInfo();

@@ -55,6 +55,8 @@ public:
 
     /// Refreshes the cells, and with them the HUD's red dot.
     void UpdateSkillInfo();
+    /// Has the cells refreshed on the next frame, open or closed: books, pieces and skills have come in.
+    void UpdateSkillInfoLater() { cellsOutOfDate = true; }
     void SortSkillList() { UpdateSkillInfo(); }
     /// Marks the cells of those skills as equipped.
     void CheckEquip(std::span<const Tables::Skill* const> equipped);
@@ -130,7 +132,7 @@ private:
     /// Makes the skill's panel `extra` taller than built: its heading stays under the title bar, its rows at its foot,
     /// and the two descriptions take the height between them.
     void StretchInfoPanel(float extra);
-    void OnFrame() override { ArrangeForScreen(); }
+    void OnFrame() override;
     /// Fits the description under the heading of the selected slot's skill, or into the room of both without one.
     void PlaceSummary();
 
@@ -200,6 +202,7 @@ private:
     bool isSortingGrade = true;  ///< The order last chosen was by grade, not by element.
     bool sortChosen = false;     ///< The player has chosen an order since the popup was made.
     bool isChangeSkill = false;  ///< A tab has chosen a set that is not applied yet.
+    bool cellsOutOfDate = false;
 
     // What the information panel has yet to commit.
     int levelUpCount = 0;

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "engine/Errors.h"
+#include "game/actions/ActionViews.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/smithy/ImmortalStats.h"
@@ -154,6 +155,7 @@ void AccountManager::AddCharacterPiece(int key, int count) {
     const auto add = [count](int& pieces) { pieces = SaturatingAdd(pieces, count); };
     if (key >= kFirstSkillKey) {
         add(FindOrAppendRecord(SkillInfoList, &SkillInfo::key, key)->Piece);
+        ActionViews::RefreshSkillList();
         return;
     }
     if (key >= kFirstPetKey) {
@@ -219,6 +221,7 @@ void AccountManager::AddSkill(const Tables::Skill* row, int count, bool save) {
     }
     skill->Piece = SaturatingAdd(skill->Piece, pieces);
     if (save) SaveSkillInfo(skill);
+    ActionViews::RefreshSkillList();
 }
 
 void AccountManager::SaveSkillInfo(const std::shared_ptr<SkillInfo>& skill) {

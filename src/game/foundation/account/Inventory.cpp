@@ -43,8 +43,10 @@ void AccountManager::AddMaterial(const Tables::Material* row, int count) {
     AddToStack(MaterialList, &InvenMaterial::MaterialKey, row->key, count, MaterialCount);
     ImmortalStats::OnMaterialAdded(row->key, count);
     LocalDataManager::Instance()->SaveMaterials();
-    // A reward of a companion's material may let it grow now, as one brought in by the action service does.
+    // A reward of a companion's or a skill's material may let it grow now, as one brought in by the action service
+    // does.
     ActionViews::RefreshCompanionLists();
+    ActionViews::RefreshSkillList();
 }
 
 float AccountManager::GetRelicEnhanceCount(int relicKey) const {

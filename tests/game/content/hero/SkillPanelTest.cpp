@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "game/actions/NetworkManager.h"
 #include "game/content/hero/SkillGrowth.h"
 #include "game/content/hero/SkillListSlot.h"
 #include "game/content/hero/SkillSetParty.h"
@@ -305,6 +306,32 @@ TEST_F(SkillPanelTest, EachSetBringsItsOwnTalents) {
     Panel().OnClickSkillSet1();
     Panel().OnClickClose();
     EXPECT_EQ(Hero().BeforeTeamPower(), withTalents);
+}
+
+TEST_F(SkillPanelTest, TheHudsSkillMarkFollowsTheBooksAndPiecesThatComeInWhileThePanelIsClosed) {
+    Panel().OnClickClose();
+    Account().Gold = 1'000'000'000;
+    const auto marked = [this] {
+        player.Run(0.1);
+        return Ui().SkillNewObj->ActiveSelf();
+    };
+    ASSERT_FALSE(marked());
+
+    // A drop of books, and a reward of them through the action service.
+    Give(SkillReset::BOOK_KEY, 10);
+    EXPECT_TRUE(marked());
+    UIInventory::Instance->UseMaterial(Tables::Material::Get(SkillReset::BOOK_KEY), 10, "test");
+    Panel().UpdateSkillInfo();
+    ASSERT_FALSE(marked());
+    NetworkManager::Instance()->AddMaterial({SkillReset::BOOK_KEY}, {10}, "test");
+    EXPECT_TRUE(marked());
+    UIInventory::Instance->UseMaterial(Tables::Material::Get(SkillReset::BOOK_KEY), 10, "test");
+    Panel().UpdateSkillInfo();
+    ASSERT_FALSE(marked());
+
+    // Pieces of an owned skill, enough to awaken it.
+    Account().AddSkill(Tables::Skill::Get(kCleave), 5, false);
+    EXPECT_TRUE(marked());
 }
 
 TEST_F(SkillPanelTest, LevelsAndAwakeningsAreBothCommittedWhenThePopupCloses) {
