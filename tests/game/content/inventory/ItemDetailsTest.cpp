@@ -5,6 +5,10 @@
 #include "base/Enum.h"
 #include "base/Format.h"
 
+#include "game/battle/session/GameManager.h"
+#include "game/content/cosmetics/Appearance.h"
+#include "game/content/cosmetics/MountCostume.h"
+#include "game/content/cosmetics/WingCostume.h"
 #include "game/content/inventory/ChoiceBoxEffectText.h"
 #include "game/content/inventory/EquipHelpTab.h"
 #include "game/content/inventory/ItemSourceRouter.h"
@@ -15,8 +19,11 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/stats/balance/EquipDupRule.h"
+#include "game/stats/balance/EquipSlotMods.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
 #include "support/GameTest.h"
 #include "widgets/Label.h"
@@ -149,6 +156,8 @@ protected:
         return item;
     }
 
+    static std::string LastToast() { return UISystem::Instance->MsgTxt->PlainText(); }
+
     const Ref<UIItemPopup> popup = UIItemPopup::Create(UiManager::Instance, "Details", {0, 0});
 };
 
@@ -236,6 +245,49 @@ TEST_F(ItemDetailsTest, AWingShowsNoLockAndOffersItsLookInTheBagAlone) {
     EXPECT_THAT(Shown(), HasSubstr(lookOn));
     popup->SetInfo(Copy(kWing), ITEM_POPUP_TYPE::ETC);
     EXPECT_THAT(Shown(), Not(HasSubstr(lookOn)));
+}
+
+// The look button of an owned costume puts on its look or takes it off again, says which, and names what it will do.
+TEST_F(ItemDetailsTest, TheLookButtonSwitchesTheLookBackAndForth) {
+    const auto body = std::ranges::find_if(Tables::CostumeItem::data(), [](const Tables::CostumeItem& row) {
+        return row.Part != WingCostume::PART_WING && row.Part != MountCostume::PART_MOUNT;
+    });
+    ASSERT_NE(body, Tables::CostumeItem::data().end());
+    GameManager::GetReward({body->key}, {1}, "");
+    popup->SetInfo(std::make_shared<InvenCostume>(body->key, 0, true), ITEM_POPUP_TYPE::INVENTORY);
+    EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
+
+    popup->OnClickAppearance();
+    EXPECT_EQ(Appearance::CostumeSlot(), body->key);
+    EXPECT_THAT(LastToast(), HasSubstr("Look changed"));
+    EXPECT_THAT(Shown(), HasSubstr("Remove Look"));
+
+    popup->OnClickAppearance();
+    EXPECT_EQ(Appearance::CostumeSlot(), 0);
+    EXPECT_THAT(LastToast(), HasSubstr("Look reset"));
+    EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
+}
+
+// A stage link says why it cannot travel; to the stage being played it only clears the way.
+TEST_F(ItemDetailsTest, AStageLinkSaysWhyItStays) {
+    FinishSetUp();
+    const int here = Account().GameStage;
+    const ItemSourceIndex::Source toHere{.kind = Kind::Stage, .key = here};
+    Session().CurrentGameMode = GAME_MODE::BOSS;
+    ItemSourceRouter::Go(toHere);
+    EXPECT_EQ(LastToast(), UiManager::GetText("ItemSource_AfterBattle"));
+
+    Session().CurrentGameMode = GAME_MODE::NORMAL;
+    ItemSourceRouter::Go({.kind = Kind::Stage, .key = Account().BestStage() + 1});
+    EXPECT_EQ(LastToast(), UiManager::GetText("ItemSource_StageNotReached"));
+    EXPECT_EQ(Account().GameStage, here);
+
+    UiManager::Instance->OpenPopup(UIInventory::Instance);
+    RunSeconds(0.5);
+    ItemSourceRouter::Go(toHere);
+    RunSeconds(0.5);
+    EXPECT_FALSE(UIInventory::Instance->IsOpen());
+    EXPECT_EQ(Account().GameStage, here);
 }
 
 TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
@@ -326,6 +378,26 @@ TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
     player.Until("S 7%", 1);
     EquipHelpTab::OnClickLink(EquipHelpTab::LINK_IMMORTAL);
     player.Until("2, 4, 6, 8, 10", 1);
+}
+
+// The paragraph on companions' second slots follows the two switches behind it.
+TEST_F(ItemDetailsTest, TheHelpSpeaksOfTheSecondSlotOnlyWhileItExists) {
+    popup->node->SetActive(false);
+    FinishSetUp();
+    RunSeconds(1);
+    player.Tap("Gear");
+    RunSeconds(0.5);
+    const Ref<Label> right = UIInventory::Instance->node->FindDeep(EquipHelpTab::PANEL)->Find<Label>("Frame/Text2");
+    const auto shownWith = [&](bool duplicates, bool ownSetUp) {
+        EquipDupRule::Enabled = duplicates;
+        EquipSlotMods::Enabled = ownSetUp;
+        EquipHelpTab::Show();
+        return right->PlainText();
+    };
+    EXPECT_THAT(shownWith(false, true), Not(HasSubstr("Mercenary / Pet")));
+    EXPECT_THAT(shownWith(true, false), HasSubstr("Mercenary / Pet"));
+    EXPECT_THAT(shownWith(true, false), Not(HasSubstr("second slot separately")));
+    EXPECT_THAT(shownWith(true, true), HasSubstr("second slot separately"));
 }
 
 // Upright, the two columns stand one above the other, so that the text keeps the size of the landscape page. A
