@@ -515,6 +515,34 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
     }
 }
 
+// During a boss's fight its bars lie just above the hero. A monster beside the hero floats its numbers aside from the
+// hero's name, and a miss drifts further: neither goes under the bars or the boss's buffs.
+TEST_F(BattleHudTest, NumbersBesideTheHerosNameKeepClearOfTheBossBars) {
+    Ui().bossTag->StartBossMatch();
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        RunSeconds(1);
+        for (float x = -3; x <= 3; ++x) {
+            for (float z = -1; z <= 4; ++z) {
+                monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
+                RunFrames(CharacterInfoTagManager::kCoverFrames);
+                std::vector<Rect> covers;
+                Ui().FieldCovers(covers);
+                const Label& number = NextLabel(gauge);
+                gauge->SetDamage(123456, CRITICAL_TYPE::NONE, HIT_TYPE::MISS, ATTACK, 0, nullptr);
+                for (int frame = 0; frame < 20; ++frame) {
+                    RunFrames();
+                    SCOPED_TRACE(Format("{0}x{1} at {2}, {3}, frame {4}", width, height, x, z, frame));
+                    for (const Rect& cover : covers) ASSERT_FALSE(number.WorldBox().Overlaps(cover));
+                }
+                RunSeconds(1);
+            }
+        }
+    }
+}
+
 // Upright, the feed of gained items lies at the left edge, where monsters walk in: a bar there would lie over its rows.
 TEST_F(BattleHudTest, TagsKeepClearOfTheFeedOfGainedItems) {
     const Ref<Camera> camera = CameraControl::Instance->MainCamera;

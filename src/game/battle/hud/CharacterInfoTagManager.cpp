@@ -453,8 +453,9 @@ void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
 
 // Where monsters crowd, the numbers of one moment start in one place, and the moves above take neighbours to the same
 // place beside the HUD or the party's names: each would print over the last. The earliest stays, and each later one
-// goes to the nearest place beside those before it that leaves the HUD and the party's names clear. A number keeps the
-// place it took while that stays clear, so that none jumps about as it rises.
+// goes to the nearest place beside those before it that leaves the HUD and the party's names clear; so does one that
+// the step aside from the party's names has taken under the HUD. A number keeps the place it took while that stays
+// clear, so that none jumps about as it rises.
 void CharacterInfoTagManager::SpreadCrowdedNumbers() {
     crowd.clear();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
@@ -479,11 +480,12 @@ void CharacterInfoTagManager::SpreadCrowdedNumbers() {
     for (const CrowdedNumber& number : crowd) {
         Vec2 shift;
         if (screen.Overlaps(number.home)) {
-            const std::size_t numbers = GatherNear(number.home, kCrowdReach, number.shift != Vec2::Zero);
+            // Also one alone: stepping aside from the party's names may have taken it under a piece of the HUD.
+            GatherNear(number.home, kCrowdReach, true);
             const Rect kept = Moved(number.home, number.shift);
             if (number.shift != Vec2::Zero && Within(screen, kept) && IsClearOfAll(kept)) {
                 shift = number.shift;
-            } else if (!IsClearOf(number.home, std::span(crowdNear).first(numbers))) {
+            } else if (!IsClearOf(number.home, crowdNear)) {
                 shift = CrowdPlace(number.home, screen);
             }
         }
