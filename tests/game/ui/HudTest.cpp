@@ -201,6 +201,16 @@ TEST_F(HudTest, TheBuffBoxesCloseWithTheWindowsRedButtonInsideTheirFrames) {
     }
 }
 
+TEST_F(HudTest, TheBreakBarOfABossChallengeSaysWhatItIs) {
+    Ui().BreakBarSlider->node->SetActive(true);
+    RunFrames();
+    const Ref<Label> caption = Ui().BreakBarSlider->label;
+    EXPECT_EQ(caption->PlainText(), "Break");
+    EXPECT_GE(caption->FinalFontSize(), 16);
+    const Rect bar = WidgetBounds(Ui().BreakBarSlider->node, nullptr);
+    EXPECT_EQ(bar.Intersection(caption->WorldBox()), caption->WorldBox());
+}
+
 TEST_F(HudTest, ThePowerBannerShowsTheChangeAndFades) {
     Session().CalculateTeamPower();
     Ui().TeamPowerUIRenewal(Hero().BeforeTeamPower() + 100);

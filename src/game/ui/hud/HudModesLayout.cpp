@@ -131,7 +131,9 @@ void HudLayout::BuildBossDisplays(Ref<Node> block) {
             anchor->node->Add<PortraitShift>(kBelowTopBlocks);
         }
     }
-    hud->BreakBarSlider = Theme::Gauge(block, "BreakBar", kBreak, {0, -194, 400, 14}).Hidden();
+    // Named, since a bare bar over the boss tells nothing of what wears it down.
+    hud->BreakBarSlider = Theme::Gauge(block, "BreakBar", kBreak, {0, -191, 400, 20}).Font(16).Hidden();
+    hud->BreakBarSlider->label->SetTextKey("HUD_BOSS_BREAK");
 
     const Ref<Node> corner = Block("BossGoal", Pivot::TopLeft, {416, 62});
     const auto plate = Theme::Image(corner, "Plate", "hud_panel", {152, -224, 288, 72}).Hidden();
