@@ -152,6 +152,24 @@ TEST_F(PlayThroughTest, ABoxTakesOnlyTheBlowsThatReachIt) {
     EXPECT_EQ(box.HealthPoint, 1);
 }
 
+// A bleeding option can land on the box, as on any monster, and must bleed and stop as it does there.
+TEST_F(PlayThroughTest, ABleedOnTheBoxTicksAndRunsOut) {
+    constexpr int kBleedOption = 10303;
+    EnterBattle();
+    ChangeMode(4001);
+    DestroyObjectControl& box = *Field().DestroyObjectControl;
+    Tables::BuffData bleed = *Tables::BuffData::Get(kBleedOption);
+    bleed.chanceActivation = 1;
+    ASSERT_EQ(bleed.durationType, ToInt(BUFF_DURATIONTYPE::TICK));
+
+    RunSeconds(0.1);
+    box.SetBuffToTarget(&bleed, std::vector{Ref<ObjectControl>(&box)}, kBleedOption, PlayerControl::Instance, 0.5f);
+    ASSERT_EQ(box.StatesOn(BUFF_STAT::HP_CURRENT).size(), 1);
+    RunSeconds(bleed.retentionTime + 0.5f);
+    EXPECT_TRUE(box.StatesOn(BUFF_STAT::HP_CURRENT).empty());
+    EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
 TEST_F(PlayThroughTest, AutoAdvanceClimbsStageAfterStage) {
     Account().joinDictionary[Account().SkillSetNum] = {1020101, 1030101, 1040201, 1090101, 1060101, 1010101};
     const int first = Account().GameStage;

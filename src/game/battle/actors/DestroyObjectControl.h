@@ -52,6 +52,8 @@ private:
     static constexpr int kNormalHit = -1;
 
     void OnCreate() override;
+    /// The box stands still and strikes nothing, but the bleeding that an option leaves on it runs its course.
+    void OnFixedStep() override { BuffCheck(); }
 
     void SetBoxsObj();
     void SetState();
