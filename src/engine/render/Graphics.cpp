@@ -91,13 +91,17 @@ void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
         post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
                           statistics);
 
-    BindScreen();
     if (drawn) {
-        post.Compose(*drawn, bloom ? glowing : Rect{}, width, height, statistics);
+        // The 2D list goes into a layer of its own, where only what changed is drawn again, and the copy to the screen
+        // lays it over the picture.
+        const bool laid = overlay.DrawLayer(list, width, height, statistics);
+        BindScreen();
+        post.Compose(*drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height, statistics);
     } else {
+        BindScreen();
         ClearToBlack(1);
+        overlay.Draw(list, width, height, statistics);
     }
-    overlay.Draw(list, width, height, statistics);
     GpuResources::EndFrame();
 }
 

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -41,9 +42,15 @@ std::shared_ptr<Texture> FinishReading(PngImage& image) {
     return texture;
 }
 
+std::uint64_t NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
-Texture::Texture(int width, int height, Format format) : width(width), height(height), format(format) {
+Texture::Texture(int width, int height, Format format)
+    : width(width), height(height), format(format), stamp(NextStamp()) {
     if (width < 1 || height < 1) throw std::invalid_argument("A texture needs at least one pixel");
     bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel());
 }
@@ -182,6 +189,7 @@ void Texture::Uploaded() const {
 void Texture::Detach() const {
     RestoreBytes();
     file.clear();
+    stamp = NextStamp();
 }
 
 }  // namespace vorlane

@@ -70,6 +70,8 @@ public:
     bool HoldsBytes() const { return !bytes.empty(); }
     /// Whether the device holds a copy now.
     bool OnDevice() const { return gpu.Id() != 0; }
+    /// Differs from every other texture's, and changes whenever the pixels may have, here or on the device.
+    std::uint64_t Stamp() const { return stamp; }
 
 private:
     friend class GpuResources;
@@ -90,6 +92,7 @@ private:
     /// The file that the pixels came from and still match; empty for one made or changed here.
     mutable std::filesystem::path file;
 
+    mutable std::uint64_t stamp;
     mutable int dirtyBegin = 0;
     mutable int dirtyEnd = 0;
     mutable int appliedSampling = -1;

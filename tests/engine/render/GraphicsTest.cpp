@@ -342,6 +342,46 @@ TEST_F(GraphicsTest, OverlayLeavesOutWhatOpaqueShapesHideAndLooksAlike) {
     }
 }
 
+TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfresh) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
+    }
+    const auto paint = [&](int frame) {
+        Graphics::SetOverlay([&picture, frame](DrawList2D& list) {
+            const auto step = static_cast<float>(frame * 23);
+            list.AddRect({&picture}, {{5, 5}, {190, 40}}, {{0, 0}, {1, 1}}, Color::White);
+            list.AddRect({}, {{10 + step, 20}, {60 + step, 90}}, {}, Color32(255, 0, 0, 128));
+            list.AddRect({.texture = &picture, .additive = true}, {{100, 50 - step}, {150, 95 - step}}, {},
+                         Color::White);
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    std::vector<TexturePtr> kept;
+    for (int frame = 0; frame < 4; ++frame) kept.push_back(paint(frame));
+    // Half red over the background, as painting over it gives.
+    const Color32 over = kept[0]->GetPixel(30, 80);
+    EXPECT_NEAR(over.r, 128, 1);
+    EXPECT_NEAR(over.b, 127, 1);
+
+    for (int frame = 0; frame < 4; ++frame) {
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+        const TexturePtr afresh = paint(frame);
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const Color32 a = kept[frame]->GetPixel(x, y);
+                const Color32 b = afresh->GetPixel(x, y);
+                for (const auto [one, other] : {std::pair(a.r, b.r), std::pair(a.g, b.g), std::pair(a.b, b.b)}) {
+                    ASSERT_LE(std::abs(one - other), 1) << "frame " << frame << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, ResourcesFollowChangesAndOutliveTheDevice) {
     const MaterialPtr material = Plain(Color::White);
     material->baseMap = std::make_shared<Texture>(2, 2);

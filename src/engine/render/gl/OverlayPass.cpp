@@ -72,7 +72,46 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
     buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const DrawList2D::Batch& batch : list.Batches()) {
+    DrawBatches(list.Batches(), width, height);
+    glDisable(GL_BLEND);
+
+    statistics.overlayDrawCalls = static_cast<int>(list.Batches().size());
+    statistics.overlayTriangles = static_cast<int>(list.Indices().size() / 3);
+    statistics.drawCalls += statistics.overlayDrawCalls;
+    statistics.triangles += statistics.overlayTriangles;
+}
+
+bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
+    if (list.Batches().empty()) {
+        // What the layer holds no longer counts: it is drawn whole when there is a list again.
+        tiles.Forget();
+        return false;
+    }
+    const bool made = layer.Framebuffer() == 0 || layer.Width() != width || layer.Height() != height;
+    layer.Begin(width, height, RenderTarget::Kind::Color);
+    if (made) tiles.Forget();
+    tiles.Update(list, width, height);
+    const auto batches = tiles.Batches();
+    if (batches.empty()) return true;
+
+    buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
+    // The first batch clears the changed tiles. Blending colours that are multiplied by their alpha is associative, so
+    // the layer laid over a picture gives what painting the list over it would.
+    DrawBatches(batches.first(1), width, height);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawBatches(batches.subspan(1), width, height);
+    glDisable(GL_BLEND);
+
+    statistics.overlayDrawCalls = static_cast<int>(batches.size());
+    statistics.overlayTriangles = static_cast<int>(tiles.Indices().size() / 3);
+    statistics.drawCalls += statistics.overlayDrawCalls;
+    statistics.triangles += statistics.overlayTriangles;
+    return true;
+}
+
+void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height) {
+    for (const DrawList2D::Batch& batch : batches) {
         // Later shapes may hide all of a batch.
         if (batch.indexCount == 0) continue;
         programs.Use((batch.picture ? kPicture : 0U) | (batch.glyphs ? kGlyphs : 0U));
@@ -81,12 +120,6 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
         if (batch.glyphs) GpuResources::Bind(*batch.glyphs, 1);
         DrawTriangles(batch.firstIndex, batch.indexCount);
     }
-    glDisable(GL_BLEND);
-
-    statistics.overlayDrawCalls = static_cast<int>(list.Batches().size());
-    statistics.overlayTriangles = static_cast<int>(list.Indices().size() / 3);
-    statistics.drawCalls += statistics.overlayDrawCalls;
-    statistics.triangles += statistics.overlayTriangles;
 }
 
 }  // namespace vorlane::gl

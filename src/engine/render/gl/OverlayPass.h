@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/LayerTiles.h"
 #include "engine/render/gl/GpuResources.h"
 #include "engine/render/gl/Program.h"
 
@@ -14,10 +15,20 @@ public:
 
     /// Over the bound framebuffer, whose viewport has that size.
     void Draw(const DrawList2D& list, int width, int height, FrameStatistics& statistics);
+    /// Into `Layer`, a picture of that size with its colours multiplied by their alpha, transparent where nothing is
+    /// painted, which is bound when this returns. Only the tiles where the list changed since the last call are drawn
+    /// again. Laid over a picture, the layer looks as the list painted over it would. False, drawing nothing, when the
+    /// list is empty and there is nothing to lay.
+    bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics);
+    const RenderTarget& Layer() const { return layer; }
 
 private:
+    void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);
+
     ProgramFamily programs;
     StreamBuffers buffers;
+    RenderTarget layer;
+    LayerTiles tiles;
 };
 
 }  // namespace vorlane::gl

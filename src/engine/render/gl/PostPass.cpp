@@ -8,7 +8,7 @@
 namespace vorlane::gl {
 namespace {
 
-enum Step : unsigned { kCopy = 0, kExtract = 1 << 0, kBlur = 1 << 1, kAddBloom = 1 << 2 };
+enum Step : unsigned { kCopy = 0, kExtract = 1 << 0, kBlur = 1 << 1, kAddBloom = 1 << 2, kLayer = 1 << 3 };
 enum Uniform { uStep, uStrength };
 
 /// The halo is drawn about this many pixels high, so that it looks the same at every size of screen.
@@ -27,12 +27,13 @@ void main() {
 )";
 
 constexpr char kFragmentShader[] = R"(
-#if !EXTRACT && !BLUR && !ADD_BLOOM
+#if !EXTRACT && !BLUR && !ADD_BLOOM && !LAYER
 // The plain copy hands the texel on as it is, so holding it at full precision changes nothing but saves converting it.
 precision highp sampler2D;
 #endif
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
 uniform vec2 uStep;
 uniform vec3 uStrength;
 SCREEN_SPACE in vec2 vUv;
@@ -59,6 +60,11 @@ void main() {
 #if ADD_BLOOM
     color += texture(uTexture1, vUv).rgb * (1.0 - color * 0.7);
 #endif
+#if LAYER
+    // The screen's own pixel of a layer of its size, whose colour is multiplied by its alpha.
+    vec4 layer = texelFetch(uTexture2, ivec2(gl_FragCoord.xy), 0);
+    color = layer.rgb + color * (1.0 - layer.a);
+#endif
     fragment = vec4(color, 1.0);
 }
 )";
@@ -66,7 +72,7 @@ void main() {
 }  // namespace
 
 PostPass::PostPass()
-    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM"}, {"uStep", "uStrength"}) {}
+    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER"}, {"uStep", "uStrength"}) {}
 
 void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
                             FrameStatistics& statistics) {
@@ -98,18 +104,20 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
     pass(scratch, halo, 0, texelY);
 }
 
-void PostPass::Compose(const RenderTarget& picture, const Rect& glowing, int width, int height,
-                       FrameStatistics& statistics) {
+void PostPass::Compose(const RenderTarget& picture, const Rect& glowing, const RenderTarget* layer, int width,
+                       int height, FrameStatistics& statistics) {
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height());
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
     // than adding it. The two meet on whole pixels.
     const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
+    const unsigned over = layer ? kLayer : 0U;
+    if (layer) layer->BindColor(2);
     picture.BindColor(0);
-    programs.Use(kCopy);
+    programs.Use(kCopy | over);
     CoverAround(part, width, height, statistics);
     if (part.IsEmpty()) return;
 
-    programs.Use(kAddBloom);
+    programs.Use(kAddBloom | over);
     halo.BindColor(1);
     Scissor(part);
     Cover(statistics);

@@ -79,6 +79,7 @@ ProgramFamily::Variant ProgramFamily::Build(unsigned bits) const {
     // Samplers are named after their texture unit.
     glUseProgram(variant.program);
     glUniform1i(glGetUniformLocation(variant.program, "uTexture1"), 1);
+    glUniform1i(glGetUniformLocation(variant.program, "uTexture2"), 2);
     return variant;
 }
 

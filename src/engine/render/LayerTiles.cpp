@@ -1,0 +1,238 @@
+#include "engine/render/LayerTiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+
+namespace vorlane {
+namespace {
+
+using Vertex = DrawList2D::PackedVertex;
+
+/// A triangle cut by four edges has at most seven corners.
+struct Corners {
+    std::array<Vertex, 8> at;
+    std::size_t count = 0;
+};
+
+constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + kMultiplier + (hash << 6) + (hash >> 2);
+    hash *= 0xbf58476d1ce4e5b9ULL;
+    return hash ^ (hash >> 31);
+}
+
+std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, 8);
+        hash = Mix(hash, word);
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, bytes + at, size - at);
+    return Mix(hash, rest);
+}
+
+/// What the pixels of a batch's triangles depend on besides their corners.
+std::uint64_t HashOfBatch(const DrawList2D::Batch& batch) {
+    std::uint64_t hash = Mix(batch.picture ? 1 : batch.glyphs ? 2 : 3, 0);
+    for (const Texture* texture : {batch.picture, batch.glyphs}) {
+        if (!texture) continue;
+        hash = Mix(hash, texture->Stamp());
+        hash = Mix(hash, static_cast<std::uint64_t>(texture->filter) << 8 | static_cast<std::uint64_t>(texture->wrap));
+        if (texture->filter == Texture::Filter::Mipmapped) {
+            hash = Mix(hash, static_cast<std::uint64_t>(Graphics::Settings().mipmapLimit));
+        }
+    }
+    return hash;
+}
+
+Vertex Between(const Vertex& from, const Vertex& to, float t) {
+    Vertex between = from;
+    between.corner.position = Vec2::Lerp(from.corner.position, to.corner.position, t);
+    between.corner.uv = Vec2::Lerp(from.corner.uv, to.corner.uv, t);
+    between.corner.color = Color::Lerp(from.corner.color.ToColor(), to.corner.color.ToColor(), t);
+    return between;
+}
+
+/// Keeps the part where the position's coordinate `axis`, times `sign`, is at least `limit` times `sign`.
+Corners Cut(const Corners& corners, int axis, float sign, float limit) {
+    Corners kept;
+    if (corners.count == 0) return kept;
+    for (std::size_t i = 0; i < corners.count; ++i) {
+        const Vertex& from = corners.at[i];
+        const Vertex& to = corners.at[(i + 1) % corners.count];
+        const float fromDepth = (axis == 0 ? from.corner.position.x : from.corner.position.y) * sign - limit * sign;
+        const float toDepth = (axis == 0 ? to.corner.position.x : to.corner.position.y) * sign - limit * sign;
+        if (fromDepth >= 0 && kept.count < kept.at.size()) kept.at[kept.count++] = from;
+        if ((fromDepth < 0) != (toDepth < 0) && kept.count < kept.at.size()) {
+            kept.at[kept.count++] = Between(from, to, fromDepth / (fromDepth - toDepth));
+        }
+    }
+    return kept;
+}
+
+Box2D BoundsOf(const Vertex* corners) {
+    Box2D box{corners[0].corner.position, corners[0].corner.position};
+    for (int i = 1; i < 3; ++i) {
+        const Vec2 at = corners[i].corner.position;
+        box.min = {std::min(box.min.x, at.x), std::min(box.min.y, at.y)};
+        box.max = {std::max(box.max.x, at.x), std::max(box.max.y, at.y)};
+    }
+    return box;
+}
+
+bool Inside(const Box2D& inner, const Box2D& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+bool Overlap(const Box2D& a, const Box2D& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+}  // namespace
+
+void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight) {
+    const int columns = (std::max(newWidth, 1) + kTile - 1) / kTile;
+    const int rows = (std::max(newHeight, 1) + kTile - 1) / kTile;
+    if (newWidth != width || newHeight != height) fingerprints.clear();
+    width = newWidth;
+    height = newHeight;
+    next.assign(static_cast<std::size_t>(columns) * rows, 0);
+
+    const auto vertices = list.Vertices();
+    const auto indices = list.Indices();
+    for (const DrawList2D::Batch& batch : list.Batches()) {
+        const std::uint64_t ofBatch = HashOfBatch(batch);
+        for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+            const std::array<Vertex, 3> corners{vertices[indices[i]], vertices[indices[i + 1]],
+                                                vertices[indices[i + 2]]};
+            const std::uint64_t hash = HashBytes(ofBatch, corners.data(), sizeof corners);
+            const Box2D box = BoundsOf(corners.data());
+            // Every tile that the bounds reach, which holds all that the triangle may paint.
+            const int left = std::clamp(static_cast<int>(std::floor(box.min.x / kTile)), 0, columns - 1);
+            const int right = std::clamp(static_cast<int>(std::floor(box.max.x / kTile)), 0, columns - 1);
+            const int bottom = std::clamp(static_cast<int>(std::floor(box.min.y / kTile)), 0, rows - 1);
+            const int top = std::clamp(static_cast<int>(std::floor(box.max.y / kTile)), 0, rows - 1);
+            if (box.max.x < 0 || box.max.y < 0 || box.min.x > static_cast<float>(width) ||
+                box.min.y > static_cast<float>(height)) {
+                continue;
+            }
+            for (int row = bottom; row <= top; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    std::uint64_t& tile = next[static_cast<std::size_t>(row) * columns + column];
+                    tile = Mix(tile, hash);
+                }
+            }
+        }
+    }
+    FindChanged(columns, rows);
+    fingerprints.swap(next);
+    CutToChanged(list);
+}
+
+void LayerTiles::FindChanged(int columns, int rows) {
+    changed.clear();
+    const bool all = fingerprints.size() != next.size();
+    // Runs of changed tiles along each row, each joined with the run of the same span in the row below.
+    std::vector<std::size_t> open;
+    std::vector<std::size_t> stillOpen;
+    for (int row = 0; row < rows; ++row) {
+        stillOpen.clear();
+        for (int column = 0; column < columns;) {
+            const auto differs = [&](int at) {
+                const std::size_t tile = static_cast<std::size_t>(row) * columns + at;
+                return all || fingerprints[tile] != next[tile];
+            };
+            if (!differs(column)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < columns && differs(column)) ++column;
+            const Box2D run{{static_cast<float>(first * kTile), static_cast<float>(row * kTile)},
+                            {static_cast<float>(std::min(column * kTile, width)),
+                             static_cast<float>(std::min((row + 1) * kTile, height))}};
+            const auto below = std::ranges::find_if(open, [&](std::size_t index) {
+                return changed[index].min.x == run.min.x && changed[index].max.x == run.max.x;
+            });
+            if (below != open.end()) {
+                changed[*below].max.y = run.max.y;
+                stillOpen.push_back(*below);
+            } else {
+                stillOpen.push_back(changed.size());
+                changed.push_back(run);
+            }
+        }
+        open.swap(stillOpen);
+    }
+}
+
+void LayerTiles::CutToChanged(const DrawList2D& list) {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+    if (changed.empty()) return;
+
+    DrawList2D::Batch clear;
+    for (const Box2D& box : changed) {
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        for (const Vec2 at : {box.min, Vec2(box.max.x, box.min.y), box.max, Vec2(box.min.x, box.max.y)}) {
+            vertices.push_back({.corner = {at, {}, Color32(0, 0, 0, 0)}, .outlineColor = {}, .style = {-1, 0, 0, 1}});
+        }
+        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    clear.indexCount = static_cast<std::uint32_t>(indices.size());
+    batches.push_back(clear);
+
+    const auto from = list.Vertices();
+    const auto fromIndices = list.Indices();
+    for (const DrawList2D::Batch& batch : list.Batches()) {
+        DrawList2D::Batch cut = batch;
+        cut.firstIndex = static_cast<std::uint32_t>(indices.size());
+        for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+            const std::array<Vertex, 3> corners{from[fromIndices[i]], from[fromIndices[i + 1]],
+                                                from[fromIndices[i + 2]]};
+            const Box2D bounds = BoundsOf(corners.data());
+            for (const Box2D& box : changed) {
+                if (!Overlap(bounds, box)) continue;
+                if (Inside(bounds, box)) {
+                    const auto first = static_cast<std::uint32_t>(vertices.size());
+                    vertices.insert(vertices.end(), corners.begin(), corners.end());
+                    indices.insert(indices.end(), {first, first + 1, first + 2});
+                    // Inside one rectangle, it meets no other.
+                    break;
+                }
+                AddCut(corners.data(), box);
+            }
+        }
+        cut.indexCount = static_cast<std::uint32_t>(indices.size()) - cut.firstIndex;
+        if (cut.indexCount > 0) batches.push_back(cut);
+    }
+}
+
+void LayerTiles::AddCut(const Vertex* triangle, const Box2D& box) {
+    Corners corners;
+    corners.count = 3;
+    std::copy(triangle, triangle + 3, corners.at.begin());
+    corners = Cut(corners, 0, 1, box.min.x);
+    corners = Cut(corners, 0, -1, box.max.x);
+    corners = Cut(corners, 1, 1, box.min.y);
+    corners = Cut(corners, 1, -1, box.max.y);
+    if (corners.count < 3) return;
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), corners.at.begin(),
+                    corners.at.begin() + static_cast<std::ptrdiff_t>(corners.count));
+    for (std::uint32_t i = 1; i + 1 < corners.count; ++i)
+        indices.insert(indices.end(), {first, first + i, first + i + 1});
+}
+
+}  // namespace vorlane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawList2D.h"
+
+namespace vorlane {
+
+/// Keeps a 2D list drawn in a layer of its own from frame to frame, so that only what changed is drawn again. The
+/// screen is cut into square tiles, and each tile has a fingerprint of every triangle that meets it, in painting order,
+/// with the pictures it reads: a tile whose fingerprint is the same as in the frame before shows the same pixels. The
+/// changed tiles, merged into rectangles, are cleared and drawn again from the triangles cut to them. Needs no
+/// graphics device.
+class LayerTiles {
+public:
+    /// In pixels each way; a multiple of a software rasteriser's blocks and of its bins.
+    static constexpr int kTile = 64;
+
+    /// Takes this frame's list. After a change of size, or `Forget`, every tile counts as changed.
+    void Update(const DrawList2D& list, int width, int height);
+    /// The layer no longer holds what the fingerprints say.
+    void Forget() { fingerprints.clear(); }
+
+    /// Whole pixels from the bottom left, on the tiles' grid and within the screen, that cover every changed tile once.
+    const std::vector<Box2D>& Changed() const { return changed; }
+
+    /// The list's triangles cut to the changed rectangles, batch by batch, after one batch (without a texture) of plain
+    /// rectangles over all of them that is to be drawn without blending, to clear them. Empty when nothing changed.
+    std::span<const DrawList2D::PackedVertex> Vertices() const { return vertices; }
+    std::span<const std::uint32_t> Indices() const { return indices; }
+    std::span<const DrawList2D::Batch> Batches() const { return batches; }
+
+private:
+    void FindChanged(int columns, int rows);
+    void CutToChanged(const DrawList2D& list);
+    /// Adds the part of a triangle that lies in `box`.
+    void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint64_t> fingerprints;
+    std::vector<std::uint64_t> next;
+    std::vector<Box2D> changed;
+    std::vector<DrawList2D::PackedVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawList2D::Batch> batches;
+};
+
+}  // namespace vorlane
