@@ -210,9 +210,11 @@ TEST_F(BattleHudTest, TheLevelUpShowLeavesTheHerosNameAndLevelClear) {
 
 // A level gained while the last one is still shown starts the show afresh: its badge and banner last their own time.
 TEST_F(BattleHudTest, ASecondLevelUpDuringTheFirstsShowGetsAWholeShowOfItsOwn) {
+    // An upgrade bought just before the level comes shows the power's banner with the show.
     const auto levelUp = [] {
         const int next = Account().GetPlayerLevel() + 1;
         Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+        Ui().TeamPowerUIRenewal(0);
     };
     levelUp();
     RunSeconds(1);
@@ -341,9 +343,11 @@ TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheBossBarsClear) {
             bars.push_back(WidgetBounds(Ui().BreakBarSlider->node, nullptr));
         return bars;
     };
+    // An upgrade bought just before the level comes shows the power's banner with the show.
     const auto levelUp = [] {
         const int next = Account().GetPlayerLevel() + 1;
         Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
+        Ui().TeamPowerUIRenewal(0);
     };
     // Through the whole show, with a boss's bars on the screen all along.
     const auto watch = [&](const std::string& name) {
@@ -357,6 +361,9 @@ TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheBossBarsClear) {
                 seen = true;
                 for (const Rect& bar : bars) EXPECT_FALSE(piece.Overlaps(bar)) << "a boss's bar at " << step;
                 for (const Rect& line : Lines(Hero())) EXPECT_FALSE(piece.Overlaps(line)) << "the hero's at " << step;
+                // The new level raises the power, whose banner shows at the same time.
+                const Ref<UiElement> power = UiElement::Of(Ui().TeamPowerObj);
+                if (power->IsVisible()) EXPECT_FALSE(piece.Overlaps(power->WorldBox())) << "the power's at " << step;
             }
         }
         EXPECT_TRUE(seen);

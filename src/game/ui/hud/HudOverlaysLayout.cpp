@@ -40,9 +40,10 @@ void HudLayout::BuildAnnouncements() {
     // In one line between the stage's displays and the hero's name and level, which stay readable under the show. A
     // boss's bars take that line; while they are up the show passes below the hero's feet.
     constexpr float kLevelUpHeight = 158;
-    // The upright field shows the hero larger, and lower.
+    // The upright field shows the hero larger, and lower: the show passes under the power's banner there, which a
+    // purchase made just before the level brings up with it.
     constexpr float kLevelUpBelowHero = -120;
-    constexpr float kLevelUpBelowUprightHero = -210;
+    constexpr float kLevelUpBelowUprightHero = -240;
     hud->levelUpHomeY = kLevelUpHeight;
     hud->levelUpBelowHeroY = kLevelUpBelowHero;
     hud->levelUpBelowUprightHeroY = kLevelUpBelowUprightHero;
