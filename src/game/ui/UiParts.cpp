@@ -60,13 +60,22 @@ Ref<Node> UiParts::GuideArrow(Under target, std::string name) {
     return arrow;
 }
 
-Ref<Label> UiParts::RowLock(Under row, Vec2 size, Ref<Node>& cover) {
-    constexpr float kSignWidth = 240;
+Ref<Label> UiParts::RowLock(Under row, Vec2 size, Ref<Node>& cover, float signWidth) {
+    constexpr float kIconSize = 32;
     cover = Theme::Image(row, "Lock", "ui_round", {{}, size}).Tint(Theme::kNavy.WithAlpha(0.6f)).Cover().Hidden();
-    const Place place((size.x - kSignWidth) / 2 - 6, 0, kSignWidth, size.y - 12);
+    const Place place((size.x - signWidth) / 2 - 6, 0, signWidth, size.y - 12);
     const auto sign = Theme::Image(cover, "Sign", "ui_round", place).Tint(Theme::kNavy);
-    Theme::Icon(sign, "Icon", "ui_lock", {-92, 0}, 32);
-    return Theme::Caption(sign, "Reason", "", {24, 0, 176, place.size.y - 8}).Left().Tint(Theme::kTitle);
+    if (signWidth >= RowLockSignWidth) {
+        Theme::Icon(sign, "Icon", "ui_lock", {-signWidth / 2 + 28, 0}, kIconSize);
+        return Theme::Caption(sign, "Reason", "", {24, 0, signWidth - 64, place.size.y - 8}).Left().Tint(Theme::kTitle);
+    }
+    // A narrow sign leaves the row's texts readable beside it: the lock on top, the reason below.
+    const float top = place.size.y / 2;
+    Theme::Icon(sign, "Icon", "ui_lock", {0, top - 4 - kIconSize / 2}, kIconSize - 8);
+    const float reasonHeight = place.size.y - kIconSize - 4;
+    return Theme::Caption(sign, "Reason", "", {0, -top + 4 + reasonHeight / 2, signWidth - 8, reasonHeight})
+        .Tint(Theme::kTitle)
+        .Font(16);
 }
 
 void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop) {

@@ -28,7 +28,10 @@ Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
 Piece<Sprite> ListRow(Under list, std::string name, Place place, bool chosen = false);
 void MarkRow(Ref<Sprite> row, bool chosen);
 
+inline constexpr float RowLockSignWidth = 240;
+
 /// A hidden `cover` that dims a list's row and hides the button at its right end. Gives the label for the reason.
-Ref<Label> RowLock(Under row, Vec2 size, Ref<Node>& cover);
+/// @param signWidth of the sign over the button; below the usual width the reason goes under the lock.
+Ref<Label> RowLock(Under row, Vec2 size, Ref<Node>& cover, float signWidth = RowLockSignWidth);
 
 }  // namespace vorlane::UiParts

@@ -66,7 +66,9 @@ Ref<GrowthNodeSlot> GrowthNodeSlot::Make(Under table, std::string name) {
 
     slot->UpBtn = Theme::MainButton(card, "Invest", "UI_GP_INVEST"_key, {248, 0, 112, 64}, CLICK_ON(slot, OnClickUp));
     slot->NewObj = Theme::RedDot(slot->UpBtn);
-    slot->LockTxt = UiParts::RowLock(card, kSize, slot->LockObj);
+    // The sign covers no more than the button, so that a locked talent still tells what it would do.
+    constexpr float kSignWidth = kSize.x / 2 - (kTextX + kTextWidth / 2) - 14;
+    slot->LockTxt = UiParts::RowLock(card, kSize, slot->LockObj, kSignWidth);
 
     const Ref<GrowthNodeSlotFx> fx = card->node->Add<GrowthNodeSlotFx>();
     fx->_flash = Theme::Image(card, "GpLvUpFlash", "ui_round", {{}, kSize}).Hidden();

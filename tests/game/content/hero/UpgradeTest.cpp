@@ -272,6 +272,22 @@ TEST_F(UpgradeTest, UprightTheListsTakeTheScreensHeightAndLyingTheWindowIsAsDesi
     EXPECT_EQ(Window().StatUpScroll->node->Parent()->Get<Widget>()->WorldBox(), lyingList);
 }
 
+TEST_F(UpgradeTest, ALockedTalentStillShowsWhatItWouldDo) {
+    OpenTalentsAtLevel(1000);
+    int locked = 0;
+    for (const Ref<GrowthNodeSlot>& slot : Window().GrowthPanel->Table->node->GetAllInChildren<GrowthNodeSlot>()) {
+        if (!slot->LockObj->ActiveSelf()) continue;
+        ++locked;
+        const Rect sign = slot->LockObj->Find("Sign")->Get<Widget>()->WorldBox();
+        for (const Ref<Label>& text : {slot->TitleTxt, slot->EffectTxt, slot->CostTxt}) {
+            EXPECT_FALSE(text->WorldBox().Overlaps(sign)) << slot->node->Name() << ": " << text->PlainText();
+        }
+        EXPECT_FALSE(slot->LockTxt->IsCut()) << slot->LockTxt->PlainText();
+        EXPECT_GE(ShownFontSize(*slot->LockTxt), kSmallestShownFont) << slot->LockTxt->PlainText();
+    }
+    EXPECT_GT(locked, 0);
+}
+
 TEST_F(UpgradeTest, TheTalentTabFollowsItsSwitch) {
     OpenTalentsAtLevel(1000);
     GrowthPointGate::Open = false;
