@@ -243,6 +243,11 @@ void GameManager::ADBuffSet() {
     isActiveAdvBuff_3 = ApplyAdBuff(ADBuff_3, account.AdvBuff3Time, &UiManager::moneyTime, &UiManager::AdBuff3Effect);
     isActiveAdvBuff_All =
         ApplyAdBuff(ADBuff_4, account.AdvBuff4Time, &UiManager::puristoneTime, &UiManager::AdBuff4Effect);
+
+    // The badge asks for a buff to start: none is left to start while the three run, also after a restart.
+    if (const Ref<UiManager> hud = UiManager::Instance) {
+        SetShown(hud->AdvBuffNewObj, !(isActiveAdvBuff_1 && isActiveAdvBuff_2 && isActiveAdvBuff_3));
+    }
 }
 
 void GameManager::OnTouchBack() {

@@ -89,6 +89,18 @@ TEST_F(AdsTest, FreeUsesLastTheFreeTimeAndThreeBuffsUnlockTheFourth) {
     player.Tap("Buff4/Start");
     EXPECT_TRUE(Session().isActiveAdvBuff_All);
     EXPECT_EQ(Preferences::GetInt("adcount"), 0);
+    player.Back();
+    EXPECT_FALSE(Ui().AdvBuffNewObj->ActiveSelf());
+
+    // Buffs that are still running when the game comes back leave nothing new to start.
+    LoadBattleScene();
+    FinishSetUp();
+    ASSERT_TRUE(Session().isActiveAdvBuff_1 && Session().isActiveAdvBuff_2 && Session().isActiveAdvBuff_3);
+    EXPECT_FALSE(Ui().AdvBuffNewObj->ActiveSelf());
+
+    Account().AdvBuff2Time = 0.01f;
+    player.Run(0.5);
+    EXPECT_TRUE(Ui().AdvBuffNewObj->ActiveSelf()) << "one has run out";
 }
 
 TEST_F(AdsTest, WithoutAnAdAFewRewardsADayAreGranted) {
