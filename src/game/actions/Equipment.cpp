@@ -42,6 +42,9 @@ void NetworkManager::AddEquipItem(int itemKey, int count, const Answer<std::shar
 }
 
 void NetworkManager::SellEquipItem(List<InvenItem> itemList, const Callback& success) {
+    // The caller pays for the stacks in the callback: the stacks must not go without the price, nor the price come
+    // twice.
+    const auto whole = SaveTransaction::Scope();
     for (const std::shared_ptr<InvenItem>& stack : itemList) std::erase(Account().ItemList, stack);
     Store().SaveEquipItems();
     Reply(success);
@@ -52,6 +55,7 @@ void NetworkManager::DisassemblyEquipItem(List<InvenItem> itemList, const Callba
 }
 
 void NetworkManager::DeleteEquipItem(List<InvenItem> itemList, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     const auto isListed = [&itemList](const std::shared_ptr<InvenItem>& stack) {
         return stack && FindRecord(itemList, &InvenItem::ItemKey, stack->ItemKey) != nullptr;
     };
@@ -61,6 +65,8 @@ void NetworkManager::DeleteEquipItem(List<InvenItem> itemList, const Callback& s
 }
 
 void NetworkManager::RenewalEquipItem(const std::shared_ptr<InvenItem>& item, const Answer<std::int64_t>& success) {
+    // With the companions that wear the stack, and with what the caller pays for copies sold off it.
+    const auto whole = SaveTransaction::Scope();
     const int itemKey = item ? item->ItemKey : 0;
     const bool rebuildScheduled = EquipSlotMods::OnRenewal(item);
     if (!rebuildScheduled && EquipSlotMods::Enabled && EquipDupRule::ActiveCount(item) >= 1) {
@@ -74,6 +80,7 @@ void NetworkManager::RenewalEquipItem(const std::shared_ptr<InvenItem>& item, co
 }
 
 void NetworkManager::RenewalEquipList(const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     Store().SaveEquipItems();
     WingHoldBonus::OnEquipListChanged();
     ActionViews::RefreshDetailStats();

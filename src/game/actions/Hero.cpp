@@ -64,19 +64,24 @@ void NetworkManager::RenewalStatList(int index, int value, const Callback& succe
     Reply(success);
 }
 
+// The change and the goods that it cost land together, with whatever the caller saves in the callback.
+
 void NetworkManager::RenewalMercenary(const List<MercenaryInfo>& /*mercenaryList*/, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     Store().SaveMercenary();
     RenewalGoods();
     Reply(success);
 }
 
 void NetworkManager::RenewalPet(const List<PetInfo>& /*petList*/, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     Store().SavePet();
     RenewalGoods();
     Reply(success);
 }
 
 void NetworkManager::RenewalSkill(const List<SkillInfo>& /*skillList*/, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     Store().SaveSkills();
     RenewalGoods();
     Reply(success);
@@ -129,6 +134,8 @@ void NetworkManager::EquipedTitle(int titleKey, const Callback& success) {
 }
 
 void NetworkManager::GetQuestReward(const std::vector<int>& questKey, int type, const Callback& success) {
+    // The caller marks the missions claimed in the callback: a reward must never be kept without its mark.
+    const auto whole = SaveTransaction::Scope();
     RewardLines lines;
     if (type != kGuideQuestReward) {
         for (const int key : questKey) {

@@ -36,7 +36,10 @@ void NetworkManager::MailsDelete(const std::vector<std::string>& /*mailIds*/, co
     Reply(success);
 }
 
+// The mailbox grants the rewards in the callback, which land with the claim: never one without the other.
+
 void NetworkManager::MailProcess(const std::string& mailId, bool /*isAll*/, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     MarkClaimed(mailId);
     Account().SaveMailList();
     if (!mailId.empty() && !mailId.starts_with("local_")) MarkClaimedOnServer(mailId);
@@ -44,6 +47,7 @@ void NetworkManager::MailProcess(const std::string& mailId, bool /*isAll*/, cons
 }
 
 void NetworkManager::GetRewardBoxReward(const std::string& rewardBoxId, bool /*isAll*/, const Callback& success) {
+    const auto whole = SaveTransaction::Scope();
     MarkClaimed(rewardBoxId);
     std::ranges::stable_sort(Account().MailList, {}, &MailInfo::status);
     Account().SaveMailList();

@@ -75,6 +75,8 @@ void NetworkManager::AddMaterial(const std::vector<int>& materialKeyList, const 
 }
 
 void NetworkManager::SellMaterial(int materialKey, int sellCount, const Callback& success) {
+    // With the price that the caller pays in the callback, rather than two seconds before the materials go.
+    const auto whole = SaveTransaction::Scope();
     if (const auto stack = FindMaterial(materialKey)) TakeMaterial(stack, sellCount);
     Store().SaveMaterials();
     Reply(success);
@@ -82,6 +84,8 @@ void NetworkManager::SellMaterial(int materialKey, int sellCount, const Callback
 
 void NetworkManager::UseMaterial(const std::vector<int>& materialKeyList, const std::vector<int>& materialCountList,
                                  const Callback& success, const std::string& reason) {
+    // With what the caller makes of them in the callback.
+    const auto whole = SaveTransaction::Scope();
     for (std::size_t i = 0; i < materialKeyList.size(); ++i) {
         const auto stack = FindMaterial(materialKeyList[i]);
         if (!stack) continue;
@@ -109,6 +113,7 @@ void NetworkManager::AddJewelReturn(const std::vector<int>& jewelKeyList, const 
 }
 
 void NetworkManager::UseJewel(int jewelKey, int useCount, const Callback& success, const std::string& reason) {
+    const auto whole = SaveTransaction::Scope();
     if (const auto stack = FindRecord(Account().JewelList, &InvenJewel::JewelKey, jewelKey)) {
         if (useCount > 0) UsageCounter::SpendJewel(jewelKey, Covered(useCount, stack->Count), reason);
         stack->Count = std::max(0, SaturatingSub(stack->Count, useCount));

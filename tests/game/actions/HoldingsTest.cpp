@@ -80,6 +80,61 @@ TEST_F(HoldingsTest, EquipmentStacksAndLeavesByIdentity) {
     EXPECT_THAT(Account().ItemList, Not(Contains(stack)));
 }
 
+TEST_F(HoldingsTest, WhatTheCallerPaysForInTheCallbackLandsWithTheAction) {
+    constexpr int kScrap = 2991;
+    Tables::Material::data().Put(kScrap);
+    std::shared_ptr<InvenItem> stack;
+    const auto prepare = [&] {
+        Account().Gold = 10'000;
+        std::erase_if(Account().ItemList, [](const auto& held) { return held->ItemKey == kSword; });
+        stack = std::make_shared<InvenItem>();
+        stack->ItemKey = kSword;
+        stack->Count = 3;
+        Account().ItemList.push_back(stack);
+        std::erase_if(Account().MaterialList, [](const auto& held) { return held->MaterialKey == kScrap; });
+        actions.AddMaterial({kScrap}, {5});
+        Account().MercenaryList.at(0)->Level = 1;
+    };
+    const auto paid = [] {
+        Account().AddGoods(GOODS_TYPE::GOLD, 100);
+        NetworkManager::Instance()->RenewalGoods();
+    };
+    const auto state = [] {
+        const auto swords = FindRecord(Account().ItemList, &InvenItem::ItemKey, kSword);
+        return std::vector<std::int64_t>{static_cast<std::int64_t>(Account().Gold), swords ? swords->Count : 0,
+                                         Materials(kScrap), Account().MercenaryList.at(0)->Level};
+    };
+
+    SweepKills("a sale", prepare, [&] { actions.SellEquipItem({stack}, paid); }, state);
+    SweepKills(
+        "a sale of some copies", prepare,
+        [&] {
+            stack->Count -= 2;
+            actions.RenewalEquipItem(stack, [&](std::int64_t) { paid(); });
+        },
+        state);
+    SweepKills(
+        "a disassembly", prepare,
+        [&] { actions.DisassemblyEquipItem({stack}, [&] { actions.AddMaterial({kScrap}, {4}); }); }, state);
+    SweepKills("a sale of materials", prepare, [&] { actions.SellMaterial(kScrap, 5, paid); }, state);
+    // A kill right after it on a healthy disk, before the held material saves are due.
+    prepare();
+    Store().SaveAll();
+    actions.SellMaterial(kScrap, 5, paid);
+    const std::vector<std::int64_t> sold = state();
+    KillAndReload();
+    EXPECT_EQ(state(), sold);
+
+    SweepKills(
+        "a companion's level-up", prepare,
+        [&] {
+            Account().Gold -= 500;
+            Account().MercenaryList.at(0)->Level = 2;
+            actions.RenewalMercenary({Account().MercenaryList.at(0)});
+        },
+        state);
+}
+
 TEST_F(HoldingsTest, ACostumeIsOneRecordInBothListsAndWornByItsRow) {
     Tables::CostumeItem& row = Tables::CostumeItem::data().Put(899990);
     row.ProfileImg = "Portrait_Test";
