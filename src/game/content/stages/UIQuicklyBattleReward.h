@@ -10,14 +10,15 @@ class Grid;
 class Label;
 class RewardRow;
 
-/// Pays four hours of battle at once, a few times a day: the first time for free, and then for an ad.
+/// Pays four hours of battle at once, a few times a day: the first times for free, and then for an ad.
 class UIQuicklyBattleReward : public UIPopup {
 public:
     static inline Ref<UIQuicklyBattleReward> Instance;
 
     static constexpr int totalMin = 240;
 
-    int maxCount = 0;  ///< Uses a day.
+    int maxCount = 0;   ///< Uses a day.
+    int freeCount = 1;  ///< Of those, the first ones of the day that need no ad.
 
     void PopupOpen() override;
     void PopupClose() override { SetActiveChildObj(false); }

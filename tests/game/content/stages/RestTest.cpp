@@ -370,6 +370,20 @@ TEST_F(RestTest, AFastBattleIsFreeOnceAndThenTakesAnAdTwice) {
     EXPECT_EQ(Preferences::GetInt("Ad_reward 2"), 2);
 }
 
+// The number of free battles a day comes with the tuning constants.
+TEST_F(RestTest, AsManyFastBattlesAreFreeAsTheConstantsSay) {
+    Tables::Define::Get("FastBattle_Free_Remain_Count")->value = 2;
+    ComeBackAfter(0);
+    Open(UIQuicklyBattleReward::Instance);
+    for (const char* left : {"2/3", "1/3"}) {
+        player.Tap("Free Battle");
+        Dismiss(UIItemResultPopup::Instance);
+        EXPECT_TRUE(UiPlayer::Sees(left));
+    }
+    EXPECT_TRUE(UiPlayer::CanTap("Watch Ad"));
+    EXPECT_FALSE(UiPlayer::CanTap("Free Battle"));
+}
+
 // A fast battle left open over midnight offers the new day's free battle.
 TEST_F(RestTest, WindowsLeftOpenOverMidnightShowTheNewDaysUses) {
     ComeBackAfter(0);

@@ -47,6 +47,7 @@ void GrantEventRewards() {
 
 void UIQuicklyBattleReward::OnCreate() {
     maxCount = Tables::Define::Int("FastBattle_Remain_Count", maxCount);
+    freeCount = Tables::Define::Int("FastBattle_Free_Remain_Count", freeCount);
 }
 
 void UIQuicklyBattleReward::PopupOpen() {
@@ -57,7 +58,8 @@ void UIQuicklyBattleReward::PopupOpen() {
 }
 
 bool UIQuicklyBattleReward::IsFree() const {
-    return AccountManager::Instance()->IsBuyDeleteAdv || UsesLeft() == maxCount;
+    const int usedToday = maxCount - UsesLeft();
+    return AccountManager::Instance()->IsBuyDeleteAdv || (usedToday >= 0 && usedToday < freeCount);
 }
 
 void UIQuicklyBattleReward::SetRewardBtn() {
