@@ -23,6 +23,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::Optional;
+using ::testing::SizeIs;
 using Ints = std::vector<int>;
 
 class SaveFilesTest : public SmallWorldTest {
@@ -234,6 +235,43 @@ TEST_F(SaveFilesTest, LogoutForgetsTheAccountAndKeepsTheSettings) {
     EXPECT_EQ(Account().Gold, 0U);
     EXPECT_NE(Account().UserID, userId);
     EXPECT_EQ(Preferences::GetInt("LANGUAGE"), 23);
+}
+
+TEST_F(SaveFilesTest, TheTicketSaveNamesTheLossOfEveryTicketOnlyFromThirtyOn) {
+    const auto setTotal = [](int total) {
+        for (const auto& [type, tickets] : Account().TicketDic) {
+            for (const auto& ticket : tickets) ticket->TicketCount = std::exchange(total, 0);
+        }
+        Store().SaveTickets();
+    };
+    for (const int before : {30, 29}) {
+        setTotal(before);
+        TakeLoggedErrors();
+        setTotal(0);
+        const std::vector<std::string> errors = TakeLoggedErrors();
+        if (before == 30) {
+            EXPECT_THAT(errors, ElementsAre(HasSubstr("총합 급감 30→0")));
+        } else {
+            EXPECT_THAT(errors, IsEmpty());
+        }
+        EXPECT_THAT(FileText("ticketdic.json"), Not(HasSubstr("\"TicketCount\":" + std::to_string(before)))) << before;
+    }
+}
+
+TEST_F(SaveFilesTest, TheCollectionFileLeavesWhatItLacksAndFillsMissingListKeys) {
+    SetTable("Collection_knowledge", R"({"5": {"Knowledg_List_key": 103001}})");
+    AppendRecord(Account().collectionTitleList, &CollectionData::tbKey, 7);
+    Files::Write("collection.json", R"({"knowledge": {"2": [{"tbKey": 5, "listKey": [], "slotSate": 1}]}})");
+
+    Store().LoadCollection();
+    EXPECT_THAT(Account().collectionKnowledgeDic.at(2).at(0)->listKey, ElementsAre(kArcher));
+    ASSERT_THAT(Account().collectionTitleList, SizeIs(1));
+    EXPECT_EQ(Account().collectionTitleList[0]->tbKey, 7);
+
+    Account().collectionKnowledgeDic.at(2).at(0)->listKey.clear();
+    Files::Delete("collection.json");
+    Store().LoadCollection();
+    EXPECT_THAT(Account().collectionKnowledgeDic.at(2).at(0)->listKey, IsEmpty());
 }
 
 TEST_F(SaveFilesTest, TheIntegrityCheckMarksWhatDiffers) {
