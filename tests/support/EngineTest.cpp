@@ -1,11 +1,14 @@
 #include "support/EngineTest.h"
 
 #include "engine/Errors.h"
+#include "engine/Screen.h"
 #include "engine/app/App.h"
 
 namespace vorlane {
 
 EngineTest::EngineTest() {
+    // The screen's size is the window's, which a test may have changed.
+    Screen::SetSize(1280, 720);
     App::Boot("");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Random.h"
@@ -9,6 +11,8 @@
 #include "game/app/server/ServerClock.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveRecovery.h"
+#include "game/foundation/util/Utility.h"
+#include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -16,6 +20,16 @@
 namespace vorlane {
 
 BareGameTest::BareGameTest() {
+    // A process keeps one data folder, so the tests that share a process empty it: no save or preference of one
+    // test reaches the next.
+    if (DataFolder::IsTemporary()) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder::Path(), ignored)) {
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+    Preferences::Reload();
+    Utility::langForNotice.clear();
     Files::SetDurable(false);
     Random::Seed(1);
     logListener = Log::AddListener([this](LogLevel level, std::string_view message) {
