@@ -329,9 +329,10 @@ TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheCompanionsNamesClear) {
     }
 }
 
-// The show's home line is where a boss's bars hang: a show carried into a boss fight, and one that starts during it,
-// passes below the hero instead, clear of the bars, the name and the buffs, and of the hero's own name and level.
-TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheBossBarsClear) {
+// The show passes just above the hero, clear of its name, level and the numbers that rise from it, wherever the hero
+// stands. Where the stage's displays or a boss's bars take that room it passes just below the hero's feet instead:
+// never far from the hero, and never under the bars, with the damage meter open.
+TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbersAndTheMeter) {
     const auto bossBars = [] {
         std::vector<Rect> bars;
         UIBossTag& tag = *Ui().bossTag;
@@ -349,18 +350,33 @@ TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheBossBarsClear) {
         Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
         Ui().TeamPowerUIRenewal(0);
     };
-    // Through the whole show, with a boss's bars on the screen all along.
-    const auto watch = [&](const std::string& name) {
+    // The hero's tags with the room that its numbers take as they rise, and the spot of its feet, on the screen.
+    const auto heroReach = [] {
+        const Ref<CharacterInfoTag> gauge = Hero().tagControl.hpGaugeTag;
+        Rect reach = UiElement::Of(gauge->node)->WorldBox();
+        for (const Rect& line : Lines(Hero())) reach = reach.Union(line);
+        const Ref<Node> numbers = gauge->damageParentObj;
+        const float rise = numbers->Position().y + 70 * numbers->WorldScale().y;
+        reach = reach.Union(Rect{numbers->Position().x, rise, 0, 0});
+        const Vec3 viewport = CameraControl::Instance->MainCamera->WorldToViewport(Hero().node->Position());
+        const Vec2 feet = UiScreen::FromViewport({viewport.x, viewport.y});
+        return std::pair{reach, feet};
+    };
+    const auto watch = [&](const std::string& name, bool boss) {
         bool seen = false;
         for (int step = 0; step < 16; ++step) {
             RunSeconds(0.25F);
             const std::vector<Rect> bars = bossBars();
-            ASSERT_FALSE(bars.empty()) << step;
+            ASSERT_EQ(bars.empty(), !boss) << step;
             if (step == 5) Shot(name);
+            const auto [reach, feet] = heroReach();
             for (const Rect& piece : LevelUpShow()) {
                 seen = true;
                 for (const Rect& bar : bars) EXPECT_FALSE(piece.Overlaps(bar)) << "a boss's bar at " << step;
-                for (const Rect& line : Lines(Hero())) EXPECT_FALSE(piece.Overlaps(line)) << "the hero's at " << step;
+                EXPECT_FALSE(piece.Overlaps(reach)) << "the hero's tags or numbers at " << step;
+                const bool above = piece.Min().y >= reach.Max().y;
+                EXPECT_TRUE(above || piece.Max().y <= feet.y) << step;
+                EXPECT_LT(above ? piece.Min().y - reach.Max().y : feet.y - piece.Max().y, 40) << "far from the hero";
                 // The new level raises the power, whose banner shows at the same time.
                 const Ref<UiElement> power = UiElement::Of(Ui().TeamPowerObj);
                 if (power->IsVisible()) EXPECT_FALSE(piece.Overlaps(power->WorldBox())) << "the power's at " << step;
@@ -368,27 +384,33 @@ TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheBossBarsClear) {
         }
         EXPECT_TRUE(seen);
     };
+    UIDpsMeter::SetVisible(true);
+    const Vec3 home = Hero().node->Position();
     for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
-        SCOPED_TRACE(Format("{0}x{1}", width, height));
-        Resize(width, height);
-        ChangeMode(0);
-        const float home = Ui().LevelUpTxtObj->LocalPosition().y;
+        for (const float x : {0.0F, 2.5F}) {
+            SCOPED_TRACE(Format("{0}x{1}, hero at {2}", width, height, x));
+            Resize(width, height);
+            ChangeMode(0);
+            for (const Ref<ObjectControl>& actor : Party()) actor->node->SetPosition(home + Vec3{x, 0, 0});
+            RunFrames(2);
 
-        // The stage's boss comes while the show plays.
-        levelUp();
-        RunSeconds(0.5F);
-        Ui().bossTag->StartBossMatch();
-        watch(Format("level-up-stage-boss-{0}x{1}", width, height));
-        // As the boss's fall takes them away.
-        Ui().bossTag->SetActive(false);
-        Ui().bossBuffTag->SetActive(false);
-        RunFrames(2);
-        EXPECT_EQ(Ui().LevelUpTxtObj->LocalPosition().y, home) << "without a boss the show keeps its own line";
+            levelUp();
+            watch(Format("level-up-{0}x{1}-{2}", width, height, x), false);
 
-        // A level gained in the boss challenge's fight.
-        ChangeMode(5001);
-        levelUp();
-        watch(Format("level-up-boss-challenge-{0}x{1}", width, height));
+            // The stage's boss comes while the show plays.
+            levelUp();
+            RunSeconds(0.5F);
+            Ui().bossTag->StartBossMatch();
+            watch(Format("level-up-stage-boss-{0}x{1}-{2}", width, height, x), true);
+            Ui().bossTag->SetActive(false);
+            Ui().bossBuffTag->SetActive(false);
+
+            // A level gained in the boss challenge's fight.
+            ChangeMode(5001);
+            for (const Ref<ObjectControl>& actor : Party()) actor->node->SetPosition(home + Vec3{x, 0, 0});
+            levelUp();
+            watch(Format("level-up-boss-challenge-{0}x{1}-{2}", width, height, x), true);
+        }
     }
 }
 

@@ -37,16 +37,10 @@ void HudLayout::BuildAnnouncements() {
     hud->StageNameObj = stageName;
     hud->StageNameText = Theme::Heading(stageName, "Label", "", {0, 0, 520, 52}).Font(32).Lines(1);
 
-    // In one line between the stage's displays and the hero's name and level, which stay readable under the show. A
-    // boss's bars take that line; while they are up the show passes below the hero's feet.
+    // Above the middle of the screen until the hero is seen; from then on it follows the hero (UiManager keeps it
+    // there).
     constexpr float kLevelUpHeight = 158;
-    // The upright field shows the hero larger, and lower: the show passes under the power's banner there, which a
-    // purchase made just before the level brings up with it.
-    constexpr float kLevelUpBelowHero = -120;
-    constexpr float kLevelUpBelowUprightHero = -240;
     hud->levelUpHomeY = kLevelUpHeight;
-    hud->levelUpBelowHeroY = kLevelUpBelowHero;
-    hud->levelUpBelowUprightHeroY = kLevelUpBelowUprightHero;
     constexpr Vec2 kBadgeSize{88, 36};
     hud->effAni = Theme::Effect(hud, "LevelUp", "hud_level_up", {0, kLevelUpHeight - 8, 320, 320}).Hidden();
     const auto title =

@@ -1,12 +1,18 @@
 // The currencies, the hero's gauges and level, and the team's power and rank.
+#include <algorithm>
+#include <optional>
+
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/TimeSpan.h"
+#include "engine/render/Camera.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/field/CameraControl.h"
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/hud/UIBossTag.h"
+#include "game/battle/hud/UIDpsMeter.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/ClawbackDebt.h"
@@ -82,15 +88,6 @@ std::int64_t TeamPower() {
 /// Actors also fight under a manager that has no HUD.
 bool HasStatusBars(const UiManager& hud) {
     return static_cast<bool>(hud.HpGuage);
-}
-
-/// Whether any of a boss's bars is on the screen: its health bar with its name, the farmed challenge's timer in the
-/// bar's place, its buffs, or the challenge boss's break bar.
-bool BossBarsShown(const UiManager& hud) {
-    const auto shown = [](const Ref<Node>& piece) { return piece && piece->ActiveInHierarchy(); };
-    const Ref<UIBossTag> bar = hud.bossTag;
-    return (bar && (shown(bar->rootObj) || (bar->farmTimerLabel && shown(bar->farmTimerLabel->node)))) ||
-           (hud.bossBuffTag && shown(hud.bossBuffTag->node)) || (hud.BreakBarSlider && shown(hud.BreakBarSlider->node));
 }
 
 }  // namespace
@@ -252,16 +249,155 @@ Routine UiManager::SetLevelUpObj() {
     SetShown(effAni, false);
 }
 
-// The words lie 8 above the middle of the effect, level with the badge.
+namespace {
+
+/// Between the show and what it keeps clear of.
+constexpr float kLevelUpGap = 8;
+/// Half the height of the words and of the badge.
+constexpr float kLevelUpHalfHeight = 20;
+/// How high the numbers above a gauge rise, in the tag's units.
+constexpr float kNumbersRise = 70;
+
+/// What the show must not lie on, besides the hero: a boss's bars (its health bar with its name, the farmed challenge's
+/// timer in the bar's place, its buffs, the challenge boss's break bar), the stage's displays, and the damage meter.
+void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::optional<Rect>& meter) {
+    const auto add = [&](const Ref<Node>& piece) {
+        if (piece && piece->ActiveInHierarchy()) bars.push_back(WidgetBounds(piece, nullptr));
+    };
+    if (const Ref<UIBossTag> bar = hud.bossTag) {
+        if (bar->rootObj && bar->rootObj->ActiveInHierarchy()) add(bar->rootObj->Find("Bar"));
+        if (bar->farmTimerLabel) add(bar->farmTimerLabel->node);
+    }
+    if (hud.bossBuffTag) add(hud.bossBuffTag->node);
+    if (hud.BreakBarSlider) add(hud.BreakBarSlider->node);
+    // Nor on the stage's title and progress above them.
+    if (hud.m_tStage) add(hud.m_tStage->node);
+    add(hud.StageProgressObj);
+    // And not on the power's banner, which a purchase made just before the level brings up with it.
+    if (const Ref<UiElement> power = hud.TeamPowerObj ? UiElement::Of(hud.TeamPowerObj) : nullptr;
+        power && power->IsVisible()) {
+        bars.push_back(power->WorldBox());
+    }
+    if (const Ref<UIDpsMeter> dps = UIDpsMeter::Instance; dps && dps->node->ActiveInHierarchy()) {
+        if (const Ref<Node> panel = dps->node->Find("Panel"); panel && panel->ActiveInHierarchy()) {
+            meter = WidgetBounds(panel, nullptr);
+        }
+    }
+}
+
+/// On the screen, the top of what the hero's tags show with the rise of its numbers, and the spot of its feet.
+struct HeroSpan {
+    float top = 0;
+    float feet = 0;
+    float x = 0;
+};
+
+std::optional<HeroSpan> HeroOnScreen() {
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    const Ref<Camera> camera = CameraControl::Instance ? CameraControl::Instance->MainCamera : nullptr;
+    if (!hero || !camera || !hero->node->ActiveInHierarchy()) return std::nullopt;
+    const Vec3 viewport = camera->WorldToViewport(hero->node->Position());
+    if (viewport.z < 0) return std::nullopt;
+    const Vec2 feet = UiScreen::FromViewport({viewport.x, viewport.y});
+    HeroSpan span{feet.y, feet.y, feet.x};
+    const CharacterInfoTagControl& tags = hero->tagControl;
+    for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
+        if (!tag || !tag->node->ActiveInHierarchy()) continue;
+        const Ref<UiElement> seen = UiElement::Of(tag->node);
+        if (seen) span.top = std::max(span.top, seen->WorldBox().Max().y);
+        if (tag->infoText->IsVisible() && !tag->infoText->Text().empty()) {
+            span.top = std::max(span.top, tag->infoText->WorldBox().Max().y);
+        }
+    }
+    if (const Ref<CharacterInfoTag> gauge = tags.hpGaugeTag; gauge && gauge->node->ActiveInHierarchy()) {
+        const Ref<Node> numbers = gauge->damageParentObj;
+        span.top = std::max(span.top, numbers->Position().y + kNumbersRise * numbers->WorldScale().y);
+    }
+    return span;
+}
+
+}  // namespace
+
+// The show passes just above the hero, over its name and level and over the numbers that rise from it. Where a boss's
+// bars or the damage meter take that room, it passes below the hero's feet instead; the words lie 8 above the middle
+// of the effect, level with the badge.
 void UiManager::KeepLevelUpClearOfBossBars() {
     if (!effAni || !LevelUpTxtObj) return;
-    const float belowHero = UiScreen::IsPortrait() ? levelUpBelowUprightHeroY : levelUpBelowHeroY;
-    const float line = BossBarsShown(*this) ? belowHero : levelUpHomeY;
+    const Ref<Label> words = effAni->node->Find<Label>("Title");
+    const Ref<UiElement> badge = UiElement::Of(LevelUpTxtObj);
+    if (!words || !badge) return;
+    const std::optional<HeroSpan> hero = HeroOnScreen();
     constexpr float kWordsAboveEffect = 8;
-    for (const auto& [piece, y] : {std::pair{effAni->node, line - kWordsAboveEffect}, {LevelUpTxtObj, line}}) {
+    if (!hero) {
+        for (const auto& [piece, y] :
+             {std::pair{effAni->node, levelUpHomeY - kWordsAboveEffect}, {LevelUpTxtObj, levelUpHomeY}}) {
+            Vec3 place = piece->LocalPosition();
+            if (place.y == y) continue;
+            place.y = y;
+            piece->SetLocalPosition(place);
+        }
+        return;
+    }
+
+    std::vector<Rect> bars;
+    std::optional<Rect> meter;
+    LevelUpObstacles(*this, bars, meter);
+
+    // All in the HUD's units, whose origin is the middle of the screen.
+    const auto local = [this](Vec2 point) {
+        const Vec3 at = node->PointToLocal({point.x, point.y, 0});
+        return Vec2{at.x, at.y};
+    };
+    const Vec2 screenLow = local(UiScreen::FromViewport({0, 0}));
+    const Vec2 screenHigh = local(UiScreen::FromViewport({1, 1}));
+    const Vec2 heroTop = local({hero->x, hero->top});
+    const Vec2 heroFeet = local({hero->x, hero->feet});
+
+    // The words and the badge stand side by side, their pair centred on the hero, as far as the screen allows.
+    const Vec2 scale = {node->WorldScale().x, node->WorldScale().y};
+    const float wordsWidth = words->PrintedSize().x * words->node->WorldScale().x / scale.x;
+    const float badgeWidth = badge->WorldBox().width / scale.x;
+    const float badgeOffset = wordsWidth / 2 + kLevelUpGap + badgeWidth / 2;
+    const float left = -wordsWidth / 2;
+    const float right = badgeOffset + badgeWidth / 2;
+    const float pairMiddle = (left + right) / 2;
+    const float x = Clamp(heroTop.x - pairMiddle, screenLow.x + kLevelUpGap - left, screenHigh.x - kLevelUpGap - right);
+
+    const auto boxAt = [&](float line) {
+        const Vec3 low = node->PointToWorld({x + left, line - kLevelUpHalfHeight, 0});
+        const Vec3 high = node->PointToWorld({x + right, line + kLevelUpHalfHeight, 0});
+        return Rect::FromCorners({low.x, low.y}, {high.x, high.y});
+    };
+    const float highest = screenHigh.y - kLevelUpGap - kLevelUpHalfHeight;
+    const float lowest = screenLow.y + kLevelUpGap + kLevelUpHalfHeight;
+    const float above = heroTop.y + kLevelUpGap + kLevelUpHalfHeight;
+    const float below = heroFeet.y - kLevelUpGap - kLevelUpHalfHeight;
+    const auto clear = [&](float line, bool ofMeter) {
+        if (line > highest || line < lowest) return false;
+        const Rect box = boxAt(line);
+        if (std::ranges::any_of(bars, [&](const Rect& bar) { return box.Overlaps(bar); })) return false;
+        return !ofMeter || !meter || !box.Overlaps(*meter);
+    };
+    float line = above;
+    if (clear(above, true)) {
+        line = above;
+    } else if (clear(below, true)) {
+        line = below;
+    } else if (clear(above, false)) {
+        line = above;
+    } else if (clear(below, false)) {
+        line = below;
+    } else {
+        line = Clamp(above, lowest, highest);
+    }
+
+    const std::pair<Ref<Node>, Vec2> places[] = {{effAni->node, {x, line - kWordsAboveEffect}},
+                                                 {LevelUpTxtObj, {x + badgeOffset, line}}};
+    for (const auto& [piece, at] : places) {
         Vec3 place = piece->LocalPosition();
-        if (place.y == y) continue;
-        place.y = y;
+        if (place.x == at.x && place.y == at.y) continue;
+        place.x = at.x;
+        place.y = at.y;
         piece->SetLocalPosition(place);
     }
 }
