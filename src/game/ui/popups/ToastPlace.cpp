@@ -38,6 +38,24 @@ bool IsShown(const Ref<Node>& node) {
     return element && element->IsVisible();
 }
 
+/// Where a label's words lie: a box of several lines holds a short text at one side, and what lies beside it covers
+/// nothing that is read.
+Rect PrintedBox(const Label& label, const Rect& box) {
+    const Vec2 size = label.PrintedSize();
+    if (label.Width() <= 0 || label.Height() <= 0 || size.x <= 0 || size.y <= 0) return box;
+    const Vec2 scale{box.width / label.Width(), box.height / label.Height()};
+    const Vec2 printed{std::min(size.x * scale.x, box.width), std::min(size.y * scale.y, box.height)};
+    Vec2 at = FractionOf(label.GetPivot());
+    switch (label.align) {
+        case TextAlign::ByPivot: break;
+        case TextAlign::Left: at.x = 0; break;
+        case TextAlign::Center: at.x = 0.5f; break;
+        case TextAlign::Right: at.x = 1; break;
+    }
+    const Vec2 low = box.Min() + (box.Size() - printed) * at;
+    return {low.x, low.y, printed.x, printed.y};
+}
+
 /// Walks what is drawn from the back to the front. What a cover over the whole screen hides, such as a dialog's dim
 /// or a full-screen page, is out of sight and forgotten.
 class ShownFinder {
@@ -66,7 +84,7 @@ public:
             } else if (node->Get<Button>()) {
                 shown.push_back({box, ToastPlace::Kind::Button});
             } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
-                shown.push_back({box, ToastPlace::Kind::Text});
+                shown.push_back({PrintedBox(*label, box), ToastPlace::Kind::Text});
             }
         }
         // Read in place: nothing here changes the tree, and a copy of every list of children would cost each frame.

@@ -11,6 +11,7 @@
 #include "game/stats/talents/SkillDmgPassive.h"
 #include "game/stats/talents/SkillReset.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
 #include "platform/Files.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
@@ -72,6 +73,38 @@ protected:
         return sum;
     }
 };
+
+// Asked to choose a slot, the player still reads what the chosen empty slot says: the toast leaves its words in
+// sight, though they fill only the top of their box.
+TEST_F(SkillPanelTest, TheChooseASlotToastLeavesTheEmptySlotsWordsInSight) {
+    for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        player.Run(0.5);
+        Panel().OnClickSetSkillSlot(2);
+        Panel().SetSkillInfoPanel(Account().GetSkillInfo(kFireball), true);
+        player.Run(0.3);
+        Panel().OnClickEquipedSkill();
+        player.Run(0.1);
+        Shot(Format("skills-choose-a-slot-{0}x{1}", width, height));
+
+        Ref<Label> empty;
+        for (const Ref<Label>& label : Panel().node->Find("SkillSettingBG")->GetAllInChildren<Label>()) {
+            if (label->Text() == UiManager::GetText("UI_SKILL_PLZ_SETUP_SKILL")) empty = label;
+        }
+        ASSERT_TRUE(empty);
+        const Label& words = *empty;
+        const Ref<Node> toast = UISystem::Instance->SysmsgBGObj;
+        ASSERT_TRUE(UiElement::Of(toast)->IsVisible());
+        // The words begin at the top left of their box.
+        const Rect box = words.WorldBox();
+        const Vec2 printed = words.PrintedSize() * (box.width / words.Width());
+        const Rect read{box.x, box.Max().y - printed.y, printed.x, printed.y};
+        EXPECT_FALSE(UiElement::Of(toast)->WorldBox().Overlaps(read));
+        Panel().OnClickCloseSkillInfoPanel();
+        Panel().OnClickSetSkillSlot(2);
+    }
+}
 
 TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLeaveTheSlotsFree) {
     const auto box = [](const char* path) { return Panel().node->Find(path)->Get<Widget>()->WorldBox(); };
