@@ -79,7 +79,8 @@ std::string GrowthNodeSlot::ValueToken(std::string_view effFmt, const std::strin
     for (const std::string_view sign : {"+", "-", "−"}) {
         if (before.ends_with(sign)) token.insert(0, sign);
     }
-    for (const std::string_view unit : {"%", "분", "分钟", "分鐘", "分"}) {
+    // The minutes as each language writes them; the English ones stand apart from the number.
+    for (const std::string_view unit : {"%", "분", "分钟", "分鐘", "分", " min"}) {
         if (after.starts_with(unit)) return token.append(unit);
     }
     return token;

@@ -339,6 +339,7 @@ TEST_F(UpgradeTest, RageShowsItsStacksInTheBuffBarUntilTheyRunOut) {
 TEST(GrowthNodeSlot, TakesTheSignAndUnitOfAValueFromItsText) {
     EXPECT_EQ(GrowthNodeSlot::ValueToken("Damage taken -{0}% always", GrowthNodeSlot::FormatPct(5.0004f)), "-5%");
     EXPECT_EQ(GrowthNodeSlot::ValueToken("시간 +{0}분", "30"), "+30분");
+    EXPECT_EQ(GrowthNodeSlot::ValueToken("Max rest reward time +{0} min", "30"), "+30 min");
     EXPECT_EQ(GrowthNodeSlot::ValueToken("No value", GrowthNodeSlot::FormatPct(2.5f)), "2.5");
 }
 
