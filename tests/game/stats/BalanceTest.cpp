@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Enum.h"
 #include "base/Json.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/hud/BossStatusResist.h"
@@ -20,6 +21,7 @@
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/GameTest.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -234,6 +236,41 @@ TEST_F(BalanceTest, ImmortalWeaponsGrowMoreSlowlyAboveTheFifthAwakening) {
     for (const auto& [awaken, rate] : {std::pair{0, 0.05f}, {5, 0.25f}, {7, 0.30f}, {12, 0.375f}}) {
         EXPECT_FLOAT_EQ(ResonanceWeaponBonus::ImmortalPctFor(awaken), rate);
     }
+}
+
+TEST_F(BalanceTest, OwnedTopWeaponsRaiseTheResonanceRateAndTheItemSaysByHowMuch) {
+    const auto weaponOf = [](int grade, int quality) {
+        const auto row = std::ranges::find_if(Tables::Item::data(), [&](const Tables::Item& item) {
+            return item.ItemGrade == grade && (quality == 0 || item.Quality_Grade == quality) &&
+                   item.ItemType == ToInt(ITEM_TYPE::WEAPON) && item.Job == ToInt(ITEM_JOB::CHAR);
+        });
+        return row->key;
+    };
+    const auto own = [](int key, int awaken) {
+        Account().ItemList.push_back(
+            std::make_shared<InvenItem>(InvenItem{.ItemKey = key, .Count = 1, .AwakenCount = awaken}));
+        return Account().ItemList.back();
+    };
+    const auto immortal = own(weaponOf(10, 0), 7);
+    own(weaponOf(10, 0), 2);
+    own(weaponOf(9, 6), 3);
+    ResonanceWeaponBonus::Invalidate();
+    // The better of the two immortal weapons, and the mythic S one beside it.
+    EXPECT_FLOAT_EQ(ResonanceWeaponBonus::Rate(), 0.30f + 0.06f);
+
+    const Ref<Label> line = Node::Create("Holding")->Add<Label>();
+    for (const auto& [before, after] :
+         {std::pair{"[ffffff]Attack +5%[-]", "[ffffff]Attack +5% · Resonance Rate [71f33e]+30%[-][-]"},
+          {"Attack +5%", "Attack +5% · Resonance Rate [71f33e]+30%[-]"}}) {
+        line->SetText(before);
+        ResonanceWeaponBonus::AppendToRetentionLine(line, immortal);
+        EXPECT_EQ(line->Text(), after);
+    }
+
+    Config::ApplyRemote(Parse(R"({"enabled": false})"));
+    line->SetText("Attack +5%");
+    ResonanceWeaponBonus::AppendToRetentionLine(line, immortal);
+    EXPECT_EQ(line->Text(), "Attack +5%");
 }
 
 TEST_F(BalanceTest, ModifierLinesStrengthenDamageOverTimeAndNeverFire) {
