@@ -129,6 +129,8 @@ public:
     void RetryUploadNow();
     /// Lets uploads run again after a restore.
     void MarkMeaningfulProgress() { suppressReuploadAfterRestore = false; }
+    /// An upload is on its way, and another is refused as busy until it is answered or given up.
+    bool IsUploading() const { return _busy; }
     static bool IsRetryable(UploadFailReason reason);
 
     // ---- Snapshots and summaries (Snapshots.cpp) ----

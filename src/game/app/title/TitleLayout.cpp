@@ -13,6 +13,8 @@ namespace {
 
 constexpr Vec2 kSignInButtonSize{344, 68};
 constexpr Vec2 kSignInStep{360, 84};
+/// Where a message stands clear of the server button, which is just above the start button.
+constexpr float kOverServerButton = 152;
 /// From the screen's bottom to the middle of the main buttons.
 constexpr float kButtonsHeight = 96;
 constexpr float kPortraitButtonsHeight = 232;
@@ -147,8 +149,11 @@ void TitleManager::ArrangeForScreen() {
 
     const float aboveButtons = buttonsY + (portrait ? 2 : 1) * kSignInStep.y;
     CreateAccountBtnObj->SetLocalPosition({0, aboveButtons, 0});
-    // Clear of the choice dialog, which it may have to explain.
-    SystemMsg->SetLocalPosition({0, choicePopup->node->ActiveSelf() ? -248 : aboveButtons, 0});
+    // Clear of the choice dialog, which it may have to explain, and of the server button over the start button.
+    const Ref<Node> serverBtn = StartBtnObj->Find("ServerBtn");
+    const bool serverBtnShown = StartBtnObj->ActiveSelf() && serverBtn && serverBtn->ActiveSelf();
+    const float messageY = serverBtnShown ? std::max(aboveButtons, buttonsY + kOverServerButton) : aboveButtons;
+    SystemMsg->SetLocalPosition({0, choicePopup->node->ActiveSelf() ? -248 : messageY, 0});
 
     Vec2 logo = TitleParts::LogoPosition();
     if (portrait) logo.y = std::min(logo.y, rankBoard->BottomEdge() - kLogoUnderBoard);

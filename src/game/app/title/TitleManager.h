@@ -130,6 +130,7 @@ private:
     void ShowReloginRequired();
     void ShowUnsyncedWarningIfNeeded();
     void SaveToCloudNow();
+    Routine SaveToCloudOnceFree();
     void ShowLoginMismatchWarningIfNeeded();
 
     // The versions of the cloud's and the device's save (TitleSaveVersion.cpp).

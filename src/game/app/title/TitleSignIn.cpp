@@ -235,11 +235,21 @@ void TitleManager::ShowUnsyncedWarningIfNeeded() {
 }
 
 void TitleManager::SaveToCloudNow() {
+    CloudSyncManager::Instance()->MarkMeaningfulProgress();
+    Start(SaveToCloudOnceFree());
+}
+
+Routine TitleManager::SaveToCloudOnceFree() {
+    // The retry that the sign-in starts may still be on its way, and would have this upload refused as busy.
     const Ref<CloudSyncManager> cloud = CloudSyncManager::Instance();
-    cloud->MarkMeaningfulProgress();
+    co_await Until([cloud] { return !cloud || !cloud->IsUploading(); });
+    if (!cloud) co_return;
+
     cloud->UploadToCloud(Bind([this](bool saved) {
-        if (saved)
+        if (saved) {
+            ShowSverLabel();
             return PopSystemMsg(UiText::Get("UI_Title_SaveOk", "클라우드에 저장했습니다.", "Saved to the cloud."));
+        }
         PopSystemMsg(
             UiText::Get("UI_Title_SaveFail",
                         "저장에 실패했습니다. 네트워크 상태를 확인해 주세요.\n(진행 데이터는 기기에 남아 있습니다)",

@@ -23,6 +23,7 @@
 #include "game/app/title/TouchManager.h"
 #include "game/app/title/UITitleSynopsis.h"
 #include "game/battle/session/GameManager.h"
+#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -269,6 +270,41 @@ TEST_F(TitleSceneTest, AFailedUploadIsOfferedAgainOnceAndItsOutcomeIsTold) {
     OpenTitle();
     player.Until("Start Game");
     EXPECT_FALSE(UiPlayer::Sees("Some progress failed to save"));
+}
+
+TEST_F(TitleSceneTest, AMessageLeavesTheServerButtonFree) {
+    Cloud::Client().OperatorSet("config/servers/s2/open", true);
+    OpenTitleAsGuest();
+    player.Until("Select Server", 30);
+    Title().PopSystemMsg("Saved to the cloud.", true);
+    const auto boxOf = [](std::string_view text) {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.text == text) return sight.rect;
+        }
+        ADD_FAILURE() << "nothing shows " << text;
+        return Rect();
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        player.Run(0.1);
+        EXPECT_FALSE(boxOf("Saved to the cloud.").Overlaps(boxOf("Server 1 · Select Server")))
+            << width << " x " << height;
+    }
+}
+
+TEST_F(TitleSceneTest, SavingNowWaitsForTheUploadAlreadyUnderWay) {
+    Store().SetNickname("Aldric");
+    Store().SaveAll();
+    Preferences::SetInt("CloudSync_UploadFailed", 1);
+    OpenTitleAsGuest();
+    player.Until("Some progress failed to save");
+    // The retry that the sign-in starts may still be on its way.
+    Cloud::Faults().Add({.operation = "db.", .target = "saves", .effect = CloudFault::Effect::Delay, .seconds = 3});
+    CloudSyncManager::Instance()->UploadToCloud();
+    player.Tap("Save now");
+    player.Until("Saved to the cloud.");
+    EXPECT_FALSE(UiPlayer::Sees("Save failed"));
+    EXPECT_FALSE(UiPlayer::Sees("Unsaved")) << "the save's small print is told too";
 }
 
 // ---- Consent ----
