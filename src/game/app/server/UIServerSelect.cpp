@@ -172,6 +172,8 @@ void UIServerSelect::FillRows() {
         if (found == _servers.end() || (serverId == ServerContext::S2 && !IsTrue(found->second["visible"]))) continue;
         FillRow(rows.at(serverId - 1), serverId, found->second);
         statusTxt->SetText("");
+        // Under the rows, where a failed move tells why.
+        statusTxt->node->SetLocalPosition({0, kStatusUnderRowsY, 0});
     }
 }
 
@@ -191,6 +193,7 @@ void UIServerSelect::FillRow(const Row& row, int serverId, const Json& entry) {
 void UIServerSelect::ShowOnlyStatus(const std::string& status) {
     for (const Row& row : rows) SetShown(row.root, false);
     statusTxt->SetText(status);
+    statusTxt->node->SetLocalPosition({0, kListMiddleY, 0});
 }
 
 // ---- Moving ----

@@ -17,6 +17,9 @@ class TitleManager;
 class UIServerSelect : public Component {
 public:
     static constexpr float GATE_TIMEOUT = 8;
+    /// Where the status line stands in the window: in the empty list, or under its rows.
+    static constexpr float kListMiddleY = 84;
+    static constexpr float kStatusUnderRowsY = -76;
 
     /// Shows the button to a player who is on server 2, or to whom it is open.
     static void OnTitleReady(Ref<TitleManager> tm);

@@ -14,9 +14,9 @@ void UIServerSelect::BuildLayout() {
     popup = Theme::Page(this, "Popup").Hidden();
     Theme::Dim(popup);
     const auto window = Theme::Window(popup, "Window", ServerTexts::Title(), {688, 584});
-    Theme::Inset(window, "ListBack", {0, 84, 640, 256});
+    Theme::Inset(window, "ListBack", {0, kListMiddleY, 640, 256});
     for (int idx = 0; idx < std::ssize(rows); ++idx) rows.at(idx) = BuildRow(window, idx);
-    statusTxt = Theme::Body(window, "Status", "", {0, -76, 640, 56}).Tint(Theme::kTitle);
+    statusTxt = Theme::Body(window, "Status", "", {0, kStatusUnderRowsY, 640, 56}).Tint(Theme::kTitle);
 
     const std::string notice =
         UiText::Get("UI_Server_Notice",
