@@ -259,6 +259,8 @@ public:
     void OnClickADGold(const Tables::ADBuffData* buffData);
     void OnClickADPuristoneUp(const Tables::ADBuffData* buffData);
     void SetAdvBuffDesc(const Tables::ADBuffData* buffData);
+    /// The HUD's icon of ad buff `index`, in the order above: describes the buff while it runs, else offers the ads.
+    void OnClickAdBuffIcon(int index);
 
     Ref<Label> atkTime, moveTime, moneyTime, puristoneTime;
     Ref<Node> AdBuff1Effect, AdBuff2Effect, AdBuff3Effect, AdBuff4Effect;

@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 #include "game/app/AppSettings.h"
+#include "game/app/services/UIAdvBuff.h"
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
@@ -169,6 +170,30 @@ TEST_F(HudTest, AnAdBuffCountsDownAndIsNotRestartedWhileItRuns) {
     EXPECT_FALSE(Session().isActiveAdvBuff_1);
     EXPECT_EQ(Preferences::GetFloat("DoubleAttackSpeed", -1), 0);
     EXPECT_TRUE(Ui().AdvBuffNewObj->ActiveSelf());
+}
+
+// The HUD's icon of a running buff describes it, under the icon; an icon of a buff that is off offers the ads.
+TEST_F(HudTest, ARunningAdBuffsIconDescribesItAndAnIdleOneOffersTheAds) {
+    const Ref<Node> attack = Ui().LeftUpObj->Find("AdBuffs/hud_ad_attack");
+    const Ref<Node> gold = Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold");
+    Ui().OnClickADAttackSpeed(UIAdvBuff::Instance->ADBuffDataList.at(0));
+    RunFrames();
+
+    UiInput::SendClick(attack);
+    RunFrames();
+    ASSERT_TRUE(Ui().BuffDescObj->ActiveSelf());
+    EXPECT_FALSE(UIAdvBuff::Instance->IsOpen());
+    EXPECT_EQ(Ui().BuffName->PlainText(), UiManager::GetText(UIAdvBuff::Instance->ADBuffDataList.at(0)->Ad_Buff_Name));
+    const Rect box = UiElement::Of(Ui().BuffDescObj)->WorldBox();
+    EXPECT_LT(box.Max().y, UiElement::Of(Ui().atkTime->node)->WorldBox().Min().y) << "the countdown stays in view";
+    Shot("ad_buff_described");
+
+    UiInput::SendClick(attack);
+    EXPECT_FALSE(Ui().BuffDescObj->ActiveSelf()) << "a second tap closes it";
+
+    RunUntil([] { return Ui().isReadyOpenPopup; });
+    UiInput::SendClick(gold);
+    EXPECT_TRUE(UIAdvBuff::Instance->IsOpen());
 }
 
 TEST_F(HudTest, TheBuffBoxGrowsWithItsTextAndClosesOnASecondTap) {

@@ -1,5 +1,6 @@
 // The four timed buffs that a rewarded ad grants.
 #include "engine/Time.h"
+#include "game/app/services/UIAdvBuff.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
@@ -10,6 +11,7 @@
 #include "game/ui/hud/HudText.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -80,6 +82,27 @@ void UiManager::StartAdBuff(std::size_t index, const Tables::ADBuffData* buffDat
     }
     SetShown(this->*buff.effect, true);
     session.ADBuffSet();
+}
+
+void UiManager::OnClickAdBuffIcon(int index) {
+    const AdBuff& buff = kAdBuffs.at(static_cast<std::size_t>(index));
+    const std::vector<const Tables::ADBuffData*>& offers = UIAdvBuff::Instance->ADBuffDataList;
+    const bool runs = GameManager::Instance && (*GameManager::Instance).*buff.isOn;
+    if (!runs || index >= std::ssize(offers)) {
+        OpenPopup(UIAdvBuff::Instance);
+        return;
+    }
+
+    // The box hangs from its top edge: just below the icon, whose countdown it would otherwise hide.
+    constexpr float kGap = 8;
+    const Ref<Node> icon = (this->*buff.countdown)->node->Parent();
+    if (const Ref<UiElement> seen = UiElement::Of(icon); seen && BuffDescObj) {
+        const Rect iconBox = seen->WorldBox();
+        const float below = UiElement::Of((this->*buff.countdown)->node)->WorldBox().Min().y;
+        BuffDescObj->SetPosition(
+            {iconBox.Center().x, std::min(iconBox.Min().y, below) - kGap * node->WorldScale().y, 0});
+    }
+    StartAdBuff(static_cast<std::size_t>(index), offers.at(static_cast<std::size_t>(index)));
 }
 
 void UiManager::SetAdvBuffDesc(const Tables::ADBuffData* buffData) {

@@ -1,7 +1,6 @@
 #include "game/ui/hud/HudLayout.h"
 
 #include "game/app/services/RollingNoticeIcon.h"
-#include "game/app/services/UIAdvBuff.h"
 #include "game/battle/field/CameraViewMode.h"
 #include "game/battle/hud/DpsMeterHudBtn.h"
 #include "game/content/events/UIEvent.h"
@@ -173,10 +172,11 @@ void HudLayout::BuildAdBuffs(Ref<Node> block) {
 
     const auto row = Theme::Area(block, "AdBuffs", {228, -140, 4 * kStep - 8, kIcon});
     float x = -1.5f * kStep;
+    int index = 0;
     for (const Offer& offer : offers) {
         // The icon is dull, and the effect shows it in full colour.
         const auto icon = Theme::Icon(row, offer.sprite, offer.sprite, {x, 0}, kIcon).Tint(Color::Hex(0x8088a0));
-        Theme::Clickable(icon, Opens(UIAdvBuff::Instance));
+        Theme::Clickable(icon, CLICK_ON(hud, OnClickAdBuffIcon, index++));
         Theme::Icon(icon, "AdMark", "ui_ad", {12, -12}, 20);
         offer.effect = Theme::Icon(icon, "Effect", offer.sprite, {}, kIcon).Hidden();
         Theme::LoopingEffect(offer.effect, "Sparkle", "sparkle", {0, 0, kIcon + 8, kIcon + 8});
