@@ -176,7 +176,11 @@ void UiManager::ClosePopup(Ref<UIPopup> target) {
     PlayPopupSound();
     if (PopupType != FULL_POPUP_TYPE::NONE && !IsOverlay(target)) UIFullPopup::Instance->Close();
     target->PopupClose();
-    if (App::DrawInterval() == kSleepDrawInterval && PopupType == FULL_POPUP_TYPE::NONE) App::SetDrawInterval(1);
+    // Left over from the sleep screen once that is gone. Under it the stages' results keep coming and going, and must
+    // not bring back every frame.
+    if (App::DrawInterval() == kSleepDrawInterval && PopupType == FULL_POPUP_TYPE::NONE && !IsSleepMode) {
+        App::SetDrawInterval(1);
+    }
     std::erase(PopupList, target);
 
     if (MenuClosesAfter(target)) SetShown(MenuObj, false);

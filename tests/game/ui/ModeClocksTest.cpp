@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/content/stages/UIStageReward.h"
@@ -112,6 +113,19 @@ TEST_F(ModeClocksTest, TheSleepScreenSilencesAllAndWakingBringsBackTheChosenVolu
     EXPECT_FLOAT_EQ(music.volume, 0.6f);
     EXPECT_FLOAT_EQ(sound.volumeEffect, 0.3f);
     EXPECT_TRUE(RunUntil([&] { return heardEffects() > 0; }, 30));
+}
+
+// The stages go on clearing under the sleep screen, and their results come and go without waking the drawing.
+TEST_F(ModeClocksTest, AResultThatClosesUnderTheSleepScreenKeepsItDrawingOneFrameInThree) {
+    FinishSetUp();
+    Ui().OnClickSleepModeOn();
+    ASSERT_EQ(App::DrawInterval(), 3);
+    ASSERT_TRUE(RunUntil([] { return UIStageReward::Instance->IsOpen(); }, 120));
+    ASSERT_TRUE(RunUntil([] { return !UIStageReward::Instance->IsOpen(); }, 30));
+    EXPECT_EQ(App::DrawInterval(), 3);
+
+    Ui().OnClickSleepModeOff();
+    EXPECT_EQ(App::DrawInterval(), 1);
 }
 
 TEST_F(ModeClocksTest, DefenceWavesComeEveryFiveSecondsAndThenEveryThree) {
