@@ -71,6 +71,15 @@ TEST_F(TalentRulesTest, AnInvestmentWhoseWriteFailedSurvivesAReload) {
     EXPECT_FALSE(TakeLoggedErrors().empty());
 }
 
+TEST_F(TalentRulesTest, SeventhsCountAsTheRowsStoreThem) {
+    Invest("rest_reward", GrowthPointDefs::CostToRank(*GrowthPointDefs::FindNode("rest_reward"), 7), 1200);
+    EXPECT_EQ(GrowthPointEffects::Raw("rest_reward"), 7 * double{1.1428571f});
+    EXPECT_LT(GrowthPointEffects::Raw("rest_reward"), 8);
+
+    Invest("luck_reset", 1'000'000, 2000);
+    EXPECT_EQ(GrowthPointEffects::Raw("luck_reset"), 25 * double{0.5714285f});
+}
+
 TEST_F(TalentRulesTest, RageBuildsToItsLimitAndLapses) {
     Invest("exec_rage", 35, 3200);
     for (int kill = 0; kill < 11; ++kill) GrowthPointEffects::OnAllyKill();

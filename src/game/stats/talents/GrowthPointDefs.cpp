@@ -12,6 +12,11 @@ namespace {
 
 using Tree = GrowthPointDefs::Tree;
 
+// The sevenths as the rows store them: the floats of 1.1428571 and 0.5714285, each one step below the float nearest
+// to 8/7 or 4/7. Rest rewards and goblin timers are worked out from these.
+constexpr float kEightSevenths = 1.1428571f;
+constexpr float kFourSevenths = 0.5714285f;
+
 constexpr GrowthPointDefs::Section kSections[] = {
     {Tree::Destroy, "UI_GP_TREE_DESTROY", "파괴", 1000}, {Tree::Iron, "UI_GP_TREE_IRON", "불굴", 1000},
     {Tree::Rest, "UI_GP_TREE_REST", "휴식", 1200},       {Tree::Hunt, "UI_GP_TREE_HUNT", "사냥", 1400},
@@ -25,13 +30,14 @@ constexpr GrowthPointDefs::Node kNodes[] = {
     {"destroy", Tree::Destroy, "파괴의 일격", "Vorlane 모든 피해량 +{0}%", 5, 1, 20, "st_g_001", 0.5f, 0, 10, 1500},
     {"iron", Tree::Iron, "강철 의지", "받는 모든 피해 -{0}%", 5, 1, 20, "st_g_003", 0.5f},
     {"rest_time", Tree::Rest, "긴 휴식", "휴식 보상 최대 시간 +{0}분", 20, 10, 8, "st_cha_s005", 30},
-    {"rest_reward", Tree::Rest, "깊은 휴식", "휴식 보상량 +{0}%", 5, 2, 25, "st_cha_s006", 8.0f / 7},
+    {"rest_reward", Tree::Rest, "깊은 휴식", "휴식 보상량 +{0}%", 5, 2, 25, "st_cha_s006", kEightSevenths},
     {"hunt_elite", Tree::Hunt, "정예 사냥꾼", "Vorlane의 정예 대상 피해 +{0}%", 5, 1, 30, "st_cha_s010", 1},
     {"hunt_boss", Tree::Hunt, "보스 사냥꾼", "Vorlane의 보스 대상 피해 +{0}%", 10, 2, 30, "st_cha_s010", 1, 1600},
     {"spirit", Tree::Spirit, "흔들림 없는 정신", "상태이상 저항 +{0}%", 5, 1, 20, "st_cha_s009", 1},
     {"luck_drop", Tree::Luck, "전리품 감각", "장비 드랍률 +{0}%", 10, 2, 20, "st_cha_s008", 1},
     {"luck_loot", Tree::Luck, "약탈자", "보물 고블린 보상 +{0}%", 10, 2, 25, "st_cha_s008", 2},
-    {"luck_reset", Tree::Luck, "재빠른 고블린", "보물 고블린 재등장 시간 -{0}%", 10, 2, 25, "st_cha_s008", 4.0f / 7},
+    {"luck_reset", Tree::Luck, "재빠른 고블린", "보물 고블린 재등장 시간 -{0}%", 10, 2, 25, "st_cha_s008",
+     kFourSevenths},
     {"frenzy", Tree::Frenzy, "광폭화", "폭주 중 Vorlane 피해 +{0}%", 20, 3, 20, "st_cha_frenzy", 1},
     {"bond_buff", Tree::Bond, "수호 본능", "펫 스킬 버프 효과 +{0}%", 20, 4, 20, "st_cha_s012", 1},
     {"art_skill", Tree::Art, "암흑 증폭", "Vorlane 스킬 피해 +{0}%", 20, 4, 30, "st_cha_s004", 1},
