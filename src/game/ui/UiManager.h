@@ -166,9 +166,8 @@ public:
     Ref<UiEffect> effAni;  ///< The level-up show.
     Ref<Node> LevelUpTxtObj;
     Ref<Label> LevelValueTxt;
-    /// Where the level-up show's words and badge pass over the field: its home line, and the line below the hero
-    /// that it takes while a boss's bars are up, in a wide and in an upright window.
-    float levelUpHomeY = 0, levelUpBelowHeroY = 0, levelUpBelowUprightHeroY = 0;
+    /// The line of the level-up show's words and badge while no hero is in sight; otherwise they follow the hero.
+    float levelUpHomeY = 0;
     Ref<Node> TeamPowerObj;
     Ref<Label> TeamPowerTxt;
     Vec3 teamPowerHome;  ///< Where the power banner shows over the battle; over a popup it moves to the top edge.

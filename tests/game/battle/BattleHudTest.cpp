@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -248,11 +249,15 @@ protected:
         return {PlayerControl::Instance, MercenaryControl::Instance, PetControl::Instance};
     }
 
-    /// The words and the badge of the level-up show, while they are seen.
+    /// Where the words of the level-up show are printed, and its badge, while they are seen.
     static std::vector<Rect> LevelUpShow() {
         std::vector<Rect> show;
-        const Ref<UiElement> title = UiElement::Of(Ui().effAni->node->Find("Title"));
-        if (title->IsVisible()) show.push_back(title->WorldBox());
+        const Ref<Label> title = Ui().effAni->node->Find<Label>("Title");
+        if (title->IsVisible()) {
+            const Rect box = title->WorldBox();
+            const float printed = title->PrintedSize().x * box.width / title->Width();
+            show.push_back(Rect::FromCenter(box.Center(), {printed, box.height}));
+        }
         if (Ui().LevelUpTxtObj->ActiveInHierarchy()) show.push_back(UiElement::Of(Ui().LevelUpTxtObj)->WorldBox());
         return show;
     }
@@ -330,8 +335,8 @@ TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheCompanionsNamesClear) {
 }
 
 // The show passes just above the hero, clear of its name, level and the numbers that rise from it, wherever the hero
-// stands. Where the stage's displays or a boss's bars take that room it passes just below the hero's feet instead:
-// never far from the hero, and never under the bars, with the damage meter open.
+// stands. Where the stage's displays or a boss's bars take that room it passes just below the hero's figure, or beside
+// it: never over its body, never far from the hero, and never under the bars, with the damage meter open.
 TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbersAndTheMeter) {
     const auto bossBars = [] {
         std::vector<Rect> bars;
@@ -350,7 +355,7 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
         Account().AddExp(Tables::Exp::Get(next)->NeedExp - Account().Exp);
         Ui().TeamPowerUIRenewal(0);
     };
-    // The hero's tags with the room that its numbers take as they rise, and the spot of its feet, on the screen.
+    // The hero's tags with the room that its numbers take as they rise, and its figure, on the screen.
     const auto heroReach = [] {
         const Ref<CharacterInfoTag> gauge = Hero().tagControl.hpGaugeTag;
         Rect reach = UiElement::Of(gauge->node)->WorldBox();
@@ -358,9 +363,13 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
         const Ref<Node> numbers = gauge->damageParentObj;
         const float rise = numbers->Position().y + 70 * numbers->WorldScale().y;
         reach = reach.Union(Rect{numbers->Position().x, rise, 0, 0});
-        const Vec3 viewport = CameraControl::Instance->MainCamera->WorldToViewport(Hero().node->Position());
-        const Vec2 feet = UiScreen::FromViewport({viewport.x, viewport.y});
-        return std::pair{reach, feet};
+        const std::optional<Rect> figure = CameraControl::BoxOnScreen(Hero().bodyRenderer->WorldBounds());
+        return std::pair{reach, figure.value()};
+    };
+    // How far apart two boxes lie, along the axis where they are furthest apart.
+    const auto apart = [](const Rect& one, const Rect& other) {
+        return std::max({one.Min().x - other.Max().x, other.Min().x - one.Max().x, one.Min().y - other.Max().y,
+                         other.Min().y - one.Max().y});
     };
     const auto watch = [&](const std::string& name, bool boss) {
         bool seen = false;
@@ -369,14 +378,18 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
             const std::vector<Rect> bars = bossBars();
             ASSERT_EQ(bars.empty(), !boss) << step;
             if (step == 5) Shot(name);
-            const auto [reach, feet] = heroReach();
-            for (const Rect& piece : LevelUpShow()) {
+            const auto [reach, figure] = heroReach();
+            const std::vector<Rect> show = LevelUpShow();
+            // The words with the badge's place, where it comes after them.
+            if (!show.empty()) {
+                const Rect pair = show.front().Union(UiElement::Of(Ui().LevelUpTxtObj)->WorldBox());
+                EXPECT_LT(apart(pair, reach.Union(figure)), 40) << "far from the hero at " << step;
+            }
+            for (const Rect& piece : show) {
                 seen = true;
                 for (const Rect& bar : bars) EXPECT_FALSE(piece.Overlaps(bar)) << "a boss's bar at " << step;
                 EXPECT_FALSE(piece.Overlaps(reach)) << "the hero's tags or numbers at " << step;
-                const bool above = piece.Min().y >= reach.Max().y;
-                EXPECT_TRUE(above || piece.Max().y <= feet.y) << step;
-                EXPECT_LT(above ? piece.Min().y - reach.Max().y : feet.y - piece.Max().y, 40) << "far from the hero";
+                EXPECT_FALSE(piece.Overlaps(figure)) << "the hero's body at " << step;
                 // The new level raises the power, whose banner shows at the same time.
                 const Ref<UiElement> power = UiElement::Of(Ui().TeamPowerObj);
                 if (power->IsVisible()) EXPECT_FALSE(piece.Overlaps(power->WorldBox())) << "the power's at " << step;

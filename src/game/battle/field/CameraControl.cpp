@@ -11,6 +11,7 @@
 #include "game/battle/session/GameManager.h"
 #include "platform/Preferences.h"
 #include "widgets/Panel.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -93,6 +94,22 @@ void CameraControl::Quake() {
 
 Ref<Camera> CameraControl::BattleCamera() {
     return Instance ? Instance->MainCamera : Camera::Main();
+}
+
+std::optional<Rect> CameraControl::BoxOnScreen(const Bounds& body) {
+    const Ref<Camera> camera = Instance ? Instance->MainCamera : nullptr;
+    if (!camera) return std::nullopt;
+    std::optional<Rect> box;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 point{corner & 1 ? body.Max().x : body.Min().x, corner & 2 ? body.Max().y : body.Min().y,
+                         corner & 4 ? body.Max().z : body.Min().z};
+        const Vec3 viewport = camera->WorldToViewport(point);
+        if (viewport.z < 0) return std::nullopt;
+        const Vec2 seen = UiScreen::FromViewport({viewport.x, viewport.y});
+        const Rect dot{seen.x, seen.y, 0, 0};
+        box = box ? box->Union(dot) : dot;
+    }
+    return box;
 }
 
 bool CameraControl::IsOnScreen(Vec3 worldPos, float margin) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -36,6 +38,9 @@ public:
     static bool IsOnScreen(Vec3 worldPos, float margin);
     /// The rig's camera, or else the scene's main one.
     static Ref<Camera> BattleCamera();
+    /// The box that a body's corners make as the battle's camera shows them, in the widgets' screen units; none without
+    /// a camera or when part of it is behind the camera.
+    static std::optional<Rect> BoxOnScreen(const Bounds& body);
 
 private:
     void OnCreate() override;

@@ -226,22 +226,12 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
 
 std::optional<Rect> UIDpsMeter::HeroFigure() const {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    const Ref<Camera> camera = CameraControl::Instance ? CameraControl::Instance->MainCamera : nullptr;
-    if (!hero || !hero->bodyRenderer || !camera || !hero->node->ActiveInHierarchy()) return std::nullopt;
-
-    // The corners of the body's box, as the camera sees them.
-    const Bounds body = hero->bodyRenderer->WorldBounds();
-    std::optional<Rect> figure;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 point{corner & 1 ? body.Max().x : body.Min().x, corner & 2 ? body.Max().y : body.Min().y,
-                         corner & 4 ? body.Max().z : body.Min().z};
-        const Vec3 viewport = camera->WorldToViewport(point);
-        if (viewport.z < 0) return std::nullopt;
-        const Vec3 seen = _root->PointToLocal(UiScreen::FromViewport({viewport.x, viewport.y}));
-        const Rect dot{seen.x, seen.y, 0, 0};
-        figure = figure ? figure->Union(dot) : dot;
-    }
-    return figure;
+    if (!hero || !hero->bodyRenderer || !hero->node->ActiveInHierarchy()) return std::nullopt;
+    const std::optional<Rect> seen = CameraControl::BoxOnScreen(hero->bodyRenderer->WorldBounds());
+    if (!seen) return std::nullopt;
+    const Vec3 low = _root->PointToLocal({seen->Min().x, seen->Min().y, 0});
+    const Vec3 high = _root->PointToLocal({seen->Max().x, seen->Max().y, 0});
+    return Rect::FromCorners({low.x, low.y}, {high.x, high.y});
 }
 
 std::optional<Rect> UIDpsMeter::HeroFight() const {

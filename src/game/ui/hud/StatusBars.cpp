@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/TimeSpan.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
@@ -259,8 +260,9 @@ constexpr float kLevelUpHalfHeight = 20;
 constexpr float kNumbersRise = 70;
 
 /// What the show must not lie on, besides the hero: a boss's bars (its health bar with its name, the farmed challenge's
-/// timer in the bar's place, its buffs, the challenge boss's break bar), the stage's displays, and the damage meter.
-void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::optional<Rect>& meter) {
+/// timer in the bar's place, its buffs, the challenge boss's break bar) and the stage's displays; and, where it can,
+/// the damage meter and the field's name rising in, which it may cover when nothing else is left.
+void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::vector<Rect>& lesser) {
     const auto add = [&](const Ref<Node>& piece) {
         if (piece && piece->ActiveInHierarchy()) bars.push_back(WidgetBounds(piece, nullptr));
     };
@@ -270,9 +272,10 @@ void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::option
     }
     if (hud.bossBuffTag) add(hud.bossBuffTag->node);
     if (hud.BreakBarSlider) add(hud.BreakBarSlider->node);
-    // Nor on the stage's title and progress above them.
+    // Nor on the stage's title and progress above them, nor on the field's name while it rises in at a start.
     if (hud.m_tStage) add(hud.m_tStage->node);
     add(hud.StageProgressObj);
+    if (const Ref<UiElement> name = hud.StageNameText; name && name->IsVisible()) lesser.push_back(name->WorldBox());
     // And not on the power's banner, which a purchase made just before the level brings up with it.
     if (const Ref<UiElement> power = hud.TeamPowerObj ? UiElement::Of(hud.TeamPowerObj) : nullptr;
         power && power->IsVisible()) {
@@ -280,26 +283,41 @@ void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::option
     }
     if (const Ref<UIDpsMeter> dps = UIDpsMeter::Instance; dps && dps->node->ActiveInHierarchy()) {
         if (const Ref<Node> panel = dps->node->Find("Panel"); panel && panel->ActiveInHierarchy()) {
-            meter = WidgetBounds(panel, nullptr);
+            lesser.push_back(WidgetBounds(panel, nullptr));
         }
     }
 }
 
-/// On the screen, the top of what the hero's tags show with the rise of its numbers, and the spot of its feet.
+/// On the screen, the top of what the hero's tags show with the rise of its numbers, and the bottom of its figure.
 struct HeroSpan {
     float top = 0;
     float feet = 0;
     float x = 0;
+    /// The figure's sides and the height of its middle.
+    float left = 0;
+    float right = 0;
+    float middle = 0;
 };
 
 std::optional<HeroSpan> HeroOnScreen() {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
+    if (!hero || !hero->node->ActiveInHierarchy()) return std::nullopt;
     const Ref<Camera> camera = CameraControl::Instance ? CameraControl::Instance->MainCamera : nullptr;
-    if (!hero || !camera || !hero->node->ActiveInHierarchy()) return std::nullopt;
+    if (!camera) return std::nullopt;
     const Vec3 viewport = camera->WorldToViewport(hero->node->Position());
     if (viewport.z < 0) return std::nullopt;
     const Vec2 feet = UiScreen::FromViewport({viewport.x, viewport.y});
-    HeroSpan span{feet.y, feet.y, feet.x};
+    HeroSpan span{feet.y, feet.y, feet.x, feet.x, feet.x, feet.y};
+    // The figure's box reaches below the spot of its feet, towards the camera; the upright field shows it larger.
+    if (hero->bodyRenderer) {
+        if (const std::optional<Rect> figure = CameraControl::BoxOnScreen(hero->bodyRenderer->WorldBounds())) {
+            span.feet = std::min(span.feet, figure->Min().y);
+            span.top = std::max(span.top, figure->Max().y);
+            span.left = figure->Min().x;
+            span.right = figure->Max().x;
+            span.middle = figure->Center().y;
+        }
+    }
     const CharacterInfoTagControl& tags = hero->tagControl;
     for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
         if (!tag || !tag->node->ActiveInHierarchy()) continue;
@@ -319,8 +337,8 @@ std::optional<HeroSpan> HeroOnScreen() {
 }  // namespace
 
 // The show passes just above the hero, over its name and level and over the numbers that rise from it. Where a boss's
-// bars or the damage meter take that room, it passes below the hero's feet instead; the words lie 8 above the middle
-// of the effect, level with the badge.
+// bars, the damage meter or the field's name take that room, it passes below the figure instead, never over its body;
+// the words lie 8 above the middle of the effect, level with the badge.
 void UiManager::KeepLevelUpClearOfBossBars() {
     if (!effAni || !LevelUpTxtObj) return;
     const Ref<Label> words = effAni->node->Find<Label>("Title");
@@ -340,8 +358,8 @@ void UiManager::KeepLevelUpClearOfBossBars() {
     }
 
     std::vector<Rect> bars;
-    std::optional<Rect> meter;
-    LevelUpObstacles(*this, bars, meter);
+    std::vector<Rect> lesser;
+    LevelUpObstacles(*this, bars, lesser);
 
     // All in the HUD's units, whose origin is the middle of the screen.
     const auto local = [this](Vec2 point) {
@@ -352,6 +370,8 @@ void UiManager::KeepLevelUpClearOfBossBars() {
     const Vec2 screenHigh = local(UiScreen::FromViewport({1, 1}));
     const Vec2 heroTop = local({hero->x, hero->top});
     const Vec2 heroFeet = local({hero->x, hero->feet});
+    const Vec2 figureLow = local({hero->left, hero->middle});
+    const Vec2 figureHigh = local({hero->right, hero->middle});
 
     // The words and the badge stand side by side, their pair centred on the hero, as far as the screen allows.
     const Vec2 scale = {node->WorldScale().x, node->WorldScale().y};
@@ -361,9 +381,11 @@ void UiManager::KeepLevelUpClearOfBossBars() {
     const float left = -wordsWidth / 2;
     const float right = badgeOffset + badgeWidth / 2;
     const float pairMiddle = (left + right) / 2;
-    const float x = Clamp(heroTop.x - pairMiddle, screenLow.x + kLevelUpGap - left, screenHigh.x - kLevelUpGap - right);
+    const float leftmost = screenLow.x + kLevelUpGap - left;
+    const float rightmost = screenHigh.x - kLevelUpGap - right;
+    const float centred = Clamp(heroTop.x - pairMiddle, leftmost, rightmost);
 
-    const auto boxAt = [&](float line) {
+    const auto boxAt = [&](float x, float line) {
         const Vec3 low = node->PointToWorld({x + left, line - kLevelUpHalfHeight, 0});
         const Vec3 high = node->PointToWorld({x + right, line + kLevelUpHalfHeight, 0});
         return Rect::FromCorners({low.x, low.y}, {high.x, high.y});
@@ -372,27 +394,27 @@ void UiManager::KeepLevelUpClearOfBossBars() {
     const float lowest = screenLow.y + kLevelUpGap + kLevelUpHalfHeight;
     const float above = heroTop.y + kLevelUpGap + kLevelUpHalfHeight;
     const float below = heroFeet.y - kLevelUpGap - kLevelUpHalfHeight;
-    const auto clear = [&](float line, bool ofMeter) {
-        if (line > highest || line < lowest) return false;
-        const Rect box = boxAt(line);
-        if (std::ranges::any_of(bars, [&](const Rect& bar) { return box.Overlaps(bar); })) return false;
-        return !ofMeter || !meter || !box.Overlaps(*meter);
+    // Beside the figure, level with its middle, where the upright screen leaves no room above or below it: on its
+    // right first, where the words come next to it and the badge after them.
+    const float besideRight = figureHigh.x + kLevelUpGap - left;
+    const float besideLeft = figureLow.x - kLevelUpGap - right;
+    const Vec2 spots[] = {{centred, above}, {centred, below}, {besideRight, figureLow.y}, {besideLeft, figureLow.y}};
+    const auto clear = [&](Vec2 spot, bool ofLesser) {
+        if (spot.y > highest || spot.y < lowest || spot.x < leftmost || spot.x > rightmost) return false;
+        const Rect box = boxAt(spot.x, spot.y);
+        const auto overlaps = [&](const Rect& piece) { return box.Overlaps(piece); };
+        return !std::ranges::any_of(bars, overlaps) && (!ofLesser || !std::ranges::any_of(lesser, overlaps));
     };
-    float line = above;
-    if (clear(above, true)) {
-        line = above;
-    } else if (clear(below, true)) {
-        line = below;
-    } else if (clear(above, false)) {
-        line = above;
-    } else if (clear(below, false)) {
-        line = below;
-    } else {
-        line = Clamp(above, lowest, highest);
+    Vec2 spot{centred, Clamp(above, lowest, highest)};
+    for (const bool ofLesser : {true, false}) {
+        const auto found = std::ranges::find_if(spots, [&](Vec2 each) { return clear(each, ofLesser); });
+        if (found == std::end(spots)) continue;
+        spot = *found;
+        break;
     }
 
-    const std::pair<Ref<Node>, Vec2> places[] = {{effAni->node, {x, line - kWordsAboveEffect}},
-                                                 {LevelUpTxtObj, {x + badgeOffset, line}}};
+    const std::pair<Ref<Node>, Vec2> places[] = {{effAni->node, {spot.x, spot.y - kWordsAboveEffect}},
+                                                 {LevelUpTxtObj, {spot.x + badgeOffset, spot.y}}};
     for (const auto& [piece, at] : places) {
         Vec3 place = piece->LocalPosition();
         if (place.x == at.x && place.y == at.y) continue;
