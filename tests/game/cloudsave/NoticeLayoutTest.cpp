@@ -1,5 +1,7 @@
 // The cloud save's dialogs and notices over the battle, in both languages and both orientations.
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "game/actions/NetworkManager.h"
@@ -7,6 +9,7 @@
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Device.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -68,6 +71,34 @@ TEST_P(NoticeLayoutTest, TheConflictAndTheForcedSaveFitTheScreen) {
     Ui().ShowForceSavePopup();
     ASSERT_TRUE(RunUntil([] { return UIChoicePopup::Instance->IsOpen(); }, 20));
     Photograph("force-save");
+}
+
+// Each column's lines stand as they are written: a side's name keeps the recommendation beside it, in either column.
+TEST_P(NoticeLayoutTest, TheConflictsColumnsWrapNoLine) {
+    ASSERT_EQ(Upload(), Reason::None);
+    OtherDeviceSaves(900, {.nick = "Other", .level = 42, .power = 1'234'567, .bestStage = 1010110});
+    EarnGold(20);
+    for (const bool cloudAhead : {true, false}) {
+        SCOPED_TRACE(cloudAhead ? "the cloud ahead" : "this device ahead");
+        // Behind this device's first stage, the cloud's save counts as the lesser one.
+        Sync().PendingCloudSummary = std::make_shared<AccountSummary>(
+            cloudAhead ? AccountSummary{.nick = "Other", .level = 42, .power = 1'234'567, .bestStage = 1010110}
+                       : AccountSummary{.nick = "Other", .level = 1, .power = 1, .bestStage = 1});
+        Sync().pendingCloudTs = Clock::UnixMs();
+        Sync().pendingCloudVer = 2;
+        NetworkManager::Instance()->ShowCloudConflictPopup({});
+        player.Run(0.6);
+        const Ref<Label> left = UIChoicePopup::Instance->DescTxt;
+        const Ref<Label> right = left->node->Parent()->Find<Label>("DescRight");
+        ASSERT_TRUE(right);
+        EXPECT_THAT(left->Text(), ::testing::HasSubstr(cloudAhead ? "00FF7F" : "■"));
+        EXPECT_THAT(right->Text(), ::testing::HasSubstr(cloudAhead ? "※" : "00FF7F"));
+        for (const Ref<Label>& column : {left, right}) {
+            EXPECT_EQ(column->LineCount(), std::ranges::count(column->Text(), '\n') + 1) << column->Text();
+        }
+        UIChoicePopup::Instance->ManagerClosePopup();
+        Settle();
+    }
 }
 
 TEST_P(NoticeLayoutTest, TheOutageAndTheKickFitTheScreen) {
