@@ -134,6 +134,11 @@ bool Application::RestartRequested() {
     return restartRequested;
 }
 
+void Application::ForgetEnding() {
+    quitRequested = false;
+    restartRequested = false;
+}
+
 bool Application::OpenUrl(std::string_view url) {
     const std::string link = ReplaceAll(TrimView(url), " ", "%20");
     if (!IsOpenable(link)) {

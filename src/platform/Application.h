@@ -40,6 +40,9 @@ public:
     static void Restart();
     static bool QuitRequested();
     static bool RestartRequested();
+    /// Takes back a Quit or Restart that was asked for, as a new run starts: for a process that runs the game
+    /// several times, as a program of tests does.
+    static void ForgetEnding();
 
     /// Hands an http, https or mailto link to the desktop, never through a shell. Any other link is
     /// refused. Before Start nothing is launched, so tests open no browser.

@@ -12,10 +12,18 @@
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/util/Utility.h"
+#include "game/modes/automation/AiDailyMode.h"
+#include "platform/Application.h"
 #include "platform/DataFolder.h"
+#include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "platform/SavedGameStore.h"
+#include "platform/SmallWindow.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/ConsentService.h"
 #include "platform/cloud/Cloud.h"
+#include "platform/notifications/PushMessaging.h"
 
 namespace vorlane {
 
@@ -29,6 +37,18 @@ BareGameTest::BareGameTest() {
         }
     }
     Preferences::Reload();
+    // Nor does what one test's run of the game asked of the process, or learnt of the time.
+    Application::ForgetEnding();
+    ServerClock::Forget();
+    Device::Override() = {};
+    AdService::Scripted() = {};
+    ConsentService::Scripted() = {};
+    SmallWindow::Scripted() = {};
+    SavedGameStore::Scripted() = {};
+    PushMessaging::Scripted() = {};
+    AiDailyMode::Running = false;
+    Cloud::Faults().Clear();
+    Cloud::Client().SetOffline(false);
     Utility::langForNotice.clear();
     Files::SetDurable(false);
     Random::Seed(1);

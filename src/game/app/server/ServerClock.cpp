@@ -196,6 +196,27 @@ void ServerClock::Persist(bool flush) {
     if (flush) Preferences::Flush();
 }
 
+void ServerClock::Forget() {
+    ClockState& state = State();
+    {
+        const std::scoped_lock guard(state.lock);
+        state.stopwatch.Restart();
+        state.trusted = false;
+        state.anchorServerMs = 0;
+        state.anchorStopwatchMs = 0;
+        state.offsetMs = 0;
+        state.lastTrustedMs = 0;
+        state.resumeUnconfirmed = false;
+        state.restSettledMs = 0;
+    }
+    state.booted = false;
+    state.mainThread = std::thread::id();
+    state.probeRequested = false;
+    state.lastProbeFailed = false;
+    Synced().Clear();
+    Probed().Clear();
+}
+
 // ---- For the prober ----
 
 void ServerClock::MarkResumed() {

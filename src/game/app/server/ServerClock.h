@@ -69,6 +69,9 @@ public:
     static void Anchor(std::int64_t serverUtcMs, std::string_view source);
     /// Stores the time, if it is trusted.
     static void Persist(bool flush);
+    /// Drops every reading, anchor and listener of this process, as a new start has none; the stored marks stay and
+    /// are loaded again. For a process that runs the game several times, as a program of tests does.
+    static void Forget();
 
     // ---- The instant up to which rest has been paid ----
 
