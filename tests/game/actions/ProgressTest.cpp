@@ -165,6 +165,25 @@ TEST_F(ProgressTest, TheLoadClampsPassClaimsOnlyAgainstATableThatIsThere) {
     EXPECT_EQ(Account().SeasonPassCount.at(kMonsterTab), 1);
 }
 
+TEST_F(ProgressTest, FromItsEighthRoundTheStageTabKeepsWhatWasClaimed) {
+    constexpr int kStageTab = ToInt(PassTicketTab::Stage);
+    SetTable("Attendance", R"({
+        "1": {"Type": 2, "NeedValueType": 3, "NeedValue": 2000000000},
+        "2": {"Type": 2, "NeedValueType": 3, "NeedValue": 2000000001},
+        "3": {"Type": 2, "NeedValueType": 3, "NeedValue": 2000000002}})");
+    const auto claimAndLoad = [this](int round) {
+        Preferences::SetInt("Local_PassRound_3", round);
+        Account().SeasonPassCount.at(kStageTab) = 2;
+        Account().SeasonPassPremiumCount.at(kStageTab) = 1;
+        Store().SaveSeasonPass();
+        actions.InitSeasonPass();
+        return std::pair{Account().SeasonPassCount.at(kStageTab), Account().SeasonPassPremiumCount.at(kStageTab)};
+    };
+    // Nothing is reached, but the larger of the claims still counts as reached.
+    EXPECT_EQ(claimAndLoad(8), std::pair(2, 1));
+    EXPECT_EQ(claimAndLoad(7), std::pair(0, 0));
+}
+
 TEST_F(ProgressTest, APurchaseIsGrantedOnceForATransactionAndWithinItsLimit) {
     PutProduct(1).BM_PurchaseCount = 3;
     Account().Dia = 0;

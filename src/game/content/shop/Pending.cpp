@@ -20,7 +20,6 @@
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/shop/XsollaWebShop.h"
-#include "platform/Preferences.h"
 
 namespace vorlane {
 
@@ -39,29 +38,12 @@ int MileageEventConfig::RatePercentFor(int bmKey, const std::string& pid) {
     return 0;
 }
 
-int PassRounds::Get(int tab) {
-    return Preferences::GetInt("Local_PassRound_" + std::to_string(tab));
-}
-
-void PassRounds::Advance(int tab) {
-    Preferences::SetInt("Local_PassRound_" + std::to_string(tab), Get(tab) + 1);
-    Preferences::Flush();
-}
-
 int PassRounds::EffectiveNeed(int tab, int needValue, int round) {
     return needValue;
 }
 
 bool PassRounds::HasNextRound(int tab, int nextRound) {
     return nextRound <= RELEASE_MAX_ROUND;
-}
-
-int PassRounds::BmKeyForRound(int tab, int round) {
-    return 800502 + tab + 10 * Clamp(round, 0, SKU_MAX_ROUND);
-}
-
-bool PassRounds::KeepsClaimedCount(int tab) {
-    return false;
 }
 
 bool TimedOffers::DeliverByMail(int bmKey) {
