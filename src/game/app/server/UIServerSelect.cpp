@@ -121,8 +121,8 @@ void UIServerSelect::Show(Ref<TitleManager> tm) {
 }
 
 void UIServerSelect::RefreshServerButton() {
-    serverBtn->SetText(Format(UiText::Get("UI_Server_Button", "{0} · 서버 선택", "{0} · Select Server"),
-                              ServerContext::Label(ServerContext::ServerId())));
+    serverBtnTxt->SetText(Format(UiText::Get("UI_Server_Button", "{0} · 서버 선택", "{0} · Select Server"),
+                                 ServerContext::Label(ServerContext::ServerId())));
 }
 
 // ---- The list ----
@@ -187,7 +187,7 @@ void UIServerSelect::FillRow(const Row& row, int serverId, const Json& entry) {
     row.currentTxt->SetText(isCurrent ? UiText::Get("UI_Server_Current", "접속 중", "Current") : "");
     SetShown(row.enterBtn, !isCurrent);
     row.enterBtn->SetInteractable(canEnter);
-    row.enterBtn->SetText(canEnter ? ServerTexts::Enter() : ReasonText(entry["reason"].ToText()));
+    row.enterTxt->SetText(canEnter ? ServerTexts::Enter() : ReasonText(entry["reason"].ToText()));
 }
 
 void UIServerSelect::ShowOnlyStatus(const std::string& status) {

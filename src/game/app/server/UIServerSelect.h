@@ -40,6 +40,7 @@ private:
         Ref<Label> infoTxt;
         Ref<Label> currentTxt;
         Ref<Button> enterBtn;
+        Ref<Label> enterTxt;
     };
 
     static Routine Gate(Ref<TitleManager> tm);
@@ -65,9 +66,13 @@ private:
     bool _busy = false;            ///< A move is under way.
 
     Ref<Button> serverBtn;
+    Ref<Label> serverBtnTxt;
     Ref<Node> popup;
+    Ref<Label> titleTxt;
     Ref<Label> statusTxt;
+    Ref<Label> noticeTxt;
     Ref<Button> closeBtn;
+    Ref<Label> closeTxt;
     std::array<Row, 2> rows;
 };
 
