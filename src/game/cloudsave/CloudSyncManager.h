@@ -131,6 +131,9 @@ public:
     void MarkMeaningfulProgress() { suppressReuploadAfterRestore = false; }
     /// An upload is on its way, and another is refused as busy until it is answered or given up.
     bool IsUploading() const { return _busy; }
+    /// On server 2, the session of the game's former start is still being handed over to this one, and uploads are
+    /// refused until it is.
+    bool WaitsForHandOff() const;
     static bool IsRetryable(UploadFailReason reason);
 
     // ---- Snapshots and summaries (Snapshots.cpp) ----

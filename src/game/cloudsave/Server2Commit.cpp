@@ -77,6 +77,10 @@ UploadFailReason CloudSyncManager::S2CheckEntry() const {
     return _busy ? UploadFailReason::Busy : UploadFailReason::None;
 }
 
+bool CloudSyncManager::WaitsForHandOff() const {
+    return ServerContext::IsS2() && S2CheckEntry() == UploadFailReason::S2HandoffWait;
+}
+
 void CloudSyncManager::S2ReleaseBusy(int owner) {
     if (owner != _s2BusyOwner) return;
     _busy = false;

@@ -240,9 +240,14 @@ void TitleManager::SaveToCloudNow() {
 }
 
 Routine TitleManager::SaveToCloudOnceFree() {
-    // The retry that the sign-in starts may still be on its way, and would have this upload refused as busy.
+    // The retry that the sign-in starts may still be on its way, or on server 2 the former start's session still be
+    // handed over. Either would have this upload refused, although the save is only a moment away.
     const Ref<CloudSyncManager> cloud = CloudSyncManager::Instance();
-    co_await Until([cloud] { return !cloud || !cloud->IsUploading(); });
+    const auto mustWait = [cloud] { return cloud && (cloud->IsUploading() || cloud->WaitsForHandOff()); };
+    if (mustWait()) {
+        PopSystemMsg(UiText::Get("UI_Title_Saving", "클라우드에 저장하는 중…", "Saving to the cloud…"), true);
+        co_await Until([mustWait] { return !mustWait(); });
+    }
     if (!cloud) co_return;
 
     cloud->UploadToCloud(Bind([this](bool saved) {

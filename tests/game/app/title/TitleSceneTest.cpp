@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/Game.h"
+#include "game/app/server/ServerContext.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/app/title/LoginKeys.h"
@@ -305,6 +306,28 @@ TEST_F(TitleSceneTest, SavingNowWaitsForTheUploadAlreadyUnderWay) {
     player.Until("Saved to the cloud.");
     EXPECT_FALSE(UiPlayer::Sees("Save failed"));
     EXPECT_FALSE(UiPlayer::Sees("Unsaved")) << "the save's small print is told too";
+}
+
+TEST_F(TitleSceneTest, OnServer2SavingNowWaitsOutTheHandOverFromTheFormerStart) {
+    const std::string uid = OpenTitleAsGuest();
+    Cloud::Functions().Call("createServerCharacter", Json::Object({{"serverId", 2}, {"ver", "9.9.9"}}));
+    Cloud::Client().Settle();
+    ServerContext::SetActiveForSwitch(uid, ServerContext::S2);
+    OpenTitle();
+    player.Until("Start Game");
+
+    // The game starts again at once, while the session of the former start is still being handed over.
+    CloudSyncManager::Instance()->node->Destroy();
+    RunSeconds(0.1);
+    Store().SetNickname("Aldric");
+    Store().SaveAll();
+    Preferences::SetInt("CloudSync_UploadFailed", 1);
+    OpenTitle();
+    player.Until("Some progress failed to save");
+    player.Tap("Save now");
+    EXPECT_TRUE(UiPlayer::Sees("Saving to the cloud"));
+    player.Until("Saved to the cloud.", 60);
+    EXPECT_FALSE(UiPlayer::Sees("Save failed"));
 }
 
 // ---- Consent ----
