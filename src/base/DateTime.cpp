@@ -140,10 +140,6 @@ DayOfWeek DateTime::DayOfWeek() const {
     return static_cast<vorlane::DayOfWeek>((ticks / TimeSpan::kTicksPerDay + 1) % 7);
 }
 
-bool DateTime::IsLeapYear(int year) {
-    return std::chrono::year(year).is_leap();
-}
-
 int DateTime::DaysInMonth(int year, int month) {
     if (!InRange(month, 1, kMonthsPerYear)) return 0;
     return static_cast<int>(static_cast<unsigned>((std::chrono::year(year) / month / std::chrono::last).day()));

@@ -82,7 +82,6 @@ public:
     /// Midnight at the start of this day.
     constexpr DateTime Date() const { return FromTicks(ticks - TimeOfDay().Ticks(), kind); }
 
-    static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);
 
     DateTime AddTicks(std::int64_t count) const;

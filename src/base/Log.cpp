@@ -1,6 +1,5 @@
 #include "base/Log.h"
 
-#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -30,7 +29,7 @@ Outputs& TheOutputs() {
     return *outputs;
 }
 
-std::atomic<LogLevel> minimumLevel = LogLevel::Info;
+constexpr LogLevel kMinimumLevel = LogLevel::Info;
 
 }  // namespace
 
@@ -62,12 +61,8 @@ void Log::WriteFormatted(LogLevel level, std::string_view message, std::initiali
     }
 }
 
-void Log::SetMinimumLevel(LogLevel level) {
-    minimumLevel = level;
-}
-
 bool Log::IsEnabled(LogLevel level) {
-    return level >= minimumLevel.load();
+    return level >= kMinimumLevel;
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -35,8 +35,7 @@ public:
     }
     static void Write(LogLevel level, std::string_view message);
 
-    /// Lighter messages are dropped. `Info` at first.
-    static void SetMinimumLevel(LogLevel level);
+    /// Lighter messages than `Info` are dropped.
     static bool IsEnabled(LogLevel level);
 
     /// Replaces the output, which is standard error at first; an empty sink discards. Gives the old one.

@@ -87,10 +87,6 @@ std::string Utf16Substring(std::string_view text, std::size_t start, std::size_t
     return part;
 }
 
-bool IsLetter(char32_t codePoint) {
-    return InCategories(codePoint, U_GC_L_MASK);
-}
-
 bool IsDigit(char32_t codePoint) {
     return InCategories(codePoint, U_GC_ND_MASK);
 }
@@ -106,14 +102,6 @@ bool IsWhiteSpace(char32_t codePoint) {
 
 bool IsControl(char32_t codePoint) {
     return InCategories(codePoint, U_GC_CC_MASK);
-}
-
-bool IsPunctuation(char32_t codePoint) {
-    return InCategories(codePoint, U_GC_P_MASK);
-}
-
-bool IsSymbol(char32_t codePoint) {
-    return InCategories(codePoint, U_GC_S_MASK);
 }
 
 bool IsHangulSyllable(char32_t codePoint) {

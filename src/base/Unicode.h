@@ -21,14 +21,11 @@ std::size_t Utf16Length(std::string_view text);
 /// A part of the text, measured in UTF-16 units. A code point that would be cut is left out.
 std::string Utf16Substring(std::string_view text, std::size_t start, std::size_t length = std::string::npos);
 
-bool IsLetter(char32_t codePoint);
 /// A decimal digit of any script.
 bool IsDigit(char32_t codePoint);
 bool IsLetterOrDigit(char32_t codePoint);
 bool IsWhiteSpace(char32_t codePoint);
 bool IsControl(char32_t codePoint);
-bool IsPunctuation(char32_t codePoint);
-bool IsSymbol(char32_t codePoint);
 bool IsHangulSyllable(char32_t codePoint);
 /// A lone Korean consonant or vowel, conjoining or compatibility.
 bool IsHangulJamo(char32_t codePoint);

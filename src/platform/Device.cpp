@@ -49,7 +49,6 @@ struct DeviceState {
     std::string id;
     /// Serves when there is no desktop to hold the text.
     std::string clipboard;
-    bool keepAwake = false;
     int vibrationCount = 0;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
 };
@@ -138,12 +137,6 @@ int Device::MemoryMb() {
     return Override().memoryMb.value_or(PagesToMb(sysconf(_SC_PHYS_PAGES)));
 }
 
-int Device::UsedMemoryMb() {
-    // The second number is the resident size, in pages.
-    const std::vector<std::string> numbers = Split(Files::Read("/proc/self/statm").value_or(""), ' ');
-    return numbers.size() < 2 ? 0 : PagesToMb(ParseInt64(numbers[1]).value_or(0));
-}
-
 float Device::BatteryLevel() {
     if (Override().batteryLevel) return *Override().batteryLevel;
     int percent = -1;
@@ -189,17 +182,12 @@ void Device::SetClipboard(std::string_view text) {
 }
 
 void Device::SetKeepAwake(bool keepAwake) {
-    State().keepAwake = keepAwake;
     if (!HasDesktop()) return;
     if (keepAwake) {
         SDL_DisableScreenSaver();
     } else {
         SDL_EnableScreenSaver();
     }
-}
-
-bool Device::KeepsAwake() {
-    return State().keepAwake;
 }
 
 void Device::Vibrate() {

@@ -38,8 +38,6 @@ public:
     /// The level of the phone system whose rules the stand-ins follow.
     static int ApiLevel();
     static int MemoryMb();
-    /// How much memory this process holds now.
-    static int UsedMemoryMb();
     /// 0..1, or negative when unknown.
     static float BatteryLevel();
 
@@ -57,7 +55,6 @@ public:
 
     /// Keeps the screen from dimming.
     static void SetKeepAwake(bool keepAwake);
-    static bool KeepsAwake();
 
     /// A desktop has no motor: the calls are only counted.
     static void Vibrate();

@@ -123,13 +123,6 @@ std::optional<std::uint64_t> Files::Size(const std::string& path) {
     return info ? std::optional<std::uint64_t>(info->st_size) : std::nullopt;
 }
 
-std::optional<DateTime> Files::LastWriteTimeUtc(const std::string& path) {
-    constexpr long kNanosecondsPerTick = 100;
-    const auto info = StatOf(path);
-    if (!info) return std::nullopt;
-    return DateTime::FromUnixSeconds(info->st_mtim.tv_sec).AddTicks(info->st_mtim.tv_nsec / kNanosecondsPerTick);
-}
-
 std::vector<std::string> Files::List(const std::string& folder, const std::string& pattern, FileStatus* status) {
     std::vector<std::string> names;
     const std::string path = Resolve(folder);

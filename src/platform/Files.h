@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/DateTime.h"
 #include "base/Enum.h"
 
 namespace vorlane {
@@ -32,7 +31,6 @@ public:
     static bool Exists(const std::string& path);
     static bool DirectoryExists(const std::string& path);
     static std::optional<std::uint64_t> Size(const std::string& path);
-    static std::optional<DateTime> LastWriteTimeUtc(const std::string& path);
     /// The sorted names, without the folder, of the files directly in it that match a pattern of
     /// `*` and `?`. The folder "" is the data folder.
     /// @param status receives the reason when the folder could not be read to its end; the names are then only those

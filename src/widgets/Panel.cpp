@@ -78,11 +78,4 @@ void UiRoot::OnDisable() {
     std::erase(ActiveRoots(), Ref<UiRoot>(this));
 }
 
-bool IsInsideClip(Ref<Node> target) {
-    for (Ref<Panel> panel = PanelAbove(target); panel; panel = PanelAbove(panel->node)) {
-        if (panel->Clips()) return true;
-    }
-    return false;
-}
-
 }  // namespace vorlane

@@ -26,7 +26,6 @@ public:
     bool Clips() const { return clips; }
     /// Cuts drawing and touches to a box in the node's space, which ClipOffset shifts.
     void SetClipRegion(Vec2 center, Vec2 regionSize);
-    void StopClipping() { clips = false; }
     /// Without the offset.
     Rect ClipRegion() const;
     /// A scroll view moves its node one way and this the other, so that the window stays in place.
@@ -59,8 +58,5 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 };
-
-/// Whether a clipping panel lies above the node.
-bool IsInsideClip(Ref<Node> target);
 
 }  // namespace vorlane

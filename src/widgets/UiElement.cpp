@@ -79,13 +79,6 @@ Rect UiElement::BoxIn(Ref<Node> space) const {
     return ConvertBox(LocalBox(), node, space);
 }
 
-std::array<Vec3, 4> UiElement::WorldCorners() const {
-    std::array<Vec3, 4> corners;
-    std::ranges::transform(CornersOf(LocalBox()), corners.begin(),
-                           [&](Vec2 local) { return node->PointToWorld(local); });
-    return corners;
-}
-
 float UiElement::FinalAlpha() const {
     return FinalAlphaOf(node);
 }

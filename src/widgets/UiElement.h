@@ -54,8 +54,6 @@ public:
     /// The upright box around this one in the space of another node, or of the world.
     Rect BoxIn(Ref<Node> space) const;
     Rect WorldBox() const { return BoxIn(nullptr); }
-    /// Bottom left, top left, top right, bottom right.
-    std::array<Vec3, 4> WorldCorners() const;
     /// False where the element's box stands for everything below it, when bounds are measured.
     virtual bool ChildrenAddToBounds() const { return true; }
 

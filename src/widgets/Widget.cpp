@@ -21,10 +21,4 @@ int Widget::Depth() const {
     return 0;
 }
 
-int NextDepth(Ref<Node> top) {
-    int highest = 0;
-    for (const Ref<Widget>& widget : top->GetAllInChildren<Widget>()) highest = std::max(highest, widget->Depth());
-    return highest + 1;
-}
-
 }  // namespace vorlane

@@ -41,7 +41,4 @@ private:
     std::optional<int> depth;
 };
 
-/// A depth that is above every widget at and below `top`.
-int NextDepth(Ref<Node> top);
-
 }  // namespace vorlane

@@ -266,10 +266,6 @@ MeshBuilder& MeshBuilder::Tube(std::span<const Joint> path, int sides) {
     return Emit(std::move(solid));
 }
 
-MeshBuilder& MeshBuilder::Limb(Joint from, Joint to, int sides) {
-    return Tube(std::array{from, to}, sides);
-}
-
 MeshBuilder& MeshBuilder::Slab(std::span<const Vec2> outline, float depth, bool ridge) {
     std::vector<Vec2> points(outline.begin(), outline.end());
     float area = 0;

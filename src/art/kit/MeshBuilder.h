@@ -72,7 +72,6 @@ public:
     MeshBuilder& Torus(float radius, float thickness, int sides = 10, int tubeSides = 4);
     /// Follows a path: limbs, horns, tails, branches. A radius of 0 is a point. Colour and bones run along the path.
     MeshBuilder& Tube(std::span<const Joint> path, int sides = 5);
-    MeshBuilder& Limb(Joint from, Joint to, int sides = 5);
     /// An outline in the x-y plane, convex or not, given depth along z: blades, wings, ears, banners. With `ridge` the
     /// rim is sharp and the faces rise to the outline's middle, which must see every corner.
     MeshBuilder& Slab(std::span<const Vec2> outline, float depth, bool ridge = false);

@@ -27,7 +27,6 @@ public:
     /// The ad that is opening or on screen, if any.
     static std::shared_ptr<RewardedAd> Current();
 
-    State GetState() const { return state; }
     bool CanShow() const { return state == State::Ready; }
     void Show(std::function<void()> onReward);
     /// Gives up an ad that was never shown. One on screen runs to its end.
