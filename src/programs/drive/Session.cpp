@@ -1,11 +1,8 @@
 #include "programs/drive/Session.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 
 #include "base/Format.h"
@@ -20,6 +17,7 @@
 #include "game/Game.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/MemoryUsage.h"
 #include "platform/cloud/Cloud.h"
 #include "programs/drive/Allocations.h"
 
@@ -35,10 +33,7 @@ std::chrono::nanoseconds ThreadTime() {
 
 double ResidentMegabytes() {
     constexpr double kMegabyte = 1024 * 1024;
-    double totalPages = 0;
-    double residentPages = 0;
-    std::ifstream("/proc/self/statm") >> totalPages >> residentPages;
-    return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMegabyte;
+    return static_cast<double>(MemoryUsage::Resident()) / kMegabyte;
 }
 
 void SetOnServer(std::string_view path, const Json& value) {

@@ -206,13 +206,7 @@ void ActorHud::RemoveBuffIcon(const ObjectControl& holder, Buff::State& state) {
 void ActorHud::RefreshStats(const ObjectControl& holder) {
     if (!holder.IsAlly()) return;
     if (holder.ObjectType == OBJ_TYPE::PLAYER && UiManager::Instance) UiManager::Instance->RefreshUI();
-
-    const Ref<UICharInfo> panel = UICharInfo::Instance;
-    if (!panel || !panel->IsOpen()) return;
-    panel->SetStatInfo();
-    panel->SetMerStatInfo();
-    panel->SetPetStatInfo();
-    panel->RefreshDetailStats();
+    UICharInfo::RefreshOpenStats();
 }
 
 void ActorHud::ShowBuffAmount(const ObjectControl& holder, const Tables::BuffData& row, double amount,

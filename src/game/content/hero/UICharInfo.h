@@ -104,6 +104,8 @@ public:
     void OnClickCloseAddAbility();
     /// Refills the fixed and the extra rows, if the detailed stats are open.
     void RefreshDetailStats();
+    /// Redraws every stat panel and the detailed stats, if the popup is open: after the buffs behind them change.
+    static void RefreshOpenStats();
 
     Ref<Label> AtkValueTxt, DefValueTxt, HpValueTxt, MpValueTxt, HpGenValueTxt, MpGenValueTxt;
     Ref<Label> HitRateValueTxt, DodgeValueTxt, AtkSpdValueTxt, MoveSpdValueTxt, CriRateValueTxt, CriDmgValueTxt;

@@ -104,23 +104,14 @@ void ScaleOptions(std::vector<OptionData>& lines, float factor) {
     }
 }
 
-/// The character popup redraws its cells when the gear changes, but its figures come from the buffs, which are only
-/// rebuilt now.
-void RenewOpenCharacterStats() {
-    const Ref<UICharInfo> panel = UICharInfo::Instance;
-    if (!panel || !panel->IsOpen()) return;
-    panel->SetStatInfo();
-    panel->SetMerStatInfo();
-    panel->SetPetStatInfo();
-    panel->RefreshDetailStats();
-}
-
 Routine RebuildNextFrame() {
     co_await NextFrame();
     pendingRebuild = {};
     EquipBuffRebuilder::RebuildAll(false);
     if (PowerRemoteRecalc::IsPartyReady()) GameManager::Instance->CalculateTeamPower();
-    RenewOpenCharacterStats();
+    // The character popup redraws its cells when the gear changes, but its figures come from the buffs, which are
+    // only rebuilt now.
+    UICharInfo::RefreshOpenStats();
 }
 
 }  // namespace

@@ -84,4 +84,13 @@ void UICharInfo::RefreshDetailStats() {
     DetailStatExtraRows::Refresh(this);
 }
 
+void UICharInfo::RefreshOpenStats() {
+    const Ref<UICharInfo> panel = Instance;
+    if (!panel || !panel->IsOpen()) return;
+    panel->SetStatInfo();
+    panel->SetMerStatInfo();
+    panel->SetPetStatInfo();
+    panel->RefreshDetailStats();
+}
+
 }  // namespace vorlane
