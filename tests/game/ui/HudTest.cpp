@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "engine/app/App.h"
 #include "game/app/AppSettings.h"
 #include "game/app/services/UIAdvBuff.h"
@@ -13,6 +14,7 @@
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/HudOverlayRule.h"
 #include "game/ui/hud/HudTitleBand.h"
+#include "game/ui/popups/UISystem.h"
 #include "game/ui/popups/UISystemPopup.h"
 #include "platform/Application.h"
 #include "platform/Preferences.h"
@@ -299,6 +301,31 @@ TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {
     Settle();
     EXPECT_FALSE(Ui().MenuObj->ActiveSelf());
     EXPECT_TRUE(Ui().PopupList.empty());
+}
+
+// A message of what the menu did, such as a save that failed, stands clear of the menu's entries and of the stage's
+// displays beside it.
+TEST_F(HudTest, AToastLeavesTheOpenMenusEntriesInSight) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        const std::string picture = Concat("toast-over-menu-", width, "x", height);
+        Resize(width, height);
+        Ui().OnClickMenuPop();
+        UISystem::Instance->SetMsg("Saving failed. Please check your connection.");
+        RunFrames();
+        Shot(picture);
+
+        const Ref<Node> toast = UISystem::Instance->SysmsgBGObj;
+        ASSERT_TRUE(UiElement::Of(toast)->IsVisible()) << picture;
+        const Rect box = UiElement::Of(toast)->WorldBox();
+        std::vector<Ref<Button>> buttons = Ui().MenuObj->GetAllInChildren<Button>(Search::ActiveOnly);
+        buttons.push_back(Ui().StageProgressObj->Find<Button>("AutoStage"));
+        for (const Ref<Button>& button : buttons) {
+            EXPECT_FALSE(box.Overlaps(UiElement::Of(button->node)->WorldBox()))
+                << picture << ": " << button->node->Name();
+        }
+        EXPECT_FALSE(box.Overlaps(UiElement::Of(Ui().m_tStage->node)->WorldBox())) << picture;
+        Ui().OnClickMenuClose();
+    }
 }
 
 TEST_F(HudTest, TheMenuLeadsToTheStorePageAndTheCommunity) {

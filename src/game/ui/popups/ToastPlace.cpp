@@ -141,6 +141,14 @@ float ToastPlace::CentreY(Vec2 size, float currentY, std::span<const Shown> show
 
 std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast) {
     ShownFinder finder(toast);
+    // The HUD's menu, when it is open, lies under the popups: its entries are buttons to be read and tapped. A toast
+    // that makes way for it keeps off the stage's title and displays beside it too.
+    if (const Ref<UiManager> hud = UiManager::Instance; hud && hud->MenuObj && hud->MenuObj->ActiveInHierarchy()) {
+        for (const Ref<Node>& piece : {hud->m_tStage ? hud->m_tStage->node : nullptr, hud->StageProgressObj}) {
+            if (piece && piece->ActiveInHierarchy()) finder.Visit(piece);
+        }
+        finder.Visit(hud->MenuObj);
+    }
     for (const Ref<Node>& layer : {InGameUi::PopupLayer, InGameUi::TopLayer, InGameUi::SystemLayer}) {
         if (layer && layer->ActiveInHierarchy()) finder.Visit(layer);
     }

@@ -9,7 +9,8 @@ namespace vorlane {
 
 class UIPopup;
 
-/// Keeps the toast, which is drawn over everything, from hiding what the popups and boxes in front show.
+/// Keeps the toast, which is drawn over everything, from hiding what the popups, the boxes in front and the open menu
+/// show.
 ///
 /// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
 /// hides the least. A title bar counts most, then a button, then a text, then the rest of a window, each by how much of
@@ -38,7 +39,8 @@ public:
     /// The best centre height for a toast of `size` on a screen of `screen`. A toast already moved to `currentY`
     /// stays there while that hides no more than the best height.
     static float CentreY(Vec2 size, float currentY, std::span<const Shown> shown, Vec2 screen);
-    /// What the visible popups, banners and boxes show in front of any cover, but for the toast itself.
+    /// What the open menu and the visible popups, banners and boxes show in front of any cover, but for the toast
+    /// itself.
     static std::vector<Shown> Collect(Ref<Node> toast);
 
     /// Call when the toast is raised: it goes to its best height over what is open now.
