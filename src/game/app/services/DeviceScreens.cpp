@@ -18,6 +18,7 @@
 #include "platform/ads/RewardedAd.h"
 #include "platform/web/WebView.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/Tween.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -64,15 +65,20 @@ std::string LinkAddress(std::string_view link) {
     return std::string(link.substr(0, link.find('?')));
 }
 
+/// An address is there to be read, or typed elsewhere, which the second of a plain message does not allow.
+constexpr float kLinkAddressSeconds = 6;
+constexpr float kLinkAddressFadeSeconds = 0.5f;
+
 /// Without the desktop's opener a link's button would do nothing at all, so the player is given the address.
 void TellLinkAddress(const std::string& link) {
     const std::string text = Format(UiText::Fallback("이 기기에서는 링크를 열 수 없습니다.\n주소: {0}",
                                                      "This device cannot open links.\nThe address is {0}"),
                                     LinkAddress(link));
-    if (TitleManager::Instance) {
-        TitleManager::Instance->PopSystemMsg(text);
+    if (const Ref<TitleManager> title = TitleManager::Instance) {
+        title->PopSystemMsg(text, true);
+        TweenAlpha::Begin(title->SystemMsg, kLinkAddressFadeSeconds, 0, kLinkAddressSeconds);
     } else if (UISystem::Instance) {
-        UISystem::Instance->SetMsg(text);
+        UISystem::Instance->SetMsg(text, kLinkAddressSeconds);
     }
 }
 

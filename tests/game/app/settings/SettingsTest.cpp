@@ -14,6 +14,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Application.h"
+#include "platform/Desktop.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/ads/ConsentService.h"
@@ -274,6 +275,18 @@ TEST_F(SettingsTest, CouponsAreCheckedBeforeTheyAreSentAndTheSupportMailIsEscape
     EXPECT_THAT(Application::LastOpenedUrl(), HasSubstr("a%26cc%3Db&body="));
     player.Tap("Copy");
     EXPECT_EQ(Device::Clipboard(), Account().UserID);
+}
+
+// In battle too, on a desktop that cannot open links, a link gives its address for long enough to be read.
+TEST_F(SettingsTest, ALinkThatCannotBeOpenedShowsItsAddressForSomeSeconds) {
+    OpenSettings();
+    Desktop::SetAvailable(true);
+    ASSERT_EQ(setenv("PATH", ::testing::TempDir().c_str(), 1), 0);
+    player.Tap("Tabs/Tab3");
+    player.Tap("Lounge");
+    player.Run(4);
+    EXPECT_TRUE(player.Sees("This device cannot open links."));
+    Desktop::SetAvailable(false);
 }
 
 }  // namespace

@@ -600,6 +600,11 @@ TEST_F(TitleSceneTest, ALinkThatCannotBeOpenedShowsItsAddress) {
     RunSeconds(0.2);
     EXPECT_EQ(Application::LastOpenedUrl(), "https://support.vorlane.example");
     EXPECT_TRUE(player.Sees("This device cannot open links.\nThe address is https://support.vorlane.example"));
+    // It stays up long enough to be read and typed elsewhere, and then goes.
+    RunSeconds(4);
+    EXPECT_TRUE(player.Sees("The address is https://support.vorlane.example"));
+    RunSeconds(3);
+    EXPECT_FALSE(player.Sees("The address is https://support.vorlane.example"));
 
     // A mail link's subject and body are left out.
     Application::OpenUrl("mailto:help@vorlane.example?subject=Account&body=Hello");
