@@ -9,14 +9,35 @@
 #include "base/Random.h"
 #include "game/actions/LoadChain.h"
 #include "game/app/server/ServerClock.h"
+#include "game/app/services/FirebaseManager.h"
+#include "game/app/settings/UISetting.h"
+#include "game/app/title/AuthHelper.h"
+#include "game/app/title/TitleManager.h"
+#include "game/battle/actors/ObjectControl.h"
+#include "game/battle/field/FxBudget.h"
+#include "game/battle/hud/BossStatusResist.h"
+#include "game/battle/hud/DpsMeter.h"
+#include "game/battle/session/GameManager.h"
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/content/events/FirstDaysRemote.h"
+#include "game/content/smithy/GoldenEquip.h"
+#include "game/content/smithy/ImmortalGate.h"
+#include "game/content/stages/UIBoss.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveRecovery.h"
+#include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/util/Utility.h"
 #include "game/modes/automation/AiDailyMode.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "game/stats/balance/EquipDupRule.h"
+#include "game/stats/balance/EquipSlotMods.h"
+#include "game/stats/power/PowerHeal.h"
+#include "game/stats/talents/GrowthPointGate.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
+#include "platform/MemoryUsage.h"
 #include "platform/Preferences.h"
 #include "platform/SavedGameStore.h"
 #include "platform/SmallWindow.h"
@@ -26,6 +47,45 @@
 #include "platform/notifications/PushMessaging.h"
 
 namespace vorlane {
+
+namespace {
+
+/// The switches and tuned numbers that tests set on the game's classes, at the values that a process starts with.
+void ForgetSwitches() {
+    Utility::nowScene = SCENE::TITLE;
+    Utility::ChatFilterEnabled = true;
+    TitleManager::TablePreloadStarted = false;
+    AuthHelper::AccountUnverified = false;
+    CloudSyncManager::OverwriteConfirmedUid.clear();
+    DataTableLoader::FullLoadFault = {};
+    FirebaseManager::ApiLevel = 0;
+    MemoryUsage::residentOverride.reset();
+    FirstDaysRemote::PrologueAuto = false;
+    CrystalManager::OpenPushEnabled = false;
+
+    UISetting::canPlayEffect = true;
+    UISetting::IsDamageTxt = true;
+    GameManager::BossExitByUser = false;
+    UIBoss::PendingBossTicket = false;
+    FxBudget::LowSpec = false;
+    DpsMeter::ShowRaw = false;
+    ObjectControl::SnapshotPermOnly = false;
+    ObjectControl::ForceAllMonRanks = false;
+    ObjectControl::DmgDouble = ObjectControl::DMG_DOUBLE_DEFAULT;
+    BossStatusResist::Boss = BossStatusResist::kDefaultBoss;
+    BossStatusResist::Elite = BossStatusResist::kDefaultElite;
+
+    GrowthPointGate::Open = true;
+    EquipDupRule::Enabled = false;
+    EquipSlotMods::Enabled = true;
+    PowerHeal::On = false;
+    PowerHeal::Cap = PowerHeal::kDefaultCap;
+    GoldenEquip::Enabled = false;
+    GoldenEquip::Rate = GoldenEquip::DEFAULT_RATE;
+    ImmortalGate::PartyReveal = false;
+}
+
+}  // namespace
 
 BareGameTest::BareGameTest() {
     // A process keeps one data folder, so the tests that share a process empty it: no save or preference of one
@@ -47,6 +107,7 @@ BareGameTest::BareGameTest() {
     SavedGameStore::Scripted() = {};
     PushMessaging::Scripted() = {};
     AiDailyMode::Running = false;
+    ForgetSwitches();
     Cloud::Faults().Clear();
     Cloud::Client().SetOffline(false);
     Utility::langForNotice.clear();

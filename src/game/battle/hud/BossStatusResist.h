@@ -13,9 +13,12 @@ class BossStatusResist {
 public:
     static constexpr float kMaxChance = 0.8F;
 
+    static constexpr float kDefaultBoss = 0.5F;
+    static constexpr float kDefaultElite = 0.25F;
+
     // Fractions; the remote combat balance overwrites them.
-    static inline float Boss = 0.5F;
-    static inline float Elite = 0.25F;
+    static inline float Boss = kDefaultBoss;
+    static inline float Elite = kDefaultElite;
 
     /// 0 for every other kind of actor.
     static float BaseOf(Ref<ObjectControl> actor);
