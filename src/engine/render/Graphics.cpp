@@ -25,7 +25,8 @@ public:
         if (context->IsSoftware()) Graphics::Settings().antialiasing = false;
     }
 
-    void DrawFrame(int newWidth, int newHeight, const DrawList2D& list);
+    /// Paints the 2D list into `list` on the way.
+    void DrawFrame(int newWidth, int newHeight, DrawList2D& list);
     void Present() { context->Present(); }
     TexturePtr Capture();
 
@@ -77,7 +78,12 @@ void ClearToBlack(float alpha) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
+void PaintOverlay(DrawList2D& list) {
+    list.Clear();
+    if (OverlayPainter()) OverlayPainter()(list);
+}
+
+void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     width = std::max(newWidth, 1);
     height = std::max(newHeight, 1);
     statistics = {};
@@ -85,23 +91,27 @@ void Device::DrawFrame(int newWidth, int newHeight, const DrawList2D& list) {
     DrawTextureCameras();
 
     const Target* drawn = DrawScreenCameras();
-    // Nothing feeds the bloom where nothing glows.
-    const Bloom* bloom = drawn && !glowing.IsEmpty() ? ActiveBloom() : nullptr;
-    if (bloom)
-        post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
-                          statistics);
-
-    if (drawn) {
-        // The 2D list goes into a layer of its own, where only what changed is drawn again, and the copy to the screen
-        // lays it over the picture.
-        const bool laid = overlay.DrawLayer(list, width, height, statistics);
-        BindScreen();
-        post.Compose(*drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height, statistics);
-    } else {
+    // A software device draws the scene on its own threads once it is handed over, and the passes after it wait for
+    // it: the 2D list is painted meanwhile. It reads no camera's picture but those drawn into textures above.
+    if (drawn) glFlush();
+    PaintOverlay(list);
+    if (!drawn) {
         BindScreen();
         ClearToBlack(1);
         overlay.Draw(list, width, height, statistics);
+        return GpuResources::EndFrame();
     }
+
+    // The 2D list goes into a layer of its own, where only what changed is drawn again, and the copy to the screen lays
+    // it over the picture.
+    const bool laid = overlay.DrawLayer(list, width, height, statistics);
+    // Nothing feeds the bloom where nothing glows.
+    const Bloom* bloom = !glowing.IsEmpty() ? ActiveBloom() : nullptr;
+    if (bloom)
+        post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
+                          statistics);
+    BindScreen();
+    post.Compose(*drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height, statistics);
     GpuResources::EndFrame();
 }
 
@@ -196,8 +206,6 @@ void Graphics::SetOverlay(std::function<void(DrawList2D&)> paint) {
 void Graphics::DrawFrame(int width, int height) {
     if (!device) return;
     static DrawList2D list;
-    list.Clear();
-    if (OverlayPainter()) OverlayPainter()(list);
     device->DrawFrame(width, height, list);
 }
 
