@@ -86,7 +86,7 @@ void ItemSlot::BuildMarks(float size) {
     EnhanceCountTxt = CornerText(this, "EnhanceCountTxt", 1, size).Tint(Theme::kTitle);
 
     SelectObj = Theme::Image(this, "Select", "item_select", Square(size + 8)).Hidden();
-    CombiningEnableNoticeObj = Theme::Icon(this, "CombineNotice", "ui_dot", {size / 2 - 3, size / 2 - 3}, 18).Hidden();
+    CombiningEnableNoticeObj = Theme::RedDot(this, "CombineNotice");
     NewObj = Theme::Image(this, "New", "item_mark_new", {size / 2 - 22, size / 2 - 6, 52, 22}).Hidden();
     Theme::Body(NewObj, "Label", "NEW", {0, 0, 52, 24}).Font(kSmallestFont);
 }
