@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/app/App.h"
 #include "game/app/server/S2Guard.h"
+#include "game/app/services/PipBridge.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISummonRenewal.h"
@@ -39,8 +40,6 @@ namespace {
 constexpr float kOpeningSeconds = 0.1f;
 constexpr int kStartUpAttempts = 50;
 constexpr float kStartUpRetrySeconds = 0.2f;
-/// The sleep screen draws one frame in this many.
-constexpr int kSleepDrawInterval = 3;
 
 bool IsOneOf(const Ref<UIPopup>& popup, std::initializer_list<Ref<UIPopup>> candidates) {
     return popup && std::ranges::find(candidates, popup) != candidates.end();
@@ -178,7 +177,7 @@ void UiManager::ClosePopup(Ref<UIPopup> target) {
     target->PopupClose();
     // Left over from the sleep screen once that is gone. Under it the stages' results keep coming and going, and must
     // not bring back every frame.
-    if (App::DrawInterval() == kSleepDrawInterval && PopupType == FULL_POPUP_TYPE::NONE && !IsSleepMode) {
+    if (App::DrawInterval() == PipBridge::SLEEP_INTERVAL && PopupType == FULL_POPUP_TYPE::NONE && !IsSleepMode) {
         App::SetDrawInterval(1);
     }
     std::erase(PopupList, target);

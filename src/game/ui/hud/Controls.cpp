@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "engine/app/App.h"
 #include "game/app/services/AdMobManager.h"
+#include "game/app/services/PipBridge.h"
 #include "game/battle/field/FxPool.h"
 #include "game/battle/field/LowSpecMode.h"
 #include "game/battle/session/GameManager.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr Color kAutoNextOn = Color::Hex(0xf7d6af);
 constexpr Color kAutoNextOff = Color::Hex(0xb0a597);
-constexpr int kSleepDrawInterval = 3;
 
 void SetVolumes(float volume) {
     SoundManager::Instance()->SetBGMVolume(volume);
@@ -125,7 +125,7 @@ void UiManager::OnClickExitYes() {
 
 void UiManager::OnClickSleepModeOn() {
     SleepPanel->SetAlpha(1);
-    App::SetDrawInterval(kSleepDrawInterval);
+    App::SetDrawInterval(PipBridge::SLEEP_INTERVAL);
     GameManager::SetRenderScale(GameManager::RENDER_SCALE_SLEEP);
     LowSpecMode::SetSleeping(true);
     IsSleepMode = true;
