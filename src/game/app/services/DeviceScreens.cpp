@@ -118,7 +118,7 @@ private:
         progress->SetValue(earned ? 1 : 1 - ad->SecondsLeft() / length);
         progress->label->SetText(
             earned ? UiText::Fallback("보상을 획득했습니다", "Reward earned")
-                   : Format(UiText::Fallback("{0}초 후 보상", "Reward in {0} s"), CeilToInt(ad->SecondsLeft())));
+                   : Format(UiText::Fallback("{0}초 후 보상", "Reward in {0}s"), CeilToInt(ad->SecondsLeft())));
         leaveBtn->SetActive(!earned);
         claimBtn->SetActive(earned);
     }

@@ -80,7 +80,7 @@ void ArmHero(PlayerControl& hero, const std::array<const Tables::Skill*, UISkill
 bool UISkill::RefusedInArena() const {
     if (!BattleState::InArena()) return false;
     UISystem::Instance->SetMsg(UiText::Get("UI_Arena_SkillSetLocked",
-                                           "아레나 전투 중에는 스킬 세트를 변경할 수 없습니다.",
+                                           "투기장 전투 중에는 스킬 세트를 변경할 수 없습니다.",
                                            "You can't change skill sets during an Arena battle."));
     // The tapped tab or button has already lit itself.
     setTabs->Select(skillSet);

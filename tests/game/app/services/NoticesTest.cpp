@@ -138,7 +138,7 @@ TEST_F(NoticesTest, AWebPagesTableStandsInColumns) {
     UiManager::Instance->OpenPopup(UISummonRenewal::Instance);
     player.Run(0.5);
     player.Tap("Rates");
-    player.Tap("All rates");
+    player.Tap("All Rates");
     player.Until("Grade 1", 5);
 
     const auto placeOf = [](std::string_view text) {

@@ -340,7 +340,7 @@ TEST_F(SummonTest, UprightTheRatesStandInTwoBlocksOfReadableTextAndLyingComeBack
         EXPECT_EQ(UiScreen::Box().Intersection(upright), upright);
         EXPECT_LE(upright.width, 684);
         for (int level = 1; level <= 10; ++level) EXPECT_TRUE(UiPlayer::Sees(Format("LV{0}", level))) << level;
-        for (const char* tab : {"Pet Gear", "Lv.41-50", "All rates"}) {
+        for (const char* tab : {"Pet Gear", "Lv.41-50", "All Rates"}) {
             if (!korean) EXPECT_TRUE(UiPlayer::CanTap(tab)) << tab;
         }
         for (const UiPlayer::Sight& sight : UiPlayer::Look()) {

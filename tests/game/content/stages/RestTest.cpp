@@ -234,7 +234,7 @@ TEST_F(RestTest, GoodsBeyondThirtyTwoBitsArePaidInFull) {
     Account().IsBuyDeleteAdv = true;
     ComeBackAfter(100);
     EXPECT_TRUE(UiPlayer::Sees("20,000,000,000"));
-    EXPECT_FALSE(UiPlayer::Sees("Claim x2"));
+    EXPECT_FALSE(UiPlayer::Sees("Claim ×2"));
     player.Tap("Claim");
     EXPECT_EQ(Account().Gold, 20'000'000'000u);
 }
@@ -245,7 +245,7 @@ TEST_F(RestTest, AnAdDoublesWhatTheHuntingRateIsWorth) {
     EXPECT_TRUE(UiPlayer::Sees("34,999") || UiPlayer::Sees("35,000"));
     const auto stones = Account().PurifiedStone;
 
-    player.Tap("Claim x2");
+    player.Tap("Claim ×2");
     WatchAd();
     ASSERT_TRUE(RunUntil([] { return Rest().totalMin == 0; }, 60));
     EXPECT_NEAR(Account().Gold, 70'000, 1);

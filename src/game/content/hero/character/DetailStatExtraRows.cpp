@@ -64,7 +64,7 @@ void FillStunTime(DetailStatSlot& row) {
 
 void FillCollectionBonus(DetailStatSlot& row) {
     SetShown(row.node, CollectionBonus::On());
-    row.SetName(Format("{0} ({1})", UiText::Get("DetailStat_CollectionBonus", "도감 보너스", "Collection Bonus"),
+    row.SetName(Format("{0} ({1})", UiText::Get("DetailStat_CollectionBonus", "컬렉션 보너스", "Collection Bonus"),
                        CollectionBonus::EffName()));
     row.StatValue->SetText(Format("[D2C09A]{0}[-]", CollectionBonus::StatRowValue()));
 }
