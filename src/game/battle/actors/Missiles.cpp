@@ -69,16 +69,17 @@ bool AniEventListener::FlyMissile(Missile& missile, float gameSpeed) {
     missile.body->SetPosition(position);
     missile.body->LookAt(aim);
 
-    if (!target) return false;
-    // A monster that has gone back to its pool is no longer where the missile is flying.
-    return position == aim || target->GetTargetDistanceToUp(position, target) <= kStrikeDistance;
+    // A monster that has gone back to its pool, or is gone altogether, is no longer where the missile is
+    // flying: the missile ends at the point it was flying to.
+    if (position == aim) return true;
+    return target && target->GetTargetDistanceToUp(position, target) <= kStrikeDistance;
 }
 
 void AniEventListener::Strike(const Missile& missile) {
     const Vec3 at = missile.body->Position();
     PushEffect(missile.body);
     if (!m_Object) return;
-    if (missile.target->IsReadyBattle()) LandShot(missile.target, at);
+    if (missile.target && missile.target->IsReadyBattle()) LandShot(missile.target, at);
     if (BattleState::EffectsOn()) ShowMissileHit(at);
 }
 

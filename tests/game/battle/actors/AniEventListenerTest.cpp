@@ -121,6 +121,23 @@ TEST_F(AniEventListenerTest, MissilesSurviveTheirTargetLeavingAndTheStageEnding)
     EXPECT_EQ(archer->EffectPool.size(), 10U);
 }
 
+TEST_F(AniEventListenerTest, AMissileWhoseTargetIsDestroyedLandsWhereTheTargetWas) {
+    const auto monster = Monster({0, 0, 6});
+    const auto spared = Monster({0, 0, 6});
+    const auto archer = Archer(monster);
+    archer->listener->effect(2);
+    RunSeconds(0.1f);
+    monster->node->Destroy();
+    RunSeconds(1);
+    EXPECT_EQ(archer->listener->FlyingMissiles(), 0);
+    EXPECT_EQ(spared->hitsTaken, 0);
+    EXPECT_FALSE(archer->listener->RunEffectList.empty());
+
+    RunSeconds(2);
+    EXPECT_EQ(archer->EffectPool.size(), 10U);
+    EXPECT_EQ(Session().EffectTrans->ChildCount(), 0);
+}
+
 TEST_F(AniEventListenerTest, AsleepAShotLandsAtOnceAndUnseen) {
     UiManager::Instance->IsSleepMode = true;
     const auto monster = Monster({0, 0, 15});
