@@ -824,8 +824,9 @@ TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
 
         const Rect meter = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
         EXPECT_TRUE(UiScreen::Box().Union(meter) == UiScreen::Box());
-        for (const Ref<Node>& kept :
-             {Ui().bossTag->rootObj, Ui().bossBuffTag->BuffSlotTrans, Ui().node->FindDeep("DpsMeterButton")}) {
+        ASSERT_TRUE(Ui().bossTag->notiEnterBossAnim->node->ActiveInHierarchy());
+        for (const Ref<Node>& kept : {Ui().bossTag->rootObj->Find("Bar"), Ui().bossBuffTag->BuffSlotTrans,
+                                      Ui().node->FindDeep("DpsMeterButton")}) {
             EXPECT_FALSE(meter.Overlaps(WidgetBounds(kept, nullptr))) << kept->Name();
         }
         EXPECT_FALSE(meter.Overlaps(HeroOnScreen()));
@@ -833,18 +834,24 @@ TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
         for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag}) {
             EXPECT_FALSE(meter.Overlaps(WidgetBounds(tag->node, nullptr))) << static_cast<int>(tag->tagType);
         }
-        // Lying, there is room beside the fight for the meter, drawn smaller, once the entrance's banners have gone.
+        // Lying, there is room beside the fight for the meter, drawn smaller, and it takes that room while the
+        // entrance's banner passes as well as once it has gone: never the menu's buttons.
         if (width < height) continue;
+        const auto expectClearOfTheHud = [](const Rect& placed) {
+            std::vector<Rect> pieces;
+            Ui().FieldCovers(pieces);
+            for (const Rect& piece : pieces) {
+                EXPECT_FALSE(placed.Overlaps(piece))
+                    << Format("{0}, {1} {2}x{3}", piece.x, piece.y, piece.width, piece.height);
+            }
+        };
+        expectClearOfTheHud(meter);
         RunSeconds(3);
         Shot("meter-boss-later");
         const Rect later = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
         EXPECT_FALSE(later.Overlaps(HeroOnScreen()));
-        std::vector<Rect> pieces;
-        Ui().FieldCovers(pieces);
-        for (const Rect& piece : pieces) {
-            EXPECT_FALSE(later.Overlaps(piece))
-                << Format("{0}, {1} {2}x{3}", piece.x, piece.y, piece.width, piece.height);
-        }
+        expectClearOfTheHud(later);
+        EXPECT_EQ(later, meter);
     }
     player.Tap("DpsMeterButton");
     EXPECT_FALSE(UIDpsMeter::Instance->node->Find("Panel")->ActiveSelf());
@@ -860,6 +867,8 @@ TEST_F(BattleHudTest, OnceTheBossBarsRestTheMeterStandsWhereAFreshPlacingPutsIt)
     for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
         SCOPED_TRACE(Format("{0}x{1}", width, height));
         Resize(width, height);
+        // The stage's name slides in and fades meanwhile: the rest of the HUD is at rest when the boss comes.
+        RunSeconds(4);
         Ui().bossTag->StartBossMatch();
         RunSeconds(1);
         const Rect rested = WidgetBounds(panel, nullptr);

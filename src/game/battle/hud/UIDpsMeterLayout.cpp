@@ -17,6 +17,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
+#include "widgets/UiEffect.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -452,7 +453,14 @@ void UIDpsMeter::KeptClear(std::vector<Rect>& kept) const {
     const auto add = [&](Ref<Node> piece) {
         if (piece && piece->ActiveInHierarchy()) kept.push_back(WidgetBounds(piece, _root));
     };
-    if (hud->bossTag) add(hud->bossTag->rootObj);
+    if (const Ref<UIBossTag> boss = hud->bossTag; boss && boss->rootObj && boss->rootObj->ActiveInHierarchy()) {
+        // The entrance's banner passes over the field in a moment, as it does over the rest of the HUD: the meter keeps
+        // its place under it rather than fleeing to wherever is left, over the menu's buttons, say.
+        const Ref<Node> entrance = boss->notiEnterBossAnim ? boss->notiEnterBossAnim->node : nullptr;
+        for (int part = 0; part < boss->rootObj->ChildCount(); ++part) {
+            if (const Ref<Node> piece = boss->rootObj->Child(part); piece != entrance) add(piece);
+        }
+    }
     if (hud->bossBuffTag) add(hud->bossBuffTag->BuffSlotTrans);
     add(hud->node->Find(kToolsBlock));
 }
