@@ -500,8 +500,9 @@ public:
 
     /// The boxes, in world space, of the HUD's pieces that hide the field beneath them, for what follows an actor to
     /// keep clear of. The feed of gained items counts by the rows that it shows: upright it lies where monsters walk
-    /// in. Fills `covers` afresh, keeping its memory.
-    void FieldCovers(std::vector<Rect>& covers) const;
+    /// in. Fills `covers` afresh, keeping its memory, and `takesTaps`, when given, with a 1 for each box of a button
+    /// and a 0 for each other.
+    void FieldCovers(std::vector<Rect>& covers, std::vector<char>* takesTaps = nullptr) const;
 
     // ---- Saving (SaveControls.cpp) ----
 

@@ -857,6 +857,38 @@ TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
     EXPECT_FALSE(UIDpsMeter::Instance->node->Find("Panel")->ActiveSelf());
 }
 
+// Beside a fight that leaves it no free room, the meter may lie over the HUD's pictures and texts, but never over a
+// button while it has the choice.
+TEST_F(BattleHudTest, WithNoFreeRoomTheMeterLiesOverNoButton) {
+    ChangeMode(5001);
+    ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+    Hero().SetEnabled(false);
+    Session().m_Boss->SetEnabled(false);
+    UIDpsMeter::SetVisible(true);
+    for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        // A picture over all the field above the lower buttons: the meter lies over it or over them.
+        const Vec2 half = UiScreen::Size() / 2;
+        const auto veil = Theme::Image(Ui().node, "Veil", "hud_disc", {0, 100, half.x * 2, half.y * 2 - 200});
+        RunSeconds(1.5);
+        {
+            const Rect meter = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
+            std::vector<Rect> pieces;
+            std::vector<char> takesTaps;
+            Ui().FieldCovers(pieces, &takesTaps);
+            ASSERT_EQ(takesTaps.size(), pieces.size());
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const Rect& piece = pieces[i];
+                EXPECT_FALSE(takesTaps[i] != 0 && meter.Overlaps(piece))
+                    << Format("a button at {0}, {1} {2}x{3}", piece.x, piece.y, piece.width, piece.height);
+            }
+        }
+        Shot(Format("meter-veiled-{0}x{1}", width, height));
+        veil->node->Destroy();
+    }
+}
+
 TEST_F(BattleHudTest, OnceTheBossBarsRestTheMeterStandsWhereAFreshPlacingPutsIt) {
     ChangeMode(5001);
     ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));

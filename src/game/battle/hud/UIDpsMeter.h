@@ -88,6 +88,7 @@ private:
         float top = 0;           ///< Of the place above the buttons at the lower right.
         std::optional<Rect> fight;
         std::vector<Rect> pieces;
+        std::vector<char> takesTaps;  ///< For each of `pieces`, whether it is a button.
     };
     void ApplyPosition();
     void Survey(Surroundings& around) const;
@@ -99,8 +100,8 @@ private:
     std::optional<Rect> HeroFigure() const;
     /// The figure with the hero's tags and the room around them where monsters close in on it.
     std::optional<Rect> HeroFight() const;
-    /// The boxes of the HUD's pieces, in the root's space.
-    void HudPieces(std::vector<Rect>& pieces) const;
+    /// The boxes of the HUD's pieces, in the root's space, and for each whether it is a button.
+    void HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTaps = nullptr) const;
     /// A piece of the HUD has come under it since it was placed clear of them, or, placed over some for want of room,
     /// the pieces have moved since: a banner that passed, say.
     bool HudHasMoved();

@@ -59,6 +59,9 @@ constexpr float kKeptGap = 8;
 constexpr const char* kToolsBlock = "Tools";
 /// Around the hero's figure and tags, the room that the fight takes: the monsters that close in on it, and its numbers.
 constexpr float kFightRoom = 48;
+/// Where it must lie over the HUD, a button counts as this many times its area: a banner or the feed of gains may lie
+/// under the table for a while, but the buttons stay in sight.
+constexpr float kTapWeight = 1000;
 /// Where the screen has no room for the whole table beside the fight, it is drawn smaller, down to this.
 constexpr float kSmallest = 0.6F;
 constexpr float kScaleStep = 0.1F;
@@ -174,11 +177,12 @@ void MeasureMoves(std::span<const float> moves, float low, float size, Extent (*
 }
 
 /// The move that takes the box onto the screen and clear of every box in `kept`, covering as little of `pieces` as it
-/// can, and the nearest of those; none when there is no room beside `kept`. The best place of a free stretch lies,
-/// along each axis, where the box is now or where one of its sides meets a side of another box or of the screen, so
-/// those moves are all that it tries. `lists` are kept from one search to the next.
+/// can, a button (`takesTaps`) counting as many times its area, and the nearest of those; none when there is no room
+/// beside `kept`. The best place of a free stretch lies, along each axis, where the box is now or where one of its
+/// sides meets a side of another box or of the screen, so those moves are all that it tries. `lists` are kept from one
+/// search to the next.
 std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::span<const Rect> pieces,
-                              const Rect& screen, UIDpsMeter::PlaceLists& lists) {
+                              std::span<const char> takesTaps, const Rect& screen, UIDpsMeter::PlaceLists& lists) {
     std::vector<float>& xs = lists.x.moves;
     std::vector<float>& ys = lists.y.moves;
     xs.assign({0, screen.Min().x - box.Min().x, screen.Max().x - box.Max().x});
@@ -214,7 +218,8 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
             const float enough = best ? best->covered : std::numeric_limits<float>::infinity();
             float covered = 0;
             for (const std::size_t p : metAlongX) {
-                if (alongY[p] > 0) covered += alongX[p] * alongY[p];
+                if (alongY[p] > 0)
+                    covered += alongX[p] * alongY[p] * (takesTaps[p - kept.size()] != 0 ? kTapWeight : 1);
                 if (covered > enough) break;
             }
             if (!best || covered < best->covered || (covered == best->covered && isNearer)) best = {shift, covered};
@@ -348,7 +353,7 @@ void UIDpsMeter::Survey(Surroundings& around) const {
         around.top = std::max(WidgetBounds(buttons, _root).Max().y + GAP_ABOVE_RIGHTDOWN, MIN_BOTTOM_Y) + H;
     }
     around.fight = HeroFight();
-    HudPieces(around.pieces);
+    HudPieces(around.pieces, &around.takesTaps);
 }
 
 void UIDpsMeter::PlaceAmong(const Surroundings& around) {
@@ -394,7 +399,8 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
         const Rect screen{-half.x + sideMargin, -half.y + kScreenMargin, placedForScreen.x - 2 * sideMargin,
                           placedForScreen.y - 2 * kScreenMargin};
         const auto bestAt = [&](float size) {
-            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, screen, placeLists);
+            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, around.takesTaps, screen,
+                             placeLists);
         };
         std::optional<Spot> place;
         for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->covered > 0); size -= kScaleStep) {
@@ -416,10 +422,11 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
     _panelTf->SetLocalPosition({x, y, 0});
 }
 
-void UIDpsMeter::HudPieces(std::vector<Rect>& pieces) const {
+void UIDpsMeter::HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTaps) const {
     pieces.clear();
+    if (takesTaps) takesTaps->clear();
     if (!UiManager::Instance) return;
-    UiManager::Instance->FieldCovers(pieces);
+    UiManager::Instance->FieldCovers(pieces, takesTaps);
     for (Rect& piece : pieces) {
         const Vec3 low = _root->PointToLocal({piece.Min().x, piece.Min().y, 0});
         const Vec3 high = _root->PointToLocal({piece.Max().x, piece.Max().y, 0});

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "game/ui/UiManager.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/TouchArea.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
 
@@ -11,15 +14,18 @@ namespace {
 struct CoverSearch {
     const Node* shades;
     std::vector<Rect>& covers;
+    std::vector<char>* takesTaps;
 
     /// What draws a picture or a text hides the field. Groups and frames of no size are only as large as what they
     /// hold, gaps included, so the pieces count one by one.
-    void Add(const Node& parent, float alpha, const Rect* enclosing = nullptr) const {
+    /// `onButton`: the pieces belong to something that takes taps, as a button's picture and caption do.
+    void Add(const Node& parent, float alpha, const Rect* enclosing = nullptr, bool onButton = false) const {
         for (Node* const child : parent.ChildrenInPlace()) {
             if (!child->ActiveSelf() || child == shades) continue;
+            const bool isButton = onButton || TakesTaps(*child);
             const Ref<UiElement> element = UiElement::Of(child);
             if (!element) {
-                Add(*child, alpha, enclosing);
+                Add(*child, alpha, enclosing, isButton);
                 continue;
             }
             // Effects pass over the field, as the boss's entrance does, and hide it only for a moment.
@@ -29,12 +35,25 @@ struct CoverSearch {
             const Rect box = element->WorldBox();
             // A piece within the one that it lies on, as a button's icon, adds nothing.
             if (!Draws(*element) || box.IsEmpty() || (enclosing && enclosing->Union(box) == *enclosing)) {
-                Add(*child, seen, enclosing);
+                Add(*child, seen, enclosing, isButton);
                 continue;
             }
             covers.push_back(box);
-            Add(*child, seen, &box);
+            // A strip of buttons counts as one piece, with the buttons on it.
+            if (takesTaps) takesTaps->push_back(isButton || HoldsButton(*child) ? 1 : 0);
+            Add(*child, seen, &box, isButton);
         }
+    }
+
+    static bool HoldsButton(const Node& piece) {
+        return std::ranges::any_of(piece.ChildrenInPlace(), [](const Node* child) {
+            return child->ActiveSelf() && (TakesTaps(*child) || HoldsButton(*child));
+        });
+    }
+
+    static bool TakesTaps(const Node& piece) {
+        const Ref<TouchArea> area = piece.Get<TouchArea>();
+        return area && (piece.Get<PointerListener>() || !area->onClick.IsEmpty() || !area->onPress.IsEmpty());
     }
 
     static bool Draws(const UiElement& element) {
@@ -46,12 +65,13 @@ struct CoverSearch {
 
 }  // namespace
 
-void UiManager::FieldCovers(std::vector<Rect>& covers) const {
+void UiManager::FieldCovers(std::vector<Rect>& covers, std::vector<char>* takesTaps) const {
     covers.clear();
+    if (takesTaps) takesTaps->clear();
     if (!node->ActiveInHierarchy()) return;
     // The loading shade and the fade between fields hide everything, the tags as well.
     const Ref<Node> shades = node->Find("Covers");
-    const CoverSearch search{shades.Get(), covers};
+    const CoverSearch search{shades.Get(), covers, takesTaps};
     search.Add(*node, 1);
 }
 
