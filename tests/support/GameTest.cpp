@@ -57,6 +57,7 @@ void ForgetSwitches() {
     TitleManager::TablePreloadStarted = false;
     AuthHelper::AccountUnverified = false;
     CloudSyncManager::OverwriteConfirmedUid.clear();
+    CloudSyncManager::ResetTicketAlertShown();
     DataTableLoader::FullLoadFault = {};
     FirebaseManager::ApiLevel = 0;
     MemoryUsage::residentOverride.reset();
