@@ -89,8 +89,10 @@ void TitleManager::BuildSignInChoice(Ref<Node> parent) {
 void TitleManager::BuildCorners(Ref<Node> parent) {
     TopRightObj = Theme::Group(parent, "TopRight", {576, 304}).Pin(Pivot::TopRight).Hidden();
     const auto addLink = [this](const char* name, const char* icon, float x, const Wording& caption, Click onClick) {
-        Theme::IconButton(TopRightObj, name, icon, {x, 0}, 64, std::move(onClick));
-        Theme::Body(TopRightObj, std::string(name) + "Txt", caption, {x, -44, 100, 24}).Font(16);
+        Theme::IconButton(TopRightObj, name, icon, {x, 0}, 64, onClick);
+        // The word under an icon reads as part of its button, and a player taps it as such.
+        Theme::Clickable(Theme::Body(TopRightObj, std::string(name) + "Txt", caption, {x, -44, 100, 24}).Font(16),
+                         std::move(onClick));
     };
     addLink("PrologueBtn", "title_prologue", -208, "Title_UI_Prologue"_key, CLICK(OnClickPrologue));
     addLink("LoungeBtn", "title_community", -104, "Title_UI_Community"_key, CLICK(OnClickLounge));

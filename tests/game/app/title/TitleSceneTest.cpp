@@ -591,6 +591,16 @@ TEST_F(TitleSceneTest, SkippingThePrologueTouchesNothingBelow) {
     EXPECT_EQ(Application::LastOpenedUrl(), "");
 }
 
+// The words under the corner's icons answer a tap as the icons do.
+TEST_F(TitleSceneTest, TheCornersCaptionsArePartOfTheirButtons) {
+    OpenTitle();
+    player.Tap("Support");
+    EXPECT_EQ(Application::LastOpenedUrl(), "https://support.vorlane.example");
+    player.Tap("Prologue");
+    RunFrames(3);
+    EXPECT_TRUE(PrologueVideoPlayer::IsPlaying);
+}
+
 // On a desktop that cannot open links the title's support button gives its address instead of doing nothing.
 TEST_F(TitleSceneTest, ALinkThatCannotBeOpenedShowsItsAddress) {
     OpenTitle();
