@@ -112,9 +112,9 @@ std::string SaveConflict::CloudColumn() const {
 }
 
 std::string SaveConflict::DeviceColumn() const {
-    const std::string label =
-        hasUnsyncedLocal ? UiText::Get("UI_CloudConflict_Local", "이 기기 ※미저장 있음", "This device ※unsaved")
-                         : UiText::Get("UiMsg_ConflictConfirm_Local", "이 기기", "This device");
+    const std::string label = hasUnsyncedLocal ? UiText::Get("UI_CloudConflict_Local", "이 기기 ※미저장 있음",
+                                                             "This device ※has unsaved data")
+                                               : UiText::Get("UiMsg_ConflictConfirm_Local", "이 기기", "This device");
     return Column(local, label, Recommend() == kDevice, true);
 }
 
@@ -122,7 +122,7 @@ std::string SaveConflict::Column(const Side& side, const std::string& label, boo
                                  bool showSaveCount) const {
     std::string text = Concat("[FFCC44]■ ", label, "[-]");
     if (recommended) {
-        text += Concat("  [00FF7F]", UiText::Get("UI_CloudConflict_Recommend", "[권장]", "[Best]"), "[-]");
+        text += Concat("  [00FF7F]", UiText::Get("UI_CloudConflict_Recommend", "[권장]", "[Recommended]"), "[-]");
     }
 
     const AccountSummary* summary = side.summary.get();
@@ -148,7 +148,7 @@ std::string SaveConflict::Footer() const {
 
     return Concat(footer, "\n",
                   UiText::Get("UI_CloudConflict_FootHint", "[권장]은 참고용 힌트입니다. 최종 선택은 직접 해주세요.",
-                              "[Best] is only a hint. The final choice is yours."));
+                              "[Recommended] is only a hint. The final choice is yours."));
 }
 
 SaveConflict::Confirmation SaveConflict::ConfirmCloud() const {

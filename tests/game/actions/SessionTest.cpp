@@ -199,7 +199,7 @@ protected:
 TEST_F(SaveDialogTest, GivingUpTheSaveThatIsAheadIsConfirmedAndCanBeTakenBack) {
     ShowConflict();
     Shot("conflict");
-    EXPECT_TRUE(player.Sees("[Best]") && player.Sees("Power 1,234,567") && player.Sees("(12 saves)"));
+    EXPECT_TRUE(player.Sees("[Recommended]") && player.Sees("Power 1,234,567") && player.Sees("(12 saves)"));
     player.Back();
 
     TapAndWait("Keep this device's data");

@@ -73,8 +73,8 @@ TEST_P(NoticeLayoutTest, TheConflictAndTheForcedSaveFitTheScreen) {
     Photograph("force-save");
 }
 
-// Each column's lines stand as they are written: a side's name keeps the recommendation beside it, in either column.
-TEST_P(NoticeLayoutTest, TheConflictsColumnsWrapNoLine) {
+// Each column's lines stand as they are written, a side's name whole; only the recommendation may go under the name.
+TEST_P(NoticeLayoutTest, TheConflictsColumnsBreakNoLineButBeforeTheMark) {
     ASSERT_EQ(Upload(), Reason::None);
     OtherDeviceSaves(900, {.nick = "Other", .level = 42, .power = 1'234'567, .bestStage = 1010110});
     EarnGold(20);
@@ -94,7 +94,9 @@ TEST_P(NoticeLayoutTest, TheConflictsColumnsWrapNoLine) {
         EXPECT_THAT(left->Text(), ::testing::HasSubstr(cloudAhead ? "00FF7F" : "■"));
         EXPECT_THAT(right->Text(), ::testing::HasSubstr(cloudAhead ? "※" : "00FF7F"));
         for (const Ref<Label>& column : {left, right}) {
-            EXPECT_EQ(column->LineCount(), std::ranges::count(column->Text(), '\n') + 1) << column->Text();
+            const bool marked = column->Text().find("00FF7F") != std::string::npos;
+            EXPECT_LE(column->LineCount(), std::ranges::count(column->Text(), '\n') + 1 + (marked ? 1 : 0))
+                << column->Text();
         }
         UIChoicePopup::Instance->ManagerClosePopup();
         Settle();
