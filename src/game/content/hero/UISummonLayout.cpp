@@ -340,6 +340,9 @@ void UISummonRenewal::ArrangeRates() {
     constexpr float kWindowWidth = 680;
     constexpr float kInner = 648;
     constexpr float kTabHeight = 48;
+    // As tall as the main view's rows of types, so that "Mercenary Gear" wraps there as it does beside the banner,
+    // instead of shrinking below its neighbours.
+    constexpr float kTypeHeight = 64;
     constexpr float kGap = 8;
     constexpr int kTypesInRow = 4;
     constexpr int kLevelsInBlock = kLevelsInBand / 2;
@@ -377,8 +380,8 @@ void UISummonRenewal::ArrangeRates() {
     const float lineHeight = LvLabels.front()->Measure("A").y;
     const float pitch = LvLabels.front()->Measure("A\nA").y - lineHeight;
     const float blockHeight = lineHeight + pitch * static_cast<float>(kGradeRows) + 16;
-    const Vec2 kWindow(kWindowWidth, Theme::kTitleBarHeight + 16 + 3 * kTabHeight + kGap + 8 + 16 + 2 * blockHeight +
-                                         16 + kTabHeight + Theme::kMargin);
+    const Vec2 kWindow(kWindowWidth, Theme::kTitleBarHeight + 16 + 2 * kTypeHeight + kTabHeight + kGap + 8 + 16 +
+                                         2 * blockHeight + 16 + kTabHeight + Theme::kMargin);
 
     // The window, and what lies on its title bar.
     place(window, {});
@@ -387,18 +390,18 @@ void UISummonRenewal::ArrangeRates() {
     Theme::ResizeWindow(window, kWindow);
 
     // The types in two rows, and the bands below them.
-    float y = kWindow.y / 2 - Theme::kTitleBarHeight - 16 - kTabHeight / 2;
-    place(rateTypeTabs->node, {0, y - (kTabHeight + kGap) / 2}, {kInner, 2 * kTabHeight + kGap});
+    float y = kWindow.y / 2 - Theme::kTitleBarHeight - 16 - kTypeHeight / 2;
+    place(rateTypeTabs->node, {0, y - (kTypeHeight + kGap) / 2}, {kInner, 2 * kTypeHeight + kGap});
     const float typeWidth = (kInner + kGap) / kTypesInRow - kGap;
     for (int type = 0; type < rateTypeTabs->Count(); ++type) {
         const int column = type % kTypesInRow;
         const int row = type / kTypesInRow;
         placeTab(rateTypeTabs, type,
                  {(typeWidth - kInner) / 2 + static_cast<float>(column) * (typeWidth + kGap),
-                  (kTabHeight + kGap) / 2 - static_cast<float>(row) * (kTabHeight + kGap)},
-                 {typeWidth, kTabHeight});
+                  (kTypeHeight + kGap) / 2 - static_cast<float>(row) * (kTypeHeight + kGap)},
+                 {typeWidth, kTypeHeight});
     }
-    y -= 2 * (kTabHeight + kGap) + 8;
+    y -= kTypeHeight + 2 * kGap + (kTypeHeight + kTabHeight) / 2 + 8;
     place(bandTabs->node, {0, y}, {kInner, kTabHeight});
     const float bandWidth = (kInner + kGap) / static_cast<float>(bandTabs->Count()) - kGap;
     for (int band = 0; band < bandTabs->Count(); ++band) {

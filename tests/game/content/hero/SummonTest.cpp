@@ -348,6 +348,12 @@ TEST_F(SummonTest, UprightTheRatesStandInTwoBlocksOfReadableTextAndLyingComeBack
             if (!label || !sight.node->IsWithin(window()->node)) continue;
             EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << sight.text;
         }
+        // The long names of the types wrap, as beside the banner, and stay as large as their neighbours.
+        const Ref<Node> types = window()->node->Find("Types");
+        const float weapon = ShownFontSize(*types->Find("Tab0/Label")->Get<Label>());
+        for (int type = 1; type < 8; ++type) {
+            EXPECT_NEAR(ShownFontSize(*types->Find(Format("Tab{0}/Label", type))->Get<Label>()), weapon, 0.5f) << type;
+        }
         Resize(1280, 720);
         player.Run(0.5);
         EXPECT_EQ(window()->WorldBox(), lying);
