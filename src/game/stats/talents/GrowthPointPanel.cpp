@@ -109,6 +109,8 @@ void GrowthPointPanel::Refresh(bool resetScroll) {
     NextBandTxt->SetText(
         Utility::FmtSafe(Defs::Text("UI_GP_PER_LEVEL", "레벨업마다 {0}포인트 획득"), Defs::POINTS_PER_LEVEL));
     ResetBtn->SetText(ResetText());
+    // Grey while nothing is invested, when a tap would give nothing back.
+    ResetBtn->SetGreyed(GrowthPointSave::UsedPoints() <= 0);
 
     BuildRowsIfNeeded();
     for (const Defs::Section& section : Defs::Sections()) {

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
+#include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
@@ -200,9 +201,12 @@ TEST_F(UpgradeTest, EveryRowStopsAtItsMaximumAndTheStartingTuningRaisesSome) {
 TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     OpenTalentsAtLevel(1200);
     EXPECT_TRUE(UiPlayer::Sees("4,800 / 4,800"));
+    const Ref<Button> reset = Window().GrowthPanel->ResetBtn;
+    EXPECT_TRUE(reset->IsGreyed());
     player.Tap("x1");
     player.Tap("01_Node_destroy/Invest");
     EXPECT_EQ(GrowthPointSave::GetInvested("destroy"), 1);
+    EXPECT_FALSE(reset->IsGreyed());
     player.Tap("x10");
     player.Tap("01_Node_destroy/Invest");
     player.Run(0.3);
@@ -223,6 +227,7 @@ TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     player.Tap("Reset");
     EXPECT_EQ(GrowthPointSave::UsedPoints(), 0);
     EXPECT_THAT(Ui().TeamPowerTxt->Text(), ::testing::EndsWith("▼[-]"));
+    EXPECT_TRUE(reset->IsGreyed());
 }
 
 /// How many of a list's rows are shown whole: the cells under `content` that lie inside `view`.
