@@ -23,6 +23,7 @@
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/content/stages/UIBoss.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -33,6 +34,7 @@
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/stats/power/PowerHeal.h"
 #include "game/stats/talents/GrowthPointGate.h"
+#include "game/ui/UiManager.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
@@ -58,6 +60,7 @@ void ForgetSwitches() {
     AuthHelper::AccountUnverified = false;
     CloudSyncManager::OverwriteConfirmedUid.clear();
     CloudSyncManager::ResetTicketAlertShown();
+    UiManager::ForgetOfflineWarning();
     DataTableLoader::FullLoadFault = {};
     FirebaseManager::ApiLevel = 0;
     MemoryUsage::residentOverride.reset();
@@ -97,6 +100,10 @@ BareGameTest::BareGameTest() {
             std::filesystem::remove_all(entry.path(), ignored);
         }
     }
+    // Its files are gone, and with them what the process remembers of writing them.
+    SaveDeferral::Cancel();
+    LocalDataManager::InvalidateSaveHashCache();
+    LocalDataManager::ForgetFailuresOfRun();
     Preferences::Reload();
     // Nor does what one test's run of the game asked of the process, or learnt of the time.
     Application::ForgetEnding();

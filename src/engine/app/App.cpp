@@ -52,6 +52,8 @@ void WaitForFrame() {
 }  // namespace
 
 void App::Boot(const std::string& firstScene) {
+    // A run starts in the foreground, also after one that ended in the background.
+    SetPaused(false);
     Clocks::Get() = {};
     State().sinceLastFrame.Restart();
     Scene::RunBootRoutines();

@@ -512,6 +512,8 @@ public:
     void OnClickSaveGame();
     /// Offers to overwrite the cloud's newer save with this device's.
     void ShowForceSavePopup();
+    /// Lets the next start warn again that it is offline, as a new run of the game does.
+    static void ForgetOfflineWarning() { s_offlineWarnShown = false; }
 
     Ref<Node> SaveGameButtonObj;
     Ref<Label> SaveGameLabel;

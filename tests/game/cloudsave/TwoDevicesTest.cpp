@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "base/Clock.h"
@@ -179,6 +180,16 @@ protected:
     /// The one player's character on server 1.
     std::string Character() const { return Node("sessions").Members().front().key; }
 
+    /// The devices and the server start empty, also after another test in the same process.
+    static bool EmptyFolders() {
+        std::error_code ignored;
+        for (const char* folder : {"a", "b", "c", "server", "escape.json"}) {
+            std::filesystem::remove_all(DataFolder::PathOf(folder), ignored);
+        }
+        return true;
+    }
+
+    bool emptied = EmptyFolders();
     ServerProcess server{DataFolder::PathOf("server")};
 };
 

@@ -65,6 +65,9 @@ TEST(SkillCraftRemoteTest, LimitsOnlySkillRecipes) {
 class RateEventTest : public EngineTest {
 protected:
     RateEventTest() {
+        // The documents of the last test stay in force: each test starts from none.
+        RateEvent::Apply(Json());
+        MythicOpenConfig::Apply(Json());
         SetTable("Jewel", R"({"108": {"JewelGrade": 8}})");
         SetTable("ProductionItem",
                  R"({"3": {"ProductionClassification": 2, "ProductionProbability": 30, "ResultItem": 108}})");
@@ -103,9 +106,10 @@ TEST_F(RateEventTest, AClosingWindowIsAnnounced) {
     EXPECT_EQ(RateEvent::CraftProbText(recipe), "[s]5%[/s] → [ffd54a]7.5%[-]");
 
     int changes = 0;
-    RateEvent::Changed().Add([&] { ++changes; });
+    const auto counting = RateEvent::Changed().Add([&] { ++changes; });
     RateEvent::Boot();
     RunSeconds(15);
+    RateEvent::Changed().Remove(counting);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(RateEvent::CraftProbText(recipe), "5%");
 }

@@ -22,8 +22,16 @@ using testing::HasSubstr;
 
 class DataTableLoaderTest : public testing::Test {
 protected:
-    DataTableLoaderTest() {
-        Log::SetSink([this](LogLevel, std::string_view message) { logged.emplace_back(message); });
+    DataTableLoaderTest()
+        : shipped(Resources::Folder()),
+          formerSink(Log::SetSink([this](LogLevel, std::string_view message) { logged.emplace_back(message); })) {}
+
+    // The next test of the process reads the shipped documents again, and logs where it did before.
+    ~DataTableLoaderTest() override {
+        Log::SetSink(formerSink);
+        Resources::SetFolder(shipped);
+        std::error_code ignored;
+        std::filesystem::remove_all(DataFolder::PathOf("resources"), ignored);
     }
 
     /// Writes a document into a resource folder of the test's own.
@@ -36,7 +44,9 @@ protected:
 
     static bool Convert(std::string_view text) { return DataTableLoader::FromTextConvert(text); }
 
+    const std::filesystem::path shipped;
     std::vector<std::string> logged;
+    const Log::Sink formerSink;
 };
 
 TEST_F(DataTableLoaderTest, KeepsDocumentOrderAndWideNumbers) {

@@ -96,6 +96,7 @@ TEST(UtilityTest, ATitleLabelWaitsForItsText) {
 class WordFilterTest : public testing::Test {
 protected:
     WordFilterTest() {
+        Utility::ChatFilterEnabled = true;
         SetTable("ProhibitedWords_Nick", R"({"1": {"Eng": "abc", "T_Cn": "壞蛋"}, "2": {"Kr": "바보"}})");
         SetTable("ProhibitedWords_Chat", R"({"1": {"Eng": "Ärger", "T_Cn": "笨蛋"}})");
     }

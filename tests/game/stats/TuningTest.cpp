@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/Format.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/stats/tuning/RemoteCfgCache.h"
 #include "game/stats/tuning/RemoteDocument.h"
@@ -73,14 +74,17 @@ TEST(RemoteNextTest, LayersApplyInOrderWhenOnOrForced) {
 
 class RemoteDocumentTest : public EngineTest {
 protected:
-    static constexpr const char* kPath = "config/tuningTest";
+    // A followed document lasts for the rest of the process, so each test follows a node of its own.
+    static inline std::string path;
 
     RemoteDocumentTest() {
+        path = Concat("config/tuningTest/", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        applied.clear();
         Cloud::Open();
         Publish(1);
     }
 
-    static void Publish(int rate) { Cloud::Client().OperatorSet(kPath, Json::Object({{"rate", rate}})); }
+    static void Publish(int rate) { Cloud::Client().OperatorSet(path, Json::Object({{"rate", rate}})); }
     static void Apply(const Json& node) { applied.push_back(node["rate"].AsInt(-1)); }
 
     static inline std::vector<int> applied;
@@ -88,21 +92,21 @@ protected:
 
 TEST_F(RemoteDocumentTest, StartsFromTheCachedCopyAndFollowsTheNode) {
     RemoteCfgCache::Save("Copy", R"({"rate": 7})");
-    const RemoteDocument& document = RemoteDocument::Follow(kPath, Apply, {.cacheKey = "Copy"});
-    RemoteDocument::Follow(kPath, Apply);
+    const RemoteDocument& document = RemoteDocument::Follow(path, Apply, {.cacheKey = "Copy"});
+    RemoteDocument::Follow(path, Apply);
     EXPECT_FALSE(document.IsLoaded());
 
     RunSeconds(1);
     EXPECT_EQ(RemoteCfgCache::Load("Copy")["rate"], 1);
-    Cloud::Client().OperatorSet(kPath, Json());
+    Cloud::Client().OperatorSet(path, Json());
     RunSeconds(1);
     EXPECT_THAT(applied, ElementsAre(7, 1, -1));
     EXPECT_TRUE(RemoteCfgCache::Load("Copy").IsNull());
 }
 
 TEST_F(RemoteDocumentTest, AttachesAgainAfterAnError) {
-    Cloud::Faults().Add({.target = kPath, .code = CloudErrorCode::PermissionDenied});
-    RemoteDocument::Follow(kPath, Apply, {.retrySeconds = 60});
+    Cloud::Faults().Add({.target = path, .code = CloudErrorCode::PermissionDenied});
+    RemoteDocument::Follow(path, Apply, {.retrySeconds = 60});
     RunSeconds(55);
     EXPECT_TRUE(applied.empty());
     RunSeconds(10);
@@ -110,7 +114,7 @@ TEST_F(RemoteDocumentTest, AttachesAgainAfterAnError) {
 }
 
 TEST_F(RemoteDocumentTest, CanWaitForTheTables) {
-    RemoteDocument::Follow(kPath, Apply, {.waitForTables = true});
+    RemoteDocument::Follow(path, Apply, {.waitForTables = true});
     RunSeconds(2);
     Publish(2);
     DataTableLoader::Loaded = true;

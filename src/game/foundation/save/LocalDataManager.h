@@ -150,6 +150,8 @@ public:
                                   const std::optional<std::string>& content);
     static int SaveFailCount();
     static const std::string& LastSaveFailFile();
+    /// Counts failures from none again, and tells the player of the next one, as a new run of the game does.
+    static void ForgetFailuresOfRun();
 
     // ---- Actions that land whole (SaveJournal.cpp; the scope is SaveTransaction.h) ----
 

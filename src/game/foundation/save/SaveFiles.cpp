@@ -283,4 +283,13 @@ const std::string& LocalDataManager::LastSaveFailFile() {
     return State().lastFailFile;
 }
 
+void LocalDataManager::ForgetFailuresOfRun() {
+    WriteState& state = State();
+    state.failCount = 0;
+    state.lastFailFile.clear();
+    state.reportedFiles.clear();
+    state.playerTold = false;
+    state.preferencesFailing = false;
+}
+
 }  // namespace vorlane

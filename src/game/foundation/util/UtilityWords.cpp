@@ -16,6 +16,9 @@ struct WordFilter {
     bool prohibitedBuilt = false;
     /// The language whose columns the indexes hold: a change of language in play must not leave its words unchecked.
     SystemLanguage builtLanguage = SystemLanguage::English;
+    /// The row sets that the indexes were built from. Rows are never freed, so a reloaded table has a new address.
+    const void* builtNickRows = nullptr;
+    const void* builtChatRows = nullptr;
 };
 
 WordFilter& Filter() {
@@ -73,13 +76,19 @@ bool Utility::HaveProhibitedWords(std::string_view text, bool isNickName) {
 
 void Utility::EnsureProhibitedLoaded() {
     WordFilter& filter = Filter();
-    if (filter.prohibitedBuilt && filter.builtLanguage == Language()) return;
+    if (filter.prohibitedBuilt && filter.builtLanguage == Language() &&
+        filter.builtNickRows == &Tables::ProhibitedWords_Nick::data() &&
+        filter.builtChatRows == &Tables::ProhibitedWords_Chat::data()) {
+        return;
+    }
 
     if (Tables::ProhibitedWords_Nick::data().empty()) DataTableLoader::EnsureDeferredTable("ProhibitedWords_Nick");
     if (Tables::ProhibitedWords_Chat::data().empty()) DataTableLoader::EnsureDeferredTable("ProhibitedWords_Chat");
     SetProhibitedwordForNick();
     SetProhibitedwordForChat();
     filter.builtLanguage = Language();
+    filter.builtNickRows = &Tables::ProhibitedWords_Nick::data();
+    filter.builtChatRows = &Tables::ProhibitedWords_Chat::data();
     filter.prohibitedBuilt = true;
 }
 
