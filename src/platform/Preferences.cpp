@@ -182,7 +182,16 @@ void Preferences::DeleteKey(std::string_view key) {
     if (store->values.erase(std::string(key)) > 0) store->dirty = true;
 }
 
+namespace {
+constinit std::atomic<int> generation = 0;
+}  // namespace
+
+int Preferences::Generation() {
+    return generation.load();
+}
+
 void Preferences::DeleteAll() {
+    ++generation;
     const LockedStore store;
     store->dirty = true;
     store->wiped = true;
@@ -225,6 +234,7 @@ Preferences::FlushHold::~FlushHold() {
 }
 
 void Preferences::Reload() {
+    ++generation;
     LockedStore().Forget();
 }
 

@@ -47,6 +47,9 @@ public:
 
     /// Forgets what is in memory, flushed or not: the next use reads the data folder again.
     static void Reload();
+    /// Changes whenever the values are replaced as a whole, by Reload or DeleteAll: a copy of some values that was
+    /// read before then must be read again.
+    static int Generation();
 
     /// While one lives, on any thread, a flush writes nothing and the changes stay pending; the last to end flushes.
     /// For a change of several steps whose halves must never be on the disk alone, as a wipe that keeps some keys.

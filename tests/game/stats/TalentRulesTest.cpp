@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/LocalDataManager.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "game/stats/talents/GrowthPointGate.h"
 #include "game/stats/talents/GrowthPointSave.h"
@@ -69,6 +70,16 @@ TEST_F(TalentRulesTest, AnInvestmentWhoseWriteFailedSurvivesAReload) {
     GrowthPointSave::ReloadFromDisk();
     EXPECT_EQ(GrowthPointSave::GetInvested("iron"), 10);
     EXPECT_FALSE(TakeLoggedErrors().empty());
+}
+
+TEST_F(TalentRulesTest, SaveFilesReplacedWholesaleAreReadAgain) {
+    Invest("rest_time", 30, 1200);
+    ASSERT_EQ(GrowthPointEffects::RestCapMinutes(), 510);
+    // As a restore or a wipe leaves them.
+    std::filesystem::remove(GrowthPointSave::FilePath());
+    LocalDataManager::InvalidateSaveHashCache();
+    EXPECT_EQ(GrowthPointSave::GetInvested("rest_time"), 0);
+    EXPECT_EQ(GrowthPointEffects::RestCapMinutes(), 480);
 }
 
 TEST_F(TalentRulesTest, SeventhsCountAsTheRowsStoreThem) {

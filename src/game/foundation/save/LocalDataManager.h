@@ -146,6 +146,8 @@ public:
     static void CommitSaveBatch();
     /// Forgets what was written and what failed. Call it after replacing the save files wholesale.
     static void InvalidateSaveHashCache();
+    /// Changes with every InvalidateSaveHashCache: a copy of a save file that was read before then must be read again.
+    static int SaveFilesGeneration();
     static void ReportSaveFailure(const std::string& path, const FileStatus& failure,
                                   const std::optional<std::string>& content);
     static int SaveFailCount();

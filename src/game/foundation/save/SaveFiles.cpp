@@ -247,7 +247,16 @@ bool LocalDataManager::FlushPreferences() {
     return false;
 }
 
+namespace {
+constinit int filesGeneration = 0;
+}  // namespace
+
+int LocalDataManager::SaveFilesGeneration() {
+    return filesGeneration;
+}
+
 void LocalDataManager::InvalidateSaveHashCache() {
+    ++filesGeneration;
     State().lastSavedHash.clear();
     SaveFailGuard::Reset();
     ForgetSaveJournal();

@@ -79,8 +79,16 @@ Data Load() {
     return data;
 }
 
+/// Read again when the save files were replaced, as by a restore or a wipe: a later save must not write back the
+/// presets that they replaced.
 Data& D() {
     static Data data = Load();
+    static int loadedFrom = LocalDataManager::SaveFilesGeneration();
+    if (loadedFrom != LocalDataManager::SaveFilesGeneration()) {
+        loadedFrom = LocalDataManager::SaveFilesGeneration();
+        data = Load();
+        GrowthPointEffects::MarkDirty();
+    }
     return data;
 }
 

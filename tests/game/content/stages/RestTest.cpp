@@ -120,6 +120,13 @@ TEST_F(RestTest, AnotherPlayerDoesNotInheritTheHuntSample) {
     EXPECT_EQ(RestHuntBonus::GoldPerMin(), 0);
 }
 
+TEST_F(RestTest, AWipeOfThePreferencesForgetsTheHuntSample) {
+    GiveHuntSample(1000, 0);
+    EXPECT_EQ(RestHuntBonus::GoldPerMin(), 1000);
+    Preferences::DeleteAll();
+    EXPECT_EQ(RestHuntBonus::GoldPerMin(), 0);
+}
+
 TEST_F(RestTest, EveryMethodOfTheBinomialKeepsItsMean) {
     RandomStream dice(7);
     for (const auto& [trials, chance] : {std::pair{50, 0.2}, {10'000, 0.001}, {1'000'000, 0.5}}) {

@@ -14,6 +14,7 @@
 #include "game/content/stages/rest/IdleRewards.h"
 #include "game/content/stages/rest/RateSample.h"
 #include "game/foundation/tables/Tables.h"
+#include "platform/Preferences.h"
 #include "widgets/Grid.h"
 #include "widgets/ScrollView.h"
 
@@ -36,8 +37,14 @@ struct State {
     std::string _cacheKey;
 };
 
+/// Read from the preferences again when they were replaced, as by a restore or a wipe.
 State& Sampled() {
     static State state;
+    static int loadedFrom = Preferences::Generation();
+    if (loadedFrom != Preferences::Generation()) {
+        loadedFrom = Preferences::Generation();
+        state = State();
+    }
     return state;
 }
 

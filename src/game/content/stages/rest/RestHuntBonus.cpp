@@ -27,8 +27,15 @@ constexpr float kLongestFrame = 1;
 /// A shorter window is not worth folding when the app is paused.
 constexpr float kShortestWindow = 10;
 
+/// Read from the preferences again when they were replaced, as by a restore or a wipe.
 RateSample& Earnings() {
-    static RateSample sample({RestHuntBonus::K_GOLD, RestHuntBonus::K_STONE}, RestHuntBonus::K_SEC);
+    const auto load = [] { return RateSample({RestHuntBonus::K_GOLD, RestHuntBonus::K_STONE}, RestHuntBonus::K_SEC); };
+    static RateSample sample = load();
+    static int loadedFrom = Preferences::Generation();
+    if (loadedFrom != Preferences::Generation()) {
+        loadedFrom = Preferences::Generation();
+        sample = load();
+    }
     return sample;
 }
 
