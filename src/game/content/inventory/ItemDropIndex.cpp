@@ -1,7 +1,9 @@
 #include "game/content/inventory/ItemDropIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "base/Enum.h"
 #include "base/Numbers.h"
@@ -53,9 +55,17 @@ float BoxItemProb(const Tables::UseItem& box, const Tables::Drops& drops, int it
 
 }  // namespace
 
+// Built again when any of its tables was reloaded: rows are never freed, so a reloaded table has a new address.
 const ItemDropIndex& ItemDropIndex::Shared() {
-    static const ItemDropIndex index;
-    return index;
+    static std::optional<ItemDropIndex> index;
+    static std::array<const void*, 5> builtFrom{};
+    const std::array<const void*, 5> tables = {&Tables::Drops::data(), &Tables::UseItem::data(), &Tables::Stage::data(),
+                                               &Tables::BM::data(), &Tables::Dungeon::data()};
+    if (!index || tables != builtFrom) {
+        index = ItemDropIndex();
+        builtFrom = tables;
+    }
+    return *index;
 }
 
 ItemDropIndex::ItemDropIndex() {
