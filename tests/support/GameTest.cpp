@@ -58,6 +58,9 @@ void ForgetSwitches() {
     Utility::ChatFilterEnabled = true;
     TitleManager::TablePreloadStarted = false;
     AuthHelper::AccountUnverified = false;
+    AuthHelper::AuthReady = false;
+    AuthHelper::BlockedAnonCreate = false;
+    AuthHelper::LastAppleCredentialInUse = false;
     CloudSyncManager::OverwriteConfirmedUid.clear();
     CloudSyncManager::ResetTicketAlertShown();
     UiManager::ForgetOfflineWarning();
