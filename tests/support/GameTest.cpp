@@ -57,6 +57,7 @@ void ForgetSwitches() {
     Utility::nowScene = SCENE::TITLE;
     Utility::ChatFilterEnabled = true;
     TitleManager::TablePreloadStarted = false;
+    TitleManager::ForgetWarnings();
     AuthHelper::AccountUnverified = false;
     AuthHelper::AuthReady = false;
     AuthHelper::BlockedAnonCreate = false;

@@ -37,6 +37,11 @@ public:
     static inline bool isTest = false;
     /// The title is loading the tables, or has loaded them.
     static inline bool TablePreloadStarted = false;
+    /// Lets the next title warn again of a lost login and of progress that failed to upload, as a new run does.
+    static void ForgetWarnings() {
+        s_loginMismatchWarned = false;
+        s_unsyncedWarnShown = false;
+    }
 
     TitleManager();
     ~TitleManager() override;
