@@ -25,7 +25,8 @@ constexpr float kGap = 8;
 
 float WeightOf(ToastPlace::Kind kind) {
     switch (kind) {
-        case ToastPlace::Kind::TitleBar: return 4;
+        case ToastPlace::Kind::TitleBar:
+        case ToastPlace::Kind::Heading: return 4;
         case ToastPlace::Kind::Button: return 2;
         case ToastPlace::Kind::Text: return 1;
         case ToastPlace::Kind::Window: return 0.25f;
@@ -84,7 +85,10 @@ public:
             } else if (node->Get<Button>()) {
                 shown.push_back({box, ToastPlace::Kind::Button});
             } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
-                shown.push_back({PrintedBox(*label, box), ToastPlace::Kind::Text});
+                // A heading names what lies under it, as a title bar does.
+                const bool heading = label->FinalFontSize() >= Theme::kHeadingFont;
+                shown.push_back(
+                    {PrintedBox(*label, box), heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text});
             }
         }
         // Read in place: nothing here changes the tree, and a copy of every list of children would cost each frame.

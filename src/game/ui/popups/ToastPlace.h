@@ -13,13 +13,13 @@ class UIPopup;
 /// show.
 ///
 /// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
-/// hides the least. A title bar counts most, then a button, then a text, then the rest of a window, each by how much of
-/// it the toast would cover. A toast raised over a popup stays on it wherever it fits best, since it answers what the
-/// player did there. A popup that opens later and leaves no height where the toast hides nothing of it puts the toast
-/// away, as the choice dialog and the information box do: the toast was about the screen underneath.
+/// hides the least. A title bar or a heading counts most, then a button, then a text, then the rest of a window, each
+/// by how much of it the toast would cover. A toast raised over a popup stays on it wherever it fits best, since it
+/// answers what the player did there. A popup that opens later and leaves no height where the toast hides nothing of it
+/// puts the toast away, as the choice dialog and the information box do: the toast was about the screen underneath.
 class ToastPlace : public Component {
 public:
-    enum class Kind { Window, Text, Button, TitleBar };
+    enum class Kind { Window, Text, Button, Heading, TitleBar };
 
     /// Something that a toast should leave in sight, in the world's units.
     struct Shown {

@@ -4,6 +4,7 @@
 #include "game/content/stages/UIBoss.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIItemResultPopup.h"
+#include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
 
@@ -167,6 +168,23 @@ TEST_F(BossLobbyTest, TabsOpenByChapterAndTheBoardShowsItsRanks) {
     Lobby().OnClickClose();
     Open(UIBoss::Instance);
     EXPECT_EQ(Lobby().CurrentDungeonTb->key, 5202);
+}
+
+// The toast over the lobby keeps clear of the boss's name, which heads the tiers, as of a title bar.
+TEST_F(BossLobbyTest, TheLobbysToastLeavesTheBossesNameInSight) {
+    OpenLobby(2);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        Settle();
+        player.Tap("SweepControls/Sweep");
+        RunFrames();
+        const std::string picture = Concat("boss-lobby-toast-", width, "x", height);
+        Shot(picture);
+        const Ref<UiElement> toast = UiElement::Of(UISystem::Instance->SysmsgBGObj);
+        ASSERT_TRUE(toast->IsVisible()) << picture;
+        EXPECT_FALSE(toast->WorldBox().Overlaps(UiElement::Of(Lobby().node->Find("Bosses/Title"))->WorldBox()))
+            << picture;
+    }
 }
 
 TEST_F(BossLobbyTest, ACurrencyInARewardDoesNotEndTheCells) {
