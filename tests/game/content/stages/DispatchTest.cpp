@@ -89,7 +89,7 @@ TEST_F(DispatchTest, OnlyIdleCompanionsOfTheGradeAndLevelCanBeChosen) {
     Account().GetMerInfo(kMila)->Level = 10;
     Account().GetMerInfo(kMila)->isJoined = true;
     Tap({"Area1_1", "Choose Party", "Candidate0", "Auto Select"});
-    EXPECT_TRUE(UiPlayer::Sees("needs mercenaries of Lv.10. (Now Lv.9)"));
+    EXPECT_TRUE(UiPlayer::Sees("needs mercenaries of Lv.10 or higher (now Lv.9)."));
     Tap({"Set Out"});
     EXPECT_TRUE(UiPlayer::Sees("Choose at least one"));
 
