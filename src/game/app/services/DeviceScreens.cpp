@@ -106,9 +106,9 @@ private:
         Theme::Body(Theme::Plate(picture, "Slogan", {0, -160, 480, 44}), "Label", Slogan(), {0, 0, 456, 36});
 
         progress = Theme::Gauge(window, "Progress", Theme::kGood, {0, -184, 704, 32});
-        leaveBtn = Theme::SecondButton(window, "Skip", UiText::Fallback("보상 없이 닫기", "Close without reward"),
+        leaveBtn = Theme::SecondButton(window, "Skip", UiText::Fallback("보상 없이 닫기", "Skip Reward"),
                                        {0, -268, 320, 64}, CLICK(OnClickClose));
-        claimBtn = Theme::MainButton(window, "Claim", UiText::Fallback("보상 받기", "Collect reward"),
+        claimBtn = Theme::MainButton(window, "Claim", UiText::Fallback("보상 받기", "Collect Reward"),
                                      {0, -268, 320, 64}, CLICK(OnClickClose));
         OnFrame();
     }
@@ -145,7 +145,7 @@ void PresentConsentForm(const std::function<void(bool)>& answer) {
     consentPage = OpenPage("ConsentForm", kCoverOrder);
     Theme::Dim(consentPage);
     const auto window =
-        Theme::Window(consentPage, "Window", UiText::Fallback("개인정보 선택", "Your privacy choices"), {640, 400});
+        Theme::Window(consentPage, "Window", UiText::Fallback("개인정보 선택", "Your Privacy Choices"), {640, 400});
     const std::string question = UiText::Fallback(
         "맞춤형 광고를 허용하시겠습니까?\n\n어느 쪽을 선택해도 광고 보상은 같으며, 설정에서 언제든지 바꿀 수 있습니다.",
         "May ads be personalised for you?\n\nAd rewards are the same either way, and you can change your answer in the "

@@ -180,7 +180,7 @@ Routine UISetting::ChooseBetweenAccounts() {
         UISystem::Instance->OpenChoicePopup(
             Utility::GetText("UI_ALARM"), ComparisonText(save.summary ? *save.summary : AccountSummary()),
             Bind([this] { Start(SwitchKeepExisting()); }), Bind([this] { Start(SwitchOverwriteWithGuest(false)); }),
-            UiText::Fallback("기존 데이터 유지", "Keep existing"),
+            UiText::Fallback("기존 데이터 유지", "Keep Existing"),
             UiText::Fallback("현재 데이터로 덮어쓰기", "Overwrite"));
         // The back key stands for the right button, which here destroys a save.
         UIChoicePopup::Instance->BlockBackKey = true;

@@ -160,7 +160,7 @@ void TitleManager::OfferSocialRetry(const std::string& platformKey, const std::s
     const auto retry =
         platformKey == LoginKeys::kGoogle ? &TitleManager::OnClickGoogleLogin : &TitleManager::OnClickAppleLogin;
     OpenSystemChoicePopup(NoticeTitle(), Format(question, label), Bind(retry), nullptr,
-                          UiText::Fallback("다시 시도", "Try again"), UiText::Fallback("닫기", "Close"));
+                          UiText::Fallback("다시 시도", "Retry"), UiText::Fallback("닫기", "Close"));
 }
 
 // ---- Opening the account ----
@@ -231,7 +231,7 @@ void TitleManager::ShowUnsyncedWarningIfNeeded() {
     s_unsyncedWarnShown = true;
 
     OpenSystemChoicePopup(NoticeTitle(), UnsyncedWarningText(cloud), Bind(&TitleManager::SaveToCloudNow), nullptr,
-                          UiText::Fallback("지금 저장", "Save now"), UiText::Fallback("나중에", "Later"));
+                          UiText::Fallback("지금 저장", "Save Now"), UiText::Fallback("나중에", "Later"));
 }
 
 void TitleManager::SaveToCloudNow() {

@@ -45,14 +45,14 @@ TEST_F(AdsTest, AWatchedAdStartsItsBuffAndOneClosedEarlyDoesNot) {
     EXPECT_FALSE(TouchManager::Instance()->canUseBackTouch);
     player.Run(0.4);
     Shot("rewarded-ad");
-    player.Tap("Close without reward");
+    player.Tap("Skip Reward");
     player.Run(0.5);
     EXPECT_FALSE(Session().isActiveAdvBuff_2);
     EXPECT_TRUE(TouchManager::Instance()->canUseBackTouch);
 
     player.Tap("Buff2/Start");
     player.Until("Reward earned", 2);
-    player.Tap("Collect reward");
+    player.Tap("Collect Reward");
     player.Run(0.5);
     EXPECT_TRUE(Session().isActiveAdvBuff_2);
     EXPECT_EQ(Account().AdvBuffCount.at(1), 2);
@@ -133,7 +133,7 @@ TEST_F(AdsTest, AFailedLoadIsTriedAgainAndASecondRequestGetsNothingForFree) {
     RequestAd();
     EXPECT_EQ(outcomes, "F");
     player.Until("Reward earned", 2);
-    player.Tap("Collect reward");
+    player.Tap("Collect Reward");
     player.Run(0.5);
     EXPECT_EQ(outcomes, "FS");
 

@@ -93,7 +93,7 @@ TEST_F(AccountSettingsTest, AClashShowsBothSavesAndTheBackKeyChoosesNeither) {
     player.Run(1);
     EXPECT_TRUE(UIChoicePopup::Instance->IsOpen());
 
-    player.Tap("Keep existing");
+    player.Tap("Keep Existing");
     player.Until("has been loaded", 15);
     EXPECT_EQ(SaveOf(owner)["payload"], before["payload"]);
     EXPECT_EQ(Preferences::GetString(LoginKeys::kGuid), owner);
@@ -117,7 +117,7 @@ TEST_F(AccountSettingsTest, OverwritingAsksAgainBeforeItReplacesASaveThatIsFurth
 TEST_F(AccountSettingsTest, AFailedRestoreIsNotCalledASuccess) {
     SignInToTakenIdentity();
     Cloud::Client().SetOffline(true);
-    player.Tap("Keep existing");
+    player.Tap("Keep Existing");
     player.Until("A network error", 15);
 }
 

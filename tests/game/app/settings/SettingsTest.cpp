@@ -248,7 +248,7 @@ TEST_F(SettingsTest, PushFollowsTheChoiceAndThePermission) {
 
 TEST_F(SettingsTest, ConsentIsAskedOnceAndCanBeChangedInTheSettings) {
     ConsentService::Scripted().consentApplies = true;
-    player.Until("Your privacy choices", 1);
+    player.Until("Your Privacy Choices", 1);
     Shot("consent");
     player.Tap("Allow");
     OpenSettings();
@@ -256,11 +256,11 @@ TEST_F(SettingsTest, ConsentIsAskedOnceAndCanBeChangedInTheSettings) {
     Shot("settings-consent");
     player.Tap("Ad Consent");
     UmpManager::Instance->Show();
-    player.Until("Your privacy choices", 1);
+    player.Until("Your Privacy Choices", 1);
     player.Tap("Decline");
     player.Run(0.2);
     EXPECT_EQ(ConsentService::Choice(), false);
-    EXPECT_FALSE(player.Sees("Your privacy choices"));
+    EXPECT_FALSE(player.Sees("Your Privacy Choices"));
 }
 
 TEST_F(SettingsTest, CouponsAreCheckedBeforeTheyAreSentAndTheSupportMailIsEscaped) {

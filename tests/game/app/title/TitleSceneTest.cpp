@@ -265,7 +265,7 @@ TEST_F(TitleSceneTest, AFailedUploadIsOfferedAgainOnceAndItsOutcomeIsTold) {
     Cloud::Faults().Add({.operation = "db.", .target = "saves", .times = CloudFault::kAlways});
     OpenTitleAsGuest();
     player.Until("Some progress failed to save");
-    player.Tap("Save now");
+    player.Tap("Save Now");
     player.Until("Save failed");
 
     OpenTitle();
@@ -302,7 +302,7 @@ TEST_F(TitleSceneTest, SavingNowWaitsForTheUploadAlreadyUnderWay) {
     // The retry that the sign-in starts may still be on its way.
     Cloud::Faults().Add({.operation = "db.", .target = "saves", .effect = CloudFault::Effect::Delay, .seconds = 3});
     CloudSyncManager::Instance()->UploadToCloud();
-    player.Tap("Save now");
+    player.Tap("Save Now");
     player.Until("Saved to the cloud.");
     EXPECT_FALSE(UiPlayer::Sees("Save failed"));
     EXPECT_FALSE(UiPlayer::Sees("Unsaved")) << "the save's small print is told too";
@@ -324,7 +324,7 @@ TEST_F(TitleSceneTest, OnServer2SavingNowWaitsOutTheHandOverFromTheFormerStart) 
     Preferences::SetInt("CloudSync_UploadFailed", 1);
     OpenTitle();
     player.Until("Some progress failed to save");
-    player.Tap("Save now");
+    player.Tap("Save Now");
     EXPECT_TRUE(UiPlayer::Sees("Saving to the cloud"));
     player.Until("Saved to the cloud.", 60);
     EXPECT_FALSE(UiPlayer::Sees("Save failed"));

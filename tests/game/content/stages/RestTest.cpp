@@ -65,7 +65,7 @@ protected:
 
     void WatchAd() {
         player.Until("Reward earned");
-        player.Tap("Collect reward");
+        player.Tap("Collect Reward");
     }
 
     void Dismiss(Ref<UIPopup> popup) {
