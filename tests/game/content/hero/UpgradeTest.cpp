@@ -200,7 +200,7 @@ TEST_F(UpgradeTest, EveryRowStopsAtItsMaximumAndTheStartingTuningRaisesSome) {
 
 TEST_F(UpgradeTest, TalentsTakeTheWindowsStepAndAreReset) {
     OpenTalentsAtLevel(1200);
-    EXPECT_TRUE(UiPlayer::Sees("4,800 / 4,800"));
+    EXPECT_TRUE(UiPlayer::Sees("4,800 / total 4,800"));
     const Ref<Button> reset = Window().GrowthPanel->ResetBtn;
     EXPECT_TRUE(reset->IsGreyed());
     player.Tap("x1");
