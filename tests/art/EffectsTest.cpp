@@ -84,5 +84,24 @@ TEST_F(EffectsTest, ThePillarsHaveTheNodesThatTheirSkillMoves) {
     EXPECT_TRUE(Effects::ModelList("Mercenary", "Mer_Vivuzi").at(3)->Find("Pillar24"));
 }
 
+// The hero walks out of the gate and waits before it while it idles and closes: a covering picture drawn nearer to
+// the camera than the gate would hide him.
+TEST_F(EffectsTest, WhatThePortalCoversIsNotDrawnInFrontOfTheHero) {
+    for (const char* path : {"Effect/CommonEffect/PortalIdle", "Effect/CommonEffect/PortalClose"}) {
+        SCOPED_TRACE(path);
+        const Ref<Node> portal = Resources::Spawn(path);
+        ASSERT_TRUE(portal);
+        int covering = 0;
+        for (const Ref<ParticleRenderer>& renderer : portal->GetAllInChildren<ParticleRenderer>()) {
+            const MaterialPtr material = renderer->SharedMaterial();
+            if (!material || material->name != "EffectOver") continue;
+            ++covering;
+            EXPECT_EQ(renderer->pull, 0);
+        }
+        EXPECT_GT(covering, 0);
+        portal->Destroy();
+    }
+}
+
 }  // namespace
 }  // namespace vorlane::art
