@@ -84,10 +84,6 @@ DateTime DateTime::FromUnixMs(std::int64_t milliseconds) {
     return UnixEpoch().AddTicks(SaturatingMul(milliseconds, TimeSpan::kTicksPerMillisecond));
 }
 
-DateTime DateTime::FromUnixSeconds(std::int64_t seconds) {
-    return UnixEpoch().AddTicks(SaturatingMul(seconds, TimeSpan::kTicksPerSecond));
-}
-
 std::int64_t DateTime::ToUnixMs() const {
     return FloorDiv(ToUniversalTime().ticks - kUnixEpochTicks, TimeSpan::kTicksPerMillisecond);
 }

@@ -44,7 +44,6 @@ public:
 
     /// A UTC time.
     static DateTime FromUnixMs(std::int64_t milliseconds);
-    static DateTime FromUnixSeconds(std::int64_t seconds);
     /// A time that is not UTC is taken as local.
     std::int64_t ToUnixMs() const;
     std::int64_t ToUnixSeconds() const;

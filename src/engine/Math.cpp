@@ -117,15 +117,6 @@ float Math::DeltaAngle(float from, float to) {
     return turn > 180 ? turn - 360 : turn;
 }
 
-float Math::LerpAngle(float from, float to, float t) {
-    return from + DeltaAngle(from, to) * Clamp01(t);
-}
-
-float Math::MoveTowardsAngle(float current, float target, float maxStep) {
-    const float turn = DeltaAngle(current, target);
-    return std::fabs(turn) <= maxStep ? target : current + Sign(turn) * maxStep;
-}
-
 float Math::Noise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0.5F;
     const float left = std::floor(x);
@@ -152,11 +143,6 @@ Vec2 Vec2::MoveTowards(Vec2 current, Vec2 target, float maxStep) {
 
 Vec3 Vec3::Normalized() const {
     return Normalize(*this);
-}
-
-Vec3 Vec3::ClampedLength(float maxLength) const {
-    const float length = Length();
-    return length > maxLength && length > 0 ? *this * (maxLength / length) : *this;
 }
 
 bool Vec3::Near(Vec3 a, Vec3 b) {
@@ -285,11 +271,6 @@ Quat Quat::Slerp(Quat from, Quat to, float t) {
     t = Math::Clamp01(t);
     const float arc = std::acos(std::fabs(cosine));
     return Blend(from, std::sin((1 - t) * arc), to, std::sin(t * arc) * Math::Sign(cosine));
-}
-
-Quat Quat::RotateTowards(Quat current, Quat target, float maxDegrees) {
-    const float angle = Angle(current, target);
-    return angle <= maxDegrees || angle == 0 ? target : Slerp(current, target, maxDegrees / angle);
 }
 
 // ---- Matrices ----

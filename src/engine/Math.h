@@ -39,8 +39,6 @@ float Repeat(float value, float length);
 float PingPong(float value, float length);
 /// The shortest signed turn between two angles, in -180..180.
 float DeltaAngle(float from, float to);
-float LerpAngle(float from, float to, float t);
-float MoveTowardsAngle(float current, float target, float maxStep);
 /// Smooth gradient noise in 0..1; 0.5 at whole coordinates.
 float Noise(float x, float y);
 
@@ -124,7 +122,6 @@ struct Vec3 {
     float Length() const { return std::sqrt(SqrLength()); }
     /// Zero for a vector no longer than 1e-5.
     Vec3 Normalized() const;
-    Vec3 ClampedLength(float maxLength) const;
     Vec3 Abs() const { return {std::fabs(x), std::fabs(y), std::fabs(z)}; }
 
     static constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -207,7 +204,6 @@ struct Quat {
     /// Cheaper than Slerp, and as good for rotations that are close.
     static Quat Lerp(Quat from, Quat to, float t);
     static Quat Slerp(Quat from, Quat to, float t);
-    static Quat RotateTowards(Quat current, Quat target, float maxDegrees);
 };
 
 inline constexpr Quat Quat::Identity{};

@@ -275,12 +275,6 @@ void Node::SetRotation(Quat rotation) {
     SetLocalRotation((parent != nullptr ? parent->Rotation().Inverse() * rotation : rotation).Normalized());
 }
 
-void Node::RotateAround(Vec3 pivot, Vec3 axis, float degrees) {
-    const Quat turn = Quat::AngleAxis(degrees, axis);
-    SetPosition(pivot + turn * (Position() - pivot));
-    SetRotation(turn * Rotation());
-}
-
 void Node::LookAt(Vec3 target, Vec3 up) {
     const Vec3 direction = (target - Position()).Normalized();
     if (direction != Vec3::Zero) SetRotation(Quat::Look(direction, up));

@@ -186,8 +186,6 @@ public:
     void Move(Vec3 offset) { SetPosition(Position() + offset); }
     /// Turns about the node's own axes.
     void Rotate(Vec3 degrees) { SetLocalRotation((localRotation * Quat::Euler(degrees)).Normalized()); }
-    /// Circles about a world axis through `pivot`, turning as it goes.
-    void RotateAround(Vec3 pivot, Vec3 axis, float degrees);
     /// Points Forward at a world position; does nothing when the node stands on it.
     void LookAt(Vec3 target, Vec3 up = Vec3::Up);
 

@@ -99,12 +99,6 @@ bool Scene::AdvanceLoad() {
     return true;
 }
 
-std::vector<Ref<Node>> Scene::Roots() {
-    std::vector<Ref<Node>> roots = World::Get().sceneRoots->Children();
-    for (Node* root : World::Get().persistentRoots->children) roots.emplace_back(root);
-    return roots;
-}
-
 Ref<Node> Scene::FindNode(std::string_view name) {
     const Ref<Node> found = World::Get().sceneRoots->FindDeep(name);
     return found ? found : World::Get().persistentRoots->FindDeep(name);

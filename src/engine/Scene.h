@@ -39,8 +39,6 @@ public:
     /// Empty before the first scene.
     static const std::string& ActiveName();
 
-    /// The roots of the scene, followed by those that outlive it. Templates are never among them.
-    static std::vector<Ref<Node>> Roots();
     /// The first node of that name anywhere, inactive ones included.
     static Ref<Node> FindNode(std::string_view name);
 

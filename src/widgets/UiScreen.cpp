@@ -34,11 +34,6 @@ Vec2 UiScreen::FromPixels(Vec2 pixels) {
     return (pixels - Screen::Size() / 2) / PixelsPerUnit();
 }
 
-Vec2 UiScreen::ToViewport(Vec2 world) {
-    const Vec2 pixels = ToPixels(world);
-    return {pixels.x / Screen::Size().x, pixels.y / Screen::Size().y};
-}
-
 Vec2 UiScreen::FromViewport(Vec2 viewport) {
     return FromPixels(viewport * Screen::Size());
 }

@@ -23,7 +23,6 @@ float PixelsPerUnit();
 Vec2 ToPixels(Vec2 world);
 Vec2 FromPixels(Vec2 pixels);
 /// A viewport point runs from (0, 0) to (1, 1), as cameras give it: this is how a widget follows a 3D object.
-Vec2 ToViewport(Vec2 world);
 Vec2 FromViewport(Vec2 viewport);
 
 }  // namespace UiScreen

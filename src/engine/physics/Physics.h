@@ -47,8 +47,6 @@ public:
 
     /// Lets two colliders pass through each other, or stops them doing so.
     static void IgnoreCollision(Ref<Collider> first, Ref<Collider> second, bool ignore = true);
-    /// The same for everything on two layers.
-    static void IgnoreLayerCollision(int first, int second, bool ignore = true);
 
     /// Pushes overlapping bodies apart; the frame loop calls it after each fixed step.
     static void SeparateBodies();

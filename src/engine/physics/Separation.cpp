@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <set>
 #include <utility>
 
@@ -67,7 +66,6 @@ public:
     std::set<ColliderPair> ignoredPairs;
     /// The size at which the pairs are next cleared of dead colliders.
     std::size_t pruneAt = 0;
-    std::array<LayerMask, 32> ignoredLayers{};
 
 private:
     void GatherMovers() {
@@ -94,7 +92,6 @@ private:
 
     bool Collide(Collider& a, Collider& b) const {
         if (a.node == b.node) return false;
-        if ((ignoredLayers[static_cast<std::size_t>(a.node->Layer())] & MaskOf(b.node->Layer())) != 0) return false;
         return !ignoredPairs.contains(PairOf(&a, &b));
     }
 
@@ -156,13 +153,6 @@ void Physics::IgnoreCollision(Ref<Collider> first, Ref<Collider> second, bool ig
     if (separator.ignoredPairs.size() < separator.pruneAt) return;
     std::erase_if(separator.ignoredPairs, [](const ColliderPair& pair) { return !pair.first || !pair.second; });
     separator.pruneAt = separator.ignoredPairs.size() * 2;
-}
-
-void Physics::IgnoreLayerCollision(int first, int second, bool ignore) {
-    for (const auto& [layer, other] : {std::pair(first, second), std::pair(second, first)}) {
-        LayerMask& ignored = Lasting<Separator>().ignoredLayers.at(static_cast<std::size_t>(layer));
-        ignored = ignore ? ignored | MaskOf(other) : ignored & ~MaskOf(other);
-    }
 }
 
 }  // namespace vorlane

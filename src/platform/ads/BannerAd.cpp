@@ -26,10 +26,6 @@ void BannerAd::SetPresenter(Presenter presenter) {
     ThePresenter() = std::move(presenter);
 }
 
-bool BannerAd::AnyVisible() {
-    return visibleCount > 0;
-}
-
 BannerAd::~BannerAd() {
     if (visible && --visibleCount == 0) Present(false);
 }

@@ -17,7 +17,6 @@ public:
     /// Shows or hides the strip.
     using Presenter = std::function<void(bool visible)>;
     static void SetPresenter(Presenter presenter);
-    static bool AnyVisible();
 
     explicit BannerAd(std::string unitId) : unitId(std::move(unitId)) {}
     ~BannerAd();
