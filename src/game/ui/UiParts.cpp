@@ -31,6 +31,10 @@ Piece<Label> UiParts::Shout(Under parent, std::string name, const Wording& text,
     return label;
 }
 
+Piece<Label> UiParts::EmptyNote(Under parent, std::string name, const Wording& text, Place place) {
+    return Theme::Body(parent, std::move(name), text, place).Tint(Theme::kMuted);
+}
+
 namespace {
 
 constexpr std::string_view kRowSprite = "dun_list_mbg002";

@@ -21,6 +21,9 @@ Piece<Sprite> Band(Under parent, std::string name, Place place, Color shade, flo
 /// A banner's title: one italic line with a thick outline of `outline`.
 Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place place, int font, Color outline);
 
+/// What a list or a panel says in the place of its entries while it has none.
+Piece<Label> EmptyNote(Under parent, std::string name, const Wording& text, Place place);
+
 /// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists.
 Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
 

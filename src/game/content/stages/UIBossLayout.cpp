@@ -165,8 +165,7 @@ void UIBoss::BuildRanking() {
     Theme::Heading(pane, "Title", "UI_Challengeboss_Ranking"_key, {0, 268, kListWidth, 40}).Font(24);
 
     Theme::Inset(pane, "ListBack", {0, 12, kListWidth + 8, 448});
-    noRankingObj =
-        Theme::Caption(pane, "Empty", "UI_Challengeboss_NoRanking"_key, {0, 12, kListWidth - 48, 64}).Font(20);
+    noRankingObj = UiParts::EmptyNote(pane, "Empty", "UI_Challengeboss_NoRanking"_key, {0, 12, kListWidth - 48, 64});
     rankList = Theme::RecyclingList(pane, "List", {0, 12, kListWidth, 440}, BossRankSlot::kCellSize);
     rankList->SetCellFactory([](Ref<Node> list) { return BossRankSlot::Make(list); });
 

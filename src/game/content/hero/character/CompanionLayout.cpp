@@ -63,7 +63,7 @@ Ref<Label> AddDescription(Under parent, Place place) {
 Ref<Node> AddVacancy(Under page, const char* name, std::string_view icon, const Wording& text) {
     const auto box = Theme::Inset(page, name, {0, -20, 632, 456});
     Theme::Icon(box, "Icon", icon, {0, 56}, 96).Alpha(0.6f);
-    Theme::Body(box, "Text", text, {0, -48, 520, 80}).Tint(Theme::kMuted);
+    UiParts::EmptyNote(box, "Text", text, {0, -48, 520, 80});
     return box;
 }
 

@@ -157,7 +157,7 @@ void UIRestReward::BuildLayout() {
 
     rewardRow = BuildRewards(window);
     itemGrid = rewardRow->node->Get<Grid>();
-    emptyTxt = Theme::Body(window, "Empty", "Ui_RestReward_Empty"_key, {0, kRewardsY, 640, 64}).Tint(Theme::kMuted);
+    emptyTxt = UiParts::EmptyNote(window, "Empty", "Ui_RestReward_Empty"_key, {0, kRewardsY, 640, 64});
 
     ButtonGrid = Theme::Cells(window, "Buttons", {0, kButtonsY}, kButtonPitch);
     getRewardBtn =
