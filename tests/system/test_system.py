@@ -108,7 +108,7 @@ class Journey(SystemTest):
 
     def clear_a_dungeon(self, player):
         player.close_popups()
-        for path in ("Shortcuts/MenuBtn", r"sub_menu\(Dungeon\)", "Cards/Dungeon1", "Details/Enter"):
+        for path in ("Shortcuts/MenuLift/MenuBtn", r"sub_menu\(Dungeon\)", "Cards/Dungeon1", "Details/Enter"):
             self.assertTrue(player.tap(path), path)
             player.wait(0.5)
         player.game.do('until "Sweep All" 120', "run 1")
@@ -335,7 +335,7 @@ class Cloud(SystemTest):
                 while True:
                     game.do(f"grant {GOLD} 1000")
                     if not player.tap(r"sub_menu\(Save\)"):  # The menu closes when a popup opens.
-                        player.tap("Shortcuts/MenuBtn")
+                        player.tap("Shortcuts/MenuLift/MenuBtn")
                         player.wait(0.5)
                         player.tap(r"sub_menu\(Save\)")
                     player.wait(3)  # The answer may be that an automatic upload is under way.

@@ -89,17 +89,19 @@ std::function<void(BackKeyTest&)> OpenThenTap(std::vector<std::string> targets) 
 
 const std::vector<Layer>& Layers() {
     static const std::vector<Layer> layers = {
-        {"bag details", Taps({"Gear", "x 2"}), "InfoPanel/Selected/Close", "Bag/Window/TitleBar/Close"},
-        {"bag selling", Taps({"Gear", "AllSellBtn"}), "SellPanel/Window/TitleBar/Close", "Bag/Window/TitleBar/Close"},
-        {"bag disassembling", Taps({"Gear", "AlldisassemblyBtn"}), "SellPanel/Window/TitleBar/Close",
+        {"bag details", Taps({"Equipment", "x 2"}), "InfoPanel/Selected/Close", "Bag/Window/TitleBar/Close"},
+        {"bag selling", Taps({"Equipment", "AllSellBtn"}), "SellPanel/Window/TitleBar/Close",
          "Bag/Window/TitleBar/Close"},
-        {"bag help", Taps({"Gear", "HelpTabOffImg"}), "EquipHelpPanel/Frame", "Bag/Window/TitleBar/Close"},
+        {"bag disassembling", Taps({"Equipment", "AlldisassemblyBtn"}), "SellPanel/Window/TitleBar/Close",
+         "Bag/Window/TitleBar/Close"},
+        {"bag help", Taps({"Equipment", "HelpTabOffImg"}), "EquipHelpPanel/Frame", "Bag/Window/TitleBar/Close"},
         {"detailed stats", Taps({"Hero", "Detailed Stats"}), "DetailStats/TitleBar/Close",
          "UICharInfo/Window/TitleBar/Close"},
         {"help of the detailed stats", Taps({"Hero", "Detailed Stats", "StatHeader"}), "UICharInfo/Help/Frame",
          "DetailStats/TitleBar/Close"},
-        {"a worn item's details", Taps({"Gear", "x 2", "Equip", "Bag/Window/TitleBar/Close", "Hero", "Stage/Slot0"}),
-         "ItemInfo/Item/Close", "UICharInfo/Window/TitleBar/Close"},
+        {"a worn item's details",
+         Taps({"Equipment", "x 2", "Equip", "Bag/Window/TitleBar/Close", "Hero", "Stage/Slot0"}), "ItemInfo/Item/Close",
+         "UICharInfo/Window/TitleBar/Close"},
         {"profile", Taps({"Hero", "Profile"}), "ProfilePage/Picture", "Detailed Stats"},
         {"profile pictures", Taps({"Hero", "Profile", "ProfilePage/Picture"}), "Chooser/TitleBar/Close",
          "ProfilePage/Picture"},
@@ -187,7 +189,7 @@ TEST_F(BackKeyTest, ATapBesideAWindowClosesItAndAQuestionOrAFormWaits) {
 }
 
 TEST_F(BackKeyTest, ASecondPressWhilePanelFadesClosesWhatLiesUnder) {
-    Tap("Gear");
+    Tap("Equipment");
     Tap("AllSellBtn");
     player.Back();
     player.Back();

@@ -6,6 +6,7 @@
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/content/hero/UISkill.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
@@ -22,6 +23,7 @@
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiInput.h"
 #include "widgets/UiScreen.h"
@@ -295,6 +297,11 @@ TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {
     player.TapAt({400, 400});
     EXPECT_FALSE(HudOverlayRule::Hidden());
 
+    // The menu's own button closes it too, though the catcher of taps beside the menu covers the whole screen.
+    player.Tap("Menu");
+    player.Tap("Menu");
+    EXPECT_FALSE(Ui().MenuObj->ActiveSelf());
+
     // The back key closes it too, and asks nothing.
     player.Tap("Menu");
     Session().OnTouchBack();
@@ -328,6 +335,27 @@ TEST_F(HudTest, AToastLeavesTheOpenMenusEntriesInSight) {
     }
 }
 
+// The dock's button calls the bag by the title of the window that it opens, in either language.
+TEST_F(HudTest, TheEquipmentButtonNamesTheWindowThatItOpens) {
+    for (const bool korean : {false, true}) {
+        if (korean) {
+            SpeakKorean();
+            EnterBattle();
+            FinishSetUp();
+            Settle();
+        }
+        const Ref<Label> caption = Ui().CenterDown->Find<Label>("Dock/Buttons/Equipment/Label");
+        RunUntil([] { return Ui().isReadyOpenPopup; });
+        player.Tap("Equipment");
+        player.Run(0.5);
+        ASSERT_TRUE(UIInventory::Instance->IsOpen()) << korean;
+        EXPECT_EQ(caption->PlainText(), UIInventory::Instance->InvenTitleTxt->PlainText()) << korean;
+        EXPECT_EQ(caption->FinalFontSize(), caption->FontSize()) << korean;
+        Ui().CloseAllPopup();
+        Settle();
+    }
+}
+
 TEST_F(HudTest, TheMenuLeadsToTheStorePageAndTheCommunity) {
     const std::pair<const char*, std::string> links[] = {
         {"Rate Us", AppSettings::Current().StorePageUrl()},
@@ -343,7 +371,17 @@ TEST_F(HudTest, TheMenuLeadsToTheStorePageAndTheCommunity) {
 TEST_F(HudTest, HidingAndSleepingAreUndoneByTheirOwnControls) {
     player.Tap("HideBtn");
     EXPECT_FALSE(UiPlayer::CanTap("Menu"));
+    // The banners that pass over the field stay hidden with the rest.
+    Hero().SetEnabled(false);
+    Account().AddExp(static_cast<int>(Tables::Exp::Get(2)->NeedExp));
+    TweenAlpha::Begin(Ui().StageNameObj, 0, 1);
+    RunSeconds(1);
+    ASSERT_TRUE(Ui().effAni->node->ActiveSelf());
+    for (const Ref<Node>& banner : {Ui().effAni->node, Ui().LevelUpTxtObj, Ui().StageNameObj}) {
+        EXPECT_FALSE(UiElement::Of(banner)->IsVisible()) << banner->Name();
+    }
     player.Tap("HideBtn");
+    EXPECT_TRUE(UiElement::Of(Ui().effAni->node)->IsVisible());
 
     player.Tap("SleepBtn");
     EXPECT_EQ(App::DrawInterval(), 3);

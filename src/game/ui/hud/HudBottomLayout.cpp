@@ -60,7 +60,8 @@ void HudLayout::BuildDock() {
                          Ref<UIPopup> popup, Ref<Node>& badge) {
         const auto button = Theme::Clickable(Theme::Area(row, std::move(name), {0, 0, 88, 80}), Opens(popup));
         button->face = button->icon = Theme::Icon(button, "Icon", sprite, {0, 11}, 56);
-        button->label = Theme::Body(button, "Label", caption, {0, -28, 88, 24}).Font(18).Lines(1);
+        // At the theme's smallest size, which the longest caption needs, so that all of them keep one size.
+        button->label = Theme::Body(button, "Label", caption, {0, -28, 88, 24}).Font(16).Lines(1);
         badge = Theme::RedDot(button->icon);
         MarkSpot(spot, button);
         return button;
@@ -74,7 +75,7 @@ void HudLayout::BuildDock() {
     add(HudSpot::UPGRADE, "Upgrade", "hud_upgrade", "HUD_UPGRADE"_key, UIUpgrade::Instance, hud->GrowthNewObj);
 
     // The inventory is told which bag to show before it opens.
-    const auto gear = add(HudSpot::EQUIPMENT, "Equipment", "hud_gear", "HUD_GEAR"_key, nullptr, hud->InvenNewObj);
+    const auto gear = add(HudSpot::EQUIPMENT, "Equipment", "hud_gear", "HUD_EQUIPMENT"_key, nullptr, hud->InvenNewObj);
     gear->onClick.Set(CLICK_ON(UIInventory::Instance, OnClickEquipInven));
     gear->onClick.Add(Opens(UIInventory::Instance));
     add(HudSpot::SUMMON, "Summon", "hud_summon", "UI_SUMMON_TITLE"_key, UISummonRenewal::Instance, hud->SummonNewObj);

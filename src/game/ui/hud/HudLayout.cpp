@@ -216,7 +216,12 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     MarkSpot(HudSpot::MISSION, missions);
 
     MarkSpot(HudSpot::WORLDMAP, add("WorldMap", "hud_map", "HUD_MAP"_key, Opens(UIWorldMapRenewal::Instance)));
-    const auto menu = add("MenuBtn", "hud_menu", "HUD_MENU"_key, CLICK_ON(hud, OnClickMenuPop));
+    // The open menu's catcher of taps beside it covers the whole screen; the button stays above it, so that the tap
+    // that closes the menu is the button's own.
+    const auto lift = Theme::Page(row, "MenuLift");
+    lift->SetSortingOrder(kMenuOrder + 1);
+    const auto menu =
+        RoundButton(lift, "MenuBtn", "hud_menu", "HUD_MENU"_key, {}, kSize, CLICK_ON(hud, OnClickMenuPop));
     hud->MainMenuNewObj = Theme::RedDot(menu);
     hud->menuArrowObj = UiParts::GuideArrow(menu, "MenuArrow");
     hud->guideMissionArrowObj = UiParts::GuideArrow(menu);

@@ -33,7 +33,11 @@ void HudLayout::BuildAnnouncements() {
     const auto snow = Theme::LoopingEffect(hud, "Snow", "hud_snow", {0, 0, 1600, 1600}).Hidden();
     hud->SnowEffObj = snow;
 
-    const auto stageName = Band(hud, "StageName", {0, -110, 640, 64}).Alpha(0);
+    // The banners fade in and out by themselves; the hide switch fades the page that holds them.
+    const auto banners = Theme::Page(hud, "Announcements");
+    hud->OffUIList.push_back(banners);
+
+    const auto stageName = Band(banners, "StageName", {0, -110, 640, 64}).Alpha(0);
     hud->StageNameObj = stageName;
     hud->StageNameText = Theme::Heading(stageName, "Label", "", {0, 0, 520, 52}).Font(32).Lines(1);
 
@@ -42,21 +46,21 @@ void HudLayout::BuildAnnouncements() {
     constexpr float kLevelUpHeight = 158;
     hud->levelUpHomeY = kLevelUpHeight;
     constexpr Vec2 kBadgeSize{88, 36};
-    hud->effAni = Theme::Effect(hud, "LevelUp", "hud_level_up", {0, kLevelUpHeight - 8, 320, 320}).Hidden();
+    hud->effAni = Theme::Effect(banners, "LevelUp", "hud_level_up", {0, kLevelUpHeight - 8, 320, 320}).Hidden();
     const auto title =
         UiParts::Shout(hud->effAni, "Title", "HUD_LEVEL_UP"_key, {0, 8, 400, 40}, 32, Color::Hex(0x6b3a00));
     // The badge follows the words, whose width is the language's.
     const float badgeX = title->PrintedSize().x / 2 + 8 + kBadgeSize.x / 2;
     hud->LevelUpTxtObj =
-        Theme::Image(hud, "NewLevel", "hud_badge", {badgeX, kLevelUpHeight, kBadgeSize.x, kBadgeSize.y}).Hidden();
+        Theme::Image(banners, "NewLevel", "hud_badge", {badgeX, kLevelUpHeight, kBadgeSize.x, kBadgeSize.y}).Hidden();
     hud->LevelValueTxt = Theme::Heading(hud->LevelUpTxtObj, "Level", "", {0, 0, 76, 36}).Font(26).Lines(1);
 
-    hud->FeverNotiAnim = Theme::Effect(hud, "FeverNotice", "hud_fever", {0, 96, 480, 480}).Hidden();
+    hud->FeverNotiAnim = Theme::Effect(banners, "FeverNotice", "hud_fever", {0, 96, 480, 480}).Hidden();
     UiParts::Shout(hud->FeverNotiAnim, "Title", "HUD_FEVER"_key, {0, 0, 480, 88}, 60, Color::Hex(0xb3260c));
     hud->FeverNotiAnim->onFinished.Set([notice = hud->FeverNotiAnim] { SetShown(notice, false); });
 
     // It flashes up and fades.
-    hud->SkillUseBG = Band(hud, "SkillUse", {0, -168, 440, 40}).Alpha(0);
+    hud->SkillUseBG = Band(banners, "SkillUse", {0, -168, 440, 40}).Alpha(0);
     hud->SkillUseTxt = Theme::Body(hud->SkillUseBG, "Label", "", {0, 0, 360, 32}).Lines(1);
     const Ref<TweenAlpha> fade = TweenAlpha::Begin(hud->SkillUseBG->node, 1.5f, 0);
     fade->from = 1;

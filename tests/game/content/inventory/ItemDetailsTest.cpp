@@ -368,7 +368,7 @@ TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
     popup->node->SetActive(false);
     FinishSetUp();
     RunSeconds(1);
-    player.Tap("Gear");
+    player.Tap("Equipment");
     RunSeconds(0.5);
     player.Tap(EquipHelpTab::TAB);
     Shot("item-help");
@@ -385,7 +385,7 @@ TEST_F(ItemDetailsTest, TheHelpSpeaksOfTheSecondSlotOnlyWhileItExists) {
     popup->node->SetActive(false);
     FinishSetUp();
     RunSeconds(1);
-    player.Tap("Gear");
+    player.Tap("Equipment");
     RunSeconds(0.5);
     const Ref<Label> right = UIInventory::Instance->node->FindDeep(EquipHelpTab::PANEL)->Find<Label>("Frame/Text2");
     const auto shownWith = [&](bool duplicates, bool ownSetUp) {
@@ -406,7 +406,7 @@ TEST_F(ItemDetailsTest, TheHelpStaysReadableUpright) {
     popup->node->SetActive(false);
     FinishSetUp();
     RunSeconds(1);
-    player.Tap("Gear");
+    player.Tap("Equipment");
     RunSeconds(0.5);
     player.Tap(EquipHelpTab::TAB);
     RunSeconds(0.5);
