@@ -122,6 +122,7 @@ void UIInventory::SetInvenItem() {
     ShowBag(true);
     RefreshAppearanceLine();
     OfferCombining(false);
+    OfferBulkRoad();
 
     EquipInvenGrid->Clear();
     ListCostumes();

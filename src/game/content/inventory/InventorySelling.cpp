@@ -1,5 +1,7 @@
 // Selling or disassembling everything of the ticked grades and types.
 
+#include <algorithm>
+
 #include "game/actions/NetworkManager.h"
 #include "game/content/inventory/BagFeedback.h"
 #include "game/content/inventory/UIInventory.h"
@@ -12,6 +14,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UISystem.h"
+#include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -53,6 +56,14 @@ std::vector<ItemPtr> EligibleStacks(const std::vector<int>& grades, const std::v
     return stacks;
 }
 
+/// Whether a run of the bulk road could take any copy of the stack, whatever grades and types are ticked.
+bool CouldGo(const ItemPtr& stack) {
+    const Tables::Item* row = UIInventory::ItemTbOf(stack);
+    if (!row || ItemProtect::IsTopGrade(row) || UIInventory::IsWornByAnyone(stack)) return false;
+    const int reserved = EquipDupRule::ReservedCount(stack);
+    return reserved < 1 || reserved < stack->Count;
+}
+
 /// Takes copies off a stack, and gives them as a stack of their own.
 ItemPtr SplitOff(InvenItem& stack, int count) {
     stack.Count -= count;
@@ -81,6 +92,12 @@ Yield YieldOf(const std::vector<ItemPtr>& stacks) {
 }
 
 }  // namespace
+
+void UIInventory::OfferBulkRoad() {
+    // With nothing that could go, the buttons are off rather than open a panel that can only refuse.
+    const bool any = std::ranges::any_of(AccountManager::Instance()->ItemList, CouldGo);
+    for (const Ref<Node>& button : {AllSellBtnObj, AllDisassemblyBtnObj}) button->Get<Button>()->SetInteractable(any);
+}
 
 void UIInventory::OnClickOpenAllSellPanel(const std::string& buttonName) {
     TweenAlpha::Begin(itemAllSellPanel->node, kFadeSeconds, 1);

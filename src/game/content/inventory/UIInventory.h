@@ -370,6 +370,7 @@ private:
     Routine SetResultPopup(std::vector<ItemPtr> results);
 
     // InventorySelling.cpp
+    void OfferBulkRoad();
     void PayForSold(const std::vector<ItemPtr>& sold);
     void PayForDisassembled(const std::vector<ItemPtr>& disassembled);
     void ShowResultCells(int count);

@@ -271,6 +271,36 @@ TEST_F(BagEquipmentTest, TheBulkSaleSparesWornInvestedAndTopGradeCopies) {
                 ElementsAre(3, 1, 0, 3, 3, 3));
 }
 
+// Selling and disassembling are offered only while the bag holds a copy that either could take.
+TEST_F(BagEquipmentTest, TheBulkButtonsAreOffWhileNothingCouldGo) {
+    const auto offered = [] {
+        const bool sells = Bag().AllSellBtnObj->Get<Button>()->IsInteractable();
+        EXPECT_EQ(Bag().AllDisassemblyBtnObj->Get<Button>()->IsInteractable(), sells);
+        return sells;
+    };
+    OpenBag(true);
+    Shot("bag-empty");
+    EXPECT_FALSE(offered());
+    player.Tap("AllSellBtn");
+    player.Run(0.2);
+    EXPECT_EQ(Bag().itemAllSellPanel->Alpha(), 0);
+    EXPECT_TRUE(Bag().IsOpen());
+
+    // A worn sword and a top-grade one are kept from either road.
+    Give(kSword);
+    Toggle(kSword);
+    Tables::Item::Get(kArmor)->ItemGrade = 10;
+    Give(kArmor);
+    Bag().SetInvenItem();
+    EXPECT_FALSE(offered());
+
+    Give(kSword + 1);
+    EXPECT_TRUE(offered());
+    player.Tap("AllSellBtn");
+    player.Run(0.2);
+    EXPECT_EQ(Bag().itemAllSellPanel->Alpha(), 1);
+}
+
 TEST_F(BagEquipmentTest, DisassemblyListsOnlyWhatTheBagReceives) {
     constexpr int kClosedStone = 2308;
     Tables::Item& row = *Tables::Item::Get(kSword);
