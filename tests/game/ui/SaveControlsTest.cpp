@@ -13,6 +13,7 @@ namespace vorlane {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class SaveControlsTest : public BareBattleTest {
 protected:
@@ -89,6 +90,26 @@ TEST_F(SaveButtonTest, NewerDataElsewhereAsksBeforeOverwritingAndWarnsOnceSaving
     UISystemPopup::Instance->ManagerClosePopup();
     RunSeconds(65);
     EXPECT_FALSE(UISystemPopup::Instance->IsOpen());  // Once for each stall.
+}
+
+// The cloud refuses a save that holds no equipment for an account this far along; the player hears that, and is
+// not sent to check a connection that works.
+TEST_F(SaveButtonTest, ASaveRefusedForItsEmptyBagSaysSo) {
+    Begin(CommitMode::Atomic);
+    EnterQuietBattle();
+    ASSERT_EQ(Upload(), Reason::None);
+    Account().ItemList.clear();
+    std::ranges::fill(Account().EquipList, nullptr);
+    EarnGold(1'000'000);
+
+    Ui().OnClickSaveGame();
+    ASSERT_TRUE(RunUntil([] { return Sync().LastFailReason == Reason::HybridSuspicious; }, 20));
+    RunFrames(3);
+    const std::string toast = UISystem::Instance->MsgTxt->Text();
+    EXPECT_THAT(toast, HasSubstr("no equipment"));
+    EXPECT_THAT(toast, Not(HasSubstr("connection")));
+    RunSeconds(0.3);
+    Shot("refused-hybrid");
 }
 
 TEST_F(SaveControlsTest, AnOfflineStartWarnsOnceInAProcess) {

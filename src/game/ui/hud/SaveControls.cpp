@@ -63,6 +63,13 @@ std::string FailureText(FailReason reason) {
         case FailReason::Busy:
             return UiText::Fallback("자동 저장이 진행 중입니다. 잠시 후 다시 시도해 주세요.",
                                     "An automatic save is in progress. Please try again shortly.");
+        case FailReason::HybridSuspicious:
+            // The connection is fine: the cloud's copy is kept from a save that looks loaded only in part.
+            return UiText::Fallback(
+                "이 기기의 데이터에 장비가 하나도 없어 클라우드에 저장하지 않았습니다.\n클라우드의 데이터는 그대로 "
+                "보존됩니다.",
+                "This device's data holds no equipment, so it was not saved to the cloud.\nThe data in the cloud "
+                "is kept as it was.");
         default:
             return UiText::Fallback("저장 실패 — 네트워크 연결을 확인해 주세요.",
                                     "Saving failed. Please check your connection.");
