@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/Screen.h"
@@ -16,6 +17,15 @@
 namespace vorlane {
 namespace {
 
+/// The process's resident memory.
+std::int64_t ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stoll(line.substr(6));
+    }
+    return 0;
+}
+
 /// Draws one textured square on a virtual clock, with an off-screen device.
 class TextureIdleTest : public EngineTest {
 protected:
@@ -29,7 +39,7 @@ protected:
         const Ref<Camera> camera = Node::Create("Camera")->Add<Camera>();
         camera->orthographic = true;
         camera->node->SetPosition({0, 0, -10});
-        auto material = std::make_shared<Material>(Shader::Unlit());
+        material = std::make_shared<Material>(Shader::Unlit());
         material->baseMap = fromFile = Texture::LoadPng(file);
         std::vector<MeshVertex> vertices;
         for (const Vec2 corner : {Vec2(-5, -5), Vec2(-5, 5), Vec2(5, 5), Vec2(5, -5)}) {
@@ -41,6 +51,7 @@ protected:
     ~TextureIdleTest() override {
         Graphics::Close();
         std::filesystem::remove(file);
+        std::filesystem::remove(largeFile);
     }
 
     /// Plays and draws every frame.
@@ -50,6 +61,9 @@ protected:
 
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("idle-" + std::to_string(getpid()) + ".png");
+    const std::filesystem::path largeFile =
+        std::filesystem::temp_directory_path() / ("idle-large-" + std::to_string(getpid()) + ".png");
+    std::shared_ptr<Material> material;
     TexturePtr fromFile;
     Ref<MeshRenderer> square;
 };
@@ -76,6 +90,37 @@ TEST_F(TextureIdleTest, APictureMadeHereStaysOnTheDevice) {
     square->node->SetActive(false);
     DrawFor(30);
     EXPECT_TRUE(fromFile->OnDevice());
+}
+
+TEST_F(TextureIdleTest, ALargePictureLetGoGivesItsMemoryBackToTheSystem) {
+    // An atlas page's size, far above what the rest of a frame allocates: 16 MB in memory and as much on the device.
+    constexpr int kSide = 2048;
+    constexpr std::int64_t kPictureKb = std::int64_t{kSide} * kSide * 4 / 1024;
+    {
+        Texture large(kSide, kSide);
+        large.Fill(Color::Blue);
+        ASSERT_TRUE(large.SavePng(largeFile));
+    }
+    material->baseMap = Texture::LoadPng(largeFile);
+    square->node->SetActive(false);
+    DrawFor(1);
+    const std::int64_t before = ResidentKb();
+
+    // Shown and let go twice, as a popup's page is over a battle: the second time the allocator has learnt to keep
+    // blocks of that size in its heap.
+    for (int shown = 0; shown < 2; ++shown) {
+        square->node->SetActive(true);
+        DrawFor(1);
+        ASSERT_TRUE(material->baseMap->OnDevice());
+        EXPECT_FALSE(material->baseMap->HoldsBytes());
+        EXPECT_LT(ResidentKb() - before, kPictureKb * 3 / 2) << "the decoded pixels stayed beside the device's copy";
+
+        square->node->SetActive(false);
+        DrawFor(25);
+        ASSERT_FALSE(material->baseMap->OnDevice());
+        EXPECT_LT(ResidentKb() - before, kPictureKb / 2)
+            << "the memory stayed with the process after the picture was shown " << shown + 1 << " times";
+    }
 }
 
 }  // namespace

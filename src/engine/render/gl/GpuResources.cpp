@@ -1,5 +1,7 @@
 #include "engine/render/gl/GpuResources.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -24,16 +26,33 @@ constexpr int kNoLodLimit = -1000;
 /// seldom draws keeps everything.
 constexpr double kIdleSeconds = 20;
 constexpr std::int64_t kIdleFrames = 60;
+/// A picture's pixels this large that are let go ask the allocator to hand free memory back to the system.
+constexpr std::size_t kReturnedBytes = 1 << 20;
 
 /// The textures from files that the device holds, for `EndFrame` to look over.
 struct FileTextures {
     std::vector<const Texture*> onDevice;
     std::int64_t frame = 0;
+    /// Whether a large picture's pixels were let go, here or on the device, since the last frame ended.
+    bool letGo = false;
 };
 
 /// Lasting, since textures that statics hold forget themselves at exit.
 FileTextures& Tracked() {
     return Lasting<FileTextures>();
+}
+
+std::size_t BytesOf(const Texture& texture) {
+    return static_cast<std::size_t>(texture.Width()) * texture.Height() * texture.BytesPerPixel();
+}
+
+/// The allocator keeps what is freed for the next request, and a block inside its heap stays resident however long
+/// it lies unused: after a popup's atlas page has been decoded, uploaded and later let go, its tens of megabytes
+/// would stay with the process. Trimming gives back every free page, wherever it lies.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void AttachRenderbuffer(GpuHandle& buffer, GLenum attachment, GLenum format, int samples, int width, int height) {
@@ -140,7 +159,12 @@ void GpuResources::Bind(const Texture& texture, int unit) {
                         format, GL_UNSIGNED_BYTE, &texture.bytes[texture.OffsetOf(0, texture.dirtyBegin)]);
         texture.dirtyBegin = texture.dirtyEnd = 0;
         texture.Uploaded();
-        if (!texture.file.empty() && !std::exchange(texture.tracked.on, true)) Tracked().onDevice.push_back(&texture);
+        if (!texture.file.empty()) {
+            FileTextures& tracked = Tracked();
+            if (!std::exchange(texture.tracked.on, true)) tracked.onDevice.push_back(&texture);
+            // The file's pixels went once the device held them.
+            tracked.letGo = tracked.letGo || BytesOf(texture) >= kReturnedBytes;
+        }
     }
     texture.lastDrawnFrame = Tracked().frame;
     texture.lastDrawnTime = Time::Unscaled();
@@ -190,14 +214,21 @@ void GpuResources::EndFrame() {
         const bool idle =
             tracked.frame - texture->lastDrawnFrame >= kIdleFrames && now - texture->lastDrawnTime >= kIdleSeconds;
         if (!ownsItsPixels && !idle) return false;
-        if (!ownsItsPixels) texture->gpu.Reset();
+        if (!ownsItsPixels) {
+            texture->gpu.Reset();
+            tracked.letGo = tracked.letGo || BytesOf(*texture) >= kReturnedBytes;
+        }
         texture->tracked.on = false;
         return true;
     });
+    if (std::exchange(tracked.letGo, false)) ReturnFreedMemory();
 }
 
 void GpuResources::Forget(const Texture& texture) {
-    if (texture.tracked.on) std::erase(Tracked().onDevice, &texture);
+    FileTextures& tracked = Tracked();
+    if (texture.tracked.on) std::erase(tracked.onDevice, &texture);
+    // Such as the title's pictures when the battle is swapped in.
+    tracked.letGo = tracked.letGo || BytesOf(texture) >= kReturnedBytes;
 }
 
 namespace gl {
