@@ -146,24 +146,35 @@ class Popups(SystemTest):
 class Kills(SystemTest):
     def test_what_was_saved_survives(self):
         rng = random.Random(1)
-        saved = self.play()
-        for round_ in range(200 if SOAK else 4):
-            saved = self.play_until_killed(saved, rng.uniform(0.1, 3), seed=round_)
+        saved = first = self.play()
+        rounds = 200 if SOAK else 4
+        for round_ in range(rounds):
+            # Half the kills come while the game starts, recovers and loads; half amid the play after some saves. A kill
+            # timed from the launch alone lands in the start wherever the start is slow, as under the sanitizers.
+            saves = rng.randint(1, 3) if round_ % 2 else 0
+            saved = self.play_until_killed(saved, saves, rng.uniform(0.1, 3), seed=round_)
             # Each file holds whole content, its last or the one that it was being given: none is cut off midway.
             for file in self.folder.glob("*.json"):
                 json.loads(file.read_text())
             self.assertIsInstance(json.loads((self.folder / "preferences.dat").read_text()), dict)
+        self.assertGreaterEqual(saved["gold"] - first["gold"], self.GRANT * (rounds // 2), "too few kills came in play")
         self.assert_kept(self.play(), saved)
 
-    def play_until_killed(self, saved, seconds, seed):
-        """Earns and saves over and over. Answers the last account that is known to have been saved."""
+    GRANT = 1000
+
+    def play_until_killed(self, saved, saves, seconds, seed):
+        """Earns and saves over and over, and is killed that many seconds after the launch, or after that many saves.
+        Answers the last account that is known to have been saved."""
         with Game(self.folder, seed=seed) as game:
-            threading.Timer(seconds, game.kill).start()
+            if not saves:
+                threading.Timer(seconds, game.kill).start()
             try:
                 game.do("enter")
                 self.assert_kept(game.ask("account"), saved)
-                while True:
-                    game.do("run 2", f"grant {GOLD} 1000", "pause")
+                for done in itertools.count():
+                    if saves and done == saves:
+                        threading.Timer(seconds, game.kill).start()
+                    game.do("run 2", f"grant {GOLD} {self.GRANT}", "pause")
                     saved = game.ask("account")
                     game.do("resume")
             except Failure:
@@ -273,28 +284,46 @@ class ServerSwitchKills(SystemTest):
 
 
 class Damage(SystemTest):
+    # Each save file keeps its last content as "<name>.bak"; the preferences keep theirs as "preferences.bak".
+    PREFERENCES = ("preferences.dat", "preferences.bak")
+
     def test_a_damaged_file_falls_back_to_its_copy(self):
         self.play(ADVANCE, "run 90")
-        before = self.play("run 30")
+        self.play("run 30")
         intact = self.folder.rename(self.root / "intact")
-        names = sorted(file.name for file in intact.iterdir() if file.with_name(file.name + ".bak").exists())
-        self.assertIn("quests.json", names)
+        copies = {file.name: file.name + ".bak" for file in intact.glob("*.json") if file.with_name(file.name + ".bak").exists()}
+        self.assertIn("quests.json", copies)
+        self.assertTrue((intact / self.PREFERENCES[1]).exists())
+        copies[self.PREFERENCES[0]] = self.PREFERENCES[1]
+        self.assertTrue(any((intact / name).read_bytes() != (intact / copy).read_bytes() for name, copy in copies.items()),
+                        "no copy differs from its file, so a load that ignored the damage could not be told apart")
 
         damages = (lambda content: content[:len(content) // 2], lambda content: random.Random(1).randbytes(len(content)))
-        cases = [(damage, victims) for damage in damages for victims in ([[name] for name in names] if SOAK else [names])]
+        groups = [[name] for name in sorted(copies)] if SOAK else [sorted(copies)]
 
-        def load_damaged(case):
-            number, (damage, victims) = case
+        def start(number, victims, change):
+            """Starts a copy of the intact folder whose victims `change` made over, and answers its account and its
+            save files as the start left them."""
             folder = shutil.copytree(intact, self.root / f"case{number}")
-            for file in (folder / name for name in victims):
-                file.write_bytes(damage(file.read_bytes()))
+            for name in victims:
+                change(folder / name, folder / copies[name])
             with Game(folder) as game:
                 game.do("enter")
-                after = game.ask("account")
-            self.assertEqual(after["nickname"], before["nickname"], victims)
-            self.assertGreater(after["bestStage"], 1010101, victims)
+                account = game.ask("account")
+            return account, {file.name: file.read_bytes() for file in folder.glob("*.json")}
 
-        in_parallel(load_damaged, enumerate(cases))
+        def load_damaged(case):
+            number, victims = case
+            # What the copies alone hold, loaded on its own: a start on damaged files must come to exactly that.
+            expected = start(f"{number}-copies", victims, lambda file, copy: file.write_bytes(copy.read_bytes()))
+            for kind, damage in enumerate(damages):
+                account, files = start(f"{number}-{kind}", victims, lambda file, _: file.write_bytes(damage(file.read_bytes())))
+                self.assertEqual(account, expected[0], victims)
+                self.assertEqual(files.keys(), expected[1].keys(), victims)
+                for name, content in files.items():
+                    self.assertEqual(content, expected[1][name], f"{name}, with {victims} damaged")
+
+        in_parallel(load_damaged, enumerate(groups))
 
 
 class Monkey(SystemTest):

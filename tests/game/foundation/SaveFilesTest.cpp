@@ -18,6 +18,8 @@ struct JsonCodec<Unwritable> {
 
 namespace {
 
+using ::testing::AnyOf;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -74,8 +76,16 @@ TEST_F(SaveFilesTest, LoadsTheFirstCopyThatParsesAndRepairsTheFile) {
         if (each.staged) Files::Write(path + ".tmp", each.staged);
         if (each.backup) Files::Write(path + ".bak", each.backup);
 
+        // The repair replaces the file in one step, as a save does: a kill amid it leaves the copy that it came from.
+        std::vector<FileOperation> onTheFile;
+        Files::SetFaultInjector([&](FileOperation operation, const std::string& file) {
+            if (file == path) onTheFile.push_back(operation);
+            return FileError::None;
+        });
         EXPECT_THAT(Load(), Optional(ElementsAre(each.expected)));
         EXPECT_EQ(FileText(path), ToJsonText(Ints{each.expected}));
+        Files::SetFaultInjector({});
+        EXPECT_THAT(onTheFile, Each(AnyOf(FileOperation::Read, FileOperation::Move))) << each.expected;
     }
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Format.h"
+#include "base/Json.h"
 
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveTransaction.h"
@@ -94,6 +95,24 @@ TEST_F(SaveJournalTest, InsideAnActionNothingIsWrittenAndLoadsSeeWhatWasSaved) {
     EXPECT_TRUE(SaveFailGuard::Sealed());
     EXPECT_NE(Files::Read("statlist.json"), "[9]");
     EXPECT_EQ(Store().LoadStatList()->at(0), 9);
+}
+
+TEST_F(SaveJournalTest, AnActionCutOffBeforeItsJournalIsNoCopyForAFileThatIsDamaged) {
+    Act(4);
+    const std::string backup = *Files::Read(Store().StatListPath() + ".bak");
+    // The power goes as the journal is written: the action's files are staged beside their old content.
+    const auto cut = CutAfter(FileOperation::Write, "statlist.json.tmp");
+    Act(5);
+    ASSERT_TRUE(*cut);
+    Files::SetFaultInjector({});
+    TakeLoggedErrors();
+    ASSERT_TRUE(Files::Exists(Store().StatListPath() + ".tmp"));
+
+    // One file was damaged too: it falls back to its last content, and nothing of the action that never landed.
+    ASSERT_TRUE(Files::Write(Store().StatListPath(), "[5"));
+    KillAndReload();
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{4, (*Json::Parse(backup))[0].AsInt64(), 4}));
+    EXPECT_FALSE(Files::Exists(Store().SummonCountPath() + ".tmp"));
 }
 
 TEST_F(SaveJournalTest, AJournalWithNoRoomBesideTheStagedCopiesTakesTheirsAndStillLandsWhole) {

@@ -147,13 +147,20 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
     for (const std::string& candidate : {path, StagingPath(path), BackupPath(path)}) {
         if (!Files::Exists(candidate)) continue;
         anyCopy = true;
-        const bool accepted = Offer(Files::Read(candidate), accept);
+        const std::optional<std::string> text = Files::Read(candidate);
+        const bool accepted = Offer(text, accept);
         if (accepted && candidate == path) return;
 
         // The file no longer holds what this run wrote, so the next save must not be skipped.
         State().lastSavedHash.erase(path);
         if (accepted) {
-            Files::Copy(candidate, path);
+            // In one step, as every write of the file: a kill amid a copy would leave it cut off, and a launch drops a
+            // staged copy that stands beside its file.
+            if (candidate == StagingPath(path)) {
+                Files::Move(candidate, path);
+            } else {
+                Files::WriteAtomic(path, *text);
+            }
             return;
         }
     }
@@ -274,6 +281,13 @@ void LocalDataManager::ReportSaveFailure(const std::string& path, const FileStat
     const std::string fileName = Files::NameOf(path);
     if (State().reportedFiles.insert(fileName).second) SendCrashReport(fileName, failure);
     TellPlayerOnce();
+}
+
+void DropUnlandedStaging() {
+    for (const std::string& name : Files::List("", "*.json.tmp")) {
+        const std::string staging = DataFolder::PathOf(name);
+        if (Files::Exists(staging.substr(0, staging.size() - StagingPath("").size()))) Files::Delete(staging);
+    }
 }
 
 void ReportJournalFailure(const FileStatus& failure) {

@@ -365,6 +365,7 @@ void RecoverSavesAtLaunch() {
     // The wipe first: the journal that it finds belongs to the account that went.
     AccountWipe::FinishInterrupted();
     LocalDataManager::RecoverSaveJournal();
+    DropUnlandedStaging();
 }
 
 void LocalDataManager::RecoverSaveJournal() {
