@@ -206,7 +206,8 @@ FileStatus Files::CreateDirectory(const std::string& path) {
     const std::string target = Resolve(path);
     if (FileStatus fault = InjectedFault(FileOperation::CreateDirectory, target); !fault) return fault;
     std::error_code error;
-    std::filesystem::create_directories(target, error);
+    // A new folder's name is in its parent, which a power cut could otherwise lose with everything in it.
+    if (std::filesystem::create_directories(target, error)) SyncFolderOf(target);
     return error ? Failure(target, error.value()) : FileStatus();
 }
 
