@@ -182,6 +182,47 @@ class Kills(SystemTest):
                     raise
         return saved
 
+    # A minute of stage clears, a grant and a summon on its screen, and a pause that saves.
+    PLAY = ("run 60", f"grant {GOLD} 1000", f"grant {DIAMOND} 500", "open UISummonRenewal", "run 1", "tap Pull10",
+            "run 4", "back", "run 1", "pause")
+
+    def test_a_cut_before_any_change_of_a_file_in_play_keeps_what_was_saved(self):
+        """The power cut just before each change of any file of PLAY in turn (in the short form, every 50th), until PLAY
+        gets through."""
+        self.play(ADVANCE, "run 120")
+        template = self.folder.rename(self.root / "template")
+
+        def cut_at(count):
+            folder = shutil.copytree(template, self.root / f"cut{count}")
+            with Game(folder, seed=count) as game:
+                game.do("enter", "pause")
+                saved = game.ask("account")
+                game.do("resume")
+                game.cut(count)
+                game.do(*self.PLAY)
+                try:
+                    game.ask("account")
+                    cut = False
+                except Failure:
+                    if game.process.returncode != -signal.SIGKILL:
+                        raise
+                    cut = True
+            with Game(folder) as game:
+                game.do("enter")
+                self.assert_kept(game.ask("account"), saved)
+            shutil.rmtree(folder)
+            return cut
+
+        stride = 1 if SOAK else 50
+        cuts = 0
+        for first in itertools.count(1, stride * JOBS):
+            with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+                results = list(pool.map(cut_at, range(first, first + stride * JOBS, stride)))
+            cuts += results.count(True)
+            if not all(results):
+                break
+        self.assertGreater(cuts, 2, "the play changed too few files to be cut")
+
     def test_an_end_by_a_signal_that_the_test_did_not_send_fails(self):
         """As at an abort, which leaves no exit code and no report."""
         with self.assertRaisesRegex(Failure, "ended with -6"):
