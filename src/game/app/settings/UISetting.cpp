@@ -103,6 +103,7 @@ void UISetting::OnClickTopTab(int tab) {
     tabs->Select(tab);
     for (int index = 0; index < std::ssize(tabRoots); ++index) tabRoots.at(index)->SetActive(index == tab);
     if (tab == kLanguageTab) RefreshLanguageScroll();
+    FitWindowToTab();
 }
 
 void UISetting::LoadSetting() {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "base/Numbers.h"
 #include "game/app/settings/ChoiceRow.h"
@@ -42,6 +44,8 @@ constexpr float kUprightTitleWidth = kUprightCard.x - 32;
 /// How far a row's title rises and its controls sink.
 constexpr float kUprightLift = 23;
 constexpr float kUprightLinksY = -160;
+/// Between the links and the sign-out buttons below them.
+constexpr float kUprightFootGap = 32;
 
 /// Places a list and its window, and lays its cells out again.
 void FitList(Ref<Grid> grid, Place place, Vec2 cell) {
@@ -75,6 +79,24 @@ constexpr Place kValue{36, 0, 472, 40};
 Ref<Label> AddValueRow(Ref<Node> rows, std::string name, const Wording& title) {
     const auto card = ChoiceRow::CreateCard(rows, std::move(name), title);
     return Theme::Body(card, "Value", "", kValue).Left().Literal().Lines(1).Tint(Theme::kTitle);
+}
+
+/// The top and foot of what a tab shows, in the window's space.
+std::pair<float, float> ShownSpan(Ref<Node> root, Ref<Node> window) {
+    float top = -std::numeric_limits<float>::infinity();
+    float foot = std::numeric_limits<float>::infinity();
+    const auto take = [&](const UiElement& piece) {
+        if (!piece.IsVisible()) return;
+        const Rect box = piece.BoxIn(window);
+        top = std::max(top, box.Max().y);
+        foot = std::min(foot, box.Min().y);
+    };
+    // Cards and buttons, and a heading above them.
+    for (const Ref<Sprite>& piece : root->GetAllInChildren<Sprite>(Search::ActiveOnly)) take(*piece);
+    for (const Ref<Label>& text : root->GetAllInChildren<Label>(Search::ActiveOnly)) {
+        if (!text->PlainText().empty()) take(*text);
+    }
+    return {top, foot};
 }
 
 /// The rows of a list that are shown.
@@ -292,7 +314,8 @@ void UISetting::ArrangeForScreen(bool force) {
     // Upright, the links take two lines, and keep a little more room from the rows above.
     const float accountLift =
         accountRows < kAccountRows ? static_cast<float>(kAccountRows - accountRows) * pitch - (upright ? 16 : 0) : 0;
-    const std::array heights{tab.y, tab.y, static_cast<float>(accountRows) * pitch};
+    const std::array heights{tab.y, static_cast<float>(ShownRows(rowLists.at(1))) * pitch,
+                             static_cast<float>(accountRows) * pitch};
     for (std::size_t index = 0; index < rowLists.size(); ++index) {
         const float height = heights.at(index);
         FitList(rowLists.at(index), {0, (tab.y - height) / 2, tab.x, height}, {tab.x, pitch});
@@ -324,8 +347,9 @@ void UISetting::ArrangeForScreen(bool force) {
     const float linksY = upright ? kUprightLinksY : kLinksY;
     links->node->SetLocalPosition({0, linksY + accountLift, 0});
     links->Reposition();
-    // The sign-out buttons stay at the window's foot.
-    const float below = upright ? linksY - kLinkCell.y - 80 : -156;
+    // The sign-out buttons stay at the wide window's foot; upright, where the window ends below them, they follow the
+    // links.
+    const float below = upright ? linksY + accountLift - kLinkCell.y - kUprightFootGap : -156;
     for (const Ref<Node>& part : account->Children()) {
         if (part->Name() == "SignOut" || part->Name() == "Withdraw") {
             part->SetLocalPosition({part->LocalPosition().x, below - 52, 0});
@@ -334,7 +358,33 @@ void UISetting::ArrangeForScreen(bool force) {
             UiElement::Of(part)->SetWidth(tab.x);
         }
     }
-    for (const Ref<UiElement>& element : window->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    FitWindowToTab();
+}
+
+void UISetting::FitWindowToTab() {
+    const Ref<Node> window = tabRoots.front()->Parent();
+    const bool upright = arrangedUpright;
+    const Vec2 full = upright ? kUprightWindow : kWindow;
+    const float tabsY = upright ? kUprightTabsY : kTabsY;
+    const float rootsY = upright ? kUprightTabY : kTabY;
+    const auto place = [&](float spare) {
+        Theme::ResizeWindow(window, {full.x, full.y - spare});
+        // The top stays, and the tabs with it.
+        window->SetLocalPosition({0, spare / 2, 0});
+        tabs->node->SetLocalPosition({0, tabsY - spare / 2, 0});
+        for (const Ref<Node>& root : tabRoots) root->SetLocalPosition({0, rootsY - spare / 2, 0});
+        for (const Ref<UiElement>& element : window->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    };
+    place(0);
+    const int tab = tabs->Selected();
+    if (!upright || tab < 0 || tab >= std::ssize(tabRoots)) return;
+
+    // Upright, the window ends as far below the tab's last row as the rows stand below the tabs.
+    const auto [top, foot] = ShownSpan(tabRoots.at(tab), window);
+    if (top < foot) return;
+    const float tabsFoot = UiElement::Of(tabs->node)->BoxIn(window).Min().y;
+    const float spare = (foot - (tabsFoot - top)) + full.y / 2;
+    place(Clamp(spare, 0.0f, full.y / 2));
 }
 
 }  // namespace vorlane

@@ -135,6 +135,41 @@ TEST_F(SettingsTest, TheRowsStandAsFarFromTheWindowsFootAsFromTheTabsAboveThem) 
     }
 }
 
+// Upright, a tab with fewer rows ends the window below its own last row, as far below it as the tabs stand above what
+// it shows first, and the window's top and tabs stay where they are as the tabs change.
+TEST_F(SettingsTest, UprightTheWindowEndsBelowTheRowsOfTheTabShown) {
+    Resize(720, 1280);
+    OpenSettings();
+    const Ref<Node> popup = UISetting::Instance->node;
+    const Ref<Node> window = popup->Find("Window");
+    const Rect tabs = UiElement::Of(window->Find("Tabs"))->BoxIn(popup);
+    const float top = UiElement::Of(window)->BoxIn(popup).Max().y;
+    const std::array names{"Graphics", "Sound", "Language", "Account"};
+    for (int tab = 0; tab < std::ssize(names); ++tab) {
+        SCOPED_TRACE(names.at(tab));
+        UISetting::Instance->OnClickTopTab(tab);
+        RunSeconds(0.2);
+        Shot(Concat("settings-upright-", names.at(tab)));
+        Rect shown;
+        bool any = false;
+        const auto take = [&](const UiElement& piece) {
+            if (!piece.IsVisible()) return;
+            shown = any ? shown.Union(piece.BoxIn(popup)) : piece.BoxIn(popup);
+            any = true;
+        };
+        const Ref<Node> root = window->Find(names.at(tab));
+        for (const Ref<Sprite>& card : root->GetAllInChildren<Sprite>(Search::ActiveOnly)) take(*card);
+        for (const Ref<Label>& text : root->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            if (!text->PlainText().empty()) take(*text);
+        }
+        const Rect frame = UiElement::Of(window)->BoxIn(popup);
+        EXPECT_FLOAT_EQ(frame.Max().y, top);
+        EXPECT_FLOAT_EQ(UiElement::Of(window->Find("Tabs"))->BoxIn(popup).y, tabs.y);
+        // y grows upwards.
+        EXPECT_NEAR(shown.Min().y - frame.Min().y, tabs.Min().y - shown.Max().y, 1);
+    }
+}
+
 TEST_F(SettingsTest, TheAccountValuesStandUnderTheirTitlesAndTheLinksCloseUpOnTheHiddenCoupon) {
     const auto expectAccountLaidOut = [](bool upright) {
         const Ref<Node> popup = UISetting::Instance->node;
