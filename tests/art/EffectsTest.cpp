@@ -101,6 +101,12 @@ TEST_F(EffectsTest, WhatThePortalCoversIsNotDrawnInFrontOfTheHero) {
         EXPECT_GT(covering, 0);
         portal->Destroy();
     }
+    // Nor is the closing portal's flash, which would whiten him.
+    const Ref<Node> closing = Resources::Spawn("Effect/CommonEffect/PortalClose");
+    for (const Ref<ParticleRenderer>& renderer : closing->GetAllInChildren<ParticleRenderer>()) {
+        EXPECT_EQ(renderer->pull, 0) << renderer->node->Name();
+    }
+    closing->Destroy();
 }
 
 }  // namespace
