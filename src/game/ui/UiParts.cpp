@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/ui/UiManager.h"
+#include "widgets/Label.h"
 #include "widgets/Tween.h"
 
 namespace vorlane {
@@ -80,6 +81,20 @@ Ref<Label> UiParts::RowLock(Under row, Vec2 size, Ref<Node>& cover, float signWi
     return Theme::Caption(sign, "Reason", "", {0, -top + 4 + reasonHeight / 2, signWidth - 8, reasonHeight})
         .Tint(Theme::kTitle)
         .Font(16);
+}
+
+std::string UiParts::Clipped(const Label& label, std::string text) {
+    constexpr std::string_view kEllipsis = "…";
+    const float room = label.Width();
+    if (label.Measure(text).x <= room) return text;
+    while (!text.empty()) {
+        // One character off the end, with the blanks that it leaves.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (label.Measure(text + std::string(kEllipsis)).x <= room) return text + std::string(kEllipsis);
+    }
+    return std::string(kEllipsis);
 }
 
 void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop) {

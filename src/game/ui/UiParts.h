@@ -37,4 +37,8 @@ inline constexpr float RowLockSignWidth = 240;
 /// @param signWidth of the sign over the button; below the usual width the reason goes under the lock.
 Ref<Label> RowLock(Under row, Vec2 size, Ref<Node>& cover, float signWidth = RowLockSignWidth);
 
+/// `text` as it fits on one line of `label` at the label's own size: whole, or cut with "…" at its end. A label that
+/// shrinks a long name to fit would print it too small to read.
+std::string Clipped(const Label& label, std::string text);
+
 }  // namespace vorlane::UiParts

@@ -11,8 +11,10 @@
 #include "game/foundation/util/UiText.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
+#include "widgets/Label.h"
 #include "widgets/Slider.h"
 
 namespace vorlane {
@@ -25,8 +27,8 @@ constexpr Color kUnowned{0.8f, 0.8f, 0.8f};
 constexpr std::array kOwnedNameColors = {"bd8c71", "5CB04F", "6B9AF1", "A684f3", "f7e986", "ff7b6b"};
 constexpr std::array kUnownedNameColors = {"bd8c71", "05870c", "355cee", "8d32cd", "fdd322", "ff5a4a"};
 
-std::string ColoredName(const Tables::Skill& skill, bool owned) {
-    const std::string name = UiManager::GetText(skill.SkillName);
+std::string ColoredName(const Tables::Skill& skill, bool owned, const Label& label) {
+    const std::string name = UiParts::Clipped(label, UiManager::GetText(skill.SkillName));
     if (skill.SkillTier < 1 || skill.SkillTier > std::ssize(kOwnedNameColors)) return name;
     return Format("[{0}]{1}", (owned ? kOwnedNameColors : kUnownedNameColors).at(skill.SkillTier - 1), name);
 }
@@ -56,7 +58,7 @@ void SkillListSlot::UpdateSkillInfo() {
     SkillIconImg->grayscale = !skill.isGet;
     SetShown(SkillStar, skill.isGet);
     SkillStarTxt->SetText(ToText(skill.AwakenCount));
-    SkillNameTxt->SetText(ColoredName(*tableSkill, skill.isGet));
+    SkillNameTxt->SetText(ColoredName(*tableSkill, skill.isGet, *SkillNameTxt));
     SkillLevelTxt->SetText(Format("Lv.{0}", skill.level));
     SkillGradeText::Apply(SkillGradeTxt, tableSkill->SkillTier, skill.isGet);
     ShowPieces();

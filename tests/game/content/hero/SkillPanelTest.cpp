@@ -544,6 +544,32 @@ TEST_F(SkillPanelTest, ASetHandsTheGearThatFitsToItsCompanions) {
     EXPECT_EQ(SkillSetParty::Get(0).pet, kChick);
 }
 
+// A name too long for its cell is cut with an ellipsis at the cell's size, not shrunk out of reading.
+TEST_F(SkillPanelTest, EverySkillsNameReadsAtFullSizeInItsCell) {
+    for (const bool korean : {false, true}) {
+        if (korean) {
+            SpeakKorean();
+            EnterBattle();
+            Session().SetGameSpeed(0);
+            Open(UISkill::Instance);
+        }
+        int clipped = 0;
+        for (const Ref<SkillListSlot>& cell : Panel().slotList) {
+            const Label& name = *cell->node->Find<Label>("Name");
+            const std::string whole = UiManager::GetText(cell->tableSkill->SkillName);
+            SCOPED_TRACE(whole);
+            EXPECT_EQ(name.FinalFontSize(), name.FontSize());
+            EXPECT_FALSE(name.IsCut());
+            if (name.PlainText() != whole) {
+                ++clipped;
+                EXPECT_TRUE(name.PlainText().ends_with("…"));
+                EXPECT_TRUE(whole.starts_with(name.PlainText().substr(0, name.PlainText().size() - 3)));
+            }
+        }
+        EXPECT_EQ(clipped > 0, !korean) << "the English names hold one too long for a cell";
+    }
+}
+
 TEST_F(SkillPanelTest, EverySkillHasAWholeDescription) {
     for (const Tables::Skill& row : Tables::Skill::data()) {
         if (row.SkillUse == ToInt(SKILL_USE::NONE) || row.SkillDescription == "0") continue;

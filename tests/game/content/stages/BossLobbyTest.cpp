@@ -1,5 +1,7 @@
 #include "StagesTest.h"
 
+#include "base/Format.h"
+
 #include "game/content/stages/BossCells.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -7,6 +9,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -168,6 +171,28 @@ TEST_F(BossLobbyTest, TabsOpenByChapterAndTheBoardShowsItsRanks) {
     Lobby().OnClickClose();
     Open(UIBoss::Instance);
     EXPECT_EQ(Lobby().CurrentDungeonTb->key, 5202);
+}
+
+// Each boss's name reads whole on its tab at the tabs' size, locked or not, both ways up and in both languages.
+TEST_F(BossLobbyTest, EveryTabsNameReadsWholeAtItsSize) {
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        OpenLobby(2);
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            RunSeconds(0.3);
+            const Ref<TabStrip> tabs = Lobby().node->FindDeep("Tabs")->Get<TabStrip>();
+            for (int tab = 0; tab < tabs->Count(); ++tab) {
+                const Label& name = *tabs->Tab(tab)->label;
+                SCOPED_TRACE(Format("{0}x{1} {2}", width, height, name.PlainText()));
+                EXPECT_FALSE(name.PlainText().empty());
+                EXPECT_EQ(name.FinalFontSize(), name.FontSize());
+                EXPECT_FALSE(name.IsCut());
+            }
+        }
+        Resize(1280, 720);
+        Lobby().OnClickClose();
+    }
 }
 
 // The toast over the lobby keeps clear of the boss's name, which heads the tiers, as of a title bar.
