@@ -1,5 +1,9 @@
 #include "game/content/inventory/ItemSourceUi.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "game/content/inventory/ItemSourceRouter.h"
@@ -45,13 +49,55 @@ Sources Shown(Sources sources) {
     return sources;
 }
 
-std::string Describe(const Sources& sources) {
+constexpr std::string_view kArrow = "▶ ";
+
+/// The words of a line as the label prints them, in lines that each fit its width; a word longer than a line stands
+/// alone on one.
+std::vector<std::string> BreakIntoLines(const Label& label, const std::string& words, float firstWidth, float width) {
+    std::vector<std::string> lines{""};
+    std::size_t start = 0;
+    while (start < words.size()) {
+        const std::size_t blank = words.find(' ', start);
+        const std::string word = words.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+        start = blank == std::string::npos ? words.size() : blank + 1;
+        const std::string longer = lines.back().empty() ? word : lines.back() + " " + word;
+        const float room = lines.size() == 1 ? firstWidth : width;
+        if (lines.back().empty() || label.Measure(longer).x <= room) {
+            lines.back() = longer;
+        } else {
+            lines.push_back(word);
+        }
+    }
+    return lines;
+}
+
+/// One line of the list. A source too long for the label goes on under its first words, in line with them rather
+/// than with the arrow.
+std::string SourceLine(const Label& label, const std::string& words, std::optional<std::size_t> link) {
+    const auto shown = [&](const std::string& part, std::string_view arrow) {
+        return link ? Concat("[url=", *link, "][u][8CD0FF]", arrow, part, "[-][/u][/url]") : Concat(arrow, part);
+    };
+    const float width = label.Width();
+    const float arrow = label.Measure(kArrow).x;
+    const float blank = std::max(label.Measure(" ").x, 1.0f);
+    const std::string indent(static_cast<std::size_t>(std::max(RoundToInt(arrow / blank), 1)), ' ');
+    const float indented = width - label.Measure(indent).x;
+    if (label.Measure(std::string(kArrow) + words).x <= width || indented <= 0) return "\n" + shown(words, kArrow);
+
+    std::string text;
+    const std::vector<std::string> lines = BreakIntoLines(label, words, width - arrow, indented);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        text += index == 0 ? "\n" + shown(lines[index], kArrow) : "\n" + indent + shown(lines[index], "");
+    }
+    return text;
+}
+
+std::string Describe(const Label& label, const Sources& sources) {
     std::string text = UiManager::GetText("UI_INVENTORY_GET_LOCATION");
     for (std::size_t link = 0; link < sources.size(); ++link) {
         const ItemSourceIndex::Source& source = sources[link];
-        text += source.clickable && source.kind != ItemSourceIndex::Kind::Text
-                    ? Concat("\n[url=", link, "][u][8CD0FF]▶ ", source.label, "[-][/u][/url]")
-                    : "\n▶ " + source.label;
+        const bool isLink = source.clickable && source.kind != ItemSourceIndex::Kind::Text;
+        text += SourceLine(label, source.label, isLink ? std::optional(link) : std::nullopt);
     }
     return text;
 }
@@ -67,7 +113,7 @@ void ItemSourceUi::Apply(Ref<Label> label, int itemKey, const std::vector<std::s
     label->SetFontSize(SHORTCUT_FONT_SIZE);
     label->SetLineSpacing(SHORTCUT_LINE_SPACING);
     label->SetOverflow(Overflow::GrowHeight);
-    label->SetText(Describe(sources));
+    label->SetText(Describe(*label, sources));
     SourceLinks::BindTo(label, sources, {});
 }
 
@@ -78,7 +124,7 @@ int ItemSourceUi::AppendTo(Ref<Label> label, const std::string& baseText, int it
     const int count = Clamp(maxLines, 0, static_cast<int>(sources.size()));
     sources.resize(count);
     label->SetUsesMarkup(true);
-    label->SetText(sources.empty() ? baseText : baseText + "\n\n" + Describe(sources));
+    label->SetText(sources.empty() ? baseText : baseText + "\n\n" + Describe(*label, sources));
     SourceLinks::BindTo(label, std::move(sources), std::move(beforeGo));
     return count;
 }

@@ -5,6 +5,7 @@
 #include "base/Enum.h"
 #include "base/Format.h"
 
+#include "base/Strings.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/Appearance.h"
 #include "game/content/cosmetics/MountCostume.h"
@@ -12,6 +13,7 @@
 #include "game/content/inventory/ChoiceBoxEffectText.h"
 #include "game/content/inventory/EquipHelpTab.h"
 #include "game/content/inventory/ItemSourceRouter.h"
+#include "game/content/inventory/ItemSourceUi.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/stages/UIBoss.h"
@@ -27,7 +29,9 @@
 #include "support/BattleTest.h"
 #include "support/GameTest.h"
 #include "widgets/Label.h"
+#include "widgets/Panel.h"
 #include "widgets/Sprite.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -81,6 +85,34 @@ TEST_F(ItemSourcesTest, TheLikeliestStagesComeFirstAndAReachedOneIsAlwaysOffered
     EXPECT_FALSE(sources[2].clickable);
     EXPECT_EQ(sources[3].key, 1010102);
     EXPECT_TRUE(sources[3].clickable);
+}
+
+// A source too long for its label goes on under its own first words, where the list's arrows leave them, and not
+// under the arrow.
+TEST_F(ItemSourcesTest, ALongSourceWrapsUnderItsOwnWords) {
+    AddDrops(9001, 0, kOre, 20);
+    AddDrops(9002, 0, kBox, 100, 3);
+    AddDrops(9003, 1, kOre, 0.25f);
+    Tables::UseItem& box = Tables::UseItem::data().Put(kBox);
+    box.UseItemDrop = {9003};
+    box.UseItemName = "UI_INVENTORY_ITEM_BOX";
+    DropIn(1010102, 9001, 10);
+    DropIn(1010105, 9002, 100);
+    Account().SetBestStage(1010102);
+
+    const Ref<Label> label = Theme::Body(UiRoot::Create(), "Sources", "", {0, 0, 220, 40});
+    ItemSourceUi::Apply(label, kOre, {});
+    const std::vector<std::string> lines = Split(label->PlainText(), '\n');
+    // Every line ends where the list broke it, none where the label would have.
+    EXPECT_EQ(label->LineCount(), std::ssize(lines));
+    int continued = 0;
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        if (lines[index].starts_with("▶")) continue;
+        ++continued;
+        EXPECT_TRUE(lines[index].starts_with("  ")) << lines[index];
+        EXPECT_NE(lines[index].find_first_not_of(' '), std::string::npos);
+    }
+    EXPECT_GT(continued, 0) << label->PlainText();
 }
 
 // Products on the same tab share one line, and a ticket may have more lines than anything else.
@@ -342,7 +374,9 @@ TEST_F(ItemDetailsTest, ALinkIsOfferedOnlyToAScreenThatIsMade) {
 
     EXPECT_EQ(jewel.find(workshop) != std::string::npos, ItemSourceRouter::Leads({.kind = Kind::Craft}));
     EXPECT_TRUE(ItemSourceRouter::Leads({.kind = Kind::Dungeon}));
-    EXPECT_THAT(material, HasSubstr("[u][8CD0FF]▶ [" + UiManager::GetText("UI_Menu_Dungeon") + "] " + dungeon));
+    // A link too long for its line goes on under its first words.
+    EXPECT_THAT(material, HasSubstr("[u][8CD0FF]▶ [" + UiManager::GetText("UI_Menu_Dungeon") + "] " +
+                                    dungeon.substr(0, dungeon.find(' '))));
     EXPECT_FALSE(ItemSourceRouter::Leads({.kind = Kind::Text}));
 
     // With nothing left to list, not even the heading shows.
