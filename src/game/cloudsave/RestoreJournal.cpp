@@ -16,6 +16,7 @@
 #include "game/cloudsave/CloudSnapshot.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/cloudsave/SyncMarks.h"
+#include "game/foundation/save/ActionJournal.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
@@ -47,9 +48,8 @@ std::string JournalPath() {
     return DataFolder::PathOf(CloudSyncManager::kRestoreJournal);
 }
 
-/// Tries twice: a delete that fails once, as on a busy or full disk, often succeeds at once.
 bool DeleteJournal() {
-    return Files::Delete(JournalPath()) || Files::Delete(JournalPath());
+    return ActionJournal::Delete(JournalPath());
 }
 
 /// Makes the journal on the disk one that no start applies. True once the mark is on the disk, or will be with the
@@ -151,7 +151,7 @@ void CloudSyncManager::DiscardRestoreJournal() {
 
 void CloudSyncManager::ResumeInterruptedRestore() {
     // A journal that a kill cut short while it was staged never took effect, and nothing else would remove it.
-    if (const std::string staged = JournalPath() + ".tmp"; Files::Exists(staged)) Files::Delete(staged);
+    ActionJournal::DropCutShort(JournalPath());
     if (!Files::Exists(JournalPath()) || Preferences::HasKey(SyncMarks::kRestoreDone)) {
         // A finished journal that an earlier run could not delete, or the mark that outlived it.
         DiscardRestoreJournal();
@@ -159,8 +159,7 @@ void CloudSyncManager::ResumeInterruptedRestore() {
     }
 
     FileStatus read;
-    std::optional<std::string> text = Files::Read(JournalPath(), &read);
-    if (!text) text = Files::Read(JournalPath(), &read);
+    const std::optional<std::string> text = ActionJournal::Read(JournalPath(), read);
     if (!text) {
         // This start goes on without it, and what it plays must not be put under the cloud save by a later start that
         // can read it.

@@ -18,6 +18,7 @@
 #include "base/ScopeGuard.h"
 #include "engine/Errors.h"
 #include "game/foundation/save/AccountWipe.h"
+#include "game/foundation/save/ActionJournal.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/PreferenceCopy.h"
 #include "game/foundation/save/SaveDeferral.h"
@@ -163,11 +164,8 @@ std::optional<Decoded> DecodeJournal(std::string_view text) {
     return journal;
 }
 
-/// Tries twice: a write that fails once, as on a busy disk, often succeeds at once.
 FileStatus WriteJournal(int id, const OrderedMap<std::string, std::string>& files, std::string_view left = {}) {
-    const std::string text = EncodeJournal(id, files, left);
-    if (FileStatus written = Files::WriteAtomic(LocalDataManager::SaveJournalPath(), text); written) return written;
-    return Files::WriteAtomic(LocalDataManager::SaveJournalPath(), text);
+    return ActionJournal::Write(LocalDataManager::SaveJournalPath(), EncodeJournal(id, files, left));
 }
 
 /// The action's staged copies take about the room that its journal needs, which on a full disk is often all that is
@@ -183,8 +181,7 @@ bool GiveUpStagedCopies(std::vector<std::pair<std::string, bool>>& toWrite) {
 }
 
 bool DeleteJournal() {
-    const std::string path = LocalDataManager::SaveJournalPath();
-    return Files::Delete(path) || Files::Delete(path);
+    return ActionJournal::Delete(LocalDataManager::SaveJournalPath());
 }
 
 /// Past the finished mark too: a wipe deletes the last id but marks a journal that it could not delete, and a new
@@ -372,12 +369,11 @@ void LocalDataManager::RecoverSaveJournal() {
     if (!launching || std::exchange(recovered, true)) return;
     const std::string path = SaveJournalPath();
     // A journal that a kill cut short while it was written never took effect.
-    if (Files::Exists(path + ".tmp")) Files::Delete(path + ".tmp");
+    ActionJournal::DropCutShort(path);
     if (!Files::Exists(path)) return;
 
     FileStatus read;
-    std::optional<std::string> text = Files::Read(path, &read);
-    if (!text) text = Files::Read(path, &read);
+    const std::optional<std::string> text = ActionJournal::Read(path, read);
     const std::optional<Decoded> decoded = text ? DecodeJournal(*text) : std::nullopt;
     if (!decoded) {
         // What this start plays must not be put under it by a later start that can read it.

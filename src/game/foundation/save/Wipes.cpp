@@ -9,6 +9,7 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/AccountWipe.h"
+#include "game/foundation/save/ActionJournal.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/PreferenceCopy.h"
 #include "game/foundation/save/SaveDeferral.h"
@@ -84,15 +85,12 @@ Wipe& TheWipe() {
     return wipe;
 }
 
-/// Tries twice, as the save journal does.
 FileStatus WriteNote(const std::string& text) {
-    if (FileStatus written = Files::WriteAtomic(AccountWipe::NotePath(), text); written) return written;
-    return Files::WriteAtomic(AccountWipe::NotePath(), text);
+    return ActionJournal::Write(AccountWipe::NotePath(), text);
 }
 
 bool DeleteNote() {
-    const std::string path = AccountWipe::NotePath();
-    return Files::Delete(path) || Files::Delete(path);
+    return ActionJournal::Delete(AccountWipe::NotePath());
 }
 
 }  // namespace
@@ -151,12 +149,11 @@ void AccountWipe::Settle() {
 void AccountWipe::FinishInterrupted() {
     const std::string path = NotePath();
     // A note that a kill cut short while it was written came before anything of its wipe.
-    if (Files::Exists(path + ".tmp")) Files::Delete(path + ".tmp");
+    ActionJournal::DropCutShort(path);
     if (!Files::Exists(path)) return;
 
     FileStatus read;
-    std::optional<std::string> text = Files::Read(path, &read);
-    if (!text) text = Files::Read(path, &read);
+    const std::optional<std::string> text = ActionJournal::Read(path, read);
     const std::optional<Json> note = text ? Json::Parse(*text) : std::nullopt;
     if (!note || !note->IsObject() || !(*note)["wipe"].IsText() || !(*note)["prefs"].IsObject()) {
         Debug::LogError("[LocalData] 초기화 기록을 읽지 못함 — 적용하지 않고 폐기. {0}",
