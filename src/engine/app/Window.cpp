@@ -66,7 +66,11 @@ void Window::RunFrame() {
     PollEvents();
     const bool draw = !App::IsPaused() && Time::FrameCount() % App::DrawInterval() == 0;
     App::StepFrame(draw);
-    if (draw) Graphics::Present();
+    if (draw) {
+        Graphics::Present();
+    } else {
+        Graphics::ShowWaitingFrame();
+    }
     SyncTextEntry();
 }
 

@@ -21,13 +21,17 @@ using Target = gl::RenderTarget;
 /// Everything that lives and dies with a context.
 class Device {
 public:
-    explicit Device(std::unique_ptr<gl::Context> opened) : context(std::move(opened)) {
+    explicit Device(std::unique_ptr<gl::Context> opened)
+        : context(std::move(opened)), showsLate(context->HasWindow() && context->IsSoftware()) {
         if (context->IsSoftware()) Graphics::Settings().antialiasing = false;
     }
 
     /// Paints the 2D list into `list` on the way.
     void DrawFrame(int newWidth, int newHeight, DrawList2D& list);
-    void Present() { context->Present(); }
+    /// Shows the frame, or with `showsLate` keeps it for the next frame to show.
+    void Present();
+    /// Shows a frame kept by `Present`, if any.
+    void ShowWaiting();
     TexturePtr Capture();
 
     FrameStatistics statistics;
@@ -41,6 +45,11 @@ private:
     void BindScreen();
 
     std::unique_ptr<gl::Context> context;
+    /// Whether a frame is shown while the next one is drawn. A software device waits in presenting until it has drawn
+    /// all of the frame, and the main thread with it: a frame kept until the next one has handed its picture over is
+    /// drawn while that one is recorded, and shown once it is done.
+    bool showsLate;
+    bool frameWaiting = false;
     gl::ScenePass scene;
     gl::PostPass post;
     gl::OverlayPass overlay;
@@ -95,10 +104,14 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // it: the 2D list is painted meanwhile. It reads no camera's picture but those drawn into textures above.
     if (drawn) glFlush();
     PaintOverlay(list);
+    // Presenting waits for all that has been handed over, so the frame before is shown here, where the passes after
+    // would wait for the picture anyway, and before anything is drawn to the screen again.
+    ShowWaiting();
     if (!drawn) {
         BindScreen();
         ClearToBlack(1);
         overlay.Draw(list, width, height, statistics);
+        if (showsLate) glFlush();
         return GpuResources::EndFrame();
     }
 
@@ -112,7 +125,21 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
                           statistics);
     BindScreen();
     post.Compose(*drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height, statistics);
+    // Drawn while the loop waits for the next frame.
+    if (showsLate) glFlush();
     GpuResources::EndFrame();
+}
+
+void Device::Present() {
+    if (showsLate) {
+        frameWaiting = true;
+    } else {
+        context->Present();
+    }
+}
+
+void Device::ShowWaiting() {
+    if (std::exchange(frameWaiting, false)) context->Present();
 }
 
 void Device::SortCameras() {
@@ -211,6 +238,10 @@ void Graphics::DrawFrame(int width, int height) {
 
 void Graphics::Present() {
     if (device) device->Present();
+}
+
+void Graphics::ShowWaitingFrame() {
+    if (device) device->ShowWaiting();
 }
 
 TexturePtr Graphics::Capture() {

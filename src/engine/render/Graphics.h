@@ -49,8 +49,11 @@ public:
 
     /// Draws every enabled camera, lowest depth first, and then the overlay, on a screen of that many pixels.
     static void DrawFrame(int width, int height);
-    /// Shows the frame in the window; off screen, waits until it is complete.
+    /// Shows the frame in the window; off screen, waits until it is complete. A software device that draws into a
+    /// window shows it while it draws the next frame, one frame later.
     static void Present();
+    /// Shows a frame that waits for the next one, for a loop that draws none this time.
+    static void ShowWaitingFrame();
     /// The frame just drawn; in a window, call it before Present. Null when none has been drawn.
     static TexturePtr Capture();
     /// Copies what a camera drew into its target texture back into that texture's pixels.
