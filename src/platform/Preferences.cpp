@@ -67,7 +67,10 @@ public:
 
 private:
     bool Load(const std::string& name) {
-        const std::optional<Json> document = Json::Parse(Files::Read(name).value_or(""));
+        // Tried twice: a read that fails once often succeeds at once, and the backup is a flush older.
+        std::optional<std::string> text = Files::Read(name);
+        if (!text) text = Files::Read(name);
+        const std::optional<Json> document = Json::Parse(text.value_or(""));
         if (!document || !document->IsObject()) return false;
         for (const auto& [key, value] : document->Members()) {
             if (TypeOfValue(value) != Preferences::Type::None) values.emplace(key, value);

@@ -68,6 +68,26 @@ TEST_F(SaveFaultSweepTest, TheNextSaveOnAHealthyDiskLosesNothing) {
     }
 }
 
+TEST_F(SaveFaultSweepTest, AReadThatFailsOnceAnywhereInAStartStillFindsTheNewestSave) {
+    for (int failing = 0;; ++failing) {
+        // The backups hold the value before.
+        SetProgress(failing + 1);
+        Store().SaveAll();
+        SetProgress(failing + 2);
+        Store().SaveAll();
+
+        int reads = 0;
+        Files::SetFaultInjector([&](FileOperation operation, const std::string&) {
+            return operation == FileOperation::Read && reads++ == failing ? FileError::Io : FileError::None;
+        });
+        KillAndReload();
+        Files::SetFaultInjector({});
+        TakeLoggedErrors();
+        if (reads <= failing) break;
+        EXPECT_THAT(Progress(), Each(failing + 2)) << "read " << failing;
+    }
+}
+
 TEST_F(SaveFaultSweepTest, AMidnightCutShortAnywhereIsDoneWholeAtTheNextStart) {
     int failing = 0;
     for (;; ++failing) {
