@@ -375,9 +375,11 @@ TEST_F(HudTest, HidingAndSleepingAreUndoneByTheirOwnControls) {
     Hero().SetEnabled(false);
     Account().AddExp(static_cast<int>(Tables::Exp::Get(2)->NeedExp));
     TweenAlpha::Begin(Ui().StageNameObj, 0, 1);
+    Ui().bossTag->StartBossMatch();
     RunSeconds(1);
     ASSERT_TRUE(Ui().effAni->node->ActiveSelf());
-    for (const Ref<Node>& banner : {Ui().effAni->node, Ui().LevelUpTxtObj, Ui().StageNameObj}) {
+    for (const Ref<Node>& banner : {Ui().effAni->node, Ui().LevelUpTxtObj, Ui().StageNameObj,
+                                    Ui().bossTag->node->Find("Root/Bar"), Ui().bossTag->notiEnterBossAnim->node}) {
         EXPECT_FALSE(UiElement::Of(banner)->IsVisible()) << banner->Name();
     }
     player.Tap("HideBtn");

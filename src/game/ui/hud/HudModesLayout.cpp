@@ -124,6 +124,7 @@ void HudLayout::BuildDungeonDisplays(Ref<Node> block) {
 void HudLayout::BuildBossDisplays(Ref<Node> block) {
     hud->bossTag = UIBossTag::Make(hud->node);
     hud->bossBuffTag = UiBossBuffTag::Make(hud->node);
+    hud->OffUIList.insert(hud->OffUIList.end(), {hud->bossTag->node, hud->bossBuffTag->node});
     // They pin themselves to the top of the screen: move them clear of the rows above, in either orientation.
     for (const auto& [bar, drop] : {std::pair{hud->bossTag->node, 28.0f}, {hud->bossBuffTag->node, 40.0f}}) {
         for (const Ref<ScreenAnchor>& anchor : bar->GetAllInChildren<ScreenAnchor>()) {
