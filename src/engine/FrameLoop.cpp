@@ -26,7 +26,6 @@ constexpr std::array kPhaseNames = {"Polling", "Input handling", "Late work", "D
 struct Loop {
     /// Deques, since work may add more work while it runs.
     std::array<std::deque<std::function<void()>>, kPhaseNames.size()> work;
-    bool drawing = false;
 };
 
 void RunPhase(FramePhase phase) {
@@ -57,7 +56,6 @@ void FrameLoop::Add(FramePhase phase, std::function<void()> work) {
 void FrameLoop::Step(double realDelta, bool draw) {
     World& world = World::Get();
     Scheduler& scheduler = Scheduler::Get();
-    Lasting<Loop>().drawing = draw;
     Clocks::Get().BeginFrame(realDelta);
     Input::BeginFrame();
 
@@ -80,22 +78,15 @@ void FrameLoop::Step(double realDelta, bool draw) {
 
     scheduler.RunWaitsOf(Wait::Kind::EndOfFrame);
     RunPhase(FramePhase::EndOfFrame);
-    Lasting<Loop>().drawing = false;
     const bool swapped = Scene::AdvanceLoad();
     world.FreeDestroyed();
     // The scene that went may have been the last to hold its pictures and music.
     if (swapped) Resources::ReleaseUnused();
 }
 
-bool FrameLoop::IsDrawing() {
-    return Lasting<Loop>().drawing;
-}
-
 void FrameLoop::DrawNow() {
-    Lasting<Loop>().drawing = true;
     ClipPlayer::PoseAll();
     Draw();
-    Lasting<Loop>().drawing = false;
 }
 
 }  // namespace vorlane

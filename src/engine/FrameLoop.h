@@ -22,8 +22,6 @@ public:
     /// Runs a frame that begins `realDelta` seconds after the last one.
     static void Step(double realDelta, bool draw);
 
-    /// Whether the frame in progress will be drawn. Work that only feeds the picture can be skipped if not.
-    static bool IsDrawing();
     /// Draws the scene as it stands, between frames and without moving time on.
     static void DrawNow();
 };
