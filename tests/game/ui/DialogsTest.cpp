@@ -137,6 +137,33 @@ TEST_F(DialogsTest, TwoColumnsShrinkToFitAndTheNextTextIsAsDesigned) {
     EXPECT_TRUE(player.Sees("Open boxes"));
 }
 
+TEST_F(DialogsTest, ACaptionStaysOnOneLineWhileItCanAndOnlyALongerOneWraps) {
+    struct Case {
+        std::string caption;
+        bool oneLine;
+    };
+    const std::vector<Case> cases = {
+        {"Yes", true},
+        {"Keep this device's data", true},
+        {"Continue with this device", true},
+        {"서버 데이터로 복원", true},
+        {"Keep this device's data and overwrite the cloud", false},
+    };
+    for (const Case& item : cases) {
+        Settle();
+        System().OpenChoicePopup("Saves", "Choose one.", nullptr, nullptr, "Use cloud data", item.caption);
+        Settle();
+        const Ref<Label> caption = Choice().RightBtnTxt;
+        EXPECT_EQ(caption->LineCount() == 1, item.oneLine) << item.caption;
+        EXPECT_GE(caption->FinalFontSize(), Theme::kCaptionFont) << item.caption;
+        EXPECT_FALSE(caption->IsCut()) << item.caption;
+        EXPECT_EQ(Choice().LeftBtnTxt->FinalFontSize(), caption->FinalFontSize()) << item.caption;
+    }
+    Choice().SetOneButton(true);
+    EXPECT_EQ(Choice().LeftBtnTxt->FinalFontSize(), Choice().LeftBtnTxt->FontSize());
+    Shot("choice-long-captions");
+}
+
 TEST_F(DialogsTest, ParagraphsThatOpenWithASquareLineUpOnTheLeftAndTheNextTextIsCentredAgain) {
     Settle();
     System().OpenChoicePopup("Skill Set Help", "■ Saving a set keeps the skills.\n\n■ Switching applies them at once.");

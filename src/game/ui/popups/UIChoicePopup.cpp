@@ -14,6 +14,7 @@
 #include "widgets/Button.h"
 #include "widgets/TextInput.h"
 #include "widgets/Toggle.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -45,6 +46,16 @@ bool ReadsAsList(std::string_view text) {
     return text.starts_with(kBullet) || text.find(std::string("\n").append(kBullet)) != std::string_view::npos;
 }
 
+/// A caption that still reads well on one line at the caption font is shrunk onto it; only a longer one wraps,
+/// since a word alone on a button's second line reads as another button.
+void FitCaption(const Ref<Label>& caption, int designedFont) {
+    caption->SetFontSize(designedFont);
+    caption->SetMaxLines(0);
+    const float widthAtCaptionFont =
+        caption->Measure(caption->PlainText()).x * Theme::kCaptionFont / static_cast<float>(designedFont);
+    if (widthAtCaptionFont <= caption->Width()) caption->SetMaxLines(1);
+}
+
 void ShowQuantityButton(const Ref<Button>& button, Vec3 position, int width, int height, int font) {
     button->node->SetLocalPosition(position);
     button->face->SetSize(static_cast<float>(width), static_cast<float>(height));
@@ -69,6 +80,7 @@ void UIChoicePopup::SetText(std::string_view category, std::string_view desc, st
     if (ReadsAsList(desc)) DescTxt->align = TextAlign::Left;
     LeftBtnTxt->SetText(left.empty() ? UiManager::GetText("Yes") : left);
     RightBtnTxt->SetText(right.empty() ? UiManager::GetText("No") : right);
+    FitCaptions();
 }
 
 void UIChoicePopup::HideExtraRows() {
@@ -89,6 +101,17 @@ void UIChoicePopup::SetAction(Action left, Action right) {
 void UIChoicePopup::SetOneButton(bool on) {
     RightBtnTxt->node->Parent()->SetActive(!on);
     PlaceButtons(on);
+    FitCaptions();
+}
+
+/// Two buttons side by side print their captions at one size.
+void UIChoicePopup::FitCaptions() {
+    FitCaption(LeftBtnTxt, _captionFont);
+    FitCaption(RightBtnTxt, _captionFont);
+    if (!RightBtnTxt->node->Parent()->ActiveSelf()) return;
+    const int size = std::min(LeftBtnTxt->FinalFontSize(), RightBtnTxt->FinalFontSize());
+    LeftBtnTxt->SetFontSize(size);
+    RightBtnTxt->SetFontSize(size);
 }
 
 void UIChoicePopup::SetDescOnly(std::string_view desc) {

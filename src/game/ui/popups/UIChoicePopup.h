@@ -84,6 +84,7 @@ private:
     void RestoreDescLayout();
     void ShowTitle(bool shown);
     void PlaceButtons(bool single);
+    void FitCaptions();
     void SetExtraHeight(float extra);
 
     /// Takes a copy, since an action may set the next one.
@@ -100,6 +101,8 @@ private:
     Action rightAction;
     /// Counts the fillings, so that an answer can tell whether its action asked the next question.
     int _filled = 0;
+    /// The captions' size as laid out, from which each new pair is fitted.
+    int _captionFont = 0;
     int _qtyMaxValue = 1;
     std::function<void(int)> _onQtyChanged;
 

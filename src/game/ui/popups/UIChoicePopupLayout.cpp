@@ -7,8 +7,8 @@ namespace {
 
 constexpr Vec2 kWindowSize{672, 400};
 constexpr Place kDescPlace{0, 12, 608, 216};
-constexpr Vec2 kButtonSize{232, 64};
-constexpr float kButtonX = 128;
+constexpr Vec2 kButtonSize{264, 64};
+constexpr float kButtonX = 144;
 constexpr float kButtonY = -144;
 constexpr float kRowY = -60;
 constexpr float kRowWidth = 460;
@@ -31,6 +31,7 @@ void UIChoicePopup::BuildLayout() {
         Theme::MainButton(window, "LeftBtn", "", {{-kButtonX, kButtonY}, kButtonSize}, CLICK(OnClickLeftBtn))->label;
     RightBtnTxt =
         Theme::SecondButton(window, "RightBtn", "", {{kButtonX, kButtonY}, kButtonSize}, CLICK(OnClickRightBtn))->label;
+    _captionFont = LeftBtnTxt->FontSize();
     BuildExtraRows(window);
 }
 
