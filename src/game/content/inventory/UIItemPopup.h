@@ -100,6 +100,8 @@ public:
 
 private:
     static constexpr float kPageHeight = 360;
+    /// The first section begins this far below the page's edge, clear of its tabs.
+    static constexpr float kPagePadding = 8;
 
     // UIItemPopupLayout.cpp
     void BuildLayout();

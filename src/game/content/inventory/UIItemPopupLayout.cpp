@@ -59,6 +59,7 @@ void UIItemPopup::BuildEquipmentBody() {
     constexpr Place kPage{0, -48, kInnerWidth, kPageHeight};
     Theme::Inset(EquipItemObj, "PageBack", {kPage.center, kPage.size + Vec2{0, 8}});
     OptionObjs = {Theme::ScrollArea(EquipItemObj, "Effects", kPage), Theme::ScrollArea(EquipItemObj, "Stones", kPage)};
+    for (const Ref<ScrollView>& page : OptionObjs) page->padding = {0, kPagePadding};
     subAbilities = ItemPopupSection::Create(OptionObjs[0], "SubAbilities", "");
     RetentionEffectObj = ItemPopupSection::Create(OptionObjs[0], "RetentionEffect", "UI_ITEM_POPUP_HOLD"_key);
     OptionObj = ItemPopupSection::Create(OptionObjs[0], "Options", "UI_ITEM_POPUP_ENCHANTS"_key);

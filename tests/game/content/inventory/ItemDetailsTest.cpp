@@ -31,6 +31,7 @@
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -262,6 +263,16 @@ TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
     material.MaterialGrade = 6;
     popup->SetInfo(std::make_shared<InvenMaterial>(material.key, 1), ITEM_POPUP_TYPE::INVENTORY);
     EXPECT_EQ(banner(), "title_bg_006");
+}
+
+TEST_F(ItemDetailsTest, TheFirstLinesStandClearOfThePagesEdge) {
+    popup->SetInfo(Copy(Tables::Item::data().begin()->key), ITEM_POPUP_TYPE::INVENTORY);
+    const Ref<Node> page = popup->node->FindDeep("Effects");
+    const Ref<Label> first = popup->node->FindDeep("SubAbilities")->Find<Label>("Line0");
+    ASSERT_TRUE(first->node->ActiveSelf());
+    const float pageTop = UiElement::Of(page)->WorldBox().Max().y;
+    // Spacing comes in steps of 8.
+    EXPECT_GE(pageTop - first->WorldBox().Max().y, 8);
 }
 
 // A wing's slots are open at any level, it cannot be sold, and only the bag offers its look.
