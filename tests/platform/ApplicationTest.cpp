@@ -10,11 +10,11 @@
 
 #include "base/Strings.h"
 #include "platform/DataFolder.h"
-#include "platform/Desktop.h"
 #include "platform/Device.h"
 #include "platform/FileHandle.h"
 #include "platform/Files.h"
 #include "platform/Url.h"
+#include "support/NoLinkOpener.h"
 
 namespace vorlane {
 namespace {
@@ -73,12 +73,11 @@ TEST(Application, OpensOnlyWebAndMailLinks) {
 TEST(Application, ALinkThatNothingCanOpenIsReported) {
     std::vector<std::string> failed;
     Application::LinkFailed().Add([&](const std::string& link) { failed.push_back(link); });
-    Desktop::SetAvailable(true);
-    ASSERT_EQ(setenv("PATH", ::testing::TempDir().c_str(), 1), 0);
-
-    EXPECT_FALSE(Application::OpenUrl("https://vorlane.example/community"));
-    EXPECT_FALSE(Application::OpenUrl("file:///etc/passwd"));
-    Desktop::SetAvailable(false);
+    {
+        const NoLinkOpener desktop;
+        EXPECT_FALSE(Application::OpenUrl("https://vorlane.example/community"));
+        EXPECT_FALSE(Application::OpenUrl("file:///etc/passwd"));
+    }
     EXPECT_THAT(failed, ::testing::ElementsAre("https://vorlane.example/community"));
 }
 

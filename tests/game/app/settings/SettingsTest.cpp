@@ -14,13 +14,13 @@
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Application.h"
-#include "platform/Desktop.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/ads/ConsentService.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/notifications/PushMessaging.h"
 #include "support/BattleTest.h"
+#include "support/NoLinkOpener.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/TextInput.h"
@@ -315,13 +315,11 @@ TEST_F(SettingsTest, CouponsAreCheckedBeforeTheyAreSentAndTheSupportMailIsEscape
 // In battle too, on a desktop that cannot open links, a link gives its address for long enough to be read.
 TEST_F(SettingsTest, ALinkThatCannotBeOpenedShowsItsAddressForSomeSeconds) {
     OpenSettings();
-    Desktop::SetAvailable(true);
-    ASSERT_EQ(setenv("PATH", ::testing::TempDir().c_str(), 1), 0);
+    const NoLinkOpener desktop;
     player.Tap("Tabs/Tab3");
     player.Tap("Lounge");
     player.Run(4);
     EXPECT_TRUE(player.Sees("This device cannot open links."));
-    Desktop::SetAvailable(false);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "art/kit/Recipe.h"
@@ -30,11 +31,11 @@
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Application.h"
-#include "platform/Desktop.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "support/NoLinkOpener.h"
 #include "support/TestTables.h"
 #include "support/TitleTest.h"
 #include "widgets/Sprite.h"
@@ -604,8 +605,7 @@ TEST_F(TitleSceneTest, TheCornersCaptionsArePartOfTheirButtons) {
 // On a desktop that cannot open links the title's support button gives its address instead of doing nothing.
 TEST_F(TitleSceneTest, ALinkThatCannotBeOpenedShowsItsAddress) {
     OpenTitle();
-    Desktop::SetAvailable(true);
-    ASSERT_EQ(setenv("PATH", ::testing::TempDir().c_str(), 1), 0);
+    std::optional<NoLinkOpener> desktop(std::in_place);
     player.TapAt({1216, 56});
     RunSeconds(0.2);
     EXPECT_EQ(Application::LastOpenedUrl(), "https://support.vorlane.example");
@@ -618,7 +618,7 @@ TEST_F(TitleSceneTest, ALinkThatCannotBeOpenedShowsItsAddress) {
 
     // A mail link's subject and body are left out.
     Application::OpenUrl("mailto:help@vorlane.example?subject=Account&body=Hello");
-    Desktop::SetAvailable(false);
+    desktop.reset();
     EXPECT_TRUE(player.Sees("The address is help@vorlane.example"));
     EXPECT_FALSE(player.Sees("subject"));
 }
