@@ -495,7 +495,8 @@ class CloudDevices(SystemTest):
         return node
 
 
-class CloudSave(CloudDevices):
+# Each game against the server plays at real speed, so each is a suite of its own: they run beside each other.
+class CloudSaveLostReply(CloudDevices):
     def test_a_lost_reply_is_no_conflict(self):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER)
@@ -522,6 +523,8 @@ class CloudSave(CloudDevices):
             b.do(*SIGN_IN, *ENTER)
             self.assertGreaterEqual(b.ask("account")["diamonds"], GIFT)
 
+
+class CloudSaveNewDevice(CloudDevices):
     def test_a_new_device_cannot_silently_replace_better_progress(self):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER, "run 20")
@@ -546,6 +549,7 @@ class CloudSave(CloudDevices):
             self.assertEqual(self.cloud(), before)
 
 
+class CloudSaveOutage(CloudDevices):
     def test_an_outage_shows_and_is_retried(self):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER)
@@ -558,8 +562,11 @@ class CloudSave(CloudDevices):
 
             self.proxy.down = False
             self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT, 40)
-            a.do("run 61")  # The indicator looks again once a minute.
-            self.assertNotIn("Not backed up", [sight["text"] for sight in a.ask("widgets")])
+            # The indicator looks again once a minute, and then it goes.
+            deadline = time.monotonic() + 61
+            while "Not backed up" in [sight["text"] for sight in a.ask("widgets")]:
+                self.assertLess(time.monotonic(), deadline, "the indicator stayed once the cloud had caught up")
+                a.do("run 0.5")
 
 
 class RestoreKills(CloudDevices):

@@ -1,5 +1,8 @@
 // Every world's boss, fought to its end in both orientations.
 
+#include <algorithm>
+#include <limits>
+
 #include "base/Format.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/title/StoreReview.h"
@@ -16,7 +19,15 @@
 namespace vorlane {
 namespace {
 
-class BossTourTest : public BareBattleTest {
+/// The chapters from `first` to `last`, fought in one session. Five chapters make a tour, and the tours run beside
+/// each other.
+struct Tour {
+    static constexpr int kToTheEnd = std::numeric_limits<int>::max();
+    int first;
+    int last = kToTheEnd;
+};
+
+class BossTourTest : public BareBattleTest, public ::testing::WithParamInterface<Tour> {
 protected:
     static MonsterManager& Field() { return *MonsterManager::Instance; }
 
@@ -26,18 +37,21 @@ protected:
     }
 };
 
-TEST_F(BossTourTest, EveryChaptersBossShowsAndFalls) {
+TEST_P(BossTourTest, EveryChaptersBossShowsAndFalls) {
+    const auto [first, last] = GetParam();
     Preferences::SetInt(TouchManager::kAutoSleepKey, 0);
     StoreReview::SetIsAlreadyReview(true);
     EnterBattle();
     std::vector<int> bossStages;
     for (const Tables::Stage& row : Tables::Stage::data()) {
-        const bool first = bossStages.empty() || Tables::Stage::Get(bossStages.back())->Chapter != row.Chapter;
-        if (row.Stage_Type == 2 && first) bossStages.push_back(row.key);
+        const bool opens = bossStages.empty() || Tables::Stage::Get(bossStages.back())->Chapter != row.Chapter;
+        if (row.Stage_Type == 2 && opens) bossStages.push_back(row.key);
     }
+    int fought = 0;
     for (const int key : bossStages) {
         Tables::Stage& row = *Tables::Stage::Get(key);
-        if (row.Chapter < 8) continue;
+        if (row.Chapter < first || row.Chapter > last) continue;
+        ++fought;
         SCOPED_TRACE(key);
         row.MonsterLv = row.MonsterAtkLv = row.BossLv = row.BossAtkLv = 1;
         const int position = Tables::Stage::data().IndexOf(key);
@@ -56,7 +70,18 @@ TEST_F(BossTourTest, EveryChaptersBossShowsAndFalls) {
         if (UIStageReward::Instance->IsOpen()) UIStageReward::Instance->OnClickBack();
         FinishSetUp();
     }
+    EXPECT_EQ(fought, last == Tour::kToTheEnd ? std::max(fought, 1) : last - first + 1);
 }
+
+// From the eighth chapter to the last.
+INSTANTIATE_TEST_SUITE_P(Chapters, BossTourTest,
+                         ::testing::Values(Tour{8, 12}, Tour{13, 17}, Tour{18, 22}, Tour{23, 27}, Tour{28, 32},
+                                           Tour{33, 37}, Tour{38, 42}, Tour{43}),
+                         [](const ::testing::TestParamInfo<Tour>& info) {
+                             const Tour& tour = info.param;
+                             return tour.last == Tour::kToTheEnd ? Format("From{0}", tour.first)
+                                                                 : Format("From{0}To{1}", tour.first, tour.last);
+                         });
 
 }  // namespace
 }  // namespace vorlane

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "base/Format.h"
 #include "game/app/server/LocalWipe.h"
 #include "game/app/server/ServerContext.h"
@@ -108,36 +110,43 @@ protected:
     CloudSyncResult result = CloudSyncResult::Failed;
 };
 
-TEST_F(RestoreSweepTest, AFailingDiskLeavesTheOldAccountOrTheRestoredOneWhole) {
-    for (const Road road : {Road::SignIn, Road::UseCloud}) {
-        for (const bool staysBroken : {false, true}) {
-            int failing = 0;
-            for (;; ++failing) {
-                PrepareCloudSave(road);
-                const std::int64_t baseBefore = Sync().LocalBaseVer();
-                const bool reached = RestoreFailingAt(road, failing, staysBroken);
-                const std::vector<std::string> errors = TakeLoggedErrors();
-                const bool refused = Sync().LocalBaseVer() == baseBefore;
-                Restart();
-                if (!reached) break;
+/// Each road and way of failing is a sweep of its own, so that the four run beside each other.
+class RestoreSweepEachTest : public RestoreSweepTest, public ::testing::WithParamInterface<std::tuple<Road, bool>> {};
 
-                const std::string at = Concat(EnumName(road), staysBroken ? " broken from " : " failing ", failing);
-                if (refused && Progress().at(0) == kLocal) {
-                    EXPECT_THAT(errors, Contains(HasSubstr("복원 처리 실패"))) << at;
-                    if (road == Road::SignIn) EXPECT_EQ(result, CloudSyncResult::Failed) << at;
-                }
-                const int expected = Progress().at(0);
-                EXPECT_THAT(Progress(), Each(AnyOf(kLocal, kCloud))) << at;
-                EXPECT_THAT(Progress(), Each(expected)) << at;
-                EXPECT_EQ(Sync().LocalBaseVer(), expected == kCloud ? cloudVersion : baseBefore) << at;
-                if (expected == kCloud) EXPECT_FALSE(CloudSyncManager::HasUnsyncedLocal()) << at;
-                EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << at;
-                TakeLoggedErrors();
-            }
-            EXPECT_GT(failing, 10) << EnumName(road);
+TEST_P(RestoreSweepEachTest, AFailingDiskLeavesTheOldAccountOrTheRestoredOneWhole) {
+    const auto [road, staysBroken] = GetParam();
+    int failing = 0;
+    for (;; ++failing) {
+        PrepareCloudSave(road);
+        const std::int64_t baseBefore = Sync().LocalBaseVer();
+        const bool reached = RestoreFailingAt(road, failing, staysBroken);
+        const std::vector<std::string> errors = TakeLoggedErrors();
+        const bool refused = Sync().LocalBaseVer() == baseBefore;
+        Restart();
+        if (!reached) break;
+
+        const std::string at = Concat(EnumName(road), staysBroken ? " broken from " : " failing ", failing);
+        if (refused && Progress().at(0) == kLocal) {
+            EXPECT_THAT(errors, Contains(HasSubstr("복원 처리 실패"))) << at;
+            if (road == Road::SignIn) EXPECT_EQ(result, CloudSyncResult::Failed) << at;
         }
+        const int expected = Progress().at(0);
+        EXPECT_THAT(Progress(), Each(AnyOf(kLocal, kCloud))) << at;
+        EXPECT_THAT(Progress(), Each(expected)) << at;
+        EXPECT_EQ(Sync().LocalBaseVer(), expected == kCloud ? cloudVersion : baseBefore) << at;
+        if (expected == kCloud) EXPECT_FALSE(CloudSyncManager::HasUnsyncedLocal()) << at;
+        EXPECT_FALSE(Files::Exists(CloudSyncManager::kRestoreJournal)) << at;
+        TakeLoggedErrors();
     }
+    EXPECT_GT(failing, 10) << EnumName(road);
 }
+
+INSTANTIATE_TEST_SUITE_P(, RestoreSweepEachTest,
+                         ::testing::Combine(::testing::Values(Road::SignIn, Road::UseCloud), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Road, bool>>& info) {
+                             return Concat(EnumName(std::get<0>(info.param)),
+                                           std::get<1>(info.param) ? "BrokenFromOne" : "FailingOne");
+                         });
 
 TEST_F(RestoreSweepTest, ARestoreThatCouldNotAllBeWrittenIsFinishedByTheRun) {
     PrepareCloudSave(Road::SignIn);
