@@ -7,6 +7,7 @@
 
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "engine/internal/Lasting.h"
 
@@ -20,6 +21,13 @@ struct Mailbox {
     std::vector<std::function<void()>> running;
     std::atomic<int> workers = 0;
 };
+
+// What the last run posted and never ran belongs to objects that went with it.
+const bool kForgotten = RunState::OnNewRun([] {
+    Mailbox& mailbox = Lasting<Mailbox>();
+    const std::lock_guard lock(mailbox.mutex);
+    mailbox.posted.clear();
+});
 
 }  // namespace
 

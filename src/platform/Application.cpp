@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/RunState.h"
 #include "base/Strings.h"
 #include "platform/DataFolder.h"
 #include "platform/Desktop.h"
@@ -33,6 +34,7 @@ struct Run {
 
 Run& ThisRun() {
     static Run run;
+    [[maybe_unused]] static const bool kept = RunState::Keep(run.lastOpenedUrl, run.deepLink);
     return run;
 }
 

@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "base/Strings.h"
 #include "platform/Application.h"
@@ -55,6 +56,7 @@ struct DeviceState {
 
 DeviceState& State() {
     static DeviceState state;
+    [[maybe_unused]] static const bool kept = RunState::Keep(state.overrides);
     return state;
 }
 

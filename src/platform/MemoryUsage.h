@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// How much memory this process uses, in bytes.
@@ -24,6 +26,7 @@ struct MemoryUsage {
 
     /// Takes the place of the resident size, for tests.
     static constinit inline std::optional<std::int64_t> residentOverride;
+    static inline const bool kKept = RunState::Keep(residentOverride);
 };
 
 }  // namespace vorlane

@@ -4,6 +4,7 @@
 
 #include "base/Encoding.h"
 #include "base/Json.h"
+#include "base/RunState.h"
 #include "engine/Tasks.h"
 #include "platform/Files.h"
 
@@ -14,6 +15,7 @@ constexpr const char* kFolder = "savedgames";
 
 bool activated = false;
 bool authenticated = false;
+const bool kKept = RunState::Keep(activated, authenticated);
 
 template <class Answer>
 void AnswerLater(std::function<void(Answer)> done, std::type_identity_t<Answer> answer) {
@@ -41,6 +43,7 @@ std::optional<Json> LoadRecord(const std::string& name) {
 
 SavedGameStore::Script& SavedGameStore::Scripted() {
     static Script script;
+    [[maybe_unused]] static const bool kept = RunState::Keep(script);
     return script;
 }
 

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
 
 namespace vorlane {
@@ -26,6 +27,8 @@ struct SmallWindowState {
 
 SmallWindowState& State() {
     static SmallWindowState state;
+    [[maybe_unused]] static const bool kept =
+        RunState::Keep(state.script, state.presenter, state.active, state.autoEnter);
     return state;
 }
 

@@ -86,13 +86,13 @@ TEST(DriveTest, AnOperatorsWriteArrivesOnlyWhileOnline) {
 
 TEST(DriveTest, ACutKillsTheGameJustBeforeThatChange) {
     // Its quit saves 101, and only the third run adds to that.
-    ASSERT_EQ(Drive("tap \"Add one\"\n", "--data-dir saves").exitCode, 0);
+    ASSERT_EQ(Drive("tap \"Add one\"\n", "--data-dir cut-saves").exitCode, 0);
     // The quit's save is the first change of the preferences, and the second never comes.
-    EXPECT_EQ(Drive("cut 1 preferences.dat\ntap \"Add one\"\n", "--data-dir saves").exitCode, 128 + SIGKILL);
-    EXPECT_EQ(Drive("cut 2 preferences.dat\ntap \"Add one\"\n", "--data-dir saves").exitCode, 0);
+    EXPECT_EQ(Drive("cut 1 preferences.dat\ntap \"Add one\"\n", "--data-dir cut-saves").exitCode, 128 + SIGKILL);
+    EXPECT_EQ(Drive("cut 2 preferences.dat\ntap \"Add one\"\n", "--data-dir cut-saves").exitCode, 0);
     // Of any file, the temporary copy that the save writes first.
-    EXPECT_EQ(Drive("cut 1\ntap \"Add one\"\n", "--data-dir saves").exitCode, 128 + SIGKILL);
-    EXPECT_THAT(Drive("account\n", "--data-dir saves").answers, ::testing::StartsWith("[202,"));
+    EXPECT_EQ(Drive("cut 1\ntap \"Add one\"\n", "--data-dir cut-saves").exitCode, 128 + SIGKILL);
+    EXPECT_THAT(Drive("account\n", "--data-dir cut-saves").answers, ::testing::StartsWith("[202,"));
 }
 
 TEST(DriveTest, WidgetsAreListedInWindowPixels) {

@@ -1,5 +1,6 @@
 #include "support/EngineTest.h"
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "engine/Screen.h"
 #include "engine/app/App.h"
@@ -7,6 +8,8 @@
 namespace vorlane {
 
 EngineTest::EngineTest() {
+    // Each test is a run of its own: what the last one left in static storage is put back as a start has it.
+    RunState::StartNewRun();
     // The screen's size is the window's, which a test may have changed.
     Screen::SetSize(1280, 720);
     App::Boot("");

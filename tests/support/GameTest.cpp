@@ -9,91 +9,16 @@
 #include "base/Random.h"
 #include "game/actions/LoadChain.h"
 #include "game/app/server/ServerClock.h"
-#include "game/app/services/FirebaseManager.h"
-#include "game/app/settings/UISetting.h"
-#include "game/app/title/AuthHelper.h"
-#include "game/app/title/TitleManager.h"
-#include "game/battle/actors/ObjectControl.h"
-#include "game/battle/field/FxBudget.h"
-#include "game/battle/hud/BossStatusResist.h"
-#include "game/battle/hud/DpsMeter.h"
-#include "game/battle/session/GameManager.h"
-#include "game/cloudsave/CloudSyncManager.h"
-#include "game/content/events/FirstDaysRemote.h"
-#include "game/content/smithy/GoldenEquip.h"
-#include "game/content/smithy/ImmortalGate.h"
-#include "game/content/stages/UIBoss.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveRecovery.h"
-#include "game/foundation/tables/DataTableLoader.h"
-#include "game/foundation/util/Utility.h"
-#include "game/modes/automation/AiDailyMode.h"
-#include "game/modes/rift/CrystalManager.h"
-#include "game/stats/balance/EquipDupRule.h"
-#include "game/stats/balance/EquipSlotMods.h"
-#include "game/stats/power/PowerHeal.h"
-#include "game/stats/talents/GrowthPointGate.h"
-#include "game/ui/UiManager.h"
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
-#include "platform/Device.h"
 #include "platform/Files.h"
-#include "platform/MemoryUsage.h"
 #include "platform/Preferences.h"
-#include "platform/SavedGameStore.h"
-#include "platform/SmallWindow.h"
-#include "platform/ads/AdService.h"
-#include "platform/ads/ConsentService.h"
 #include "platform/cloud/Cloud.h"
-#include "platform/notifications/PushMessaging.h"
 
 namespace vorlane {
-
-namespace {
-
-/// The switches and tuned numbers that tests set on the game's classes, at the values that a process starts with.
-void ForgetSwitches() {
-    Utility::nowScene = SCENE::TITLE;
-    Utility::ChatFilterEnabled = true;
-    TitleManager::TablePreloadStarted = false;
-    TitleManager::ForgetWarnings();
-    AuthHelper::AccountUnverified = false;
-    AuthHelper::AuthReady = false;
-    AuthHelper::BlockedAnonCreate = false;
-    AuthHelper::LastAppleCredentialInUse = false;
-    CloudSyncManager::OverwriteConfirmedUid.clear();
-    CloudSyncManager::ResetTicketAlertShown();
-    UiManager::ForgetOfflineWarning();
-    DataTableLoader::FullLoadFault = {};
-    FirebaseManager::ApiLevel = 0;
-    MemoryUsage::residentOverride.reset();
-    FirstDaysRemote::PrologueAuto = false;
-    CrystalManager::OpenPushEnabled = false;
-
-    UISetting::canPlayEffect = true;
-    UISetting::IsDamageTxt = true;
-    GameManager::BossExitByUser = false;
-    UIBoss::PendingBossTicket = false;
-    FxBudget::LowSpec = false;
-    DpsMeter::ShowRaw = false;
-    ObjectControl::SnapshotPermOnly = false;
-    ObjectControl::ForceAllMonRanks = false;
-    ObjectControl::DmgDouble = ObjectControl::DMG_DOUBLE_DEFAULT;
-    BossStatusResist::Boss = BossStatusResist::kDefaultBoss;
-    BossStatusResist::Elite = BossStatusResist::kDefaultElite;
-
-    GrowthPointGate::Open = true;
-    EquipDupRule::Enabled = false;
-    EquipSlotMods::Enabled = true;
-    PowerHeal::On = false;
-    PowerHeal::Cap = PowerHeal::kDefaultCap;
-    GoldenEquip::Enabled = false;
-    GoldenEquip::Rate = GoldenEquip::DEFAULT_RATE;
-    ImmortalGate::PartyReveal = false;
-}
-
-}  // namespace
 
 BareGameTest::BareGameTest() {
     // A process keeps one data folder, so the tests that share a process empty it: no save or preference of one
@@ -112,17 +37,6 @@ BareGameTest::BareGameTest() {
     // Nor does what one test's run of the game asked of the process, or learnt of the time.
     Application::ForgetEnding();
     ServerClock::Forget();
-    Device::Override() = {};
-    AdService::Scripted() = {};
-    ConsentService::Scripted() = {};
-    SmallWindow::Scripted() = {};
-    SavedGameStore::Scripted() = {};
-    PushMessaging::Scripted() = {};
-    AiDailyMode::Running = false;
-    ForgetSwitches();
-    Cloud::Faults().Clear();
-    Cloud::Client().SetOffline(false);
-    Utility::langForNotice.clear();
     Files::SetDurable(false);
     Random::Seed(1);
     logListener = Log::AddListener([this](LogLevel level, std::string_view message) {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "base/Enum.h"
+#include "base/RunState.h"
 #include "game/app/server/ServerContext.h"
 #include "game/cloudsave/AccountSummary.h"
 #include "game/foundation/util/Singleton.h"
@@ -111,6 +112,7 @@ public:
         OnOverwriteGateBlocked;
     /// The character for which the player has already said so. Cleared by its next successful upload.
     static inline std::string OverwriteConfirmedUid;
+    static inline const bool kKept = RunState::Keep(OverwriteConfirmedUid);
 
     // Remote switches.
     static constinit inline bool GzUploadEnabled = false;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "base/Strings.h"
 #include "game/actions/NetworkManager.h"
@@ -49,6 +50,7 @@ constexpr double kSecondsPerMinute = 60;
 /// Minutes of staleness before the stop; 0 for never.
 constinit int _stallStopMin = kDefaultStopMinutes;
 constinit bool _stallRealignOn = true;
+const bool kKept = RunState::Keep(_stallStopMin, _stallRealignOn);
 
 void ApplyStopMinutes(const Json& value) {
     const std::string text = Trim(value.ToText());

@@ -1,5 +1,6 @@
 // The alert that offers a restore when the ticket file is damaged.
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -21,6 +22,7 @@ namespace vorlane {
 namespace {
 
 constinit bool _ticketAlertShown = false;
+const bool kKept = RunState::Keep(_ticketAlertShown);
 
 /// The community invite behind the alert's right button: the one that the menu's community button opens.
 std::string TICKET_DISCORD_URL() {

@@ -11,6 +11,7 @@
 
 #include "base/DateTime.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "game/battle/actors/ActorEnums.h"
 #include "game/foundation/records/Enums.h"
@@ -512,8 +513,6 @@ public:
     void OnClickSaveGame();
     /// Offers to overwrite the cloud's newer save with this device's.
     void ShowForceSavePopup();
-    /// Lets the next start warn again that it is offline, as a new run of the game does.
-    static void ForgetOfflineWarning() { s_offlineWarnShown = false; }
 
     Ref<Node> SaveGameButtonObj;
     Ref<Label> SaveGameLabel;
@@ -631,7 +630,8 @@ private:
     void ShowSaveStalledPopup(CloudSyncManager& cs);
     void ShowOfflineDataWarningIfNeeded();
 
-    static inline bool s_offlineWarnShown = false;  ///< In this process.
+    static inline bool s_offlineWarnShown = false;  ///< In this run.
+    static inline const bool kKept = RunState::Keep(s_offlineWarnShown);
 
     Ref<Node> _shopNotiGo;
     std::string _lastRollingStr;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/RunState.h"
 #include "engine/Tasks.h"
 #include "platform/Device.h"
 
@@ -9,6 +10,7 @@ namespace vorlane {
 
 AdService::Script& AdService::Scripted() {
     static Script script;
+    [[maybe_unused]] static const bool kept = RunState::Keep(script);
     return script;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "engine/Tasks.h"
 #include "platform/ads/AdService.h"
@@ -13,6 +14,7 @@ int visibleCount = 0;
 
 BannerAd::Presenter& ThePresenter() {
     static BannerAd::Presenter presenter;
+    [[maybe_unused]] static const bool kept = RunState::Keep(presenter, visibleCount);
     return presenter;
 }
 

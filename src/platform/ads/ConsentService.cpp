@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Tasks.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -22,6 +23,7 @@ struct ConsentState {
 
 ConsentState& State() {
     static ConsentState state;
+    [[maybe_unused]] static const bool kept = RunState::Keep(state);
     return state;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/RunState.h"
 #include "engine/Tasks.h"
 #include "engine/Time.h"
 #include "platform/ads/AdService.h"
@@ -20,6 +21,7 @@ struct Stage {
 
 Stage& TheStage() {
     static Stage stage;
+    [[maybe_unused]] static const bool kept = RunState::Keep(stage);
     return stage;
 }
 

@@ -5,6 +5,7 @@
 
 #include "backend/Service.h"
 #include "base/Clock.h"
+#include "base/RunState.h"
 #include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/app/App.h"
@@ -107,6 +108,11 @@ void Cloud::Open() {
 
 CloudClient& Cloud::Client() {
     static CloudClient client;
+    // The last run stopped it with the application. A new one starts with no faults and on the network.
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] {
+        client.Faults().Clear();
+        client.SetOffline(false);
+    });
     return client;
 }
 

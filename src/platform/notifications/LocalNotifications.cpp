@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/Clock.h"
+#include "base/RunState.h"
 #include "engine/Tasks.h"
 #include "platform/Desktop.h"
 
@@ -20,10 +21,14 @@ constexpr std::chrono::seconds kWatchInterval(1);
 /// The schedule. It needs no frames, because a minimised game runs none.
 class NotificationCentre {
 public:
-    std::map<std::string, NotificationChannel> channels;
-    std::vector<Notification> scheduled;
-    std::vector<Notification> shown;
-    bool permitted = true;
+    /// What a run registers, schedules and is allowed.
+    struct Book {
+        std::map<std::string, NotificationChannel> channels;
+        std::vector<Notification> scheduled;
+        std::vector<Notification> shown;
+        bool permitted = true;
+    };
+    Book book;
 
     /// Takes the lock, and fires what has come due before anyone looks at or changes the schedule.
     std::unique_lock<std::mutex> CatchUp() {
@@ -45,16 +50,19 @@ public:
 private:
     void FireDue() {
         const DateTime now = Clock::UtcNow();
-        const auto due = std::ranges::stable_partition(
-            scheduled, [&](const Notification& notification) { return notification.fireTime.ToUniversalTime() > now; });
+        const auto due = std::ranges::stable_partition(book.scheduled, [&](const Notification& notification) {
+            return notification.fireTime.ToUniversalTime() > now;
+        });
         std::ranges::stable_sort(due, {}, &Notification::fireTime);
-        if (permitted) std::ranges::for_each(due, [this](const Notification& notification) { Show(notification); });
-        scheduled.erase(due.begin(), due.end());
+        if (book.permitted)
+            std::ranges::for_each(due, [this](const Notification& notification) { Show(notification); });
+        book.scheduled.erase(due.begin(), due.end());
     }
 
     void Show(const Notification& notification) {
-        shown.push_back(notification);
-        const char* urgency = channels.at(notification.channelId).highImportance ? "--urgency=normal" : "--urgency=low";
+        book.shown.push_back(notification);
+        const char* urgency =
+            book.channels.at(notification.channelId).highImportance ? "--urgency=normal" : "--urgency=low";
         Desktop::Launch({"notify-send", "--app-name=Vorlane", urgency, "--", notification.title, notification.text});
     }
 
@@ -68,21 +76,28 @@ NotificationCentre& Centre() {
     return centre;
 }
 
+// A new run registers its own channels, and is allowed until it is refused.
+const bool kForgotten = RunState::OnNewRun([] {
+    const auto lock = Centre().CatchUp();
+    Centre().book = {};
+});
+
 }  // namespace
 
 LocalNotifications::Script& LocalNotifications::Scripted() {
     static Script script;
+    [[maybe_unused]] static const bool kept = RunState::Keep(script);
     return script;
 }
 
 bool LocalNotifications::HasPermission() {
     const auto lock = Centre().CatchUp();
-    return Centre().permitted;
+    return Centre().book.permitted;
 }
 
 void LocalNotifications::SetPermission(bool granted) {
     const auto lock = Centre().CatchUp();
-    Centre().permitted = granted;
+    Centre().book.permitted = granted;
 }
 
 void LocalNotifications::RequestPermission(std::function<void(bool)> done) {
@@ -95,30 +110,30 @@ void LocalNotifications::RequestPermission(std::function<void(bool)> done) {
 void LocalNotifications::RegisterChannel(NotificationChannel channel) {
     const auto lock = Centre().CatchUp();
     const std::string id = channel.id;
-    Centre().channels[id] = std::move(channel);
+    Centre().book.channels[id] = std::move(channel);
 }
 
 bool LocalNotifications::Schedule(Notification notification) {
     const auto lock = Centre().CatchUp();
-    if (!Centre().channels.contains(notification.channelId)) return false;
-    Centre().scheduled.push_back(std::move(notification));
+    if (!Centre().book.channels.contains(notification.channelId)) return false;
+    Centre().book.scheduled.push_back(std::move(notification));
     Centre().WatchForDesktop();
     return true;
 }
 
 void LocalNotifications::CancelAll() {
     const auto lock = Centre().CatchUp();
-    Centre().scheduled.clear();
+    Centre().book.scheduled.clear();
 }
 
 std::vector<Notification> LocalNotifications::Scheduled() {
     const auto lock = Centre().CatchUp();
-    return Centre().scheduled;
+    return Centre().book.scheduled;
 }
 
 std::vector<Notification> LocalNotifications::Shown() {
     const auto lock = Centre().CatchUp();
-    return Centre().shown;
+    return Centre().book.shown;
 }
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "engine/Tasks.h"
 #include "platform/Device.h"
 
@@ -22,6 +23,7 @@ struct PushState {
 
 PushState& State() {
     static PushState state;
+    [[maybe_unused]] static const bool kept = RunState::Keep(state.script);
     return state;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include "base/Json.h"
+#include "base/RunState.h"
 
 namespace vorlane {
 
@@ -49,7 +50,8 @@ public:
     static void SubscribeTopics(const std::string& reason);
     static void SubscribeTopic(const std::string& topic, const std::string& reason);
 
-    static constinit inline int ApiLevel = 0;            ///< 0 until push has been started.
+    static constinit inline int ApiLevel = 0;  ///< 0 until push has been started.
+    static inline const bool kKept = RunState::Keep(ApiLevel);
     static constinit inline bool isRegistEvent = false;  ///< The token and message handlers are registered.
 
 private:

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "base/RunState.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -29,8 +30,9 @@ public:
     static inline bool canPlayEffect = true;  ///< Whether the battle's purely visual effects are shown.
     static inline bool IsCameraShake = true;
     static inline bool IsDamageTxt = true;  ///< Whether numbers float over the actors.
-    bool isVibration = false;               ///< The device vibrates when a fever starts.
-    int LanguageValue = 0;                  ///< The stored language when the popup was made.
+    static inline const bool kKept = RunState::Keep(canPlayEffect, IsCameraShake, IsDamageTxt);
+    bool isVibration = false;  ///< The device vibrates when a fever starts.
+    int LanguageValue = 0;     ///< The stored language when the popup was made.
     bool IsAgreePush = false;
 
     // ---- The frame, graphics and sound (UISetting.cpp). A row's handler takes the clicked button. ----

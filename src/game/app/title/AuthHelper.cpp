@@ -5,6 +5,7 @@
 
 #include "base/Encoding.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/Time.h"
 #include "game/app/server/BlockGuardManager.h"
@@ -30,6 +31,10 @@ constexpr double kRestoreGapSeconds = 30;
 constexpr int kFlattenedLevels = 6;
 constexpr std::size_t kNonceBatch = 16;
 constexpr std::string_view kNonceAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
+
+/// Follows the signed-in user from the services' first readiness in a run.
+CloudListener userHook;
+const bool kHookForgotten = RunState::OnNewRun([] { userHook = {}; });
 
 void Reply(const Outcome& callback, bool succeeded) {
     if (callback) callback(succeeded);
@@ -209,7 +214,7 @@ void AuthHelper::EnsureFirebaseReady(const Outcome& done) {
 }
 
 void AuthHelper::HookAnalyticsUserId() {
-    static const CloudListener hook = Cloud::Auth().ListenToUser(OnUserChanged);
+    if (!userHook) userHook = Cloud::Auth().ListenToUser(OnUserChanged);
     if (IsLoggedIn()) OnUserChanged();
 }
 

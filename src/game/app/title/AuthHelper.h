@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/RunState.h"
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -65,6 +66,8 @@ public:
     static inline bool BlockedAnonCreate = false;
     /// The last Apple link was refused because that Apple account already has a user of its own.
     static inline bool LastAppleCredentialInUse = false;
+    static inline const bool kKept =
+        RunState::Keep(AuthReady, AccountUnverified, BlockedAnonCreate, LastAppleCredentialInUse);
 
     // ---- The user ----
 
@@ -111,6 +114,8 @@ private:
     static inline bool _guestLoginInProgress = false;
     static inline double _lastRestoreTry = -999;
     static inline double s_lastInGameMismatchWarnAt = -9999;
+    static inline const bool kPrivateKept =
+        RunState::Keep(_firebaseReady, _guestLoginInProgress, _lastRestoreTry, s_lastInGameMismatchWarnAt);
 };
 
 }  // namespace vorlane

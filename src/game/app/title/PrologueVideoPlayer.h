@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -17,6 +18,7 @@ public:
     static constexpr double DOUBLE_TAP_INTERVAL = 0.3;
 
     static inline bool IsPlaying = false;
+    static inline const bool kKept = RunState::Keep(IsPlaying);
 
     /// Plays if the operators have switched that on and it was never played; otherwise completes at once.
     static void PlayIfFirstTime(std::function<void()> onComplete = {});

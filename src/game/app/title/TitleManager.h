@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "game/app/AppSettings.h"
 
@@ -37,11 +38,7 @@ public:
     static inline bool isTest = false;
     /// The title is loading the tables, or has loaded them.
     static inline bool TablePreloadStarted = false;
-    /// Lets the next title warn again of a lost login and of progress that failed to upload, as a new run does.
-    static void ForgetWarnings() {
-        s_loginMismatchWarned = false;
-        s_unsyncedWarnShown = false;
-    }
+    static inline const bool kKept = RunState::Keep(TablePreloadStarted);
 
     TitleManager();
     ~TitleManager() override;
@@ -145,6 +142,7 @@ private:
 
     static inline bool s_loginMismatchWarned = false;
     static inline bool s_unsyncedWarnShown = false;
+    static inline const bool kWarningsKept = RunState::Keep(s_loginMismatchWarned, s_unsyncedWarnShown);
 
     Action confirmAction;
     bool isNotHideSystemPopup = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/render/Color.h"
 #include "game/battle/actors/ActorEnums.h"
@@ -91,6 +92,7 @@ public:
     static inline bool PowerSkipAdBuffs = false;  ///< Ignore advertisement and hot-time buffs.
     static inline bool ForceAllMonRanks = false;  ///< Count buffs against any monster grade.
     static inline bool SnapshotPermOnly = false;  ///< Count permanent buffs only.
+    static inline const bool kKept = RunState::Keep(DmgDouble, PowerSkipAdBuffs, ForceAllMonRanks, SnapshotPermOnly);
 
     ObjectControl();
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -18,6 +19,7 @@ public:
 
     static constinit inline int Max = 20;
     static constinit inline bool LowSpec = false;  ///< Effects are reduced.
+    static inline const bool kKept = RunState::Keep(LowSpec);
     static constinit inline int LowSpecMaxParticles = 24;
     static constinit inline int SkippedTotal = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -19,6 +20,7 @@ public:
     // Fractions; the remote combat balance overwrites them.
     static inline float Boss = kDefaultBoss;
     static inline float Elite = kDefaultElite;
+    static inline const bool kKept = RunState::Keep(Boss, Elite);
 
     /// 0 for every other kind of actor.
     static float BaseOf(Ref<ObjectControl> actor);

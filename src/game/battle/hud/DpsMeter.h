@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -22,6 +23,7 @@ public:
     static inline bool Enabled = true;
     static inline bool Visible = false;  ///< The overlay is shown. Recording does not depend on it.
     static inline bool ShowRaw = false;  ///< Which of the two sets the damage queries read.
+    static inline const bool kKept = RunState::Keep(ShowRaw);
 
     // ---- Recording ----
 

@@ -2,6 +2,7 @@
 
 #include "base/DateTime.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "game/foundation/records/Enums.h"
 
@@ -87,6 +88,7 @@ public:
 
     /// The player confirmed leaving a boss battle. The next return to the stage field settles and clears it.
     static inline bool BossExitByUser = false;
+    static inline const bool kKept = RunState::Keep(BossExitByUser);
 
     GAME_MODE CurrentGameMode = GAME_MODE::NORMAL;
     /// The content to enter or being played; null for the stage field. Whoever sets a row that is not in the table

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The remote switches for a new player's first days.
@@ -7,6 +9,7 @@ class FirstDaysRemote {
 public:
     /// The prologue plays by itself at the first start.
     static inline bool PrologueAuto = false;
+    static inline const bool kKept = RunState::Keep(PrologueAuto);
     /// A player who leaves on the first day is reminded two hours later.
     static inline bool Push2h = true;
     /// The hour of the second day's reminder; 0 for none.

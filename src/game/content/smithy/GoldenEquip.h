@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/RunState.h"
 #include "game/foundation/records/ItemEnums.h"
 
 namespace vorlane {
@@ -21,6 +22,7 @@ public:
     static constinit inline bool Enabled = false;
     /// The chance per draw, 0 to 1.
     static constinit inline double Rate = DEFAULT_RATE;
+    static inline const bool kKept = RunState::Keep(Enabled, Rate);
 
     /// Follows "config/golden".
     static void Boot();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/Event.h"
+#include "base/RunState.h"
 
 namespace vorlane {
 
@@ -31,6 +32,7 @@ public:
     static constinit inline bool PartyShop = false;
     static constinit inline bool PartyCraft = false;
     static constinit inline bool PartyReveal = false;
+    static inline const bool kKept = RunState::Keep(PartyReveal);
     /// Immortal mercenary and pet items awaken to step 10.
     static constinit inline bool Awaken10 = false;
     /// What each awakening step above 5 adds to the ability factor, the skill damage and the resonance.

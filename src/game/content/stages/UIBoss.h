@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "game/foundation/records/ProgressEnums.h"
 #include "game/ui/UIPopup.h"
 
@@ -37,6 +38,7 @@ public:
 
     static inline Ref<UIBoss> Instance;
     static inline bool PendingBossTicket = false;  ///< A ticket is taken, and its battle has not begun.
+    static inline const bool kKept = RunState::Keep(PendingBossTicket);
 
     void PopupOpen() override;
     void PopupClose() override;

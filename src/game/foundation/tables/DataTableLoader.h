@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/RunState.h"
 #include "engine/Tasks.h"
 
 namespace vorlane {
@@ -26,6 +27,7 @@ public:
     static constinit inline std::atomic<bool> Loaded = false;
     static constinit inline std::atomic<bool> LoadedTitleSceneTable = false;
     static constinit inline std::atomic<bool> DeferredLoaded = false;
+    static inline const bool kLoadedKept = RunState::Keep(Loaded, LoadedTitleSceneTable, DeferredLoaded);
 
     /// Replaces the table that the document names; an unknown name is ignored. Safe on any thread.
     /// @param error receives the reason when the rows do not convert, which gives false.
@@ -38,6 +40,7 @@ public:
 
     /// Runs first in the full load, on its worker, for tests and scripted runs: what it throws fails the load.
     static inline std::function<void()> FullLoadFault;
+    static inline const bool kKept = RunState::Keep(FullLoadFault);
 
     /// Loads every table but the deferred ones, then sets `Loaded`.
     static void LoadAllFromResources();

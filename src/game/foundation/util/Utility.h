@@ -10,6 +10,7 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "engine/Routine.h"
 #include "platform/Device.h"
 
@@ -39,6 +40,7 @@ public:
     static inline std::string langForNotice;
     /// Whether chat lines are checked for prohibited words. Nicknames always are.
     static constinit inline bool ChatFilterEnabled = true;
+    static inline const bool kKept = RunState::Keep(nowScene, langForNotice, ChatFilterEnabled);
 
     // ---- Texts (UtilityTexts.cpp) ----
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/RunState.h"
 #include "game/foundation/util/Singleton.h"
 
 namespace vorlane {
@@ -35,6 +36,7 @@ public:
     // Remote switches: for the rift itself, and for the reminder that its raid opens.
     static inline bool CrystalEnabled = false;
     static inline bool OpenPushEnabled = false;
+    static inline const bool kKept = RunState::Keep(OpenPushEnabled);
     /// The rift shards that the player holds.
     int FragmentCount() const;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Enum.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/BuffRows.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -32,6 +33,7 @@ std::int64_t _pool = 0;
 std::int64_t _poolEnemy = 0;
 constinit TimedValue<float> _equipPct(kCacheSeconds);
 constinit TimedValue<OwnMul> _zrMul(kCacheSeconds);
+const bool kKept = RunState::Keep(_pool, _poolEnemy, _equipPct, _zrMul);
 
 float SumOpt(const std::vector<OptionData>& lines, bool gem) {
     float sum = 0;

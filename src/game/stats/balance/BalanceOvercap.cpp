@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/social/arena/ArenaEnemyControl.h"
@@ -42,6 +43,7 @@ constinit TimedValue<float> _ocLive(kCacheSeconds);
 constinit TimedValue<float> _ocArenaMy(kCacheSeconds);
 constinit OpponentValue _enemyConv;
 constinit OpponentValue _ocArenaEn;
+const bool kKept = RunState::Keep(_conv, _myConvLive, _ocLive, _ocArenaMy, _enemyConv, _ocArenaEn);
 
 // ---- Reading an actor ----
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "base/RunState.h"
 #include "engine/Ref.h"
 
 #include <memory>
@@ -31,6 +32,7 @@ public:
     static constexpr const char* BADGE = "DupBadge";
 
     static constinit inline bool Enabled = false;
+    static inline const bool kKept = RunState::Keep(Enabled);
     /// The coefficient of the balance document; negative while it names none.
     static constinit inline float RemoteBase = -1;
 

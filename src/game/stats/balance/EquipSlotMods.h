@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Ref.h"
 #include "game/foundation/records/ItemEnums.h"
 
@@ -30,6 +31,7 @@ public:
     static constexpr int kPetTab = 2;
 
     static constinit inline bool Enabled = true;
+    static inline const bool kKept = RunState::Keep(Enabled);
 
     static void OnSwitch(bool on);
 

@@ -5,6 +5,7 @@
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
@@ -68,9 +69,12 @@ struct Document {
     int previewRevision = -1;
 };
 
+/// Built from the stored copy on its first use in a run.
+std::optional<Document> current;
+
 Document& Current() {
-    static Document document;
-    return document;
+    if (!current) current.emplace();
+    return *current;
 }
 
 std::optional<BalanceParams> ParsePreview(const Json& map) {
@@ -117,6 +121,8 @@ void OnPolled(const Json& map) {
 
 const RemoteDocument* subscription = nullptr;
 double _pollAt = 0;  ///< Unscaled seconds before which no poll is made.
+
+const bool kKept = RunState::Keep(current, subscription, _pollAt);
 
 }  // namespace
 

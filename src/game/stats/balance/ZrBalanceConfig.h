@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/RunState.h"
 #include "engine/Ref.h"
 #include "game/stats/balance/BalanceParams.h"
 
@@ -106,6 +107,9 @@ public:
     static constinit inline float ConvAtkDownMul = 1;
     static constinit inline float ConvDefDownMul = 1;
     static constinit inline float LastOvercap = 1;
+    static inline const bool kKept =
+        RunState::Keep(RemoteLoaded, ForceHuntRules, LastCrit, LastAs, LastCdr, LastAtkDown, LastDefDown, ConvCritMul,
+                       ConvAsMul, ConvCdrMul, ConvAtkDownMul, ConvDefDownMul, LastOvercap);
 
     static float ConvMul();
     static float ConvMulPermanent();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -16,6 +17,7 @@ public:
     static constinit inline bool On = false;
     static constinit inline double Hits = kDefaultHits;  ///< A factor on the damage taken.
     static constinit inline double Cap = kDefaultCap;    ///< The largest share of it that healing may cover.
+    static inline const bool kKept = RunState::Keep(On, Hits, Cap);
 
     /// The factor on the effective health `ehp`; at least 1.
     static double TeamMul(Ref<PlayerControl> pc, double hp, double ehp);

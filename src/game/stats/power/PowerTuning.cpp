@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
@@ -128,9 +130,13 @@ struct Source {
     double officialPollAt = 0;
 };
 
+/// Built from the stored copy on its first use in a run.
+std::optional<Source> source;
+const bool kKept = RunState::Keep(source);
+
 Source& State() {
-    static Source source;
-    return source;
+    if (!source) source.emplace();
+    return *source;
 }
 
 /// True when the switch changed.

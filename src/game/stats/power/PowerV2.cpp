@@ -9,6 +9,7 @@
 #include "base/Json.h"
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -26,6 +27,7 @@ std::int64_t _lastHero = 0;
 std::string _lastTeamTagCalc;
 std::int64_t _lastPreview = 0;
 int _lastPreviewRev = -1;
+const bool kKept = RunState::Keep(_lastTeam, _lastHero, _lastTeamTagCalc, _lastPreview, _lastPreviewRev);
 
 const PowerTuning& Tuning() {
     PowerTuning::EnsureConfig();

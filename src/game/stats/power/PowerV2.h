@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 class Json;
@@ -18,6 +20,7 @@ public:
     /// Of the last live evaluation: the hero's share of the damage, and the weight that health had.
     static constinit inline double LastZrShare = 1;
     static constinit inline double LastEhpWEff = 0;
+    static inline const bool kKept = RunState::Keep(LastTeamTag, LastZrShare, LastEhpWEff);
 
     /// The model is on, and its numbers replace the actors' older sums.
     static bool Official();

@@ -1,7 +1,9 @@
 #include "game/stats/tuning/RemoteDocument.h"
 
+#include <utility>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -12,10 +14,23 @@
 
 namespace vorlane {
 
-RemoteDocument& RemoteDocument::Follow(std::string_view path, Apply apply, RemoteOptions options) {
+namespace {
+
+std::vector<RemoteDocument*>& Followed() {
     // Never destroyed: at exit the cloud client that the listeners are attached to may be gone first.
     static auto& followed = *new std::vector<RemoteDocument*>;
+    return followed;
+}
 
+// A new run follows what it asks for itself. The last run's routines have stopped with its frame loop.
+const bool kForgotten = RunState::OnNewRun([] {
+    for (RemoteDocument* document : std::exchange(Followed(), {})) delete document;
+});
+
+}  // namespace
+
+RemoteDocument& RemoteDocument::Follow(std::string_view path, Apply apply, RemoteOptions options) {
+    std::vector<RemoteDocument*>& followed = Followed();
     for (RemoteDocument* document : followed) {
         if (document->apply == apply && document->path == path) return *document;
     }

@@ -26,7 +26,7 @@ struct RemoteOptions {
     std::string cacheKey;
 };
 
-/// Keeps a feature's tuning in step with one node of the realtime database, for the rest of the process.
+/// Keeps a feature's tuning in step with one node of the realtime database, for the rest of the run.
 ///
 ///     void GoldenEquip::Boot() { RemoteDocument::Follow("config/golden", Apply); }
 ///
