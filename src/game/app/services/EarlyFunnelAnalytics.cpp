@@ -1,6 +1,7 @@
 #include "game/app/services/EarlyFunnelAnalytics.h"
 
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -32,6 +33,10 @@ struct Funnel {
 
 Funnel& State() {
     static Funnel funnel;
+    // The click hook stays with the input that it is added to.
+    [[maybe_unused]] static const bool kept =
+        RunState::Keep(funnel.queue, funnel.startClick, funnel.readyFrom, funnel.readyNew, funnel.acctFrom,
+                       funnel.hintGuide, funnel.hintAt, funnel.hintFx);
     return funnel;
 }
 

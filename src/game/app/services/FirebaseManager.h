@@ -60,6 +60,7 @@ private:
     static void OnMessageReceived(const PushMessage& message);
 
     static constinit inline bool s_firebaseReady = false;
+    static inline const bool kReadyKept = RunState::Keep(s_firebaseReady);
 };
 
 }  // namespace vorlane

@@ -2,6 +2,7 @@
 
 #include <set>
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "game/app/services/EarlyFunnelAnalytics.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/foundation/account/AccountManager.h"
@@ -16,6 +17,7 @@ namespace {
 /// The steps cleared while the service was not ready.
 std::set<int>& WaitingSteps() {
     static std::set<int> keys;
+    [[maybe_unused]] static const bool kept = RunState::Keep(keys);
     return keys;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/render/LineRenderer.h"
@@ -23,6 +24,7 @@ struct Instances {
 
 Instances& All() {
     static Instances instances;
+    [[maybe_unused]] static const bool kept = RunState::Keep(instances);
     return instances;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -26,6 +27,8 @@ public:
     static constinit inline int StatReused = 0;
     static constinit inline int StatReturned = 0;
     static constinit inline int StatTtlReclaimed = 0;
+    static inline const bool kKept =
+        RunState::Keep(Enabled, StatInstantiated, StatReused, StatReturned, StatTtlReclaimed);
 
     /// An active instance without a parent, playing from its start; empty without a template.
     /// @param ttl real seconds until it is taken back, at least 1.
@@ -51,6 +54,7 @@ private:
 
     /// On the parent of the idle instances.
     static inline Ref<FxPool> _inst;
+    static inline const bool kInstanceKept = RunState::Keep(_inst);
 };
 
 }  // namespace vorlane
