@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "base/RunState.h"
 
 namespace vorlane {
 namespace {
@@ -15,6 +16,8 @@ struct Reports {
 
 Reports& TheReports() {
     static Reports reports;
+    // Each run reports what it misses once.
+    [[maybe_unused]] static const bool kept = RunState::Keep(reports);
     return reports;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "base/RunState.h"
 #include "platform/FileHandle.h"
 #include "platform/Preferences.h"
 
@@ -47,6 +48,15 @@ const std::string& TemporaryFolder(FolderState& state) {
     std::atexit(RemoveTemporaryFolder);
     return state.temporary;
 }
+
+// A new run in the same process finds its temporary folder as a start does: empty.
+const bool kEmptied = RunState::OnNewRun([] {
+    FolderState& state = State();
+    const std::lock_guard guard(state.mutex);
+    if (state.temporary.empty() || !state.opened.empty()) return;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(state.temporary, ignored)) fs::remove_all(entry.path(), ignored);
+});
 
 /// Gives what is wrong, or nothing when `folder` has become the current one.
 std::string TryOpen(const std::string& path) {

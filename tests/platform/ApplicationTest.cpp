@@ -1,3 +1,4 @@
+#include "base/ScopeGuard.h"
 #include "platform/Application.h"
 
 #include <gmock/gmock.h>
@@ -72,7 +73,8 @@ TEST(Application, OpensOnlyWebAndMailLinks) {
 // A desktop without its opener cannot open an accepted link; that is told, so that the game can give the address.
 TEST(Application, ALinkThatNothingCanOpenIsReported) {
     std::vector<std::string> failed;
-    Application::LinkFailed().Add([&](const std::string& link) { failed.push_back(link); });
+    const HandlerId telling = Application::LinkFailed().Add([&](const std::string& link) { failed.push_back(link); });
+    const ScopeGuard stopTelling([telling] { Application::LinkFailed().Remove(telling); });
     {
         const NoLinkOpener desktop;
         EXPECT_FALSE(Application::OpenUrl("https://vorlane.example/community"));

@@ -1,3 +1,4 @@
+#include "base/ScopeGuard.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/notifications/PushMessaging.h"
 #include "support/EngineTest.h"
@@ -48,8 +49,14 @@ TEST_F(NotificationsTest, NothingShowsWithoutPermission) {
 TEST_F(NotificationsTest, PushesReachOnlyTheTopicsOfTheCurrentToken) {
     std::vector<std::string> tokens;
     int messages = 0;
-    PushMessaging::TokenReceived().Add([&](const std::string& token) { tokens.push_back(token); });
-    PushMessaging::MessageReceived().Add([&](const PushMessage&) { ++messages; });
+    const HandlerId onToken =
+        PushMessaging::TokenReceived().Add([&](const std::string& token) { tokens.push_back(token); });
+    const HandlerId onMessage = PushMessaging::MessageReceived().Add([&](const PushMessage&) { ++messages; });
+    // The lists live only as long as this test.
+    const ScopeGuard stopListening([onToken, onMessage] {
+        PushMessaging::TokenReceived().Remove(onToken);
+        PushMessaging::MessageReceived().Remove(onMessage);
+    });
     PushMessaging::SetTokenRegistration(true);
     PushMessaging::Subscribe("all");
     RunFrames();

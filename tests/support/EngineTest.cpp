@@ -7,9 +7,22 @@
 
 namespace vorlane {
 
+namespace {
+
+/// Makes each test a run of its own, with or without a fixture: what the last one left in static storage is put back
+/// as a start has it.
+class NewRunForEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { RunState::StartNewRun(); }
+};
+
+const bool kInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NewRunForEachTest);
+    return true;
+}();
+
+}  // namespace
+
 EngineTest::EngineTest() {
-    // Each test is a run of its own: what the last one left in static storage is put back as a start has it.
-    RunState::StartNewRun();
     // The screen's size is the window's, which a test may have changed.
     Screen::SetSize(1280, 720);
     App::Boot("");

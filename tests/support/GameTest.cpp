@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Random.h"
@@ -13,7 +11,6 @@
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveRecovery.h"
 #include "platform/Application.h"
-#include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -21,15 +18,7 @@
 namespace vorlane {
 
 BareGameTest::BareGameTest() {
-    // A process keeps one data folder, so the tests that share a process empty it: no save or preference of one
-    // test reaches the next.
-    if (DataFolder::IsTemporary()) {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(DataFolder::Path(), ignored)) {
-            std::filesystem::remove_all(entry.path(), ignored);
-        }
-    }
-    // Its files are gone, and with them what the process remembers of writing them.
+    // The new run has emptied the process's data folder, so what the process remembers of writing its files goes too.
     SaveDeferral::Cancel();
     LocalDataManager::InvalidateSaveHashCache();
     LocalDataManager::ForgetFailuresOfRun();

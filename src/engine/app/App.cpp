@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/RunState.h"
 #include "engine/FrameLoop.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -35,6 +36,15 @@ struct AppState {
 AppState& State() {
     return Lasting<AppState>();
 }
+
+// A new run starts in an empty world, with the frame rate, focus and pause of a start, whatever the last one left.
+const bool kForgotten = RunState::OnNewRun([] {
+    World& world = World::Get();
+    world.DestroyRoots(*world.sceneRoots);
+    world.DestroyRoots(*world.persistentRoots);
+    world.FreeDestroyed();
+    State() = {};
+});
 
 void WaitForFrame() {
     if (VirtualClock* clock = Clock::Virtual()) {

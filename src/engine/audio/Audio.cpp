@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/RunState.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/internal/Roster.h"
@@ -21,6 +22,9 @@ struct Mixer {
     /// Carries the voices of PlayOnce.
     Ref<Node> effects;
 };
+
+// A new run starts at full volume, neither paused nor suspended, at the start of its own clock.
+const bool kForgotten = RunState::OnNewRun([] { Lasting<Mixer>() = {}; });
 
 /// Longer sounds, the music, are decoded a piece at a time as they play, so that they never lie in memory whole and
 /// no frame waits for them.

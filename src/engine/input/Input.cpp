@@ -4,6 +4,7 @@
 #include <bitset>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/internal/Lasting.h"
 
 namespace vorlane {
@@ -100,6 +101,9 @@ private:
 InputState& State() {
     return Lasting<InputState>();
 }
+
+// A new run starts with no touch, key or event of the last one.
+const bool kForgotten = RunState::OnNewRun([] { State() = {}; });
 
 }  // namespace
 

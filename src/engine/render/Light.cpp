@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "base/RunState.h"
 #include "engine/internal/Roster.h"
 
 namespace vorlane {
@@ -14,6 +15,7 @@ void Light::OnDisable() {
 
 Environment& Environment::Current() {
     static Environment environment;
+    [[maybe_unused]] static const bool kept = RunState::Keep(environment);
     return environment;
 }
 

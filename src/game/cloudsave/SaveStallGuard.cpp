@@ -117,6 +117,7 @@ std::string StopMessage() {
 
 void SaveStallGuard::FetchStallConfig() {
     static bool _stallCfgSubscribed = false;
+    [[maybe_unused]] static const bool kept = RunState::Keep(_stallCfgSubscribed);
     if (_stallCfgSubscribed) return;
     RemoteDocument::Follow("config/cloud/stallStopMin", ApplyStopMinutes);
     RemoteDocument::Follow("config/cloud/stallRealign", ApplyRealign);

@@ -48,6 +48,10 @@ void CloudClient::Stop() {
     connection->Stop();
 }
 
+void CloudClient::Forget() {
+    connection->Forget();
+}
+
 void CloudClient::Update() {
     connection->Pump(connection->Options().lockstep);
     http.Update(connection->Options().lockstep);
@@ -108,11 +112,7 @@ void Cloud::Open() {
 
 CloudClient& Cloud::Client() {
     static CloudClient client;
-    // The last run stopped it with the application. A new one starts with no faults and on the network.
-    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] {
-        client.Faults().Clear();
-        client.SetOffline(false);
-    });
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] { client.Forget(); });
     return client;
 }
 

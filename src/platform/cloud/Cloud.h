@@ -33,6 +33,9 @@ public:
 
     /// Gives the requests under way a moment to arrive, then disconnects. No callback runs.
     void Stop();
+    /// Stops it, and drops the sign-in that it holds in memory, its faults and the offline switch, as a new run of the
+    /// game in the same process expects. The files stay.
+    void Forget();
 
     /// Delivers the answers that have come. Once a frame.
     void Update();

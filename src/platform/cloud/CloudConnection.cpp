@@ -74,6 +74,13 @@ void CloudConnection::Stop() {
     std::exchange(laterCallbacks, {});
 }
 
+void CloudConnection::Forget() {
+    if (IsStarted()) Stop();
+    session.Load("");
+    faults.Clear();
+    SetOffline(false);
+}
+
 std::string CloudConnection::Origin() const {
     return server ? server->Url() : kEmbeddedOrigin;
 }

@@ -31,6 +31,9 @@ public:
     void Start(CloudOptions options);
     void Stop();
     bool IsStarted() const { return backend || server; }
+    /// Leaves it as a new run of the game in the same process finds it: stopped, with nobody signed in in memory, no
+    /// faults, and on the network. The files stay.
+    void Forget();
 
     /// Keeps the link up and takes in what it received. With `wait`, until every request has its reply.
     void Pump(bool wait);

@@ -21,6 +21,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
+#include "support/EngineTest.h"
 
 namespace vorlane {
 namespace {
@@ -43,8 +44,9 @@ MaterialPtr Plain(Color color, const Shader& shader = Shader::Unlit()) {
     return material;
 }
 
-/// Looks at the origin from -z, ten pixels to the unit.
-class GraphicsTest : public testing::Test {
+/// Looks at the origin from -z, ten pixels to the unit. The engine's run ends with each test, and with it what the
+/// test put in the world.
+class GraphicsTest : public EngineTest {
 protected:
     GraphicsTest() {
         Screen::SetSize(kSide, kSide);
@@ -53,7 +55,11 @@ protected:
         camera->backgroundColor = Color::Blue;
         camera->node->SetPosition({0, 0, -10});
     }
-    ~GraphicsTest() override { Graphics::Close(); }
+    ~GraphicsTest() override {
+        // An overlay reads the test's own locals.
+        Graphics::SetOverlay({});
+        Graphics::Close();
+    }
 
     static Color32 Pixel(int x = 50, int y = 50) {
         Graphics::DrawFrame(kSide, kSide);

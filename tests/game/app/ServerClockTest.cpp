@@ -1,3 +1,4 @@
+#include "base/ScopeGuard.h"
 #include "engine/app/App.h"
 #include "game/app/server/ClockProber.h"
 #include "game/app/server/ServerClock.h"
@@ -65,8 +66,13 @@ TEST_F(ServerClockTest, OnlyAFreshDatedAnswerGivesATime) {
 TEST_F(ServerClockTest, TheFirstAnchorSyncsAndLaterOnesOnlyProbe) {
     int synced = 0;
     int probed = 0;
-    ServerClock::Synced().Add([&synced] { ++synced; });
-    ServerClock::Probed().Add([&probed] { ++probed; });
+    const HandlerId onSync = ServerClock::Synced().Add([&synced] { ++synced; });
+    const HandlerId onProbe = ServerClock::Probed().Add([&probed] { ++probed; });
+    // The counts live only as long as this test.
+    const ScopeGuard stopCounting([onSync, onProbe] {
+        ServerClock::Synced().Remove(onSync);
+        ServerClock::Probed().Remove(onProbe);
+    });
     Cloud::Faults().Add({.operation = "http", .target = "/.json"});
     BootOnline();
     RunFrames();

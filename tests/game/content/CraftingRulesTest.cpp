@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Random.h"
+#include "base/ScopeGuard.h"
 #include "game/app/server/ServerClock.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
@@ -20,7 +21,9 @@ Json Parsed(std::string_view text) {
 
 TEST(MythicOpenConfigTest, EachBadValueTakesItsOwnDefault) {
     int changes = 0;
-    MythicOpenConfig::Changed().Add([&] { ++changes; });
+    const HandlerId counting = MythicOpenConfig::Changed().Add([&] { ++changes; });
+    // The count lives only as long as this test.
+    const ScopeGuard stopCounting([counting] { MythicOpenConfig::Changed().Remove(counting); });
 
     const Json node = Parsed(R"({"maxGradeV2": "top", "shopV2": 1,
                                  "craftRate": {"8": 12.5, "9": "3", "0": 50, "12": 40, "7": true, "6": -1, "5": 150}})");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/JsonFields.h"
+#include "base/RunState.h"
 
 namespace vorlane::Tables {
 
@@ -90,12 +91,15 @@ public:
 
     /// Makes `rows` the table's content.
     static void Install(std::shared_ptr<Rows> rows = std::make_shared<Rows>()) {
+        static_cast<void>(kKept);
         KeepForProcess(rows);
         installed.store(rows.get(), std::memory_order_release);
     }
 
 private:
     static constinit inline std::atomic<Rows*> installed{nullptr};
+    /// A new run loads its own tables. The rows of the last one stay where they are.
+    static inline const bool kKept = RunState::Keep(installed);
 };
 
 /// Base of the row classes whose keys are texts.
