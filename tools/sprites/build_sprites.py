@@ -22,7 +22,6 @@ PAGE_SIDE = 4096
 GUTTER = 2  # pixels of repeated edge around each sprite, so that filtering never reads a neighbour
 SHEET_SIZE = 200  # pictures drawn by one run of the SVG renderer
 READY_PICTURE_SCALE = 1.5
-LARGE_SIDE = 256  # pixels from which a picture is an illustration rather than an icon
 OPAQUE_SIDE = 8  # pixels that an opaque part must measure each way to be worth recording
 
 
@@ -193,7 +192,8 @@ def write_pages(images, places, out):
     for page in range(1 + max(place[0] for place in places.values())):
         on_page = {file: place[1:] for file, place in places.items() if place[0] == page}
         height = max(y + images[file].shape[0] for file, (_, y) in on_page.items()) + GUTTER
-        pixels = numpy.zeros((-(-height // 16) * 16, PAGE_SIDE, 4), numpy.uint8)
+        width = max(x + images[file].shape[1] for file, (x, _) in on_page.items()) + GUTTER
+        pixels = numpy.zeros((-(-height // 16) * 16, -(-width // 16) * 16, 4), numpy.uint8)
         for file, (x, y) in on_page.items():
             padded = numpy.pad(images[file], ((GUTTER, GUTTER), (GUTTER, GUTTER), (0, 0)), "edge")
             pixels[y - GUTTER:y - GUTTER + padded.shape[0], x - GUTTER:x - GUTTER + padded.shape[1]] = padded
@@ -212,35 +212,15 @@ BATTLE_PREFIXES = ("cha_a_0", "cha_skin_", "mer_a_", "pet_a_", "st_cha_", "resul
 
 def arrange(sizes, groups):
     """Icons and the theme's pieces alternate on every screen, and a change of page costs a draw call, so a battle's
-    pictures come first and together; then the other small pictures by group, and the illustrations last. `groups`
-    gives each file its atlas, or "" for one that a battle draws."""
-    large = {file for file, size in sizes.items() if min(size) >= LARGE_SIDE and groups[file] != ""}
-    # A group with illustrations keeps its icons beside them, so that its screen holds one page besides the first.
-    illustrated = {groups[file] for file in large}
-    large |= {file for file, group in groups.items() if group in illustrated}
-    order = sorted({group for file, group in groups.items() if file not in large})
-    small = [{file: sizes[file] for file in sizes if file not in large and groups[file] == group} for group in order]
-    battle, rest = small[0] if order[0] == "" else {}, small[1:] if order[0] == "" else small
-    places = skyline(battle, PAGE_SIDE, GUTTER) if battle else {}
-    first = 1 + max((page for page, _, _ in places.values()), default=-1)
-    # The other groups fill pages in turn; a group that does not fit on what is left of one starts the next.
-    merged, page_rows = {}, []
-    for sizes_of_group in rest:
-        laid = skyline(sizes_of_group, PAGE_SIDE, GUTTER)
-        height = max(y + sizes_of_group[file][1] + GUTTER for file, (_, _, y) in laid.items())
-        pages_used = 1 + max(page for page, _, _ in laid.values())
-        if pages_used == 1 and page_rows and page_rows[-1] + height <= PAGE_SIDE:
-            top = page_rows[-1]
-            merged |= {file: (len(page_rows) - 1, x, top + y) for file, (_, x, y) in laid.items()}
-            page_rows[-1] += height
-        else:
-            start = len(page_rows)
-            merged |= {file: (start + page, x, y) for file, (page, x, y) in laid.items()}
-            page_rows += [PAGE_SIDE] * (pages_used - 1) + [height]
-    places |= {file: (first + page, x, y) for file, (page, x, y) in merged.items()}
-    first += len(page_rows)
-    illustrations = skyline({file: sizes[file] for file in large}, PAGE_SIDE, GUTTER)
-    return places | {file: (first + page, x, y) for file, (page, x, y) in illustrations.items()}
+    pictures come first and together. Every other group has pages of its own, cut to what it fills: a screen holds
+    the pages of what it draws and no more, and most screens draw one group beside the battle's. `groups` gives each
+    file its atlas, or "" for one that a battle draws."""
+    places, first = {}, 0
+    for group in sorted(set(groups.values())):
+        laid = skyline({file: size for file, size in sizes.items() if groups[file] == group}, PAGE_SIDE, GUTTER)
+        places |= {file: (first + page, x, y) for file, (page, x, y) in laid.items()}
+        first += 1 + max(page for page, _, _ in laid.values())
+    return places
 
 
 def battle_draws(name, sprite):
