@@ -134,7 +134,12 @@ void UIBoss::SetBossDungeonTable(int index) {
     BossChallengeType = static_cast<RANKING_TYPE>(ToInt(RANKING_TYPE::BOSS_1_1) + kFloorsPerBoss * currentActiveTabNum +
                                                   CurrentDungeonTb->Floor - 1);
     ShowOwnEntry();
+    RefreshSweepButton();
     ShowTopList();
+}
+
+void UIBoss::RefreshSweepButton() {
+    sweepBtn->SetGreyed(!IsBossCleared(CurrentDungeonTb));
 }
 
 void UIBoss::ShowOwnEntry() {
@@ -151,7 +156,9 @@ void UIBoss::ShowOwnEntry() {
     const auto onAnswer = [this, board = BossChallengeType, user = account.UserID](std::shared_ptr<RankerInfo> entry) {
         if (AccountManager::Instance()->UserID != user) return;
         BossChallengeMyInfoDic[board] = entry;
-        if (board == BossChallengeType) ownRankSlot->SetRankerInfo(entry);
+        if (board != BossChallengeType) return;
+        ownRankSlot->SetRankerInfo(entry);
+        RefreshSweepButton();
     };
     NetworkManager::Instance()->GetRanker(kCategory, EnumName(BossChallengeType), account.UserID, Bind(onAnswer));
 }

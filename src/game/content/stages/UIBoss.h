@@ -106,6 +106,8 @@ private:
     void SelectOpeningTab();
     void SelectTab(int index, int floorIndex);
     void ShowOwnEntry();
+    /// Greys the sweep while the chosen floor has not been cleared; it still answers with the reason.
+    void RefreshSweepButton();
     void ShowTopList();
     void FillRankList(const Rankers& rankers);
 
@@ -140,6 +142,7 @@ private:
     Ref<Label> farmInfoTxt;
     Ref<Sprite> farmInfoImg;
     Ref<Node> sweepControls;
+    Ref<Button> sweepBtn;
     Ref<Label> sweepCountTxt;
 };
 

@@ -138,7 +138,7 @@ void UIBoss::BuildSweepControls(Ref<Node> pane) {
     sweepCountTxt = Theme::Body(Theme::Inset(sweepControls, "Count", {-132, 0, 104, 52}), "Label", "", {0, 0, 88, 32});
     Theme::Icon(step("Plus", "", -44, 56, CLICK(OnClickSweepPlus)), "Icon", "ui_plus", {}, 24);
     step("Max", "Ui_Dungeon_Max"_key, 32, 80, CLICK(OnClickSweepMax)).Font(18);
-    Theme::SecondButton(sweepControls, "Sweep", "UI_Boss_Sweep"_key, {212, 0, 248, 56}, CLICK(OnClickSweep));
+    sweepBtn = Theme::SecondButton(sweepControls, "Sweep", "UI_Boss_Sweep"_key, {212, 0, 248, 56}, CLICK(OnClickSweep));
 }
 
 void UIBoss::BuildEntryControls(Ref<Node> pane) {

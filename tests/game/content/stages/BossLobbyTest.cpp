@@ -8,6 +8,7 @@
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/theme/Theme.h"
 
@@ -29,6 +30,8 @@ protected:
 TEST_F(BossLobbyTest, AChallengeIsFoughtForOneTicketAndCanThenBeSwept) {
     Overpower();
     OpenLobby(4);
+    const Ref<Button> sweep = Lobby().node->FindDeep("SweepControls")->Find<Button>("Sweep");
+    EXPECT_TRUE(sweep->IsGreyed());
     player.Tap("SweepControls/Sweep");
     EXPECT_TRUE(player.Sees("Reach this tier's target damage first."));
     Lobby().OnClickEnter();
@@ -42,6 +45,7 @@ TEST_F(BossLobbyTest, AChallengeIsFoughtForOneTicketAndCanThenBeSwept) {
     ASSERT_TRUE(RunUntil([] { return Lobby().IsOpen(); }, 5));
     FinishSetUp();
     EXPECT_EQ(BossTickets(), 3);
+    EXPECT_FALSE(sweep->IsGreyed());
 
     player.Tap("SweepControls/Max");
     player.Tap("SweepControls/Sweep");
