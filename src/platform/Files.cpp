@@ -150,6 +150,11 @@ std::optional<std::string> Files::Read(const std::string& path, FileStatus* stat
     return result ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
+std::optional<std::string> Files::ReadRetrying(const std::string& path, FileStatus* status) {
+    if (std::optional<std::string> text = Read(path, status)) return text;
+    return Read(path, status);
+}
+
 FileStatus Files::Write(const std::string& path, std::string_view bytes) {
     return WriteAll(FileOperation::Write, Resolve(path), bytes);
 }

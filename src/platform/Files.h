@@ -40,6 +40,8 @@ public:
 
     /// The file's bytes. @param status receives the reason when there are none.
     static std::optional<std::string> Read(const std::string& path, FileStatus* status = nullptr);
+    /// Read, and read again when that fails: a read that fails once, as on a busy disk, often succeeds at once.
+    static std::optional<std::string> ReadRetrying(const std::string& path, FileStatus* status = nullptr);
 
     /// Creates or truncates the file, and returns once the bytes are on the device.
     static FileStatus Write(const std::string& path, std::string_view bytes);

@@ -67,9 +67,8 @@ public:
 
 private:
     bool Load(const std::string& name) {
-        // Tried twice: a read that fails once often succeeds at once, and the backup is a flush older.
-        std::optional<std::string> text = Files::Read(name);
-        if (!text) text = Files::Read(name);
+        // Tried twice: the backup is a flush older.
+        const std::optional<std::string> text = Files::ReadRetrying(name);
         const std::optional<Json> document = Json::Parse(text.value_or(""));
         if (!document || !document->IsObject()) return false;
         for (const auto& [key, value] : document->Members()) {

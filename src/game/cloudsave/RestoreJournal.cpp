@@ -159,7 +159,7 @@ void CloudSyncManager::ResumeInterruptedRestore() {
     }
 
     FileStatus read;
-    const std::optional<std::string> text = ActionJournal::Read(JournalPath(), read);
+    const std::optional<std::string> text = Files::ReadRetrying(JournalPath(), &read);
     if (!text) {
         // This start goes on without it, and what it plays must not be put under the cloud save by a later start that
         // can read it.

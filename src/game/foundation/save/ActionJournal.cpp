@@ -11,12 +11,6 @@ bool ActionJournal::Delete(const std::string& path) {
     return Files::Delete(path) || Files::Delete(path);
 }
 
-std::optional<std::string> ActionJournal::Read(const std::string& path, FileStatus& status) {
-    std::optional<std::string> text = Files::Read(path, &status);
-    if (!text) text = Files::Read(path, &status);
-    return text;
-}
-
 void ActionJournal::DropCutShort(const std::string& path) {
     if (const std::string staged = path + ".tmp"; Files::Exists(staged)) Files::Delete(staged);
 }

@@ -147,9 +147,8 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
     for (const std::string& candidate : {path, StagingPath(path), BackupPath(path)}) {
         if (!Files::Exists(candidate)) continue;
         anyCopy = true;
-        // Tried twice, as the journal is: a read that fails once often succeeds at once, and the next copy is older.
-        std::optional<std::string> text = Files::Read(candidate);
-        if (!text) text = Files::Read(candidate);
+        // Tried twice: the next copy is older.
+        const std::optional<std::string> text = Files::ReadRetrying(candidate);
         const bool accepted = Offer(text, accept);
         if (accepted && candidate == path) return;
 

@@ -373,7 +373,7 @@ void LocalDataManager::RecoverSaveJournal() {
     if (!Files::Exists(path)) return;
 
     FileStatus read;
-    const std::optional<std::string> text = ActionJournal::Read(path, read);
+    const std::optional<std::string> text = Files::ReadRetrying(path, &read);
     const std::optional<Decoded> decoded = text ? DecodeJournal(*text) : std::nullopt;
     if (!decoded) {
         // What this start plays must not be put under it by a later start that can read it.

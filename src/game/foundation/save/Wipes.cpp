@@ -153,7 +153,7 @@ void AccountWipe::FinishInterrupted() {
     if (!Files::Exists(path)) return;
 
     FileStatus read;
-    const std::optional<std::string> text = ActionJournal::Read(path, read);
+    const std::optional<std::string> text = Files::ReadRetrying(path, &read);
     const std::optional<Json> note = text ? Json::Parse(*text) : std::nullopt;
     if (!note || !note->IsObject() || !(*note)["wipe"].IsText() || !(*note)["prefs"].IsObject()) {
         Debug::LogError("[LocalData] 초기화 기록을 읽지 못함 — 적용하지 않고 폐기. {0}",
