@@ -72,7 +72,7 @@ TEST(Format, Pictures) {
            {-0.2, "+0;-0;even", "even"}});
 }
 
-TEST(Format, Holes) {
+TEST(Format, HolesTakeAWidthAPatternAndEscapedBraces) {
     EXPECT_EQ(Format("{{{1}}} {0:00}:{0,3}|{1,-3}|", 7, "한"), "{한} 07:  7|한  |");
     EXPECT_EQ(Format("{0:yyyy.MM.dd HH:mm} {1:hh\\:mm}", DateTime(2025, 3, 9, 4, 5), TimeSpan(26, 3, 0)),
               "2025.03.09 04:05 02:03");

@@ -57,7 +57,7 @@ TEST_F(RewardedAdTest, TimeAwayDoesNotCountAsWatching) {
     EXPECT_EQ(events, "opened ");
 }
 
-TEST_F(RewardedAdTest, Failures) {
+TEST_F(RewardedAdTest, AShowThatFailsIsToldAndSpendsTheAdAndOfflineNoneLoads) {
     AdService::Scripted().failShows = true;
     const std::shared_ptr<RewardedAd> ad = Load();
     Show(ad);

@@ -1,6 +1,7 @@
 // The two questions that are asked before an upload replaces a cloud save with more progress.
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "game/actions/ActionSupport.h"
 #include "game/actions/GateDialog.h"
 #include "game/actions/SaveConflict.h"
@@ -60,6 +61,7 @@ void TakeServerData(const NetworkManager::Answer<bool>& allowed) {
 
 void NetworkManager::InstallOverwriteGateHook() {
     static bool _gateHookInstalled = false;
+    [[maybe_unused]] static const bool kept = RunState::Keep(_gateHookInstalled);
     if (!std::exchange(_gateHookInstalled, true)) CloudSyncManager::OnOverwriteGateBlocked = AskOverwriteGate;
 }
 

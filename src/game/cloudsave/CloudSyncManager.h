@@ -112,11 +112,12 @@ public:
         OnOverwriteGateBlocked;
     /// The character for which the player has already said so. Cleared by its next successful upload.
     static inline std::string OverwriteConfirmedUid;
-    static inline const bool kKept = RunState::Keep(OverwriteConfirmedUid);
+    static inline const bool kKept = RunState::Keep(OnOverwriteGateBlocked, OverwriteConfirmedUid);
 
     // Remote switches.
     static constinit inline bool GzUploadEnabled = false;
     static constinit inline bool S1AtomicEnabled = false;
+    static inline const bool kSwitchesKept = RunState::Keep(GzUploadEnabled, S1AtomicEnabled);
 
     /// Saves, then uploads the snapshot unless a guard refuses it.
     /// @param onComplete gets true once the commit is confirmed. On server 1 it is never called when a newer upload

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/tuning/RemoteDocument.h"
 #include "game/stats/tuning/TuningReader.h"
@@ -51,6 +52,7 @@ bool GoldenEquip::Roll() {
 
 const std::vector<const Tables::Item*>& GoldenEquip::Candidates(SUMMON_TYPE_RENEWAL summonType) {
     static std::map<SUMMON_TYPE_RENEWAL, std::vector<const Tables::Item*>> cache;
+    [[maybe_unused]] static const bool kept = RunState::Keep(cache);
 
     const auto [entry, isNew] = cache.try_emplace(summonType);
     if (isNew) {

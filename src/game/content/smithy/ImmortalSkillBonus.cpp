@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/content/smithy/ImmortalGate.h"
@@ -51,6 +52,7 @@ float ImmortalSkillBonus::PctFor(int awaken) {
 float ImmortalSkillBonus::Pct() {
     static std::optional<float> cached;
     static double cachedAt = 0;
+    [[maybe_unused]] static const bool kept = RunState::Keep(cached, cachedAt);
 
     const double now = Time::Unscaled();
     if (!cached || now - cachedAt >= kCacheSeconds) {

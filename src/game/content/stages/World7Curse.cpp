@@ -4,6 +4,7 @@
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/actors/BattleState.h"
@@ -39,6 +40,7 @@ struct State {
 
 State& Curse() {
     static State state;
+    [[maybe_unused]] static const bool kept = RunState::Keep(state);
     return state;
 }
 

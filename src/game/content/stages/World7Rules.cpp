@@ -5,6 +5,7 @@
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MonsterControl.h"
@@ -93,6 +94,7 @@ constinit Tuning tuning;
 constinit int rev = 0;
 constinit StageFactors cached;
 constinit Enrage enrage;
+const bool kKept = RunState::Keep(tuning, rev, cached, enrage);
 
 const StageFactors& FactorsOf(const Tables::Stage& stage) {
     if (cached.key == stage.key && cached.rev == rev) return cached;

@@ -7,6 +7,7 @@
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
@@ -55,6 +56,7 @@ struct Extension {
 
 Extension& Current() {
     static Extension extension;
+    [[maybe_unused]] static const bool kept = RunState::Keep(extension);
     return extension;
 }
 

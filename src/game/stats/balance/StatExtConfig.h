@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/Event.h"
+#include "base/RunState.h"
 #include "game/foundation/records/CombatEnums.h"
 
 namespace vorlane {
@@ -24,6 +25,7 @@ public:
 
     /// A document, or the stored copy, has been applied.
     static constinit inline bool Loaded = false;
+    static inline const bool kKept = RunState::Keep(Loaded);
 
     static void Boot();
     /// Anything but a document that is explicitly enabled switches the extension off.
