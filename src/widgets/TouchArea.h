@@ -16,7 +16,7 @@ public:
 
     /// The release always follows the press, even if the listener was disabled or hidden in between.
     virtual void OnPress(bool /*down*/) {}
-    /// Released over the area, unless a scroll view or a drag listener has made a drag of it.
+    /// Released over the area, unless a scroll view, a drag listener or the area itself has made a drag of it.
     virtual void OnClick() {}
     virtual void OnDragStart() {}
     /// `delta` is in design units.
@@ -43,6 +43,9 @@ public:
     bool forwardsDrag = true;
     /// The scroll view to move, for an area that lies outside it.
     Ref<Node> dragTarget;
+    /// Whether a release after the pointer strayed into a drag still clicks. A button does, so that a finger that
+    /// slid a little still presses it; a backdrop does not, so that a swipe beside a window leaves it open.
+    bool clicksAfterDrag = true;
 
     // Listeners set by code at run time. A clone starts without them.
     ClickList onClick;

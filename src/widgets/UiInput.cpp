@@ -86,7 +86,7 @@ void Release(int pointer, Vec2 position, bool mayClick) {
     const Ref<TouchArea> area = gesture->area;
     // Judged first, because a release handler may move or hide the button.
     const bool clicks = mayClick && area && !gesture->scrolled && UiInput::HitTest(position) == area->node &&
-                        (!gesture->touch.dragging || area->onDrag.IsEmpty());
+                        (!gesture->touch.dragging || (area->onDrag.IsEmpty() && area->clicksAfterDrag));
     if (gesture->scrolled) gesture->scrolled->EndDrag();
     if (gesture->touch.dragging) {
         Tell(gesture->listeners, &PointerListener::OnDragEnd);

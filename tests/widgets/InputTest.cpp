@@ -117,6 +117,29 @@ TEST_F(UiInputTest, TwoFingersPressApartAndSlidingOffIsNoClick) {
     EXPECT_EQ(shop->log, "Info ");
 }
 
+TEST_F(UiInputTest, ASwipeOnABackdropIsNoTapButAButtonStillTakesOne) {
+    // 12 units of slop: a finger that strays less is still a tap.
+    const Ref<WindowFrame> window = Theme::ModalWindow(root, "Window", "Title", {400, 300}, shop->Note("close"));
+    for (const auto& [from, to] : {std::pair{Vec2(-500, 250), Vec2(-300, 250)}, {Vec2(-500, 250), Vec2(-500, 100)}}) {
+        Post(InputEvent::Kind::PointerDown, from);
+        Post(InputEvent::Kind::PointerMove, to);
+        Post(InputEvent::Kind::PointerUp, to);
+    }
+    EXPECT_EQ(shop->log, "");
+    Post(InputEvent::Kind::PointerDown, Vec2(-500, 250));
+    Post(InputEvent::Kind::PointerMove, Vec2(-492, 250));
+    Post(InputEvent::Kind::PointerUp, Vec2(-492, 250));
+    EXPECT_EQ(shop->log, "close ");
+
+    root->Find("Dim")->Destroy();
+    window->node->Destroy();
+    RunFrames();
+    Post(InputEvent::Kind::PointerDown, Vec2(-60, 0));
+    Post(InputEvent::Kind::PointerMove, Vec2(60, 0));
+    Post(InputEvent::Kind::PointerUp, Vec2(60, 0));
+    EXPECT_EQ(shop->log, "close buy7 ");
+}
+
 TEST_F(UiInputTest, AHandlerMayReplaceItsListOrDestroyItsButton) {
     shop->buy->onClick.Set([this] { shop->buy->onClick.Set([this] { shop->buy->node->Destroy(); }); });
     player.Tap("Buy");

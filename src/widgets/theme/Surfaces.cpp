@@ -81,6 +81,7 @@ Piece<Sprite> Theme::Dim(Under parent, Click onTap, std::string name) {
         const Piece<Button> button = Clickable(dim, std::move(onTap));
         button->face = nullptr;
         button->pressedScale = 1;
+        TouchArea::Of(dim->node)->clicksAfterDrag = false;
     }
     return dim;
 }

@@ -165,16 +165,19 @@ void UISkill::OnClickSortingByGrade() {
     SortBy([](const Tables::Skill& row) { return -row.SkillTier; });
     isSortingGrade = true;
     sortChosen = true;
+    sortTabs->Select(0);
 }
 
 void UISkill::OnClickSortingByProperty() {
     SortBy([](const Tables::Skill& row) { return row.SkillProperties; });
     isSortingGrade = false;
     sortChosen = true;
+    sortTabs->Select(1);
 }
 
 void UISkill::SortByGradeAscending() {
     SortBy([](const Tables::Skill& row) { return row.SkillTier; });
+    sortTabs->Select(-1);
 }
 
 template <class Key>

@@ -215,6 +215,7 @@ private:
     Vec2 arrangedFor;       ///< The screen's size that the windows were last arranged for.
     float infoStretch = 0;  ///< How much taller than built the skill's panel is.
     Ref<TabStrip> setTabs;
+    Ref<TabStrip> sortTabs;  ///< By grade, by element.
     std::vector<SlotView> slotViews;
     Ref<Label> TotalSkillCostTxt;
     Ref<Node> SelectSkillObj;

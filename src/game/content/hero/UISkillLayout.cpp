@@ -115,7 +115,7 @@ void UISkill::ArrangeForScreen() {
     Theme::ResizeWindow(list, {kWindowSize.x, listHeight});
     list->Find("TitleBar")->SetActive(!upright);
     const float buttonsY = listHeight / 2 - (upright ? kButtonsBelowTop : kButtonsBelowTitle);
-    for (const char* button : {"ByGrade", "ByProperty", "Properties"}) Move(list->Find(button), buttonsY);
+    for (const char* button : {"Sort", "Properties"}) Move(list->Find(button), buttonsY);
     const float backTop = buttonsY - kBackBelowButtons;
     const float backBottom = (upright ? kUprightBackAboveBottom : kBackAboveBottom) - listHeight / 2;
     const Ref<Node> back = list->Find("Back");
@@ -238,10 +238,12 @@ void UISkill::BuildSlot(Ref<Node> row) {
 
 void UISkill::BuildList() {
     const auto window = HalfWindow(this, "List", "UI_SKILL_OWNED_LIST"_key, kWindowX, CLICK(OnClickClose));
-    Theme::PlainButton(window, "ByGrade", "UI_SKILL_SORT_GRADE"_key, {-204, 240, 160, 48},
-                       CLICK(OnClickSortingByGrade));
-    Theme::PlainButton(window, "ByProperty", "UI_SKILL_SORT_PROPERTY"_key, {-36, 240, 160, 48},
-                       CLICK(OnClickSortingByProperty));
+    // Tabs, so that the order in use shows as the chosen one; none is before the player chooses.
+    sortTabs =
+        Theme::TopTabs(window, "Sort", {"UI_SKILL_SORT_GRADE"_key, "UI_SKILL_SORT_PROPERTY"_key}, {-120, 240, 328, 48});
+    sortTabs->Tab(0)->onClick.Set(CLICK(OnClickSortingByGrade));
+    sortTabs->Tab(1)->onClick.Set(CLICK(OnClickSortingByProperty));
+    sortTabs->Select(-1);
     Theme::SecondButton(window, "Properties", "UI_SKILL_PROPERTIES"_key, {204, 240, 160, 48},
                         CLICK(OnClickOpenPropertyPanel));
     Theme::Inset(window, "Back", {0, -60, kInnerWidth + 8, 528});

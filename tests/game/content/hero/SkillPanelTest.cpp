@@ -17,6 +17,7 @@
 #include "widgets/Label.h"
 #include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -298,18 +299,32 @@ TEST_F(SkillPanelTest, TheListOpensByRisingGradeUntilTheGuideEndsAndThenInThePla
     const auto risingElement = [](const auto& a, const auto& b) { return a.second < b.second; };
     const auto fallingGrade = [](const auto& a, const auto& b) { return a.first > b.first; };
 
+    // The sort tab that shows as chosen: none while the list is by rising grade, which no tab gives.
+    const auto chosenTab = [] {
+        for (const Ref<TabStrip>& tabs : Panel().node->GetAllInChildren<TabStrip>()) {
+            if (tabs->node->Name() == "Sort") return tabs->Selected();
+        }
+        return -2;
+    };
+
     EXPECT_TRUE(std::ranges::is_sorted(order(), risingGrade));
-    Panel().OnClickSortingByProperty();
+    EXPECT_EQ(chosenTab(), -1);
+    player.Tap("Sort/Tab1");
     EXPECT_TRUE(std::ranges::is_sorted(order(), risingElement));
+    EXPECT_EQ(chosenTab(), 1);
     reopen();
     EXPECT_TRUE(std::ranges::is_sorted(order(), risingGrade));
+    EXPECT_EQ(chosenTab(), -1);
 
     Account().isFinishGuideMission = true;
     reopen();
     EXPECT_TRUE(std::ranges::is_sorted(order(), risingElement));
-    Panel().OnClickSortingByGrade();
+    EXPECT_EQ(chosenTab(), 1);
+    player.Tap("Sort/Tab0");
+    EXPECT_EQ(chosenTab(), 0);
     reopen();
     EXPECT_TRUE(std::ranges::is_sorted(order(), fallingGrade));
+    EXPECT_EQ(chosenTab(), 0);
 }
 
 TEST_F(SkillPanelTest, ATabsSetIsAppliedOnClosingButNeverInTheArena) {
