@@ -46,6 +46,11 @@ public:
     /// Whether a release after the pointer strayed into a drag still clicks. A button does, so that a finger that
     /// slid a little still presses it; a backdrop does not, so that a swipe beside a window leaves it open.
     bool clicksAfterDrag = true;
+    /// A tap this many seconds or sooner after the last one that clicked is the second of a double tap, and clicks
+    /// nothing: for a button whose tap undoes itself, as joining and leaving.
+    double doubleTapSeconds = 0;
+    /// In real time.
+    std::optional<double> lastTapClick;
 
     // Listeners set by code at run time. A clone starts without them.
     ClickList onClick;

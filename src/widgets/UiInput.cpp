@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Errors.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "widgets/DrawOrder.h"
 #include "widgets/ScrollView.h"
@@ -31,6 +32,8 @@ struct State {
     std::vector<Gesture> gestures;
     UiTouch current;
     bool blocked = false;
+    std::vector<Rect> guarded;  ///< In the widgets' world.
+    double guardedUntil = 0;    ///< In real time.
     Event<Ref<Node>> anyClick;
     DrawOrder order;
 };
@@ -77,6 +80,14 @@ std::optional<Gesture> TakeGesture(int pointer) {
     return gesture;
 }
 
+/// Whether a tap is the second of a double tap on an area that takes only the first. Notes the first.
+bool IsSecondTap(TouchArea& area) {
+    const double now = Time::Unscaled();
+    if (area.lastTapClick && now - *area.lastTapClick <= area.doubleTapSeconds) return true;
+    area.lastTapClick = now;
+    return false;
+}
+
 void Release(int pointer, Vec2 position, bool mayClick) {
     std::optional<Gesture> gesture = TakeGesture(pointer);
     if (!gesture) return;
@@ -94,13 +105,19 @@ void Release(int pointer, Vec2 position, bool mayClick) {
     }
     Tell(gesture->listeners, &PointerListener::OnPress, false);
     if (area) area->onPress(false);
-    if (clicks && area) UiInput::SendClick(area->node);
+    if (clicks && area && !IsSecondTap(*area)) UiInput::SendClick(area->node);
+}
+
+bool IsGuarded(Vec2 position) {
+    const State& state = TheState();
+    if (Time::Unscaled() >= state.guardedUntil) return false;
+    return std::ranges::any_of(state.guarded, [&](const Rect& area) { return area.Contains(position); });
 }
 
 void Press(int pointer, Vec2 position) {
     Release(pointer, position, false);
     State& state = TheState();
-    if (state.blocked) return;
+    if (state.blocked || IsGuarded(position)) return;
 
     const Ref<Node> pressed = UiInput::HitTest(position);
     Gesture gesture{.touch = {.id = pointer, .position = position, .start = position, .pressed = pressed}};
@@ -201,6 +218,17 @@ void UiInput::SetBlocked(bool blocked) {
 
 bool UiInput::IsBlocked() {
     return TheState().blocked;
+}
+
+void UiInput::GuardCovered(Ref<Node> root, float seconds) {
+    State& state = TheState();
+    if (Time::Unscaled() >= state.guardedUntil) state.guarded.clear();
+    state.guardedUntil = std::max(state.guardedUntil, Time::Unscaled() + seconds);
+    for (const DrawOrder::Item& item : state.order.Collect()) {
+        if (item.area == nullptr || !item.area->node->IsWithin(root)) continue;
+        const Rect covered = item.state.clip.Intersection(item.area->WorldBox());
+        if (!covered.IsEmpty()) state.guarded.push_back(covered);
+    }
 }
 
 void UiInput::SendClick(Ref<Node> target) {

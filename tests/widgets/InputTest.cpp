@@ -102,6 +102,35 @@ TEST_F(UiInputTest, ReleaseArrivesEvenAfterTheButtonIsHidden) {
     EXPECT_FALSE(shop->buy->IsPressed());
 }
 
+// A result that closes itself on its countdown: a tap that the player aimed at its Next and that lands just after it
+// has gone presses nothing under it, while a tap elsewhere, or one made a moment later, goes through.
+TEST_F(UiInputTest, ATapLandingJustAfterAPopupClosedItselfPressesNothingWhereItWas) {
+    const auto result = Theme::Group(root, "Result");
+    Theme::MainButton(result, "Next", "Next", {0, 0, 200, 60}, shop->Note("next"));
+    UiInput::GuardCovered(result->node, 0.5f);
+    result->node->SetActive(false);
+
+    player.TapAt(At(0, 0));
+    player.Tap("Shop/Info");
+    EXPECT_EQ(shop->log, "Info ");
+    player.Run(0.5);
+    player.Tap("Buy");
+    EXPECT_EQ(shop->log, "Info buy7 ");
+}
+
+// A button whose tap undoes itself takes only the first tap of a double tap; code may still click it at any time.
+TEST_F(UiInputTest, AnAreaForSingleTapsIgnoresTheSecondOfADoubleTap) {
+    TouchArea::Of(shop->buy->node)->doubleTapSeconds = 0.3;
+    player.Tap("Buy");
+    player.Run(0.1);
+    player.Tap("Buy");
+    UiInput::SendClick(shop->buy->node);
+    EXPECT_EQ(shop->log, "buy7 buy7 ");
+    player.Run(0.3);
+    player.Tap("Buy");
+    EXPECT_EQ(shop->log, "buy7 buy7 buy7 ");
+}
+
 TEST_F(UiInputTest, HoldingRepeatsAndIsNoClick) {
     shop->buy->onHold.Add(shop->Note("hold"));
     player.Hold("Buy", 0.66);

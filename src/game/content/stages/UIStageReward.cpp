@@ -21,6 +21,7 @@
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"
 #include "widgets/Tween.h"
+#include "widgets/UiInput.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -31,6 +32,8 @@ constexpr float kCellSeconds = 0.2f;
 constexpr int kFailureHints = 5;
 constexpr int kLastGoodsKey = 8;
 constexpr int kDefaultRepeatSeconds = 2;
+/// How long a tap aimed at the result still finds nothing under it once the result has closed by itself.
+constexpr float kLateTapSeconds = 0.5f;
 
 void Play(SOUND_EFFECT sound) {
     SoundManager::Instance()->PlayEffect(sound);
@@ -226,6 +229,9 @@ void UIStageReward::ShowGoods(std::string_view icon, std::int64_t amount) {
 }
 
 void UIStageReward::SetRewardItem() {
+    const bool dropped =
+        !ItemList.empty() || !MaterialList.empty() || !JewelList.empty() || !PieceList.empty() || !ItemBoxList.empty();
+    ArrangeForDrops(dropped);
     Restart(cellSequence, AddItem());
 }
 
@@ -314,6 +320,8 @@ Routine UIStageReward::AutoNextStage() {
 }
 
 void UIStageReward::ActUnattended() {
+    // A player reaching for Next as the countdown runs out must not press the summon or the level-up beneath.
+    UiInput::GuardCovered(node, kLateTapSeconds);
     AccountManager& account = *AccountManager::Instance();
     switch (BattleState::Mode()) {
         case GAME_MODE::ARENA: break;

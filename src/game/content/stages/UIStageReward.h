@@ -73,6 +73,8 @@ private:
     void BuildClearView(Ref<Node> window);
     void BuildFailureView(Ref<Node> window);
     Ref<ItemSlot> AddCell();
+    /// Shows the drops' box when something dropped, and otherwise brings the goods and experience down into its room.
+    void ArrangeForDrops(bool dropped);
 
     void OnStart() override;
     void OnToggled(Ref<Node> source);
@@ -125,6 +127,7 @@ private:
     Ref<Sprite> goodsImg;
     Ref<Sprite> resultImg;
     Ref<UiEffect> resultAni;
+    Ref<Node> rewardsBox;
     Ref<Grid> rewardGrid;
     Ref<Button> nextBtn;
     Ref<Button> backBtn;

@@ -1,5 +1,6 @@
 #include "game/content/stages/UIStageReward.h"
 
+#include "game/ui/SetShown.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/theme/Theme.h"
 
@@ -11,6 +12,9 @@ constexpr float kContentWidth = 624;
 constexpr float kCellSize = 80;
 constexpr float kCellStep = 88;
 constexpr float kButtonsY = -184;
+constexpr float kCardsY = 132;
+/// Without drops the cards sit halfway between the title bar and the switch.
+constexpr float kCardsWithoutDropsY = 68;
 
 }  // namespace
 
@@ -37,15 +41,17 @@ void UIStageReward::BuildLayout() {
 void UIStageReward::BuildClearView(Ref<Node> window) {
     clearView = Theme::Group(window, "Cleared");
 
-    const auto goods = Theme::Card(clearView, "Goods", {-160, 132, 304, 56});
+    const auto goods = Theme::Card(clearView, "Goods", {-160, kCardsY, 304, 56});
     goodsImg = Theme::Icon(goods, "Icon", "", {-116, 0}, 44);
     goodsTxt = Theme::Heading(goods, "Amount", "", {24, 0, 216, 40}).Right();
-    const auto experience = Theme::Card(clearView, "Experience", {160, 132, 304, 56});
+    const auto experience = Theme::Card(clearView, "Experience", {160, kCardsY, 304, 56});
     Theme::Icon(experience, "Icon", "result_exp", {-116, 0}, 44);
     expTxt = Theme::Heading(experience, "Amount", "", {24, 0, 216, 40}).Right().Tint(Theme::kGood);
 
-    Theme::Inset(clearView, "RewardsBack", {0, 32, kContentWidth, 112});
-    rewardGrid = Theme::List(clearView, "Rewards", {0, 32, kContentWidth - 8, 104}, {kCellStep, kCellStep + 16},
+    // Shown only when something dropped.
+    rewardsBox = Theme::Group(clearView, "Drops", {0, 32});
+    Theme::Inset(rewardsBox, "RewardsBack", {0, 0, kContentWidth, 112});
+    rewardGrid = Theme::List(rewardsBox, "Rewards", {0, 0, kContentWidth - 8, 104}, {kCellStep, kCellStep + 16},
                              Theme::Scroll::Horizontal);
 
     rankArea = Theme::Group(clearView, "Rank", {280, 224});
@@ -72,6 +78,15 @@ void UIStageReward::BuildFailureView(Ref<Node> window) {
     failureHintTxt->SetLineSpacing(8);
     Theme::SecondButton(failureView, "Return", "UI_STAGE_RETURN_BOTTON"_key, {0, kButtonsY, 256, 64},
                         CLICK(OnClickBack));
+}
+
+void UIStageReward::ArrangeForDrops(bool dropped) {
+    SetShown(rewardsBox, dropped);
+    for (const char* card : {"Goods", "Experience"}) {
+        const Ref<Node> shown = clearView->Find(card);
+        const Vec3 at = shown->LocalPosition();
+        shown->SetLocalPosition({at.x, dropped ? kCardsY : kCardsWithoutDropsY, at.z});
+    }
 }
 
 Ref<ItemSlot> UIStageReward::AddCell() {

@@ -648,6 +648,20 @@ TEST_F(UICharInfoTest, SwapsAndDetachesCompanionsOnTheField) {
     EXPECT_FALSE(Account().GetPetInfo(kPet)->isJoined);
 }
 
+// The second tap of a double tap on the join button finds the button turned to leaving: the companion still joins once.
+TEST_F(UICharInfoTest, ADoubleTapOnJoinJoinsOnce) {
+    Tap("Colleague");
+    TapCell(CardOf(kArcher));
+    Tap("ColleagueNextBtn");
+    player.Tap("Join Party");
+    player.Run(0.1);
+    player.Tap("Leave Party");
+    EXPECT_TRUE(Account().IsEquipMer(kMage));
+    player.Run(0.3);
+    Tap("Leave Party");
+    EXPECT_FALSE(Account().Mercenary);
+}
+
 TEST_F(UICharInfoTest, ACompanionAwayOnAnExpeditionNeitherJoinsNorLeaves) {
     const auto expedition = std::make_shared<DispatchInfo>();
     expedition->mercenaryList = {Account().GetMerInfo(kArcher), Account().GetMerInfo(kMage)};

@@ -1,10 +1,14 @@
 #include "StagesTest.h"
 
+#include "engine/Screen.h"
+#include "game/content/hero/UISummonRenewal.h"
 #include "game/content/stages/UIChapterGoal.h"
 #include "game/content/stages/UIWorldMap.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/content/stages/WorldAtlas.h"
 #include "game/ui/InGameUi.h"
+#include "widgets/TouchArea.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -146,6 +150,51 @@ TEST_F(WorldMapTest, AClearedStageRepeatsUntilThePlayerAsksForTheNext) {
     RunSeconds(0.2);
     player.Tap("Buttons/Next");
     EXPECT_EQ(Account().GameStage, first + 2);
+}
+
+// The drops' box is there only when something dropped.
+TEST_F(WorldMapTest, AResultWithoutDropsShowsNoEmptyBoxForThem) {
+    EnterBattle();
+    const Ref<Node> drops = Result().node->FindDeep("Drops");
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped);
+        Ui().ClearQueuesInven();
+        if (dropped) Ui().getMaterialQueue.push_back(std::make_shared<InvenMaterial>(InvenMaterial{2001, 3}));
+        Open(UIStageReward::Instance);
+        RunSeconds(0.5);
+        EXPECT_EQ(drops->ActiveInHierarchy(), dropped);
+        EXPECT_EQ(static_cast<bool>(Result().node->FindDeep("Reward")), dropped);
+        if (!dropped) Shots("result-no-drops");
+        Ui().CloseAllPopup();
+        RunSeconds(0.5);
+    }
+}
+
+// The result closes itself over the summons. A tap aimed at its Next that lands a moment after it has gone, where a
+// summon button lay under Next, must not spend diamonds; once that moment is over, the summon button works again.
+TEST_F(WorldMapTest, ATapAimedAtAResultThatClosedItselfSummonsNothing) {
+    Overpower();
+    Account().GameStage = Account().GetNextStage();
+    Account().Dia = 5'000;
+    EnterBattle();
+    Open(UISummonRenewal::Instance);
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(0.5);
+    const Rect next = TouchArea::Of(Result().node->FindDeep("Next"))->WorldBox();
+    const Rect pull = TouchArea::Of(UISummonRenewal::Instance->node->FindDeep("Pull1"))->WorldBox();
+    ASSERT_FALSE(next.Intersection(pull).IsEmpty());
+    const Vec2 pixel = UiScreen::ToPixels(next.Intersection(pull).Center());
+    const Vec2 overlap{pixel.x, Screen::Size().y - pixel.y};
+
+    const auto weaponPulls = [] { return Account().SummonCountList.at(0); };
+    ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 4));
+    RunSeconds(0.2);
+    player.TapAt(overlap);
+    RunSeconds(2);
+    EXPECT_EQ(weaponPulls(), 0);
+    player.TapAt(overlap);
+    RunSeconds(2);
+    EXPECT_EQ(weaponPulls(), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/TouchArea.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr Vec2 kDetailSize{720, 656};
 constexpr float kJoinY = -280;
+/// Closer than this, two taps on the join button are one.
+constexpr double kDoubleTapSeconds = 0.3;
 /// Of the companion list's window: its list's centre, and what the tabs and margins take of its height.
 constexpr float kListY = -56;
 constexpr float kListLessWindow = 152;
@@ -235,6 +238,8 @@ void UICharInfo::BuildDetailControls(Ref<Node> window) {
 
     const Place joinPlace(0, kJoinY, 296, 56);
     const auto join = Theme::SecondButton(window, "Join", "", joinPlace, CLICK(OnClickEquipColleague));
+    // Its label turns at once from joining to leaving, where a double tap would find it.
+    TouchArea::Of(join->node)->doubleTapSeconds = kDoubleTapSeconds;
     ColleagueEqupTxt = join->label;
     mercenaryLockBtnObj = Theme::Area(window, "MercenaryLock", joinPlace);
     petLockBtnObj = Theme::Area(window, "PetLock", joinPlace);
