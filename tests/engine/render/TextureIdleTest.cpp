@@ -93,6 +93,11 @@ TEST_F(TextureIdleTest, APictureMadeHereStaysOnTheDevice) {
 }
 
 TEST_F(TextureIdleTest, ALargePictureLetGoGivesItsMemoryBackToTheSystem) {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    // A sanitizer's allocator stands in for the system's and holds freed blocks back on purpose, so what the process
+    // keeps says nothing of what the game hands back.
+    GTEST_SKIP() << "the memory kept is the sanitizer's allocator's";
+#endif
     // An atlas page's size, far above what the rest of a frame allocates: 16 MB in memory and as much on the device.
     constexpr int kSide = 2048;
     constexpr std::int64_t kPictureKb = std::int64_t{kSide} * kSide * 4 / 1024;
