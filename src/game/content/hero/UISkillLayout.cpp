@@ -40,7 +40,7 @@ struct SetsLayout {
 /// As designed, beside the list.
 constexpr SetsLayout kLyingSets{kWindowSize.y, 240, 120, 168, 132, -28, -92, -260, -238, kBottomY};
 /// Above the list, closer together, so that the list shows a row more.
-constexpr SetsLayout kUprightSets{600, 196, 92, 144, 115, -44, -108, -238, -220, -256};
+constexpr SetsLayout kUprightSets{600, 196, 92, 144, 115, -44, -108, -230, -214, -264};
 
 void Move(Ref<Node> part, float y) {
     const Vec3 at = part->LocalPosition();

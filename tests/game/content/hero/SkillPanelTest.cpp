@@ -204,7 +204,7 @@ TEST_F(SkillPanelTest, UprightOnATallScreenTheDetailsKeepTheirHeadingAndRowsAtTh
     EXPECT_NEAR(margins().second, lying.second, 1);
 }
 
-TEST_F(SkillPanelTest, AnEmptySlotsHintTakesTheHeadingsRoomBothWays) {
+TEST_F(SkillPanelTest, AnEmptySlotsHintTakesTheHeadingsRoomBothWaysAndTheBottomRowStaysUnderTheText) {
     const auto box = [](const char* path) { return Panel().node->Find(path)->Get<Widget>()->WorldBox(); };
     for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
         Resize(width, height);
@@ -226,6 +226,11 @@ TEST_F(SkillPanelTest, AnEmptySlotsHintTakesTheHeadingsRoomBothWays) {
         EXPECT_LE(heading.Max().y, box("SkillSettingBG/SlotsBack").y);
         EXPECT_LE(box("SkillSettingBG/DescBack").Max().y, heading.y) << height;
         EXPECT_FALSE(text->IsCut()) << height;
+        // The total and the release button stand below the description's backing, and inside the window.
+        for (const char* path : {"SkillSettingBG/SkillInfoObj/Release", "SkillSettingBG/TotalMana"}) {
+            EXPECT_LE(box(path).Max().y, box("SkillSettingBG/DescBack").y) << path << " " << height;
+            EXPECT_GE(box(path).y, box("SkillSettingBG").y) << path << " " << height;
+        }
     }
 }
 
