@@ -143,7 +143,7 @@ void CloudSyncManager::SettleRestore() {
 
 void CloudSyncManager::DiscardRestoreJournal() {
     unsettled = false;
-    Files::Delete(JournalPath() + ".tmp");
+    ActionJournal::DropCutShort(JournalPath());
     if (!Files::Exists(JournalPath()) && !Preferences::HasKey(SyncMarks::kRestoreDone)) return;
     const Holding hold;
     if (!DropJournal()) Debug::LogError("[CloudSync] 복원 기록을 지우지도 완료로 표시하지도 못함");

@@ -406,7 +406,7 @@ void LocalDataManager::RecoverSaveJournal() {
 void LocalDataManager::DiscardSaveJournal() {
     Pending().reset();
     const std::string path = SaveJournalPath();
-    Files::Delete(path + ".tmp");
+    ActionJournal::DropCutShort(path);
     if (!Files::Exists(path) || DeleteJournal()) return;
 
     // Marked finished instead, with the caller's next flush.
