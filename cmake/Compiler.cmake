@@ -22,7 +22,9 @@ add_compile_options(
     -fwrapv -ffp-contract=off
     -pthread
     "SHELL:-Xclang -fno-pch-timestamp")
-add_link_options(-fuse-ld=mold -pthread)
+# The compiler's own linker, of its version: nearly as fast as the fastest, and it ends the part that is made
+# read-only after relocation on a page bound, which the loader can always protect.
+add_link_options(-fuse-ld=lld -pthread)
 include_directories(${PROJECT_SOURCE_DIR}/src)
 
 if(VORLANE_WERROR)
