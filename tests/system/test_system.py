@@ -280,7 +280,7 @@ class ServerSwitchKills(SystemTest):
         return Game(self.folder, now=(datetime(2026, 3, 4, 10) + timedelta(hours=self.hour)).strftime("%Y-%m-%dT%H:%M:%SZ"))
 
     def server(self, game):
-        game.do('until "Select Server" 60', "run 120")
+        game.do('until "Select Server" 60')
         labels = [widget["text"] for widget in game.ask("widgets") if "Select Server" in widget["text"]]
         return 2 if labels and labels[0].startswith("Server 2") else 1
 
@@ -550,23 +550,32 @@ class CloudSaveNewDevice(CloudDevices):
 
 
 class CloudSaveOutage(CloudDevices):
-    def test_an_outage_shows_and_is_retried(self):
+    """The server out of reach amid play. The HUD's indicator, which looks once a minute, shows the failed upload at
+    its next look and goes at the look after the retry has landed: `SaveButtonTest` plays that on the game's clock."""
+
+    def test_an_outage_is_noted_and_retried(self):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER)
             self.save(a)
             self.wait_for_cloud(a, lambda node: True, 30)
             self.proxy.down = True
-            a.do(f"grant {DIAMOND} {GIFT}", 'until "Not backed up" 90')
-            a.ask("account")
+            a.do(f"grant {DIAMOND} {GIFT}")
+            self.save(a)
+            self.wait_for_failed_upload(a, True, 60)
             self.assertLess(saved_account(self.cloud())["diamonds"], GIFT)
 
+            # Retried on its own, with no tap, once the server can be reached again.
             self.proxy.down = False
             self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT, 40)
-            # The indicator looks again once a minute, and then it goes.
-            deadline = time.monotonic() + 61
-            while "Not backed up" in [sight["text"] for sight in a.ask("widgets")]:
-                self.assertLess(time.monotonic(), deadline, "the indicator stayed once the cloud had caught up")
-                a.do("run 0.5")
+            self.wait_for_failed_upload(a, False, 30)
+
+    def wait_for_failed_upload(self, game, failed, seconds):
+        """Plays on until the game has noted on its disk that an upload failed, or that none has since."""
+        deadline = time.monotonic() + seconds
+        while json.loads((self.root / "a" / "preferences.dat").read_text()).get("CloudSync_UploadFailed", 0) != failed:
+            self.assertLess(time.monotonic(), deadline, "the failed upload was never noted" if failed else "still noted")
+            game.do("run 0.5")
+            game.ask("account")
 
 
 class RestoreKills(CloudDevices):

@@ -94,6 +94,31 @@ TEST_F(SaveButtonTest, NewerDataElsewhereAsksBeforeOverwritingAndWarnsOnceSaving
 
 // The cloud refuses a save that holds no equipment for an account this far along; the player hears that, and is
 // not sent to check a connection that works.
+// The indicator looks once a minute: an upload that the outage failed shows at its next look, and the retry that lands
+// once the server is back takes it away at the look after.
+TEST_F(SaveButtonTest, AnOutageShowsAtTheIndicatorsNextLookAndGoesOnceItsRetryHasLanded) {
+    Begin(CommitMode::Atomic);
+    EnterQuietBattle();
+    ASSERT_EQ(Upload(), Reason::None);
+    const Ref<Node> indicator = Ui().OfflineIndicatorObj;
+    PassSeconds(61);
+    ASSERT_FALSE(indicator->ActiveSelf());
+
+    EarnGold(30);
+    Cloud::Client().SetOffline(true);
+    EXPECT_TRUE(CloudSyncManager::IsRetryable(Upload()));
+    EXPECT_FALSE(indicator->ActiveSelf()) << "before its next look";
+    PassSeconds(61);
+    EXPECT_TRUE(indicator->ActiveSelf());
+
+    Cloud::Client().SetOffline(false);
+    PassSeconds(3);
+    EXPECT_EQ(CloudGold(), 30);
+    EXPECT_TRUE(indicator->ActiveSelf()) << "until its next look";
+    PassSeconds(61);
+    EXPECT_FALSE(indicator->ActiveSelf());
+}
+
 TEST_F(SaveButtonTest, ASaveRefusedForItsEmptyBagSaysSo) {
     Begin(CommitMode::Atomic);
     EnterQuietBattle();
