@@ -7,11 +7,21 @@
 
 namespace vorlane {
 
+namespace {
+
+/// Closes two lines of the body font up enough to fit the title's box.
+constexpr float kTitleLineSpacing = -2;
+
+}  // namespace
+
 void PipSettingSlot::Create(Ref<Node> parent) {
     const Ref<PipSettingSlot> slot = parent->AddChild<PipSettingSlot>("SmallWindow");
     slot->Row = ChoiceRow::CreateOnOff(slot, "Row", "", {});
+    // The title is longer than the other rows' and shares the row with a button: it takes two lines of the card
+    // rather than a smaller font.
     slot->Row->title->SetWidth(376);
-    slot->Row->title->SetMaxLines(1);
+    slot->Row->title->SetMaxLines(2);
+    slot->Row->title->SetLineSpacing(kTitleLineSpacing);
     slot->Row->Slot(0)->Get<Button>()->onClick.Set(CLICK_ON(slot, OnClickAutoOff));
     slot->Row->Slot(1)->Get<Button>()->onClick.Set(CLICK_ON(slot, OnClickAutoOn));
     // Entering the small window now is a plain action of the row, drawn as the settings' other actions are, and

@@ -125,7 +125,7 @@ private:
     /// Lays the popup out for the screen's orientation, when that changed or `force`: upright, a narrower window
     /// whose rows put their title above their controls, so that the texts keep their size.
     void ArrangeForScreen(bool force);
-    /// Upright, ends the window below the rows of the tab that is shown, whose top and tabs stay in place.
+    /// Ends the window below the rows of the tab that is shown, whose top and tabs stay in place.
     void FitWindowToTab();
     /// Moves a row between its wide shape and its upright one.
     void ShapeCard(Ref<Node> card, bool upright);

@@ -30,6 +30,10 @@ constexpr float kLinksY = -100;
 /// The rows of the account tab, the hidden ones too.
 constexpr int kAccountRows = 5;
 constexpr Vec2 kLinkCell{168, 56};
+/// Where the divider above the sign-out buttons stands when every row of the account tab is shown.
+constexpr float kAccountFootY = -156;
+/// Between the links and the sign-out buttons below them.
+constexpr float kFootGap = 32;
 
 // Upright, the window is narrower and taller, and each row holds its title above its controls. The rows keep the
 // theme's margin from the tabs above them and from the window's foot below.
@@ -44,8 +48,6 @@ constexpr float kUprightTitleWidth = kUprightCard.x - 32;
 /// How far a row's title rises and its controls sink.
 constexpr float kUprightLift = 23;
 constexpr float kUprightLinksY = -160;
-/// Between the links and the sign-out buttons below them.
-constexpr float kUprightFootGap = 32;
 
 /// Places a list and its window, and lays its cells out again.
 void FitList(Ref<Grid> grid, Place place, Vec2 cell) {
@@ -240,7 +242,7 @@ void UISetting::BuildAccountButtons(Ref<Node> root) {
     addLink("Privacy", "UI_Setting_Privacy"_key, CLICK(OnClickPrivacy));
     privacyOptionsBtn = addLink("PrivacyOptions", "UI_Setting_AdConsent"_key, CLICK(OnClickEUGDPR));
 
-    Theme::Divider(root, {0, -156}, kTab.x);
+    Theme::Divider(root, {0, kAccountFootY}, kTab.x);
     Theme::SecondButton(root, "SignOut", "UI_SettingButton11"_key, {-136, -208, 256, 60}, CLICK(OnClickSignOut));
     Theme::DangerButton(root, "Withdraw", "UI_Setting_Withdraw"_key, {136, -208, 256, 60},
                         CLICK(OnClickAccountWithdrawal));
@@ -328,7 +330,7 @@ void UISetting::ArrangeForScreen(bool force) {
     languages->Find("Heading")->SetLocalPosition({0, headingY, 0});
     UiElement::Of(languages->Find("Heading"))->SetWidth(tab.x);
     const float listHeight = kLanguagesInColumn * cell.y;
-    const float listTop = upright ? headingY - kLanguageHeadingHeight / 2 - 8 : (kTab.y / 2) - 48;
+    const float listTop = headingY - kLanguageHeadingHeight / 2 - 8;
     FitList(languageGrid, {0, listTop - listHeight / 2, tab.x, listHeight}, cell);
     for (const Ref<Node>& row : CheckBoxObj) {
         UiElement::Of(row)->SetSize(cell - Vec2(8, 6));
@@ -347,9 +349,14 @@ void UISetting::ArrangeForScreen(bool force) {
     const float linksY = upright ? kUprightLinksY : kLinksY;
     links->node->SetLocalPosition({0, linksY + accountLift, 0});
     links->Reposition();
-    // The sign-out buttons stay at the wide window's foot; upright, where the window ends below them, they follow the
-    // links.
-    const float below = upright ? linksY + accountLift - kLinkCell.y - kUprightFootGap : -156;
+    // The sign-out buttons follow the links, and the window ends below them; on a wide screen never lower than where
+    // they stand below every row.
+    float linksFoot = linksY + accountLift;
+    for (const Ref<Node>& link : links->node->Children()) {
+        if (link->ActiveSelf()) linksFoot = std::min(linksFoot, UiElement::Of(link)->BoxIn(account).Min().y);
+    }
+    const float follow = linksFoot - kFootGap;
+    const float below = upright ? follow : std::max(follow, kAccountFootY);
     for (const Ref<Node>& part : account->Children()) {
         if (part->Name() == "SignOut" || part->Name() == "Withdraw") {
             part->SetLocalPosition({part->LocalPosition().x, below - 52, 0});
@@ -377,9 +384,9 @@ void UISetting::FitWindowToTab() {
     };
     place(0);
     const int tab = tabs->Selected();
-    if (!upright || tab < 0 || tab >= std::ssize(tabRoots)) return;
+    if (tab < 0 || tab >= std::ssize(tabRoots)) return;
 
-    // Upright, the window ends as far below the tab's last row as the rows stand below the tabs.
+    // The window ends as far below the tab's last row as the rows stand below the tabs.
     const auto [top, foot] = ShownSpan(tabRoots.at(tab), window);
     if (top < foot) return;
     const float tabsFoot = UiElement::Of(tabs->node)->BoxIn(window).Min().y;

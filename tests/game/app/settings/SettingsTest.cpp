@@ -82,10 +82,10 @@ TEST_F(SettingsTest, UprightEveryTabKeepsItsTextsLegibleAndInsideTheWindow) {
     const auto expectLegible = [](int smallest) {
         const Ref<Node> popup = UISetting::Instance->node;
         const Ref<Node> window = popup->Find("Window");
-        const Rect frame = UiElement::Of(window)->BoxIn(popup);
         for (int tab = 0; tab < 4; ++tab) {
             UISetting::Instance->OnClickTopTab(tab);
             RunSeconds(0.2);
+            const Rect frame = UiElement::Of(window)->BoxIn(popup);
             for (const Ref<Label>& label : window->GetAllInChildren<Label>(Search::ActiveOnly)) {
                 if (label->Text().empty()) continue;
                 const Rect box = label->BoxIn(popup);
@@ -121,6 +121,8 @@ TEST_F(SettingsTest, TheRowsStandAsFarFromTheWindowsFootAsFromTheTabsAboveThem) 
         SCOPED_TRACE(Format("{0}x{1}", width, height));
         Resize(width, height);
         RunSeconds(0.2);
+        // Chosen again, the tab fits its window to the row that came.
+        UISetting::Instance->OnClickTopTab(0);
         grid->Reposition();
         const Rect window = UiElement::Of(popup->Find("Window"))->BoxIn(popup);
         const Rect tabs = UiElement::Of(popup->Find("Window/Tabs"))->BoxIn(popup);
@@ -135,43 +137,73 @@ TEST_F(SettingsTest, TheRowsStandAsFarFromTheWindowsFootAsFromTheTabsAboveThem) 
     }
 }
 
-// Upright, a tab with fewer rows ends the window below its own last row, as far below it as the tabs stand above what
-// it shows first, and the window's top and tabs stay where they are as the tabs change.
-TEST_F(SettingsTest, UprightTheWindowEndsBelowTheRowsOfTheTabShown) {
-    Resize(720, 1280);
+// A tab with fewer rows ends the window below its own last row, as far below it as the tabs stand above what it shows
+// first, and the window's top and tabs stay where they are as the tabs change.
+TEST_F(SettingsTest, TheWindowEndsBelowTheRowsOfTheTabShown) {
     OpenSettings();
     const Ref<Node> popup = UISetting::Instance->node;
     const Ref<Node> window = popup->Find("Window");
-    const Rect tabs = UiElement::Of(window->Find("Tabs"))->BoxIn(popup);
-    const float top = UiElement::Of(window)->BoxIn(popup).Max().y;
     const std::array names{"Graphics", "Sound", "Language", "Account"};
-    for (int tab = 0; tab < std::ssize(names); ++tab) {
-        SCOPED_TRACE(names.at(tab));
-        UISetting::Instance->OnClickTopTab(tab);
+    for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        Resize(width, height);
+        UISetting::Instance->OnClickTopTab(0);
         RunSeconds(0.2);
-        Shot(Concat("settings-upright-", names.at(tab)));
-        Rect shown;
-        bool any = false;
-        const auto take = [&](const UiElement& piece) {
-            if (!piece.IsVisible()) return;
-            shown = any ? shown.Union(piece.BoxIn(popup)) : piece.BoxIn(popup);
-            any = true;
-        };
-        const Ref<Node> root = window->Find(names.at(tab));
-        for (const Ref<Sprite>& card : root->GetAllInChildren<Sprite>(Search::ActiveOnly)) take(*card);
-        for (const Ref<Label>& text : root->GetAllInChildren<Label>(Search::ActiveOnly)) {
-            if (!text->PlainText().empty()) take(*text);
+        const Rect tabs = UiElement::Of(window->Find("Tabs"))->BoxIn(popup);
+        const float top = UiElement::Of(window)->BoxIn(popup).Max().y;
+        for (int tab = 0; tab < std::ssize(names); ++tab) {
+            SCOPED_TRACE(Format("{0}x{1} {2}", width, height, names.at(tab)));
+            UISetting::Instance->OnClickTopTab(tab);
+            RunSeconds(0.2);
+            Shot(Format("settings-{0}x{1}-{2}", width, height, names.at(tab)));
+            Rect shown;
+            bool any = false;
+            const auto take = [&](const UiElement& piece) {
+                if (!piece.IsVisible()) return;
+                shown = any ? shown.Union(piece.BoxIn(popup)) : piece.BoxIn(popup);
+                any = true;
+            };
+            const Ref<Node> root = window->Find(names.at(tab));
+            for (const Ref<Sprite>& card : root->GetAllInChildren<Sprite>(Search::ActiveOnly)) take(*card);
+            for (const Ref<Label>& text : root->GetAllInChildren<Label>(Search::ActiveOnly)) {
+                if (!text->PlainText().empty()) take(*text);
+            }
+            const Rect frame = UiElement::Of(window)->BoxIn(popup);
+            EXPECT_FLOAT_EQ(frame.Max().y, top);
+            EXPECT_FLOAT_EQ(UiElement::Of(window->Find("Tabs"))->BoxIn(popup).y, tabs.y);
+            // y grows upwards.
+            EXPECT_NEAR(shown.Min().y - frame.Min().y, tabs.Min().y - shown.Max().y, 1);
         }
-        const Rect frame = UiElement::Of(window)->BoxIn(popup);
-        EXPECT_FLOAT_EQ(frame.Max().y, top);
-        EXPECT_FLOAT_EQ(UiElement::Of(window->Find("Tabs"))->BoxIn(popup).y, tabs.y);
-        // y grows upwards.
-        EXPECT_NEAR(shown.Min().y - frame.Min().y, tabs.Min().y - shown.Max().y, 1);
+    }
+}
+
+// The small window's title is the longest, and shares its row with a button: it wraps rather than shrinks.
+TEST_F(SettingsTest, TheSmallWindowsTitleReadsAtItsNeighboursSize) {
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        OpenSettings();
+        const Ref<Node> rows = UISetting::Instance->node->Find("Window/Graphics/Scroll View/View/Grid");
+        rows->Find("SmallWindow/Row")->SetActive(true);
+        const Ref<Label> title = rows->Find<Label>("SmallWindow/Row/ResolutionTxt");
+        const Ref<Label> neighbour = rows->Find<Label>("AutoSleep/ResolutionTxt");
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            SCOPED_TRACE(Format("{0}x{1}{2}", width, height, korean ? " in Korean" : ""));
+            Resize(width, height);
+            RunSeconds(0.2);
+            EXPECT_EQ(title->FinalFontSize(), neighbour->FinalFontSize());
+            EXPECT_FALSE(title->IsCut());
+            const Rect box = title->BoxIn(rows);
+            for (const char* control : {"Enter", "ToggleGrid/Slot"}) {
+                EXPECT_FALSE(box.Overlaps(UiElement::Of(rows->Find(Concat("SmallWindow/Row/", control)))->BoxIn(rows)))
+                    << control;
+            }
+        }
+        Resize(1280, 720);
+        player.Back();
     }
 }
 
 TEST_F(SettingsTest, TheAccountValuesStandUnderTheirTitlesAndTheLinksCloseUpOnTheHiddenCoupon) {
-    const auto expectAccountLaidOut = [](bool upright) {
+    const auto expectAccountLaidOut = [](bool upright) -> float {
         const Ref<Node> popup = UISetting::Instance->node;
         const Ref<Node> account = popup->Find("Window/Account");
         const auto box = [&](std::string_view path) { return UiElement::Of(account->Find(path))->BoxIn(popup); };
@@ -187,22 +219,27 @@ TEST_F(SettingsTest, TheAccountValuesStandUnderTheirTitlesAndTheLinksCloseUpOnTh
             EXPECT_FLOAT_EQ(box("Links/Privacy").x, box("Links/Lounge").x);
         }
         const Ref<Node> coupon = account->FindDeep("Coupon");
-        ASSERT_TRUE(coupon);
+        if (!coupon) {
+            ADD_FAILURE() << "no coupon row";
+            return 0;
+        }
         EXPECT_FALSE(coupon->ActiveSelf());
         const float pushBottom = UiElement::Of(account->FindDeep("Push"))->BoxIn(popup).y;
         const float linksTop = box("Links/Support").Max().y;
         EXPECT_LT(linksTop, pushBottom) << (upright ? "upright" : "wide");
         EXPECT_LE(pushBottom - linksTop, 32) << (upright ? "upright" : "wide");
+        // The sign-out buttons follow the last line of links in either shape.
+        return box("Links/Privacy").y - box("SignOut").Max().y;
     };
     OpenSettings();
     player.Tap("Account");
-    expectAccountLaidOut(false);
+    const float wide = expectAccountLaidOut(false);
     Resize(720, 1600);
     RunSeconds(0.2);
-    expectAccountLaidOut(true);
+    EXPECT_FLOAT_EQ(expectAccountLaidOut(true), wide);
     Resize(1280, 720);
     RunSeconds(0.2);
-    expectAccountLaidOut(false);
+    EXPECT_FLOAT_EQ(expectAccountLaidOut(false), wide);
 }
 
 TEST_F(SettingsTest, QuittingWithThePopupOpenKeepsTheVolumes) {
