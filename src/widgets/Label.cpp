@@ -29,6 +29,16 @@ Color ColorOf(const TextStyle& style, Color tint) {
     return style.ignoresTint ? own.WithAlpha(tint.a) : own * tint;
 }
 
+/// Below this relative luminance a colour reads no better against a dark outline than against a dark ground.
+constexpr float kDarkText = 0.15f;
+
+float RelativeLuminance(Color color) {
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
 void DrawGlyph(UiPainter& painter, Paint2D paint, GlyphId id, Vec2 pen, float em, bool slanted, Color color) {
     const GlyphAtlas::Entry& entry = GlyphAtlas::Get().Find(id);
     if (entry.page == nullptr) return;
@@ -190,7 +200,10 @@ void Label::DrawGlyphs(UiPainter& painter, Vec2 offset, std::optional<Color> pla
 
     ForEachGlyph([&](const ShapedGlyph& glyph, Vec2 pen, float advance) {
         const TextStyle& style = styled.StyleAt(glyph.byte);
-        const Color color = plainColor ? plainColor->WithAlpha(plainColor->a * tint.a) : ColorOf(style, tint);
+        Color color = plainColor ? plainColor->WithAlpha(plainColor->a * tint.a) : ColorOf(style, tint);
+        if (plainColor && outlineOfDarkText && RelativeLuminance(ColorOf(style, tint)) < kDarkText) {
+            color = outlineOfDarkText->WithAlpha(outlineOfDarkText->a * tint.a);
+        }
         const Paint2D paint{.grayscale = grayscale,
                             .distanceRange = kFieldRange * pixelsPerEm,
                             .weight = (grown + (bold || style.bold ? kBoldWeight : 0)) * pixelsPerEm};

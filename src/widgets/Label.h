@@ -74,6 +74,8 @@ public:
     bool italic = false;
     float outlineWidth = 1.5f;  ///< In units; at most about a seventh of the font size shows.
     Color outlineColor = Color::Hex(0x0b0d16);
+    /// The outline of glyphs whose own colour is dark, which the usual dark outline would swallow.
+    std::optional<Color> outlineOfDarkText;
     Vec2 shadowOffset;  ///< No shadow while zero.
     Color shadowColor{0, 0, 0, 0.5f};
 

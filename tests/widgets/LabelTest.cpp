@@ -1,5 +1,7 @@
 #include "base/Unicode.h"
+#include "engine/render/DrawList2D.h"
 #include "support/WidgetTest.h"
+#include "widgets/UiPainter.h"
 
 namespace vorlane {
 namespace {
@@ -107,6 +109,21 @@ TEST_F(LabelTest, FindsTheLinkUnderTheLastTouch) {
         player.TapAt(At(x, 0));
         EXPECT_EQ(label->LinkAtLastTouch(), link) << x;
     }
+}
+
+// A dark colour of the text gets the pale outline that it asks for; the light ones keep the dark outline.
+TEST_F(LabelTest, DarkColoursOfATextTakeTheirOwnOutline) {
+    const Ref<Label> label = Theme::Body(root, "Label", "[383040]D[-][3357D7]W[-][E54F2C]F[-]L", {0, 0, 400, 30});
+    const Color pale = Color::Hex(0xa9b4d0);
+    label->outlineOfDarkText = pale;
+    DrawList2D list;
+    UiPainter painter(list, {640, 360}, {1, 0}, {0, 1}, 1);
+    label->Draw(painter);
+    // Outlines first, then the glyphs, four vertices each.
+    std::vector<Color32> outlines;
+    for (std::size_t at = 0; at < 4 * 4; at += 4) outlines.push_back(list.Vertices()[at].corner.color);
+    ASSERT_EQ(list.Vertices().size(), 8U * 4);
+    EXPECT_EQ(outlines, (std::vector<Color32>{pale, pale, label->outlineColor, label->outlineColor}));
 }
 
 TEST_F(LabelTest, KeysGoThroughTheBinderAndMarkupCanBeOff) {

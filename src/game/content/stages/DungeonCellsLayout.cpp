@@ -49,7 +49,7 @@ Ref<RecyclingCell> MonsterSlot::Make(Ref<Node> list) {
 
     slot->portrait = MonsterPortrait::Create(card, {-94, 0}, 84);
     slot->nameTxt = Theme::Body(card, "Name", "", {46, 18, 180, 48}).Left().Font(20);
-    slot->levelTxt = PaleStripLabel(card, "Level", {46, -24, 180, 28});
+    slot->levelTxt = StripLabel(card, "Level", {46, -24, 180, 28});
     return slot;
 }
 

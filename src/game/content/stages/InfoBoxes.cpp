@@ -74,11 +74,12 @@ std::string ElementText::Coloured(int property) {
     return Format("[{0}]{1}", kElementColors.at(property), Name(property));
 }
 
-Ref<Label> PaleStripLabel(Under parent, std::string name, Place place) {
-    const auto strip = Theme::Image(parent, std::move(name), "ui_round", place).Tint(Color::Hex(0x8f9ab8));
+Ref<Label> StripLabel(Under parent, std::string name, Place place) {
+    const auto strip = Theme::Image(parent, std::move(name), "ui_round", place).Tint(Theme::kNavy);
     const Ref<Label> label = Theme::Caption(strip, "Label", "", {0, 0, place.size.x - 16, place.size.y}).Lines(1);
     label->SetColor(Color::White);
-    label->outlineWidth = 1;
+    // The colours of elements and grades include dark ones, which a pale rim lifts off the strip.
+    label->outlineOfDarkText = Theme::kMuted;
     return label;
 }
 
@@ -99,7 +100,7 @@ Piece<ThingInfoBox> ThingInfoBox::Create(Under parent, Pair2 position, Click onC
     box->slot->SetTouchable(false);
     box->nameTxt = Theme::Body(frame, "Name", "", {36, 108, 208, 32}).Left().Tint(Theme::kTitle);
     box->typeTxt = Theme::Caption(frame, "Type", "", {56, 76, 248, 24}).Left();
-    box->gradeTxt = PaleStripLabel(frame, "Grade", {32, 44, 200, 28});
+    box->gradeTxt = StripLabel(frame, "Grade", {32, 44, 200, 28});
     const auto back = Theme::Inset(frame, "Description", {0, -54, 360, 140});
     box->descTxt = Theme::Paragraph(back, "Text", "", {0, 0, 336, 124}).Font(Theme::kCaptionFont);
     return box;
@@ -171,7 +172,7 @@ Piece<MonsterInfoBox> MonsterInfoBox::Create(Under parent, Pair2 position, Click
     box->portrait = MonsterPortrait::Create(frame, {-116, 0}, 128);
     box->nameTxt = Theme::Body(frame, "Name", "", {50, 44, 180, 48}).Left();
     box->elementImg = Theme::Icon(frame, "ElementIcon", "", {-24, 0}, 32);
-    box->elementTxt = PaleStripLabel(frame, "Element", {64, 0, 128, 28});
+    box->elementTxt = StripLabel(frame, "Element", {64, 0, 128, 28});
     box->valueTxt = Theme::Body(frame, "Value", "", {70, -44, 220, 32}).Left().Lines(1);
     return box;
 }

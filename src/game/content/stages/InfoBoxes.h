@@ -81,7 +81,7 @@ private:
     Ref<Label> valueTxt;
 };
 
-/// A label on a pale strip, on which the darkest colours of grades and elements can be read too.
-Ref<Label> PaleStripLabel(Under parent, std::string name, Place place);
+/// A label on a dark strip, on which every colour of the grades and elements reads, the darkest too.
+Ref<Label> StripLabel(Under parent, std::string name, Place place);
 
 }  // namespace vorlane
