@@ -320,8 +320,13 @@ Routine UIStageReward::AutoNextStage() {
 }
 
 void UIStageReward::ActUnattended() {
-    // A player reaching for Next as the countdown runs out must not press the summon or the level-up beneath.
-    UiInput::GuardCovered(node, kLateTapSeconds);
+    ActOnCountdown();
+    // A player reaching for Next as the countdown runs out must not press the summon or the level-up beneath. A result
+    // that stays, as after a dungeon floor not cleared, keeps its buttons for the player's taps.
+    if (!IsOpen()) UiInput::GuardCovered(node, kLateTapSeconds);
+}
+
+void UIStageReward::ActOnCountdown() {
     AccountManager& account = *AccountManager::Instance();
     switch (BattleState::Mode()) {
         case GAME_MODE::ARENA: break;

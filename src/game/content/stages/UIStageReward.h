@@ -92,7 +92,9 @@ private:
     void PrepareFarmRepeat();
     void ShowCountdown();
     Routine AutoNextStage();
+    /// What the countdown does when it runs out, which may close the popup.
     void ActUnattended();
+    void ActOnCountdown();
     void GoToNextStage();
     void GoToNextFloor();
     void RetryBoss();

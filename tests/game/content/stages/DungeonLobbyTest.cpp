@@ -260,5 +260,19 @@ TEST_F(DungeonLobbyTest, ADefeatIsShownEvenWhileAnotherPopupIsOpening) {
     EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL);
 }
 
+// A countdown that ends on a Next with no floor to go to leaves the result up, and its buttons take the player's next
+// tap at once: only a result that went by itself holds off the taps aimed at it.
+TEST_F(DungeonLobbyTest, AResultThatStaysAfterItsCountdownAnswersTheNextTap) {
+    EnterBattle();
+    ChangeMode(1001);
+    Result().PopupOpenFailure();
+    // As if the switch were on over a floor that was not cleared.
+    Result().SetIsNextDungoen(true);
+    RunSeconds(3.2);
+    ASSERT_TRUE(Result().IsOpen());
+    player.Tap("Return");
+    EXPECT_FALSE(Result().IsOpen());
+}
+
 }  // namespace
 }  // namespace vorlane
