@@ -131,9 +131,23 @@ TEST_F(ServiceTest, TheRatesPageShowsSharesOfTheTablesWeights) {
     WriteResource("ScriptTables/DataTables/Gacha.json", R"({"value":{"11007":{"Type":2,"ItemRate":[6,2,0]}}})");
     Service service(stored);
 
-    std::promise<WebResponse> response;
-    service.Serve({"GET", "/summonRates"}, [&](WebResponse answer) { response.set_value(std::move(answer)); });
-    EXPECT_THAT(response.get_future().get().body, testing::HasSubstr("<th>7</th><td>75%</td><td>25%</td><td>-</td>"));
+    const auto page = [&](const std::string& target) {
+        std::promise<WebResponse> response;
+        service.Serve({"GET", target}, [&](WebResponse answer) { response.set_value(std::move(answer)); });
+        return response.get_future().get().body;
+    };
+    EXPECT_THAT(page("/summonRates"), testing::HasSubstr("<th>7</th><td>75%</td><td>25%</td><td>-</td>"));
+
+    // In the player's language alone: Korean, or English for every other.
+    using testing::AllOf, testing::HasSubstr, testing::Not;
+    const auto english = AllOf(HasSubstr("Armour"), HasSubstr("Grade 2"), Not(HasSubstr("방어구")));
+    const auto korean =
+        AllOf(HasSubstr("방어구"), HasSubstr("2등급"), Not(HasSubstr("Armour")), Not(HasSubstr("Grade")));
+    EXPECT_THAT(page("/summonRates"), english);
+    EXPECT_THAT(page("/summonRates?lang=en"), english);
+    EXPECT_THAT(page("/summonRates?lang=ja"), english);
+    EXPECT_THAT(page("/summonRates?lang=ko"), korean);
+    EXPECT_THAT(page("/summonRates?lang=ko&v=1"), korean);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "backend/services/Seeds.h"
 #include "backend/web/Pages.h"
@@ -12,11 +13,26 @@ constexpr char kSummonTable[] = "ScriptTables/DataTables/Gacha.json";
 /// A row's key is its level plus a multiple of this.
 constexpr int kKeysPerType = 1000;
 
-/// By the rows' `Type`, from 1.
-constexpr const char* kTypeNames[] = {
-    "Weapons · 무기", "Armour · 방어구",    "Accessories · 장신구",
-    "Skills · 스킬",  "Mercenaries · 용병", "Mercenary gear · 용병 장비",
-    "Pets · 펫",      "Pet gear · 펫 장비",
+/// The page's words in English and Korean; the other languages read the English ones.
+struct Words {
+    const char* title;
+    const char* level;
+    const char* grade;
+    /// By the rows' `Type`, from 1.
+    std::array<const char*, 8> types;
+};
+
+constexpr Words kEnglish{
+    "Summon rates",
+    "Level",
+    "Grade {0}",
+    {"Weapons", "Armour", "Accessories", "Skills", "Mercenaries", "Mercenary gear", "Pets", "Pet gear"},
+};
+constexpr Words kKorean{
+    "소환 확률",
+    "레벨",
+    "{0}등급",
+    {"무기", "방어구", "장신구", "스킬", "용병", "용병 장비", "펫", "펫 장비"},
 };
 
 /// The weights are relative; players are shown shares of their sum.
@@ -32,7 +48,7 @@ std::string ChanceCells(const Json& weights) {
     return cells;
 }
 
-std::string TypeTable(const Json& rows, int type) {
+std::string TypeTable(const Json& rows, int type, const Words& words) {
     std::string lines;
     size_t grades = 0;
     for (const auto& [key, row] : rows.Members()) {
@@ -42,19 +58,26 @@ std::string TypeTable(const Json& rows, int type) {
                         ChanceCells(row["ItemRate"]));
     }
 
-    std::string header = "<th>Level</th>";
-    for (size_t grade = 1; grade <= grades; ++grade) header += Format("<th>Grade {0}</th>", grade);
+    std::string header = Format("<th>{0}</th>", words.level);
+    for (size_t grade = 1; grade <= grades; ++grade) header += Format("<th>{0}</th>", Format(words.grade, grade));
     return Format("<table><tr>{0}</tr>\n{1}</table>\n", header, lines);
 }
 
 }  // namespace
 
-std::string SummonRatesPage(const std::filesystem::path& resources) {
+std::string SummonRatesLanguage(std::string_view language) {
+    return language == "ko" ? "ko" : "en";
+}
+
+std::string SummonRatesPage(const std::filesystem::path& resources, std::string_view language) {
+    const Words& words = SummonRatesLanguage(language) == "ko" ? kKorean : kEnglish;
     const Json table = ReadJsonFile(resources / kSummonTable);
     std::string body;
     int type = 0;
-    for (const char* name : kTypeNames) body += Format("<h2>{0}</h2>\n{1}", name, TypeTable(table["value"], ++type));
-    return HtmlPage("Summon rates · 소환 확률", body);
+    for (const char* name : words.types) {
+        body += Format("<h2>{0}</h2>\n{1}", name, TypeTable(table["value"], ++type, words));
+    }
+    return HtmlPage(words.title, body);
 }
 
 }  // namespace vorlane::backend

@@ -82,8 +82,10 @@ WebResponse Website::ServePage(std::string_view path, std::string_view query) {
         return HtmlResponse(NoticePage(services.tree.Read(Path(kNoticesNode)), QueryValue(query, "lang")));
     }
     if (path == "/summonRates") {
-        if (summonRates.empty()) summonRates = SummonRatesPage(resources);
-        return HtmlResponse(summonRates);
+        const std::string language = SummonRatesLanguage(QueryValue(query, "lang"));
+        auto [page, made] = summonRates.try_emplace(language);
+        if (made) page->second = SummonRatesPage(resources, language);
+        return HtmlResponse(page->second);
     }
     throw Refusal(ErrorCode::NotFound, "no such page");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "backend/Endpoint.h"
@@ -29,7 +30,7 @@ private:
     Services& services;
     std::filesystem::path resources;
     std::string operatorToken;
-    std::string summonRates;  ///< Made on first use.
+    std::map<std::string, std::string> summonRates;  ///< By language, each made on first use.
 };
 
 /// Replaces a node or a document, or with null deletes it, outside the access rules.

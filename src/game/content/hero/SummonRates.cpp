@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <ranges>
 
+#include "base/Encoding.h"
+#include "base/Format.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/PriceTables.h"
@@ -93,7 +95,7 @@ int UISummonRenewal::DisplayGradeOf(int type) const {
 }
 
 void UISummonRenewal::OnClickViewChanceUrl() {
-    const std::string url = Cloud::Url("/summonRates");
+    const std::string url = Format("{0}?lang={1}", Cloud::Url("/summonRates"), UrlEncode(Utility::GetLangForNotice()));
     const auto fail = [](const auto&...) { UISystem::Toast("UI_SUMMON_RATES_FAILED"); };
     if (!Cloud::Client().IsEmbedded()) {
         if (!Application::OpenUrl(url)) fail();
