@@ -210,6 +210,7 @@ void UIInventory::BuildInfoPanel() {
     Theme::Area(itemInfoPanel, "Room", {Vec2::Zero, kRoomSize});
     equipedItemPopup = UIItemPopup::Create(itemInfoPanel, "Worn", {-kViewX, 0});
     SetShown(equipedItemPopup->CloseBtn, false);
+    equipedItemPopup->GiveButtonRowToPages();
 
     itemPopup = UIItemPopup::Create(itemInfoPanel, "Selected", {kViewX, 0});
     // A view that is open while the screen turns moves to where the new orientation keeps it.

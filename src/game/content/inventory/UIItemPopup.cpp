@@ -62,7 +62,7 @@ void UIItemPopup::OfferSale(int price) {
 
 void UIItemPopup::StackSections() {
     for (const Ref<ScrollView>& page : OptionObjs) {
-        ItemPopupSection::Stack(page->node, kPageHeight / 2);
+        ItemPopupSection::Stack(page->node, pageHeight / 2);
         page->ResetPosition();
     }
 }

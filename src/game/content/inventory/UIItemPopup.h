@@ -74,6 +74,9 @@ public:
     void ActiveBtnObj(int index);
     /// For a screen that offers none of the buttons: the frame ends under the body.
     void FitWithoutButtons();
+    /// For a view beside another that never shows buttons: its pages run down into their row, and the source line
+    /// takes the row itself, so that the frame stays as high as its neighbour's.
+    void GiveButtonRowToPages();
     /// Offers to wear that costume, or else that wing, for its look alone. Two zeros hide the button.
     void ShowAppearanceBtn(int costumeKey, int wingKey);
     void OnClickAppearance();
@@ -99,7 +102,9 @@ public:
     Ref<Button> CloseBtn, EquipBtn, UnEquipBtn, ReplaceBtn, UseBtn, AllUseBtn;
 
 private:
+    static constexpr float kPageY = -48;
     static constexpr float kPageHeight = 360;
+    static constexpr float kButtonsY = -304;
     /// The first section begins this far below the page's edge, clear of its tabs.
     static constexpr float kPagePadding = 8;
 
@@ -145,6 +150,7 @@ private:
     Ref<TabStrip> optionTabs;
     Ref<Node> OptionTab2Obj;
     std::vector<Ref<ScrollView>> OptionObjs;  ///< The tabs' pages.
+    float pageHeight = kPageHeight;
     Ref<ItemPopupSection> subAbilities, RetentionEffectObj, OptionObj, SocketObj, SkillRetentionObj, gems, runes;
     Ref<ScrollView> plainPage;
     Ref<Label> MaterialItemTitleTxt, MaterialItemValueTxt, GetLocationTxt;

@@ -1,6 +1,10 @@
 #include "game/content/inventory/ItemPopupSection.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/ScrollView.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -36,6 +40,26 @@ void UIItemPopup::FitWithoutButtons() {
     }
 }
 
+void UIItemPopup::GiveButtonRowToPages() {
+    constexpr float kTop = kPageY + kPageHeight / 2;
+    // Clear of the source line's box, which is as high as a button.
+    constexpr float kBottom = kButtonsY + 24;
+    pageHeight = kTop - kBottom;
+    const Vec2 centre{0, (kTop + kBottom) / 2};
+
+    const Ref<Node> back = EquipItemObj->Find("PageBack");
+    back->SetLocalPosition(centre);
+    UiElement::Of(back)->SetSize({kInnerWidth, pageHeight + 8});
+    for (const Ref<ScrollView>& page : OptionObjs) {
+        const Ref<Node> area = page->node->Parent();
+        area->SetLocalPosition(centre);
+        UiElement::Of(area)->SetSize({kInnerWidth, pageHeight});
+        page->GetPanel()->SetClipRegion(Vec2::Zero, {kInnerWidth, pageHeight});
+    }
+    linkTxt->node->SetLocalPosition({0, kButtonsY, 0});
+    StackSections();
+}
+
 void UIItemPopup::BuildHeader() {
     TitleBg = Theme::Image(this, "TitleBg", "title_bg_002", {0, 282, 340, 112});
     TargetItem = ItemSlot::Create(this, "Item", {-114, 282});
@@ -56,7 +80,7 @@ void UIItemPopup::BuildEquipmentBody() {
                        {0, 160, kInnerWidth, 40}, CLICK(OnClickOptionTab));
     OptionTab2Obj = optionTabs->node->Child(1);
 
-    constexpr Place kPage{0, -48, kInnerWidth, kPageHeight};
+    constexpr Place kPage{0, kPageY, kInnerWidth, kPageHeight};
     Theme::Inset(EquipItemObj, "PageBack", {kPage.center, kPage.size + Vec2{0, 8}});
     OptionObjs = {Theme::ScrollArea(EquipItemObj, "Effects", kPage), Theme::ScrollArea(EquipItemObj, "Stones", kPage)};
     for (const Ref<ScrollView>& page : OptionObjs) page->padding = {0, kPagePadding};
@@ -93,7 +117,7 @@ void UIItemPopup::PlaceSourcesUnderDescription() {
 void UIItemPopup::BuildButtons() {
     constexpr Place kLeft{-82, 0, 156, 52};
     constexpr Place kRight{82, 0, 156, 52};
-    const auto buttons = Theme::Group(this, "Buttons", {0, -304});
+    const auto buttons = Theme::Group(this, "Buttons", {0, kButtonsY});
     const auto addSet = [&](const char* name) { return BtnObjList.emplace_back(Theme::Group(buttons, name).Hidden()); };
     EquipBtn = Theme::FaceButton(addSet("PutOn"), "Equip", "com_btn_009", "UI_INVENTORY_EQUIPED"_key, kRight);
     UnEquipBtn = Theme::FaceButton(addSet("TakeOff"), "UnEquip", "com_btn_010", "UI_INVENTORY_UNEQUIPED"_key, kRight);

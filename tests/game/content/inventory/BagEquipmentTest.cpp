@@ -8,6 +8,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/stats/balance/EquipDupRule.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
@@ -55,6 +56,36 @@ TEST_F(BagEquipmentTest, DropsArriveWhileClosedAndAreListedByWearerAndType) {
     EXPECT_THAT(Listed(), ::testing::Contains(80506)) << "unowned wings are shown locked";
     EXPECT_EQ(Copies(80506), 0);
     EXPECT_FALSE(UiPlayer::CanTap("AllSellBtn"));
+}
+
+// The worn item's view, which has no buttons, gives their row to its lines: all of a mythic sword's enchant and
+// jewel lines read at once, in both orientations, and the frame stays as high as the tapped item's beside it.
+TEST_F(BagEquipmentTest, TheWornItemsViewShowsAllItsLinesInTheButtonsRow) {
+    Give(kMythicSword);
+    Give(kSword);
+    OpenBag(true);
+    Toggle(kMythicSword);
+    const auto box = [](Ref<Node> node) { return UiElement::Of(node)->WorldBox(); };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        player.Run(0.5);
+        ASSERT_EQ(ComparedWith(kSword), kMythicSword) << height;
+        player.Run(0.3);
+        const Ref<Node> worn = Bag().equipedItemPopup->node;
+        const Ref<Node> tapped = Bag().itemPopup->node;
+        EXPECT_EQ(box(worn).y, box(tapped).y) << height;
+        EXPECT_EQ(box(worn).height, box(tapped).height) << height;
+
+        const Rect page = box(worn->Find("EquipItem/Effects"));
+        EXPECT_LT(page.y, box(tapped->Find("EquipItem/Effects")).y - 40) << height;
+        EXPECT_GE(page.y, box(worn).y) << height;
+        const Ref<Node> jewels = worn->Find("EquipItem/Effects/View/Sockets");
+        ASSERT_TRUE(jewels && jewels->ActiveInHierarchy()) << height;
+        for (const Ref<Label>& line : jewels->GetAllInChildren<Label>()) {
+            if (!line->node->ActiveInHierarchy() || line->PlainText().empty()) continue;
+            EXPECT_GE(line->WorldBox().y, page.y) << line->PlainText() << " " << height;
+        }
+    }
 }
 
 TEST_F(BagEquipmentTest, AHugeGrantIsOneStep) {
