@@ -48,6 +48,12 @@ void IconAmount::Arrange() {
     icon->node->SetLocalPosition(start + Vec2(icon->Width() / 2, 0));
 }
 
+void PriceButton::ShowPrice(bool shown) {
+    cost->node->SetActive(shown);
+    costBack->node->SetActive(shown);
+    if (label) label->node->SetLocalPosition(shown ? captionBesidePrice : captionAlone);
+}
+
 void PriceButton::SetCost(std::string_view spriteName, std::string_view amount, bool affordable) {
     cost->Set(spriteName, amount);
     cost->label->SetColor(affordable ? Color::White : Theme::kBad);

@@ -51,8 +51,13 @@ class PriceButton : public Button {
 public:
     /// Shows the amount in red when the player cannot pay it; the button still takes taps.
     void SetCost(std::string_view spriteName, std::string_view amount, bool affordable = true);
+    /// Without a price, as for something that is complete, the caption stands alone in the middle, with no empty
+    /// ground under it.
+    void ShowPrice(bool shown);
 
     Ref<IconAmount> cost;
+    Ref<Sprite> costBack;  ///< The dark ground of the price.
+    Vec3 captionBesidePrice, captionAlone;
 };
 
 }  // namespace vorlane

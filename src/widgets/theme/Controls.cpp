@@ -127,6 +127,7 @@ Piece<PriceButton> Theme::CostButton(Under parent, std::string name, const Wordi
 
     const Vec2 room = button->label->Size();
     Place price(0, kLip, room.x, std::min(room.y, 32.0f));
+    button->captionAlone = price.center;
     if (!text.value.empty()) {
         const bool stacked = place.size.y >= kStackedCostHeight;
         const Vec2 half = stacked ? Vec2(room.x, room.y / 2) : Vec2(room.x / 2, room.y);
@@ -137,7 +138,8 @@ Piece<PriceButton> Theme::CostButton(Under parent, std::string name, const Wordi
         price = {price.center - shift, {half.x, std::min(half.y, 28.0f)}};
     }
     // Red on gold would not read, so the price has a dark ground.
-    Image(button, "CostBack", "ui_pill", price).Tint(Color::Hex(0x3a2004, 0.72f));
+    button->captionBesidePrice = button->label->node->LocalPosition();
+    button->costBack = Image(button, "CostBack", "ui_pill", price).Tint(Color::Hex(0x3a2004, 0.72f));
     button->cost = Amount(button, "Cost", costSprite, "", {price.center, price.size - Vec2(8, 2)}).Font(20);
     button->icon = button->cost->icon;
     return button;

@@ -150,7 +150,7 @@ void LvUpSlot::ShowValues(int count) {
                          row.StatValue * static_cast<float>(level) + row.StatCoefficient * static_cast<float>(level));
     };
 
-    SetShown(LvUpCost, !IsAtMaxLevel());
+    LvUpBtn->ShowPrice(!IsAtMaxLevel());
     if (IsAtMaxLevel()) {
         LvUpNextText->SetText(Format("MAX (+{0})", valueAt(Level())));
         return;

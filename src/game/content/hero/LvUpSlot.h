@@ -11,6 +11,7 @@ namespace vorlane {
 
 class Button;
 class IconAmount;
+class PriceButton;
 class Sprite;
 class UiEffect;
 enum class TweenStyle;
@@ -58,7 +59,7 @@ public:
     Ref<Sprite> LvUpImg;
     Ref<Label> LvUpTitleText;
     Ref<Label> LvUpNextText;
-    Ref<Button> LvUpBtn;
+    Ref<PriceButton> LvUpBtn;
     Ref<IconAmount> LvUpCost;
     Ref<Node> LvUpNewObj;
     Ref<Sprite> LvUpEff;  ///< The flash over the icon.

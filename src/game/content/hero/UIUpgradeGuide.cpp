@@ -9,6 +9,7 @@
 #include "game/ui/UiManager.h"
 #include "widgets/Button.h"
 #include "widgets/ScrollView.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {

@@ -16,9 +16,12 @@
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
+#include "widgets/Label.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Slider.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiScreen.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -166,6 +169,12 @@ TEST_F(UpgradeTest, EveryStepShowsItsGainEvenBelowAHundredth) {
         Account().StatList.at(index) = c.level;
         slot.SetInfo(index, 1);
         EXPECT_EQ(slot.LvUpNextText->Text(), c.shown) << row.key << " at " << c.level;
+        // At the top the button has no price to show, nor an empty ground for one.
+        const bool top = std::string_view(c.shown).starts_with("MAX");
+        EXPECT_EQ(slot.LvUpBtn->costBack->node->ActiveSelf(), !top) << row.key << " at " << c.level;
+        EXPECT_EQ(slot.LvUpBtn->cost->node->ActiveSelf(), !top) << row.key << " at " << c.level;
+        const Vec3 caption = slot.LvUpBtn->label->node->LocalPosition();
+        EXPECT_EQ(caption, top ? slot.LvUpBtn->captionAlone : slot.LvUpBtn->captionBesidePrice) << row.key;
     }
 }
 
