@@ -16,7 +16,6 @@ namespace {
 constexpr float kUsableWidth = PortraitStackLayout::PORTRAIT_W * PortraitStackLayout::WIDTH_MARGIN;
 /// Anything wider than this has not been arranged yet.
 constexpr float kWidestArranged = PortraitStackLayout::PORTRAIT_W * 1.02f;
-constexpr float kUsableHeightShare = PortraitStackLayout::USABLE_HEIGHT_SHARE;
 constexpr float kColumnGap = PortraitStackLayout::COLUMN_GAP;
 constexpr float kFrameBar = PortraitStackLayout::FRAME_BAR;
 constexpr float kSecondsBetweenChecks = 0.4f;
@@ -197,7 +196,7 @@ void PortraitStackLayout::Stack(const std::vector<Column>& columns) {
     // A full-screen popup, whose first child is its backdrop, has the frame's bar over its top.
     const Ref<Node> first = node->ChildCount() > 0 ? node->Child(0) : Ref<Node>();
     const float bar = first && first->Name() == "Backdrop" ? kFrameBar : 0;
-    const float fit = ScaleToFit(total, kUsableHeightShare * UiScreen::Size().y - bar);
+    const float fit = ScaleToFit(total, heightShare * UiScreen::Size().y - bar);
     float top = total * fit / 2 - bar / 2;
     for (const Column& column : columns) {
         const float scale = fit * ScaleToFit(column.bounds.width, kUsableWidth);

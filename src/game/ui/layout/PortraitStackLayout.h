@@ -28,6 +28,9 @@ public:
 
     /// Arranges for the present orientation. Call it after showing another set of panels.
     void Refresh();
+    /// The share of an upright screen's height that this stack takes; a popup whose lists grow with the screen may
+    /// take more of it.
+    float heightShare = USABLE_HEIGHT_SHARE;
     /// Restores the landscape design.
     void PutBack();
 

@@ -836,6 +836,12 @@ TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole
             EXPECT_FALSE(name->IsCut()) << picture << ": " << name->PlainText();
         }
         EXPECT_THAT(SmallOrCutTexts(Info().node), ::testing::IsEmpty()) << picture;
+        // Upright the list takes the screen's height under the window, which on a phone holds two whole rows of cards.
+        if (UiScreen::IsPortrait()) {
+            const float shown = UiElement::Of(Info().ColleagueListGrid->node->Parent()->Parent())->Size().y;
+            EXPECT_GE(shown, 2 * ColleagueSlot::kCellSize.y) << picture;
+            EXPECT_EQ(Info().node->Find("Window")->WorldScale().y, 1) << picture;
+        }
     };
     for (const bool korean : {false, true}) {
         if (korean) SpeakKorean();
