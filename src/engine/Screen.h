@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "engine/Math.h"
 
 namespace vorlane {
@@ -21,6 +22,7 @@ public:
 private:
     static inline int width = 1280;
     static inline int height = 720;
+    static inline const bool kKept = RunState::Keep(width, height);
 };
 
 }  // namespace vorlane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/RunState.h"
 #include "engine/internal/Clocks.h"
 #include "engine/internal/Lasting.h"
 
@@ -18,6 +19,11 @@ constexpr float kHighestScale = 100;
 Clocks& Clocks::Get() {
     return Lasting<Clocks>();
 }
+
+namespace {
+// A new run starts at its own time zero, at the normal speed, as a start does.
+const bool kForgotten = RunState::OnNewRun([] { Clocks::Get() = Clocks(); });
+}  // namespace
 
 void Clocks::BeginFrame(double realDelta) {
     const double gameDelta = std::min(realDelta, kLongestFrame) * scale;

@@ -7,6 +7,7 @@
 
 #include "base/Json.h"
 #include "base/Log.h"
+#include "base/RunState.h"
 
 namespace vorlane {
 namespace {
@@ -239,5 +240,11 @@ void Preferences::Reload() {
     ++generation;
     LockedStore().Forget();
 }
+
+namespace {
+// A new run reads its data folder afresh, as a start does: what the last one left in memory, flushed or not, is gone.
+// The holds that live stay counted, since each lets go of its own.
+const bool kForgotten = RunState::OnNewRun(Preferences::Reload);
+}  // namespace
 
 }  // namespace vorlane

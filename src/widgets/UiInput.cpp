@@ -5,6 +5,7 @@
 #include <ranges>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -42,6 +43,9 @@ State& TheState() {
     static State state;
     return state;
 }
+
+// A new run starts with no touch, block, guard or listener left by the last one's screens.
+const bool kForgotten = RunState::OnNewRun([] { TheState() = State(); });
 
 std::vector<Ref<PointerListener>> ListenersOf(Ref<Node> target) {
     std::vector<Ref<PointerListener>> listeners = target->GetAll<PointerListener>();

@@ -2,7 +2,6 @@
 
 #include "base/RunState.h"
 #include "engine/Errors.h"
-#include "engine/Screen.h"
 #include "engine/app/App.h"
 
 namespace vorlane {
@@ -23,8 +22,6 @@ const bool kInstalled = [] {
 }  // namespace
 
 EngineTest::EngineTest() {
-    // The screen's size is the window's, which a test may have changed.
-    Screen::SetSize(1280, 720);
     App::Boot("");
 }
 

@@ -22,7 +22,6 @@ BareGameTest::BareGameTest() {
     SaveDeferral::Cancel();
     LocalDataManager::InvalidateSaveHashCache();
     LocalDataManager::ForgetFailuresOfRun();
-    Preferences::Reload();
     // Nor does what one test's run of the game asked of the process, or learnt of the time.
     Application::ForgetEnding();
     ServerClock::Forget();

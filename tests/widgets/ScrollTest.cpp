@@ -1,3 +1,4 @@
+#include "base/RunState.h"
 #include "support/WidgetTest.h"
 
 namespace vorlane {
@@ -15,6 +16,7 @@ public:
 
     static inline int fills = 0;
     static inline int taps = 0;
+    static inline const bool kKept = RunState::Keep(fills, taps);
     Ref<Button> button;
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Context.h"
@@ -254,6 +255,7 @@ void Graphics::ReadBack(Texture& target) {
 
 GraphicsSettings& Graphics::Settings() {
     static GraphicsSettings settings;
+    [[maybe_unused]] static const bool kept = RunState::Keep(settings);
     return settings;
 }
 
