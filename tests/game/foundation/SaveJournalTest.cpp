@@ -115,6 +115,55 @@ TEST_F(SaveJournalTest, AnActionCutOffBeforeItsJournalIsNoCopyForAFileThatIsDama
     EXPECT_FALSE(Files::Exists(Store().SummonCountPath() + ".tmp"));
 }
 
+TEST_F(SaveJournalTest, AKillAtAnyStepOfAnActionOnFilesNotYetWrittenLeavesAllOfItOrNone) {
+    // A new guest's files: the action writes some of them for the first time, alone or amid a whole save, as the stat
+    // window's levels are saved with the goods when a pause comes during a press.
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<std::vector<std::int64_t>()> state;
+    };
+    const Case cases[] = {
+        {"alone", [] { Act(5); }, Values},
+        {"amid a whole save",
+         [] {
+             Account().StatList.at(0) = 5;
+             Account().Gold = 5;
+             Store().statListTiedToGoods = true;
+             Store().SaveAll();
+         },
+         [] { return std::vector<std::int64_t>{Account().StatList.at(0), static_cast<std::int64_t>(Account().Gold)}; }},
+    };
+    for (const Case& each : cases) {
+        for (int cut = 0;; ++cut) {
+            Act(4);
+            for (const std::string& path : {Store().SummonCountPath(), Store().StatListPath()}) {
+                for (const char* suffix : {"", ".tmp", ".bak"}) Files::Delete(path + suffix);
+            }
+            KillAndReload();
+            const std::vector<std::int64_t> before = each.state();
+
+            int operations = 0;
+            Files::SetFaultInjector([&operations, cut](FileOperation, const std::string& path) {
+                if (path.find("/logs/") != std::string::npos) return FileError::None;
+                return operations++ >= cut ? FileError::DiskFull : FileError::None;
+            });
+            each.act();
+            Files::SetFaultInjector({});
+            const std::vector<std::int64_t> after = each.state();
+            TakeLoggedErrors();
+            KillAndReload();
+            TakeLoggedErrors();
+            const std::string where = Concat(each.name, ", cut before operation ", cut);
+            if (operations <= cut) {
+                EXPECT_EQ(each.state(), after) << where;
+                break;
+            }
+            EXPECT_THAT(each.state(), ::testing::AnyOf(before, after)) << where;
+        }
+    }
+}
+
 TEST_F(SaveJournalTest, AJournalWithNoRoomBesideTheStagedCopiesTakesTheirsAndStillLandsWhole) {
     // A disk with room for the journal only once the action's staged copies are gone, and then the power goes just
     // after the first file of the action moved into place.
