@@ -1,5 +1,6 @@
 #include "game/app/server/S2Guard.h"
 
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/foundation/account/AccountManager.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr double kNoticeGapSeconds = 1;
 
 constinit double lastNoticeAt = -kNoticeGapSeconds;
+const bool kKept = RunState::Keep(lastNoticeAt);
 
 /// The cloud id decides when both sides have one; older records carry only the local id.
 bool IsMine(const std::string& cloudId, const std::string& localId) {

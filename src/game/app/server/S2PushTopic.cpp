@@ -1,5 +1,6 @@
 #include "game/app/server/S2PushTopic.h"
 
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/app/server/ServerContext.h"
 #include "platform/notifications/PushMessaging.h"
@@ -16,6 +17,7 @@ constinit int applied = kNotApplied;
 constinit bool busy = false;
 constinit bool tokenChanged = false;
 constinit double retryAt = 0;
+const bool kKept = RunState::Keep(applied, busy, tokenChanged, retryAt);
 
 }  // namespace
 

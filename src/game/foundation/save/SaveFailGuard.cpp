@@ -1,6 +1,7 @@
 #include "game/foundation/save/SaveFailGuard.h"
 
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveTransaction.h"
@@ -17,6 +18,7 @@ OrderedMap<std::string, std::optional<std::string>>& Failed() {
 
 /// The unscaled time of the last retry, or of the failure that sealed the guard.
 constinit double lastRetry = 0;
+const bool kKept = RunState::Keep(lastRetry);
 
 }  // namespace
 

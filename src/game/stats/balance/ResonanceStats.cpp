@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/RunState.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -20,6 +21,7 @@ struct StatSums {
 };
 
 constinit TimedValue<StatSums> _stats(ResonanceStats::STAT_CACHE_SEC);
+const bool kKept = RunState::Keep(_stats);
 
 float PositiveOrZero(double value) {
     return std::isfinite(value) && value > 0 ? static_cast<float>(value) : 0;

@@ -4,6 +4,7 @@
 
 #include "base/Enum.h"
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/content/smithy/ImmortalSkillBonus.h"
 #include "game/foundation/account/AccountManager.h"
@@ -25,6 +26,7 @@ struct BestWeapons {
 
 constexpr double kCacheSeconds = 1;
 constinit TimedValue<BestWeapons> _best(kCacheSeconds);
+const bool kKept = RunState::Keep(_best);
 
 BestWeapons FindBestWeapons() {
     BestWeapons best;

@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -18,6 +19,7 @@ constexpr double kCacheSeconds = 2;
 constinit TimedValue<std::int64_t> _pend(kCacheSeconds);
 /// The balance revision and the shown power that `_pend` belongs to.
 constinit std::pair<int, std::int64_t> _pendFor;
+const bool kKept = RunState::Keep(_pend, _pendFor);
 
 std::int64_t ShownPower() {
     return PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;

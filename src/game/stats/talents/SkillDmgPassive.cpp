@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/hud/DarkMasteryBuffIcon.h"
 #include "game/foundation/account/AccountManager.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr double kCacheSeconds = 1;
 constinit TimedValue<float> _cache(kCacheSeconds);
+const bool kKept = RunState::Keep(_cache);
 
 }  // namespace
 
