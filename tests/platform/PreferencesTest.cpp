@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "base/RunState.h"
 #include "base/Strings.h"
 #include "platform/Files.h"
 
@@ -22,6 +23,14 @@ protected:
         Files::SetFaultInjector([](FileOperation, const std::string&) { return FileError::DiskFull; });
     }
 };
+
+TEST_F(PreferencesTest, ANewRunInTheSameProcessStartsFromAnEmptyFolder) {
+    Preferences::SetInt("flushed", 1);
+    ASSERT_TRUE(Preferences::Flush());
+    Preferences::SetInt("unflushed", 2);
+    RunState::StartNewRun();
+    EXPECT_TRUE(Preferences::Keys().empty());
+}
 
 TEST_F(PreferencesTest, OnlyFlushedValuesOutlastTheRunAndKeepTheirTypes) {
     Preferences::SetInt("int", -3);
