@@ -92,8 +92,6 @@ TEST_F(SaveButtonTest, NewerDataElsewhereAsksBeforeOverwritingAndWarnsOnceSaving
     EXPECT_FALSE(UISystemPopup::Instance->IsOpen());  // Once for each stall.
 }
 
-// The cloud refuses a save that holds no equipment for an account this far along; the player hears that, and is
-// not sent to check a connection that works.
 // The indicator looks once a minute: an upload that the outage failed shows at its next look, and the retry that lands
 // once the server is back takes it away at the look after.
 TEST_F(SaveButtonTest, AnOutageShowsAtTheIndicatorsNextLookAndGoesOnceItsRetryHasLanded) {
@@ -119,6 +117,8 @@ TEST_F(SaveButtonTest, AnOutageShowsAtTheIndicatorsNextLookAndGoesOnceItsRetryHa
     EXPECT_FALSE(indicator->ActiveSelf());
 }
 
+// The cloud refuses a save that holds no equipment for an account this far along; the player hears that, and is
+// not sent to check a connection that works.
 TEST_F(SaveButtonTest, ASaveRefusedForItsEmptyBagSaysSo) {
     Begin(CommitMode::Atomic);
     EnterQuietBattle();
