@@ -388,6 +388,40 @@ TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfresh) {
     }
 }
 
+TEST_F(GraphicsTest, OverlayKeptInALayerLandsOnItsOwnPixelsAtOddSizes) {
+    // The halo is added in the middle and the plain copy drawn around it: both lay the layer over the picture.
+    camera->node->Add<Bloom>();
+    Show(Plain(Color::Red))->mesh = Square(255);
+    for (const auto [width, height] : {std::pair(1279, 719), std::pair(719, 1279), std::pair(333, 101)}) {
+        Graphics::SetOverlay({});
+        Graphics::DrawFrame(width, height);
+        const TexturePtr bare = Graphics::Capture();
+        // Lines one pixel wide: white at every odd column, yellow at every third row.
+        Graphics::SetOverlay([width, height](DrawList2D& list) {
+            const auto w = static_cast<float>(width);
+            const auto h = static_cast<float>(height);
+            for (int y = 0; y < height; y += 3) {
+                const auto top = static_cast<float>(y);
+                list.AddRect({}, {{0, top}, {w, top + 1}}, {}, Color::Yellow);
+            }
+            for (int x = 1; x < width; x += 2) {
+                const auto left = static_cast<float>(x);
+                list.AddRect({}, {{left, 0}, {left + 1, h}}, {}, Color::White);
+            }
+        });
+        Graphics::DrawFrame(width, height);
+        const TexturePtr laid = Graphics::Capture();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Color32 expected = x % 2 == 1   ? Color32(Color::White)
+                                         : y % 3 == 0 ? Color32(Color::Yellow)
+                                                      : bare->GetPixel(x, y);
+                ASSERT_EQ(laid->GetPixel(x, y), expected) << width << " x " << height << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, ResourcesFollowChangesAndOutliveTheDevice) {
     const MaterialPtr material = Plain(Color::White);
     material->baseMap = std::make_shared<Texture>(2, 2);

@@ -244,11 +244,13 @@ void StreamBuffers::Upload(std::span<const std::byte> vertices, std::span<const 
     UploadGeometry(vertexArray, vertexBuffer, indexBuffer, vertices, indices, describe, GL_STREAM_DRAW);
 }
 
-void RenderTarget::Begin(int newWidth, int newHeight, Kind newKind) {
-    if (framebuffer.Id() == 0 || width != newWidth || height != newHeight || kind != newKind) {
+void RenderTarget::Begin(int newWidth, int newHeight, Kind newKind, Sampling newSampling) {
+    if (framebuffer.Id() == 0 || width != newWidth || height != newHeight || kind != newKind ||
+        sampling != newSampling) {
         width = newWidth;
         height = newHeight;
         kind = newKind;
+        sampling = newSampling;
         Rebuild();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.Id());
@@ -263,7 +265,8 @@ void RenderTarget::Rebuild() {
     } else {
         glBindTexture(GL_TEXTURE_2D, color.Create(GpuHandle::Kind::Texture));
         glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-        SetSampling(Texture::Filter::Linear, Texture::Wrap::Clamp, 0);
+        SetSampling(sampling == Sampling::Nearest ? Texture::Filter::Nearest : Texture::Filter::Linear,
+                    Texture::Wrap::Clamp, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.Id(), 0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }

@@ -56,9 +56,12 @@ private:
 class RenderTarget {
 public:
     enum class Kind { Color, ColorAndDepth, Multisampled };
+    /// How its colour is read. A picture read only at its own pixels is best read nearest: a software device then
+    /// takes the same texel for less than it would filter it, or fetch it by its integer place.
+    enum class Sampling { Linear, Nearest };
 
     /// Binds the target and sets the viewport to all of it.
-    void Begin(int newWidth, int newHeight, Kind newKind);
+    void Begin(int newWidth, int newHeight, Kind newKind, Sampling newSampling = Sampling::Linear);
     /// Not for a multisampled target, which must be resolved into another first.
     void BindColor(int unit) const;
     void ResolveInto(RenderTarget& other) const;
@@ -76,6 +79,7 @@ private:
     int width = 0;
     int height = 0;
     Kind kind = Kind::Color;
+    Sampling sampling = Sampling::Linear;
 };
 
 /// Draws a range of the bound 32-bit indices.

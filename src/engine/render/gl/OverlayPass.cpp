@@ -88,7 +88,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
         return false;
     }
     const bool made = layer.Framebuffer() == 0 || layer.Width() != width || layer.Height() != height;
-    layer.Begin(width, height, RenderTarget::Kind::Color);
+    layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     if (made) tiles.Forget();
     tiles.Update(list, width, height);
     const auto batches = tiles.Batches();

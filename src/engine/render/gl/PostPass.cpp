@@ -27,8 +27,9 @@ void main() {
 )";
 
 constexpr char kFragmentShader[] = R"(
-#if !EXTRACT && !BLUR && !ADD_BLOOM && !LAYER
-// The plain copy hands the texel on as it is, so holding it at full precision changes nothing but saves converting it.
+#if !EXTRACT && !BLUR
+// Texels held at full precision spare the device converting each of them to half precision and back. The plain copy
+// hands its texel on as it is; where the halo or the layer is added, the sums round a little differently.
 precision highp sampler2D;
 #endif
 uniform sampler2D uTexture0;
@@ -61,8 +62,10 @@ void main() {
     color += texture(uTexture1, vUv).rgb * (1.0 - color * 0.7);
 #endif
 #if LAYER
-    // The screen's own pixel of a layer of its size, whose colour is multiplied by its alpha.
-    vec4 layer = texelFetch(uTexture2, ivec2(gl_FragCoord.xy), 0);
+    // The screen's own pixel of a layer of its size, whose colour is multiplied by its alpha. The layer is sampled
+    // nearest, and each pixel's centre lies in the middle of its texel: this reads the texel that `texelFetch` at
+    // `gl_FragCoord` would, for less on a software device.
+    vec4 layer = texture(uTexture2, vUv);
     color = layer.rgb + color * (1.0 - layer.a);
 #endif
     fragment = vec4(color, 1.0);
