@@ -420,6 +420,23 @@ class Cloud(SystemTest):
 
 class Window(SystemTest):
     def test_real_clicks_reach_the_battle_and_sigterm_saves(self):
+        game, _, server = self.battle()
+        game.terminate()
+        self.assertEqual(game.wait(30), 0)
+        self.assert_quit_saved(server)
+
+    def test_a_window_destroyed_from_outside_ends_the_game_as_a_close_does(self):
+        """As another program may do at any moment, even amid the frame that goes onto the window."""
+        game, environment, server = self.battle()
+        search = ["xdotool", "search", "--sync", "--pid", str(game.pid)]
+        (window, *_) = subprocess.run(search, env=environment, check=True, capture_output=True, text=True).stdout.split()
+        subprocess.run(["xdotool", "windowclose", window], env=environment, check=True)
+        self.assertEqual(game.wait(30), 0)
+        self.assert_quit_saved(server)
+
+    def battle(self):
+        """The game in a real window on a screen of its own, in battle by real clicks. Answers the game, the screen's
+        environment and the server."""
         screen = self.start("Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", stdout=subprocess.PIPE)
         environment = os.environ | {"DISPLAY": ":" + screen.stdout.readline().decode().strip(), "SDL_VIDEODRIVER": "x11"}
         server = self.enterContext(Server(self.root / "server"))
@@ -434,9 +451,9 @@ class Window(SystemTest):
             self.assertLess(time.monotonic(), deadline, "no stage was cleared")
             subprocess.run(["xdotool", "mousemove", "640", "625", "click", "1"], env=environment, check=True)
             time.sleep(1)
+        return game, environment, server
 
-        game.terminate()
-        self.assertEqual(game.wait(30), 0)
+    def assert_quit_saved(self, server):
         # The quit uploaded and said so, which spares the next start the wait for a device that might still save.
         (session,) = operator_get(server, "sessions").values()
         self.assertEqual(session["flush"], session["sessionId"])

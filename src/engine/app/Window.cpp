@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
+#include "engine/app/WindowLoss.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/render/Graphics.h"
@@ -47,28 +48,35 @@ Window::Library::Library() {
 }
 
 Window::Library::~Library() {
-    SDL_Quit();
+    // Closing the display would ask it once more for the window that it took away, and die of the answer.
+    if (!WindowLoss::IsLost()) SDL_Quit();
 }
 
 Window::Window(const std::string& title, int width, int height)
     : window(CreateSdlWindow(title, width, height), SDL_DestroyWindow) {
+    WindowLoss::Watch(window.get());
     Graphics::OpenWindow(window.get());
+    Graphics::SetScreenHold(WindowLoss::Hold, WindowLoss::Release);
     Audio::Open();
     ReadSize();
 }
 
 Window::~Window() {
+    Graphics::SetScreenHold(nullptr, nullptr);
     Audio::Close();
     Graphics::Close();
+    if (WindowLoss::IsLost()) static_cast<void>(window.release());
 }
 
 void Window::RunFrame() {
     PollEvents();
-    const bool draw = !App::IsPaused() && Time::FrameCount() % App::DrawInterval() == 0;
+    // A window taken away from outside ends the game as a close does, and nothing is drawn on it any more.
+    if (WindowLoss::IsLost()) closeRequested = true;
+    const bool draw = !closeRequested && !App::IsPaused() && Time::FrameCount() % App::DrawInterval() == 0;
     App::StepFrame(draw);
     if (draw) {
         Graphics::Present();
-    } else {
+    } else if (!WindowLoss::IsLost()) {
         Graphics::ShowWaitingFrame();
     }
     SyncTextEntry();
@@ -79,6 +87,7 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: closeRequested = true; break;
+            case SDL_SYSWMEVENT: WindowLoss::Notice(event); break;
             case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
             case SDL_APP_WILLENTERBACKGROUND: App::SetPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: App::SetPaused(false); break;

@@ -43,6 +43,8 @@ private:
     /// Null when no camera draws to the screen. Sets `glowing`.
     const Target* DrawScreenCameras();
     const Bloom* ActiveBloom() const;
+    /// Without a hold, or once the hold found the window there and the screen bound, true.
+    bool HoldScreen();
     void BindScreen();
 
     std::unique_ptr<gl::Context> context;
@@ -71,6 +73,16 @@ Device* device = nullptr;
 std::function<void(DrawList2D&)>& OverlayPainter() {
     static std::function<void(DrawList2D&)> painter;
     return painter;
+}
+
+struct ScreenHold {
+    std::function<bool()> hold;
+    std::function<void()> release;
+};
+
+ScreenHold& TheScreenHold() {
+    static ScreenHold screenHold;
+    return screenHold;
 }
 
 /// A camera that sees no layer and clears nothing serves only for its projections.
@@ -108,6 +120,7 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // Presenting waits for all that has been handed over, so the frame before is shown here, where the passes after
     // would wait for the picture anyway, and before anything is drawn to the screen again.
     ShowWaiting();
+    if (!HoldScreen()) return GpuResources::EndFrame();
     if (!drawn) {
         BindScreen();
         ClearToBlack(1);
@@ -189,6 +202,17 @@ const Bloom* Device::ActiveBloom() const {
     return nullptr;
 }
 
+bool Device::HoldScreen() {
+    const ScreenHold& screenHold = TheScreenHold();
+    if (!screenHold.hold) return true;
+    if (!screenHold.hold()) return false;
+    // The first drawing on the screen after a frame was shown is where the driver asks the window for its size.
+    BindScreen();
+    ClearToBlack(1);
+    screenHold.release();
+    return true;
+}
+
 void Device::BindScreen() {
     if (!context->HasWindow()) return screen.Begin(width, height, Target::Kind::Color);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -229,6 +253,10 @@ bool Graphics::IsOpen() {
 
 void Graphics::SetOverlay(std::function<void(DrawList2D&)> paint) {
     OverlayPainter() = std::move(paint);
+}
+
+void Graphics::SetScreenHold(std::function<bool()> hold, std::function<void()> release) {
+    TheScreenHold() = {std::move(hold), std::move(release)};
 }
 
 void Graphics::DrawFrame(int width, int height) {

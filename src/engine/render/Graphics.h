@@ -47,6 +47,11 @@ public:
     /// `paint` fills the 2D list that is drawn over the cameras in every frame.
     static void SetOverlay(std::function<void(DrawList2D&)> paint);
 
+    /// `hold` is asked, once the last frame is shown, whether the window is still there, and keeps it there until
+    /// `release`, while the driver learns the window's size for the next frame. A software driver may not survive the
+    /// answer for a window that has gone, so a frame is then left undrawn.
+    static void SetScreenHold(std::function<bool()> hold, std::function<void()> release);
+
     /// Draws every enabled camera, lowest depth first, and then the overlay, on a screen of that many pixels.
     static void DrawFrame(int width, int height);
     /// Shows the frame in the window; off screen, waits until it is complete. A software device that draws into a
