@@ -17,6 +17,8 @@ public:
     /// Runs `proceed` at once, or when the player has agreed.
     void AskIfNeeded(std::function<void()> proceed);
     bool IsShown() const;
+    /// The lower edge of its pages, from the middle of the screen: what is shown with it stands below.
+    static float BottomEdge() { return -kTermsPageSize.y / 2; }
 
     void OnClickTermsCheck();
     void OnClickServiceTermsCheck() { ToggleRequired(ServiceTermsCheckObj); }
@@ -38,6 +40,9 @@ public:
     Ref<Node> NightAlarmCheckObj;
 
 private:
+    /// The terms page, the larger of the two.
+    static constexpr Vec2 kTermsPageSize{672, 584};
+
     /// What the notice page confirms. The numbers end the keys of its texts.
     enum class Notice { AdAccepted = 1, NightAccepted = 2, AdRefused = 3, NightRefused = 4 };
 

@@ -29,7 +29,7 @@ void TitleConsentPanel::BuildLayout() {
 }
 
 void TitleConsentPanel::BuildTermsPage() {
-    const auto page = Theme::Window(TermsPanel, "TermsBg", "Title_UI_Provision_Title"_key, {672, 584});
+    const auto page = Theme::Window(TermsPanel, "TermsBg", "Title_UI_Provision_Title"_key, kTermsPageSize);
     TermsBgObj = page;
 
     Theme::Card(page, "AllBack", {0, 180, 624, 64});

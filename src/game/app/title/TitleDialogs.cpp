@@ -47,6 +47,7 @@ void TitleManager::CloseChoicePopup() {
 }
 
 void TitleManager::PopSystemMsg(std::string_view txt, bool isForever) {
+    PlaceSystemMsg();
     SetShown(SystemMsg, true);
     SetAlphaNow(SystemMsg, 1);
     SystemMsgTxt->SetText(txt);

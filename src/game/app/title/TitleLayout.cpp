@@ -6,6 +6,7 @@
 #include "game/ui/popups/UIChoicePopup.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -15,6 +16,9 @@ constexpr Vec2 kSignInButtonSize{344, 68};
 constexpr Vec2 kSignInStep{360, 84};
 /// Where a message stands clear of the server button, which is just above the start button.
 constexpr float kOverServerButton = 152;
+constexpr float kUnderChoiceDialog = -248;
+/// Between a message and what it stands clear of.
+constexpr float kMessageGap = 8;
 /// From the screen's bottom to the middle of the main buttons.
 constexpr float kButtonsHeight = 96;
 constexpr float kPortraitButtonsHeight = 232;
@@ -42,6 +46,14 @@ void LineUp(Ref<Node> group) {
     for (int i = 0; i < group->ChildCount(); ++i) {
         group->Child(i)->SetLocalPosition(step * (static_cast<float>(i) - middle));
     }
+}
+
+float ButtonsY() {
+    return (UiScreen::IsPortrait() ? kPortraitButtonsHeight : kButtonsHeight) - UiScreen::Size().y / 2;
+}
+
+float AboveButtonsY() {
+    return ButtonsY() + (UiScreen::IsPortrait() ? 2 : 1) * kSignInStep.y;
 }
 
 }  // namespace
@@ -145,22 +157,36 @@ void TitleManager::BuildOverlays() {
 
 void TitleManager::ArrangeForScreen() {
     const bool portrait = UiScreen::IsPortrait();
-    const float buttonsY = (portrait ? kPortraitButtonsHeight : kButtonsHeight) - UiScreen::Size().y / 2;
+    const float buttonsY = ButtonsY();
     for (const Ref<Node>& part : {LoginObj, StartBtnObj, ServerLoadingObj}) part->SetLocalPosition({0, buttonsY, 0});
     LineUp(LoginObj);
 
-    const float aboveButtons = buttonsY + (portrait ? 2 : 1) * kSignInStep.y;
-    CreateAccountBtnObj->SetLocalPosition({0, aboveButtons, 0});
-    // Clear of the choice dialog, which it may have to explain, and of the server button over the start button.
-    const Ref<Node> serverBtn = StartBtnObj->Find("ServerBtn");
-    const bool serverBtnShown = StartBtnObj->ActiveSelf() && serverBtn && serverBtn->ActiveSelf();
-    const float messageY = serverBtnShown ? std::max(aboveButtons, buttonsY + kOverServerButton) : aboveButtons;
-    SystemMsg->SetLocalPosition({0, choicePopup->node->ActiveSelf() ? -248 : messageY, 0});
+    CreateAccountBtnObj->SetLocalPosition({0, AboveButtonsY(), 0});
+    PlaceSystemMsg();
 
     Vec2 logo = TitleParts::LogoPosition();
     if (portrait) logo.y = std::min(logo.y, rankBoard->BottomEdge() - kLogoUnderBoard);
     TitleImg->SetLocalPosition(logo);
     TitleImg->SetLocalScale(portrait ? kPortraitLogoScale : 1);
+}
+
+void TitleManager::PlaceSystemMsg() {
+    float messageY = AboveButtonsY();
+    if (choicePopup->node->ActiveSelf()) {
+        // Clear of the choice dialog, which it may have to explain.
+        messageY = kUnderChoiceDialog;
+    } else if (consent->IsShown()) {
+        // Under the consent pages, whose start button stands where the sign-in buttons would; on a low screen as low
+        // as it goes.
+        const float half = UiElement::Of(SystemMsg)->Height() / 2;
+        messageY =
+            std::max(TitleConsentPanel::BottomEdge() - kMessageGap - half, kMessageGap + half - UiScreen::Size().y / 2);
+    } else if (const Ref<Node> serverBtn = StartBtnObj->Find("ServerBtn");
+               StartBtnObj->ActiveSelf() && serverBtn && serverBtn->ActiveSelf()) {
+        // Clear of the server button over the start button.
+        messageY = std::max(messageY, ButtonsY() + kOverServerButton);
+    }
+    SystemMsg->SetLocalPosition({0, messageY, 0});
 }
 
 }  // namespace vorlane

@@ -116,6 +116,8 @@ private:
     void BuildDeveloperControls(Ref<Node> parent);
     void BuildOverlays();
     void ArrangeForScreen();
+    /// Puts the message where it hides none of the buttons that it may be about.
+    void PlaceSystemMsg();
 
     static void LoadTitleSceneTable();
     static void StartTablePreload();

@@ -146,6 +146,15 @@ protected:
     }
 
     void TapPicture() { player.TapAt({300, 300}); }
+
+    /// Where the label that shows exactly `text` lies, in window pixels.
+    static Rect BoxOf(std::string_view text) {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.text == text) return sight.rect;
+        }
+        ADD_FAILURE() << "nothing shows " << text;
+        return Rect();
+    }
 };
 
 // ---- Signing in ----
@@ -279,17 +288,10 @@ TEST_F(TitleSceneTest, AMessageLeavesTheServerButtonFree) {
     OpenTitleAsGuest();
     player.Until("Select Server", 30);
     Title().PopSystemMsg("Saved to the cloud.", true);
-    const auto boxOf = [](std::string_view text) {
-        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
-            if (sight.text == text) return sight.rect;
-        }
-        ADD_FAILURE() << "nothing shows " << text;
-        return Rect();
-    };
     for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
         Resize(width, height);
         player.Run(0.1);
-        EXPECT_FALSE(boxOf("Saved to the cloud.").Overlaps(boxOf("Server 1 · Select Server")))
+        EXPECT_FALSE(BoxOf("Saved to the cloud.").Overlaps(BoxOf("Server 1 · Select Server")))
             << width << " x " << height;
     }
 }
@@ -354,6 +356,23 @@ TEST_F(TitleSceneTest, AKoreanPlayerAgreesOnceAndARefusedPermissionTurnsPushOff)
 
     OpenTitle();
     EXPECT_FALSE(Title().consent->IsShown());
+}
+
+TEST_F(TitleSceneTest, TheAddressOfATermsPageLeavesTheConsentsStartButtonAndMarksInSight) {
+    SpeakKorean();
+    const NoLinkOpener desktop;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        OpenTitle();
+        player.Tap("TermsBg/ServiceDetail");
+        player.Run(0.1);
+        const Rect address = BoxOf("이 기기에서는 링크를 열 수 없습니다.\n주소: https://vorlane.example/ko/terms");
+        for (const char* shown : {"모두 동의하고 시작", "(선택) 야간 푸시 알림 수신", "(필수) 개인정보 수집 및 이용"}) {
+            EXPECT_FALSE(address.Overlaps(BoxOf(shown))) << shown << " at " << width << " x " << height;
+        }
+        EXPECT_GE(address.y, 0) << width << " x " << height;
+        EXPECT_LE(address.Max().y, static_cast<float>(height)) << width << " x " << height;
+    }
 }
 
 TEST_F(TitleSceneTest, TheConsentMarksFollowEachOther) {
