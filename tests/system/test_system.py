@@ -544,7 +544,7 @@ class CloudSaveLostReply(CloudDevices):
 class CloudSaveNewDevice(CloudDevices):
     def test_a_new_device_cannot_silently_replace_better_progress(self):
         with self.device("a") as a:
-            a.do(*SIGN_IN, *ENTER, "run 20")
+            a.do(*SIGN_IN, *ENTER, 'until "Lv.2" 30')  # Plays at real speed until the hero has levelled up.
             self.assertGreaterEqual(a.ask("account")["level"], 2)
             self.save(a)
             self.wait_for_cloud(a, lambda node: True, 30)
