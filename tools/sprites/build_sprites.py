@@ -209,6 +209,27 @@ BATTLE_ATLASES = ("Theme", "Hud", "Battle", "ItemSlotAtlas", "SkillIconAtlas", "
                   "ItemIconAtlas")
 BATTLE_PREFIXES = ("cha_a_0", "cha_skin_", "mer_a_", "pet_a_", "st_cha_", "result_")
 
+# Pictures that a screen draws apart from the rest of their group, each set on pages of its own, so that the screen
+# brings these and not all of their group's pages:
+# - the boss challenges, the bosses' portraits and no monster's;
+# - the expeditions, three figures and six areas of the kind of companion on show;
+# - the rest and quick battle rewards, their banners;
+# - the skills, the boss challenges and the world map, the elements' marks, the ranks and the monsters' grounds;
+# - the upgrades and the skills, a button, the talents' icons and a heading of the growth screens;
+# - the summons, their circle and the card and ground of the kind on show, one kind at a time.
+OWN_PAGES = {
+    "Bosses": ("boss_",),
+    "ExpeditionMercenaries": ("mer_stand_001", "mer_stand_002", "mer_stand_003"),
+    "ExpeditionPets": ("pet_stand_001", "pet_stand_002", "pet_stand_003"),
+    "ExpeditionMercenaryAreas": ("dis_mapbg_a",),
+    "ExpeditionPetAreas": ("dis_mapbg_b",),
+    "RewardBanners": ("rest_banner", "fast_battle_banner"),
+    "StageMarks": ("icon_att_", "rank_num_", "dun_list_mbg"),
+    "GrowthMarks": ("com_btn_038", "st_g_", "skill_paper"),
+    "SummonCircle": ("summon_sigil", "summon_ring", "summon_level_badge"),
+    **{f"Summons{kind}": (f"summons_card00{kind}", f"summons_m_bg00{kind}") for kind in range(1, 9)},
+}
+
 
 def arrange(sizes, groups):
     """Icons and the theme's pieces alternate on every screen, and a change of page costs a draw call, so a battle's
@@ -227,13 +248,20 @@ def battle_draws(name, sprite):
     return sprite.atlas in BATTLE_ATLASES or name.startswith(BATTLE_PREFIXES)
 
 
+def page_group(name, sprite):
+    """The pages that a sprite goes to: "" for the first, which a battle draws, or a group's own."""
+    if battle_draws(name, sprite):
+        return ""
+    return next((group for group, prefixes in OWN_PAGES.items() if name.startswith(prefixes)), sprite.atlas)
+
+
 def pack(sprites, out):
     files = dict.fromkeys(sprite.file for sprite in sprites.values())
     images = {file: numpy.array(Image.open(file).convert("RGBA")) for file in files}
     sizes = {file: (image.shape[1], image.shape[0]) for file, image in images.items()}
     groups = {}
     for name, sprite in sorted(sprites.items()):
-        group = "" if battle_draws(name, sprite) else sprite.atlas
+        group = page_group(name, sprite)
         groups[sprite.file] = min(groups.get(sprite.file, group), group)
     places = arrange(sizes, groups)
 

@@ -1,0 +1,69 @@
+"""The sprite packer gives each screen's pictures pages of their own, so that a screen brings only what it draws."""
+import json
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import numpy
+from PIL import Image
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "sprites"))
+
+from build_sprites import Sprite, pack  # noqa: E402
+
+# name: atlas. The side of each picture tells them apart.
+FIXTURE = {
+    "ui_panel": "Theme", "mer_a_001a": "PortraitAtlas", "boss_lich": "PortraitAtlas", "boss_roc": "PortraitAtlas",
+    "mon_slime": "PortraitAtlas", "mon_wolf": "PortraitAtlas", "mer_stand_001": "MercenaryStandAtlas",
+    "mer_stand_004": "MercenaryStandAtlas", "pet_stand_003": "PetStandAtlas", "pet_stand_010": "PetStandAtlas",
+    "dis_mapbg_a001": "Dispatch", "dis_mapbg_b001": "Dispatch", "dis_clock": "Dispatch", "rest_banner": "Dispatch", "rest_banner_upright": "Dispatch",
+    "fast_battle_banner": "Dispatch", "icon_att_002": "Stages", "rank_num_001": "Stages",
+    "dun_list_mbg001": "Stages", "dun_lobby_list001": "Stages", "summons_card001": "Growth", "summons_m_bg001": "Growth",
+    "summons_card002": "Growth", "summon_sigil": "Growth", "summon_level_badge": "Growth", "com_btn_038": "Growth",
+    "st_g_001": "Growth", "skill_paper": "Growth",
+}
+
+
+class Pages(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        folder = Path(tempfile.mkdtemp())
+        sprites = {}
+        for number, (name, atlas) in enumerate(FIXTURE.items()):
+            file = folder / f"{name}.png"
+            Image.fromarray(numpy.full((8 + number, 8 + number, 4), 255, numpy.uint8)).save(file)
+            sprites[name] = Sprite(atlas, file, 1.5)
+        pack(sprites, folder / "out")
+        index = json.loads((folder / "out" / "atlases.json").read_text())
+        cls.pages = {}
+        for name, entry in index["sprites"].items():
+            cls.pages.setdefault(entry["page"], set()).add(name)
+        cls.page_of = {name: entry["page"] for name, entry in index["sprites"].items()}
+
+    def together(self, *names):
+        return self.pages[self.page_of[names[0]]]
+
+    def test_each_screen_finds_its_pictures_apart_from_their_group(self):
+        for names in (("ui_panel", "mer_a_001a"),  # what a battle draws
+                      ("boss_lich", "boss_roc"),  # the boss challenges
+                      ("mon_slime", "mon_wolf"),
+                      ("mer_stand_001",), ("dis_mapbg_a001",),  # the expeditions' mercenaries
+                      ("pet_stand_003",), ("dis_mapbg_b001",),  # and pets
+                      ("mer_stand_004",), ("pet_stand_010",), ("dis_clock",),
+                      ("rest_banner", "rest_banner_upright", "fast_battle_banner"),
+                      ("icon_att_002", "rank_num_001", "dun_list_mbg001"),  # the skills' and boss challenges' marks
+                      ("dun_lobby_list001",),
+                      ("summons_card001", "summons_m_bg001"), ("summons_card002",),  # one kind of summons at a time
+                      ("summon_sigil", "summon_level_badge"),
+                      ("com_btn_038", "st_g_001", "skill_paper")):  # the upgrades' and skills' few
+            with self.subTest(names=names):
+                self.assertEqual(self.together(*names), set(names))
+
+    def test_the_battle_comes_first(self):
+        self.assertEqual(self.page_of["ui_panel"], 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
