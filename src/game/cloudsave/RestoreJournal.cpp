@@ -11,6 +11,7 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
+#include "base/RunState.h"
 #include "game/app/server/ResetManager.h"
 #include "game/app/title/TitleManager.h"
 #include "game/cloudsave/CloudSnapshot.h"
@@ -34,6 +35,7 @@ constinit bool unsettled = false;
 /// Set while the cloud save is put on the device, whose flushes come before it is all there, and while the journal is
 /// being settled, whose own flush calls back.
 constinit bool settling = false;
+const bool kKept = RunState::Keep(unsettled);
 
 /// Keeps the journal from being settled while it lives.
 struct Holding {

@@ -23,9 +23,11 @@ struct PushState {
 
 PushState& State() {
     static PushState state;
-    [[maybe_unused]] static const bool kept = RunState::Keep(state.script);
     return state;
 }
+
+// A new run has no token, topic or listener of the last, as a new process has none.
+const bool kForgotten = RunState::OnNewRun([] { State() = PushState(); });
 
 void AnnounceToken() {
     if (!State().registering) return;

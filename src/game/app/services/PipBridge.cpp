@@ -2,6 +2,7 @@
 
 #include <set>
 #include "base/Json.h"
+#include "base/RunState.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
@@ -39,6 +40,7 @@ struct PipSwitches {
 };
 
 constinit PipSwitches switches;
+const bool kKept = RunState::Keep(switches);
 
 std::set<std::string>& Blocks() {
     static std::set<std::string> reasons;

@@ -6,6 +6,7 @@
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
@@ -35,6 +36,7 @@ struct Rules {
 };
 
 constinit Rules rules;
+const bool kKept = RunState::Keep(rules);
 
 /// Takes a boolean or a number, also as text.
 void Flag(const Json& value, bool& field) {

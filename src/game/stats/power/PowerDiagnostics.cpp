@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
@@ -76,6 +77,7 @@ struct PartyAverages {
 constinit PartyAverages averages;
 double nextSampleAt = 0;
 double nextHudAt = 0;
+const bool kKept = RunState::Keep(averages, nextSampleAt, nextHudAt);
 
 void SampleParty(const AccountManager& account) {
     // A pet's skill buffs everybody, so a new pet outdates all three.

@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MercenaryControl.h"
@@ -75,6 +76,7 @@ double _rageLastKill = 0;
 
 int _mercFrame = -1;
 double _mercCache = 0;
+const bool kKept = RunState::Keep(cached, _calcPreset, _rageStack, _rageLastKill, _mercFrame, _mercCache);
 
 const Effects& Current() {
     static constexpr Effects kNeutral;
