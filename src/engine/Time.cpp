@@ -1,6 +1,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/RunState.h"
 #include "engine/internal/Clocks.h"
@@ -14,16 +15,17 @@ constexpr double kLongestFrame = 1.0 / 3;
 
 constexpr float kHighestScale = 100;
 
+/// A new run starts at its own time zero, at the normal speed, as a start does: the clocks are made again at its first
+/// use of them, under the time source of that moment.
+constinit std::atomic<bool> forgotten = false;
+const bool kForgotten = RunState::OnNewRun([] { forgotten = true; });
 }  // namespace
 
 Clocks& Clocks::Get() {
-    return Lasting<Clocks>();
+    Clocks& clocks = Lasting<Clocks>();
+    if (forgotten.load(std::memory_order_relaxed) && forgotten.exchange(false)) clocks = Clocks();
+    return clocks;
 }
-
-namespace {
-// A new run starts at its own time zero, at the normal speed, as a start does.
-const bool kForgotten = RunState::OnNewRun([] { Clocks::Get() = Clocks(); });
-}  // namespace
 
 void Clocks::BeginFrame(double realDelta) {
     const double gameDelta = std::min(realDelta, kLongestFrame) * scale;
