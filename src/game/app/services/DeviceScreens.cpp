@@ -205,10 +205,19 @@ float AddWebBlock(Ref<Node> content, const WebPage::Block& block, float top, flo
     return top - label->Height() - kGap;
 }
 
-/// The back key closes a web page, as it does every other page, through the page's own close message.
-class WebPageBackKey : public Component {
+void PresentWebView(WebView* view);
+
+/// The back key closes a web page, as it does every other page, through the page's own close message; a turn of the
+/// screen lays the page out again for its new shape.
+class WebPageKeeper : public Component {
+public:
+    bool upright = false;
+
+private:
     void OnLateFrame() override {
-        if (Input::BackPressed() && shownView) shownView->PostMessage("close");
+        if (!shownView) return;
+        if (Input::BackPressed()) return shownView->PostMessage("close");
+        if (UiScreen::IsPortrait() != upright) PresentWebView(shownView);
     }
 };
 
@@ -218,7 +227,7 @@ void PresentWebView(WebView* view) {
     if (!view) return;
 
     webPage = OpenPage("WebView", kCoverOrder);
-    webPage->Add<WebPageBackKey>();
+    webPage->Add<WebPageKeeper>()->upright = UiScreen::IsPortrait();
     AddOpaqueGround(webPage);
     const Vec2 size = UiScreen::IsPortrait() ? Vec2(688, UiScreen::Size().y - 96) : Vec2(1040, 672);
     const auto window = Theme::Window(webPage, "Window", "", size, [view] { view->PostMessage("close"); });

@@ -153,6 +153,13 @@ TEST_F(NoticesTest, AWebPagesTableStandsInColumns) {
     const auto figure = placeOf("84.346%");
     ASSERT_TRUE(grade && figure);
     EXPECT_NEAR(grade->Center().x, figure->Center().x, 1) << "the first level's share stands under its grade";
+
+    // Turned upright, the page is laid out for the narrow screen rather than shrunk into it.
+    Resize(720, 1280);
+    player.Run(0.5);
+    const auto upright = placeOf("Grade 1");
+    ASSERT_TRUE(upright);
+    EXPECT_GE(upright->height, grade->height);
 }
 
 }  // namespace
