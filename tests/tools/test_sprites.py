@@ -29,7 +29,9 @@ FIXTURE = {
 class Pages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        folder = Path(tempfile.mkdtemp())
+        temporary = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(temporary.cleanup)
+        folder = Path(temporary.name)
         sprites = {}
         for number, (name, atlas) in enumerate(FIXTURE.items()):
             file = folder / f"{name}.png"
