@@ -80,6 +80,44 @@ TEST_F(HudTest, TheGoldsPopStaysRightOfItsIcon) {
     }
 }
 
+// A grown account holds billions of each currency: upright, where the row has room, every amount stays readable and
+// the pills keep apart. Back in landscape they are as they were laid out.
+TEST_F(HudTest, CurrencyAmountsOfBillionsStayReadableUpright) {
+    Account().Gold = 1'234'567'890;
+    Account().Dia = 1'234'567'890;
+    Account().PurifiedStone = 1'234'567'890;
+    Ui().SetGoldInfoText();
+    Ui().SetDiaInfoText();
+    Ui().SetPuriInfoText();
+    const std::vector<Ref<Label>> amounts{Ui().m_tGold, Ui().m_tDia, Ui().m_tPuri};
+    std::vector<Rect> landscape;
+    for (const Ref<Label>& amount : amounts) landscape.push_back(amount->node->Parent()->Get<Widget>()->WorldBox());
+    for (const auto& [width, height] : {std::pair{720, 1280}, {720, 1600}}) {
+        const std::string picture = Format("currencies-{0}x{1}", width, height);
+        Resize(width, height);
+        RunSeconds(1);
+        Shot(picture);
+        std::vector<Rect> pills;
+        for (const Ref<Label>& amount : amounts) {
+            EXPECT_GE(ShownFontSize(*amount), kSmallestShownFont) << picture << ": " << amount->node->Parent()->Name();
+            EXPECT_FALSE(amount->IsCut()) << picture;
+            const Rect pill = UiElement::Of(amount->node->Parent())->WorldBox();
+            const Rect icon = UiElement::Of(amount->node->Parent()->Find("Icon"))->WorldBox();
+            EXPECT_GT(amount->WorldBox().Max().x - amount->PrintedSize().x, icon.Max().x - 4) << picture;
+            EXPECT_EQ(UiScreen::Box().Intersection(pill), pill) << picture;
+            for (const Rect& other : pills) EXPECT_FALSE(pill.Overlaps(other)) << picture;
+            pills.push_back(pill);
+        }
+        EXPECT_FALSE(WidgetBounds(Ui().LeftUpObj, nullptr).Overlaps(pills.front())) << picture;
+        EXPECT_FALSE(Ui().m_tStage->node->Parent()->Get<Widget>()->WorldBox().Overlaps(pills.front())) << picture;
+    }
+    Resize(1280, 720);
+    RunSeconds(1);
+    for (std::size_t pill = 0; pill < amounts.size(); ++pill) {
+        EXPECT_EQ(amounts[pill]->node->Parent()->Get<Widget>()->WorldBox(), landscape[pill]);
+    }
+}
+
 TEST_F(HudTest, GoldOfOneSecondMakesOneRowAndTheFeedKeepsFive) {
     Hero().SetEnabled(false);
     for (int drop = 0; drop < 10; ++drop) Ui().SetAddGoodsUI(Tables::Goods::Get(1), 150);

@@ -191,6 +191,12 @@ void HudLayout::BuildCurrencies(Ref<Node> block) {
     hud->m_tGold = AddCurrency(block, "Gold", "goods_gold", -288, 160);
     hud->m_tDia = AddCurrency(block, "Dia", "goods_diamond", -148, 128);
     hud->m_tPuri = AddCurrency(block, "Puri", "goods_stone", -8, 128);
+    // Late in the game diamonds and stones run into the billions, which a narrow pill shows too small. Upright the row
+    // has room to its left, as the profile is one row down: the two grow as wide as the gold's and more.
+    constexpr float kUprightWidening = 40;
+    hud->m_tPuri->node->Parent()->Add<PortraitWiden>(kUprightWidening, -kUprightWidening / 2);
+    hud->m_tDia->node->Parent()->Add<PortraitWiden>(kUprightWidening, -kUprightWidening * 3 / 2);
+    hud->m_tGold->node->Parent()->Add<PortraitWiden>(0, -kUprightWidening * 2);
 }
 
 void HudLayout::BuildShortcuts(Ref<Node> block) {

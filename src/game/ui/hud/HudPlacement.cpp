@@ -20,6 +20,25 @@ void PortraitShift::Apply() {
     node->Get<ScreenAnchor>()->offset += isShifted ? shift : -shift;
 }
 
+void PortraitWiden::Apply() {
+    if (isWide == UiScreen::IsPortrait()) return;
+    isWide = !isWide;
+    const float sign = isWide ? 1.0f : -1.0f;
+    const Ref<UiElement> pill = UiElement::Of(node);
+    pill->SetWidth(pill->Size().x + sign * grow);
+    node->SetLocalPosition(node->LocalPosition() + Vec3(sign * move, 0, 0));
+    if (const Ref<Node> icon = node->Find("Icon")) {
+        icon->SetLocalPosition(icon->LocalPosition() - Vec3(sign * grow / 2, 0, 0));
+    }
+    if (const Ref<Node> amount = node->Find("Amount")) {
+        // It grows from its middle, whatever side its pivot is on.
+        const Ref<UiElement> box = UiElement::Of(amount);
+        const float middle = box->WorldBox().Center().x;
+        box->SetWidth(box->Size().x + sign * grow);
+        amount->Move({middle - box->WorldBox().Center().x, 0, 0});
+    }
+}
+
 void KeepOnScreen::OnLateFrame() {
     constexpr float kMargin = 8;
     const Rect box = UiElement::Of(node)->WorldBox();

@@ -18,6 +18,22 @@ private:
     bool isShifted = false;
 };
 
+/// Widens a pill of the HUD while the window is tall, and moves it by `shift` along the row. The pill's children keep
+/// their places from its ends: an icon at its left, the "Amount" label over the rest.
+class PortraitWiden : public Component {
+public:
+    PortraitWiden(float widening, float shift) : grow(widening), move(shift) {}
+
+private:
+    void OnEnable() override { Apply(); }
+    void OnFrame() override { Apply(); }
+    void Apply();
+
+    float grow;
+    float move;
+    bool isWide = false;
+};
+
 /// Pushes its node's box back inside the screen, wherever it has been put.
 class KeepOnScreen : public Component {
 private:
