@@ -145,6 +145,26 @@ TEST_F(UICharInfoTest, TheOpenDetailedStatsFollowTheHerosGear) {
     EXPECT_NE((*attack)->StatValue->Text(), bare);
 }
 
+TEST_F(UICharInfoTest, TheDetailedSpeedsShowTheBoughtUpgrades) {
+    // Both speeds grow the hero's own stat: 300 levels of 0.01 on an attack speed of 1, 200 of 0.02 on a move
+    // speed of 8.
+    Account().StatList.at(ToInt(UPGRADE_TYPE::ATTACK_SPD)) = 300;
+    Account().StatList.at(ToInt(UPGRADE_TYPE::MOVE_SPD)) = 200;
+    Tap("Character");
+    Tap("Detailed Stats");
+    const auto shown = [](BUFF_STAT stat) {
+        const auto row = std::ranges::find(Info().DetailStatSlotList, stat,
+                                           [](const Ref<DetailStatSlot>& slot) { return slot->Option; });
+        return row == Info().DetailStatSlotList.end() ? std::string() : (*row)->StatValue->Text();
+    };
+    EXPECT_EQ(shown(BUFF_STAT::ATTACK_SPEED), "[D2C09A]0/300%[-]");
+    EXPECT_EQ(shown(BUFF_STAT::MOVE_SPEED), "[D2C09A]0/50%[-]");
+    // A rate that the flat part already counts is not counted twice.
+    Account().StatList.at(ToInt(UPGRADE_TYPE::CRI_RATE)) = 100;
+    Info().RefreshDetailStats();
+    EXPECT_THAT(shown(BUFF_STAT::CRITICAL_RATE), ::testing::EndsWith("/0%[-]"));
+}
+
 TEST_F(UICharInfoTest, TheOpenPopupFollowsALevelUp) {
     Tap("Character");
     const int level = Account().Level;

@@ -71,11 +71,25 @@ Bases BasesOf(BUFF_STAT stat, BUFF_TARGET_MONSTER grade) {
     }
 }
 
+const Tables::StatReinforce* UpgradeRow(Upgrade upgrade) {
+    return upgrade == Upgrade::NONE ? nullptr : Tables::StatReinforce::Get(ToInt(upgrade) + 1);
+}
+
 /// Adds the upgrade, if its row pays in that column.
 double WithUpgrade(double value, Upgrade upgrade, float Tables::StatReinforce::* column) {
-    const Tables::StatReinforce* row =
-        upgrade == Upgrade::NONE ? nullptr : Tables::StatReinforce::Get(ToInt(upgrade) + 1);
+    const Tables::StatReinforce* row = UpgradeRow(upgrade);
     return row && row->*column != 0 ? GameManager::Instance->GetUpgradeStatValue(upgrade, value) : value;
+}
+
+/// The percent part takes its upgrade where the row pays a rate, and also where the row pays its gain as the
+/// hero's own stat (attack and move speed) and no flat part of the row counts it: else bought levels showed nowhere.
+double WithPercentUpgrade(double value, const Bases& bases) {
+    const Tables::StatReinforce* row = UpgradeRow(bases.percent.upgrade);
+    if (!row) return value;
+    const bool asOwnStat = row->StatValue != 0 && bases.flat.upgrade != bases.percent.upgrade;
+    return row->StatCoefficient != 0 || asOwnStat
+               ? GameManager::Instance->GetUpgradeStatValue(bases.percent.upgrade, value)
+               : value;
 }
 
 /// The flat offsets of the hero's buffs on a stat, or else their fractions.
@@ -156,12 +170,12 @@ double DetailStatSlot::GetDetailStatContantValue() const {
 
 double DetailStatSlot::GetDetailStatPercentValue() const {
     if (Option == BUFF_STAT::NONE) return 0;
-    const Base base = BasesOf(Option, TargetMonster).percent;
-    const double worn = PlayerControl::GetEquipAbility(base.ability) * 0.01f;
+    const Bases bases = BasesOf(Option, TargetMonster);
+    const double worn = PlayerControl::GetEquipAbility(bases.percent.ability) * 0.01f;
     const bool hasFeverBonus =
         GameManager::Instance->isFever && (Option == BUFF_STAT::GOLD || Option == BUFF_STAT::EXP);
-    return WithUpgrade(worn, base.upgrade, &Tables::StatReinforce::StatCoefficient) +
-           BuffTotal(Option, TargetMonster, false) + (hasFeverBonus ? kFeverBonus : 0);
+    return WithPercentUpgrade(worn, bases) + BuffTotal(Option, TargetMonster, false) +
+           (hasFeverBonus ? kFeverBonus : 0);
 }
 
 }  // namespace vorlane
