@@ -20,7 +20,8 @@ FIXTURE = {
     "mer_stand_004": "MercenaryStandAtlas", "pet_stand_003": "PetStandAtlas", "pet_stand_010": "PetStandAtlas",
     "dis_mapbg_a001": "Dispatch", "dis_mapbg_b001": "Dispatch", "dis_clock": "Dispatch", "rest_banner": "Dispatch", "rest_banner_upright": "Dispatch",
     "fast_battle_banner": "Dispatch", "icon_att_002": "Stages", "rank_num_001": "Stages",
-    "dun_list_mbg001": "Stages", "dun_lobby_list001": "Stages", "summons_card001": "Growth", "summons_m_bg001": "Growth",
+    "dun_list_mbg001": "Stages", "dun_lobby_list001": "Stages", "map_flag": "Stages",
+    "sleep_box": "Stages", "arena_lose001": "Stages", "summons_card001": "Growth", "summons_m_bg001": "Growth",
     "summons_card002": "Growth", "summon_sigil": "Growth", "summon_level_badge": "Growth", "com_btn_038": "Growth",
     "st_g_001": "Growth", "skill_paper": "Growth",
 }
@@ -48,7 +49,7 @@ class Pages(unittest.TestCase):
         return self.pages[self.page_of[names[0]]]
 
     def test_each_screen_finds_its_pictures_apart_from_their_group(self):
-        for names in (("ui_panel", "mer_a_001a"),  # what a battle draws
+        for names in (("ui_panel", "mer_a_001a", "arena_lose001"),  # what a battle draws, its defeat included
                       ("boss_lich", "boss_roc"),  # the boss challenges
                       ("mon_slime", "mon_wolf"),
                       ("mer_stand_001",), ("dis_mapbg_a001",),  # the expeditions' mercenaries
@@ -56,7 +57,7 @@ class Pages(unittest.TestCase):
                       ("mer_stand_004",), ("pet_stand_010",), ("dis_clock",),
                       ("rest_banner", "rest_banner_upright", "fast_battle_banner"),
                       ("icon_att_002", "rank_num_001", "dun_list_mbg001"),  # the skills' and boss challenges' marks
-                      ("dun_lobby_list001",),
+                      ("dun_lobby_list001",), ("map_flag",), ("sleep_box",),  # the dungeons, world map, sleep
                       ("summons_card001", "summons_m_bg001"), ("summons_card002",),  # one kind of summons at a time
                       ("summon_sigil", "summon_level_badge"),
                       ("com_btn_038", "st_g_001", "skill_paper")):  # the upgrades' and skills' few

@@ -207,7 +207,7 @@ def write_pages(images, places, out):
 # page, which stays on the device all through a battle; everything else goes to pages that only its screens hold.
 BATTLE_ATLASES = ("Theme", "Hud", "Battle", "ItemSlotAtlas", "SkillIconAtlas", "SkillGradeAtlas", "ProgressAtlas",
                   "ItemIconAtlas")
-BATTLE_PREFIXES = ("cha_a_0", "cha_skin_", "mer_a_", "pet_a_", "st_cha_", "result_")
+BATTLE_PREFIXES = ("cha_a_0", "cha_skin_", "mer_a_", "pet_a_", "st_cha_", "result_", "arena_lose001")
 
 # Pictures that a screen draws apart from the rest of their group, each set on pages of its own, so that the screen
 # brings these and not all of their group's pages:
@@ -215,6 +215,8 @@ BATTLE_PREFIXES = ("cha_a_0", "cha_skin_", "mer_a_", "pet_a_", "st_cha_", "resul
 # - the expeditions, three figures and six areas of the kind of companion on show;
 # - the rest and quick battle rewards, their banners;
 # - the skills, the boss challenges and the world map, the elements' marks, the ranks and the monsters' grounds;
+# - the world map its flags and chests, the chapter's goal its grounds, and the sleep screen its box and locks, each
+#   apart from the dungeons' pictures;
 # - the upgrades and the skills, a button, the talents' icons and a heading of the growth screens;
 # - the summons, their circle and the card and ground of the kind on show, one kind at a time.
 OWN_PAGES = {
@@ -225,6 +227,9 @@ OWN_PAGES = {
     "ExpeditionPetAreas": ("dis_mapbg_b",),
     "RewardBanners": ("rest_banner", "fast_battle_banner"),
     "StageMarks": ("icon_att_", "rank_num_", "dun_list_mbg"),
+    "WorldMapMarks": ("map_flag", "icon_zone001", "com_box_029"),
+    "ChapterGoal": ("bg_chapter_", "goal_hurdle"),
+    "SleepScreen": ("sleep_box", "lock_s_bg"),
     "GrowthMarks": ("com_btn_038", "st_g_", "skill_paper"),
     "SummonCircle": ("summon_sigil", "summon_ring", "summon_level_badge"),
     **{f"Summons{kind}": (f"summons_card00{kind}", f"summons_m_bg00{kind}") for kind in range(1, 9)},
