@@ -43,7 +43,7 @@ void NoticeHudButton::Fetch() {
     _fetching = true;
     _nextPoll = Time::Unscaled() + POLL_SEC;
     // The time keeps caches from answering.
-    const std::string url = Concat(Cloud::Url("/notice/latest.json"), "?t=", Clock::UtcNow().ToUnixSeconds());
+    const std::string url = Concat(Cloud::Url(LATEST_URL), "?t=", Clock::UtcNow().ToUnixSeconds());
     Cloud::Http().Get(url, kTimeoutSeconds, Bind(&NoticeHudButton::OnFetched));
 }
 

@@ -12,6 +12,8 @@ class NoticeHudButton : public Component {
 public:
     static constexpr const char* SEEN_KEY = "Local_NoticeSeenId";
     static constexpr float POLL_SEC = 600;
+    /// On the notice host, which is a setting.
+    static constexpr const char* LATEST_URL = "/notice/latest.json";
 
     void OnClick();
     void Refresh();

@@ -33,7 +33,7 @@ void NoticeWebView::Close() {
 }
 
 std::string NoticeWebView::BuildUrl() {
-    return Format("{0}?lang={1}&v={2}", Cloud::Url("/notice.html"), UrlEncode(Utility::GetLangForNotice()),
+    return Format("{0}?lang={1}&v={2}", Cloud::Url(PAGE_URL), UrlEncode(Utility::GetLangForNotice()),
                   UrlEncode(Application::Version()));
 }
 

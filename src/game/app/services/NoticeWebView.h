@@ -9,6 +9,9 @@ namespace vorlane {
 /// Shows the notice page inside the game. There is one at a time, and it outlives scenes.
 class NoticeWebView : public Component {
 public:
+    /// On the notice host, which is a setting.
+    static constexpr const char* PAGE_URL = "/notice.html";
+
     static void Open();
     static void Close();
     static bool IsOpen() { return static_cast<bool>(_open); }

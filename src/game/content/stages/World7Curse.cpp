@@ -1,5 +1,6 @@
 #include "game/content/stages/World7Curse.h"
 
+#include <array>
 #include <set>
 
 #include "base/Json.h"
@@ -20,15 +21,24 @@ constexpr Color OUTLINE_COLOR{0.75f, 0.2f, 1};
 constexpr float OUTLINE_WIDTH = 4;
 constexpr double kHighestRate = 0.95;
 
+constexpr bool DEF_ENABLED = true;
+constexpr double DEF_START_CHAPTER = 42;
+constexpr double DEF_BASE_RATE = 0.2;
+constexpr double DEF_PER_CHAPTER = 0.05;
+constexpr double DEF_CAP_RATE = 0.5;
+constexpr double DEF_TAKEN_MUL = 2;
+constexpr std::array DEF_KEYS = {1300021, 1300022};
+constexpr double DEF_AIM_EXTRA = 6;
+
 struct Tuning {
-    bool enabled = true;
-    double startChapter = 42;
-    double baseRate = 0.2;
-    double perChapter = 0.05;
-    double capRate = 0.5;
-    double takenMul = 2;
-    std::set<int> keys = {1300021, 1300022};  ///< Of the monsters that curse.
-    double aimExtra = 6;                      ///< How much farther the hero walks for a curser.
+    bool enabled = DEF_ENABLED;
+    double startChapter = DEF_START_CHAPTER;
+    double baseRate = DEF_BASE_RATE;
+    double perChapter = DEF_PER_CHAPTER;
+    double capRate = DEF_CAP_RATE;
+    double takenMul = DEF_TAKEN_MUL;
+    std::set<int> keys{DEF_KEYS.begin(), DEF_KEYS.end()};  ///< Of the monsters that curse.
+    double aimExtra = DEF_AIM_EXTRA;                       ///< How much farther the hero walks for a curser.
 };
 
 struct State {

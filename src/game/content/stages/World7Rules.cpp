@@ -61,19 +61,30 @@ struct PerChapter {
     std::array<double, kChapters> values{};
 };
 
+constexpr double BASE_RESIST_DEFAULT = 0.1;
+constexpr double GROWTH_DEFAULT = 2.75;
+constexpr PerChapter GROWTH_GENTLE{GROWTH_DEFAULT};
+constexpr double ATK_BASE_DEFAULT = 1;
+constexpr double ATK_GROWTH_DEFAULT = 1;
+constexpr double ATK_FINAL_BOSS_DEFAULT = 1;
+constexpr double FINAL_BOSS_TAKEN_DEFAULT = 1;
+constexpr double FINAL_BOSS_ENRAGE_DEFAULT = 1;
+constexpr double LAST_STAND_PCT_DEFAULT = 0;
+constexpr double LAST_STAND_MUL_DEFAULT = 1;
+
 struct Tuning {
     bool enabled = true;
-    double baseResist = 0.1;
-    PerChapter growth{2.75};
-    double atkBase = 1;
-    PerChapter atkGrowth{1};
+    double baseResist = BASE_RESIST_DEFAULT;
+    PerChapter growth = GROWTH_GENTLE;
+    double atkBase = ATK_BASE_DEFAULT;
+    PerChapter atkGrowth{ATK_GROWTH_DEFAULT};
     double atkBoss = 1;
-    PerChapter atkFinalBoss{1};
-    PerChapter finalBossTaken{1};
-    PerChapter finalBossEnrage{1};  ///< Multiplies the attack once in each period.
+    PerChapter atkFinalBoss{ATK_FINAL_BOSS_DEFAULT};
+    PerChapter finalBossTaken{FINAL_BOSS_TAKEN_DEFAULT};
+    PerChapter finalBossEnrage{FINAL_BOSS_ENRAGE_DEFAULT};  ///< Multiplies the attack once in each period.
     double enragePeriod = 10;
-    PerChapter lastStandPct{0};  ///< The share of health below which the last stand holds.
-    PerChapter lastStandMul{1};
+    PerChapter lastStandPct{LAST_STAND_PCT_DEFAULT};  ///< The share of health below which the last stand holds.
+    PerChapter lastStandMul{LAST_STAND_MUL_DEFAULT};
 };
 
 /// The factors of the stage that was last asked for: every blow needs them.
