@@ -8,6 +8,7 @@
 #include "game/content/hero/UISkill.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIDeathPanel.h"
+#include "game/content/stages/UIDungeon.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/util/Utility.h"
@@ -246,6 +247,23 @@ TEST_F(HeroTest, TheDeathPanelWaitsForAnOpenPopup) {
     EXPECT_FALSE(UIDeathPanel::Instance->IsOpen());
     Ui().ClosePopup(UISkill::Instance);
     EXPECT_TRUE(RunUntil([] { return UIDeathPanel::Instance->IsOpen(); }));
+}
+
+TEST_F(HeroTest, AFallThatWaitsBehindAPopupIsForgottenOnceTheHeroLeavesForADungeon) {
+    constexpr int kFirstTrainingFloor = 1001;
+    Open(UIDungeon::Instance);
+    Fall();
+    RunSeconds(1);
+
+    // As the dungeon's enter button does: the mode changes, then the popup closes.
+    Session().CurrentDungeonTb = Tables::Dungeon::Get(kFirstTrainingFloor);
+    Session().ChangeGameMode();
+    Ui().ClosePopup(UIDungeon::Instance);
+    FinishSetUp();
+    RunSeconds(3);
+    EXPECT_FALSE(UIDeathPanel::Instance->IsOpen());
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::TIME_ATTACK);
+    EXPECT_FALSE(Hero().m_isDead);
 }
 
 /// How the last of the hero's health is taken.

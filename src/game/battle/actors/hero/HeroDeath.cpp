@@ -216,8 +216,12 @@ void PlayerControl::FailStage() {
 
 Routine PlayerControl::OpenDeathPanelWhenFree() {
     co_await Until(CanOpenDeathPanel);
+    // A player who went to a dungeon or a boss meanwhile has left this fall behind: its panel would end that run
+    // by restarting the stage.
+    const bool onStageField = GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::NORMAL &&
+                              GameManager::Instance->loadState == GameManager::LoadState::PLAYING_MODE;
     const Ref<UIDeathPanel> panel = UIDeathPanel::Instance;
-    if (m_isDead && panel && !panel->IsOpen()) UiManager::Instance->OpenPopup(panel);
+    if (m_isDead && onStageField && panel && !panel->IsOpen()) UiManager::Instance->OpenPopup(panel);
 }
 
 bool PlayerControl::DeathBlockedByPopup() {
