@@ -11,6 +11,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/StageTables.h"
+#include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "widgets/Button.h"
@@ -34,7 +35,11 @@ Json GameCommands::Account() {
 
 void GameCommands::Grant(int key, std::int64_t count) {
     if (!GameManager::Instance) throw UiPlayer::Failure("rewards are granted only in battle");
-    GameManager::GetReward({key}, {GameManager::ClampRewardCount(count)}, "drive");
+    const int granted = GameManager::ClampRewardCount(count);
+    // The grant counts in 32 bits, but goods are held in 64: what lies beyond is added as the grant adds goods, before
+    // the grant, so that its save and its redraw take it in.
+    if (count > granted && Tables::Goods::Get(key)) AccountManager::Instance()->AddGoods(key, count - granted);
+    GameManager::GetReward({key}, {granted}, "drive");
 }
 
 void GameCommands::Stage(int stageKey) {
