@@ -135,6 +135,8 @@ public:
     void SetGoldInfoText();
     void SetDiaInfoText();
     void SetPuriInfoText();
+    /// Fits the three amounts to their pills again, without the gold's pop.
+    void FitCurrencyAmounts();
     // These four have no label on the HUD, only in the full-screen frame.
     void SetDungeonCoinText();
     void SetMemoryStoneText();

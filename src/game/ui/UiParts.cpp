@@ -1,7 +1,10 @@
 #include "game/ui/UiParts.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "base/Format.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/Tween.h"
@@ -95,6 +98,35 @@ std::string UiParts::Clipped(const Label& label, std::string text) {
         if (label.Measure(text + std::string(kEllipsis)).x <= room) return text + std::string(kEllipsis);
     }
     return std::string(kEllipsis);
+}
+
+namespace {
+
+bool FitsAtLeast(const Label& label, int leastFont) {
+    return label.LineCount() == 1 && !label.IsCut() && label.FinalFontSize() >= std::min(label.FontSize(), leastFont);
+}
+
+}  // namespace
+
+void UiParts::FitCount(Label& label, const std::string& whole, std::string shortForm, std::string_view prefix,
+                       int leastFont) {
+    label.SetText(whole);
+    if (FitsAtLeast(label, leastFont)) return;
+
+    if (Utility::GroupsByTenThousand()) std::erase(shortForm, ',');
+    label.SetText(Concat(prefix, shortForm));
+    if (FitsAtLeast(label, leastFont)) return;
+
+    const std::string highest = shortForm.substr(0, shortForm.find(' '));
+    label.SetText(Concat(prefix, highest));
+    // Four digits and a unit word can still be too wide for a small cell: the number stands alone then, and at last
+    // without its separators, for the millions of the highest unit that English has.
+    if (FitsAtLeast(label, leastFont)) return;
+    label.SetText(highest);
+    if (FitsAtLeast(label, leastFont)) return;
+    std::string bare = highest;
+    std::erase(bare, ',');
+    label.SetText(bare);
 }
 
 void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "widgets/theme/Theme.h"
 
@@ -40,5 +41,11 @@ Ref<Label> RowLock(Under row, Vec2 size, Ref<Node>& cover, float signWidth = Row
 /// `text` as it fits on one line of `label` at the label's own size: whole, or cut with "…" at its end. A label that
 /// shrinks a long name to fit would print it too small to read.
 std::string Clipped(const Label& label, std::string text);
+
+/// Puts `whole`, the full text of a count, into one line of `label` where it fits at no less than `leastFont`. A larger
+/// count takes `shortForm`, its short form of big numbers (`Utility::ToPowerString`), after `prefix`, then keeps only
+/// its highest group, then drops the prefix too, and last the separators. A group of ten thousand is one word,
+/// "1234만", without the comma of thousands.
+void FitCount(Label& label, const std::string& whole, std::string shortForm, std::string_view prefix, int leastFont);
 
 }  // namespace vorlane::UiParts

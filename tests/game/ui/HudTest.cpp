@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "base/Format.h"
 #include "engine/app/App.h"
 #include "game/app/AppSettings.h"
@@ -116,6 +118,58 @@ TEST_F(HudTest, CurrencyAmountsOfBillionsStayReadableUpright) {
     for (std::size_t pill = 0; pill < amounts.size(); ++pill) {
         EXPECT_EQ(amounts[pill]->node->Parent()->Get<Widget>()->WorldBox(), landscape[pill]);
     }
+}
+
+// Beside the stage's title the pills have no room to spare: an amount too long for one, up to the balances' caps, takes
+// the short form of big numbers rather than a font too small to read, and turning the screen fits it again.
+TEST_F(HudTest, CurrencyAmountsUpToTheCapsStayReadableInEitherOrientationAndLanguage) {
+    const auto expectReadable = [](const std::string& picture) {
+        for (const Ref<Label>& amount : {Ui().m_tGold, Ui().m_tDia, Ui().m_tPuri}) {
+            EXPECT_GE(ShownFontSize(*amount), kSmallestShownFont) << picture << ": " << amount->PlainText();
+            EXPECT_FALSE(amount->IsCut()) << picture << ": " << amount->PlainText();
+            EXPECT_EQ(amount->LineCount(), 1) << picture << ": " << amount->PlainText();
+        }
+    };
+    const auto hold = [](std::uint64_t gold, std::int64_t diamonds, std::int64_t stones) {
+        Account().Gold = gold;
+        Account().Dia = diamonds;
+        Account().PurifiedStone = stones;
+        Ui().SetGoldInfoText();
+        Ui().SetDiaInfoText();
+        Ui().SetPuriInfoText();
+    };
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+
+    hold(1'234'567'890, 1'234'567'890, 987'654'321);
+    EXPECT_EQ(Ui().m_tDia->PlainText(), "1B 234M");
+    EXPECT_EQ(Ui().m_tPuri->PlainText(), "987M");
+    Resize(720, 1280);
+    RunSeconds(1);
+    EXPECT_EQ(Ui().m_tDia->PlainText(), "1,234,567,890");
+    EXPECT_EQ(Ui().m_tPuri->PlainText(), "987,654,321");
+    Resize(1280, 720);
+    RunSeconds(1);
+    EXPECT_EQ(Ui().m_tDia->PlainText(), "1B 234M");
+
+    for (const bool korean : {false, true}) {
+        if (korean) {
+            SpeakKorean();
+            EnterBattle();
+            FinishSetUp();
+            Settle();
+        }
+        for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            RunSeconds(1);
+            for (const std::int64_t count :
+                 {std::int64_t{999'999'999'999}, std::int64_t{1'000'000'000'000'000'000}, kMost}) {
+                const std::string picture = Format("{0} {1}x{2} {3}", korean ? "ko" : "en", width, height, count);
+                hold(std::numeric_limits<std::uint64_t>::max(), count, count);
+                expectReadable(picture);
+            }
+        }
+    }
+    EXPECT_EQ(Ui().m_tDia->PlainText(), "922경 3372조");
 }
 
 TEST_F(HudTest, GoldOfOneSecondMakesOneRowAndTheFeedKeepsFive) {

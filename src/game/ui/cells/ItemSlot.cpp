@@ -18,6 +18,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemKind.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -68,12 +69,6 @@ bool IsOpen(const Ref<UIPopup>& popup) {
     return popup && popup->IsOpen();
 }
 
-/// Whether a one-line label shows its whole text at no less than the least font size of a cell.
-bool FitsWithoutShrinking(const Label& label) {
-    return label.LineCount() == 1 && !label.IsCut() &&
-           label.FinalFontSize() >= std::min(label.FontSize(), ItemSlot::COUNT_LEAST_FONT);
-}
-
 }  // namespace
 
 // ---- Shared steps ----
@@ -105,19 +100,10 @@ void ItemSlot::ShowPlain(std::string_view icon, int count) {
 
 /// A count reads whole where it fits the cell at the least font size. A larger one takes the short form of big numbers,
 /// and keeps only its highest group when both groups are still too wide, without its "x" when even that is: the
-/// description box gives the whole count. A group of ten thousand is one word, "1234만", without the comma of
-/// thousands.
+/// description box gives the whole count.
 void ItemSlot::ShowCount(std::int64_t count, bool shown, bool grouped) {
-    CountTxt->SetText(Format(grouped ? "x {0:#,0}" : "x {0}", count));
-    if (!FitsWithoutShrinking(*CountTxt)) {
-        std::string shortForm = Utility::ToPowerString(count);
-        if (Utility::GroupsByTenThousand()) std::erase(shortForm, ',');
-        CountTxt->SetText("x " + shortForm);
-        const std::string highest = shortForm.substr(0, shortForm.find(' '));
-        if (!FitsWithoutShrinking(*CountTxt)) CountTxt->SetText("x " + highest);
-        // Four digits and a unit word can still be too wide for a small cell: the number stands alone then.
-        if (!FitsWithoutShrinking(*CountTxt)) CountTxt->SetText(highest);
-    }
+    UiParts::FitCount(*CountTxt, Format(grouped ? "x {0:#,0}" : "x {0}", count), Utility::ToPowerString(count), "x ",
+                      COUNT_LEAST_FONT);
     SetShown(CountTxt, shown);
 }
 

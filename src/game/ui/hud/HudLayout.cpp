@@ -194,9 +194,14 @@ void HudLayout::BuildCurrencies(Ref<Node> block) {
     // Late in the game diamonds and stones run into the billions, which a narrow pill shows too small. Upright the row
     // has room to its left, as the profile is one row down: the two grow as wide as the gold's and more.
     constexpr float kUprightWidening = 40;
-    hud->m_tPuri->node->Parent()->Add<PortraitWiden>(kUprightWidening, -kUprightWidening / 2);
-    hud->m_tDia->node->Parent()->Add<PortraitWiden>(kUprightWidening, -kUprightWidening * 3 / 2);
+    const Ref<PortraitWiden> stones =
+        hud->m_tPuri->node->Parent()->Add<PortraitWiden>(kUprightWidening, -kUprightWidening / 2);
+    const Ref<PortraitWiden> diamonds =
+        hud->m_tDia->node->Parent()->Add<PortraitWiden>(kUprightWidening, -kUprightWidening * 3 / 2);
     hud->m_tGold->node->Parent()->Add<PortraitWiden>(0, -kUprightWidening * 2);
+    // A long amount takes a shorter form in a narrower pill, and its whole form again in a wider one.
+    stones->widthChanged.Add(hud, [hud = hud] { hud->FitCurrencyAmounts(); });
+    diamonds->widthChanged.Add(hud, [hud = hud] { hud->FitCurrencyAmounts(); });
 }
 
 void HudLayout::BuildShortcuts(Ref<Node> block) {

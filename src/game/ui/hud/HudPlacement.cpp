@@ -37,6 +37,7 @@ void PortraitWiden::Apply() {
         box->SetWidth(box->Size().x + sign * grow);
         amount->Move({middle - box->WorldBox().Center().x, 0, 0});
     }
+    widthChanged.Raise();
 }
 
 void KeepOnScreen::OnLateFrame() {

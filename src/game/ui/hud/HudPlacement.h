@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Event.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -23,6 +24,9 @@ private:
 class PortraitWiden : public Component {
 public:
     PortraitWiden(float widening, float shift) : grow(widening), move(shift) {}
+
+    /// Raised once the pill has changed its width, for an amount that must be fitted to the new room.
+    Event<> widthChanged;
 
 private:
     void OnEnable() override { Apply(); }

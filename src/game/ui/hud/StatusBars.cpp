@@ -27,6 +27,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "game/ui/hud/HudText.h"
 #include "game/ui/hud/HudTitleBand.h"
@@ -62,6 +63,16 @@ float GoldPopScale(const Label& amount) {
     return Clamp(room / printed, 1, kPop);
 }
 
+/// The currencies' amounts never print below the theme's least size: a count too long for its pill at that size takes
+/// the short form of big numbers. A debt, which the amount shows in place of a balance of 0, stays as it is written.
+constexpr int kLeastAmountFont = 16;
+
+template <class Count>
+void ShowAmount(Label& amount, const std::string& whole, Count balance) {
+    if (balance <= 0) return amount.SetText(whole);
+    UiParts::FitCount(amount, whole, Utility::ToPowerString(balance), "", kLeastAmountFont);
+}
+
 void RefreshFrameGoods() {
     if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();
 }
@@ -91,24 +102,38 @@ bool HasStatusBars(const UiManager& hud) {
     return static_cast<bool>(hud.HpGuage);
 }
 
+void ShowGold(Label& amount) {
+    const std::uint64_t gold = AccountManager::Instance()->Gold;
+    ShowAmount(amount, ToText(gold, "#,0"), gold);
+}
+
 }  // namespace
 
 void UiManager::SetGoldInfoText() {
-    m_tGold->SetText(ToText(AccountManager::Instance()->Gold, "#,0"));
+    ShowGold(*m_tGold);
     m_tGold->node->SetLocalScale(GoldPopScale(*m_tGold));
     TweenScale::Begin(m_tGold->node, 0.2f, Vec3::One);
     RefreshFrameGoods();
 }
 
 void UiManager::SetDiaInfoText() {
-    m_tDia->SetText(ClawbackDebt::Display("g2", AccountManager::Instance()->Dia));
+    const std::int64_t diamonds = AccountManager::Instance()->Dia;
+    ShowAmount(*m_tDia, ClawbackDebt::Display("g2", diamonds), diamonds);
     RefreshFrameGoods();
 }
 
 void UiManager::SetPuriInfoText() {
-    m_tPuri->SetText(ClawbackDebt::Display("g3", AccountManager::Instance()->PurifiedStone));
+    const std::int64_t stones = AccountManager::Instance()->PurifiedStone;
+    ShowAmount(*m_tPuri, ClawbackDebt::Display("g3", stones), stones);
     TicketTooltip::Attach(m_tPuri, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
     RefreshFrameGoods();
+}
+
+void UiManager::FitCurrencyAmounts() {
+    if (!AccountManager::Existing() || !m_tGold) return;
+    ShowGold(*m_tGold);
+    SetDiaInfoText();
+    SetPuriInfoText();
 }
 
 void UiManager::SetDungeonCoinText() {
