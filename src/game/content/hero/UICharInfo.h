@@ -189,6 +189,7 @@ public:
     std::vector<Ref<CharProfileSlot>> CharProfileSlotList;
     Ref<Node> CharTitleObj;
     Ref<Label> CurrentTitleTxt, TitleConditionTxt, TitleReteinEffectTxt;
+    Ref<Label> noTitleTxt;  // stands in the empty card while no title is equipped
     Ref<ScrollView> CharTitleScrollView;
     Ref<RecyclingGrid> CharTitleGrid;
     Ref<Node> SideTabNewImage, SetCharTitleNewObj, SetCharProfileNewObj;

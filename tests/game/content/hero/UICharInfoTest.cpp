@@ -209,10 +209,16 @@ TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
     EXPECT_EQ(Account().CharacterProfileImage, cells.at(1)->profileTb->Profile_Icon);
     EXPECT_EQ(Account().CharacterProfileSideImage, "cha_img_border_001");
 
+    // Without a title the card says so, and the captions keep a space before what they name.
     Tap("ProfilePage/Title");
+    EXPECT_TRUE(UiPlayer::Sees("No title is equipped."));
+    EXPECT_EQ(Info().CharProfileTitleTxt->PlainText(), "Title:");
+    EXPECT_EQ(Info().CharProfileNickTxt->PlainText(), Concat("Nickname: ", Account().NickName));
     TapCell(Info().CharTitleGrid->CellOf(1));
     TapCell(Info().CharTitleGrid->CellOf(0));  // Not owned.
     EXPECT_EQ(Account().currentEquipedTitle, 2);
+    EXPECT_FALSE(UiPlayer::Sees("No title is equipped."));
+    EXPECT_EQ(Info().CharProfileTitleTxt->PlainText(), Concat("Title: ", Info().CurrentTitleTxt->PlainText()));
     Shot("character_titles");
 
     // The back key closes the chooser first, then the profile page.

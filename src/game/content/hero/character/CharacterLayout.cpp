@@ -242,6 +242,7 @@ void UICharInfo::BuildProfileChooser() {
     CurrentTitleTxt = Theme::Heading(current, "Name", "", {0, 24, 456, 36}).Font(24);
     TitleConditionTxt = Theme::Caption(current, "Condition", "", {0, -4, 456, 20}).Font(16);
     TitleReteinEffectTxt = Theme::Caption(current, "Effect", "", {0, -24, 456, 32}).Tint(Theme::kGood);
+    noTitleTxt = UiParts::EmptyNote(current, "Empty", "UI_CHARINFO_NO_TITLE"_key, {0, 0, 456, 64});
     const auto back = Theme::Inset(CharTitleObj, "ListBack", {0, -112, 488, 408});
     CharTitleGrid = Theme::RecyclingList(back, "List", {0, 0, 480, 400}, CharTitleSlot::kCellSize);
     CharTitleGrid->SetCellFactory(CharTitleSlot::Make);

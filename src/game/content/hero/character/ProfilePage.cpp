@@ -76,8 +76,11 @@ void UICharInfo::SetCharProfileInfo() {
 void UICharInfo::SetCharProfileDetailInfo() {
     const std::string& nickname = AccountManager::Instance()->NickName;
     CharProfilePowerTxt->SetText(HeroPowerText());
-    CharProfileNickTxt->SetText(Format("{0}:{1}", UiManager::GetText("UI_Nickname_TITLE"), nickname));
-    CharProfileTitleTxt->SetText(UiManager::GetText("Profile_Title") + EquippedTitleName());
+    // A space after each colon, so that the name and the title do not run into their captions.
+    CharProfileNickTxt->SetText(Format("{0}: {1}", UiManager::GetText("UI_Nickname_TITLE"), nickname));
+    const std::string title = EquippedTitleName();
+    const std::string caption = UiManager::GetText("Profile_Title");
+    CharProfileTitleTxt->SetText(title.empty() ? caption : Concat(caption, " ", title));
 }
 
 void UICharInfo::SetCharProfileAbility() {
@@ -181,6 +184,7 @@ void UICharInfo::SetTitleInfo() {
     CurrentTitleTxt->SetText(EquippedTitleName());
     TitleConditionTxt->SetText("");
     TitleReteinEffectTxt->SetText(title ? UICollectionTitle::ReturnRetentionOptionTxt(title) : "");
+    SetShown(noTitleTxt, !title);
 }
 
 void UICharInfo::CreateCharTitleSlot() {

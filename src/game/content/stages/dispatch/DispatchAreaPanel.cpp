@@ -108,7 +108,7 @@ void UIDispatch::SetDispatchBar(const Record& record) {
     areaView.progress->label->SetText(Format("{0}%", percent));
 
     const Row* row = RowOf(record);
-    areaView.name->SetText(row ? Format("{0}(Lv.{1})", UiManager::GetText(row->dispatchAreaName), row->dungeonIndex)
+    areaView.name->SetText(row ? Format("{0} (Lv.{1})", UiManager::GetText(row->dispatchAreaName), row->dungeonIndex)
                                : "");
     ShowRewards(PartyItemSlotList, row ? RewardsOf(*row, MembersOf(*record)) : Rewards());
 }
