@@ -11,6 +11,7 @@ namespace {
 constexpr float kLip = 2;
 constexpr float kTabGap = 8;
 constexpr float kTallestSideTab = 72;
+constexpr float kTickBox = 32;
 constexpr float kStackedCostHeight = 64;
 /// Anything wider barely moves when pressed: the usual give would look like a jump.
 constexpr float kWideButton = 320;
@@ -165,14 +166,17 @@ Piece<TabStrip> Theme::SideTabs(Under parent, std::string name, const std::vecto
 }
 
 Piece<Toggle> Theme::Checkbox(Under parent, std::string name, const Wording& text, Place place, Click onChange) {
-    constexpr float kBox = 32;
-    constexpr float kIndent = kBox + 8;
+    constexpr float kIndent = kTickBox + 8;
     const Piece<Widget> row = Area(parent, std::move(name), place);
-    const Piece<Sprite> box = Image(row, "Box", "ui_field", {(kBox - place.size.x) / 2, 0, kBox, kBox});
-    const Ref<Toggle> toggle = AddToggle(row, Icon(box, "Check", "ui_check", {2, 2}, kBox + 4), nullptr);
+    const Ref<Toggle> toggle = AddToggle(row, TickBox(row, "Box", {(kTickBox - place.size.x) / 2, 0}), nullptr);
     toggle->label = Body(row, "Label", text, {kIndent / 2, 0, place.size.x - kIndent, place.size.y}).Left().Font(20);
     toggle->onChange.Add(std::move(onChange));
     return toggle;
+}
+
+Piece<Sprite> Theme::TickBox(Under parent, std::string name, Pair2 position) {
+    const Piece<Sprite> box = Image(parent, std::move(name), "ui_field", {position, {kTickBox, kTickBox}});
+    return Icon(box, "Check", "ui_check", {2, 2}, kTickBox + 4);
 }
 
 Piece<Toggle> Theme::Switch(Under parent, std::string name, Pair2 position, Click onChange) {

@@ -136,6 +136,8 @@ Piece<TabStrip> SideTabs(Under parent, std::string name, const std::vector<Wordi
 
 /// A tick box at the left of the place, and its caption. Set the toggle's `group` to make it one choice of several.
 Piece<Toggle> Checkbox(Under parent, std::string name, const Wording& text, Place place, Click onChange = {});
+/// The box of a Checkbox alone, for a mark that the screen sets itself. Gives its tick, the box's child "Check".
+Piece<Sprite> TickBox(Under parent, std::string name, Pair2 position);
 /// An on/off switch, 80 x 40.
 Piece<Toggle> Switch(Under parent, std::string name, Pair2 position, Click onChange = {});
 Piece<Slider> SliderBar(Under parent, std::string name, Place place, Click onChange = {});

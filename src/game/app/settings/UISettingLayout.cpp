@@ -181,10 +181,10 @@ void UISetting::BuildLanguageTab(Ref<Node> root) {
 void UISetting::AddLanguageRow(const std::string& name, const std::string& label) {
     const auto row = Theme::Card(languageGrid, name, {Vec2::Zero, kLanguageCell - Vec2(8, 6)});
     Theme::Clickable(row, CLICK(OnClickCheckBox, name));
-    const auto box = Theme::Inset(row, "Box", {-172, 0, 34, 34});
+    const auto tick = Theme::TickBox(row, "Box", {-172, 0});
     Theme::Body(row, "Label", label, {28, 0, 328, 44}).Left();
     CheckBoxObj.push_back(row);
-    CheckMarkObj.push_back(Theme::Icon(box, "Mark", "ui_check", {0, 0}, 28).Tint(Theme::kGood));
+    CheckMarkObj.push_back(tick);
 }
 
 void UISetting::BuildAccountTab(Ref<Node> root) {

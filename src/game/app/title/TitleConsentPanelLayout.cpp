@@ -14,9 +14,9 @@ Ref<Node> MarkRow(Under page, std::string name, const Wording& text, float y, in
     const auto row = Theme::Area(page, std::move(name), {left + width / 2, y, width, 48});
     TouchArea::Of(row)->onClick.Set(std::move(onClick));
 
-    const auto box = Theme::Image(row, "Box", "ui_field", {24 - width / 2, 0, 36, 36});
+    const auto tick = Theme::TickBox(row, "Box", {24 - width / 2, 0});
     Theme::Body(row, "Label", text, {-24, 0, width - 160, 40}).Left();
-    return Theme::Icon(box, "Check", "ui_check", {0, 0}, 32).Tint(Theme::kGood).Hidden();
+    return tick.Hidden();
 }
 
 }  // namespace

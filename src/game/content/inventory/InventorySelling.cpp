@@ -32,7 +32,7 @@ constexpr float kCellLandingScale = 1.5f;
 
 void FlipFilter(const Ref<Node>& toggle, std::vector<int>& ticked) {
     const int value = toggle->SiblingIndex() + 1;
-    const Ref<Node> tick = toggle->Child(1);
+    const Ref<Node> tick = toggle->Find("Box/Check");
     tick->SetActive(!tick->ActiveSelf());
     if (tick->ActiveSelf()) {
         ticked.push_back(value);

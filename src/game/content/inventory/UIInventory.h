@@ -253,7 +253,7 @@ public:
 
     void OnClickOpenAllSellPanel(const std::string& buttonName);
     void OnClickCloseAllSellPanel();
-    /// A toggle stands for its position among its siblings, from 1. Its child 1 is the tick.
+    /// A toggle stands for its position among its siblings, from 1. Its tick is "Box/Check".
     void OnClickGradeForSell(Ref<Node> toggle);
     void OnClickItemTypeForSell(Ref<Node> toggle);
     void SelectSellItems();

@@ -90,11 +90,10 @@ Ref<RecyclingGrid> AddList(Under page, float top, float bottom) {
     return grid.Hidden();
 }
 
-/// A toggle of the sell panel: its child 1 is the tick.
+/// A toggle of the sell panel, with its tick at "Box/Check".
 Ref<Node> AddFilter(Under row, std::string name, const Wording& caption, Click onClick) {
     const auto toggle = Theme::Clickable(Theme::Card(row, std::move(name), {0, 0, 216, 56}), std::move(onClick));
-    Theme::Image(toggle, "Box", "ui_field", {-80, 0, 32, 32});
-    Theme::Icon(toggle, "Check", "ui_check", {-78, 2}, 36).Hidden();
+    Theme::TickBox(toggle, "Box", {-80, 0}).Hidden();
     Theme::Body(toggle, "Label", caption, {6, 0, 124, 40}).Left().Font(20);
     return toggle;
 }
