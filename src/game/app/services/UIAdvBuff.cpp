@@ -91,7 +91,7 @@ void UIAdvBuff::PopupClose() {
 
 std::string UIAdvBuff::UpdateCountText(int index) const {
     const Tables::ADBuffData& row = *ADBuffDataList.at(index);
-    return Format("{0}({1}/{2})", UiManager::GetText(row.Ad_Buff_Name), UsesToday(index), row.Ad_Buff_Max_Count);
+    return Format("{0} ({1}/{2})", UiManager::GetText(row.Ad_Buff_Name), UsesToday(index), row.Ad_Buff_Max_Count);
 }
 
 void UIAdvBuff::SetADBuffSlotInfo() {

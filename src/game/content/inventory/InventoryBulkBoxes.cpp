@@ -15,6 +15,7 @@
 #include "game/foundation/util/Debug.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/popups/UISystem.h"
+#include "widgets/Button.h"
 
 namespace vorlane {
 namespace {
@@ -43,6 +44,17 @@ constexpr const char* kCompanion = "동료:";
 bool OpensUnattended(const Tables::UseItem* box) {
     return box && box->UseItemBoxType != ToInt(ITEMBOX_TYPE::CHOICE) && !ExpCoupon::IsCoupon(box) &&
            UIInventory::IsBoxGradeOpen(box);
+}
+
+/// The boxes that "open all" would open, in the bag's order.
+std::vector<int> BoxesToOpenAll() {
+    std::vector<int> boxKeys;
+    for (const std::shared_ptr<InvenUseItem>& stack : AccountManager::Instance()->UseItemList) {
+        if (stack->Count > 0 && OpensUnattended(Tables::UseItem::Get(stack->UseItemKey))) {
+            boxKeys.push_back(stack->UseItemKey);
+        }
+    }
+    return boxKeys;
 }
 
 template <class Record, class KeyOf, class AmountOf>
@@ -101,12 +113,7 @@ Routine UIInventory::UseAllRoutine(const Tables::UseItem* box, int count) {
 void UIInventory::OnClickOpenAllBoxes() {
     if (_openAllRunning || isNetworking || !BagFeedback::IsStandalone()) return;
 
-    std::vector<int> boxKeys;
-    for (const std::shared_ptr<InvenUseItem>& stack : AccountManager::Instance()->UseItemList) {
-        if (stack->Count > 0 && OpensUnattended(Tables::UseItem::Get(stack->UseItemKey))) {
-            boxKeys.push_back(stack->UseItemKey);
-        }
-    }
+    std::vector<int> boxKeys = BoxesToOpenAll();
     if (boxKeys.empty()) return UISystem::Toast("UI_Inven_NoBoxToOpen");
 
     _openAllRunning = true;
@@ -146,6 +153,8 @@ Routine UIInventory::WaitForConsumption(float mostSeconds) {
 
 void UIInventory::RefreshOpenAllBoxesBtn(int tab) {
     SetShown(_openAllBoxesBtnTf, tab == kUseItemTab && BagFeedback::IsStandalone());
+    // Grey, as the bag's other bulk buttons are with nothing to do, but still answering with the toast.
+    if (tab == kUseItemTab) _openAllBoxesBtnTf->Get<Button>()->SetGreyed(BoxesToOpenAll().empty());
 }
 
 UIInventory::Snapshot UIInventory::InvenSnapshot() {

@@ -226,6 +226,7 @@ void UIInventory::SetUseItem() {
         list.Add(stack->UseItemKey, stack, INFOTYPE::USEITEM);
     }
     list.Finish();
+    RefreshOpenAllBoxesBtn(selectEtcTab);
 }
 
 void UIInventory::RefreshEtcIfOpen(int etcTab) {

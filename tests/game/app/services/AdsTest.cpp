@@ -72,7 +72,7 @@ TEST_F(AdsTest, ABlessingsWindowLeftOpenOverMidnightCountsTheNewDaysUses) {
     LocalDataManager::Instance()->CheckDateRollover();
     player.Run(0.2);
     EXPECT_FALSE(player.Sees("(3/10)"));
-    EXPECT_TRUE(player.Sees("Blessing of Haste(0/10)"));
+    EXPECT_TRUE(player.Sees("Blessing of Haste (0/10)"));
 }
 
 TEST_F(AdsTest, FreeUsesLastTheFreeTimeAndThreeBuffsUnlockTheFourth) {

@@ -7,6 +7,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/records/ItemRules.h"
 #include "support/ActorTest.h"
+#include "widgets/Button.h"
 
 namespace vorlane {
 namespace {
@@ -336,9 +337,13 @@ TEST_F(BagBoxesTest, OpenAllShowsOneResultAndLeavesWhatNeedsThePlayer) {
     OpenBag(false);
     EXPECT_FALSE(UiPlayer::CanTap("OpenAllBoxesBtn"));
     player.Tap("UseItemTab");
+    const Ref<Button> openAll = Bag().node->FindDeep("OpenAllBoxesBtn")->Get<Button>();
+    EXPECT_FALSE(openAll->IsGreyed());
     player.Tap("OpenAllBoxesBtn");
     player.Run(0.2);
 
+    // What is left needs the player, so the button greys as the bag's other bulk buttons do.
+    EXPECT_TRUE(openAll->IsGreyed());
     EXPECT_FALSE(Bag()._openAllRunning);
     EXPECT_THAT(Listed(), ElementsAre(choice->key, closed->key, kCoupon));
     const UIItemResultPopup& result = *UIItemResultPopup::Instance;
