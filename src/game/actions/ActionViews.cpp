@@ -147,8 +147,7 @@ std::int64_t ActionViews::TeamPower() {
 }
 
 std::int64_t ActionViews::RecalculateTeamPower() {
-    if (GameManager::Instance) GameManager::Instance->CalculateTeamPower();
-    return TeamPower();
+    return GameManager::CalculateTeamPower();
 }
 
 void ActionViews::ShowTeamPowerChange(std::int64_t before) {

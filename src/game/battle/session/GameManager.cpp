@@ -277,14 +277,15 @@ void GameManager::OnTouchBack() {
     }
 }
 
-void GameManager::CalculateTeamPower() {
+std::int64_t GameManager::CalculateTeamPower() {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!hero) return;
+    if (!hero) return 0;
 
     std::int64_t power = hero->GetPower();
     if (MercenaryControl::Instance) power = PowerV2::SatAdd(power, MercenaryControl::Instance->GetPower());
     if (PetControl::Instance) power = PowerV2::SatAdd(power, PetControl::Instance->GetPower());
     hero->SetBeforeTeamPower(PowerV2::OfficialTeam(power));
+    return hero->BeforeTeamPower();
 }
 
 double GameManager::GetUpgradeStatValue(UPGRADE_TYPE type, double baseStat) const {

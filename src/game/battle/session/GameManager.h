@@ -77,8 +77,9 @@ public:
     void ADBuffSet();
     /// The back key.
     void OnTouchBack();
-    /// Recomputes the party's power, which also submits it to the ranking. Needs only the hero, not a session.
-    static void CalculateTeamPower();
+    /// Recomputes the party's power, which also submits it to the ranking, and answers it; 0 without a hero. Needs only
+    /// the hero, not a session.
+    static std::int64_t CalculateTeamPower();
     /// `baseStat` raised by the player's upgrade of that kind.
     double GetUpgradeStatValue(UPGRADE_TYPE type, double baseStat) const;
     /// Stops an effect that has just been played, if the player has switched effects off.

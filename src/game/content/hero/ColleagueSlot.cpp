@@ -4,6 +4,7 @@
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/Companion.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/ImmortalIcons.h"
 #include "game/foundation/account/AccountManager.h"
@@ -30,7 +31,7 @@ bool CanLevelUp(const Companion& companion) {
     if (!price || price->demandGoodsQty == 0 || price->demandItemKey.empty() || price->demandItemQty.empty())
         return false;
 
-    const int held = MaterialsHeld(price->demandItemKey.front());
+    const int held = UIInventory::MaterialHeld(price->demandItemKey.front());
     return companion->isGet && companion->Level < companion.MaxLevel() && held > 0 &&
            held >= price->demandItemQty.front() &&
            std::cmp_greater_equal(AccountManager::Instance()->Gold, price->demandGoodsQty);

@@ -74,12 +74,6 @@ std::string ValueText(const Tables::StatReinforce& row, float value) {
     return percent ? text + "%" : text;
 }
 
-/// Recomputes it; 0 outside a battle.
-std::int64_t TeamPower() {
-    if (GameManager::Instance) GameManager::Instance->CalculateTeamPower();
-    return PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
-}
-
 }  // namespace
 
 std::int64_t LvUpSlot::PriceOf(const Tables::StatReinforce& row, int level, int count) {
@@ -185,7 +179,7 @@ void LvUpSlot::ShowGuideArrow(int index) {
 // ---- Buying ----
 
 void LvUpSlot::LevelUpPressed() {
-    _pressBeforePower = TeamPower();
+    _pressBeforePower = GameManager::CalculateTeamPower();
     press.pressed = true;
     LevelUp();
 }
@@ -262,7 +256,7 @@ void LvUpSlot::PlayLevelUpSound() {
 }
 
 void LvUpSlot::LevelUpReleased() {
-    const std::int64_t power = TeamPower();
+    const std::int64_t power = GameManager::CalculateTeamPower();
     const std::int64_t before = _pressBeforePower > 0 ? _pressBeforePower : power;
     _pressBeforePower = 0;
     if (press.pressed && PlayerControl::Instance) UiManager::Instance->TeamPowerUIRenewal(before);

@@ -27,16 +27,11 @@ const Tables::InGamePrice* SkillGrowth::AwakenPrice(const SkillInfo& skill) {
     return Tables::InGamePrice::Get(Concat("SkillAwakeCost_", skill.AwakenCount + 1));
 }
 
-int SkillGrowth::MaterialHeld(int materialKey) {
-    const std::shared_ptr<InvenMaterial> stack = UIInventory::GetMaterial(materialKey);
-    return stack ? stack->Count : 0;
-}
-
 bool SkillGrowth::CanLevelUp(const SkillInfo& skill) {
     const Tables::InGamePrice* price = LevelPrice(skill);
     if (!price || !skill.isGet || skill.level >= LevelCap(skill)) return false;
     for (std::size_t i = 0; i < price->demandItemKey.size(); ++i) {
-        if (MaterialHeld(price->demandItemKey[i]) < ValueAt(price->demandItemQty, i)) return false;
+        if (UIInventory::MaterialHeld(price->demandItemKey[i]) < ValueAt(price->demandItemQty, i)) return false;
     }
     return Growth::CanPay(ToInt(GOODS_TYPE::GOLD), SkillLevelExt::GoldOf(price));
 }

@@ -21,7 +21,6 @@ public:
     static const Tables::InGamePrice* LevelPrice(const SkillInfo& skill);
     /// Null when it is fully awakened.
     static const Tables::InGamePrice* AwakenPrice(const SkillInfo& skill);
-    static int MaterialHeld(int materialKey);
 
     static bool CanLevelUp(const SkillInfo& skill);
     static bool CanAwaken(const SkillInfo& skill);

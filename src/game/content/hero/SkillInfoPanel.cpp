@@ -161,7 +161,7 @@ void UISkill::ShowLevelOffer(const SkillInfo& skill) {
 
     const std::int64_t gold = price ? SkillLevelExt::GoldOf(price) : 0;
     InfoPanelSkillUpgradePieceTxt->SetText(
-        price ? HeldOfNeeded(SkillGrowth::MaterialHeld(materialKey), ValueAt(price->demandItemQty, 0)) : "[f7e986]Max");
+        price ? HeldOfNeeded(UIInventory::MaterialHeld(materialKey), ValueAt(price->demandItemQty, 0)) : "[f7e986]Max");
     InfoPanelLevelUpButton->SetCost(Growth::GoodsIcon(kGold), price ? ToText(gold, "#,0") : "-",
                                     Growth::CanPay(kGold, gold));
     Enable(*InfoPanelLevelUpButton, SkillGrowth::CanLevelUp(skill));
@@ -213,7 +213,7 @@ void UISkill::SkillLevelUp() {
         for (std::size_t i = 0; i < price->demandItemKey.size(); ++i) {
             const int key = price->demandItemKey[i];
             const int count = ValueAt(price->demandItemQty, i);
-            Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, SkillGrowth::MaterialHeld(key), count);
+            Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, UIInventory::MaterialHeld(key), count);
             UIInventory::Instance->UseMaterial(Tables::Material::Get(key), count, "스킬");
         }
         SpendGold(UseLevelUpGoodsKeyDic, SkillLevelExt::GoldOf(price));

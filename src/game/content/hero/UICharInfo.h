@@ -332,8 +332,6 @@ private:
     void OpenGuidedPage(const std::vector<int>& moving);
     static void CloseIfOpen(Ref<UIPopup> popup);
     static void CloseRivalPopups();
-    /// Recomputes the party's power, to show a change against.
-    static std::int64_t MeasureTeamPower();
 
     // CharacterEquipment.cpp
     void NoteTappedSlot(int slot) { tappedSlot = slot; }

@@ -1,7 +1,6 @@
 #include "game/content/inventory/BagFeedback.h"
 
 #include "game/battle/actors/PlayerControl.h"
-#include "game/battle/session/GameManager.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/ui/UiManager.h"
@@ -37,12 +36,6 @@ void BagFeedback::CountMythicWorn(int itemType) {
     constexpr int kMythicWorn = 90;
     if (!UIGuideMisstion::Instance) return;
     UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::EQUIPMENT, kMythicWorn, 1, itemType);
-}
-
-std::int64_t BagFeedback::MeasurePower() {
-    if (!GameManager::Instance || !PlayerControl::Instance) return 0;
-    GameManager::Instance->CalculateTeamPower();
-    return PlayerControl::Instance->BeforeTeamPower();
 }
 
 void BagFeedback::ShowPowerChange(std::int64_t before) {

@@ -23,8 +23,7 @@ void CountForGuide(GUIDE_MISSION_TYPE type, int subType, int count = 1);
 /// For the guide's quests that ask for a mythic S item in one of the hero's slots.
 void CountMythicWorn(int itemType);
 
-/// Recomputes the team's power, to be handed to ShowPowerChange after a change.
-std::int64_t MeasurePower();
+/// Shows the change of the team's power from `before`, which `GameManager::CalculateTeamPower` measured.
 void ShowPowerChange(std::int64_t before);
 /// Redraws a unit's equipment in the character panel.
 void ShowEquipmentOf(OBJ_TYPE unit);

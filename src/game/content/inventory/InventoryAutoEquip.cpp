@@ -2,6 +2,7 @@
 
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/inventory/BagFeedback.h"
 #include "game/content/inventory/InventoryRules.h"
@@ -58,7 +59,7 @@ bool DressCompanion(CompanionInfo& companion, std::initializer_list<ITEM_TYPE> t
 }  // namespace
 
 void UIInventory::OnClickAutoEquiped() {
-    const std::int64_t powerBefore = MeasurePower();
+    const std::int64_t powerBefore = GameManager::CalculateTeamPower();
     switch (UICharInfo::Instance->currentTab) {
         case kHeroTab: return AutoEquipHero(powerBefore);
         case kMercenaryTab: return AutoEquipMercenary(powerBefore);

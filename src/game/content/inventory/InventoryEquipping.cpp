@@ -4,6 +4,7 @@
 #include "game/battle/actors/CostumeControl.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/MountCostume.h"
 #include "game/content/cosmetics/WingCostume.h"
 #include "game/content/hero/UICharInfo.h"
@@ -116,7 +117,7 @@ void UIInventory::OnClickEquiped() {
     const Tables::Item* row = ItemTbOf(SelectItem);
     if (!row) return;
 
-    const std::int64_t powerBefore = MeasurePower();
+    const std::int64_t powerBefore = GameManager::CalculateTeamPower();
     if (row->Job <= ToInt(ITEM_JOB::CHAR)) {
         ToggleOnHero(*row, powerBefore);
     } else if (row->Job <= ToInt(ITEM_JOB::MER_ALL)) {
@@ -212,7 +213,7 @@ void UIInventory::FinishEquipping() {
 
 void UIInventory::UnEquipItem(OBJ_TYPE unit, int slot, int key) {
     Play(SOUND_EFFECT::NO_28);
-    const std::int64_t powerBefore = MeasurePower();
+    const std::int64_t powerBefore = GameManager::CalculateTeamPower();
     AccountManager& account = Account();
     const auto showIf = [unit, powerBefore](bool inParty) {
         if (!inParty) return;

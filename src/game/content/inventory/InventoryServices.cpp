@@ -41,6 +41,11 @@ std::shared_ptr<InvenMaterial> UIInventory::GetMaterial(int key) {
     return FindRecord(AccountManager::Instance()->MaterialList, &InvenMaterial::MaterialKey, key);
 }
 
+int UIInventory::MaterialHeld(int key) {
+    const std::shared_ptr<InvenMaterial> stack = GetMaterial(key);
+    return stack ? stack->Count : 0;
+}
+
 const Tables::Item* UIInventory::ItemTbOf(const ItemPtr& item) {
     return item ? Tables::Item::Get(item->ItemKey) : nullptr;
 }

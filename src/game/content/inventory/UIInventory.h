@@ -73,6 +73,8 @@ public:
     /// The account's stack of that key, even an empty one, or null.
     static ItemPtr GetItem(int itemKey);
     static std::shared_ptr<InvenMaterial> GetMaterial(int key);
+    /// How many of the material the account holds; 0 without a stack.
+    static int MaterialHeld(int key);
     /// Null for a null stack too.
     static const Tables::Item* ItemTbOf(const ItemPtr& item);
     void AddItem(const Tables::Item* row, int count);

@@ -1,6 +1,5 @@
 #include "game/stats/talents/GrowthPointPanel.h"
 
-#include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/account/AccountManager.h"
@@ -52,13 +51,9 @@ int RankOf(const Defs::Node& node) {
     return Defs::RankFromInvested(node, GrowthPointSave::GetInvested(node.id), intoRank, nextCost);
 }
 
-std::int64_t RecalcPower() {
-    if (GameManager::Instance) GameManager::Instance->CalculateTeamPower();
-    return PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
-}
-
 void ShowTeamPowerChange(std::int64_t beforePower, bool lvChanged) {
-    if (RecalcPower() != beforePower && lvChanged) UiManager::Instance->TeamPowerUIRenewal(beforePower);
+    if (GameManager::CalculateTeamPower() != beforePower && lvChanged)
+        UiManager::Instance->TeamPowerUIRenewal(beforePower);
 }
 
 }  // namespace
@@ -130,7 +125,7 @@ void GrowthPointPanel::OnNodeUp(Ref<GrowthNodeSlot> slot) {
     if (!slot || !slot->Talent()) return;
 
     const Defs::Node& talent = *slot->Talent();
-    const std::int64_t beforePower = RecalcPower();
+    const std::int64_t beforePower = GameManager::CalculateTeamPower();
     const int rankBefore = RankOf(talent);
     std::int64_t added = 0;
     const auto result = GrowthPointSave::Invest(&talent, UIUpgrade::StepCount(), CurrentLevel(), added);
@@ -152,7 +147,7 @@ void GrowthPointPanel::OnClickReset() {
 }
 
 void GrowthPointPanel::ResetPreset() {
-    const std::int64_t beforePower = RecalcPower();
+    const std::int64_t beforePower = GameManager::CalculateTeamPower();
     GrowthPointSave::ResetAll();
     ShowTeamPowerChange(beforePower, true);
     Refresh(false);

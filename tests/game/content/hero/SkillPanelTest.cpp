@@ -411,7 +411,7 @@ TEST_F(SkillPanelTest, AKillWithTheDetailsOpenKeepsAGrowthStepWholeOrNotAtAll) {
         const SkillInfo& cleave = Skill(kCleave);
         return std::vector<std::int64_t>{cleave.level, cleave.AwakenCount, cleave.Piece,
                                          static_cast<std::int64_t>(Account().Gold),
-                                         SkillGrowth::MaterialHeld(SkillReset::BOOK_KEY)};
+                                         UIInventory::MaterialHeld(SkillReset::BOOK_KEY)};
     };
     const auto prepare = [this](int level) {
         return [this, level] {
@@ -431,7 +431,7 @@ TEST_F(SkillPanelTest, ALevelTakesEveryMaterialAndAlwaysNeedsItsGold) {
     Tables::InGamePrice& price = *Tables::InGamePrice::Get("SkillLvCost_Rank1_1");
     price.demandGoodsType = ToInt(GOODS_TYPE::DIA);
     price.demandItemKey = {2001, 2010};
-    price.demandItemQty = {SkillGrowth::MaterialHeld(2001) + 1, SkillGrowth::MaterialHeld(2010) + 2};
+    price.demandItemQty = {UIInventory::MaterialHeld(2001) + 1, UIInventory::MaterialHeld(2010) + 2};
     Give(2001, 1);
     Give(2010, 2);
     Inspect(kCleave);
@@ -440,7 +440,7 @@ TEST_F(SkillPanelTest, ALevelTakesEveryMaterialAndAlwaysNeedsItsGold) {
         Panel().SkillLevelUp();
         EXPECT_EQ(Skill(kCleave).level, gold == 0 ? 1 : 2);
     }
-    EXPECT_EQ(SkillGrowth::MaterialHeld(2001) + SkillGrowth::MaterialHeld(2010), 0);
+    EXPECT_EQ(UIInventory::MaterialHeld(2001) + UIInventory::MaterialHeld(2010), 0);
 }
 
 TEST_F(SkillPanelTest, TheHoldingBonusFollowsAnAwakeningAndAReset) {

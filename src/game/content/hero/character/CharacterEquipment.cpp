@@ -175,7 +175,7 @@ void UICharInfo::OnClickCloseInfoPanel() {
 }
 
 void UICharInfo::OnClickUnEquiped() {
-    const std::int64_t powerBefore = MeasureTeamPower();
+    const std::int64_t powerBefore = GameManager::CalculateTeamPower();
     if (currentTab == kHeroTab) return UnequipFromHero();
     if (!selectInvenItem) return;
     if (currentTab == kMercenaryTab) return UnequipFromMercenary();

@@ -2,8 +2,6 @@
 #include "engine/Time.h"
 #include "game/app/title/UISetNickName.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
-#include "game/battle/actors/PlayerControl.h"
-#include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/Appearance.h"
 #include "game/content/hero/CostumeViewer.h"
 #include "game/content/hero/UICharInfo.h"
@@ -224,12 +222,6 @@ void UICharInfo::ResetDescScroll(Ref<Label> label) {
     scroll->horizontal = false;
     scroll->vertical = true;
     scroll->ResetPosition();
-}
-
-std::int64_t UICharInfo::MeasureTeamPower() {
-    if (!GameManager::Instance || !PlayerControl::Instance) return 0;
-    GameManager::Instance->CalculateTeamPower();
-    return PlayerControl::Instance->BeforeTeamPower();
 }
 
 }  // namespace vorlane

@@ -7,7 +7,6 @@
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/hero/MercSkillCooldownText.h"
 #include "game/content/hero/UISkill.h"
-#include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/ui/UiManager.h"
@@ -148,11 +147,6 @@ const char* CountColor(bool suffices) {
 
 std::string HeldOfNeeded(int held, int needed) {
     return Format("[{0}]{1}[-]/{2}", CountColor(held >= needed), held, needed);
-}
-
-int MaterialsHeld(int materialKey) {
-    const std::shared_ptr<InvenMaterial> stack = UIInventory::GetMaterial(materialKey);
-    return stack ? stack->Count : 0;
 }
 
 }  // namespace vorlane

@@ -105,6 +105,5 @@ std::string_view CompanionGradeColor(int grade);
 const char* CountColor(bool suffices);
 /// "3/5", with the first number in that colour.
 std::string HeldOfNeeded(int held, int needed);
-int MaterialsHeld(int materialKey);
 
 }  // namespace vorlane

@@ -4,6 +4,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/hero/character/Companion.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/ImmortalIcons.h"
 #include "game/foundation/account/AccountManager.h"
@@ -175,7 +176,7 @@ void UICharInfo::ShowDetailLevelUp(const Companion& shown) {
     const int need = price->demandItemQty.front();
     if (need == 0) return offer(false, "Max", "Max/Max");
 
-    const int held = MaterialsHeld(materialKey);
+    const int held = UIInventory::MaterialHeld(materialKey);
     const bool hasGold = std::cmp_greater_equal(AccountManager::Instance()->Gold, price->demandGoodsQty);
     offer(true, Format(shown.IsPet() ? "[{0}]{1:#,0}" : "{1:#,0}", CountColor(hasGold), price->demandGoodsQty),
           Format("[{0}]{1:#,0}[-]/{2:#,0}", CountColor(held >= need), held, need));

@@ -77,7 +77,7 @@ void LogUse(int& steps, OrderedMap<int, LogInfo>& records, const char* reason) {
 // ---- Level-ups ----
 
 void UICharInfo::PressLevelUpBtnPress() {
-    levelUpBeforePower = MeasureTeamPower();
+    levelUpBeforePower = GameManager::CalculateTeamPower();
     levelUpBtnPress = true;
     ColleagueLevelUp();
 }
@@ -138,7 +138,7 @@ bool UICharInfo::PayForLevelUp(const Companion& shown, const Tables::InGamePrice
                         price.demandGoodsQty);
     for (std::size_t i = 0; i < price.demandItemKey.size(); ++i) {
         const int key = price.demandItemKey[i];
-        Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, MaterialsHeld(key), price.demandItemQty[i]);
+        Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, UIInventory::MaterialHeld(key), price.demandItemQty[i]);
         UIInventory::Instance->UseMaterial(Tables::Material::Get(key), price.demandItemQty[i], "동료");
     }
     AccountManager::Instance()->AddGoods(price.demandGoodsType, -price.demandGoodsQty);

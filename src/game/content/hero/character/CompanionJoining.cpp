@@ -102,7 +102,7 @@ void UICharInfo::SwapMercenary() {
     AccountManager& account = *AccountManager::Instance();
     MercenaryControl& actor = *MercenaryControl::Instance;
     const PlayerControl& hero = *PlayerControl::Instance;
-    const std::int64_t powerBefore = MeasureTeamPower();
+    const std::int64_t powerBefore = GameManager::CalculateTeamPower();
 
     if (account.Mercenary) Dismiss(*account.Mercenary, actor, *GameManager::Instance->MercenaryTrans);
     const auto changed = ToggleJoined(account.MercenaryList, targetMer->Key(), account.Mercenary);
@@ -126,7 +126,7 @@ void UICharInfo::SwapPet() {
     AccountManager& account = *AccountManager::Instance();
     PetControl& actor = *PetControl::Instance;
     const PlayerControl& hero = *PlayerControl::Instance;
-    const std::int64_t powerBefore = MeasureTeamPower();
+    const std::int64_t powerBefore = GameManager::CalculateTeamPower();
 
     if (account.Pet) {
         Dismiss(*account.Pet, actor, *GameManager::Instance->PetTrans);
