@@ -279,6 +279,20 @@ void Theme::FitListHeight(Ref<RecyclingGrid> grid, float height) {
     grid->View()->ResetPosition();
 }
 
+void Theme::FitList(Ref<Grid> grid, Place place, Pair2 cellSize) {
+    const Ref<ScrollView> view = grid->node->GetInParents<ScrollView>();
+    const Ref<Node> area = view->node->Parent();
+    const Vec2 size = place.size;
+    area->SetLocalPosition(Vec2(place.center));
+    UiElement::Of(area)->SetSize(size);
+    view->GetPanel()->SetClipRegion(Vec2::Zero, size);
+    grid->cellSize = cellSize;
+    if (!grid->columnFirst) grid->perLine = CellsAcross(size, cellSize, Scroll::Vertical);
+    grid->node->SetLocalPosition(ListCorner(size, cellSize, Scroll::Vertical));
+    grid->Reposition();
+    view->ResetPosition();
+}
+
 void Theme::FitList(Ref<RecyclingGrid> grid, Place place) {
     const Ref<ScrollView> view = grid->View();
     const Ref<Node> area = view->node->Parent();

@@ -158,6 +158,9 @@ Piece<Grid> List(Under parent, std::string name, Place place, Pair2 cellSize, Sc
 /// Gives a vertical List another height, keeping its width, and scrolls it back to its top row.
 void FitListHeight(Ref<Grid> grid, float height);
 void FitListHeight(Ref<RecyclingGrid> grid, float height);
+/// Moves a vertical List's window to another place, lays it out again with cells of another size and scrolls it back to
+/// its top row. One that fills its columns first keeps its count of rows; the others fill the width.
+void FitList(Ref<Grid> grid, Place place, Pair2 cellSize);
 /// Moves a vertical RecyclingList's window to another place and size, centres its lines across it again and scrolls
 /// it back to its top row.
 void FitList(Ref<RecyclingGrid> grid, Place place);

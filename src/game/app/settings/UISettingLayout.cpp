@@ -49,22 +49,6 @@ constexpr float kUprightTitleWidth = kUprightCard.x - 32;
 constexpr float kUprightLift = 23;
 constexpr float kUprightLinksY = -160;
 
-/// Places a list and its window, and lays its cells out again.
-void FitList(Ref<Grid> grid, Place place, Vec2 cell) {
-    const Ref<Node> view = grid->node->Parent();
-    const Ref<Node> area = view->Parent();
-    area->SetLocalPosition({place.center.x, place.center.y, 0});
-    UiElement::Of(area)->SetSize(place.size);
-    view->Get<Panel>()->SetClipRegion(Vec2::Zero, place.size);
-    grid->cellSize = cell;
-    // A list that fills downwards first keeps its count of rows; the others fill the width.
-    const int across = std::max(TruncToInt(place.size.x / cell.x), 1);
-    if (!grid->columnFirst) grid->perLine = across;
-    grid->node->SetLocalPosition({-static_cast<float>(across) * cell.x / 2, place.size.y / 2, 0});
-    grid->Reposition();
-    view->Get<ScrollView>()->ResetPosition();
-}
-
 /// Moves a node by an offset.
 void Shift(Ref<Node> node, Vec2 by) {
     const Vec3 at = node->LocalPosition();
@@ -320,7 +304,7 @@ void UISetting::ArrangeForScreen(bool force) {
                              static_cast<float>(accountRows) * pitch};
     for (std::size_t index = 0; index < rowLists.size(); ++index) {
         const float height = heights.at(index);
-        FitList(rowLists.at(index), {0, (tab.y - height) / 2, tab.x, height}, {tab.x, pitch});
+        Theme::FitList(rowLists.at(index), {0, (tab.y - height) / 2, tab.x, height}, {tab.x, pitch});
     }
 
     // Languages: two columns of eight, below their heading.
@@ -331,7 +315,7 @@ void UISetting::ArrangeForScreen(bool force) {
     UiElement::Of(languages->Find("Heading"))->SetWidth(tab.x);
     const float listHeight = kLanguagesInColumn * cell.y;
     const float listTop = headingY - kLanguageHeadingHeight / 2 - 8;
-    FitList(languageGrid, {0, listTop - listHeight / 2, tab.x, listHeight}, cell);
+    Theme::FitList(languageGrid, {0, listTop - listHeight / 2, tab.x, listHeight}, cell);
     for (const Ref<Node>& row : CheckBoxObj) {
         UiElement::Of(row)->SetSize(cell - Vec2(8, 6));
         row->Find("Box")->SetLocalPosition({-cell.x / 2 + 36, 0, 0});

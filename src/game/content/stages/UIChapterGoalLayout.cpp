@@ -97,17 +97,6 @@ void Put(const Ref<Label>& label, Place place) {
     Put(label->node, place);
 }
 
-/// Gives the one column of a list another place, and its rows another size; it scrolls back to the top.
-void FitColumn(const Ref<Grid>& grid, Place place, Vec2 cell) {
-    const Ref<Node> view = grid->node->Parent();
-    Put(view->Parent(), place);
-    view->Get<Panel>()->SetClipRegion(Vec2::Zero, place.size);
-    grid->cellSize = cell;
-    grid->node->SetLocalPosition(Vec2(-cell.x, place.size.y) / 2);
-    grid->Reposition();
-    grid->node->GetInParents<ScrollView>()->ResetPosition();
-}
-
 }  // namespace
 
 Ref<ChapterGoalSlot> ChapterGoalSlot::Make(Ref<Node> list) {
@@ -181,7 +170,7 @@ void UIChapterGoal::Arrange(bool upright) {
 
     Put(listBack, {shape.list.center, Vec2(shape.list.size) + Vec2(8, 8)});
     for (const Ref<ChapterGoalSlot>& slot : slots) slot->Arrange(upright);
-    FitColumn(list, shape.list, shape.cell);
+    Theme::FitList(list, shape.list, shape.cell);
     for (const Ref<UiElement>& element : window->GetAllInChildren<UiElement>()) element->UpdateAnchors();
 }
 
