@@ -135,4 +135,25 @@ void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniN
     effect->Play(aniName, loop);
 }
 
+namespace {
+
+/// The theme's least size of text.
+constexpr int kLeastAmountFont = 16;
+
+template <class Count>
+void ShowCurrencyOf(Label& amount, const std::string& whole, Count balance) {
+    if (balance <= 0) return amount.SetText(whole);
+    UiParts::FitCount(amount, whole, Utility::ToPowerString(balance), "", kLeastAmountFont);
+}
+
+}  // namespace
+
+void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance) {
+    ShowCurrencyOf(amount, whole, balance);
+}
+
+void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance) {
+    ShowCurrencyOf(amount, whole, balance);
+}
+
 }  // namespace vorlane

@@ -48,4 +48,9 @@ std::string Clipped(const Label& label, std::string text);
 /// "1234만", without the comma of thousands.
 void FitCount(Label& label, const std::string& whole, std::string shortForm, std::string_view prefix, int leastFont);
 
+/// A currency's amount in its pill: `whole` where it fits at the theme's least size, else the short form of big
+/// numbers of `balance`. A debt, which shows in place of a balance of 0, stays as it is written.
+void ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance);
+void ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance);
+
 }  // namespace vorlane::UiParts

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/Errors.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -258,6 +260,24 @@ TEST_F(PopupManagerTest, TheFramesCurrenciesReadAtFullSizeUpToHundredsOfBillions
         const Rect box = entry->Get<Widget>()->WorldBox();
         EXPECT_GE(box.Min().x, -360.0f) << entry->Name();
         EXPECT_LE(box.Max().x, 360.0f) << entry->Name();
+    }
+}
+
+TEST_F(PopupManagerTest, TheFramesCurrenciesTakeTheShortFormWhenTheWholeAmountWouldPrintTooSmall) {
+    Account().Gold = 1'000'000'000'000'234;
+    Account().Dia = 999'999'999'999'999;
+    Account().PurifiedStone = 999'999'999'999'999;
+    OpenFullScreen();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        UIFullPopup::Instance->SetGoodsInfo();
+        RunSeconds(0.1);
+        for (const Ref<Label>& label :
+             {UIFullPopup::Instance->GoldTxt, UIFullPopup::Instance->DiaTxt, UIFullPopup::Instance->PuriTxt}) {
+            EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << label->Text() << " at " << width << " x " << height;
+            EXPECT_THAT(label->Text(), ::testing::Not(::testing::HasSubstr("999,999,999"))) << width << " x " << height;
+        }
+        EXPECT_THAT(UIFullPopup::Instance->GoldTxt->Text(), ::testing::Not(::testing::HasSubstr("000,000")));
     }
 }
 

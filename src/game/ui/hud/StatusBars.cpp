@@ -63,16 +63,6 @@ float GoldPopScale(const Label& amount) {
     return Clamp(room / printed, 1, kPop);
 }
 
-/// The currencies' amounts never print below the theme's least size: a count too long for its pill at that size takes
-/// the short form of big numbers. A debt, which the amount shows in place of a balance of 0, stays as it is written.
-constexpr int kLeastAmountFont = 16;
-
-template <class Count>
-void ShowAmount(Label& amount, const std::string& whole, Count balance) {
-    if (balance <= 0) return amount.SetText(whole);
-    UiParts::FitCount(amount, whole, Utility::ToPowerString(balance), "", kLeastAmountFont);
-}
-
 void RefreshFrameGoods() {
     if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();
 }
@@ -104,7 +94,7 @@ bool HasStatusBars(const UiManager& hud) {
 
 void ShowGold(Label& amount) {
     const std::uint64_t gold = AccountManager::Instance()->Gold;
-    ShowAmount(amount, ToText(gold, "#,0"), gold);
+    UiParts::ShowCurrency(amount, ToText(gold, "#,0"), gold);
 }
 
 }  // namespace
@@ -118,13 +108,13 @@ void UiManager::SetGoldInfoText() {
 
 void UiManager::SetDiaInfoText() {
     const std::int64_t diamonds = AccountManager::Instance()->Dia;
-    ShowAmount(*m_tDia, ClawbackDebt::Display("g2", diamonds), diamonds);
+    UiParts::ShowCurrency(*m_tDia, ClawbackDebt::Display("g2", diamonds), diamonds);
     RefreshFrameGoods();
 }
 
 void UiManager::SetPuriInfoText() {
     const std::int64_t stones = AccountManager::Instance()->PurifiedStone;
-    ShowAmount(*m_tPuri, ClawbackDebt::Display("g3", stones), stones);
+    UiParts::ShowCurrency(*m_tPuri, ClawbackDebt::Display("g3", stones), stones);
     TicketTooltip::Attach(m_tPuri, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
     RefreshFrameGoods();
 }

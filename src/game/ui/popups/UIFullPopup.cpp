@@ -27,6 +27,7 @@
 #include "game/social/arena/UIArena.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "game/ui/popups/UIFullPopupHelp.h"
 #include "game/ui/sound/SoundManager.h"
@@ -193,13 +194,14 @@ void UIFullPopup::SetSound(bool isOpen) {
 
 void UIFullPopup::SetGoodsInfo() {
     const AccountManager& account = *AccountManager::Instance();
-    DiaTxt->SetText(ClawbackDebt::Display("g2", account.Dia));
-    PuriTxt->SetText(ClawbackDebt::Display("g3", account.PurifiedStone));
-    MileageTxt->SetText(ClawbackDebt::Display("g8", account.Mileage));
-    GoldTxt->SetText(Format("{0:#,0}", account.Gold));
-    DungeonCoinTxt->SetText(Format("{0:#,0}", account.DungeonCoin));
-    MemoryPieceTxt->SetText(Format("{0:#,0}", account.MemoryPiece));
-    FlashbackTxt->SetText(Format("{0:#,0}", account.FlashbackOrb));
+    // As on the battle screen, an amount too long for its pill at the least size takes the short form.
+    UiParts::ShowCurrency(*DiaTxt, ClawbackDebt::Display("g2", account.Dia), account.Dia);
+    UiParts::ShowCurrency(*PuriTxt, ClawbackDebt::Display("g3", account.PurifiedStone), account.PurifiedStone);
+    UiParts::ShowCurrency(*MileageTxt, ClawbackDebt::Display("g8", account.Mileage), account.Mileage);
+    UiParts::ShowCurrency(*GoldTxt, Format("{0:#,0}", account.Gold), account.Gold);
+    UiParts::ShowCurrency(*DungeonCoinTxt, Format("{0:#,0}", account.DungeonCoin), account.DungeonCoin);
+    UiParts::ShowCurrency(*MemoryPieceTxt, Format("{0:#,0}", account.MemoryPiece), account.MemoryPiece);
+    UiParts::ShowCurrency(*FlashbackTxt, Format("{0:#,0}", account.FlashbackOrb), account.FlashbackOrb);
     TicketTooltip::Attach(PuriTxt, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
 }
 

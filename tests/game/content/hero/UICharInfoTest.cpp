@@ -322,6 +322,28 @@ TEST_F(UICharInfoTest, PreviewsACostumeWithOneModel) {
     EXPECT_FALSE(viewer.Camera3dCostumeGo->ActiveSelf());
 }
 
+TEST_F(UICharInfoTest, ACompanionsTabOpensItsDetailsBesideUnequippingAndOnlyWithACompanion) {
+    const auto boxOf = [](const Ref<Button>& button) { return button->node->Get<Widget>()->WorldBox(); };
+    Tap("Character");
+    for (const char* tab : {"Tabs/Tab1", "Tabs/Tab2"}) {
+        Tap(tab);
+        for (const char* button : {"Window/UnequipAll", "Window/Details", "Window/AutoEquip"}) {
+            EXPECT_TRUE(UiPlayer::CanTap(button)) << tab << " " << button;
+        }
+        EXPECT_TRUE(boxOf(Info().AllUnequipBtn).Intersection(boxOf(Info().DetailInfoBtn)).IsEmpty()) << tab;
+        EXPECT_TRUE(boxOf(Info().DetailInfoBtn).Intersection(boxOf(Info().AutoEquipBtn)).IsEmpty()) << tab;
+        Tap("Window/Details");
+        EXPECT_TRUE(UiPlayer::CanTap("CompanionDetail/Detail/TitleBar/Close")) << tab;
+        Tap("CompanionDetail/Detail/TitleBar/Close");
+    }
+
+    Account().Pet = nullptr;
+    Tap("Tabs/Tab0");
+    Tap("Tabs/Tab2");
+    EXPECT_FALSE(UiPlayer::CanTap("Window/Details"));
+    EXPECT_FALSE(UiPlayer::CanTap("Window/UnequipAll"));
+}
+
 TEST_F(UICharInfoTest, UnequipsTheTappedSlotOfTheCompanionInTheParty) {
     const int ring = GrantMercenaryRing();
     Account().GetMerInfo(kArcher)->EquipList = {0, 0, ring, ring, 0, 0};

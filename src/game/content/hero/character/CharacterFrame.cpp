@@ -192,10 +192,10 @@ void UICharInfo::ShowPage(int tab) {
     SetShown(MerObj, tab == kMercenaryTab);
     SetShown(PetObj, tab == kPetTab);
     SetShown(ColleagueObj, tab != kHeroTab && isColleageBtn);
-    SetShown(DetailInfoBtn, tab == kHeroTab);
-    // Only a companion in the party has anything to take off.
+    // Only a companion in the party has details to open and anything to take off.
     const AccountManager& account = *AccountManager::Instance();
     const bool hasCompanion = tab == kPetTab ? account.Pet != nullptr : tab == kMercenaryTab && account.Mercenary;
+    SetShown(DetailInfoBtn, tab == kHeroTab || hasCompanion);
     SetShown(AllUnequipBtn, hasCompanion);
     // With nobody in the party the button has nothing to dress, and says so before it is tapped.
     AutoEquipBtn->SetGreyed(tab != kHeroTab && !hasCompanion);

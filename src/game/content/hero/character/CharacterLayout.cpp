@@ -24,9 +24,9 @@ constexpr float kPanelGap = 8;
 /// By ITEM_TYPE less 1.
 constexpr Pair2 kHeroCellPositions[] = {{-268, 88}, {-268, 0},  {-268, -88}, {268, 88},
                                         {268, 0},   {268, -88}, {180, -88}};
-/// What each of those cells takes, shown faintly while it is empty.
-constexpr std::string_view kHeroCellHints[] = {"bag_tab_weapon", "bag_tab_armor",    "bag_tab_gloves", "bag_tab_boots",
-                                               "bag_tab_ring",   "bag_tab_necklace", "bag_tab_wings"};
+/// What an empty gear cell shows faintly, by kind of gear from the weapon on.
+constexpr std::string_view kGearHints[] = {"bag_tab_weapon", "bag_tab_armor",    "bag_tab_gloves", "bag_tab_boots",
+                                           "bag_tab_ring",   "bag_tab_necklace", "bag_tab_wings"};
 constexpr float kHintAlpha = 0.3f;
 
 /// Two columns of the hero's twelve stats. Gives the values' labels.
@@ -71,6 +71,12 @@ Ref<Label> CharacterParts::PowerAmount(Under parent, Place place) {
     return label;
 }
 
+void CharacterParts::GearHint(Under cell, ITEM_TYPE type) {
+    const int kind = ToInt(type);
+    if (kind < 1 || kind > static_cast<int>(std::size(kGearHints))) return;
+    Theme::Image(cell, "Hint", kGearHints[kind - 1], {0, 0, 48, 48}).Alpha(kHintAlpha);
+}
+
 Piece<WindowFrame> CharacterParts::SideWindow(Under parent, std::string name, const Wording& title, Click onClose) {
     return Theme::Window(parent, std::move(name), title, kSideSize, std::move(onClose)).Hidden();
 }
@@ -99,9 +105,10 @@ void UICharInfo::BuildLayout() {
     const Place middle(0, kButtonRowY, 200, 56);
     DetailInfoBtn =
         Theme::SecondButton(mainWindow, "Details", "UI_CHARINFO_DETAILS"_key, middle, CLICK(OnClickDetailBtn));
-    AllUnequipBtn =
-        Theme::SecondButton(mainWindow, "UnequipAll", "UI_CHARINFO_UNEQUIP_ALL"_key, middle, CLICK(OnClickAllUnequip))
-            .Hidden();
+    // A companion's tab has no profile: unequipping takes its place, beside the companion's details.
+    AllUnequipBtn = Theme::SecondButton(mainWindow, "UnequipAll", "UI_CHARINFO_UNEQUIP_ALL"_key,
+                                        {-216, kButtonRowY, 200, 56}, CLICK(OnClickAllUnequip))
+                        .Hidden();
     AutoEquipBtn = Theme::MainButton(mainWindow, "AutoEquip", "UI_CHARINFO_AUTO_EQUIP"_key, {216, kButtonRowY, 200, 56},
                                      CLICK_ON(UIInventory::Instance, OnClickAutoEquiped));
     GuideMission2ndArrowList.push_back(UiParts::GuideArrow(AutoEquipBtn));
@@ -171,7 +178,7 @@ void UICharInfo::BuildHeroPage() {
     for (const Pair2 position : kHeroCellPositions) {
         const std::size_t slot = EquipList.size();
         const auto cell = ItemSlot::Create(stage, Concat("Slot", slot), position, 80);
-        Theme::Image(cell, "Hint", kHeroCellHints[slot], {0, 0, 48, 48}).Alpha(kHintAlpha);
+        GearHint(cell, SlotItemType(kHeroTab, static_cast<int>(slot)));
         cell->button->onClick.Add(CLICK(OnClickEmptyEquipSlot, static_cast<int>(slot)));
         EquipList.push_back(cell);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/content/hero/character/Companion.h"
+#include "game/foundation/records/ItemEnums.h"
 #include "widgets/theme/Theme.h"
 
 /// Measures and pieces that the layouts of the character popup share.
@@ -19,6 +20,8 @@ inline constexpr float kButtonRowY = -288;
 Ref<Label> StatRow(Under parent, const StatLine& line, Place place, int fontSize = Theme::kCaptionFont);
 /// A combat power beside its icon. Gives the number's label.
 Ref<Label> PowerAmount(Under parent, Place place);
+/// The faint picture of the kind of gear that an empty cell takes; none for a cell of no kind.
+void GearHint(Under cell, ITEM_TYPE type);
 /// A hidden window in the place beside the main one.
 Piece<WindowFrame> SideWindow(Under parent, std::string name, const Wording& title, Click onClose = {});
 

@@ -101,6 +101,7 @@ Ref<Node> UICharInfo::BuildCompanionPage(bool isPet) {
     page.StoneTxt = Theme::Body(stage, "Stones", "", {136, -8, 320, 28}).Left().Font(20);
     for (int slot = 0; slot < InventoryRules::kCompanionSlots; ++slot) {
         const auto cell = ItemSlot::Create(stage, Concat("Slot", slot), {-22 + 92 * slot, -84}, 84);
+        GearHint(cell, SlotItemType(isPet ? kPetTab : kMercenaryTab, slot));
         cell->button->onClick.Add(CLICK(NoteTappedSlot, slot));
         cell->button->onClick.Add(CLICK(OnClickEmptyEquipSlot, slot));
         (isPet ? PetEquipList : MerEquipList).push_back(cell);

@@ -74,6 +74,7 @@ void UICharInfo::FillCompanionPage(const CompanionPage& page, const Companion& j
     ShowVacancy(page, joined);
     const Tables::Party* row = joined.Row();
     if (currentTab == (joined.IsPet() ? kPetTab : kMercenaryTab)) {
+        SetShown(DetailInfoBtn, row != nullptr);
         SetShown(AllUnequipBtn, row != nullptr);
         AutoEquipBtn->SetGreyed(row == nullptr);
     }
