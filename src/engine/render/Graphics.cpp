@@ -206,9 +206,13 @@ bool Device::HoldScreen() {
     const ScreenHold& screenHold = TheScreenHold();
     if (!screenHold.hold) return true;
     if (!screenHold.hold()) return false;
-    // The first drawing on the screen after a frame was shown is where the driver asks the window for its size.
+    // The first drawing on the screen after a frame was shown is where the driver asks the window for its size. One
+    // pixel is enough for that, and the frame covers it: a software device would fill the whole screen for a clear.
     BindScreen();
+    glScissor(0, 0, 1, 1);
+    glEnable(GL_SCISSOR_TEST);
     ClearToBlack(1);
+    glDisable(GL_SCISSOR_TEST);
     screenHold.release();
     return true;
 }
