@@ -65,7 +65,7 @@ One command a line; # starts a comment; quote an argument that has spaces.
   pause                    resume                   offline              online
   set PATH JSON            shot FILE                widgets              stats
   enter                    account                  grant KEY COUNT      stage KEY
-  popups                   open CLASS               monkey COUNT
+  popups                   open CLASS               monkey COUNT         cut COUNT [FILE]
 
 docs/drive.md describes them.
 )";
