@@ -39,6 +39,40 @@ Piece<Label> UiParts::EmptyNote(Under parent, std::string name, const Wording& t
     return Theme::Body(parent, std::move(name), text, place).Tint(Theme::kMuted);
 }
 
+UiParts::Change UiParts::BeforeAfter(Under parent, Place place, int font) {
+    constexpr float kArrow = 32;
+    constexpr float kGap = 16;
+    const float width = (place.size.x - kArrow) / 2 - kGap;
+    const float offset = kArrow / 2 + kGap + width / 2;
+    const Vec2 middle = place.center;
+    Change change;
+    change.before = Theme::Body(parent, "Before", "", {middle.x - offset, middle.y, width, place.size.y}).Font(font);
+    Theme::Icon(parent, "Arrow", "ui_arrow", middle, kArrow);
+    change.after = Theme::Body(parent, "After", "", {middle.x + offset, middle.y, width, place.size.y})
+                       .Font(font)
+                       .Tint(Theme::kGood);
+    return change;
+}
+
+UiParts::Change UiParts::ChangeBox(Under parent, std::string name, const Wording& caption, Place place) {
+    constexpr float kPadding = 16;
+    constexpr float kCaptionHeight = 24;
+    constexpr float kValueHeight = 32;
+    constexpr int kValueFont = 24;
+    const auto box = Theme::Inset(parent, std::move(name), place);
+    const float inner = place.size.x - 2 * kPadding;
+    const float top = place.size.y / 2 - kPadding / 2;
+    Theme::Caption(box, "Caption", caption, {0, top - kCaptionHeight / 2 - 4, inner, kCaptionHeight});
+    return BeforeAfter(box, {0, -place.size.y / 2 + kPadding + kValueHeight / 2, inner, kValueHeight}, kValueFont);
+}
+
+Piece<Button> UiParts::StepButton(Under parent, std::string name, int step, Place place, Click onClick) {
+    const auto button = Theme::PlainButton(parent, std::move(name), "", place, std::move(onClick));
+    const float sign = std::min(place.size.x, place.size.y) / 2;
+    button->icon = Theme::Icon(button, "Icon", step < 0 ? "ui_minus" : "ui_plus", {}, sign);
+    return button;
+}
+
 namespace {
 
 constexpr std::string_view kRowSprite = "dun_list_mbg002";

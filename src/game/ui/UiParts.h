@@ -25,6 +25,19 @@ Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place pl
 /// What a list or a panel says in the place of its entries while it has none.
 Piece<Label> EmptyNote(Under parent, std::string name, const Wording& text, Place place);
 
+/// A value before and after a change, either side of an arrow, the new one in green.
+struct Change {
+    Ref<Label> before;
+    Ref<Label> after;
+};
+/// The labels "Before" and "After" and the "Arrow" between them share the place's width.
+Change BeforeAfter(Under parent, Place place, int font = Theme::kBodyFont);
+/// A sunken box with a caption over a BeforeAfter, such as the range of levels that an awakening opens.
+Change ChangeBox(Under parent, std::string name, const Wording& caption, Place place);
+
+/// A navy button that takes a count a step down, for a negative `step`, or up, with its minus or plus sign.
+Piece<Button> StepButton(Under parent, std::string name, int step, Place place, Click onClick = {});
+
 /// A hidden arrow that bobs over `target`, to put in one of a popup's guide arrow lists.
 Ref<Node> GuideArrow(Under target, std::string name = "GuideArrow");
 

@@ -360,17 +360,16 @@ void UISkill::BuildGrowthRows(Ref<Node> window) {
 
 void UISkill::BuildAwakePanel() {
     AwakeInfoPanelObj = Theme::Overlay(this, "Awakened", CLICK(CloseAwakeInfoPanel)).Alpha(0);
-    const auto window = Theme::Window(AwakeInfoPanelObj, "Window", "UI_SKILL_AWAKENED"_key, {560, 496});
+    const auto window =
+        Theme::Window(AwakeInfoPanelObj, "Window", "UI_SKILL_AWAKENED"_key, {560, 496}, CLICK(CloseAwakeInfoPanel));
     Theme::LoopingEffect(window, "Rays", "rays", {0, 92, 260, 260});
     AwakePanelSkillSlot = ItemSlot::Create(window, "Skill", {0, 92}, 112);
     AwakePanelskillName = Theme::Heading(window, "Name", "", {0, 4, 480, 40});
     AwakePanelskillCurrentLevel = Theme::Caption(window, "Level", "", {0, -30, 480, 24});
 
-    const auto ranges = Theme::Inset(window, "Ranges", {0, -98, 496, 88});
-    Theme::Caption(ranges, "Caption", "UI_SKILL_LEVEL_RANGE"_key, {0, 22, 400, 24});
-    AwakePanelskillBeforeLevelRange = Theme::Body(ranges, "Before", "", {-128, -14, 200, 32});
-    Theme::Icon(ranges, "Arrow", "ui_arrow", {0, -14}, 24);
-    AwakePanelskillAfterLevelRange = Theme::Body(ranges, "After", "", {128, -14, 200, 32}).Tint(Theme::kGood);
+    const auto ranges = UiParts::ChangeBox(window, "Ranges", "UI_SKILL_LEVEL_RANGE"_key, {0, -98, 512, 96});
+    AwakePanelskillBeforeLevelRange = ranges.before;
+    AwakePanelskillAfterLevelRange = ranges.after;
     Theme::MainButton(window, "Done", "UI_CLOSE"_key, {0, -196, 200, 56}, CLICK(CloseAwakeInfoPanel));
     AwakeEffect = Theme::Effect(window, "Confetti", "confetti", {0, 92, 560, 560});
 }

@@ -2,6 +2,7 @@
 #include "game/content/hero/SelectItemBoxSlot.h"
 #include "game/content/inventory/ChoiceBoxEffectText.h"
 #include "game/content/inventory/PopupChoiceItemBox.h"
+#include "game/ui/UiParts.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -61,10 +62,10 @@ void PopupChoiceItemBox::BuildLayout(const Click& onClose) {
         .Hidden();
 
     const Ref<Node> count = OpenCountSliderRoot = Theme::Group(details, "Count", {0, lying.countY});
-    MinusBtn = Theme::IconButton(count, "Minus", "ui_minus", {-192, 0}, 48, CLICK(OnClickMinusBtn));
+    MinusBtn = UiParts::StepButton(count, "Minus", -1, {-192, 0, 56, 52}, CLICK(OnClickMinusBtn));
     ItemCountTxt = Theme::Body(Theme::Inset(count, "Value", {-56, 0, 200, 52}), "Label", "", {0, 0, 184, 40});
-    PlusBtn = Theme::IconButton(count, "Plus", "ui_plus", {80, 0}, 48, CLICK(OnClickPlusBtn));
-    MaxBtn = Theme::SecondButton(count, "Max", "UI_ITEM_ChoiceBOX_Max"_key, {168, 0, 96, 52}, CLICK(OnClickMaxBtn));
+    PlusBtn = UiParts::StepButton(count, "Plus", 1, {80, 0, 56, 52}, CLICK(OnClickPlusBtn));
+    MaxBtn = Theme::PlainButton(count, "Max", "UI_ITEM_ChoiceBOX_Max"_key, {168, 0, 96, 52}, CLICK(OnClickMaxBtn));
     MinusBtn->onHold.Set(CLICK(OnClickMinusBtn));
     PlusBtn->onHold.Set(CLICK(OnClickPlusBtn));
 

@@ -134,9 +134,9 @@ void UIBoss::BuildSweepControls(Ref<Node> pane) {
         return Theme::PlainButton(sweepControls, std::move(name), text, {x, 0, width, 52}, std::move(onClick));
     };
     step("Min", "Ui_Dungeon_Min"_key, -296, 80, CLICK(OnClickSweepMin)).Font(18);
-    Theme::Icon(step("Minus", "", -220, 56, CLICK(OnClickSweepMinus)), "Icon", "ui_minus", {}, 24);
+    UiParts::StepButton(sweepControls, "Minus", -1, {-220, 0, 56, 52}, CLICK(OnClickSweepMinus));
     sweepCountTxt = Theme::Body(Theme::Inset(sweepControls, "Count", {-132, 0, 104, 52}), "Label", "", {0, 0, 88, 32});
-    Theme::Icon(step("Plus", "", -44, 56, CLICK(OnClickSweepPlus)), "Icon", "ui_plus", {}, 24);
+    UiParts::StepButton(sweepControls, "Plus", 1, {-44, 0, 56, 52}, CLICK(OnClickSweepPlus));
     step("Max", "Ui_Dungeon_Max"_key, 32, 80, CLICK(OnClickSweepMax)).Font(18);
     sweepBtn = Theme::SecondButton(sweepControls, "Sweep", "UI_Boss_Sweep"_key, {212, 0, 248, 56}, CLICK(OnClickSweep));
 }

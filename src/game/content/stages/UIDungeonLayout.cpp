@@ -112,9 +112,9 @@ void UIDungeon::BuildSweepPanel() {
         return Theme::PlainButton(window, std::move(name), text, {x, -4, width, 56}, std::move(onClick));
     };
     step("Min", "Ui_Dungeon_Min"_key, -248, 96, CLICK(OnClickMinUseTicket));
-    Theme::Icon(step("Minus", "", -160, 64, CLICK(OnClickSubtractUseTicket)), "Icon", "ui_minus", {}, 28);
+    UiParts::StepButton(window, "Minus", -1, {-160, -4, 64, 56}, CLICK(OnClickSubtractUseTicket));
     ticketsUsedTxt = Theme::Heading(Theme::Inset(window, "Used", {0, -4, 240, 56}), "Label", "", {0, 0, 224, 40});
-    Theme::Icon(step("Plus", "", 160, 64, CLICK(OnClickAddUseTicket)), "Icon", "ui_plus", {}, 28);
+    UiParts::StepButton(window, "Plus", 1, {160, -4, 64, 56}, CLICK(OnClickAddUseTicket));
     step("Max", "Ui_Dungeon_Max"_key, 248, 96, CLICK(OnClickMaxUseTicket));
     ticketsLeftTxt = Theme::Body(window, "Left", "", {0, -68, 592, 32}).Font(20);
 

@@ -5,6 +5,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
 
@@ -64,9 +65,9 @@ void UIColleagueUpgradePanel::BuildLayout() {
     const auto frame = Theme::Frame(this, "Frame", {0, 0, 480, 320});
     ColleagueIcon = Theme::Icon(frame, "Icon", "", {0, 72}, 128);
     ColleagueIconName = Theme::Body(frame, "Name", "", {0, -16, 432, 32});
-    PrevMaxLevel = Theme::Body(frame, "Before", "", {-104, -64, 144, 32});
-    Theme::Icon(frame, "Arrow", "ui_arrow", {0, -64}, 32);
-    CurMaxLevel = Theme::Body(frame, "After", "", {104, -64, 144, 32}).Tint(Theme::kGood);
+    const auto maxLevels = UiParts::BeforeAfter(frame, {0, -64, 352, 32});
+    PrevMaxLevel = maxLevels.before;
+    CurMaxLevel = maxLevels.after;
     LevelUpInfoSlot = ColleagueUpgradeInfoSlot::Create(frame, {0, -116}, 432);
 }
 

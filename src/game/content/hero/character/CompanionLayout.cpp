@@ -298,12 +298,9 @@ void UICharInfo::BuildAwakePanel() {
     AwakePanelColleagueName = Theme::Heading(window, "Name", "", {0, -32, 480, 40});
     AwakePanelColleagueCurrentLevel = Theme::Caption(window, "Level", "", {0, -68, 480, 28}).Font(20);
 
-    const auto ranges = Theme::Inset(window, "Ranges", {0, -144, 512, 96});
-    Theme::Caption(ranges, "Heading", "UI_CHARINFO_LEVEL_RANGE"_key, {0, 24, 480, 24});
-    AwakePanelColleagueBeforeLevelRange = Theme::Body(ranges, "Before", "", {-136, -16, 208, 32}).Font(24);
-    Theme::Icon(ranges, "Arrow", "ui_arrow", {0, -16}, 32);
-    AwakePanelColleagueAfterLevelRange =
-        Theme::Body(ranges, "After", "", {136, -16, 208, 32}).Font(24).Tint(Theme::kGood);
+    const auto ranges = UiParts::ChangeBox(window, "Ranges", "UI_CHARINFO_LEVEL_RANGE"_key, {0, -144, 512, 96});
+    AwakePanelColleagueBeforeLevelRange = ranges.before;
+    AwakePanelColleagueAfterLevelRange = ranges.after;
 }
 
 }  // namespace vorlane
