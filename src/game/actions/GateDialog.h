@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/RunState.h"
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -39,6 +40,7 @@ public:
 
 private:
     static inline double _gateUiAt = -999;
+    static inline const bool kRunKept = RunState::Keep(_gateUiAt);
 };
 
 }  // namespace vorlane

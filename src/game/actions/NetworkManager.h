@@ -9,6 +9,7 @@
 
 #include "base/DateTime.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "game/app/AppSettings.h"
 #include "game/foundation/util/Singleton.h"
 
@@ -265,6 +266,7 @@ public:
     static inline RewardMap LastPartyCraftGrants;
     /// Whether it crafted from a universal piece.
     static inline bool LastPartyCraftWasUpgrade = false;
+    static inline const bool kRunKept = RunState::Keep(LastPartyCraftGrants, LastPartyCraftWasUpgrade);
 
     /// Answers the relics made. With none it tells the relic popup instead.
     void RelicManufacturing(int productTbKey, int manufacturingCount, const Answer<int>& success = {});

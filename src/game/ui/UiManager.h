@@ -118,6 +118,7 @@ public:
 
     static inline bool LoginPopupsDone = false;  ///< The start-up sequence has walked its whole list.
     static inline float LoginPopupsSince = -1;   ///< The real time at which the HUD started.
+    static inline const bool kRunKept = RunState::Keep(LoginPopupsDone, LoginPopupsSince);
 
     std::vector<Ref<UIPopup>> PopupList;                ///< The open popups, the top one last.
     FULL_POPUP_TYPE PopupType = FULL_POPUP_TYPE::NONE;  ///< Written by the full-screen popups themselves.

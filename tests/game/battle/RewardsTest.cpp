@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
+#include "base/RunState.h"
 #include "game/battle/session/BossFarmConfig.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/missions/LockContentManager.h"
@@ -186,6 +187,20 @@ TEST(BossFarmConfigTest, ARunsMultiplierIsSpentOnceAndSparesDiamonds) {
 
     BossFarmConfig::MarkEntry(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(BossFarmConfig::ApplyRunMul(items), 1);
+}
+
+TEST(BossFarmConfigTest, ANewRunForgetsTheTuningAndTheMultiplierOfTheRunEntered) {
+    BossFarmConfig::OnChanged(*Json::Parse(R"({"durationSec": 90, "rewardMul": 3})"));
+    BossFarmConfig::MarkEntry(2.5F);
+    RunState::StartNewRun();
+
+    EXPECT_FALSE(BossFarmConfig::Loaded());
+    EXPECT_EQ(BossFarmConfig::DurationSec(), BossFarmConfig::DEFAULT_DURATION_SEC);
+    EXPECT_EQ(BossFarmConfig::RewardMul(), BossFarmConfig::DEFAULT_REWARD_MUL);
+    // A run entered in a window of the last run would pay the next one's first boss reward more, and draw a chance.
+    OrderedMap<int, int> items = {{kGold, 3}};
+    EXPECT_EQ(BossFarmConfig::ApplyRunMul(items), 1);
+    EXPECT_EQ(items.at(kGold), 3);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/DateTime.h"
 #include "base/Event.h"
+#include "base/RunState.h"
 
 namespace vorlane {
 
@@ -32,6 +33,7 @@ public:
 
     /// The probes that were started on request. For diagnostics.
     static inline int DiscrepancyCount = 0;
+    static inline const bool kRunKept = RunState::Keep(DiscrepancyCount);
 
     // ---- Readings ----
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/foundation/records/Buff.h"
 
@@ -138,6 +139,8 @@ public:
     static inline float GemDefDownRate = 0;
     static inline float GemAtkDownRaw = 0;  ///< The same before the cap.
     static inline float GemDefDownRaw = 0;
+    static inline const bool kRunKept1 =
+        RunState::Keep(GemAtkDownGrade, GemDefDownGrade, GemAtkDownRate, GemDefDownRate, GemAtkDownRaw, GemDefDownRaw);
 
     static void RecalcGemDebuffGrade();
     /// Recalculates if the party has changed.
@@ -189,6 +192,7 @@ private:
     /// The party at the last RecalcGemDebuffGrade.
     static inline int _gemGradeMerKey = kNoCompanion;
     static inline int _gemGradePetKey = kNoCompanion;
+    static inline const bool kRunKept2 = RunState::Keep(_gemGradeMerKey, _gemGradePetKey);
 
     std::vector<int> _skillQueue;  ///< Slots in casting order, none twice.
     bool _initRetried = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -22,6 +23,7 @@ public:
 
     /// Added to a point before asking whether it is on screen, it gives the answer for the unscaled offset.
     static constinit inline Vec3 WorldShift;
+    static inline const bool kRunKept1 = RunState::Keep(WorldShift);
 
     Ref<Sprite> icon;
     Ref<Label> label;
@@ -48,6 +50,7 @@ private:
     static constinit inline Vec3 _basePos;
     static constinit inline Vec3 _bossPos;
     static constinit inline bool _bossCaptured = false;
+    static inline const bool kRunKept2 = RunState::Keep(_index, _owner, _basePos, _bossPos, _bossCaptured);
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "game/battle/hud/TagEnums.h"
 #include "game/foundation/records/Enums.h"
@@ -84,6 +85,7 @@ public:
     int damageTextListIndex = 0;
     /// How many numbers all tags have shown.
     static inline std::uint64_t numbersShown = 0;
+    static inline const bool kRunKept = RunState::Keep(numbersShown);
 
     /// Floats a hit, dodge, miss or heal, and moves the gauge to the actor's health.
     /// @param elementBonus below 0 when the element was resisted.

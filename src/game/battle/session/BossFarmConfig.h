@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 
 namespace vorlane {
 
@@ -38,6 +39,7 @@ private:
     static inline float _rewardMul = DEFAULT_REWARD_MUL;
     static inline bool loaded = false;
     static inline float _runMul = 1;
+    static inline const bool kKept = RunState::Keep(_durationSec, _rewardMul, loaded, _runMul);
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "engine/Routine.h"
 #include "game/foundation/records/Enums.h"
 
@@ -26,6 +27,7 @@ private:
     static Routine CoWaitAndOpen(std::vector<Ref<MonsterControl>> watch, GAME_MODE mode, std::function<void()> open);
 
     static inline bool _pending = false;
+    static inline const bool kRunKept = RunState::Keep(_pending);
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "engine/Ref.h"
 
 namespace vorlane {
@@ -24,6 +25,7 @@ private:
     static void Recover();
 
     static inline double _deadSince = kNotCounting;
+    static inline const bool kRunKept = RunState::Keep(_deadSince);
 };
 
 }  // namespace vorlane

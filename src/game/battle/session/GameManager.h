@@ -224,6 +224,7 @@ private:
     static inline bool _pendingRenewalGoods = false;
     static inline bool _pendingInitInven = false;
     static inline bool _pendingUpload = false;
+    static inline const bool kPendingKept = RunState::Keep(_pendingRenewalGoods, _pendingInitInven, _pendingUpload);
 
     /// The portal entrance or the arena's countdown.
     RoutineHandle setUpRoutine;

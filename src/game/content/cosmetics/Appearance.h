@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The look that the player has chosen to show, which may differ from the costume and wing worn for their stats.
@@ -43,6 +45,7 @@ private:
     static bool Toggle(const char* pref, int key, bool (*mayChoose)(int));
 
     static inline bool _publishDirty = false;
+    static inline const bool kRunKept = RunState::Keep(_publishDirty);
 };
 
 }  // namespace vorlane

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/RunState.h"
 #include "game/content/hero/GrowthSupport.h"
 #include "game/foundation/records/ItemEnums.h"
 #include "game/ui/UIPopup.h"
@@ -50,6 +51,8 @@ public:
     static inline std::vector<std::shared_ptr<InvenItem>> SummonMerEquipList;
     static inline std::vector<std::shared_ptr<PetInfo>> SummonPetList;
     static inline std::vector<std::shared_ptr<InvenItem>> SummonPetEquipList;
+    static inline const bool kRunKept = RunState::Keep(SummonEquipList, SummonSkillList, SummonMerList,
+                                                       SummonMerEquipList, SummonPetList, SummonPetEquipList);
 
     // ---- The type, its level and its rewards (UISummonRenewal.cpp) ----
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The ledger of mileage changes.
@@ -12,6 +14,7 @@ public:
 
     /// The reason of the next entry, which uses it up.
     static inline std::string NextReason;
+    static inline const bool kRunKept = RunState::Keep(NextReason);
 };
 
 }  // namespace vorlane

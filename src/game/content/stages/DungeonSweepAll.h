@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Routine.h"
 #include "game/content/stages/DungeonSweep.h"
 
@@ -29,6 +30,7 @@ public:
     static void Run(Ref<UIDungeon> ui);
 
     static inline bool _running = false;
+    static inline const bool kRunKept = RunState::Keep(_running);
 
 private:
     static void Confirm(Ref<UIDungeon> ui, std::vector<Job> jobs);

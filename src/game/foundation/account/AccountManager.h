@@ -10,6 +10,7 @@
 
 #include "base/DateTime.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "game/foundation/records/Enums.h"
 #include "game/foundation/records/Records.h"
 #include "game/foundation/util/Singleton.h"
@@ -246,6 +247,7 @@ public:
 
     /// The companions completed from pieces since BeginAcquireCapture.
     static inline constinit std::vector<int> LastAutoAcquired;
+    static inline const bool kRunKept = RunState::Keep(LastAutoAcquired);
 
     /// The first copy makes the companion owned; the others become its pieces.
     void AddMercenary(int key, int count, bool save);

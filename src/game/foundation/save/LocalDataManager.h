@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/DateTime.h"
+#include "base/RunState.h"
 #include "game/foundation/records/Enums.h"
 #include "game/foundation/util/Singleton.h"
 
@@ -124,6 +125,7 @@ public:
     bool suspendAutoSave = false;
     /// A cloud restore has written the quit time, which the goods save must leave until the account is loaded.
     static inline bool RestBaselinePending = false;
+    static inline const bool kRunKept = RunState::Keep(RestBaselinePending);
     /// Set while the stat levels in memory were bought with goods whose lowered balance is not saved yet. Until the
     /// goods and the stat list are saved together, a save of either saves both in one transaction.
     bool statListTiedToGoods = false;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// Times the way from the title's start button to the first battle. The times go to the log's verbose level.
@@ -20,6 +22,7 @@ private:
 
     static constinit inline double _t0 = kNotTiming;
     static constinit inline double _tStep = 0;
+    static inline const bool kRunKept = RunState::Keep(_t0, _tStep);
 };
 
 }  // namespace vorlane

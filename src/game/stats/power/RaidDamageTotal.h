@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// Follows the boss challenge's 64-bit damage counter in double precision, so that the total shown can exceed it.
@@ -18,6 +20,7 @@ public:
 private:
     static constinit inline double _value = 0;
     static constinit inline std::int64_t _lastInt = -1;
+    static inline const bool kRunKept = RunState::Keep(_value, _lastInt);
 };
 
 }  // namespace vorlane

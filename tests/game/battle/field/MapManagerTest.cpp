@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "FrozenFieldTest.h"
+#include "base/RunState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -174,6 +175,14 @@ TEST_F(BattleCameraTest, TheViewDistanceMovesTheRigButNotWhatCountsAsOnScreen) {
     EXPECT_NEAR(heights[1] / heights[0], 1.6F / 0.75F, 0.01F);
     EXPECT_THAT(edges[1], IsNear(edges[0]));
     EXPECT_EQ(Preferences::GetInt(CameraViewMode::PREF_KEY), CameraViewMode::MID);
+}
+
+TEST(CameraViewModeTest, ANewRunReadsTheViewDistanceAfresh) {
+    Preferences::SetInt(CameraViewMode::PREF_KEY, CameraViewMode::FAR);
+    ASSERT_EQ(CameraViewMode::Index(), CameraViewMode::FAR);
+    RunState::StartNewRun();
+    Preferences::SetInt(CameraViewMode::PREF_KEY, CameraViewMode::NEAR);
+    EXPECT_EQ(CameraViewMode::Index(), CameraViewMode::NEAR);
 }
 
 TEST_F(BattleCameraTest, AShakeDiesAwayAndAWinClosesIn) {

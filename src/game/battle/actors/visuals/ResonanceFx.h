@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/render/Material.h"
 
@@ -47,6 +48,7 @@ private:
 
     static constinit inline std::vector<Ref<Beam>> _pool;
     static constinit inline double _last = -1;
+    static inline const bool kRunKept = RunState::Keep(_last);
 };
 
 }  // namespace vorlane
