@@ -81,7 +81,7 @@ void DungeonSweepAll::Confirm(Ref<UIDungeon> ui, std::vector<Job> jobs) {
         UiText::Get("UiMsg_Dungeon_SweepAllAsk", "전체 입장권을 소진 합니다. 진행 하시겠습니까?",
                     "This will use all your entry tickets. Continue?");
     const std::string detail =
-        UiText::Get("UiMsg_Dungeon_SweepAll_Detail", "{0}개 던전 · 입장권 {1}장", "{0} dungeons · {1} tickets");
+        UiText::Get("UiMsg_Dungeon_SweepAll_Detail", "{0}개 던전 · 입장권 {1}장", "Dungeons: {0} · Tickets: {1}");
 
     const auto go = BindTo(ui, [ui, jobs] {
         if (UIChoicePopup::Instance->CheckRowChecked()) {
@@ -90,9 +90,10 @@ void DungeonSweepAll::Confirm(Ref<UIDungeon> ui, std::vector<Job> jobs) {
         }
         ui->Start(CoRun(ui, jobs));
     });
-    UISystem::Instance->OpenChoicePopup("", question + "\n" + Format(detail, jobs.size(), tickets), go, nullptr,
-                                        UiText::Get("UiMsg_Dungeon_SweepAll_Go", "진행", "Go"),
-                                        UiManager::GetText("UI_CLOSE"));
+    // Titled as the button that asks, since a question under an empty title bar looks unfinished.
+    UISystem::Instance->OpenChoicePopup(
+        UiManager::GetText("Ui_Dungeon_Sweep_All"), question + "\n" + Format(detail, jobs.size(), tickets), go, nullptr,
+        UiText::Get("UiMsg_Dungeon_SweepAll_Go", "진행", "Go"), UiManager::GetText("UI_CLOSE"));
     UIChoicePopup::Instance->SetCheckRow(
         UiText::Get("UiMsg_Popup_DontShowAgain", "다음부터 보지 않기", "Don't show again"));
 }

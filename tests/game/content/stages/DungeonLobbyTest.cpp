@@ -6,6 +6,7 @@
 #include "game/content/stages/DungeonSweepAll.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "platform/Preferences.h"
 #include "widgets/Label.h"
@@ -212,7 +213,8 @@ TEST_F(DungeonLobbyTest, AKillJustAfterASweepKeepsItsRewardsWithTheSpentTickets)
     player.Tap("Window/Confirm");
     RunSeconds(0.3);
     DungeonSweepAll::Run(UIDungeon::Instance);
-    player.Until("1 dungeons · 3 tickets");
+    player.Until("Dungeons: 1 · Tickets: 3");
+    EXPECT_EQ(UIChoicePopup::Instance->CategoryTxt->Text(), "Sweep All");
     Settle();
     player.Tap("Go");
     player.Until("swept · 3 tickets");
@@ -233,7 +235,7 @@ TEST_F(DungeonLobbyTest, SweepAllAsksOnceAndTakesAHundredTicketsAtMost) {
     EXPECT_EQ(DungeonSweepAll::Collect(UIDungeon::Instance).front().last, UIDungeon::FloorsOf(1).back());
 
     player.Tap("Sweep All");
-    player.Until("2 dungeons · 104 tickets");
+    player.Until("Dungeons: 2 · Tickets: 104");
     Settle();
     player.Tap("Don't show again");
     player.Tap("Go");
