@@ -7,6 +7,7 @@
 
 #include "base/Numbers.h"
 #include "base/RunState.h"
+#include "base/ScopeGuard.h"
 #include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Context.h"
@@ -45,6 +46,9 @@ private:
     const Bloom* ActiveBloom() const;
     /// Without a hold, or once the hold found the window there and the screen bound, true.
     bool HoldScreen();
+    /// Asks the hold whether the window is there, and keeps it there until `ReleaseWindow`; true without a hold.
+    static bool HoldWindow();
+    static void ReleaseWindow();
     void BindScreen();
 
     std::unique_ptr<gl::Context> context;
@@ -202,10 +206,19 @@ const Bloom* Device::ActiveBloom() const {
     return nullptr;
 }
 
-bool Device::HoldScreen() {
+bool Device::HoldWindow() {
     const ScreenHold& screenHold = TheScreenHold();
-    if (!screenHold.hold) return true;
-    if (!screenHold.hold()) return false;
+    return !screenHold.hold || screenHold.hold();
+}
+
+void Device::ReleaseWindow() {
+    const ScreenHold& screenHold = TheScreenHold();
+    if (screenHold.release) screenHold.release();
+}
+
+bool Device::HoldScreen() {
+    if (!TheScreenHold().hold) return true;
+    if (!HoldWindow()) return false;
     // The first drawing on the screen after a frame was shown is where the driver asks the window for its size. One
     // pixel is enough for that, and the frame covers it: a software device would fill the whole screen for a clear.
     BindScreen();
@@ -213,7 +226,7 @@ bool Device::HoldScreen() {
     glEnable(GL_SCISSOR_TEST);
     ClearToBlack(1);
     glDisable(GL_SCISSOR_TEST);
-    screenHold.release();
+    ReleaseWindow();
     return true;
 }
 
@@ -225,6 +238,10 @@ void Device::BindScreen() {
 
 TexturePtr Device::Capture() {
     if (width == 0) return nullptr;
+    // Reading the window's pixels asks the driver for the window as drawing on it does, so it takes the same hold, and
+    // a window that has gone gives no picture.
+    if (!HoldWindow()) return nullptr;
+    const ScopeGuard released(ReleaseWindow);
     auto frame = std::make_shared<Texture>(width, height);
     BindScreen();
     GpuResources::ReadPixels(*frame);

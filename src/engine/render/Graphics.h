@@ -59,7 +59,8 @@ public:
     static void Present();
     /// Shows a frame that waits for the next one, for a loop that draws none this time.
     static void ShowWaitingFrame();
-    /// The frame just drawn; in a window, call it before Present. Null when none has been drawn.
+    /// The frame just drawn; in a window, call it before Present. Null when none has been drawn, or when the window has
+    /// gone: it takes the screen hold, as drawing does.
     static TexturePtr Capture();
     /// Copies what a camera drew into its target texture back into that texture's pixels.
     static void ReadBack(Texture& target);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/ScopeGuard.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
@@ -73,6 +74,33 @@ protected:
 
     Ref<Camera> camera = Node::Create("Camera")->Add<Camera>();
 };
+
+// Reading the window's pixels asks the driver for the window, as drawing does: it happens inside the hold, and a window
+// that has gone gives no picture rather than the display's error.
+TEST_F(GraphicsTest, ACaptureTakesTheScreenHoldAsAFrameDoes) {
+    int held = 0;
+    int released = 0;
+    bool there = true;
+    Graphics::SetScreenHold(
+        [&] {
+            ++held;
+            return there;
+        },
+        [&] { ++released; });
+    const ScopeGuard unhold([] { Graphics::SetScreenHold(nullptr, nullptr); });
+    Show(Plain(Color::Red));
+
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_EQ(std::pair(held, released), std::pair(1, 1));
+    const TexturePtr picture = Graphics::Capture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetPixel(50, 50), Color32(Color::Red));
+    EXPECT_EQ(std::pair(held, released), std::pair(2, 2));
+
+    there = false;
+    EXPECT_FALSE(Graphics::Capture());
+    EXPECT_EQ(std::pair(held, released), std::pair(3, 2));
+}
 
 TEST_F(GraphicsTest, DrawsFrontFacesEvenMirroredAndCullsWhatTheCameraCannotSee) {
     const Ref<MeshRenderer> square = Show(Plain(Color::Red), {3, 3, 0});
