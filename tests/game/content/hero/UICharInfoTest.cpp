@@ -414,6 +414,9 @@ TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
     EXPECT_EQ(Account().Mercenary->AwakenCount, 1);
     EXPECT_EQ(Account().Mercenary->PieceCount, 1);
     EXPECT_EQ(Info().AwakePanelColleagueAfterLevelRange->Text(), "Lv.11 ~ Lv.20");
+    // The card behind the details follows at once.
+    EXPECT_EQ(CardOf(kArcher)->AwakenCountTxt->PlainText(), "1");
+    EXPECT_THAT(CardOf(kArcher)->PieceTxt->PlainText(), ::testing::StartsWith("1/"));
     Shot("character_awakened");
 
     Info().ManagerClosePopup();

@@ -212,6 +212,8 @@ void UICharInfo::OnClickColleagueAwaken() {
     } else {
         SetColleagueDetailInfo(targetMer, true);
         SetMerStatInfo();
+        // The card under the details shows the pieces and the stars, which the awakening has changed.
+        SetMercenaryList(true);
     }
     Growth::CountGuideMission(GUIDE_MISSION_TYPE::AWAKE, shown.IsPet() ? kGuidePetAwake : kGuideMercenaryAwake);
     Growth::Play(SOUND_EFFECT::NO_24);
