@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -887,11 +888,17 @@ TEST_F(UICharInfoTest, TheCompanionListReadsAtFullSizeEveryWayWithEveryNameWhole
             EXPECT_FALSE(name->IsCut()) << picture << ": " << name->PlainText();
         }
         EXPECT_THAT(SmallOrCutTexts(Info().node), ::testing::IsEmpty()) << picture;
-        // Upright the list takes the screen's height under the window, which on a phone holds two whole rows of cards.
+        // Upright the list takes the screen's height under the window. Its last row in sight is cut, which shows that
+        // it scrolls, and the strip above the window stays for the power banner.
         if (UiScreen::IsPortrait()) {
             const float shown = UiElement::Of(Info().ColleagueListGrid->node->Parent()->Parent())->Size().y;
-            EXPECT_GE(shown, 2 * ColleagueSlot::kCellSize.y) << picture;
+            const float row = ColleagueSlot::kCellSize.y;
+            EXPECT_GT(shown, row * 1.5F) << picture;
+            const float cut = std::fmod(shown, row);
+            EXPECT_GT(cut, 16) << picture;
+            EXPECT_LT(cut, row - 16) << picture;
             EXPECT_EQ(Info().node->Find("Window")->WorldScale().y, 1) << picture;
+            EXPECT_GE(UiScreen::Box().Max().y - main.Max().y, 32) << picture;
         }
     };
     for (const bool korean : {false, true}) {

@@ -82,8 +82,7 @@ Piece<WindowFrame> CharacterParts::SideWindow(Under parent, std::string name, co
 }
 
 void UICharInfo::BuildLayout() {
-    // Upright, the side lists may take what the screen has below the window, less the theme's margin.
-    node->GetOrAdd<PortraitStackLayout>()->heightShare = kUprightHeightShare;
+    node->GetOrAdd<PortraitStackLayout>();
     mainWindow = Theme::ModalWindow(this, "Window", "UI_CHARINFO_TITLE"_key, kMainSize, CLICK(ManagerClosePopup));
     sidePanels = Theme::Group(this, "Side", {(kMainSize.x + kPanelGap) / 2, 0});
 

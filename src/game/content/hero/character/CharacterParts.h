@@ -10,9 +10,6 @@ namespace vorlane::CharacterParts {
 inline constexpr Vec2 kMainSize{680, 672};
 /// Of the panel beside it: the companion list, the profile chooser or the detailed stats.
 inline constexpr Vec2 kSideSize{536, 672};
-/// The most of an upright screen's height that the windows take, to show two whole rows of companions: all but 16
-/// units above and below on a phone of 720 x 1280.
-inline constexpr float kUprightHeightShare = 0.975f;
 /// The height of the row of buttons at the main window's foot.
 inline constexpr float kButtonRowY = -288;
 

@@ -142,16 +142,14 @@ void UICharInfo::FitSidePanels() {
     constexpr float kTitlesLessWindow = 264;
     constexpr float kTitlesY = -112;
 
-    // Two whole rows, which a phone's screen has room for when the window comes closer to its edges.
-    constexpr float kTwoRows = 2 * ColleagueSlot::kCellSize.y + kListLessWindow + 8;
-
+    // Upright the lists take what the screen has under the window, within the margins that every popup keeps: the
+    // power banner shows in the one above. A list's last row in sight is cut, as in the other lists, which shows that
+    // it scrolls.
     float height = kSideSize.y;
     if (UiScreen::IsPortrait()) {
-        const auto room = [](float share) {
-            return std::floor(share * UiScreen::Size().y - kMainSize.y - PortraitStackLayout::COLUMN_GAP);
-        };
-        height = std::max(kShortest, room(PortraitStackLayout::USABLE_HEIGHT_SHARE));
-        if (height < kTwoRows) height = std::max(height, std::min(kTwoRows, room(kUprightHeightShare)));
+        const float room = PortraitStackLayout::USABLE_HEIGHT_SHARE * UiScreen::Size().y - kMainSize.y -
+                           PortraitStackLayout::COLUMN_GAP;
+        height = std::max(kShortest, std::floor(room));
     }
     if (UiElement::Of(ColleagueObj)->Size().y == height) return;
 
