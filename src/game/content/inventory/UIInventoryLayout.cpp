@@ -107,7 +107,9 @@ void UIInventory::BuildLayout() {
     const auto window = Theme::Window(bagWindow, "Window", "", kWindowSize, CLICK(ManagerClosePopup));
     InvenTitleTxt = window->label;
     CloseBtn = window->closeButton;
-    Theme::IconButton(window, EquipHelpTab::TAB, "ui_help", {-228, 312}, 40, CLICK(OnClickSideTab));
+    // Across the title bar from the close button, and as large.
+    const Vec2 helpAt = Vec2(-kWindowSize.x, kWindowSize.y) / 2 + Vec2(1, -1) * (Theme::kTitleBarHeight / 2);
+    Theme::IconButton(window, EquipHelpTab::TAB, "ui_help", helpAt, Theme::kCloseSize, CLICK(OnClickSideTab));
 
     BuildEquipmentPage(window);
     BuildEtcPage(window);
