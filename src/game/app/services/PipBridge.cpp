@@ -44,6 +44,9 @@ const bool kKept = RunState::Keep(switches);
 
 std::set<std::string>& Blocks() {
     static std::set<std::string> reasons;
+    // A reason that a run left standing, such as a loading screen cut off, must not block the next.
+    static const bool kForgotten = RunState::OnNewRun([] { reasons.clear(); });
+    (void)kForgotten;
     return reasons;
 }
 

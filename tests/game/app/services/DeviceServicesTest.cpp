@@ -1,3 +1,4 @@
+#include "base/RunState.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "game/actions/NetworkManager.h"
@@ -83,6 +84,21 @@ protected:
         PipBridge::OnChanged(Json::Object({{"enabled", true}, {"renderInterval", 3}}));
     }
 };
+
+/// The last run ended behind a loading screen, which blocks the small window.
+struct LoadingLeftByTheLastRun {
+    LoadingLeftByTheLastRun() {
+        PipBridge::SetBlocked("loading", true);
+        RunState::StartNewRun();
+    }
+};
+
+class SmallWindowAfterALoadingTest : private LoadingLeftByTheLastRun, public SmallWindowTest {};
+
+TEST_F(SmallWindowAfterALoadingTest, ANewRunIsNotBlockedByWhatTheLastOneLeft) {
+    ServerClock::Anchor(Clock::UnixMs(), "test");
+    EXPECT_TRUE(PipBridge::RequestEnter());
+}
 
 TEST_F(SmallWindowTest, ShowsTheBattleAloneAndDoesNotCountAsRest) {
     ServerClock::Anchor(Clock::UnixMs(), "test");
