@@ -238,6 +238,8 @@ TEST_F(DialogsTest, TheCoverWarnsOfTheNetworkWhenRaisedAndShowsTheVeilOnlyWithAT
     System().SetLoading(true, false);  // without a text, the veil stays as it is
     EXPECT_TRUE(veiled());
     EXPECT_EQ(System().MsgTxt->Text(), "Saved.");
+    // A toast raised before the cover went up does not stay over it into the next screen.
+    EXPECT_EQ(FinalAlphaOf(System().SysmsgBGObj), 0);
 
     // Calls are not counted: one lifts them all, and lifting never warns.
     System().SetLoading(false);

@@ -128,6 +128,8 @@ void UISystem::SetLoading(bool isActive, bool showNetworkMsg, std::string_view l
     if (!isActive || !loadingMsgKey.empty()) SetProcessingOverlay(isActive, loadingMsgKey);
     TweenAlpha::Begin(LoadingObj, 0, isActive ? 1 : 0);
     LoadingObj->SetActive(isActive);
+    // A toast on the screen answered what the player did there; it must not stay over the cover into the next one.
+    if (isActive) TweenAlpha::Begin(SysmsgBGObj, 0, 0);
     if (isActive && showNetworkMsg) SetMsg(Utility::GetText("Error_Network_Delayed"));
 }
 
