@@ -32,6 +32,8 @@ inline constexpr Color kMuted = Color::Hex(0xa9b4d0);
 inline constexpr Color kGood = Color::Hex(0x7fe08a);
 inline constexpr Color kBad = Color::Hex(0xff6b63);
 inline constexpr Color kBlue = Color::Hex(0x5ab4ff);
+/// The red of a foe's health, on a boss's bar and on the gauges of the modes.
+inline constexpr Color kFoeHealth = Color::Hex(0xe8434b);
 
 inline constexpr int kHeadingFont = 28;
 inline constexpr int kBodyFont = 22;
@@ -41,6 +43,8 @@ inline constexpr int kCaptionFont = 18;
 inline constexpr float kTitleBarHeight = 64;
 inline constexpr float kMargin = 24;
 inline constexpr float kCloseSize = 44;
+/// The size of the gold button that closes a message or a result window.
+inline constexpr Pair2 kConfirmSize = {232, 64};
 
 // ---- Structure ----
 

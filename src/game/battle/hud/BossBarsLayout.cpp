@@ -9,7 +9,6 @@ namespace {
 
 constexpr float kBarY = 216;
 constexpr float kBarWidth = 440;
-constexpr Color kBossRed = Color::Hex(0xe8434b);
 
 Ref<UiEffect> BuildEntrance(Ref<Node> parent) {
     const auto entrance = Theme::Effect(parent, "BossEnter", "boss_enter", {0, 64, 400, 400}).Hidden();
@@ -26,7 +25,7 @@ Ref<UIBossTag> UIBossTag::Make(Ref<Node> parent) {
     tag->rootObj = Theme::Group(holder, "Root").Hidden();
 
     const auto bar = Theme::Area(tag->rootObj, "Bar", {0, kBarY, kBarWidth, 28}).Pin(Pivot::Top);
-    tag->bossHp = Theme::Gauge(bar, "Hp", kBossRed, {0, 0, kBarWidth, 28});
+    tag->bossHp = Theme::Gauge(bar, "Hp", Theme::kFoeHealth, {0, 0, kBarWidth, 28});
     tag->BossHpPercentText = tag->bossHp->label;
     tag->bossObj = Theme::Icon(bar, "Emblem", "boss_emblem", {-kBarWidth / 2 - 12, 4}, 56);
     tag->BossNameTxt = Theme::Body(bar, "Name", "", {0, 28, kBarWidth - 48, 28}).Font(20).Lines(1);

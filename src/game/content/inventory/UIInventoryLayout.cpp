@@ -277,7 +277,7 @@ void UIInventory::BuildResultPanel() {
     }
 
     DisassemblyResultSystemTxt = Theme::Caption(window, "System", "", {0, -128, 560, 40});
-    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {0, -192, 232, 60},
+    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {{0, -192}, Theme::kConfirmSize},
                       CLICK(OnClickCloseDisassemblyResult));
 }
 

@@ -13,7 +13,6 @@ namespace {
 constexpr Color kProgress = Color::Hex(0xe8952e);
 constexpr Color kTime = Color::Hex(0x3f95e8);
 constexpr Color kFriend = Color::Hex(0x5fd068);
-constexpr Color kFoe = Color::Hex(0xe8434b);
 constexpr Color kBreak = Color::Hex(0xffd24a);
 
 // The rows under the title.
@@ -48,7 +47,8 @@ UiManager::PortraitGrid AddPortraits(Under bar, std::string name, int side) {
 }
 
 Ref<Sprite> AddArenaHealth(Under bar, std::string name, int side) {
-    const auto gauge = Theme::Gauge(bar, std::move(name), side < 0 ? kFriend : kFoe, {side * 164, -60, 224, 28});
+    const auto gauge =
+        Theme::Gauge(bar, std::move(name), side < 0 ? kFriend : Theme::kFoeHealth, {side * 164, -60, 224, 28});
     gauge->fill->fillDirection = side < 0 ? FillDirection::RightToLeft : FillDirection::LeftToRight;
     return gauge->fill->node->Get<Sprite>();
 }
@@ -117,7 +117,7 @@ void HudLayout::BuildDungeonDisplays(Ref<Node> block) {
 
     hud->DestroyModeObj = Theme::Group(block, "Pieces").Hidden();
     hud->DestoryModeTime = IconGauge(hud->DestroyModeObj, "Time", "hud_clock", kTime, kFirstRowY);
-    hud->DestoryModeSlider = IconGauge(hud->DestroyModeObj, "Health", "hud_crystal", kFoe, kSecondRowY);
+    hud->DestoryModeSlider = IconGauge(hud->DestroyModeObj, "Health", "hud_crystal", Theme::kFoeHealth, kSecondRowY);
     hud->DestroyModeCurrentDestroyTxt = hud->DestoryModeSlider->label;
 }
 

@@ -32,8 +32,9 @@ void UIItemResultPopup::BuildLayout() {
     BuildCells(kCapacity, kCellSize);
 
     SystemTxt = Theme::Caption(window, "System", "", {0, 0, kTextWidth, 52});
-    SystemTxt->SetAnchor(Side::Bottom, {window, 0, 86});
-    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {0, 0, 232, 60}, CLICK(ManagerClosePopup))
+    SystemTxt->SetAnchor(Side::Bottom, {window, 0, 92});
+    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {{0, 0}, Theme::kConfirmSize},
+                      CLICK(ManagerClosePopup))
         ->face->SetAnchor(Side::Bottom, {window, 0, Theme::kMargin});
 
     effect = Theme::Effect(window, "Burst", "confetti", {0, 0, kNarrowest, kNarrowest / 2});

@@ -68,7 +68,8 @@ void UISystem::BuildInformationBox(Ref<Node> layer) {
     InformationPopupTitleTxt = window->label;
     InformationPopupCategoryTxt = Theme::Heading(window, "Category", "", {0, 112, 576, 36}).Font(24);
     InformationPopupDescTxt = Theme::Body(window, "Desc", "", {0, 0, 576, 184});
-    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {0, -144, 232, 64}, CLICK(OnClickInfomationBtn));
+    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {{0, -144}, Theme::kConfirmSize},
+                      CLICK(OnClickInfomationBtn));
 }
 
 void UISystem::BuildCovers(Ref<Node> layer) {

@@ -22,8 +22,8 @@ void UISystemPopup::BuildLayout() {
     CategoryTxt = Theme::Heading(window, "Category", "", {0, 0, kTextWidth, 36}).Font(24);
     CategoryTxt->SetAnchor(Side::Top, {window, 1, -Theme::kTitleBarHeight - 8});
     DescriptionTxt = Theme::Body(window, "Description", "", {0, 0, kTextWidth, kBodyHeight});
-    const auto confirm =
-        Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {0, 0, 232, 64}, CLICK(OnClickConfirm));
+    const auto confirm = Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {{0, 0}, Theme::kConfirmSize},
+                                           CLICK(OnClickConfirm));
     confirm->face->SetAnchor(Side::Bottom, {window, 0, Theme::kMargin});
     SetBodyEnlarged(false);
 }
