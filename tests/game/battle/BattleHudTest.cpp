@@ -305,6 +305,60 @@ TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
     }
 }
 
+// The camera follows the hero a moment late: while the party runs up the field to a boss that has just come, their
+// names rise under the boss's bars. Each comes out from under them, and none lands on another's.
+TEST_F(CompanionTagsTest, ThePartysNamesComeOutFromUnderTheBossBarsClearOfEachOther) {
+    Ui().bossTag->StartBossMatch();
+    CameraControl::Instance->SetEnabled(false);
+    const Vec3 home = Hero().node->Position();
+    const auto tagsOf = [](const ObjectControl& actor) {
+        std::vector<Rect> shown = Lines(actor);
+        for (const Ref<CharacterInfoTag>& tag : {actor.tagControl.hpGaugeTag, actor.tagControl.titleTag}) {
+            if (tag && tag->node->ActiveInHierarchy()) shown.push_back(UiElement::Of(tag->node)->WorldBox());
+        }
+        return shown;
+    };
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        RunFrames(CharacterInfoTagManager::kCoverFrames);
+        int under = 0;
+        for (const float ahead : {1.5F, 2.5F, 3.5F}) {
+            for (const float side : {-0.5F, 0.0F, 0.5F}) {
+                SCOPED_TRACE(Format("{0}x{1}, {2} ahead, {3} aside", width, height, ahead, side));
+                Hero().node->SetPosition(home + Vec3{0, 0, ahead});
+                MercenaryControl::Instance->node->SetPosition(home + Vec3{side + 0.4F, 0, ahead + 0.3F});
+                PetControl::Instance->node->SetPosition(home + Vec3{side - 0.4F, 0, ahead + 0.2F});
+                RunFrames(CharacterInfoTagManager::kCoverFrames);
+                std::vector<Rect> covers;
+                Ui().FieldCovers(covers);
+                const std::array<Ref<ObjectControl>, 3> party = Party();
+                // Where the tags stood before they stepped out, so that the case is known to test something.
+                const Rect bar = WidgetBounds(Ui().bossTag->node->Find("Root/Bar"), nullptr);
+                for (const Ref<ObjectControl>& actor : party) {
+                    const Ref<CharacterInfoTag> level = actor->tagControl.levelTag;
+                    const Vec3 shown = level->node->LocalPosition();
+                    level->SetPosition(*CameraControl::Instance->MainCamera);
+                    if (level->infoText->WorldBox().Overlaps(bar)) ++under;
+                    level->node->SetLocalPosition(shown);
+                }
+                for (std::size_t i = 0; i < party.size(); ++i) {
+                    for (const Rect& mine : tagsOf(*party[i])) {
+                        for (const Rect& cover : covers) EXPECT_FALSE(mine.Overlaps(cover)) << party[i]->ObjName;
+                        for (std::size_t j = i + 1; j < party.size(); ++j) {
+                            for (const Rect& theirs : Lines(*party[j])) {
+                                EXPECT_FALSE(mine.Overlaps(theirs))
+                                    << party[i]->ObjName << " and " << party[j]->ObjName;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Shot(Format("party-under-boss-bars-{0}x{1}", width, height));
+        EXPECT_GT(under, 3);
+    }
+}
+
 // The level-up show passes over the field just above the hero, where the names of companions that stand behind it would
 // lie under its words and badge: they step down from them while the show lasts.
 TEST_F(CompanionTagsTest, TheLevelUpShowLeavesTheCompanionsNamesClear) {

@@ -141,6 +141,18 @@ void LevelUpShow(std::vector<Rect>& show) {
     }
 }
 
+/// The hero and the companions that fight beside it, whose tags are placed before all others.
+bool IsOfTheParty(const ObjectControl* actor) {
+    return actor == PlayerControl::Instance.Get() || actor == MercenaryControl::Instance.Get() ||
+           actor == PetControl::Instance.Get();
+}
+
+/// An actor out of sight keeps its tags out of sight with it.
+bool InSight(const ObjectControl& actor, const Camera& camera) {
+    const Vec3 feet = camera.WorldToViewport(actor.node->Position());
+    return feet.z >= 0 && feet.x >= 0 && feet.x <= 1 && feet.y >= 0 && feet.y <= 1;
+}
+
 /// Above a gauge, the room that its numbers take as they rise, in the tag's units.
 constexpr Rect kNumbersRise{-60, 0, 120, 70};
 
@@ -382,7 +394,7 @@ void CharacterInfoTagManager::SetPositionCharInfoTags() {
         if (tag->node->ActiveSelf()) tag->SetPosition(*camera);
     }
     coversLooked = false;
-    KeepCompanionsClearOfTheHero();
+    KeepThePartyClear(*camera);
     KeepClearOfTheHud(*camera);
     KeepNumbersClearOfTheParty();
     SpreadCrowdedNumbers();
@@ -394,22 +406,63 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
     coversAge = std::min(coversAge + 1, kCoverFrames);
     const Rect screen = UiScreen::Box();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
-        // Each actor once, by the first of its tags. The hero stands at the screen's middle, where the HUD leaves room
-        // for its name, so its tags stay over it; the arena's opponent goes anywhere, as a monster does.
-        if (!tag->target || !tag->node->ActiveSelf() || tag->target->ObjectType == OBJ_TYPE::PLAYER) continue;
+        // Each actor once, by the first of its tags. The party has been placed already; the arena's opponent goes
+        // anywhere, as a monster does.
+        if (!tag->target || !tag->node->ActiveSelf() || IsOfTheParty(tag->target.Get())) continue;
         const ObjectControl& actor = *tag->target;
         const std::array<Ref<CharacterInfoTag>, 6> own = TagsOf(actor.tagControl);
         const auto first = std::ranges::find_if(own, [](const Ref<CharacterInfoTag>& each) { return bool(each); });
         if (first == own.end() || *first != tag) continue;
 
-        // An actor out of sight keeps its tags out of sight with it.
-        const Vec3 feet = camera.WorldToViewport(actor.node->Position());
-        if (feet.z < 0 || feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
+        if (!InSight(actor, camera)) continue;
         const std::optional<Rect> reach = ReachOf(&actor);
         if (!reach) continue;
         RefreshCovers();
         MoveTags(actor, ClearOfCovers(*reach, covers, screen, placeSearch));
     }
+}
+
+// The camera follows the hero a moment late, so that while the party runs up the field, towards a boss that has just
+// come, its names rise under the boss's bars at the screen's top. Each of the three comes out from under the HUD's
+// pieces as a monster's tags do, and the companions also keep clear of the names placed before their own: stepping
+// out from under the same bar one by one, they would land on each other.
+void CharacterInfoTagManager::KeepThePartyClear(const Camera& camera) {
+    const Rect screen = UiScreen::Box();
+    partyPlaced.clear();
+    // The hero's numbers rise over the stage's title in a fever and under a title; only its names keep clear.
+    const std::optional<Rect> hero =
+        ClearOfTheHud(PlayerControl::Instance.Get(), BlockOf(PlayerControl::Instance.Get()), camera, screen);
+    if (hero) {
+        // Behind the hero, the companions would lie under the level-up show that passes just above its name.
+        LevelUpShow(showing);
+        if (!showing.empty()) {
+            StepDown(MercenaryControl::Instance.Get(), showing);
+            StepDown(PetControl::Instance.Get(), showing);
+        }
+    } else {
+        showing.clear();
+    }
+    partyPlaced.insert(partyPlaced.end(), showing.begin(), showing.end());
+
+    const ObjectControl* mercenary = MercenaryControl::Instance.Get();
+    const std::optional<Rect> mercenaryBlock =
+        ClearOfTheHud(mercenary, hero ? StepAside(mercenary, std::span(&hero, 1)) : BlockOf(mercenary), camera, screen);
+    const ObjectControl* pet = PetControl::Instance.Get();
+    const std::array<std::optional<Rect>, 2> taken{hero, mercenaryBlock};
+    ClearOfTheHud(pet, hero ? StepAside(pet, taken) : BlockOf(pet), camera, screen);
+}
+
+std::optional<Rect> CharacterInfoTagManager::ClearOfTheHud(const ObjectControl* actor, std::optional<Rect> block,
+                                                           const Camera& camera, const Rect& screen) {
+    if (!block || !UiManager::Instance || !InSight(*actor, camera)) return block;
+    RefreshCovers();
+    partyCovers.assign(covers.begin(), covers.end());
+    partyCovers.insert(partyCovers.end(), partyPlaced.begin(), partyPlaced.end());
+    const Vec2 shift = ClearOfCovers(*block, partyCovers, screen, placeSearch);
+    MoveTags(*actor, shift);
+    const Rect placed = Moved(*block, shift);
+    partyPlaced.push_back(placed);
+    return placed;
 }
 
 // The HUD's pieces move seldom, and finding them takes longer than all else that places the tags. After the screen
@@ -531,22 +584,6 @@ Vec2 CharacterInfoTagManager::CrowdPlace(const Rect& home, const Rect& screen) {
         if (IsClearOfAll(Moved(home, *found))) return *found;
     }
     return Vec2::Zero;
-}
-
-// The mercenary and the pet fight right beside the hero, and their names would lie over its own. Behind it, they would
-// lie under the level-up show that passes just above its name: they step down from it while it is seen.
-void CharacterInfoTagManager::KeepCompanionsClearOfTheHero() {
-    const std::optional<Rect> hero = BlockOf(PlayerControl::Instance.Get());
-    if (!hero) return;
-    LevelUpShow(showing);
-    if (!showing.empty()) {
-        StepDown(MercenaryControl::Instance.Get(), showing);
-        StepDown(PetControl::Instance.Get(), showing);
-    }
-
-    const std::optional<Rect> mercenary = StepAside(MercenaryControl::Instance.Get(), std::span(&hero, 1));
-    const std::array<std::optional<Rect>, 2> taken{hero, mercenary};
-    StepAside(PetControl::Instance.Get(), taken);
 }
 
 }  // namespace vorlane

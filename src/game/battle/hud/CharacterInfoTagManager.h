@@ -52,9 +52,14 @@ private:
     int LatePriority() const override { return 1000; }
 
     void InstantiateCharInfoTags();
-    /// Moves the companions' tags aside where they would cover the hero's, or each other's.
-    void KeepCompanionsClearOfTheHero();
-    /// Moves the tags of an actor in sight out from under the HUD's pieces and back inside the screen.
+    /// Moves the tags of the hero and its companions out from under the HUD's pieces, and the companions' aside where
+    /// they would cover the hero's, or each other's.
+    void KeepThePartyClear(const Camera& camera);
+    /// Moves one of the party's blocks of tags, when its actor is in sight, out from under the HUD's pieces and those
+    /// of the party placed before it, and back inside the screen. Gives the block where it ends.
+    std::optional<Rect> ClearOfTheHud(const ObjectControl* actor, std::optional<Rect> block, const Camera& camera,
+                                      const Rect& screen);
+    /// Moves the tags of every other actor in sight out from under the HUD's pieces and back inside the screen.
     void KeepClearOfTheHud(const Camera& camera);
     /// Moves the numbers of every actor but the hero aside where they would float over the names of the hero and its
     /// companions.
@@ -81,7 +86,9 @@ public:
 private:
     std::vector<Rect> covers;  ///< Of the HUD, kept across frames.
     PlaceSearch placeSearch;
-    std::vector<Rect> showing;  ///< The level-up show's pieces, found again each frame.
+    std::vector<Rect> showing;      ///< The level-up show's pieces, found again each frame.
+    std::vector<Rect> partyPlaced;  ///< The show's pieces and the party's blocks placed so far in this frame.
+    std::vector<Rect> partyCovers;  ///< The HUD's pieces with those.
     // The spreading's lists, kept across frames.
     std::vector<CrowdedNumber> crowd;
     std::vector<Rect> crowdPlaced;
