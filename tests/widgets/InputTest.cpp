@@ -102,6 +102,20 @@ TEST_F(UiInputTest, ReleaseArrivesEvenAfterTheButtonIsHidden) {
     EXPECT_FALSE(shop->buy->IsPressed());
 }
 
+// A window may hand over a move, a press and a release together, as it does after a busy frame: the press is judged
+// where the move took the pointer, however far that is from where it was.
+TEST_F(UiInputTest, AMoveAndAClickArrivingTogetherClickWhereThePointerWent) {
+    Post(InputEvent::Kind::PointerMove, {0, -300});
+    for (const Vec2 target : {Vec2(0, 0), Vec2(0, -100)}) {
+        for (const InputEvent::Kind kind :
+             {InputEvent::Kind::PointerMove, InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp}) {
+            Input::Post({.kind = kind, .position = UiScreen::ToPixels(target)});
+        }
+        RunFrames(3);
+    }
+    EXPECT_EQ(shop->log, "buy7 Info ");
+}
+
 // A result that closes itself on its countdown: a tap that the player aimed at its Next and that lands just after it
 // has gone presses nothing under it, while a tap elsewhere, or one made a moment later, goes through.
 TEST_F(UiInputTest, ATapLandingJustAfterAPopupClosedItselfPressesNothingWhereItWas) {
