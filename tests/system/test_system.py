@@ -422,16 +422,15 @@ class Window(SystemTest):
     def test_real_clicks_reach_the_battle_and_sigterm_saves(self):
         game, _, server = self.battle()
         game.terminate()
-        self.assertEqual(game.wait(30), 0)
+        self.assertEqual(self.ended(game), 0)
         self.assert_quit_saved(server)
 
     def test_a_window_destroyed_from_outside_ends_the_game_as_a_close_does(self):
         """As another program may do at any moment, even amid the frame that goes onto the window."""
         game, environment, server = self.battle()
-        search = ["xdotool", "search", "--sync", "--pid", str(game.pid)]
-        (window, *_) = subprocess.run(search, env=environment, check=True, capture_output=True, text=True).stdout.split()
-        subprocess.run(["xdotool", "windowclose", window], env=environment, check=True)
-        self.assertEqual(game.wait(30), 0)
+        (window, *_) = self.xdotool(game, environment, "search", "--sync", "--pid", str(game.pid)).split()
+        self.xdotool(game, environment, "windowclose", window)
+        self.assertEqual(self.ended(game), 0)
         self.assert_quit_saved(server)
 
     def battle(self):
@@ -449,7 +448,7 @@ class Window(SystemTest):
         while not quests.exists() or quests.read_bytes() == before:
             self.assertIsNone(game.poll())
             self.assertLess(time.monotonic(), deadline, "no stage was cleared")
-            subprocess.run(["xdotool", "mousemove", "640", "625", "click", "1"], env=environment, check=True)
+            self.xdotool(game, environment, "mousemove", "640", "625", "click", "1")
             time.sleep(1)
         return game, environment, server
 
@@ -467,9 +466,58 @@ class Window(SystemTest):
         self.assertIn("Cannot reach a display", run.stderr)
 
     def start(self, *command, **options):
-        process = self.enterContext(subprocess.Popen(command, stderr=subprocess.DEVNULL, **options))
-        self.addCleanup(process.terminate)
+        process = subprocess.Popen(command, stderr=subprocess.DEVNULL, **options)
+        self.addCleanup(self.stop, process)
         return process
+
+    def xdotool(self, game, environment, *arguments):
+        """A request to the screen, which waits while any program holds the screen: one that waits long fails with
+        what the game was doing meanwhile."""
+        try:
+            command = ["xdotool", *arguments]
+            return subprocess.run(command, env=environment, check=True, capture_output=True, text=True, timeout=60).stdout
+        except subprocess.TimeoutExpired:
+            self.fail(f"xdotool {' '.join(arguments)} got no answer from the screen\n{state(game)}")
+
+    def ended(self, game):
+        try:
+            return game.wait(30)
+        except subprocess.TimeoutExpired:
+            self.fail(f"the game did not end\n{state(game)}")
+
+    def stop(self, process):
+        process.terminate()
+        try:
+            process.wait(30)
+        except subprocess.TimeoutExpired:
+            shown = state(process)
+            process.kill()
+            process.wait()
+            self.fail(f"{process.args[0]} did not end on SIGTERM\n{shown}")
+        finally:
+            if process.stdout:
+                process.stdout.close()
+
+
+def state(process):
+    """What a process that does not answer is doing: each of its threads, where the kernel and its own code hold it."""
+    if process.poll() is not None:
+        return f"{process.args[0]} ended with {process.returncode}"
+    lines = [f"{process.args[0]} ({process.pid}):"]
+    for task in sorted(pathlib.Path(f"/proc/{process.pid}/task").glob("*")):
+        try:
+            status = dict(line.split(":\t", 1) for line in (task / "status").read_text().splitlines() if ":\t" in line)
+            lines.append(f"thread {task.name} {status.get('Name', '')} {status.get('State', '')} "
+                         f"in {(task / 'wchan').read_text()}")
+        except OSError:
+            pass
+    if shutil.which("gdb"):
+        command = ["gdb", "-p", str(process.pid), "-batch", "-ex", "thread apply all bt"]
+        try:
+            lines.append(subprocess.run(command, capture_output=True, text=True, timeout=120).stdout[-20000:])
+        except subprocess.TimeoutExpired:
+            lines.append("gdb got no answer")
+    return "\n".join(lines)
 
 
 SIGN_IN = (

@@ -219,6 +219,8 @@ void Device::ReleaseWindow() {
 bool Device::HoldScreen() {
     if (!TheScreenHold().hold) return true;
     if (!HoldWindow()) return false;
+    // Every other program waits while the window is held, so nothing but the drawing below may happen inside it.
+    const ScopeGuard released(ReleaseWindow);
     // The first drawing on the screen after a frame was shown is where the driver asks the window for its size. One
     // pixel is enough for that, and the frame covers it: a software device would fill the whole screen for a clear.
     BindScreen();
@@ -226,7 +228,6 @@ bool Device::HoldScreen() {
     glEnable(GL_SCISSOR_TEST);
     ClearToBlack(1);
     glDisable(GL_SCISSOR_TEST);
-    ReleaseWindow();
     return true;
 }
 
