@@ -3,6 +3,7 @@
 #include "game/content/inventory/ChoiceBoxEffectText.h"
 #include "game/content/inventory/PopupChoiceItemBox.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -104,6 +105,11 @@ void PopupChoiceItemBox::Arrange(bool upright) {
     chooseNode->SetLocalPosition({0, places.chooseY, 0});
     ShowCountControls(OpenCountSliderRoot->ActiveSelf());
     ChoiceBoxEffectText::Apply(this, ChoiceSlot ? ChoiceSlot->ItemSlot : nullptr);
+
+    // The bag's stack fitted the panel to the screen as it turned, in the shape that it had then: a panel that was
+    // lying would stay shrunk to the width of the wide one.
+    const Ref<PortraitStackLayout> stack = node->GetInParents<PortraitStackLayout>();
+    if (stack && stack->IsActiveAndEnabled() && node->ActiveInHierarchy()) stack->Refresh();
 }
 
 }  // namespace vorlane

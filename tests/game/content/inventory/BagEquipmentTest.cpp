@@ -497,5 +497,21 @@ TEST_F(BagEquipmentTest, SpeaksKoreanInPortrait) {
     EXPECT_NEAR(name->WorldScale().x / Bag().node->WorldScale().x, 1, 0.01) << "upright the choice keeps its size";
 }
 
+// A choice open as the screen turns takes the shape of the new screen at full size, rather than keeping the size that
+// the popups' stack gave its old shape.
+TEST_F(BagEquipmentTest, AChoiceOpenAsTheScreenTurnsKeepsItsSize) {
+    Give(613004, 3);
+    OpenBag(true);
+    Bag().OpenItemBox(Tables::UseItem::Get(613004), 3);
+    player.Run(0.5);
+    const Ref<Node> name = Bag().PopupChoiceItemBox->ItemNameTxt->node;
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1280, 720}, {720, 1600}}) {
+        Resize(width, height);
+        player.Run(1);
+        EXPECT_EQ(Bag().PopupChoiceItemBox->IsArrangedUpright(), height > width);
+        EXPECT_NEAR(name->WorldScale().x / Bag().node->WorldScale().x, 1, 0.01) << width << " x " << height;
+    }
+}
+
 }  // namespace
 }  // namespace vorlane
