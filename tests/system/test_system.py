@@ -446,7 +446,8 @@ class Window(SystemTest):
         quests = self.folder / "quests.json"
         before, deadline = quests.read_bytes(), time.monotonic() + 240
         while not quests.exists() or quests.read_bytes() == before:
-            self.assertIsNone(game.poll())
+            if game.poll() is not None:
+                self.fail(f"the game ended in the battle\n{state(game)}")
             self.assertLess(time.monotonic(), deadline, "no stage was cleared")
             self.xdotool(game, environment, "mousemove", "640", "625", "click", "1")
             time.sleep(1)
@@ -466,7 +467,9 @@ class Window(SystemTest):
         self.assertIn("Cannot reach a display", run.stderr)
 
     def start(self, *command, **options):
-        process = subprocess.Popen(command, stderr=subprocess.DEVNULL, **options)
+        log = self.enterContext(tempfile.TemporaryFile("w+", errors="replace"))
+        process = subprocess.Popen(command, stderr=log, **options)
+        process.log = log
         self.addCleanup(self.stop, process)
         return process
 
@@ -500,10 +503,13 @@ class Window(SystemTest):
 
 
 def state(process):
-    """What a process that does not answer is doing: each of its threads, where the kernel and its own code hold it."""
+    """What a process of the test said, and if it has not ended, what it is doing: each of its threads, where the
+    kernel and its own code hold it."""
+    process.log.seek(0)
+    said = process.log.read()[-3000:]
     if process.poll() is not None:
-        return f"{process.args[0]} ended with {process.returncode}"
-    lines = [f"{process.args[0]} ({process.pid}):"]
+        return f"{process.args[0]} ended with {process.returncode}:\n{said}"
+    lines = [f"{process.args[0]} ({process.pid}):", said]
     for task in sorted(pathlib.Path(f"/proc/{process.pid}/task").glob("*")):
         try:
             status = dict(line.split(":\t", 1) for line in (task / "status").read_text().splitlines() if ":\t" in line)
