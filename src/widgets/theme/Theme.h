@@ -43,6 +43,8 @@ inline constexpr int kCaptionFont = 18;
 inline constexpr float kTitleBarHeight = 64;
 inline constexpr float kMargin = 24;
 inline constexpr float kCloseSize = 44;
+/// A help button's square, on a title bar or beside a window's tabs.
+inline constexpr float kHelpSize = 44;
 /// The size of the gold button that closes a message or a result window.
 inline constexpr Pair2 kConfirmSize = {232, 64};
 

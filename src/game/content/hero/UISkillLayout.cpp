@@ -189,7 +189,7 @@ void UISkill::BuildSetView() {
         setTabs->Tab(set)->onClick.Set(choose.at(set));
         GuideMissionArrowList.push_back(UiParts::GuideArrow(setTabs->Tab(set)));
     }
-    const auto help = Theme::IconButton(window, "Help", "ui_help", {260, 240}, 44);
+    const auto help = Theme::IconButton(window, "Help", "ui_help", {260, 240}, Theme::kHelpSize);
     help->onClick.Set(CLICK_ON(help->node->Add<SkillSetHelpButton>(), OnClick));
 
     Theme::Inset(window, "SlotsBack", {0, kLyingSets.slotsBackY, kInnerWidth, kLyingSets.slotsBackHeight});
@@ -365,7 +365,7 @@ void UISkill::BuildAwakePanel() {
     Theme::LoopingEffect(window, "Rays", "rays", {0, 92, 260, 260});
     AwakePanelSkillSlot = ItemSlot::Create(window, "Skill", {0, 92}, 112);
     AwakePanelskillName = Theme::Heading(window, "Name", "", {0, 4, 480, 40});
-    AwakePanelskillCurrentLevel = Theme::Caption(window, "Level", "", {0, -30, 480, 24});
+    AwakePanelskillCurrentLevel = Theme::Caption(window, "Level", "", {0, -32, 480, 28}).Font(20);
 
     const auto ranges = UiParts::ChangeBox(window, "Ranges", "UI_SKILL_LEVEL_RANGE"_key, {0, -98, 512, 96});
     AwakePanelskillBeforeLevelRange = ranges.before;

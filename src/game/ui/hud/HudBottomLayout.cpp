@@ -146,6 +146,13 @@ void HudLayout::PlaceSkillLabel(Label& label, bool hasSkill) {
     label.SetColor(hasSkill ? Color::Hex(0xffffff) : Theme::kMuted.WithAlpha(0.7f));
 }
 
+void HudLayout::PlaceQueueLabel(Label& label) {
+    label.node->SetLocalPosition({0, -20, 0});
+    label.outlineWidth = 3;
+    label.SetFontSize(16);
+    label.SetColor(Color::Hex(0xffffff));
+}
+
 void HudLayout::BuildBattleButtons(Ref<Node> block) {
     constexpr float kSize = 56;
     const Ref<UISkill> skills = UISkill::Instance;

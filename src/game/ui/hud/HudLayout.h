@@ -21,6 +21,8 @@ public:
     static void Pop(Ref<Node> counter);
     /// A skill slot's label is a countdown across its icon, or a quiet caption under an empty slot's plus sign.
     static void PlaceSkillLabel(Label& label, bool hasSkill);
+    /// The queue place of a waiting skill, small at the slot's foot so that its icon shows.
+    static void PlaceQueueLabel(Label& label);
 
 private:
     using HudSpot = GUIDE_MISSION_ARROWPOS_INGAME;

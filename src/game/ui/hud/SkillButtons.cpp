@@ -83,6 +83,7 @@ void UiManager::ShowCooldown(std::size_t slot) {
     const int tenths = RoundToInt(remaining * 10);
     if (std::exchange(_skillTimerDisp[slot], tenths) != tenths) {
         m_SkillTimerText[slot]->SetText(ToText(remaining, "0.0"));
+        if (_skillQueueDisp[slot] >= 0) HudLayout::PlaceSkillLabel(*m_SkillTimerText[slot], true);
         _skillQueueDisp[slot] = kStale;
     }
 
@@ -108,6 +109,11 @@ void UiManager::ShowQueuePlace(std::size_t slot) {
     }
     if (std::exchange(_skillQueueDisp[slot], place) == place) return;
     const std::string idle = SkillIn(slot) ? "" : GetText("UI_SKILL_LOCK");
+    if (place == kNotQueued) {
+        HudLayout::PlaceSkillLabel(label, SkillIn(slot) != nullptr);
+    } else {
+        HudLayout::PlaceQueueLabel(label);
+    }
     label.SetText(place == kNotQueued ? idle : HudText::Filled("UI_Skill_Ready", place + 1));
 }
 

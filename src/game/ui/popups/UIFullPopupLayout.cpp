@@ -39,7 +39,7 @@ void UIFullPopup::BuildLayout() {
     BackBtn = Theme::PlainButton(TopMenu, "BackBtn", "", {0, 0, 72, kButtonSize}, CLICK(OnClickBack));
     BackBtn->icon = Theme::Icon(BackBtn, "Icon", "ui_arrow_left", {0, 2}, 36);
     TitleTxt = Theme::Heading(TopMenu, "Title", "", {0, 0, kTitleWidth, kButtonSize}).Left().Font(30);
-    Theme::IconButton(TopMenu, "HelpBtn", "ui_help", {}, 48, CLICK(OnClickHelp));
+    Theme::IconButton(TopMenu, "HelpBtn", "ui_help", {}, Theme::kHelpSize, CLICK(OnClickHelp));
 
     GoodsObjGrid = Theme::Cells(TopMenu, "Goods", {}, {kEntryStep, kEntrySize.y});
     TicketTxt = AddCurrency("Ticket", "", TicketObj);
