@@ -399,7 +399,7 @@ TEST_F(DialogsTest, AToastStandsClearOfTheTitleAndButtonsOfTheDialogUnderIt) {
 }
 
 // A toast that was about the screen underneath gives way to a popup that opens later: it moves clear of what the
-// popup shows, or goes when there is no room for it.
+// popup shows, aside when no height across the middle is free, or goes when there is no room for it.
 TEST_F(DialogsTest, APopupThatOpensOverAToastMovesItOrPutsItAway) {
     System().SetMsg("Welcome, adventurer!");
     UISystemPopup::Instance->SetPopup("Maintenance", "The servers rest for an hour.");
@@ -411,7 +411,7 @@ TEST_F(DialogsTest, APopupThatOpensOverAToastMovesItOrPutsItAway) {
     UISystemPopup::Instance->OnClickConfirm();
     Settle();
 
-    for (const auto& [width, height, keeps] : {std::tuple{720, 1600, true}, {1280, 720, false}}) {
+    for (const auto& [width, height, keeps] : {std::tuple{720, 1600, true}, {1280, 720, true}}) {
         Resize(width, height);
         System().SetMsg("Welcome, adventurer!");
         Open(UIDungeon::Instance);
@@ -423,6 +423,7 @@ TEST_F(DialogsTest, APopupThatOpensOverAToastMovesItOrPutsItAway) {
         if (keeps) {
             for (const Ref<Button>& button : UIDungeon::Instance->node->GetAllInChildren<Button>(Search::ActiveOnly)) {
                 if (button->node->Name() == "Dim") continue;  // the cover behind, which takes a tap outside
+                if (!UiElement::Of(button->node)->IsVisible()) continue;
                 EXPECT_FALSE(toast->WorldBox().Overlaps(UiElement::Of(button->node)->WorldBox()))
                     << picture << ": " << button->node->Name();
             }

@@ -117,29 +117,38 @@ float ToastPlace::Cost(const Rect& toast, std::span<const Shown> shown) {
     return cost;
 }
 
-float ToastPlace::CentreY(Vec2 size, float currentY, std::span<const Shown> shown, Vec2 screen) {
-    const auto costAt = [&](float y) { return Cost(Rect::FromCenter({0, y}, size), shown); };
-    const float reach = std::max(0.0f, (screen.y - size.y) / 2 - SCREEN_MARGIN);
-    const float designed = std::clamp(DESIGNED_Y, -reach, reach);
-    const float designedCost = costAt(designed);
-    if (designedCost <= 0) return designed;
+Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen) {
+    const auto costAt = [&](Vec2 at) { return Cost(Rect::FromCenter(at, size), shown); };
+    const Vec2 reach{std::max(0.0f, (screen.x - size.x) / 2 - SCREEN_MARGIN),
+                     std::max(0.0f, (screen.y - size.y) / 2 - SCREEN_MARGIN)};
+    const Vec2 designed{0, std::clamp(DESIGNED_Y, -reach.y, reach.y)};
+    float bestCost = costAt(designed);
+    if (bestCost <= 0) return designed;
 
+    Vec2 best = designed;
     // Outwards from the designed height, so that of two heights that hide about as much the nearer one wins.
-    float best = designed;
-    float bestCost = designedCost;
-    for (float distance = STEP; distance <= 2 * reach; distance += STEP) {
-        for (const float y : {designed + distance, designed - distance}) {
-            if (std::abs(y) > reach) continue;
-            const float cost = costAt(y);
-            if (cost < bestCost - kSameCost) {
-                best = y;
-                bestCost = cost;
+    const auto tryColumn = [&](float x, float from) {
+        for (float distance = from; distance <= 2 * reach.y; distance += STEP) {
+            for (const float y : {designed.y + distance, designed.y - distance}) {
+                if (std::abs(y) > reach.y || (distance == 0 && y != designed.y)) continue;
+                const float cost = costAt({x, y});
+                if (cost < bestCost - kSameCost) {
+                    best = {x, y};
+                    bestCost = cost;
+                }
             }
+        }
+    };
+    tryColumn(0, STEP);
+    // Every height across the middle hides something: aside, the nearer the better.
+    if (bestCost > kSameCost) {
+        for (float distance = SIDE_STEP; distance <= reach.x; distance += SIDE_STEP) {
+            for (const float x : {distance, -distance}) tryColumn(x, 0);
         }
     }
     // A toast that has moved stays where it is while that is as good, rather than jump as popups fade and settle.
-    const float current = std::clamp(currentY, -reach, reach);
-    if (best != designed && current != designed && costAt(current) <= bestCost + kSameCost) return current;
+    const Vec2 now{std::clamp(current.x, -reach.x, reach.x), std::clamp(current.y, -reach.y, reach.y)};
+    if (best != designed && now != designed && costAt(now) <= bestCost + kSameCost) return now;
     return best;
 }
 
@@ -171,9 +180,9 @@ float ToastPlace::Place() {
     const std::vector<Shown> shown = Collect(node);
     const Vec3 at = node->Position();
     const Vec2 size = strip->WorldBox().Size();
-    const float y = CentreY(size, at.y, shown, UiScreen::Size());
-    if (y != at.y) node->SetPosition({at.x, y, at.z});
-    return Cost(Rect::FromCenter({at.x, y}, size), shown);
+    const Vec2 centre = Centre(size, {at.x, at.y}, shown, UiScreen::Size());
+    if (centre != Vec2(at.x, at.y)) node->SetPosition({centre.x, centre.y, at.z});
+    return Cost(Rect::FromCenter(centre, size), shown);
 }
 
 bool ToastPlace::APopupOpenedSinceRaised() const {

@@ -13,10 +13,12 @@ class UIPopup;
 /// show.
 ///
 /// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
-/// hides the least. A title bar or a heading counts most, then a button, then a text, then the rest of a window, each
-/// by how much of it the toast would cover. A toast raised over a popup stays on it wherever it fits best, since it
-/// answers what the player did there. A popup that opens later and leaves no height where the toast hides nothing of it
-/// puts the toast away, as the choice dialog and the information box do: the toast was about the screen underneath.
+/// hides the least. Only where every height across the middle hides something, as over two windows side by side, does
+/// it also move aside, to the nearest place that hides less, such as the empty part of a window. A title bar or a
+/// heading counts most, then a button, then a text, then the rest of a window, each by how much of it the toast would
+/// cover. A toast raised over a popup stays on it wherever it fits best, since it answers what the player did there. A
+/// popup that opens later and leaves no height where the toast hides nothing of it puts the toast away, as the choice
+/// dialog and the information box do: the toast was about the screen underneath.
 class ToastPlace : public Component {
 public:
     enum class Kind { Window, Text, Button, Heading, TitleBar };
@@ -33,12 +35,14 @@ public:
     static constexpr float SCREEN_MARGIN = 8;
     /// The heights tried, apart.
     static constexpr float STEP = 8;
+    /// The places tried aside from the middle, apart.
+    static constexpr float SIDE_STEP = 16;
 
     /// How much of `shown` a toast with this box hides, weighed by kind.
     static float Cost(const Rect& toast, std::span<const Shown> shown);
-    /// The best centre height for a toast of `size` on a screen of `screen`. A toast already moved to `currentY`
-    /// stays there while that hides no more than the best height.
-    static float CentreY(Vec2 size, float currentY, std::span<const Shown> shown, Vec2 screen);
+    /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`. A toast already
+    /// moved to `current` stays there while that hides no more than the best place.
+    static Vec2 Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen);
     /// What the open menu and the visible popups, banners and boxes show in front of any cover, but for the toast
     /// itself.
     static std::vector<Shown> Collect(Ref<Node> toast);

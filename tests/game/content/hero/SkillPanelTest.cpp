@@ -11,6 +11,7 @@
 #include "game/stats/talents/SkillDmgPassive.h"
 #include "game/stats/talents/SkillReset.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/ToastPlace.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Files.h"
 #include "support/BattleTest.h"
@@ -104,6 +105,31 @@ TEST_F(SkillPanelTest, TheChooseASlotToastLeavesTheEmptySlotsWordsInSight) {
         EXPECT_FALSE(UiElement::Of(toast)->WorldBox().Overlaps(read));
         Panel().OnClickCloseSkillInfoPanel();
         Panel().OnClickSetSkillSlot(2);
+    }
+}
+
+// Over the two skill windows side by side every height across the middle hides some words: the cap's toast moves
+// aside to where it hides none of them.
+TEST_F(SkillPanelTest, TheLevelCapToastLeavesTheSkillWindowsWordsAndButtonsInSight) {
+    Skill(kFireball).level = SkillGrowth::LevelCap(Skill(kFireball));
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        Inspect(kFireball);
+        Panel().SkillLevelUp();
+        player.Run(0.1);
+        Shot(Format("skills-level-cap-{0}x{1}", width, height));
+
+        const Ref<Node> toast = UISystem::Instance->SysmsgBGObj;
+        ASSERT_TRUE(UiElement::Of(toast)->IsVisible());
+        EXPECT_TRUE(player.Sees(UiManager::GetText("UI_COLLEAGUE_CURRENT_LEVEL_FULL")));
+        const Rect box = UiElement::Of(toast)->WorldBox();
+        for (const ToastPlace::Shown& shown : ToastPlace::Collect(toast)) {
+            if (shown.kind == ToastPlace::Kind::Window) continue;
+            EXPECT_FALSE(box.Overlaps(shown.box))
+                << "kind " << static_cast<int>(shown.kind) << " at " << shown.box.x << ", " << shown.box.y;
+        }
+        player.Run(3);
     }
 }
 
