@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "game/ui/InGameUi.h"
 #include "game/ui/UIPopup.h"
@@ -140,8 +142,11 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
         }
     };
     tryColumn(0, STEP);
-    // Every height across the middle hides something: aside, the nearer the better.
-    if (bestCost > kSameCost) {
+    // Every height across the middle hides words, a button or a title: aside, the nearer the better. Over the bare
+    // part of a window the toast stays in the middle.
+    std::vector<Shown> read;
+    std::ranges::copy_if(shown, std::back_inserter(read), [](const Shown& each) { return each.kind != Kind::Window; });
+    if (Cost(Rect::FromCenter(best, size), read) > 0) {
         for (float distance = SIDE_STEP; distance <= reach.x; distance += SIDE_STEP) {
             for (const float x : {distance, -distance}) tryColumn(x, 0);
         }

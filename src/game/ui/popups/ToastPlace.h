@@ -13,12 +13,12 @@ class UIPopup;
 /// show.
 ///
 /// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
-/// hides the least. Only where every height across the middle hides something, as over two windows side by side, does
-/// it also move aside, to the nearest place that hides less, such as the empty part of a window. A title bar or a
-/// heading counts most, then a button, then a text, then the rest of a window, each by how much of it the toast would
-/// cover. A toast raised over a popup stays on it wherever it fits best, since it answers what the player did there. A
-/// popup that opens later and leaves no height where the toast hides nothing of it puts the toast away, as the choice
-/// dialog and the information box do: the toast was about the screen underneath.
+/// hides the least. Only where every height across the middle hides words, a button or a title, as over two windows
+/// side by side, does it also move aside, to the nearest place that hides less, such as the empty part of a window. A
+/// title bar or a heading counts most, then a button, then a text, then the rest of a window, each by how much of it
+/// the toast would cover. A toast raised over a popup stays on it wherever it fits best, since it answers what the
+/// player did there. A popup that opens later and leaves no height where the toast hides nothing of it puts the toast
+/// away, as the choice dialog and the information box do: the toast was about the screen underneath.
 class ToastPlace : public Component {
 public:
     enum class Kind { Window, Text, Button, Heading, TitleBar };

@@ -211,8 +211,11 @@ TEST_F(BossLobbyTest, TheLobbysToastLeavesTheBossesNameInSight) {
         Shot(picture);
         const Ref<UiElement> toast = UiElement::Of(UISystem::Instance->SysmsgBGObj);
         ASSERT_TRUE(toast->IsVisible()) << picture;
-        EXPECT_FALSE(toast->WorldBox().Overlaps(UiElement::Of(Lobby().node->Find("Bosses/Title"))->WorldBox()))
-            << picture;
+        // The name's words, centred in their box: beside them the toast may pass.
+        const Label& name = *Lobby().node->Find("Bosses/Title")->Get<Label>();
+        const Rect box = name.WorldBox();
+        const Vec2 printed = name.PrintedSize() * (box.width / name.Width());
+        EXPECT_FALSE(toast->WorldBox().Overlaps(Rect::FromCenter(box.Center(), printed))) << picture;
     }
 }
 
