@@ -129,11 +129,17 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
 
     Vec2 best = designed;
     // Outwards from the designed height, so that of two heights that hide about as much the nearer one wins.
+    // Of what is shown, a column of places sees only what lies across it.
+    std::vector<Shown> across;
     const auto tryColumn = [&](float x, float from) {
+        across.clear();
+        for (const Shown& each : shown) {
+            if (std::abs(each.box.Center().x - x) < (each.box.width + size.x) / 2 + kGap) across.push_back(each);
+        }
         for (float distance = from; distance <= 2 * reach.y; distance += STEP) {
             for (const float y : {designed.y + distance, designed.y - distance}) {
                 if (std::abs(y) > reach.y || (distance == 0 && y != designed.y)) continue;
-                const float cost = costAt({x, y});
+                const float cost = Cost(Rect::FromCenter({x, y}, size), across);
                 if (cost < bestCost - kSameCost) {
                     best = {x, y};
                     bestCost = cost;
@@ -185,9 +191,16 @@ float ToastPlace::Place() {
     const std::vector<Shown> shown = Collect(node);
     const Vec3 at = node->Position();
     const Vec2 size = strip->WorldBox().Size();
-    const Vec2 centre = Centre(size, {at.x, at.y}, shown, UiScreen::Size());
+    const Vec2 screen = UiScreen::Size();
+    if (last && last->centre == Vec2(at.x, at.y) && last->size == size && last->screen == screen &&
+        last->shown == shown) {
+        return last->cost;
+    }
+    const Vec2 centre = Centre(size, {at.x, at.y}, shown, screen);
     if (centre != Vec2(at.x, at.y)) node->SetPosition({centre.x, centre.y, at.z});
-    return Cost(Rect::FromCenter(centre, size), shown);
+    const float cost = Cost(Rect::FromCenter(centre, size), shown);
+    last = Placed{shown, size, screen, centre, cost};
+    return cost;
 }
 
 bool ToastPlace::APopupOpenedSinceRaised() const {

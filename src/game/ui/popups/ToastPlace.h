@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     struct Shown {
         Rect box;
         Kind kind = Kind::Window;
+
+        bool operator==(const Shown&) const = default;
     };
 
     /// The toast's centre, from the middle of the screen, when nothing is in its way.
@@ -57,6 +60,16 @@ private:
     bool APopupOpenedSinceRaised() const;
 
     std::vector<Ref<UIPopup>> raisedOver;  ///< The popups open when the toast was raised.
+
+    /// What the last placing saw and chose: while nothing of it changes, the toast stays without a new search.
+    struct Placed {
+        std::vector<Shown> shown;
+        Vec2 size;
+        Vec2 screen;
+        Vec2 centre;
+        float cost = 0;
+    };
+    std::optional<Placed> last;
 };
 
 }  // namespace vorlane
