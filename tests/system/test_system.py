@@ -436,8 +436,7 @@ class Window(SystemTest):
     def battle(self):
         """The game in a real window on a screen of its own, in battle by real clicks. Answers the game, the screen's
         environment and the server."""
-        screen = self.start("Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", stdout=subprocess.PIPE)
-        environment = os.environ | {"DISPLAY": ":" + screen.stdout.readline().decode().strip(), "SDL_VIDEODRIVER": "x11"}
+        environment = self.screen()
         server = self.enterContext(Server(self.root / "server"))
         self.play(server=server)
         game = self.start(BIN / "vorlane", "--data-dir", self.folder, "--server", server.url, env=environment)
@@ -452,6 +451,21 @@ class Window(SystemTest):
             self.xdotool(game, environment, "mousemove", "640", "625", "click", "1")
             time.sleep(1)
         return game, environment, server
+
+    def screen(self):
+        """The environment of a screen of the test's own, once it answers. A number that the screen announces can be
+        one whose last server is still going away beside other tests' screens, and a screen that never answers is
+        left for another."""
+        for _ in range(3):
+            screen = self.start("Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", stdout=subprocess.PIPE)
+            environment = os.environ | {"DISPLAY": ":" + screen.stdout.readline().decode().strip(), "SDL_VIDEODRIVER": "x11"}
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline:
+                asked = subprocess.run(["xdotool", "getdisplaygeometry"], env=environment, capture_output=True, timeout=60)
+                if asked.returncode == 0:
+                    return environment
+                time.sleep(0.1)
+        self.fail(f"no screen answered\n{state(screen)}")
 
     def assert_quit_saved(self, server):
         # The quit uploaded and said so, which spares the next start the wait for a device that might still save.
