@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/Format.h"
+#include "base/Numbers.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
@@ -173,21 +174,25 @@ namespace {
 
 /// The theme's least size of text.
 constexpr int kLeastAmountFont = 16;
+/// What a scale may lose to rounding and still count as the one that it was meant to be.
+constexpr float kScaleTolerance = 0.001f;
 
 template <class Count>
-void ShowCurrencyOf(Label& amount, const std::string& whole, Count balance) {
+void ShowCurrencyOf(Label& amount, const std::string& whole, Count balance, float shownScale) {
     if (balance <= 0) return amount.SetText(whole);
-    UiParts::FitCount(amount, whole, Utility::ToPowerString(balance), "", kLeastAmountFont);
+    // The label's own size is in its pill's units, which the row may show smaller.
+    const int leastFont = CeilToInt(kLeastAmountFont / shownScale - kScaleTolerance);
+    UiParts::FitCount(amount, whole, Utility::ToPowerString(balance), "", leastFont);
 }
 
 }  // namespace
 
-void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance) {
-    ShowCurrencyOf(amount, whole, balance);
+void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance, float shownScale) {
+    ShowCurrencyOf(amount, whole, balance, shownScale);
 }
 
-void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance) {
-    ShowCurrencyOf(amount, whole, balance);
+void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance, float shownScale) {
+    ShowCurrencyOf(amount, whole, balance, shownScale);
 }
 
 }  // namespace vorlane

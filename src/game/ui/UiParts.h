@@ -63,7 +63,8 @@ void FitCount(Label& label, const std::string& whole, std::string shortForm, std
 
 /// A currency's amount in its pill: `whole` where it fits at the theme's least size, else the short form of big
 /// numbers of `balance`. A debt, which shows in place of a balance of 0, stays as it is written.
-void ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance);
-void ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance);
+/// @param shownScale of the pill where a row of them is shrunk together: the amount keeps the least size as shown.
+void ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance, float shownScale = 1);
+void ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance, float shownScale = 1);
 
 }  // namespace vorlane::UiParts

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/Format.h"
 #include "engine/Errors.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -278,6 +279,45 @@ TEST_F(PopupManagerTest, TheFramesCurrenciesTakeTheShortFormWhenTheWholeAmountWo
             EXPECT_THAT(label->Text(), ::testing::Not(::testing::HasSubstr("999,999,999"))) << width << " x " << height;
         }
         EXPECT_THAT(UIFullPopup::Instance->GoldTxt->Text(), ::testing::Not(::testing::HasSubstr("000,000")));
+    }
+}
+
+TEST_F(PopupManagerTest, ACrowdedCurrencyRowFitsItsAmountsAtTheSizeThatItShows) {
+    OpenFullScreen();
+    const auto& frame = *UIFullPopup::Instance;
+    const std::vector<Ref<Label>> amounts = {frame.GoldTxt,     frame.DiaTxt,         frame.PuriTxt,
+                                             frame.MileageTxt,  frame.DungeonCoinTxt, frame.MemoryPieceTxt,
+                                             frame.FlashbackTxt};
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        // From amounts that fit whole at the row's size to those that only fit at the unscaled one, and near the cap.
+        for (const std::int64_t amount : {12'345LL, 9'999'999'999LL, 99'999'999'999LL, 999'999'999'999LL,
+                                          9'999'999'999'999LL, 999'999'999'999'999'999LL}) {
+            Account().Gold = static_cast<std::uint64_t>(amount);
+            for (std::int64_t* held : {&Account().Dia, &Account().PurifiedStone, &Account().Mileage,
+                                       &Account().DungeonCoin, &Account().MemoryPiece, &Account().FlashbackOrb}) {
+                *held = amount;
+            }
+            // Four entries and the six of the frame's default.
+            for (const FULL_POPUP_TYPE type : {FULL_POPUP_TYPE::PAY_SHOP, FULL_POPUP_TYPE::NONE}) {
+                Ui().PopupType = type;
+                UIFullPopup::Instance->Open();
+                for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+                    Resize(width, height);
+                    RunSeconds(0.1);
+                    ASSERT_LT(frame.GoldObj->Parent()->LocalScale().y, 1) << "the row is not crowded";
+                    if (amount == 999'999'999'999LL) {
+                        Shot(Format("frame-crowded-{0}-{1}-{2}x{3}", korean ? "ko" : "en", EnumName(type), width,
+                                    height));
+                    }
+                    for (const Ref<Label>& label : amounts) {
+                        if (!label->node->ActiveInHierarchy()) continue;
+                        EXPECT_GE(ShownFontSize(*label), kSmallestShownFont)
+                            << label->Text() << (korean ? " ko " : " en ") << width << " x " << height;
+                    }
+                }
+            }
+        }
     }
 }
 

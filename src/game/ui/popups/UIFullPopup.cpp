@@ -194,14 +194,16 @@ void UIFullPopup::SetSound(bool isOpen) {
 
 void UIFullPopup::SetGoodsInfo() {
     const AccountManager& account = *AccountManager::Instance();
-    // As on the battle screen, an amount too long for its pill at the least size takes the short form.
-    UiParts::ShowCurrency(*DiaTxt, ClawbackDebt::Display("g2", account.Dia), account.Dia);
-    UiParts::ShowCurrency(*PuriTxt, ClawbackDebt::Display("g3", account.PurifiedStone), account.PurifiedStone);
-    UiParts::ShowCurrency(*MileageTxt, ClawbackDebt::Display("g8", account.Mileage), account.Mileage);
-    UiParts::ShowCurrency(*GoldTxt, Format("{0:#,0}", account.Gold), account.Gold);
-    UiParts::ShowCurrency(*DungeonCoinTxt, Format("{0:#,0}", account.DungeonCoin), account.DungeonCoin);
-    UiParts::ShowCurrency(*MemoryPieceTxt, Format("{0:#,0}", account.MemoryPiece), account.MemoryPiece);
-    UiParts::ShowCurrency(*FlashbackTxt, Format("{0:#,0}", account.FlashbackOrb), account.FlashbackOrb);
+    // As on the battle screen, an amount too long for its pill at the least size takes the short form: at the size
+    // that it shows in a crowded row, which FitCurrencies has shrunk.
+    const float scale = GoodsObjGrid->node->LocalScale().y;
+    UiParts::ShowCurrency(*DiaTxt, ClawbackDebt::Display("g2", account.Dia), account.Dia, scale);
+    UiParts::ShowCurrency(*PuriTxt, ClawbackDebt::Display("g3", account.PurifiedStone), account.PurifiedStone, scale);
+    UiParts::ShowCurrency(*MileageTxt, ClawbackDebt::Display("g8", account.Mileage), account.Mileage, scale);
+    UiParts::ShowCurrency(*GoldTxt, Format("{0:#,0}", account.Gold), account.Gold, scale);
+    UiParts::ShowCurrency(*DungeonCoinTxt, Format("{0:#,0}", account.DungeonCoin), account.DungeonCoin, scale);
+    UiParts::ShowCurrency(*MemoryPieceTxt, Format("{0:#,0}", account.MemoryPiece), account.MemoryPiece, scale);
+    UiParts::ShowCurrency(*FlashbackTxt, Format("{0:#,0}", account.FlashbackOrb), account.FlashbackOrb, scale);
     TicketTooltip::Attach(PuriTxt, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
 }
 

@@ -13,8 +13,8 @@ constexpr float kTitleWidth = 400;
 // Wide enough for hundreds of billions at the smallest text size.
 constexpr Vec2 kEntrySize{200, 36};
 constexpr float kEntryStep = 208;
-/// More entries than this are shrunk together, so that four keep within an upright screen's width, their text
-/// still at 16 units or more.
+/// More entries than this are shrunk together, so that four keep within an upright screen's width. SetGoodsInfo fits
+/// their amounts at the size that they show then, 16 units or more.
 constexpr int kEntriesAtFullSize = 3;
 constexpr float kCrowdedScale = 0.84f;
 
