@@ -35,6 +35,7 @@ namespace {
 
 using enum SKILLPROPERTILS;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 /// An actor that only stands there, with 1000 health at most.
 class Dummy : public ObjectControl {
@@ -357,6 +358,79 @@ TEST_F(CompanionTagsTest, ThePartysNamesComeOutFromUnderTheBossBarsClearOfEachOt
         Shot(Format("party-under-boss-bars-{0}x{1}", width, height));
         EXPECT_GT(under, 3);
     }
+}
+
+// Upright the screen is narrow, and the companions and monsters often walk just off its sides. Their tags leave with
+// them, rather than stay cut at the edge under the HUD's pieces there; a step back in sight, they are whole on the
+// screen again.
+TEST_F(CompanionTagsTest, AnActorJustPastTheScreensSideTakesItsTagsAlong) {
+    CameraControl::Instance->SetEnabled(false);
+    const Ref<Camera> camera = CameraControl::Instance->MainCamera;
+    const Ref<ObjectControl> monster = Node::Create("Dummy")->Add<Dummy>();
+    monster->ObjectType = OBJ_TYPE::MONSTER;
+    monster->HealthPoint = 1000;
+    monster->tagControl.InitTags(monster, {TAG_TYPE::HP_GAUGE, TAG_TYPE::COOLTIME_SKILL});
+    monster->tagControl.SetActiveTags(true);
+    const Vec3 home = Hero().node->Position();
+
+    // The last step along the field's width that keeps the feet in sight, and the first that takes them out of it.
+    const auto edge = [&](float way, float depth) {
+        Vec3 inside = home + Vec3{0, 0, depth};
+        while (CharacterInfoTag::InSight(*camera, inside + Vec3{way * 0.05F, 0, 0})) inside.x += way * 0.05F;
+        return std::pair{inside, inside + Vec3{way * 0.05F, 0, 0}};
+    };
+    const auto shown = [](const ObjectControl& actor) {
+        std::vector<Rect> boxes;
+        for (const Ref<CharacterInfoTag>& tag : {actor.tagControl.hpGaugeTag, actor.tagControl.coolTimeSkill,
+                                                 actor.tagControl.nicknameTag, actor.tagControl.levelTag}) {
+            if (!tag) continue;
+            if (tag->infoText->IsVisible()) boxes.push_back(tag->infoText->WorldBox());
+            if (UiElement::Of(tag->tagObjs.front())->IsVisible()) {
+                boxes.push_back(UiElement::Of(tag->tagObjs.front())->WorldBox());
+            }
+            for (const Ref<Label>& number : tag->DamageTextList) {
+                if (number->IsVisible()) boxes.push_back(number->WorldBox());
+            }
+        }
+        return boxes;
+    };
+    struct Case {
+        Ref<ObjectControl> actor;
+        float way;    ///< To the screen's right, or its left.
+        float depth;  ///< Up the field from the hero.
+    };
+    int shot = 0;
+    for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        Resize(width, height);
+        RunFrames(CharacterInfoTagManager::kCoverFrames);
+        for (const Case& each : {Case{MercenaryControl::Instance, 1, 0}, Case{PetControl::Instance, -1, 0.5F},
+                                 Case{monster, 1, 2}, Case{monster, -1, -1}}) {
+            SCOPED_TRACE(
+                Format("{0}x{1}, {2} to the {3}", width, height, each.actor->ObjName, each.way > 0 ? "right" : "left"));
+            const auto [inside, past] = edge(each.way, each.depth);
+            each.actor->node->SetPosition(past);
+            if (const Ref<CharacterInfoTag> gauge = each.actor->tagControl.hpGaugeTag) {
+                gauge->SetDamage(5, CRITICAL_TYPE::NONE, HIT_TYPE::HIT);
+            }
+            RunFrames(CharacterInfoTagManager::kCoverFrames);
+            // Over the feet, the tags would reach well into the screen.
+            const CharacterInfoTagControl& tags = each.actor->tagControl;
+            ASSERT_TRUE(tags.nicknameTag || tags.hpGaugeTag);
+            const Rect over = tags.nicknameTag ? tags.nicknameTag->infoText->WorldBox()
+                                               : UiElement::Of(tags.hpGaugeTag->tagObjs.front())->WorldBox();
+            EXPECT_GT(over.Max().x, UiScreen::Box().Min().x + 10);
+            EXPECT_LT(over.Min().x, UiScreen::Box().Max().x - 10);
+            EXPECT_THAT(shown(*each.actor), IsEmpty());
+
+            each.actor->node->SetPosition(inside);
+            RunFrames(CharacterInfoTagManager::kCoverFrames);
+            const std::vector<Rect> back = shown(*each.actor);
+            EXPECT_FALSE(back.empty());
+            for (const Rect& box : back) EXPECT_TRUE(UiScreen::Box().Union(box) == UiScreen::Box());
+            Shot(Format("tags-at-the-edge-{0}x{1}-{2}", width, height, shot++));
+        }
+    }
+    monster->tagControl.SetActiveTags(false);
 }
 
 // The level-up show passes over the field just above the hero, where the names of companions that stand behind it would

@@ -15,6 +15,7 @@
 #include "widgets/Sprite.h"
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -93,6 +94,7 @@ void CharacterInfoTag::InitTag() {
         label->node->SetActive(false);
     }
     node->SetPosition(kParkingPlace);
+    UiElement::Of(node)->SetAlpha(1);
     HideEffects();
 
     if (target && target->tagControl.TagOf(tagType) == this) target->tagControl.TagOf(tagType) = nullptr;
@@ -147,6 +149,14 @@ void CharacterInfoTag::SetPosition(const Camera& camera) {
     const Vec3 viewport = camera.WorldToViewport(anchor->Position() + Vec3::Up * LiftOf(target));
     const Vec3 feet = node->Parent()->PointToLocal(UiScreen::FromViewport({viewport.x, viewport.y}));
     node->SetLocalPosition({RoundHalfEven(feet.x), RoundHalfEven(feet.y) + kHeadHeight + posY, 0});
+    // Its actor's feet just past the screen's side, the tag would still be drawn there, cut at the edge and under the
+    // HUD's pieces, which only actors in sight move aside from. It leaves the screen with its actor.
+    UiElement::Of(node)->SetAlpha(InSight(camera, anchor->Position()) ? 1 : 0);
+}
+
+bool CharacterInfoTag::InSight(const Camera& camera, Vec3 feet) {
+    const Vec3 seen = camera.WorldToViewport(feet);
+    return seen.z >= 0 && seen.x >= 0 && seen.x <= 1 && seen.y >= 0 && seen.y <= 1;
 }
 
 void CharacterInfoTag::SetActiveTag() {

@@ -67,8 +67,10 @@ public:
     void SetActiveTag();
     /// Works out `posY` for the present actor, type and fever, and the height at which the numbers start.
     void SetPosY();
-    /// Moves a bound tag over its actor, as `camera` sees it.
+    /// Moves a bound tag over its actor, as `camera` sees it, and hides it while its actor's feet are out of sight.
     void SetPosition(const Camera& camera);
+    /// Whether `camera` shows that point on the screen.
+    static bool InSight(const Camera& camera, Vec3 feet);
 
     // ---- Floating numbers (FloatingNumbers.cpp). Only a bound HP_GAUGE tag shows them. ----
 

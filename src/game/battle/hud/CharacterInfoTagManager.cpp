@@ -41,7 +41,7 @@ constexpr float kTagGap = 8;
 
 /// What a tag shows: its text, or else its gauge. Nothing when it shows neither.
 std::optional<Rect> SeenBox(const CharacterInfoTag& tag) {
-    if (!tag.node->ActiveInHierarchy()) return std::nullopt;
+    if (!tag.node->ActiveInHierarchy() || !UiElement::Of(tag.node)->IsVisible()) return std::nullopt;
     if (tag.infoText->IsVisible() && !tag.infoText->Text().empty()) return tag.infoText->WorldBox();
     const Ref<Node> back = tag.tagObjs.front();
     if (back->ActiveInHierarchy()) return UiElement::Of(back)->WorldBox();
@@ -147,10 +147,9 @@ bool IsOfTheParty(const ObjectControl* actor) {
            actor == PetControl::Instance.Get();
 }
 
-/// An actor out of sight keeps its tags out of sight with it.
+/// An actor out of sight has its tags hidden with it, and they stay where they are.
 bool InSight(const ObjectControl& actor, const Camera& camera) {
-    const Vec3 feet = camera.WorldToViewport(actor.node->Position());
-    return feet.z >= 0 && feet.x >= 0 && feet.x <= 1 && feet.y >= 0 && feet.y <= 1;
+    return CharacterInfoTag::InSight(camera, actor.node->Position());
 }
 
 /// Above a gauge, the room that its numbers take as they rise, in the tag's units.
