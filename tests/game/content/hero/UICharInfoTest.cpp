@@ -597,6 +597,44 @@ TEST_F(UICharInfoTest, ARefusedLevelUpSpendsNothing) {
     EXPECT_TRUE(Info().UseLevelUpGoodsKeyDic.empty());
 }
 
+TEST_F(UICharInfoTest, ALevelUpIsShortOnlyOfTheMaterialsThatItAsksFor) {
+    DataTableLoader::EnsureDeferredTable("InGamePrice");
+    const std::shared_ptr<MercenaryInfo> archer = Account().GetMerInfo(kArcher);
+    Tables::InGamePrice& price = *Tables::InGamePrice::Get(Companion(archer).LevelUpPrice(1)->key);
+    const int asked = price.demandItemKey.at(0);
+    const int neverHeld = asked == kTrainingScroll ? Tables::Material::data().at(0).key : kTrainingScroll;
+    ASSERT_NE(neverHeld, asked);
+    const auto hold = [](int key, int count) {
+        if (const auto stack = UIInventory::GetMaterial(key)) std::erase(Account().MaterialList, stack);
+        if (count > 0) Account().AddMaterial(Tables::Material::Get(key), count);
+    };
+    struct Case {
+        const char* what;
+        int held, need, needOfTheOther;
+        bool levels;
+    };
+    for (const Case& c : {Case{"the other asked for none", 1, 1, 0, true}, Case{"neither asked for", 0, 0, 0, true},
+                          Case{"the other asked for once", 1, 1, 1, false}, Case{"one short", 2, 3, 0, false},
+                          Case{"all that is held", 3, 3, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        archer->Level = 1;
+        Account().Gold = 1'000'000;
+        hold(asked, c.held);
+        hold(neverHeld, 0);
+        price.demandGoodsType = ToInt(GOODS_TYPE::GOLD);
+        price.demandGoodsQty = 100;
+        price.demandItemKey = {asked, neverHeld};
+        price.demandItemQty = {c.need, c.needOfTheOther};
+        Info().SetColleagueDetailInfo(archer, true);
+
+        Info().ColleagueLevelUp();
+        EXPECT_EQ(archer->Level, c.levels ? 2 : 1);
+        EXPECT_EQ(UIInventory::MaterialHeld(asked), c.levels ? c.held - c.need : c.held);
+        EXPECT_EQ(Account().Gold, c.levels ? 999'900 : 1'000'000);
+        EXPECT_FALSE(UIInventory::GetMaterial(neverHeld));
+    }
+}
+
 TEST_F(UICharInfoTest, AKillWithTheDetailsOpenKeepsAGrowthStepWholeOrNotAtAll) {
     DataTableLoader::EnsureDeferredTable("InGamePrice");
     const int material = Companion(Account().GetMerInfo(kArcher)).LevelUpPrice(10)->demandItemKey.at(0);

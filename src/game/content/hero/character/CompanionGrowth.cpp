@@ -41,12 +41,15 @@ bool HasGoodsFor(const Tables::InGamePrice& price) {
     return Growth::CanPay(price.demandGoodsType, price.demandGoodsQty);
 }
 
-/// The key of the text that tells why the step cannot be paid for; null when it can.
+/// The key of the text that tells why the step cannot be paid for; null when it can. A material asked for 0 times is
+/// never short, held or not.
 const char* LevelUpShortage(const Tables::InGamePrice& price) {
     if (!HasGoodsFor(price)) return "UI_NOT_ENOUGH_COST";
     for (std::size_t i = 0; i < price.demandItemKey.size(); ++i) {
-        const auto stack = UIInventory::GetMaterial(price.demandItemKey[i]);
-        if (!stack || stack->Count < price.demandItemQty[i]) return "UI_COLLEAGUE_NOT_ENOUGH_MATERIAL";
+        if (price.demandItemQty[i] <= 0) continue;
+        if (UIInventory::MaterialHeld(price.demandItemKey[i]) < price.demandItemQty[i]) {
+            return "UI_COLLEAGUE_NOT_ENOUGH_MATERIAL";
+        }
     }
     return nullptr;
 }
@@ -137,6 +140,7 @@ bool UICharInfo::PayForLevelUp(const Companion& shown, const Tables::InGamePrice
     Growth::RecordSpend(UseLevelUpGoodsKeyDic, price.demandGoodsType, Growth::Balance(price.demandGoodsType),
                         price.demandGoodsQty);
     for (std::size_t i = 0; i < price.demandItemKey.size(); ++i) {
+        if (price.demandItemQty[i] <= 0) continue;
         const int key = price.demandItemKey[i];
         Growth::RecordSpend(UseLevelUpGoodsKeyDic, key, UIInventory::MaterialHeld(key), price.demandItemQty[i]);
         UIInventory::Instance->UseMaterial(Tables::Material::Get(key), price.demandItemQty[i], "동료");
