@@ -142,10 +142,6 @@ void ActionViews::RefreshCollectionStatus() {
     if (UICollectionStatus::Instance) UICollectionStatus::Instance->RefreshRewardGrids();
 }
 
-std::int64_t ActionViews::TeamPower() {
-    return PlayerControl::Instance ? PlayerControl::Instance->beforeTeamPower : 0;
-}
-
 std::int64_t ActionViews::RecalculateTeamPower() {
     return GameManager::CalculateTeamPower();
 }

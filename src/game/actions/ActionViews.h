@@ -46,9 +46,7 @@ public:
     static void MarkCollectionNew(int classification);
     static void RefreshCollectionStatus();
 
-    /// The team's power as last computed; 0 without a hero.
-    static std::int64_t TeamPower();
-    /// Computes it afresh first.
+    /// Computes the team's power afresh and answers it.
     static std::int64_t RecalculateTeamPower();
     static void ShowTeamPowerChange(std::int64_t before);
 };

@@ -55,7 +55,7 @@ std::int64_t TieValue(const std::string& boardId) {
         const int dungeon = ParseInt(boardId.substr(kDungeonBoardPrefix.size())).value_or(0);
         return dungeon >= 1 ? ValueAt(topFloorClears, dungeon - 1) : 0;
     }
-    if (boardId == "STAGE" || boardId == "LEVEL") return std::max<std::int64_t>(0, ActionViews::TeamPower());
+    if (boardId == "STAGE" || boardId == "LEVEL") return std::max<std::int64_t>(0, PlayerControl::LastTeamPower());
     return 0;
 }
 

@@ -29,7 +29,7 @@ Json GameCommands::Account() {
                          {"bestStage", account->BestStage()},
                          {"gold", account->Gold},
                          {"diamonds", account->Dia},
-                         {"power", PlayerControl::Instance ? PlayerControl::Instance->beforeTeamPower : 0},
+                         {"power", PlayerControl::LastTeamPower()},
                          {"items", account->GotItemList.size()}});
 }
 

@@ -75,7 +75,7 @@ Routine AwaitUpload(TimedAnswer<bool> uploaded) {
 
 std::string ComparisonText(const AccountSummary& cloud) {
     const AccountManager& account = *AccountManager::Instance();
-    const std::int64_t power = PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
+    const std::int64_t power = PlayerControl::LastTeamPower();
     const std::string form = UiText::Fallback(
         "두 계정 정보를 확인하고 선택하세요.\n\n{0}\n\n{1}\n\n"
         "[기존 데이터 유지] = 위 '이 계정'을 불러오기 (현재 게스트 진행은 사라짐)\n"

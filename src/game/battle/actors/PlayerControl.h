@@ -108,6 +108,8 @@ public:
     /// The hero's own combat power.
     std::int64_t GetPower();
     std::int64_t BeforeTeamPower() const { return beforeTeamPower; }
+    /// The hero's BeforeTeamPower; 0 without a hero, as outside battle.
+    static std::int64_t LastTeamPower() { return Instance ? Instance->beforeTeamPower : 0; }
     /// Stores the power, shows it and submits it to the ranking.
     void SetBeforeTeamPower(std::int64_t power);
     void AddOrRemoveADVBuff(int buffKey, bool isOn);

@@ -21,10 +21,6 @@ constinit TimedValue<std::int64_t> _pend(kCacheSeconds);
 constinit std::pair<int, std::int64_t> _pendFor;
 const bool kKept = RunState::Keep(_pend, _pendFor);
 
-std::int64_t ShownPower() {
-    return PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
-}
-
 std::string DpsSuffix() {
     const std::string dps = PowerPreview::ExpectedDpsText();
     if (dps.empty()) return {};
@@ -35,11 +31,11 @@ std::string DpsSuffix() {
 
 std::int64_t PowerPreview::Value() {
     const std::int64_t power = PowerV2::TeamPower();
-    return power > 0 ? power : ShownPower();
+    return power > 0 ? power : PlayerControl::LastTeamPower();
 }
 
 std::int64_t PowerPreview::PendingValue() {
-    const std::pair key(ZrBalanceConfig::MapRev(), ShownPower());
+    const std::pair key(ZrBalanceConfig::MapRev(), PlayerControl::LastTeamPower());
     if (std::exchange(_pendFor, key) != key) _pend.Invalidate();
     return _pend.Get([] { return PowerV2::TeamPowerPreview(ZrBalanceConfig::PendingNext2()); });
 }

@@ -83,10 +83,6 @@ std::string PowerChange(std::int64_t power, std::int64_t before) {
     return " -";
 }
 
-std::int64_t TeamPower() {
-    return PlayerControl::Instance ? PlayerControl::Instance->BeforeTeamPower() : 0;
-}
-
 /// Actors also fight under a manager that has no HUD.
 bool HasStatusBars(const UiManager& hud) {
     return static_cast<bool>(hud.HpGuage);
@@ -455,7 +451,7 @@ Routine UiManager::SetTeamPowerUI(std::int64_t before) {
         UICharInfo::Instance->SetPetStatInfo();
     }
 
-    const std::int64_t power = TeamPower();
+    const std::int64_t power = PlayerControl::LastTeamPower();
     TeamPowerTxt->SetText(HudText::Filled("UI_TEAM_POWER", Utility::PowerText(power)) + PowerChange(power, before));
     HudTitleLines::FitTeamPower(TeamPowerTxt, TeamPowerObj);
     SetPlayerRankPower();
@@ -473,8 +469,9 @@ Routine UiManager::SetTeamPowerUI(std::int64_t before) {
 
 void UiManager::SetPlayerRankPower() {
     if (!HasStatusBars(*this)) return;
-    const std::string line = Format("[FFF5DE][{0}][-]{1}", HudText::Filled("UI_Player_Ranking", Rank + 1),
-                                    HudText::Filled("UI_TEAM_POWER", Utility::PowerText(TeamPower())));
+    const std::string line =
+        Format("[FFF5DE][{0}][-]{1}", HudText::Filled("UI_Player_Ranking", Rank + 1),
+               HudText::Filled("UI_TEAM_POWER", Utility::PowerText(PlayerControl::LastTeamPower())));
     PlayerRankPowerTxt->SetText(HudTitleLines::WithNick(PlayerRankPowerTxt, line));
     HudTitleBand::Fit(PlayerRankPowerTxt);
 }
