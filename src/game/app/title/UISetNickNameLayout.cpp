@@ -24,13 +24,12 @@ void UISetNickName::BuildLayout() {
     const Click confirm = CLICK(OnClickCreateNickNameButton);
     setNickNameObj = Theme::MainButton(window, "CreateNickNameBtn", inGame ? "" : "Title_UI_Game_Esc_Button1"_key,
                                        {0, -120, 240, 64}, confirm);
-    changeNickNameObj = Theme::MainButton(window, "ChangeNickNameBtn", inGame ? "UI_Nickname_Change"_key : "",
-                                          {128, -120, 224, 64}, confirm);
-
-    const auto cost = Theme::Inset(changeNickNameObj, "Cost", {-256, 0, 224, 64});
-    ChangeCostTxt = Theme::Body(cost, "ChangeCostTxt", "", {28, 0, 144, 40});
-    if (inGame)
-        Theme::Icon(cost, "Ticket", Tables::Material::Get(NickChangeTicket::TICKET_KEY)->MaterialIcon, {-76, 0}, 48);
+    // The price rides on its button, as every price does. The title screen keeps the button hidden, and iconless.
+    const std::string ticketIcon = inGame ? Tables::Material::Get(NickChangeTicket::TICKET_KEY)->MaterialIcon : "";
+    const auto change = Theme::CostButton(window, "ChangeNickNameBtn", inGame ? "UI_Nickname_Change"_key : "",
+                                          ticketIcon, {0, -120, 264, 72}, confirm);
+    changeNickNameObj = change;
+    ChangeCostTxt = change->cost->label;
 }
 
 }  // namespace vorlane

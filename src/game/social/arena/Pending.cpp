@@ -1,6 +1,5 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/app/server/ServerClock.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/records/Records.h"
 #include "game/social/arena/ArenaEnemyControl.h"
@@ -8,7 +7,6 @@
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
 #include "game/social/arena/ArenaRankPush.h"
-#include "game/social/arena/ArenaRecordExtras.h"
 #include "game/social/arena/ArenaStartSync.h"
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/social/arena/RankingManager.h"
@@ -79,16 +77,6 @@ void RankingManager::MarkServerMailClaimed(const std::string& mailId) {}
 
 void RankingManager::FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult) {
     onResult(-1, 0);
-}
-
-std::vector<std::shared_ptr<ArenaBattleRecord>> ArenaRecordExtras::SortAndCap(Records records) {
-    std::ranges::stable_sort(records, std::greater{}, [](const auto& record) { return record ? record->atMs : 0; });
-    if (records.size() > MAX_RECORDS) records.resize(MAX_RECORDS);
-    return records;
-}
-
-std::int64_t ArenaRecordExtras::NowMs() {
-    return ServerClock::DeviceUtcMs();
 }
 
 void UIArenaResult::OpenPending(bool isWin) {}
