@@ -194,9 +194,12 @@ public:
 
     /// The feed's grid, which passes over hidden rows; empty on a HUD without a feed.
     Ref<Grid> GetItemUIGrid() const { return GetItemGrid; }
+    /// How many rows the feed has shown: each pushes the rows before it up, over the field.
+    int FeedRowsShown() const { return feedRowsShown; }
 
     Ref<Grid> GetItemGrid;
     Ref<GetItemSlot> GetItemSlotTemplate;
+    int feedRowsShown = 0;
     // What the stage result popup lists next.
     std::deque<std::shared_ptr<InvenItem>> getItemQueue;
     std::deque<std::shared_ptr<InvenMaterial>> getMaterialQueue;

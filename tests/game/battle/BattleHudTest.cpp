@@ -713,49 +713,59 @@ TEST_F(BattleHudTest, NumbersBesideTheHerosNameKeepClearOfTheBossBars) {
     }
 }
 
-// Upright, the feed of gained items lies at the left edge, where monsters walk in: a bar there would lie over its rows.
+// The feed of gained items lies over the field at the left, upright where monsters walk in: a bar there would lie over
+// its rows. Each new row pushes the rows before it up at once, over a bar that stood just above them.
 TEST_F(BattleHudTest, TagsKeepClearOfTheFeedOfGainedItems) {
     const Ref<Camera> camera = CameraControl::Instance->MainCamera;
     const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
     const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
-    Resize(720, 1280);
-    RunFrames();
     // A row lives for a few seconds: the feed is filled afresh for every place.
-    const auto fillFeed = [] {
-        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+    const auto addRows = [](int count) {
+        for (int row = 0; row < count; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
     };
     const auto rows = [] {
         std::vector<Rect> boxes;
         for (const auto& row : Ui().GetItemGrid->node->GetAllInChildren<GetItemSlot>()) {
-            boxes.push_back(UiElement::Of(row->node)->WorldBox());
+            if (row->node->ActiveInHierarchy()) boxes.push_back(UiElement::Of(row->node)->WorldBox());
         }
         return boxes;
     };
-    fillFeed();
-    RunFrames();
-    ASSERT_FALSE(rows().empty());
-    Rect feed = rows().front();
-    for (const Rect& row : rows()) feed = feed.Union(row);
+    for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        Resize(width, height);
+        RunFrames(CharacterInfoTagManager::kCoverFrames);
+        addRows(UiManager::GET_ITEM_SLOT_MAX);
+        RunFrames();
+        ASSERT_FALSE(rows().empty());
+        Rect feed = rows().front();
+        for (const Rect& row : rows()) feed = feed.Union(row);
 
-    int beside = 0;
-    for (float x = -14; x <= 0; x += 1) {
-        for (float z = -10; z <= 14; z += 1) {
-            monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
-            const Vec3 feet = camera->WorldToViewport(monster->node->Position());
-            if (feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
-            if (feed.Contains(UiScreen::FromViewport({feet.x, feet.y}))) continue;
-            fillFeed();
-            RunFrames(CharacterInfoTagManager::kCoverFrames);
-            const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
-            // At the feed's height, where it would have lain over the rows.
-            if (std::abs(bar.Center().y - feed.Center().y) < feed.Size().y / 2) ++beside;
-            SCOPED_TRACE(Format("{0}, {1}", x, z));
-            const std::vector<Rect> shown = rows();
-            ASSERT_FALSE(shown.empty());
-            for (const Rect& row : shown) ASSERT_FALSE(bar.Overlaps(row));
+        int beside = 0;
+        for (float x = -14; x <= 0; x += 1) {
+            for (float z = -10; z <= 14; z += 1) {
+                monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
+                const Vec3 feet = camera->WorldToViewport(monster->node->Position());
+                if (feet.x < 0 || feet.x > 1 || feet.y < 0 || feet.y > 1) continue;
+                if (feed.Contains(UiScreen::FromViewport({feet.x, feet.y}))) continue;
+                SCOPED_TRACE(Format("{0}x{1} at {2}, {3}", width, height, x, z));
+                // One row, which the bar may stand just above, and then a full feed.
+                while (Ui().GetItemGrid->node->ChildCount() > 0) Ui().GetItemGrid->node->Child(0)->Destroy();
+                addRows(1);
+                RunFrames(CharacterInfoTagManager::kCoverFrames);
+                addRows(UiManager::GET_ITEM_SLOT_MAX);
+                for (int frame = 0; frame < CharacterInfoTagManager::kCoverFrames; ++frame) {
+                    RunFrames();
+                    const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
+                    const std::vector<Rect> shown = rows();
+                    ASSERT_EQ(shown.size(), UiManager::GET_ITEM_SLOT_MAX);
+                    for (const Rect& row : shown) ASSERT_FALSE(bar.Overlaps(row)) << "frame " << frame;
+                }
+                // At the feed's height, where it would have lain over the rows.
+                const Rect bar = UiElement::Of(gauge->tagObjs.front())->WorldBox();
+                if (std::abs(bar.Center().y - feed.Center().y) < feed.Size().y / 2) ++beside;
+            }
         }
+        EXPECT_GT(beside, 5);
     }
-    EXPECT_GT(beside, 5);
     monster->tagControl.SetActiveTags(false);
 }
 

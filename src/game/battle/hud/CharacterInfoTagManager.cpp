@@ -465,7 +465,8 @@ std::optional<Rect> CharacterInfoTagManager::ClearOfTheHud(const ObjectControl* 
 }
 
 // The HUD's pieces move seldom, and finding them takes longer than all else that places the tags. After the screen
-// has changed its size they are found in every frame until the HUD has settled into its new layout.
+// has changed its size they are found in every frame until the HUD has settled into its new layout. A new row of the
+// feed of gains pushes the rows before it up at once, over a bar that stood just above them: they are found again then.
 void CharacterInfoTagManager::RefreshCovers() {
     if (std::exchange(coversLooked, true)) return;
     const Vec2 screen = UiScreen::Size();
@@ -473,7 +474,9 @@ void CharacterInfoTagManager::RefreshCovers() {
         coversScreen = screen;
         coversSettling = kCoverFrames;
     }
-    if (coversAge < kCoverFrames && coversSettling == 0) return;
+    const int feedRows = UiManager::Instance->FeedRowsShown();
+    if (coversAge < kCoverFrames && coversSettling == 0 && feedRows == coversFeedRows) return;
+    coversFeedRows = feedRows;
     UiManager::Instance->FieldCovers(covers);
     coversAge = 0;
     coversSettling = std::max(coversSettling - 1, 0);

@@ -100,6 +100,7 @@ private:
     int coversAge = kCoverFrames;
     int coversSettling = 0;  ///< Frames still to find them in, after a change of the screen's size.
     Vec2 coversScreen;
+    int coversFeedRows = 0;  ///< The rows that the feed had shown when they were found.
 };
 
 }  // namespace vorlane

@@ -92,6 +92,7 @@ void UiManager::AddFeedRow(const std::string& text, const std::function<void(Ite
         if (!row) return;
         fill(*row->TargetItemSlot);
         row->TargetItemNameTxt->SetText(text);
+        ++feedRowsShown;
     }
     if (const Ref<Grid> grid = GetItemUIGrid()) grid->Reposition();
 }
