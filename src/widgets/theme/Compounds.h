@@ -7,6 +7,9 @@
 
 namespace vorlane {
 
+/// Marks a Theme::Frame, a window's among them: a bordered pane that reads as one piece of the screen.
+class Framed : public Component {};
+
 /// The parts of a Theme::Window. Its node is the window's centre, and the parent of what the window shows.
 class WindowFrame : public Component {
 public:

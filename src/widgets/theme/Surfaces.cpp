@@ -129,7 +129,9 @@ void Theme::ResizeWindow(Ref<Node> window, Vec2 size) {
 }
 
 Piece<Sprite> Theme::Frame(Under parent, std::string name, Place place) {
-    return Image(parent, std::move(name), "ui_window", place).Cover();
+    const Piece<Sprite> frame = Image(parent, std::move(name), "ui_window", place).Cover();
+    frame->node->Add<Framed>();
+    return frame;
 }
 
 Piece<Sprite> Theme::Card(Under parent, std::string name, Place place) {

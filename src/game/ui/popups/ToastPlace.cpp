@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "game/ui/InGameUi.h"
@@ -34,6 +35,26 @@ float WeightOf(ToastPlace::Kind kind) {
         case ToastPlace::Kind::Window: return 0.25f;
     }
     return 1;
+}
+
+/// Whether a toast with this box lies wholly within the frontmost window or frame that it overlaps, or clear of them
+/// all. Across a frame's edge it would seem to belong to two at once.
+bool LiesInOneFrame(const Rect& toast, std::span<const ToastPlace::Shown> backToFront) {
+    const ToastPlace::Shown* front = nullptr;
+    for (const ToastPlace::Shown& each : backToFront) {
+        if (each.kind == ToastPlace::Kind::Window && each.box.Overlaps(toast)) front = &each;
+    }
+    return front == nullptr || front->box.Intersection(toast) == toast;
+}
+
+/// The frontmost frame under the middle of a toast that lies across the edge of one, if any.
+const ToastPlace::Shown* FrameUnder(const Rect& toast, std::span<const ToastPlace::Shown> backToFront) {
+    if (LiesInOneFrame(toast, backToFront)) return nullptr;
+    const ToastPlace::Shown* under = nullptr;
+    for (const ToastPlace::Shown& each : backToFront) {
+        if (each.kind == ToastPlace::Kind::Window && each.box.Contains(toast.Center())) under = &each;
+    }
+    return under;
 }
 
 bool IsShown(const Ref<Node>& node) {
@@ -80,10 +101,15 @@ public:
             } else if (node == fullPopupBar) {
                 // The full-screen popups' bar: its title and currencies are no buttons, and it is no window.
                 shown.push_back({box, ToastPlace::Kind::TitleBar});
-            } else if (node->Get<WindowFrame>()) {
-                const float bar = Theme::kTitleBarHeight * box.height / std::max(widget->Height(), 1.0f);
+            } else if (node->Get<Framed>()) {
+                // A frame hides what lies wholly behind it, such as the title bar of a window that it overlaps.
+                std::erase_if(shown,
+                              [&box](const ToastPlace::Shown& each) { return box.Intersection(each.box) == each.box; });
                 shown.push_back({box, ToastPlace::Kind::Window});
-                shown.push_back({{box.x, box.Max().y - bar, box.width, bar}, ToastPlace::Kind::TitleBar});
+                if (node->Get<WindowFrame>()) {
+                    const float bar = Theme::kTitleBarHeight * box.height / std::max(widget->Height(), 1.0f);
+                    shown.push_back({{box.x, box.Max().y - bar, box.width, bar}, ToastPlace::Kind::TitleBar});
+                }
             } else if (node->Get<Button>()) {
                 shown.push_back({box, ToastPlace::Kind::Button});
             } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
@@ -119,12 +145,16 @@ float ToastPlace::Cost(const Rect& toast, std::span<const Shown> shown) {
     return cost;
 }
 
+float ToastPlace::Weigh(const Rect& toast, std::span<const Shown> shown) {
+    return Cost(toast, shown) + (LiesInOneFrame(toast, shown) ? 0 : WeightOf(Kind::TitleBar));
+}
+
 Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen) {
-    const auto costAt = [&](Vec2 at) { return Cost(Rect::FromCenter(at, size), shown); };
+    const auto weighAt = [&](Vec2 at) { return Weigh(Rect::FromCenter(at, size), shown); };
     const Vec2 reach{std::max(0.0f, (screen.x - size.x) / 2 - SCREEN_MARGIN),
                      std::max(0.0f, (screen.y - size.y) / 2 - SCREEN_MARGIN)};
     const Vec2 designed{0, std::clamp(DESIGNED_Y, -reach.y, reach.y)};
-    float bestCost = costAt(designed);
+    float bestCost = weighAt(designed);
     if (bestCost <= 0) return designed;
 
     Vec2 best = designed;
@@ -139,7 +169,7 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
         for (float distance = from; distance <= 2 * reach.y; distance += STEP) {
             for (const float y : {designed.y + distance, designed.y - distance}) {
                 if (std::abs(y) > reach.y || (distance == 0 && y != designed.y)) continue;
-                const float cost = Cost(Rect::FromCenter({x, y}, size), across);
+                const float cost = Weigh(Rect::FromCenter({x, y}, size), across);
                 if (cost < bestCost - kSameCost) {
                     best = {x, y};
                     bestCost = cost;
@@ -148,18 +178,19 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
         }
     };
     tryColumn(0, STEP);
-    // Every height across the middle hides words, a button or a title: aside, the nearer the better. Over the bare
-    // part of a window the toast stays in the middle.
+    // Every height across the middle hides words, a button or a title, or lies across the edge of a frame: aside,
+    // the nearer the better. Over the bare part of one frame the toast stays in the middle.
+    const Rect middle = Rect::FromCenter(best, size);
     std::vector<Shown> read;
     std::ranges::copy_if(shown, std::back_inserter(read), [](const Shown& each) { return each.kind != Kind::Window; });
-    if (Cost(Rect::FromCenter(best, size), read) > 0) {
+    if (Cost(middle, read) > 0 || !LiesInOneFrame(middle, shown)) {
         for (float distance = SIDE_STEP; distance <= reach.x; distance += SIDE_STEP) {
             for (const float x : {distance, -distance}) tryColumn(x, 0);
         }
     }
     // A toast that has moved stays where it is while that is as good, rather than jump as popups fade and settle.
     const Vec2 now{std::clamp(current.x, -reach.x, reach.x), std::clamp(current.y, -reach.y, reach.y)};
-    if (best != designed && now != designed && costAt(now) <= bestCost + kSameCost) return now;
+    if (best != designed && now != designed && weighAt(now) <= bestCost + kSameCost) return now;
     return best;
 }
 
@@ -190,15 +221,21 @@ float ToastPlace::Place() {
     if (!strip) return 0;
     const std::vector<Shown> shown = Collect(node);
     const Vec3 at = node->Position();
-    const Vec2 size = strip->WorldBox().Size();
+    Vec2 size = strip->WorldBox().Size();
     const Vec2 screen = UiScreen::Size();
     if (last && last->centre == Vec2(at.x, at.y) && last->size == size && last->screen == screen &&
         last->shown == shown) {
         return last->cost;
     }
-    const Vec2 centre = Centre(size, {at.x, at.y}, shown, screen);
+    Vec2 centre = Centre(size, {at.x, at.y}, shown, screen);
+    if (const Shown* frame = FrameUnder(Rect::FromCenter(centre, size), shown);
+        frame && wrapTo && frame->box.width - 2 * kGap < size.x) {
+        wrapTo(frame->box.width - 2 * kGap);
+        size = strip->WorldBox().Size();
+        centre = Centre(size, {at.x, at.y}, shown, screen);
+    }
     if (centre != Vec2(at.x, at.y)) node->SetPosition({centre.x, centre.y, at.z});
-    const float cost = Cost(Rect::FromCenter(centre, size), shown);
+    const float cost = Weigh(Rect::FromCenter(centre, size), shown);
     last = Placed{shown, size, screen, centre, cost};
     return cost;
 }

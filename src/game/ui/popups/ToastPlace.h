@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -14,14 +15,17 @@ class UIPopup;
 /// show.
 ///
 /// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
-/// hides the least. Only where every height across the middle hides words, a button or a title, as over two windows
-/// side by side, does it also move aside, to the nearest place that hides less, such as the empty part of a window. A
+/// hides the least. Only where every height across the middle hides words, a button or a title, or lies across the
+/// edge of a frame, as over two windows side by side, does it also move aside, to the nearest place that hides less,
+/// such as the empty part of a window. A window or any other frame hides what lies wholly behind it. A
 /// title bar or a heading counts most, then a button, then a text, then the rest of a window, each by how much of it
-/// the toast would cover. A toast raised over a popup stays on it wherever it fits best, since it answers what the
+/// the toast would cover; a place across the edge of a window or frame, half on one and half on what lies beside it,
+/// counts as much as a title. A toast raised over a popup stays on it wherever it fits best, since it answers what the
 /// player did there. A popup that opens later and leaves no height where the toast hides nothing of it puts the toast
 /// away, as the choice dialog and the information box do: the toast was about the screen underneath.
 class ToastPlace : public Component {
 public:
+    /// A window is any frame of the theme, with a title bar or without.
     enum class Kind { Window, Text, Button, Heading, TitleBar };
 
     /// Something that a toast should leave in sight, in the world's units.
@@ -43,6 +47,9 @@ public:
 
     /// How much of `shown` a toast with this box hides, weighed by kind.
     static float Cost(const Rect& toast, std::span<const Shown> shown);
+    /// The cost of a place: what it hides, and as much as a title more where it lies across the edge of a frame
+    /// rather than within the frontmost frame under it or clear of them all. `shown` runs from the back to the front.
+    static float Weigh(const Rect& toast, std::span<const Shown> shown);
     /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`. A toast already
     /// moved to `current` stays there while that hides no more than the best place.
     static Vec2 Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen);
@@ -52,6 +59,11 @@ public:
 
     /// Call when the toast is raised: it goes to its best height over what is open now.
     void Raise();
+
+    /// Wraps the toast's words to lines of at most this width, in the world's units, and fits the toast to them. A
+    /// toast wider than the frame that it would lie on takes the frame's width, on more lines, rather than lie across
+    /// its edge.
+    std::function<void(float)> wrapTo;
 
 private:
     void OnLateFrame() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -93,7 +94,8 @@ private:
     void BuildInformationBox(Ref<Node> layer);
     void BuildCovers(Ref<Node> layer);
     void BuildStrips(Ref<Node> layer);
-    void FitToast();
+    /// Fits the toast to its words, in lines no wider than the screen allows or `widest`.
+    void FitToast(float widest = std::numeric_limits<float>::infinity());
     /// As designed, or as much taller as the description with its sources needs.
     void SizeItemBox(bool growsWithText);
 

@@ -88,12 +88,15 @@ void UISystem::BuildStrips(Ref<Node> layer) {
     TutorialTxt = Theme::Body(TutorialObj, "Label", "", {0, 0, 656, 72});
 
     SysmsgBGObj = Theme::Image(layer, "Toast", "ui_toast", {0, ToastPlace::DESIGNED_Y, 0, 0}).Hidden();
-    SysmsgBGObj->Add<ToastPlace>();
+    SysmsgBGObj->Add<ToastPlace>()->wrapTo = [self = Ref(this)](float widest) {
+        if (self) self->FitToast(widest);
+    };
     MsgTxt = Theme::Body(SysmsgBGObj, "Label", "", {0, 0, kWidestToast, 0}).Fit(Overflow::GrowHeight);
 }
 
-void UISystem::FitToast() {
-    MsgTxt->SetWidth(std::min(kWidestToast, UiScreen::Size().x - kToastPadding.x - Theme::kMargin));
+void UISystem::FitToast(float widest) {
+    MsgTxt->SetWidth(
+        std::min({kWidestToast, UiScreen::Size().x - kToastPadding.x - Theme::kMargin, widest - kToastPadding.x}));
     SysmsgBGObj->Get<Widget>()->SetSize(MsgTxt->PrintedSize() + kToastPadding);
 }
 

@@ -1,4 +1,5 @@
 #include "BagTest.h"
+#include "base/Format.h"
 #include "engine/input/Input.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/inventory/InvenListSlot.h"
@@ -300,6 +301,47 @@ TEST_F(BagEquipmentTest, TheBulkSaleSparesWornInvestedAndTopGradeCopies) {
     EXPECT_THAT((std::array{Copies(kSword), Copies(kSword + 1), Copies(kSword + 2), Copies(kSword + 100),
                             Copies(kMythicSword), Copies(kArmor)}),
                 ElementsAre(3, 1, 0, 3, 3, 3));
+}
+
+// Upright the panel of choices lies over the bag's head. Its refusal when nothing is chosen lies within the panel and
+// leaves its titles and buttons in sight, in either language and orientation.
+TEST_F(BagEquipmentTest, TheRefusalOfAnEmptyChoiceLeavesThePanelsTitlesAndButtonsInSight) {
+    Give(kSword, 3);
+    const auto box = [](const Ref<Node>& node) { return UiElement::Of(node)->WorldBox(); };
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+            const std::string picture = Concat("bag-empty-choice-", width, "x", height, korean ? "-ko" : "");
+            Resize(width, height);
+            OpenBag(true);
+            player.Tap("AlldisassemblyBtn");
+            player.Run(0.2);
+            player.Tap("SellAll");
+            player.Run(0.1);
+            Shot(picture);
+
+            ASSERT_EQ(LastToast(), UiManager::GetText("UI_INVENTORY_PLZ_SELECT_ITEM"));
+            const Rect toast = box(UISystem::Instance->SysmsgBGObj);
+            const Ref<Node> panel = Bag().itemAllSellPanel->node->Find("Window");
+            EXPECT_EQ(box(panel).Intersection(toast), toast) << picture;
+            std::vector<std::pair<std::string, Rect>> keepClear = {{"TitleBar", box(panel->Find("TitleBar"))}};
+            // The titles' words begin at the left of their boxes.
+            for (const char* title : {"GradeTitle", "TypeTitle"}) {
+                const Label& label = *panel->Find(title)->Get<Label>();
+                const Rect whole = label.WorldBox();
+                const Vec2 printed = label.PrintedSize() * (whole.width / label.Width());
+                keepClear.emplace_back(title, Rect{whole.x, whole.Center().y - printed.y / 2, printed.x, printed.y});
+            }
+            for (const Ref<Button>& button : panel->GetAllInChildren<Button>(Search::ActiveOnly)) {
+                keepClear.emplace_back(button->node->Name(), box(button->node));
+            }
+            for (const auto& [name, piece] : keepClear) EXPECT_FALSE(toast.Overlaps(piece)) << picture << ": " << name;
+            player.Run(3);
+            Bag().OnClickCloseAllSellPanel();
+            Ui().ClosePopup(UIInventory::Instance);
+            Settle();
+        }
+    }
 }
 
 // Selling and disassembling are offered only while the bag holds a copy that either could take.
