@@ -8,6 +8,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
+#include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
 
 namespace vorlane {
@@ -38,6 +39,56 @@ Piece<Label> UiParts::Shout(Under parent, std::string name, const Wording& text,
 
 Piece<Label> UiParts::EmptyNote(Under parent, std::string name, const Wording& text, Place place) {
     return Theme::Body(parent, std::move(name), text, place).Tint(Theme::kMuted);
+}
+
+UiParts::BuffDescParts UiParts::BuffDescBox(Under parent, std::string name, Pair2 top, Vec2 size, Click onClose) {
+    constexpr float kInset = 20;
+    constexpr float kNameDrop = 28;
+    constexpr float kNameHeight = 32;
+    constexpr float kCloseInset = 30;
+    constexpr float kCloseRoom = 52;
+    constexpr float kTextTop = 48;
+    constexpr float kTextBottom = 36;
+    constexpr float kCasterBottom = 10;
+    constexpr float kCasterHeight = 24;
+    constexpr int kCasterFont = 16;
+
+    const Vec2 at(top);
+    const auto box = Theme::Frame(parent, std::move(name), {at - Vec2(0, size.y / 2), size}).Align(Pivot::Top);
+    TouchArea::Of(box)->onClick.Set(onClose);
+    BuffDescParts parts{.box = box};
+    // The name keeps clear of the close button at its right.
+    const float nameWidth = size.x - kInset - kCloseRoom;
+    parts.name =
+        Theme::Heading(box, "Name", "", {nameWidth / 2 + kInset - size.x / 2, -kNameDrop, nameWidth, kNameHeight})
+            .Font(Theme::kBodyFont)
+            .Lines(1)
+            .Left();
+    Theme::CloseButton(box, "Close", {size.x / 2 - kCloseInset, -kCloseInset}, std::move(onClose));
+    const float textWidth = size.x - 2 * kInset;
+    const float textHeight = size.y - kTextTop - kTextBottom;
+    parts.desc = Theme::Paragraph(box, "Text", "", {0, -kTextTop - textHeight / 2, textWidth, textHeight})
+                     .Font(Theme::kCaptionFont);
+    parts.desc->SetAnchor(Side::Top, {box, 1, -kTextTop});
+    parts.desc->SetAnchor(Side::Bottom, {box, 0, kTextBottom});
+    parts.caster =
+        Theme::Caption(box, "Caster", "", {0, kCasterBottom + kCasterHeight / 2 - size.y, textWidth, kCasterHeight})
+            .Font(kCasterFont)
+            .Right()
+            .Literal();
+    parts.caster->SetAnchor(Side::Bottom, {box, 0, kCasterBottom});
+    return parts;
+}
+
+void UiParts::GrowUntilFits(Widget& box, Label& text, float height) {
+    constexpr int kMostSteps = 40;
+    constexpr float kStep = 10;
+    box.SetHeight(height);
+    text.UpdateAnchors();
+    for (int step = 0; step < kMostSteps && text.FinalFontSize() < text.FontSize(); ++step) {
+        box.SetHeight(box.Height() + kStep);
+        text.UpdateAnchors();
+    }
 }
 
 UiParts::Change UiParts::BeforeAfter(Under parent, Place place, int font) {

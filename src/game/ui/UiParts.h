@@ -25,6 +25,20 @@ Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place pl
 /// What a list or a panel says in the place of its entries while it has none.
 Piece<Label> EmptyNote(Under parent, std::string name, const Wording& text, Place place);
 
+/// The labels of a box that describes a buff: its name at the top beside the close button, the description under
+/// them, and who cast it along the bottom.
+struct BuffDescParts {
+    Ref<Sprite> box;
+    Ref<Label> name;
+    Ref<Label> desc;
+    Ref<Label> caster;
+};
+/// Hangs from the middle of its top edge at `top`, so that it grows downwards with the description and the caster,
+/// which follow its bottom edge. A tap on it, or on its close button, calls `onClose`.
+BuffDescParts BuffDescBox(Under parent, std::string name, Pair2 top, Vec2 size, Click onClose);
+/// Gives `box` the height `height`, then grows it in steps while `text`, anchored to it, prints below its own size.
+void GrowUntilFits(Widget& box, Label& text, float height);
+
 /// A value before and after a change, either side of an arrow, the new one in green.
 struct Change {
     Ref<Label> before;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "base/Format.h"
@@ -292,17 +293,36 @@ TEST_F(HudTest, ARunningAdBuffsIconDescribesItAndAnIdleOneOffersTheAds) {
     EXPECT_TRUE(UIAdvBuff::Instance->IsOpen());
 }
 
-TEST_F(HudTest, TheBuffBoxGrowsWithItsTextAndClosesOnASecondTap) {
-    const Ref<Widget> box = Ui().BuffDescObj->Get<Widget>();
-    const float laidOut = box->Height();
-    Ui().SetBuffDesc("HUD_FEVER", "1\n2\n3\n4\n5\n6", 1, "Tester");
-    EXPECT_GT(box->Height(), laidOut);
-    EXPECT_EQ(Ui().BuffDesc->FinalFontSize(), Ui().BuffDesc->FontSize());
+// The hero's buffs and the boss's are described in boxes of one kind, which grow down to print a long text at its size.
+TEST_F(HudTest, TheBuffBoxesGrowWithTheirTextAndCloseOnASecondTap) {
+    Ui().bossBuffTag->SetActive(true);
+    struct Box {
+        Ref<Node> node;
+        Ref<Label> text;
+        std::function<void(const std::string& desc, int key)> show;
+    };
+    const Box boxes[] = {
+        {Ui().BuffDescObj, Ui().BuffDesc,
+         [](const std::string& desc, int key) { Ui().SetBuffDesc("HUD_FEVER", desc, key, "Tester"); }},
+        {Ui().bossBuffTag->BuffDescObj, Ui().bossBuffTag->BuffDesc,
+         [](const std::string& desc, int key) { Ui().bossBuffTag->SetBuffDesc("HUD_FEVER", desc, key, "Tester"); }},
+    };
+    for (const Box& box : boxes) {
+        const Ref<Widget> frame = box.node->Get<Widget>();
+        const float laidOut = frame->Height();
+        const float top = frame->WorldBox().Max().y;
+        box.show("1\n2\n3\n4\n5\n6\n7", 1);
+        EXPECT_GT(frame->Height(), laidOut) << box.node->Name();
+        EXPECT_EQ(frame->WorldBox().Max().y, top) << box.node->Name() << " grows downwards";
+        EXPECT_EQ(box.text->FinalFontSize(), box.text->FontSize()) << box.node->Name();
+        const Rect caster = UiElement::Of(box.node->Find("Caster"))->WorldBox();
+        EXPECT_EQ(frame->WorldBox().Intersection(caster), caster) << box.node->Name() << "'s caster stays inside";
 
-    Ui().SetBuffDesc("HUD_FEVER", "1", 2, "Tester");
-    EXPECT_EQ(box->Height(), laidOut);
-    Ui().SetBuffDesc("HUD_FEVER", "1", 2, "Tester");
-    EXPECT_FALSE(Ui().BuffDescObj->ActiveSelf());
+        box.show("1", 2);
+        EXPECT_EQ(frame->Height(), laidOut) << box.node->Name();
+        box.show("1", 2);
+        EXPECT_FALSE(box.node->ActiveSelf()) << box.node->Name();
+    }
 }
 
 TEST_F(HudTest, TheBuffBoxesCloseWithTheWindowsRedButtonInsideTheirFrames) {

@@ -47,12 +47,13 @@ Ref<UiBossBuffTag> UiBossBuffTag::Make(Ref<Node> parent) {
     tag->BuffGrid->pivot = Pivot::Left;
     tag->BuffSlotTrans = tag->BuffGrid->node;
 
-    const auto panel = Theme::Frame(holder, "Description", {0, -112, kBarWidth, 152}).Cover().Hidden();
-    tag->BuffDescObj = panel;
-    tag->BuffName = Theme::Heading(panel, "Name", "", {-24, 48, 360, 32}).Font(Theme::kBodyFont).Left();
-    tag->BuffDesc = Theme::Paragraph(panel, "Text", "", {0, -6, 408, 68}).Font(Theme::kCaptionFont);
-    tag->BuffCaster = Theme::Caption(panel, "Caster", "", {0, -54, 408, 24}).Font(16).Right().Literal();
-    Theme::CloseButton(panel, "Close", {kBarWidth / 2 - 30, 46}, CLICK_ON(tag, OnClickCloseBuffDesc));
+    const UiParts::BuffDescParts desc =
+        UiParts::BuffDescBox(holder, "Description", {0, -36}, {kBarWidth, 152}, CLICK_ON(tag, OnClickCloseBuffDesc));
+    desc.box->node->SetActive(false);
+    tag->BuffDescObj = desc.box->node;
+    tag->BuffName = desc.name;
+    tag->BuffDesc = desc.desc;
+    tag->BuffCaster = desc.caster;
     return tag;
 }
 

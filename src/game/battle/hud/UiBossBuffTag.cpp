@@ -3,8 +3,10 @@
 #include "game/battle/hud/BossStatusResist.h"
 #include "game/battle/hud/BuffSlot.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/Widget.h"
 
 namespace vorlane {
 
@@ -43,6 +45,11 @@ void UiBossBuffTag::ShowDescription(const std::string& name, const std::string& 
     BuffName->SetText(name);
     BuffDesc->SetText(desc);
     BuffCaster->SetText(caster);
+    // It grows downwards, as the HUD's box of the hero's buffs does, until a long description prints at its size.
+    Widget& box = *BuffDescObj->Get<Widget>();
+    if (_descHeight == 0) _descHeight = box.Height();
+    UiParts::GrowUntilFits(box, *BuffDesc, _descHeight);
+    BuffCaster->UpdateAnchors();
 }
 
 void UiBossBuffTag::OnClickCloseBuffDesc() {

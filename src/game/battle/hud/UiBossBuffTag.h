@@ -40,6 +40,7 @@ private:
     void ShowDescription(const std::string& name, const std::string& desc, int key, const std::string& caster);
 
     std::string _buffDescName;
+    float _descHeight = 0;  ///< The description panel's height as laid out.
 };
 
 }  // namespace vorlane

@@ -7,6 +7,7 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/ui/UIPopup.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/GetItemSlot.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudPlacement.h"
@@ -213,17 +214,14 @@ void HudLayout::BuildBuffs(Ref<Node> block) {
     // A slot puts the box at its own position plus (-260, -165). From this origin that is just above the slot.
     const auto origin = Theme::Page(block, "BuffDescOrigin", kCorner + Vec2(400, 344));
     origin->SetSortingOrder(kMenuOrder);
-    const auto box = Theme::Frame(origin, "BuffDesc", {-200, -204, 360, 136}).Align(Pivot::Top).Hidden();
-    TouchArea::Of(box)->onClick.Set(CLICK_ON(hud, CloseBuffDesc));
-    box->node->Add<KeepOnScreen>();
-    hud->BuffDescObj = box;
-    hud->BuffName = Theme::Heading(box, "Name", "", {-16, -28, 288, 32}).Font(Theme::kBodyFont).Lines(1).Left();
-    Theme::CloseButton(box, "Close", {150, -30}, CLICK_ON(hud, CloseBuffDesc));
-    hud->BuffDesc = Theme::Paragraph(box, "Text", "", {0, -74, 320, 52}).Font(Theme::kCaptionFont);
-    hud->BuffDesc->SetAnchor(Side::Top, {box, 1, -48});
-    hud->BuffDesc->SetAnchor(Side::Bottom, {box, 0, 36});
-    hud->BuffCaster = Theme::Caption(box, "Caster", "", {0, -114, 320, 24}).Font(16).Right().Literal();
-    hud->BuffCaster->SetAnchor(Side::Bottom, {box, 0, 10});
+    const UiParts::BuffDescParts desc =
+        UiParts::BuffDescBox(origin, "BuffDesc", {-200, -136}, {360, 136}, CLICK_ON(hud, CloseBuffDesc));
+    desc.box->node->Add<KeepOnScreen>();
+    desc.box->node->SetActive(false);
+    hud->BuffDescObj = desc.box->node;
+    hud->BuffName = desc.name;
+    hud->BuffDesc = desc.desc;
+    hud->BuffCaster = desc.caster;
 }
 
 void HudLayout::BuildFeed(Ref<Node> block) {

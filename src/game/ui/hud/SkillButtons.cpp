@@ -10,6 +10,7 @@
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudText.h"
 #include "game/ui/popups/UISystem.h"
@@ -194,9 +195,6 @@ void UiManager::SetBuffDesc(const std::string& name, const std::string& desc, in
 
 // The box hangs from its top edge, so it grows downwards.
 void UiManager::FitBuffDescHeight() {
-    constexpr int kMostSteps = 40;
-    constexpr float kStep = 10;
-
     Widget& box = *BuffDescObj->Get<Widget>();
     if (_buffDescBaseH == 0) {
         _buffDescBaseH = box.Height();
@@ -205,12 +203,7 @@ void UiManager::FitBuffDescHeight() {
         ReanchorFromTop(*BuffName, Side::Bottom, half);
         ReanchorFromTop(*BuffCaster, Side::Bottom, half);
     }
-    box.SetHeight(_buffDescBaseH);
-    BuffDesc->UpdateAnchors();
-    for (int step = 0; step < kMostSteps && BuffDesc->FinalFontSize() < BuffDesc->FontSize(); ++step) {
-        box.SetHeight(box.Height() + kStep);
-        BuffDesc->UpdateAnchors();
-    }
+    UiParts::GrowUntilFits(box, *BuffDesc, _buffDescBaseH);
     BuffName->UpdateAnchors();
     BuffCaster->UpdateAnchors();
 }
