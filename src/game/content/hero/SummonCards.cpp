@@ -150,15 +150,17 @@ void UISummonRenewal::SummonEffectOn(Ref<ItemSlot> card, int grade, bool isFirst
 }
 
 void UISummonRenewal::ItemClickAct(const Tables::Item* /*row*/, const std::string& transformName) {
-    constexpr float kFitsUnderTopBar = 0.9f;
+    // Between the frame's top bar and the result view's buttons of the shortest screen, 8 units clear of each.
+    constexpr float kRoomUnderTopBar = 544;
     CloseItemInfoPopup();
     const std::shared_ptr<InvenItem> item = UIInventory::GetItem(ParseInt(transformName).value_or(0));
     if (!item || !SummonResultObj->ActiveSelf()) return;
 
-    // Without its button row it fits between the top bar and the result view's buttons.
-    itemInfo = UIItemPopup::Create(itemInfoLayer, "ItemInfo", {0, 8}).Scaled(kFitsUnderTopBar);
+    // Without its button row, and at full size, where a smaller one would print its text too small to read, it fits
+    // between the top bar and the result view's buttons.
+    itemInfo = UIItemPopup::Create(itemInfoLayer, "ItemInfo", {0, 8});
     itemInfo->SetInfo(item, ITEM_POPUP_TYPE::ETC);
-    itemInfo->FitWithoutButtons();
+    itemInfo->FitWithoutButtons(kRoomUnderTopBar);
     itemInfo->CloseBtn->onClick.Set(CLICK(CloseItemInfoPopup));
 }
 

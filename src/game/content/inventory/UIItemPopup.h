@@ -72,8 +72,8 @@ public:
 
     /// Shows that set of buttons alone, without the look button.
     void ActiveBtnObj(int index);
-    /// For a screen that offers none of the buttons: the frame ends under the body.
-    void FitWithoutButtons();
+    /// For a screen that offers none of the buttons: the frame ends under the body, and is at most `mostHeight` high.
+    void FitWithoutButtons(float mostHeight);
     /// For a view beside another that never shows buttons: its pages run down into their row, and the source line
     /// takes the row itself, so that the frame stays as high as its neighbour's.
     void GiveButtonRowToPages();

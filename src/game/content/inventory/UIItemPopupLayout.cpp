@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/content/inventory/ItemPopupSection.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -12,6 +14,13 @@ namespace {
 
 constexpr float kInnerWidth = 328;
 constexpr float kTextWidth = 304;
+
+/// Takes `by` off the bottom of a part that is placed by its centre, its top staying where it is.
+void TrimBottom(Ref<Node> part, float by) {
+    const Ref<UiElement> box = UiElement::Of(part);
+    box->SetSize(box->Size() - Vec2(0, by));
+    part->SetLocalPosition(part->LocalPosition() + Vec3(0, by / 2, 0));
+}
 
 }  // namespace
 
@@ -30,14 +39,32 @@ void UIItemPopup::BuildLayout() {
     BuildButtons();
 }
 
-void UIItemPopup::FitWithoutButtons() {
+void UIItemPopup::FitWithoutButtons(float mostHeight) {
     constexpr float kButtonRow = 104;
     const Ref<Sprite> frame = node->Get<Sprite>();
     if (frame->Height() < kSize.y) return;
-    frame->SetHeight(kSize.y - kButtonRow);
+    const float height = std::min(kSize.y - kButtonRow, mostHeight);
+    frame->SetHeight(height);
+    // The header keeps its place under the frame's top edge.
     for (const Ref<Node>& child : node->Children()) {
-        child->SetLocalPosition(child->LocalPosition() - Vec3(0, kButtonRow / 2, 0));
+        child->SetLocalPosition(child->LocalPosition() - Vec3(0, (kSize.y - height) / 2, 0));
     }
+
+    // Where even that is too high, the pages give up the rest from their bottoms and scroll further.
+    const float trim = kSize.y - kButtonRow - height;
+    if (trim <= 0) return;
+    pageHeight -= trim;
+    TrimBottom(EquipItemObj->Find("PageBack"), trim);
+    for (const Ref<ScrollView>& page : OptionObjs) {
+        TrimBottom(page->node->Parent(), trim);
+        page->GetPanel()->SetClipRegion(Vec2::Zero, {kInnerWidth, pageHeight});
+    }
+    TrimBottom(MaterialItemObj->Find("PageBack"), trim);
+    const Ref<Node> plainArea = plainPage->node->Parent();
+    TrimBottom(plainArea, trim);
+    plainPage->GetPanel()->SetClipRegion(Vec2::Zero, UiElement::Of(plainArea)->Size());
+    StackSections();
+    plainPage->ResetPosition();
 }
 
 void UIItemPopup::GiveButtonRowToPages() {

@@ -6,6 +6,7 @@
 #include "game/foundation/records/CompanionRecords.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Files.h"
@@ -357,6 +358,41 @@ TEST_F(SummonTest, UprightTheRatesStandInTwoBlocksOfReadableTextAndLyingComeBack
         Resize(1280, 720);
         player.Run(0.5);
         EXPECT_EQ(window()->WorldBox(), lying);
+    }
+}
+
+TEST_F(SummonTest, ACardsDetailsReadAtFullSizeBetweenTheTopBarAndTheResultsButtonsBothWays) {
+    OpenWith(100'000);
+    player.Tap("SkipEffectToggle");
+    for (const bool korean : {false, true}) {
+        if (korean) SpeakKorean();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+            Resize(width, height);
+            player.Tap("Pull10");
+            player.Run(1);
+            player.Tap("Card1/Item");
+            player.Run(0.5);
+            const std::string picture = Format("summon-card-details-{0}{1}", height, korean ? "-ko" : "");
+            Shot(picture);
+
+            const Ref<Node> details = Popup().node->Find("Result/Panel-ItemInfo/ItemInfo");
+            ASSERT_TRUE(details) << picture;
+            int shown = 0;
+            for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+                const Ref<Label> label = sight.node->Get<Label>();
+                if (!label || !sight.node->IsWithin(details)) continue;
+                ++shown;
+                EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << picture << ": " << sight.text;
+            }
+            EXPECT_GT(shown, 3) << picture;
+            const Rect box = details->Get<Widget>()->WorldBox();
+            EXPECT_LE(box.Max().y, UIFullPopup::Instance->TopMenu->Find("Bar")->Get<Widget>()->WorldBox().Min().y)
+                << picture;
+            EXPECT_GE(box.Min().y, Popup().node->Find("Result/Close")->Get<Widget>()->WorldBox().Max().y) << picture;
+
+            player.Tap("Result/Close");
+            player.Run(0.5);
+        }
     }
 }
 
