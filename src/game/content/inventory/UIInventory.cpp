@@ -161,6 +161,8 @@ Routine UIInventory::Init() {
     SortItemList();
     SortMaterialList();
     if (EquipTopToggleObj->ActiveSelf() && selectEquipTab == kHeroTab) SetInvenItem();
+    // The material tab was listed before the sort; left so, it would change its order on the next visit.
+    RefreshEtcIfOpen(kMaterialTab);
 }
 
 void UIInventory::PopupClose() {

@@ -71,6 +71,17 @@ TEST_F(BagBoxesTest, TheOtherBagListsInWholeRowsAndRemembersTheJewelOrder) {
     EXPECT_THAT(Listed(), ElementsAre(sockets[0]));
 }
 
+TEST_F(BagBoxesTest, TheMaterialsShownOnOpeningKeepTheirOrderOnTheNextVisit) {
+    // Gained after the bag first sorted them, so the account holds them out of order.
+    for (const int key : {kOre, 2010}) Give(key, 2);
+    OpenBag(false);
+    player.Run(0.1);
+    EXPECT_THAT(Listed(), ElementsAre(2010, kOre));
+    player.Tap("JewelTab");
+    player.Tap("ConsumeTab");
+    EXPECT_THAT(Listed(), ElementsAre(2010, kOre));
+}
+
 TEST_F(BagBoxesTest, AnEmptyStackPaysNothingAndBlocksNothing) {
     const auto* box = NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::GOODS, {2}, {30}, 1);
     const std::int64_t diamonds = Account().Dia;
