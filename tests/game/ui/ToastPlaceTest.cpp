@@ -122,6 +122,23 @@ Screen ADetailOverAList(Ref<Node> root) {
     return screen;
 }
 
+// A page of cards side by side over a button, with the words of a long refusal wider than any card: across the cards'
+// tops, which may be crossed, rather than over the button that the player has just pressed.
+Screen ARowOfCards(Ref<Node> root) {
+    Screen screen;
+    for (int i = 0; i < 4; ++i) {
+        const auto card = Theme::Frame(root, Concat("Card", i), {-468.0f + 312 * i, 40, 304, 508});
+        screen.keepClear.push_back(Theme::Heading(card, "Name", "Crystal Mine", {0, 40, 280, 36})->node);
+        for (int line = 0; line < 5; ++line) {
+            screen.keepClear.push_back(
+                Theme::Caption(card, Concat("Line", line), "Keep the monsters away", {0, -8.0f - 40 * line, 280, 28})
+                    ->node);
+        }
+    }
+    screen.keepClear.push_back(Theme::SecondButton(root, "SweepAll", "Sweep All", {0, -264, 296, 64})->node);
+    return screen;
+}
+
 TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButtons) {
     const std::vector<Case> cases = {
         {"choices-over-the-bag", 720, 1280, ChoicesOverTheBag,
@@ -129,6 +146,8 @@ TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButton
         {"two-windows-side-by-side", 1280, 720, TwoWindowsSideBySide, "You cannot afford this."},
         {"a-detail-over-a-list", 1280, 720, ADetailOverAList, "You cannot afford this."},
         {"a-detail-over-a-list-upright", 720, 1280, ADetailOverAList, "You cannot afford this."},
+        {"a-row-of-cards", 1280, 720, ARowOfCards,
+         "No dungeon can be swept. (Need an S-rank cleared floor and tickets)"},
     };
     for (const Case& each : cases) ExpectAToastInOneFrameClearOf(each);
 }

@@ -32,19 +32,29 @@ float WeightOf(ToastPlace::Kind kind) {
         case ToastPlace::Kind::Heading: return 4;
         case ToastPlace::Kind::Button: return 2;
         case ToastPlace::Kind::Text: return 1;
-        case ToastPlace::Kind::Window: return 0.25f;
+        case ToastPlace::Kind::Window:
+        case ToastPlace::Kind::Frame: return 0.25f;
     }
     return 1;
 }
 
+bool IsPane(const ToastPlace::Shown& shown) {
+    return shown.kind == ToastPlace::Kind::Window || shown.kind == ToastPlace::Kind::Frame;
+}
+
 /// Whether a toast with this box lies wholly within the frontmost window or frame that it overlaps, or clear of them
-/// all. Across a frame's edge it would seem to belong to two at once.
+/// all. Across a window's edge it would seem to belong to two places at once, and so across the edge of a frame that
+/// lies over another under the toast, as a detail over a list does; a row of cards on one page may be crossed.
 bool LiesInOneFrame(const Rect& toast, std::span<const ToastPlace::Shown> backToFront) {
     const ToastPlace::Shown* front = nullptr;
     for (const ToastPlace::Shown& each : backToFront) {
-        if (each.kind == ToastPlace::Kind::Window && each.box.Overlaps(toast)) front = &each;
+        if (IsPane(each) && each.box.Overlaps(toast)) front = &each;
     }
-    return front == nullptr || front->box.Intersection(toast) == toast;
+    if (front == nullptr || front->box.Intersection(toast) == toast) return true;
+    if (front->kind == ToastPlace::Kind::Window) return false;
+    return std::none_of(backToFront.data(), front, [&](const ToastPlace::Shown& behind) {
+        return IsPane(behind) && behind.box.Overlaps(toast) && behind.box.Overlaps(front->box);
+    });
 }
 
 /// The frontmost frame under the middle of a toast that lies across the edge of one, if any.
@@ -52,7 +62,7 @@ const ToastPlace::Shown* FrameUnder(const Rect& toast, std::span<const ToastPlac
     if (LiesInOneFrame(toast, backToFront)) return nullptr;
     const ToastPlace::Shown* under = nullptr;
     for (const ToastPlace::Shown& each : backToFront) {
-        if (each.kind == ToastPlace::Kind::Window && each.box.Contains(toast.Center())) under = &each;
+        if (IsPane(each) && each.box.Contains(toast.Center())) under = &each;
     }
     return under;
 }
@@ -101,22 +111,17 @@ public:
             } else if (node == fullPopupBar) {
                 // The full-screen popups' bar: its title and currencies are no buttons, and it is no window.
                 shown.push_back({box, ToastPlace::Kind::TitleBar});
-            } else if (node->Get<Framed>()) {
-                // A frame hides what lies wholly behind it, such as the title bar of a window that it overlaps.
-                std::erase_if(shown,
-                              [&box](const ToastPlace::Shown& each) { return box.Intersection(each.box) == each.box; });
-                shown.push_back({box, ToastPlace::Kind::Window});
-                if (node->Get<WindowFrame>()) {
-                    const float bar = Theme::kTitleBarHeight * box.height / std::max(widget->Height(), 1.0f);
-                    shown.push_back({{box.x, box.Max().y - bar, box.width, bar}, ToastPlace::Kind::TitleBar});
+            } else {
+                if (node->Get<Framed>()) AddFrame(*node, *widget, box);
+                // A card may be a button too.
+                if (node->Get<Button>()) {
+                    shown.push_back({box, ToastPlace::Kind::Button});
+                } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
+                    // A heading names what lies under it, as a title bar does.
+                    const bool heading = label->FinalFontSize() >= Theme::kHeadingFont;
+                    shown.push_back(
+                        {PrintedBox(*label, box), heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text});
                 }
-            } else if (node->Get<Button>()) {
-                shown.push_back({box, ToastPlace::Kind::Button});
-            } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
-                // A heading names what lies under it, as a title bar does.
-                const bool heading = label->FinalFontSize() >= Theme::kHeadingFont;
-                shown.push_back(
-                    {PrintedBox(*label, box), heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text});
             }
         }
         // Read in place: nothing here changes the tree, and a copy of every list of children would cost each frame.
@@ -126,6 +131,17 @@ public:
     std::vector<ToastPlace::Shown> shown;
 
 private:
+    void AddFrame(const Node& node, const Widget& widget, const Rect& box) {
+        // A frame hides what lies wholly behind it, such as the title bar of a window that it overlaps.
+        std::erase_if(shown, [&box](const ToastPlace::Shown& each) { return box.Intersection(each.box) == each.box; });
+        const bool titled = static_cast<bool>(node.Get<WindowFrame>());
+        shown.push_back({box, titled ? ToastPlace::Kind::Window : ToastPlace::Kind::Frame});
+        if (titled) {
+            const float bar = Theme::kTitleBarHeight * box.height / std::max(widget.Height(), 1.0f);
+            shown.push_back({{box.x, box.Max().y - bar, box.width, bar}, ToastPlace::Kind::TitleBar});
+        }
+    }
+
     Ref<Node> toast;
     Ref<Node> fullPopupBar;
     Rect screen;
@@ -182,7 +198,7 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
     // the nearer the better. Over the bare part of one frame the toast stays in the middle.
     const Rect middle = Rect::FromCenter(best, size);
     std::vector<Shown> read;
-    std::ranges::copy_if(shown, std::back_inserter(read), [](const Shown& each) { return each.kind != Kind::Window; });
+    std::ranges::copy_if(shown, std::back_inserter(read), [](const Shown& each) { return !IsPane(each); });
     if (Cost(middle, read) > 0 || !LiesInOneFrame(middle, shown)) {
         for (float distance = SIDE_STEP; distance <= reach.x; distance += SIDE_STEP) {
             for (const float x : {distance, -distance}) tryColumn(x, 0);

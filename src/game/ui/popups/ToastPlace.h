@@ -19,14 +19,15 @@ class UIPopup;
 /// edge of a frame, as over two windows side by side, does it also move aside, to the nearest place that hides less,
 /// such as the empty part of a window. A window or any other frame hides what lies wholly behind it. A
 /// title bar or a heading counts most, then a button, then a text, then the rest of a window, each by how much of it
-/// the toast would cover; a place across the edge of a window or frame, half on one and half on what lies beside it,
-/// counts as much as a title. A toast raised over a popup stays on it wherever it fits best, since it answers what the
-/// player did there. A popup that opens later and leaves no height where the toast hides nothing of it puts the toast
-/// away, as the choice dialog and the information box do: the toast was about the screen underneath.
+/// the toast would cover; a place across the edge of a window, half on it and half on what lies beside it, counts as
+/// much as a title, and so does one across the edge of a frame that lies over another. A toast raised over a popup
+/// stays on it wherever it fits best, since it answers what the player did there. A popup that opens later and leaves
+/// no height where the toast hides nothing of it puts the toast away, as the choice dialog and the information box do:
+/// the toast was about the screen underneath.
 class ToastPlace : public Component {
 public:
-    /// A window is any frame of the theme, with a title bar or without.
-    enum class Kind { Window, Text, Button, Heading, TitleBar };
+    /// A window has a title bar; a frame is any other bordered pane of the theme, such as a card among others.
+    enum class Kind { Window, Frame, Text, Button, Heading, TitleBar };
 
     /// Something that a toast should leave in sight, in the world's units.
     struct Shown {
@@ -47,8 +48,9 @@ public:
 
     /// How much of `shown` a toast with this box hides, weighed by kind.
     static float Cost(const Rect& toast, std::span<const Shown> shown);
-    /// The cost of a place: what it hides, and as much as a title more where it lies across the edge of a frame
-    /// rather than within the frontmost frame under it or clear of them all. `shown` runs from the back to the front.
+    /// The cost of a place: what it hides, and as much as a title more where it lies across the edge of a window, or
+    /// of a frame over another, rather than within the frontmost one under it or clear of them. `shown` runs from the
+    /// back to the front.
     static float Weigh(const Rect& toast, std::span<const Shown> shown);
     /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`. A toast already
     /// moved to `current` stays there while that hides no more than the best place.

@@ -125,7 +125,7 @@ TEST_F(SkillPanelTest, TheLevelCapToastLeavesTheSkillWindowsWordsAndButtonsInSig
         EXPECT_TRUE(player.Sees(UiManager::GetText("UI_COLLEAGUE_CURRENT_LEVEL_FULL")));
         const Rect box = UiElement::Of(toast)->WorldBox();
         for (const ToastPlace::Shown& shown : ToastPlace::Collect(toast)) {
-            if (shown.kind == ToastPlace::Kind::Window) continue;
+            if (shown.kind == ToastPlace::Kind::Window || shown.kind == ToastPlace::Kind::Frame) continue;
             EXPECT_FALSE(box.Overlaps(shown.box))
                 << "kind " << static_cast<int>(shown.kind) << " at " << shown.box.x << ", " << shown.box.y;
         }
