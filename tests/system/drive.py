@@ -17,6 +17,11 @@ class Failure(AssertionError):
 class Game:
     """One run of the game. Leaving its `with` block quits as a player would, and fails if the game did."""
 
+    # How long a game may take to end once its block is left: the commands still queued, then the quit. The longest
+    # queued is the long monkey's 5,000 actions, some 10 minutes under the sanitizers on a loaded machine; the quit
+    # takes seconds. A game still running after that has hung, and is killed.
+    END_LIMIT = 30 * 60
+
     def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None):
         """With a server's URL it plays at real speed, on the device's clock."""
         command = [BIN / "vorlane-drive", "--seed", str(seed), "--window", window]
@@ -35,7 +40,14 @@ class Game:
     def __exit__(self, error, *_):
         if error:
             self.process.kill()
-        self.process.communicate()
+        try:
+            self.process.communicate(timeout=self.END_LIMIT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+            with self._log:
+                hung = f"did not end within {self.END_LIMIT} s of leaving its block, and was killed"
+                raise self._failure(hung) from None
         with self._log:
             # An end by a signal fails as an exit code does, as at an abort, unless it is the test's own kill.
             killed = self._killed and self.process.returncode == -signal.SIGKILL
@@ -67,10 +79,10 @@ class Game:
             raise self._failure()
         return json.loads(answer)
 
-    def _failure(self):
+    def _failure(self, what=None):
         status = self.process.wait()
         self._log.seek(0)
-        return Failure(f"vorlane-drive ended with {status}:\n{self._log.read()[-3000:]}")
+        return Failure(f"vorlane-drive {what or f'ended with {status}'}:\n{self._log.read()[-3000:]}")
 
 
 class Server:

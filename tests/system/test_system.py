@@ -18,6 +18,7 @@ import tempfile
 import threading
 import time
 import unittest
+import unittest.mock
 from datetime import datetime, timedelta
 
 from drive import BIN, START, Failure, Game, Server
@@ -230,6 +231,12 @@ class Kills(SystemTest):
                 game.ask("widgets")
                 game.process.send_signal(signal.SIGABRT)
                 game.process.wait()
+
+    def test_a_game_that_does_not_end_is_killed_and_fails(self):
+        with unittest.mock.patch.object(Game, "END_LIMIT", 2), self.assertRaisesRegex(Failure, "did not end within"):
+            with Game(self.folder) as game:
+                game.do("enter", "run 100000")
+        self.assertEqual(game.process.returncode, -signal.SIGKILL)
 
     def test_a_rest_shown_before_a_kill_is_paid_after_it(self):
         with Game(self.folder) as game:
