@@ -34,6 +34,7 @@ AppSettings Read() {
 }  // namespace
 
 AppSettings& AppSettings::Current() {
+    // The shipped settings, which no run changes: read once, for the life of the process.
     static AppSettings settings = Read();
     return settings;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/RunState.h"
 #include "game/foundation/util/Singleton.h"
 
 namespace vorlane {
@@ -42,6 +43,7 @@ private:
     static void LoadFromGooglePlay(const std::function<void(const std::string&)>& onLoaded);
 
     static constinit inline bool _gpgsActivated = false;
+    static inline const bool kKept = RunState::Keep(_gpgsActivated);
 };
 
 }  // namespace vorlane

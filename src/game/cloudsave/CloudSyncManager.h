@@ -290,6 +290,7 @@ private:
     void RunAfter(float realSeconds, Callback action);
 
     static constinit inline int _localRev = 0;  ///< Local saves in this run.
+    static inline const bool kRevKept = RunState::Keep(_localRev);
 
     bool _busy = false;
     double _busySince = 0;

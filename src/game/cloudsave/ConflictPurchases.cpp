@@ -1,5 +1,6 @@
 // What the conflict dialog says about the purchases on each side.
 
+#include "base/RunState.h"
 #include "game/cloudsave/CloudConflictPay.h"
 #include "game/cloudsave/CloudSnapshot.h"
 #include "game/cloudsave/CloudSyncManager.h"
@@ -72,6 +73,7 @@ std::string CloudSyncManager::FindNameKeyByText(const std::string& savedName) {
     if (savedName.empty()) return {};
 
     static std::unordered_map<std::string, std::string> _purchaseKeyCache;
+    [[maybe_unused]] static const bool kept = RunState::Keep(_purchaseKeyCache);
     const auto [entry, isNew] = _purchaseKeyCache.try_emplace(savedName);
     if (!isNew) return entry->second;
 

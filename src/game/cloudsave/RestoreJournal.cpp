@@ -35,7 +35,7 @@ constinit bool unsettled = false;
 /// Set while the cloud save is put on the device, whose flushes come before it is all there, and while the journal is
 /// being settled, whose own flush calls back.
 constinit bool settling = false;
-const bool kKept = RunState::Keep(unsettled);
+const bool kKept = RunState::Keep(unsettled, settling);
 
 /// Keeps the journal from being settled while it lives.
 struct Holding {

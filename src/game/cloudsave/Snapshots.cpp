@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Clock.h"
+#include "base/RunState.h"
 #include "game/app/server/ServerClock.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -53,6 +54,7 @@ bool IsListed(std::span<const std::string_view> keys, std::string_view key) {
 
 void WarnUnlistedPrefs() {
     static constinit bool _warnedPrefs = false;
+    [[maybe_unused]] static const bool kept = RunState::Keep(_warnedPrefs);
     if (!Debug::isDebugBuild() || std::exchange(_warnedPrefs, true)) return;
 
     for (const std::string_view key : WATCH_PREFS) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/foundation/util/UiText.h"
 #include "platform/Preferences.h"
@@ -18,6 +19,7 @@ struct Binding {
 };
 
 constinit std::optional<Binding> binding;
+const bool kKept = RunState::Keep(binding);
 
 void Invalidate() {
     ServerContext::BumpGeneration();

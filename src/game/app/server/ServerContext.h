@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/Json.h"
+#include "base/RunState.h"
 
 namespace vorlane {
 
@@ -31,7 +32,9 @@ public:
 
     /// The server-2 session that this device holds, or empty.
     static inline std::string SessionId;
-    /// Rises whenever the user, the server or the session changes.
+    static inline const bool kKept = RunState::Keep(SessionId);
+    /// Rises whenever the user, the server or the session changes. It only rises, for the life of the process, so that
+    /// a snapshot taken in an earlier run is never current in a later one.
     static inline int Generation = 0;
 
     /// Follows a change of the signed-in user. The getters call it by themselves.

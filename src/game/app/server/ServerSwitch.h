@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/RunState.h"
 #include "game/app/server/ServerContext.h"
 
 namespace vorlane {
@@ -30,6 +31,7 @@ public:
     static constexpr float CALL_TIMEOUT = 15;
 
     static inline bool Running = false;
+    static inline const bool kKept = RunState::Keep(Running);
 
     /// Ends in a restart, or in one call of `onFail` with nothing changed on the device.
     /// @param departureHasCloud the present character has a cloud save; true when that is not known.

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "base/Strings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
@@ -36,6 +37,7 @@ constinit Ref<Node> adPage;
 constinit Ref<Node> consentPage;
 constinit Ref<Node> webPage;
 constinit WebView* shownView = nullptr;  ///< The view that webPage shows.
+const bool kKept = RunState::Keep(shownView);
 
 Ref<Node> OpenPage(std::string name, int sortingOrder) {
     const Ref<Node> root = UiRoot::Create(std::move(name));

@@ -3,6 +3,7 @@
 #include <set>
 #include "base/Clock.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Scene.h"
 #include "engine/Tasks.h"
 #include "game/app/server/S2PushTopic.h"
@@ -40,6 +41,9 @@ PushState& Push() {
     static PushState state;
     return state;
 }
+
+// A new run has subscribed to nothing and listens to nothing yet, as the device's push service of that run.
+const bool kForgotten = RunState::OnNewRun([] { Push() = PushState(); });
 
 /// Answers in the next frame whether the cloud services can be used.
 void CheckDependencies(std::function<void(bool available)> done) {

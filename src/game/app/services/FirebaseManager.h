@@ -53,6 +53,7 @@ public:
     static constinit inline int ApiLevel = 0;  ///< 0 until push has been started.
     static inline const bool kKept = RunState::Keep(ApiLevel);
     static constinit inline bool isRegistEvent = false;  ///< The token and message handlers are registered.
+    static inline const bool kRegisteredKept = RunState::Keep(isRegistEvent);
 
 private:
     static void StartPushMessages();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -23,6 +24,7 @@ public:
     static constinit inline int ManualMs = DEFAULT_MANUAL_MS;  ///< The length of a step at a frame's end; 0 for none.
     static constinit inline int ManualSteps = 0;
     static constinit inline int ManualBusy = 0;
+    static inline const bool kKept = RunState::Keep(SliceMs, ManualMs, ManualSteps, ManualBusy);
 
     /// Applies the first slice, and makes the object that follows the settings and times the frames.
     static void Boot();

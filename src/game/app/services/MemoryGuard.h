@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -24,6 +25,7 @@ public:
 
     static constinit inline int UnloadCount = 0;
     static constinit inline int LowMemoryCount = 0;
+    static inline const bool kKept = RunState::Keep(UnloadCount, LowMemoryCount);
 
     static void Bootstrap();
     static std::int64_t MB(std::int64_t bytes) { return bytes / (1 << 20); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+
 #include "base/RunState.h"
 #include "game/ui/UIPopup.h"
 
@@ -143,6 +144,7 @@ private:
     Routine ChooseBetweenAccounts();
 
     static constinit inline bool _mismatchWarned = false;
+    static inline const bool kWarnedKept = RunState::Keep(_mismatchWarned);
 
     bool IsTestSound = false;
     bool isLoadedVibration = false;

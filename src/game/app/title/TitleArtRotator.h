@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -30,6 +31,7 @@ private:
     void Fit();
 
     static inline std::size_t lastIndex = 0;
+    static inline const bool kKept = RunState::Keep(lastIndex);
 
     std::vector<std::string> arts;
     Ref<TextureWidget> widget;

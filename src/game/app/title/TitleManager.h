@@ -36,6 +36,7 @@ public:
     static inline Ref<TitleManager> Instance;
     /// Test mode relaxes many rules, for the rest of the process. It is never on in a Live build.
     static inline bool isTest = false;
+    static inline const bool kTestKept = RunState::Keep(isTest);
     /// The title is loading the tables, or has loaded them.
     static inline bool TablePreloadStarted = false;
     static inline const bool kKept = RunState::Keep(TablePreloadStarted);

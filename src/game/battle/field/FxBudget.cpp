@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/actors/BattleState.h"
@@ -14,6 +15,7 @@ namespace {
 /// Admitted, and perhaps still playing.
 std::vector<Ref<Node>>& Live() {
     static std::vector<Ref<Node>> live;
+    [[maybe_unused]] static const bool kept = RunState::Keep(live);
     return live;
 }
 

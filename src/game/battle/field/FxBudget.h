@@ -22,6 +22,7 @@ public:
     static inline const bool kKept = RunState::Keep(LowSpec);
     static constinit inline int LowSpecMaxParticles = 24;
     static constinit inline int SkippedTotal = 0;
+    static inline const bool kCountsKept = RunState::Keep(Max, LowSpecMaxParticles, SkippedTotal);
 
     /// Admits an effect, which then holds its place for as long as it is active.
     static bool TryPlay(Ref<Node> effect);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The ultra-low graphics setting, and the savings made while the sleep screen is on.
@@ -23,6 +25,7 @@ private:
     static constinit inline bool _captured = false;
     static constinit inline int _baseMipLimit = 0;  ///< As it was before the first Apply.
     static constinit inline bool _sleeping = false;
+    static inline const bool kKept = RunState::Keep(_captured, _baseMipLimit, _sleeping);
 };
 
 }  // namespace vorlane

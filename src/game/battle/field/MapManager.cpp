@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "base/Strings.h"
 #include "engine/physics/Collider.h"
 #include "game/battle/actors/BattleState.h"
@@ -196,6 +197,7 @@ void MapManager::ResetMapPiece() {
 
 std::vector<int> MapManager::GetStageSpawnGroups(const Tables::Stage* stage) {
     static std::map<std::string, std::vector<int>> spawnGroupCache;
+    [[maybe_unused]] static const bool kept = RunState::Keep(spawnGroupCache);
     if (stage == nullptr) return {};
     if (const auto cached = spawnGroupCache.find(stage->StagePrefabs); cached != spawnGroupCache.end()) {
         return cached->second;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
@@ -180,6 +181,7 @@ void SkillRangeIndicatorRuntime::Tint(Ref<Node> indicator, Color color) {
 MaterialPtr SkillRangeIndicatorRuntime::CachedMat(const std::string& key, const Shader* shader,
                                                   const MaterialPtr& source, Color fill, Color emission) {
     static std::map<std::string, MaterialPtr> materials;
+    [[maybe_unused]] static const bool kept = RunState::Keep(materials);
     MaterialPtr& material = materials[key];
     if (material) return material;
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
@@ -25,6 +26,7 @@ public:
     static constexpr Color FOOT_COLOR{0.1F, 0.08F, 0.06F, 0.65F};
 
     static constinit inline bool SnowActive = false;
+    static inline const bool kKept = RunState::Keep(SnowActive);
 
     /// Made on first use, for the life of the process.
     static Ref<SnowFootprint> Inst();

@@ -22,6 +22,7 @@ public:
 
     static inline bool Enabled = true;
     static inline bool Visible = false;  ///< The overlay is shown. Recording does not depend on it.
+    static inline const bool kShownKept = RunState::Keep(Enabled, Visible);
     static inline bool ShowRaw = false;  ///< Which of the two sets the damage queries read.
     static inline const bool kKept = RunState::Keep(ShowRaw);
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "base/RunState.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/stats/tuning/RemoteDocument.h"
@@ -39,6 +40,7 @@ struct State {
 
 State& Current() {
     static State state;
+    [[maybe_unused]] static const bool kept = RunState::Keep(state);
     return state;
 }
 

@@ -8,6 +8,7 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "game/app/server/ServerClock.h"
 #include "game/content/crafting/MythicOpenConfig.h"
@@ -70,6 +71,7 @@ struct Events {
 
 Events& Current() {
     static Events events;
+    [[maybe_unused]] static const bool kept = RunState::Keep(events);
     return events;
 }
 

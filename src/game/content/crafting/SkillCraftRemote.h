@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 class Json;
@@ -37,6 +39,7 @@ private:
     static constinit inline bool open = DEFAULT_OPEN;
     static constinit inline int maxGrade = DEFAULT_MAX_GRADE;
     static constinit inline int version = 0;
+    static inline const bool kKept = RunState::Keep(open, maxGrade, version);
 };
 
 }  // namespace vorlane

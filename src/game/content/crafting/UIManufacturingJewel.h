@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -16,6 +17,7 @@ public:
     void CheckNotiImg();
     void MainMenuNotiImg();
     static inline int LastTopTab = 0;
+    static inline const bool kKept = RunState::Keep(LastTopTab);
 
     /// Has the crafting badges worked out again.
     static void RequestNotiRecheck();

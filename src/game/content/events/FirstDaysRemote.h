@@ -16,6 +16,7 @@ public:
     static inline int PushDay2Hour = 15;
     /// Multiplies the share of the hunting rate that a rest is worth, on the first day.
     static inline float RestMulDay1 = 1;
+    static inline const bool kRemindersKept = RunState::Keep(Push2h, PushDay2Hour, RestMulDay1);
 };
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "game/foundation/util/Singleton.h"
 
 namespace vorlane {
@@ -12,6 +13,7 @@ public:
     std::string IconName() const;
 
     static inline int MATERIAL_KEY = 2500;
+    static inline const bool kKept = RunState::Keep(MATERIAL_KEY);
 
     // Each gives the amount, which is 0 outside the event.
     int RestRewardPreview(int totalMin);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/RunState.h"
 #include "widgets/RecyclingCell.h"
 #include "widgets/theme/Piece.h"
 
@@ -23,6 +24,7 @@ public:
 
     /// The key of the row last tapped, in any list.
     static constinit inline int SelectItemKey = 0;
+    static inline const bool kKept = RunState::Keep(SelectItemKey);
 
     /// A cell factory.
     static Ref<InvenListSlot> Make(Ref<Node> parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The products that the operators have taken off sale.
@@ -9,6 +11,7 @@ public:
     static void NotifyChanged();
 
     static constinit inline bool Loaded = false;
+    static inline const bool kKept = RunState::Keep(Loaded);
     static bool IsBlocked(int bmKey);
 };
 

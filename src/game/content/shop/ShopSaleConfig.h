@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The remotely set sale windows of shop products.
@@ -9,6 +11,7 @@ public:
     static bool HasOpenEnd(int bmKey);
 
     static constinit inline bool Loaded = false;
+    static inline const bool kKept = RunState::Keep(Loaded);
     static bool IsHidden(int bmKey);
 };
 

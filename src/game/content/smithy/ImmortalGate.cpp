@@ -5,6 +5,7 @@
 
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
 #include "game/content/crafting/RateEvent.h"
@@ -77,6 +78,7 @@ void ApplyPartyPrice(const Json& node) {
         int limit;
     };
     static std::map<int, TableValues> noted;
+    [[maybe_unused]] static const bool kept = RunState::Keep(noted);
 
     bool changed = false;
     for (const int product : kPartyProducts) {

@@ -43,6 +43,9 @@ public:
     static constinit inline float EnhanceCostMul = DEFAULT_ENHANCE_COST_MUL;
     /// The chance of a fossil per summon draw.
     static constinit inline double StoneRate = DEFAULT_STONE_RATE;
+    static inline const bool kValuesKept =
+        RunState::Keep(Enabled, PromoteDia, PromoteStone, MercPet, PartyShop, PartyCraft, Awaken10, HiStat, HiSkill,
+                       HiRes, EnhanceCostMul, StoneRate);
 
     /// Follows "config/immortal".
     static void Boot();

@@ -6,6 +6,7 @@
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "game/app/server/ServerContext.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/foundation/records/ItemRules.h"
@@ -37,6 +38,7 @@ struct State {
 
 State& Current() {
     static State state;
+    [[maybe_unused]] static const bool kept = RunState::Keep(state);
     return state;
 }
 

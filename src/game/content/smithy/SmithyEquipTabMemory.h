@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 struct InvenItem;
@@ -23,6 +25,7 @@ public:
     static void OnItemPicked(const std::shared_ptr<InvenItem>& item);
     /// The guide is choosing the tabs, so nothing is remembered or restored.
     static constinit inline bool GuidedTab = false;
+    static inline const bool kKept = RunState::Keep(GuidedTab);
 
     static void Preselect(int tab);
     static void Remember(int tab, int side, int itemKey);

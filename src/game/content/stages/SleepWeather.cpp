@@ -3,6 +3,7 @@
 #include "base/Format.h"
 
 #include "base/Json.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "engine/render/Texture.h"
 #include "game/content/stages/SleepClock.h"
@@ -33,6 +34,7 @@ struct Forecast {
 
 Forecast& Shared() {
     static Forecast forecast;
+    [[maybe_unused]] static const bool kept = RunState::Keep(forecast);
     return forecast;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "game/actions/ActionViews.h"
 #include "game/actions/NetworkManager.h"
@@ -34,6 +35,7 @@ constexpr std::array<std::string_view, 8> kSummonPriceNames = {"Item",      "Def
                                                                "Mercenary", "MercenaryItem", "Pet",       "PetItem"};
 
 constinit bool acquireCapturing = false;
+const bool kKept = RunState::Keep(acquireCapturing);
 
 void RegisterInKnowledge(const AccountManager& account, COL_KNOW_CLASS kind, int key) {
     const auto hasKey = [key](const auto& entry) { return std::ranges::count(entry->listKey, key) > 0; };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "engine/Errors.h"
 #include "game/app/server/ServerClock.h"
@@ -55,6 +56,7 @@ struct MidnightDiag {
 
 MidnightDiag& Diag() {
     static MidnightDiag diag;
+    [[maybe_unused]] static const bool kept = RunState::Keep(diag);
     return diag;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
+#include "base/RunState.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "platform/Files.h"
@@ -15,6 +16,7 @@ namespace {
 
 std::string& LastResult() {
     static std::string result = "(미실행)";
+    [[maybe_unused]] static const bool kept = RunState::Keep(result);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
 #include "game/foundation/save/LocalDataManager.h"
@@ -22,6 +23,7 @@ constinit int scopeFrame = 0;
 constinit std::array<bool, SaveDeferral::KIND_COUNT> pending = {};
 /// The unscaled time at which the debounced saves are due.
 constinit std::optional<double> flushAt;
+const bool kKept = RunState::Keep(depth, scopeFrame, pending, flushAt);
 
 }  // namespace
 

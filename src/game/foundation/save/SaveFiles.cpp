@@ -256,6 +256,7 @@ bool LocalDataManager::FlushPreferences() {
 }
 
 namespace {
+/// Only rises, for the life of the process: what was read from the files of an earlier run is never taken for current.
 constinit int filesGeneration = 0;
 }  // namespace
 

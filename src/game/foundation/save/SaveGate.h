@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// Keeps an outdated account off the disk.
@@ -15,6 +17,7 @@ public:
 
 private:
     static constinit inline bool open = true;
+    static inline const bool kKept = RunState::Keep(open);
 };
 
 }  // namespace vorlane

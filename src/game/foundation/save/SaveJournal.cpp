@@ -15,6 +15,7 @@
 
 #include "base/Json.h"
 #include "base/OrderedMap.h"
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "engine/Errors.h"
 #include "game/foundation/save/AccountWipe.h"
@@ -91,6 +92,7 @@ constinit bool settling = false;
 /// The id of the journal that this run last put on, or found on, the disk. Unlike the pending journal, a wipe does not
 /// forget it, so that a journal it cannot delete or read is still marked finished.
 constinit int lastOnDisk = 0;
+const bool kKept = RunState::Keep(recovered, launching, landing, settling, lastOnDisk);
 
 std::string DataFolderPrefix() {
     return DataFolder::Path() + "/";

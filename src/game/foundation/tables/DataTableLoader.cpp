@@ -28,7 +28,8 @@ std::optional<std::string> ReadDocument(const std::string& path) {
     return text ? std::move(text) : Resources::Read(path);
 }
 
-/// A table asked for by name whose document is not shipped. Said once: the prices are asked for at every popup.
+/// A table asked for by name whose document is not shipped. Said once for the life of the process: the prices are asked
+/// for at every popup, and what is shipped does not change between runs.
 void ReportMissing(std::string_view name) {
     static std::mutex guard;
     static std::set<std::string, std::less<>> reported;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RunState.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -14,6 +15,7 @@ public:
 
     Ref<UIPopup> rewardPanel;
     static inline bool HellMarketDisabled = false;
+    static inline const bool kKept = RunState::Keep(HellMarketDisabled);
 
     static bool IsTabOff(int tab);
     void OpenGameObj(int index);

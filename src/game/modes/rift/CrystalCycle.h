@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "base/RunState.h"
 #include "game/modes/rift/CrystalManager.h"
 
 namespace vorlane {
@@ -12,6 +13,7 @@ public:
 
     /// The weekly cycle is in force, in place of the daily one.
     static inline bool Weekly = false;
+    static inline const bool kKept = RunState::Keep(Weekly);
 };
 
 }  // namespace vorlane

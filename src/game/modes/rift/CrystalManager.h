@@ -35,6 +35,7 @@ public:
 
     // Remote switches: for the rift itself, and for the reminder that its raid opens.
     static inline bool CrystalEnabled = false;
+    static inline const bool kEnabledKept = RunState::Keep(CrystalEnabled);
     static inline bool OpenPushEnabled = false;
     static inline const bool kKept = RunState::Keep(OpenPushEnabled);
     /// The rift shards that the player holds.

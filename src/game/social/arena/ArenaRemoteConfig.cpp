@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/RunState.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/social/arena/ArenaFlowRules.h"
 #include "game/stats/tuning/RemoteDocument.h"
@@ -33,6 +34,7 @@ struct Tuning {
 
 Tuning& Current() {
     static Tuning tuning;
+    [[maybe_unused]] static const bool kept = RunState::Keep(tuning);
     return tuning;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+
 #include "base/RunState.h"
 #include "engine/Ref.h"
 
@@ -35,6 +36,7 @@ public:
     static inline const bool kKept = RunState::Keep(Enabled);
     /// The coefficient of the balance document; negative while it names none.
     static constinit inline float RemoteBase = -1;
+    static inline const bool kBaseKept = RunState::Keep(RemoteBase);
 
     static void OnSwitch(bool on);
     /// While the rule is known to be off, replaces every repeat. Returns the number of companions changed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/RunState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/foundation/account/AccountManager.h"
@@ -77,6 +78,7 @@ void SyncScalars(InvenItem& copy, const InvenItem& stack) {
 /// A copy of the stack without its investments.
 ItemPtr EmptyFor(const InvenItem& stack) {
     static std::map<int, ItemPtr> _empty;
+    [[maybe_unused]] static const bool kept = RunState::Keep(_empty);
     ItemPtr& copy = _empty[stack.ItemKey];
     const bool stale = !copy || copy->EnhanceCount != stack.EnhanceCount;
     if (stale) copy = std::make_shared<InvenItem>();

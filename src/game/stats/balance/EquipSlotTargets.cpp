@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/inventory/UIInventory.h"
@@ -58,6 +59,7 @@ struct Choices {
 
 Choices& State() {
     static Choices choices;
+    [[maybe_unused]] static const bool kept = RunState::Keep(choices);
     return choices;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The player's own bonuses to resonance, on top of the balance document's base values. All are fractions.
@@ -18,6 +20,7 @@ public:
     static constinit inline Sources RateSources;
     static constinit inline Sources AmpSources;
     static constinit inline Sources KeepSources;
+    static inline const bool kKept = RunState::Keep(RateSources, AmpSources, KeepSources);
 
     static float UserRate();
     static float UserAmp();

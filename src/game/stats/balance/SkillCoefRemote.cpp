@@ -4,6 +4,7 @@
 
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
@@ -33,6 +34,7 @@ struct Overrides {
 
 Overrides& State() {
     static Overrides overrides;
+    [[maybe_unused]] static const bool kept = RunState::Keep(overrides);
     return overrides;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/BuffRows.h"
@@ -26,6 +27,7 @@ namespace {
 
 bool _procEnabled = false;
 bool _cfgRequested = false;
+const bool kKept = RunState::Keep(_procEnabled, _cfgRequested);
 
 /// The one status that the row inflicts on enemies, or NONE.
 ITEM_OPTION EnemyStatusOf(const Tables::BuffData* row) {

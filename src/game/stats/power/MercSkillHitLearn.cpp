@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/ObjectControl.h"
@@ -53,6 +54,7 @@ struct Measures {
 
 Measures& State() {
     static Measures measures;
+    [[maybe_unused]] static const bool kept = RunState::Keep(measures);
     return measures;
 }
 

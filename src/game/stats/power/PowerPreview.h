@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 /// The HUD's short texts about the power to come under a prepared balance, and the estimated damage a second.
@@ -10,6 +12,7 @@ class PowerPreview {
 public:
     /// Set by the power model's tuning.
     static constinit inline bool ShowExpectedDps = false;
+    static inline const bool kKept = RunState::Keep(ShowExpectedDps);
 
     /// The model's team power, else the one last shown.
     static std::int64_t Value();

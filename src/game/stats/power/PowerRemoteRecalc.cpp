@@ -1,5 +1,6 @@
 #include "game/stats/power/PowerRemoteRecalc.h"
 
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/MercenaryControl.h"
@@ -18,6 +19,7 @@ constexpr double kStaleSeconds = 70;
 // A handle, not a flag: a request that dies with its scene must not block the next one.
 RoutineHandle _pending;
 double _pendingAt = 0;  ///< Real seconds.
+const bool kKept = RunState::Keep(_pendingAt);
 
 bool HasRow(Ref<ObjectControl> companion) {
     return companion && companion->PartyRow();

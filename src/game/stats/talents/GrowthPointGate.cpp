@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/RunState.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/stats/talents/GrowthPointEffects.h"
@@ -12,6 +13,7 @@ namespace vorlane {
 namespace {
 
 bool _reading = false;
+const bool kKept = RunState::Keep(_reading);
 
 void OnAnswer(const CloudResult& answer) {
     _reading = false;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/RunState.h"
+
 namespace vorlane {
 
 class Json;
@@ -18,6 +20,7 @@ public:
     static constexpr double DEFAULT_RATE = 1;
 
     static constinit inline double Rate = DEFAULT_RATE;
+    static inline const bool kKept = RunState::Keep(Rate);
 
     static void Boot();
     static void Apply(const Json& node);

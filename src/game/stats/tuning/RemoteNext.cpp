@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "base/Strings.h"
 #include "game/stats/tuning/Tolerant.h"
 #include "platform/Application.h"
@@ -44,6 +45,7 @@ int LayOver(Json& merged, const Json& layer) {
 
 std::map<std::string, std::string>& RemoteNext::LastApplied() {
     static std::map<std::string, std::string> applied;
+    [[maybe_unused]] static const bool kept = RunState::Keep(applied);
     return applied;
 }
 

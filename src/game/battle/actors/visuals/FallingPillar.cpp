@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "game/battle/actors/EffectSystems.h"
 #include "game/battle/actors/companions/VivuziPillarSkill.h"
 #include "game/battle/actors/monsters/MonsterDissolveEffect.h"
@@ -30,6 +31,7 @@ constexpr float kSmokeEnd = 0.8f;
 
 float Roll(float min, float max) {
     static RandomStream show;
+    [[maybe_unused]] static const bool kept = RunState::Keep(show);
     return show.Range(min, max);
 }
 

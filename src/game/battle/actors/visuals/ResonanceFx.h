@@ -47,6 +47,7 @@ private:
     static const MaterialPtr& Mat();
 
     static constinit inline std::vector<Ref<Beam>> _pool;
+    static inline const bool kPoolKept = RunState::Keep(_pool);
     static constinit inline double _last = -1;
     static inline const bool kRunKept = RunState::Keep(_last);
 };

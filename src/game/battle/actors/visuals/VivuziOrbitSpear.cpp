@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 
 namespace vorlane {
@@ -20,6 +21,7 @@ constexpr float kQuickestReturn = 0.01f;
 
 void VivuziOrbitSpear::OnCreate() {
     static RandomStream show;
+    [[maybe_unused]] static const bool kept = RunState::Keep(show);
     if (Spear) _baseScale = Spear->LocalScale();
     _phase = show.Value() * 2 * Math::kPi;
 }

@@ -23,6 +23,7 @@ public:
     static std::string CapNote(double percent);
 
 private:
+    /// OnBonusChanged stays on the bonus's event for the life of the process, as the event does.
     static inline bool _subscribed = false;
 };
 

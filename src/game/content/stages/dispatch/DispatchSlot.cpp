@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -30,6 +31,7 @@ constexpr int kGuideAreaStep = 3;
 
 void DispatchSlot::RandSpine() {
     static RandomStream show;
+    [[maybe_unused]] static const bool kept = RunState::Keep(show);
     const auto& skins = DispatchType == kPets ? PetSkins : MerSkins;
     const int count = static_cast<int>(skins.size());
     beforeRand = beforeRand < 0 ? show.Range(0, count) : (beforeRand + show.Range(1, count)) % count;

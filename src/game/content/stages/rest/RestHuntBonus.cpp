@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Format.h"
+#include "base/RunState.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/title/AuthHelper.h"
@@ -56,6 +57,7 @@ void AddEarned(Rate rate, std::int64_t amount) {
 
 OrderedMap<int, double>& FullAmounts() {
     static OrderedMap<int, double> _uncapped;
+    [[maybe_unused]] static const bool kept = RunState::Keep(_uncapped);
     return _uncapped;
 }
 
