@@ -103,6 +103,17 @@ Screen TwoWindowsSideBySide(Ref<Node> root) {
     return screen;
 }
 
+// The same with two panes without title bars, such as the lists of a page: either could hold the toast.
+Screen TwoPanesSideBySide(Ref<Node> root) {
+    Screen screen;
+    for (const auto& [name, x] : {std::pair{"Bosses", -250.0f}, {"Ranking", 290.0f}}) {
+        const auto pane = Theme::Frame(root, name, {x, -20, 500, 680});
+        screen.frames.push_back(pane->node);
+        screen.keepClear.push_back(Theme::Heading(pane, "Name", name, {0, 300, 460, 36})->node);
+    }
+    return screen;
+}
+
 // A detail window over a list window whose foot is a row of buttons: moved aside off the detail's lines, the toast
 // stopped as soon as it cleared their words, half on the detail's frame and half on the list's.
 Screen ADetailOverAList(Ref<Node> root) {
@@ -144,6 +155,7 @@ TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButton
         {"choices-over-the-bag", 720, 1280, ChoicesOverTheBag,
          "No spare equipment matches the chosen grades and types."},
         {"two-windows-side-by-side", 1280, 720, TwoWindowsSideBySide, "You cannot afford this."},
+        {"two-panes-side-by-side", 1280, 720, TwoPanesSideBySide, "Opens in chapter 4."},
         {"a-detail-over-a-list", 1280, 720, ADetailOverAList, "You cannot afford this."},
         {"a-detail-over-a-list-upright", 720, 1280, ADetailOverAList, "You cannot afford this."},
         {"a-row-of-cards", 1280, 720, ARowOfCards,

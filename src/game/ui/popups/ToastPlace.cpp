@@ -44,14 +44,15 @@ bool IsPane(const ToastPlace::Shown& shown) {
 
 /// Whether a toast with this box lies wholly within the frontmost window or frame that it overlaps, or clear of them
 /// all. Across a window's edge it would seem to belong to two places at once, and so across the edge of a frame that
-/// lies over another under the toast, as a detail over a list does; a row of cards on one page may be crossed.
+/// could hold it or that lies over another under it, as a detail over a list does. Only a row of cards too narrow
+/// for the toast may be crossed.
 bool LiesInOneFrame(const Rect& toast, std::span<const ToastPlace::Shown> backToFront) {
     const ToastPlace::Shown* front = nullptr;
     for (const ToastPlace::Shown& each : backToFront) {
         if (IsPane(each) && each.box.Overlaps(toast)) front = &each;
     }
     if (front == nullptr || front->box.Intersection(toast) == toast) return true;
-    if (front->kind == ToastPlace::Kind::Window) return false;
+    if (front->kind == ToastPlace::Kind::Window || front->box.width >= toast.width) return false;
     return std::none_of(backToFront.data(), front, [&](const ToastPlace::Shown& behind) {
         return IsPane(behind) && behind.box.Overlaps(toast) && behind.box.Overlaps(front->box);
     });

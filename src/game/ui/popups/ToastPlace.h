@@ -20,10 +20,10 @@ class UIPopup;
 /// such as the empty part of a window. A window or any other frame hides what lies wholly behind it. A
 /// title bar or a heading counts most, then a button, then a text, then the rest of a window, each by how much of it
 /// the toast would cover; a place across the edge of a window, half on it and half on what lies beside it, counts as
-/// much as a title, and so does one across the edge of a frame that lies over another. A toast raised over a popup
-/// stays on it wherever it fits best, since it answers what the player did there. A popup that opens later and leaves
-/// no height where the toast hides nothing of it puts the toast away, as the choice dialog and the information box do:
-/// the toast was about the screen underneath.
+/// much as a title, and so does one across the edge of a frame that could hold the toast or lies over another. A toast
+/// raised over a popup stays on it wherever it fits best, since it answers what the player did there. A popup that
+/// opens later and leaves no height where the toast hides nothing of it puts the toast away, as the choice dialog and
+/// the information box do: the toast was about the screen underneath.
 class ToastPlace : public Component {
 public:
     /// A window has a title bar; a frame is any other bordered pane of the theme, such as a card among others.
@@ -49,8 +49,8 @@ public:
     /// How much of `shown` a toast with this box hides, weighed by kind.
     static float Cost(const Rect& toast, std::span<const Shown> shown);
     /// The cost of a place: what it hides, and as much as a title more where it lies across the edge of a window, or
-    /// of a frame over another, rather than within the frontmost one under it or clear of them. `shown` runs from the
-    /// back to the front.
+    /// of a frame that could hold it or lies over another, rather than within the frontmost one under it or clear of
+    /// them. `shown` runs from the back to the front.
     static float Weigh(const Rect& toast, std::span<const Shown> shown);
     /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`. A toast already
     /// moved to `current` stays there while that hides no more than the best place.
