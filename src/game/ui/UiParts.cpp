@@ -41,6 +41,21 @@ Piece<Label> UiParts::EmptyNote(Under parent, std::string name, const Wording& t
     return Theme::Body(parent, std::move(name), text, place).Tint(Theme::kMuted);
 }
 
+Piece<Label> UiParts::HelpSheet(Under overlay, Click onClose) {
+    constexpr float kTextWidth = 632;
+    constexpr float kTextHeight = 272;
+    const Vec2 frameSize = Vec2(kTextWidth, kTextHeight) + Vec2::One * (2 * Theme::kMargin);
+    const auto frame = Theme::Frame(overlay, "Frame", {Vec2::Zero, frameSize});
+    TouchArea::Of(frame)->onClick.Set(std::move(onClose));
+    return Theme::Paragraph(frame, "Text", "", {0, 0, kTextWidth, kTextHeight}).Fit(Overflow::GrowHeight);
+}
+
+void UiParts::FitSheet(Label& paragraph) {
+    const Vec2 text(paragraph.Width(), paragraph.Height());
+    paragraph.node->Parent()->Get<Sprite>()->SetSize(text + Vec2::One * (2 * Theme::kMargin));
+    paragraph.node->SetLocalPosition({-text.x / 2, text.y / 2, 0});
+}
+
 UiParts::BuffDescParts UiParts::BuffDescBox(Under parent, std::string name, Pair2 top, Vec2 size, Click onClose) {
     constexpr float kInset = 20;
     constexpr float kNameDrop = 28;

@@ -25,6 +25,12 @@ Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place pl
 /// What a list or a panel says in the place of its entries while it has none.
 Piece<Label> EmptyNote(Under parent, std::string name, const Wording& text, Place place);
 
+/// The sheet that a link of a help page opens over it: a "Frame" around its paragraph "Text", which a tap closes.
+/// Give the paragraph its text, then FitSheet.
+Piece<Label> HelpSheet(Under overlay, Click onClose);
+/// Fits the sheet's frame to its paragraph, which grows downwards from the frame's top.
+void FitSheet(Label& paragraph);
+
 /// The labels of a box that describes a buff: its name at the top beside the close button, the description under
 /// them, and who cast it along the bottom.
 struct BuffDescParts {

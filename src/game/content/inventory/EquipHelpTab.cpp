@@ -12,6 +12,7 @@
 #include "game/stats/balance/EquipDupRule.h"
 #include "game/stats/balance/EquipSlotMods.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Label.h"
@@ -126,6 +127,7 @@ void EquipHelpTab::OnClickLink(std::string_view id) {
     const std::string text = SheetText(id);
     if (!_panel || text.empty()) return;
     _panel->_subLabel->SetText(HelpTextColor::Apply(text, false));
+    UiParts::FitSheet(*_panel->_subLabel);
     _panel->_sub->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ui/UiParts.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -34,9 +35,7 @@ void EquipHelpTab::BuildLayout() {
     }
 
     _sub = Theme::Overlay(page, SUB, CLICK(OnClickCloseSub));
-    const auto sheet = Theme::Frame(_sub, "Frame", {0, 0, 680, 520});
-    TouchArea::Of(sheet)->onClick.Set(CLICK(OnClickCloseSub));
-    _subLabel = Theme::Paragraph(sheet, "Text", "", {0, 0, 624, 464});
+    _subLabel = UiParts::HelpSheet(_sub, CLICK(OnClickCloseSub));
 }
 
 void EquipHelpTab::PlaceColumns() {

@@ -423,6 +423,15 @@ TEST_F(ItemDetailsTest, TheHelpSheetsShowTheNumbersInForce) {
     player.Until("S 7%", 1);
     EquipHelpTab::OnClickLink(EquipHelpTab::LINK_IMMORTAL);
     player.Until("2, 4, 6, 8, 10", 1);
+    Shot("item-help-sheet");
+
+    // A sheet is as tall as its text, as the character's help sheets are, and holds it at its own size.
+    const Ref<Label> text =
+        UIInventory::Instance->node->FindDeep(EquipHelpTab::PANEL)->Find<Label>("SubPanel/Frame/Text");
+    const Ref<Widget> frame = text->node->Parent()->Get<Widget>();
+    EXPECT_EQ(text->FinalFontSize(), text->FontSize());
+    EXPECT_LE(frame->Height(), text->PrintedSize().y + 2 * Theme::kMargin + 2);
+    EXPECT_EQ(frame->WorldBox().Intersection(text->WorldBox()), text->WorldBox());
 }
 
 // The paragraph on companions' second slots follows the two switches behind it.

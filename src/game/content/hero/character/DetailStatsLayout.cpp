@@ -4,6 +4,7 @@
 #include "game/content/hero/character/CharacterParts.h"
 #include "game/content/hero/character/DetailStatSlot.h"
 #include "game/content/hero/character/ZrDetailStatRows.h"
+#include "game/ui/UiParts.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -106,17 +107,11 @@ void ZrDetailStatRows::BuildLayout(Ref<Node> popup) {
     HelpLabel2 = addColumn("Right");
 
     HelpSubPanel = Theme::Overlay(popup, "HelpSub", CLICK(OnClickHelpSubClose));
-    const auto subFrame =
-        Theme::Clickable(Theme::Frame(HelpSubPanel, "Frame", {0, 0, 680, 320}), CLICK(OnClickHelpSubClose));
-    // The text grows downwards from the frame's top, and the frame is fitted to it when it is shown.
-    HelpSubLabel = Theme::Paragraph(subFrame, "Text", "", {0, 0, 632, 272}).Fit(Overflow::GrowHeight);
+    HelpSubLabel = UiParts::HelpSheet(HelpSubPanel, CLICK(OnClickHelpSubClose));
 }
 
 void ZrDetailStatRows::FitHelpSubFrame() {
-    constexpr float kTextWidth = 632;
-    const float height = HelpSubLabel->Height();
-    HelpSubLabel->node->Parent()->Get<Sprite>()->SetSize(Vec2(kTextWidth, height) + Vec2::One * (2 * Theme::kMargin));
-    HelpSubLabel->node->SetLocalPosition({-kTextWidth / 2, height / 2, 0});
+    UiParts::FitSheet(*HelpSubLabel);
 }
 
 void ZrDetailStatRows::PlaceHelpColumns(bool both) {
