@@ -320,10 +320,13 @@ Routine UIStageReward::AutoNextStage() {
 }
 
 void UIStageReward::ActUnattended() {
+    // Asked first: going on to the next stage may put up a cover of its own.
+    const bool onTop = UiManager::Instance->TopPopup() == this;
     ActOnCountdown();
     // A player reaching for Next as the countdown runs out must not press the summon or the level-up beneath. A result
-    // that stays, as after a dungeon floor not cleared, keeps its buttons for the player's taps.
-    if (!IsOpen()) UiInput::GuardCovered(node, kLateTapSeconds);
+    // that stays, as after a dungeon floor not cleared, keeps its buttons for the player's taps, and one under a window
+    // opened over it took none of them: that window keeps its buttons.
+    if (!IsOpen() && onTop) UiInput::GuardCovered(node, kLateTapSeconds);
 }
 
 void UIStageReward::ActOnCountdown() {

@@ -1,6 +1,7 @@
 #include "StagesTest.h"
 
 #include "engine/Screen.h"
+#include "game/app/services/UIAdvBuff.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/stages/UIChapterGoal.h"
 #include "game/content/stages/UIWorldMap.h"
@@ -195,6 +196,19 @@ TEST_F(WorldMapTest, ATapAimedAtAResultThatClosedItselfSummonsNothing) {
     player.TapAt(overlap);
     RunSeconds(2);
     EXPECT_EQ(weaponPulls(), 1);
+}
+
+TEST_F(WorldMapTest, AResultClosingItselfUnderAWindowLeavesThatWindowsButtonsToTheTaps) {
+    Overpower();
+    Account().GameStage = Account().GetNextStage();
+    EnterBattle();
+    ASSERT_TRUE(PlayToResult());
+    Open(UIAdvBuff::Instance);
+    ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 4));
+    RunSeconds(0.2);
+    player.Tap("UIAdvBuff/Window/TitleBar/Close");
+    RunSeconds(0.5);
+    EXPECT_FALSE(UIAdvBuff::Instance->IsOpen());
 }
 
 }  // namespace
