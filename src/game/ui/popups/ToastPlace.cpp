@@ -245,9 +245,12 @@ float ToastPlace::Place() {
         return last->cost;
     }
     Vec2 centre = Centre(size, {at.x, at.y}, shown, screen);
-    if (const Shown* frame = FrameUnder(Rect::FromCenter(centre, size), shown);
-        frame && wrapTo && frame->box.width - 2 * kGap < size.x) {
-        wrapTo(frame->box.width - 2 * kGap);
+    // Too wide for the frame under it, the toast takes the frame's width in more lines, but for a frame less than half
+    // as wide as the toast, where its words would stack up.
+    const Shown* frame = wrapTo ? FrameUnder(Rect::FromCenter(centre, size), shown) : nullptr;
+    const float room = frame ? frame->box.width - 2 * kGap : 0;
+    if (room < size.x && room >= size.x / 2) {
+        wrapTo(room);
         size = strip->WorldBox().Size();
         centre = Centre(size, {at.x, at.y}, shown, screen);
     }
