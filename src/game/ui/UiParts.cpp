@@ -10,6 +10,7 @@
 #include "widgets/Label.h"
 #include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 
@@ -41,6 +42,12 @@ Piece<Label> UiParts::EmptyNote(Under parent, std::string name, const Wording& t
     return Theme::Body(parent, std::move(name), text, place).Tint(Theme::kMuted);
 }
 
+Piece<Button> UiParts::CornerClose(Under frame, Click onClick) {
+    constexpr float kInset = 30;
+    const Vec2 corner = UiElement::Of(frame.node)->LocalBox().Max();
+    return Theme::CloseButton(frame, "Close", corner - Vec2(kInset, kInset), std::move(onClick));
+}
+
 Piece<Label> UiParts::HelpSheet(Under overlay, Click onClose) {
     constexpr float kTextWidth = 632;
     constexpr float kTextHeight = 272;
@@ -60,7 +67,6 @@ UiParts::BuffDescParts UiParts::BuffDescBox(Under parent, std::string name, Pair
     constexpr float kInset = 20;
     constexpr float kNameDrop = 28;
     constexpr float kNameHeight = 32;
-    constexpr float kCloseInset = 30;
     constexpr float kCloseRoom = 52;
     constexpr float kTextTop = 48;
     constexpr float kTextBottom = 36;
@@ -79,7 +85,7 @@ UiParts::BuffDescParts UiParts::BuffDescBox(Under parent, std::string name, Pair
             .Font(Theme::kBodyFont)
             .Lines(1)
             .Left();
-    Theme::CloseButton(box, "Close", {size.x / 2 - kCloseInset, -kCloseInset}, std::move(onClose));
+    CornerClose(box, std::move(onClose));
     const float textWidth = size.x - 2 * kInset;
     const float textHeight = size.y - kTextTop - kTextBottom;
     parts.desc = Theme::Paragraph(box, "Text", "", {0, -kTextTop - textHeight / 2, textWidth, textHeight})

@@ -2,6 +2,7 @@
 
 #include "game/content/inventory/ItemPopupSection.h"
 #include "game/content/inventory/UIItemPopup.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -95,7 +96,7 @@ void UIItemPopup::BuildHeader() {
     ItemGradeTxt = Theme::Caption(this, "Grade", "", {34, 248, 188, 26}).Left().Tint(Theme::kTitle);
     EqiupedObj =
         Theme::Caption(this, "Equipped", "UI_ITEM_POPUP_WORN"_key, {34, 248, 188, 26}).Left().Tint(Theme::kGood);
-    CloseBtn = Theme::CloseButton(this, "Close", {146, 314});
+    CloseBtn = UiParts::CornerClose(this);
 }
 
 void UIItemPopup::BuildEquipmentBody() {

@@ -10,6 +10,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/theme/Theme.h"
 
@@ -54,8 +55,7 @@ std::string JewelLines(const Tables::Jewel& jewel) {
 
 Piece<Sprite> BoxFrame(Under parent, std::string name, Vec2 position, Vec2 size, Click onClose) {
     const Piece<Sprite> box = Theme::Frame(parent, std::move(name), {position, size});
-    constexpr float kCloseInset = 30;
-    Theme::CloseButton(box, "Close", size / 2 - Vec2(kCloseInset, kCloseInset), std::move(onClose));
+    UiParts::CornerClose(box, std::move(onClose));
     return box;
 }
 
