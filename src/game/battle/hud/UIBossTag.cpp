@@ -25,8 +25,10 @@ namespace {
 constexpr int kSecondsPerMinute = 60;
 constexpr float kEntranceFadeSeconds = 0.3F;
 constexpr float kEntranceScale = 1.6F;
-/// At the far end of the boss's buffs. Without a health bar the countdown takes the bar's own place.
+/// At the far end of the boss's buffs.
 constexpr Vec3 kFarmTimerUnderBar{100, -60, 0};
+/// Without a health bar the countdown takes the bar's place, raised clear of the challenge's break bar under it.
+constexpr Vec3 kFarmTimerOverBreakBar{0, 16, 0};
 
 }  // namespace
 
@@ -101,7 +103,7 @@ void UIBossTag::OnFrame() {
     const bool isFarming = facesBoss && AccountManager::IsBossFarmWindowActive();
     farmTimerLabel->node->SetActive(isFarming);
     if (!isFarming) return;
-    farmTimerLabel->node->SetLocalPosition(IsShown() ? kFarmTimerUnderBar : Vec3::Zero);
+    farmTimerLabel->node->SetLocalPosition(IsShown() ? kFarmTimerUnderBar : kFarmTimerOverBreakBar);
 
     const int seconds = TruncToInt(AccountManager::BossFarmWindowRemainSeconds());
     if (std::exchange(shownFarmSeconds, seconds) == seconds) return;

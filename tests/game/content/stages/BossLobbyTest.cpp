@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 
+#include "game/battle/hud/UIBossTag.h"
 #include "game/content/stages/BossCells.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -10,6 +11,8 @@
 #include "platform/Preferences.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/Slider.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -127,6 +130,26 @@ TEST_F(BossLobbyTest, AFarmWindowRepeatsTheFightWithoutTickets) {
     ASSERT_TRUE(RunUntil([] { return Lobby().IsOpen(); }, 100));
     EXPECT_FALSE(Account().bossWindowAutoRunning);
     EXPECT_EQ(BossTickets(), 0);
+}
+
+// The farm window's countdown takes the boss bar's place in a challenge, where the break bar lies just under it.
+TEST_F(BossLobbyTest, TheFarmCountdownStandsClearOfTheBreakBar) {
+    Account().Dia = 100'000;
+    OpenLobby(0);
+    player.Tap("Bosses/OpenWindow");
+    Settle();
+    player.Tap("Yes");
+    const Ref<Node> countdown = Ui().bossTag->farmTimerLabel->node;
+    const Ref<Node> breakBar = Ui().BreakBarSlider->node;
+    ASSERT_TRUE(RunUntil([&] { return countdown->ActiveInHierarchy() && breakBar->ActiveInHierarchy(); }, 20));
+
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        RunSeconds(0.5);
+        EXPECT_FALSE(UiElement::Of(countdown)->WorldBox().Overlaps(UiElement::Of(breakBar)->WorldBox()))
+            << width << " x " << height;
+    }
+    Shot("boss-farm-countdown");
 }
 
 TEST_F(BossLobbyTest, AKillKeepsTheDiamondsAndTheFarmWindowTheyBoughtTogether) {
