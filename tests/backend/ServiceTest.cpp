@@ -105,6 +105,11 @@ TEST_F(ServiceTest, SeedsFollowTheirFilesButNeverUndoTheOperator) {
     WriteResource("Seed/config/added.json", "1");
     EXPECT_EQ(Service(stored).OperatorGet("config").Dump(),
               R"({"added":1,"early":"the operator's","edited":{"a":5,"b":1},"kept":{"a":2}})");
+
+    // A seed of null takes back what the seeds wrote, and only that.
+    writeSeeds("null");
+    EXPECT_EQ(Service(stored).OperatorGet("config").Dump(),
+              R"({"added":1,"early":"the operator's","edited":{"a":5,"b":1}})");
 }
 
 TEST_F(ServiceTest, AWriteThatTheDiskRefusesIsNotAcknowledged) {
