@@ -927,72 +927,68 @@ TEST_F(BattleHudTest, TheBossBarFollowsTheTicksOfABurn) {
                     static_cast<float>(boss->HealthPoint) / static_cast<float>(boss->GetStat(STAT::HP)));
 }
 
-/// The hero's figure as the battle's camera shows it.
-Rect HeroOnScreen() {
-    const Camera& camera = *CameraControl::Instance->MainCamera;
-    const Bounds body = PlayerControl::Instance->bodyRenderer->WorldBounds();
-    const Vec3 middle = camera.WorldToViewport(body.center);
-    Rect figure = Rect::FromCenter(UiScreen::FromViewport({middle.x, middle.y}), {});
-    for (const float x : {body.Min().x, body.Max().x}) {
-        for (const float y : {body.Min().y, body.Max().y}) {
-            for (const float z : {body.Min().z, body.Max().z}) {
-                const Vec3 seen = camera.WorldToViewport({x, y, z});
-                figure = figure.Union(Rect::FromCenter(UiScreen::FromViewport({seen.x, seen.y}), {}));
-            }
-        }
-    }
-    return figure;
-}
-
-// The meter, opened during a boss's fight, leaves the boss's bars, its own switch, the hero and the rest of the HUD in
-// sight, both ways up.
-TEST_F(BattleHudTest, TheMeterKeepsClearOfTheBossBarsAndOfItsSwitch) {
-    ChangeMode(5001);
-    ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+// Opened in a stage's fight and in a boss's, both ways up, the meter is drawn at its own sizes, or a step smaller at
+// most, and lies over none of the HUD: not the boss's bars, its own switch, the skill bar or the feed of gains, which
+// may fill after it was placed.
+TEST_F(BattleHudTest, TheMeterIsReadableAndLiesOverNoneOfTheHud) {
     Hero().SetEnabled(false);
-    Session().m_Boss->SetEnabled(false);
     Preferences::SetInt(UIDpsMeter::PREF_COLS, UIDpsMeter::ALL_COLS);
     player.Tap("DpsMeterButton");
-    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
-        SCOPED_TRACE(Format("{0}x{1}", width, height));
-        Resize(width, height);
-        Ui().bossTag->StartBossMatch();
-        RunSeconds(1);
-        Shot(Format("meter-boss-{0}x{1}", width, height));
-
-        const Rect meter = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
+    const Ref<Node> panel = UIDpsMeter::Instance->node->Find("Panel");
+    const auto expectReadable = [&] {
+        const float rootScale = UIDpsMeter::Instance->node->Parent()->WorldScale().y;
+        int labels = 0;
+        for (const Ref<Label>& label : panel->GetAllInChildren<Label>()) {
+            if (label->Text().empty()) continue;
+            ++labels;
+            EXPECT_THAT(label->FontSize(), testing::AnyOf(12, 13, 14, 18)) << label->Text();
+            const float shown = static_cast<float>(label->FinalFontSize()) * label->node->WorldScale().y / rootScale;
+            EXPECT_GE(shown, 0.9F * static_cast<float>(label->FontSize()) - 0.01F) << label->Text();
+        }
+        EXPECT_GT(labels, 40);
+    };
+    const auto expectClearOfTheHud = [&] {
+        const Rect meter = WidgetBounds(panel, nullptr);
         EXPECT_TRUE(UiScreen::Box().Union(meter) == UiScreen::Box());
-        ASSERT_TRUE(Ui().bossTag->notiEnterBossAnim->node->ActiveInHierarchy());
-        for (const Ref<Node>& kept : {Ui().bossTag->rootObj->Find("Bar"), Ui().bossBuffTag->BuffSlotTrans,
-                                      Ui().node->FindDeep("DpsMeterButton")}) {
-            EXPECT_FALSE(meter.Overlaps(WidgetBounds(kept, nullptr))) << kept->Name();
+        std::vector<Rect> pieces;
+        Ui().FieldCovers(pieces);
+        for (const Rect& piece : pieces) {
+            EXPECT_FALSE(meter.Overlaps(piece))
+                << Format("{0}, {1} {2}x{3}", piece.x, piece.y, piece.width, piece.height);
         }
-        EXPECT_FALSE(meter.Overlaps(HeroOnScreen()));
-        const CharacterInfoTagControl& tags = Hero().tagControl;
-        for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag}) {
-            EXPECT_FALSE(meter.Overlaps(WidgetBounds(tag->node, nullptr))) << static_cast<int>(tag->tagType);
+        std::vector<Ref<Node>> kept{Ui().node->FindDeep("DpsMeterButton")};
+        if (Ui().bossTag->rootObj->ActiveInHierarchy()) {
+            kept.insert(kept.end(), {Ui().bossTag->rootObj->Find("Bar"), Ui().bossBuffTag->BuffSlotTrans});
         }
-        // Lying, there is room beside the fight for the meter, drawn smaller, and it takes that room while the
-        // entrance's banner passes as well as once it has gone: never the menu's buttons.
-        if (width < height) continue;
-        const auto expectClearOfTheHud = [](const Rect& placed) {
-            std::vector<Rect> pieces;
-            Ui().FieldCovers(pieces);
-            for (const Rect& piece : pieces) {
-                EXPECT_FALSE(placed.Overlaps(piece))
-                    << Format("{0}, {1} {2}x{3}", piece.x, piece.y, piece.width, piece.height);
-            }
-        };
-        expectClearOfTheHud(meter);
-        RunSeconds(3);
-        Shot("meter-boss-later");
-        const Rect later = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
-        EXPECT_FALSE(later.Overlaps(HeroOnScreen()));
-        expectClearOfTheHud(later);
-        EXPECT_EQ(later, meter);
+        for (const Ref<Node>& piece : kept) EXPECT_FALSE(meter.Overlaps(WidgetBounds(piece, nullptr))) << piece->Name();
+        return meter;
+    };
+    for (const bool isBoss : {false, true}) {
+        if (isBoss) {
+            ChangeMode(5001);
+            ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+            Hero().SetEnabled(false);
+            Session().m_Boss->SetEnabled(false);
+        }
+        for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+            SCOPED_TRACE(Format("{0}x{1}{2}", width, height, isBoss ? " boss" : ""));
+            Resize(width, height);
+            if (isBoss) Ui().bossTag->StartBossMatch();
+            RunSeconds(1);
+            Shot(Format("meter-{0}{1}x{2}", isBoss ? "boss-" : "", width, height));
+            expectReadable();
+            const Rect placed = expectClearOfTheHud();
+
+            for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+            RunFrames();
+            EXPECT_EQ(expectClearOfTheHud(), placed);
+            // Once the boss's entrance has passed, it keeps its place.
+            RunSeconds(3);
+            EXPECT_EQ(WidgetBounds(panel, nullptr), placed);
+        }
     }
     player.Tap("DpsMeterButton");
-    EXPECT_FALSE(UIDpsMeter::Instance->node->Find("Panel")->ActiveSelf());
+    EXPECT_FALSE(panel->ActiveSelf());
 }
 
 // Beside a fight that leaves it no free room, the meter may lie over the HUD's pictures and texts, but never over a

@@ -84,9 +84,9 @@ private:
     /// What the meter's place depends on, as found at one frame.
     struct Surroundings {
         Vec2 screen;
-        std::vector<Rect> kept;  ///< See `KeptClear`.
-        float top = 0;           ///< Of the place above the buttons at the lower right.
-        std::optional<Rect> fight;
+        std::vector<Rect> kept;    ///< See `KeptClear`.
+        float top = 0;             ///< Of the place above the buttons at the lower right.
+        std::optional<Rect> hero;  ///< See `HeroTagged`.
         std::vector<Rect> pieces;
         std::vector<char> takesTaps;  ///< For each of `pieces`, whether it is a button.
     };
@@ -98,8 +98,10 @@ private:
     void KeptClear(std::vector<Rect>& kept) const;
     /// The hero's figure as the battle's camera shows it, in the root's space; none without a hero in sight.
     std::optional<Rect> HeroFigure() const;
-    /// The figure with the hero's tags and the room around them where monsters close in on it.
-    std::optional<Rect> HeroFight() const;
+    /// The figure with the hero's tags.
+    std::optional<Rect> HeroTagged() const;
+    /// With the room around the hero where monsters close in on it.
+    static Rect FightAround(const Rect& hero);
     /// The boxes of the HUD's pieces, in the root's space, and for each whether it is a button.
     void HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTaps = nullptr) const;
     /// A piece of the HUD has come under it since it was placed clear of them, or, placed over some for want of room,

@@ -17,6 +17,8 @@
 #include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
+#include "widgets/Grid.h"
+#include "widgets/Pivot.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -37,6 +39,8 @@ constexpr float RESET_GAP = 10;
 constexpr float MODE_W = 56;
 constexpr float MODE_GAP = 6;
 constexpr float MODE_TITLE_MAX = 170;
+/// What the rate, the total and the time at the title's right take at their usual lengths.
+constexpr float kFiguresRoom = 240;
 constexpr float TITLE_H = 28;
 constexpr float HEAD_H = 22;
 constexpr float LINE_H = 24;
@@ -62,8 +66,12 @@ constexpr float kFightRoom = 48;
 /// Where it must lie over the HUD, a button counts as this many times its area: a banner or the feed of gains may lie
 /// under the table for a while, but the buttons stay in sight.
 constexpr float kTapWeight = 1000;
-/// Where the screen has no room for the whole table beside the fight, it is drawn smaller, down to this.
-constexpr float kSmallest = 0.6F;
+/// Where the screen has no room for the whole table beside the fight, it is drawn a step smaller, down to this: any
+/// smaller and its smallest labels could no longer be read.
+constexpr float kSmallest = 0.9F;
+/// Where it must lie over the fight, the hero's figure and its tags count as this many times their area: the room
+/// around them, where monsters close in, may be covered first.
+constexpr float kHeroWeight = 4;
 constexpr float kScaleStep = 0.1F;
 
 constexpr Color C_BORDER{0.62F, 0.5F, 0.28F, 0.9F};
@@ -136,8 +144,31 @@ bool WithinAlong(Extent outer, float size, Extent inner) {
 /// Where the box may go.
 struct Spot {
     Vec2 shift;
-    float covered = 0;  ///< Of the pieces that it would rather leave in sight.
+    float covered = 0;    ///< Of the pieces that it would rather leave in sight.
+    float overFight = 0;  ///< Of the fight, weighed as `FightShare` does, where no place leaves it in sight.
+
+    /// Leaves more of the HUD in sight, or as much of it and more of the fight.
+    bool IsBetterThan(const Spot& other) const {
+        return covered < other.covered || (covered == other.covered && overFight < other.overFight);
+    }
 };
+
+/// A box over which the meter may lie, and how much each unit of its area counts.
+struct Soft {
+    Rect box;
+    float weight;
+};
+
+/// How much of the soft boxes a box covers, each by its weight.
+float FightShare(const Rect& box, std::span<const Soft> fight) {
+    float share = 0;
+    for (const Soft& soft : fight) {
+        const float across = Shared(AlongX(box), AlongX(soft.box));
+        const float up = Shared(AlongY(box), AlongY(soft.box));
+        if (across > 0 && up > 0) share += across * up * soft.weight;
+    }
+    return share;
+}
 
 /// For each move along one axis: whether the search tries it, as it keeps the box on the screen and was not met
 /// earlier in the list, and for each box of `kept` and `pieces` how much the box with its gap around it shares with
@@ -177,12 +208,13 @@ void MeasureMoves(std::span<const float> moves, float low, float size, Extent (*
 }
 
 /// The move that takes the box onto the screen and clear of every box in `kept`, covering as little of `pieces` as it
-/// can, a button (`takesTaps`) counting as many times its area, and the nearest of those; none when there is no room
-/// beside `kept`. The best place of a free stretch lies, along each axis, where the box is now or where one of its
-/// sides meets a side of another box or of the screen, so those moves are all that it tries. `lists` are kept from one
-/// search to the next.
+/// can, a button (`takesTaps`) counting as many times its area, then as little of `fight`, and the nearest of those;
+/// none when there is no room beside `kept`. The best place of a free stretch lies, along each axis, where the box is
+/// now or where one of its sides meets a side of another box or of the screen, so those moves are all that it tries.
+/// `lists` are kept from one search to the next.
 std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::span<const Rect> pieces,
-                              std::span<const char> takesTaps, const Rect& screen, UIDpsMeter::PlaceLists& lists) {
+                              std::span<const char> takesTaps, std::span<const Soft> fight, const Rect& screen,
+                              UIDpsMeter::PlaceLists& lists) {
     std::vector<float>& xs = lists.x.moves;
     std::vector<float>& ys = lists.y.moves;
     xs.assign({0, screen.Min().x - box.Min().x, screen.Max().x - box.Max().x});
@@ -192,6 +224,11 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
             xs.insert(xs.end(), {other.Max().x + kKeptGap - box.Min().x, other.Min().x - kKeptGap - box.Max().x});
             ys.insert(ys.end(), {other.Max().y + kKeptGap - box.Min().y, other.Min().y - kKeptGap - box.Max().y});
         }
+    }
+    for (const Soft& soft : fight) {
+        const Rect& other = soft.box;
+        xs.insert(xs.end(), {other.Max().x - box.Min().x, other.Min().x - box.Max().x});
+        ys.insert(ys.end(), {other.Max().y - box.Min().y, other.Min().y - box.Max().y});
     }
     MeasureMoves(xs, box.x, box.width, AlongX, kept, pieces, AlongX(screen), screen.width, lists.x);
     MeasureMoves(ys, box.y, box.height, AlongY, kept, pieces, AlongY(screen), screen.height, lists.y);
@@ -207,7 +244,7 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
             if (lists.y.tried[j] == 0) continue;
             const Vec2 shift{xs[i], ys[j]};
             const bool isNearer = !best || shift.SqrLength() < best->shift.SqrLength();
-            if (best && best->covered == 0 && !isNearer) continue;
+            if (best && best->covered == 0 && best->overFight == 0 && !isNearer) continue;
             // A box that only touches another would lie over it with its frame.
             const float* alongY = lists.y.shared.data() + j * across;
             bool isOverKept = false;
@@ -222,7 +259,10 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
                     covered += alongX[p] * alongY[p] * (takesTaps[p - kept.size()] != 0 ? kTapWeight : 1);
                 if (covered > enough) break;
             }
-            if (!best || covered < best->covered || (covered == best->covered && isNearer)) best = {shift, covered};
+            if (best && covered > best->covered) continue;
+            const Spot spot{shift, covered,
+                            FightShare({box.x + shift.x, box.y + shift.y, box.width, box.height}, fight)};
+            if (!best || spot.IsBetterThan(*best) || (!best->IsBetterThan(spot) && isNearer)) best = spot;
         }
     }
     return best;
@@ -240,15 +280,18 @@ std::optional<Rect> UIDpsMeter::HeroFigure() const {
     return Rect::FromCorners({low.x, low.y}, {high.x, high.y});
 }
 
-std::optional<Rect> UIDpsMeter::HeroFight() const {
-    std::optional<Rect> fight = HeroFigure();
-    if (!fight) return fight;
+std::optional<Rect> UIDpsMeter::HeroTagged() const {
+    std::optional<Rect> hero = HeroFigure();
+    if (!hero) return hero;
     const CharacterInfoTagControl& tags = PlayerControl::Instance->tagControl;
     for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
-        if (tag && tag->node->ActiveInHierarchy()) fight = fight->Union(WidgetBounds(tag->node, _root));
+        if (tag && tag->node->ActiveInHierarchy()) hero = hero->Union(WidgetBounds(tag->node, _root));
     }
-    return Rect{fight->x - kFightRoom, fight->y - kFightRoom, fight->width + 2 * kFightRoom,
-                fight->height + 2 * kFightRoom};
+    return hero;
+}
+
+Rect UIDpsMeter::FightAround(const Rect& hero) {
+    return {hero.x - kFightRoom, hero.y - kFightRoom, hero.width + 2 * kFightRoom, hero.height + 2 * kFightRoom};
 }
 
 void UIDpsMeter::Build(Ref<Node> root) {
@@ -303,11 +346,13 @@ void UIDpsMeter::LayOutTitle() {
     _title = AddLabel(_panelTf, title, 18, FromCorner(SIDE, kTop, 110, LINE_H), Pivot::Left);
     _title->bold = true;
 
-    // The caption gets room for either mode, so that switching moves nothing.
+    // The caption gets room for either mode, so that switching moves nothing. A caption longer than its room would be
+    // drawn smaller: where the table is wide, it takes what the figures at the right leave.
     const float captionX = std::ceil(_title->PrintedSize().x) + 16;
-    _titleMode = AddLabel(_panelTf, "", 13, FromCorner(captionX, kTop - 2, MODE_TITLE_MAX, LINE_H), Pivot::Left);
+    const float room = std::max(MODE_TITLE_MAX, _w - captionX - 14 - kFiguresRoom);
+    _titleMode = AddLabel(_panelTf, "", 13, FromCorner(captionX, kTop - 2, room, LINE_H), Pivot::Left);
     const float widest = std::max(_titleMode->Measure(ModeTitle(true)).x, _titleMode->Measure(ModeTitle(false)).x);
-    _titleMode->SetWidth(Clamp(std::ceil(widest) + 2, 1, MODE_TITLE_MAX));
+    _titleMode->SetWidth(Clamp(std::ceil(widest) + 2, 1, room));
 
     const float width = std::max(_w - captionX - _titleMode->Width() - 14, 120.0F);
     _titleRight = AddLabel(_panelTf, "", FONT, FromCorner(_w - width - 6, kTop, width, LINE_H), Pivot::Right);
@@ -352,7 +397,7 @@ void UIDpsMeter::Survey(Surroundings& around) const {
     if (const Ref<Node> buttons = UiManager::Instance ? UiManager::Instance->RightDownObj : nullptr) {
         around.top = std::max(WidgetBounds(buttons, _root).Max().y + GAP_ABOVE_RIGHTDOWN, MIN_BOTTOM_Y) + H;
     }
-    around.fight = HeroFight();
+    around.hero = HeroTagged();
     HudPieces(around.pieces, &around.takesTaps);
 }
 
@@ -387,7 +432,7 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
     float scale = 1;
     placedClearOfHero = true;
     placedOverHud = false;
-    const std::optional<Rect>& fight = around.fight;
+    const std::optional<Rect> fight = around.hero ? std::optional(FightAround(*around.hero)) : std::nullopt;
     const std::vector<Rect>& pieces = around.pieces;
     const Rect there{x, y - H, _w, H};
     const auto isUnder = [&](const Rect& piece) { return there.Overlaps(piece); };
@@ -398,23 +443,43 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
         const float sideMargin = Clamp((placedForScreen.x - _w) / 2, 0, kScreenMargin);
         const Rect screen{-half.x + sideMargin, -half.y + kScreenMargin, placedForScreen.x - 2 * sideMargin,
                           placedForScreen.y - 2 * kScreenMargin};
-        const auto bestAt = [&](float size) {
-            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, around.takesTaps, screen,
+        const auto bestAt = [&](float size, std::span<const Soft> over) {
+            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, around.takesTaps, over, screen,
                              placeLists);
         };
+        // The largest size that finds room, each a step smaller than the one before.
+        const auto search = [&](std::optional<Spot>& place, std::span<const Soft> over) {
+            for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->covered > 0);
+                 size -= kScaleStep) {
+                const std::optional<Spot> found = bestAt(size, over);
+                if (found && (!place || found->IsBetterThan(*place))) {
+                    place = found;
+                    scale = size;
+                }
+            }
+        };
         std::optional<Spot> place;
-        for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->covered > 0); size -= kScaleStep) {
-            const std::optional<Spot> found = bestAt(size);
-            if (found && (!place || found->covered < place->covered)) {
-                place = found;
-                scale = size;
+        search(place, {});
+        placedClearOfHero = place.has_value();
+        // With no room beside the fight that leaves the HUD in sight, the table lies over the fight rather than the
+        // HUD, where it covers the least of it, the hero and its tags above all.
+        if (fight && (!place || place->covered > 0)) {
+            kept.pop_back();
+            const std::array<Soft, 2> over{Soft{*fight, 1}, Soft{*around.hero, kHeroWeight}};
+            std::optional<Spot> overFight;
+            const float clearScale = scale;
+            search(overFight, over);
+            if (overFight && (!place || overFight->covered < place->covered)) {
+                place = overFight;
+                placedClearOfHero = false;
+            } else {
+                scale = clearScale;
             }
         }
         if (place) {
             x += place->shift.x;
             y += place->shift.y;
         }
-        placedClearOfHero = place.has_value();
         placedOverHud = place && place->covered > 0;
         if (placedOverHud) placedAmong.assign(pieces.begin(), pieces.end());
     }
@@ -470,6 +535,15 @@ void UIDpsMeter::KeptClear(std::vector<Rect>& kept) const {
     }
     if (hud->bossBuffTag) add(hud->bossBuffTag->BuffSlotTrans);
     add(hud->node->Find(kToolsBlock));
+    // The feed of gains as high as its rows may stand, which come and go with what the hero picks up.
+    if (const Ref<Grid> feed = hud->GetItemUIGrid(); feed && feed->node->ActiveInHierarchy()) {
+        const Rect rows = BoxAround(feed->pivot, feed->cellSize * Vec2(1, UiManager::GET_ITEM_SLOT_MAX));
+        const auto inRoot = [&](Vec2 corner) {
+            const Vec3 point = _root->PointToLocal(feed->node->PointToWorld({corner.x, corner.y, 0}));
+            return Vec2(point.x, point.y);
+        };
+        kept.push_back(Rect::FromCorners(inRoot(rows.Min()), inRoot(rows.Max())));
+    }
 }
 
 void UIDpsMeter::ApplyModeButton() {
