@@ -326,11 +326,14 @@ TEST_F(HudTest, TheBuffBoxesGrowWithTheirTextAndCloseOnASecondTap) {
 }
 
 TEST_F(HudTest, TheBuffBoxesCloseWithTheWindowsRedButtonInsideTheirFrames) {
-    Ui().SetBuffDesc("HUD_FEVER", "1", 1, "Tester");
     Ui().bossBuffTag->SetActive(true);
-    Ui().bossBuffTag->SetBuffDesc("HUD_FEVER", "1", 1, "Tester");
-    RunFrames();
-    for (const Ref<Node>& box : {Ui().BuffDescObj, Ui().bossBuffTag->BuffDescObj}) {
+    const std::pair<Ref<Node>, std::function<void()>> boxes[] = {
+        {Ui().BuffDescObj, [] { Ui().SetBuffDesc("HUD_FEVER", "1", 1, "Tester"); }},
+        {Ui().bossBuffTag->BuffDescObj, [] { Ui().bossBuffTag->SetBuffDesc("HUD_FEVER", "1", 1, "Tester"); }},
+    };
+    for (const auto& [box, show] : boxes) {
+        show();
+        RunFrames();
         ASSERT_TRUE(box->ActiveSelf()) << box->Name();
         const Ref<Button> close = box->Find<Button>("Close");
         ASSERT_TRUE(close && close->face) << box->Name();
@@ -340,6 +343,18 @@ TEST_F(HudTest, TheBuffBoxesCloseWithTheWindowsRedButtonInsideTheirFrames) {
         UiInput::SendClick(close->node);
         EXPECT_FALSE(box->ActiveSelf()) << box->Name();
     }
+}
+
+// Only one buff is described at a time, the hero's or the boss's: upright their boxes would lie over each other.
+TEST_F(HudTest, DescribingABuffClosesTheOtherBox) {
+    Ui().bossBuffTag->SetActive(true);
+    Ui().SetBuffDesc("HUD_FEVER", "1", 1, "Tester");
+    Ui().bossBuffTag->SetBuffDesc("HUD_FEVER", "1", 1, "Tester");
+    EXPECT_TRUE(Ui().bossBuffTag->BuffDescObj->ActiveSelf());
+    EXPECT_FALSE(Ui().BuffDescObj->ActiveSelf());
+    Ui().SetBuffDesc("HUD_FEVER", "1", 1, "Tester");
+    EXPECT_TRUE(Ui().BuffDescObj->ActiveSelf());
+    EXPECT_FALSE(Ui().bossBuffTag->BuffDescObj->ActiveSelf());
 }
 
 TEST_F(HudTest, TheBreakBarOfABossChallengeSaysWhatItIs) {

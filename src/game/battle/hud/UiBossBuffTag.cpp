@@ -41,6 +41,8 @@ void UiBossBuffTag::SetBuffDescText(const std::string& nameText, const std::stri
 void UiBossBuffTag::ShowDescription(const std::string& name, const std::string& desc, int key,
                                     const std::string& caster) {
     currentKey = key;
+    // One description at a time: upright, the hero's would lie over this one.
+    if (UiManager::Instance && UiManager::Instance->BuffDescObj) UiManager::Instance->CloseBuffDesc();
     BuffDescObj->SetActive(true);
     BuffName->SetText(name);
     BuffDesc->SetText(desc);

@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/hud/UiBossBuffTag.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/hero/UISkill.h"
 #include "game/foundation/tables/Tables.h"
@@ -186,6 +187,8 @@ void UiManager::SetBuffDesc(const std::string& name, const std::string& desc, in
     }
     currentKey = target;
     _buffDescName = name;
+    // One description at a time: upright, the boss's would lie under this one.
+    if (bossBuffTag) bossBuffTag->OnClickCloseBuffDesc();
     BuffDescObj->SetActive(true);
     BuffName->SetText(GetText(name));
     BuffDesc->SetText(desc);
