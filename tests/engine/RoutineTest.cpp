@@ -1,9 +1,11 @@
 #include "engine/Routine.h"
 
+#include "base/RunState.h"
 #include "base/ScopeGuard.h"
 #include "engine/Errors.h"
 #include "engine/Tasks.h"
 #include "engine/Time.h"
+#include "engine/app/App.h"
 #include "support/EngineTest.h"
 
 namespace vorlane {
@@ -131,6 +133,26 @@ TEST_F(RoutineTest, OnTheVirtualClockATaskRunsAtTheNextFrame) {
     EXPECT_THAT(notes, IsEmpty());
     RunFrames();
     EXPECT_THAT(notes, ElementsAre("work", "completed"));
+}
+
+TEST_F(RoutineTest, OneOfNoNodeEndsWithItsRunAlsoWithoutAShutdown) {
+    int ticks = 0;
+    const RoutineHandle handle = StartGlobal([&]() -> Routine {
+        const ScopeGuard cleanUp([&] { notes.push_back("cleaned up"); });
+        while (true) {
+            co_await NextFrame();
+            ++ticks;
+        }
+    });
+    RunFrames(2);
+    ASSERT_EQ(ticks, 2);
+
+    RunState::StartNewRun();
+    App::Boot("");
+    RunFrames(3);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_THAT(notes, ElementsAre("cleaned up"));
 }
 
 TEST(TaskTest, AThreadsFailureIsKept) {

@@ -37,12 +37,19 @@ AppState& State() {
     return Lasting<AppState>();
 }
 
-// A new run starts in an empty world, with the frame rate, focus and pause of a start, whatever the last one left.
-const bool kForgotten = RunState::OnNewRun([] {
+/// Destroys every node and stops every routine and delayed call, those that belong to no node too.
+void EndWorld() {
     World& world = World::Get();
     world.DestroyRoots(*world.sceneRoots);
     world.DestroyRoots(*world.persistentRoots);
+    Scheduler::Get().StopAll();
     world.FreeDestroyed();
+}
+
+// A new run starts in an empty world, with the frame rate, focus and pause of a start, whatever the last one left: a
+// run that ended without a shutdown leaves no routine to tick on into the next.
+const bool kForgotten = RunState::OnNewRun([] {
+    EndWorld();
     State() = {};
 });
 
@@ -82,12 +89,8 @@ void App::StepFrame(bool draw) {
 }
 
 void App::Shutdown() {
-    World& world = World::Get();
-    world.BroadcastEverywhere("OnAppQuit", &Component::OnAppQuit);
-    world.DestroyRoots(*world.sceneRoots);
-    world.DestroyRoots(*world.persistentRoots);
-    Scheduler::Get().StopAll();
-    world.FreeDestroyed();
+    World::Get().BroadcastEverywhere("OnAppQuit", &Component::OnAppQuit);
+    EndWorld();
     ShutdownForRestart();
 }
 
