@@ -25,7 +25,7 @@ Piece<Label> Shout(Under parent, std::string name, const Wording& text, Place pl
 /// What a list or a panel says in the place of its entries while it has none.
 Piece<Label> EmptyNote(Under parent, std::string name, const Wording& text, Place place);
 
-/// The red close button in the top right corner of a frame that has no title bar, as far in as a window's.
+/// The red close button in the top right corner of a frame that has no title bar, about where a window has its own.
 Piece<Button> CornerClose(Under frame, Click onClick = {});
 
 /// The sheet that a link of a help page opens over it: a "Frame" around its paragraph "Text", which a tap closes.
