@@ -155,14 +155,18 @@ void UIWorldMapRenewal::CloseStageListPanel() {
 }
 
 void UIWorldMapRenewal::OnClickStage(const std::shared_ptr<WorldStageCellData>& row) {
-    const bool wasSelected = row->isSelect;
+    // Only an unfolded row folds. The played stage's row comes marked but folded, and its first tap shows its details
+    // as any other row's does, instead of taking its mark away and showing nothing.
+    bool hasDetails = false;
+    for (int i = 0; i < stageList->Count(); ++i) hasDetails |= !stageList->RecordAt<WorldStageCellData>(i)->isStageSlot;
+    const bool wasUnfolded = row->isSelect && hasDetails;
     for (int i = stageList->Count() - 1; i >= 0; --i) {
         const auto other = stageList->RecordAt<WorldStageCellData>(i);
         other->isSelect = false;
         if (!other->isStageSlot) stageList->Remove(other);
     }
 
-    if (!wasSelected) {
+    if (!wasUnfolded) {
         selectStage = row->stage;
         row->isSelect = true;
         Unfold(*selectStage, true, selectStage->Zone);

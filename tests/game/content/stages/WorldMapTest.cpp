@@ -53,6 +53,22 @@ TEST_F(WorldMapTest, AStageUnfoldsAndIsReplayedWithAutoAdvanceOff) {
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
 }
 
+// The played stage's row opens marked; its first tap shows its monsters as any row's does, and the next folds them.
+TEST_F(WorldMapTest, ThePlayedStagesRowUnfoldsAtItsFirstTap) {
+    Reach(1030105);
+    EnterBattle();
+    Open(UIWorldMapRenewal::Instance);
+    RunSeconds(0.3);
+    EXPECT_FALSE(UiPlayer::CanTap("Cell/Portrait"));
+
+    player.Tap(RowOf(1030105));
+    EXPECT_TRUE(UiPlayer::CanTap("Cell/Portrait"));
+    player.Tap(RowOf(1030105));
+    EXPECT_FALSE(UiPlayer::CanTap("Cell/Portrait"));
+    player.Tap("StageList/Enter");
+    EXPECT_TRUE(player.Sees("You are on this stage already."));
+}
+
 TEST_F(WorldMapTest, UprightTheShorterListStillShowsTheChosenStageAndEntersAnother) {
     Resize(720, 1280);
     Reach(1010105);
