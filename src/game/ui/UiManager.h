@@ -331,6 +331,8 @@ public:
     void UISet(const Tables::Dungeon* dungeon, Callback callFinishedTween);
     /// Fades the cover out, and then shows the title.
     void UIAction(Callback callFinishedLoadTween);
+    /// On the screen, all that the field's name covers as it rises in to its place and rests there.
+    Rect StageNamePath() const;
     void SetStageInfoText();
     void SetChallenge(bool isOn);
     void UpdateChallengeUI();

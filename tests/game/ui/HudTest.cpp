@@ -188,6 +188,49 @@ TEST_F(HudTest, GoldOfOneSecondMakesOneRowAndTheFeedKeepsFive) {
     EXPECT_TRUE(Feed().empty());
 }
 
+// The field's name rises in over the lower middle of the screen. Upright, on a screen not much taller than wide, that
+// is where the feed's rows stand: the feed goes up above the name's way, and comes back down where it has room.
+TEST_F(HudTest, TheFieldsNameComesInClearOfTheFeedInEitherOrientation) {
+    Hero().SetEnabled(false);
+    const Ref<Node> feed = Ui().GetItemGrid->node;
+    const Vec3 landscapeFeed = feed->Position();
+    const auto rows = [&] {
+        std::vector<Rect> boxes;
+        for (const auto& row : feed->GetAllInChildren<GetItemSlot>()) {
+            if (row->node->ActiveInHierarchy()) boxes.push_back(UiElement::Of(row->node)->WorldBox());
+        }
+        return boxes;
+    };
+    const Ref<UiElement> name = UiElement::Of(Ui().StageNameObj);
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1440}, {720, 1600}, {1280, 720}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        RunSeconds(1);
+        Ui().UIAction(nullptr);
+        int seen = 0;
+        for (int tick = 0; tick < 90; ++tick) {
+            // Rows live for three seconds: the feed is kept full all the way.
+            if (tick % 10 == 0) {
+                for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) {
+                    Ui().SetAddGoodsUI(Tables::Goods::Get(2), 10);
+                }
+            }
+            RunSeconds(0.1);
+            if (name->Alpha() <= UiElement::kInvisibleAlpha) continue;
+            ++seen;
+            ASSERT_EQ(rows().size(), UiManager::GET_ITEM_SLOT_MAX);
+            for (const Rect& row : rows()) {
+                ASSERT_FALSE(row.Overlaps(name->WorldBox())) << "tick " << tick;
+                ASSERT_EQ(UiScreen::Box().Intersection(row), row) << "tick " << tick;
+            }
+            if (seen == 20) Shot(Format("name-and-feed-{0}x{1}", width, height));
+        }
+        EXPECT_GT(seen, 40);
+        RunSeconds(3);
+    }
+    EXPECT_EQ(feed->Position(), landscapeFeed);
+}
+
 TEST_F(HudTest, CooldownsRunInRealSecondsAtTheNormalSpeed) {
     Ui().SkillTimerValue[0] = 10;
     RunSeconds(1);

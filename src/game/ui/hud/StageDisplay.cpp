@@ -23,6 +23,8 @@ namespace {
 constexpr float kTitleDelay = 2.5f;
 constexpr float kTitleRiseSeconds = 3;
 constexpr Vec3 kTitleRest{0, -110, 0};
+/// How far below its place the field's name starts to rise.
+constexpr float kTitleRise = 40;
 
 std::string DungeonTitle(const Tables::Dungeon& dungeon) {
     const int floor =
@@ -95,11 +97,21 @@ void UiManager::UIAction(Callback callFinishedLoadTween) {
         LoadingLock->SetActive(false);
     }));
 
-    StageNameObj->SetLocalPosition(kTitleRest - Vec3::Up * 40);
+    StageNameObj->SetLocalPosition(kTitleRest - Vec3::Up * kTitleRise);
     TweenPosition::Begin(StageNameObj, kTitleRiseSeconds, kTitleRest, kTitleDelay);
     TweenAlpha::Begin(StageNameObj, kTitleRiseSeconds, 1, kTitleDelay)->Then(Bind([this] {
         TweenAlpha::Begin(StageNameObj, 0.1f, 0, kTitleDelay);
     }));
+}
+
+Rect UiManager::StageNamePath() const {
+    const Vec3 scale = StageNameObj->Parent()->WorldScale();
+    const Vec3 toRest = kTitleRest - StageNameObj->LocalPosition();
+    Rect path = UiElement::Of(StageNameObj)->WorldBox();
+    path.x += toRest.x * scale.x;
+    path.y += toRest.y * scale.y - kTitleRise * scale.y;
+    path.height += kTitleRise * scale.y;
+    return path;
 }
 
 void UiManager::SetStageInfoText() {

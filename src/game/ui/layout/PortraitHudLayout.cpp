@@ -9,6 +9,7 @@
 #include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Slider.h"
@@ -86,6 +87,25 @@ float GoalDropBelowBlocks(const UiManager& hud, float drop) {
     return designedTop - top;
 }
 
+/// How far the feed of gains must go up from where it was laid out so that its rows, as many as it shows at most, lie
+/// above the field's name all the way that the name rises, where the two share some width. It stays where it was laid
+/// out when the name passes above it. `lift` is how far it is raised now.
+float FeedLiftAboveStageName(const UiManager& hud, float lift) {
+    const Ref<Grid> feed = hud.GetItemUIGrid();
+    if (!feed || !hud.StageNameObj) return 0;
+
+    // The grid stands on its bottom left corner, and the rows grow up from there.
+    const Vec3 scale = feed->node->WorldScale();
+    const Vec3 corner = feed->node->Position();
+    const Vec2 size{feed->cellSize.x * scale.x, feed->cellSize.y * scale.y * UiManager::GET_ITEM_SLOT_MAX};
+    const Rect rows{corner.x, corner.y - lift, size.x, size.y};
+    const Rect name = hud.StageNamePath();
+    const bool sharesWidth = rows.Min().x < name.Max().x + kGap && name.Min().x < rows.Max().x + kGap;
+    const bool meets = rows.Min().y < name.Max().y + kGap && name.Min().y < rows.Max().y + kGap;
+    if (!sharesWidth || !meets) return 0;
+    return name.Max().y + kGap - rows.Min().y;
+}
+
 }  // namespace
 
 void PortraitHudLayout::OnCreate() {
@@ -105,6 +125,7 @@ void PortraitHudLayout::OnFrame() {
         if (UiManager::Instance) {
             LowerBossBars(BossDropBelowTitleBand(*UiManager::Instance, _bossDrop));
             LowerChallengeGoal(GoalDropBelowBlocks(*UiManager::Instance, _goalDrop));
+            RaiseFeed(FeedLiftAboveStageName(*UiManager::Instance, _feedLift));
         }
     } else if (Time::Unscaled() >= _next) {
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
@@ -142,6 +163,17 @@ void PortraitHudLayout::PlaceBlocks() {
     // The boss's bars hang below the stage's displays: they go down with them.
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
+    RaiseFeed(FeedLiftAboveStageName(*hud, _feedLift));
+}
+
+void PortraitHudLayout::RaiseFeed(float by) {
+    const Ref<UiManager> hud = UiManager::Instance;
+    const Ref<Grid> feed = hud ? hud->GetItemUIGrid() : nullptr;
+    const float change = by - _feedLift;
+    if (!feed || change == 0) return;
+    const float scale = feed->node->Parent()->WorldScale().y;
+    feed->node->SetLocalPosition(feed->node->LocalPosition() + Vec3(0, change / (scale == 0 ? 1 : scale), 0));
+    _feedLift = by;
 }
 
 void PortraitHudLayout::LowerBossBars(float by) {

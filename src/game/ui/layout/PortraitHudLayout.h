@@ -8,7 +8,8 @@
 namespace vorlane {
 
 /// Sits on the battle's UI root. In portrait it moves five blocks of the HUD clear of their neighbours. In either
-/// orientation it keeps the boss's bars below the title's band, which reaches over them in landscape.
+/// orientation it keeps the boss's bars below the title's band, which reaches over them in landscape, and the feed of
+/// gains above the field's name, which comes in across it on an upright screen not much taller than wide.
 class PortraitHudLayout : public Component {
 private:
     /// Where a block's edges go, in the root's space. An axis without an edge stays as it is.
@@ -41,9 +42,13 @@ private:
     /// Moves the boss challenge's goal panel down by `by` from where its anchor puts it.
     void LowerChallengeGoal(float by);
 
+    /// Moves the feed of gains up by `by` from where it was laid out.
+    void RaiseFeed(float by);
+
     std::vector<MovedBlock> _saved;
     float _bossDrop = 0;  ///< How far the boss's bars are lowered.
     float _goalDrop = 0;  ///< How far the challenge's goal panel is lowered.
+    float _feedLift = 0;  ///< How far the feed of gains is raised.
     double _next = 0;     ///< The unscaled time of the next placing.
 };
 
