@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <tuple>
 
 #include "base/Format.h"
@@ -25,6 +26,7 @@
 #include "game/ui/cells/GetItemSlot.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "widgets/DrawOrder.h"
 #include "widgets/Slider.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -428,6 +430,56 @@ TEST_F(CompanionTagsTest, AnActorJustPastTheScreensSideTakesItsTagsAlong) {
             EXPECT_FALSE(back.empty());
             for (const Rect& box : back) EXPECT_TRUE(UiScreen::Box().Union(box) == UiScreen::Box());
             Shot(Format("tags-at-the-edge-{0}x{1}-{2}", width, height, shot++));
+        }
+    }
+    monster->tagControl.SetActiveTags(false);
+}
+
+// In a crowd a monster's bar may cross a companion's name or level. The bar stays over its monster, and the name is
+// drawn in front of it, though the monster's tags were handed out after the companions'.
+TEST_F(CompanionTagsTest, TheCompanionsNamesAreDrawnInFrontOfAMonstersBar) {
+    CameraControl::Instance->SetEnabled(false);
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    monster->tagControl.InitTag(monster);
+    monster->tagControl.SetActiveTags(true);
+    const Ref<CharacterInfoTag> gauge = monster->tagControl.hpGaugeTag;
+    const Ref<UiElement> bar = UiElement::Of(gauge->tagObjs.front());
+    const auto drawnAt = [](std::span<const DrawOrder::Item> items, const Widget* widget) {
+        const auto found = std::ranges::find(items, widget, &DrawOrder::Item::widget);
+        return found == items.end() ? -1 : found - items.begin();
+    };
+    // Clear of the hero's tags, which the companions' step aside from.
+    MercenaryControl::Instance->node->SetPosition(Hero().node->Position() + Vec3{1.5F, 0, 0});
+    PetControl::Instance->node->SetPosition(Hero().node->Position() + Vec3{-1.5F, 0, 0});
+    int shot = 0;
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        RunFrames(CharacterInfoTagManager::kCoverFrames);
+        for (const Ref<ObjectControl>& companion : {Party()[1], Party()[2]}) {
+            for (const Ref<CharacterInfoTag>& line :
+                 {companion->tagControl.nicknameTag, companion->tagControl.levelTag}) {
+                SCOPED_TRACE(Format("{0}x{1}, {2}", width, height, line->infoText->Text()));
+                // Just behind the companion, as far up the field as puts the bar across the line.
+                bool across = false;
+                for (float z = 0; z < 2 && !across; z += 0.02F) {
+                    monster->node->SetPosition(companion->node->Position() + Vec3{0.1F, 0, z});
+                    RunFrames();
+                    const Rect text = line->infoText->WorldBox();
+                    across = bar->WorldBox().Overlaps(text) && bar->WorldBox().Center().y > text.Min().y &&
+                             bar->WorldBox().Center().y < text.Max().y;
+                }
+                ASSERT_TRUE(across);
+                Shot(Format("bar-across-a-name-{0}x{1}-{2}", width, height, shot++));
+                DrawOrder order;
+                const std::span<const DrawOrder::Item> items = order.Collect();
+                const std::ptrdiff_t text = drawnAt(items, line->infoText.Get());
+                ASSERT_GE(text, 0);
+                for (const Ref<Node>& piece : gauge->tagObjs) {
+                    const std::ptrdiff_t drawn = drawnAt(items, piece->Get<Widget>().Get());
+                    ASSERT_GE(drawn, 0) << piece->Name();
+                    EXPECT_GT(text, drawn) << piece->Name();
+                }
+            }
         }
     }
     monster->tagControl.SetActiveTags(false);

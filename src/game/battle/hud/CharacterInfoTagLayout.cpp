@@ -7,8 +7,11 @@ namespace {
 
 constexpr int kNumberLabels = 6;
 
-// Depths count across all tags, so that every number is in front of every gauge.
+// Depths count across all tags, so that every number is in front of every gauge. Names and levels are in front of
+// every gauge and buff effect too: in a crowd a monster's bar or effect would cross a companion's name wherever it
+// stands, and where it stands is the monster's own.
 constexpr int kEffectDepth = 5;
+constexpr int kTextDepth = 6;
 constexpr int kBurstDepth = 10;
 constexpr int kNumberDepth = 11;
 
@@ -50,7 +53,8 @@ Ref<CharacterInfoTag> CharacterInfoTag::Make(Ref<Node> parent) {
     tag->gaugeSpr = Theme::Image(root, "GaugeSpr", "hp_gauge_002", {0, 0, 69, 6});
     tag->gaugeObj = tag->gaugeSpr->node;
     tag->tagObjs = {back, tag->gaugeObj};
-    tag->infoText = Theme::Body(root, "Text", "", {0, 0, 200, 24}).Font(16).Fit(Overflow::GrowFreely).Hidden();
+    tag->infoText =
+        Theme::Body(root, "Text", "", {0, 0, 200, 24}).Font(16).Fit(Overflow::GrowFreely).Depth(kTextDepth).Hidden();
     tag->infoText->outlineWidth = 2;
 
     for (const char* name : kBuffEffects) {
