@@ -4,6 +4,7 @@
 #include "game/battle/actors/EquipBuffRebuilder.h"
 #include "game/content/cosmetics/Appearance.h"
 #include "game/content/hero/CostumeViewer.h"
+#include "game/content/hero/GrowthSupport.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/hero/character/ZrDetailStatRows.h"
@@ -25,14 +26,13 @@
 namespace vorlane {
 namespace {
 
-/// A held button repeats after this long.
-constexpr float kHoldSeconds = 1;
 /// The level of a guide quest's arrows that points at top tabs.
 constexpr int kGuideTabLevel = 2;
 
+/// A held button of a companion repeats as the upgrade and skill screens' buttons do.
 bool IsRepeating(bool held, float& heldSeconds) {
     if (held) heldSeconds += Time::FixedDelta();
-    return held && heldSeconds > kHoldSeconds;
+    return held && heldSeconds > Growth::HeldButton::kRepeatAfterSeconds;
 }
 
 }  // namespace
