@@ -242,8 +242,8 @@ void UISummonRenewal::BuildResultView() {
     }
     celebration = Theme::Effect(SummonResultObj, "Celebration", "burst", {0, 0, 900, 900});
 
-    TenSummonCloseBtn = Theme::MainButton(SummonResultObj, "Close", "UI_CLOSE"_key, {0, kResultButtonsY, 156, 56},
-                                          CLICK(OnClickCloseSummonResult));
+    TenSummonCloseBtn = Theme::SecondButton(SummonResultObj, "Close", "UI_CLOSE"_key, {0, kResultButtonsY, 156, 56},
+                                            CLICK(OnClickCloseSummonResult));
     StopAutoSummonBtn = Theme::DangerButton(SummonResultObj, "Stop", "UI_SUMMON_AUTO_STOP"_key,
                                             {kSecondButtonX, kResultButtonsY, 156, 56}, CLICK(StopAutoSummon));
     TenAgainSummonBtn = Theme::CostButton(SummonResultObj, "Again", " ", "goods_diamond",
