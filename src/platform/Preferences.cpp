@@ -232,8 +232,13 @@ Preferences::FlushHold::FlushHold() {
 }
 
 Preferences::FlushHold::~FlushHold() {
+    if (!held) return;
     --LockedStore()->holds;
     Flush();
+}
+
+void Preferences::FlushHold::Release() {
+    if (std::exchange(held, false)) --LockedStore()->holds;
 }
 
 void Preferences::Reload() {
@@ -243,7 +248,7 @@ void Preferences::Reload() {
 
 namespace {
 // A new run reads its data folder afresh, as a start does: what the last one left in memory, flushed or not, is gone.
-// The holds that live stay counted, since each lets go of its own.
+// The holds that live stay counted, since each lets go of its own; one kept in static storage is released.
 const bool kForgotten = RunState::OnNewRun(Preferences::Reload);
 }  // namespace
 

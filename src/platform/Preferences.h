@@ -56,9 +56,17 @@ public:
     class FlushHold {
     public:
         FlushHold();
+        /// Lets go, unless it was released.
         ~FlushHold();
         FlushHold(const FlushHold&) = delete;
         FlushHold& operator=(const FlushHold&) = delete;
+
+        /// Lets go at once and without a flush: for a hold that outlives its run, since the next run forgets what it
+        /// kept back with the rest of memory, and must not find its flushes held.
+        void Release();
+
+    private:
+        bool held = true;
     };
 };
 

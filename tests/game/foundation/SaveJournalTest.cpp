@@ -4,7 +4,9 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
+#include "base/RunState.h"
 
+#include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "platform/Files.h"
@@ -377,6 +379,19 @@ TEST_F(SaveJournalTest, AKillDuringAWipePutsNothingOfTheOldAccountBack) {
     KillAndReload();
     EXPECT_FALSE(Files::Exists(kJournal));
     EXPECT_EQ(Values(), fresh);
+}
+
+TEST(SaveScopeTest, ANewRunStartsWithoutTheActionOrWipeThatTheLastLeftOpen) {
+    for (void (*const open)() : {&SaveTransaction::Begin, &AccountWipe::Begin}) {
+        open();
+        RunState::StartNewRun();
+        EXPECT_FALSE(SaveTransaction::IsOpen());
+        EXPECT_FALSE(AccountWipe::IsOpen());
+        // Nothing of the last run holds the preferences back.
+        Preferences::SetInt("gold", 1);
+        EXPECT_TRUE(Preferences::Flush());
+        EXPECT_FALSE(Preferences::HasUnflushedChanges());
+    }
 }
 
 }  // namespace

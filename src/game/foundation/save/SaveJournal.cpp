@@ -74,8 +74,17 @@ struct Decoded {
 };
 
 Action& TheAction() {
-    static Action action;
-    return action;
+    static std::optional<Action> action;
+    // A new run starts with no action open, whatever the last one left open: what it collected and held back goes with
+    // that run, and its held inventory saves are dropped, not written.
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] {
+        if (!action) return;
+        if (action->hold) action->hold->Release();
+        if (action->deferral) SaveDeferral::Cancel();
+        action.reset();
+    });
+    if (!action) action.emplace();
+    return *action;
 }
 
 std::optional<Journal>& Pending() {

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "engine/Errors.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/cloudsave/CloudSyncManager.h"
@@ -81,8 +82,14 @@ struct Wipe {
 };
 
 Wipe& TheWipe() {
-    static Wipe wipe;
-    return wipe;
+    static std::optional<Wipe> wipe;
+    // A new run starts with no wipe open, whatever the last one left open: what it held back goes with that run.
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] {
+        if (wipe && wipe->hold) wipe->hold->Release();
+        wipe.reset();
+    });
+    if (!wipe) wipe.emplace();
+    return *wipe;
 }
 
 FileStatus WriteNote(const std::string& text) {
