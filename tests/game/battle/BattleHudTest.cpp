@@ -1031,6 +1031,15 @@ TEST_F(BattleHudTest, TheMeterIsReadableAndLiesOverNoneOfTheHud) {
             expectReadable();
             const Rect placed = expectClearOfTheHud();
 
+            // The level's badge passes in a moment and keeps clear of the meter itself: opened while it shows, the
+            // meter goes where it would without it.
+            Ui().LevelUp();
+            ASSERT_TRUE(RunUntil([] { return Ui().LevelUpTxtObj->ActiveInHierarchy(); }, 2));
+            UIDpsMeter::SetVisible(false);
+            UIDpsMeter::SetVisible(true);
+            EXPECT_EQ(WidgetBounds(panel, nullptr), placed);
+            ASSERT_TRUE(RunUntil([] { return !Ui().LevelUpTxtObj->ActiveInHierarchy(); }, 2));
+
             for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
             RunFrames();
             EXPECT_EQ(expectClearOfTheHud(), placed);

@@ -492,6 +492,19 @@ void UIDpsMeter::HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTa
     if (takesTaps) takesTaps->clear();
     if (!UiManager::Instance) return;
     UiManager::Instance->FieldCovers(pieces, takesTaps);
+    // The level's badge passes with the level-up's words, which are an effect, and keeps clear of the meter itself.
+    if (const Ref<Node> badge = UiManager::Instance->LevelUpTxtObj; badge && badge->ActiveInHierarchy()) {
+        const Rect passing = WidgetBounds(badge, nullptr);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (passing.Union(pieces[i]) == passing) continue;
+            pieces[kept] = pieces[i];
+            if (takesTaps) (*takesTaps)[kept] = (*takesTaps)[i];
+            ++kept;
+        }
+        pieces.resize(kept);
+        if (takesTaps) takesTaps->resize(kept);
+    }
     for (Rect& piece : pieces) {
         const Vec3 low = _root->PointToLocal({piece.Min().x, piece.Min().y, 0});
         const Vec3 high = _root->PointToLocal({piece.Max().x, piece.Max().y, 0});
