@@ -1026,7 +1026,9 @@ TEST_F(BattleHudTest, TheMeterIsReadableAndLiesOverNoneOfTheHud) {
             SCOPED_TRACE(Format("{0}x{1}{2}", width, height, isBoss ? " boss" : ""));
             Resize(width, height);
             if (isBoss) Ui().bossTag->StartBossMatch();
+            // The field's name rises in and passes meanwhile.
             RunSeconds(1);
+            ASSERT_TRUE(RunUntil([] { return !UiElement::Of(Ui().StageNameObj)->IsVisible(); }, 5));
             Shot(Format("meter-{0}{1}x{2}", isBoss ? "boss-" : "", width, height));
             expectReadable();
             const Rect placed = expectClearOfTheHud();
@@ -1050,6 +1052,44 @@ TEST_F(BattleHudTest, TheMeterIsReadableAndLiesOverNoneOfTheHud) {
     }
     player.Tap("DpsMeterButton");
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+// Lying over the fight for want of room beside it, the meter steps off the hero once the hero has come under it.
+TEST_F(BattleHudTest, LyingOverTheFightTheMeterStepsOffTheHero) {
+    Hero().SetEnabled(false);
+    CameraControl::Instance->m_Target = nullptr;
+    UIDpsMeter::SetVisible(true);
+    RunSeconds(4);
+    const Ref<Node> panel = UIDpsMeter::Instance->node->Find("Panel");
+    const auto figureAt = [](Vec3 shift) {
+        Bounds body = Hero().bodyRenderer->WorldBounds();
+        body.center = body.center + shift;
+        return *CameraControl::BoxOnScreen(body);
+    };
+    const auto overHero = [&] {
+        const Rect over = WidgetBounds(panel, nullptr).Intersection(figureAt({}));
+        return over.IsEmpty() ? 0 : over.width * over.height;
+    };
+    const Rect placed = WidgetBounds(panel, nullptr);
+    const Rect figure = figureAt({});
+    ASSERT_LT(overHero(), figure.width * figure.height / 2);
+
+    // Along the ground, to where the figure stands in the middle of the meter.
+    Vec3 under;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (float x = -12; x <= 12; x += 0.25F) {
+        for (float z = -12; z <= 12; z += 0.25F) {
+            const float away = (figureAt({x, 0, z}).Center() - placed.Center()).SqrLength();
+            if (away < nearest) std::tie(nearest, under) = std::tuple(away, Vec3{x, 0, z});
+        }
+    }
+    Hero().node->SetPosition(Hero().node->Position() + under);
+    RunFrames();
+    const float cameUnder = overHero();
+    ASSERT_GT(cameUnder, figure.width * figure.height / 2);
+    RunSeconds(1.1);
+    EXPECT_NE(WidgetBounds(panel, nullptr), placed);
+    EXPECT_LT(overHero(), cameUnder / 2);
 }
 
 // Beside a fight that leaves it no free room, the meter may lie over the HUD's pictures and texts, but never over a

@@ -184,7 +184,7 @@ void UIDpsMeter::OnFrame() {
     // it. While the bars slide in or out, it waits for them to rest and steps aside once, to where it would have gone
     // at the frame when they stopped, rather than searching again at every frame of the slide.
     KeptClear(keptNow);
-    bool placeNow = UiScreen::Size() != placedForScreen || CoversTheHero();
+    bool placeNow = UiScreen::Size() != placedForScreen || (placedClearOfHero && CoversTheHero());
     if (keptNow == placedClearOf) {
         movingSince = -1;
         surveyedBefore = false;
@@ -204,8 +204,9 @@ void UIDpsMeter::OnFrame() {
     if (now < _next) return;
     _next = now + REFRESH_SEC;
     // The HUD's pieces come and go: once a second it looks whether one has come under it, or, lying over some for want
-    // of room, whether room has come.
-    if (HudHasMoved()) ApplyPosition();
+    // of room, whether room has come. Lying over the fight, it looks as often whether the hero has come further under
+    // it, as it does when the camera, which follows the hero, lags behind.
+    if (HudHasMoved() || (!placedClearOfHero && HeroCameUnder())) ApplyPosition();
     Refresh();
 }
 

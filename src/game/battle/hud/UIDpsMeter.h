@@ -109,8 +109,12 @@ private:
     bool HudHasMoved();
     /// Where it stands now, in the root's space.
     Rect PlacedBox() const;
-    /// Once it has found a place clear of the hero, the hero has come under it.
+    /// The hero's figure is under it.
     bool CoversTheHero() const;
+    /// The area of the hero's figure that lies under it, and, when asked, that of the whole figure.
+    float OverTheHero(float* figureArea = nullptr) const;
+    /// Placed over the fight, the hero has come further under it by a good share of its figure.
+    bool HeroCameUnder() const;
     void ApplyModeButton();
     void ShowResetFlash(bool lit);
 
@@ -137,7 +141,8 @@ private:
     Surroundings surveyNow;
     Surroundings surveyBefore;       ///< Of the frame before, while what it keeps clear of was moving.
     bool surveyedBefore = false;     ///< The frame before found `surveyBefore`.
-    bool placedClearOfHero = false;  ///< At the last placing: else the hero's moves do not place it again.
+    bool placedClearOfHero = false;  ///< At the last placing: else see `HeroCameUnder`.
+    float placedOverHero = 0;        ///< Of the hero's figure at the last placing, when that was over the fight.
     bool placedOverHud = false;      ///< At the last placing, for want of room.
     std::vector<Rect> placedAmong;   ///< The HUD's pieces then, when it lies over some.
     // The search for a place keeps its lists, so that placing again allocates nothing.

@@ -72,6 +72,8 @@ constexpr float kSmallest = 0.9F;
 /// Where it must lie over the fight, the hero's figure and its tags count as this many times their area: the room
 /// around them, where monsters close in, may be covered first.
 constexpr float kHeroWeight = 4;
+/// Lying over the fight, it is placed again when the hero has come further under it by this share of its figure.
+constexpr float kHeroSlack = 0.25F;
 constexpr float kScaleStep = 0.1F;
 
 constexpr Color C_BORDER{0.62F, 0.5F, 0.28F, 0.9F};
@@ -485,6 +487,7 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
     }
     _panelTf->SetLocalScale(scale);
     _panelTf->SetLocalPosition({x, y, 0});
+    placedOverHero = placedClearOfHero ? 0 : OverTheHero();
 }
 
 void UIDpsMeter::HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTaps) const {
@@ -492,12 +495,15 @@ void UIDpsMeter::HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTa
     if (takesTaps) takesTaps->clear();
     if (!UiManager::Instance) return;
     UiManager::Instance->FieldCovers(pieces, takesTaps);
-    // The level's badge passes with the level-up's words, which are an effect, and keeps clear of the meter itself.
-    if (const Ref<Node> badge = UiManager::Instance->LevelUpTxtObj; badge && badge->ActiveInHierarchy()) {
-        const Rect passing = WidgetBounds(badge, nullptr);
+    // The field's name rising in at a start and the level's badge of a level-up pass in a moment, as the level-up's
+    // words do, which are an effect, and keep clear of the meter themselves.
+    for (const Ref<Node>& passing : {UiManager::Instance->StageNameObj, UiManager::Instance->LevelUpTxtObj}) {
+        const Ref<UiElement> shown = passing ? UiElement::Of(passing) : nullptr;
+        if (!shown || !passing->ActiveInHierarchy() || !shown->IsVisible()) continue;
+        const Rect box = WidgetBounds(passing, nullptr);
         std::size_t kept = 0;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (passing.Union(pieces[i]) == passing) continue;
+            if (box.Union(pieces[i]) == box) continue;
             pieces[kept] = pieces[i];
             if (takesTaps) (*takesTaps)[kept] = (*takesTaps)[i];
             ++kept;
@@ -526,9 +532,22 @@ Rect UIDpsMeter::PlacedBox() const {
 }
 
 bool UIDpsMeter::CoversTheHero() const {
-    if (!placedClearOfHero) return false;
     const std::optional<Rect> figure = HeroFigure();
     return figure && PlacedBox().Overlaps(*figure);
+}
+
+float UIDpsMeter::OverTheHero(float* figureArea) const {
+    const std::optional<Rect> figure = HeroFigure();
+    if (figureArea) *figureArea = figure ? figure->width * figure->height : 0;
+    if (!figure) return 0;
+    const Rect over = PlacedBox().Intersection(*figure);
+    return over.IsEmpty() ? 0 : over.width * over.height;
+}
+
+bool UIDpsMeter::HeroCameUnder() const {
+    float figureArea = 0;
+    const float over = OverTheHero(&figureArea);
+    return over > 0 && over > placedOverHero + figureArea * kHeroSlack;
 }
 
 void UIDpsMeter::KeptClear(std::vector<Rect>& kept) const {
