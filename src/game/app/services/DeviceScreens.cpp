@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kBannerOrder = 900;
 constexpr int kCoverOrder = 1100;
+/// Above a web page's heading, beyond the gap between any two blocks.
+constexpr float kWebSectionGap = 24;
 
 constinit Ref<Node> bannerPage;
 constinit Ref<Node> adPage;
@@ -239,9 +241,13 @@ void PresentWebView(WebView* view) {
     Theme::Inset(window, "Back", {room.Center(), room.Size()});
     const Vec2 inner = room.Size() - Vec2(40, 32);
     const auto content = Theme::ScrollArea(window, "Content", {room.Center(), inner});
-    float top = inner.y / 2;
+    const float start = inner.y / 2;
+    float top = start;
     for (const WebPage::Block& block : view->Page().blocks) {
-        if (block.text != view->Page().title) top = AddWebBlock(content, block, top, inner.x);
+        if (block.text == view->Page().title) continue;
+        // A heading after other blocks opens a part of its own, such as the next notice, set apart from the last.
+        if (block.kind == WebPage::Block::Kind::Heading && top < start) top -= kWebSectionGap;
+        top = AddWebBlock(content, block, top, inner.x);
     }
 }
 

@@ -132,6 +132,28 @@ TEST_F(NoticesTest, TheButtonsDotGoesOutWhenThePageIsOpened) {
     EXPECT_FALSE(NoticeWebView::IsOpen());
 }
 
+// On the page of several notices, each notice's title stands further from the notice above than its lines do.
+TEST_F(NoticesTest, EachNoticeOnThePageStandsApartFromTheOneAbove) {
+    Cloud::Client().OperatorSet("web_notices/later", Parsed(R"({"date": 4102444800000, "title": {"en": "Patch notes"},
+                                                               "body": {"en": "Bosses hit harder."}})"));
+    EnterBattle();
+    Scene::Find<NoticeHudButton>(Search::All)->OnClick();
+    player.Until("Welcome to Vorlane", 1);
+
+    const auto placeOf = [](std::string_view start) {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.text.starts_with(start)) return sight.rect;
+        }
+        ADD_FAILURE() << "no " << start;
+        return Rect();
+    };
+    const Rect body = placeOf("Bosses hit harder.");
+    const Rect title = placeOf("Welcome to Vorlane");
+    const Rect date = placeOf("2026-01-01");
+    const float lineGap = date.y - (title.y + title.height);
+    EXPECT_GT(title.y - (body.y + body.height), lineGap + 16) << "pixels count from the top";
+}
+
 // A page's table shows its figures in columns under their headings, not as lines parted by bars.
 TEST_F(NoticesTest, AWebPagesTableStandsInColumns) {
     EnterBattle();
