@@ -551,9 +551,20 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
         return std::max({one.Min().x - other.Max().x, other.Min().x - one.Max().x, one.Min().y - other.Max().y,
                          other.Min().y - one.Max().y});
     };
+    // The feed is kept full: upright its rows stand beside the hero.
+    const auto rows = [] {
+        std::vector<Rect> boxes;
+        for (const Ref<Node>& row : Ui().GetItemUIGrid()->Cells()) boxes.push_back(WidgetBounds(row, nullptr));
+        return boxes;
+    };
     const auto watch = [&](const std::string& name, bool boss) {
         bool seen = false;
         for (int step = 0; step < 16; ++step) {
+            if (step % 8 == 0) {
+                for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) {
+                    Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+                }
+            }
             RunSeconds(0.25F);
             const std::vector<Rect> bars = bossBars();
             ASSERT_EQ(bars.empty(), !boss) << step;
@@ -573,6 +584,7 @@ TEST_F(CompanionTagsTest, TheLevelUpShowFollowsTheHeroClearOfTheBossBarsTheNumbe
                 // The new level raises the power, whose banner shows at the same time.
                 const Ref<UiElement> power = UiElement::Of(Ui().TeamPowerObj);
                 if (power->IsVisible()) EXPECT_FALSE(piece.Overlaps(power->WorldBox())) << "the power's at " << step;
+                for (const Rect& row : rows()) EXPECT_FALSE(piece.Overlaps(row)) << "the feed's rows at " << step;
             }
         }
         EXPECT_TRUE(seen);

@@ -35,6 +35,7 @@
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/telemetry/Analytics.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Slider.h"
 #include "widgets/Sprite.h"
@@ -272,7 +273,7 @@ constexpr float kNumbersRise = 70;
 
 /// What the show must not lie on, besides the hero: a boss's bars (its health bar with its name, the farmed challenge's
 /// timer in the bar's place, its buffs, the challenge boss's break bar) and the stage's displays; and, where it can,
-/// the damage meter and the field's name rising in, which it may cover when nothing else is left.
+/// the damage meter, the field's name rising in and the feed's rows, which it may cover when nothing else is left.
 void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::vector<Rect>& lesser) {
     const auto add = [&](const Ref<Node>& piece) {
         if (piece && piece->ActiveInHierarchy()) bars.push_back(WidgetBounds(piece, nullptr));
@@ -287,6 +288,10 @@ void LevelUpObstacles(const UiManager& hud, std::vector<Rect>& bars, std::vector
     if (hud.m_tStage) add(hud.m_tStage->node);
     add(hud.StageProgressObj);
     if (const Ref<UiElement> name = hud.StageNameText; name && name->IsVisible()) lesser.push_back(name->WorldBox());
+    // Upright the feed stands beside the hero, where the show would pass below its figure.
+    if (const Ref<Grid> feed = hud.GetItemUIGrid()) {
+        for (const Ref<Node>& row : feed->Cells()) lesser.push_back(WidgetBounds(row, nullptr));
+    }
     // And not on the power's banner, which a purchase made just before the level brings up with it.
     if (const Ref<UiElement> power = hud.TeamPowerObj ? UiElement::Of(hud.TeamPowerObj) : nullptr;
         power && power->IsVisible()) {
