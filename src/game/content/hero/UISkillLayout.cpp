@@ -370,7 +370,8 @@ void UISkill::BuildAwakePanel() {
     const auto ranges = UiParts::ChangeBox(window, "Ranges", "UI_SKILL_LEVEL_RANGE"_key, {0, -98, 512, 96});
     AwakePanelskillBeforeLevelRange = ranges.before;
     AwakePanelskillAfterLevelRange = ranges.after;
-    Theme::MainButton(window, "Done", "UI_CLOSE"_key, {0, -196, 200, 56}, CLICK(CloseAwakeInfoPanel));
+    Theme::MainButton(window, "Confirm", "UI_System_Confirm"_key, {{0, -192}, Theme::kConfirmSize},
+                      CLICK(CloseAwakeInfoPanel));
     AwakeEffect = Theme::Effect(window, "Confetti", "confetti", {0, 92, 560, 560});
 }
 
