@@ -1,6 +1,7 @@
 #include "widgets/UiPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ranges>
 
 #include "base/Format.h"
@@ -48,6 +49,12 @@ Rect ShownBox(const Item& item) {
 std::string_view TextOf(const Item& item) {
     const auto* label = dynamic_cast<const Label*>(item.widget);
     return label != nullptr ? std::string_view(label->PlainText()) : std::string_view();
+}
+
+std::optional<float> FontOf(const Item& item) {
+    const auto* label = dynamic_cast<const Label*>(item.widget);
+    if (label == nullptr) return std::nullopt;
+    return static_cast<float>(label->FinalFontSize()) * std::abs(label->node->WorldScale().y);
 }
 
 /// Every widget and touch area of which some part is on the screen.
@@ -144,7 +151,8 @@ std::vector<UiPlayer::Sight> UiPlayer::Look() {
         const Rect box = ShownBox(item);
         const Rect rect =
             Rect::FromCorners(ToWindow(PointOf(box, Pivot::TopLeft)), ToWindow(PointOf(box, Pivot::BottomRight)));
-        sights.push_back({node, std::string(caption != items.end() ? TextOf(*caption) : ""), rect, isButton});
+        sights.push_back(
+            {node, std::string(caption != items.end() ? TextOf(*caption) : ""), rect, isButton, FontOf(item)});
     }
     return sights;
 }

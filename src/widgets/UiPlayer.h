@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
         std::string text;  ///< Without markup. A button has the text of its first label.
         Rect rect;
         bool isButton = false;
+        /// For a label, the size that its text shows at in units: the font size after shrinking, times the scale.
+        std::optional<float> font;
     };
 
     /// `runFrame` runs one frame; by default the engine's own, without drawing.

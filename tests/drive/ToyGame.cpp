@@ -16,6 +16,7 @@ class Counter : public Component {
     void OnCreate() override {
         countTxt = Theme::Heading(this, "Count", "", {0, 200, 400, 40});
         const Ref<Label> newsTxt = Theme::Body(this, "News", "", {0, 140, 400, 40});
+        Theme::Body(this, "Fine", "Fine print", {0, -200, 400, 40})->node->SetLocalScale(0.5f);
         Theme::MainButton(this, "Add", "Add one", {0, 40, 200, 60}, CLICK(OnClickAdd));
         const auto risks = Theme::Cells(this, "Risks", {0, -80}, {200, 60});
         Theme::DangerButton(risks, "Restart", "Restart", {0, 0, 180, 60}, Application::Restart);

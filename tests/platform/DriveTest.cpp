@@ -95,10 +95,13 @@ TEST(DriveTest, ACutKillsTheGameJustBeforeThatChange) {
     EXPECT_THAT(Drive("account\n", "--data-dir cut-saves").answers, ::testing::StartsWith("[202,"));
 }
 
-TEST(DriveTest, WidgetsAreListedInWindowPixels) {
+TEST(DriveTest, WidgetsAreListedInWindowPixelsAndLabelsWithTheSizeTheyShowAt) {
+    const std::string answers = Drive("resize 2560x1440\nwidgets\n").answers;
     EXPECT_THAT(
-        Drive("resize 2560x1440\nwidgets\n").answers,
+        answers,
         HasSubstr(R"({"path":"UI Root/Counter/Add","text":"Add one","rect":[1080,580,400,120],"button":true})"));
+    EXPECT_THAT(answers, HasSubstr(R"("text":"Add one","rect":[1096,588,368,96],"button":false,"font":24.0})"));
+    EXPECT_THAT(answers, HasSubstr(R"("text":"Fine print","rect":[1080,1100,400,40],"button":false,"font":11.0})"));
 }
 
 }  // namespace

@@ -93,10 +93,12 @@ void Set(Session& session, ScriptLine& line) {
 
 void Widgets(Session&, ScriptLine&) {
     Json list = Json::Array();
-    for (const auto& [node, text, rect, isButton] : UiPlayer::Look()) {
+    for (const auto& [node, text, rect, isButton, font] : UiPlayer::Look()) {
         const Json pixels =
             Json::Array({RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width), RoundToInt(rect.height)});
-        list.Push(Json::Object({{"path", node->Path()}, {"text", text}, {"rect", pixels}, {"button", isButton}}));
+        Json sight = Json::Object({{"path", node->Path()}, {"text", text}, {"rect", pixels}, {"button", isButton}});
+        if (font) sight.Set("font", *font);
+        list.Push(std::move(sight));
     }
     Answer(list);
 }
