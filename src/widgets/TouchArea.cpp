@@ -20,6 +20,10 @@ bool TouchArea::Contains(Vec2 world) const {
     return LocalBox().Contains(node->PointToLocal({world, node->Position().z}).XY());
 }
 
+bool TouchArea::TakesTaps() const {
+    return node->Get<PointerListener>() || !onClick.IsEmpty() || !onPress.IsEmpty();
+}
+
 void TouchArea::OnCloned() {
     onClick.Clear();
 }

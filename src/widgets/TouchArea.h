@@ -36,6 +36,8 @@ public:
     Rect LocalBox() const;
     Rect WorldBox() const;
     bool Contains(Vec2 world) const;
+    /// Whether a tap on it does something: anything listens to it. One that takes no taps is a cover.
+    bool TakesTaps() const;
 
     /// In the node's space. While unset, the area is the box of the node's element, or else of the widgets below it.
     std::optional<Rect> box;

@@ -224,12 +224,12 @@ bool UiInput::IsBlocked() {
     return TheState().blocked;
 }
 
-void UiInput::GuardCovered(Ref<Node> root, float seconds) {
+void UiInput::GuardButtons(Ref<Node> root, float seconds) {
     State& state = TheState();
     if (Time::Unscaled() >= state.guardedUntil) state.guarded.clear();
     state.guardedUntil = std::max(state.guardedUntil, Time::Unscaled() + seconds);
     for (const DrawOrder::Item& item : state.order.Collect()) {
-        if (item.area == nullptr || !item.area->node->IsWithin(root)) continue;
+        if (item.area == nullptr || !item.area->TakesTaps() || !item.area->node->IsWithin(root)) continue;
         const Rect covered = item.state.clip.Intersection(item.area->WorldBox());
         if (!covered.IsEmpty()) state.guarded.push_back(covered);
     }

@@ -31,10 +31,11 @@ public:
     static void SetBlocked(bool blocked);
     static bool IsBlocked();
 
-    /// For a moment from now, a press inside what a node's touch areas cover now reaches nothing. A popup that closes
-    /// by itself calls it as it goes: a tap aimed at it that lands just after it has gone then presses nothing, rather
-    /// than what lay under it.
-    static void GuardCovered(Ref<Node> root, float seconds);
+    /// For a moment from now, a press where a node's buttons lie now reaches nothing. A popup that closes by itself
+    /// calls it as it goes: a tap aimed at one of its buttons that lands just after it has gone then presses nothing,
+    /// rather than what lay under it. Its covers, as a dim over the whole screen, guard nothing: a tap there was not
+    /// meant for the popup.
+    static void GuardButtons(Ref<Node> root, float seconds);
 
     /// Clicks a node as a tap would, without appearing as input.
     static void SendClick(Ref<Node> target);

@@ -68,8 +68,7 @@ std::vector<Item> ShownItems() {
 }
 
 bool ReactsToTouch(const Item& item) {
-    if (item.area == nullptr) return false;
-    return item.area->node->Get<PointerListener>() || !item.area->onClick.IsEmpty() || !item.area->onPress.IsEmpty();
+    return item.area != nullptr && item.area->TakesTaps();
 }
 
 bool PathEndsWith(Ref<Node> node, std::string_view ending) {

@@ -117,11 +117,13 @@ TEST_F(UiInputTest, AMoveAndAClickArrivingTogetherClickWhereThePointerWent) {
 }
 
 // A result that closes itself on its countdown: a tap that the player aimed at its Next and that lands just after it
-// has gone presses nothing under it, while a tap elsewhere, or one made a moment later, goes through.
-TEST_F(UiInputTest, ATapLandingJustAfterAPopupClosedItselfPressesNothingWhereItWas) {
+// has gone presses nothing under it, while a tap elsewhere, even under the dim it had over the whole screen, or one
+// made a moment later, goes through.
+TEST_F(UiInputTest, ATapLandingJustAfterAPopupClosedItselfPressesNothingWhereItsButtonsWere) {
     const auto result = Theme::Group(root, "Result");
+    Theme::Dim(result);
     Theme::MainButton(result, "Next", "Next", {0, 0, 200, 60}, shop->Note("next"));
-    UiInput::GuardCovered(result->node, 0.5f);
+    UiInput::GuardButtons(result->node, 0.5f);
     result->node->SetActive(false);
 
     player.TapAt(At(0, 0));

@@ -1,5 +1,7 @@
 #include "game/content/stages/UIStageReward.h"
 
+#include <algorithm>
+
 #include "game/actions/NetworkManager.h"
 #include "game/app/services/GameAnalyticsManager.h"
 #include "game/battle/actors/BattleState.h"
@@ -20,6 +22,7 @@
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"
+#include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
 #include "widgets/UiInput.h"
 #include "widgets/theme/Theme.h"
@@ -173,6 +176,10 @@ void UIStageReward::PopupOpen() {
 void UIStageReward::Appear() {
     isStageClear = true;
     next = nullptr;
+    // Over a window that the player has open the result sits aside: a tap beside it still reaches that window.
+    const std::vector<Ref<UIPopup>>& open = UiManager::Instance->PopupList;
+    const bool overWindow = std::ranges::any_of(open, [this](const Ref<UIPopup>& popup) { return popup != this; });
+    TouchArea::Of(dim)->SetEnabled(!overWindow);
     UiElement::Of(node)->SetAlpha(0);
     FadeIn();
 }
@@ -325,8 +332,8 @@ void UIStageReward::ActUnattended() {
     ActOnCountdown();
     // A player reaching for Next as the countdown runs out must not press the summon or the level-up beneath. A result
     // that stays, as after a dungeon floor not cleared, keeps its buttons for the player's taps, and one under a window
-    // opened over it took none of them: that window keeps its buttons.
-    if (!IsOpen() && onTop) UiInput::GuardCovered(node, kLateTapSeconds);
+    // opened over it took none of them: that window keeps its buttons. Beside its buttons a tap was not meant for it.
+    if (!IsOpen() && onTop) UiInput::GuardButtons(node, kLateTapSeconds);
 }
 
 void UIStageReward::ActOnCountdown() {

@@ -116,6 +116,7 @@ private:
     RoutineHandle cellSequence;
 
     std::vector<Ref<Node>> Rank;  ///< A badge for each grade, the best first.
+    Ref<Node> dim;
     Ref<Toggle> autoNextStageToggle;
     Ref<Toggle> autoNextDungeonToggle;
     Ref<Node> clearView;

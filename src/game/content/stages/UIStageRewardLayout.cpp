@@ -19,7 +19,7 @@ constexpr float kCardsWithoutDropsY = 68;
 }  // namespace
 
 void UIStageReward::BuildLayout() {
-    Theme::Dim(this);
+    dim = Theme::Dim(this)->node;
     const auto content = Theme::Group(this, "Content", {0, -48});
 
     // The emblems rise from behind the window's title bar.

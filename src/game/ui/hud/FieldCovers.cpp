@@ -53,7 +53,7 @@ struct CoverSearch {
 
     static bool TakesTaps(const Node& piece) {
         const Ref<TouchArea> area = piece.Get<TouchArea>();
-        return area && (piece.Get<PointerListener>() || !area->onClick.IsEmpty() || !area->onPress.IsEmpty());
+        return area && area->TakesTaps();
     }
 
     static bool Draws(const UiElement& element) {

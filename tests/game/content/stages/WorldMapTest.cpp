@@ -3,6 +3,7 @@
 #include "engine/Screen.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/content/hero/UISummonRenewal.h"
+#include "game/content/hero/UIUpgrade.h"
 #include "game/content/stages/UIChapterGoal.h"
 #include "game/content/stages/UIWorldMap.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
@@ -225,6 +226,26 @@ TEST_F(WorldMapTest, AResultClosingItselfUnderAWindowLeavesThatWindowsButtonsToT
     player.Tap("UIAdvBuff/Window/TitleBar/Close");
     RunSeconds(0.5);
     EXPECT_FALSE(UIAdvBuff::Instance->IsOpen());
+}
+
+// A stage clears under the upgrades that the player has open. The result sits aside: the tabs of the upgrades, beside
+// its window, take the taps while it is up and as soon as the cover of the next stage's set-up has gone, within the
+// moment after the result closed itself: only where its own buttons were is guarded.
+TEST_F(WorldMapTest, AWindowOpenUnderAResultKeepsTheTapsBesideIt) {
+    Overpower();
+    Account().GameStage = Account().GetNextStage();
+    EnterBattle();
+    Open(UIUpgrade::Instance);
+    UIUpgrade& upgrades = *UIUpgrade::Instance;
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(0.5);
+    player.Tap("UIUpgrade/Window/Tabs/Tab2");
+    EXPECT_EQ(upgrades.CurrentTopTab, UIUpgrade::kGrowthTab);
+
+    ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 4));
+    ASSERT_TRUE(RunUntil([this] { return player.CanTap("UIUpgrade/Window/Tabs/Tab0"); }, 0.3));
+    player.Tap("UIUpgrade/Window/Tabs/Tab0");
+    EXPECT_EQ(upgrades.CurrentTopTab, UIUpgrade::kStatTab);
 }
 
 }  // namespace
