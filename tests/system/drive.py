@@ -22,9 +22,10 @@ class Game:
     # takes seconds. A game still running after that has hung, and is killed.
     END_LIMIT = 30 * 60
 
-    def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None):
-        """With a server's URL it plays at real speed, on the device's clock."""
-        command = [BIN / "vorlane-drive", "--seed", str(seed), "--window", window]
+    def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None, programs=BIN):
+        """With a server's URL it plays at real speed, on the device's clock. `programs` is the folder of the install's
+        programs, whose resources lie beside it."""
+        command = [programs / "vorlane-drive", "--seed", str(seed), "--window", window]
         command += ["--server", server.url] if server else ["--now", now]
         command += ["--data-dir", folder] if folder else []
         command += [] if render else ["--no-render"]

@@ -374,6 +374,43 @@ class Damage(SystemTest):
         in_parallel(load_damaged, enumerate(groups))
 
 
+class BrokenInstall(SystemTest):
+    FAILED = "The game data could not be loaded."
+
+    def install_with_garbage(self, table):
+        """A copy of the installed game in which that table's document is garbage. Answers its programs' folder."""
+        install = self.root / "install"
+        (install / "bin").mkdir(parents=True)
+        try:
+            os.link(BIN / "vorlane-drive", install / "bin/vorlane-drive")
+        except OSError:
+            shutil.copy2(BIN / "vorlane-drive", install / "bin/vorlane-drive")
+        # The game finds its resources beside its programs' folder, by the program's own path.
+        shutil.copytree(BIN.parent / "resources", install / "resources", copy_function=os.symlink)
+        document = install / "resources/ScriptTables/DataTables" / f"{table}.json"
+        document.unlink()
+        document.write_text("garbage{")
+        return install / "bin"
+
+    def test_a_broken_table_stops_the_start_at_a_dialog_that_can_retry_and_quit(self):
+        programs = self.install_with_garbage("Stage")
+        # The drive tells a quit by the command after it, which it can no longer play.
+        with self.assertRaisesRegex(Failure, r"\(run 1\): the game has quit"):
+            with Game(self.folder, programs=programs) as game:
+                game.do('until "Play as Guest" 30', "tap Login/GuestLoginBtn", "tap Window/LeftBtn", "run 1",
+                        "tap Start/StartBtn", f'until "{self.FAILED}" 30')
+                self.assertIn("Retry", {sight["text"] for sight in game.ask("widgets")})
+                # The same broken document fails again: the dialog comes back, and the game still answers.
+                game.do("tap Retry", "run 2", f'until "{self.FAILED}" 30')
+                self.assertIn("Quit Game", {sight["text"] for sight in game.ask("widgets")})
+                game.do('tap "Quit Game"', "run 1")
+
+        # A script that only means to play stops there, naming what it could not do.
+        with self.assertRaisesRegex(Failure, r"(?s)did not load: Stage.*the battle scene did not open"):
+            with Game(self.root / "fresh", programs=programs) as game:
+                game.do("enter")
+
+
 class Monkey(SystemTest):
     def test_random_taps_break_nothing(self):
         # 20 seeds of 5,000 actions are 100,000 in the long form.

@@ -88,23 +88,49 @@ TEST_F(DataTableLoaderTest, ABrokenTitleDocumentIsLoggedAndHoldsNothingUp) {
     EXPECT_THAT(logged, ElementsAre(HasSubstr("Broken")));
 }
 
-TEST_F(DataTableLoaderTest, TheFullLoadSkipsBrokenAndDeferredTablesAndNamesMissingOnes) {
-    Ship("Ability", R"({"name": "Ability", "value": {"one": {}}})");
-    Ship("Define", R"({"name": "Define", "value": {"Need": {"value": 7.9}}})");
-    Ship("InGamePrice", R"({"name": "InGamePrice", "value": {"Cost": {"demandGoodsQty": 3}}})");
-    const Task load = DataTableLoader::LoadAllFromResourcesAsync();
-    load.Join();
+// The full load keeps every table that converts, but fails at its end, naming them, when any did not.
+TEST_F(DataTableLoaderTest, TheFullLoadFailsForABrokenTableOnly) {
+    struct Case {
+        const char* what;
+        const char* file;  // besides a good Define; none for a table that is not shipped
+        const char* text;
+        bool fails;
+    };
+    for (const auto& [what, file, text, fails] : {
+             Case{"not shipped", nullptr, nullptr, false},
+             Case{"rows that do not convert", "Ability", R"({"name": "Ability", "value": {"one": {}}})", true},
+             Case{"garbage", "Stage", "garbage", true},
+             Case{"broken but deferred", "InGamePrice", "{", false},
+             Case{"named after no table", "Notes", R"({"name": "Notes", "value": 3})", false},
+         }) {
+        std::filesystem::remove_all(DataFolder::PathOf("resources"));
+        Ship("Define", R"({"name": "Define", "value": {"Need": {"value": 7.9}}})");
+        if (file) Ship(file, text);
+        Tables::Define::Install();
+        logged.clear();
+        DataTableLoader::Loaded = false;
 
-    EXPECT_FALSE(load.IsFaulted());
-    EXPECT_TRUE(DataTableLoader::Loaded);
-    EXPECT_THAT(logged, ElementsAre(HasSubstr("Ability")));
-    EXPECT_EQ(Tables::Define::Int("Need", 0), 7);
+        const Task load = DataTableLoader::LoadAllFromResourcesAsync();
+        load.Join();
+        EXPECT_EQ(load.IsFaulted(), fails) << what;
+        EXPECT_EQ(DataTableLoader::Loaded, !fails) << what;
+        EXPECT_EQ(Tables::Define::Int("Need", 0), 7) << what << ": the tables that convert are kept";
+        if (fails) {
+            EXPECT_THAT(load.Error(), HasSubstr(file)) << what;
+            EXPECT_THAT(logged, testing::Contains(HasSubstr(file))) << what;
+        }
+    }
+    EXPECT_TRUE(Tables::InGamePrice::data().empty());
+}
+
+TEST_F(DataTableLoaderTest, DeferredTablesLoadLaterOrOnFirstUseAndAMissingOneIsNamedOnce) {
+    Ship("InGamePrice", R"({"name": "InGamePrice", "value": {"Cost": {"demandGoodsQty": 3}}})");
+    DataTableLoader::LoadAllFromResourcesAsync().Join();
     EXPECT_TRUE(Tables::InGamePrice::data().empty());
 
     DataTableLoader::LoadDeferredAsync().Join();
     DataTableLoader::LoadTableByName("ProhibitedWords_Nick");
-    EXPECT_THAT(logged,
-                ElementsAre(HasSubstr("Ability"), HasSubstr("ProhibitedWords_Nick"), HasSubstr("ProhibitedWords_Chat")))
+    EXPECT_THAT(logged, ElementsAre(HasSubstr("ProhibitedWords_Nick"), HasSubstr("ProhibitedWords_Chat")))
         << "a document that is not shipped is named once";
     Tables::InGamePrice::Get("Cost")->SetQtyOverride(0);
     DataTableLoader::EnsureDeferredTable("InGamePrice");

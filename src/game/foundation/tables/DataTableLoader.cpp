@@ -4,8 +4,10 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
+#include "base/Strings.h"
 #include "engine/Resources.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"
@@ -39,13 +41,18 @@ void ReportMissing(std::string_view name) {
         Debug::LogError("[DataTable] {0} was not loaded: there is no such document", name);
 }
 
-/// A broken document is logged, and its table keeps what it had.
-void LoadDocument(const std::string& path) {
+/// Whether the document did not break: a missing one is reported and passes. A broken one is logged, and its table
+/// keeps what it had.
+bool LoadDocument(const std::string& path) {
     const std::optional<std::string> text = ReadDocument(path);
     std::string error;
-    if (!text) return ReportMissing(Resources::NameOf(path));
-    if (DataTableLoader::FromTextConvert(*text, &error)) return;
+    if (!text) {
+        ReportMissing(Resources::NameOf(path));
+        return true;
+    }
+    if (DataTableLoader::FromTextConvert(*text, &error)) return true;
     Debug::LogError("[DataTable] {0} was not loaded: {1}", Resources::NameOf(path), error);
+    return false;
 }
 
 bool IsDeferred(std::string_view name) {
@@ -61,9 +68,13 @@ void DataTableLoader::LoadTitleSceneTable() {
 
 void DataTableLoader::LoadAllFromResources() {
     if (FullLoadFault) FullLoadFault();
+    // Every table that converts is kept, but the game cannot be played without the others.
+    std::vector<std::string> broken;
     for (const std::string& path : Resources::List(kTableFolder)) {
-        if (!IsDeferred(Resources::NameOf(path))) LoadDocument(path);
+        const std::string_view name = Resources::NameOf(path);
+        if (!IsDeferred(name) && !LoadDocument(path)) broken.emplace_back(name);
     }
+    if (!broken.empty()) throw std::runtime_error(Concat("these tables did not load: ", Join(broken, ", ")));
     Loaded = true;
 }
 

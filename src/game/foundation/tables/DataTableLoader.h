@@ -17,7 +17,7 @@ class Json;
 ///
 /// The title's texts come first, the full set on a worker, and the deferred tables after it or on first use.
 /// A document that cannot be converted, or one asked for by name that is missing, is logged and leaves its table as
-/// it was; it does not fault the task.
+/// it was. Only the full load fails for it, at its end, since the game is not played without its tables.
 class DataTableLoader {
 public:
     /// Large or seldom needed tables, which the full load leaves out.
@@ -42,7 +42,7 @@ public:
     static inline std::function<void()> FullLoadFault;
     static inline const bool kKept = RunState::Keep(FullLoadFault);
 
-    /// Loads every table but the deferred ones, then sets `Loaded`.
+    /// Loads every table but the deferred ones, then sets `Loaded`; throws, naming them, when any of them broke.
     static void LoadAllFromResources();
     static Task LoadAllFromResourcesAsync();
 
