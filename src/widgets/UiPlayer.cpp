@@ -140,18 +140,24 @@ void UiPlayer::Until(std::string_view text, double seconds) {
 std::vector<UiPlayer::Sight> UiPlayer::Look() {
     const std::vector<Item> items = ShownItems();
     std::vector<Sight> sights;
+    const auto takesTaps = [&items](const Ref<Node>& node) {
+        return std::ranges::any_of(items,
+                                   [&](const Item& other) { return ReactsToTouch(other) && NodeOf(other) == node; });
+    };
     for (const Item& item : items) {
-        const bool isButton = ReactsToTouch(item);
-        if (!isButton && TextOf(item).empty()) continue;
-
         const Ref<Node> node = NodeOf(item);
+        // A label that takes taps itself is seen once, as the button that it is.
+        if (!ReactsToTouch(item) && (TextOf(item).empty() || takesTaps(node))) continue;
+
         const auto caption = std::ranges::find_if(
             items, [&](const Item& other) { return NodeOf(other)->IsWithin(node) && !TextOf(other).empty(); });
         const Rect box = ShownBox(item);
         const Rect rect =
             Rect::FromCorners(ToWindow(PointOf(box, Pivot::TopLeft)), ToWindow(PointOf(box, Pivot::BottomRight)));
-        sights.push_back(
-            {node, std::string(caption != items.end() ? TextOf(*caption) : ""), rect, isButton, FontOf(item)});
+        const auto ownText = std::ranges::find_if(
+            items, [&](const Item& other) { return NodeOf(other) == node && !TextOf(other).empty(); });
+        sights.push_back({node, std::string(caption != items.end() ? TextOf(*caption) : ""), rect, ReactsToTouch(item),
+                          FontOf(ownText != items.end() ? *ownText : item)});
     }
     return sights;
 }

@@ -134,6 +134,17 @@ TEST_F(UiInputTest, ATapLandingJustAfterAPopupClosedItselfPressesNothingWhereIts
     EXPECT_EQ(shop->log, "Info buy7 ");
 }
 
+// What a player sees: a caption that is itself the button is one thing to tap, not a label and a button.
+TEST_F(UiInputTest, ALabelThatTakesTapsIsSeenOnceAsAButton) {
+    Theme::Clickable(Theme::Body(root, "Link", "Community", {300, 0, 100, 24}), shop->Note("link"));
+    std::vector<UiPlayer::Sight> seen;
+    std::ranges::copy_if(UiPlayer::Look(), std::back_inserter(seen),
+                         [](const UiPlayer::Sight& sight) { return sight.text == "Community"; });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].isButton);
+    EXPECT_EQ(seen[0].node->Name(), "Link");
+}
+
 // A button whose tap undoes itself takes only the first tap of a double tap; code may still click it at any time.
 TEST_F(UiInputTest, AnAreaForSingleTapsIgnoresTheSecondOfADoubleTap) {
     TouchArea::Of(shop->buy->node)->doubleTapSeconds = 0.3;

@@ -70,12 +70,17 @@ Routine UISleep::UpdateData() {
     SetShown(getHighGradeEffectImg, false);
 }
 
-void UISleep::ShowGains() {
-    const AccountManager& account = *AccountManager::Instance();
-    if (const Tables::Stage* stage = Tables::Stage::Get(account.GameStage)) {
+void UISleep::ShowStage() {
+    if (!currentStage) return;
+    if (const Tables::Stage* stage = Tables::Stage::Get(AccountManager::Instance()->GameStage)) {
         currentStage->SetText(
             Format("{0} ({1}-{2})", UiManager::GetText(stage->StageName), stage->Chapter, stage->Zone));
     }
+}
+
+void UISleep::ShowGains() {
+    const AccountManager& account = *AccountManager::Instance();
+    ShowStage();
     ShowEventGains();
     diamonds->label->SetText(Format("{0:#,0}", account.Dia - originDia));
     stones->label->SetText(Format("{0:#,0}", account.PurifiedStone - originStone));

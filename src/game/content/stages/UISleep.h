@@ -25,6 +25,8 @@ public:
     Routine UpdateData();
     /// Flashes in the colour of `HighGrade`.
     void PlayHighGradeEffect();
+    /// Shows the stage being played, with its chapter and zone. The screen's only writer of that line.
+    void ShowStage();
 
     /// 0 while their event has no manager.
     static int CurrentShellCount();

@@ -77,8 +77,9 @@ void UiManager::UISet(const Tables::Dungeon* dungeon, Callback callFinishedTween
     const Tables::Stage* stage = CurrentStage();
     if (dungeon || stage) {
         StageNameText->SetText(dungeon ? DungeonTitle(*dungeon) : StageName(*stage));
-        if (sleepMode->currentStage) sleepMode->currentStage->SetText(StageNameText->Text());
     }
+    // In its own form, the one that it keeps while it is shown.
+    if (sleepMode) sleepMode->ShowStage();
     // The last field's title may still be on its way.
     TweenAlpha::Begin(StageNameObj, 0, 0);
 

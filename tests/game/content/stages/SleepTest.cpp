@@ -36,6 +36,19 @@ TEST_F(SleepTest, TheFightGoesOnAndItsGainsAreShown) {
     EXPECT_FALSE(Ui().IsSleepMode);
 }
 
+// The stage line keeps one form from the moment a stage is set up to the next tally of the gains.
+TEST_F(SleepTest, TheStageLineKeepsItsChapterAndZoneAcrossAStageChange) {
+    Overpower();
+    EnterBattle();
+    Ui().OnClickSleepModeOn();
+    ASSERT_TRUE(PlayToResult());
+    ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 5));
+    RunFrames(2);
+    const Tables::Stage& stage = *Tables::Stage::Get(Account().GameStage);
+    EXPECT_EQ(Ui().sleepMode->currentStage->Text(),
+              Format("{0} ({1}-{2})", UiManager::GetText(stage.StageName), stage.Chapter, stage.Zone));
+}
+
 TEST_F(SleepTest, TheBackKeyWakesTheScreenAndAsksNothing) {
     EnterBattle();
     Ui().OnClickSleepModeOn();
