@@ -14,6 +14,7 @@
 #include "game/cloudsave/FinalNotice.h"
 #include "game/cloudsave/SyncMarks.h"
 #include "game/cloudsave/Upload.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Device.h"
@@ -182,6 +183,9 @@ Routine CloudSyncManager::FinalUploadRoutine(std::string path) {
     }
     // The next device waits only a few seconds for this word; without it, it asks the player.
     if (confirmed) {
+        // The account now goes on on the other device. A save of it here, as the quit's, would mark this device as
+        // holding progress that the cloud lacks, and its next start would ask the player to choose between the two.
+        SaveGate::Close();
         Cloud::Database().Set(path + "/flush", mySessionId);
     } else {
         Debug::LogError("[CloudSync] 세션 이양 전 마지막 업로드 실패: {0}", !answered ? std::string("no answer")

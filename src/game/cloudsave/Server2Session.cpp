@@ -11,6 +11,7 @@
 #include "game/cloudsave/SyncMarks.h"
 #include "game/cloudsave/Upload.h"
 #include "game/cloudsave/WriteJournals.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
@@ -291,6 +292,9 @@ Routine CloudSyncManager::S2FinalHandoffRoutine(std::int64_t newEpoch, std::int6
         }
     }
 
+    // All of this device's account is in the cloud, and goes on on the other device: saving it here would only mark
+    // progress that the cloud lacks.
+    if (confirmed) SaveGate::Close();
     // Without an answer the write may still land, and a flush would close the hand-off before it.
     if (answered) S2WriteFlush(context.Cid, newEpoch, confirmed);
     ShowSessionKickPopup();

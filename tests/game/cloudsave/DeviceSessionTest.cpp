@@ -26,6 +26,21 @@ protected:
         RunSeconds(1);
     }
 
+    /// Once its hand-off is confirmed the device holds nothing that the cloud lacks, and its quit, which saves, must
+    /// not say otherwise: its next start would put the other device's newer save to the player as a choice against
+    /// its own.
+    void ExpectAQuitAfterAConfirmedHandOffToLeaveNothingUnsynced(CommitMode mode) {
+        Begin(mode);
+        EarnGold(50);
+        OtherDeviceClaims();
+        ASSERT_EQ(CloudGold(), 50);
+        ASSERT_FALSE(Sync().HasUnsyncedLocal());
+
+        NetworkManager::Instance()->OnAppQuit();
+        EXPECT_FALSE(Sync().HasUnsyncedLocal());
+        EXPECT_EQ(Preferences::GetString("Local_Gold"), "50");
+    }
+
     /// Starts again with the other device holding the session.
     void ComeBack(TimeSpan claimedAgo = {}) {
         Sync().node->Destroy();
@@ -47,6 +62,14 @@ TEST_F(DeviceSessionTest, Server1SavesConfirmsAndQuitsWhenAnotherDeviceComes) {
     player.Until(kKickNotice, 1);
     player.Tap(kConfirm);
     EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(DeviceSessionTest, Server1QuitAfterAConfirmedHandOffLeavesNothingUnsynced) {
+    ExpectAQuitAfterAConfirmedHandOffToLeaveNothingUnsynced(CommitMode::Atomic);
+}
+
+TEST_F(DeviceSessionTest, Server2QuitAfterAConfirmedHandOffLeavesNothingUnsynced) {
+    ExpectAQuitAfterAConfirmedHandOffToLeaveNothingUnsynced(CommitMode::Server2);
 }
 
 TEST_F(DeviceSessionTest, Server1SavesEverythingBeforeItConfirmsWhateverIsUnderWay) {
