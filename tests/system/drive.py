@@ -5,6 +5,7 @@ import pathlib
 import signal
 import subprocess
 import tempfile
+import threading
 
 BIN = pathlib.Path(os.environ.get("VORLANE_BIN", pathlib.Path(__file__).parents[2] / "build/dev/bin"))
 START = "2026-03-04T10:00:00Z"
@@ -21,6 +22,11 @@ class Game:
     # queued is the long monkey's 5,000 actions, some 10 minutes under the sanitizers on a loaded machine; the quit
     # takes seconds. A game still running after that has hung, and is killed.
     END_LIMIT = 30 * 60
+    # How long a question may wait for its answer: the commands queued since the last answer, then its own. The
+    # longest that a test queues before a question is a game hour (`run 3600`), which took 76 s on the dev build and
+    # 2.6 minutes under the sanitizers at a load of 20, and some 6 minutes at a load of 50; the long monkey, the
+    # longest of all, took 5 and 10 minutes there. A game that has not answered by then hangs in mid-command.
+    ANSWER_LIMIT = 30 * 60
 
     def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None, programs=BIN):
         """With a server's URL it plays at real speed, on the device's clock. `programs` is the folder of the install's
@@ -75,7 +81,16 @@ class Game:
 
     def ask(self, command):
         self.do(command)
-        answer = self.process.stdout.readline()
+        # The kill ends the read, so a hang fails the test rather than holding up the whole run.
+        hung = threading.Event()
+        watch = threading.Timer(self.ANSWER_LIMIT, lambda: (hung.set(), self.process.kill()))
+        watch.start()
+        try:
+            answer = self.process.stdout.readline()
+        finally:
+            watch.cancel()
+        if hung.is_set():
+            raise self._failure(f"did not answer {command!r} within {self.ANSWER_LIMIT} s, and was killed")
         if not answer.endswith("\n"):
             raise self._failure()
         return json.loads(answer)

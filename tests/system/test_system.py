@@ -238,6 +238,14 @@ class Kills(SystemTest):
                 game.do("enter", "run 100000")
         self.assertEqual(game.process.returncode, -signal.SIGKILL)
 
+    def test_a_game_that_does_not_answer_is_killed_and_fails(self):
+        hung = "did not answer 'account' within 2 s"
+        with unittest.mock.patch.object(Game, "ANSWER_LIMIT", 2), self.assertRaisesRegex(Failure, hung):
+            with Game(self.folder) as game:
+                game.do("enter", "run 100000")
+                game.ask("account")
+        self.assertEqual(game.process.returncode, -signal.SIGKILL)
+
     def test_a_rest_shown_before_a_kill_is_paid_after_it(self):
         with Game(self.folder) as game:
             game.do("enter", "pause", "run 7200", "resume", "run 2")
