@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
@@ -213,27 +215,35 @@ bool FitsAtLeast(const Label& label, int leastFont) {
     return label.LineCount() == 1 && !label.IsCut() && label.FinalFontSize() >= std::min(label.FontSize(), leastFont);
 }
 
+/// The texts that `FitCount` tries for a count, from its whole to its barest.
+std::vector<std::string> CountForms(const std::string& whole, std::string shortForm, std::string_view prefix) {
+    if (Utility::GroupsByTenThousand()) std::erase(shortForm, ',');
+    const std::string highest = shortForm.substr(0, shortForm.find(' '));
+    // Four digits and a unit word can still be too wide for a small cell: the number stands alone then, and at last
+    // without its separators, for the millions of the highest unit that English has.
+    std::string bare = highest;
+    std::erase(bare, ',');
+    std::vector<std::string> forms{whole, Concat(prefix, shortForm), Concat(prefix, highest), highest, bare};
+    forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+    return forms;
+}
+
+/// The first of `forms`, from `from` on, that fits `label`, or the last one. Leaves that form in the label.
+std::size_t FirstFitting(Label& label, const std::vector<std::string>& forms, std::size_t from, int leastFont) {
+    std::size_t form = from;
+    for (; form + 1 < forms.size(); ++form) {
+        label.SetText(forms[form]);
+        if (FitsAtLeast(label, leastFont)) return form;
+    }
+    label.SetText(forms[form]);
+    return form;
+}
+
 }  // namespace
 
 void UiParts::FitCount(Label& label, const std::string& whole, std::string shortForm, std::string_view prefix,
                        int leastFont) {
-    label.SetText(whole);
-    if (FitsAtLeast(label, leastFont)) return;
-
-    if (Utility::GroupsByTenThousand()) std::erase(shortForm, ',');
-    label.SetText(Concat(prefix, shortForm));
-    if (FitsAtLeast(label, leastFont)) return;
-
-    const std::string highest = shortForm.substr(0, shortForm.find(' '));
-    label.SetText(Concat(prefix, highest));
-    // Four digits and a unit word can still be too wide for a small cell: the number stands alone then, and at last
-    // without its separators, for the millions of the highest unit that English has.
-    if (FitsAtLeast(label, leastFont)) return;
-    label.SetText(highest);
-    if (FitsAtLeast(label, leastFont)) return;
-    std::string bare = highest;
-    std::erase(bare, ',');
-    label.SetText(bare);
+    FirstFitting(label, CountForms(whole, std::move(shortForm), prefix), 0, leastFont);
 }
 
 void UiManager::SetSkeletonAnimation(Ref<UiEffect> effect, std::string_view aniName, bool loop) {
@@ -250,21 +260,41 @@ constexpr int kLeastAmountFont = 16;
 constexpr float kScaleTolerance = 0.001f;
 
 template <class Count>
-void ShowCurrencyOf(Label& amount, const std::string& whole, Count balance, float shownScale) {
-    if (balance <= 0) return amount.SetText(whole);
-    // The label's own size is in its pill's units, which the row may show smaller.
-    const int leastFont = CeilToInt(kLeastAmountFont / shownScale - kScaleTolerance);
-    UiParts::FitCount(amount, whole, Utility::ToPowerString(balance), "", leastFont);
+std::string CurrencyShortForm(Count balance) {
+    if (balance <= 0) return {};
+    // Gold, which is unsigned, holds amounts that only the real form writes, in the largest units: from where that
+    // form begins every balance takes it, so that one amount reads alike in the gold's pill and the diamonds'.
+    if (static_cast<double>(balance) >= Utility::kRealPowerFrom)
+        return Utility::ToPowerString(static_cast<double>(balance));
+    return Utility::ToPowerString(balance);
 }
 
 }  // namespace
 
-void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance, float shownScale) {
-    ShowCurrencyOf(amount, whole, balance, shownScale);
-}
+UiParts::CurrencyAmount::CurrencyAmount(Ref<Label> label, std::string whole, std::int64_t balance)
+    : label(std::move(label)), whole(std::move(whole)), shortForm(CurrencyShortForm(balance)) {}
 
-void UiParts::ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance, float shownScale) {
-    ShowCurrencyOf(amount, whole, balance, shownScale);
+UiParts::CurrencyAmount::CurrencyAmount(Ref<Label> label, std::string whole, std::uint64_t balance)
+    : label(std::move(label)), whole(std::move(whole)), shortForm(CurrencyShortForm(balance)) {}
+
+void UiParts::ShowCurrencies(std::span<const CurrencyAmount> row, float shownScale) {
+    // The labels' own size is in their pills' units, which the row may show smaller.
+    const int leastFont = CeilToInt(kLeastAmountFont / shownScale - kScaleTolerance);
+    std::vector<Label*> shown;
+    for (const CurrencyAmount& amount : row) {
+        const auto pill = amount.label->node->Parent();
+        if (!pill || pill->ActiveSelf()) shown.push_back(&*amount.label);
+    }
+
+    std::vector<std::string> texts;
+    for (const CurrencyAmount& amount : row) {
+        const std::vector<std::string> forms =
+            amount.shortForm.empty() ? std::vector{amount.whole} : CountForms(amount.whole, amount.shortForm, "");
+        std::size_t form = FirstFitting(*amount.label, forms, 0, leastFont);
+        for (Label* other : shown) form = FirstFitting(*other, forms, form, leastFont);
+        texts.push_back(forms[form]);
+    }
+    for (std::size_t amount = 0; amount < row.size(); ++amount) row[amount].label->SetText(texts[amount]);
 }
 
 }  // namespace vorlane

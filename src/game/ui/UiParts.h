@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -84,10 +86,22 @@ std::string Clipped(const Label& label, std::string text);
 /// "1234만", without the comma of thousands.
 void FitCount(Label& label, const std::string& whole, std::string shortForm, std::string_view prefix, int leastFont);
 
-/// A currency's amount in its pill: `whole` where it fits at the theme's least size, else the short form of big
-/// numbers of `balance`. A debt, which shows in place of a balance of 0, stays as it is written.
-/// @param shownScale of the pill where a row of them is shrunk together: the amount keeps the least size as shown.
-void ShowCurrency(Label& amount, const std::string& whole, std::int64_t balance, float shownScale = 1);
-void ShowCurrency(Label& amount, const std::string& whole, std::uint64_t balance, float shownScale = 1);
+/// A currency's amount for a row of pills (`ShowCurrencies`): `whole`, its full text, and the balance that it stands
+/// for. A debt, which shows in place of a balance of 0, stays as it is written.
+struct CurrencyAmount {
+    Ref<Label> label;
+    std::string whole;
+    /// The short form of big numbers of the balance; empty where only `whole` is shown.
+    std::string shortForm;
+
+    CurrencyAmount(Ref<Label> label, std::string whole, std::int64_t balance);
+    CurrencyAmount(Ref<Label> label, std::string whole, std::uint64_t balance);
+};
+
+/// Each amount of a row of pills: whole where it fits at the theme's least size, else the short form of big numbers,
+/// shortened as `FitCount` does. An amount takes the form that fits every shown pill of the row, so that one amount
+/// reads the same in each: the widest pill does not print more of it than the narrowest.
+/// @param shownScale of the pills where a row of them is shrunk together: the amounts keep the least size as shown.
+void ShowCurrencies(std::span<const CurrencyAmount> row, float shownScale = 1);
 
 }  // namespace vorlane::UiParts

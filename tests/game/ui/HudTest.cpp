@@ -173,6 +173,70 @@ TEST_F(HudTest, CurrencyAmountsUpToTheCapsStayReadableInEitherOrientationAndLang
     EXPECT_EQ(Ui().m_tDia->PlainText(), "922경 3372조");
 }
 
+// One amount reads alike in the gold's, the diamonds' and the stones' pills, though they are not as wide: the same
+// grouping and the same short form, whole where every pill has room for it, and nothing cut.
+TEST_F(HudTest, OneAmountReadsTheSameInEachCurrencysPill) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        bool korean;
+        bool upright;
+        std::int64_t amount;
+        const char* shown;
+    } cases[] = {
+        {false, false, 157, "157"},
+        {false, false, 1'000'000, "1,000,000"},
+        {false, false, 1'000'000'000'000, "1T"},
+        {false, false, kMost, "9Qi"},
+        {false, true, 1'000'000, "1,000,000"},
+        {false, true, 1'000'000'000'000, "1T"},
+        {false, true, kMost, "9Qi 223Qa"},
+        {true, false, 157, "157"},
+        {true, false, 1'000'000, "1,000,000"},
+        {true, false, 1'000'000'000'000, "1조"},
+        {true, false, kMost, "922경"},
+        {true, true, 1'000'000'000'000, "1조"},
+        {true, true, kMost, "922경 3372조"},
+    };
+    Hero().SetEnabled(false);
+    bool korean = false;
+    bool turned = false;
+    for (const auto& [inKorean, upright, amount, shown] : cases) {
+        if (inKorean != korean) {
+            korean = inKorean;
+            SpeakKorean();
+            EnterBattle();
+            FinishSetUp();
+            Settle();
+            Hero().SetEnabled(false);
+        }
+        const auto [width, height] = upright ? std::pair{720, 1280} : std::pair{1280, 720};
+        if (upright != turned) {
+            turned = upright;
+            Resize(width, height);
+            RunSeconds(0.5);
+        }
+        SCOPED_TRACE(Format("{0} {1}x{2} {3}", korean ? "ko" : "en", width, height, amount));
+        Account().Gold = static_cast<std::uint64_t>(amount);
+        Account().Dia = amount;
+        Account().PurifiedStone = amount;
+        Ui().SetGoldInfoText();
+        Ui().SetDiaInfoText();
+        Ui().SetPuriInfoText();
+        RunSeconds(0.3);
+        for (const Ref<Label>& pill : {Ui().m_tGold, Ui().m_tDia, Ui().m_tPuri}) {
+            EXPECT_EQ(pill->PlainText(), shown) << pill->node->Parent()->Name();
+            EXPECT_GE(ShownFontSize(*pill), kSmallestShownFont) << pill->node->Parent()->Name();
+            EXPECT_FALSE(pill->IsCut()) << pill->node->Parent()->Name();
+            EXPECT_EQ(pill->LineCount(), 1) << pill->node->Parent()->Name();
+        }
+    }
+
+    // Gold is unsigned, and holds more than the others can: beyond their cap it still takes the same short form.
+    Account().Gold = std::numeric_limits<std::uint64_t>::max();
+    Ui().SetGoldInfoText();
+    EXPECT_EQ(Ui().m_tGold->PlainText(), "1844경 6744조");
+}
+
 TEST_F(HudTest, GoldOfOneSecondMakesOneRowAndTheFeedKeepsFive) {
     Hero().SetEnabled(false);
     for (int drop = 0; drop < 10; ++drop) Ui().SetAddGoodsUI(Tables::Goods::Get(1), 150);

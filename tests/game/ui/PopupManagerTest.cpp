@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+#include <set>
+
 #include "base/Format.h"
 #include "engine/Errors.h"
 #include "engine/Screen.h"
@@ -316,6 +319,60 @@ TEST_F(PopupManagerTest, ACrowdedCurrencyRowFitsItsAmountsAtTheSizeThatItShows) 
                             << label->Text() << (korean ? " ko " : " en ") << width << " x " << height;
                     }
                 }
+            }
+        }
+    }
+}
+
+// In the frame's row, as on the battle screen, one amount reads alike in every shown pill: in the three of a screen's
+// own and in a crowded row of six, which is shown smaller.
+TEST_F(PopupManagerTest, OneAmountReadsTheSameInEachPillOfTheFramesRow) {
+    OpenFullScreen();
+    const auto& frame = *UIFullPopup::Instance;
+    const std::vector<Ref<Label>> amounts = {frame.GoldTxt,     frame.DiaTxt,         frame.PuriTxt,
+                                             frame.MileageTxt,  frame.DungeonCoinTxt, frame.MemoryPieceTxt,
+                                             frame.FlashbackTxt};
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        bool korean;
+        std::int64_t amount;
+        const char* own;      // in the screen's own three pills, either way up
+        const char* crowded;  // in the row of six, landscape
+    } cases[] = {
+        {false, 157, "157", "157"},
+        {false, 1'000'000, "1,000,000", "1,000,000"},
+        {false, 1'000'000'000'000, "1,000,000,000,000", "1T"},
+        {false, kMost, "9Qi 223Qa", "9Qi 223Qa"},
+        {true, 1'000'000'000'000, "1,000,000,000,000", "1조"},
+        {true, kMost, "922경 3372조", "922경 3372조"},
+    };
+    for (const auto& [korean, amount, own, crowded] : cases) {
+        if (korean) SpeakKorean();
+        Account().Gold = static_cast<std::uint64_t>(amount);
+        for (std::int64_t* held : {&Account().Dia, &Account().PurifiedStone, &Account().Mileage, &Account().DungeonCoin,
+                                   &Account().MemoryPiece, &Account().FlashbackOrb}) {
+            *held = amount;
+        }
+        for (const FULL_POPUP_TYPE type : {FULL_POPUP_TYPE::DUNGEON, FULL_POPUP_TYPE::NONE}) {
+            Ui().PopupType = type;
+            UIFullPopup::Instance->Open();
+            for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+                Resize(width, height);
+                UIFullPopup::Instance->SetGoodsInfo();
+                RunSeconds(0.1);
+                SCOPED_TRACE(
+                    Format("{0} {1} {2}x{3} {4}", korean ? "ko" : "en", EnumName(type), width, height, amount));
+                std::set<std::string> shown;
+                for (const Ref<Label>& label : amounts) {
+                    if (!label->node->ActiveInHierarchy()) continue;
+                    shown.insert(label->PlainText());
+                    EXPECT_GE(ShownFontSize(*label), kSmallestShownFont) << label->Text();
+                    EXPECT_FALSE(label->IsCut()) << label->Text();
+                    EXPECT_EQ(label->LineCount(), 1) << label->Text();
+                }
+                EXPECT_EQ(shown.size(), 1U);
+                if (type == FULL_POPUP_TYPE::DUNGEON) EXPECT_EQ(frame.GoldTxt->PlainText(), own);
+                if (type == FULL_POPUP_TYPE::NONE && width > height) EXPECT_EQ(frame.GoldTxt->PlainText(), crowded);
             }
         }
     }

@@ -67,6 +67,8 @@ public:
 
     /// The two highest groups in the units of the player's language: "12M 345K", "1억 2345만".
     static std::string ToPowerString(std::int64_t value);
+    /// From this value on a real one is written in the language's largest units, "9Qi 223Qa", not as a whole number.
+    static constexpr double kRealPowerFrom = 9e18;
     static std::string ToPowerString(double value);
     /// Whether the player's language counts big numbers in groups of ten thousand (만, 万), not of a thousand.
     static bool GroupsByTenThousand();

@@ -22,9 +22,6 @@ constexpr NumberUnits EN_UNIT = {1'000, {"", "K", "M", "B", "T", "Qa", "Qi", "Sx
 
 /// Whole numbers use only the first five units; the highest of them takes all that is above it.
 constexpr int kWholeGroups = 5;
-/// From here on a real no longer fits a whole number.
-constexpr double kWholeLimit = 9e18;
-
 const NumberUnits& CurrentUnits() {
     switch (Utility::Language()) {
         case SystemLanguage::Korean: return KO_UNIT;
@@ -79,7 +76,7 @@ std::string Utility::ToPowerString(std::int64_t value) {
 }
 
 std::string Utility::ToPowerString(double value) {
-    return value >= kWholeLimit ? HugeNumberText(value) : ToPowerString(TruncToInt64(value));
+    return value >= kRealPowerFrom ? HugeNumberText(value) : ToPowerString(TruncToInt64(value));
 }
 
 bool Utility::GroupsByTenThousand() {

@@ -1,6 +1,7 @@
 // The currencies, the hero's gauges and level, and the team's power and rank.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "base/Format.h"
 #include "base/Json.h"
@@ -89,38 +90,45 @@ bool HasStatusBars(const UiManager& hud) {
     return static_cast<bool>(hud.HpGuage);
 }
 
-void ShowGold(Label& amount) {
-    const std::uint64_t gold = AccountManager::Instance()->Gold;
-    UiParts::ShowCurrency(amount, ToText(gold, "#,0"), gold);
+enum class Pill { None, Gold, Diamonds, Stones };
+
+/// The gold's, the diamonds' and the stones' pills, one row: each amount reads the same in all three. A pill that is
+/// gone is left out, but for the one whose amount `changed`: showing that fails as it always did.
+void ShowCurrencies(const UiManager& hud, Pill changed) {
+    const AccountManager& account = *AccountManager::Instance();
+    std::vector<UiParts::CurrencyAmount> row;
+    const auto add = [&](Pill pill, const Ref<Label>& label, std::string whole, auto balance) {
+        if (label || pill == changed) row.emplace_back(label, std::move(whole), balance);
+    };
+    add(Pill::Gold, hud.m_tGold, ToText(account.Gold, "#,0"), account.Gold);
+    add(Pill::Diamonds, hud.m_tDia, ClawbackDebt::Display("g2", account.Dia), account.Dia);
+    add(Pill::Stones, hud.m_tPuri, ClawbackDebt::Display("g3", account.PurifiedStone), account.PurifiedStone);
+    UiParts::ShowCurrencies(row);
 }
 
 }  // namespace
 
 void UiManager::SetGoldInfoText() {
-    ShowGold(*m_tGold);
+    ShowCurrencies(*this, Pill::Gold);
     m_tGold->node->SetLocalScale(GoldPopScale(*m_tGold));
     TweenScale::Begin(m_tGold->node, 0.2f, Vec3::One);
     RefreshFrameGoods();
 }
 
 void UiManager::SetDiaInfoText() {
-    const std::int64_t diamonds = AccountManager::Instance()->Dia;
-    UiParts::ShowCurrency(*m_tDia, ClawbackDebt::Display("g2", diamonds), diamonds);
+    ShowCurrencies(*this, Pill::Diamonds);
     RefreshFrameGoods();
 }
 
 void UiManager::SetPuriInfoText() {
-    const std::int64_t stones = AccountManager::Instance()->PurifiedStone;
-    UiParts::ShowCurrency(*m_tPuri, ClawbackDebt::Display("g3", stones), stones);
+    ShowCurrencies(*this, Pill::Stones);
     TicketTooltip::Attach(m_tPuri, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
     RefreshFrameGoods();
 }
 
 void UiManager::FitCurrencyAmounts() {
     if (!AccountManager::Existing() || !m_tGold) return;
-    ShowGold(*m_tGold);
-    SetDiaInfoText();
-    SetPuriInfoText();
+    ShowCurrencies(*this, Pill::None);
 }
 
 void UiManager::SetDungeonCoinText() {

@@ -1,6 +1,7 @@
 #include "game/ui/popups/UIFullPopup.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -197,13 +198,16 @@ void UIFullPopup::SetGoodsInfo() {
     // As on the battle screen, an amount too long for its pill at the least size takes the short form: at the size
     // that it shows in a crowded row, which FitCurrencies has shrunk.
     const float scale = GoodsObjGrid->node->LocalScale().y;
-    UiParts::ShowCurrency(*DiaTxt, ClawbackDebt::Display("g2", account.Dia), account.Dia, scale);
-    UiParts::ShowCurrency(*PuriTxt, ClawbackDebt::Display("g3", account.PurifiedStone), account.PurifiedStone, scale);
-    UiParts::ShowCurrency(*MileageTxt, ClawbackDebt::Display("g8", account.Mileage), account.Mileage, scale);
-    UiParts::ShowCurrency(*GoldTxt, Format("{0:#,0}", account.Gold), account.Gold, scale);
-    UiParts::ShowCurrency(*DungeonCoinTxt, Format("{0:#,0}", account.DungeonCoin), account.DungeonCoin, scale);
-    UiParts::ShowCurrency(*MemoryPieceTxt, Format("{0:#,0}", account.MemoryPiece), account.MemoryPiece, scale);
-    UiParts::ShowCurrency(*FlashbackTxt, Format("{0:#,0}", account.FlashbackOrb), account.FlashbackOrb, scale);
+    const std::array<UiParts::CurrencyAmount, 7> row{{
+        {DiaTxt, ClawbackDebt::Display("g2", account.Dia), account.Dia},
+        {PuriTxt, ClawbackDebt::Display("g3", account.PurifiedStone), account.PurifiedStone},
+        {MileageTxt, ClawbackDebt::Display("g8", account.Mileage), account.Mileage},
+        {GoldTxt, Format("{0:#,0}", account.Gold), account.Gold},
+        {DungeonCoinTxt, Format("{0:#,0}", account.DungeonCoin), account.DungeonCoin},
+        {MemoryPieceTxt, Format("{0:#,0}", account.MemoryPiece), account.MemoryPiece},
+        {FlashbackTxt, Format("{0:#,0}", account.FlashbackOrb), account.FlashbackOrb},
+    }};
+    UiParts::ShowCurrencies(row, scale);
     TicketTooltip::Attach(PuriTxt, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
 }
 
