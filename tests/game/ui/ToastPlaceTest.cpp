@@ -7,16 +7,20 @@
 #include "base/Format.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/UiTest.h"
+#include "widgets/Button.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
 
 /// What a screen shows: what the toast must leave in sight, and its windows and frames from the back to the front.
+/// Where the toast answers a tap, the button tapped.
 struct Screen {
     std::vector<Ref<Node>> keepClear;
     std::vector<Ref<Node>> frames;
+    std::string tap;
 };
 
 /// A row of three buttons across a window, at `y`.
@@ -47,7 +51,14 @@ protected:
         Resize(each.width, each.height);
         const Ref<Node> root = Theme::Group(InGameUi::PopupLayer, "Screen")->node;
         const Screen screen = each.build(root);
-        UISystem::Instance->SetMsg(each.message);
+        if (screen.tap.empty()) {
+            UISystem::Instance->SetMsg(each.message);
+        } else {
+            root->Find(screen.tap)->Get<Button>()->onClick.Set(Click([&each] {
+                UISystem::Instance->SetMsg(each.message);
+            }));
+            player.Tap(Concat("Screen/", screen.tap));
+        }
         RunFrames();
         Shot(each.name);
 
@@ -150,6 +161,51 @@ Screen ARowOfCards(Ref<Node> root) {
     return screen;
 }
 
+/// Lines of text as wide as a window's inside, every `step` from `top` down to `bottom`.
+void AddLines(Screen& screen, Ref<Node> window, float x, float width, float top, float bottom, float step = 44) {
+    int row = 0;
+    for (float y = top; y >= bottom; y -= step) {
+        screen.keepClear.push_back(
+            Theme::Body(window, Concat("Line", row++), "While owned: Attack 1.22%", {x, y, width, 32})->node);
+    }
+}
+
+// A companion's detail over the dimmed list, with words at every height and on either side of the middle: narrowed to
+// two lines, the toast finds room on the dimmed field beside the window, rather than over half a line.
+Screen ADetailFullOfWords(Ref<Node> root) {
+    Screen screen;
+    AddButtonRow(screen, Theme::Window(root, "Allies", "Allies", {1120, 660}), "Cards", 0);
+    screen.keepClear.clear();  // Out of sight under the dim.
+    Theme::Dim(root);
+    const auto detail = Theme::Window(root, "Detail", "Lv.1 Pip the Apprentice", {704, 650});
+    screen.frames.push_back(detail->node);
+    screen.keepClear.push_back(detail->label->node);
+    AddLines(screen, detail, 0, 640, 236, -300);
+    return screen;
+}
+
+// An expedition's party, a window with no bare place on a screen that it fills: the toast that answers "Auto Select"
+// lies over the row of buttons that the player has just tapped, wrapped to it where it is wider.
+Screen AnExpeditionParty(Ref<Node> root) {
+    Screen screen;
+    Theme::Dim(root);
+    const Vec2 size = UiScreen::Size() - Vec2(64, 40);
+    const auto window = Theme::Window(root, "Party", "Expedition Area", size);
+    screen.frames.push_back(window->node);
+    screen.keepClear.push_back(window->label->node);
+    const bool upright = UiScreen::IsPortrait();
+    const float left = upright ? 0 : -size.x / 4;
+    const float width = upright ? size.x - 48 : size.x / 2 - 48;
+    const float rowY = upright ? 0 : -size.y / 2 + 56;
+    AddLines(screen, window, left, width, size.y / 2 - 100, rowY + 64);
+    Theme::SecondButton(window, "AutoSelect", "Auto Select", {left - 132, rowY, 248, 64});
+    Theme::MainButton(window, "Start", "Set Out", {left + 132, rowY, 248, 64});
+    if (upright) AddLines(screen, window, 0, width, rowY - 64, -size.y / 2 + 24);
+    if (!upright) AddLines(screen, window, size.x / 4, width, size.y / 2 - 100, -size.y / 2 + 24);
+    screen.tap = "Party/AutoSelect";
+    return screen;
+}
+
 TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButtons) {
     const std::vector<Case> cases = {
         {"choices-over-the-bag", 720, 1280, ChoicesOverTheBag,
@@ -160,6 +216,9 @@ TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButton
         {"a-detail-over-a-list-upright", 720, 1280, ADetailOverAList, "You cannot afford this."},
         {"a-row-of-cards", 1280, 720, ARowOfCards,
          "No dungeon can be swept. (Need an S-rank cleared floor and tickets)"},
+        {"a-detail-full-of-words", 1280, 720, ADetailFullOfWords, "You cannot afford this."},
+        {"an-expedition-party", 1280, 720, AnExpeditionParty, "Not enough allies meet this area's conditions."},
+        {"an-expedition-party-upright", 720, 1280, AnExpeditionParty, "Not enough allies meet this area's conditions."},
     };
     for (const Case& each : cases) ExpectAToastInOneFrameClearOf(each);
 }

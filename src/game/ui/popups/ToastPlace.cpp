@@ -1,8 +1,10 @@
 #include "game/ui/popups/ToastPlace.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiInput.h"
 #include "widgets/UiScreen.h"
 #include "widgets/Widget.h"
 #include "widgets/theme/Theme.h"
@@ -25,6 +28,9 @@ namespace {
 constexpr float kSameCost = 0.01f;
 /// The room that a toast leaves around what it keeps in sight.
 constexpr float kGap = 8;
+/// The widths, of its own, that a toast takes on more lines where it hides what is read at its own width. Never less
+/// than half, where its words would stack up.
+constexpr std::array kNarrower = {0.75f, 0.5f};
 
 float WeightOf(ToastPlace::Kind kind) {
     switch (kind) {
@@ -68,6 +74,20 @@ const ToastPlace::Shown* FrameUnder(const Rect& toast, std::span<const ToastPlac
     return under;
 }
 
+/// Whether a toast with this box hides words, a button or a title, or lies across the edge of a frame.
+bool HidesWhatIsRead(const Rect& toast, std::span<const ToastPlace::Shown> shown) {
+    if (!LiesInOneFrame(toast, shown)) return true;
+    std::vector<ToastPlace::Shown> read;
+    std::ranges::copy_if(shown, std::back_inserter(read), [](const ToastPlace::Shown& each) { return !IsPane(each); });
+    return ToastPlace::Cost(toast, read) > 0;
+}
+
+/// Whether a toast with this box lies beside every window and frame, on the field that they leave bare.
+bool LiesOffEveryPane(const Rect& toast, std::span<const ToastPlace::Shown> shown) {
+    return std::ranges::none_of(
+        shown, [&](const ToastPlace::Shown& each) { return IsPane(each) && each.box.Overlaps(toast); });
+}
+
 bool IsShown(const Ref<Node>& node) {
     const Ref<UiElement> element = node ? UiElement::Of(node) : nullptr;
     return element && element->IsVisible();
@@ -95,18 +115,26 @@ Rect PrintedBox(const Label& label, const Rect& box) {
 /// or a full-screen page, is out of sight and forgotten.
 class ShownFinder {
 public:
-    explicit ShownFinder(Ref<Node> toast) : toast(std::move(toast)) {
+    ShownFinder(Ref<Node> toast, Ref<Node> tapped) : toast(std::move(toast)) {
         const Vec2 half = UiScreen::Size() / 2;
         screen = Rect::FromCorners(-half, half);
         if (UIFullPopup::Instance && UIFullPopup::Instance->TopMenu) {
             fullPopupBar = UIFullPopup::Instance->TopMenu->Find("Bar");
         }
+        // A plain button, not a card nor a cover: a row of cards holds what the player reads.
+        const Ref<Widget> widget =
+            tapped && tapped->Get<Button>() && !tapped->Get<Framed>() ? tapped->Get<Widget>() : nullptr;
+        if (widget && widget->IsVisible() && widget->WorldBox().Intersection(screen) != screen) {
+            this->tapped = tapped;
+            tappedBox = widget->WorldBox();
+        }
     }
 
-    void Visit(const Ref<Node>& node) {
+    void Visit(const Ref<Node>& node, bool inTappedRow = false) {
         if (node == toast || !node->ActiveSelf()) return;
         if (const Ref<Widget> widget = node->Get<Widget>(); widget && widget->IsVisible()) {
             const Rect box = widget->WorldBox();
+            inTappedRow = inTappedRow || InTappedRow(node, box);
             if (node->Get<Sprite>() && box.Intersection(screen) == screen) {
                 shown.clear();
             } else if (node == fullPopupBar) {
@@ -116,22 +144,30 @@ public:
                 if (node->Get<Framed>()) AddFrame(*node, *widget, box);
                 // A card may be a button too.
                 if (node->Get<Button>()) {
-                    shown.push_back({box, ToastPlace::Kind::Button});
+                    shown.push_back({box, ToastPlace::Kind::Button, inTappedRow});
                 } else if (const Ref<Label> label = node->Get<Label>(); label && !label->PlainText().empty()) {
                     // A heading names what lies under it, as a title bar does.
                     const bool heading = label->FinalFontSize() >= Theme::kHeadingFont;
-                    shown.push_back(
-                        {PrintedBox(*label, box), heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text});
+                    shown.push_back({PrintedBox(*label, box),
+                                     heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text, inTappedRow});
                 }
             }
         }
         // Read in place: nothing here changes the tree, and a copy of every list of children would cost each frame.
-        for (Node* child : node->ChildrenInPlace()) Visit(Ref<Node>(child));
+        for (Node* child : node->ChildrenInPlace()) Visit(Ref<Node>(child), inTappedRow);
     }
 
     std::vector<ToastPlace::Shown> shown;
 
 private:
+    /// The tapped button, or a plain button beside it in its row: of the same parent and at about its height.
+    bool InTappedRow(const Ref<Node>& node, const Rect& box) const {
+        if (!tapped) return false;
+        if (node == tapped) return true;
+        return node->Parent() == tapped->Parent() && node->Get<Button>() && !node->Get<Framed>() &&
+               std::abs(box.Center().y - tappedBox.Center().y) < std::min(box.height, tappedBox.height) / 2;
+    }
+
     void AddFrame(const Node& node, const Widget& widget, const Rect& box) {
         // A frame hides what lies wholly behind it, such as the title bar of a window that it overlaps.
         std::erase_if(shown, [&box](const ToastPlace::Shown& each) { return box.Intersection(each.box) == each.box; });
@@ -146,6 +182,8 @@ private:
     Ref<Node> toast;
     Ref<Node> fullPopupBar;
     Rect screen;
+    Ref<Node> tapped;
+    Rect tappedBox;
 };
 
 }  // namespace
@@ -162,12 +200,13 @@ float ToastPlace::Cost(const Rect& toast, std::span<const Shown> shown) {
     return cost;
 }
 
-float ToastPlace::Weigh(const Rect& toast, std::span<const Shown> shown) {
-    return Cost(toast, shown) + (LiesInOneFrame(toast, shown) ? 0 : WeightOf(Kind::TitleBar));
+float ToastPlace::Weigh(const Rect& toast, std::span<const Shown> shown, bool besidePanes) {
+    const bool misplaced = besidePanes ? !LiesOffEveryPane(toast, shown) : !LiesInOneFrame(toast, shown);
+    return Cost(toast, shown) + (misplaced ? WeightOf(Kind::TitleBar) : 0);
 }
 
-Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen) {
-    const auto weighAt = [&](Vec2 at) { return Weigh(Rect::FromCenter(at, size), shown); };
+Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen, bool besidePanes) {
+    const auto weighAt = [&](Vec2 at) { return Weigh(Rect::FromCenter(at, size), shown, besidePanes); };
     const Vec2 reach{std::max(0.0f, (screen.x - size.x) / 2 - SCREEN_MARGIN),
                      std::max(0.0f, (screen.y - size.y) / 2 - SCREEN_MARGIN)};
     const Vec2 designed{0, std::clamp(DESIGNED_Y, -reach.y, reach.y)};
@@ -186,7 +225,7 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
         for (float distance = from; distance <= 2 * reach.y; distance += STEP) {
             for (const float y : {designed.y + distance, designed.y - distance}) {
                 if (std::abs(y) > reach.y || (distance == 0 && y != designed.y)) continue;
-                const float cost = Weigh(Rect::FromCenter({x, y}, size), across);
+                const float cost = Weigh(Rect::FromCenter({x, y}, size), across, besidePanes);
                 if (cost < bestCost - kSameCost) {
                     best = {x, y};
                     bestCost = cost;
@@ -198,9 +237,7 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
     // Every height across the middle hides words, a button or a title, or lies across the edge of a frame: aside,
     // the nearer the better. Over the bare part of one frame the toast stays in the middle.
     const Rect middle = Rect::FromCenter(best, size);
-    std::vector<Shown> read;
-    std::ranges::copy_if(shown, std::back_inserter(read), [](const Shown& each) { return !IsPane(each); });
-    if (Cost(middle, read) > 0 || !LiesInOneFrame(middle, shown)) {
+    if (HidesWhatIsRead(middle, shown) || (besidePanes && !LiesOffEveryPane(middle, shown))) {
         for (float distance = SIDE_STEP; distance <= reach.x; distance += SIDE_STEP) {
             for (const float x : {distance, -distance}) tryColumn(x, 0);
         }
@@ -211,8 +248,8 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
     return best;
 }
 
-std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast) {
-    ShownFinder finder(toast);
+std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast, Ref<Node> tapped) {
+    ShownFinder finder(toast, tapped);
     // The HUD's menu, when it is open, lies under the popups: its entries are buttons to be read and tapped. A toast
     // that makes way for it keeps off the stage's title and displays beside it too.
     if (const Ref<UiManager> hud = UiManager::Instance; hud && hud->MenuObj && hud->MenuObj->ActiveInHierarchy()) {
@@ -229,6 +266,7 @@ std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast) {
 
 void ToastPlace::Raise() {
     raisedOver = UiManager::Instance ? UiManager::Instance->PopupList : std::vector<Ref<UIPopup>>();
+    tapped = UiInput::Current().pressed;
     node->SetLocalPosition({0, DESIGNED_Y, 0});
     Place();
 }
@@ -236,15 +274,22 @@ void ToastPlace::Raise() {
 float ToastPlace::Place() {
     const Ref<UiElement> strip = UiElement::Of(node);
     if (!strip) return 0;
-    const std::vector<Shown> shown = Collect(node);
+    const std::vector<Shown> shown = Collect(node, tapped);
     const Vec3 at = node->Position();
+    const Vec2 now{at.x, at.y};
     Vec2 size = strip->WorldBox().Size();
     const Vec2 screen = UiScreen::Size();
-    if (last && last->centre == Vec2(at.x, at.y) && last->size == size && last->screen == screen &&
-        last->shown == shown) {
+    if (last && last->centre == now && last->size == size && last->screen == screen && last->shown == shown) {
         return last->cost;
     }
-    Vec2 centre = Centre(size, {at.x, at.y}, shown, screen);
+    // What the screen shows has changed: the toast starts again from its own width, which the last placing may have
+    // narrowed.
+    if (wrapTo && last && last->narrowed) {
+        wrapTo(std::numeric_limits<float>::infinity());
+        size = strip->WorldBox().Size();
+    }
+    const float ownWidth = size.x;
+    Vec2 centre = Centre(size, now, shown, screen);
     // Too wide for the frame under it, the toast takes the frame's width in more lines, but for a frame less than half
     // as wide as the toast, where its words would stack up.
     const Shown* frame = wrapTo ? FrameUnder(Rect::FromCenter(centre, size), shown) : nullptr;
@@ -252,12 +297,72 @@ float ToastPlace::Place() {
     if (room < size.x && room >= size.x / 2) {
         wrapTo(room);
         size = strip->WorldBox().Size();
-        centre = Centre(size, {at.x, at.y}, shown, screen);
+        centre = Centre(size, now, shown, screen);
+    }
+    // Still over what is read, the toast tries narrower widths on more lines, and takes the widest that finds room on
+    // the field beside the windows, as beside a detail window; squeezed between the pieces of a window it would look
+    // lost.
+    if (HidesWhatIsRead(Rect::FromCenter(centre, size), shown)) {
+        TryWidths(Narrower(ownWidth, size.x, false), size, centre, [&](Vec2 trial) -> std::optional<Vec2> {
+            const Vec2 there = Centre(trial, now, shown, screen, true);
+            const Rect box = Rect::FromCenter(there, trial);
+            if (HidesWhatIsRead(box, shown) || !LiesOffEveryPane(box, shown)) return std::nullopt;
+            return there;
+        });
+    }
+    // Nowhere bare, the toast may lie over the row of buttons whose tap it answers: the player has just used them,
+    // and reads the answer before the next tap.
+    if (HidesWhatIsRead(Rect::FromCenter(centre, size), shown) && std::ranges::any_of(shown, &Shown::tapped)) {
+        std::vector<Shown> untapped;
+        Rect row;
+        for (const Shown& each : shown) {
+            if (!each.tapped) {
+                untapped.push_back(each);
+            } else if (each.kind == Kind::Button) {
+                row = row.IsEmpty() ? each.box : row.Union(each.box);
+            }
+        }
+        // Only over the row itself, across its middle: a toast wider than the row would hide what lies beside it.
+        const Rect over = Rect::FromCenter(row.Center(), row.Size() + Vec2::One * (2 * kGap));
+        TryWidths(Narrower(ownWidth, size.x, true), size, centre, [&](Vec2 trial) -> std::optional<Vec2> {
+            const Rect box = Rect::FromCenter(row.Center(), trial);
+            if (over.Intersection(box) != box || HidesWhatIsRead(box, untapped)) return std::nullopt;
+            return row.Center();
+        });
     }
     if (centre != Vec2(at.x, at.y)) node->SetPosition({centre.x, centre.y, at.z});
     const float cost = Weigh(Rect::FromCenter(centre, size), shown);
-    last = Placed{shown, size, screen, centre, cost};
+    last = Placed{shown, size, screen, centre, cost, size.x < ownWidth};
     return cost;
+}
+
+std::vector<float> ToastPlace::Narrower(float ownWidth, float width, bool fromThisWidth) {
+    std::vector<float> widths;
+    if (fromThisWidth) widths.push_back(width);
+    for (const float fraction : kNarrower) {
+        if (ownWidth * fraction < width) widths.push_back(ownWidth * fraction);
+    }
+    return widths;
+}
+
+bool ToastPlace::TryWidths(std::span<const float> widths, Vec2& size, Vec2& centre,
+                           const std::function<std::optional<Vec2>(Vec2)>& placeAt) {
+    const Ref<UiElement> strip = UiElement::Of(node);
+    const float hadWidth = size.x;
+    for (const float width : widths) {
+        if (width != hadWidth) {
+            if (!wrapTo) continue;
+            wrapTo(width);
+        }
+        const Vec2 trial = strip->WorldBox().Size();
+        if (const std::optional<Vec2> there = placeAt(trial)) {
+            size = trial;
+            centre = *there;
+            return true;
+        }
+    }
+    if (strip->WorldBox().Size() != size) wrapTo(hadWidth + 1);
+    return false;
 }
 
 bool ToastPlace::APopupOpenedSinceRaised() const {

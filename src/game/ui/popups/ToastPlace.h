@@ -20,7 +20,9 @@ class UIPopup;
 /// such as the empty part of a window. A window or any other frame hides what lies wholly behind it. A
 /// title bar or a heading counts most, then a button, then a text, then the rest of a window, each by how much of it
 /// the toast would cover; a place across the edge of a window, half on it and half on what lies beside it, counts as
-/// much as a title, and so does one across the edge of a frame that could hold the toast or lies over another. A toast
+/// much as a title, and so does one across the edge of a frame that could hold the toast or lies over another. Where
+/// every place hides something, the toast takes fewer than its own width on more lines to lie on the field beside the
+/// windows, and failing that lies over the row of buttons whose tap raised it, where it fits within that row. A toast
 /// raised over a popup stays on it wherever it fits best, since it answers what the player did there. A popup that
 /// opens later and leaves no height where the toast hides nothing of it puts the toast away, as the choice dialog and
 /// the information box do: the toast was about the screen underneath.
@@ -33,6 +35,8 @@ public:
     struct Shown {
         Rect box;
         Kind kind = Kind::Window;
+        /// Part of the row of buttons, or of a button in it, that the tap which raised the toast pressed.
+        bool tapped = false;
 
         bool operator==(const Shown&) const = default;
     };
@@ -50,14 +54,14 @@ public:
     static float Cost(const Rect& toast, std::span<const Shown> shown);
     /// The cost of a place: what it hides, and as much as a title more where it lies across the edge of a window, or
     /// of a frame that could hold it or lies over another, rather than within the frontmost one under it or clear of
-    /// them. `shown` runs from the back to the front.
-    static float Weigh(const Rect& toast, std::span<const Shown> shown);
-    /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`. A toast already
-    /// moved to `current` stays there while that hides no more than the best place.
-    static Vec2 Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen);
+    /// them; `besidePanes`, where it lies on any window or frame at all. `shown` runs from the back to the front.
+    static float Weigh(const Rect& toast, std::span<const Shown> shown, bool besidePanes = false);
+    /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`, weighed as
+    /// `Weigh` does. A toast already moved to `current` stays there while that hides no more than the best place.
+    static Vec2 Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen, bool besidePanes = false);
     /// What the open menu and the visible popups, banners and boxes show in front of any cover, but for the toast
-    /// itself.
-    static std::vector<Shown> Collect(Ref<Node> toast);
+    /// itself. What belongs to `tapped`, a button, or to the buttons beside it in its row, is marked so.
+    static std::vector<Shown> Collect(Ref<Node> toast, Ref<Node> tapped = nullptr);
 
     /// Call when the toast is raised: it goes to its best height over what is open now.
     void Raise();
@@ -71,9 +75,17 @@ private:
     void OnLateFrame() override;
     /// Moves the toast to its best height; returns how much it hides there.
     float Place();
+    /// The widths to try for a toast of `ownWidth` that is `width` wide now: narrower ones, and first this one if
+    /// `fromThisWidth`.
+    static std::vector<float> Narrower(float ownWidth, float width, bool fromThisWidth);
+    /// Wraps the toast to each width in turn until `placeAt` finds a place for a toast of that size, and takes it;
+    /// where none does, it keeps its width. Returns whether one did.
+    bool TryWidths(std::span<const float> widths, Vec2& size, Vec2& centre,
+                   const std::function<std::optional<Vec2>(Vec2)>& placeAt);
     bool APopupOpenedSinceRaised() const;
 
     std::vector<Ref<UIPopup>> raisedOver;  ///< The popups open when the toast was raised.
+    Ref<Node> tapped;                      ///< What the tap that raised the toast pressed, if any.
 
     /// What the last placing saw and chose: while nothing of it changes, the toast stays without a new search.
     struct Placed {
@@ -82,6 +94,7 @@ private:
         Vec2 screen;
         Vec2 centre;
         float cost = 0;
+        bool narrowed = false;  ///< Whether the toast took fewer than its own width, to fit a frame or a bare place.
     };
     std::optional<Placed> last;
 };
