@@ -387,7 +387,7 @@ class BrokenInstall(SystemTest):
 
     def install_with_garbage(self, table):
         """A copy of the installed game in which that table's document is garbage. Answers its programs' folder."""
-        install = self.root / "install"
+        install = self.root / f"install-{table}"
         (install / "bin").mkdir(parents=True)
         try:
             os.link(BIN / "vorlane-drive", install / "bin/vorlane-drive")
@@ -401,22 +401,25 @@ class BrokenInstall(SystemTest):
         return install / "bin"
 
     def test_a_broken_table_stops_the_start_at_a_dialog_that_can_retry_and_quit(self):
-        programs = self.install_with_garbage("Stage")
-        # The drive tells a quit by the command after it, which it can no longer play.
-        with self.assertRaisesRegex(Failure, r"\(run 1\): the game has quit"):
-            with Game(self.folder, programs=programs) as game:
-                game.do('until "Play as Guest" 30', "tap Login/GuestLoginBtn", "tap Window/LeftBtn", "run 1",
-                        "tap Start/StartBtn", f'until "{self.FAILED}" 30')
-                self.assertIn("Retry", {sight["text"] for sight in game.ask("widgets")})
-                # The same broken document fails again: the dialog comes back, and the game still answers.
-                game.do("tap Retry", "run 2", f'until "{self.FAILED}" 30')
-                self.assertIn("Quit Game", {sight["text"] for sight in game.ask("widgets")})
-                game.do('tap "Quit Game"', "run 1")
+        # The stage table is in the full load; the prices are loaded after it, while the account loads.
+        for table in "Stage", "InGamePrice":
+            with self.subTest(table):
+                programs = self.install_with_garbage(table)
+                # The drive tells a quit by the command after it, which it can no longer play.
+                with self.assertRaisesRegex(Failure, r"\(run 1\): the game has quit"):
+                    with Game(self.root / f"{table}-played", programs=programs) as game:
+                        game.do('until "Play as Guest" 30', "tap Login/GuestLoginBtn", "tap Window/LeftBtn", "run 1",
+                                "tap Start/StartBtn", f'until "{self.FAILED}" 30')
+                        self.assertIn("Retry", {sight["text"] for sight in game.ask("widgets")})
+                        # The same broken document fails again: the dialog comes back, and the game still answers.
+                        game.do("tap Retry", "run 2", f'until "{self.FAILED}" 30')
+                        self.assertIn("Quit Game", {sight["text"] for sight in game.ask("widgets")})
+                        game.do('tap "Quit Game"', "run 1")
 
-        # A script that only means to play stops there, naming what it could not do.
-        with self.assertRaisesRegex(Failure, r"(?s)did not load: Stage.*the battle scene did not open"):
-            with Game(self.root / "fresh", programs=programs) as game:
-                game.do("enter")
+                # A script that only means to play stops there, naming what it could not do.
+                with self.assertRaisesRegex(Failure, rf"(?s){table} was not loaded.*the battle scene did not open"):
+                    with Game(self.root / f"{table}-entered", programs=programs) as game:
+                        game.do("enter")
 
 
 class Monkey(SystemTest):

@@ -3,12 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "base/JsonMapping.h"
 #include "base/Log.h"
+#include "base/Strings.h"
 #include "engine/Resources.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/DataFolder.h"
@@ -19,6 +27,18 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+/// Lets the calling thread read files whatever their permissions, as far as the process may; off for root it makes
+/// them hold.
+void SetFileRightsOverride(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> rights{};
+    if (syscall(SYS_capget, &header, rights.data()) != 0) return;
+    constexpr std::uint32_t kOverride = (1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH);
+    rights[0].effective =
+        on ? rights[0].effective | (rights[0].permitted & kOverride) : rights[0].effective & ~kOverride;
+    syscall(SYS_capset, &header, rights.data());
+}
 
 class DataTableLoaderTest : public testing::Test {
 protected:
@@ -95,9 +115,11 @@ TEST_F(DataTableLoaderTest, TheFullLoadFailsForABrokenTableOnly) {
         const char* file;  // besides a good Define; none for a table that is not shipped
         const char* text;
         bool fails;
+        bool readable = true;
     };
-    for (const auto& [what, file, text, fails] : {
+    for (const auto& [what, file, text, fails, readable] : {
              Case{"not shipped", nullptr, nullptr, false},
+             Case{"shipped but not readable", "Stage", R"({"name": "Stage", "value": {}})", true, false},
              Case{"rows that do not convert", "Ability", R"({"name": "Ability", "value": {"one": {}}})", true},
              Case{"garbage", "Stage", "garbage", true},
              Case{"broken but deferred", "InGamePrice", "{", false},
@@ -109,9 +131,17 @@ TEST_F(DataTableLoaderTest, TheFullLoadFailsForABrokenTableOnly) {
         Tables::Define::Install();
         logged.clear();
         DataTableLoader::Loaded = false;
+        if (!readable) {
+            std::filesystem::permissions(Resources::Folder() / "ScriptTables/DataTables" / Concat(file, ".json"),
+                                         std::filesystem::perms::none);
+            // Permissions do not hold for root, unless the thread that reads gives up its right to pass over them.
+            DataTableLoader::FullLoadFault = [] { SetFileRightsOverride(false); };
+        }
 
         const Task load = DataTableLoader::LoadAllFromResourcesAsync();
         load.Join();
+        DataTableLoader::FullLoadFault = nullptr;
+        SetFileRightsOverride(true);
         EXPECT_EQ(load.IsFaulted(), fails) << what;
         EXPECT_EQ(DataTableLoader::Loaded, !fails) << what;
         EXPECT_EQ(Tables::Define::Int("Need", 0), 7) << what << ": the tables that convert are kept";
@@ -140,6 +170,27 @@ TEST_F(DataTableLoaderTest, DeferredTablesLoadLaterOrOnFirstUseAndAMissingOneIsN
     Tables::InGamePrice::Install();
     DataTableLoader::EnsureInGamePriceLoaded();
     EXPECT_EQ(Tables::InGamePrice::Get("Cost")->demandGoodsQty, 3);
+}
+
+// A by-name load, as before every popup, does not read a broken document again; the deferred load, which is retried,
+// does.
+TEST_F(DataTableLoaderTest, ABrokenDeferredTableIsNotedOnceUntilTheDeferredLoadReadsItAgain) {
+    Ship("InGamePrice", "garbage{");
+    DataTableLoader::LoadDeferredAsync().Join();
+    EXPECT_TRUE(DataTableLoader::DeferredLoaded);
+    EXPECT_THAT(DataTableLoader::BrokenTables(), ElementsAre("InGamePrice"));
+    for (int popup = 0; popup < 5; ++popup) DataTableLoader::EnsureInGamePriceLoaded();
+    DataTableLoader::EnsureDeferredTable("InGamePrice");
+    EXPECT_EQ(std::ranges::count_if(
+                  logged, [](const std::string& line) { return line.find("InGamePrice") != std::string::npos; }),
+              1);
+
+    Ship("InGamePrice", R"({"name": "InGamePrice", "value": {"Cost": {"demandGoodsQty": 3}}})");
+    DataTableLoader::EnsureInGamePriceLoaded();
+    EXPECT_TRUE(Tables::InGamePrice::data().empty());
+    DataTableLoader::LoadDeferredAsync().Join();
+    EXPECT_EQ(Tables::InGamePrice::Get("Cost")->demandGoodsQty, 3);
+    EXPECT_THAT(DataTableLoader::BrokenTables(), testing::IsEmpty());
 }
 
 TEST_F(DataTableLoaderTest, EveryShippedDocumentConverts) {

@@ -74,6 +74,7 @@ Routine SceneLoadingManager::LoadGame() {
     LoadPerf::Step("monster pool");
 
     co_await LoadAccount();
+    co_await AwaitDeferredTables();
     co_await OpenBattle();
 }
 
@@ -95,6 +96,19 @@ Routine SceneLoadingManager::AwaitTables() {
         co_await Until([this] { return retryTables; });
     }
     if (!DataTableLoader::DeferredLoaded && !TitleManager::TablePreloadStarted) DataTableLoader::LoadDeferredAsync();
+}
+
+Routine SceneLoadingManager::AwaitDeferredTables() {
+    // Started by the title's preload or by AwaitTables; the account load has mostly given it the time it needs.
+    co_await Until([] { return DataTableLoader::DeferredLoaded.load(); });
+    while (!DataTableLoader::BrokenTables().empty()) {
+        retryTables = false;
+        OfferTableRetry();
+        co_await Until([this] { return retryTables; });
+        DataTableLoader::DeferredLoaded = false;
+        DataTableLoader::LoadDeferredAsync();
+        co_await Until([] { return DataTableLoader::DeferredLoaded.load(); });
+    }
 }
 
 void SceneLoadingManager::OfferTableRetry() {

@@ -21,6 +21,9 @@ private:
     void BuildLayout();  // SceneLoadingLayout.cpp
     Routine LoadGame();
     Routine AwaitTables();
+    /// Waits for the deferred tables, which load meanwhile, and stops at the same retry as `AwaitTables` when any
+    /// broke.
+    Routine AwaitDeferredTables();
     /// Tells the player that the tables failed to load, and gives retry and quit. Sets `retryTables` on retry.
     void OfferTableRetry();
     Routine LoadAccount();

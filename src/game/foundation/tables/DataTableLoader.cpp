@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "base/Strings.h"
@@ -30,6 +31,39 @@ std::optional<std::string> ReadDocument(const std::string& path) {
     return text ? std::move(text) : Resources::Read(path);
 }
 
+/// The tables whose documents broke at their latest reading. The by-name loads, which run before popups and the
+/// like, do not read such a document again: only the full and the deferred load do, which a retry repeats.
+struct BrokenNotes {
+    std::mutex guard;
+    std::set<std::string, std::less<>> names;
+};
+
+BrokenNotes& Broken() {
+    static BrokenNotes notes;
+    static const bool kForgotten = RunState::OnNewRun([] {
+        const std::scoped_lock lock(notes.guard);
+        notes.names.clear();
+    });
+    std::ignore = kForgotten;
+    return notes;
+}
+
+void NoteBroken(std::string_view name, bool broken) {
+    BrokenNotes& notes = Broken();
+    const std::scoped_lock lock(notes.guard);
+    if (!broken) {
+        if (const auto found = notes.names.find(name); found != notes.names.end()) notes.names.erase(found);
+    } else {
+        notes.names.emplace(name);
+    }
+}
+
+bool IsNotedBroken(std::string_view name) {
+    BrokenNotes& notes = Broken();
+    const std::scoped_lock lock(notes.guard);
+    return notes.names.contains(name);
+}
+
 /// A table asked for by name whose document is not shipped. Said once for the life of the process: the prices are asked
 /// for at every popup, and what is shipped does not change between runs.
 void ReportMissing(std::string_view name) {
@@ -41,18 +75,21 @@ void ReportMissing(std::string_view name) {
         Debug::LogError("[DataTable] {0} was not loaded: there is no such document", name);
 }
 
-/// Whether the document did not break: a missing one is reported and passes. A broken one is logged, and its table
-/// keeps what it had.
+/// Whether the document did not break: a missing one is reported and passes. A broken one, which also is one that is
+/// there but cannot be read, is logged and noted, and its table keeps what it had.
 bool LoadDocument(const std::string& path) {
+    const std::string_view name = Resources::NameOf(path);
     const std::optional<std::string> text = ReadDocument(path);
     std::string error;
-    if (!text) {
-        ReportMissing(Resources::NameOf(path));
+    if (!text && !Resources::Locate(path)) {
+        ReportMissing(name);
         return true;
     }
-    if (DataTableLoader::FromTextConvert(*text, &error)) return true;
-    Debug::LogError("[DataTable] {0} was not loaded: {1}", Resources::NameOf(path), error);
-    return false;
+    const bool loaded = text ? DataTableLoader::FromTextConvert(*text, &error) : false;
+    if (!text) error = "the document cannot be read";
+    NoteBroken(name, !loaded);
+    if (!loaded) Debug::LogError("[DataTable] {0} was not loaded: {1}", name, error);
+    return loaded;
 }
 
 bool IsDeferred(std::string_view name) {
@@ -83,7 +120,8 @@ Task DataTableLoader::LoadAllFromResourcesAsync() {
 }
 
 void DataTableLoader::LoadDeferred() {
-    for (const std::string_view name : DeferredTables) LoadTableByName(name);
+    // Each document is read again, even one that broke before: this is the load that the loading scene retries.
+    for (const std::string_view name : DeferredTables) LoadDocument(PathOf(name));
     DeferredLoaded = true;
 }
 
@@ -100,7 +138,13 @@ void DataTableLoader::EnsureInGamePriceLoaded() {
 }
 
 void DataTableLoader::LoadTableByName(std::string_view name) {
-    LoadDocument(PathOf(name));
+    if (!IsNotedBroken(name)) LoadDocument(PathOf(name));
+}
+
+std::vector<std::string> DataTableLoader::BrokenTables() {
+    BrokenNotes& notes = Broken();
+    const std::scoped_lock lock(notes.guard);
+    return {notes.names.begin(), notes.names.end()};
 }
 
 }  // namespace vorlane

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/RunState.h"
 #include "engine/Tasks.h"
@@ -16,8 +17,9 @@ class Json;
 /// Fills the `Tables::` classes from their documents, `{"name": table, "value": {key: row}}`.
 ///
 /// The title's texts come first, the full set on a worker, and the deferred tables after it or on first use.
-/// A document that cannot be converted, or one asked for by name that is missing, is logged and leaves its table as
-/// it was. Only the full load fails for it, at its end, since the game is not played without its tables.
+/// A document that cannot be read or converted, or one asked for by name that is missing, is logged and leaves its
+/// table as it was. Only the full load fails for it, at its end, since the game is not played without its tables; a
+/// broken deferred table is noted in `BrokenTables`, for the loading scene to stop at.
 class DataTableLoader {
 public:
     /// Large or seldom needed tables, which the full load leaves out.
@@ -46,7 +48,7 @@ public:
     static void LoadAllFromResources();
     static Task LoadAllFromResourcesAsync();
 
-    /// Loads the deferred tables, then sets `DeferredLoaded`.
+    /// Loads the deferred tables, then sets `DeferredLoaded`. One that breaks is left in `BrokenTables`.
     static void LoadDeferred();
     static Task LoadDeferredAsync();
 
@@ -56,8 +58,12 @@ public:
     /// Loads the prices now if the table is empty.
     static void EnsureInGamePriceLoaded();
 
-    /// Loads one table now. A missing document is logged once and skipped.
+    /// Loads one table now. A missing document is logged once and skipped, and so is one that broke before, until the
+    /// full or the deferred load reads it again.
     static void LoadTableByName(std::string_view name);
+
+    /// The tables whose documents broke when they were last read, sorted by name.
+    static std::vector<std::string> BrokenTables();
 };
 
 }  // namespace vorlane
