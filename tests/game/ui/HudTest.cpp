@@ -767,6 +767,47 @@ TEST_F(HudTest, EveryButtonIsReachableInBothOrientations) {
     EXPECT_EQ(Ui().RightDownObj->Position(), skillsAt);
 }
 
+// Between the shapes that the design was drawn for, upright and wide, the HUD's buttons and bars keep clear of each
+// other and of the screen's edges.
+TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
+    RunSeconds(6);
+    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{1024, 1280},
+                                                                                  {768, 1024},
+                                                                                  {1000, 1000},
+                                                                                  {720, 1152},
+                                                                                  {720, 1280},
+                                                                                  {720, 1600},
+                                                                                  {1920, 800},
+                                                                                  {1600, 720},
+                                                                                  {1280, 720}}) {
+        Resize(width, height);
+        RunSeconds(1);
+        const std::string picture = Format("hud-{0}x{1}", width, height);
+        Shot(picture);
+
+        std::vector<std::pair<Ref<Node>, Rect>> pieces;
+        for (const Ref<Button>& button : Ui().node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+            // The wave's tap area lies over the stage's rows. The boss's bars come when a boss does.
+            if (button->node != Ui().WaveObj && !button->node->IsWithin(Ui().bossBuffTag->node))
+                pieces.emplace_back(button->node, UiElement::Of(button->node)->WorldBox());
+        }
+        for (const Ref<Node>& bar : {Ui().m_tStage->node->Parent(), Ui().StageProgressObj, Ui().GetItemUIGrid()->node,
+                                     Ui().LeftUpObj->Find("Profile")}) {
+            pieces.emplace_back(bar, WidgetBounds(bar, nullptr));
+        }
+        for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
+            EXPECT_EQ(UiScreen::Box().Intersection(piece->second), piece->second)
+                << picture << ": " << piece->first->Name();
+            for (auto other = std::next(piece); other != pieces.end(); ++other) {
+                // A button on a bar is a part of it.
+                if (piece->first->IsWithin(other->first) || other->first->IsWithin(piece->first)) continue;
+                EXPECT_FALSE(piece->second.Overlaps(other->second))
+                    << picture << ": " << piece->first->Name() << " and " << other->first->Name();
+            }
+        }
+    }
+}
+
 TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {
     SignInAsGuest();
     Cloud::Client().OperatorSet("config/combat/powerV2",

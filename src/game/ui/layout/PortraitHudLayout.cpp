@@ -106,6 +106,26 @@ float FeedLiftAboveStageName(const UiManager& hud, float lift) {
     return name.Max().y + kGap - rows.Min().y;
 }
 
+/// How far the column of view switches (hide, camera, meter) must go up from where its anchor puts it so that it ends
+/// above the bottom right buttons, on a screen too short for both at their designed places; no further than just
+/// under the shortcuts above it. `lift` is how far it is raised now.
+float ToolsLiftAboveButtons(const UiManager& hud, float lift) {
+    const Ref<Node> tools = hud.node->Find("Tools");
+    if (!tools || !tools->ActiveInHierarchy() || !hud.RightDownObj || !hud.RightDownObj->ActiveInHierarchy()) return 0;
+
+    const Rect column = WidgetBounds(tools, nullptr);
+    const Rect buttons = WidgetBounds(hud.RightDownObj, nullptr);
+    if (column.width <= 1 || buttons.Min().x >= column.Max().x + kGap || column.Min().x >= buttons.Max().x + kGap) {
+        return 0;
+    }
+    const float designedBottom = column.Min().y - lift;
+    const float need = std::max(0.0f, buttons.Max().y + kGap - designedBottom);
+    const Ref<Node> shortcuts = hud.RightUpObj ? hud.RightUpObj->Find("Shortcuts") : nullptr;
+    if (!shortcuts || !shortcuts->ActiveInHierarchy()) return need;
+    const float room = WidgetBounds(shortcuts, nullptr).Min().y - kGap - (column.Max().y - lift);
+    return std::clamp(need, 0.0f, std::max(0.0f, room));
+}
+
 }  // namespace
 
 void PortraitHudLayout::OnCreate() {
@@ -127,6 +147,7 @@ void PortraitHudLayout::OnFrame() {
             LowerChallengeGoal(GoalDropBelowBlocks(*UiManager::Instance, _goalDrop));
             RaiseFeed(FeedLiftAboveStageName(*UiManager::Instance, _feedLift));
         }
+        RaiseTools(0);
     } else if (Time::Unscaled() >= _next) {
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
         PlaceBlocks();
@@ -164,6 +185,18 @@ void PortraitHudLayout::PlaceBlocks() {
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
     RaiseFeed(FeedLiftAboveStageName(*hud, _feedLift));
+    RaiseTools(ToolsLiftAboveButtons(*hud, _toolsLift));
+}
+
+void PortraitHudLayout::RaiseTools(float by) {
+    const Ref<UiManager> hud = UiManager::Instance;
+    const Ref<Node> tools = hud ? hud->node->Find("Tools") : nullptr;
+    const Ref<ScreenAnchor> anchor = tools ? tools->Get<ScreenAnchor>() : nullptr;
+    const float change = by - _toolsLift;
+    if (!anchor || change == 0) return;
+    anchor->offset.y += change;
+    anchor->Apply();
+    _toolsLift = by;
 }
 
 void PortraitHudLayout::RaiseFeed(float by) {

@@ -45,11 +45,15 @@ private:
     /// Moves the feed of gains up by `by` from where it was laid out.
     void RaiseFeed(float by);
 
+    /// Moves the column of view switches up by `by` from where its anchor puts it.
+    void RaiseTools(float by);
+
     std::vector<MovedBlock> _saved;
-    float _bossDrop = 0;  ///< How far the boss's bars are lowered.
-    float _goalDrop = 0;  ///< How far the challenge's goal panel is lowered.
-    float _feedLift = 0;  ///< How far the feed of gains is raised.
-    double _next = 0;     ///< The unscaled time of the next placing.
+    float _bossDrop = 0;   ///< How far the boss's bars are lowered.
+    float _goalDrop = 0;   ///< How far the challenge's goal panel is lowered.
+    float _feedLift = 0;   ///< How far the feed of gains is raised.
+    float _toolsLift = 0;  ///< How far the column of view switches is raised.
+    double _next = 0;      ///< The unscaled time of the next placing.
 };
 
 }  // namespace vorlane
