@@ -29,16 +29,6 @@ namespace {
 constexpr int kStale = std::numeric_limits<int>::min();
 constexpr int kNotQueued = -1;
 
-/// An anchor that follows the middle of its target follows the target's top instead, at the place that it has at the
-/// target's height of `2 * half`: so it stays where it is as the target grows downwards.
-void ReanchorFromTop(UiElement& element, Side side, float half) {
-    Anchor anchor = element.GetAnchor(side);
-    if (!anchor.target || anchor.relative != 0.5f) return;
-    anchor.relative = 1;
-    anchor.absolute -= half;
-    element.SetAnchor(side, anchor);
-}
-
 const Tables::Skill* SkillIn(std::size_t slot) {
     return PlayerControl::Instance ? PlayerControl::Instance->Skills.at(slot) : nullptr;
 }
@@ -196,18 +186,11 @@ void UiManager::SetBuffDesc(const std::string& name, const std::string& desc, in
     FitBuffDescHeight();
 }
 
-// The box hangs from its top edge, so it grows downwards.
+// The box hangs from its top edge, so it grows downwards, and the caster follows its bottom edge.
 void UiManager::FitBuffDescHeight() {
     Widget& box = *BuffDescObj->Get<Widget>();
-    if (_buffDescBaseH == 0) {
-        _buffDescBaseH = box.Height();
-        const float half = _buffDescBaseH / 2;
-        ReanchorFromTop(*BuffDesc, Side::Top, half);
-        ReanchorFromTop(*BuffName, Side::Bottom, half);
-        ReanchorFromTop(*BuffCaster, Side::Bottom, half);
-    }
+    if (_buffDescBaseH == 0) _buffDescBaseH = box.Height();
     UiParts::GrowUntilFits(box, *BuffDesc, _buffDescBaseH);
-    BuffName->UpdateAnchors();
     BuffCaster->UpdateAnchors();
 }
 
