@@ -177,11 +177,20 @@ void UIStageReward::Appear() {
     isStageClear = true;
     next = nullptr;
     // Over a window that the player has open the result sits aside: a tap beside it still reaches that window.
-    const std::vector<Ref<UIPopup>>& open = UiManager::Instance->PopupList;
-    const bool overWindow = std::ranges::any_of(open, [this](const Ref<UIPopup>& popup) { return popup != this; });
-    TouchArea::Of(dim)->SetEnabled(!overWindow);
+    dimCover->SetEnabled(!WithAnotherWindow());
     UiElement::Of(node)->SetAlpha(0);
     FadeIn();
+}
+
+bool UIStageReward::WithAnotherWindow() const {
+    return std::ranges::any_of(UiManager::Instance->PopupList,
+                               [this](const Ref<UIPopup>& popup) { return popup && popup != this; });
+}
+
+void UIStageReward::OnFrame() {
+    // Once the windows that it came over have closed, the result holds the screen, as one that opened alone does: the
+    // HUD beside it takes no taps while it is up.
+    if (!dimCover->Enabled() && IsOpen() && !WithAnotherWindow()) dimCover->SetEnabled(true);
 }
 
 void UIStageReward::ShowOutcome(bool cleared) {

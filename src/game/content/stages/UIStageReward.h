@@ -14,6 +14,7 @@ class ItemSlot;
 class Label;
 class Sprite;
 class Toggle;
+class TouchArea;
 class UiEffect;
 struct InvenItem;
 struct InvenJewel;
@@ -92,6 +93,9 @@ private:
     void PrepareFarmRepeat();
     void ShowCountdown();
     Routine AutoNextStage();
+    /// Whether another popup is open, under the result or over it.
+    bool WithAnotherWindow() const;
+    void OnFrame() override;
     /// What the countdown does when it runs out, which may close the popup.
     void ActUnattended();
     void ActOnCountdown();
@@ -116,7 +120,7 @@ private:
     RoutineHandle cellSequence;
 
     std::vector<Ref<Node>> Rank;  ///< A badge for each grade, the best first.
-    Ref<Node> dim;
+    Ref<TouchArea> dimCover;      ///< What keeps the taps off the HUD beside the result.
     Ref<Toggle> autoNextStageToggle;
     Ref<Toggle> autoNextDungeonToggle;
     Ref<Node> clearView;

@@ -2,6 +2,7 @@
 
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "widgets/TouchArea.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -19,7 +20,7 @@ constexpr float kCardsWithoutDropsY = 68;
 }  // namespace
 
 void UIStageReward::BuildLayout() {
-    dim = Theme::Dim(this)->node;
+    dimCover = TouchArea::Of(Theme::Dim(this)->node);
     const auto content = Theme::Group(this, "Content", {0, -48});
 
     // The emblems rise from behind the window's title bar.

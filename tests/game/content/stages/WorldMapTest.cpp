@@ -248,5 +248,22 @@ TEST_F(WorldMapTest, AWindowOpenUnderAResultKeepsTheTapsBesideIt) {
     EXPECT_EQ(upgrades.CurrentTopTab, UIUpgrade::kStatTab);
 }
 
+// The window under a result closes while the result is up, by a tap beside it. From then on the result holds the
+// screen, as one that opened alone does: the HUD's buttons beside it take no taps.
+TEST_F(WorldMapTest, AResultLeftAloneByTheWindowUnderItKeepsTheTapsOffTheHud) {
+    Overpower();
+    Account().GameStage = Account().GetNextStage();
+    EnterBattle();
+    Open(UIAdvBuff::Instance);
+    ASSERT_TRUE(PlayToResult());
+    RunSeconds(0.5);
+    player.Tap("UIAdvBuff/Window/TitleBar/Close");
+    RunSeconds(0.3);
+    ASSERT_FALSE(UIAdvBuff::Instance->IsOpen());
+    ASSERT_TRUE(Result().IsOpen());
+    EXPECT_FALSE(player.CanTap("Bag"));
+    EXPECT_TRUE(player.CanTap("Buttons/Next"));
+}
+
 }  // namespace
 }  // namespace vorlane
