@@ -74,7 +74,7 @@ private:
     void BuildClearView(Ref<Node> window);
     void BuildFailureView(Ref<Node> window);
     Ref<ItemSlot> AddCell();
-    /// Shows the drops' box when something dropped, and otherwise brings the goods and experience down into its room.
+    /// Says in the drops' box that nothing dropped, as an empty list does, so that the result keeps its shape.
     void ArrangeForDrops(bool dropped);
 
     void OnStart() override;
@@ -136,6 +136,7 @@ private:
     Ref<UiEffect> resultAni;
     Ref<Node> rewardsBox;
     Ref<Grid> rewardGrid;
+    Ref<Label> noDropsTxt;
     Ref<Button> nextBtn;
     Ref<Button> backBtn;
 };

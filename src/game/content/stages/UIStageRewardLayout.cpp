@@ -1,6 +1,7 @@
 #include "game/content/stages/UIStageReward.h"
 
 #include "game/ui/SetShown.h"
+#include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/TouchArea.h"
 #include "widgets/theme/Theme.h"
@@ -14,8 +15,6 @@ constexpr float kCellSize = 80;
 constexpr float kCellStep = 88;
 constexpr float kButtonsY = -184;
 constexpr float kCardsY = 132;
-/// Without drops the cards sit halfway between the title bar and the switch.
-constexpr float kCardsWithoutDropsY = 68;
 
 }  // namespace
 
@@ -49,11 +48,11 @@ void UIStageReward::BuildClearView(Ref<Node> window) {
     Theme::Icon(experience, "Icon", "result_exp", {-116, 0}, 44);
     expTxt = Theme::Heading(experience, "Amount", "", {24, 0, 216, 40}).Right().Tint(Theme::kGood);
 
-    // Shown only when something dropped.
     rewardsBox = Theme::Group(clearView, "Drops", {0, 32});
     Theme::Inset(rewardsBox, "RewardsBack", {0, 0, kContentWidth, 112});
     rewardGrid = Theme::List(rewardsBox, "Rewards", {0, 0, kContentWidth - 8, 104}, {kCellStep, kCellStep + 16},
                              Theme::Scroll::Horizontal);
+    noDropsTxt = UiParts::EmptyNote(rewardsBox, "Empty", "UI_STAGE_REWARD_EMPTY"_key, {0, 0, kContentWidth - 48, 64});
 
     rankArea = Theme::Group(clearView, "Rank", {280, 224});
     for (const char* grade : {"s", "a", "b", "c", "d"}) {
@@ -82,12 +81,7 @@ void UIStageReward::BuildFailureView(Ref<Node> window) {
 }
 
 void UIStageReward::ArrangeForDrops(bool dropped) {
-    SetShown(rewardsBox, dropped);
-    for (const char* card : {"Goods", "Experience"}) {
-        const Ref<Node> shown = clearView->Find(card);
-        const Vec3 at = shown->LocalPosition();
-        shown->SetLocalPosition({at.x, dropped ? kCardsY : kCardsWithoutDropsY, at.z});
-    }
+    SetShown(noDropsTxt, !dropped);
 }
 
 Ref<ItemSlot> UIStageReward::AddCell() {

@@ -170,17 +170,19 @@ TEST_F(WorldMapTest, AClearedStageRepeatsUntilThePlayerAsksForTheNext) {
     EXPECT_EQ(Account().GameStage, first + 2);
 }
 
-// The drops' box is there only when something dropped.
-TEST_F(WorldMapTest, AResultWithoutDropsShowsNoEmptyBoxForThem) {
+// With nothing dropped, the drops' box says so in the place of its cells; a drop takes the note away.
+TEST_F(WorldMapTest, AResultWithoutDropsSaysSoInTheirBox) {
     EnterBattle();
     const Ref<Node> drops = Result().node->FindDeep("Drops");
+    const Ref<Node> note = drops->FindDeep("Empty");
     for (const bool dropped : {false, true}) {
         SCOPED_TRACE(dropped);
         Ui().ClearQueuesInven();
         if (dropped) Ui().getMaterialQueue.push_back(std::make_shared<InvenMaterial>(InvenMaterial{2001, 3}));
         Open(UIStageReward::Instance);
         RunSeconds(0.5);
-        EXPECT_EQ(drops->ActiveInHierarchy(), dropped);
+        EXPECT_TRUE(drops->ActiveInHierarchy());
+        EXPECT_EQ(note->ActiveInHierarchy(), !dropped);
         EXPECT_EQ(static_cast<bool>(Result().node->FindDeep("Reward")), dropped);
         if (!dropped) Shots("result-no-drops");
         Ui().CloseAllPopup();
