@@ -169,7 +169,9 @@ Routine GameManager::OpenReturnPopup(GAME_MODE gameMode) {
     if (summons && hud.TopPopup() == summons) {
         summons->returnContentPopup = lobby;
     } else if (hud.PopupType == FULL_POPUP_TYPE::NONE) {
-        hud.OpenPopup(lobby);
+        // A result closed in the frame in which it opened leaves the manager still opening it, which would refuse
+        // the lobby: it waits its turn then.
+        hud.OpenPopupStack(lobby);
     }
 }
 

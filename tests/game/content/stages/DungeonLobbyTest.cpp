@@ -62,6 +62,20 @@ TEST_P(DungeonRunTest, IsPlayedFromTheLobbyToItsResultAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Types, DungeonRunTest, ::testing::Range(1, 5));
 
+// A Return tapped in the frame in which the result appears finds the popup manager still opening the result: the
+// lobby that it leads back to must open all the same, once the manager is free.
+TEST_F(DungeonLobbyTest, AReturnTappedAsTheResultAppearsLandsInTheLobby) {
+    Overpower();
+    DungeonTickets(1) = 2;
+    EnterBattle();
+    OpenType(1);
+    player.Tap("Details/Enter");
+    ASSERT_TRUE(RunUntil([] { return UiPlayer::CanTap("Buttons/Back"); }, 150));
+    player.Tap("Buttons/Back");
+    EXPECT_TRUE(RunUntil([] { return Lobby().IsOpen(); }, 5));
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL);
+}
+
 // The day's tickets come back at midnight, also to a lobby that was left open over it.
 TEST_F(DungeonLobbyTest, ALobbyLeftOpenOverMidnightShowsTheNewDaysTickets) {
     DungeonTickets(1) = 0;
