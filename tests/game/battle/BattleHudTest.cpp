@@ -749,6 +749,41 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
     }
 }
 
+// A critical hit's number is wider than the room that its actor's tags keep on the screen. By either side of the
+// screen it still shows whole, once it has settled from its first pop.
+TEST_F(BattleHudTest, ACriticalNumberByTheScreensSideShowsWhole) {
+    CameraControl::Instance->SetEnabled(false);
+    const Ref<Camera> camera = CameraControl::Instance->MainCamera;
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    const Ref<CharacterInfoTag> gauge = GaugeOf(monster);
+    const Vec3 home = Hero().node->Position();
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}}) {
+        Resize(width, height);
+        RunFrames(CharacterInfoTagManager::kCoverFrames);
+        for (const float way : {-1.0F, 1.0F}) {
+            for (const float depth : {-1.0F, 2.0F}) {
+                // The last step across the field that keeps the feet in sight.
+                Vec3 feet = home + Vec3{0, 0, depth};
+                while (CharacterInfoTag::InSight(*camera, feet + Vec3{way * 0.05F, 0, 0})) feet.x += way * 0.05F;
+                monster->node->SetPosition(feet);
+                RunFrames(CharacterInfoTagManager::kCoverFrames);
+                const Label& number = NextLabel(gauge);
+                gauge->SetDamage(5'909'000, CRITICAL_TYPE::CRITICAL, HIT_TYPE::HIT, ATTACK, 0, nullptr);
+                RunSeconds(0.2);
+                SCOPED_TRACE(
+                    Format("{0}x{1}, {2} side, {3} up the field", width, height, way < 0 ? "left" : "right", depth));
+                ASSERT_TRUE(number.IsVisible());
+                EXPECT_TRUE(UiScreen::Box().Union(number.WorldBox()) == UiScreen::Box())
+                    << number.Text() << " at " << number.WorldBox().x << ", width " << number.WorldBox().width;
+                if (depth > 0)
+                    Shot(Format("critical-by-the-side-{0}x{1}-{2}", width, height, way < 0 ? "left" : "right"));
+                RunSeconds(1);
+            }
+        }
+    }
+    monster->tagControl.SetActiveTags(false);
+}
+
 // During a boss's fight its bars lie just above the hero. A monster beside the hero floats its numbers aside from the
 // hero's name, and a miss drifts further: neither goes under the bars or the boss's buffs.
 TEST_F(BattleHudTest, NumbersBesideTheHerosNameKeepClearOfTheBossBars) {

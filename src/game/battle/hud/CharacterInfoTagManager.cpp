@@ -195,18 +195,23 @@ std::span<const Rect>::iterator CoverOver(const Rect& box, std::span<const Rect>
     return std::ranges::find_if(covers, [&](const Rect& cover) { return at.Overlaps(cover); });
 }
 
-/// Keeps the box on the screen, and takes it to the nearest place on the screen that no cover hides: out from under a
-/// cover by one of its four sides, and on from there where that is under another. Where there is none, it only stays on
-/// the screen.
-Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& screen, PlaceSearch& search) {
+/// The shortest move that brings the box wholly onto the screen, along each axis where it fits.
+Vec2 OntoScreen(const Rect& box, const Rect& screen) {
     const auto intoScreen = [](float low, float high, float screenLow, float screenHigh) {
         if (high - low > screenHigh - screenLow) return 0.0f;
         if (low < screenLow) return screenLow - low;
         if (high > screenHigh) return screenHigh - high;
         return 0.0f;
     };
-    const Vec2 onScreen{intoScreen(box.Min().x, box.Max().x, screen.Min().x, screen.Max().x),
-                        intoScreen(box.Min().y, box.Max().y, screen.Min().y, screen.Max().y)};
+    return {intoScreen(box.Min().x, box.Max().x, screen.Min().x, screen.Max().x),
+            intoScreen(box.Min().y, box.Max().y, screen.Min().y, screen.Max().y)};
+}
+
+/// Keeps the box on the screen, and takes it to the nearest place on the screen that no cover hides: out from under a
+/// cover by one of its four sides, and on from there where that is under another. Where there is none, it only stays on
+/// the screen.
+Vec2 ClearOfCovers(const Rect& box, std::span<const Rect> covers, const Rect& screen, PlaceSearch& search) {
+    const Vec2 onScreen = OntoScreen(box, screen);
     const auto coverOver = [&](Vec2 shift) { return CoverOver(Moved(box, shift), covers); };
 
     // The nearest places first: out from under a cover by one of its sides, and on from there past the next one.
@@ -308,6 +313,12 @@ bool IsClearOf(const Rect& box, std::span<const Rect> others) {
 /// sizes.
 constexpr float kCrowdReach = 3;
 constexpr float kFarthestCrowdReach = 12;
+/// Between a number and the screen's side: its outline and its slant reach a little past the box of its text.
+constexpr float kNumberEdgeGap = 4;
+
+Rect Shrunk(const Rect& box, float by) {
+    return {box.x + by, box.y + by, box.width - 2 * by, box.height - 2 * by};
+}
 
 }  // namespace
 
@@ -509,8 +520,9 @@ void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
 // Where monsters crowd, the numbers of one moment start in one place, and the moves above take neighbours to the same
 // place beside the HUD or the party's names: each would print over the last. The earliest stays, and each later one
 // goes to the nearest place beside those before it that leaves the HUD and the party's names clear; so does one that
-// the step aside from the party's names has taken under the HUD. A number keeps the place it took while that stays
-// clear, so that none jumps about as it rises.
+// the step aside from the party's names has taken under the HUD, and one that would be cut at the screen's side: a
+// large number is wider than the room that its actor's tags keep on the screen, and the step aside from the names may
+// take it past the side. A number keeps the place it took while that stays clear, so that none jumps about as it rises.
 void CharacterInfoTagManager::SpreadCrowdedNumbers() {
     crowd.clear();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
@@ -531,6 +543,7 @@ void CharacterInfoTagManager::SpreadCrowdedNumbers() {
     crowdParty = {BlockOf(PlayerControl::Instance.Get()), BlockOf(MercenaryControl::Instance.Get()),
                   BlockOf(PetControl::Instance.Get())};
     const Rect screen = UiScreen::Box();
+    const Rect inside = Shrunk(screen, kNumberEdgeGap);
     crowdPlaced.clear();
     for (const CrowdedNumber& number : crowd) {
         Vec2 shift;
@@ -538,10 +551,10 @@ void CharacterInfoTagManager::SpreadCrowdedNumbers() {
             // Also one alone: stepping aside from the party's names may have taken it under a piece of the HUD.
             GatherNear(number.home, kCrowdReach, true);
             const Rect kept = Moved(number.home, number.shift);
-            if (number.shift != Vec2::Zero && Within(screen, kept) && IsClearOfAll(kept)) {
+            if (number.shift != Vec2::Zero && Within(inside, kept) && IsClearOfAll(kept)) {
                 shift = number.shift;
-            } else if (!IsClearOf(number.home, crowdNear)) {
-                shift = CrowdPlace(number.home, screen);
+            } else if (!Within(inside, number.home) || !IsClearOf(number.home, crowdNear)) {
+                shift = CrowdPlace(number.home, inside);
             }
         }
         if (shift != number.shift) {
@@ -578,14 +591,15 @@ bool CharacterInfoTagManager::IsClearOfAll(const Rect& box) const {
 
 Vec2 CharacterInfoTagManager::CrowdPlace(const Rect& home, const Rect& screen) {
     // A place that the search finds may lie beyond what it looked at, and under something there: it looks farther.
-    // Where there is no room, the number stays where the moves before put it, clear of the HUD.
+    // Where there is no room, the number stays where the moves before put it, clear of the HUD, only brought onto the
+    // screen.
     for (float reach = kCrowdReach; reach <= kFarthestCrowdReach; reach *= 2) {
         if (reach > kCrowdReach) GatherNear(home, reach, true);
         const std::optional<Vec2> found = NearestFreeShift(home, crowdNear, screen, crowdXs, crowdYs);
         if (!found) break;
         if (IsClearOfAll(Moved(home, *found))) return *found;
     }
-    return Vec2::Zero;
+    return OntoScreen(home, screen);
 }
 
 }  // namespace vorlane

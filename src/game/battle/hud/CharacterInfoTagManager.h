@@ -71,7 +71,7 @@ private:
     /// Puts what lies near the number's place into `crowdNear`: the numbers placed before it, and with them, or when
     /// asked, the HUD's pieces and the party's names. Gives how many of them are numbers, which come first.
     std::size_t GatherNear(const Rect& home, float reach, bool withTheRest);
-    /// The nearest move that takes the number clear of all, or none.
+    /// The nearest move that takes the number clear of all and wholly onto the screen, or else only onto the screen.
     Vec2 CrowdPlace(const Rect& home, const Rect& screen);
     /// Clear of the numbers placed so far, the HUD's pieces and the party's names.
     bool IsClearOfAll(const Rect& box) const;
