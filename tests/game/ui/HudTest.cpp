@@ -771,6 +771,9 @@ TEST_F(HudTest, EveryButtonIsReachableInBothOrientations) {
 // other and of the screen's edges.
 TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
     RunSeconds(6);
+    // As on a boss stage, whose bars hang from the top of the screen.
+    Ui().bossTag->SetActive(true);
+    Ui().bossBuffTag->SetActive(true);
     for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{1024, 1280},
                                                                                   {768, 1024},
                                                                                   {1000, 1000},
@@ -787,12 +790,13 @@ TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
 
         std::vector<std::pair<Ref<Node>, Rect>> pieces;
         for (const Ref<Button>& button : Ui().node->GetAllInChildren<Button>(Search::ActiveOnly)) {
-            // The wave's tap area lies over the stage's rows. The boss's bars come when a boss does.
-            if (button->node != Ui().WaveObj && !button->node->IsWithin(Ui().bossBuffTag->node))
+            // The wave's tap area lies over the stage's rows.
+            if (button->node != Ui().WaveObj)
                 pieces.emplace_back(button->node, UiElement::Of(button->node)->WorldBox());
         }
-        for (const Ref<Node>& bar : {Ui().m_tStage->node->Parent(), Ui().StageProgressObj, Ui().GetItemUIGrid()->node,
-                                     Ui().LeftUpObj->Find("Profile")}) {
+        for (const Ref<Node>& bar :
+             {Ui().m_tStage->node->Parent(), Ui().StageProgressObj, Ui().GetItemUIGrid()->node,
+              Ui().LeftUpObj->Find("Profile"), Ui().bossTag->node->Find("Root/Bar"), Ui().bossBuffTag->BuffSlotTrans}) {
             pieces.emplace_back(bar, WidgetBounds(bar, nullptr));
         }
         for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {

@@ -108,22 +108,64 @@ float FeedLiftAboveStageName(const UiManager& hud, float lift) {
 
 /// How far the column of view switches (hide, camera, meter) must go up from where its anchor puts it so that it ends
 /// above the bottom right buttons, on a screen too short for both at their designed places; no further than just
-/// under the shortcuts above it. `lift` is how far it is raised now.
+/// under the shortcuts or the boss's health bar above it. `lift` is how far it is raised now.
 float ToolsLiftAboveButtons(const UiManager& hud, float lift) {
+    // Closer than the other blocks: at 4:5 the column fits between the boss's bar and the buttons only so.
+    constexpr float kToolsGap = 4;
     const Ref<Node> tools = hud.node->Find("Tools");
     if (!tools || !tools->ActiveInHierarchy() || !hud.RightDownObj || !hud.RightDownObj->ActiveInHierarchy()) return 0;
 
     const Rect column = WidgetBounds(tools, nullptr);
     const Rect buttons = WidgetBounds(hud.RightDownObj, nullptr);
-    if (column.width <= 1 || buttons.Min().x >= column.Max().x + kGap || column.Min().x >= buttons.Max().x + kGap) {
+    if (column.width <= 1 || buttons.Min().x >= column.Max().x + kToolsGap ||
+        column.Min().x >= buttons.Max().x + kToolsGap) {
         return 0;
     }
     const float designedBottom = column.Min().y - lift;
-    const float need = std::max(0.0f, buttons.Max().y + kGap - designedBottom);
+    const float need = std::max(0.0f, buttons.Max().y + kToolsGap - designedBottom);
+    // The boss's health bar counts, shown or not, where it has gone aside to the column's width.
+    float ceiling = std::numeric_limits<float>::max();
     const Ref<Node> shortcuts = hud.RightUpObj ? hud.RightUpObj->Find("Shortcuts") : nullptr;
-    if (!shortcuts || !shortcuts->ActiveInHierarchy()) return need;
-    const float room = WidgetBounds(shortcuts, nullptr).Min().y - kGap - (column.Max().y - lift);
+    if (shortcuts && shortcuts->ActiveInHierarchy()) ceiling = WidgetBounds(shortcuts, nullptr).Min().y - kToolsGap;
+    if (const Ref<Node> bar = hud.bossTag ? hud.bossTag->node->Find("Root/Bar") : nullptr) {
+        const Rect bars = WidgetBounds(bar, nullptr, Search::All);
+        if (bars.Min().x < column.Max().x + kToolsGap && column.Min().x < bars.Max().x + kToolsGap &&
+            bars.Min().y > column.Min().y) {
+            ceiling = std::min(ceiling, bars.Min().y - kToolsGap);
+        }
+    }
+    const float room = ceiling - (column.Max().y - lift);
     return std::clamp(need, 0.0f, std::max(0.0f, room));
+}
+
+/// Where the boss's bars go beside the feed of gains on an upright screen too short for them to hang above its rows,
+/// as at 4:5 or 3:4: right of the rows, the health bar made as much smaller as the room there needs. `now` is where
+/// they are put now.
+PortraitHudLayout::BossAside BossBarsBesideFeed(const UiManager& hud, PortraitHudLayout::BossAside now) {
+    const Ref<Grid> feed = hud.GetItemUIGrid();
+    const Ref<Node> bar = hud.bossTag ? hud.bossTag->node->Find("Root/Bar") : nullptr;
+    if (!feed || !bar || !hud.bossBuffTag) return {};
+
+    // Measured whether or not a boss is on the field, so that the bars are in place when one comes.
+    const Rect bars = WidgetBounds(bar, nullptr, Search::All);
+    const Rect buffs = hud.bossBuffTag->node->Get<Widget>()->WorldBox();
+    const float pivot = bar->Position().x;
+    const float left = (bars.Min().x - pivot) / now.scale;
+    const float right = (bars.Max().x - pivot) / now.scale;
+    const float designed = pivot - now.shift;
+
+    const Vec3 scale = feed->node->WorldScale();
+    const Vec3 corner = feed->node->Position();
+    const Rect rows{corner.x, corner.y, feed->cellSize.x * scale.x,
+                    feed->cellSize.y * scale.y * UiManager::GET_ITEM_SLOT_MAX};
+    const bool sharesWidth = rows.Min().x < designed + right + kGap && designed + left < rows.Max().x + kGap;
+    const bool meets = rows.Min().y < bars.Max().y + kGap && buffs.Min().y < rows.Max().y + kGap;
+    if (!sharesWidth || !meets) return {};
+
+    const float from = rows.Max().x + kGap;
+    const float room = UiScreen::Size().x / 2 - kGap - from;
+    const float fit = std::min(1.0f, room / std::max(1.0f, right - left));
+    return {.shift = from - fit * left - designed, .scale = fit};
 }
 
 }  // namespace
@@ -148,6 +190,7 @@ void PortraitHudLayout::OnFrame() {
             RaiseFeed(FeedLiftAboveStageName(*UiManager::Instance, _feedLift));
         }
         RaiseTools(0);
+        SetBossBarsAside({});
     } else if (Time::Unscaled() >= _next) {
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
         PlaceBlocks();
@@ -185,7 +228,27 @@ void PortraitHudLayout::PlaceBlocks() {
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
     RaiseFeed(FeedLiftAboveStageName(*hud, _feedLift));
+    SetBossBarsAside(BossBarsBesideFeed(*hud, _bossAside));
     RaiseTools(ToolsLiftAboveButtons(*hud, _toolsLift));
+}
+
+void PortraitHudLayout::SetBossBarsAside(BossAside aside) {
+    const Ref<UiManager> hud = UiManager::Instance;
+    const float change = aside.shift - _bossAside.shift;
+    if (!hud || (change == 0 && aside.scale == _bossAside.scale)) return;
+    // The health bar and the farm's clock grow smaller about the middle of their tops; the buffs keep their size, as
+    // their icons' texts are at the least size already, and start where the bar does.
+    for (const Ref<Node>& bars :
+         {hud->bossTag ? hud->bossTag->node : nullptr, hud->bossBuffTag ? hud->bossBuffTag->node : nullptr}) {
+        if (!bars) continue;
+        const bool scaled = bars == (hud->bossTag ? hud->bossTag->node : nullptr);
+        for (const Ref<ScreenAnchor>& anchor : bars->GetAllInChildren<ScreenAnchor>()) {
+            anchor->offset.x += change;
+            if (scaled) anchor->node->SetLocalScale(aside.scale);
+            anchor->Apply();
+        }
+    }
+    _bossAside = aside;
 }
 
 void PortraitHudLayout::RaiseTools(float by) {

@@ -11,6 +11,13 @@ namespace vorlane {
 /// orientation it keeps the boss's bars below the title's band, which reaches over them in landscape, and the feed of
 /// gains above the field's name, which comes in across it on an upright screen not much taller than wide.
 class PortraitHudLayout : public Component {
+public:
+    /// How far right of their designed place the boss's bars are, and how large their health bar is.
+    struct BossAside {
+        float shift = 0;
+        float scale = 1;
+    };
+
 private:
     /// Where a block's edges go, in the root's space. An axis without an edge stays as it is.
     struct Edges {
@@ -48,11 +55,15 @@ private:
     /// Moves the column of view switches up by `by` from where its anchor puts it.
     void RaiseTools(float by);
 
+    /// Puts the boss's bars aside as `aside` says.
+    void SetBossBarsAside(BossAside aside);
+
     std::vector<MovedBlock> _saved;
     float _bossDrop = 0;   ///< How far the boss's bars are lowered.
     float _goalDrop = 0;   ///< How far the challenge's goal panel is lowered.
     float _feedLift = 0;   ///< How far the feed of gains is raised.
     float _toolsLift = 0;  ///< How far the column of view switches is raised.
+    BossAside _bossAside;  ///< Where the boss's bars are put aside.
     double _next = 0;      ///< The unscaled time of the next placing.
 };
 
