@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "game/content/hero/UIUpgrade.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/UiTest.h"
 #include "widgets/Button.h"
+#include "widgets/Label.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -21,6 +23,7 @@ struct Screen {
     std::vector<Ref<Node>> keepClear;
     std::vector<Ref<Node>> frames;
     std::string tap;
+    Ref<UIPopup> popup;  ///< A popup of the game that the screen opened, closed after it.
 };
 
 /// A row of three buttons across a window, at `y`.
@@ -43,6 +46,25 @@ protected:
     };
 
     static Rect BoxOf(const Ref<Node>& node) { return UiElement::Of(node)->WorldBox(); }
+
+    // The upgrades dim the battle only lightly, so that the hero is seen growing stronger: the HUD's stage name,
+    // counters and buttons around the window stay in sight and are kept clear, as under the open menu.
+    static Screen TheUpgradesOverTheHud(Ref<Node> /*root*/) {
+        Screen screen;
+        screen.popup = UIUpgrade::Instance;
+        Open(screen.popup);
+        const Ref<Node> window = screen.popup->node->Find("Window");
+        screen.frames.push_back(window);
+        const Rect behind = UiElement::Of(window)->WorldBox();
+        for (const Ref<UiElement>& piece : InGameUi::HudLayer->GetAllInChildren<UiElement>(Search::ActiveOnly)) {
+            const bool read = piece->node->Get<Button>() ||
+                              (piece->node->Get<Label>() && !piece->node->Get<Label>()->PlainText().empty());
+            if (read && piece->IsVisible() && behind.Intersection(piece->WorldBox()) != piece->WorldBox()) {
+                screen.keepClear.push_back(piece->node);
+            }
+        }
+        return screen;
+    }
 
     /// Shows the message over the screen and checks where it lies: clear of what it must leave in sight, and within
     /// the frontmost frame under it or clear of them all.
@@ -74,7 +96,8 @@ protected:
         }
         if (front) EXPECT_EQ(BoxOf(front).Intersection(box), box) << "across the edge of " << front->Path();
         root->Destroy();
-        RunFrames();
+        if (screen.popup) Ui().ClosePopup(screen.popup);
+        Settle();
     }
 };
 
@@ -219,6 +242,8 @@ TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButton
         {"a-detail-full-of-words", 1280, 720, ADetailFullOfWords, "You cannot afford this."},
         {"an-expedition-party", 1280, 720, AnExpeditionParty, "Not enough allies meet this area's conditions."},
         {"an-expedition-party-upright", 720, 1280, AnExpeditionParty, "Not enough allies meet this area's conditions."},
+        {"the-upgrades-over-the-hud", 1280, 720, &ToastPlaceTest::TheUpgradesOverTheHud, "Not enough gold."},
+        {"the-upgrades-over-the-hud-upright", 720, 1280, &ToastPlaceTest::TheUpgradesOverTheHud, "Not enough gold."},
     };
     for (const Case& each : cases) ExpectAToastInOneFrameClearOf(each);
 }

@@ -31,6 +31,9 @@ constexpr float kGap = 8;
 /// The widths, of its own, that a toast takes on more lines where it hides what is read at its own width. Never less
 /// than half, where its words would stack up.
 constexpr std::array kNarrower = {0.75f, 0.5f};
+/// A cover over the whole screen at least this dark, by its own alpha rather than its popup's fading in, hides what
+/// lies behind it.
+constexpr float kHidingAlpha = 0.5f;
 
 float WeightOf(ToastPlace::Kind kind) {
     switch (kind) {
@@ -112,7 +115,7 @@ Rect PrintedBox(const Label& label, const Rect& box) {
 }
 
 /// Walks what is drawn from the back to the front. What a cover over the whole screen hides, such as a dialog's dim
-/// or a full-screen page, is out of sight and forgotten.
+/// or a full-screen page, is out of sight and forgotten; a lighter one, at most half dark, hides nothing.
 class ShownFinder {
 public:
     ShownFinder(Ref<Node> toast, Ref<Node> tapped) : toast(std::move(toast)) {
@@ -130,13 +133,24 @@ public:
         }
     }
 
+    /// Visits the HUD, but for `skipped`. Each of its pictures counts as much as a text: the HUD is read at a glance,
+    /// a currency by its icon, the hero by the bars.
+    void VisitHud(const Ref<Node>& hud, const Ref<Node>& skipped) {
+        this->skipped = skipped;
+        inHud = true;
+        Visit(hud);
+        inHud = false;
+        this->skipped = nullptr;
+    }
+
     void Visit(const Ref<Node>& node, bool inTappedRow = false) {
-        if (node == toast || !node->ActiveSelf()) return;
+        if (node == toast || node == skipped || !node->ActiveSelf()) return;
         if (const Ref<Widget> widget = node->Get<Widget>(); widget && widget->IsVisible()) {
             const Rect box = widget->WorldBox();
             inTappedRow = inTappedRow || InTappedRow(node, box);
             if (node->Get<Sprite>() && box.Intersection(screen) == screen) {
-                shown.clear();
+                // A light dim, such as the upgrades' that lets the hero be seen growing stronger, leaves it in sight.
+                if (widget->Alpha() * widget->opacity >= kHidingAlpha) shown.clear();
             } else if (node == fullPopupBar) {
                 // The full-screen popups' bar: its title and currencies are no buttons, and it is no window.
                 shown.push_back({box, ToastPlace::Kind::TitleBar});
@@ -150,6 +164,8 @@ public:
                     const bool heading = label->FinalFontSize() >= Theme::kHeadingFont;
                     shown.push_back({PrintedBox(*label, box),
                                      heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text, inTappedRow});
+                } else if (inHud && node->Get<Sprite>()) {
+                    shown.push_back({box, ToastPlace::Kind::Text});
                 }
             }
         }
@@ -180,6 +196,8 @@ private:
     }
 
     Ref<Node> toast;
+    Ref<Node> skipped;
+    bool inHud = false;
     Ref<Node> fullPopupBar;
     Rect screen;
     Ref<Node> tapped;
@@ -251,12 +269,14 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
 std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast, Ref<Node> tapped) {
     ShownFinder finder(toast, tapped);
     // The HUD's menu, when it is open, lies under the popups: its entries are buttons to be read and tapped. A toast
-    // that makes way for it keeps off the stage's title and displays beside it too.
-    if (const Ref<UiManager> hud = UiManager::Instance; hud && hud->MenuObj && hud->MenuObj->ActiveInHierarchy()) {
-        for (const Ref<Node>& piece : {hud->m_tStage ? hud->m_tStage->node : nullptr, hud->StageProgressObj}) {
-            if (piece && piece->ActiveInHierarchy()) finder.Visit(piece);
-        }
-        finder.Visit(hud->MenuObj);
+    // that makes way for it keeps off the stage's title and displays beside it too, and so does one over a popup that
+    // leaves the HUD in sight, undimmed, as the upgrades do; a popup's dim or backdrop hides the HUD again. Over the
+    // bare battle the toast keeps its place: the HUD is laid out around it.
+    const Ref<UiManager> hud = UiManager::Instance;
+    const bool menuOpen = hud && hud->MenuObj && hud->MenuObj->ActiveInHierarchy();
+    if (hud && (menuOpen || !hud->PopupList.empty()) && hud->node->ActiveInHierarchy()) {
+        finder.VisitHud(hud->node, hud->MenuObj);
+        if (menuOpen) finder.Visit(hud->MenuObj);
     }
     for (const Ref<Node>& layer : {InGameUi::PopupLayer, InGameUi::TopLayer, InGameUi::SystemLayer}) {
         if (layer && layer->ActiveInHierarchy()) finder.Visit(layer);

@@ -59,8 +59,9 @@ public:
     /// The best centre, from the middle of the screen, for a toast of `size` on a screen of `screen`, weighed as
     /// `Weigh` does. A toast already moved to `current` stays there while that hides no more than the best place.
     static Vec2 Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen, bool besidePanes = false);
-    /// What the open menu and the visible popups, banners and boxes show in front of any cover, but for the toast
-    /// itself. What belongs to `tapped`, a button, or to the buttons beside it in its row, is marked so.
+    /// What the visible popups, banners and boxes show in front of any dark cover, but for the toast itself, and
+    /// under them the HUD while the menu or a popup is open. What belongs to `tapped`, a button, or to the buttons
+    /// beside it in its row, is marked so.
     static std::vector<Shown> Collect(Ref<Node> toast, Ref<Node> tapped = nullptr);
 
     /// Call when the toast is raised: it goes to its best height over what is open now.
