@@ -252,11 +252,13 @@ void PortraitHudLayout::SetBossBarsAside(BossAside aside) {
 }
 
 void PortraitHudLayout::RaiseTools(float by) {
+    // Lying, it is asked at every frame to stay down: the column is only looked for when it has to move.
+    const float change = by - _toolsLift;
+    if (change == 0) return;
     const Ref<UiManager> hud = UiManager::Instance;
     const Ref<Node> tools = hud ? hud->node->Find("Tools") : nullptr;
     const Ref<ScreenAnchor> anchor = tools ? tools->Get<ScreenAnchor>() : nullptr;
-    const float change = by - _toolsLift;
-    if (!anchor || change == 0) return;
+    if (!anchor) return;
     anchor->offset.y += change;
     anchor->Apply();
     _toolsLift = by;
