@@ -199,7 +199,6 @@ public:
 
     Ref<Grid> GetItemGrid;
     Ref<GetItemSlot> GetItemSlotTemplate;
-    int feedRowsShown = 0;
     // What the stage result popup lists next.
     std::deque<std::shared_ptr<InvenItem>> getItemQueue;
     std::deque<std::shared_ptr<InvenMaterial>> getMaterialQueue;
@@ -564,6 +563,7 @@ private:
 
     RoutineHandle teamPowerBanner;
     RoutineHandle levelUpShow;  ///< The banner of the last level-up, which a new one starts afresh.
+    int feedRowsShown = 0;      ///< See `FeedRowsShown`.
     DateTime UpdateTime;        ///< When the rank is next asked for.
     TimeSpan UpdateRate;        ///< The time until then.
     bool isAddGold = false;
