@@ -5,9 +5,11 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <ranges>
 #include <span>
 #include <vector>
 
+#include "engine/Time.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
@@ -34,6 +36,15 @@ constexpr std::array kNarrower = {0.75f, 0.5f};
 /// A cover over the whole screen at least this dark, by its own alpha rather than its popup's fading in, hides what
 /// lies behind it.
 constexpr float kHidingAlpha = 0.5f;
+
+/// How long a placing holds while only the HUD under a popup has changed.
+constexpr double kHudSeenSeconds = 0.5;
+
+/// Whether two lists show the same, but for the HUD's pieces.
+bool SameApartFromTheHud(std::span<const ToastPlace::Shown> before, std::span<const ToastPlace::Shown> now) {
+    const auto notOfHud = [](const ToastPlace::Shown& each) { return !each.ofHud; };
+    return std::ranges::equal(before | std::views::filter(notOfHud), now | std::views::filter(notOfHud));
+}
 
 float WeightOf(ToastPlace::Kind kind) {
     switch (kind) {
@@ -139,6 +150,8 @@ public:
         this->skipped = skipped;
         inHud = true;
         Visit(hud);
+        // The HUD is visited before anything else: all that is shown so far is its own.
+        for (ToastPlace::Shown& each : shown) each.ofHud = true;
         inHud = false;
         this->skipped = nullptr;
     }
@@ -299,8 +312,11 @@ float ToastPlace::Place() {
     const Vec2 now{at.x, at.y};
     Vec2 size = strip->WorldBox().Size();
     const Vec2 screen = UiScreen::Size();
-    if (last && last->centre == now && last->size == size && last->screen == screen && last->shown == shown) {
-        return last->cost;
+    if (last && last->centre == now && last->size == size && last->screen == screen) {
+        if (last->shown == shown) return last->cost;
+        // The HUD in sight under a popup changes a little at every frame, its gauges, counters and feed: the toast
+        // looks again for its place among them only now and then, and at once when anything else has changed.
+        if (Time::Unscaled() < last->hudSeenUntil && SameApartFromTheHud(last->shown, shown)) return last->cost;
     }
     // What the screen shows has changed: the toast starts again from its own width, which the last placing may have
     // narrowed.
@@ -352,7 +368,7 @@ float ToastPlace::Place() {
     }
     if (centre != Vec2(at.x, at.y)) node->SetPosition({centre.x, centre.y, at.z});
     const float cost = Weigh(Rect::FromCenter(centre, size), shown);
-    last = Placed{shown, size, screen, centre, cost, size.x < ownWidth};
+    last = Placed{shown, size, screen, centre, cost, size.x < ownWidth, Time::Unscaled() + kHudSeenSeconds};
     return cost;
 }
 

@@ -37,6 +37,8 @@ public:
         Kind kind = Kind::Window;
         /// Part of the row of buttons, or of a button in it, that the tap which raised the toast pressed.
         bool tapped = false;
+        /// A piece of the HUD, in sight under the menu or a popup.
+        bool ofHud = false;
 
         bool operator==(const Shown&) const = default;
     };
@@ -95,7 +97,8 @@ private:
         Vec2 screen;
         Vec2 centre;
         float cost = 0;
-        bool narrowed = false;  ///< Whether the toast took fewer than its own width, to fit a frame or a bare place.
+        bool narrowed = false;    ///< Whether the toast took fewer than its own width, to fit a frame or a bare place.
+        double hudSeenUntil = 0;  ///< Until when a change of the HUD alone leaves the toast where it is.
     };
     std::optional<Placed> last;
 };
