@@ -10,6 +10,11 @@
 #include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSnapshot.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "game/content/hero/ColleagueSlot.h"
+#include "game/content/hero/SkillGrowth.h"
+#include "game/content/hero/UICharInfo.h"
+#include "game/content/hero/UISkill.h"
+#include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
@@ -22,6 +27,9 @@
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "support/GameTest.h"
+#include "widgets/Grid.h"
+#include "widgets/UiInput.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -256,6 +264,103 @@ TEST_F(PowerTest, AMercenaryCastCountsItsHitsOnItsTargetForThreeSeconds) {
     EXPECT_EQ(Preferences::GetInt(preference + "_n"), 5);
     // What was measured is kept, but the power still counts the skill's known hits.
     EXPECT_EQ(MercSkillHitLearn::Factor(kSkill), 8);
+}
+
+/// What a fresh start of the same account shows: every holding effect worked out from what the account holds, then the
+/// party's power.
+std::int64_t FreshStartPower() {
+    using enum RETENTIONOPTION_TYPE;
+    for (const RETENTIONOPTION_TYPE kind : {ITEM, COLLEAGUE, SKILL, RELIC, COSTUME}) {
+        AccountManager::Instance()->CalculateRetentionConstantOption(kind, false);
+    }
+    return GameManager::CalculateTeamPower();
+}
+
+class PowerFollowsPlayTest : public BareBattleTest {
+protected:
+    static constexpr int kMage = 101002;
+
+    /// A hero skill that the new account lacks and whose holding grants something.
+    static int UnownedSkillWithAHoldingEffect() {
+        for (const Tables::Skill& row : Tables::Skill::data()) {
+            const std::shared_ptr<SkillInfo> owned = Account().GetSkillInfo(row.key);
+            if (row.SkillUse == ToInt(SKILL_USE::PLAYER) && !(owned && owned->isGet) &&
+                Tables::BuffData::Get(row.Retenion_Effect_Index)) {
+                return row.key;
+            }
+        }
+        return 0;
+    }
+
+    PowerFollowsPlayTest() {
+        Account().AddMercenary(kMage, 1, true);
+        EnterBattle();
+        Settle();
+        Session().SetGameSpeed(0);
+    }
+
+    void Tap(std::string_view target) {
+        player.Tap(target);
+        player.Run(0.35);
+    }
+
+    static void AffordSkillLevel(const SkillInfo& skill) {
+        const Tables::InGamePrice* price = SkillGrowth::LevelPrice(skill);
+        ASSERT_TRUE(price);
+        for (const int key : price->demandItemKey) Account().AddMaterial(Tables::Material::Get(key), 1000);
+        Account().AddGoods(GOODS_TYPE::GOLD, 100'000'000);
+    }
+
+    void JoinTheMage() {
+        Tap("Colleague");
+        for (const auto& card : UICharInfo::Instance->ColleagueListGrid->node->GetAllInChildren<ColleagueSlot>()) {
+            if (card->targetMercenary && card->targetMercenary->Key() == kMage) UiInput::SendClick(card->node);
+        }
+        player.Run(0.35);
+        Tap("Join Party");
+        player.Back();
+        player.Run(0.35);
+    }
+};
+
+// Each change is made as a player makes it; the power shown afterwards is the one that a restart would show.
+TEST_F(PowerFollowsPlayTest, EveryChangeShowsThePowerThatAFreshStartComputes) {
+    const int skill = UnownedSkillWithAHoldingEffect();
+    ASSERT_NE(skill, 0);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"level-up",
+         [] { Account().AddExp(static_cast<int>(Tables::Exp::Get(Account().Level + 3)->NeedExp - Account().Exp)); }},
+        {"stat upgrade",
+         [this] {
+             Account().AddGoods(GOODS_TYPE::GOLD, 100'000'000);
+             Open(UIUpgrade::Instance);
+             player.Tap("x10");
+             player.Tap("Stat1/LevelUp");
+             player.Back();
+         }},
+        {"skill gained", [skill] { Account().AddSkill(Tables::Skill::Get(skill), 1, false); }},
+        {"skill level-up",
+         [this, skill] {
+             AffordSkillLevel(*Account().GetSkillInfo(skill));
+             Open(UISkill::Instance);
+             UISkill::Instance->SetSkillInfoPanel(Account().GetSkillInfo(skill), true);
+             UISkill::Instance->SkillLevelUp();
+             UISkill::Instance->OnClickCloseSkillInfoPanel();
+             player.Back();
+         }},
+        {"companion joined", [this] { JoinTheMage(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const std::int64_t before = PlayerControl::LastTeamPower();
+        change();
+        player.Run(0.5);
+        const std::int64_t shown = PlayerControl::LastTeamPower();
+        EXPECT_EQ(shown, FreshStartPower());
+        if (std::string_view(what) != "level-up") EXPECT_NE(shown, before);
+    }
+    EXPECT_TRUE(Account().IsEquipMer(kMage));
+    EXPECT_EQ(Account().GetSkillInfo(skill)->level, 2);
 }
 
 }  // namespace

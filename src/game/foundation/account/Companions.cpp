@@ -18,6 +18,7 @@
 #include "game/foundation/tables/Define.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/UnitTables.h"
+#include "game/stats/power/PowerRemoteRecalc.h"
 #include "game/stats/talents/SkillDmgPassive.h"
 
 namespace vorlane {
@@ -215,7 +216,8 @@ void AccountManager::AddSkill(const Tables::Skill* row, int count, bool save) {
     if (SkillDmgPassive::IsPassive(row->key)) SkillDmgPassive::Invalidate();
 
     int pieces = count;
-    if (!skill->isGet) {
+    const bool gained = !skill->isGet;
+    if (gained) {
         skill->isGet = true;
         skill->level = 1;
         NetworkManager::Instance()->CollectionSlotUpdate(ToInt(COL_KNOW_CLASS::SKILL), row->key, {});
@@ -224,6 +226,11 @@ void AccountManager::AddSkill(const Tables::Skill* row, int count, bool save) {
     skill->Piece = SaturatingAdd(skill->Piece, pieces);
     if (save) SaveSkillInfo(skill);
     ActionViews::RefreshSkillList();
+    // A new skill's holding effect counts at once. The power follows on the next frame, once for a whole draw.
+    if (gained) {
+        CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::SKILL, false);
+        PowerRemoteRecalc::Request("skill gained");
+    }
 }
 
 void AccountManager::SaveSkillInfo(const std::shared_ptr<SkillInfo>& skill) {
