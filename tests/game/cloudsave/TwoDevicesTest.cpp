@@ -284,6 +284,34 @@ TEST_P(BothOfflineTest, TheConflictTellsBothSidesAndTheChoiceLasts) {
     EXPECT_EQ(c.HasTheSword(), !keptDevice);
 }
 
+TEST_F(TwoDevicesTest, AGameThatQuitsLeavesItsLatestSaveAndItsWordForTheNextDevice) {
+    // Each quits at once after its last gain, so only the quit's own upload can carry it.
+    const auto expectWordLeft = [this] {
+        const Json session = Node("sessions/" + Character());
+        EXPECT_EQ(session["flush"].AsText(), session["sessionId"].AsText());
+    };
+    {
+        const Game a("a", server);
+        a.Play(Concat(kFirstSignIn, kEnter, "run 5\n", kGrantGift));
+        ASSERT_TRUE(a.HasTheGift());
+    }
+    expectWordLeft();
+    {
+        const Game b("b", server);
+        b.Play(Concat(kFirstSignIn, kEnter, "run 5\n", kGrantSword));
+        ASSERT_TRUE(b.HasTheGift());
+        ASSERT_TRUE(b.HasTheSword());
+    }
+    expectWordLeft();
+
+    // `a` has a save of its own at stake, and takes the newer one unasked only on `b`'s word.
+    const Game a("a", server);
+    a.Play(Concat(kEnter, "run 3"));
+    EXPECT_THAT(a.Screen(), ::testing::Not(HasSubstr(kKeepDevice)));
+    EXPECT_TRUE(a.HasTheSword());
+    EXPECT_TRUE(a.HasTheGift());
+}
+
 TEST_F(TwoDevicesTest, ASaveWithADamagedTicketFileStaysOnItsDeviceUntilTheCloudRestoresIt) {
     {
         const Game a("a", server);
