@@ -279,7 +279,7 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
     return best;
 }
 
-std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast, Ref<Node> tapped) {
+std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast, Ref<Node> tapped, bool withHud) {
     ShownFinder finder(toast, tapped);
     // The HUD's menu, when it is open, lies under the popups: its entries are buttons to be read and tapped. A toast
     // that makes way for it keeps off the stage's title and displays beside it too, and so does one over a popup that
@@ -288,7 +288,7 @@ std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast, Ref<Node> ta
     const Ref<UiManager> hud = UiManager::Instance;
     const bool menuOpen = hud && hud->MenuObj && hud->MenuObj->ActiveInHierarchy();
     if (hud && (menuOpen || !hud->PopupList.empty()) && hud->node->ActiveInHierarchy()) {
-        finder.VisitHud(hud->node, hud->MenuObj);
+        if (withHud) finder.VisitHud(hud->node, hud->MenuObj);
         if (menuOpen) finder.Visit(hud->MenuObj);
     }
     for (const Ref<Node>& layer : {InGameUi::PopupLayer, InGameUi::TopLayer, InGameUi::SystemLayer}) {
@@ -307,16 +307,23 @@ void ToastPlace::Raise() {
 float ToastPlace::Place() {
     const Ref<UiElement> strip = UiElement::Of(node);
     if (!strip) return 0;
-    const std::vector<Shown> shown = Collect(node, tapped);
     const Vec3 at = node->Position();
     const Vec2 now{at.x, at.y};
     Vec2 size = strip->WorldBox().Size();
     const Vec2 screen = UiScreen::Size();
-    if (last && last->centre == now && last->size == size && last->screen == screen) {
-        if (last->shown == shown) return last->cost;
-        // The HUD in sight under a popup changes a little at every frame, its gauges, counters and feed: the toast
-        // looks again for its place among them only now and then, and at once when anything else has changed.
-        if (Time::Unscaled() < last->hudSeenUntil && SameApartFromTheHud(last->shown, shown)) return last->cost;
+    const bool unmoved = last && last->centre == now && last->size == size && last->screen == screen;
+    // The HUD in sight under a popup changes a little at every frame, its gauges, counters and feed: the toast looks
+    // again for its place among them only now and then, and at once when anything else has changed. Until then the
+    // HUD, the largest tree on the screen, is not even walked.
+    if (unmoved && Time::Unscaled() < last->hudSeenUntil &&
+        SameApartFromTheHud(last->shown, Collect(node, tapped, false))) {
+        return last->cost;
+    }
+    const std::vector<Shown> shown = Collect(node, tapped);
+    if (unmoved && last->shown == shown) {
+        // Nothing has changed at all: the wait for the HUD starts again, as a new placing would start it.
+        last->hudSeenUntil = Time::Unscaled() + kHudSeenSeconds;
+        return last->cost;
     }
     // What the screen shows has changed: the toast starts again from its own width, which the last placing may have
     // narrowed.

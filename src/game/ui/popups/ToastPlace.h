@@ -63,8 +63,9 @@ public:
     static Vec2 Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, Vec2 screen, bool besidePanes = false);
     /// What the visible popups, banners and boxes show in front of any dark cover, but for the toast itself, and
     /// under them the HUD while the menu or a popup is open. What belongs to `tapped`, a button, or to the buttons
-    /// beside it in its row, is marked so.
-    static std::vector<Shown> Collect(Ref<Node> toast, Ref<Node> tapped = nullptr);
+    /// beside it in its row, is marked so. Without `withHud`, the HUD's own pieces are left out, and only the rest is
+    /// gathered.
+    static std::vector<Shown> Collect(Ref<Node> toast, Ref<Node> tapped = nullptr, bool withHud = true);
 
     /// Call when the toast is raised: it goes to its best height over what is open now.
     void Raise();
