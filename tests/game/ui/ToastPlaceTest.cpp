@@ -229,6 +229,20 @@ Screen AnExpeditionParty(Ref<Node> root) {
     return screen;
 }
 
+// A companion's detail: a portrait on one side, words on the other. With nothing to read over the portrait, a short
+// toast that made way for the words lay on the companion's face.
+Screen ACompanionsPortrait(Ref<Node> root) {
+    Screen screen;
+    Theme::Dim(root);
+    const auto detail = Theme::Window(root, "Detail", "Lv.1 Pip the Apprentice", {1000, 600});
+    screen.frames.push_back(detail->node);
+    screen.keepClear.push_back(detail->label->node);
+    screen.keepClear.push_back(Theme::Image(detail, "Portrait", "cha_a_001", {-260, 20, 300, 400})->node);
+    AddLines(screen, detail, 200, 440, 200, -140);
+    screen.keepClear.push_back(Theme::MainButton(detail, "LevelUp", "Level Up", {200, -220, 248, 64})->node);
+    return screen;
+}
+
 TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButtons) {
     const std::vector<Case> cases = {
         {"choices-over-the-bag", 720, 1280, ChoicesOverTheBag,
@@ -242,6 +256,7 @@ TEST_F(ToastPlaceTest, AMovedToastLiesWithinOneFrameAndKeepsOffHeadingsAndButton
         {"a-detail-full-of-words", 1280, 720, ADetailFullOfWords, "You cannot afford this."},
         {"an-expedition-party", 1280, 720, AnExpeditionParty, "Not enough allies meet this area's conditions."},
         {"an-expedition-party-upright", 720, 1280, AnExpeditionParty, "Not enough allies meet this area's conditions."},
+        {"a-companions-portrait", 1280, 720, ACompanionsPortrait, "Not enough materials."},
         {"the-upgrades-over-the-hud", 1280, 720, &ToastPlaceTest::TheUpgradesOverTheHud, "Not enough gold."},
         {"the-upgrades-over-the-hud-upright", 720, 1280, &ToastPlaceTest::TheUpgradesOverTheHud, "Not enough gold."},
     };

@@ -14,6 +14,7 @@
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIFullPopup.h"
+#include "widgets/Atlas.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -36,6 +37,9 @@ constexpr std::array kNarrower = {0.75f, 0.5f};
 /// A cover over the whole screen at least this dark, by its own alpha rather than its popup's fading in, hides what
 /// lies behind it.
 constexpr float kHidingAlpha = 0.5f;
+
+/// A picture at least this large on both sides, in the world's units, is kept in sight.
+constexpr float kLargePicture = 120;
 
 /// How long a placing holds while only the HUD under a popup has changed.
 constexpr double kHudSeenSeconds = 0.5;
@@ -125,6 +129,19 @@ Rect PrintedBox(const Label& label, const Rect& box) {
     return {low.x, low.y, printed.x, printed.y};
 }
 
+/// Whether this is a picture that is looked at, as a companion's portrait or an illustration is, rather than a panel's
+/// ground: large, whole, not stretched in nine slices, and not over the whole screen.
+bool IsLargePicture(const Node& node, const Rect& box) {
+    if (box.width < kLargePicture || box.height < kLargePicture || node.Get<Framed>()) return false;
+    const Vec2 half = UiScreen::Size() / 2;
+    if (Rect::FromCorners(-half, half).Intersection(box) == Rect::FromCorners(-half, half)) return false;
+    if (const Ref<Sprite> sprite = node.Get<Sprite>()) {
+        return sprite->Shown() != nullptr && sprite->Shown()->border == Vec4{};
+    }
+    const Ref<TextureWidget> texture = node.Get<TextureWidget>();
+    return texture && texture->texture && texture->border == Vec4{};
+}
+
 /// Walks what is drawn from the back to the front. What a cover over the whole screen hides, such as a dialog's dim
 /// or a full-screen page, is out of sight and forgotten; a lighter one, at most half dark, hides nothing.
 class ShownFinder {
@@ -177,7 +194,7 @@ public:
                     const bool heading = label->FinalFontSize() >= Theme::kHeadingFont;
                     shown.push_back({PrintedBox(*label, box),
                                      heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text, inTappedRow});
-                } else if (inHud && node->Get<Sprite>()) {
+                } else if ((inHud && node->Get<Sprite>()) || IsLargePicture(*node, box)) {
                     shown.push_back({box, ToastPlace::Kind::Text});
                 }
             }
