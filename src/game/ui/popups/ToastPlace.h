@@ -15,17 +15,17 @@ class UIPopup;
 /// show.
 ///
 /// A toast stands at its designed height unless another height hides less; then it goes to the nearest height that
-/// hides the least. Only where every height across the middle hides words, a button or a title, or lies across the
-/// edge of a frame, as over two windows side by side, does it also move aside, to the nearest place that hides less,
-/// such as the empty part of a window. A window or any other frame hides what lies wholly behind it. A title bar or a
-/// heading counts most, then a button, then a text or a large picture, such as a portrait, then the rest of a window,
-/// each by how much of it the toast would cover; a place across the edge of a window, half on it and half on what lies beside it, counts as
-/// much as a title, and so does one across the edge of a frame that could hold the toast or lies over another. Where
-/// every place hides something, the toast takes fewer than its own width on more lines to lie on the field beside the
-/// windows, and failing that lies over the row of buttons whose tap raised it, where it fits within that row. A toast
-/// raised over a popup stays on it wherever it fits best, since it answers what the player did there. A popup that
-/// opens later and leaves no height where the toast hides nothing of it puts the toast away, as the choice dialog and
-/// the information box do: the toast was about the screen underneath.
+/// hides the least. Only where every height across the middle hides words, a button or a title, or lies across the edge
+/// of a frame, as over two windows side by side, does it also move aside, to the nearest place that hides less, such as
+/// the empty part of a window. A window or any other frame hides what lies wholly behind it. A title bar or a heading
+/// counts most, then a button, then a text or a large picture, such as a portrait, then the rest of a window, each by
+/// how much of it the toast would cover; a place across the edge of a window, half on it and half on what lies beside
+/// it, counts as much as a title, and so does one across the edge of a frame that could hold the toast or lies over
+/// another. Where every place hides something, the toast takes fewer than its own width on more lines to lie on the
+/// field beside the windows, and failing that lies over the row of buttons whose tap raised it, where it fits within
+/// that row. A toast raised over a popup stays on it wherever it fits best, since it answers what the player did there.
+/// A popup that opens later and leaves no height where the toast hides nothing of it puts the toast away, as the choice
+/// dialog and the information box do: the toast was about the screen underneath.
 class ToastPlace : public Component {
 public:
     /// A window has a title bar; a frame is any other bordered pane of the theme, such as a card among others.
