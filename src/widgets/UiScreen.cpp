@@ -13,7 +13,7 @@ bool UiScreen::IsPortrait() {
 
 float UiScreen::PixelsPerUnit() {
     const Vec2 pixels = Screen::Size();
-    if (IsPortrait()) return pixels.x / kDesignSize.y;
+    if (IsPortrait()) return std::min(pixels.x / kDesignSize.y, pixels.y / kLeastPortraitHeight);
     return std::min(pixels.x / kDesignSize.x, pixels.y / kDesignSize.y);
 }
 

@@ -7,10 +7,12 @@ namespace vorlane {
 /// The space that widgets live in. Their world positions are design units from the screen's centre, y up.
 ///
 /// A landscape window shows at least 1280 x 720 units, and more along the side that is longer than that shape.
-/// A portrait window is 720 units wide.
+/// A portrait window is 720 units wide, and at least 960 high: one squarer than 3:4 shows more units across instead,
+/// as the upright HUD is drawn for no shorter a screen.
 namespace UiScreen {
 
 inline constexpr Vec2 kDesignSize{1280, 720};
+inline constexpr float kLeastPortraitHeight = 960;
 
 /// How many units the window shows now.
 Vec2 Size();

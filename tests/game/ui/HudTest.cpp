@@ -771,10 +771,14 @@ TEST_F(HudTest, EveryButtonIsReachableInBothOrientations) {
 // other and of the screen's edges.
 TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
     RunSeconds(6);
+    // The fight stands still, so that the stage's own boss, whose bars slide in from above the screen, never comes.
+    Session().SetGameSpeed(0);
     // As on a boss stage, whose bars hang from the top of the screen.
     Ui().bossTag->SetActive(true);
     Ui().bossBuffTag->SetActive(true);
     for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{1024, 1280},
+                                                                                  {1000, 1100},
+                                                                                  {999, 1000},
                                                                                   {768, 1024},
                                                                                   {1000, 1000},
                                                                                   {720, 1152},
@@ -794,9 +798,9 @@ TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
             if (button->node != Ui().WaveObj)
                 pieces.emplace_back(button->node, UiElement::Of(button->node)->WorldBox());
         }
-        for (const Ref<Node>& bar :
-             {Ui().m_tStage->node->Parent(), Ui().StageProgressObj, Ui().GetItemUIGrid()->node,
-              Ui().LeftUpObj->Find("Profile"), Ui().bossTag->node->Find("Root/Bar"), Ui().bossBuffTag->BuffSlotTrans}) {
+        for (const Ref<Node>& bar : {Ui().m_tStage->node->Parent(), Ui().StageProgressObj, Ui().GetItemUIGrid()->node,
+                                     Ui().FeverSlider->node->Parent(), Ui().LeftUpObj->Find("Profile"),
+                                     Ui().bossTag->node->Find("Root/Bar"), Ui().bossBuffTag->BuffSlotTrans}) {
             pieces.emplace_back(bar, WidgetBounds(bar, nullptr));
         }
         for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {

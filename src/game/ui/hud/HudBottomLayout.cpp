@@ -84,7 +84,8 @@ void HudLayout::BuildDock() {
 
 void HudLayout::BuildFever() {
     constexpr float kOrb = 96;
-    const Ref<Node> block = Block("Fever", Pivot::Bottom, {-288, 66});
+    // Upright it stands at the left, beside the dock, however wide the screen.
+    const Ref<Node> block = Block("Fever", Pivot::Bottom, {-288, 66}, -0.5F);
     const auto orb = Theme::Group(block, "Orb", {0, kBarY + 10});
     hud->FeverAnim = Theme::Effect(orb, "Flames", "glow", {0, 8, 200, 200}).Hidden();
     hud->FeverAnim->AddClip("action", "flame");

@@ -86,10 +86,10 @@ void HudLayout::BuildAll() {
                           {hud->LeftUpObj, centerUp, hud->RightUpObj, hud->CenterDown, hud->RightDownObj, leftDown});
 }
 
-Ref<Node> HudLayout::Block(std::string name, Pivot side, Vec2 portraitShift) const {
+Ref<Node> HudLayout::Block(std::string name, Pivot side, Vec2 portraitShift, float widthShare) const {
     const Ref<Node> block = Theme::Page(hud, std::move(name));
     block->Add<ScreenAnchor>(side, Vec2::Zero);
-    if (portraitShift != Vec2::Zero) block->Add<PortraitShift>(portraitShift);
+    if (portraitShift != Vec2::Zero) block->Add<PortraitShift>(portraitShift, widthShare);
     return block;
 }
 

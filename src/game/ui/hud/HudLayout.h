@@ -41,7 +41,8 @@ private:
 
     void BuildAll();
     /// @param portraitShift how far it moves while the window is tall.
-    Ref<Node> Block(std::string name, Pivot side, Vec2 portraitShift = {}) const;
+    /// @param widthShare see PortraitShift.
+    Ref<Node> Block(std::string name, Pivot side, Vec2 portraitShift = {}, float widthShare = 0) const;
     /// A round button with a caption across its foot.
     static Piece<Button> RoundButton(Under parent, std::string name, std::string_view sprite, const Wording& caption,
                                      Pair2 position, float size, Click onClick = {});

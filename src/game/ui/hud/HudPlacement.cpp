@@ -15,9 +15,11 @@ float PushInside(float low, float high, float reach) {
 }  // namespace
 
 void PortraitShift::Apply() {
-    if (isShifted == UiScreen::IsPortrait()) return;
-    isShifted = !isShifted;
-    node->Get<ScreenAnchor>()->offset += isShifted ? shift : -shift;
+    const Vec2 wanted =
+        UiScreen::IsPortrait() ? shift + Vec2(share * (UiScreen::Size().x - UiScreen::kDesignSize.y), 0) : Vec2::Zero;
+    if (wanted == applied) return;
+    node->Get<ScreenAnchor>()->offset += wanted - applied;
+    applied = wanted;
 }
 
 void PortraitWiden::Apply() {

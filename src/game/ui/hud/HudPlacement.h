@@ -8,7 +8,9 @@ namespace vorlane {
 /// Moves its node's ScreenAnchor while the window is tall.
 class PortraitShift : public Component {
 public:
-    explicit PortraitShift(Vec2 distance) : shift(distance) {}
+    /// @param widthShare moves it further, by this share of how much wider than 720 units a tall window is: -0.5 keeps
+    /// a node anchored at the middle as far from the left edge as it is on a 720 units wide screen.
+    explicit PortraitShift(Vec2 distance, float widthShare = 0) : shift(distance), share(widthShare) {}
 
 private:
     void OnEnable() override { Apply(); }
@@ -16,7 +18,8 @@ private:
     void Apply();
 
     Vec2 shift;
-    bool isShifted = false;
+    float share;
+    Vec2 applied;
 };
 
 /// Widens a pill of the HUD while the window is tall, and moves it by `shift` along the row. The pill's children keep
