@@ -7,20 +7,43 @@
 
 namespace vorlane {
 
+/// What drags and the wheel over the touch areas inside a node move. UiInput hands a drag to the nearest one around
+/// the pressed area that has somewhere to go along it.
+class Scroller {
+public:
+    virtual ~Scroller() = default;
+
+    virtual bool CanScrollHorizontally() const = 0;
+    virtual bool CanScrollVertically() const = 0;
+    /// Whether a drag that it cannot follow is still its own when no scroller further out can follow it, so that
+    /// a finger that strays inside a list does not press what it started on.
+    virtual bool KeepsEveryDrag() const { return false; }
+
+    // From UiInput. Deltas are in the widgets' world.
+    /// A press stops the momentum, though not the spring.
+    virtual void Catch() {}
+    virtual void BeginDrag() {}
+    virtual void Drag(Vec2 delta) = 0;
+    virtual void EndDrag() {}
+    /// Positive away from the player.
+    virtual void Wheel(float notches) = 0;
+};
+
 /// Lets the player move the children of a clipping Panel on the same node, with momentum, a spring at the ends and
 /// the wheel. Drags on any touch area inside reach it by themselves.
 ///
 /// Scrolling moves the node and shifts the panel's clip the opposite way: y grows as a list scrolls down.
 /// The content is measured whenever it is needed, so there are no bounds to refresh.
-class ScrollView : public Component {
+class ScrollView : public Component, public Scroller {
 public:
     Ref<Panel> GetPanel() const { return node->Get<Panel>(); }
     /// The window and the content, in the node's space.
     Rect ViewBox() const { return GetPanel()->LocalBox(); }
     Rect ContentBox() const;
     /// Whether the content is larger than the window along an axis that scrolls.
-    bool CanScrollHorizontally() const;
-    bool CanScrollVertically() const;
+    bool CanScrollHorizontally() const override;
+    bool CanScrollVertically() const override;
+    bool KeepsEveryDrag() const override { return true; }
 
     /// How far the content has been moved. Keep it, and set it later to come back to the same place.
     Vec2 Offset() const { return -GetPanel()->ClipOffset(); }
@@ -43,13 +66,11 @@ public:
     bool IsDragging() const { return dragging; }
     bool IsMoving() const { return dragging || coasting || glideTarget; }
 
-    // From UiInput. Deltas are in the widgets' world.
-    /// A press stops the momentum, though not the spring.
-    void Catch();
-    void BeginDrag();
-    void Drag(Vec2 delta);
-    void EndDrag();
-    void Wheel(float notches);
+    void Catch() override;
+    void BeginDrag() override;
+    void Drag(Vec2 delta) override;
+    void EndDrag() override;
+    void Wheel(float notches) override;
 
     bool horizontal = false;
     bool vertical = true;

@@ -26,7 +26,7 @@ struct Gesture {
     UiTouch touch;
     Ref<TouchArea> area;
     std::vector<Ref<PointerListener>> listeners;
-    Ref<ScrollView> scrolled;
+    Ref<Scroller> scrolled;
 };
 
 struct State {
@@ -60,16 +60,18 @@ void Tell(const std::vector<Ref<PointerListener>>& listeners, void (PointerListe
     }
 }
 
-/// The nearest scroll view around the area that has somewhere to go along the movement, or else the nearest at all.
-Ref<ScrollView> ScrollViewFor(const TouchArea& area, Vec2 movement) {
+/// The nearest scroller around the area that has somewhere to go along the movement, or else the nearest scroll view
+/// at all.
+Ref<Scroller> ScrollerFor(const TouchArea& area, Vec2 movement) {
     if (!area.forwardsDrag) return nullptr;
     const bool sideways = std::abs(movement.x) > std::abs(movement.y);
-    Ref<ScrollView> nearest;
+    Ref<Scroller> nearest;
     for (Ref<Node> at = area.dragTarget ? area.dragTarget : area.node; at; at = at->Parent()) {
-        const Ref<ScrollView> view = at->Get<ScrollView>();
-        if (!view || !view->IsActiveAndEnabled()) continue;
-        if (sideways ? view->CanScrollHorizontally() : view->CanScrollVertically()) return view;
-        if (!nearest) nearest = view;
+        for (const Ref<Scroller>& scroller : at->GetAll<Scroller>()) {
+            if (!scroller.As<Component>()->IsActiveAndEnabled()) continue;
+            if (sideways ? scroller->CanScrollHorizontally() : scroller->CanScrollVertically()) return scroller;
+            if (!nearest && scroller->KeepsEveryDrag()) nearest = scroller;
+        }
     }
     return nearest;
 }
@@ -134,7 +136,7 @@ void Press(int pointer, Vec2 position) {
 
     if (const Ref<TextInput> input = TextInput::Focused(); input && input->node != pressed) input->SetFocus(false);
     if (!gesture.area) return;
-    if (const Ref<ScrollView> view = ScrollViewFor(*gesture.area, Vec2::Up)) view->Catch();
+    if (const Ref<Scroller> view = ScrollerFor(*gesture.area, Vec2::Up)) view->Catch();
     Tell(gesture.listeners, &PointerListener::OnPress, true);
     if (gesture.area) gesture.area->onPress(true);
 }
@@ -148,7 +150,7 @@ void Move(int pointer, Vec2 position) {
     const Vec2 delta = position - (begins ? touch.start : touch.position);
     touch.position = position;
     touch.dragging = touch.dragging || begins;
-    if (begins && area) gesture->scrolled = ScrollViewFor(*area, delta);
+    if (begins && area) gesture->scrolled = ScrollerFor(*area, delta);
     touch.scrolling = static_cast<bool>(gesture->scrolled);
     TheState().current = touch;
     TheState().gestures.push_back(*gesture);
@@ -168,7 +170,7 @@ void Wheel(Vec2 position, float notches) {
     const Ref<Node> target = TheState().blocked ? nullptr : UiInput::HitTest(position);
     if (!target) return;
     const Ref<TouchArea> area = target->Get<TouchArea>();
-    if (const Ref<ScrollView> view = ScrollViewFor(*area, Vec2::Up)) view->Wheel(notches);
+    if (const Ref<Scroller> view = ScrollerFor(*area, Vec2::Up)) view->Wheel(notches);
     Tell(ListenersOf(target), &PointerListener::OnWheel, notches);
     if (area) area->onWheel(notches);
 }

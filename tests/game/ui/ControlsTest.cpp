@@ -290,5 +290,50 @@ TEST_F(HudOrientationTest, AFullScreenPopupStacksUnderTheFramesBar) {
     EXPECT_EQ(panels[0]->WorldBox(), (Rect{-630, -300, 600, 600}));
 }
 
+TEST_F(HudOrientationTest, AStackThatWouldReadTooSmallStopsShrinkingAndScrollsWithinItsHeight) {
+    const Ref<Node> popup = InGameUi::PopupLayer->AddChild("TallPanels");
+    const std::array panels = {Theme::Plate(popup, "Left", {-330, 0, 600, 800}).Cover(),
+                               Theme::Plate(popup, "Right", {330, 0, 600, 800}).Cover()};
+    const auto text = Theme::Body(panels[0], "Text", "Attack", {0, 0, 400, 40}).Font(18);
+    // Too small at any size, so no reason to keep the stack tall.
+    Theme::Body(panels[1], "Fine", "x", {0, 0, 400, 40}).Font(12);
+    const auto stack = popup->Add<PortraitStackLayout>();
+    // The pixels of a point of a 720 wide screen, from its top left.
+    const auto pixel = [](Vec2 world) { return Vec2(360 + world.x, UiScreen::Size().y / 2 - world.y); };
+
+    // Fitted to 95 % of 1280, the text would read at 13.6: the stack keeps it at 16, and starts at its room's top.
+    Resize(720, 1280);
+    constexpr float kRoomTop = 608;
+    EXPECT_NEAR(ShownFontSize(*text), 16, 0.01);
+    const float height = 1614 * 16.0f / 18;
+    EXPECT_NEAR(stack->Overflow(), height - 2 * kRoomTop, 0.05);
+    EXPECT_NEAR(panels[0]->WorldBox().Max().y, kRoomTop, 0.05);
+
+    // A drag up brings the bottom into the room, and no further; the wheel turned away goes back to the top.
+    player.Drag(pixel({0, -400}), pixel({0, 200}));
+    EXPECT_FLOAT_EQ(stack->ScrollOffset(), stack->Overflow());
+    EXPECT_NEAR(panels[1]->WorldBox().Min().y, -kRoomTop, 0.05);
+    // The width check arranges it again and keeps the place.
+    stack->Refresh();
+    EXPECT_NEAR(panels[1]->WorldBox().Min().y, -kRoomTop, 0.05);
+    player.Wheel(pixel({0, 0}), 1);
+    EXPECT_NEAR(stack->ScrollOffset(), stack->Overflow() - 96, 0.01);
+    player.Wheel(pixel({0, 0}), 3);
+    EXPECT_EQ(stack->ScrollOffset(), 0);
+    EXPECT_NEAR(panels[0]->WorldBox().Max().y, kRoomTop, 0.05);
+
+    // Taller, it fits with its text at 16 or more: nothing scrolls, and a drag there moves nothing.
+    Resize(720, 1600);
+    EXPECT_EQ(stack->Overflow(), 0);
+    EXPECT_FALSE(stack->CanScrollVertically());
+    const Rect fitted = panels[0]->WorldBox();
+    player.Drag(pixel({0, -400}), pixel({0, 200}));
+    EXPECT_EQ(panels[0]->WorldBox(), fitted);
+
+    Resize(1280, 720);
+    EXPECT_EQ(panels[0]->WorldBox(), (Rect{-630, -400, 600, 800}));
+    EXPECT_EQ(stack->Overflow(), 0);
+}
+
 }  // namespace
 }  // namespace vorlane

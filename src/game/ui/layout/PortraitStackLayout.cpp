@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "engine/Time.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
+#include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiScreen.h"
@@ -21,6 +22,9 @@ constexpr float kFrameBar = PortraitStackLayout::FRAME_BAR;
 constexpr float kSecondsBetweenChecks = 0.4f;
 constexpr std::size_t kMostBackdropWidgets = 2;
 constexpr Vec2 kBackdropOverreach{200, 400};
+/// How far one notch of the wheel moves a stack, as it does a list, and the least overflow worth scrolling.
+constexpr float kUnitsPerNotch = 96;
+constexpr float kLeastOverflow = 0.5f;
 constexpr std::array kSides = {Side::Left, Side::Right, Side::Bottom, Side::Top};
 
 bool SpansScreen(const Widget& widget) {
@@ -79,10 +83,18 @@ void PortraitStackLayout::OnCreate() {
     });
 }
 
+void PortraitStackLayout::OnEnable() {
+    // An opened popup shows the top of its stack.
+    _scroll = 0;
+    Refresh();
+}
+
 void PortraitStackLayout::OnFrame() {
     if (!UIOrientationAdapter::IsPortrait() || Time::Unscaled() < _nextCheck) return;
     _nextCheck = Time::Unscaled() + kSecondsBetweenChecks;
-    if (VisibleBounds(node, node->Parent()).width > kWidestArranged) Refresh();
+    // A stack that was fitted to another height, as when an upright window is made taller or shorter, fits anew.
+    const bool heightChanged = _arrangedHeight && *_arrangedHeight != UiScreen::Size().y;
+    if (heightChanged || VisibleBounds(node, node->Parent()).width > kWidestArranged) Refresh();
 }
 
 void PortraitStackLayout::Refresh() {
@@ -196,16 +208,64 @@ void PortraitStackLayout::Stack(const std::vector<Column>& columns) {
     // A full-screen popup, whose first child is its backdrop, has the frame's bar over its top.
     const Ref<Node> first = node->ChildCount() > 0 ? node->Child(0) : Ref<Node>();
     const float bar = first && first->Name() == "Backdrop" ? kFrameBar : 0;
-    const float fit = ScaleToFit(total, heightShare * UiScreen::Size().y - bar);
-    float top = total * fit / 2 - bar / 2;
+    const float room = heightShare * UiScreen::Size().y - bar;
+    const float fit = std::max(ScaleToFit(total, room), ReadableFit(columns));
+    // A stack that stays taller than its room starts at the room's top, and scrolls from there.
+    _overflow = std::max(total * fit - room, 0.0f);
+    _scroll = CanScrollVertically() ? std::clamp(_scroll, 0.0f, _overflow) : 0;
+    float top = std::min(total * fit, room) / 2 - bar / 2 + _scroll;
+    _arrangedHeight = UiScreen::Size().y;
     for (const Column& column : columns) {
         const float scale = fit * ScaleToFit(column.bounds.width, kUsableWidth);
         const float height = scale * column.bounds.height;
         for (const Block& block : column.blocks) {
             Transform(block.node, scale, column.bounds.Center(), {0, top - height / 2});
+            _stacked.push_back(block.node);
         }
         top -= height + kColumnGap * fit;
     }
+}
+
+float PortraitStackLayout::ReadableFit(const std::vector<Column>& columns) const {
+    const float own = std::abs(node->WorldScale().y);
+    if (own <= 0) return 0;
+    float least = 0;
+    for (const Column& column : columns) {
+        const float width = ScaleToFit(column.bounds.width, kUsableWidth);
+        for (const Block& block : column.blocks) {
+            for (const Ref<Label>& label : block.node->GetAllInChildren<Label>(Search::ActiveOnly)) {
+                if (label->PlainText().empty()) continue;
+                const float shown =
+                    static_cast<float>(label->FinalFontSize()) * std::abs(label->node->WorldScale().y) / own * width;
+                // A text that is smaller than that even at full size is no reason to keep the stack tall.
+                if (shown >= SMALLEST_TEXT) least = std::max(least, SMALLEST_TEXT / shown);
+            }
+        }
+    }
+    return least;
+}
+
+bool PortraitStackLayout::CanScrollVertically() const {
+    return _overflow > kLeastOverflow;
+}
+
+void PortraitStackLayout::ScrollTo(float offset) {
+    const float to = std::clamp(offset, 0.0f, _overflow);
+    const float by = to - _scroll;
+    _scroll = to;
+    if (by == 0) return;
+    for (const Ref<Node>& child : _stacked) {
+        if (child) child->SetLocalPosition(child->LocalPosition() + Vec3(0, by, 0));
+    }
+}
+
+void PortraitStackLayout::Drag(Vec2 delta) {
+    const float scale = node->WorldScale().y;
+    if (scale != 0) ScrollTo(_scroll + delta.y / scale);
+}
+
+void PortraitStackLayout::Wheel(float notches) {
+    ScrollTo(_scroll - notches * kUnitsPerNotch);
 }
 
 void PortraitStackLayout::Transform(Ref<Node> child, float scale, Vec2 from, Vec2 to) {
@@ -216,6 +276,9 @@ void PortraitStackLayout::Transform(Ref<Node> child, float scale, Vec2 from, Vec
 }
 
 void PortraitStackLayout::PutBack() {
+    _stacked.clear();
+    _overflow = 0;
+    _arrangedHeight.reset();
     for (const SavedPose& saved : std::exchange(_saved, {})) {
         if (!saved.t) continue;
         saved.t->SetLocalPosition(saved.pos);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/ui/UiParts.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Widget.h"
 
 namespace vorlane {
@@ -14,7 +16,10 @@ namespace vorlane {
 ///
 /// Widgets that are anchored across the screen, as a Theme::Dim is, look after themselves and are not measured.
 /// A Theme::Overlay floats above the stack and is fitted on its own.
-class PortraitStackLayout : public Component {
+///
+/// A stack stops shrinking where its smallest text would read under SMALLEST_TEXT. What then does not fit the height
+/// that it may take is reached by dragging the stack, or by the wheel, within that height.
+class PortraitStackLayout : public Component, public Scroller {
 public:
     static constexpr float BACKDROP_RATIO = 0.85f;
     static constexpr float OVERLAP_RATIO = 0.3f;
@@ -25,6 +30,8 @@ public:
     static constexpr float COLUMN_GAP = 14;
     /// What the frame's bar takes from the top of an upright screen over a full-screen popup, with a margin.
     static constexpr float FRAME_BAR = UiParts::kUprightFullScreenBar + 8;
+    /// The theme's least text size, which fitting a stack to the height keeps.
+    static constexpr float SMALLEST_TEXT = 16;
 
     /// Arranges for the present orientation. Call it after showing another set of panels.
     void Refresh();
@@ -35,6 +42,17 @@ public:
     void PutBack();
 
     std::string LastApplyInfo = "(미실행)";  ///< An account of the last arrangement, for inspection.
+
+    /// How much taller the stack is than the height that it may take, and how far it has been moved up to show it.
+    float Overflow() const { return _overflow; }
+    float ScrollOffset() const { return _scroll; }
+    /// Moves the stack up by that much, within its overflow.
+    void ScrollTo(float offset);
+
+    bool CanScrollHorizontally() const override { return false; }
+    bool CanScrollVertically() const override;
+    void Drag(Vec2 delta) override;
+    void Wheel(float notches) override;
 
 private:
     /// A direct child and the box around what it shows.
@@ -63,7 +81,7 @@ private:
     };
 
     void OnCreate() override;
-    void OnEnable() override { Refresh(); }
+    void OnEnable() override;
     void OnFrame() override;
 
     void Arrange();
@@ -73,13 +91,20 @@ private:
     static std::vector<Column> GroupIntoColumns(std::vector<Block> content);
     float FitToWidth(const std::vector<Block>& blocks, float width);
     void Stack(const std::vector<Column>& columns);
+    /// The least fit to the height at which every text of the columns that reads at SMALLEST_TEXT or more at full
+    /// size still does.
+    float ReadableFit(const std::vector<Column>& columns) const;
     /// Scales a child about `from`, and moves that point to `to`.
     void Transform(Ref<Node> child, float scale, Vec2 from, Vec2 to);
 
     std::vector<SavedPose> _saved;
     std::vector<SavedSize> _savedWidgets;
     std::vector<SavedAnchors> _savedAnchors;
-    double _nextCheck = 0;  ///< The unscaled time of the next width check.
+    std::vector<Ref<Node>> _stacked;  ///< The children that scrolling moves.
+    float _overflow = 0;
+    float _scroll = 0;
+    std::optional<float> _arrangedHeight;  ///< The screen's height that the stack was fitted to.
+    double _nextCheck = 0;                 ///< The unscaled time of the next width check.
 };
 
 }  // namespace vorlane
