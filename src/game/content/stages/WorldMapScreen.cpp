@@ -1,5 +1,9 @@
 #include "game/content/stages/WorldMapScreen.h"
 
+#include <algorithm>
+
+#include "base/Numbers.h"
+
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
@@ -44,8 +48,11 @@ void WorldMapScreen::PlaceStageList(Vec2 size) {
     listBack->node->SetLocalPosition({0, listY, 0});
     UiElement::Of(listBack->node)->SetSize({size.x, listHeight + 8});
 
+    // A turn of the screen keeps the row that was first in view, as the player scrolled it or the screen put it.
     stageList->View()->StopMoving();
+    const int firstShown = std::max(RoundToInt(stageList->View()->Offset().y / WorldStageSlot::kHeight), 0);
     Theme::FitList(stageList, {0, listY, rowWidth, listHeight});
+    stageList->ScrollToIndex(firstShown);
 
     enterBtn->node->SetLocalPosition({0, (kButtonHeight - size.y) / 2, 0});
 }

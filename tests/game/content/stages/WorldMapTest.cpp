@@ -89,6 +89,20 @@ TEST_F(WorldMapTest, UprightTheShorterListStillShowsTheChosenStageAndEntersAnoth
     EXPECT_EQ(Account().GameStage, next);
 }
 
+TEST_F(WorldMapTest, ATurnOfTheScreenKeepsTheRowsThatWereInView) {
+    Reach(1040115);
+    EnterBattle();
+    Open(UIWorldMapRenewal::Instance);
+    RunSeconds(0.3);
+    for (const auto [width, height] : {std::pair{720, 1280}, {1280, 720}, {720, 1600}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        RunSeconds(0.3);
+        EXPECT_TRUE(UiPlayer::CanTap(RowOf(1040115)));
+        EXPECT_FALSE(UiPlayer::CanTap(RowOf(1040101)));
+    }
+}
+
 TEST_F(WorldMapTest, EveryWorldShowsItsChaptersAndLightsOnlyTheChosenOne) {
     SpeakKorean();
     EnterBattle();
