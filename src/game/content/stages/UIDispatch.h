@@ -16,6 +16,7 @@ class LockBtn;
 class Panel;
 class ProgressBar;
 class RewardRow;
+class ScrollView;
 class Sprite;
 class TabStrip;
 class UiEffect;
@@ -110,6 +111,8 @@ private:
     // UIDispatchLayout.cpp
     void BuildLayout() override;
     void BuildMaps(Ref<Node> window);
+    /// Gives the map's view that place and size, with the cards that many in a row from its top.
+    void PlaceMap(Vec2 center, Vec2 size, int areasInRow);
     void BuildAreaPanel();
     void BuildSelectionPanel();
     void BuildPositions(Ref<Node> window, Vec2 position);
@@ -158,6 +161,7 @@ private:
     bool arrangedUpright = false;
     float arrangedHeight = 0;  ///< The screen's height at the last Arrange.
     Ref<TabStrip> TopTabs;
+    Ref<ScrollView> mapView;        ///< Holds both maps; it scrolls where an upright screen is too short for them.
     std::array<Ref<Grid>, 2> maps;  ///< By tab. The other tab's is faded out, so that its countdowns run on.
     std::vector<Ref<DispatchSlot>> DispatchSlots;
     Ref<Label> runningTxt;

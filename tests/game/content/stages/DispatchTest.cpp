@@ -1,5 +1,6 @@
 #include "base/Format.h"
 #include "engine/Errors.h"
+#include "engine/Screen.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/dispatch/DispatchBulk.h"
@@ -9,6 +10,7 @@
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
+#include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -169,6 +171,42 @@ TEST_F(DispatchTest, EveryCandidatesNameReadsWholeAtFullSizeBothWays) {
             Ui().ClosePopup(UIDispatch::Instance);
             RunSeconds(0.3);
         }
+    }
+}
+
+TEST_F(DispatchTest, OnAShortUprightScreenTheAreasScrollIntoReachByDragAndWheel) {
+    const auto window = [] { return Popup().node->Find("Window")->Get<Widget>()->WorldBox(); };
+    // A point of the widgets' world in the window's pixels, from its top left.
+    const auto pixel = [](Vec2 world) {
+        const Vec2 at = UiScreen::ToPixels(world);
+        return Vec2(at.x, Screen::Size().y - at.y);
+    };
+    for (const auto& [width, height] : {std::pair{720, 1152}, {768, 1024}, {1024, 1280}}) {
+        Ui().ClosePopup(UIDispatch::Instance);
+        Resize(width, height);
+        Open(UIDispatch::Instance);
+        const std::string shape = Format("{0} x {1}", width, height);
+        // The window keeps the size that it has on a 9:16 screen, within the screen.
+        EXPECT_NEAR(Popup().node->Find("Window")->WorldScale().x, 1248.0f / 1232, 1e-4f) << shape;
+        EXPECT_EQ(UiScreen::Box().Intersection(window()), window()) << shape;
+        EXPECT_FALSE(UiPlayer::CanTap("Area1_8/Idle")) << shape;
+
+        // Swiped up from the bottom of the map, the last card comes into reach, and a tap opens its area.
+        const Rect areas = UiElement::Of(Popup().node->Find("Window/Areas"))->WorldBox();
+        player.Drag(pixel({areas.Center().x, areas.y + 8}), pixel({areas.Center().x, areas.Max().y - 8}));
+        RunSeconds(1);
+        EXPECT_TRUE(UiPlayer::CanTap("Area1_8/Idle")) << shape;
+        Tap({"Area1_8"});
+        EXPECT_EQ(Popup().DungeonType, 8) << shape;
+        Tap({"Leave"});
+
+        // The wheel brings the first card back, and its tap opens its own area.
+        player.Wheel(pixel(areas.Center()), 10);
+        RunSeconds(1);
+        EXPECT_FALSE(UiPlayer::CanTap("Area1_8/Idle")) << shape;
+        Tap({"Area1_1"});
+        EXPECT_EQ(Popup().DungeonType, 1) << shape;
+        Tap({"Leave"});
     }
 }
 

@@ -168,6 +168,20 @@ const std::vector<Vec2> kUprightSizes = {{1280, 720}, {720, 1280}, {720, 1600}, 
 /// What the frame's bar takes from the top of an upright screen.
 constexpr float kUprightBar = 120;
 
+/// Upright screens of every shape, the short ones that are wider than 9:16 among them, and landscape.
+const std::vector<Vec2> kEveryShape = {{720, 1152}, {768, 1024}, {1024, 1280}, {720, 1280}, {720, 1600}, {1280, 720}};
+
+TEST_P(UprightTextTest, TheExpeditionsReadAtFullSizeOnEveryShape) {
+    const auto popup = [] { return Ref<UIPopup>(UIDispatch::Instance); };
+    const auto taps = [](std::vector<std::string> targets) { return [targets] { return targets; }; };
+    Look({{popup}, {popup, taps({"Area1_1"})}, {popup, taps({"Tabs/Tab1"})}, {popup, taps({"Tabs/Tab1", "Area2_1"})}},
+         kEveryShape);
+    std::vector<Vec2> selection = kEveryShape;
+    std::erase(selection, Vec2(1024, 1280));
+    Look({{popup, taps({"Area1_1", "SelectParty"})}, {popup, taps({"Tabs/Tab1", "Area2_1", "SelectParty"})}},
+         selection);
+}
+
 TEST_P(UprightTextTest, TheWorldMapFitsAndReadsAtFullSizeBothWays) {
     const auto map = [] { return Ref<UIPopup>(UIWorldMapRenewal::Instance); };
     const auto row = [](int stageKey) {

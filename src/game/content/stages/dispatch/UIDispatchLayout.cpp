@@ -7,6 +7,7 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/RewardRow.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -27,6 +28,7 @@ struct MainPlaces {
 };
 constexpr MainPlaces kLying{kWindowSize, 1, kAreasInRow, {-252, 248}, {126, 248}, {378, 248}, {0, -16}, {0, -292}, 1};
 constexpr MainPlaces kUpright{{552, 1232}, 1.2f, 2, {0, 512}, {-126, 458}, {126, 458}, {0, -44}, {0, -554}, 0.85f};
+constexpr int kGrades = DispatchRules::kGrades;
 
 /// The selection window has a column for the party at the left and one for the candidates at the right. Upright, the
 /// party's column goes to the top and the candidates' under it, each moved by its offset.
@@ -47,15 +49,48 @@ constexpr float kAreaHalf = 400;
 constexpr Vec2 kUprightAreaSize{552, 960};
 constexpr float kUprightAreaScale = 1.2f;
 constexpr float kUprightAreaInner = 504;
+/// The most that the landscape gives up of its height on a short upright screen.
+constexpr float kMostLandscapeCut = 132;
+/// Below this the panels' texts would show under the theme's smallest size.
+constexpr float kLeastUprightScale = 1;
 
 constexpr float kScreenMargin = 16;
 constexpr float kCandidatesHeight = 528;
-/// The most that the candidates' list gives up, which leaves two rows of them.
-constexpr float kMostSelectionTrim = 160;
+/// The most that the candidates' list gives up, which leaves one row of them.
+constexpr float kMostSelectionTrim = kCandidatesHeight - DispatchPartySlot::kSize.y - 12;
 
-/// A window's upright scale: the design's, or less where the screen is too short for the window and its margins.
-float UprightScale(float design, float windowHeight) {
-    return std::min(design, (UiScreen::Size().y - 2 * kScreenMargin) / windowHeight);
+/// The shortest upright screen at which the main window still shrinks to fit. On a shorter one it keeps the size that
+/// it has there, and its map of areas gives up the height and scrolls, since a smaller card would have smaller texts.
+constexpr float kShortestFittedScreen = 1280;
+
+/// The height that an upright window has within the screen's margins, in units of its own at that scale.
+float Room(float scale) {
+    return (UiScreen::Size().y - 2 * kScreenMargin) / scale;
+}
+
+/// A window's upright scale: the design's, or less where the screen is too short for the window and its margins, but
+/// not below `least`. The window then gives up height of its own.
+float UprightScale(float design, float windowHeight, float least = kLeastUprightScale) {
+    return std::clamp(Room(1) / windowHeight, least, design);
+}
+
+/// The main window's upright scale, which goes no lower than on the shortest screen that it is fitted to.
+float UprightMainScale(float design, float windowHeight) {
+    const float screen = std::max(UiScreen::Size().y, kShortestFittedScreen);
+    return std::min(design, (screen - 2 * kScreenMargin) / windowHeight);
+}
+
+/// Sets a window's scale, smaller where even the height that it has kept is too much for the screen. The windows of
+/// this popup are fitted here, and not by the window's own shrinking, which knows nothing of the scale set here.
+void SetWindowScale(Ref<Node> window, float scale, float height) {
+    const float fitted = std::min(scale, Room(1) / height);
+    window->SetLocalScale({fitted, fitted, 1});
+}
+
+/// The size of the block of area cards, with that many in a row.
+Vec2 MapSize(int areasInRow) {
+    const int rows = (kGrades + areasInRow - 1) / areasInRow;
+    return (DispatchSlot::kSize + kGap) * Vec2(static_cast<float>(areasInRow), static_cast<float>(rows)) - kGap;
 }
 
 Rect BoxAt(Vec2 center, Vec2 size) {
@@ -101,6 +136,7 @@ void UIDispatch::BuildLayout() {
     const auto window =
         Theme::ModalWindow(this, "Window", "Ui_Discover_Title"_key, kWindowSize, CLICK(ManagerClosePopup));
     mainWindow = window->node;
+    window->node->Get<ShrinkToScreen>()->SetEnabled(false);
 
     TopTabs = Theme::TopTabs(window, "Tabs", {"UI_MERCENARY"_key, "UI_PET"_key}, {-252, 248, 496, 48});
     TopTabs->Tab(0)->onClick.Set(CLICK(OnClickToggle1));
@@ -137,19 +173,21 @@ void UIDispatch::Arrange(bool upright) {
     const MainPlaces& places = upright ? kUpright : kLying;
     const auto place = [](Ref<Node> part, Vec2 at) { part->SetLocalPosition({at, 0}); };
 
-    Theme::ResizeWindow(mainWindow, places.window);
+    // Upright on a short screen, the window is cut from its middle: its head keeps its distance from the top and the
+    // buttons theirs from the bottom, and the map between them scrolls.
+    const float scale = upright ? UprightMainScale(places.scale, places.window.y) : places.scale;
+    const float mostCut = MapSize(places.areasInRow).y - DispatchSlot::kSize.y;
+    const float cut = upright ? std::clamp(places.window.y - Room(scale), 0.0f, mostCut) : 0;
+    const Vec2 down{0, -cut / 2};
+
+    Theme::ResizeWindow(mainWindow, places.window - Vec2(0, cut));
     for (const Ref<UiElement>& element : mainWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
-    const float scale = upright ? UprightScale(places.scale, places.window.y) : places.scale;
-    mainWindow->SetLocalScale({scale, scale, 1});
-    place(TopTabs->node, places.tabs);
-    place(runningTxt->node->Parent(), places.running);
-    place(finishedTxt->node->Parent(), places.finished);
-    for (const Ref<Grid>& map : maps) {
-        place(map->node, places.map);
-        map->perLine = places.areasInRow;
-        map->Reposition();
-    }
-    place(bulkButtons, places.bulk);
+    SetWindowScale(mainWindow, scale, places.window.y - cut);
+    place(TopTabs->node, places.tabs + down);
+    place(runningTxt->node->Parent(), places.running + down);
+    place(finishedTxt->node->Parent(), places.finished + down);
+    PlaceMap(places.map, MapSize(places.areasInRow) - Vec2(0, cut), places.areasInRow);
+    place(bulkButtons, places.bulk - down);
     bulkButtons->SetLocalScale({places.bulkScale, places.bulkScale, 1});
     ArrangeSelection(upright, turned);
     ArrangeAreaPanel(upright);
@@ -187,11 +225,26 @@ void UIDispatch::ArrangeAreaPanel(bool upright) {
         }
         add(areaWindow->Find("Buttons"), {0, -428, 0, 0});
     }
-    for (const PartPlaces& placed : areaPlaces) Put(placed.part, upright ? placed.upright : placed.lying);
-    Theme::ResizeWindow(areaWindow, upright ? kUprightAreaSize : kAreaSize);
-    for (const Ref<UiElement>& element : areaWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    // On a short screen the window keeps its texts at their design size, and the landscape gives up the height that
+    // is missing, keeping its shape; what lies under it moves up by as much.
     const float scale = upright ? UprightScale(kUprightAreaScale, kUprightAreaSize.y) : 1;
-    areaWindow->SetLocalScale({scale, scale, 1});
+    const float cut = upright ? std::clamp(kUprightAreaSize.y - Room(scale), 0.0f, kMostLandscapeCut) : 0;
+    const Ref<Node> head = areaWindow->Find("Head");
+    const Ref<Node> landscape = head->Find("Landscape");
+    for (const PartPlaces& placed : areaPlaces) {
+        Rect box = upright ? placed.upright : placed.lying;
+        if (placed.part == landscape) {
+            const float height = box.height - cut;
+            box = BoxAt(box.Center(), {height * box.width / box.height, height});
+        } else if (placed.part != head && (placed.part->Parent() == head || placed.part->Parent() == areaWindow)) {
+            box.y += cut / 2;
+        }
+        Put(placed.part, box);
+    }
+    const Vec2 size = upright ? kUprightAreaSize - Vec2(0, cut) : kAreaSize;
+    Theme::ResizeWindow(areaWindow, size);
+    for (const Ref<UiElement>& element : areaWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
+    SetWindowScale(areaWindow, scale, size.y);
 }
 
 void UIDispatch::ArrangeSelection(bool upright, bool turned) {
@@ -212,8 +265,7 @@ void UIDispatch::ArrangeSelection(bool upright, bool turned) {
 
     // Where the screen is too short for the window at full size, its list of candidates gives up the height instead of
     // the whole window shrinking below the smallest type size. The rest keeps its distance from the top and bottom.
-    const float room = UiScreen::Size().y - 2 * kScreenMargin;
-    const float trim = upright ? std::clamp(kUprightSelectionSize.y - room, 0.0f, kMostSelectionTrim) : 0;
+    const float trim = upright ? std::clamp(kUprightSelectionSize.y - Room(1), 0.0f, kMostSelectionTrim) : 0;
     const float change = trim - std::exchange(selectionTrim, trim);
     const Ref<Node> list = candidateList->node->GetInParents<ScrollView>()->node->Parent();
     const Ref<Node> back = selectionWindow->Find("CandidatesBack");
@@ -229,12 +281,29 @@ void UIDispatch::ArrangeSelection(bool upright, bool turned) {
     Theme::ResizeWindow(selectionWindow, size);
     for (const Ref<UiElement>& element : selectionWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
     const float scale = upright ? UprightScale(kUprightSelectionScale, size.y) : 1;
-    selectionWindow->SetLocalScale({scale, scale, 1});
+    SetWindowScale(selectionWindow, scale, size.y);
+}
+
+void UIDispatch::PlaceMap(Vec2 center, Vec2 size, int areasInRow) {
+    // The cards hang from the view's top; a view as tall as they are does not scroll.
+    const Ref<Node> area = mapView->node->Parent();
+    mapView->SetOffset({});
+    area->SetLocalPosition({center, 0});
+    UiElement::Of(area)->SetSize(size);
+    mapView->GetPanel()->SetClipRegion({}, size);
+    const float top = (size.y - MapSize(areasInRow).y) / 2;
+    for (const Ref<Grid>& map : maps) {
+        map->node->SetLocalPosition({0, top, 0});
+        map->perLine = areasInRow;
+        map->Reposition();
+    }
+    mapView->ResetPosition();
 }
 
 void UIDispatch::BuildMaps(Ref<Node> window) {
+    mapView = Theme::ScrollArea(window, "Areas", {kLying.map, MapSize(kAreasInRow)});
     for (int tab = 0; tab < std::ssize(maps); ++tab) {
-        maps[tab] = Theme::Cells(window, Concat("Map", tab), {0, -16}, DispatchSlot::kSize + kGap, kAreasInRow);
+        maps[tab] = Theme::Cells(mapView, Concat("Map", tab), {}, DispatchSlot::kSize + kGap, kAreasInRow);
         for (int grade = 1; grade <= DispatchRules::kGrades; ++grade) {
             DispatchSlots.push_back(DispatchSlot::Make(maps[tab], tab + 1, grade));
             if (tab == 0) GuideMission2ndArrowList.push_back(UiParts::GuideArrow(DispatchSlots.back()));
@@ -264,6 +333,7 @@ void UIDispatch::BuildAreaPanel() {
     areaPanel = Theme::Overlay(this, "AreaPanel", CLICK(ClosePartySlot)).Alpha(0);
     const auto window = Theme::Window(areaPanel, "AreaWindow", "", kAreaSize, CLICK(ClosePartySlot));
     areaWindow = window->node;
+    window->node->Get<ShrinkToScreen>()->SetEnabled(false);
     areaView = BuildAreaView(window, {0, 124}, {816, 160});
 
     Theme::Card(window, "MembersBack", {-208, -68, kAreaHalf, 192});
@@ -294,6 +364,7 @@ void UIDispatch::BuildSelectionPanel() {
     selectionPanel = Theme::Overlay(this, "SelectionPanel", CLICK(ClosePartySelect)).Alpha(0);
     const auto window = Theme::Window(selectionPanel, "SelectionWindow", "", kSelectionSize, CLICK(ClosePartySelect));
     selectionWindow = window->node;
+    window->node->Get<ShrinkToScreen>()->SetEnabled(false);
     selectionView = BuildAreaView(window, {kLeftX, 208}, {kLeftWidth, 112});
 
     Theme::Card(window, "PartyBack", {kLeftX, 28, kLeftWidth, 216});
