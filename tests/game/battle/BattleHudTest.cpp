@@ -308,6 +308,44 @@ TEST_F(CompanionTagsTest, TheCompanionsNamesKeepClearOfTheHerosAndOfEachOther) {
     }
 }
 
+// Upright the damage meter has no place that the party never walks to: a companion that comes under it has its name
+// and level step out from under the meter, as they do from the HUD's pieces, whether or not the meter finds room to
+// step off its figure.
+TEST_F(CompanionTagsTest, UprightACompanionUnderTheMeterKeepsItsNameInSight) {
+    Resize(720, 1280);
+    UIDpsMeter::SetVisible(true);
+    RunSeconds(1.5);
+    const Ref<Node> panel = UIDpsMeter::Instance->node->Find("Panel");
+    for (const Ref<ObjectControl>& companion : {Party()[1], Party()[2]}) {
+        SCOPED_TRACE(companion->ObjName);
+        const auto figureAt = [&](Vec3 shift) {
+            Bounds body = companion->bodyRenderer->WorldBounds();
+            body.center = body.center + shift;
+            return *CameraControl::BoxOnScreen(body);
+        };
+        // Along the ground, to where the figure stands in the middle of the meter.
+        const Rect placed = WidgetBounds(panel, nullptr);
+        Vec3 under;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (float x = -12; x <= 12; x += 0.25F) {
+            for (float z = -12; z <= 12; z += 0.25F) {
+                const float away = (figureAt({x, 0, z}).Center() - placed.Center()).SqrLength();
+                if (away < nearest) std::tie(nearest, under) = std::tuple(away, Vec3{x, 0, z});
+            }
+        }
+        companion->node->SetPosition(companion->node->Position() + under);
+        RunFrames(2);
+        Shot(Concat("meter-over-", companion->ObjName));
+        const Rect meter = WidgetBounds(panel, nullptr);
+        const std::vector<Rect> lines = Lines(*companion);
+        ASSERT_EQ(lines.size(), 2U);
+        for (const Rect& line : lines) {
+            EXPECT_FALSE(meter.Overlaps(line));
+            EXPECT_EQ(UiScreen::Box().Intersection(line), line);
+        }
+    }
+}
+
 // The camera follows the hero a moment late: while the party runs up the field to a boss that has just come, their
 // names rise under the boss's bars. Each comes out from under them, and none lands on another's.
 TEST_F(CompanionTagsTest, ThePartysNamesComeOutFromUnderTheBossBarsClearOfEachOther) {

@@ -13,6 +13,7 @@
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
+#include "game/battle/hud/UIDpsMeter.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/ui/UiManager.h"
@@ -486,9 +487,14 @@ void CharacterInfoTagManager::RefreshCovers() {
         coversSettling = kCoverFrames;
     }
     const int feedRows = UiManager::Instance->FeedRowsShown();
-    if (coversAge < kCoverFrames && coversSettling == 0 && feedRows == coversFeedRows) return;
+    // The damage meter lies over the field as the HUD does, and upright it has no place that the party never walks to;
+    // the tags step out from under it as soon as it moves.
+    const std::optional<Rect> meter = UIDpsMeter::ShownBox();
+    if (coversAge < kCoverFrames && coversSettling == 0 && feedRows == coversFeedRows && meter == coversMeter) return;
     coversFeedRows = feedRows;
+    coversMeter = meter;
     UiManager::Instance->FieldCovers(covers);
+    if (meter) covers.push_back(*meter);
     coversAge = 0;
     coversSettling = std::max(coversSettling - 1, 0);
 }

@@ -100,7 +100,8 @@ private:
     int coversAge = kCoverFrames;
     int coversSettling = 0;  ///< Frames still to find them in, after a change of the screen's size.
     Vec2 coversScreen;
-    int coversFeedRows = 0;  ///< The rows that the feed had shown when they were found.
+    int coversFeedRows = 0;           ///< The rows that the feed had shown when they were found.
+    std::optional<Rect> coversMeter;  ///< Where the damage meter was shown then.
 };
 
 }  // namespace vorlane

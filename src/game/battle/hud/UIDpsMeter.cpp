@@ -180,11 +180,11 @@ void UIDpsMeter::OnFrame() {
         _flashUntil = -1;
         ShowResetFlash(false);
     }
-    // A boss's bars come and go with the boss, and the meter steps aside; so it does at once when the hero comes under
-    // it. While the bars slide in or out, it waits for them to rest and steps aside once, to where it would have gone
-    // at the frame when they stopped, rather than searching again at every frame of the slide.
+    // A boss's bars come and go with the boss, and the meter steps aside; so it does at once when the hero or a
+    // companion comes under it. While the bars slide in or out, it waits for them to rest and steps aside once, to
+    // where it would have gone at the frame when they stopped, rather than searching again at every frame of the slide.
     KeptClear(keptNow);
-    bool placeNow = UiScreen::Size() != placedForScreen || (placedClearOfHero && CoversTheHero());
+    bool placeNow = UiScreen::Size() != placedForScreen || (placedClearOfParty && CoversTheParty());
     if (keptNow == placedClearOf) {
         movingSince = -1;
         surveyedBefore = false;
@@ -204,9 +204,9 @@ void UIDpsMeter::OnFrame() {
     if (now < _next) return;
     _next = now + REFRESH_SEC;
     // The HUD's pieces come and go: once a second it looks whether one has come under it, or, lying over some for want
-    // of room, whether room has come. Lying over the fight, it looks as often whether the hero has come further under
-    // it, as it does when the camera, which follows the hero, lags behind.
-    if (HudHasMoved() || (!placedClearOfHero && HeroCameUnder())) ApplyPosition();
+    // of room, whether room has come. Lying over the fight, it looks as often whether the party has come further under
+    // it, as it does when the camera, which follows the hero, lags behind, or a companion runs after a monster.
+    if (HudHasMoved() || (!placedClearOfParty && PartyCameUnder())) ApplyPosition();
     Refresh();
 }
 

@@ -40,6 +40,11 @@ public:
         PlaceAxis x;
         PlaceAxis y;
     };
+    /// A box over which the meter may lie, and how much each unit of its area counts.
+    struct Soft {
+        Rect box;
+        float weight;
+    };
 
     static inline Ref<UIDpsMeter> Instance;
 
@@ -54,6 +59,8 @@ public:
     /// A bit for each column that is shown.
     static int ColumnMask() { return Instance ? Instance->_mask : ALL_COLS; }
     static float CurrentWidth() { return Instance ? Instance->_w : 0; }
+    /// Where it is drawn, in world space, while it is shown: the names and bars of the field step out from under it.
+    static std::optional<Rect> ShownBox();
     /// The text of a figure; the last row is the total.
     static std::string CellText(Col column, int row);
 
@@ -84,9 +91,9 @@ private:
     /// What the meter's place depends on, as found at one frame.
     struct Surroundings {
         Vec2 screen;
-        std::vector<Rect> kept;    ///< See `KeptClear`.
-        float top = 0;             ///< Of the place above the buttons at the lower right.
-        std::optional<Rect> hero;  ///< See `HeroTagged`.
+        std::vector<Rect> kept;   ///< See `KeptClear`.
+        float top = 0;            ///< Of the place above the buttons at the lower right.
+        std::vector<Rect> party;  ///< See `PartyTagged`.
         std::vector<Rect> pieces;
         std::vector<char> takesTaps;  ///< For each of `pieces`, whether it is a button.
     };
@@ -96,12 +103,13 @@ private:
     /// The boxes, in the root's space, of what the meter must not cover: the boss's bars while a boss fights, and the
     /// HUD's switches.
     void KeptClear(std::vector<Rect>& kept) const;
-    /// The hero's figure as the battle's camera shows it, in the root's space; none without a hero in sight.
-    std::optional<Rect> HeroFigure() const;
-    /// The figure with the hero's tags.
-    std::optional<Rect> HeroTagged() const;
-    /// With the room around the hero where monsters close in on it.
-    static Rect FightAround(const Rect& hero);
+    /// The figures of the party in sight, the hero first and then its companions, as the battle's camera shows them,
+    /// in the root's space.
+    void PartyFigures(std::vector<Rect>& figures) const;
+    /// The figures, each with its tags.
+    void PartyTagged(std::vector<Rect>& tagged) const;
+    /// With the room around one of the party where monsters close in on it.
+    static Rect FightAround(const Rect& figure);
     /// The boxes of the HUD's pieces, in the root's space, and for each whether it is a button.
     void HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTaps = nullptr) const;
     /// A piece of the HUD has come under it since it was placed clear of them, or, placed over some for want of room,
@@ -109,12 +117,12 @@ private:
     bool HudHasMoved();
     /// Where it stands now, in the root's space.
     Rect PlacedBox() const;
-    /// The hero's figure is under it.
-    bool CoversTheHero() const;
-    /// The area of the hero's figure that lies under it, and, when asked, that of the whole figure.
-    float OverTheHero(float* figureArea = nullptr) const;
-    /// Placed over the fight, the hero has come further under it by a good share of its figure.
-    bool HeroCameUnder() const;
+    /// A figure of the party is under it.
+    bool CoversTheParty();
+    /// The area of the party's figures that lies under it, and, when asked, that of the whole figures.
+    float OverTheParty(float* figureArea = nullptr);
+    /// Placed over the fight, the party has come further under it by a good share of its figures.
+    bool PartyCameUnder();
     void ApplyModeButton();
     void ShowResetFlash(bool lit);
 
@@ -139,15 +147,18 @@ private:
     std::vector<Rect> keptBefore;  ///< As found the frame before.
     double movingSince = -1;       ///< Since when it has differed from `placedClearOf`, on the unscaled clock.
     Surroundings surveyNow;
-    Surroundings surveyBefore;       ///< Of the frame before, while what it keeps clear of was moving.
-    bool surveyedBefore = false;     ///< The frame before found `surveyBefore`.
-    bool placedClearOfHero = false;  ///< At the last placing: else see `HeroCameUnder`.
-    float placedOverHero = 0;        ///< Of the hero's figure at the last placing, when that was over the fight.
-    bool placedOverHud = false;      ///< At the last placing, for want of room.
-    std::vector<Rect> placedAmong;   ///< The HUD's pieces then, when it lies over some.
+    Surroundings surveyBefore;        ///< Of the frame before, while what it keeps clear of was moving.
+    bool surveyedBefore = false;      ///< The frame before found `surveyBefore`.
+    bool placedClearOfParty = false;  ///< At the last placing: else see `PartyCameUnder`.
+    float placedOverParty = 0;        ///< Of the party's figures at the last placing, when that was over the fight.
+    bool placedOverHud = false;       ///< At the last placing, for want of room.
+    std::vector<Rect> placedAmong;    ///< The HUD's pieces then, when it lies over some.
     // The search for a place keeps its lists, so that placing again allocates nothing.
     std::vector<Rect> piecesNow;
     std::vector<Rect> placeKept;
+    std::vector<Rect> placeFights;
+    std::vector<Soft> placeOver;
+    std::vector<Rect> figuresNow;
     PlaceLists placeLists;
 };
 

@@ -8,6 +8,8 @@
 #include "base/Format.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/battle/actors/MercenaryControl.h"
+#include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
 #include "game/battle/hud/CharacterInfoTag.h"
@@ -61,7 +63,8 @@ constexpr float kScreenMargin = 4;
 constexpr float kKeptGap = 8;
 /// The HUD's column of view switches, the meter's own among them.
 constexpr const char* kToolsBlock = "Tools";
-/// Around the hero's figure and tags, the room that the fight takes: the monsters that close in on it, and its numbers.
+/// Around the figure and tags of each of the party, the room that the fight takes: the monsters that close in on it,
+/// and its numbers.
 constexpr float kFightRoom = 48;
 /// Where it must lie over the HUD, a button counts as this many times its area: a banner or the feed of gains may lie
 /// under the table for a while, but the buttons stay in sight.
@@ -69,10 +72,10 @@ constexpr float kTapWeight = 1000;
 /// Where the screen has no room for the whole table beside the fight, it is drawn a step smaller, down to this: any
 /// smaller and its smallest labels could no longer be read.
 constexpr float kSmallest = 0.9F;
-/// Where it must lie over the fight, the hero's figure and its tags count as this many times their area: the room
+/// Where it must lie over the fight, the party's figures and their tags count as this many times their area: the room
 /// around them, where monsters close in, may be covered first.
 constexpr float kHeroWeight = 4;
-/// Lying over the fight, it is placed again when the hero has come further under it by this share of its figure.
+/// Lying over the fight, it is placed again when the party has come further under it by this share of its figures.
 constexpr float kHeroSlack = 0.25F;
 constexpr float kScaleStep = 0.1F;
 
@@ -155,11 +158,22 @@ struct Spot {
     }
 };
 
-/// A box over which the meter may lie, and how much each unit of its area counts.
-struct Soft {
-    Rect box;
-    float weight;
-};
+using Soft = UIDpsMeter::Soft;
+
+/// The hero, then the companions.
+std::array<const ObjectControl*, 3> Party() {
+    return {PlayerControl::Instance.Get(), MercenaryControl::Instance.Get(), PetControl::Instance.Get()};
+}
+
+/// The actor's figure as the battle's camera shows it, in the root's space; none when it is not in sight.
+std::optional<Rect> FigureOf(const ObjectControl* actor, const Ref<Node>& root) {
+    if (!actor || !actor->bodyRenderer || !actor->node->ActiveInHierarchy()) return std::nullopt;
+    const std::optional<Rect> seen = CameraControl::BoxOnScreen(actor->bodyRenderer->WorldBounds());
+    if (!seen) return std::nullopt;
+    const Vec3 low = root->PointToLocal({seen->Min().x, seen->Min().y, 0});
+    const Vec3 high = root->PointToLocal({seen->Max().x, seen->Max().y, 0});
+    return Rect::FromCorners({low.x, low.y}, {high.x, high.y});
+}
 
 /// How much of the soft boxes a box covers, each by its weight.
 float FightShare(const Rect& box, std::span<const Soft> fight) {
@@ -272,28 +286,29 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
 
 }  // namespace
 
-std::optional<Rect> UIDpsMeter::HeroFigure() const {
-    const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!hero || !hero->bodyRenderer || !hero->node->ActiveInHierarchy()) return std::nullopt;
-    const std::optional<Rect> seen = CameraControl::BoxOnScreen(hero->bodyRenderer->WorldBounds());
-    if (!seen) return std::nullopt;
-    const Vec3 low = _root->PointToLocal({seen->Min().x, seen->Min().y, 0});
-    const Vec3 high = _root->PointToLocal({seen->Max().x, seen->Max().y, 0});
-    return Rect::FromCorners({low.x, low.y}, {high.x, high.y});
-}
-
-std::optional<Rect> UIDpsMeter::HeroTagged() const {
-    std::optional<Rect> hero = HeroFigure();
-    if (!hero) return hero;
-    const CharacterInfoTagControl& tags = PlayerControl::Instance->tagControl;
-    for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
-        if (tag && tag->node->ActiveInHierarchy()) hero = hero->Union(WidgetBounds(tag->node, _root));
+void UIDpsMeter::PartyFigures(std::vector<Rect>& figures) const {
+    figures.clear();
+    for (const ObjectControl* actor : Party()) {
+        if (const std::optional<Rect> figure = FigureOf(actor, _root)) figures.push_back(*figure);
     }
-    return hero;
 }
 
-Rect UIDpsMeter::FightAround(const Rect& hero) {
-    return {hero.x - kFightRoom, hero.y - kFightRoom, hero.width + 2 * kFightRoom, hero.height + 2 * kFightRoom};
+void UIDpsMeter::PartyTagged(std::vector<Rect>& tagged) const {
+    tagged.clear();
+    for (const ObjectControl* actor : Party()) {
+        std::optional<Rect> box = FigureOf(actor, _root);
+        if (!box) continue;
+        const CharacterInfoTagControl& tags = actor->tagControl;
+        for (const Ref<CharacterInfoTag>& tag : {tags.hpGaugeTag, tags.nicknameTag, tags.levelTag, tags.titleTag}) {
+            if (tag && tag->node->ActiveInHierarchy()) box = box->Union(WidgetBounds(tag->node, _root));
+        }
+        tagged.push_back(*box);
+    }
+}
+
+Rect UIDpsMeter::FightAround(const Rect& figure) {
+    return {figure.x - kFightRoom, figure.y - kFightRoom, figure.width + 2 * kFightRoom,
+            figure.height + 2 * kFightRoom};
 }
 
 void UIDpsMeter::Build(Ref<Node> root) {
@@ -399,7 +414,7 @@ void UIDpsMeter::Survey(Surroundings& around) const {
     if (const Ref<Node> buttons = UiManager::Instance ? UiManager::Instance->RightDownObj : nullptr) {
         around.top = std::max(WidgetBounds(buttons, _root).Max().y + GAP_ABOVE_RIGHTDOWN, MIN_BOTTOM_Y) + H;
     }
-    around.hero = HeroTagged();
+    PartyTagged(around.party);
     HudPieces(around.pieces, &around.takesTaps);
 }
 
@@ -426,22 +441,24 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
         }
     }
 
-    // Where that is over the hero and the fight around it, as it is in a boss's fight, or over the HUD, as it may be
+    // Where that is over the party and the fight around it, as it is in a boss's fight, or over the HUD, as it may be
     // upright, the meter goes to the nearest place that leaves the fight, the HUD's pieces and what it kept clear of
     // above in sight. A screen with no such room for the whole table may have it for a smaller one, drawn a step
     // smaller each time. Where none has it, the table goes where it leaves the fight and what it kept clear of in
     // sight, at the size that covers the least of the HUD.
     float scale = 1;
-    placedClearOfHero = true;
+    placedClearOfParty = true;
     placedOverHud = false;
-    const std::optional<Rect> fight = around.hero ? std::optional(FightAround(*around.hero)) : std::nullopt;
+    std::vector<Rect>& fights = placeFights;
+    fights.clear();
+    for (const Rect& member : around.party) fights.push_back(FightAround(member));
     const std::vector<Rect>& pieces = around.pieces;
     const Rect there{x, y - H, _w, H};
     const auto isUnder = [&](const Rect& piece) { return there.Overlaps(piece); };
-    if ((fight && there.Overlaps(*fight)) || std::ranges::any_of(pieces, isUnder)) {
+    if (std::ranges::any_of(fights, isUnder) || std::ranges::any_of(pieces, isUnder)) {
         std::vector<Rect>& kept = placeKept;
         kept.assign(placedClearOf.begin(), placedClearOf.end());
-        if (fight) kept.push_back(*fight);
+        kept.insert(kept.end(), fights.begin(), fights.end());
         const float sideMargin = Clamp((placedForScreen.x - _w) / 2, 0, kScreenMargin);
         const Rect screen{-half.x + sideMargin, -half.y + kScreenMargin, placedForScreen.x - 2 * sideMargin,
                           placedForScreen.y - 2 * kScreenMargin};
@@ -462,18 +479,22 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
         };
         std::optional<Spot> place;
         search(place, {});
-        placedClearOfHero = place.has_value();
+        placedClearOfParty = place.has_value();
         // With no room beside the fight that leaves the HUD in sight, the table lies over the fight rather than the
-        // HUD, where it covers the least of it, the hero and its tags above all.
-        if (fight && (!place || place->covered > 0)) {
-            kept.pop_back();
-            const std::array<Soft, 2> over{Soft{*fight, 1}, Soft{*around.hero, kHeroWeight}};
+        // HUD, where it covers the least of it, the party and its tags above all.
+        if (!fights.empty() && (!place || place->covered > 0)) {
+            kept.resize(placedClearOf.size());
+            std::vector<Soft>& over = placeOver;
+            over.clear();
+            for (std::size_t member = 0; member < fights.size(); ++member) {
+                over.insert(over.end(), {Soft{fights[member], 1}, Soft{around.party[member], kHeroWeight}});
+            }
             std::optional<Spot> overFight;
             const float clearScale = scale;
             search(overFight, over);
             if (overFight && (!place || overFight->covered < place->covered)) {
                 place = overFight;
-                placedClearOfHero = false;
+                placedClearOfParty = false;
             } else {
                 scale = clearScale;
             }
@@ -487,7 +508,7 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
     }
     _panelTf->SetLocalScale(scale);
     _panelTf->SetLocalPosition({x, y, 0});
-    placedOverHero = placedClearOfHero ? 0 : OverTheHero();
+    placedOverParty = placedClearOfParty ? 0 : OverTheParty();
 }
 
 void UIDpsMeter::HudPieces(std::vector<Rect>& pieces, std::vector<char>* takesTaps) const {
@@ -525,29 +546,42 @@ bool UIDpsMeter::HudHasMoved() {
     return std::ranges::any_of(piecesNow, [&](const Rect& piece) { return placed.Overlaps(piece); });
 }
 
+std::optional<Rect> UIDpsMeter::ShownBox() {
+    if (!Instance || !DpsMeter::Visible || !Instance->_panelTf || !Instance->_panelTf->ActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    return WidgetBounds(Instance->_panelTf, nullptr);
+}
+
 Rect UIDpsMeter::PlacedBox() const {
     const Vec3 corner = _panelTf->LocalPosition();
     const float scale = _panelTf->LocalScale().x;
     return {corner.x, corner.y - H * scale, _w * scale, H * scale};
 }
 
-bool UIDpsMeter::CoversTheHero() const {
-    const std::optional<Rect> figure = HeroFigure();
-    return figure && PlacedBox().Overlaps(*figure);
+bool UIDpsMeter::CoversTheParty() {
+    PartyFigures(figuresNow);
+    const Rect placed = PlacedBox();
+    return std::ranges::any_of(figuresNow, [&](const Rect& figure) { return placed.Overlaps(figure); });
 }
 
-float UIDpsMeter::OverTheHero(float* figureArea) const {
-    const std::optional<Rect> figure = HeroFigure();
-    if (figureArea) *figureArea = figure ? figure->width * figure->height : 0;
-    if (!figure) return 0;
-    const Rect over = PlacedBox().Intersection(*figure);
-    return over.IsEmpty() ? 0 : over.width * over.height;
+float UIDpsMeter::OverTheParty(float* figureArea) {
+    PartyFigures(figuresNow);
+    const Rect placed = PlacedBox();
+    float over = 0;
+    if (figureArea) *figureArea = 0;
+    for (const Rect& figure : figuresNow) {
+        if (figureArea) *figureArea += figure.width * figure.height;
+        const Rect under = placed.Intersection(figure);
+        if (!under.IsEmpty()) over += under.width * under.height;
+    }
+    return over;
 }
 
-bool UIDpsMeter::HeroCameUnder() const {
+bool UIDpsMeter::PartyCameUnder() {
     float figureArea = 0;
-    const float over = OverTheHero(&figureArea);
-    return over > 0 && over > placedOverHero + figureArea * kHeroSlack;
+    const float over = OverTheParty(&figureArea);
+    return over > 0 && over > placedOverParty + figureArea * kHeroSlack;
 }
 
 void UIDpsMeter::KeptClear(std::vector<Rect>& kept) const {
