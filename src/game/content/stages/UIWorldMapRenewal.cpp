@@ -141,6 +141,7 @@ void UIWorldMapRenewal::OpenStageListPanel(int world, int chapter) {
         TweenPosition::Begin(stageListPanel, kSlideSeconds, Vec3::Zero)->ease = Ease::Out;
     }
     RefreshEnterButton();
+    RevealChosenFlag();
     FillStageList(world, chapter);
     if (selectStage && selectStage->Chapter == chapter) ScrollToSelected();
     OnClickCloseItem();

@@ -7,6 +7,7 @@
 namespace vorlane {
 
 class Panel;
+class ScrollView;
 class Sprite;
 class TabStrip;
 class TextureWidget;
@@ -61,6 +62,10 @@ private:
     /// Fits the chapter tabs, the stage list and its button to a column of that height.
     void FitColumn(float height);
     void PlaceTab(int tab, Place place, Vec2 text, int font);
+    /// Shows that much of the painting's height, from its top.
+    void ShowMapHeight(float height);
+    /// Scrolls the painting, where it is cut, as little as shows the flag of the chapter whose stages are listed.
+    void RevealChosenFlag();
 
     const FlagSet& MapOf(int world) const;
     void RefreshWorldTabs();
@@ -72,7 +77,9 @@ private:
     Vec3 originPos;  ///< Where the stage list waits, beside its window.
     Ref<TabStrip> worldTabs;
     Ref<TabStrip> sideTabs;
+    Ref<ScrollView> mapView;
     Ref<TextureWidget> mapPicture;
+    Ref<Sprite> mapEdge;
     Ref<Sprite> backdrop;
     Ref<Node> stageListPanel;
     Ref<Panel> stageWindow;

@@ -42,6 +42,8 @@ constexpr float kListX = 60;
 constexpr float kColumnMargin = 32;
 /// Upright, the column is at least this tall, to show four rows of stages with the button under them.
 constexpr float kShortestColumn = kColumnMargin + 4 * 72 + 16 + 64;
+/// Upright, the least of the painting's height that stays in view on a short screen.
+constexpr float kLeastMapShown = 160;
 constexpr float kSideTabGap = 8;
 constexpr float kTallestSideTab = 72;
 
@@ -71,14 +73,16 @@ void UIWorldMapRenewal::BuildMap() {
         lyingTabs.push_back({face->LocalPosition().XY(), UiElement::Of(face)->Size()});
     }
 
-    mapPicture = Theme::Picture(map, "Picture", {0, kMapY, kSize.x - 4, kSize.y - 4});
-    Theme::Image(map, "Edge", "ui_round_edge", {0, kMapY, kSize.x + 2, kSize.y + 2}).Tint(Theme::kGold);
+    // The painting and its flags scroll together where an upright screen is too short to show it whole.
+    mapView = Theme::ScrollArea(map, "Painting", {{0, kMapY}, kSize - Vec2(4, 4)});
+    mapPicture = Theme::Picture(mapView, "Picture", {0, 0, kSize.x - 4, kSize.y - 4});
+    mapEdge = Theme::Image(map, "Edge", "ui_round_edge", {0, kMapY, kSize.x + 2, kSize.y + 2}).Tint(Theme::kGold);
 
     for (int world = 1; world <= OPEN_WORLD_COUNT; ++world) {
         const std::string picture = WorldAtlas::PictureOf(world);
         if (std::ranges::count(flagSets, picture, &FlagSet::picture) > 0) continue;
 
-        FlagSet flags{picture, Theme::Group(map, Format("Flags{0}", world), {0, kMapY}).Hidden(), {}};
+        FlagSet flags{picture, Theme::Group(mapView, Format("Flags{0}", world)).Hidden(), {}};
         for (const Vec2 place : WorldAtlas::PlacesOf(world)) {
             flags.arrows.push_back(WorldMapFlag::Make(flags.root, place)->arrow);
         }
@@ -127,6 +131,34 @@ void UIWorldMapRenewal::FitColumn(float height) {
     }
 }
 
+void UIWorldMapRenewal::ShowMapHeight(float height) {
+    // The view keeps its top; the painting and the flags hang from it.
+    constexpr Vec2 kSize = WorldAtlas::kMapSize;
+    const float centerY = kMapY + (kSize.y - height) / 2;
+    const Ref<Node> area = mapView->node->Parent();
+    mapView->SetOffset({});
+    area->SetLocalPosition({0, centerY, 0});
+    // As large as the picture, which lies inside the gold edge.
+    const Vec2 view{kSize.x - 4, height - 4};
+    UiElement::Of(area)->SetSize(view);
+    mapView->GetPanel()->SetClipRegion({}, view);
+    const float top = (height - kSize.y) / 2;
+    mapPicture->node->SetLocalPosition({0, top, 0});
+    for (const FlagSet& flags : flagSets) flags.root->SetLocalPosition({0, top, 0});
+    mapEdge->node->SetLocalPosition({0, centerY, 0});
+    mapEdge->SetSize({kSize.x + 2, height + 2});
+    UiElement::Of(mapView->node)->UpdateAnchors();
+    mapView->ResetPosition();
+    RevealChosenFlag();
+}
+
+void UIWorldMapRenewal::RevealChosenFlag() {
+    if (!isOpenStageList) return;
+    const std::vector<Ref<Node>>& arrows = GetArrowList(currentWorld);
+    const int index = currentChapter - WorldStartChapter(currentWorld);
+    if (index >= 0 && index < std::ssize(arrows)) mapView->Reveal(arrows[index]->Parent());
+}
+
 void UIWorldMapRenewal::OnLateFrame() {
     // Upright, the places follow the screen's height too.
     if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size().y != arrangedHeight) {
@@ -138,6 +170,7 @@ void UIWorldMapRenewal::Arrange(bool upright) {
     arrangedUpright = upright;
     arrangedHeight = UiScreen::Size().y;
     if (!upright) {
+        ShowMapHeight(WorldAtlas::kMapSize.y);
         mapGroup->SetLocalPosition({kMapX, kContent.Center().y, 0});
         mapGroup->SetLocalScale(1);
         chapterColumn->SetLocalPosition({kColumnX, kContent.Center().y, 0});
@@ -174,9 +207,15 @@ void UIWorldMapRenewal::Arrange(bool upright) {
         PlaceTab(tab, {{x, y}, {tabWidth, kUprightTabHeight}}, {tabWidth - 16, kUprightTabHeight - 4}, kUprightTabFont);
     }
 
-    // The column takes the rest of the height at full size or larger, and its list grows or shrinks with it.
-    const float below = mapY - (WorldAtlas::kMapSize.y / 2 - kMapY) * mapScale - kUprightGap;
-    const float room = below + screen.y / 2 - kUprightGap;
+    // The column takes the rest of the height at full size or larger, and its list grows or shrinks with it. Where that
+    // is less than the column's shortest, the painting gives up the height instead, and scrolls.
+    const float fullBelow = mapY - (WorldAtlas::kMapSize.y / 2 - kMapY) * mapScale - kUprightGap;
+    const float fullRoom = fullBelow + screen.y / 2 - kUprightGap;
+    const float mostLost = (WorldAtlas::kMapSize.y - kLeastMapShown) * mapScale;
+    const float lost = std::clamp(kShortestColumn - fullRoom, 0.0f, mostLost);
+    ShowMapHeight(WorldAtlas::kMapSize.y - lost / mapScale);
+    const float below = fullBelow + lost;
+    const float room = fullRoom + lost;
     const float columnScale =
         std::clamp(room / kShortestColumn, 1.0f, std::min(width / kColumnWidth, kUprightColumnScale));
     const float height = std::min(room / columnScale, kContent.Size().y);

@@ -1,5 +1,6 @@
 #include "StagesTest.h"
 
+#include "engine/Screen.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/settings/UISetting.h"
 #include "game/content/hero/UICharInfo.h"
@@ -36,10 +37,11 @@ std::vector<std::string> SmallTexts(Ref<UIPopup> popup) {
     return small;
 }
 
-/// The visible labels and buttons of a popup that reach past the screen's sides or bottom, or into the frame's bar.
-/// The test window has a pixel to a unit.
-std::vector<std::string> CutTexts(Ref<UIPopup> popup, float bar) {
-    const Vec2 screen = UiScreen::Size();
+/// The visible labels and buttons of a popup that reach past the screen's sides or bottom, or into the frame's bar,
+/// which is that many units high.
+std::vector<std::string> CutTexts(Ref<UIPopup> popup, float barUnits) {
+    const Vec2 screen = Screen::Size();
+    const float bar = barUnits * UiScreen::PixelsPerUnit();
     constexpr float kSlack = 0.5f;
     std::vector<std::string> cut;
     for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
@@ -190,6 +192,17 @@ TEST_P(UprightTextTest, TheWorldMapFitsAndReadsAtFullSizeBothWays) {
     };
     const auto unfold = [&] { return std::vector<std::string>{row(3020110), "Cell/Portrait"}; };
     Look({{map, NoTaps, true}, {map, unfold, true}}, kUprightSizes, kUprightBar);
+}
+
+TEST_P(UprightTextTest, TheWorldMapFitsAndReadsAtFullSizeOnEveryShape) {
+    const auto map = [] { return Ref<UIPopup>(UIWorldMapRenewal::Instance); };
+    const auto row = [](int stageKey) {
+        const Tables::Stage& stage = *Tables::Stage::Get(stageKey);
+        return Format("{0}. {1}", stage.Zone, UiManager::GetText(stage.StageName));
+    };
+    const auto unfold = [&] { return std::vector<std::string>{row(3020110), "Cell/Portrait"}; };
+    const auto lastChapter = [] { return std::vector<std::string>{"Chapters/Tabs/Tab6"}; };
+    Look({{map, NoTaps, true}, {map, unfold, true}, {map, lastChapter, true}}, kEveryShape, kUprightBar);
 }
 
 TEST_P(UprightTextTest, EveryWorldsChapterNamesReadOnTheMapBothWays) {

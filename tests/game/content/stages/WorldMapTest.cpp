@@ -103,6 +103,45 @@ TEST_F(WorldMapTest, ATurnOfTheScreenKeepsTheRowsThatWereInView) {
     }
 }
 
+TEST_F(WorldMapTest, OnAShortUprightScreenThePaintingScrollsToEveryChapter) {
+    // A point of the widgets' world in the window's pixels, from its top left.
+    const auto pixel = [](Vec2 world) {
+        const Vec2 at = UiScreen::ToPixels(world);
+        return Vec2(at.x, Screen::Size().y - at.y);
+    };
+    const std::vector<int> chapters = WorldAtlas::ChaptersOf(3);
+    Reach(3020111);
+    EnterBattle();
+    for (const auto [width, height] : {std::pair{768, 1024}, {1024, 1280}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        Open(UIWorldMapRenewal::Instance);
+        RunSeconds(0.3);
+        // The played chapter's flag is in sight; from the painting's top, the last one lies below the cut.
+        EXPECT_TRUE(UiPlayer::CanTap("Flags3/Flag2"));
+        const Rect painting = UiElement::Of(Map().node->Find("Map/Painting"))->WorldBox();
+        player.Wheel(pixel(painting.Center()), 10);
+        RunSeconds(1);
+        EXPECT_FALSE(UiPlayer::CanTap("Flags3/Flag7"));
+
+        player.Drag(pixel({painting.Center().x, painting.y + 8}), pixel({painting.Center().x, painting.Max().y - 8}));
+        RunSeconds(1);
+        player.Tap("Flags3/Flag7");
+        EXPECT_EQ(Map().currentChapter, chapters.at(6));
+
+        // The wheel scrolls back up; a chapter's tab brings its flag into sight again.
+        player.Wheel(pixel(painting.Center()), 10);
+        RunSeconds(1);
+        EXPECT_FALSE(UiPlayer::CanTap("Flags3/Flag7"));
+        player.Tap("Chapters/Tabs/Tab6");
+        RunSeconds(0.3);
+        EXPECT_TRUE(UiPlayer::CanTap("Flags3/Flag7"));
+        EXPECT_EQ(Map().currentChapter, chapters.at(6));
+        Ui().ClosePopup(UIWorldMapRenewal::Instance);
+        Settle();
+    }
+}
+
 TEST_F(WorldMapTest, EveryWorldShowsItsChaptersAndLightsOnlyTheChosenOne) {
     SpeakKorean();
     EnterBattle();
