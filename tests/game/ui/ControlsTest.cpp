@@ -321,6 +321,12 @@ TEST_F(HudOrientationTest, AStackThatWouldReadTooSmallStopsShrinkingAndScrollsWi
     player.Wheel(pixel({0, 0}), 3);
     EXPECT_EQ(stack->ScrollOffset(), 0);
     EXPECT_NEAR(panels[0]->WorldBox().Max().y, kRoomTop, 0.05);
+    // Opened again, it shows its top.
+    stack->ScrollTo(stack->Overflow());
+    popup->SetActive(false);
+    popup->SetActive(true);
+    EXPECT_EQ(stack->ScrollOffset(), 0);
+    EXPECT_NEAR(panels[0]->WorldBox().Max().y, kRoomTop, 0.05);
 
     // Taller, it fits with its text at 16 or more: nothing scrolls, and a drag there moves nothing.
     Resize(720, 1600);

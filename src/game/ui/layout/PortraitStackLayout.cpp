@@ -98,7 +98,7 @@ void PortraitStackLayout::OnFrame() {
 }
 
 void PortraitStackLayout::Refresh() {
-    PutBack();
+    if (_applied) PutBack();
     if (UIOrientationAdapter::IsPortrait()) Arrange();
 }
 
@@ -148,6 +148,7 @@ void PortraitStackLayout::ClearExternalAnchors() {
         SavedAnchors saved{element, {}, element->Size()};
         std::ranges::transform(kSides, saved.anchors.begin(), [&](Side side) { return element->GetAnchor(side); });
         _savedAnchors.push_back(saved);
+        _applied = true;
         element->ClearAnchors();
     }
 }
@@ -165,6 +166,7 @@ void PortraitStackLayout::StretchBackdrop(Ref<Node> backdrop, float contentWidth
     for (const Ref<Widget>& widget : backdrop->GetAllInChildren<Widget>()) {
         if (widget->Width() < BACKDROP_RATIO * contentWidth) continue;
         _savedWidgets.push_back({widget, widget->Size()});
+        _applied = true;
         widget->SetSize(UiScreen::Size() + kBackdropOverreach);
     }
 }
@@ -271,11 +273,13 @@ void PortraitStackLayout::Wheel(float notches) {
 void PortraitStackLayout::Transform(Ref<Node> child, float scale, Vec2 from, Vec2 to) {
     const SavedPose saved{child, child->LocalPosition(), child->LocalScale()};
     _saved.push_back(saved);
+    _applied = true;
     child->SetLocalScale(saved.scale * scale);
     child->SetLocalPosition({to + (saved.pos.XY() - from) * scale, saved.pos.z});
 }
 
 void PortraitStackLayout::PutBack() {
+    _applied = false;
     _stacked.clear();
     _overflow = 0;
     _arrangedHeight.reset();

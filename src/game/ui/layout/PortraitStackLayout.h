@@ -100,6 +100,7 @@ private:
     std::vector<SavedPose> _saved;
     std::vector<SavedSize> _savedWidgets;
     std::vector<SavedAnchors> _savedAnchors;
+    bool _applied = false;            ///< Something has been changed and not yet put back.
     std::vector<Ref<Node>> _stacked;  ///< The children that scrolling moves.
     float _overflow = 0;
     float _scroll = 0;
