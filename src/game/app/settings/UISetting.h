@@ -126,7 +126,8 @@ private:
     /// Lays the popup out for the screen's orientation, when that changed or `force`: upright, a narrower window
     /// whose rows put their title above their controls, so that the texts keep their size.
     void ArrangeForScreen(bool force);
-    /// Ends the window below the rows of the tab that is shown, whose top and tabs stay in place.
+    /// Ends the window below the rows of the tab that is shown, whose top and tabs stay in place as far as the
+    /// screen's height allows.
     void FitWindowToTab();
     /// Moves a row between its wide shape and its upright one.
     void ShapeCard(Ref<Node> card, bool upright);
@@ -159,6 +160,7 @@ private:
     Ref<Grid> languageGrid;
     std::vector<Ref<Grid>> rowLists;  ///< The rows of graphics, sound and account.
     bool arrangedUpright = false;
+    float fittedHeight = 0;  ///< Of the screen, in units, when the window was last fitted to its tab.
     /// The rows now in their upright shape, each with its title's width in the wide one.
     std::vector<std::pair<Ref<Node>, float>> uprightCards;
     std::vector<Ref<Node>> CheckBoxObj;

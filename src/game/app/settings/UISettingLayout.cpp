@@ -34,6 +34,8 @@ constexpr Vec2 kLinkCell{168, 56};
 constexpr float kAccountFootY = -156;
 /// Between the links and the sign-out buttons below them.
 constexpr float kFootGap = 32;
+/// Kept between a window's top and the screen's.
+constexpr float kScreenMargin = 16;
 
 // Upright, the window is narrower and taller, and each row holds its title above its controls. The rows keep the
 // theme's margin from the tabs above them and from the window's foot below.
@@ -264,7 +266,10 @@ void UISetting::ShapeCard(Ref<Node> card, bool upright) {
 
 void UISetting::ArrangeForScreen(bool force) {
     const bool upright = UiScreen::IsPortrait();
-    if (!force && upright == arrangedUpright) return;
+    if (!force && upright == arrangedUpright) {
+        if (UiScreen::Size().y != fittedHeight) FitWindowToTab();
+        return;
+    }
     arrangedUpright = upright;
 
     const Vec2 tab = upright ? kUprightTab : kTab;
@@ -358,10 +363,16 @@ void UISetting::FitWindowToTab() {
     const Vec2 full = upright ? kUprightWindow : kWindow;
     const float tabsY = upright ? kUprightTabsY : kTabsY;
     const float rootsY = upright ? kUprightTabY : kTabY;
+    // The full window on a short upright screen is shrunk to fit it about its centre, and a shorter one is not, so
+    // its top comes down as far as it must to stay in sight.
+    const float screenTop = UiScreen::Size().y / 2 - kScreenMargin;
+    fittedHeight = UiScreen::Size().y;
     const auto place = [&](float spare) {
-        Theme::ResizeWindow(window, {full.x, full.y - spare});
+        const float height = full.y - spare;
+        Theme::ResizeWindow(window, {full.x, height});
         // The top stays, and the tabs with it.
-        window->SetLocalPosition({0, spare / 2, 0});
+        const float y = spare / 2 + height / 2 > screenTop ? std::max(screenTop - height / 2, 0.0f) : spare / 2;
+        window->SetLocalPosition({0, y, 0});
         tabs->node->SetLocalPosition({0, tabsY - spare / 2, 0});
         for (const Ref<Node>& root : tabRoots) root->SetLocalPosition({0, rootsY - spare / 2, 0});
         for (const Ref<UiElement>& element : window->GetAllInChildren<UiElement>()) element->UpdateAnchors();

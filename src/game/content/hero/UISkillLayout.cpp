@@ -67,7 +67,6 @@ Piece<Label> Print(Under paper, std::string name, const Wording& text, Place pla
 void UISkill::ArrangeForScreen() {
     constexpr float kScreenMargin = 16;
     constexpr float kGap = 14;
-    constexpr float kShortestList = 420;
     // Of the list window: from its top to the sort buttons, with and without its title bar, and from the buttons'
     // row to the top of the list's backing.
     constexpr float kButtonsBelowTitle = 104;
@@ -76,6 +75,9 @@ void UISkill::ArrangeForScreen() {
     constexpr float kBackAboveBottom = 20;
     // Upright, a little closer, for a fifth whole row on a tall screen.
     constexpr float kUprightBackAboveBottom = 14;
+    // A short upright screen, as squat as 3:4, still shows one whole row of skills, and scrolls through the rest.
+    constexpr float kShortestList =
+        kButtonsBelowTop + kBackBelowButtons + kUprightBackAboveBottom + 8 + SkillListSlot::kCellSize.y;
 
     const Vec2 screen = UiScreen::Size();
     if (screen == arrangedFor) return;

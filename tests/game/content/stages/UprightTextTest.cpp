@@ -55,6 +55,26 @@ std::vector<std::string> CutTexts(Ref<UIPopup> popup, float barUnits) {
     return cut;
 }
 
+/// The buttons of a popup, its close buttons among them, that reach past the screen's edges, where a tap may miss
+/// them; the cells of a list, which scrolls them into sight, aside.
+std::vector<std::string> ButtonsOffScreen(Ref<UIPopup> popup) {
+    constexpr float kSlack = 0.5f;
+    const Rect screen = UiScreen::Box();
+    std::vector<std::string> off;
+    for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+        if (!sight.isButton || !sight.node->IsWithin(popup->node) || sight.node->GetInParents<ScrollView>()) continue;
+        const Ref<UiElement> element = UiElement::Of(sight.node);
+        if (!element || element->Size().x >= screen.width) continue;  // A dim.
+        const Rect box = element->WorldBox();
+        if (box.Min().x < screen.Min().x - kSlack || box.Max().x > screen.Max().x + kSlack ||
+            box.Min().y < screen.Min().y - kSlack || box.Max().y > screen.Max().y + kSlack) {
+            off.push_back(
+                Format("{0} at {1:0},{2:0} {3:0}x{4:0}", sight.node->Path(), box.x, box.y, box.width, box.height));
+        }
+    }
+    return off;
+}
+
 /// The visible labels of a popup whose box a shown padlock lies over.
 std::vector<std::string> PadlockedTexts(Ref<UIPopup> popup) {
     std::vector<std::string> covered;
@@ -105,6 +125,8 @@ struct Screen {
     std::function<std::vector<std::string>()> taps = NoTaps;
     /// Whether its padlocks must keep clear of its texts.
     bool padlocks = false;
+    /// Whether every button outside its lists must lie wholly on the screen.
+    bool reachable = false;
 };
 
 class UprightTextTest : public StagesTest, public ::testing::WithParamInterface<bool> {
@@ -132,6 +154,10 @@ protected:
                     << popup->node->Name() << " at " << size.x << " x " << size.y;
                 EXPECT_THAT(SpillingTitleBars(popup), ::testing::IsEmpty())
                     << popup->node->Name() << " at " << size.x << " x " << size.y;
+                if (screen.reachable) {
+                    EXPECT_THAT(ButtonsOffScreen(popup), ::testing::IsEmpty())
+                        << popup->node->Name() << " at " << size.x << " x " << size.y;
+                }
                 if (screen.padlocks) {
                     EXPECT_THAT(PadlockedTexts(popup), ::testing::IsEmpty())
                         << popup->node->Name() << " at " << size.x << " x " << size.y;
@@ -332,6 +358,25 @@ TEST_P(UprightTextTest, TheSkillsRatesProfileAndBagPanelsReadAtFullSizeBothWays)
           {bag, taps({"Etc/UseItemTab"})},
           {[] { return Ref<UIPopup>(UIDispatch::Instance); }, taps({"Tabs/Tab1"})}},
          kUprightSizes, 0);
+}
+
+/// Upright screens as squat as 3:4 and 4:5 and a little squatter than a phone, and a lying one of 4:3, each at a pixel
+/// to a unit.
+const std::vector<Vec2> kSquatSizes = {{1280, 720}, {720, 1152}, {720, 960}, {768, 960}, {1280, 960}, {1280, 720}};
+
+TEST_P(UprightTextTest, TheSkillsAndSettingsKeepInSightOnSquatScreens) {
+    const auto taps = [](std::vector<std::string> paths) { return [paths] { return paths; }; };
+    const auto skills = [] { return Ref<UIPopup>(UISkill::Instance); };
+    const auto settings = [] { return Ref<UIPopup>(UISetting::Instance); };
+    stocked = true;
+    Look({{skills, NoTaps, false, true},
+          {skills, taps({"Grid/1010101"}), false, true},
+          {skills, taps({"List/Properties"}), false, true},
+          {settings, NoTaps, false, true},
+          {settings, taps({"Tabs/Tab1"}), false, true},
+          {settings, taps({"Tabs/Tab2"}), false, true},
+          {settings, taps({"Tabs/Tab3"}), false, true}},
+         kSquatSizes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),
