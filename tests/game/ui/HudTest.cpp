@@ -788,6 +788,8 @@ TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
                                                                                   {1600, 720},
                                                                                   {1280, 720}}) {
         Resize(width, height);
+        // The feed of gains at its most rows.
+        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
         RunSeconds(1);
         const std::string picture = Format("hud-{0}x{1}", width, height);
         Shot(picture);
