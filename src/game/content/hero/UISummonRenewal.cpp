@@ -135,7 +135,12 @@ Routine UISummonRenewal::ClosePopupSetting() {
     co_await NextFixedStep();
 
     UiManager& ui = *UiManager::Instance;
-    if (ui.PopupType == FULL_POPUP_TYPE::SUMMON) ui.PopupType = FULL_POPUP_TYPE::NONE;
+    if (ui.PopupType == FULL_POPUP_TYPE::SUMMON) {
+        ui.PopupType = FULL_POPUP_TYPE::NONE;
+        // A popup that opened within this step, such as the panel of a hero who fell while the summon was open,
+        // took the type for its own and brought the frame back; with no full-screen popup left, the frame goes too.
+        UIFullPopup::Instance->Close();
+    }
     StopAutoSummon();
     OnClickCloseSummonResult();
     SetActiveChildObj(false);

@@ -188,6 +188,17 @@ TEST_F(SummonTest, AnAutomaticSummonEndsWithItsTicketsOrItsDiamonds) {
     EXPECT_FALSE(Popup().IsOpen());
 }
 
+TEST_F(SummonTest, APopupOpeningAsTheSummonClosesLeavesNoFrameOverTheBattle) {
+    OpenWith(0);
+    Popup().OnTouchBack();
+    // As the panel of a hero who fell during the summon does, the moment that the summon leaves the list.
+    Ui().OpenPopup(UIItemResultPopup::Instance);
+    RunSeconds(0.5);
+    EXPECT_EQ(Ui().PopupType, FULL_POPUP_TYPE::NONE);
+    EXPECT_EQ(UiElement::Of(UIFullPopup::Instance->node)->Alpha(), 0);
+    EXPECT_FALSE(UiPlayer::CanTap("TopMenu/BackBtn"));
+}
+
 TEST_F(SummonTest, TheResultOffersTheSamePullAgainOnceItsRevealIsOver) {
     const int price = Tables::Gacha::Get(10'001)->TenGachaCost[1];
     OpenWith(2 * price);
