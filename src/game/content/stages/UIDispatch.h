@@ -191,7 +191,8 @@ private:
     Ref<Panel> selectionPanel;
     Ref<Node> selectionWindow;
     std::vector<std::pair<Ref<Node>, Vec2>> selectionShifts;  ///< The parts that move upright, and by how much.
-    float selectionTrim = 0;  ///< What a short upright screen takes from the selection's height, out of its list.
+    float selectionTrim = 0;     ///< What a short upright screen takes from the selection's height, out of its list.
+    float selectionSqueeze = 0;  ///< What a shorter one takes out of the gaps between the selection's rows.
     AreaView selectionView;
     Ref<Grid> candidateList;
     std::vector<Ref<DispatchPartySlot>> candidates;

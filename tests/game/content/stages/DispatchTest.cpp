@@ -145,7 +145,8 @@ TEST_F(DispatchTest, EveryCandidatesNameReadsWholeAtFullSizeBothWays) {
     for (const bool korean : {false, true}) {
         Ui().ClosePopup(UIDispatch::Instance);
         if (korean) SpeakKorean();
-        for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}, {1280, 720}}) {
+        for (const auto& [width, height] :
+             {std::pair{1280, 720}, {720, 1280}, {720, 1600}, {768, 1024}, {1024, 1280}, {1280, 720}}) {
             Resize(width, height);
             Open(UIDispatch::Instance);
             Tap({"Area1_1", "SelectParty"});
@@ -153,7 +154,7 @@ TEST_F(DispatchTest, EveryCandidatesNameReadsWholeAtFullSizeBothWays) {
             // The longest names come last.
             cards.back()->node->GetInParents<ScrollView>()->Reveal(cards.back()->node);
             RunSeconds(0.2);
-            const std::string picture = Format("expedition-candidates-{0}{1}", height, korean ? "-ko" : "");
+            const std::string picture = Format("expedition-candidates-{0}x{1}{2}", width, height, korean ? "-ko" : "");
             Shot(picture);
             for (const Ref<DispatchPartySlot>& card : cards) {
                 const Ref<Node> node = card->node->Find("Card/Name");

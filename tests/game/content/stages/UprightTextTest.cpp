@@ -202,12 +202,12 @@ const std::vector<Vec2> kEveryShape = {{720, 1152}, {768, 1024}, {1024, 1280}, {
 TEST_P(UprightTextTest, TheExpeditionsReadAtFullSizeOnEveryShape) {
     const auto popup = [] { return Ref<UIPopup>(UIDispatch::Instance); };
     const auto taps = [](std::vector<std::string> targets) { return [targets] { return targets; }; };
-    Look({{popup}, {popup, taps({"Area1_1"})}, {popup, taps({"Tabs/Tab1"})}, {popup, taps({"Tabs/Tab1", "Area2_1"})}},
+    Look({{popup},
+          {popup, taps({"Area1_1"})},
+          {popup, taps({"Area1_1", "SelectParty"})},
+          {popup, taps({"Tabs/Tab1"})},
+          {popup, taps({"Tabs/Tab1", "Area2_1", "SelectParty"})}},
          kEveryShape);
-    std::vector<Vec2> selection = kEveryShape;
-    std::erase(selection, Vec2(1024, 1280));
-    Look({{popup, taps({"Area1_1", "SelectParty"})}, {popup, taps({"Tabs/Tab1", "Area2_1", "SelectParty"})}},
-         selection);
 }
 
 TEST_P(UprightTextTest, TheWorldMapFitsAndReadsAtFullSizeBothWays) {

@@ -58,6 +58,22 @@ constexpr float kScreenMargin = 16;
 constexpr float kCandidatesHeight = 528;
 /// The most that the candidates' list gives up, which leaves one row of them.
 constexpr float kMostSelectionTrim = kCandidatesHeight - DispatchPartySlot::kSize.y - 12;
+/// The rows of the upright selection window under its title bar, from the top, by their parts' names.
+constexpr std::array<std::pair<std::string_view, int>, 12> kSelectionRows{{{"Head", 1},
+                                                                           {"PartyBack", 2},
+                                                                           {"Positions", 2},
+                                                                           {"Value", 2},
+                                                                           {"RewardsBack", 3},
+                                                                           {"Bonus", 3},
+                                                                           {"Rewards", 3},
+                                                                           {"AutoSelect", 4},
+                                                                           {"Start", 4},
+                                                                           {"Condition", 5},
+                                                                           {"CandidatesBack", 5},
+                                                                           {"Candidates", 5}}};
+/// Each of the five gaps above the rows gives up at most this much, and the one under the list the rest.
+constexpr float kMostGapSqueeze = 8;
+constexpr float kMostSqueeze = 64;
 
 /// The shortest upright screen at which the main window still shrinks to fit. On a shorter one it keeps the size that
 /// it has there, and its map of areas gives up the height and scrolls, since a smaller card would have smaller texts.
@@ -277,7 +293,21 @@ void UIDispatch::ArrangeSelection(bool upright, bool turned) {
     UiElement::Of(back)->SetHeight(kCandidatesHeight + 16 - trim);
     Theme::FitListHeight(candidateList, kCandidatesHeight - trim);
 
-    const Vec2 size = upright ? kUprightSelectionSize - Vec2(0, trim) : kSelectionSize;
+    // Shorter still, the gaps between the rows of the window narrow, and the one under the list the most.
+    const float squeeze = upright ? std::clamp(kUprightSelectionSize.y - trim - Room(1), 0.0f, kMostSqueeze) : 0;
+    const auto squeezed = [](float amount, int row) {
+        return -amount / 2 + static_cast<float>(row) * kMostGapSqueeze * amount / kMostSqueeze;
+    };
+    const float before = std::exchange(selectionSqueeze, squeeze);
+    for (const Ref<Node>& part : selectionWindow->Children()) {
+        const auto row = std::ranges::find(kSelectionRows, part->Name(), &std::pair<std::string_view, int>::first);
+        if (row == kSelectionRows.end()) continue;
+        const Vec3 at = part->LocalPosition();
+        const float move = squeezed(squeeze, row->second) - squeezed(before, row->second);
+        part->SetLocalPosition({at.x, at.y + move, at.z});
+    }
+
+    const Vec2 size = upright ? kUprightSelectionSize - Vec2(0, trim + squeeze) : kSelectionSize;
     Theme::ResizeWindow(selectionWindow, size);
     for (const Ref<UiElement>& element : selectionWindow->GetAllInChildren<UiElement>()) element->UpdateAnchors();
     const float scale = upright ? UprightScale(kUprightSelectionScale, size.y) : 1;
