@@ -37,6 +37,9 @@ constexpr int kLastGoodsKey = 8;
 constexpr int kDefaultRepeatSeconds = 2;
 /// How long a tap aimed at the result still finds nothing under it once the result has closed by itself.
 constexpr float kLateTapSeconds = 0.5f;
+/// How long the result, come up over a window that the player was busy in, takes no tap on its buttons: a tap that
+/// lands on them in that moment was aimed at the window.
+constexpr float kEarlyTapSeconds = 0.5f;
 
 void Play(SOUND_EFFECT sound) {
     SoundManager::Instance()->PlayEffect(sound);
@@ -178,6 +181,7 @@ void UIStageReward::Appear() {
     next = nullptr;
     // Over a window that the player has open the result sits aside: a tap beside it still reaches that window.
     dimCover->SetEnabled(!WithAnotherWindow());
+    guardsEarlyTaps = WithAnotherWindow();
     UiElement::Of(node)->SetAlpha(0);
     FadeIn();
 }
@@ -191,6 +195,15 @@ void UIStageReward::OnFrame() {
     // Once the windows that it came over have closed, the result holds the screen, as one that opened alone does: the
     // HUD beside it takes no taps while it is up.
     if (!dimCover->Enabled() && IsOpen() && !WithAnotherWindow()) dimCover->SetEnabled(true);
+}
+
+void UIStageReward::OnLateFrame() {
+    // Once the fade has made the buttons visible, before the frame that shows them is drawn: a button that cannot be
+    // seen yet takes no tap anyway.
+    if (guardsEarlyTaps && IsOpen() && UiElement::Of(node)->Alpha() > UiElement::kInvisibleAlpha) {
+        guardsEarlyTaps = false;
+        UiInput::GuardButtons(node, kEarlyTapSeconds);
+    }
 }
 
 void UIStageReward::ShowOutcome(bool cleared) {

@@ -96,6 +96,7 @@ private:
     /// Whether another popup is open, under the result or over it.
     bool WithAnotherWindow() const;
     void OnFrame() override;
+    void OnLateFrame() override;
     /// What the countdown does when it runs out, which may close the popup.
     void ActUnattended();
     void ActOnCountdown();
@@ -116,6 +117,7 @@ private:
     int elapsedSeconds = 0;
     std::string message;            ///< The countdown's format.
     bool onClickRetryBoos = false;  ///< Closing keeps the boss floor.
+    bool guardsEarlyTaps = false;   ///< The buttons are to be guarded as soon as they show.
     RoutineHandle countdown;
     RoutineHandle cellSequence;
 

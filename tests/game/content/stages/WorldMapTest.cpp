@@ -10,6 +10,7 @@
 #include "game/content/stages/WorldAtlas.h"
 #include "game/ui/InGameUi.h"
 #include "widgets/TouchArea.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -268,6 +269,35 @@ TEST_F(WorldMapTest, ATapAimedAtAResultThatClosedItselfSummonsNothing) {
     player.TapAt(overlap);
     RunSeconds(2);
     EXPECT_EQ(weaponPulls(), 1);
+}
+
+// The result comes up over the summons, where the player is tapping away. A tap meant for the summons that lands on
+// the result's switch or its Next as the result appears neither turns the switch nor moves the stage on; a tap made a
+// moment later turns the switch.
+TEST_F(WorldMapTest, ATapLandingAsAResultComesUpOverAWindowPressesNothingOnIt) {
+    Overpower();
+    Account().GameStage = Account().GetNextStage();
+    EnterBattle();
+    Open(UISummonRenewal::Instance);
+    ASSERT_TRUE(RunUntil([] { return Result().IsOpen() && UiElement::Of(Result().node)->Alpha() > 0; }, 150));
+    const int stage = Account().GameStage;
+    const bool advancing = Result().IsNextStage();
+    const auto pointAt = [](std::string_view name) {
+        const Vec2 pixel = UiScreen::ToPixels(TouchArea::Of(Result().node->FindDeep(name))->WorldBox().Center());
+        return Vec2{pixel.x, Screen::Size().y - pixel.y};
+    };
+
+    player.TapAt(pointAt("AutoStage"));
+    player.TapAt(pointAt("Next"));
+    RunSeconds(0.1);
+    EXPECT_EQ(Result().IsNextStage(), advancing);
+    EXPECT_TRUE(Result().IsOpen());
+    EXPECT_EQ(Account().GameStage, stage);
+
+    RunSeconds(0.5);
+    player.TapAt(pointAt("AutoStage"));
+    RunSeconds(0.1);
+    EXPECT_NE(Result().IsNextStage(), advancing);
 }
 
 TEST_F(WorldMapTest, AResultClosingItselfUnderAWindowLeavesThatWindowsButtonsToTheTaps) {
