@@ -98,6 +98,8 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
     // A popup lays itself out in its landscape design, which is then stacked before it is first drawn.
     const Ref<PortraitStackLayout> stack = target->node->Get<PortraitStackLayout>();
     if (stack->Enabled()) stack->PutBack();
+    // The popup node stays active while closed, so its stack hears of no new opening: it opens at its top here.
+    stack->ScrollTo(0);
     target->node->MoveToLast();
     target->PopupOpen();
     PopupList.push_back(target);

@@ -84,7 +84,7 @@ void PortraitStackLayout::OnCreate() {
 }
 
 void PortraitStackLayout::OnEnable() {
-    // An opened popup shows the top of its stack.
+    // A node shown again shows the top of its stack.
     _scroll = 0;
     Refresh();
 }

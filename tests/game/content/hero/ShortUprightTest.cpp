@@ -126,6 +126,16 @@ TEST_P(ShortUprightTest, TheSummonScreenReadsAtFullSizeAndItsPullsAreReachedByDr
         EXPECT_THAT(SmallOrUnreachableTexts(popup), ::testing::IsEmpty()) << size << " rates";
         player.Back();
         player.Run(0.35);
+
+        // Closed where it was dragged to, it opens again at its top.
+        player.Drag({window.x / 2, window.y * 0.35f}, {window.x / 2, window.y * 0.05f});
+        EXPECT_FLOAT_EQ(stack->ScrollOffset(), stack->Overflow()) << size;
+        player.Back();
+        player.Run(0.35);
+        ASSERT_FALSE(UISummonRenewal::Instance->IsOpen()) << size;
+        Open(UISummonRenewal::Instance);
+        EXPECT_EQ(stack->ScrollOffset(), 0) << size;
+        EXPECT_TRUE(UiPlayer::CanTap("Tabs/Tab0")) << size;
         Ui().CloseAllPopup();
         Settle();
     }
