@@ -11,6 +11,7 @@
 #include "base/Json.h"
 
 #include "game/actions/NetworkManager.h"
+#include "game/app/title/UISetNickName.h"
 #include "game/battle/actors/CostumeControl.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
 #include "game/battle/actors/MercenaryControl.h"
@@ -35,6 +36,7 @@
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/Tables.h"
@@ -229,6 +231,23 @@ TEST_F(UICharInfoTest, ChoosesPictureBorderAndTitle) {
     Info().OnTouchBack();
     EXPECT_TRUE(Info().IsOpen());
     EXPECT_FALSE(Info().isCharProfileSetting);
+}
+
+TEST_F(UICharInfoTest, TheProfilePageStaysUnderTheRenameAndShowsTheNewName) {
+    Tap("Character");
+    Tap("Profile");
+    Tap("ProfilePage/Picture");
+    Tap("ProfilePage/Rename");
+    EXPECT_TRUE(UISetNickName::Instance->IsOpen());
+    EXPECT_TRUE(Info().isCharProfileSetting);
+    EXPECT_FALSE(Info().SetCharProfileObj->ActiveSelf()) << "the chooser goes under the popup";
+
+    Account().NickName = "Renamed";
+    AccountViews::NicknameChanged();
+    UISetNickName::Instance->OnTouchBack();
+    Settle();
+    EXPECT_TRUE(UiPlayer::CanTap("ProfilePage/Rename"));
+    EXPECT_EQ(Info().CharProfileNickTxt->PlainText(), "Nickname: Renamed");
 }
 
 TEST_F(UICharInfoTest, OnlyTheFreeValuesOrAnOwnedCostumeUnlockAPicture) {

@@ -204,7 +204,9 @@ void UICharInfo::OnClickSetNickNameBtn() {
 }
 
 void UICharInfo::HideForNicknamePopup() {
-    if (isCharProfileSetting) CloseCharProfileSetting();
+    // The rename is asked for from the profile page, which stays under the popup and shows the new name once it is
+    // taken; only the page's chooser goes.
+    OnClickCloseProfileChooser();
     OnClickCloseInfoPanel();
     OnClickCloseAddAbility();
 }
