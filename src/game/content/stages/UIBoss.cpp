@@ -64,6 +64,8 @@ void UIBoss::PopupOpen() {
     UiManager::Instance->CloseAllPopup();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::BOSS;
     SetActiveChildObj(true);
+    // Opened again, the panes show from their top.
+    panesScroll->ScrollTo(0);
 
     for (int i = 0; i < std::ssize(tabLocks); ++i) {
         const bool locked = i >= HighestUnlockedTab();

@@ -96,6 +96,7 @@ void BossRankSlot::FitWidth(float width) {
 
 void UIBoss::BuildLayout() {
     node->Add<PortraitStackLayout>()->SetEnabled(false);
+    panesScroll = node->Add<BossPanesScroll>();
     UiParts::FullScreenBackdrop(this);
     const auto pane = Theme::Frame(this, "Bosses", {-272, kContent.Center().y, kPaneWidth, kContent.Size().y});
     BuildTabs(pane);
@@ -173,6 +174,25 @@ void UIBoss::BuildRanking() {
     UiParts::MarkRow(ownRankSlot->SlotBg, true);
 }
 
+void BossPanesScroll::Reset(std::vector<Ref<Node>> moved, float overflow) {
+    _moved = std::move(moved);
+    _overflow = std::max(overflow, 0.0f);
+    _offset = 0;
+}
+
+void BossPanesScroll::ScrollTo(float offset) {
+    const float to = Clamp(offset, 0.0f, _overflow);
+    const float by = to - _offset;
+    _offset = to;
+    if (by == 0) return;
+    for (const Ref<Node>& pane : _moved) pane->SetLocalPosition(pane->LocalPosition() + Vec3(0, by, 0));
+}
+
+void BossPanesScroll::Drag(Vec2 delta) {
+    const float scale = node->WorldScale().y;
+    if (scale != 0) ScrollTo(_offset + delta.y / scale);
+}
+
 void UIBoss::OnLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
@@ -187,15 +207,19 @@ void UIBoss::Arrange() {
         bosses->SetLocalPosition({-272, kContent.Center().y, 0});
         ranking->SetLocalPosition({360, kContent.Center().y, 0});
         FitRanking({kRankingWidth, paneHeight});
+        panesScroll->Reset({}, 0);
         return;
     }
-    // Upright: the bosses under the bar, and the ranking as wide as they are, taking the rest of the height.
+    // Upright: the bosses under the bar, and the ranking as wide as they are, taking the rest of the height. A screen
+    // too short for the ranking's least height lets the two be dragged up until its foot shows.
     const float top = arrangedFor.y / 2 - kUprightBar - kGap;
     const float bottom = -arrangedFor.y / 2 + kGap;
     bosses->SetLocalPosition({0, top - paneHeight / 2, 0});
-    const float rankingHeight = std::max(top - paneHeight - kGap - bottom, kLeastRanking);
+    const float room = top - paneHeight - kGap - bottom;
+    const float rankingHeight = std::max(room, kLeastRanking);
     ranking->SetLocalPosition({0, top - paneHeight - kGap - rankingHeight / 2, 0});
     FitRanking({kPaneWidth, rankingHeight});
+    panesScroll->Reset({bosses, ranking}, rankingHeight - room);
 }
 
 void UIBoss::FitRanking(Vec2 size) {

@@ -379,6 +379,34 @@ TEST_P(UprightTextTest, TheSkillsAndSettingsKeepInSightOnSquatScreens) {
          kSquatSizes, 0);
 }
 
+TEST_P(UprightTextTest, TheBossLobbyIsDraggedToItsRankingOnSquatScreens) {
+    const auto within = [](std::vector<std::string> off, std::string_view pane) {
+        std::erase_if(off, [pane](const std::string& path) { return path.find(pane) == std::string::npos; });
+        return off;
+    };
+    if (GetParam()) SpeakKorean();
+    Reach(3020111);
+    EnterBattle();
+    for (const Vec2 size : kSquatSizes) {
+        Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        const Ref<UIPopup> boss = UIBoss::Instance;
+        Open(boss);
+        RunSeconds(0.5);
+        const std::string at = Format("at {0} x {1}", size.x, size.y);
+        EXPECT_THAT(SmallTexts(boss), ::testing::IsEmpty()) << at;
+        EXPECT_THAT(within(ButtonsOffScreen(boss), "/Bosses/"), ::testing::IsEmpty()) << at;
+        // A drag up from the bosses' middle, further than any overflow, brings the ranking's foot into sight.
+        player.Drag({size.x / 2, size.y / 2}, {size.x / 2, 0});
+        RunSeconds(0.5);
+        EXPECT_THAT(within(ButtonsOffScreen(boss), "/Ranking/"), ::testing::IsEmpty()) << at;
+        EXPECT_TRUE(std::ranges::any_of(UiPlayer::Look(), [](const UiPlayer::Sight& sight) {
+            return sight.node->Path().ends_with("Ranking/Own/Ranker");
+        })) << at;
+        Ui().ClosePopup(boss);
+        Settle();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Korean" : "English"; });
 
