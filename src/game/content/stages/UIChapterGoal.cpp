@@ -82,7 +82,7 @@ std::int64_t UIChapterGoal::CalcPlayerStat(int statListIndex, int reinforceKey, 
 
 void UIChapterGoal::PopupOpen() {
     SetActiveChildObj(true);
-    if (UiScreen::IsPortrait() != arrangedUpright) Arrange(UiScreen::IsPortrait());
+    if (NeedsArranging()) Arrange(UiScreen::IsPortrait());
     Refresh();
 }
 

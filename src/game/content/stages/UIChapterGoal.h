@@ -59,8 +59,11 @@ public:
 private:
     void BuildLayout() override;  // UIChapterGoalLayout.cpp
     void OnLateFrame() override;
-    /// Upright, the window narrows and grows taller, so that its texts keep their size.
+    /// Upright, the window narrows and grows taller, so that its texts keep their size; on a screen too short for
+    /// it, its list gives up rows, and scrolls, rather than the window shrinking.
     void Arrange(bool upright);
+    /// Whether the screen has turned, or an upright one changed its height, since the last Arrange.
+    bool NeedsArranging() const;
 
     Ref<Node> window;
     Ref<Node> header;
@@ -72,6 +75,7 @@ private:
     std::array<Ref<Label>, 3> statTxts;
     std::vector<Ref<ChapterGoalSlot>> slots;
     bool arrangedUpright = false;
+    float arrangedHeight = 0;  ///< Of the screen, in units, at the last Arrange.
 };
 
 }  // namespace vorlane

@@ -152,12 +152,26 @@ void UIChapterGoal::BuildLayout() {
 }
 
 void UIChapterGoal::OnLateFrame() {
-    if (UiScreen::IsPortrait() != arrangedUpright) Arrange(UiScreen::IsPortrait());
+    if (NeedsArranging()) Arrange(UiScreen::IsPortrait());
+}
+
+bool UIChapterGoal::NeedsArranging() const {
+    return UiScreen::IsPortrait() != arrangedUpright || (arrangedUpright && UiScreen::Size().y != arrangedHeight);
 }
 
 void UIChapterGoal::Arrange(bool upright) {
+    constexpr float kScreenMargin = 16;
     arrangedUpright = upright;
-    const Shape& shape = ShapeFor(upright);
+    arrangedHeight = UiScreen::Size().y;
+    Shape shape = ShapeFor(upright);
+    // Upright on a screen shorter than the window, the header keeps its place under the title bar and the list ends
+    // as far above the foot as before: it is shorter about the same centre.
+    const float spare = shape.window.y - std::min(shape.window.y, arrangedHeight - 2 * kScreenMargin);
+    if (upright && spare > 0) {
+        shape.window.y -= spare;
+        shape.header.center.y -= spare / 2;
+        shape.list.size.y -= spare;
+    }
     Theme::ResizeWindow(window, shape.window);
 
     Put(header, shape.header);
