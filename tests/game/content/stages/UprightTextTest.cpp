@@ -364,7 +364,7 @@ TEST_P(UprightTextTest, TheSkillsRatesProfileAndBagPanelsReadAtFullSizeBothWays)
 /// to a unit.
 const std::vector<Vec2> kSquatSizes = {{1280, 720}, {720, 1152}, {720, 960}, {768, 960}, {1280, 960}, {1280, 720}};
 
-TEST_P(UprightTextTest, TheSkillsSettingsAndChapterGoalsKeepInSightOnSquatScreens) {
+TEST_P(UprightTextTest, TheSkillsSettingsGoalsAndBagHelpKeepInSightOnSquatScreens) {
     const auto taps = [](std::vector<std::string> paths) { return [paths] { return paths; }; };
     const auto skills = [] { return Ref<UIPopup>(UISkill::Instance); };
     const auto settings = [] { return Ref<UIPopup>(UISetting::Instance); };
@@ -376,7 +376,8 @@ TEST_P(UprightTextTest, TheSkillsSettingsAndChapterGoalsKeepInSightOnSquatScreen
           {settings, taps({"Tabs/Tab1"}), false, true},
           {settings, taps({"Tabs/Tab2"}), false, true},
           {settings, taps({"Tabs/Tab3"}), false, true},
-          {[] { return Ref<UIPopup>(UIChapterGoal::Instance); }, NoTaps, false, true}},
+          {[] { return Ref<UIPopup>(UIChapterGoal::Instance); }, NoTaps, false, true},
+          {[] { return Ref<UIPopup>(UIInventory::Instance); }, taps({"HelpTabOffImg"}), false, true}},
          kSquatSizes, 0);
 }
 
