@@ -341,5 +341,37 @@ TEST_F(HudOrientationTest, AStackThatWouldReadTooSmallStopsShrinkingAndScrollsWi
     EXPECT_EQ(stack->Overflow(), 0);
 }
 
+TEST_F(HudOrientationTest, AnOverlayThatWouldGoUnderTheFramesBarIsFittedBelowItAndScrollsWhileItIsUp) {
+    const Ref<Node> popup = InGameUi::PopupLayer->AddChild("WithOverlay");
+    UiParts::FullScreenBackdrop(popup);
+    Theme::Plate(popup, "Left", {-330, 0, 600, 300}).Cover();
+    Theme::Plate(popup, "Right", {330, 0, 600, 300}).Cover();
+    const auto overlay = Theme::Overlay(popup, "Sheet");
+    const auto sheet = Theme::Plate(overlay, "Window", {0, 0, 600, 1300}).Cover();
+    const auto text = Theme::Body(sheet, "Text", "", {0, 0, 400, 40}).Font(18);
+    const auto stack = popup->Add<PortraitStackLayout>();
+
+    // 1300 units in the 1088 that a stack takes under the bar would read at 15: it keeps 16 and starts under the bar.
+    Resize(720, 1280);
+    constexpr float kUnderBar = 640 - 32 - 128;
+    EXPECT_NEAR(ShownFontSize(*text), 16, 0.01);
+    EXPECT_NEAR(sheet->WorldBox().Max().y, kUnderBar, 0.05);
+    EXPECT_NEAR(stack->Overflow(), 1300 * 16.0f / 18 - (1216 - 128), 0.05);
+
+    // While it is up a drag moves it, and not the panels behind it; faded out, it comes back to its top.
+    const Rect behind = popup->Find("Left")->Get<Widget>()->WorldBox();
+    player.Drag({360, 1000}, {360, 600});
+    EXPECT_FLOAT_EQ(stack->ScrollOffset(), stack->Overflow());
+    EXPECT_NEAR(sheet->WorldBox().y, -608, 0.05);
+    EXPECT_EQ(popup->Find("Left")->Get<Widget>()->WorldBox(), behind);
+    overlay->SetAlpha(0);
+    player.Run(0.1);
+    EXPECT_NEAR(sheet->WorldBox().Max().y, kUnderBar, 0.05);
+    EXPECT_FALSE(stack->CanScrollVertically());
+
+    Resize(1280, 720);
+    EXPECT_EQ(sheet->WorldBox(), (Rect{-300, -650, 600, 1300}));
+}
+
 }  // namespace
 }  // namespace vorlane

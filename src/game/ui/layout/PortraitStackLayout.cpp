@@ -86,10 +86,13 @@ void PortraitStackLayout::OnCreate() {
 void PortraitStackLayout::OnEnable() {
     // A node shown again shows the top of its stack.
     _scroll = 0;
+    _overlayScroll = 0;
     Refresh();
 }
 
 void PortraitStackLayout::OnFrame() {
+    // An overlay opened again shows its top.
+    if (_overlay && _overlayScroll != 0 && FinalAlphaOf(_overlay) <= UiElement::kInvisibleAlpha) ScrollOverlayTo(0);
     if (!UIOrientationAdapter::IsPortrait() || Time::Unscaled() < _nextCheck) return;
     _nextCheck = Time::Unscaled() + kSecondsBetweenChecks;
     // A stack that was fitted to another height, as when an upright window is made taller or shorter, fits anew.
@@ -115,7 +118,7 @@ void PortraitStackLayout::Arrange() {
     std::vector<Block> content;
     for (const Block& child : children) {
         if (IsOverlay(child.node)) {
-            FitToWidth({child}, child.bounds.width);
+            FitOverlay(child);
             continue;
         }
         const bool isPlain = child.node->GetAllInChildren<Widget>(Search::ActiveOnly).size() <= kMostBackdropWidgets;
@@ -207,9 +210,7 @@ void PortraitStackLayout::Stack(const std::vector<Column>& columns) {
     float total = kColumnGap * static_cast<float>(columns.size() - 1);
     for (const Column& column : columns) total += ScaleToFit(column.bounds.width, kUsableWidth) * column.bounds.height;
 
-    // A full-screen popup, whose first child is its backdrop, has the frame's bar over its top.
-    const Ref<Node> first = node->ChildCount() > 0 ? node->Child(0) : Ref<Node>();
-    const float bar = first && first->Name() == "Backdrop" ? kFrameBar : 0;
+    const float bar = FrameBarHeight();
     const float room = heightShare * UiScreen::Size().y - bar;
     const float fit = std::max(ScaleToFit(total, room), ReadableFit(columns));
     // A stack that stays taller than its room starts at the room's top, and scrolls from there.
@@ -229,29 +230,72 @@ void PortraitStackLayout::Stack(const std::vector<Column>& columns) {
 }
 
 float PortraitStackLayout::ReadableFit(const std::vector<Column>& columns) const {
-    const float own = std::abs(node->WorldScale().y);
-    if (own <= 0) return 0;
     float least = 0;
     for (const Column& column : columns) {
         const float width = ScaleToFit(column.bounds.width, kUsableWidth);
-        for (const Block& block : column.blocks) {
-            for (const Ref<Label>& label : block.node->GetAllInChildren<Label>(Search::ActiveOnly)) {
-                if (label->PlainText().empty()) continue;
-                const float shown =
-                    static_cast<float>(label->FinalFontSize()) * std::abs(label->node->WorldScale().y) / own * width;
-                // A text that is smaller than that even at full size is no reason to keep the stack tall.
-                if (shown >= SMALLEST_TEXT) least = std::max(least, SMALLEST_TEXT / shown);
-            }
-        }
+        for (const Block& block : column.blocks) least = std::max(least, ReadableFit(block.node, width, false));
     }
     return least;
 }
 
+float PortraitStackLayout::ReadableFit(const Ref<Node>& top, float scale, bool withEmpty) const {
+    const float own = std::abs(node->WorldScale().y);
+    if (own <= 0) return 0;
+    float least = 0;
+    for (const Ref<Label>& label : top->GetAllInChildren<Label>(Search::ActiveOnly)) {
+        if (!withEmpty && label->PlainText().empty()) continue;
+        const float shown =
+            static_cast<float>(label->FinalFontSize()) * std::abs(label->node->WorldScale().y) / own * scale;
+        // A text that is smaller than that even at full size is no reason to keep the stack tall.
+        if (shown >= SMALLEST_TEXT) least = std::max(least, SMALLEST_TEXT / shown);
+    }
+    return least;
+}
+
+float PortraitStackLayout::FrameBarHeight() const {
+    // A full-screen popup, whose first child is its backdrop, has the frame's bar over its top.
+    const Ref<Node> first = node->ChildCount() > 0 ? node->Child(0) : Ref<Node>();
+    return first && first->Name() == "Backdrop" ? kFrameBar : 0;
+}
+
+void PortraitStackLayout::FitOverlay(const Block& overlay) {
+    const Rect& bounds = overlay.bounds;
+    const float width = ScaleToFit(bounds.width, kUsableWidth);
+    const float bar = FrameBarHeight();
+    const Vec2 screen = UiScreen::Size();
+    const bool isCut = bounds.Max().y * width > screen.y / 2 - bar || bounds.y * width < -screen.y / 2;
+    if (!isCut) {
+        FitToWidth({overlay}, bounds.width);
+        return;
+    }
+
+    // One that would lose its top under the frame's bar, or its foot under the screen's edge, is fitted to the room
+    // that a stack takes, as a stack is: no smaller than its texts read at 16, and scrolled through what then stays.
+    const float room = heightShare * screen.y - bar;
+    const float scale =
+        width * std::max(ScaleToFit(bounds.height * width, room), ReadableFit(overlay.node, width, true));
+    const float height = bounds.height * scale;
+    _overlayOverflow = std::max(height - room, 0.0f);
+    _overlayScroll = std::clamp(_overlayScroll, 0.0f, _overlayOverflow);
+    const float top = std::min(height, room) / 2 - bar / 2 + _overlayScroll;
+    const bool isCutOff = std::max(-bounds.x, bounds.Max().x) * scale > PORTRAIT_W / 2;
+    Transform(overlay.node, scale, {isCutOff ? bounds.Center().x : 0, bounds.Center().y}, {0, top - height / 2});
+    _overlay = overlay.node;
+}
+
+bool PortraitStackLayout::IsOverlayScrolled() const {
+    return _overlay && _overlayOverflow > kLeastOverflow && FinalAlphaOf(_overlay) > UiElement::kInvisibleAlpha;
+}
+
 bool PortraitStackLayout::CanScrollVertically() const {
-    return _overflow > kLeastOverflow;
+    return IsOverlayScrolled() || _overflow > kLeastOverflow;
 }
 
 void PortraitStackLayout::ScrollTo(float offset) {
+    if (IsOverlayScrolled()) {
+        ScrollOverlayTo(offset);
+        return;
+    }
     const float to = std::clamp(offset, 0.0f, _overflow);
     const float by = to - _scroll;
     _scroll = to;
@@ -261,13 +305,28 @@ void PortraitStackLayout::ScrollTo(float offset) {
     }
 }
 
+void PortraitStackLayout::ScrollOverlayTo(float offset) {
+    const float to = std::clamp(offset, 0.0f, _overlayOverflow);
+    const float by = to - _overlayScroll;
+    _overlayScroll = to;
+    if (by != 0 && _overlay) _overlay->SetLocalPosition(_overlay->LocalPosition() + Vec3(0, by, 0));
+}
+
+float PortraitStackLayout::ScrollOffset() const {
+    return IsOverlayScrolled() ? _overlayScroll : _scroll;
+}
+
+float PortraitStackLayout::Overflow() const {
+    return IsOverlayScrolled() ? _overlayOverflow : _overflow;
+}
+
 void PortraitStackLayout::Drag(Vec2 delta) {
     const float scale = node->WorldScale().y;
-    if (scale != 0) ScrollTo(_scroll + delta.y / scale);
+    if (scale != 0) ScrollTo(ScrollOffset() + delta.y / scale);
 }
 
 void PortraitStackLayout::Wheel(float notches) {
-    ScrollTo(_scroll - notches * kUnitsPerNotch);
+    ScrollTo(ScrollOffset() - notches * kUnitsPerNotch);
 }
 
 void PortraitStackLayout::Transform(Ref<Node> child, float scale, Vec2 from, Vec2 to) {
@@ -282,6 +341,8 @@ void PortraitStackLayout::PutBack() {
     _applied = false;
     _stacked.clear();
     _overflow = 0;
+    _overlay = nullptr;
+    _overlayOverflow = 0;
     _arrangedHeight.reset();
     for (const SavedPose& saved : std::exchange(_saved, {})) {
         if (!saved.t) continue;

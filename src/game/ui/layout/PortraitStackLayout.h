@@ -44,8 +44,9 @@ public:
     std::string LastApplyInfo = "(미실행)";  ///< An account of the last arrangement, for inspection.
 
     /// How much taller the stack is than the height that it may take, and how far it has been moved up to show it.
-    float Overflow() const { return _overflow; }
-    float ScrollOffset() const { return _scroll; }
+    /// While an overlay that is fitted in the same way is shown, these and scrolling are the overlay's.
+    float Overflow() const;
+    float ScrollOffset() const;
     /// Moves the stack up by that much, within its overflow.
     void ScrollTo(float offset);
 
@@ -94,6 +95,15 @@ private:
     /// The least fit to the height at which every text of the columns that reads at SMALLEST_TEXT or more at full
     /// size still does.
     float ReadableFit(const std::vector<Column>& columns) const;
+    /// The least further scale at which the texts below a node, shown at `scale`, that read at SMALLEST_TEXT or more
+    /// still do. An overlay counts the labels that it has not filled yet, as it is fitted before it is shown.
+    float ReadableFit(const Ref<Node>& top, float scale, bool withEmpty) const;
+    /// How much of an upright screen's top the frame's bar takes over this popup.
+    float FrameBarHeight() const;
+    /// Fits an overlay to the width and, when it would be cut at the top or the foot, to the height.
+    void FitOverlay(const Block& overlay);
+    bool IsOverlayScrolled() const;
+    void ScrollOverlayTo(float offset);
     /// Scales a child about `from`, and moves that point to `to`.
     void Transform(Ref<Node> child, float scale, Vec2 from, Vec2 to);
 
@@ -104,6 +114,9 @@ private:
     std::vector<Ref<Node>> _stacked;  ///< The children that scrolling moves.
     float _overflow = 0;
     float _scroll = 0;
+    Ref<Node> _overlay;  ///< An overlay fitted to the height, which scrolls on its own.
+    float _overlayOverflow = 0;
+    float _overlayScroll = 0;
     std::optional<float> _arrangedHeight;  ///< The screen's height that the stack was fitted to.
     double _nextCheck = 0;                 ///< The unscaled time of the next width check.
 };

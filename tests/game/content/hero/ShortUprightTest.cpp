@@ -7,6 +7,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "game/ui/popups/UIFullPopup.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/UiPlayer.h"
@@ -34,10 +35,11 @@ protected:
         player.Run(0.35);
     }
 
-    /// The popup's texts that read under the theme's smallest size, or that show whole on the screen neither with its
-    /// stack at the top nor scrolled to the end.
-    static std::vector<std::string> SmallOrUnreachableTexts(Ref<Node> popup) {
+    /// The texts of a popup, or of the part of it that is up, that read under the theme's smallest size, or that show
+    /// whole on the screen neither with its stack at the top nor scrolled to the end.
+    static std::vector<std::string> SmallOrUnreachableTexts(Ref<Node> popup, Ref<Node> part = nullptr) {
         const Ref<PortraitStackLayout> stack = popup->Get<PortraitStackLayout>();
+        if (!part) part = popup;
         std::set<std::string> faults;
         std::set<Node*> seen;
         std::set<Node*> whole;
@@ -45,7 +47,7 @@ protected:
             if (stack) stack->ScrollTo(atEnd ? stack->Overflow() : 0);
             for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
                 const Ref<Label> label = sight.node->Get<Label>();
-                if (!label || !sight.node->IsWithin(popup)) continue;
+                if (!label || !sight.node->IsWithin(part)) continue;
                 const float shown = ShownFontSize(*label);
                 if (shown < kSmallestShownFont) faults.insert(Format("{0} at {1:0.0}", sight.text, shown));
                 seen.insert(sight.node.Get());
@@ -117,13 +119,17 @@ TEST_P(ShortUprightTest, TheSummonScreenReadsAtFullSizeAndItsPullsAreReachedByDr
         Tap("Pull10");
         player.Run(1);
         EXPECT_LT(Account().Dia, diamonds) << size;
-        EXPECT_THAT(SmallOrUnreachableTexts(popup), ::testing::IsEmpty()) << size << " results";
+        EXPECT_THAT(SmallOrUnreachableTexts(popup, popup->Find("Result")), ::testing::IsEmpty()) << size << " results";
         Tap("Result/Close");
         player.Tap("SkipEffectToggle");
 
         Tap("Rates");
         Shot("short-summon-rates-" + size);
-        EXPECT_THAT(SmallOrUnreachableTexts(popup), ::testing::IsEmpty()) << size << " rates";
+        EXPECT_THAT(SmallOrUnreachableTexts(popup, popup->Find("RatesView")), ::testing::IsEmpty()) << size << " rates";
+        // Its window shows its title and its close button below the frame's bar.
+        const Rect title = popup->Find("RatesView/Centre/Window/TitleBar")->Get<Widget>()->WorldBox();
+        EXPECT_LE(title.Max().y, UIFullPopup::Instance->TopMenu->Find("Bar")->Get<Widget>()->WorldBox().Min().y + 0.5f)
+            << size;
         player.Back();
         player.Run(0.35);
 
