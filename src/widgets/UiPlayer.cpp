@@ -31,10 +31,6 @@ Vec2 Flipped(Vec2 pixels) {
     return {pixels.x, Screen::Size().y - pixels.y};
 }
 
-Vec2 ToWindow(Vec2 world) {
-    return Flipped(UiScreen::ToPixels(world));
-}
-
 Ref<Node> NodeOf(const Item& item) {
     return item.widget != nullptr ? item.widget->node : item.area->node;
 }
@@ -103,8 +99,8 @@ Aim AimAt(std::string_view target) {
         // A window's title often repeats its main button's caption, and it is the button that is meant.
         const Vec2 center = ShownBox(item).Center();
         const Ref<Node> hit = UiInput::HitTest(center);
-        if (hit && hit->Get<PointerListener>()) return {.position = ToWindow(center)};
-        if (!aim.position) aim.position = ToWindow(center);
+        if (hit && hit->Get<PointerListener>()) return {.position = UiPlayer::PixelOf(center)};
+        if (!aim.position) aim.position = UiPlayer::PixelOf(center);
     }
     return aim;
 }
@@ -152,8 +148,8 @@ std::vector<UiPlayer::Sight> UiPlayer::Look() {
         const auto caption = std::ranges::find_if(
             items, [&](const Item& other) { return NodeOf(other)->IsWithin(node) && !TextOf(other).empty(); });
         const Rect box = ShownBox(item);
-        const Rect rect =
-            Rect::FromCorners(ToWindow(PointOf(box, Pivot::TopLeft)), ToWindow(PointOf(box, Pivot::BottomRight)));
+        const Rect rect = Rect::FromCorners(UiPlayer::PixelOf(PointOf(box, Pivot::TopLeft)),
+                                            UiPlayer::PixelOf(PointOf(box, Pivot::BottomRight)));
         const auto ownText = std::ranges::find_if(
             items, [&](const Item& other) { return NodeOf(other) == node && !TextOf(other).empty(); });
         sights.push_back({node, std::string(caption != items.end() ? TextOf(*caption) : ""), rect, ReactsToTouch(item),
@@ -177,6 +173,10 @@ void UiPlayer::Hold(std::string_view target, double seconds) {
     const Aim aim = AimAt(target);
     if (!aim.position) throw Failure(aim.problem);
     TapAt(*aim.position, seconds);
+}
+
+Vec2 UiPlayer::PixelOf(Vec2 world) {
+    return Flipped(UiScreen::ToPixels(world));
 }
 
 void UiPlayer::TapAt(Vec2 position, double seconds) {
@@ -233,7 +233,7 @@ void UiPlayer::ActAtRandom(RandomStream& random, const std::function<bool(Ref<No
         const Rect box = ShownBox(item);
         const Vec2 point = box.Min() + box.Size() * Vec2(random.Range(0.1f, 0.9f), random.Range(0.1f, 0.9f));
         if (UiInput::HitTest(point) == item.area->node && !spares(item.area->node))
-            reachable.push_back(ToWindow(point));
+            reachable.push_back(UiPlayer::PixelOf(point));
     }
 
     const float choice = random.Value();

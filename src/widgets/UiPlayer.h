@@ -53,6 +53,9 @@ public:
     /// Of several, the frontmost is pressed, at its centre. Throws Failure when it is absent or covered.
     void Tap(std::string_view target) { Hold(target, 0); }
     void Hold(std::string_view target, double seconds);
+    /// The window pixel, from the top left, that a point of the widgets' world is drawn at: where to aim TapAt, Drag
+    /// and Wheel at a widget.
+    static Vec2 PixelOf(Vec2 world);
     void TapAt(Vec2 position, double seconds = 0);
     void Drag(Vec2 from, Vec2 to);
     void Wheel(Vec2 position, float notches);

@@ -298,8 +298,6 @@ TEST_F(HudOrientationTest, AStackThatWouldReadTooSmallStopsShrinkingAndScrollsWi
     // Too small at any size, so no reason to keep the stack tall.
     Theme::Body(panels[1], "Fine", "x", {0, 0, 400, 40}).Font(12);
     const auto stack = popup->Add<PortraitStackLayout>();
-    // The pixels of a point of a 720 wide screen, from its top left.
-    const auto pixel = [](Vec2 world) { return Vec2(360 + world.x, UiScreen::Size().y / 2 - world.y); };
 
     // Fitted to 95 % of 1280, the text would read at 13.6: the stack keeps it at 16, and starts at its room's top.
     Resize(720, 1280);
@@ -310,15 +308,15 @@ TEST_F(HudOrientationTest, AStackThatWouldReadTooSmallStopsShrinkingAndScrollsWi
     EXPECT_NEAR(panels[0]->WorldBox().Max().y, kRoomTop, 0.05);
 
     // A drag up brings the bottom into the room, and no further; the wheel turned away goes back to the top.
-    player.Drag(pixel({0, -400}), pixel({0, 200}));
+    player.Drag(UiPlayer::PixelOf({0, -400}), UiPlayer::PixelOf({0, 200}));
     EXPECT_FLOAT_EQ(stack->ScrollOffset(), stack->Overflow());
     EXPECT_NEAR(panels[1]->WorldBox().Min().y, -kRoomTop, 0.05);
     // The width check arranges it again and keeps the place.
     stack->Refresh();
     EXPECT_NEAR(panels[1]->WorldBox().Min().y, -kRoomTop, 0.05);
-    player.Wheel(pixel({0, 0}), 1);
+    player.Wheel(UiPlayer::PixelOf({0, 0}), 1);
     EXPECT_NEAR(stack->ScrollOffset(), stack->Overflow() - 96, 0.01);
-    player.Wheel(pixel({0, 0}), 3);
+    player.Wheel(UiPlayer::PixelOf({0, 0}), 3);
     EXPECT_EQ(stack->ScrollOffset(), 0);
     EXPECT_NEAR(panels[0]->WorldBox().Max().y, kRoomTop, 0.05);
     // Opened again, it shows its top.
@@ -333,7 +331,7 @@ TEST_F(HudOrientationTest, AStackThatWouldReadTooSmallStopsShrinkingAndScrollsWi
     EXPECT_EQ(stack->Overflow(), 0);
     EXPECT_FALSE(stack->CanScrollVertically());
     const Rect fitted = panels[0]->WorldBox();
-    player.Drag(pixel({0, -400}), pixel({0, 200}));
+    player.Drag(UiPlayer::PixelOf({0, -400}), UiPlayer::PixelOf({0, 200}));
     EXPECT_EQ(panels[0]->WorldBox(), fitted);
 
     Resize(1280, 720);

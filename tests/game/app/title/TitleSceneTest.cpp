@@ -40,7 +40,7 @@
 #include "support/TitleTest.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
-#include "widgets/UiScreen.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -122,12 +122,9 @@ std::vector<PictureFigure> FiguresOf(const std::string& picture) {
 std::vector<UiPlayer::Sight> TitleCovers() {
     std::vector<UiPlayer::Sight> covers = UiPlayer::Look();
     const Rect logo = TitleManager::Instance->BackgroundTrans->Find<Widget>("TitleImg/Logo")->WorldBox();
-    const auto window = [](Vec2 world) {
-        const Vec2 pixels = UiScreen::ToPixels(world);
-        return Vec2(pixels.x, static_cast<float>(Screen::Height()) - pixels.y);
-    };
     covers.push_back({.text = "the logo",
-                      .rect = Rect::FromCorners(window({logo.x, logo.Max().y}), window({logo.Max().x, logo.y}))});
+                      .rect = Rect::FromCorners(UiPlayer::PixelOf({logo.x, logo.Max().y}),
+                                                UiPlayer::PixelOf({logo.Max().x, logo.y}))});
     return covers;
 }
 

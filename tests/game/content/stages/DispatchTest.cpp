@@ -1,6 +1,5 @@
 #include "base/Format.h"
 #include "engine/Errors.h"
-#include "engine/Screen.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/stages/UIDispatch.h"
 #include "game/content/stages/dispatch/DispatchBulk.h"
@@ -177,11 +176,6 @@ TEST_F(DispatchTest, EveryCandidatesNameReadsWholeAtFullSizeBothWays) {
 
 TEST_F(DispatchTest, OnAShortUprightScreenTheAreasScrollIntoReachByDragAndWheel) {
     const auto window = [] { return Popup().node->Find("Window")->Get<Widget>()->WorldBox(); };
-    // A point of the widgets' world in the window's pixels, from its top left.
-    const auto pixel = [](Vec2 world) {
-        const Vec2 at = UiScreen::ToPixels(world);
-        return Vec2(at.x, Screen::Size().y - at.y);
-    };
     for (const auto& [width, height] : {std::pair{720, 1152}, {768, 1024}, {1024, 1280}}) {
         Ui().ClosePopup(UIDispatch::Instance);
         Resize(width, height);
@@ -194,7 +188,8 @@ TEST_F(DispatchTest, OnAShortUprightScreenTheAreasScrollIntoReachByDragAndWheel)
 
         // Swiped up from the bottom of the map, the last card comes into reach, and a tap opens its area.
         const Rect areas = UiElement::Of(Popup().node->Find("Window/Areas"))->WorldBox();
-        player.Drag(pixel({areas.Center().x, areas.y + 8}), pixel({areas.Center().x, areas.Max().y - 8}));
+        player.Drag(UiPlayer::PixelOf({areas.Center().x, areas.y + 8}),
+                    UiPlayer::PixelOf({areas.Center().x, areas.Max().y - 8}));
         RunSeconds(1);
         EXPECT_TRUE(UiPlayer::CanTap("Area1_8/Idle")) << shape;
         Tap({"Area1_8"});
@@ -202,7 +197,7 @@ TEST_F(DispatchTest, OnAShortUprightScreenTheAreasScrollIntoReachByDragAndWheel)
         Tap({"Leave"});
 
         // The wheel brings the first card back, and its tap opens its own area.
-        player.Wheel(pixel(areas.Center()), 10);
+        player.Wheel(UiPlayer::PixelOf(areas.Center()), 10);
         RunSeconds(1);
         EXPECT_FALSE(UiPlayer::CanTap("Area1_8/Idle")) << shape;
         Tap({"Area1_1"});

@@ -1,6 +1,5 @@
 #include "StagesTest.h"
 
-#include "engine/Screen.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
@@ -11,7 +10,6 @@
 #include "game/ui/InGameUi.h"
 #include "widgets/TouchArea.h"
 #include "widgets/UiElement.h"
-#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -105,11 +103,6 @@ TEST_F(WorldMapTest, ATurnOfTheScreenKeepsTheRowsThatWereInView) {
 }
 
 TEST_F(WorldMapTest, OnAShortUprightScreenThePaintingScrollsToEveryChapter) {
-    // A point of the widgets' world in the window's pixels, from its top left.
-    const auto pixel = [](Vec2 world) {
-        const Vec2 at = UiScreen::ToPixels(world);
-        return Vec2(at.x, Screen::Size().y - at.y);
-    };
     const std::vector<int> chapters = WorldAtlas::ChaptersOf(3);
     Reach(3020111);
     EnterBattle();
@@ -121,17 +114,18 @@ TEST_F(WorldMapTest, OnAShortUprightScreenThePaintingScrollsToEveryChapter) {
         // The played chapter's flag is in sight; from the painting's top, the last one lies below the cut.
         EXPECT_TRUE(UiPlayer::CanTap("Flags3/Flag2"));
         const Rect painting = UiElement::Of(Map().node->Find("Map/Painting"))->WorldBox();
-        player.Wheel(pixel(painting.Center()), 10);
+        player.Wheel(UiPlayer::PixelOf(painting.Center()), 10);
         RunSeconds(1);
         EXPECT_FALSE(UiPlayer::CanTap("Flags3/Flag7"));
 
-        player.Drag(pixel({painting.Center().x, painting.y + 8}), pixel({painting.Center().x, painting.Max().y - 8}));
+        player.Drag(UiPlayer::PixelOf({painting.Center().x, painting.y + 8}),
+                    UiPlayer::PixelOf({painting.Center().x, painting.Max().y - 8}));
         RunSeconds(1);
         player.Tap("Flags3/Flag7");
         EXPECT_EQ(Map().currentChapter, chapters.at(6));
 
         // The wheel scrolls back up; a chapter's tab brings its flag into sight again.
-        player.Wheel(pixel(painting.Center()), 10);
+        player.Wheel(UiPlayer::PixelOf(painting.Center()), 10);
         RunSeconds(1);
         EXPECT_FALSE(UiPlayer::CanTap("Flags3/Flag7"));
         player.Tap("Chapters/Tabs/Tab6");
@@ -257,8 +251,7 @@ TEST_F(WorldMapTest, ATapAimedAtAResultThatClosedItselfSummonsNothing) {
     const Rect next = TouchArea::Of(Result().node->FindDeep("Next"))->WorldBox();
     const Rect pull = TouchArea::Of(UISummonRenewal::Instance->node->FindDeep("Pull1"))->WorldBox();
     ASSERT_FALSE(next.Intersection(pull).IsEmpty());
-    const Vec2 pixel = UiScreen::ToPixels(next.Intersection(pull).Center());
-    const Vec2 overlap{pixel.x, Screen::Size().y - pixel.y};
+    const Vec2 overlap = UiPlayer::PixelOf(next.Intersection(pull).Center());
 
     const auto weaponPulls = [] { return Account().SummonCountList.at(0); };
     ASSERT_TRUE(RunUntil([] { return !Result().IsOpen(); }, 4));
@@ -283,8 +276,7 @@ TEST_F(WorldMapTest, ATapLandingAsAResultComesUpOverAWindowPressesNothingOnIt) {
     const int stage = Account().GameStage;
     const bool advancing = Result().IsNextStage();
     const auto pointAt = [](std::string_view name) {
-        const Vec2 pixel = UiScreen::ToPixels(TouchArea::Of(Result().node->FindDeep(name))->WorldBox().Center());
-        return Vec2{pixel.x, Screen::Size().y - pixel.y};
+        return UiPlayer::PixelOf(TouchArea::Of(Result().node->FindDeep(name))->WorldBox().Center());
     };
 
     player.TapAt(pointAt("AutoStage"));
