@@ -130,7 +130,20 @@ void TextInput::HandleKey(const InputEvent& event) {
             if (SystemClipboard().read) Insert(SystemClipboard().read());
             return;
         case Key::Return: SetFocus(false); return onSubmit.Invoke(node);
+        case Key::Tab: return FocusNeighbour(!event.shift);
         default: return;
+    }
+}
+
+void TextInput::FocusNeighbour(bool forwards) {
+    // The form is the nearest parent that holds another field: a name and its password, not a field of another window.
+    for (Ref<Node> form = node->Parent(); form; form = form->Parent()) {
+        std::vector<Ref<TextInput>> fields = form->GetAllInChildren<TextInput>(Search::ActiveOnly);
+        std::erase_if(fields, [](const Ref<TextInput>& field) { return !field->IsActiveAndEnabled(); });
+        const auto here = std::ranges::find(fields, Ref<TextInput>(this));
+        if (fields.size() < 2 || here == fields.end()) continue;
+        const std::size_t index = static_cast<std::size_t>(here - fields.begin());
+        return fields.at((index + (forwards ? 1 : fields.size() - 1)) % fields.size())->SetFocus(true);
     }
 }
 

@@ -13,7 +13,8 @@ namespace vorlane {
 struct InputEvent;
 
 /// A line of text that the player edits, with a caret, a selection and input-method composition.
-/// A press gives it the keyboard; Return, hiding it or a press elsewhere takes that away.
+/// A press gives it the keyboard; Return, hiding it or a press elsewhere takes that away, and Tab (Shift+Tab) hands it
+/// on to the next (previous) field of the same form.
 class TextInput : public Component, public PointerListener {
 public:
     /// How all inputs copy and paste; the platform fills it in.
@@ -58,6 +59,7 @@ private:
     void OnFrame() override;
 
     void HandleKey(const InputEvent& event);
+    void FocusNeighbour(bool forwards);
     void CopySelection() const;
     void Replace(std::size_t begin, std::size_t end, std::string_view text);
     void Erase(bool forwards);

@@ -242,5 +242,28 @@ TEST_F(UiInputTest, TextIsEditedByCharacterWithinItsLimit) {
     EXPECT_FALSE(Input::TextEntryField());
 }
 
+// A name and then a password, as typed at a desktop: Tab takes the keyboard to the form's next field, so the password
+// goes where it is hidden; Shift+Tab goes back, and the last field leads round to the first rather than to a field of
+// another form.
+TEST_F(UiInputTest, TabHandsTheKeyboardOnWithinItsForm) {
+    const auto form = Theme::Group(root, "Form");
+    const Ref<TextInput> name = Theme::InputBox(form, "Name", "Your name", {0, -200, 300, 48});
+    const Ref<TextInput> password = Theme::InputBox(form, "Password", "Your password", {0, -260, 300, 48});
+    const Ref<TextInput> other = Theme::InputBox(root, "Other", "Other form", {0, 280, 300, 48});
+    player.Tap("Your name");
+    player.Type("kim");
+    player.Press(Key::Tab);
+    player.Type("secret");
+    EXPECT_EQ(name->Value(), "kim");
+    EXPECT_EQ(password->Value(), "secret");
+
+    player.Press(Key::Tab, true);
+    EXPECT_TRUE(name->HasFocus());
+    player.Press(Key::Tab);
+    player.Press(Key::Tab);
+    EXPECT_TRUE(name->HasFocus());
+    EXPECT_FALSE(other->HasFocus());
+}
+
 }  // namespace
 }  // namespace vorlane
