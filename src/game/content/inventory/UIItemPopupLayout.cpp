@@ -143,8 +143,9 @@ void UIItemPopup::PlaceSourcesUnderDescription() {
 }
 
 void UIItemPopup::BuildButtons() {
-    constexpr Place kLeft{-82, 0, 156, 52};
-    constexpr Place kRight{82, 0, 156, 52};
+    // As tall as the sell button with its price, which shares the row.
+    constexpr Place kLeft{-82, 2, 156, 64};
+    constexpr Place kRight{82, 2, 156, 64};
     const auto buttons = Theme::Group(this, "Buttons", {0, kButtonsY});
     const auto addSet = [&](const char* name) { return BtnObjList.emplace_back(Theme::Group(buttons, name).Hidden()); };
     EquipBtn = Theme::FaceButton(addSet("PutOn"), "Equip", "com_btn_009", "UI_INVENTORY_EQUIPED"_key, kRight);
@@ -156,9 +157,9 @@ void UIItemPopup::BuildButtons() {
 
     // Nothing that has a look can be sold, so these two share a place.
     AppearanceBtnObj = Theme::SecondButton(buttons, "Appearance", "", kLeft, CLICK(OnClickAppearance)).Hidden();
-    SellBtnObj = Theme::CostButton(buttons, "SellOne", "UI_INVENTORY_SELL"_key, "goods_gold", {-82, 2, 156, 64},
-                                   CLICK(OnClickSellBtn))
-                     .Hidden();
+    SellBtnObj =
+        Theme::CostButton(buttons, "SellOne", "UI_INVENTORY_SELL"_key, "goods_gold", kLeft, CLICK(OnClickSellBtn))
+            .Hidden();
 }
 
 }  // namespace vorlane

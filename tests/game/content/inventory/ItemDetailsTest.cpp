@@ -265,6 +265,25 @@ TEST_F(ItemDetailsTest, AViewKeepsNothingOfTheOneBefore) {
     EXPECT_EQ(banner(), "title_bg_006");
 }
 
+// The sell button with its price and the button beside it make one row of one height.
+TEST_F(ItemDetailsTest, TheButtonsOfTheRowStandAlike) {
+    const auto box = std::ranges::find(Tables::UseItem::data(), 610002, &Tables::UseItem::key);
+    ASSERT_NE(box, Tables::UseItem::data().end());
+    popup->SetInfo(Copy(Tables::Item::data().begin()->key), ITEM_POPUP_TYPE::INVENTORY);
+    ASSERT_TRUE(popup->SellBtnObj->ActiveSelf());
+    const Rect sell = UiElement::Of(popup->SellBtnObj)->WorldBox();
+    const auto expectLikeSell = [&](const Ref<Button>& button) {
+        ASSERT_TRUE(button->node->ActiveInHierarchy()) << button->node->Name();
+        const Rect place = UiElement::Of(button->node)->WorldBox();
+        EXPECT_EQ(place.y, sell.y) << button->node->Name();
+        EXPECT_EQ(place.height, sell.height) << button->node->Name();
+    };
+    expectLikeSell(popup->EquipBtn);
+    popup->SetInfo(std::make_shared<InvenUseItem>(box->key, 3), ITEM_POPUP_TYPE::INVENTORY);
+    expectLikeSell(popup->UseBtn);
+    expectLikeSell(popup->AllUseBtn);
+}
+
 TEST_F(ItemDetailsTest, TheFirstLinesStandClearOfThePagesEdge) {
     popup->SetInfo(Copy(Tables::Item::data().begin()->key), ITEM_POPUP_TYPE::INVENTORY);
     const Ref<Node> page = popup->node->FindDeep("Effects");
