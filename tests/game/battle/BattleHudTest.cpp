@@ -1209,6 +1209,49 @@ TEST_F(BattleHudTest, WithNoFreeRoomTheMeterLiesOverNoButton) {
     }
 }
 
+// Upright screens squarer than 3:4 have no place for the meter that hides none of the HUD: it lies over the feed, the
+// stage's displays or the fight, but leaves every button in sight.
+TEST_F(BattleHudTest, OnSquatUprightScreensTheMeterLiesOverNoButton) {
+    Hero().SetEnabled(false);
+    Preferences::SetInt(UIDpsMeter::PREF_COLS, UIDpsMeter::ALL_COLS);
+    UIDpsMeter::SetVisible(true);
+    const auto expectNoButtonUnder = [] {
+        const Rect meter = WidgetBounds(UIDpsMeter::Instance->node->Find("Panel"), nullptr);
+        std::vector<Rect> pieces;
+        std::vector<char> takesTaps;
+        Ui().FieldCovers(pieces, &takesTaps);
+        ASSERT_EQ(takesTaps.size(), pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const Rect& piece = pieces[i];
+            EXPECT_FALSE(takesTaps[i] != 0 && meter.Overlaps(piece))
+                << Format("a button at {0}, {1} {2}x{3}", piece.x, piece.y, piece.width, piece.height);
+        }
+    };
+    for (const bool isBoss : {false, true}) {
+        if (isBoss) {
+            ChangeMode(5001);
+            ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));
+            Hero().SetEnabled(false);
+            Session().m_Boss->SetEnabled(false);
+        }
+        // In a boss's fight the bars' buttons below the boss's bar leave room only where the screen is wider than
+        // the table at its least size by the column of switches.
+        for (const auto [width, height] :
+             isBoss ? std::vector<std::pair<int, int>>{{999, 1000}}
+                    : std::vector<std::pair<int, int>>{{768, 1024}, {999, 1000}, {1000, 1100}, {1024, 1280}}) {
+            SCOPED_TRACE(Format("{0}x{1}{2}", width, height, isBoss ? " boss" : ""));
+            Resize(width, height);
+            if (isBoss) Ui().bossTag->StartBossMatch();
+            for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+            RunSeconds(1.5);
+            ASSERT_TRUE(RunUntil([] { return !UiElement::Of(Ui().StageNameObj)->IsVisible(); }, 5));
+            RunSeconds(1.1);
+            Shot(Format("meter-squat-{0}{1}x{2}", isBoss ? "boss-" : "", width, height));
+            expectNoButtonUnder();
+        }
+    }
+}
+
 TEST_F(BattleHudTest, OnceTheBossBarsRestTheMeterStandsWhereAFreshPlacingPutsIt) {
     ChangeMode(5001);
     ASSERT_TRUE(RunUntil([] { return Session().m_Boss && Session().m_Boss->node->ActiveSelf(); }));

@@ -158,6 +158,8 @@ private:
     std::vector<Rect> placeKept;
     std::vector<Rect> placeFights;
     std::vector<Soft> placeOver;
+    std::vector<Rect> placeAll;
+    std::vector<char> placeAllTakesTaps;
     std::vector<Rect> figuresNow;
     PlaceLists placeLists;
 };

@@ -1,7 +1,6 @@
 // Positions count from the panel's top left corner, y up.
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <span>
 
@@ -66,9 +65,6 @@ constexpr const char* kToolsBlock = "Tools";
 /// Around the figure and tags of each of the party, the room that the fight takes: the monsters that close in on it,
 /// and its numbers.
 constexpr float kFightRoom = 48;
-/// Where it must lie over the HUD, a button counts as this many times its area: a banner or the feed of gains may lie
-/// under the table for a while, but the buttons stay in sight.
-constexpr float kTapWeight = 1000;
 /// Where the screen has no room for the whole table beside the fight, it is drawn a step smaller, down to this: any
 /// smaller and its smallest labels could no longer be read.
 constexpr float kSmallest = 0.9F;
@@ -147,14 +143,23 @@ bool WithinAlong(Extent outer, float size, Extent inner) {
 }
 
 /// Where the box may go.
+/// A button under the table can't be tapped, or is tapped through it, so covering one is worse than covering any
+/// amount of the rest of the HUD: a banner, the stage's title and waves, or the feed of gains may lie under the table
+/// for a while, but the buttons stay in sight.
 struct Spot {
     Vec2 shift;
-    float covered = 0;    ///< Of the pieces that it would rather leave in sight.
-    float overFight = 0;  ///< Of the fight, weighed as `FightShare` does, where no place leaves it in sight.
+    float overButtons = 0;  ///< Of the pieces that take taps.
+    float covered = 0;      ///< Of the other pieces that it would rather leave in sight.
+    float overFight = 0;    ///< Of the fight, weighed as `FightShare` does, where no place leaves it in sight.
 
+    bool CoversHud() const { return overButtons > 0 || covered > 0; }
+    /// Leaves more of the HUD's buttons in sight, or as many and more of the rest of it.
+    bool CoversLessHudThan(const Spot& other) const {
+        return overButtons < other.overButtons || (overButtons == other.overButtons && covered < other.covered);
+    }
     /// Leaves more of the HUD in sight, or as much of it and more of the fight.
     bool IsBetterThan(const Spot& other) const {
-        return covered < other.covered || (covered == other.covered && overFight < other.overFight);
+        return CoversLessHudThan(other) || (!other.CoversLessHudThan(*this) && overFight < other.overFight);
     }
 };
 
@@ -223,8 +228,9 @@ void MeasureMoves(std::span<const float> moves, float low, float size, Extent (*
     }
 }
 
-/// The move that takes the box onto the screen and clear of every box in `kept`, covering as little of `pieces` as it
-/// can, a button (`takesTaps`) counting as many times its area, then as little of `fight`, and the nearest of those;
+/// The move that takes the box onto the screen and clear of every box in `kept`, covering as few of the buttons among
+/// `pieces` (`takesTaps`) as it can, then as little of the other pieces, then as little of `fight`, and the nearest of
+/// those;
 /// none when there is no room beside `kept`. The best place of a free stretch lies, along each axis, where the box is
 /// now or where one of its sides meets a side of another box or of the screen, so those moves are all that it tries.
 /// `lists` are kept from one search to the next.
@@ -260,7 +266,7 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
             if (lists.y.tried[j] == 0) continue;
             const Vec2 shift{xs[i], ys[j]};
             const bool isNearer = !best || shift.SqrLength() < best->shift.SqrLength();
-            if (best && best->covered == 0 && best->overFight == 0 && !isNearer) continue;
+            if (best && !best->CoversHud() && best->overFight == 0 && !isNearer) continue;
             // A box that only touches another would lie over it with its frame.
             const float* alongY = lists.y.shared.data() + j * across;
             bool isOverKept = false;
@@ -268,16 +274,14 @@ std::optional<Spot> BestPlace(const Rect& box, std::span<const Rect> kept, std::
             if (isOverKept) continue;
             // How much of the pieces it covers, in their order, counted up to the best place's. Only the pieces that
             // it meets along both axes add to it.
-            const float enough = best ? best->covered : std::numeric_limits<float>::infinity();
-            float covered = 0;
+            Spot spot{shift};
             for (const std::size_t p : metAlongX) {
                 if (alongY[p] > 0)
-                    covered += alongX[p] * alongY[p] * (takesTaps[p - kept.size()] != 0 ? kTapWeight : 1);
-                if (covered > enough) break;
+                    (takesTaps[p - kept.size()] != 0 ? spot.overButtons : spot.covered) += alongX[p] * alongY[p];
+                if (best && best->CoversLessHudThan(spot)) break;
             }
-            if (best && covered > best->covered) continue;
-            const Spot spot{shift, covered,
-                            FightShare({box.x + shift.x, box.y + shift.y, box.width, box.height}, fight)};
+            if (best && best->CoversLessHudThan(spot)) continue;
+            spot.overFight = FightShare({box.x + shift.x, box.y + shift.y, box.width, box.height}, fight);
             if (!best || spot.IsBetterThan(*best) || (!best->IsBetterThan(spot) && isNearer)) best = spot;
         }
     }
@@ -445,7 +449,9 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
     // upright, the meter goes to the nearest place that leaves the fight, the HUD's pieces and what it kept clear of
     // above in sight. A screen with no such room for the whole table may have it for a smaller one, drawn a step
     // smaller each time. Where none has it, the table goes where it leaves the fight and what it kept clear of in
-    // sight, at the size that covers the least of the HUD.
+    // sight, at the size that covers the least of the HUD. Where every such place covers a button, as on the squarer
+    // upright screens in a boss's fight, it lies over what it kept clear of rather than over a button: over the stage's
+    // title, waves and bars before the party and its tags.
     float scale = 1;
     placedClearOfParty = true;
     placedOverHud = false;
@@ -462,13 +468,16 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
         const float sideMargin = Clamp((placedForScreen.x - _w) / 2, 0, kScreenMargin);
         const Rect screen{-half.x + sideMargin, -half.y + kScreenMargin, placedForScreen.x - 2 * sideMargin,
                           placedForScreen.y - 2 * kScreenMargin};
+        std::span<const Rect> hard = kept;
+        std::span<const Rect> soft = pieces;
+        std::span<const char> softTakesTaps = around.takesTaps;
         const auto bestAt = [&](float size, std::span<const Soft> over) {
-            return BestPlace({x, y - H * size, _w * size, H * size}, kept, pieces, around.takesTaps, over, screen,
+            return BestPlace({x, y - H * size, _w * size, H * size}, hard, soft, softTakesTaps, over, screen,
                              placeLists);
         };
         // The largest size that finds room, each a step smaller than the one before.
         const auto search = [&](std::optional<Spot>& place, std::span<const Soft> over) {
-            for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->covered > 0);
+            for (float size = 1; size > kSmallest - kScaleStep / 2 && (!place || place->CoversHud());
                  size -= kScaleStep) {
                 const std::optional<Spot> found = bestAt(size, over);
                 if (found && (!place || found->IsBetterThan(*place))) {
@@ -482,28 +491,51 @@ void UIDpsMeter::PlaceAmong(const Surroundings& around) {
         placedClearOfParty = place.has_value();
         // With no room beside the fight that leaves the HUD in sight, the table lies over the fight rather than the
         // HUD, where it covers the least of it, the party and its tags above all.
-        if (!fights.empty() && (!place || place->covered > 0)) {
+        std::vector<Soft>& over = placeOver;
+        over.clear();
+        for (std::size_t member = 0; member < fights.size(); ++member) {
+            over.insert(over.end(), {Soft{fights[member], 1}, Soft{around.party[member], kHeroWeight}});
+        }
+        if (!fights.empty() && (!place || place->CoversHud())) {
             kept.resize(placedClearOf.size());
-            std::vector<Soft>& over = placeOver;
-            over.clear();
-            for (std::size_t member = 0; member < fights.size(); ++member) {
-                over.insert(over.end(), {Soft{fights[member], 1}, Soft{around.party[member], kHeroWeight}});
-            }
+            hard = kept;
             std::optional<Spot> overFight;
             const float clearScale = scale;
             search(overFight, over);
-            if (overFight && (!place || overFight->covered < place->covered)) {
+            if (overFight && (!place || overFight->CoversLessHudThan(*place))) {
                 place = overFight;
                 placedClearOfParty = false;
             } else {
                 scale = clearScale;
             }
         }
+        if (!place || place->overButtons > 0) {
+            // What it kept clear of counts as the HUD's pictures and texts do; the buttons among them are pieces of
+            // their own.
+            std::vector<Rect>& all = placeAll;
+            std::vector<char>& allTakesTaps = placeAllTakesTaps;
+            all.assign(pieces.begin(), pieces.end());
+            all.insert(all.end(), placedClearOf.begin(), placedClearOf.end());
+            allTakesTaps.assign(around.takesTaps.begin(), around.takesTaps.end());
+            allTakesTaps.resize(all.size(), 0);
+            hard = {};
+            soft = all;
+            softTakesTaps = allTakesTaps;
+            std::optional<Spot> overKept;
+            const float lastScale = scale;
+            search(overKept, over);
+            if (overKept && (!place || overKept->overButtons < place->overButtons)) {
+                place = overKept;
+                placedClearOfParty = overKept->overFight == 0;
+            } else {
+                scale = lastScale;
+            }
+        }
         if (place) {
             x += place->shift.x;
             y += place->shift.y;
         }
-        placedOverHud = place && place->covered > 0;
+        placedOverHud = place && place->CoversHud();
         if (placedOverHud) placedAmong.assign(pieces.begin(), pieces.end());
     }
     _panelTf->SetLocalScale(scale);

@@ -52,8 +52,9 @@ struct CoverSearch {
     }
 
     static bool TakesTaps(const Node& piece) {
+        // The item cell of a row of the feed has a touch area, switched off.
         const Ref<TouchArea> area = piece.Get<TouchArea>();
-        return area && area->TakesTaps();
+        return area && area->Enabled() && area->TakesTaps();
     }
 
     static bool Draws(const UiElement& element) {
