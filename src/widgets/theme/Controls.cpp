@@ -243,6 +243,13 @@ Piece<ScrollView> Theme::ScrollArea(Under parent, std::string name, Place place,
     return view;
 }
 
+void Theme::FitScrollArea(Ref<ScrollView> view, Place place) {
+    const Ref<Node> area = view->node->Parent();
+    area->SetLocalPosition(Vec2(place.center));
+    UiElement::Of(area)->SetSize(place.size);
+    view->GetPanel()->SetClipRegion(Vec2::Zero, place.size);
+}
+
 Piece<Grid> Theme::List(Under parent, std::string name, Place place, Pair2 cellSize, Scroll direction) {
     const Piece<Grid> grid =
         Cells(ScrollArea(parent, std::move(name), place, direction), "Grid",
@@ -281,11 +288,8 @@ void Theme::FitListHeight(Ref<RecyclingGrid> grid, float height) {
 
 void Theme::FitList(Ref<Grid> grid, Place place, Pair2 cellSize) {
     const Ref<ScrollView> view = grid->node->GetInParents<ScrollView>();
-    const Ref<Node> area = view->node->Parent();
     const Vec2 size = place.size;
-    area->SetLocalPosition(Vec2(place.center));
-    UiElement::Of(area)->SetSize(size);
-    view->GetPanel()->SetClipRegion(Vec2::Zero, size);
+    FitScrollArea(view, place);
     grid->cellSize = cellSize;
     if (!grid->columnFirst) grid->perLine = CellsAcross(size, cellSize, Scroll::Vertical);
     grid->node->SetLocalPosition(ListCorner(size, cellSize, Scroll::Vertical));
@@ -295,11 +299,8 @@ void Theme::FitList(Ref<Grid> grid, Place place, Pair2 cellSize) {
 
 void Theme::FitList(Ref<RecyclingGrid> grid, Place place) {
     const Ref<ScrollView> view = grid->View();
-    const Ref<Node> area = view->node->Parent();
     const Vec2 size = place.size;
-    area->SetLocalPosition(Vec2(place.center));
-    UiElement::Of(area)->SetSize(size);
-    view->GetPanel()->SetClipRegion(Vec2::Zero, size);
+    FitScrollArea(view, place);
     grid->node->SetLocalPosition(ListCorner(size, grid->CellSize(), Scroll::Vertical));
     grid->SetColumns(CellsAcross(size, grid->CellSize(), Scroll::Vertical));
     grid->Refresh();

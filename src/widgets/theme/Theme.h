@@ -158,6 +158,9 @@ enum class Scroll { Vertical, Horizontal };
 
 /// A window on whatever is added to it; the origin is the window's centre.
 Piece<ScrollView> ScrollArea(Under parent, std::string name, Place place, Scroll direction = Scroll::Vertical);
+/// Moves a ScrollArea's window to another place and size, its clip with it. What it holds keeps its place in the view:
+/// lay that out again, then scroll the view back with ResetPosition.
+void FitScrollArea(Ref<ScrollView> view, Place place);
 /// A scrolling Grid with as many cells to a line as fit. `cellSize` includes the gap between cells.
 /// Reach its view with `node->GetInParents<ScrollView>()`.
 Piece<Grid> List(Under parent, std::string name, Place place, Pair2 cellSize, Scroll direction = Scroll::Vertical);

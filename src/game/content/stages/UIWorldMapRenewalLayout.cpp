@@ -135,13 +135,9 @@ void UIWorldMapRenewal::ShowMapHeight(float height) {
     // The view keeps its top; the painting and the flags hang from it.
     constexpr Vec2 kSize = WorldAtlas::kMapSize;
     const float centerY = kMapY + (kSize.y - height) / 2;
-    const Ref<Node> area = mapView->node->Parent();
     mapView->SetOffset({});
-    area->SetLocalPosition({0, centerY, 0});
     // As large as the picture, which lies inside the gold edge.
-    const Vec2 view{kSize.x - 4, height - 4};
-    UiElement::Of(area)->SetSize(view);
-    mapView->GetPanel()->SetClipRegion({}, view);
+    Theme::FitScrollArea(mapView, {{0, centerY}, {kSize.x - 4, height - 4}});
     const float top = (height - kSize.y) / 2;
     mapPicture->node->SetLocalPosition({0, top, 0});
     for (const FlagSet& flags : flagSets) flags.root->SetLocalPosition({0, top, 0});

@@ -316,11 +316,8 @@ void UIDispatch::ArrangeSelection(bool upright, bool turned) {
 
 void UIDispatch::PlaceMap(Vec2 center, Vec2 size, int areasInRow) {
     // The cards hang from the view's top; a view as tall as they are does not scroll.
-    const Ref<Node> area = mapView->node->Parent();
     mapView->SetOffset({});
-    area->SetLocalPosition({center, 0});
-    UiElement::Of(area)->SetSize(size);
-    mapView->GetPanel()->SetClipRegion({}, size);
+    Theme::FitScrollArea(mapView, {center, size});
     const float top = (size.y - MapSize(areasInRow).y) / 2;
     for (const Ref<Grid>& map : maps) {
         map->node->SetLocalPosition({0, top, 0});
