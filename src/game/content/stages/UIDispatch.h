@@ -159,7 +159,7 @@ private:
     Ref<Node> mainWindow;
     Ref<Node> bulkButtons;
     bool arrangedUpright = false;
-    float arrangedHeight = 0;  ///< The screen's height at the last Arrange.
+    Vec2 arrangedSize;  ///< The screen's size at the last Arrange.
     Ref<TabStrip> TopTabs;
     Ref<ScrollView> mapView;        ///< Holds both maps; it scrolls where an upright screen is too short for them.
     std::array<Ref<Grid>, 2> maps;  ///< By tab. The other tab's is faded out, so that its countdowns run on.

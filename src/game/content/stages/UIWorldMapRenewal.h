@@ -88,7 +88,7 @@ private:
     Ref<Node> chapterColumn;
     std::vector<Place> lyingTabs;  ///< Where the design puts the world tabs.
     bool arrangedUpright = false;
-    float arrangedHeight = 0;  ///< The screen's height at the last Arrange.
+    Vec2 arrangedSize;  ///< The screen's size at the last Arrange.
 };
 
 }  // namespace vorlane

@@ -55,6 +55,9 @@ void UIWorldMapRenewal::BuildLayout() {
     backdrop = UiParts::FullScreenBackdrop(this);
     BuildMap();
     BuildChapterColumn();
+    // In front of the column: where a short upright screen cuts the painting, the boxes that describe a tapped monster
+    // or drop reach down over the column.
+    mapGroup->MoveToLast();
 }
 
 void UIWorldMapRenewal::BuildMap() {
@@ -156,15 +159,15 @@ void UIWorldMapRenewal::RevealChosenFlag() {
 }
 
 void UIWorldMapRenewal::OnLateFrame() {
-    // Upright, the places follow the screen's height too.
-    if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size().y != arrangedHeight) {
+    // Upright, the places follow the screen's size too.
+    if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size() != arrangedSize) {
         Arrange(UiScreen::IsPortrait());
     }
 }
 
 void UIWorldMapRenewal::Arrange(bool upright) {
     arrangedUpright = upright;
-    arrangedHeight = UiScreen::Size().y;
+    arrangedSize = UiScreen::Size();
     if (!upright) {
         ShowMapHeight(WorldAtlas::kMapSize.y);
         mapGroup->SetLocalPosition({kMapX, kContent.Center().y, 0});

@@ -10,6 +10,7 @@
 #include "game/ui/InGameUi.h"
 #include "widgets/TouchArea.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -134,6 +135,21 @@ TEST_F(WorldMapTest, OnAShortUprightScreenThePaintingScrollsToEveryChapter) {
         EXPECT_EQ(Map().currentChapter, chapters.at(6));
         Ui().ClosePopup(UIWorldMapRenewal::Instance);
         Settle();
+    }
+}
+
+// 1024 x 1280 and 768 x 1024 are both 960 units high, and differ in width only.
+TEST_F(WorldMapTest, AWindowAsHighButNarrowerLaysTheMapOutAgain) {
+    EnterBattle();
+    Resize(1024, 1280);
+    Open(UIWorldMapRenewal::Instance);
+    RunSeconds(0.3);
+    Resize(768, 1024);
+    RunSeconds(0.3);
+    const Rect screen = UiScreen::Box();
+    for (const char* part : {"Map/Worlds/Tab0", "Map/Worlds/Tab3", "Map/Edge", "Chapters"}) {
+        const Rect box = UiElement::Of(Map().node->Find(part))->WorldBox();
+        EXPECT_EQ(screen.Intersection(box), box) << part;
     }
 }
 

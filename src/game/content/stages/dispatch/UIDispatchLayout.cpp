@@ -177,7 +177,7 @@ void UIDispatch::BuildLayout() {
 }
 
 void UIDispatch::OnLateFrame() {
-    if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size().y != arrangedHeight) {
+    if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size() != arrangedSize) {
         Arrange(UiScreen::IsPortrait());
     }
 }
@@ -185,7 +185,7 @@ void UIDispatch::OnLateFrame() {
 void UIDispatch::Arrange(bool upright) {
     const bool turned = upright != arrangedUpright;
     arrangedUpright = upright;
-    arrangedHeight = UiScreen::Size().y;
+    arrangedSize = UiScreen::Size();
     const MainPlaces& places = upright ? kUpright : kLying;
     const auto place = [](Ref<Node> part, Vec2 at) { part->SetLocalPosition({at, 0}); };
 
