@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/services/GameAnalyticsManager.h"
 #include "game/battle/actors/BattleState.h"
@@ -182,6 +183,7 @@ void UIStageReward::Appear() {
     // Over a window that the player has open the result sits aside: a tap beside it still reaches that window.
     dimCover->SetEnabled(!WithAnotherWindow());
     guardsEarlyTaps = WithAnotherWindow();
+    earlyTapsGuardedUntil = 0;
     UiElement::Of(node)->SetAlpha(0);
     FadeIn();
 }
@@ -198,11 +200,15 @@ void UIStageReward::OnFrame() {
 }
 
 void UIStageReward::OnLateFrame() {
-    // Once the fade has made the buttons visible, before the frame that shows them is drawn: a button that cannot be
-    // seen yet takes no tap anyway.
+    // From the frame that first shows the buttons, before it is drawn: a button that cannot be seen yet takes no tap
+    // anyway. Each frame again, as the rewards' cells come one by one, each where a tap may already be on its way.
+    const double now = Time::Unscaled();
     if (guardsEarlyTaps && IsOpen() && UiElement::Of(node)->Alpha() > UiElement::kInvisibleAlpha) {
         guardsEarlyTaps = false;
-        UiInput::GuardButtons(node, kEarlyTapSeconds);
+        earlyTapsGuardedUntil = now + kEarlyTapSeconds;
+    }
+    if (IsOpen() && now < earlyTapsGuardedUntil) {
+        UiInput::GuardButtons(node, static_cast<float>(earlyTapsGuardedUntil - now));
     }
 }
 

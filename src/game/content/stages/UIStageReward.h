@@ -115,9 +115,10 @@ private:
     Tables::Dungeon* next = nullptr;  ///< The floor to play after closing.
     float time = kCountdownSeconds;
     int elapsedSeconds = 0;
-    std::string message;            ///< The countdown's format.
-    bool onClickRetryBoos = false;  ///< Closing keeps the boss floor.
-    bool guardsEarlyTaps = false;   ///< The buttons are to be guarded as soon as they show.
+    std::string message;               ///< The countdown's format.
+    bool onClickRetryBoos = false;     ///< Closing keeps the boss floor.
+    bool guardsEarlyTaps = false;      ///< The buttons are to be guarded as soon as they show.
+    double earlyTapsGuardedUntil = 0;  ///< In unscaled seconds.
     RoutineHandle countdown;
     RoutineHandle cellSequence;
 

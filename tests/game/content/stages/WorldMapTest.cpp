@@ -8,6 +8,7 @@
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/content/stages/WorldAtlas.h"
 #include "game/ui/InGameUi.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/TouchArea.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -281,26 +282,34 @@ TEST_F(WorldMapTest, ATapAimedAtAResultThatClosedItselfSummonsNothing) {
 }
 
 // The result comes up over the summons, where the player is tapping away. A tap meant for the summons that lands on
-// the result's switch or its Next as the result appears neither turns the switch nor moves the stage on; a tap made a
-// moment later turns the switch.
+// the result's switch, its Next or a reward cell as the result appears neither turns the switch, nor moves the stage
+// on, nor opens the reward's box; a tap made a moment later turns the switch.
 TEST_F(WorldMapTest, ATapLandingAsAResultComesUpOverAWindowPressesNothingOnIt) {
     Overpower();
     Account().GameStage = Account().GetNextStage();
     EnterBattle();
     Open(UISummonRenewal::Instance);
+    for (const int key : {2001, 2010}) {
+        Ui().getMaterialQueue.push_back(std::make_shared<InvenMaterial>(InvenMaterial{key, 3}));
+    }
     ASSERT_TRUE(RunUntil([] { return Result().IsOpen() && UiElement::Of(Result().node)->Alpha() > 0; }, 150));
     const int stage = Account().GameStage;
     const bool advancing = Result().IsNextStage();
     const auto pointAt = [](std::string_view name) {
-        return UiPlayer::PixelOf(TouchArea::Of(Result().node->FindDeep(name))->WorldBox().Center());
+        return UiPlayer::PixelOf(UiElement::Of(Result().node->FindDeep(name))->WorldBox().Center());
     };
 
     player.TapAt(pointAt("AutoStage"));
     player.TapAt(pointAt("Next"));
+    // The second cell comes a moment after the result.
+    const Ref<Node> cells = Result().node->FindDeep("Reward")->Parent();
+    ASSERT_TRUE(RunUntil([&] { return cells->ChildCount() >= 2; }, 0.3));
+    player.TapAt(UiPlayer::PixelOf(UiElement::Of(cells->Children().back())->WorldBox().Center()));
     RunSeconds(0.1);
     EXPECT_EQ(Result().IsNextStage(), advancing);
     EXPECT_TRUE(Result().IsOpen());
     EXPECT_EQ(Account().GameStage, stage);
+    EXPECT_FALSE(UIPopup::IsPanelShown(UISystem::Instance->ItemInfoDescObj));
 
     RunSeconds(0.5);
     player.TapAt(pointAt("AutoStage"));
