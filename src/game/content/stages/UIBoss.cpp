@@ -14,6 +14,7 @@
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/TicketTooltip.h"
+#include "game/ui/controls/PanesScroll.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"

@@ -7,7 +7,6 @@
 #include "base/RunState.h"
 #include "game/foundation/records/ProgressEnums.h"
 #include "game/ui/UIPopup.h"
-#include "widgets/ScrollView.h"
 
 namespace vorlane {
 
@@ -15,6 +14,7 @@ class BossInfoSlot;
 class BossRankSlot;
 class Button;
 class Label;
+class PanesScroll;
 class RecyclingGrid;
 class Sprite;
 class TabStrip;
@@ -23,29 +23,6 @@ struct RankerInfo;
 namespace Tables {
 struct Dungeon;
 }
-
-/// Upright, on a screen too short for the ranking's least height under the bosses, moves both panes up and down
-/// together by a drag or the wheel, through as much as reaches past the screen's foot.
-class BossPanesScroll : public Component, public Scroller {
-public:
-    /// The panes have just been placed at the top; `overflow` is how far the lower one reaches past the foot.
-    void Reset(std::vector<Ref<Node>> moved, float overflow);
-    float Overflow() const { return _overflow; }
-    /// Moves the panes up by that much, within the overflow.
-    void ScrollTo(float offset);
-
-    bool CanScrollHorizontally() const override { return false; }
-    bool CanScrollVertically() const override { return _overflow > 0; }
-    void Drag(Vec2 delta) override;
-    void Wheel(float notches) override { ScrollTo(_offset - notches * kUnitsPerNotch); }
-
-private:
-    static constexpr float kUnitsPerNotch = 60;
-
-    std::vector<Ref<Node>> _moved;
-    float _overflow = 0;
-    float _offset = 0;
-};
 
 /// The boss challenges: damage races against five bosses of three floors each, with a leaderboard for every floor.
 /// A ticket pays for a fight or a sweep; without one, diamonds buy a farm window of free fights.
@@ -150,7 +127,7 @@ private:
     bool _sweeping = false;
     bool wasFarmWindowActive = false;
     Vec2 arrangedFor;  ///< The screen's size at the last Arrange.
-    Ref<BossPanesScroll> panesScroll;
+    Ref<PanesScroll> panesScroll;
 
     Ref<TabStrip> tabs;
     std::vector<Ref<Node>> tabLocks;  ///< Of every tab but the first.

@@ -6,6 +6,7 @@
 #include "game/content/stages/BossCells.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/controls/PanesScroll.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiScreen.h"
@@ -96,7 +97,7 @@ void BossRankSlot::FitWidth(float width) {
 
 void UIBoss::BuildLayout() {
     node->Add<PortraitStackLayout>()->SetEnabled(false);
-    panesScroll = node->Add<BossPanesScroll>();
+    panesScroll = node->Add<PanesScroll>();
     UiParts::FullScreenBackdrop(this);
     const auto pane = Theme::Frame(this, "Bosses", {-272, kContent.Center().y, kPaneWidth, kContent.Size().y});
     BuildTabs(pane);
@@ -172,25 +173,6 @@ void UIBoss::BuildRanking() {
 
     ownRankSlot = BossRankSlot::Make(Theme::Group(pane, "Own", {0, -258}));
     UiParts::MarkRow(ownRankSlot->SlotBg, true);
-}
-
-void BossPanesScroll::Reset(std::vector<Ref<Node>> moved, float overflow) {
-    _moved = std::move(moved);
-    _overflow = std::max(overflow, 0.0f);
-    _offset = 0;
-}
-
-void BossPanesScroll::ScrollTo(float offset) {
-    const float to = Clamp(offset, 0.0f, _overflow);
-    const float by = to - _offset;
-    _offset = to;
-    if (by == 0) return;
-    for (const Ref<Node>& pane : _moved) pane->SetLocalPosition(pane->LocalPosition() + Vec3(0, by, 0));
-}
-
-void BossPanesScroll::Drag(Vec2 delta) {
-    const float scale = node->WorldScale().y;
-    if (scale != 0) ScrollTo(_offset + delta.y / scale);
 }
 
 void UIBoss::OnLateFrame() {

@@ -21,6 +21,7 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/cells/RewardRow.h"
+#include "game/ui/controls/PanesScroll.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/sound/SoundManager.h"
@@ -193,6 +194,8 @@ void UIDungeon::CreateInfo(int type) {
     SelectDungeon = nullptr;
     detailTabs->Select(kRewardTab);
     OnToggleChange();
+    // Opened anew, the panes show from their top; filled again after a sweep, they stay where the player left them.
+    if (!IsPanelShown(infoPanel->node)) panesScroll->ScrollTo(0);
     Fade(infoPanel, true);
     floorList->Clear();
 

@@ -13,6 +13,7 @@ class ItemSlot;
 class Label;
 class MonsterInfoBox;
 class Panel;
+class PanesScroll;
 class Rank;
 class RecyclingGrid;
 class RewardRow;
@@ -142,6 +143,7 @@ private:
 
     Ref<Panel> infoPanel;
     Ref<Node> panes;
+    Ref<PanesScroll> panesScroll;
     Ref<Node> floorPane;
     Ref<Node> detailPane;
     Ref<Sprite> infoImg;

@@ -4,6 +4,7 @@
 #include "game/content/stages/DungeonSweepAll.h"
 #include "game/modes/tower/TowerDungeonSlot.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/controls/PanesScroll.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -40,6 +41,7 @@ void UIDungeon::BuildLayout() {
     infoPanel = Theme::Page(this, "Info").Alpha(0);
     UiParts::FullScreenBackdrop(infoPanel);
     panes = Theme::Group(infoPanel, "Panes");
+    panesScroll = infoPanel->node->Add<PanesScroll>();
     BuildFloorPane();
     BuildDetailPane();
     BuildSweepPanel();
@@ -154,17 +156,22 @@ void UIDungeon::Arrange() {
         upright ? std::clamp(paneRoom / scale - kPaneSize.y - kGap, kLeastFloorPane, kPaneSize.y) : kPaneSize.y;
     FitFloorPane(floorHeight);
 
+    const float height = floorHeight + kGap + kPaneSize.y;
     if (upright) {
-        const float top = (floorHeight + kGap + kPaneSize.y) / 2;
-        floorPane->SetLocalPosition({0, top - floorHeight / 2, 0});
-        detailPane->SetLocalPosition({0, top - floorHeight - kGap - kPaneSize.y / 2, 0});
+        floorPane->SetLocalPosition({0, height / 2 - floorHeight / 2, 0});
+        detailPane->SetLocalPosition({0, height / 2 - floorHeight - kGap - kPaneSize.y / 2, 0});
     } else {
         const float apart = (kPaneSize.x + kGap) / 2;
         floorPane->SetLocalPosition({-apart, 0, 0});
         detailPane->SetLocalPosition({apart, 0, 0});
     }
-    panes->SetLocalPosition({0, upright ? centerY + kGap / 2 : centerY, 0});
+    // A screen too short for the floor pane's least height above the details starts them under the bar, and lets
+    // them be dragged up until the details' foot shows.
+    const float overflow = upright ? height * scale - paneRoom : 0;
+    const float y = overflow > 0 ? arrangedFor.y / 2 - kPortraitBar - height * scale / 2 : centerY + kGap / 2;
+    panes->SetLocalPosition({0, upright ? y : centerY, 0});
     panes->SetLocalScale(scale);
+    panesScroll->Reset({panes}, overflow);
 }
 
 void UIDungeon::FitFloorPane(float height) {

@@ -381,31 +381,56 @@ TEST_P(UprightTextTest, TheSkillsSettingsGoalsAndBagHelpKeepInSightOnSquatScreen
          kSquatSizes, 0);
 }
 
-TEST_P(UprightTextTest, TheBossLobbyIsDraggedToItsRankingOnSquatScreens) {
+TEST_P(UprightTextTest, TheBossAndDungeonPanesAreDraggedToTheirFootOnSquatScreens) {
     const auto within = [](std::vector<std::string> off, std::string_view pane) {
         std::erase_if(off, [pane](const std::string& path) { return path.find(pane) == std::string::npos; });
         return off;
     };
+    struct Stacked {
+        Ref<UIPopup> (*popup)();
+        std::vector<std::string> taps;
+        std::string top;   ///< The upper pane, whole before any drag.
+        std::string foot;  ///< A button at the lower pane's foot, which a drag brings into sight.
+        std::string grip;  ///< What the drag starts on, clear of the lists that would keep it.
+    };
+    const std::vector<Stacked> screens = {
+        {[] { return Ref<UIPopup>(UIBoss::Instance); }, {}, "/Bosses/", "Ranking/Own/Ranker", "Bosses/Tabs/Tab0"},
+        {[] { return Ref<UIPopup>(UIDungeon::Instance); },
+         {"Dungeon1/Picture"},
+         "/Panes/Floors/",
+         "Details/Enter",
+         "Details/Tabs/Tab1"},
+    };
     if (GetParam()) SpeakKorean();
     Reach(3020111);
     EnterBattle();
-    for (const Vec2 size : kSquatSizes) {
-        Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-        const Ref<UIPopup> boss = UIBoss::Instance;
-        Open(boss);
-        RunSeconds(0.5);
-        const std::string at = Format("at {0} x {1}", size.x, size.y);
-        EXPECT_THAT(SmallTexts(boss), ::testing::IsEmpty()) << at;
-        EXPECT_THAT(within(ButtonsOffScreen(boss), "/Bosses/"), ::testing::IsEmpty()) << at;
-        // A drag up from the bosses' middle, further than any overflow, brings the ranking's foot into sight.
-        player.Drag({size.x / 2, size.y / 2}, {size.x / 2, 0});
-        RunSeconds(0.5);
-        EXPECT_THAT(within(ButtonsOffScreen(boss), "/Ranking/"), ::testing::IsEmpty()) << at;
-        EXPECT_TRUE(std::ranges::any_of(UiPlayer::Look(), [](const UiPlayer::Sight& sight) {
-            return sight.node->Path().ends_with("Ranking/Own/Ranker");
-        })) << at;
-        Ui().ClosePopup(boss);
-        Settle();
+    for (const Stacked& screen : screens) {
+        for (const Vec2 size : kSquatSizes) {
+            Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            const Ref<UIPopup> popup = screen.popup();
+            Open(popup);
+            RunSeconds(0.5);
+            for (const std::string& target : screen.taps) {
+                player.Tap(target);
+                RunSeconds(0.5);
+            }
+            const std::string at = Format("{0} at {1} x {2}", popup->node->Name(), size.x, size.y);
+            EXPECT_THAT(SmallTexts(popup), ::testing::IsEmpty()) << at;
+            EXPECT_THAT(within(ButtonsOffScreen(popup), screen.top), ::testing::IsEmpty()) << at;
+            // A drag up, further than any overflow.
+            const std::vector<UiPlayer::Sight> sights = UiPlayer::Look();
+            const auto grip = std::ranges::find_if(
+                sights, [&](const UiPlayer::Sight& sight) { return sight.node->Path().ends_with(screen.grip); });
+            ASSERT_NE(grip, sights.end()) << at;
+            player.Drag(grip->rect.Center(), grip->rect.Center() - Vec2(0, size.y));
+            RunSeconds(0.5);
+            EXPECT_THAT(within(ButtonsOffScreen(popup), screen.foot), ::testing::IsEmpty()) << at;
+            EXPECT_TRUE(std::ranges::any_of(UiPlayer::Look(), [&](const UiPlayer::Sight& sight) {
+                return sight.node->Path().ends_with(screen.foot);
+            })) << at;
+            Ui().ClosePopup(popup);
+            Settle();
+        }
     }
 }
 
