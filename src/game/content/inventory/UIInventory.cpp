@@ -28,6 +28,7 @@
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -98,6 +99,11 @@ void UIInventory::OnStart() {
 }
 
 void UIInventory::OnFrame() {
+    // A window made taller, shorter or of another width may take the panels over the bag or back above it.
+    if (UiScreen::Size() != floatedFor) {
+        FloatPanelsWhenShort();
+        PlaceInfoViews();
+    }
     if (Input::TextEntryField()) return;
     if (Input::KeyPressed(Key::M)) SetConsumeItem();
     if (Input::KeyPressed(Key::N)) SetJewelItem();

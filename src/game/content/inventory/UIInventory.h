@@ -386,6 +386,7 @@ private:
     Routine WaitForConsumption(float mostSeconds);
 
     Ref<Node> bagWindow;
+    Vec2 floatedFor;  ///< The screen's size that the panels were last laid over or beside the bag for.
     Ref<Node> _bagToggleEquip, _bagToggleEtc;
     Ref<Node> _openAllBoxesBtnTf;
     Ref<UiString> combineBtnLabel;

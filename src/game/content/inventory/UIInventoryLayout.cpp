@@ -297,6 +297,7 @@ void UIInventory::FloatPanelsWhenShort() {
     // Stacked above the bag, the room would shrink both below the smallest type size.
     constexpr float kStacked = kRoomSize.y + PortraitStackLayout::COLUMN_GAP + kWindowSize.y;
     const bool standalone = BagFeedback::IsStandalone();
+    floatedFor = UiScreen::Size();
     const float height = UiScreen::Size().y * PortraitStackLayout::USABLE_HEIGHT_SHARE;
     const bool floats = standalone && UiScreen::IsPortrait() && height < kStacked;
     for (const Ref<Panel>& panel : {itemInfoPanel, itemAllSellPanel}) {

@@ -520,6 +520,33 @@ TEST_F(BagEquipmentTest, OnAShortUprightScreenADetailLiesOverTheBagsHeadAtFullSi
     EXPECT_EQ(WidgetBounds(window, nullptr), lying);
 }
 
+// 1024 x 1280 and 768 x 1024 are both 960 units high; 720 x 1280 is as wide and taller.
+TEST_F(BagEquipmentTest, AWindowResizedWithTheBagOpenShowsItAsAFreshOpenDoes) {
+    Give(kSword, 3);
+    const Ref<Node> window = Bag().node->Find("Bag");
+    const auto boxes = [&] {
+        return std::pair{WidgetBounds(window, nullptr), WidgetBounds(Bag().itemPopup->node, nullptr)};
+    };
+    const auto open = [&] {
+        OpenBag(true);
+        Select(kSword);
+        player.Run(1);
+    };
+    Resize(1024, 1280);
+    open();
+    for (const auto [width, height] : {std::pair{768, 1024}, {999, 1000}, {720, 1280}, {1280, 720}, {720, 1600}}) {
+        Resize(width, height);
+        player.Run(1);
+        const auto resized = boxes();
+        Ui().CloseAllPopup();
+        Settle();
+        open();
+        const auto fresh = boxes();
+        EXPECT_EQ(resized.first, fresh.first) << width << "x" << height << ": the bag";
+        EXPECT_EQ(resized.second, fresh.second) << width << "x" << height << ": the detail";
+    }
+}
+
 TEST_F(BagEquipmentTest, SpeaksKoreanInPortrait) {
     SpeakKorean();
     Resize(720, 1600);
