@@ -1,3 +1,5 @@
+#include <string>
+
 #include "base/RunState.h"
 #include "support/WidgetTest.h"
 
@@ -55,8 +57,6 @@ TEST_F(ScrollTest, APoolOfOneLineMoreRefillsOnlyWhatScrollsIn) {
 }
 
 TEST_F(ScrollTest, AListFittedToAnotherPlaceShowsItsTopRowsThereAndTakesTapsOnlyThere) {
-    view->MoveBy({0, 300});
-    RunFrames();
     Theme::FitList(grid, {100, -50, 400, 300});
     RunFrames();
     EXPECT_TRUE(player.Sees("Row 0"));
@@ -68,6 +68,32 @@ TEST_F(ScrollTest, AListFittedToAnotherPlaceShowsItsTopRowsThereAndTakesTapsOnly
     player.TapAt(At(100, -225));
     player.TapAt(At(0, 120));
     EXPECT_EQ(Row::taps, 1) << "the window's old room and what lies under the new one take no taps";
+}
+
+TEST_F(ScrollTest, ARefitKeepsTheFirstShownRowAtTheTopAsNearAsTheEndAllows) {
+    // Scrolled to row 30, or with most of it in sight, or with most of it gone, or springing back past the top.
+    struct Case {
+        float scrolled;
+        int count;
+        int top;
+    };
+    for (const Case& turn : {Case{1500, 200, 30}, {1520, 200, 30}, {1530, 200, 31}, {-40, 200, 0}, {1500, 34, 28}}) {
+        const auto row = [](int index) { return "Row " + std::to_string(index); };
+        SCOPED_TRACE(row(turn.top) + " of " + std::to_string(turn.count));
+        Fill(turn.count);
+        view->SetOffset({});
+        view->MoveBy({0, turn.scrolled});
+        RunFrames();
+        Theme::FitList(grid, {100, -50, 400, 300});
+        RunFrames();
+        EXPECT_TRUE(player.Sees(row(turn.top)));
+        EXPECT_TRUE(player.Sees(row(turn.top + 5)));
+        EXPECT_FALSE(player.Sees(row(turn.top - 1)));
+        Theme::FitListHeight(grid, 200);
+        RunFrames();
+        EXPECT_TRUE(player.Sees(row(turn.top)));
+        EXPECT_FALSE(player.Sees(row(turn.top - 1)));
+    }
 }
 
 TEST_F(ScrollTest, DraggingACellScrollsWithMomentumAndDoesNotClick) {

@@ -261,7 +261,7 @@ Piece<Grid> Theme::List(Under parent, std::string name, Place place, Pair2 cellS
 
 namespace {
 
-/// The window of a list made by Theme::List or Theme::RecyclingList takes another height; its top row stays at the top.
+/// The window of a list made by Theme::List or Theme::RecyclingList takes another height, at the offset it had.
 void FitViewHeight(Ref<Node> grid, float height) {
     const Ref<Node> view = grid->Parent();
     const Ref<UiElement> area = UiElement::Of(view->Parent());
@@ -272,39 +272,82 @@ void FitViewHeight(Ref<Node> grid, float height) {
     grid->SetLocalPosition({corner.x, height / 2, corner.z});
 }
 
+/// How far the top of a vertical list's window lies below the top of its content, the node that the cells hang from.
+float ScrolledDistance(Ref<ScrollView> view, Ref<Node> content) {
+    return -ConvertBox(view->ViewBox(), view->node, content).Max().y;
+}
+
+/// The line at the window's top: the one that the window's top cuts when most of it shows, else the next. A list that
+/// springs back past its top is at its first line.
+int FirstShownLine(Ref<ScrollView> view, Ref<Node> content, float lineHeight) {
+    view->StopMoving();
+    return std::max(RoundToInt(ScrolledDistance(view, content) / lineHeight), 0);
+}
+
+/// Scrolls a list, laid out anew, so that a line is at the window's top, or as near it as the list's end allows.
+void ShowLineAtTop(Ref<ScrollView> view, Ref<Node> content, int line, float lineHeight) {
+    view->ResetPosition();
+    if (line < 1) return;
+    view->MoveBy(Vec2::Up * (static_cast<float>(line) * lineHeight - ScrolledDistance(view, content)));
+    view->ClampToBounds();
+}
+
+/// The first cell of the first shown line, so that a line of another length can be found for it.
+int FirstShownCell(Ref<Grid> grid, Ref<ScrollView> view) {
+    const int line = FirstShownLine(view, grid->node, grid->cellSize.y);
+    return grid->columnFirst ? line : line * std::max(grid->perLine, 1);
+}
+
+void ShowCellAtTop(Ref<Grid> grid, Ref<ScrollView> view, int cell) {
+    const int line = grid->columnFirst ? cell : cell / std::max(grid->perLine, 1);
+    ShowLineAtTop(view, grid->node, line, grid->cellSize.y);
+}
+
+int FirstShownCell(Ref<RecyclingGrid> grid) {
+    return FirstShownLine(grid->View(), grid->node, grid->CellSize().y) * grid->Columns();
+}
+
+void ShowCellAtTop(Ref<RecyclingGrid> grid, int cell) {
+    ShowLineAtTop(grid->View(), grid->node, cell / std::max(grid->Columns(), 1), grid->CellSize().y);
+    grid->Refresh();
+}
+
 }  // namespace
 
 void Theme::FitListHeight(Ref<Grid> grid, float height) {
+    const Ref<ScrollView> view = grid->node->GetInParents<ScrollView>();
+    const int kept = FirstShownCell(grid, view);
     FitViewHeight(grid->node, height);
     grid->Reposition();
-    grid->node->GetInParents<ScrollView>()->ResetPosition();
+    ShowCellAtTop(grid, view, kept);
 }
 
 void Theme::FitListHeight(Ref<RecyclingGrid> grid, float height) {
+    const int kept = FirstShownCell(grid);
     FitViewHeight(grid->node, height);
-    grid->Refresh();
-    grid->View()->ResetPosition();
+    ShowCellAtTop(grid, kept);
 }
 
 void Theme::FitList(Ref<Grid> grid, Place place, Pair2 cellSize) {
     const Ref<ScrollView> view = grid->node->GetInParents<ScrollView>();
+    const int kept = FirstShownCell(grid, view);
     const Vec2 size = place.size;
     FitScrollArea(view, place);
     grid->cellSize = cellSize;
     if (!grid->columnFirst) grid->perLine = CellsAcross(size, cellSize, Scroll::Vertical);
     grid->node->SetLocalPosition(ListCorner(size, cellSize, Scroll::Vertical));
     grid->Reposition();
-    view->ResetPosition();
+    ShowCellAtTop(grid, view, kept);
 }
 
 void Theme::FitList(Ref<RecyclingGrid> grid, Place place) {
     const Ref<ScrollView> view = grid->View();
+    const int kept = FirstShownCell(grid);
     const Vec2 size = place.size;
     FitScrollArea(view, place);
     grid->node->SetLocalPosition(ListCorner(size, grid->CellSize(), Scroll::Vertical));
     grid->SetColumns(CellsAcross(size, grid->CellSize(), Scroll::Vertical));
-    grid->Refresh();
-    view->ResetPosition();
+    ShowCellAtTop(grid, kept);
 }
 
 Piece<RecyclingGrid> Theme::RecyclingList(Under parent, std::string name, Place place, Pair2 cellSize,

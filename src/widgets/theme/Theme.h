@@ -164,14 +164,16 @@ void FitScrollArea(Ref<ScrollView> view, Place place);
 /// A scrolling Grid with as many cells to a line as fit. `cellSize` includes the gap between cells.
 /// Reach its view with `node->GetInParents<ScrollView>()`.
 Piece<Grid> List(Under parent, std::string name, Place place, Pair2 cellSize, Scroll direction = Scroll::Vertical);
-/// Gives a vertical List another height, keeping its width, and scrolls it back to its top row.
+/// Gives a vertical List another height, keeping its width. The row that was at the window's top stays there, or
+/// the list's end comes as near it as it can: a turn of the screen leaves the player where they were.
 void FitListHeight(Ref<Grid> grid, float height);
 void FitListHeight(Ref<RecyclingGrid> grid, float height);
-/// Moves a vertical List's window to another place, lays it out again with cells of another size and scrolls it back to
-/// its top row. One that fills its columns first keeps its count of rows; the others fill the width.
+/// Moves a vertical List's window to another place and lays it out again with cells of another size, keeping the
+/// first shown cell in its top row. One that fills its columns first keeps its count of rows; the others fill the
+/// width.
 void FitList(Ref<Grid> grid, Place place, Pair2 cellSize);
-/// Moves a vertical RecyclingList's window to another place and size, centres its lines across it again and scrolls
-/// it back to its top row.
+/// Moves a vertical RecyclingList's window to another place and size and centres its lines across it again, keeping
+/// the first shown record in its top line.
 void FitList(Ref<RecyclingGrid> grid, Place place);
 /// The same for long lists; give it a cell factory.
 Piece<RecyclingGrid> RecyclingList(Under parent, std::string name, Place place, Pair2 cellSize,

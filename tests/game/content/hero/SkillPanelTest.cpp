@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
 #include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
@@ -130,6 +131,29 @@ TEST_F(SkillPanelTest, TheLevelCapToastLeavesTheSkillWindowsWordsAndButtonsInSig
                 << "kind " << static_cast<int>(shown.kind) << " at " << shown.box.x << ", " << shown.box.y;
         }
         player.Run(3);
+    }
+}
+
+TEST_F(SkillPanelTest, ATurnOfTheScreenKeepsTheRowOfSkillsThatWasAtTheTop) {
+    const auto topSkill = [] {
+        const float top = Panel().node->Find("List/Skills")->Get<Widget>()->WorldBox().Max().y;
+        const std::vector<Ref<SkillListSlot>>& cells = Panel().slotList;
+        for (std::size_t index = 0; index < cells.size(); ++index) {
+            const Ref<Node> cell = cells[index]->node;
+            if (cell->ActiveSelf() && cell->Get<Widget>()->WorldBox().Max().y <= top + 0.5f) return index;
+        }
+        return cells.size();
+    };
+    Panel().node->Find<ScrollView>("List/Skills/View")->MoveBy({0, 2 * SkillListSlot::kCellSize.y});
+    RunSeconds(0.2);
+    const std::size_t scrolled = topSkill();
+    ASSERT_GT(scrolled, 0U);
+    ASSERT_LT(scrolled, Panel().slotList.size());
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1280, 720}, {720, 1600}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        RunSeconds(0.3);
+        EXPECT_EQ(topSkill(), scrolled);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/Format.h"
 #include "engine/Resources.h"
 #include "game/content/hero/LvUpSlot.h"
 #include "game/content/hero/UIUpgrade.h"
@@ -284,6 +285,43 @@ TEST_F(UpgradeTest, UprightTheListsTakeTheScreensHeightAndLyingTheWindowIsAsDesi
     RunSeconds(0.5);
     EXPECT_EQ(windowBox(), lying);
     EXPECT_EQ(Window().StatUpScroll->node->Parent()->Get<Widget>()->WorldBox(), lyingList);
+}
+
+TEST_F(UpgradeTest, ATurnOfTheScreenKeepsTheStatRowThatWasAtTheTop) {
+    // The highest of a list's rows whose top is in the window.
+    const auto topRow = [] {
+        const float top = Window().StatUpScroll->node->Parent()->Get<Widget>()->WorldBox().Max().y;
+        std::string name;
+        float highest = -1e9f;
+        for (const Ref<Node>& cell : Window().StatUpGrid->Cells()) {
+            const float cellTop = cell->Get<Widget>()->WorldBox().Max().y;
+            if (cellTop <= top + 0.5f && cellTop > highest) {
+                highest = cellTop;
+                name = cell->Name();
+            }
+        }
+        return name;
+    };
+    OpenWith(0);
+    player.Tap("Stats");
+    const std::string first = topRow();
+    Window().StatUpScroll->MoveBy({0, 2 * LvUpSlot::kCellSize.y});
+    RunSeconds(0.2);
+    const std::string scrolled = topRow();
+    ASSERT_NE(scrolled, first);
+    for (const auto& [width, height] : {std::pair{720, 1280}, {1280, 720}}) {
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        Resize(width, height);
+        RunSeconds(0.3);
+        EXPECT_EQ(topRow(), scrolled);
+    }
+
+    // A turn while the window is closed leaves it as a reopening without one does.
+    Ui().ClosePopup(UIUpgrade::Instance);
+    Resize(720, 1280);
+    RunSeconds(0.3);
+    Open(UIUpgrade::Instance);
+    EXPECT_EQ(topRow(), scrolled);
 }
 
 TEST_F(UpgradeTest, ALockedTalentStillShowsWhatItWouldDo) {
