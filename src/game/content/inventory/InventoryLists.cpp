@@ -96,6 +96,8 @@ std::shared_ptr<InvenCostume> KnownCostume(int key) {
 void UIInventory::ShowBag(bool equipment) {
     InvenTitleTxt->SetTextKey(equipment ? "UI_INVENTORY_EQUIPMENT" : "UI_INVENTORY_BACKPACK");
     SetShown(sideTabObj, equipment);
+    // The help is about equipment; the etc bag has none of its own.
+    SetShown(equipHelpBtn, equipment);
     SetShown(EquipInvenGrid, equipment);
     SetShown(EquipTopToggleObj, equipment);
     SetShown(EtcInvenGrid, !equipment);

@@ -156,6 +156,7 @@ public:
     std::vector<Ref<Label>> SideTabRingTxts;
     Ref<Grid> SideTabGrid;
     Ref<Node> sideTabObj;
+    Ref<Button> equipHelpBtn;  ///< Help on equipment, beside the equipment bag's side tabs.
     Ref<Node> CharEquipNewIcon, MerEquipNewIcon, PetEquipNewIcon;
     Ref<Node> ConsumeNewIcon, JewelNewIcon, ItemBoxNewIcon;
     Ref<Node> bagTypObjs;                   ///< The switch between the bags, offered beside a smithy panel.

@@ -109,7 +109,8 @@ void UIInventory::BuildLayout() {
     CloseBtn = window->closeButton;
     // Across the title bar from the close button, and as large.
     const Vec2 helpAt = Vec2(-kWindowSize.x, kWindowSize.y) / 2 + Vec2(1, -1) * (Theme::kTitleBarHeight / 2);
-    Theme::IconButton(window, EquipHelpTab::TAB, "ui_help", helpAt, Theme::kHelpSize, CLICK(OnClickSideTab));
+    equipHelpBtn =
+        Theme::IconButton(window, EquipHelpTab::TAB, "ui_help", helpAt, Theme::kHelpSize, CLICK(OnClickSideTab));
 
     BuildEquipmentPage(window);
     BuildEtcPage(window);

@@ -2,6 +2,7 @@
 #include "base/Random.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/hero/SelectItemBoxSlot.h"
+#include "game/content/inventory/EquipHelpTab.h"
 #include "game/content/inventory/PopupChoiceItemBox.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -51,6 +52,7 @@ TEST_F(BagBoxesTest, TheOtherBagListsInWholeRowsAndRemembersTheJewelOrder) {
     OpenBag(false);
     player.Tap("ConsumeTab");
     EXPECT_THAT(Listed(), ElementsAre(2010, kOre, 410002));
+    EXPECT_FALSE(player.CanTap(EquipHelpTab::TAB)) << "the help is about equipment";
     EXPECT_EQ(Bag().EtcInvenGrid->Count(), 36);
     Bag().UseMaterial(Tables::Material::Get(2010), 3);
     EXPECT_THAT(Listed(), ElementsAre(kOre, 410002));
@@ -69,6 +71,9 @@ TEST_F(BagBoxesTest, TheOtherBagListsInWholeRowsAndRemembersTheJewelOrder) {
     Bag().UseJewel(Tables::Jewel::Get(sockets[1]), "", 2, [&] { calledBack = true; });
     EXPECT_TRUE(calledBack);
     EXPECT_THAT(Listed(), ElementsAre(sockets[0]));
+    EXPECT_FALSE(player.CanTap(EquipHelpTab::TAB));
+    Bag().OnClickEquipInven();
+    EXPECT_TRUE(player.CanTap(EquipHelpTab::TAB));
 }
 
 TEST_F(BagBoxesTest, TheMaterialsShownOnOpeningKeepTheirOrderOnTheNextVisit) {
