@@ -418,6 +418,17 @@ TEST_F(BagEquipmentTest, TheSingleSaleKeepsOneCopyOfAStack) {
     Select(kMythicSword);
     Bag().itemPopup->OnClickSellBtn();
     EXPECT_EQ(LastToast(), "Top-grade equipment cannot be sold or dismantled.");
+
+    // Of a worn stack the sale takes the spare copies, and the one that is worn stays in the bag.
+    Give(kArmor, 12);
+    Toggle(kArmor);
+    const std::shared_ptr<InvenItem> worn = UIInventory::GetItem(kArmor);
+    ASSERT_TRUE(UIInventory::isEquiped(worn));
+    EXPECT_EQ(sell(kArmor), 1);
+    EXPECT_EQ(sell(kArmor), 1);
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_INVENTORY_SELL_ERROR_MESSAGE"));
+    EXPECT_EQ(UIInventory::GetItem(kArmor), worn);
+    EXPECT_TRUE(UIInventory::isEquiped(worn));
 }
 
 TEST_F(BagEquipmentTest, BesideTheSmithyATapPicksTheTargetAndWingsCannotBeEnhanced) {
