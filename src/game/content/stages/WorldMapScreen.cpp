@@ -49,10 +49,7 @@ void WorldMapScreen::PlaceStageList(Vec2 size) {
     UiElement::Of(listBack->node)->SetSize({size.x, listHeight + 8});
 
     // A turn of the screen keeps the row that was first in view, as the player scrolled it or the screen put it.
-    stageList->View()->StopMoving();
-    const int firstShown = std::max(RoundToInt(stageList->View()->Offset().y / WorldStageSlot::kHeight), 0);
     Theme::FitList(stageList, {0, listY, rowWidth, listHeight});
-    stageList->ScrollToIndex(firstShown);
 
     enterBtn->node->SetLocalPosition({0, (kButtonHeight - size.y) / 2, 0});
 }
