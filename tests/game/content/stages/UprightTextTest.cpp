@@ -377,7 +377,12 @@ TEST_P(UprightTextTest, TheSkillsSettingsGoalsAndBagHelpKeepInSightOnSquatScreen
           {settings, taps({"Tabs/Tab2"}), false, true},
           {settings, taps({"Tabs/Tab3"}), false, true},
           {[] { return Ref<UIPopup>(UIChapterGoal::Instance); }, NoTaps, false, true},
-          {[] { return Ref<UIPopup>(UIInventory::Instance); }, taps({"HelpTabOffImg"}), false, true}},
+          {[] {
+               // The help is the equipment bag's.
+               UIInventory::Instance->OnClickEquipInven();
+               return Ref<UIPopup>(UIInventory::Instance);
+           },
+           taps({"HelpTabOffImg"}), false, true}},
          kSquatSizes, 0);
 }
 
