@@ -183,10 +183,10 @@ void UISummonRenewal::BuildLevelView() {
     // The box has flipped itself by the time it calls.
     AutoSummonCheck =
         Theme::Checkbox(view, "Auto", "UI_SUMMON_AUTO"_key, {-136, kOptionsY, 232, 44}, CLICK(OnClickAutoSummon));
-    skipEffectTxt =
-        Theme::PlainButton(view, "SkipEffectToggle", "", {152, kOptionsY, 200, 44}, CLICK(OnClickToggleSkipEffect))
-            .Font(20)
-            ->label;
+    // A switch as the automatic pulls' is, whose caption says its state too.
+    skipEffectCheck =
+        Theme::Checkbox(view, "SkipEffectToggle", "", {152, kOptionsY, 200, 44}, CLICK(OnClickToggleSkipEffect));
+    skipEffectTxt = skipEffectCheck->label;
 
     SummonBtnObjsRoot = Theme::Cells(view, "Pulls", {0, -252}, {172, 80}).Object();
     const std::array pulls = {CLICK(OnClickOneSummon), CLICK(OnClickTenSummon), CLICK(OnClickThirtySummon)};

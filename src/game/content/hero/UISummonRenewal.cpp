@@ -19,6 +19,7 @@
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "platform/Preferences.h"
+#include "widgets/Toggle.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -298,6 +299,7 @@ void UISummonRenewal::OnClickToggleSkipEffect() {
 }
 
 void UISummonRenewal::RefreshSkipToggle() {
+    skipEffectCheck->SetValueQuietly(SkipSummonEffect());
     skipEffectTxt->SetText(Format(SkipSummonEffect() ? "[71f33e]{0} ON[-]" : "[bbbbbb]{0} OFF[-]",
                                   UiText::Get("UI_SUMMON_SKIP_EFFECT", "연출 생략", "연출 생략")));
 }

@@ -226,6 +226,7 @@ private:
     std::vector<Ref<PriceButton>> pullButtons;            ///< Parallel to kPullSizes.
     std::array<bool, kPullSizes.size()> pricesPayable{};  ///< As the pull buttons show them.
     Ref<Toggle> AutoSummonCheck;
+    Ref<Toggle> skipEffectCheck;
     Ref<Label> skipEffectTxt;
 
     Ref<Node> ceremony;  ///< The show between the payment and the cards.

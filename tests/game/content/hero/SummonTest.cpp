@@ -13,6 +13,7 @@
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/Toggle.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -260,6 +261,24 @@ TEST_F(SummonTest, ALevelRewardsExperienceIsSavedWithTheClaim) {
     KillAndReload();
     EXPECT_EQ(Account().SummonRewardLvList[kWeapon], 1);
     EXPECT_EQ(Account().Exp, experience + 250);
+}
+
+TEST_F(SummonTest, TheSkipSwitchIsTickedOnlyWhileTheCeremonyIsSkipped) {
+    OpenWith(0);
+    const Ref<Toggle> box = Popup().node->FindDeep("SkipEffectToggle")->Get<Toggle>();
+    EXPECT_FALSE(box->Value());
+    EXPECT_TRUE(UiPlayer::Sees("Skip FX OFF"));
+    player.Tap("SkipEffectToggle");
+    EXPECT_TRUE(box->Value());
+    EXPECT_TRUE(UiPlayer::Sees("Skip FX ON"));
+
+    Ui().ClosePopup(UISummonRenewal::Instance);
+    Settle();
+    OpenWith(0);
+    EXPECT_TRUE(box->Value()) << "the switch shows the saved choice";
+    player.Tap("SkipEffectToggle");
+    EXPECT_FALSE(box->Value());
+    EXPECT_TRUE(UiPlayer::Sees("Skip FX OFF"));
 }
 
 // The top level has no next step to count towards: its gauge reads the same whichever way the player comes to it.
