@@ -37,6 +37,9 @@ constexpr std::array kNarrower = {0.75f, 0.5f};
 /// A cover over the whole screen at least this dark, by its own alpha rather than its popup's fading in, hides what
 /// lies behind it.
 constexpr float kHidingAlpha = 0.5f;
+/// The HUD's words, light on dark plates, still read through a dialog's dim: only a cover at least this dark, such as
+/// a page's backdrop, hides them too.
+constexpr float kOpaqueAlpha = 0.9f;
 
 /// A picture at least this large on both sides, in the world's units, is kept in sight.
 constexpr float kLargePicture = 120;
@@ -106,6 +109,34 @@ bool LiesOffEveryPane(const Rect& toast, std::span<const ToastPlace::Shown> show
         shown, [&](const ToastPlace::Shown& each) { return IsPane(each) && each.box.Overlaps(toast); });
 }
 
+/// A plain button, not a card nor a cover, that lies within the screen: one whose row a toast may lie over.
+bool IsPlainButton(const Ref<Node>& node) {
+    const Ref<Widget> widget = node && node->Get<Button>() && !node->Get<Framed>() ? node->Get<Widget>() : nullptr;
+    if (!widget || !widget->IsVisible()) return false;
+    const Vec2 half = UiScreen::Size() / 2;
+    const Rect screen = Rect::FromCorners(-half, half);
+    return widget->WorldBox().Intersection(screen) != screen;
+}
+
+/// Whether `node`, with this box, is `tapped` or a plain button beside it in its row: of the same parent and at
+/// about its height.
+bool InRowOf(const Ref<Node>& node, const Rect& box, const Ref<Node>& tapped, const Rect& tappedBox) {
+    if (node == tapped) return true;
+    return node->Parent() == tapped->Parent() && node->Get<Button>() && !node->Get<Framed>() &&
+           std::abs(box.Center().y - tappedBox.Center().y) < std::min(box.height, tappedBox.height) / 2;
+}
+
+void AddLook(const Node& node, std::vector<ToastPlace::Seen>& look) {
+    if (!node.ActiveSelf()) return;
+    if (const Ref<Widget> widget = node.Get<Widget>(); widget && widget->IsVisible()) {
+        ToastPlace::Seen seen{&node};
+        if (const Ref<Label> label = node.Get<Label>()) seen.words = label->PlainText();
+        if (const Ref<Sprite> sprite = node.Get<Sprite>()) seen.picture = sprite->Shown();
+        look.push_back(std::move(seen));
+    }
+    for (const Node* child : node.ChildrenInPlace()) AddLook(*child, look);
+}
+
 bool IsShown(const Ref<Node>& node) {
     const Ref<UiElement> element = node ? UiElement::Of(node) : nullptr;
     return element && element->IsVisible();
@@ -153,11 +184,9 @@ public:
             fullPopupBar = UIFullPopup::Instance->TopMenu->Find("Bar");
         }
         // A plain button, not a card nor a cover: a row of cards holds what the player reads.
-        const Ref<Widget> widget =
-            tapped && tapped->Get<Button>() && !tapped->Get<Framed>() ? tapped->Get<Widget>() : nullptr;
-        if (widget && widget->IsVisible() && widget->WorldBox().Intersection(screen) != screen) {
+        if (IsPlainButton(tapped)) {
             this->tapped = tapped;
-            tappedBox = widget->WorldBox();
+            tappedBox = tapped->Get<Widget>()->WorldBox();
         }
     }
 
@@ -180,7 +209,12 @@ public:
             inTappedRow = inTappedRow || InTappedRow(node, box);
             if (node->Get<Sprite>() && box.Intersection(screen) == screen) {
                 // A light dim, such as the upgrades' that lets the hero be seen growing stronger, leaves it in sight.
-                if (widget->Alpha() * widget->opacity >= kHidingAlpha) shown.clear();
+                const float dark = widget->Alpha() * widget->opacity;
+                if (dark >= kOpaqueAlpha) {
+                    shown.clear();
+                } else if (dark >= kHidingAlpha) {
+                    std::erase_if(shown, [](const ToastPlace::Shown& each) { return !each.ofHud || !each.words; });
+                }
             } else if (node == fullPopupBar) {
                 // The full-screen popups' bar: its title and currencies are no buttons, and it is no window.
                 shown.push_back({box, ToastPlace::Kind::TitleBar});
@@ -193,7 +227,8 @@ public:
                     // A heading names what lies under it, as a title bar does.
                     const bool heading = label->FinalFontSize() >= Theme::kHeadingFont;
                     shown.push_back({PrintedBox(*label, box),
-                                     heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text, inTappedRow});
+                                     heading ? ToastPlace::Kind::Heading : ToastPlace::Kind::Text, inTappedRow, false,
+                                     true});
                 } else if ((inHud && node->Get<Sprite>()) || IsLargePicture(*node, box)) {
                     shown.push_back({box, ToastPlace::Kind::Text});
                 }
@@ -206,12 +241,8 @@ public:
     std::vector<ToastPlace::Shown> shown;
 
 private:
-    /// The tapped button, or a plain button beside it in its row: of the same parent and at about its height.
     bool InTappedRow(const Ref<Node>& node, const Rect& box) const {
-        if (!tapped) return false;
-        if (node == tapped) return true;
-        return node->Parent() == tapped->Parent() && node->Get<Button>() && !node->Get<Framed>() &&
-               std::abs(box.Center().y - tappedBox.Center().y) < std::min(box.height, tappedBox.height) / 2;
+        return tapped && InRowOf(node, box, tapped, tappedBox);
     }
 
     void AddFrame(const Node& node, const Widget& widget, const Rect& box) {
@@ -314,6 +345,32 @@ std::vector<ToastPlace::Shown> ToastPlace::Collect(Ref<Node> toast, Ref<Node> ta
     return std::move(finder.shown);
 }
 
+std::vector<ToastPlace::Seen> ToastPlace::LookOfRow(const Ref<Node>& tapped) {
+    std::vector<Seen> look;
+    if (!IsPlainButton(tapped) || !tapped->Parent()) return look;
+    const Rect tappedBox = tapped->Get<Widget>()->WorldBox();
+    for (Node* each : tapped->Parent()->ChildrenInPlace()) {
+        const Ref<Node> sibling(each);
+        const Ref<Widget> widget = sibling->Get<Widget>();
+        if (widget && widget->IsVisible() && InRowOf(sibling, widget->WorldBox(), tapped, tappedBox)) {
+            AddLook(*sibling, look);
+        }
+    }
+    return look;
+}
+
+void ToastPlace::OnCreate() {
+    // Before the clicked button's own handler, which may change what the row shows.
+    UiInput::OnAnyClick().Add(Ref(this), [this](const Ref<Node>& clicked) {
+        this->clicked = clicked;
+        lookAtClick = LookOfRow(clicked);
+    });
+}
+
+bool ToastPlace::TappedRowChanged() const {
+    return tapped && tapped == clicked && LookOfRow(tapped) != lookAtClick;
+}
+
 void ToastPlace::Raise() {
     raisedOver = UiManager::Instance ? UiManager::Instance->PopupList : std::vector<Ref<UIPopup>>();
     tapped = UiInput::Current().pressed;
@@ -371,8 +428,10 @@ float ToastPlace::Place() {
         });
     }
     // Nowhere bare, the toast may lie over the row of buttons whose tap it answers: the player has just used them,
-    // and reads the answer before the next tap.
-    if (HidesWhatIsRead(Rect::FromCenter(centre, size), shown) && std::ranges::any_of(shown, &Shown::tapped)) {
+    // and reads the answer before the next tap. A row that the tap has changed, as a skill put in a slot changes the
+    // slots, is what the player looks at now, and is read as the rest is.
+    if (HidesWhatIsRead(Rect::FromCenter(centre, size), shown) && std::ranges::any_of(shown, &Shown::tapped) &&
+        !TappedRowChanged()) {
         std::vector<Shown> untapped;
         Rect row;
         for (const Shown& each : shown) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -23,9 +24,11 @@ class UIPopup;
 /// it, counts as much as a title, and so does one across the edge of a frame that could hold the toast or lies over
 /// another. Where every place hides something, the toast takes fewer than its own width on more lines to lie on the
 /// field beside the windows, and failing that lies over the row of buttons whose tap raised it, where it fits within
-/// that row. A toast raised over a popup stays on it wherever it fits best, since it answers what the player did there.
-/// A popup that opens later and leaves no height where the toast hides nothing of it puts the toast away, as the choice
-/// dialog and the information box do: the toast was about the screen underneath.
+/// that row, unless the tap has changed what that row shows, as a skill put in a slot does. A dialog's dim hides what
+/// lies behind it, but for the HUD's words, which still read through it. A toast raised over a popup stays on it
+/// wherever it fits best, since it answers what the player did there. A popup that opens later and leaves no height
+/// where the toast hides nothing of it puts the toast away, as the choice dialog and the information box do: the toast
+/// was about the screen underneath.
 class ToastPlace : public Component {
 public:
     /// A window has a title bar; a frame is any other bordered pane of the theme, such as a card among others.
@@ -39,6 +42,8 @@ public:
         bool tapped = false;
         /// A piece of the HUD, in sight under the menu or a popup.
         bool ofHud = false;
+        /// Words, as a label's, rather than a picture or a pane.
+        bool words = false;
 
         bool operator==(const Shown&) const = default;
     };
@@ -67,6 +72,15 @@ public:
     /// gathered.
     static std::vector<Shown> Collect(Ref<Node> toast, Ref<Node> tapped = nullptr, bool withHud = true);
 
+    /// One word or picture that a row of buttons shows, by the node that shows it.
+    struct Seen {
+        const Node* node = nullptr;
+        const void* picture = nullptr;
+        std::string words;
+
+        bool operator==(const Seen&) const = default;
+    };
+
     /// Call when the toast is raised: it goes to its best height over what is open now.
     void Raise();
 
@@ -76,7 +90,13 @@ public:
     std::function<void(float)> wrapTo;
 
 private:
+    void OnCreate() override;
     void OnLateFrame() override;
+    /// What the row of `tapped`, a plain button, and of the plain buttons beside it shows now: empty for any other
+    /// node.
+    static std::vector<Seen> LookOfRow(const Ref<Node>& tapped);
+    /// Whether the row of the button whose tap raised the toast shows other than it did when the tap landed.
+    bool TappedRowChanged() const;
     /// Moves the toast to its best height; returns how much it hides there.
     float Place();
     /// The widths to try for a toast of `ownWidth` that is `width` wide now: narrower ones, and first this one if
@@ -90,6 +110,8 @@ private:
 
     std::vector<Ref<UIPopup>> raisedOver;  ///< The popups open when the toast was raised.
     Ref<Node> tapped;                      ///< What the tap that raised the toast pressed, if any.
+    Ref<Node> clicked;                     ///< What the latest click reached, and what its row showed then.
+    std::vector<Seen> lookAtClick;
 
     /// What the last placing saw and chose: while nothing of it changes, the toast stays without a new search.
     struct Placed {

@@ -157,6 +157,35 @@ TEST_F(SkillPanelTest, ATurnOfTheScreenKeepsTheRowOfSkillsThatWasAtTheTop) {
     }
 }
 
+// A skill put in a slot changes the slots, and the player looks there: the toast that says the set is saved keeps
+// off the whole row rather than lie over the slots that the tap has just changed. Each tap moves the skill one slot on.
+TEST_F(SkillPanelTest, TheSavedToastKeepsOffTheSlotsThatTheTapChanged) {
+    const auto box = [](const Ref<Node>& node) { return node->Get<Widget>()->WorldBox(); };
+    int slot = 3;
+    for (const auto& [width, height, korean] : {std::tuple{1280, 720, false}, {720, 1280, false}, {1280, 720, true}}) {
+        SCOPED_TRACE(Format("{0}x{1}{2}", width, height, korean ? " ko" : ""));
+        if (korean) SpeakKorean();
+        Resize(width, height);
+        player.Run(0.5);
+        player.Tap(std::to_string(kIceLance));
+        player.Run(0.3);
+        player.Tap("Equip");
+        player.Tap(Format("Slot{0}", slot));
+        player.Run(0.2);
+        Shot(Format("skills-saved-{0}x{1}{2}", width, height, korean ? "-ko" : ""));
+        ASSERT_EQ(Account().joinDictionary[0].at(slot - 1), kIceLance);
+
+        const Ref<Node> toast = UISystem::Instance->SysmsgBGObj;
+        ASSERT_TRUE(UiElement::Of(toast)->IsVisible());
+        EXPECT_TRUE(player.Sees(UiManager::GetText("UI_SKILL_SAVE_MESSAGE")));
+        for (const Ref<Widget>& piece : Panel().node->Find("SkillSettingBG/Slots")->GetAllInChildren<Widget>()) {
+            if (piece->IsVisible()) EXPECT_FALSE(box(toast).Overlaps(piece->WorldBox())) << piece->node->Path();
+        }
+        player.Run(3);
+        ++slot;
+    }
+}
+
 TEST_F(SkillPanelTest, UprightTheSetsStandAboveTheListAtFullSizeAndTheDetailsLeaveTheSlotsFree) {
     const auto box = [](const char* path) { return Panel().node->Find(path)->Get<Widget>()->WorldBox(); };
     const auto wholeCells = [&] {

@@ -11,6 +11,7 @@
 #include "base/Json.h"
 
 #include "game/actions/NetworkManager.h"
+#include "game/app/server/NicknameService.h"
 #include "game/app/title/UISetNickName.h"
 #include "game/battle/actors/CostumeControl.h"
 #include "game/battle/actors/EquipBuffRebuilder.h"
@@ -42,9 +43,11 @@
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
+#include "game/ui/InGameUi.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/hud/HudText.h"
+#include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
@@ -248,6 +251,43 @@ TEST_F(UICharInfoTest, TheProfilePageStaysUnderTheRenameAndShowsTheNewName) {
     Settle();
     EXPECT_TRUE(UiPlayer::CanTap("ProfilePage/Rename"));
     EXPECT_EQ(Info().CharProfileNickTxt->PlainText(), "Nickname: Renamed");
+}
+
+// The HUD's words still read under the window's dim: the toast that tells of the new name lies clear of them, and of
+// the stage's name above the window above all, rather than one text on the other.
+TEST_F(UICharInfoTest, TheRenamedToastLeavesTheHudsWordsInSight) {
+    SignInAsGuest();
+    Account().AddMaterial(Tables::Material::Get(NickChangeTicket::TICKET_KEY), 1);
+    Tap("Character");
+    Tap("Profile");
+    const std::vector<std::tuple<int, int, bool, std::string>> renames = {
+        {720, 1280, false, "Renamed"}, {1280, 720, false, "Again"}, {720, 1280, true, "세번째"}};
+    for (const auto& [width, height, korean, nick] : renames) {
+        SCOPED_TRACE(Format("{0}x{1} {2}", width, height, nick));
+        if (korean) SpeakKorean();
+        Resize(width, height);
+        player.Run(0.5);
+        player.Tap("ProfilePage/Rename");
+        player.Run(0.5);
+        UISetNickName::Instance->setNickNameInput->SetValue(nick);
+        player.Tap("ChangeNickNameBtn");
+        ASSERT_TRUE(RunUntil([&] { return Account().NickName == nick; }, 10));
+        player.Run(0.3);
+        Shot(Format("renamed-{0}x{1}{2}", width, height, korean ? "-ko" : ""));
+
+        const Ref<Node> toast = UISystem::Instance->SysmsgBGObj;
+        ASSERT_TRUE(UiElement::Of(toast)->IsVisible());
+        const Rect box = UiElement::Of(toast)->WorldBox();
+        const Rect window = UiElement::Of(Info().node->Find("Window"))->WorldBox();
+        for (const Ref<Label>& words : InGameUi::HudLayer->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            if (!words->IsVisible() || words->PlainText().empty()) continue;
+            // Where the window hides them, the toast may lie over them.
+            const Rect covered = box.Intersection(words->WorldBox());
+            EXPECT_TRUE(covered.IsEmpty() || window.Intersection(covered) == covered)
+                << words->node->Path() << ": " << words->PlainText();
+        }
+        player.Run(4);
+    }
 }
 
 TEST_F(UICharInfoTest, OnlyTheFreeValuesOrAnOwnedCostumeUnlockAPicture) {
