@@ -69,6 +69,17 @@ bool IsPane(const ToastPlace::Shown& shown) {
     return shown.kind == ToastPlace::Kind::Window || shown.kind == ToastPlace::Kind::Frame;
 }
 
+/// Whether two lists show the same where it bears on a toast with this box: the same but for pieces of the HUD that
+/// lie away from it, which neither hide it nor make its place any worse.
+bool SameAroundTheToast(std::span<const ToastPlace::Shown> before, std::span<const ToastPlace::Shown> now,
+                        const Rect& toast) {
+    const auto bears = [&toast](const ToastPlace::Shown& each) {
+        return !each.ofHud || IsPane(each) ||
+               Rect::FromCenter(each.box.Center(), each.box.Size() + Vec2::One * (2 * kGap)).Overlaps(toast);
+    };
+    return std::ranges::equal(before | std::views::filter(bears), now | std::views::filter(bears));
+}
+
 /// Whether a toast with this box lies wholly within the frontmost window or frame that it overlaps, or clear of them
 /// all. Across a window's edge it would seem to belong to two places at once, and so across the edge of a frame that
 /// could hold it or that lies over another under it, as a detail over a list does. Only a row of cards too narrow
@@ -393,9 +404,11 @@ float ToastPlace::Place() {
         SameApartFromTheHud(last->shown, Collect(node, tapped, false))) {
         return last->cost;
     }
-    const std::vector<Shown> shown = Collect(node, tapped);
-    if (unmoved && last->shown == shown) {
-        // Nothing has changed at all: the wait for the HUD starts again, as a new placing would start it.
+    std::vector<Shown> shown = Collect(node, tapped);
+    if (unmoved && SameAroundTheToast(last->shown, shown, Rect::FromCenter(now, size))) {
+        // Nothing has changed, or only the HUD away from the toast, as its counters and feed do: the toast hides what
+        // it hid, and the wait for the HUD starts again, as a new placing would start it.
+        last->shown = std::move(shown);
         last->hudSeenUntil = Time::Unscaled() + kHudSeenSeconds;
         return last->cost;
     }
