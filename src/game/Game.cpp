@@ -13,6 +13,7 @@
 #include "game/battle/field/FieldScene.h"
 #include "game/battle/session/AllyActiveGuard.h"
 #include "game/battle/session/BossFarmConfig.h"
+#include "game/content/collections/CollectionBonus.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
@@ -47,6 +48,7 @@ void InstallGame() {
     Scene::AddBootRoutine(AndroidSystemBars::Install);
     Scene::AddBootRoutine(AllyActiveGuard::Boot);
     Scene::AddBootRoutine(BossFarmConfig::Boot);
+    Scene::AddBootRoutine(CollectionBonus::Boot);
     Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
