@@ -29,38 +29,13 @@ void BMRewardRemote::BeforeGrant() {}
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
 
-int MileageEventConfig::ApplyBonus(const std::vector<int>& keys, std::vector<int>& qtys, int bmKey,
-                                   const std::string& pid) {
-    return 0;
-}
-
-int MileageEventConfig::RatePercentFor(int bmKey, const std::string& pid) {
-    return 0;
-}
-
-int PassRounds::EffectiveNeed(int tab, int needValue, int round) {
-    return needValue;
-}
-
-bool PassRounds::HasNextRound(int tab, int nextRound) {
-    return nextRound <= RELEASE_MAX_ROUND;
-}
-
 bool TimedOffers::DeliverByMail(int bmKey) {
     return false;
 }
 
-bool MonthlyPassManager::IsMonthlyPass(int bmKey) {
-    return false;
-}
-
-void MonthlyPassManager::OnPurchased(int bmKey) {}
-
 void UIPayShop::RebuildListsIfPresent() {}
 
 void UIPassTickey::RefreshRoundDataDeferred() {}
-
-void MileageStoneConfig::Apply(const Json&) {}
 
 void ShopBlockConfig::NotifyChanged() {}
 
@@ -74,14 +49,6 @@ void UIPassTickey::RefreshRoundData() {}
 
 int ShopLimitConfig::ClampLimit(int tableLimit) {
     return std::numeric_limits<int>::max();
-}
-
-void MileageLogger::Log(std::int64_t delta, std::int64_t before, std::int64_t after) {}
-
-void MonthlyPassManager::GrantDailyIfDue() {}
-
-double MonthlyPassManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
-    return 0;
 }
 
 bool ShopSaleConfig::HasOpenEnd(int bmKey) {
@@ -114,10 +81,6 @@ void CouponService::Redeem(const std::string& code, const std::function<void(con
 
 std::string CouponService::ResultText(const std::string& result) {
     return result;
-}
-
-float MonthlyPassManager::GoblinTimerMul() {
-    return 1;
 }
 
 void XsollaWebShop::Ensure() {}
