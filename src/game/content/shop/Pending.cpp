@@ -37,8 +37,6 @@ void UIPayShop::RebuildListsIfPresent() {}
 
 void UIPassTickey::RefreshRoundDataDeferred() {}
 
-void ShopBlockConfig::NotifyChanged() {}
-
 void AllGoodsInfoSlot::UpdateGoodsCount(GOODS_TYPE goodsType, std::uint64_t count) {}
 
 void AllGoodsInfoSlot::UpdateTicketCount(const TicketData& ticketData) {}
@@ -46,14 +44,6 @@ void AllGoodsInfoSlot::UpdateTicketCount(const TicketData& ticketData) {}
 void UIPayShop::UpdateSlot() {}
 
 void UIPassTickey::RefreshRoundData() {}
-
-int ShopLimitConfig::ClampLimit(int tableLimit) {
-    return std::numeric_limits<int>::max();
-}
-
-bool ShopSaleConfig::HasOpenEnd(int bmKey) {
-    return false;
-}
 
 void UIPassTickey::DataUpdate(PassTicketTab tab) {}
 
@@ -84,14 +74,6 @@ std::string CouponService::ResultText(const std::string& result) {
 }
 
 void XsollaWebShop::Ensure() {}
-
-bool ShopBlockConfig::IsBlocked(int bmKey) {
-    return false;
-}
-
-bool ShopSaleConfig::IsHidden(int bmKey) {
-    return false;
-}
 
 bool ExchangeShopConfig::Offers(int itemKey) {
     return false;
