@@ -17,6 +17,7 @@
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
+#include "game/content/events/ops/OpsEventService.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/content/stages/World7Rules.h"
@@ -53,6 +54,7 @@ void InstallGame() {
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
+    Scene::AddBootRoutine(OpsEventService::Boot);
     Scene::AddBootRoutine(RateEvent::Boot);
     Scene::AddBootRoutine(ResonanceWeaponBonus::Register);
     Scene::AddBootRoutine(SkillCoefRemote::Boot);

@@ -1,7 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "base/Format.h"
-#include "game/content/events/ClawbackDebt.h"
 #include "game/content/events/CoinBoost.h"
 #include "game/content/events/CoinBoxChance.h"
 #include "game/content/events/EventOpsTab.h"
@@ -13,12 +12,10 @@
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
-#include "game/content/events/OpsOrder.h"
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIAttendance.h"
 #include "game/content/events/UIEvent.h"
-#include "game/content/events/UsageCounter.h"
 
 namespace vorlane {
 
@@ -44,24 +41,6 @@ int CoinBoost::ArenaCoin(bool isWin, int baseAmount) {
 
 void GrowthBoost::ApplyDict(Src source, OrderedMap<int, int>& rewards) {}
 
-void UsageCounter::SpendMaterial(int key, std::int64_t amount, const std::string& reason) {}
-
-void UsageCounter::SpendJewel(int key, std::int64_t amount, const std::string& reason) {}
-
-std::int64_t ClawbackDebt::PayFrom(const std::string& kind, std::int64_t gain) {
-    return gain;
-}
-
-int ClawbackDebt::PayFromDurable(const std::string& kind, int gain) {
-    return gain;
-}
-
-void UsageCounter::SpendGoods(int goodsKey, std::int64_t amount) {}
-
-void UsageCounter::SpendKey(const std::string& prefix, int key, std::int64_t amount) {}
-
-void UsageCounter::Flush() {}
-
 int GrowthBoost::Apply(Src source, int amount, int key) {
     return amount;
 }
@@ -77,10 +56,6 @@ void UIEvent::RebuildSpecialAttendance() {}
 void UIEvent::RebuildHotTimeSlots() {}
 
 void UIEvent::CheckMainNoti() {}
-
-std::string ClawbackDebt::Display(const std::string& kind, std::int64_t have) {
-    return Format("{0:#,0}", have);
-}
 
 int FirstDays::DayIndex() {
     return 0;
@@ -143,18 +118,6 @@ const Tables::Attendance* UIEvent::PmHotTime() {
 }
 
 void GrowthBoost::Refresh() {}
-
-void OpsOrder::Tick() {}
-
-bool OpsOrder::UploadAllowed(bool takeOver) {
-    return true;
-}
-
-void OpsOrder::AddRcheck(Json& node, const CloudSnapshot& snapshot, std::int64_t clientTs) {}
-
-void OpsOrder::OnUploadFailed(CloudSyncManager::UploadFailReason reason) {}
-
-void OpsOrder::OnSnapshotApplied(const OrderedMap<std::string, std::string>& strPrefs) {}
 
 const Tables::Reward* FirstDays::TomorrowAttendanceReward() {
     return nullptr;
