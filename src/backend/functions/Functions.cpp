@@ -9,9 +9,12 @@ namespace vorlane::backend {
 namespace {
 
 constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
+    {"claimDebtReward", ClaimDebtReward},
     {"claimNickname", ClaimNickname},
     {"claimServerSession", ClaimServerSession},
+    {"claimUsageReward", ClaimUsageReward},
     {"createServerCharacter", CreateServerCharacter},
+    {"getOpsEventStatus", GetOpsEventStatus},
     {"listMyCharacters", ListMyCharacters},
     {"peekCharacter", PeekCharacter},
     {"sleepWeather", SleepWeather},

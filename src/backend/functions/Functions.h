@@ -20,9 +20,12 @@ Json CallFunction(const std::string& name, const Json& data, Services& services,
 /// Throws a Refusal unless the call is made for an existing character on server 2.
 void RequireServer2Character(const Call& call);
 
+Json ClaimDebtReward(const Call& call);
 Json ClaimNickname(const Call& call);
 Json ClaimServerSession(const Call& call);
+Json ClaimUsageReward(const Call& call);
 Json CreateServerCharacter(const Call& call);
+Json GetOpsEventStatus(const Call& call);
 Json ListMyCharacters(const Call& call);
 Json PeekCharacter(const Call& call);
 Json SleepWeather(const Call& call);
