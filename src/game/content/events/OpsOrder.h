@@ -12,6 +12,7 @@
 
 namespace vorlane {
 
+struct MailInfo;
 struct TicketData;
 
 /// Applies the operator's corrections to the account, and holds uploads back until they are in it.
@@ -137,6 +138,15 @@ public:
 
     static State ParseState(const std::string& text, const std::string& uid, bool log);
     static std::string SerializeState(State state);
+
+    // ---- The recovery status mail, pinned at the top of the mailbox and never stored ----
+
+    /// The mail while a recovery runs or has lately ended; null otherwise.
+    static std::shared_ptr<MailInfo> StatusMail();
+    /// Its `type` is "ops_status".
+    static bool IsStatusMail(const MailInfo& mail);
+    /// Takes a finished recovery's mail away, and tells whether it did.
+    static bool DismissDoneStatus();
 
 private:
     static void ResetFor(const std::string& uid);

@@ -12,12 +12,26 @@
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
+#include "game/content/events/OpsOrder.h"
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIAttendance.h"
 #include "game/content/events/UIEvent.h"
+#include "game/foundation/records/MailInfo.h"
 
 namespace vorlane {
+
+std::shared_ptr<MailInfo> OpsOrder::StatusMail() {
+    return nullptr;
+}
+
+bool OpsOrder::IsStatusMail(const MailInfo& mail) {
+    return mail.type == STATUS_MAIL_TYPE;
+}
+
+bool OpsOrder::DismissDoneStatus() {
+    return false;
+}
 
 int ShellEventManager::ShellCount() const {
     return 0;

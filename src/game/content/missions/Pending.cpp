@@ -25,6 +25,49 @@ bool LockContentManager::isOpen(std::string_view contentKey) const {
 
 void UIMission::RenewalQuestInfo(int questKey) {}
 
+void UIMission::PopupOpen() {}
+
+void UIMission::PopupClose() {}
+
+void UIMission::BuildLayout() {}
+
+void UIMission::OnCreate() {}
+
+void UIMission::OnStart() {}
+
+void UIMission::AllMissionReward() {}
+
+void UIMail::PopupOpen() {}
+
+void UIMail::PopupClose() {}
+
+void UIMail::BuildLayout() {}
+
+void UIMail::OnCreate() {}
+
+void UIMail::OnStart() {}
+
+void UIMail::OnClickGetAllReward() {}
+
+void GuideNpcTalk::OnGuide(int guideKey) {}
+
+void GuideNpcTalk::OnUnlocked(const std::vector<std::string>& keys) {}
+
+void GuideNpcTalk::OnDebtBriefing(const std::string& inc, const std::string& debts, bool hasReward,
+                                  const std::string& pct) {}
+
+void GuideNpcTalk::OnDebtCleared(const std::string& inc, bool rewardReady) {}
+
+void GuideNpcTalk::Boot() {}
+
+bool GuideNpcTalk::IsOpen() {
+    return false;
+}
+
+void GuideNpcTalk::OnCreate() {}
+
+void GuideNpcTalk::OnFrame() {}
+
 void GuideArrowFx::Emphasize(Ref<Node> arrow) {}
 
 bool UIGuideMisstion::SlotArrowActive(Ref<UIPopup> popup, int key) const {

@@ -1,16 +1,96 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/OrderedMap.h"
+#include "game/foundation/records/ProgressEnums.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
 
-/// The missions popup.
+class Button;
+class Grid;
+class InGameMissionSlot;
+class Label;
+class MissionSlot;
+class ScrollView;
+class UIGuideMisstion;
+
+namespace Tables {
+struct Quest;
+}
+
+/// Lists the daily, weekly, main and special missions, and pays them one at a time or all at once. It stays in the
+/// battle scene while closed too: it owns the two mission widgets of the HUD and keeps the missions' badges.
 class UIMission : public UIPopup {
 public:
     static inline Ref<UIMission> Instance;
 
+    /// The categories in their order; the main tab shows `ACHIEVE`.
+    static constexpr std::array kCategories = {MISSION_TYPE::DAILY, MISSION_TYPE::WEEKLY, MISSION_TYPE::ACHIEVE,
+                                               MISSION_TYPE::SPECIAL};
+    /// A main mission is claimed at most this often in one press of claim-all.
+    static constexpr int kMaxRepeatsPerPress = 2000;
+
+    /// Where a category's tab and badge are: daily 0, weekly 1, main 2, special 3.
+    static int TabPosition(MISSION_TYPE category);
+
+    void PopupOpen() override;
+    void PopupClose() override;
+
+    /// Builds one row for each mission of the four categories.
+    void CreateMissionSlot();
+    void OnClickTab1();
+    void OnClickTab2();
+    void OnClickTab4();
+    void OnClickTab5();
+    void OnClickClose() { ManagerClosePopup(); }
+
+    /// The counting service added to that mission's count.
     void RenewalQuestInfo(int questKey);
+    /// Enables claim-all when any row of any category is claimable.
+    void RefreshAllRewardButton();
+    void SetAllRewardBtn() { RefreshAllRewardButton(); }
+    /// Claims every claimable mission of every category, in one grant.
+    void AllMissionReward();
+    /// Fills and opens the small reward result popup, with the rows' own counts.
+    void OpenMissionReward(const Tables::Quest& row);
+    void OpenMissionReward(const OrderedMap<int, std::int64_t>& rewards);
+
+    OrderedMap<MISSION_TYPE, std::vector<const Tables::Quest*>> questDictionary;
+    std::vector<Ref<MissionSlot>> Missions;  ///< In creation order.
+    int currentTab = 0;                      ///< The selected category's number.
+    bool isNetworking = false;               ///< A claim runs; shared by both roads.
+
+    std::array<Ref<Node>, 4> TabOnObj;
+    std::array<Ref<Node>, 4> TabNewObjList;
+    Ref<Button> AllRewardBtn;
+    Ref<Label> AllRewardTxt;
+    Ref<Label> missionTypeText;
+    Ref<Label> missionDeco;
+    Ref<ScrollView> MissionScrollView;
+    Ref<Grid> GridTrans;
+
+    Ref<UIGuideMisstion> ingameGuideMissionSlot;
+    Ref<InGameMissionSlot> ingameNomalMissionSlot;
     Ref<Node> InGameSceneMissionSlotGrid;
+
+private:
+    void BuildLayout() override;  // UIMissionLayout.cpp
+    void OnCreate() override;
+    void OnStart() override;
+
+    void SelectTab(int category);
+    Routine Init();
+    Routine ClaimAllNextFrame();
+    void ClaimAll();
+    void ShowTabBadge(MISSION_TYPE category, bool shown);
+    void SetClaimAllEnabled(bool enabled);
+
+    Ref<Node> window;
+    bool _allRewardQueued = false;
 };
 
 }  // namespace vorlane

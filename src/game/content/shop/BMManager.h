@@ -15,6 +15,8 @@ public:
     static void RecordBuyTimes(BMProductInfo& purchases, int units);
 
     static void BuyPaidProduct(int bmKey, int qty);
+    /// Records a product as owned without a payment, as a mail's entitlement does.
+    static void GrantOwnedProduct(int bmKey, int qty);
     /// The price as the store shows it.
     static std::string StorePriceText(int bmKey);
     static void SetRefundGuide(Ref<Label> label);

@@ -25,6 +25,8 @@ namespace vorlane {
 
 void BMManager::RecordBuyTimes(BMProductInfo& purchases, int units) {}
 
+void BMManager::GrantOwnedProduct(int bmKey, int qty) {}
+
 void BMRewardRemote::BeforeGrant() {}
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}

@@ -75,6 +75,8 @@ void RankingManager::MergeServerMailbox(const std::string& mailboxKey, const std
 
 void RankingManager::MarkServerMailClaimed(const std::string& mailId) {}
 
+void RankingManager::DeleteServerMails(const std::vector<std::string>& mailIds) {}
+
 void RankingManager::FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult) {
     onResult(-1, 0);
 }

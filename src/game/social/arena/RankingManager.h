@@ -49,6 +49,8 @@ public:
     /// Pulls the player's server mail into the local mailbox, after any server-2 link reward that is due.
     void SyncServerMail(const std::function<void()>& onDone);
     void MarkServerMailClaimed(const std::string& mailId);
+    /// Deletes those mails from the player's server mailbox; local and global ids are left alone.
+    void DeleteServerMails(const std::vector<std::string>& mailIds);
 
     /// The player's combat snapshot; empty when it cannot be made.
     std::string BuildMyProfileJson();
