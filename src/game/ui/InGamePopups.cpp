@@ -16,6 +16,7 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/hero/character/ColleagueUpgradeInfo.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
@@ -66,6 +67,7 @@ void AddPopups() {
 
     Add<UIUpgrade>(POPUP_TYPE::StatUp_Normal);
     Add<UIMission>(POPUP_TYPE::Mission);
+    Add<UIMail>();
     Add<UISummonRenewal>(POPUP_TYPE::Summon);
     Add<UIInventory>(POPUP_TYPE::Bag);
     Add<UIAdvBuff>(POPUP_TYPE::Advertisement);

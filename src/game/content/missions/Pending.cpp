@@ -10,7 +10,6 @@
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
-#include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
 
 namespace vorlane {
@@ -36,18 +35,6 @@ void UIMission::OnCreate() {}
 void UIMission::OnStart() {}
 
 void UIMission::AllMissionReward() {}
-
-void UIMail::PopupOpen() {}
-
-void UIMail::PopupClose() {}
-
-void UIMail::BuildLayout() {}
-
-void UIMail::OnCreate() {}
-
-void UIMail::OnStart() {}
-
-void UIMail::OnClickGetAllReward() {}
 
 void GuideNpcTalk::OnGuide(int guideKey) {}
 
@@ -87,8 +74,6 @@ void GuideMissionHud::HideAtLoad() {}
 void UIGuideMisstion::OnMenuGridOpened() {}
 
 void UIGuideMisstion::OnMenuGridClosed() {}
-
-void UIMail::CheckMailNoti() {}
 
 void UIGuideMisstion::StartGuideMissionStepChecker(Ref<UIPopup> popup) {}
 
