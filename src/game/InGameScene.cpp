@@ -9,6 +9,7 @@
 #include "game/battle/hud/CharacterInfoTagManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/missions/LockContentManager.h"
+#include "game/content/shop/BMManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
@@ -57,6 +58,7 @@ void BuildInGameScene() {
     Utility::nowScene = SCENE::INGAME;
 
     AddSingle<LockContentManager>(nullptr, "LockContentManager");
+    AddSingle<BMManager>(nullptr, "BMManager");
     InGameUi::Build();
 
     const Ref<Node> battle = Node::Create("Battle");

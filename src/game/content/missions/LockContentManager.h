@@ -10,6 +10,8 @@ public:
     static inline Ref<LockContentManager> Instance;
 
     bool isOpen(std::string_view contentKey) const;
+    /// Checks every lock again, as after a purchase that opens content.
+    void ContentLockCheck();
 };
 
 }  // namespace vorlane

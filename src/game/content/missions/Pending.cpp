@@ -113,4 +113,6 @@ Ref<LockBtn> LockBtn::Make(Ref<Node> button, std::string contentKey) {
     return lock;
 }
 
+void LockContentManager::ContentLockCheck() {}
+
 }  // namespace vorlane

@@ -23,10 +23,6 @@
 
 namespace vorlane {
 
-void BMManager::RecordBuyTimes(BMProductInfo& purchases, int units) {}
-
-void BMManager::GrantOwnedProduct(int bmKey, int qty) {}
-
 void BMRewardRemote::BeforeGrant() {}
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
@@ -85,14 +81,6 @@ int ExchangeShopConfig::CurrencyOf(const Product& p) {
     return 0;
 }
 
-void BMManager::BuyPaidProduct(int bmKey, int qty) {}
-
-std::string BMManager::StorePriceText(int bmKey) {
-    return {};
-}
-
-void BMManager::SetRefundGuide(Ref<Label> label) {}
-
 std::span<const TimedOffers::Offer> TimedOffers::All() {
     return {};
 }
@@ -104,5 +92,11 @@ void UIPayShop::OnClickRefundGuide() {}
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 
 void MonthlyBlessUi::Refresh(Ref<UIAdvBuff> popup) {}
+
+bool TimedOffers::IsEndedOffer(int bmKey) {
+    return false;
+}
+
+void TimedOffers::OnPurchased(int bmKey) {}
 
 }  // namespace vorlane

@@ -8,6 +8,9 @@ namespace vorlane {
 class TimedOffers {
 public:
     static bool DeliverByMail(int bmKey);
+    /// An offer's product whose time is up.
+    static bool IsEndedOffer(int bmKey);
+    static void OnPurchased(int bmKey);
 
     struct Offer {
         int bmKey = 0;

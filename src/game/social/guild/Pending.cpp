@@ -4,6 +4,7 @@
 #include "game/social/guild/GuildBuffIcon.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
+#include "game/social/guild/GuildPackage.h"
 
 namespace vorlane {
 
@@ -20,5 +21,13 @@ bool GuildDailyNoti::AnyPending() {
 }
 
 void GuildManager::ClearForServerSwitch() {}
+
+void GuildPackage::WeeklyResetIfNeeded(int bmKey) {}
+
+bool GuildPackage::CanBuy(int bmKey) {
+    return true;
+}
+
+void GuildPackage::OnPurchased(int bmKey) {}
 
 }  // namespace vorlane

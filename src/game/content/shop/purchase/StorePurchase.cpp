@@ -1,0 +1,57 @@
+#include "game/content/shop/StorePurchase.h"
+
+#include "base/Format.h"
+#include "game/app/title/TouchManager.h"
+#include "game/content/shop/BMManager.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Debug.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/store/StandInStore.h"
+
+namespace vorlane {
+namespace {
+
+void SetBackKey(bool usable) {
+    TouchManager::Instance()->canUseBackTouch = usable;
+}
+
+}  // namespace
+
+void StorePurchase::EnsureCatalogue() {
+    for (const Tables::BM& row : Tables::BM::data()) {
+        if (row.BM_PID.empty() || row.BM_BasePrice <= 0 || !StandInStore::PriceText(row.BM_PID).empty()) continue;
+        StandInStore::SetPrice(row.BM_PID, Format("₩{0:#,0}", row.BM_BasePrice));
+    }
+}
+
+std::string StorePurchase::PriceText(const std::string& storeProductId) {
+    if (storeProductId.empty()) return {};
+    EnsureCatalogue();
+    return StandInStore::PriceText(storeProductId);
+}
+
+void StorePurchase::Request(int bmKey, int units) {
+    const Tables::BM* bm = Tables::BM::Get(bmKey);
+    if (!bm) {
+        if (UISystem::Instance) UISystem::Instance->OpenInformationPopup("UI_ALARM", "UI_Store_Buy_Description3");
+        SetBackKey(true);
+        return;
+    }
+    if (UISystem::Instance) UISystem::Instance->SetLoading(true, true, PROCESSING_TEXT_KEY);
+    if (bm->BM_PID.empty()) {
+        BMManager::PayBMItem(bmKey, "", nullptr, units);
+        return;
+    }
+
+    StandInStore::Purchase(bm->BM_PID, [bmKey](const StandInStore::Result& result) {
+        if (result.outcome == StoreOutcome::Succeed) {
+            BMManager::PayBMItem(bmKey, result.receipt, nullptr, 1);
+            return;
+        }
+        if (result.outcome == StoreOutcome::Fail) Debug::LogWarning("[IAP] {0}: {1}", bmKey, result.error);
+        if (UISystem::Instance) UISystem::Instance->SetLoading(false, false);
+        SetBackKey(true);
+    });
+}
+
+}  // namespace vorlane

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace vorlane {
+
+/// The guild's weekly package, shop product 800974.
+class GuildPackage {
+public:
+    static constexpr int BM_KEY = 800974;
+
+    /// Zeroes the package's count once its last purchase lies before this week; other products are left alone.
+    static void WeeklyResetIfNeeded(int bmKey);
+    /// False, with a toast of its own, while the player may not buy the package; true for other products.
+    static bool CanBuy(int bmKey);
+    static void OnPurchased(int bmKey);
+};
+
+}  // namespace vorlane
