@@ -47,8 +47,6 @@ void UIPassTickey::DataUpdate(PassTicketTab tab) {}
 
 void MonthlyBlessHud::Ensure() {}
 
-void ExchangeShopConfig::EnsureSubscribed() {}
-
 void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
 
 Ref<Node> UIPayShop::CreateNotiBadge(Ref<Node> parent, const std::string& name) {
@@ -72,14 +70,6 @@ std::string CouponService::ResultText(const std::string& result) {
 }
 
 void XsollaWebShop::Ensure() {}
-
-bool ExchangeShopConfig::Offers(int itemKey) {
-    return false;
-}
-
-int ExchangeShopConfig::CurrencyOf(const Product& p) {
-    return 0;
-}
 
 std::span<const TimedOffers::Offer> TimedOffers::All() {
     return {};
