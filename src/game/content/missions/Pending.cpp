@@ -7,6 +7,7 @@
 #include "game/content/missions/GuideMissionHud.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/GuideTapHooks.h"
+#include "game/content/missions/InGameMissionSlot.h"
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -22,19 +23,9 @@ bool LockContentManager::isOpen(std::string_view contentKey) const {
     return true;
 }
 
-void UIMission::RenewalQuestInfo(int questKey) {}
+void InGameMissionSlot::SortiongList() {}
 
-void UIMission::PopupOpen() {}
-
-void UIMission::PopupClose() {}
-
-void UIMission::BuildLayout() {}
-
-void UIMission::OnCreate() {}
-
-void UIMission::OnStart() {}
-
-void UIMission::AllMissionReward() {}
+void UIMission::ShowOnHud(const Tables::Quest& row, const MissionProgress& progress) {}
 
 void GuideNpcTalk::OnGuide(int guideKey) {}
 

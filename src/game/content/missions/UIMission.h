@@ -16,6 +16,8 @@ class InGameMissionSlot;
 class Label;
 class MissionSlot;
 class ScrollView;
+class TabStrip;
+struct MissionProgress;
 class UIGuideMisstion;
 
 namespace Tables {
@@ -59,6 +61,15 @@ public:
     void OpenMissionReward(const Tables::Quest& row);
     void OpenMissionReward(const OrderedMap<int, std::int64_t>& rewards);
 
+    /// Runs the tab handler of that category, which also selects it.
+    void ShowCategory(MISSION_TYPE category);
+    /// A row's progress, for the HUD widget when it shows that mission.
+    void ShowOnHud(const Tables::Quest& row, const MissionProgress& progress);
+    /// What a single claim refreshes besides its row: its tab's badge and the HUD widget's choice.
+    void AfterClaim(MISSION_TYPE category);
+    /// Claim-all refreshes the rows once at its end, rather than after each of its claims.
+    bool IsBatchingClaims() const { return batchingClaims; }
+
     OrderedMap<MISSION_TYPE, std::vector<const Tables::Quest*>> questDictionary;
     std::vector<Ref<MissionSlot>> Missions;  ///< In creation order.
     int currentTab = 0;                      ///< The selected category's number.
@@ -82,15 +93,24 @@ private:
     void OnCreate() override;
     void OnStart() override;
 
+    /// The HUD's grid of quest widgets, beside the battle (UIMissionLayout.cpp).
+    void BuildHudWidgets();
+    void RepositionHud();
     void SelectTab(int category);
+    void SelectTabStrip(int position);  // UIMissionLayout.cpp
     Routine Init();
+    void RefreshBadges();
+    void ShowResult();
     Routine ClaimAllNextFrame();
     void ClaimAll();
     void ShowTabBadge(MISSION_TYPE category, bool shown);
     void SetClaimAllEnabled(bool enabled);
 
     Ref<Node> window;
+    Ref<TabStrip> tabs;
+    RoutineHandle initRoutine;
     bool _allRewardQueued = false;
+    bool batchingClaims = false;
 };
 
 }  // namespace vorlane

@@ -197,6 +197,8 @@ public:
     /// Both in one transaction, and ends `statListTiedToGoods`.
     void SaveGoodsAndStatList();
     void SaveSummonData();
+    /// Writes the missions' progress, quests.json.
+    void SaveQuests();
 
     // Held inside a SaveDeferral scope. Outside one, equipment is written at once and the others are debounced.
     void SaveEquipItems();
@@ -335,7 +337,6 @@ private:
     static bool FlushPreferences();
 
     void SaveEverything();
-    void SaveQuests();
     void LoadTickets(AccountManager& account, std::size_t dungeonTypes);
     void ResetPurchaseLimits(BM_BUY_COUNT_TYPE period);
     void SaveCombinedItems();

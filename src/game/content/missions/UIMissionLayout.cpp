@@ -1,0 +1,98 @@
+#include "game/content/missions/MissionSlot.h"
+#include "game/content/missions/UIMission.h"
+#include "game/ui/InGameUi.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiParts.h"
+#include "widgets/Button.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+#include "widgets/ScreenFit.h"
+#include "widgets/ScrollView.h"
+#include "widgets/Slider.h"
+#include "widgets/theme/Compounds.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+// Narrow enough for an upright screen as it is.
+constexpr Vec2 kWindow{680, 640};
+constexpr float kInner = 632;
+constexpr Vec2 kRow{kInner, 120};
+constexpr Place kList{0, -44, kInner, 344};
+constexpr float kFooterY = -264;
+constexpr Place kButton{228, -14, 152, 56};
+
+/// Below the shortcuts at the top right, where the guide's words send the player.
+constexpr Vec2 kHudGridFromCorner{-196, -176};
+constexpr Vec2 kHudCell{320, 96};
+
+}  // namespace
+
+void UIMission::BuildLayout() {
+    window = Theme::ModalWindow(this, "Window", "UI_MISSION"_key, kWindow, CLICK(OnClickClose))->node;
+    tabs = Theme::TopTabs(window, "Tabs", {"DailyQuest"_key, "WeeklyQuest"_key, "MainQuest"_key, "SpecialQuest"_key},
+                          {0, 220, kInner, 48});
+    tabs->Tab(0)->onClick.Set(CLICK(OnClickTab1));
+    tabs->Tab(1)->onClick.Set(CLICK(OnClickTab2));
+    tabs->Tab(2)->onClick.Set(CLICK(OnClickTab4));
+    tabs->Tab(3)->onClick.Set(CLICK(OnClickTab5));
+    for (int tab = 0; tab < tabs->Count(); ++tab) {
+        TabOnObj.at(tab) = tabs->Mark(tab);
+        TabNewObjList.at(tab) = tabs->Dot(tab);
+        GuideMissionArrowList.push_back(UiParts::GuideArrow(tabs->Tab(tab)));
+    }
+
+    missionTypeText = Theme::Heading(window, "Category", "", {-236, 168, 160, 40}).Left().Lines(1);
+    missionDeco = Theme::Caption(window, "Description", "", {80, 168, 472, 48}).Left().Lines(2);
+
+    Theme::Inset(window, "ListBack", {kList.center, Vec2(kList.size) + Vec2(8, 8)});
+    GridTrans = Theme::List(window, "Missions", kList, kRow);
+    MissionScrollView = GridTrans->node->GetInParents<ScrollView>();
+
+    AllRewardBtn = Theme::MainButton(window, "ClaimAll", "UI_MISSION_ALL_RECEIVE"_key, {212, kFooterY, 200, 56},
+                                     CLICK(AllMissionReward));
+    AllRewardTxt = AllRewardBtn->label;
+}
+
+void UIMission::SelectTabStrip(int position) {
+    if (tabs && tabs->Selected() != position) tabs->Select(position);
+}
+
+Ref<MissionSlot> MissionSlot::Make(Ref<Node> list) {
+    const auto card = Theme::Card(list, "Mission", {{}, kRow - Vec2(8, 8)});
+    const Ref<MissionSlot> row = card->node->Add<MissionSlot>();
+    row->MissionTitleTxt = Theme::Body(card, "Title", "", {-116, 32, 376, 30}).Left().Lines(1);
+    row->MissionNewObj =
+        Theme::Caption(card, "Over", "UI_MISSION_OVER"_key, {40, 32, 96, 24}).Right().Tint(Theme::kGood)->node;
+
+    const auto bar = Theme::Gauge(card, "Progress", Theme::kGold, {-116, -4, 376, 24});
+    row->MissionProgressSlider = bar;
+    row->MissionProgressTxt = bar->label;
+    row->MissionPercentTxt = Theme::Caption(card, "Percent", "", {-116, -36, 376, 24}).Left();
+
+    row->RewardItemGrid = Theme::Cells(card, "Rewards", {108, -4}, {76, 76});
+    row->RewardItemGrid->node->SetLocalPosition(Vec2{108, -4});
+
+    row->MissionIngBtnObj = Theme::FaceButton(card, "InProgress", "com_btn_012", "UI_MISSION_ING"_key, kButton)->node;
+    row->MissionRewardBtnObj =
+        Theme::MainButton(card, "Claim", "UI_MISSION_RECEIVE"_key, kButton, CLICK_ON(row, OnClickReward))->node;
+    row->MissionDoneBtnObj = Theme::FaceButton(card, "Done", "com_btn_012", "UI_MISSION_DONE"_key, kButton)->node;
+    SetShown(row->MissionRewardBtnObj, false);
+    SetShown(row->MissionDoneBtnObj, false);
+    return row;
+}
+
+void UIMission::BuildHudWidgets() {
+    const auto block = Theme::Page(InGameUi::HudLayer, "MissionSlots");
+    block->node->Add<ScreenAnchor>(Pivot::TopRight, Vec2::Zero);
+    InGameSceneMissionSlotGrid = Theme::Cells(block, "Grid", kHudGridFromCorner, kHudCell, 1)->node;
+}
+
+void UIMission::RepositionHud() {
+    if (const Ref<Grid> grid = InGameSceneMissionSlotGrid ? InGameSceneMissionSlotGrid->Get<Grid>() : nullptr) {
+        grid->Reposition();
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include "game/content/missions/MissionRules.h"
+#include "game/content/missions/MissionSlot.h"
+#include "game/content/missions/UIMission.h"
+#include "game/foundation/account/RecordLists.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/ProgressTables.h"
+#include "support/BattleTest.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kDiamond = 2;
+constexpr int kDailyKills = 101;  ///< 500 kills, 100 diamonds, once.
+constexpr int kMainKills = 301;   ///< Repeats.
+constexpr int kWeeklyKills = 201;
+
+class MissionsTest : public BattleTest {
+protected:
+    static UIMission& Missions() { return *UIMission::Instance; }
+
+    static std::shared_ptr<QuestInfo> Record(int key) {
+        const Tables::Quest* row = Tables::Quest::Get(key);
+        return FindRecord(Account().QuestDic[static_cast<QUEST_TYPE>(row->QuestGroupType)], &QuestInfo::questKey, key);
+    }
+
+    static Ref<MissionSlot> Row(int key) {
+        for (const Ref<MissionSlot>& row : Missions().Missions) {
+            if (row->targetQuest->key == key) return row;
+        }
+        return nullptr;
+    }
+
+    static std::int64_t Diamonds() { return static_cast<std::int64_t>(Account().GoodsBalance(kDiamond)); }
+};
+
+TEST_F(MissionsTest, TheGoalOfAMissionFollowsItsClaims) {
+    Tables::Quest row;
+    row.Value = 100;
+    row.NextValue = 100;
+    const struct {
+        std::int64_t count;
+        int clears;
+        int nextValue;
+        int value;
+        std::int64_t current, goal;
+        bool claimable, finished;
+    } cases[] = {
+        {350, 0, 100, 100, 100, 100, true, false},
+        {350, 3, 100, 100, 350, 400, false, false},
+        {-5, 0, 100, 100, 0, 100, false, false},
+        {100, 1, 0, 100, 100, 100, false, true},
+        {0, 0, 0, 0, 0, 0, false, false},
+        {5, 0, 0, 0, 0, 0, false, false},
+        {16777216, 0, 0, 16777217, 16777216, 16777217, false, false},
+    };
+    for (const auto& c : cases) {
+        row.Value = c.value;
+        row.NextValue = c.nextValue;
+        const QuestInfo record{.questKey = 1, .count = c.count, .clearCount = c.clears};
+        const MissionProgress progress = MissionRules::Evaluate(row, record);
+        EXPECT_EQ(progress.current, c.current) << c.count << " " << c.value;
+        EXPECT_EQ(progress.goal, c.goal) << c.count << " " << c.value;
+        EXPECT_EQ(progress.Claimable(), c.claimable) << c.count << " " << c.value;
+        EXPECT_EQ(progress.finished, c.finished) << c.count << " " << c.value;
+    }
+}
+
+TEST_F(MissionsTest, ClaimAllPaysARepeatableMainMissionForEachGoalItPassed) {
+    Tables::Quest& main = *Tables::Quest::Get(kMainKills);
+    main.Value = 100;
+    main.NextValue = 100;
+    Record(kMainKills)->count = 350;
+    Record(kDailyKills)->count = 500;
+    Open(UIMission::Instance);
+    Missions().OnClickTab4();
+    RunSeconds(0.3);
+    Shot("missions");
+    Resize(720, 1600);
+    Shot("missions-upright");
+    Resize(1280, 720);
+
+    const std::int64_t before = Diamonds();
+    // Twice in one frame: one claim-all.
+    Missions().AllMissionReward();
+    Missions().AllMissionReward();
+    ASSERT_TRUE(RunUntil([] { return !Missions().isNetworking; }, 5));
+    RunFrames(2);
+    EXPECT_EQ(Record(kMainKills)->clearCount, 3);
+    EXPECT_EQ(Record(kDailyKills)->clearCount, 1);
+    EXPECT_EQ(Diamonds() - before, 3 * 50 + 100 + 0);
+    EXPECT_EQ(Row(kMainKills)->MissionProgressTxt->Text(), "350/400");
+    EXPECT_EQ(Row(kMainKills)->MissionPercentTxt->Text(), "87%");
+    // The selected tab stays selected.
+    EXPECT_EQ(Missions().currentTab, 3);
+    EXPECT_FALSE(Missions().AllRewardBtn->IsInteractable());
+}
+
+TEST_F(MissionsTest, AClaimIsOnDiskWithItsRewardAndNeverPaysTwice) {
+    Record(kDailyKills)->count = 600;
+    Open(UIMission::Instance);
+    const std::int64_t before = Diamonds();
+    Row(kDailyKills)->OnClickReward();
+    Row(kDailyKills)->OnClickReward();
+    EXPECT_EQ(Diamonds(), before + 100);
+    EXPECT_TRUE(Row(kDailyKills)->MissionDoneBtnObj->ActiveSelf());
+    EXPECT_EQ(Row(kDailyKills)->MissionProgressTxt->Text(), "500/500");
+
+    KillAndReload();
+    EXPECT_EQ(Diamonds(), before + 100);
+    EXPECT_EQ(Record(kDailyKills)->clearCount, 1);
+}
+
+TEST_F(MissionsTest, DailiesStartOverAtMidnightWhileTheGamePlays) {
+    Record(kDailyKills)->count = 500;
+    Record(kWeeklyKills)->count = 10;
+    Open(UIMission::Instance);
+    Row(kDailyKills)->OnClickReward();
+    ASSERT_EQ(Record(kDailyKills)->clearCount, 1);
+
+    // From noon to just past midnight, on a Wednesday: the weekly mission keeps its count.
+    PassTime(TimeSpan::FromHours(12) + TimeSpan::FromMinutes(1));
+    ASSERT_TRUE(RunUntil([] { return Record(kDailyKills)->clearCount == 0; }, 5));
+    EXPECT_LT(Record(kDailyKills)->count, 500);
+    EXPECT_GE(Record(kWeeklyKills)->count, 10);
+    EXPECT_TRUE(Row(kDailyKills)->MissionIngBtnObj->ActiveSelf());
+    EXPECT_FALSE(Row(kDailyKills)->isRewardGet());
+}
+
+}  // namespace
+}  // namespace vorlane
