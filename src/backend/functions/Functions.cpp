@@ -17,6 +17,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"getOpsEventStatus", GetOpsEventStatus},
     {"listMyCharacters", ListMyCharacters},
     {"peekCharacter", PeekCharacter},
+    {"redeemCoupon", RedeemCoupon},
     {"sleepWeather", SleepWeather},
 };
 

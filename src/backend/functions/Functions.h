@@ -28,6 +28,7 @@ Json CreateServerCharacter(const Call& call);
 Json GetOpsEventStatus(const Call& call);
 Json ListMyCharacters(const Call& call);
 Json PeekCharacter(const Call& call);
+Json RedeemCoupon(const Call& call);
 Json SleepWeather(const Call& call);
 
 }  // namespace vorlane::backend

@@ -57,18 +57,6 @@ bool UIPayShop::HasUnseenPackage() {
     return false;
 }
 
-bool CouponService::LooksLikeCode(const std::string& text) {
-    return true;
-}
-
-void CouponService::Redeem(const std::string& code, const std::function<void(const std::string&)>& onResult) {
-    onResult("error");
-}
-
-std::string CouponService::ResultText(const std::string& result) {
-    return result;
-}
-
 void XsollaWebShop::Ensure() {}
 
 std::span<const TimedOffers::Offer> TimedOffers::All() {
