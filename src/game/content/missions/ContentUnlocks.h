@@ -8,6 +8,8 @@ namespace vorlane {
 class ContentUnlocks {
 public:
     static bool IsOpen(std::string_view key);
+    /// Whether the content is open; when it is not, shows its lock text.
+    static bool CheckOrToast(std::string_view key);
 };
 
 }  // namespace vorlane

@@ -96,6 +96,10 @@ bool ContentUnlocks::IsOpen(std::string_view key) {
     return true;
 }
 
+bool ContentUnlocks::CheckOrToast(std::string_view key) {
+    return IsOpen(key);
+}
+
 Ref<LockBtn> LockBtn::Make(Ref<Node> button, std::string contentKey) {
     const Ref<LockBtn> lock = button->AddChild<LockBtn>("Lock");
     lock->key = std::move(contentKey);

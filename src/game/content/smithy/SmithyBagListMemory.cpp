@@ -2,10 +2,93 @@
 
 #include "game/content/inventory/BagFeedback.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/smithy/SmithyEquipTabMemory.h"
+#include "game/content/smithy/UIEnchant.h"
+#include "game/content/smithy/UIEnhancement.h"
+#include "game/content/smithy/UIGem.h"
+#include "game/content/smithy/UIJewel.h"
+#include "game/content/smithy/UIRune.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
+#include "widgets/Panel.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/ScrollView.h"
 
 namespace vorlane {
+
+namespace {
+
+Ref<ScrollView> EtcScroll(const UIInventory& bag) {
+    if (const Ref<ScrollView> own = bag.EtcInvenGrid->View()) return own;
+    return bag.scrollView;
+}
+
+bool EtcGridShown(const UIInventory& bag) {
+    return bag.EtcInvenGrid && bag.EtcInvenGrid->node->ActiveInHierarchy();
+}
+
+}  // namespace
+
+SmithyBagListMemory::Memory& SmithyBagListMemory::State() {
+    static Memory memory;
+    [[maybe_unused]] static const bool kept = RunState::OnNewRun([] { memory = Memory(); });
+    return memory;
+}
+
+void SmithyBagListMemory::ResetEtc() {
+    State() = Memory();
+}
+
+int SmithyBagListMemory::EtcKey() {
+    const int page = UiManager::Instance ? ToInt(UiManager::Instance->PopupType) : 0;
+    return page * 10 + (UIInventory::Instance ? UIInventory::Instance->selectEtcTab : 0);
+}
+
+bool SmithyBagListMemory::EtcTabOk() {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    return bag && (bag->selectEtcTab == UIInventory::kMaterialTab || bag->selectEtcTab == UIInventory::kJewelTab);
+}
+
+bool SmithyBagListMemory::GuideOnBag() {
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!ui || !ui->guideMissionOpenPopUp || AccountManager::Instance()->isFinishGuideMission) return false;
+    const Ref<UIPopup> target = ui->guideMissionOpenPopUp;
+    return target == Ref<UIPopup>(UIInventory::Instance) || target == Ref<UIPopup>(UIEnhancement::Instance) ||
+           target == Ref<UIPopup>(UIEnchant::Instance) || target == Ref<UIPopup>(UIJewel::Instance) ||
+           target == Ref<UIPopup>(UIGem::Instance) || target == Ref<UIPopup>(UIRune::Instance);
+}
+
+void SmithyBagListMemory::SaveEtc() {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    if (!bag || !SmithyEquipTabMemory::InSmithy() || !EtcTabOk() || !EtcGridShown(*bag)) return;
+    const Ref<ScrollView> view = EtcScroll(*bag);
+    if (!view) return;
+    Memory& memory = State();
+    if (const int key = EtcKey(); key == memory.shownKey) {
+        memory.etcY[key] = view->Offset().y;
+        memory.shownKey = -1;
+    }
+}
+
+void SmithyBagListMemory::RestoreEtc() {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    if (!bag || !SmithyEquipTabMemory::InSmithy() || !EtcTabOk() || GuideOnBag() || !EtcGridShown(*bag)) return;
+    const Ref<ScrollView> view = EtcScroll(*bag);
+    if (!view) return;
+    Memory& memory = State();
+    memory.shownKey = EtcKey();
+    if (const auto found = memory.etcY.find(memory.shownKey); found != memory.etcY.end()) {
+        view->SetOffset({0, found->second});
+        bag->EtcInvenGrid->Refresh();
+    } else {
+        view->ResetPosition();
+    }
+}
+
+int SmithyBagListMemory::CompareGrade(int gradeA, int gradeB) {
+    return GradeDesc() ? gradeB - gradeA : gradeA - gradeB;
+}
 
 bool SmithyBagListMemory::GradeDesc() {
     return Preferences::GetInt(PREF_GRADE_DESC) != 0;
@@ -18,6 +101,7 @@ void SmithyBagListMemory::SetGradeDesc(bool descending) {
 
 void SmithyBagListMemory::ToggleGradeOrder() {
     SetGradeDesc(!GradeDesc());
+    std::erase_if(State().etcY, [](const auto& entry) { return entry.first % 10 == UIInventory::kJewelTab; });
 
     const Ref<UIInventory> bag = UIInventory::Instance;
     if (!bag || !bag->EtcInvenGrid->node->ActiveSelf() || bag->selectEtcTab != UIInventory::kJewelTab) return;

@@ -16,7 +16,8 @@ public:
 
     /// Opens the slots that the item's enhancement has reached.
     static void CheckItemComponent(const std::shared_ptr<InvenItem>& item);
-    void OnClickImmortalCraft();
+    void SetAwakenMode(bool on);
+    void SetCraftMode(bool on);
 };
 
 }  // namespace vorlane

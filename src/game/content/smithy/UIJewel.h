@@ -1,16 +1,24 @@
 #pragma once
 
-#include "game/content/smithy/UISmithy.h"
+#include "game/content/smithy/UISocketPanel.h"
 
 namespace vorlane {
 
 /// The smithy's page for jewel sockets.
-class UIJewel : public UISmithy {
+class UIJewel : public UISocketPanel {
 public:
     static inline Ref<UIJewel> Instance;
 
-    void SetJewelInfo(const std::shared_ptr<InvenItem>& item);
-    void ChangeJewel(const std::shared_ptr<InvenJewel>& jewel);
+    void SetJewelInfo(const std::shared_ptr<InvenItem>& item) { ShowTarget(item); }
+    void OnClickEquipJewel() { PutIn(); }
+    void OnClickUnEquipJewelOne() { OpenTakeOut(); }
+    void OnClickCloseSetJewelPanel() { CloseActionPanel(); }
+
+protected:
+    const Member& Traits() const override;
+    Click PutInClick() override { return CLICK(OnClickEquipJewel); }
+    Click TakeOutOneClick() override { return CLICK(OnClickUnEquipJewelOne); }
+    Click CloseActionClick() override { return CLICK(OnClickCloseSetJewelPanel); }
 };
 
 }  // namespace vorlane

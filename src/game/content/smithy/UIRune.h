@@ -1,16 +1,27 @@
 #pragma once
 
-#include "game/content/smithy/UISmithy.h"
+#include "game/content/smithy/UISocketPanel.h"
 
 namespace vorlane {
 
-/// The smithy's page for runes.
-class UIRune : public UISmithy {
+/// The smithy's page for runes, whose values are fixed by their kind.
+class UIRune : public UISocketPanel {
 public:
     static inline Ref<UIRune> Instance;
 
-    void SetJewelInfo(const std::shared_ptr<InvenItem>& item);
-    void ChangeJewel(const std::shared_ptr<InvenJewel>& jewel);
+    void SetJewelInfo(const std::shared_ptr<InvenItem>& item) { ShowTarget(item); }
+    void OnClickEquipJewel() { PutIn(); }
+    void OnClickOneUnequipJewel() { OpenTakeOut(); }
+    void OnClickCloseEquipJewelPanel() { CloseActionPanel(); }
+
+    /// The rune's name, or its key's digits when it has no row.
+    static std::string RuneNameSafe(int jewelKey);
+
+protected:
+    const Member& Traits() const override;
+    Click PutInClick() override { return CLICK(OnClickEquipJewel); }
+    Click TakeOutOneClick() override { return CLICK(OnClickOneUnequipJewel); }
+    Click CloseActionClick() override { return CLICK(OnClickCloseEquipJewelPanel); }
 };
 
 }  // namespace vorlane

@@ -93,7 +93,9 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     hud->GrowUpNewObj =
         add(MenuSpot::ENHANCEMENT, "Enhancement", "hud_smithy", "HUD_ENHANCE"_key, UIEnhancement::Instance);
     add(MenuSpot::ENCHANT, "Enchant", "hud_enchant", "UI_ENCHANT_TITLE"_key, UIEnchant::Instance);
-    add(MenuSpot::JEWEL, "Jewel", "hud_jewel", "UI_JEWEL_TITLE"_key, UIJewel::Instance);
+    const auto jewel = Entry(grid, "Jewel", "hud_jewel", "UI_JEWEL_TITLE"_key, Opens(UIJewel::Instance));
+    MarkSpot(MenuSpot::JEWEL, jewel);
+    Theme::RedDot(jewel);
     hud->FactoryNewObj =
         add(MenuSpot::FACTORY, "Factory", "hud_craft", "UI_MANUFACTURING_TITLE"_key, UIManufacturingJewel::Instance);
     add(MenuSpot::RELIC, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, UIRelicEnhancement::Instance);
