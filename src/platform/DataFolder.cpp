@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "base/Format.h"
 #include "base/RunState.h"
 #include "platform/FileHandle.h"
 #include "platform/Preferences.h"
@@ -70,8 +71,12 @@ std::string TryOpen(const std::string& path) {
     const std::lock_guard guard(state.mutex);
     if (folder == state.opened) return {};
 
-    FileHandle lock(folder + "/" + kLockName, O_RDWR | O_CREAT);
-    if (!lock || ::access(folder.c_str(), W_OK) != 0) return unwritable + std::generic_category().message(errno);
+    // An empty folder in the lock's place is a stale entry, which no copy of the game can be holding.
+    const std::string lockPath = folder + "/" + kLockName;
+    if (fs::is_directory(fs::symlink_status(lockPath, error))) fs::remove(lockPath, error);
+    FileHandle lock(lockPath, O_RDWR | O_CREAT);
+    if (!lock) return Concat("cannot write the lock file ", lockPath, ": ", std::generic_category().message(errno));
+    if (::access(folder.c_str(), W_OK) != 0) return unwritable + std::generic_category().message(errno);
     if (::flock(lock.Descriptor(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         return "another copy of the game is using the data folder " + folder;
     }

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,22 @@ TEST(DataFolder, IsRefusedWhenInUseOrUnwritable) {
     ASSERT_EQ(flock(otherCopy.Descriptor(), LOCK_EX | LOCK_NB), 0);
     EXPECT_FALSE(DataFolder::Open(folder, &error));
     EXPECT_TRUE(error.starts_with("another copy")) << error;
+}
+
+TEST(DataFolder, AFolderInTheLocksPlaceIsReplacedWhenEmptyAndNamedOtherwise) {
+    const std::string folder = DataFolder::PathOf("locked");
+    const std::string lock = folder + "/vorlane.lock";
+    ASSERT_TRUE(std::filesystem::create_directories(lock));
+    std::string error;
+    EXPECT_TRUE(DataFolder::Open(folder, &error)) << error;
+    DataFolder::Close();
+
+    std::filesystem::remove(lock);
+    ASSERT_TRUE(std::filesystem::create_directories(lock + "/kept"));
+    EXPECT_FALSE(DataFolder::Open(folder, &error));
+    EXPECT_EQ(error, "cannot write the lock file " + std::filesystem::canonical(folder).string() +
+                         "/vorlane.lock: Is a directory");
+    EXPECT_TRUE(std::filesystem::is_directory(lock + "/kept")) << "what was in the way was not the game's to delete";
 }
 
 TEST(Application, VersionSwitchesOnEveryVersionedRule) {
