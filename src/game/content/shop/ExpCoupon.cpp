@@ -87,6 +87,7 @@ std::uint64_t ExpCoupon::Use(const Tables::UseItem* row, int count) {
 
     const int oldLevel = account->GetPlayerLevel();
     account->Exp += gained;
+    account->KeepExpForFlush();
     const int newLevel = account->GetPlayerLevel();
 
     // Whatever goes wrong here, the caller must hear of the gain, or the coupons would be kept.

@@ -13,6 +13,8 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/foundation/account/AccountViews.h"
 #include "game/foundation/account/PlayTimer.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveGate.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/talents/GrowthPointEffects.h"
@@ -46,9 +48,14 @@ void AccountManager::Reset() {
 void AccountManager::AddExp(int exp) {
     const int levelBefore = GetPlayerLevel();
     Exp = ExpCap::Clamp(SaturatingAdd(Exp, SaturatingCast<std::uint64_t>(exp)));
+    KeepExpForFlush();
     AccountViews::ExpChanged();
 
     if (GetPlayerLevel() > levelBefore) CloudSyncManager::Instance()->UploadCritical("levelup", false);
+}
+
+void AccountManager::KeepExpForFlush() const {
+    if (SaveGate::IsOpen()) LocalDataManager::SaveLong(LocalDataManager::KEY_EXP, static_cast<std::int64_t>(Exp));
 }
 
 int AccountManager::GetPlayerLevel() const {

@@ -129,6 +129,9 @@ public:
     int Level = 0;          ///< As last stored. GetPlayerLevel gives the level that `Exp` reaches now.
 
     void AddExp(int exp);
+    /// Puts `Exp` into the preferences in memory at each change, so that whichever flush comes next, as a grant's,
+    /// carries the level with the goods earned after it.
+    void KeepExpForFlush() const;
     int GetPlayerLevel() const;
     /// The level of an experience total, by a walk that tolerates gaps in the table.
     static int LevelFromExpLinear(std::uint64_t exp);
