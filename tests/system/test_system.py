@@ -382,6 +382,60 @@ class Damage(SystemTest):
         in_parallel(load_damaged, enumerate(groups))
 
 
+class LostFiles(SystemTest):
+    """A save that lost files, whole or as garbage with their copies, is never played on or uploaded unasked."""
+    NOTICE = "Save Data Notice"
+
+    def saved_and_uploaded(self):
+        # The goods give the account its worth, the items a bag to lose; the five minutes give an upload.
+        return self.play("grant 20001 1", "grant 2 4321", "run 620")
+
+    def ruin_items(self):
+        for name in ("items.json", "items.json.bak"):
+            (self.folder / name).write_bytes(random.Random(name).randbytes(3000))
+
+    def test_files_gone_between_two_starts_come_back_from_the_cloud(self):
+        saved = self.saved_and_uploaded()
+        self.assertGreater(saved["items"], 0)
+        for file in self.folder.glob("*.json*"):
+            file.unlink()
+        account = self.play()
+        self.assertEqual(account["items"], saved["items"])
+        self.assert_kept(account, saved)
+        self.assertEqual(self.play("run 30")["items"], saved["items"], "the restored bag was not kept")
+
+    def test_a_file_ruined_with_its_copy_offers_the_cloud_save(self):
+        saved = self.saved_and_uploaded()
+        self.ruin_items()
+        with Game(self.folder) as game:
+            game.do("enter", f'until "{self.NOTICE}"')
+            self.assertEqual(game.ask("account")["items"], 0)
+            game.do('tap "Restore from Server"', "enter")
+            account = game.ask("account")
+        self.assertEqual(account["items"], saved["items"])
+        self.assert_kept(account, saved)
+
+    def test_playing_on_after_the_notice_keeps_the_rest_and_asks_no_more(self):
+        saved = self.saved_and_uploaded()
+        self.ruin_items()
+        # Until the player answers, the ruined file stays as it is and the notice comes again at each start.
+        for _ in range(2):
+            with Game(self.folder) as game:
+                game.do("enter", f'until "{self.NOTICE}"', "run 400")
+            self.assertEqual((self.folder / "items.json").read_bytes(), random.Random("items.json").randbytes(3000))
+        with Game(self.folder) as game:
+            game.do("enter", f'until "{self.NOTICE}"', 'tap "Continue"', "grant 20001 1", "run 5")
+            played_on = game.ask("account")
+        self.assertGreaterEqual(played_on["gold"], saved["gold"])
+        self.assertIsInstance(json.loads((self.folder / "items.json").read_text()), list, "the bag was not written")
+        with Game(self.folder) as game:
+            game.do("enter", "run 5")
+            widgets = game.ask("widgets")
+            account = game.ask("account")
+        self.assertNotIn(self.NOTICE, [widget["text"] for widget in widgets])
+        self.assertEqual(account["items"], played_on["items"])
+
+
 class BrokenInstall(SystemTest):
     FAILED = "The game data could not be loaded."
 

@@ -17,6 +17,7 @@
 #include "game/cloudsave/Upload.h"
 #include "game/content/events/OpsOrder.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/util/Debug.h"
@@ -235,6 +236,8 @@ void CloudSyncManager::Refuse(UploadFailReason reason, const Outcome& done) {
 
 UploadFailReason CloudSyncManager::CheckBeforeUpload(bool bypassFreshness) {
     if (SuppressUpload) return UploadFailReason::Suppressed;
+    // A save that lost files would put its empty lists over the cloud's whole copy.
+    if (SaveDamage::Any()) return UploadFailReason::Suppressed;
     SaveFailGuard::RetryPending(false);
     if (SaveFailGuard::Sealed()) return UploadFailReason::Suppressed;
     if (suppressReuploadAfterRestore && !bypassFreshness) return UploadFailReason::RestoreGuard;

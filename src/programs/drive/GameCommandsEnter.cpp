@@ -2,6 +2,7 @@
 #include "game/Game.h"
 #include "game/app/title/TitleManager.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "programs/drive/GameCommands.h"
 
 namespace vorlane {
@@ -35,6 +36,8 @@ void CloseStartUpPopups(UiPlayer& player) {
     for (int closed = 0; closed < kMostPopups; ++closed) {
         player.RunUntil(isSettled, kPatienceSeconds);
         if (!ui.TopPopup()) return;
+        // A question that only its buttons answer is for the script to answer.
+        if (ui.TopPopup() == UIChoicePopup::Instance && UIChoicePopup::Instance->BlockBackKey) return;
         player.Back();
         player.Run(kStepSeconds);
     }

@@ -7,6 +7,7 @@
 #include "base/RunState.h"
 
 #include "game/foundation/save/AccountWipe.h"
+#include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "platform/Files.h"
@@ -142,6 +143,9 @@ TEST_F(SaveJournalTest, AKillAtAnyStepOfAnActionOnFilesNotYetWrittenLeavesAllOfI
             for (const std::string& path : {Store().SummonCountPath(), Store().StatListPath()}) {
                 for (const char* suffix : {"", ".tmp", ".bak"}) Files::Delete(path + suffix);
             }
+            // Nor has the device ever written them.
+            Preferences::DeleteKey(SaveDamage::kFilesKey);
+            Preferences::Flush();
             KillAndReload();
             const std::vector<std::int64_t> before = each.state();
 

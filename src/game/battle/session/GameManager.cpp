@@ -1,4 +1,5 @@
 #include "game/battle/session/GameManager.h"
+#include "game/cloudsave/SaveDamageAlert.h"
 
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -188,6 +189,7 @@ void GameManager::OnStart() {
     ForgetPopupTabs();
     EquipDupRule::EnforceSingle("로그인");
     GrowthPointGate::Refresh();
+    SaveDamageAlert::RaiseIfNeeded();
 }
 
 void GameManager::StartPet() {

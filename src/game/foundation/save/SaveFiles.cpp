@@ -9,6 +9,7 @@
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/save/AccountWipe.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/save/SaveRecovery.h"
@@ -35,6 +36,7 @@ struct WriteState {
     std::unordered_set<std::string> reportedFiles;
     bool playerTold = false;
     bool preferencesFailing = false;
+    bool newFileLanded = false;
 };
 
 WriteState& State() {
@@ -109,7 +111,7 @@ std::string LocalDataManager::PathOf(std::string_view fileName) {
 // ---- Values ----
 
 void LocalDataManager::SaveSerialised(const std::string& path, const std::function<std::string()>& serialise) {
-    if (!SaveGate::IsOpen()) return;
+    if (!SaveGate::IsOpen() || SaveDamage::Holds(path)) return;
 
     std::string text;
     try {
@@ -174,6 +176,8 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
 // ---- Atomic writes ----
 
 void LocalDataManager::WriteTextAtomic(const std::string& path, const std::string& content) {
+    // What stands of a damaged file is all that a restore from the cloud may still need to be asked for.
+    if (SaveDamage::Holds(path)) return;
     State().lastSavedHash.erase(path);
     if (CollectActionWrite(path, content, true) || !KeepJournalAhead(path, content)) return;
     WriteTextNow(path, content);
@@ -212,6 +216,7 @@ void LocalDataManager::CommitTmp(const std::string& path, const std::optional<st
 
     if (const FileStatus moved = MoveIntoPlace(path)) {
         SaveFailGuard::OnWriteOk(path);
+        if (SaveDamage::NoteWritten(path)) State().newFileLanded = true;
         SettleSaveJournal();
     } else {
         ReportSaveFailure(path, moved, content);
@@ -227,6 +232,8 @@ void LocalDataManager::BeginSaveBatch() {
 void LocalDataManager::CommitSaveBatch() {
     State().batching = false;
     for (auto& [path, content] : std::exchange(State().staged, {})) CommitTmp(path, std::move(content));
+    // The batch flushed before its files landed; a file new to the device's list must be on it from now on.
+    if (std::exchange(State().newFileLanded, false)) FlushPreferences();
 }
 
 void LocalDataManager::FlushUnlessBatching() {
@@ -268,6 +275,7 @@ void LocalDataManager::InvalidateSaveHashCache() {
     ++filesGeneration;
     State().lastSavedHash.clear();
     SaveFailGuard::Reset();
+    SaveDamage::Forget();
     ForgetSaveJournal();
 }
 

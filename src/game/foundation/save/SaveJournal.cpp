@@ -22,6 +22,7 @@
 #include "game/foundation/save/ActionJournal.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/PreferenceCopy.h"
+#include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveRecovery.h"
@@ -374,6 +375,7 @@ void RecoverSavesAtLaunch() {
     AccountWipe::FinishInterrupted();
     LocalDataManager::RecoverSaveJournal();
     DropUnlandedStaging();
+    SaveDamage::Inspect();
 }
 
 void LocalDataManager::RecoverSaveJournal() {

@@ -13,6 +13,7 @@
 #include "game/foundation/save/ActionJournal.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/PreferenceCopy.h"
+#include "game/foundation/save/SaveDamage.h"
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveGate.h"
 #include "game/foundation/util/Debug.h"
@@ -198,6 +199,7 @@ void LocalDataManager::DeleteAllSaveFiles() {
     const auto whole = AccountWipe::Scope();
     SaveGate::Close();
     InvalidateSaveHashCache();
+    SaveDamage::ClearList();
     TheWipe().filesGo = true;
 }
 

@@ -1,0 +1,164 @@
+#include "game/foundation/save/SaveDamage.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "base/Json.h"
+#include "base/RunState.h"
+#include "base/Strings.h"
+#include "game/cloudsave/SyncMarks.h"
+#include "game/foundation/util/Debug.h"
+#include "platform/DataFolder.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr char kSeparator = '\n';
+constexpr std::string_view kJson = ".json";
+
+struct DamageState {
+    /// The device's list as this run knows it; read from the preferences at its first use.
+    std::optional<std::set<std::string>> written;
+    std::vector<std::string> damaged;
+    bool anyMissing = false;
+};
+
+constinit DamageState* state = nullptr;
+const bool kForgotten = RunState::OnNewRun([] {
+    delete state;
+    state = nullptr;
+});
+
+DamageState& State() {
+    if (!state) state = new DamageState();
+    return *state;
+}
+
+std::set<std::string>& Written() {
+    DamageState& current = State();
+    if (!current.written) {
+        current.written.emplace();
+        for (std::string& name : Split(Preferences::GetString(SaveDamage::kFilesKey), kSeparator, EmptyParts::Skip)) {
+            current.written->insert(std::move(name));
+        }
+    }
+    return *current.written;
+}
+
+void StoreWritten() {
+    const std::set<std::string>& names = Written();
+    const std::vector<std::string> list(names.begin(), names.end());
+    Preferences::SetString(SaveDamage::kFilesKey, Join(list, std::string_view(&kSeparator, 1)));
+}
+
+/// A bare name of a save file at the top of the data folder, or nothing for any other path.
+std::optional<std::string> SaveFileName(const std::string& path) {
+    std::string name = Files::NameOf(path);
+    if (!name.ends_with(kJson) || DataFolder::PathOf(name) != path) return std::nullopt;
+    return name;
+}
+
+bool Readable(const std::string& path) {
+    const std::optional<std::string> text = Files::ReadRetrying(path);
+    const std::optional<Json> document = text ? Json::Parse(*text) : std::nullopt;
+    return document && !document->IsNull();
+}
+
+/// This device has put a save of the character in the cloud, or taken one from it.
+bool CloudHoldsThisCharacter() {
+    return !SyncMarks::CharKey().empty() && (SyncMarks::GetLocalTs() > 0 || SyncMarks::GetBaseVer() > 0);
+}
+
+}  // namespace
+
+void SaveDamage::Inspect() {
+    DamageState& current = State();
+    current.damaged.clear();
+    current.anyMissing = false;
+    // What the disk says, not what an earlier start in this process remembered.
+    current.written.reset();
+
+    std::set<std::string> names = Written();
+    for (const char* pattern : {"*.json", "*.json.tmp", "*.json.bak"}) {
+        for (const std::string& name : Files::List("", pattern)) {
+            names.insert(name.substr(0, name.find(kJson) + kJson.size()));
+        }
+    }
+    for (const std::string& name : names) {
+        bool anyCopy = false;
+        bool anyReadable = false;
+        for (const std::string& copy : {name, name + ".tmp", name + ".bak"}) {
+            const std::string path = DataFolder::PathOf(copy);
+            if (!Files::Exists(path)) continue;
+            anyCopy = true;
+            if (Readable(path)) {
+                anyReadable = true;
+                break;
+            }
+        }
+        if (anyReadable) continue;
+        current.damaged.push_back(name);
+        current.anyMissing = current.anyMissing || !anyCopy;
+    }
+    if (current.damaged.empty()) return;
+
+    Debug::LogError("[LocalData] 저장 파일 손상·누락: {0} — 이 파일들은 쓰지 않고 업로드도 멈춤",
+                    Join(current.damaged, ", "));
+    if (current.anyMissing && CloudHoldsThisCharacter()) {
+        VORLANE_LOG("[LocalData] 클라우드에 이 캐릭터의 저장이 있음 — 다음 로그인에서 복원");
+        Preferences::SetInt(SyncMarks::kForceRestore, 1);
+        Preferences::Flush();
+    }
+}
+
+bool SaveDamage::Any() {
+    return state && !state->damaged.empty();
+}
+
+bool SaveDamage::AnyMissing() {
+    return Any() && state->anyMissing;
+}
+
+const std::vector<std::string>& SaveDamage::Names() {
+    return State().damaged;
+}
+
+bool SaveDamage::Holds(const std::string& path) {
+    if (!Any()) return false;
+    const std::optional<std::string> name = SaveFileName(path);
+    return name && std::ranges::count(state->damaged, *name) > 0;
+}
+
+bool SaveDamage::NoteWritten(const std::string& path) {
+    const std::optional<std::string> name = SaveFileName(path);
+    if (!name || !Written().insert(*name).second) return false;
+    StoreWritten();
+    return true;
+}
+
+void SaveDamage::Forget() {
+    if (!state) return;
+    state->damaged.clear();
+    state->anyMissing = false;
+}
+
+void SaveDamage::ClearList() {
+    Forget();
+    State().written.emplace();
+    Preferences::DeleteKey(kFilesKey);
+}
+
+void SaveDamage::Accept() {
+    if (!Any()) return;
+    VORLANE_LOG("[LocalData] 손상·누락된 저장을 남은 데이터로 계속함: {0}", Join(State().damaged, ", "));
+    for (const std::string& name : State().damaged) Written().erase(name);
+    StoreWritten();
+    Forget();
+    Preferences::Flush();
+}
+
+}  // namespace vorlane

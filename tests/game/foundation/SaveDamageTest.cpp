@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/cloudsave/SyncMarks.h"
+#include "game/foundation/save/SaveDamage.h"
+#include "platform/Files.h"
+#include "platform/Preferences.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class SaveDamageTest : public GameTest {
+protected:
+    SaveDamageTest() { Store().SaveAll(); }
+
+    static void DeleteWithCopies(const std::string& path) {
+        for (const char* suffix : {"", ".tmp", ".bak"}) Files::Delete(path + suffix);
+    }
+};
+
+TEST_F(SaveDamageTest, AFileThatTheDeviceWroteAndLostIsNeitherWrittenNorUploadedUntilThePlayerPlaysOn) {
+    DeleteWithCopies(Store().ItemListPath());
+    Files::Write(Store().SkillListPath(), "{not json");
+    Files::Write(Store().SkillListPath() + ".bak", "");
+    KillAndReload();
+    TakeLoggedErrors();
+    EXPECT_THAT(SaveDamage::Names(), ElementsAre("items.json", "skills.json"));
+    EXPECT_TRUE(SaveDamage::AnyMissing());
+
+    Store().SaveAll();
+    EXPECT_FALSE(Files::Exists(Store().ItemListPath())) << "a list that lost its file was put in its place";
+    EXPECT_EQ(Files::Read(Store().SkillListPath()), "{not json");
+    SignInAsGuest();
+    bool uploaded = true;
+    CloudSyncManager::Instance()->UploadToCloud([&uploaded](bool ok) { uploaded = ok; });
+    EXPECT_FALSE(uploaded);
+    EXPECT_EQ(CloudSyncManager::Instance()->LastFailReason, CloudSyncManager::UploadFailReason::Suppressed);
+
+    SaveDamage::Accept();
+    Store().SaveAll();
+    EXPECT_TRUE(Files::Exists(Store().ItemListPath()));
+    KillAndReload();
+    EXPECT_THAT(SaveDamage::Names(), IsEmpty());
+}
+
+TEST_F(SaveDamageTest, OnlyAMissingFileOfACharacterInTheCloudHasTheNextSignInRestore) {
+    const auto startWithout = [](const std::string& path) {
+        DeleteWithCopies(path);
+        KillAndReload();
+        return Preferences::GetInt(SyncMarks::kForceRestore) == 1;
+    };
+    EXPECT_FALSE(startWithout(Store().ItemListPath())) << "nothing of this device is in the cloud";
+
+    SignInAsGuest();
+    SaveDamage::Accept();
+    Store().SaveAll();
+    bool uploaded = false;
+    CloudSyncManager::Instance()->UploadToCloud([&uploaded](bool ok) { uploaded = ok; });
+    RunUntil([&uploaded] { return uploaded; });
+    EXPECT_TRUE(startWithout(Store().EquipListPath()));
+    TakeLoggedErrors();
+}
+
+TEST_F(SaveDamageTest, AWipeOrANewDeviceLeavesNothingToMiss) {
+    Store().DeleteAllSaveFiles();
+    KillAndReload();
+    EXPECT_THAT(SaveDamage::Names(), IsEmpty()) << "the wipe kept the list of what it deleted";
+}
+
+TEST_F(SaveDamageTest, AFlushAfterALevelUpCarriesTheNewLevel) {
+    const int level = Account().GetPlayerLevel();
+    while (Account().GetPlayerLevel() == level) Account().AddExp(1000);
+    const std::uint64_t exp = Account().Exp;
+    const int reached = Account().GetPlayerLevel();
+    // A grant right after it flushes the goods, and then the power goes.
+    const std::uint64_t gold = Account().Gold;
+    Account().Gold += 55;
+    Store().SaveGoods();
+    KillAndReload();
+    EXPECT_EQ(Account().Exp, exp);
+    EXPECT_EQ(Account().GetPlayerLevel(), reached);
+    EXPECT_EQ(Account().Gold, gold + 55);
+}
+
+}  // namespace
+}  // namespace vorlane
