@@ -18,6 +18,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"listMyCharacters", ListMyCharacters},
     {"peekCharacter", PeekCharacter},
     {"redeemCoupon", RedeemCoupon},
+    {"reportTimedOffer", ReportTimedOffer},
     {"sleepWeather", SleepWeather},
 };
 

@@ -29,6 +29,7 @@ Json GetOpsEventStatus(const Call& call);
 Json ListMyCharacters(const Call& call);
 Json PeekCharacter(const Call& call);
 Json RedeemCoupon(const Call& call);
+Json ReportTimedOffer(const Call& call);
 Json SleepWeather(const Call& call);
 
 }  // namespace vorlane::backend

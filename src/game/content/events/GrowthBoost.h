@@ -43,6 +43,11 @@ public:
     static float RestMul(int totalMin);
     /// Whether the key is never boosted.
     static bool Excluded(int key);
+    /// The start of an older account's catch-up boost in epoch milliseconds, 0 when there is none; `pending` tells
+    /// whether one applies but is not settled yet.
+    static std::int64_t RetroStartMs(bool& pending);
+    /// Reads the personal boost again after a growth pack is bought.
+    static void OnPurchased(int bmKey);
 };
 
 }  // namespace vorlane

@@ -179,4 +179,11 @@ int ShellEventManager::QuickRewardPreview() {
     return 0;
 }
 
+std::int64_t GrowthBoost::RetroStartMs(bool& pending) {
+    pending = false;
+    return 0;
+}
+
+void GrowthBoost::OnPurchased(int bmKey) {}
+
 }  // namespace vorlane

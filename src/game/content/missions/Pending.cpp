@@ -10,6 +10,7 @@
 #include "game/content/missions/InGameMissionSlot.h"
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
+#include "game/content/missions/NewbieQuiet.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/missions/UIMission.h"
 
@@ -109,5 +110,9 @@ Ref<LockBtn> LockBtn::Make(Ref<Node> button, std::string contentKey) {
 }
 
 void LockContentManager::ContentLockCheck() {}
+
+bool NewbieQuiet::Active() {
+    return false;
+}
 
 }  // namespace vorlane

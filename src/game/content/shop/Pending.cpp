@@ -16,6 +16,7 @@
 #include "game/content/shop/ShopBlockConfig.h"
 #include "game/content/shop/ShopLimitConfig.h"
 #include "game/content/shop/ShopSaleConfig.h"
+#include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
@@ -26,10 +27,6 @@ namespace vorlane {
 void BMRewardRemote::BeforeGrant() {}
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
-
-bool TimedOffers::DeliverByMail(int bmKey) {
-    return false;
-}
 
 void UIPayShop::RebuildListsIfPresent() {}
 
@@ -59,22 +56,18 @@ bool UIPayShop::HasUnseenPackage() {
 
 void XsollaWebShop::Ensure() {}
 
-std::span<const TimedOffers::Offer> TimedOffers::All() {
-    return {};
-}
-
-void TimedOffers::OnAdWatched() {}
-
 void UIPayShop::OnClickRefundGuide() {}
 
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 
 void MonthlyBlessUi::Refresh(Ref<UIAdvBuff> popup) {}
 
-bool TimedOffers::IsEndedOffer(int bmKey) {
+bool TimedOfferPopup::Show(const TimedOffers::Offer& offer) {
     return false;
 }
 
-void TimedOffers::OnPurchased(int bmKey) {}
+bool UIGrowthPackList::Show() {
+    return false;
+}
 
 }  // namespace vorlane
