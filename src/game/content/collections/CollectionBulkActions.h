@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorlane {
+
+class AccountManager;
+struct CollectionEnhanceData;
+
+namespace Tables {
+struct Collection_Enhance;
+struct Collection_title;
+}  // namespace Tables
+
+/// What may be unlocked or enhanced in the collections now: the tests that the badges, the single buttons and the
+/// actions on a whole tab share, so that they never disagree.
+class CollectionBulkActions {
+public:
+    /// The level of the owned thing with that key: equipment by its enhancement, companions and skills by their
+    /// level, relics by their enhancement; 0 when none is owned.
+    static int TargetOf(const AccountManager& am, int item);
+    /// Whether the player has a record of the thing at all, and its level then.
+    static bool HasTarget(const AccountManager& am, int item, int& level);
+    /// Every member of the set is at level 1 or above.
+    static bool AllUnlockItemsReady(const AccountManager& am, const Tables::Collection_Enhance& tb);
+    /// The balance of goods 1, 2, 3, 4, 6 and 7 covers the cost; any other kind never does.
+    static bool HasGoods(const AccountManager& am, int kind, std::int64_t cost);
+
+    /// The steps of member `j` before it reaches its cap: cap / step, or 0 without a step.
+    static int TopOf(const Tables::Collection_Enhance& tb, std::size_t j);
+    /// The set has gone every step of every member.
+    static bool IsMaxEnhanced(const Tables::Collection_Enhance& tb, int n);
+    /// The level member `j` must have: 1 to unlock, 5 for the first enhancement, then step × (n + 1) while steps
+    /// remain and the cap after that.
+    static int NeedOf(const Tables::Collection_Enhance& tb, std::size_t j, bool unlocked, int n);
+    /// Every member has the level that the next step from `n` asks for.
+    static bool CanEnhanceAtLevel(const AccountManager& am, const Tables::Collection_Enhance& tb, int n);
+    /// The price of the step from level `n`: the unlock's at 0.
+    static std::int64_t PriceAt(const Tables::Collection_Enhance& tb, int n);
+    /// The set can take its next step now, unlock or enhancement, members and goods both.
+    static bool CanAdvance(const AccountManager& am, const Tables::Collection_Enhance& tb,
+                           const CollectionEnhanceData* record);
+
+    /// How far the player has come towards the title's goal.
+    static int TitleAchieveCount(const AccountManager& am, const Tables::Collection_title& tb);
+    /// The knowledge of equipment of one group, or of all of it.
+    static int CountKnowledgeEquip(const AccountManager& am, int sub);
+    /// A displayed title that is not unlocked and whose goal is reached.
+    static bool IsTitleUnlockable(const AccountManager& am, const Tables::Collection_title& tb);
+};
+
+}  // namespace vorlane
