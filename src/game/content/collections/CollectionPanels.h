@@ -1,35 +1,175 @@
 #pragma once
 
-#include "game/ui/UIPopup.h"
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Routine.h"
+#include "game/content/collections/UICollection.h"
 
 namespace vorlane {
 
-namespace Tables {
-struct Collection_title;
-}
+class Button;
+class ItemSlot;
+class Label;
+class Panel;
+class RecyclingGrid;
+class ScrollView;
+class Sprite;
+class TabStrip;
+class Widget;
+struct CollectionSlotCellData;
 
-/// The collection of knowledge.
-class UICollection_Knewledge : public UIPopup {
+namespace Tables {
+struct Collection_knowledge;
+struct Collection_title;
+}  // namespace Tables
+
+/// The codex: everything the player can meet, in seven kinds, each entry with a reward that is claimed once and
+/// stats that it keeps for good from then on.
+class UICollection_Knewledge : public UICollection {
 public:
     static inline Ref<UICollection_Knewledge> Instance;
+    /// Each side of a cell of the entry grid.
+    static constexpr float CELL_SIZE = 72;
+    static constexpr int SIDE_TABS = 8;
 
-    std::vector<Ref<Node>> topTabNotiList;  ///< The new marks, by classification less 1.
+    void PopupOpen() override;
+    void PopupClose() override;
+    void OnTouchBack() override;
+    bool StepBack() override;
+
+    void ItemClickAct(const Tables::Item* row, const std::string& key) override;
+    void ItemClickAct(const Tables::Skill* row, const std::string& key) override;
+    void ItemClickAct(const Tables::Party* row, const std::string& key) override;
+    void ItemClickAct(const Tables::Monster* row, const std::string& key) override;
+    void ItemClickAct(const Tables::Stage* row, const std::string& key) override;
+    void ItemClickAct(const Tables::Hallows* row, const std::string& key) override;
+
+    /// The tapped kind tab, whose place among its siblings is the kind.
+    void OnClickKnewledgeKindTab(Ref<Node> tab);
+    void OnClickSideTab(Ref<Node> button);
+    void OnClickAllRewardBtn();
+    /// Claims the entries' rewards; `sucess` runs once a claim has been granted.
+    void GetReward(const std::vector<int>& keyList, const std::function<void()>& sucess = {});
+    void CloseDetailInfoPopUp();
+    void CloseMonsterDetailInfoPopUp();
+
+    void ActiveNotiImage(int topTab);
+    void SyncCurrentSideTabNotiFromGrid(int countIndex);
+
+    int selectTopTab = 0;
+    int selectSideTab = 0;
+    bool isNetworking = false;  ///< A claim is on its way.
+    int columnWidthCount = 0;
+    int columnHeightCount = 0;
+    /// By classification, how many entries of each equipment group wait to be claimed.
+    std::map<int, std::vector<int>> collectionSideTabCountDic;
+
+    std::vector<const Tables::Collection_knowledge*> itemList, merList, petList, skillList, monsterList, worldList,
+        relicList;
+
+    std::vector<Ref<Node>> KnewledgeObjList;       ///< The marks of the kind tabs, each a child of its tab.
+    std::vector<Ref<Node>> topTabNotiList;         ///< The new marks, by classification less 1.
+    std::vector<Ref<Node>> EquipTypeOffObjList;    ///< The side tabs.
+    std::vector<Ref<Node>> EquipTypeTabOnObjList;  ///< Their marks.
+    std::vector<Ref<Node>> sideTabNotiList;
+    Ref<RecyclingGrid> grid, worldGrid;
+    Ref<ScrollView> scrollView;
+    Ref<Panel> scrollViewPanel;  ///< The window of the entry grid.
+    Ref<Node> targetGridObj, subInfoObj, worldGridObj, equipTypeGrid;
+
+    // ---- The details (UICollectionKnowledgeDetails.cpp) ----
+
+    Ref<Node> detailInfoObj, monsterDetailPanel;
+    Ref<Sprite> targetNameBg;
+    Ref<Label> titleNameTxt, itemInfoText;
+    std::vector<Ref<Node>> optionObj;
+    std::vector<Ref<Label>> retentionOptionNameList, retentionOptionsValueList;
+
+    Ref<Node> ItemInfoObj;
+    Ref<ItemSlot> targetInfoSlot;
+    Ref<Node> targetPowObj;
+    Ref<Label> MainAbilityTxt, MainAbilityValueTxt;
+    std::vector<Ref<Node>> SubAblilityObjList, SubAblilityLockObjList, OptionObjList, OptionLockObjList, SocketObjList,
+        SocketLockObjList;
+    std::vector<Ref<Label>> SubAblilityTxtList, SubAblilityLockTxtList, OptionDescTxtList, OptionValueTxtList,
+        OptionLockTxtList, GemEffectTxtList;
+    std::vector<Ref<Sprite>> SocketGemImgList;
+
+    Ref<Node> SkillInfoObj;
+    Ref<ItemSlot> SkillSlot;
+    Ref<Label> skillGrade, skillType, skillProperty, skillMp, skillCoolTime, skillDetailInfo;
+
+    Ref<Node> ColleaguieInfoObj;
+    Ref<ItemSlot> targetIcon, targetSkill;
+    Ref<Label> targetPowValue, targetColGrade, targetColJob, targetSkillName, targetSkillInfo, targetStat;
+
+    Ref<Node> relicInfoObj;
+    Ref<ItemSlot> targetRelicIcon;
+    Ref<Label> targetRelicKind, targetRelicGrade, targetRelicOption;
+    Ref<Node> targetMaterialGrid;
+    std::vector<Ref<Node>> materialSlotObj;
+    std::vector<Ref<ItemSlot>> targetRelicMaterial;
+    std::vector<Ref<Label>> targetRelicMaterialCountTxt;
+
+    Ref<Node> stageInfoObj;
+    Ref<Sprite> monsterImg;
+    Ref<Label> stageComposition, stageRecommendPow, stageDetailInfo;
+    Ref<RecyclingGrid> stageSpawnMonsterGrid;
+
+    Ref<Sprite> monsterIcon;
+    Ref<Label> spawnChapter, monsterName, monsterattackDam, monsterProperty, monsterInfo, monsterRetentionEffectName,
+        monsterRetentionEffectValue;
+
+private:
+    void BuildLayout() override;  // UICollectionKnowledgeLayout.cpp
+    void BuildDetails(Ref<Node> parent);
+    void OnCreate() override;
+
+    Routine SetResolution();
+    void SelectFirstTabs(bool hideFirstBadge);
+    void CountClaimable();
+    /// Builds a kind's rows the first time it is asked for.
+    const std::vector<const Tables::Collection_knowledge*>& RowsOf(int kindTab);
+    void FillEquipment();
+    void FillEntries(const std::vector<const Tables::Collection_knowledge*>& rows, int listNumber);
+    void FillWorlds();
+    void AddFillers();
+    void RefreshGrids();
+    void RefillFromRecords();
+
+    void ShowDetail(Ref<Node> subPanel);
+    void SetRetentionInfo(int collectionKey, const std::string& ownEffectLine);
+    void FillItemDetail(const Tables::Item& row);
+    void FillSkillDetail(const Tables::Skill& row);
+    void FillColleagueDetail(const Tables::Party& row, bool isPet);
+    void FillRelicDetail(const Tables::Collection_knowledge& entry);
+    void FillStageDetail(const Tables::Collection_knowledge& entry);
+    void FillMonsterDetail(const Tables::Collection_knowledge& entry);
+
+    bool gridReady = false;
+    bool resolutionStarted = false;
+    Ref<Button> allRewardBtn;
+    Ref<TabStrip> kindTabs;
 };
 
 /// The collection of memories.
-class UICollection_Memory : public UIPopup {
+class UICollection_Memory : public UICollection {
 public:
     static inline Ref<UICollection_Memory> Instance;
 };
 
 /// The collection of truths.
-class UICollection_Truth : public UIPopup {
+class UICollection_Truth : public UICollection {
 public:
     static inline Ref<UICollection_Truth> Instance;
 };
 
 /// The collection of titles.
-class UICollectionTitle : public UIPopup {
+class UICollectionTitle : public UICollection {
 public:
     static inline Ref<UICollectionTitle> Instance;
 
@@ -38,13 +178,13 @@ public:
 };
 
 /// Lists the bonuses of what is owned.
-class UICollectionRetentionEffect : public UIPopup {
+class UICollectionRetentionEffect : public UICollection {
 public:
     static inline Ref<UICollectionRetentionEffect> Instance;
 };
 
 /// Sums up what the collections grant.
-class UICollectionStatus : public UIPopup {
+class UICollectionStatus : public UICollection {
 public:
     static inline Ref<UICollectionStatus> Instance;
 
@@ -53,7 +193,7 @@ public:
 };
 
 /// The collection of enhancements.
-class UICollection_Enhance : public UIPopup {
+class UICollection_Enhance : public UICollection {
 public:
     static inline Ref<UICollection_Enhance> Instance;
 };

@@ -5,6 +5,7 @@
 #include "game/content/crafting/ReforgeStoneExpiry.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
+#include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
 
 namespace vorlane {
@@ -30,5 +31,9 @@ void ManufactureTabMemory::Reset() {}
 void UIManufacturingJewel::RequestNotiRecheck() {}
 
 void ReforgeStoneExpiry::BindRemainLabel(Ref<Label> label, int materialKey) {}
+
+std::string UIRelicEnhancement::GetItemOptionInfoTxt(const Tables::Hallows* row, int enhancement) {
+    return {};
+}
 
 }  // namespace vorlane

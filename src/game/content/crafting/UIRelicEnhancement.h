@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -8,6 +10,9 @@ namespace vorlane {
 class UIRelicEnhancement : public UIPopup {
 public:
     static inline Ref<UIRelicEnhancement> Instance;
+
+    /// The relic's possession effects at that enhancement, one a line.
+    static std::string GetItemOptionInfoTxt(const Tables::Hallows* row, int enhancement);
 };
 
 }  // namespace vorlane

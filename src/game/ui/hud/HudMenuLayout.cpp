@@ -81,6 +81,8 @@ void HudLayout::AddOpenEntries(Ref<Node> grid) {
     hud->DispatchNewObj = add(MenuSpot::DISPATCH, "Dispatch", "hud_dispatch", "HUD_DISPATCH"_key, UIDispatch::Instance);
     add(MenuSpot::FASTBATTLE, "FastBattle", "hud_fast", "HUD_FAST_BATTLE"_key, UIQuicklyBattleReward::Instance);
     add(MenuSpot::RESTREWARD, "RestReward", "hud_rest", "HUD_REST"_key, UIRestReward::Instance);
+    hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
+                                UICollection_Knewledge::Instance);
 }
 
 void HudLayout::AddHiddenEntries(Ref<Node> grid) {
@@ -99,8 +101,6 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     hud->FactoryNewObj =
         add(MenuSpot::FACTORY, "Factory", "hud_craft", "UI_MANUFACTURING_TITLE"_key, UIManufacturingJewel::Instance);
     add(MenuSpot::RELIC, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, UIRelicEnhancement::Instance);
-    hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
-                                UICollection_Knewledge::Instance);
     hud->ArenaNewObj =
         add(MenuSpot::ARENA, "Arena", "hud_arena", "UI_Arena_Reward_Information1"_key, UIArena::Instance);
     hud->RankingNewObj = add(MenuSpot::RANKING, "Ranking", "hud_ranking", "HUD_RANKING"_key, UIRanking::Instance);
