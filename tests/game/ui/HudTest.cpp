@@ -1,6 +1,7 @@
 #include <functional>
 #include <limits>
 
+#include "base/Enum.h"
 #include "base/Format.h"
 #include "engine/app/App.h"
 #include "game/app/AppSettings.h"
@@ -8,6 +9,7 @@
 #include "game/battle/hud/CharacterInfoTag.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
+#include "game/content/collections/UICollection.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/stages/UIStageReward.h"
@@ -521,6 +523,11 @@ TEST_F(HudTest, ThePortraitFollowsTheChosenPictureAndKeepsItsOwnForAnUnknownOne)
 }
 
 TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {
+    // Nothing waits in the collections, whose entry the menu offers.
+    for (auto& [kind, entries] : Account().collectionKnowledgeDic) {
+        for (const auto& entry : entries) entry->slotSate = ToInt(COLLECTION_STATE::RECEIVED);
+    }
+    UICollection::RefreshMainCollectionNoti(true);
     player.Tap("Menu");
     EXPECT_TRUE(HudOverlayRule::Hidden());
     EXPECT_TRUE(UiPlayer::CanTap("Settings"));
