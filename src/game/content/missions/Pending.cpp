@@ -20,6 +20,8 @@ void UIGuideMisstion::RefreshArrowByStage() {}
 
 void UIGuideMisstion::UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count) {}
 
+void UIGuideMisstion::RaiseGuideMissionCountTo(GUIDE_MISSION_TYPE type, int subType, std::int64_t count) {}
+
 bool LockContentManager::isOpen(std::string_view contentKey) const {
     return true;
 }

@@ -26,6 +26,8 @@ public:
     void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count);
     /// Counts only for a quest whose target is that key.
     void UpdateGuideMissionCount(GUIDE_MISSION_TYPE type, int subType, std::int64_t count, int targetKey);
+    /// Raises the quest's count to `count`, where it is lower.
+    void RaiseGuideMissionCountTo(GUIDE_MISSION_TYPE type, int subType, std::int64_t count);
     /// Whether the guide points at that key in that popup.
     bool SlotArrowActive(Ref<UIPopup> popup, int key) const;
 

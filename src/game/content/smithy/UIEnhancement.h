@@ -1,23 +1,119 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "game/content/smithy/UISmithy.h"
+#include "game/foundation/records/ItemRecords.h"
 
 namespace vorlane {
 
-/// The smithy's page for enhancing and awakening.
+class Button;
+class ItemSlot;
+class Label;
+class Sprite;
+struct InvenMaterial;
+namespace Tables {
+struct EnhancementData;
+struct InGamePrice;
+}  // namespace Tables
+
+/// The smithy's page for enhancing, awakening and the immortal craft of one equipment item.
 class UIEnhancement : public UISmithy {
 public:
     static inline Ref<UIEnhancement> Instance;
 
-    bool isAwakenMode = false;
-    bool isCraftMode = false;
+    /// What one attempt at the next level costs, each in its own currency.
+    struct EnhanceCost {
+        int goods = 0;
+        std::int64_t goodsAmount = 0;
+        /// Purified stones, besides the main price.
+        std::int64_t piece = 0;
+        int materialKey = 0;
+        int materialAmount = 0;
+    };
 
-    void SetEnhanceInfo(const std::shared_ptr<InvenItem>& item, int result);
+    void PopupOpen() override;
+    void PopupClose() override;
+    void ManagerClosePopup() override;
+    void Init(int topTab, int sideTab) override;
+    void OnClickSmithyTab(int tab) override;
+    using UIPopup::ItemClickAct;
+
+    /// Shows an item in the current mode; null empties the page. `topTab` is not used.
+    void SetEnhanceInfo(const std::shared_ptr<InvenItem>& item, int topTab = 0);
+    void SetAwakenMode(bool on);
+    void SetCraftMode(bool on);
+    /// The main button: enhances, or awakens or crafts in those modes.
+    void OnClickEnhance();
+    void OnClickAwaken();
 
     /// Opens the slots that the item's enhancement has reached.
     static void CheckItemComponent(const std::shared_ptr<InvenItem>& item);
-    void SetAwakenMode(bool on);
-    void SetCraftMode(bool on);
+    /// The chance of the next enhancement, in percent.
+    float SuccessRate() const;
+    static float SuccessRateOf(const InvenItem& item, const Tables::EnhancementData* row);
+    static EnhanceCost CostOf(const InvenItem& item, const Tables::InGamePrice* price);
+    /// Whether the wallet covers a cost; a currency without a balance never does.
+    static bool CanPay(const EnhanceCost& cost);
+    /// The highest level that an item may reach.
+    static int EnhanceCap(int itemKey);
+    /// `cur` when it can be raised to its immortal form, else such an item of the tabs, else `cur`.
+    static std::shared_ptr<InvenItem> CraftTarget(const std::shared_ptr<InvenItem>& cur, int topTab, int sideTab);
+    /// The immortal form of the target, not owned, or null.
+    std::shared_ptr<InvenItem> PromotePreviewItem() const;
+
+    bool isAwakenMode = false;
+    bool isCraftMode = false;
+    bool isEnhancing = false;
+    std::shared_ptr<InvenItem> targetItem;
+    std::shared_ptr<InvenMaterial> targetMaterial;
+    const Tables::EnhancementData* enhanceTb = nullptr;
+    const Tables::InGamePrice* inGamePriceTb = nullptr;
+    OrderedMap<int, LogInfo> UseItemEnhanceLogDic;
+    int pendingInvenRefreshKey = -1;
+
+    // The widgets.
+    Ref<ItemSlot> EnhanceTargetItem, EnhanceMaterialItem, ImmortalResultItem;
+    Ref<Label> EnhanceTargetTypeTxt, EnhanceTargetNameTxt, EnhanceTargetStatTxt, EnhanceMaterialNameTxt,
+        EnhanceMaterialCountTxt;
+    std::vector<Ref<Node>> EnhanceStatObjList;
+    std::vector<Ref<Label>> EnhanceStatTitleTxtList, EnhanceBeforeStatValueTxtList, EnhanceAfterStatValueTxtList;
+    Ref<Label> EnhanceRateTitleTxt, EnhanceRateTxt, EnhanceCostTxt, EnhanceBtnTxt;
+    Ref<Sprite> EnhanceCostImg;
+    Ref<Node> purifiedCostObj;
+    Ref<Label> purifiedCostCountTxt;
+    Ref<Node> RetentionOptionObj, RetentionOption2Obj;
+    Ref<Label> RetentionOptionName, RetentionOptionValue, RetentionOptionNextValue;
+    Ref<Label> RetentionOption2Name, RetentionOption2Value, RetentionOption2NextValue;
+
+protected:
+    void BuildLayout() override;  // UIEnhancementLayout.cpp
+    void OnFrame() override;
+
+private:
+    using ItemPtr = std::shared_ptr<InvenItem>;
+
+    void ArrangeForScreen();  // UIEnhancementLayout.cpp
+    void ApplyModeVisuals();
+    void ClearView();
+    void FillHeader(const InvenItem& item, const Tables::Item& row);
+    void SetRetentionOption(bool nextIsAwaken);
+    void SetPlainValueRows(bool plain);
+    void SetAwakenInfo(const ItemPtr& item);
+    void SetPromoteRetentionNext(int key);
+    void ShowPurifiedCost(std::int64_t amount, bool shown);
+    void PayAndSave(bool success, std::int64_t powerBefore);
+    void ScheduleInventoryRefresh(int itemKey);
+    void FlushInventoryRefresh();
+    void Promote();
+    Routine ImmortalCraftShow(Ref<ItemSlot> cell, std::shared_ptr<InvenItem> got);
+
+    RoutineHandle refreshCall;
+    Ref<Node> page;
+    Vec2 arrangedFor;
 };
 
 }  // namespace vorlane

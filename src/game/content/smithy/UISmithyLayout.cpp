@@ -27,8 +27,8 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
     tabs->Select(selected);
     smithyTabs = tabs;
     ownTab = selected;
-    // The enhancement and enchanting pages open from here once they are in the game.
-    for (const int unbuilt : {kEnhanceTab, kAwakenTab, kEnchantTab}) tabs->node->Child(unbuilt)->SetActive(false);
+    // The enchanting page opens from here once it is in the game.
+    tabs->node->Child(kEnchantTab)->SetActive(false);
     Theme::LockCover(tabs->node->Child(kAwakenTab), "LockBtn").Hidden();
     Theme::LockCover(tabs->node->Child(kCraftTab), "LockBtn").Hidden();
 }

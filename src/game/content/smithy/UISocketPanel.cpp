@@ -336,7 +336,11 @@ std::string UISocketPanel::StoneStatText(const Tables::Jewel& row) const {
     if (!buff) return {};
     const std::vector<float>& values = Traits().kind == Kind::Socket ? buff->coefficientMin : buff->coefficientMax;
     if (values.empty()) return {};
-    return Utility::FmtSafe(Text(buff->nameKey), Format("{0}%", values.front() * 100));
+    // Most names carry their own percent sign after the value.
+    const std::string name = Text(buff->nameKey);
+    const std::string value = name.find("{0}%") == std::string::npos ? Format("{0}%", values.front() * 100)
+                                                                     : Format("{0}", values.front() * 100);
+    return Utility::FmtSafe(name, value);
 }
 
 void UISocketPanel::SetEquipJewelPanel(const Tables::Jewel* row, bool isEquipping, bool isAll) {

@@ -33,8 +33,7 @@ void UIDeathPanel::BuildLayout() {
     const auto advice = Theme::Cells(window, "Advice", {0, 4}, {216, 176});
     AddAdvice(advice, "Upgrade", "death_upgrade", CLICK(OnClickUpgrade));
     AddAdvice(advice, "Summon", "death_summon", CLICK(OnClickSummon));
-    // Shown once the smithy has a screen.
-    AddAdvice(advice, "Smithy", "death_smithy", CLICK(OnClickFactory)).Hidden();
+    AddAdvice(advice, "Smithy", "death_smithy", CLICK(OnClickFactory));
 
     Theme::Inset(window, "TipBack", {0, -136, 632, 72});
     TipText = Theme::Body(window, "Tip", "UI_DeathScene_FirstTip"_key, {0, -136, 600, 64}).Font(Theme::kCaptionFont);

@@ -92,8 +92,10 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
         if (spot != MenuSpot::NONE) MarkSpot(spot, entry);
         return Theme::RedDot(entry);
     };
-    hud->GrowUpNewObj =
-        add(MenuSpot::ENHANCEMENT, "Enhancement", "hud_smithy", "HUD_ENHANCE"_key, UIEnhancement::Instance);
+    const auto enhancement =
+        Entry(grid, "Enhancement", "hud_smithy", "HUD_ENHANCE"_key, Opens(UIEnhancement::Instance));
+    MarkSpot(MenuSpot::ENHANCEMENT, enhancement);
+    hud->GrowUpNewObj = Theme::RedDot(enhancement);
     add(MenuSpot::ENCHANT, "Enchant", "hud_enchant", "UI_ENCHANT_TITLE"_key, UIEnchant::Instance);
     const auto jewel = Entry(grid, "Jewel", "hud_jewel", "UI_JEWEL_TITLE"_key, Opens(UIJewel::Instance));
     MarkSpot(MenuSpot::JEWEL, jewel);

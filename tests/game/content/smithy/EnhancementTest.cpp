@@ -1,0 +1,141 @@
+#include "../inventory/BagTest.h"
+#include "game/content/smithy/EquipSlotUnlock.h"
+#include "game/content/smithy/UIEnhancement.h"
+#include "game/foundation/records/ItemRules.h"
+#include "game/foundation/tables/PriceTables.h"
+
+namespace vorlane {
+namespace {
+
+/// A mythic sword worn by the hero, stones to enhance it with and money to pay, on the open enhancement page.
+class EnhancementTest : public BagTest {
+protected:
+    static constexpr int kWhetstone = 2001;
+
+    EnhancementTest() {
+        Give(kMythicSword);
+        OpenBag(true);
+        Toggle(kMythicSword);
+        Ui().CloseAllPopup();
+        Settle();
+        Give(kWhetstone, 1000);
+        Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000);
+        Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1'000'000'000);
+        Open(UIEnhancement::Instance);
+    }
+
+    static UIEnhancement& Page() { return *UIEnhancement::Instance; }
+    static std::shared_ptr<InvenItem> Sword() { return UIInventory::GetItem(kMythicSword); }
+    static int Whetstones() { return UIInventory::MaterialHeld(kWhetstone); }
+    static Tables::EnhancementData& Row() { return const_cast<Tables::EnhancementData&>(*Page().enhanceTb); }
+    static Tables::InGamePrice& Price() { return const_cast<Tables::InGamePrice&>(*Page().inGamePriceTb); }
+    /// Shows the sword again, as a tap on it does, so that the page reads its rows anew.
+    static void Reshow() { Page().SetEnhanceInfo(Sword()); }
+};
+
+TEST_F(EnhancementTest, FailureAndSuccessCostTheSameAndOnlySuccessRaisesTheLevel) {
+    ASSERT_EQ(Page().targetItem, Sword());
+    Row().probabilitySuccess = 0;
+    const UIEnhancement::EnhanceCost cost = UIEnhancement::CostOf(*Sword(), Page().inGamePriceTb);
+    const std::uint64_t gold = Account().Gold;
+    const int stones = Whetstones();
+
+    Page().OnClickEnhance();
+    EXPECT_EQ(Sword()->EnhanceCount, 0);
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_ENHANCEMENT_FAIL"));
+    EXPECT_EQ(Account().Gold, gold - cost.goodsAmount);
+    EXPECT_EQ(Whetstones(), stones - cost.materialAmount);
+
+    Row().probabilitySuccess = 100;
+    Page().OnClickEnhance();
+    EXPECT_EQ(Sword()->EnhanceCount, 1);
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_ENHANCEMENT_SUCCESS"));
+    EXPECT_EQ(Account().Gold, gold - 2 * cost.goodsAmount);
+    EXPECT_EQ(Whetstones(), stones - 2 * cost.materialAmount);
+    EXPECT_EQ(Account().EquipList.at(0), Sword());
+
+    KillAndReload();
+    EXPECT_EQ(Sword()->EnhanceCount, 1);
+}
+
+TEST_F(EnhancementTest, ReachingASlotsLevelOpensItAndTheBagRefreshesOnceAfterARun) {
+    Sword()->EnhanceCount = EquipSlotUnlock::NeedLevel(EquipSlotUnlock::Kind::Socket, 0) - 1;
+    Reshow();
+    Row().probabilitySuccess = 100;
+    ASSERT_EQ(Sword()->SocketList.at(0), kLockedSlot);
+
+    Session().SetGameSpeed(1);  // The refresh waits in game time.
+    Page().OnClickEnhance();
+    EXPECT_EQ(Sword()->SocketList.at(0), kEmptySlot);
+    EXPECT_EQ(Page().pendingInvenRefreshKey, kMythicSword);
+    Page().OnClickEnhance();
+    RunSeconds(0.2);
+    EXPECT_EQ(Page().pendingInvenRefreshKey, kMythicSword);
+    RunSeconds(0.2);
+    EXPECT_EQ(Page().pendingInvenRefreshKey, -1);
+}
+
+TEST_F(EnhancementTest, APriceInAnyGoodsIsShownAndMustBeHeld) {
+    const auto refused = [] {
+        const int level = Sword()->EnhanceCount;
+        const std::int64_t stones = Account().PurifiedStone;
+        Page().OnClickEnhance();
+        return Sword()->EnhanceCount == level && Account().PurifiedStone == stones &&
+               LastToast() == UiManager::GetText("UI_NOT_ENOUGH_COST");
+    };
+    Row().probabilitySuccess = 100;
+    Price().demandGoodsType = ToInt(GOODS_TYPE::PURIFIED_STONE);
+    Price().demandGoodsQty = 600;
+    Price().demandPieceType = ToInt(GOODS_TYPE::PURIFIED_STONE);
+    Price().demandPieceQty = 600;
+    Account().AddGoods(GOODS_TYPE::PURIFIED_STONE, 1000 - Account().PurifiedStone);
+    Reshow();
+    EXPECT_EQ(Page().EnhanceCostTxt->Text(), "[FF0000]600[-]");
+    EXPECT_TRUE(refused());  // Each part alone is covered, but not both.
+
+    Price().demandGoodsType = 5;  // Goods without a balance.
+    Price().demandPieceQty = 0;
+    Reshow();
+    EXPECT_TRUE(refused());
+
+    Price().demandGoodsType = ToInt(GOODS_TYPE::PURIFIED_STONE);
+    Page().OnClickEnhance();
+    EXPECT_EQ(Account().PurifiedStone, 400);
+}
+
+TEST_F(EnhancementTest, AwakeningTakesSpareCopiesAndKeepsTheWornOne) {
+    Page().SetAwakenMode(true);
+    const int need = EquipAwaken::GetMaterialCount(kMythicSword);
+    Give(kMythicSword, need - 1);  // One short: the worn copy stays.
+    Page().SetEnhanceInfo(Sword());
+    Page().OnClickEnhance();
+    EXPECT_EQ(Sword()->AwakenCount, 0);
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_MANUFACTURING_NOT_ENOUGH_MATERIAL"));
+
+    Give(kMythicSword);
+    Page().SetEnhanceInfo(Sword());
+    const std::int64_t stones = Account().PurifiedStone;
+    Page().OnClickEnhance();
+    EXPECT_EQ(Sword()->AwakenCount, 1);
+    EXPECT_EQ(Sword()->Count, 1);
+    EXPECT_EQ(Account().PurifiedStone, stones - EquipAwaken::GetCost(kMythicSword, 1));
+}
+
+TEST(EnhancementRulesTest, ImmortalRatesFallInAStraightLine) {
+    SetTable("Item", R"({"1": {"ItemGrade": 10}, "2": {"ItemGrade": 9}})");
+    Tables::EnhancementData row;
+    row.probabilitySuccess = 42;
+    InvenItem item;
+    item.ItemKey = 1;
+    const std::pair<int, float> cases[] = {{0, 100}, {1, 99.52261F}, {100, 52.26131F}, {199, 5}, {250, 5}};
+    for (const auto& [level, rate] : cases) {
+        item.EnhanceCount = level;
+        EXPECT_NEAR(UIEnhancement::SuccessRateOf(item, &row), rate, 1e-3) << level;
+    }
+    item.ItemKey = 2;
+    EXPECT_EQ(UIEnhancement::SuccessRateOf(item, &row), 42);
+    EXPECT_EQ(UIEnhancement::SuccessRateOf(item, nullptr), 0);
+}
+
+}  // namespace
+}  // namespace vorlane
