@@ -18,6 +18,7 @@
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/events/ops/OpsEventService.h"
+#include "game/content/shop/BMRewardRemote.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/content/stages/World7Rules.h"
@@ -52,6 +53,7 @@ void InstallGame() {
     Scene::AddBootRoutine(CollectionBonus::Boot);
     Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
+    Scene::AddBootRoutine(BMRewardRemote::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
     Scene::AddBootRoutine(OpsEventService::Boot);

@@ -24,8 +24,6 @@
 
 namespace vorlane {
 
-void BMRewardRemote::BeforeGrant() {}
-
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
 
 void UIPayShop::RebuildListsIfPresent() {}
