@@ -3,6 +3,7 @@
 #include "game/app/server/ServerClock.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
+#include "game/content/shop/BMManager.h"
 #include "game/content/stages/RestCalcTrace.h"
 #include "game/content/stages/RestDropReward.h"
 #include "game/content/stages/RestHuntBonus.h"
@@ -238,6 +239,9 @@ TEST_F(RestTest, APopupLeftOpenAfterItsClaimOffersTheNextAbsence) {
 
 TEST_F(RestTest, GoodsBeyondThirtyTwoBitsArePaidInFull) {
     Stage().RestRewardCount = {100'000'000};
+    // Bought, as the shop keeps it: the start of the battle reads the flag again from the purchases.
+    Account().BoughtProductDic[ToInt(BM_PRODUCT::DELETE_ADV)] =
+        std::make_shared<BMProductInfo>(BMProductInfo{.BuyCount = 1});
     Account().IsBuyDeleteAdv = true;
     ComeBackAfter(100);
     EXPECT_TRUE(UiPlayer::Sees("20,000,000,000"));
