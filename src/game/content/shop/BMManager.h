@@ -3,10 +3,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "game/foundation/records/Enums.h"
 
 namespace vorlane {
@@ -17,7 +19,8 @@ struct BMProductInfo;
 
 namespace Tables {
 struct BM;
-}
+struct PopUpStore;
+}  // namespace Tables
 
 /// Fixed product keys of the shop.
 VORLANE_ENUM(BM_PRODUCT, DELETE_ADV = 800101, ATTENDANCE_PASS_SALE = 800501, ATTENDANCE_PASS_NORMAL = 800502,
@@ -60,6 +63,17 @@ public:
     static void CheckOperatorReset();
     static void ApplyOperatorReset(const Json& node);
 
+    // ---- Claim-all of ad rewards, for owners of the ad removal ----
+
+    /// An ad product without a store id, with a limit and units left, on sale now.
+    static bool CanClaimAdv(const Tables::BM* t);
+    /// Claims every claimable product of a tab, one after another, with one popup at the end.
+    static void ClaimAllAdv(const std::vector<const Tables::BM*>& tabList, Callback onDone);
+
+    /// The pop-up store row to advertise now; only in the Dev environment.
+    static const Tables::PopUpStore* GetBmADPopup();
+    static bool CanShowBmAdPopup() { return GetBmADPopup() != nullptr; }
+
     /// The price as the store shows it; empty while the store has none.
     static std::string StorePriceText(int bmKey);
     /// Shown only to Korean players.
@@ -80,6 +94,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static Routine ClaimAllAdvRoutine(std::vector<int> keys, Callback onDone);
     static void GetRewardFunc(int bmTbKey, const std::string& receipt, Callback onGranted, int qty);
     static void GetRewardCallback(int bmTbKey, const std::string& receipt, Callback onGranted);
     static void OnGranted(int bmTbKey, int units, const Callback& onGranted);
