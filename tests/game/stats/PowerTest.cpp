@@ -17,6 +17,7 @@
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/stats/balance/BalanceParams.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/power/MercSkillHitLearn.h"
 #include "game/stats/power/PowerHeal.h"
@@ -221,6 +222,22 @@ TEST_F(PowerTest, EditingTheBalanceChangesThePowerInARunningGame) {
 
     Cloud::Client().OperatorSet("config/combat/next2/on", true);
     EXPECT_TRUE(RunUntil([&] { return Hero().BeforeTeamPower() > 5 * before; }));
+}
+
+TEST_F(PowerTest, TheHealthWeightLeftBehindIsThatOfTheLastLiveCombination) {
+    Tune(R"({"ehpZrPow": 1, "ehpZrMin": 0})");
+    PowerModel().Power(1e6, 1e7, 0.25);
+    EXPECT_DOUBLE_EQ(PowerV2::LastEhpWEff, 0.025) << "a combination of its own, as a ranker's";
+    PowerV2::HeroPower();
+    EXPECT_DOUBLE_EQ(PowerV2::LastEhpWEff, 0.1);
+
+    PowerV2::LastEhpWEff = PowerV2::LastZrShare = -1;
+    ASSERT_GT(PowerV2::TeamPower(), 0);
+    const double team = PowerV2::LastEhpWEff;
+    EXPECT_DOUBLE_EQ(team, 0.1 * PowerV2::LastZrShare);
+    const BalanceParams candidate;
+    ASSERT_GT(PowerV2::TeamPowerPreview(&candidate), 0);
+    EXPECT_DOUBLE_EQ(PowerV2::LastEhpWEff, team) << "a preview describes no live team";
 }
 
 TEST_F(PowerTest, HealingStretchesTheEffectiveHealthUpToItsCap) {

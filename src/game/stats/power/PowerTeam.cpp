@@ -6,6 +6,7 @@
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/power/PowerHeal.h"
 #include "game/stats/power/PowerModel.h"
+#include "game/stats/power/PowerV2.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 
 namespace vorlane {
@@ -47,6 +48,7 @@ double PowerModel::EhpWeight(double zrShare) const {
 
 std::int64_t PowerModel::Power(double d, double ehp, double zrShare) const {
     if (!IsPositive(d) || !IsPositive(ehp) || !IsPositive(tuning.kappa)) return 0;
+    PowerV2::LastEhpWEff = EhpWeight(zrShare);
 
     // In logarithms, since the product of the terms can exceed a double.
     double logPower = std::log(tuning.kappa);

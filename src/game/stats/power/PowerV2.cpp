@@ -10,6 +10,7 @@
 #include "base/JsonMapping.h"
 #include "base/Numbers.h"
 #include "base/RunState.h"
+#include "base/ScopeGuard.h"
 #include "engine/Errors.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -90,12 +91,14 @@ std::int64_t PowerV2::TeamPower() {
         const PowerModel model;
         const PowerModel::TeamResult team = model.Team(PlayerControl::Instance);
         LastZrShare = team.zrShare;
-        LastEhpWEff = model.EhpWeight(team.zrShare);
+        // The hero's own power below is a combination of its own; the weight stays the team's.
+        const double teamEhpWeight = LastEhpWEff;
         if (team.power >= 1 && !BattleState::InArena()) {
             _lastTeam = team.power;
             _lastTeamTagCalc = FormulaTag();
             RememberHero(model.HeroPower(team.hero));
         }
+        LastEhpWEff = teamEhpWeight;
         return team.power;
     });
 }
@@ -114,6 +117,11 @@ std::int64_t PowerV2::TeamPowerPreview(const BalanceParams* p) {
     if (BattleState::InArena()) return _lastPreviewRev == ZrBalanceConfig::MapRev() ? _lastPreview : 0;
 
     return Guarded("power preview", std::int64_t{0}, [p] {
+        // Both describe the live team, whatever a candidate's evaluation leaves in them.
+        const ScopeGuard restored([share = LastZrShare, weight = LastEhpWEff] {
+            LastZrShare = share;
+            LastEhpWEff = weight;
+        });
         const std::int64_t power = PowerModel(PowerModel::STD_SPEED, p).Team(PlayerControl::Instance).power;
         if (power >= 1) {
             _lastPreview = power;
