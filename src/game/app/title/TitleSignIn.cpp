@@ -218,8 +218,14 @@ void TitleManager::ShowReloginRequired() {
         "so we did not switch automatically.\n\nPlease sign in with your {0} account again.");
 
     ShowSignInChoice();
-    const Action remind = Bind([this, reminder = Format(expired, label)] { PopSystemMsg(reminder, true); });
-    OpenSystemChoicePopup(NoticeTitle(), Format(explanation, label), remind, Utility::QuitApplication,
+    // The message line says it from the start; the dialog lies over it until the player chooses to sign in again.
+    const std::string reminder = Format(expired, label);
+    SystemMsgTxt->SetText(reminder);
+    const Action signInAgain = Bind([this, reminder] {
+        SetShown(LoginObj, true);
+        PopSystemMsg(reminder, true);
+    });
+    OpenSystemChoicePopup(NoticeTitle(), Format(explanation, label), signInAgain, Utility::QuitApplication,
                           SignInAgainText(), ExitText());
 }
 

@@ -188,7 +188,10 @@ TEST_F(TitleSceneTest, ALostLoginIsAskedForAgainAndTheGuestRoadStaysBarred) {
     const std::string uid = LoseLogin(kAppleProviderId, LoginKeys::kApple);
     OpenTitle();
     Shot("title_relogin");
+    // The line under the dialog says it from the start, and shows once the dialog is answered.
+    EXPECT_EQ(TitleManager::Instance->SystemMsgTxt->Text(), "Your Apple login has expired. Please sign in again.");
     player.Tap("Sign in again");
+    EXPECT_TRUE(UiPlayer::Sees("Your Apple login has expired. Please sign in again."));
 
     player.Tap("Sign in with Apple");
     AnswerSignInForm("ada", "wrong password");
