@@ -207,9 +207,8 @@ void WorldInfoSlot::Fill(RecyclingGrid& list, std::span<const WorldAtlas::Drop> 
     list.Clear();
     for (const WorldAtlas::Drop& drop : drops) {
         const auto cell = std::make_shared<WorldStageRewardCellData>();
+        // Only use items and materials are things here; another key leaves the cell empty.
         cell->Set(drop.key, drop.count);
-        cell->item = Tables::Item::Get(drop.key);
-        cell->jewel = Tables::Jewel::Get(drop.key);
         list.Add(cell);
     }
     list.Refresh();

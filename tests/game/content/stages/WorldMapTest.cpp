@@ -7,10 +7,13 @@
 #include "game/content/stages/UIWorldMap.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/content/stages/WorldAtlas.h"
+#include "game/foundation/records/CellData.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/popups/UISystem.h"
+#include "widgets/RecyclingGrid.h"
 #include "widgets/TouchArea.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiInput.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -19,6 +22,19 @@ namespace {
 class WorldMapTest : public StagesTest {
 protected:
     static UIWorldMapRenewal& Map() { return *UIWorldMapRenewal::Instance; }
+
+    static constexpr int kWhetstone = 2001;
+
+    /// The drop list and the place in it of the thing of that key.
+    static std::pair<Ref<RecyclingGrid>, int> DropCellOf(int key) {
+        for (const Ref<RecyclingGrid>& grid : Map().node->GetAllInChildren<RecyclingGrid>()) {
+            for (int i = 0; i < grid->Count(); ++i) {
+                const auto cell = grid->RecordAt<WorldStageRewardCellData>(i);
+                if (cell && cell->material && cell->material->key == key) return {grid, i};
+            }
+        }
+        return {};
+    }
 
     static std::string RowOf(int stageKey) {
         const Tables::Stage& stage = *Tables::Stage::Get(stageKey);
@@ -39,9 +55,9 @@ TEST_F(WorldMapTest, AStageUnfoldsAndIsReplayedWithAutoAdvanceOff) {
 
     player.Tap(RowOf(1030105));
     RunSeconds(1.5);
+    // Equipment that a stage drops is no thing of the list's: its cell stays empty and opens nothing.
     player.Tap("Cell/Thing");
-    Shots("map-unfolded");
-    EXPECT_TRUE(player.Sees("Grade: "));
+    EXPECT_FALSE(player.Sees("Grade: "));
     player.Tap(RowOf(1030102));
     player.Tap("Cell/Portrait");
     Shots("map-monster");
@@ -53,6 +69,22 @@ TEST_F(WorldMapTest, AStageUnfoldsAndIsReplayedWithAutoAdvanceOff) {
     EXPECT_FALSE(Result().IsNextStage());
     EXPECT_EQ(Account().GameStage, 1030102);
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+TEST_F(WorldMapTest, ADropCellShowsAMaterialOrUseItemAndOpensItsBox) {
+    Reach(1030105);
+    EnterBattle();
+    Open(UIWorldMapRenewal::Instance);
+    RunSeconds(0.3);
+    player.Tap(RowOf(1030105));
+    RunSeconds(1.5);
+    const auto [drops, whetstone] = DropCellOf(kWhetstone);
+    ASSERT_TRUE(drops);
+    drops->ScrollToIndex(whetstone);
+    RunSeconds(0.1);
+    UiInput::SendClick(drops->CellOf(whetstone)->node->FindDeep("Thing"));
+    Shots("map-unfolded");
+    EXPECT_TRUE(player.Sees(UiManager::GetText(Tables::Material::Get(kWhetstone)->MaterialName)));
 }
 
 // The played stage's row opens marked; its first tap shows its monsters as any row's does, and the next folds them.
