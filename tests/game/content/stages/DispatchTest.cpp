@@ -75,8 +75,10 @@ TEST_F(DispatchTest, AClaimThatRaisesTheLevelShowsWhatWasPaid) {
     Tap({"Area1_1"});
     EXPECT_EQ(Account().Gold, static_cast<std::uint64_t>(gold));
     EXPECT_TRUE(UiPlayer::Sees(Format("{0:N0}", gold)));
-    EXPECT_TRUE(UiPlayer::Sees(" (Lv.2)"));        // A space between the area and its level.
-    EXPECT_TRUE(UiPlayer::Sees("Area level 0%"));  // The bar follows the area's level, which has just risen.
+    EXPECT_TRUE(UiPlayer::Sees(" (Lv.2)"));  // A space between the area and its level.
+    // The bar follows the area's level, which has just risen, and its caption says so.
+    EXPECT_TRUE(UiPlayer::Sees("0%"));
+    EXPECT_TRUE(UiPlayer::Sees("Area level"));
 
     Tap({"Send Again"});
     EXPECT_FALSE(IsRunning(*FirstArea()));

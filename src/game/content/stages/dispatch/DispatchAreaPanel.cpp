@@ -105,8 +105,7 @@ void UIDispatch::SetDispatchBar(const Record& record) {
     const int percent = ProgressPercent(*record);
     areaView.background->SetSprite(Landscape(DispatchType, DungeonType));
     areaView.progress->SetValue(static_cast<float>(percent) / 100);
-    // The bar fills towards the area's next level, not along the trip: it says so, or it reads as the trip's progress.
-    areaView.progress->label->SetText(Format(UiManager::GetText("Ui_Discover_Area_Progress"), percent));
+    areaView.progress->label->SetText(Format("{0}%", percent));
 
     const Row* row = RowOf(record);
     areaView.name->SetText(row ? Format("{0} (Lv.{1})", UiManager::GetText(row->dispatchAreaName), row->dungeonIndex)

@@ -49,6 +49,8 @@ constexpr float kAreaHalf = 400;
 constexpr Vec2 kUprightAreaSize{552, 960};
 constexpr float kUprightAreaScale = 1.2f;
 constexpr float kUprightAreaInner = 504;
+/// The caption at the left of an area's level bar.
+constexpr float kProgressCaptionWidth = 160;
 /// The most that the landscape gives up of its height on a short upright screen.
 constexpr float kMostLandscapeCut = 132;
 /// Below this the panels' texts would show under the theme's smallest size.
@@ -230,7 +232,8 @@ void UIDispatch::ArrangeAreaPanel(bool upright) {
         add(head->Find("Name"), {0, 122, kWidth, 36});
         add(head->Find("Clock"), {kLeft + 14, 86, 28, 28});
         add(head->Find("Time"), {18, 86, kWidth - 36, 36});
-        add(head->Find("Progress"), {0, 50, kWidth, 28});
+        add(head->Find("ProgressCaption"), {kLeft + kProgressCaptionWidth / 2, 50, kProgressCaptionWidth, 28});
+        add(head->Find("Progress"), {(kProgressCaptionWidth + 8) / 2, 50, kWidth - kProgressCaptionWidth - 8, 28});
         add(areaWindow->Find("MembersBack"), {0, -76, kWidth, 192});
         add(areaWindow->Find("Members"), {0, -76, 0, 0});
         add(areaWindow->Find("RewardsBack"), {0, -284, kWidth, 192});
@@ -352,7 +355,14 @@ UIDispatch::AreaView UIDispatch::BuildAreaView(Ref<WindowFrame> window, Vec2 cen
     Theme::Icon(head, "Clock", "dis_clock", {textX - textWidth / 2 + 14, 0}, 28);
     view.time =
         Theme::Heading(head, "Time", "", {textX + 18, 0, textWidth - 36, 36}).Left().Font(24).Tint(Color::White);
-    view.progress = Theme::Gauge(head, "Progress", Theme::kGood, {textX, -row, textWidth, 28});
+    // The bar fills towards the area's next level, not along the trip: its caption says so.
+    Theme::Body(head, "ProgressCaption", "Ui_Discover_Area_Progress"_key,
+                {textX - (textWidth - kProgressCaptionWidth) / 2, -row, kProgressCaptionWidth, 28})
+        .Left()
+        .Lines(1);
+    view.progress =
+        Theme::Gauge(head, "Progress", Theme::kGood,
+                     {textX + (kProgressCaptionWidth + 8) / 2, -row, textWidth - kProgressCaptionWidth - 8, 28});
     return view;
 }
 
