@@ -1,16 +1,107 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "game/content/smithy/UISmithy.h"
+#include "game/foundation/records/ItemRecords.h"
 
 namespace vorlane {
 
-/// The smithy's page for enchanting.
+class Button;
+class ItemSlot;
+class Label;
+class Sprite;
+namespace Tables {
+struct BuffData;
+struct EnchantCost;
+}  // namespace Tables
+
+/// The smithy's page for enchanting: rerolls the checked option lines of an item with magic stones, changes one
+/// line's values for diamonds, and lists what each stone can roll.
 class UIEnchant : public UISmithy {
 public:
     static inline Ref<UIEnchant> Instance;
+    static constexpr int PICK_MIN_GRADE = 8;
+    static constexpr int kRows = 4;
+    static constexpr int kStoneSlots = 5;
+    static constexpr int kListRows = 16;
+
+    void PopupOpen() override;
+    void PopupClose() override;
+    void Init(int topTab, int sideTab) override;
 
     void SetEnchantInfo(const std::shared_ptr<InvenItem>& item);
+    /// Checks or unchecks option line `index`.
+    void SetCheckObj(int index);
+    void OnClickMaterialSlot(int index);
+    void OnClickEnchant();
+    void CompleteEnchant(bool isChange);
+    /// The value change of one line, for diamonds.
+    void OnClickChangeOption(int index);
+    Routine RenewalOption(int index);
+    void OnClickMaxValueChangeYesButton();
+    void OnClickMaxValueChangeNoButton();
+    /// The dialog's close control: counts as no, so that the waiting change ends.
+    void CloaseMaxValueOptionAlarm();
+    void CheckNeedMaterial();
+
+    // The option list.
+    void OnClickEnchantList();
+    void OnClickTopTab(int tab);
+    void SetEnchantDetailList(int grade);
+    void CloseEnchantList();
+    bool PickListOpen() const;
+    void OnClickListOption(int row);
+    int PickOptionKey() const { return pickOptionKey; }
+    bool PickActiveFor(int slotGrade) const;
+
     bool isFirstSettingItem = false;
+    std::shared_ptr<InvenItem> enchantTargetItem;
+    std::vector<bool> isCheckList = std::vector<bool>(kRows);
+    int checkCount = 0;
+    const Tables::EnchantCost* enchantTb = nullptr;
+    bool isOnClickEnchant = false;
+    int SelectMaterialGrade = 0;
+    bool isMaxValueChangeOption = false;
+    bool isClickMaxValueChangeEvent = false;
+    int TopTabIndex = 0;
+    int GradeIndex = 0;
+    int pickOptionKey = 0;
+
+    // The widgets.
+    Ref<ItemSlot> TargetItem;
+    Ref<Label> TargetNameTxt, TargetInfoTxt, EnchantingTxt, GoldTxt;
+    std::vector<Ref<Node>> OptionRows, CheckMarks, RangeRows;
+    std::vector<Ref<Label>> OptionTxts, RangeTxts, ChangeCostTxts;
+    std::vector<Ref<Button>> ChangeBtns;
+    std::vector<Ref<ItemSlot>> StoneCells;
+    std::vector<Ref<Node>> StoneMarks;
+    std::vector<Ref<Label>> StoneCountTxts;
+    Ref<Node> ListPanel, MaxValueDialog;
+    Ref<Label> MaxSlotTxt, MaxOptionTxt;
+    std::vector<Ref<Node>> ListTopTabs, ListGradeTabs, ListRows;
+    std::vector<Ref<Label>> ListRowTxts, ListGradeTxts;
+
+protected:
+    void BuildLayout() override;  // UIEnchantLayout.cpp
+    void OnStart() override;
+    void OnFrame() override;
+
+private:
+    void ArrangeForScreen();  // UIEnchantLayout.cpp
+    void ClearChecks();
+    void RefreshCheckText();
+    void SetChangeBtnMaxLook(int slot, bool atMax);
+    void GiveBuffsBack();
+    void HideMaxDialog();
+    Routine EnchantSucceeded();
+
+    std::int64_t _enchantPowBefore = 0;
+    bool _renewalWaiting = false;
+    std::vector<const Tables::BuffData*> listed;
+    Ref<Node> page;
+    Vec2 arrangedFor;
 };
 
 }  // namespace vorlane

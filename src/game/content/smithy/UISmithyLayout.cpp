@@ -27,8 +27,6 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
     tabs->Select(selected);
     smithyTabs = tabs;
     ownTab = selected;
-    // The enchanting page opens from here once it is in the game.
-    tabs->node->Child(kEnchantTab)->SetActive(false);
     Theme::LockCover(tabs->node->Child(kAwakenTab), "LockBtn").Hidden();
     Theme::LockCover(tabs->node->Child(kCraftTab), "LockBtn").Hidden();
 }

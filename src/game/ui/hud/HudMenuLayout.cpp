@@ -96,7 +96,9 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
         Entry(grid, "Enhancement", "hud_smithy", "HUD_ENHANCE"_key, Opens(UIEnhancement::Instance));
     MarkSpot(MenuSpot::ENHANCEMENT, enhancement);
     hud->GrowUpNewObj = Theme::RedDot(enhancement);
-    add(MenuSpot::ENCHANT, "Enchant", "hud_enchant", "UI_ENCHANT_TITLE"_key, UIEnchant::Instance);
+    const auto enchant = Entry(grid, "Enchant", "hud_enchant", "UI_ENCHANT_TITLE"_key, Opens(UIEnchant::Instance));
+    MarkSpot(MenuSpot::ENCHANT, enchant);
+    Theme::RedDot(enchant);
     const auto jewel = Entry(grid, "Jewel", "hud_jewel", "UI_JEWEL_TITLE"_key, Opens(UIJewel::Instance));
     MarkSpot(MenuSpot::JEWEL, jewel);
     Theme::RedDot(jewel);

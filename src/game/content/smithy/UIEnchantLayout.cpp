@@ -1,0 +1,124 @@
+#include "engine/Node.h"
+#include "game/content/smithy/UIEnchant.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Button.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Compounds.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr Vec2 kWindowAt{-268, -36};
+constexpr Vec2 kWindowSize{704, 616};
+constexpr float kPortraitGap = 8;
+constexpr float kTabsY = 268;
+constexpr float kItemX = -232;
+constexpr float kRightX = 116;
+constexpr float kRowWidth = 424;
+constexpr float kFirstRowY = 196;
+constexpr float kRowStep = 70;
+constexpr float kStonesY = -84;
+constexpr float kStoneStep = 84;
+constexpr Vec2 kListSize{440, 600};
+
+}  // namespace
+
+void UIEnchant::ArrangeForScreen() {
+    arrangedFor = UiScreen::Size();
+    const float top = arrangedFor.y / 2 - UiParts::kUprightFullScreenBar - kPortraitGap;
+    page->SetLocalPosition(UiScreen::IsPortrait() ? Vec2(0, top - kWindowSize.y / 2) : kWindowAt);
+}
+
+void UIEnchant::BuildLayout() {
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
+    UiParts::FullScreenBackdrop(this);
+    page = Theme::Group(this, "Page", kWindowAt);
+    const auto window = Theme::Frame(page, "Window", {Vec2::Zero, kWindowSize});
+    BuildSmithyTabs(window, kEnchantTab, kTabsY);
+
+    Theme::Inset(window, "ItemBack", {kItemX, -36, 224, 520});
+    TargetItem = ItemSlot::Create(window, "TargetItem", {kItemX, 160}, 112);
+    TargetNameTxt = Theme::Heading(window, "TargetNameTxt", "", {kItemX, 80, 208, 40}).Lines(2);
+    TargetInfoTxt = Theme::Paragraph(window, "TargetInfoTxt", "", {kItemX, -96, 200, 300}).Font(16);
+
+    for (int i = 0; i < kRows; ++i) {
+        const auto row =
+            Theme::Card(window, "Option" + std::to_string(i), {kRightX, kFirstRowY - i * kRowStep, kRowWidth, 64});
+        Theme::Clickable(row, CLICK(SetCheckObj, i));
+        OptionRows.push_back(row);
+        CheckMarks.push_back(Theme::TickBox(row, "CheckBox", {-184, 0}));
+        OptionTxts.push_back(Theme::Body(row, "OptionTxt", "", {-24, 12, 264, 28}).Left().Font(17).Lines(1));
+        const auto range = Theme::Group(row, "RangeRow", {0, 0});
+        RangeRows.push_back(range);
+        RangeTxts.push_back(Theme::Caption(range, "RangeTxt", "", {-24, -14, 264, 22}).Left().Font(16).Lines(1));
+        const auto change =
+            Theme::FaceButton(row, "ChangeBtn", "ui_btn_blue", "", {166, 0, 84, 48}, CLICK(OnClickChangeOption, i));
+        Theme::Icon(change, "Dia", "goods_diamond", {-26, 0}, 24);
+        ChangeBtns.push_back(change);
+        ChangeCostTxts.push_back(Theme::Body(change, "Cost", "", {12, 0, 52, 28}).Font(16).Lines(1));
+    }
+
+    for (int i = 0; i < kStoneSlots; ++i) {
+        const float x = kRightX + (i - (kStoneSlots - 1) / 2.0f) * kStoneStep;
+        const auto cell = ItemSlot::Create(window, "Stone" + std::to_string(i), {x, kStonesY}, 68);
+        Theme::Clickable(cell, CLICK(OnClickMaterialSlot, i));
+        StoneCells.push_back(cell);
+        StoneMarks.push_back(Theme::Image(cell, "Select", "item_select", {0, 0, 76, 76}).Hidden());
+        StoneCountTxts.push_back(
+            Theme::Body(window, "StoneCount" + std::to_string(i), "", {x, kStonesY - 50, 80, 24}).Font(16).Lines(1));
+    }
+    EnchantingTxt = Theme::Body(window, "EnchantingTxt", "", {kRightX, -172, kRowWidth, 28}).Font(18);
+    GoldTxt = Theme::Amount(window, "Gold", "goods_gold", "", {kRightX - 150, -256, 140, 36})->label;
+    Theme::PlainButton(window, "OptionListBtn", "UI_ENCHANT_LIST_BTN"_key, {kRightX - 8, -256, 128, 56},
+                       CLICK(OnClickEnchantList));
+    Theme::MainButton(window, "EnchantBtn", "UI_ENCHANT_BTN"_key, {kRightX + 146, -256, 168, 64},
+                      CLICK(OnClickEnchant));
+
+    // What a stone rolls, over the right column.
+    ListPanel = Theme::Group(window, "ListPanel", {kRightX, -8});
+    const auto list = Theme::Frame(ListPanel, "Frame", {Vec2::Zero, kListSize});
+    UiParts::CornerClose(list, CLICK(CloseEnchantList));
+    const std::array<Wording, 3> wearers = {"UI_INVENTORY_TAB_HERO"_key, "UI_INVENTORY_TAB_MERCENARY"_key,
+                                            "UI_INVENTORY_TAB_PET"_key};
+    for (int i = 0; i < 3; ++i) {
+        const auto tab = Theme::PlainButton(list, "TopTab" + std::to_string(i), wearers.at(i),
+                                            {-136 + i * 128, 256, 120, 48}, CLICK(OnClickTopTab, i));
+        ListTopTabs.push_back(Theme::Image(tab, "On", "item_select", {0, 0, 124, 52}).Hidden());
+    }
+    for (int i = 0; i < kStoneSlots; ++i) {
+        const auto tab = Theme::PlainButton(list, "GradeTab" + std::to_string(i), "", {-168 + i * 84, 200, 80, 44},
+                                            CLICK(SetEnchantDetailList, i));
+        ListGradeTxts.push_back(tab->label);
+        ListGradeTabs.push_back(Theme::Image(tab, "On", "item_select", {0, 0, 84, 48}).Hidden());
+    }
+    const auto rows = Theme::List(list, "Rows", {0, -60, 408, 448}, {400, 44});
+    for (int i = 0; i < kListRows; ++i) {
+        const auto row = Theme::Plate(rows, "Row", {0, 0, 396, 40});
+        Theme::Clickable(row, CLICK(OnClickListOption, i));
+        ListRows.push_back(row);
+        ListRowTxts.push_back(Theme::Body(row, "Txt", "", {0, 0, 376, 32}).Left().Font(16).Lines(1));
+    }
+    ListPanel->SetActive(false);
+
+    // The question before changing an option whose values cannot be told at their top.
+    MaxValueDialog = Theme::Group(page, "MaxValueDialog", {0, 0});
+    Theme::Dim(MaxValueDialog);
+    const auto dialog = Theme::Frame(MaxValueDialog, "Frame", {0, 0, 440, 280});
+    UiParts::CornerClose(dialog, CLICK(CloaseMaxValueOptionAlarm));
+    Theme::Heading(dialog, "Title", "UI_ENCHANT_MAX_TITLE"_key, {0, 96, 360, 40});
+    MaxSlotTxt = Theme::Body(dialog, "Slot", "", {0, 44, 380, 32});
+    MaxOptionTxt = Theme::Body(dialog, "Option", "", {0, -4, 380, 48});
+    Theme::SecondButton(dialog, "No", "No"_key, {-96, -90, 168, 56}, CLICK(OnClickMaxValueChangeNoButton));
+    Theme::MainButton(dialog, "Yes", "Yes"_key, {96, -90, 168, 56}, CLICK(OnClickMaxValueChangeYesButton));
+    MaxValueDialog->SetActive(false);
+    ArrangeForScreen();
+}
+
+}  // namespace vorlane

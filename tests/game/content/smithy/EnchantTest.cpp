@@ -1,0 +1,149 @@
+#include "../inventory/BagTest.h"
+#include "game/actions/NetworkManager.h"
+#include "game/content/smithy/EnchantRules.h"
+#include "game/content/smithy/UIEnchant.h"
+#include "game/content/smithy/UIEnhancement.h"
+#include "game/foundation/tables/PriceTables.h"
+
+namespace vorlane {
+namespace {
+
+/// A mythic sword worn by the hero with its option lines open, stones, gold and diamonds, on the enchant page.
+class EnchantTest : public BagTest {
+protected:
+    static constexpr int kStone = 2301;
+
+    void OpenOnSword() {
+        Give(kMythicSword);
+        OpenBag(true);
+        Toggle(kMythicSword);
+        Sword()->EnhanceCount = 200;
+        UIEnhancement::CheckItemComponent(Sword());
+        NetworkManager::Instance()->RenewalEquipItem(Sword());
+        Ui().CloseAllPopup();
+        Settle();
+        Give(kStone, 1000);
+        Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000'000);
+        Account().AddGoods(GOODS_TYPE::DIA, 1'000'000);
+        Open(UIEnchant::Instance);
+    }
+
+    static UIEnchant& Page() { return *UIEnchant::Instance; }
+    static std::shared_ptr<InvenItem> Sword() { return UIInventory::GetItem(kMythicSword); }
+    static int StoneSlot() {
+        for (int i = 0; i < UIEnchant::kStoneSlots; ++i) {
+            if (EnchantRules::NeedStoneKey(Page().enchantTb, i) == kStone) return i;
+        }
+        return -1;
+    }
+};
+
+TEST_F(EnchantTest, ATapWithNothingToEnchantDoesNothing) {
+    Open(UIEnchant::Instance);  // The bag holds no equipment.
+    ASSERT_EQ(Page().enchantTargetItem, nullptr);
+    const std::uint64_t gold = Account().Gold;
+    Page().OnClickEnchant();
+    EXPECT_EQ(Account().Gold, gold);
+    EXPECT_FALSE(Page().isOnClickEnchant);
+}
+
+TEST_F(EnchantTest, CheckedLinesAreRerolledForGoldAndStones) {
+    OpenOnSword();
+    ASSERT_EQ(Page().enchantTargetItem, Sword());
+    Page().SetCheckObj(0);
+    Page().SetCheckObj(1);
+    const int slot = StoneSlot();
+    ASSERT_GE(slot, 0);
+    Page().OnClickMaterialSlot(slot);
+    const std::uint64_t gold = Account().Gold;
+    const int stones = UIInventory::MaterialHeld(kStone);
+
+    Page().OnClickEnchant();
+    const int grade = EnchantRules::EnchantOptionGrade(Page().enchantTb, slot + 1);
+    for (const int line : {0, 1}) {
+        const Tables::BuffData* buff = Tables::BuffData::Get(Sword()->OptionList.at(line).OptionKey);
+        ASSERT_NE(buff, nullptr);
+        EXPECT_EQ(buff->buffGrade, grade);
+    }
+    EXPECT_EQ(Sword()->OptionList.at(2).OptionKey, kEmptySlot);
+    EXPECT_EQ(Account().Gold, gold - 2 * static_cast<std::uint64_t>(Page().enchantTb->UseGoldCount));
+    EXPECT_EQ(UIInventory::MaterialHeld(kStone), stones - 2 * EnchantRules::NeedStoneCount(Page().enchantTb, slot));
+    KillAndReload();
+    EXPECT_GT(Sword()->OptionList.at(0).OptionKey, 0);
+}
+
+TEST_F(EnchantTest, ClosingTheMaxValueDialogAnswersNoAndFreesThePage) {
+    OpenOnSword();
+    Page().SetCheckObj(0);
+    Page().OnClickMaterialSlot(StoneSlot());
+    Page().OnClickEnchant();
+    RunFrames(40);  // The success routine.
+    auto& buff = const_cast<Tables::BuffData&>(*Tables::BuffData::Get(Sword()->OptionList.at(0).OptionKey));
+    buff.valueType = 7;  // A kind that the page cannot tell at its top asks first.
+    const OptionData before = Sword()->OptionList.at(0);
+    const std::int64_t diamonds = Account().Dia;
+
+    Page().OnClickChangeOption(0);
+    ASSERT_TRUE(Page().MaxValueDialog->ActiveSelf());
+    Page().CloaseMaxValueOptionAlarm();
+    RunFrames(2);
+    EXPECT_EQ(Account().Dia, diamonds);
+    EXPECT_EQ(Sword()->OptionList.at(0).OptionKey, before.OptionKey);
+
+    // Nothing waits any more: a change can be asked again, and answered.
+    Page().OnClickChangeOption(0);
+    ASSERT_TRUE(Page().MaxValueDialog->ActiveSelf());
+    Page().OnClickMaxValueChangeYesButton();
+    RunFrames(2);
+    EXPECT_LT(Account().Dia, diamonds);
+}
+
+TEST(EnchantRulesTest, ValuesRollWithinTheirRangesAndTellTheirTop) {
+    SetTable("BuffData", R"({"10001": {"valueType": 0, "referenceStat": [1], "coefficientMin": [10],
+                                       "coefficientMax": [12]},
+                             "10002": {"valueType": 1, "referenceStat": [1, 1], "coefficientMin": [0.05, 0.05],
+                                       "coefficientMax": [0.08, 0.08]}})");
+    const Tables::BuffData& flat = *Tables::BuffData::Get(10001);
+    const Tables::BuffData& rate = *Tables::BuffData::Get(10002);
+    for (int i = 0; i < 200; ++i) {
+        const float value = EnchantRules::RollEnchantValue(flat, 0);
+        EXPECT_GE(value, 10);
+        EXPECT_LE(value, 17);
+        const float ratio = EnchantRules::RollEnchantValue(rate, 0);
+        EXPECT_FLOAT_EQ(ratio, std::round(ratio * 1000) / 1000);
+    }
+    const OptionData twice = EnchantRules::RollLine(rate);
+    EXPECT_GE(*twice.OptionDic.Find(BUFF_STAT::ATTACK), 0.1F);
+
+    const auto line = [](int key, float value) {
+        OptionData option;
+        option.OptionKey = key;
+        option.OptionDic[BUFF_STAT::ATTACK] = value;
+        return option;
+    };
+    const auto top = line(10001, 16.6F);
+    const auto below = line(10001, 16.4F);
+    const auto rateTop = line(10002, 0.080F);
+    EXPECT_TRUE(EnchantRules::OptionAtMax(&top));
+    EXPECT_FALSE(EnchantRules::OptionAtMax(&below));
+    EXPECT_TRUE(EnchantRules::OptionAtMax(&rateTop));
+    EXPECT_FALSE(EnchantRules::OptionAtMax(nullptr));
+}
+
+TEST(EnchantRulesTest, CompanionGearSkipsOptionsThatCannotActOnIt) {
+    SetTable("BuffData", R"({"10001": {"useType": 5, "useBuff": 1, "buffGrade": 3, "referenceStat": [2]},
+                             "10002": {"useType": 5, "useBuff": 1, "buffGrade": 3, "referenceStat": [2, 1]},
+                             "10003": {"useType": 1, "useBuff": 1, "buffGrade": 3, "referenceStat": [1]},
+                             "10004": {"useType": 5, "useBuff": 0, "buffGrade": 3, "referenceStat": [1]}})");
+    const auto keys = [](const std::vector<const Tables::BuffData*>& pool) {
+        std::vector<int> out;
+        for (const auto* row : pool) out.push_back(row->key);
+        return out;
+    };
+    EXPECT_EQ(keys(EnchantRules::Pool(3, 1)), (std::vector<int>{10001, 10002, 10003}));
+    EXPECT_EQ(keys(EnchantRules::Pool(3, 3)), (std::vector<int>{10002}));
+    EXPECT_EQ(keys(EnchantRules::Pool(3, 6, false)), (std::vector<int>{10002, 10004}));
+}
+
+}  // namespace
+}  // namespace vorlane
