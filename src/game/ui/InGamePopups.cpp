@@ -77,6 +77,7 @@ void AddPopups() {
     Add<UICharInfo>(POPUP_TYPE::Character);
     Add<UIColleagueUpgradePanel>();
     Add<UICollection_Knewledge>(POPUP_TYPE::Collection);
+    Add<UICollectionTitle>();
     Add<UIEvent>(POPUP_TYPE::Event);
     Add<UIPassTickey>(POPUP_TYPE::PassTicket);
     Add<UIEnhancement>(POPUP_TYPE::Reinforce);

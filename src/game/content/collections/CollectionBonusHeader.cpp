@@ -86,6 +86,13 @@ Ref<CollectionBonusHeader> CollectionBonusHeader::BuildUnder(Ref<Node> parent) {
     return header;
 }
 
+void CollectionBonusHeader::Arrange(bool upright, Vec2 position) {
+    node->SetLocalPosition({position.x, position.y, 0});
+    // Upright the title, which ends where the bar ends, goes above the bar; wide it goes before it.
+    if (titleLabel) titleLabel->node->SetLocalPosition(upright ? Vec3(145, 28, 0) : Vec3(-158, 0, 0));
+    if (breakdownRoot) breakdownRoot->SetLocalPosition({-position.x, -position.y - 59, 0});
+}
+
 void CollectionBonusHeader::Wire() {
     if (const Ref<TouchArea> hit = hitArea ? TouchArea::Of(hitArea) : nullptr) hit->onClick.Set(CLICK(OnClick));
     if (!breakdownRoot) return;

@@ -34,6 +34,8 @@ public:
     static void Ensure(Ref<Node> popup);
     static Ref<CollectionBonusHeader> BuildUnder(Ref<Node> parent);
 
+    /// Puts the gauge on one line when wide, and its title above its bar when upright.
+    void Arrange(bool upright, Vec2 position);
     void Wire();
     void Refresh();
     void OnClick();

@@ -1,10 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/Ref.h"
+#include "widgets/Click.h"
+#include "widgets/theme/Piece.h"
 
 namespace vorlane {
 
 class AccountManager;
+class Button;
+class Node;
+class UICollectionTitle;
 struct CollectionEnhanceData;
 
 namespace Tables {
@@ -16,6 +25,19 @@ struct Collection_title;
 /// actions on a whole tab share, so that they never disagree.
 class CollectionBulkActions {
 public:
+    static constexpr Vec3 TITLE_BTN_POS{500, -560, 0};
+    static constexpr float BTN_W = 200;
+    static constexpr float BTN_H = 58;
+
+    /// Gives the title popup its button that unlocks every title whose goal is reached.
+    static void AttachTitle(Ref<UICollectionTitle> ui);
+    /// Unlocks every displayed title whose goal is reached, in one call, and says how many.
+    static void UnlockAllTitles(Ref<UICollectionTitle> ui);
+    /// One bulk button; nothing without a parent.
+    static Ref<Button> MakeButton(Ref<Node> parent, std::string_view label, Vec3 localPos, Click onClick);
+    /// The text of the key, or the fallback where the table has none.
+    static std::string Txt(std::string_view key, std::string_view fallback);
+
     /// The level of the owned thing with that key: equipment by its enhancement, companions and skills by their
     /// level, relics by their enhancement; 0 when none is owned.
     static int TargetOf(const AccountManager& am, int item);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/Routine.h"
 #include "game/content/collections/UICollection.h"
 
@@ -21,6 +22,7 @@ class Sprite;
 class TabStrip;
 class Widget;
 struct CollectionSlotCellData;
+struct CollectionTitleCellData;
 
 namespace Tables {
 struct Collection_knowledge;
@@ -150,10 +152,15 @@ private:
     void FillStageDetail(const Tables::Collection_knowledge& entry);
     void FillMonsterDetail(const Tables::Collection_knowledge& entry);
 
+    /// Lays the codex out for the screen's shape: side by side when wide, stacked when upright.
+    void OnLateFrame() override;
+    void Arrange();
+
     bool gridReady = false;
     bool resolutionStarted = false;
     Ref<Button> allRewardBtn;
-    Ref<TabStrip> kindTabs;
+    Ref<Node> codexRoot, kindTabRow, sideBack, entriesBack, worldsBack, detailWindow, retainedBlock;
+    Vec2 arrangedFor;
 };
 
 /// The collection of memories.
@@ -168,13 +175,49 @@ public:
     static inline Ref<UICollection_Truth> Instance;
 };
 
-/// The collection of titles.
+/// Titles that the hero earns by reaching goals: each is unlocked once, keeps its stats for good, and one at a time
+/// is worn over the hero's name.
 class UICollectionTitle : public UICollection {
 public:
     static inline Ref<UICollectionTitle> Instance;
 
+    void PopupOpen() override;
+    void PopupClose() override;
+    void OnTouchBack() override;
+    bool StepBack() override;
+
     /// The stats that owning a title grants, on one line.
     static std::string ReturnRetentionOptionTxt(const Tables::Collection_title* row);
+    /// How far the player has come towards the title's goal.
+    static int ReturnAchievementCount(const Tables::Collection_title& row);
+
+    Routine CreateSlot();
+    void SetCurrentEquipedTitleInfo();
+    void OnClickUnLockTitleCollection();
+    void OnClickEquipTitle();
+    void OnClickUnEquipTitle();
+    virtual void OpenUnLockInfoPopUp();
+    void SetUnLockCompletePanel();
+    void CloseUnLockInfoPopUp();
+    void RefreshCells();
+
+    const Tables::Collection_title* selectCollectionTb = nullptr;
+    std::shared_ptr<CollectionTitleCellData> selectCollectionCellData;
+    bool isNetworking = false;
+
+    Ref<RecyclingGrid> slotReuseGrid;
+    Ref<Node> currentMountTitle, unLockPopUpObj, bulkButtonRow;
+    Ref<Label> titleName, titleOption, unLockName, unLockCollectionType, unLockRetentionTxt, unLockRetentionValueTxt;
+    Ref<Button> takeOffBtn;
+
+private:
+    void BuildLayout() override;  // UICollectionTitleLayout.cpp
+    void OnCreate() override;
+    void OnLateFrame() override;
+    void Arrange();
+
+    Ref<Node> listRoot, listBack;
+    Vec2 arrangedFor;
 };
 
 /// Lists the bonuses of what is owned.

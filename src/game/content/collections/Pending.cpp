@@ -6,8 +6,4 @@ namespace vorlane {
 
 void UICollectionStatus::RefreshRewardGrids() {}
 
-std::string UICollectionTitle::ReturnRetentionOptionTxt(const Tables::Collection_title* row) {
-    return {};
-}
-
 }  // namespace vorlane

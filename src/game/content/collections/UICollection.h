@@ -64,6 +64,10 @@ public:
 protected:
     /// Builds the bar of collection tabs at the top of the popup, `selected` marked, with a badge on each.
     void BuildCollectionTabs(Ref<Node> parent, int selected);
+    /// Stands the bar down the left side of a wide screen, or lays it along the top of an upright one.
+    void ArrangeCollectionTabs(bool upright, float top, float width);
+
+    Ref<Node> collectionTabBar;
 
 private:
     template <class Target>

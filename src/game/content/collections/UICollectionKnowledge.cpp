@@ -86,6 +86,7 @@ void UICollection_Knewledge::OnCreate() {
 
 void UICollection_Knewledge::PopupOpen() {
     CollectionBonusHeader::Ensure(node);
+    Arrange();
     UiManager& manager = *UiManager::Instance;
     manager.CloseAllPopup();
     manager.PopupType = FULL_POPUP_TYPE::COLLECTION;

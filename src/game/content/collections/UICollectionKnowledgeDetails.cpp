@@ -89,6 +89,7 @@ void UICollection_Knewledge::BuildDetails(Ref<Node> parent) {
     const auto detail = Theme::Overlay(parent, "Detail", CLICK(CloseDetailInfoPopUp));
     detailInfoObj = detail;
     const auto window = Theme::Window(detail, "Window", "", kWindow, CLICK(CloseDetailInfoPopUp));
+    detailWindow = window;
     const float top = kWindow.y / 2;
     targetNameBg = Theme::Image(window, "NameBack", "title_bg_002", {0, top - 32, 420, 48});
     titleNameTxt = Theme::Heading(window, "Name", "", {0, top - 32, 400, 40});
@@ -174,6 +175,7 @@ void UICollection_Knewledge::BuildDetails(Ref<Node> parent) {
     stageSpawnMonsterGrid->SetCellFactory([](Ref<Node> list) { return Collection_World_MonsterList::Make(list); });
 
     const auto retained = Theme::Group(window, "Retained", {rightX, 0});
+    retainedBlock = retained;
     Theme::Caption(retained, "Title", "UI_Collection_Knowledge_View_Retained"_key, {0, 190, paneW, 28})
         .Tint(Theme::kGold);
     for (int i = 0; i < kRetainedRows; ++i) {

@@ -1,60 +1,81 @@
+#include <algorithm>
+#include <cmath>
+
 #include "base/Format.h"
+#include "game/content/collections/CollectionBonusHeader.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/collections/KnowledgeCells.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/RecyclingGrid.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
 
 constexpr Rect kContent = UiParts::kFullScreenContent;
-/// The codex takes what the bar of collections leaves on the right.
-constexpr float kCodexLeft = kContent.x + UICollection::TAB_BAR_WIDTH + 16;
-constexpr float kCodexWidth = kContent.x + kContent.width - kCodexLeft;
-constexpr float kCodexX = kCodexLeft + kCodexWidth / 2;
-constexpr float kTop = kContent.y + kContent.height;
-constexpr float kKindTabsY = kTop - 28;
-constexpr float kListTop = kKindTabsY - 40;
-/// Above the gauge of the bonus, which lies along the popup's foot.
-constexpr float kListBottom = kContent.y + 56;
-constexpr float kListHeight = kListTop - kListBottom;
-constexpr float kListY = (kListTop + kListBottom) / 2;
+constexpr float kGap = 8;
+constexpr float kKindTabHeight = 48;
 constexpr float kSideTabWidth = 128;
 constexpr Vec2 kSideTab{kSideTabWidth - 8, 50};
-constexpr float kEntriesLeft = -kCodexWidth / 2 + kSideTabWidth + 8;
-constexpr float kEntriesWidth = kCodexWidth / 2 - kEntriesLeft;
+constexpr float kWorldRowHeight = 104;
+/// The foot of the popup: the gauge of the bonus and the claim-all button.
+constexpr float kFootHeight = 56;
+constexpr Vec2 kClaimAll{216, 52};
+/// Upright: what the frame's bar takes from the top, the width that the codex keeps, and the collection tabs' row.
+constexpr float kUprightBar = UiParts::kUprightFullScreenBar + 8;
+constexpr float kUprightWidth = 688;
+constexpr float kCollectionRow = 64;
+constexpr float kUprightFoot = 136;
 
 const std::vector<Wording> kKindCaptions = {"UI_Collection_Knowledge_Kind1"_key, "UI_Collection_Knowledge_Kind2"_key,
                                             "UI_Collection_Knowledge_Kind3"_key, "UI_Collection_Knowledge_Kind4"_key,
                                             "UI_Collection_Knowledge_Kind5"_key, "UI_Collection_Knowledge_Kind6"_key,
                                             "UI_Collection_Knowledge_Kind7"_key};
+const char* const kKindNames[] = {"Equipment", "Mercenaries", "Pets", "Skills", "Monsters", "Relics", "Worlds"};
 const char* const kSideNames[UICollection_Knewledge::SIDE_TABS] = {"Weapon", "Armor",    "Gloves",    "Boots",
                                                                    "Ring",   "Necklace", "Mercenary", "Pet"};
+
+void Resize(const Ref<Node>& node, Vec2 size) {
+    UiElement::Of(node)->SetSize(size);
+    if (const Ref<Node> label = node->Find("Label")) UiElement::Of(label)->SetSize(size - Vec2(16, 12));
+    if (const Ref<Node> mark = node->Find("Selected")) UiElement::Of(mark)->SetSize(size);
+}
+
+void PlaceBox(const Ref<Node>& node, Rect box) {
+    node->SetLocalPosition({box.Center().x, box.Center().y, 0});
+    UiElement::Of(node)->SetSize(box.Size());
+}
 
 }  // namespace
 
 void UICollection_Knewledge::BuildLayout() {
+    // The codex arranges itself for the screen's shape.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     UiParts::FullScreenBackdrop(this);
     BuildCollectionTabs(node, 0);
 
-    const auto codex = Theme::Group(this, "Codex", {kCodexX, 0});
-    kindTabs =
-        Theme::TopTabs(codex, "Kinds", kKindCaptions, {0, kKindTabsY, kCodexWidth, 48}, CLICK(OnClickKnewledgeKindTab));
-    for (int i = 0; i < kindTabs->Count(); ++i) {
-        KnewledgeObjList.push_back(kindTabs->Mark(i));
-        topTabNotiList.push_back(kindTabs->Dot(i));
+    codexRoot = Theme::Group(this, "Codex");
+    kindTabRow = Theme::Group(codexRoot, "Kinds");
+    for (int i = 0; i < static_cast<int>(kKindCaptions.size()); ++i) {
+        const auto tab = Theme::PlainButton(kindTabRow, kKindNames[i], kKindCaptions[i], {0, 0, 140, kKindTabHeight},
+                                            CLICK(OnClickKnewledgeKindTab));
+        KnewledgeObjList.push_back(
+            Theme::Image(tab, "Selected", "ui_round_edge", {0, 0, 140, kKindTabHeight}).Tint(Theme::kGold).Hidden());
+        topTabNotiList.push_back(Theme::RedDot(tab));
     }
 
-    subInfoObj = Theme::Group(codex, "SideTabs");
-    Theme::Inset(subInfoObj, "SideBack", {-kCodexWidth / 2 + kSideTabWidth / 2, kListY, kSideTabWidth, kListHeight});
-    const auto sides = Theme::Cells(subInfoObj, "Groups", {-kCodexWidth / 2 + kSideTabWidth / 2, kListTop - 8},
-                                    {kSideTab.x, kSideTab.y + 6}, 1);
+    subInfoObj = Theme::Group(codexRoot, "SideTabs");
+    sideBack = Theme::Inset(subInfoObj, "SideBack", {0, 0, kSideTabWidth, 400});
+    const auto sides = Theme::Cells(subInfoObj, "Groups", {}, {kSideTab.x, kSideTab.y + 6}, 1);
     sides->pivot = Pivot::Top;
     equipTypeGrid = sides;
     for (int i = 0; i < SIDE_TABS; ++i) {
@@ -68,26 +89,103 @@ void UICollection_Knewledge::BuildLayout() {
         sideTabNotiList.push_back(Theme::RedDot(side));
     }
 
-    targetGridObj = Theme::Group(codex, "Entries");
-    const Place entries{kEntriesLeft + kEntriesWidth / 2, kListY, kEntriesWidth, kListHeight};
-    Theme::Inset(targetGridObj, "EntriesBack", entries);
-    grid = Theme::RecyclingList(targetGridObj, "Grid", {entries.center, entries.size - Vec2(8, 8)},
-                                {CELL_SIZE, CELL_SIZE});
+    targetGridObj = Theme::Group(codexRoot, "Entries");
+    entriesBack = Theme::Inset(targetGridObj, "EntriesBack", {0, 0, 800, 400});
+    grid = Theme::RecyclingList(targetGridObj, "Grid", {0, 0, 792, 392}, {CELL_SIZE, CELL_SIZE});
     grid->SetCellFactory([](Ref<Node> parent) { return Collection_KnowledgeSlot::Make(parent); });
     scrollView = grid->View();
     scrollViewPanel = scrollView ? scrollView->GetPanel() : nullptr;
 
-    worldGridObj = Theme::Group(codex, "Worlds").Hidden();
-    const Place worlds{0, kListY, kCodexWidth, kListHeight};
-    Theme::Inset(worldGridObj, "WorldsBack", worlds);
-    worldGrid = Theme::RecyclingList(worldGridObj, "WorldGrid", {worlds.center, worlds.size - Vec2(8, 8)},
-                                     {kCodexWidth - 16, 104});
+    worldGridObj = Theme::Group(codexRoot, "Worlds").Hidden();
+    worldsBack = Theme::Inset(worldGridObj, "WorldsBack", {0, 0, 800, 400});
+    worldGrid = Theme::RecyclingList(worldGridObj, "WorldGrid", {0, 0, 792, 392}, {784, kWorldRowHeight});
     worldGrid->SetCellFactory([](Ref<Node> parent) { return Collection_Know_World::Make(parent); });
 
-    allRewardBtn = Theme::MainButton(codex, "ClaimAll", "UI_Collection_Knowledge_AllReward"_key,
-                                     {kCodexWidth / 2 - 112, kContent.y + 24, 216, 52}, CLICK(OnClickAllRewardBtn));
+    allRewardBtn = Theme::MainButton(codexRoot, "ClaimAll", "UI_Collection_Knowledge_AllReward"_key,
+                                     {0, 0, kClaimAll.x, kClaimAll.y}, CLICK(OnClickAllRewardBtn));
 
     BuildDetails(node);
+    Arrange();
+}
+
+void UICollection_Knewledge::OnLateFrame() {
+    if (arrangedFor != UiScreen::Size()) Arrange();
+}
+
+void UICollection_Knewledge::Arrange() {
+    arrangedFor = UiScreen::Size();
+    const bool upright = UiScreen::IsPortrait();
+
+    // The box that the codex fills, below the collection tabs when upright and beside them when wide.
+    Rect box;
+    if (upright) {
+        const float top = arrangedFor.y / 2 - kUprightBar;
+        ArrangeCollectionTabs(true, top, kUprightWidth);
+        box = Rect::FromCorners({-kUprightWidth / 2, -arrangedFor.y / 2 + kGap * 2},
+                                {kUprightWidth / 2, top - kCollectionRow - kGap});
+    } else {
+        ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
+        box = Rect::FromCorners({kContent.x + TAB_BAR_WIDTH + 16, kContent.y},
+                                {kContent.x + kContent.width, kContent.y + kContent.height});
+    }
+    codexRoot->SetLocalPosition({});
+
+    const float footHeight = upright ? kUprightFoot : kFootHeight;
+    const float listTop = box.y + box.height - kKindTabHeight - kGap;
+    const float listBottom = box.y + footHeight;
+    const float left = box.x;
+    const float right = box.x + box.width;
+
+    const float tabWidth = (box.width - kGap * 6) / 7;
+    const std::vector<Ref<Node>> kinds = kindTabRow->Children();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const float x = left + tabWidth / 2 + static_cast<float>(i) * (tabWidth + kGap);
+        kinds[i]->SetLocalPosition({x, box.y + box.height - kKindTabHeight / 2, 0});
+        Resize(kinds[i], {tabWidth, kKindTabHeight});
+    }
+
+    const Rect sideBox = Rect::FromCorners({left, listBottom}, {left + kSideTabWidth, listTop});
+    PlaceBox(sideBack, sideBox);
+    equipTypeGrid->SetLocalPosition({sideBox.Center().x, listTop - kGap, 0});
+
+    const Rect entries = Rect::FromCorners({left + kSideTabWidth + kGap, listBottom}, {right, listTop});
+    PlaceBox(entriesBack, entries);
+    Theme::FitList(grid, {entries.Center(), entries.Size() - Vec2(8, 8)});
+    const int columns = std::max(1, static_cast<int>(std::floor(entries.width - 8)) / static_cast<int>(CELL_SIZE));
+    grid->SetColumns(columns);
+
+    const Rect worlds = Rect::FromCorners({left, listBottom}, {right, listTop});
+    PlaceBox(worldsBack, worlds);
+    if (std::abs(worldGrid->CellSize().x - (worlds.width - 16)) > 0.5f) {
+        worldGrid->SetCellSize({worlds.width - 16, kWorldRowHeight});
+        worldGrid->RebuildPool();
+    }
+    Theme::FitList(worldGrid, {worlds.Center(), worlds.Size() - Vec2(8, 8)});
+
+    const float footY = upright ? box.y + kClaimAll.y / 2 : box.y + kFootHeight / 2 - 4;
+    allRewardBtn->node->SetLocalPosition({right - kClaimAll.x / 2, footY, 0});
+    const Ref<CollectionBonusHeader> gauge = node->GetInChildren<CollectionBonusHeader>(Search::All);
+    const Vec2 gaugeAt = upright ? Vec2(-40, box.y + kClaimAll.y + 22)
+                                 : Vec2(CollectionBonusHeader::GAUGE_X, CollectionBonusHeader::GAUGE_Y);
+    if (gauge) gauge->Arrange(upright, gaugeAt);
+
+    // Upright the details stand their two halves one above the other.
+    if (detailWindow) {
+        Theme::ResizeWindow(detailWindow, upright ? Vec2(680, 1080) : Vec2(880, 600));
+        const Vec3 subject = upright ? Vec3(0, 230, 0) : Vec3(-212, 0, 0);
+        for (const Ref<Node>& pane : {ItemInfoObj, SkillInfoObj, ColleaguieInfoObj, relicInfoObj, stageInfoObj}) {
+            pane->SetLocalPosition(subject);
+        }
+        retainedBlock->SetLocalPosition(upright ? Vec3(0, -250, 0) : Vec3(212, 0, 0));
+        titleNameTxt->node->SetLocalPosition({0, (upright ? 540.f : 300.f) - 32, 0});
+        targetNameBg->node->SetLocalPosition({0, (upright ? 540.f : 300.f) - 32, 0});
+    }
+
+    if (gridReady && columns != columnWidthCount) {
+        columnWidthCount = columns;
+        columnHeightCount = std::max(1, static_cast<int>(entries.height - 8) / static_cast<int>(CELL_SIZE));
+        RefillFromRecords();
+    }
 }
 
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 #include "game/content/collections/UICollection.h"
 #include "game/ui/UiParts.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -9,6 +10,9 @@ namespace {
 constexpr Rect kContent = UiParts::kFullScreenContent;
 constexpr float kTabHeight = 64;
 constexpr float kTabGap = 8;
+/// Upright, the tabs lie in a row this high.
+constexpr float kRowHeight = 64;
+constexpr float kRowTabWidth = 200;
 
 }  // namespace
 
@@ -20,20 +24,43 @@ void UICollection::BuildCollectionTabs(Ref<Node> parent, int selected) {
     };
     const Tab tabs[] = {
         {"Knowledge", "UI_Collection_Classification1"_key, CLICK(OnClickKnowledgeTab)},
+        {"Title", "UI_Collection_Classification4"_key, CLICK(OnClickTitleTab)},
     };
 
-    const float centreY = kContent.y + kContent.height / 2;
-    const auto bar = Theme::Group(parent, "CollectionTabs", {kContent.x + TAB_BAR_WIDTH / 2, centreY});
+    const auto bar = Theme::Group(parent, "CollectionTabs", {kContent.x + TAB_BAR_WIDTH / 2, kContent.Center().y});
+    collectionTabBar = bar;
     Theme::Card(bar, "Back", {0, 0, TAB_BAR_WIDTH, kContent.height});
-    float y = kContent.height / 2 - kTabGap - kTabHeight / 2;
     int index = 0;
     for (const Tab& tab : tabs) {
         const bool isSelected = index++ == selected;
-        const Place place{0, y, TAB_BAR_WIDTH - 16, kTabHeight};
+        const Place place{0, 0, TAB_BAR_WIDTH - 16, kTabHeight};
         const auto button = isSelected ? Theme::MainButton(bar, tab.name, tab.caption, place)
                                        : Theme::SecondButton(bar, tab.name, tab.caption, place, tab.onClick);
         notiImage.push_back(Theme::RedDot(button));
-        y -= kTabHeight + kTabGap;
+    }
+    ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
+}
+
+void UICollection::ArrangeCollectionTabs(bool upright, float top, float width) {
+    if (!collectionTabBar) return;
+    const std::vector<Ref<Node>> children = collectionTabBar->Children();
+    const Ref<Node> back = children.front();
+    if (upright) {
+        collectionTabBar->SetLocalPosition({0, top - kRowHeight / 2, 0});
+        UiElement::Of(back)->SetSize({width, kRowHeight});
+    } else {
+        collectionTabBar->SetLocalPosition({kContent.x + TAB_BAR_WIDTH / 2, kContent.Center().y, 0});
+        UiElement::Of(back)->SetSize({TAB_BAR_WIDTH, kContent.height});
+    }
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        const float step = static_cast<float>(i - 1);
+        const Vec3 place =
+            upright ? Vec3(-width / 2 + kTabGap + kRowTabWidth / 2 + step * (kRowTabWidth + kTabGap), 0, 0)
+                    : Vec3(0, kContent.height / 2 - kTabGap - kTabHeight / 2 - step * (kTabHeight + kTabGap), 0);
+        children[i]->SetLocalPosition(place);
+        const Vec2 size = upright ? Vec2(kRowTabWidth, kRowHeight - 12) : Vec2(TAB_BAR_WIDTH - 16, kTabHeight);
+        UiElement::Of(children[i])->SetSize(size);
+        if (const Ref<Node> label = children[i]->Find("Label")) UiElement::Of(label)->SetSize(size - Vec2(16, 12));
     }
 }
 
