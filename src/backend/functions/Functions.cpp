@@ -20,6 +20,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"redeemCoupon", RedeemCoupon},
     {"reportTimedOffer", ReportTimedOffer},
     {"sleepWeather", SleepWeather},
+    {"xsollaDeeplinkToken", XsollaDeeplinkToken},
 };
 
 }  // namespace

@@ -31,5 +31,6 @@ Json PeekCharacter(const Call& call);
 Json RedeemCoupon(const Call& call);
 Json ReportTimedOffer(const Call& call);
 Json SleepWeather(const Call& call);
+Json XsollaDeeplinkToken(const Call& call);
 
 }  // namespace vorlane::backend

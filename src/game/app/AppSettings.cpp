@@ -27,6 +27,7 @@ AppSettings Read() {
             .supportUrl = values["supportUrl"].AsText(),
             .supportMail = values["supportMail"].AsText(),
             .loungeUrl = values["loungeUrl"].AsText(),
+            .webShopUrl = values["webShopUrl"].AsText(),
             .rewardedAdUnit = values["rewardedAdUnit"].AsText(),
             .bannerAdUnit = values["bannerAdUnit"].AsText()};
 }

@@ -25,6 +25,7 @@ struct AppSettings {
     std::string supportUrl;
     std::string supportMail;
     std::string loungeUrl;
+    std::string webShopUrl;      ///< The game's page in the outside web shop.
     std::string rewardedAdUnit;  ///< With none, no ad of that kind is loaded.
     std::string bannerAdUnit;
 };

@@ -52,8 +52,6 @@ bool UIPayShop::HasUnseenPackage() {
     return false;
 }
 
-void XsollaWebShop::Ensure() {}
-
 void UIPayShop::OnClickRefundGuide() {}
 
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
