@@ -19,6 +19,7 @@
 #include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/content/shop/BMRewardRemote.h"
+#include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/content/stages/World7Rules.h"
@@ -54,6 +55,7 @@ void InstallGame() {
     Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(BMRewardRemote::Boot);
+    Scene::AddBootRoutine(GuideNpcTalk::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
     Scene::AddBootRoutine(OpsEventService::Boot);

@@ -60,6 +60,8 @@ Json GameCommands::Popups() {
 
 void GameCommands::Open(UiPlayer&, std::string_view) {}
 
+void GameCommands::SetGuideTalks(bool) {}
+
 bool GameCommands::EndsTheGame(Ref<Node> target) {
     return target->Parent()->Name() == "Risks";
 }

@@ -113,6 +113,12 @@ void Stage(Session& session, ScriptLine& line) {
     session.player.Run(App::FrameSeconds());
 }
 
+void Talks(Session&, ScriptLine& line) {
+    const std::string state = LastText(line);
+    if (state != "on" && state != "off") throw UiPlayer::Failure("talks takes on or off");
+    GameCommands::SetGuideTalks(state == "on");
+}
+
 void Monkey(Session& session, ScriptLine& line) {
     for (std::int64_t left = line.WholeNumber(); left > 0; --left) {
         session.player.ActAtRandom(session.monkeyRandom, GameCommands::EndsTheGame);
@@ -163,6 +169,7 @@ constexpr Command kCommands[] = {
     {"stage", Stage},
     {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
+    {"talks", Talks},
     {"monkey", Monkey},
     {"cut", Cut},
 };

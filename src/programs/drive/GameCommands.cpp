@@ -8,6 +8,7 @@
 #include "game/app/settings/PipSettingSlot.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/missions/GuideNpcTalk.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/StageTables.h"
@@ -55,6 +56,11 @@ void GameCommands::Stage(int stageKey) {
     UiManager::Instance->isEnd = true;
     GameManager::Instance->CurrentDungeonTb = nullptr;
     GameManager::Instance->ChangeGameMode();
+}
+
+void GameCommands::SetGuideTalks(bool on) {
+    GuideNpcTalk::Enabled = on;
+    if (on) GuideNpcTalk::Boot();
 }
 
 bool GameCommands::EndsTheGame(Ref<Node> target) {

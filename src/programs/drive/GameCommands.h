@@ -27,6 +27,10 @@ Json Popups();
 /// Opens one of those as its button would.
 void Open(UiPlayer& player, std::string_view className);
 
+/// Lets the guide character talk, or keeps it quiet, as scripts start it, so that its talks cover no taps that a
+/// script did not plan. Each start of the game begins quiet.
+void SetGuideTalks(bool on);
+
 /// Whether a click on the node quits, signs out, withdraws the account or restarts: what the monkey spares.
 bool EndsTheGame(Ref<Node> target);
 

@@ -12,6 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/cloud/Cloud.h"
 #include "programs/drive/Commands.h"
+#include "programs/drive/GameCommands.h"
 #include "programs/drive/Handover.h"
 #include "programs/drive/ScriptLine.h"
 #include "programs/drive/Session.h"
@@ -101,6 +102,7 @@ int Drive(DriveOptions options, char* const* argv) {
     if (std::string problem; !DataFolder::Open(options.launch.dataDir, &problem)) throw std::runtime_error(problem);
 
     Session session(options, handover && handover->offline);
+    GameCommands::SetGuideTalks(false);
     Play(session, script);
     const Handover next{script.number,   Clock::UtcNow(),  DataFolder::Path(),
                         Screen::Width(), Screen::Height(), Cloud::Client().IsOffline()};

@@ -6,6 +6,8 @@ namespace vorlane {
 class EventPopupManager {
 public:
     static void FetchAndShow(bool force);
+    /// An event's picture is on screen.
+    static bool ImagePopupOpen();
 };
 
 }  // namespace vorlane

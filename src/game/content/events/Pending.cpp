@@ -29,6 +29,10 @@ bool OpsOrder::IsStatusMail(const MailInfo& mail) {
     return mail.type == STATUS_MAIL_TYPE;
 }
 
+bool EventPopupManager::ImagePopupOpen() {
+    return false;
+}
+
 bool OpsOrder::DismissDoneStatus() {
     return false;
 }

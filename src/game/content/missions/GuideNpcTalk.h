@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/RunState.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -47,6 +48,10 @@ public:
         std::vector<Line> lines;
         bool isNew = false;  ///< Talks to veterans too.
     };
+
+    /// Off, no trigger queues a talk and the runner shows none. Tests and scripted runs start with it off.
+    static constinit inline bool Enabled = true;
+    static inline const bool kEnabledKept = RunState::Keep(Enabled);
 
     static constexpr const char* DEFAULT_NICK = "모험가";
     static constexpr const char* NICK_COLOR = "[71F33E]";
@@ -94,6 +99,11 @@ public:
     /// The player's nickname in green, or the default name.
     static std::string CallName();
 
+    /// A talk is shown and not fading out.
+    bool IsShowing() const { return _hasCur && !_closing; }
+    /// The talk shown, or null.
+    const Item* Current() const { return _hasCur ? &_cur : nullptr; }
+
     void Begin(const Item& item);
     void StartLine(int i);
     void EndTyping();
@@ -114,12 +124,18 @@ public:
     float Fade = 0.25f;
 
 private:
-    class Runner;
+    /// Puts a talk back at the front of the queue, unless one of its id is queued.
+    static void Requeue(const Item& item);
+    static Ref<GuideNpcTalk>& Overlay();
 
     void OnCreate() override;
     void OnFrame() override;
+    void OnLateFrame() override;
+    /// Lying, the portrait stands left of the words; upright, above them (GuideNpcTalkLayout.cpp).
+    void Arrange();
     void UpdateTyping(float now);
     void BuildLayout();  // GuideNpcTalkLayout.cpp
+    void ShowText();
 
     std::vector<std::u32string> _lines;
     int _idx = 0;
@@ -130,6 +146,7 @@ private:
     float _fadeT = 0;
     Item _cur;
     bool _hasCur = false;
+    bool arrangedUpright = false;
 };
 
 }  // namespace vorlane

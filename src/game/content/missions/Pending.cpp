@@ -5,7 +5,6 @@
 #include "game/content/missions/GuideDoneCloseHint.h"
 #include "game/content/missions/GuideHudHint.h"
 #include "game/content/missions/GuideMissionHud.h"
-#include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/GuideTapHooks.h"
 #include "game/content/missions/InGameMissionSlot.h"
 #include "game/content/missions/LockBtn.h"
@@ -30,32 +29,9 @@ void InGameMissionSlot::SortiongList() {}
 
 void UIMission::ShowOnHud(const Tables::Quest& row, const MissionProgress& progress) {}
 
-void GuideNpcTalk::OnGuide(int guideKey) {}
-
-void GuideNpcTalk::OnUnlocked(const std::vector<std::string>& keys) {}
-
-void GuideNpcTalk::OnDebtBriefing(const std::string& inc, const std::string& debts, bool hasReward,
-                                  const std::string& pct) {}
-
-void GuideNpcTalk::OnDebtCleared(const std::string& inc, bool rewardReady) {}
-
-void GuideNpcTalk::Boot() {}
-
-bool GuideNpcTalk::IsOpen() {
-    return false;
-}
-
-void GuideNpcTalk::OnCreate() {}
-
-void GuideNpcTalk::OnFrame() {}
-
 void GuideArrowFx::Emphasize(Ref<Node> arrow) {}
 
 bool UIGuideMisstion::SlotArrowActive(Ref<UIPopup> popup, int key) const {
-    return false;
-}
-
-bool GuideNpcTalk::ConsumeBack() {
     return false;
 }
 

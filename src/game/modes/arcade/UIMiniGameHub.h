@@ -10,6 +10,9 @@ class UIMiniGameHub : public UIPopup {
 public:
     static inline Ref<UIMiniGameHub> Instance;
 
+    /// A run is starting, being played or being submitted.
+    static bool Busy();
+
     /// The hub's games take the whole screen, so going home must no longer shrink the game. The hub is
     /// counted as open once it is listed, on the next frame.
     void PopupOpen() override {

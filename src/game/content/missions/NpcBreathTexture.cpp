@@ -1,0 +1,125 @@
+#include "game/content/missions/NpcBreathTexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Time.h"
+#include "game/ui/SetShown.h"
+#include "widgets/Atlas.h"
+#include "widgets/UiPainter.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kInhaleShare = 0.4f;
+constexpr float kPhaseWrap = 1000;
+constexpr std::u32string_view kQuietCharacters = U".,!?…~·。、！？";
+
+float Clamp01(float x) {
+    return std::clamp(x, 0.0f, 1.0f);
+}
+
+float Now() {
+    return static_cast<float>(Time::Unscaled());
+}
+
+}  // namespace
+
+float NpcBreathTexture::Smooth(float x) {
+    const float t = Clamp01(x);
+    return t * t * (3 - 2 * t);
+}
+
+void NpcBreathTexture::OnFrame() {
+    Advance(Time::UnscaledDelta());
+}
+
+void NpcBreathTexture::Advance(float seconds) {
+    _phase += (Talking ? TalkingSpeedMul : 1.0f) * seconds / std::max(Period, 0.5f);
+    if (_phase > kPhaseWrap) _phase -= kPhaseWrap;
+    const float f = static_cast<float>(_phase - std::floor(_phase));
+    Breath = f < kInhaleShare ? Smooth(f / kInhaleShare) : 1 - Smooth((f - kInhaleShare) / (1 - kInhaleShare));
+}
+
+Vec2 NpcBreathTexture::OffsetAt(float u, float v) const {
+    const Vec2 size = Size();
+    const Vec2 d{(u - ChestCenter.x) / std::max(ChestRadius.x, 0.01f),
+                 (v - ChestCenter.y) / std::max(ChestRadius.y, 0.01f)};
+    const float g = std::exp(-2.2f * (d.x * d.x + d.y * d.y));
+    const float w = Clamp01((v - FixedBelow) / std::max(UpperFrom - FixedBelow, 0.01f)) * g;
+    const float rise = ChestRise * w;
+    const float t = Smooth((v - UpperFrom) / std::max(UpperFull - UpperFrom, 0.01f));
+    const float x = Breath * ChestSwell * ChestRadius.x * std::clamp(d.x, -1.5f, 1.5f) * w * size.x;
+    const float y = Breath * (rise * 0.25f * t + std::max(rise, UpperRise * t)) * size.y;
+    return {x, y};
+}
+
+void NpcBreathTexture::Draw(UiPainter& painter) {
+    const AtlasSprite* sprite = Shown();
+    const Texture* page = sprite ? sprite->Page() : nullptr;
+    if (!page) return;
+
+    const Rect box = LocalBox();
+    const Rect uv = sprite->Uv();
+    const int columns = std::clamp(GridX, 1, 40);
+    const int rows = std::clamp(GridY, 1, 60);
+    const Paint2D paint{.texture = page, .additive = additive, .grayscale = grayscale};
+    const Color color = PaintColor();
+    const auto corner = [&](float u, float v, Vec2& at, Vec2& texel) {
+        const Vec2 offset = OffsetAt(u, v);
+        at = {box.x + box.width * u + offset.x, box.y + box.height * v + offset.y};
+        texel = {uv.x + uv.width * u, uv.y + uv.height * v};
+    };
+    for (int r = 0; r < rows; ++r) {
+        const float bottom = static_cast<float>(r) / rows;
+        const float top = static_cast<float>(r + 1) / rows;
+        for (int c = 0; c < columns; ++c) {
+            const float left = static_cast<float>(c) / columns;
+            const float right = static_cast<float>(c + 1) / columns;
+            std::array<Vec2, 4> corners, texels;
+            corner(left, bottom, corners[0], texels[0]);
+            corner(left, top, corners[1], texels[1]);
+            corner(right, top, corners[2], texels[2]);
+            corner(right, bottom, corners[3], texels[3]);
+            painter.DrawQuad(paint, corners, texels, color);
+        }
+    }
+}
+
+// ---- The mouth ----
+
+void NpcTalkMouth::Pulse(char32_t ch) {
+    if (ch == U' ' || ch == U'\n' || ch == U'\t' || kQuietCharacters.find(ch) != std::u32string_view::npos) {
+        Set(0);
+        _beat = 0;
+        return;
+    }
+    const float now = Now();
+    if (now < _beatUntil) return;
+    _beat = (_beat + 1) % 4;
+    Set(BEAT[_beat]);
+    _beatUntil = now + BeatSec;
+    _until = now + BeatSec * 1.6f;
+}
+
+void NpcTalkMouth::Set(int frame) {
+    if (!Patch || frame == _frame) return;
+    _frame = frame;
+    const bool shown = frame > 0 && frame < static_cast<int>(Frames.size()) && !Frames[frame].empty();
+    if (shown) Patch->SetSprite(Frames[frame]);
+    SetShown(Patch->node, shown);
+}
+
+void NpcTalkMouth::OnLateFrame() {
+    if (!Body || !Patch) return;
+    const Vec2 size = Body->Size();
+    const Vec2 patch{std::max(2.0f, std::nearbyint(size.x / SourcePx.x * PatchPx.x)),
+                     std::max(2.0f, std::nearbyint(size.y / SourcePx.y * PatchPx.y))};
+    if (Patch->Size() != patch) Patch->SetSize(patch);
+    const Rect box = Body->LocalBox();
+    const Vec2 at{box.x + box.width * Clamp01(CenterUV.x), box.y + box.height * Clamp01(CenterUV.y)};
+    Patch->node->SetLocalPosition(at + Body->OffsetAt(CenterUV.x, CenterUV.y));
+    if (_frame >= 1 && Now() >= _until) Set(0);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "widgets/Sprite.h"
+
+namespace vorlane {
+
+/// The guide character's portrait, drawn as a grid whose chest and upper body rise and fall with its breath, a little
+/// faster while it speaks. Portrait coordinates run from the bottom left (0, 0) to the top right (1, 1).
+class NpcBreathTexture : public Sprite {
+public:
+    /// S(x) = x² (3 − 2x) for x within 0..1.
+    static float Smooth(float x);
+
+    /// Moves the breath on by that many real seconds.
+    void Advance(float seconds);
+    /// The displacement of a portrait point, in widget units.
+    Vec2 OffsetAt(float u, float v) const;
+    void Draw(UiPainter& painter) override;
+
+    int GridX = 12;
+    int GridY = 20;
+    float Period = 3.8f;
+    float TalkingSpeedMul = 1.15f;
+    Vec2 ChestCenter{0.52f, 0.58f};
+    Vec2 ChestRadius{0.2f, 0.075f};
+    float ChestRise = 0.011f;
+    float ChestSwell = 0.05f;
+    float UpperFrom = 0.52f;
+    float UpperFull = 0.68f;
+    float UpperRise = 0.005f;
+    float FixedBelow = 0.4f;
+    bool Talking = false;
+    float Breath = 0;  ///< 0 to 1.
+
+private:
+    void OnFrame() override;
+
+    double _phase = 0;  ///< In breaths.
+};
+
+/// The mouth over the portrait: it opens and closes in a short beat while characters appear, and rides on the breath.
+class NpcTalkMouth : public Component {
+public:
+    /// The beat's cycle of frames; 0 is closed.
+    static constexpr int BEAT[] = {0, 1, 2, 1};
+
+    /// One typed character.
+    void Pulse(char32_t ch);
+    void Set(int frame);
+    int Frame() const { return _frame; }
+
+    Ref<NpcBreathTexture> Body;
+    Ref<Sprite> Patch;
+    std::vector<std::string> Frames;  ///< Sprites by frame; frame 0 hides the patch.
+    Vec2 CenterUV{0.5232843f, 0.78777474f};
+    Vec2 PatchPx{96, 64};
+    Vec2 SourcePx{816, 1456};
+    float BeatSec = 0.11f;
+
+private:
+    void OnLateFrame() override;
+
+    int _frame = -1;
+    int _beat = 0;
+    float _beatUntil = 0;
+    float _until = 0;
+};
+
+}  // namespace vorlane

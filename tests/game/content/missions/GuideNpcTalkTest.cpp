@@ -1,0 +1,172 @@
+#include <gmock/gmock.h>
+
+#include "game/content/hero/UISkill.h"
+#include "game/content/missions/GuideNpcTalk.h"
+#include "game/content/missions/NpcBreathTexture.h"
+#include "platform/Preferences.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+class GuideNpcTalkTest : public BattleTest {
+protected:
+    GuideNpcTalkTest() {
+        GuideNpcTalk::Enabled = true;
+        GuideNpcTalk::Boot();
+    }
+
+    static Ref<GuideNpcTalk> Overlay() {
+        return InGameUi::SystemLayer->Find("GuideNpcTalk")
+                   ? InGameUi::SystemLayer->Find("GuideNpcTalk")->Get<GuideNpcTalk>()
+                   : nullptr;
+    }
+    static std::string Shown() { return Overlay()->TextLabel->Text(); }
+
+    static bool WaitForTalk(double seconds = 15) {
+        return RunUntil([] { return GuideNpcTalk::IsOpen(); }, seconds);
+    }
+    static bool WaitForQuiet(double seconds = 5) {
+        return RunUntil([] { return !GuideNpcTalk::IsOpen(); }, seconds);
+    }
+    static std::vector<std::string> QueuedIds() {
+        std::vector<std::string> ids;
+        for (const auto& item : GuideNpcTalk::Queue()) ids.push_back(item.id);
+        return ids;
+    }
+};
+
+TEST_F(GuideNpcTalkTest, AnOpenedContentIsAnnouncedOnceAfterItsBanner) {
+    GuideNpcTalk::OnUnlocked({"OpenMission", "NoSuchContent", ""});
+    EXPECT_THAT(QueuedIds(), testing::ElementsAre("UOpenMission"));
+    // Nothing starts while the banner shows its icons.
+    RunSeconds(4);
+    EXPECT_FALSE(GuideNpcTalk::IsOpen());
+    ASSERT_TRUE(WaitForTalk());
+
+    // The line types itself out, and a tap completes it.
+    const std::string line = "Missions are unlocked! Clear daily and weekly missions for lots of rewards.";
+    RunSeconds(0.4);
+    EXPECT_FALSE(Shown().empty());
+    EXPECT_LT(Shown().size(), line.size());
+    EXPECT_TRUE(Overlay()->Body->Talking);
+    Shot("guide-talk");
+    Overlay()->OnTap();
+    EXPECT_EQ(Shown(), line);
+    EXPECT_FALSE(Overlay()->Body->Talking);
+    Overlay()->OnTap();
+    ASSERT_TRUE(WaitForQuiet());
+    EXPECT_TRUE(GuideNpcTalk::Seen("UOpenMission"));
+
+    // Seen, it never comes again.
+    GuideNpcTalk::OnUnlocked({"OpenMission"});
+    EXPECT_TRUE(GuideNpcTalk::Queue().empty());
+}
+
+TEST_F(GuideNpcTalkTest, LinesTypeAtTheirPaceAndColourTagsCostNothing) {
+    GuideNpcTalk::OnUnlocked({"OpenArena"});
+    ASSERT_TRUE(WaitForTalk());
+    const Ref<GuideNpcTalk> talk = Overlay();
+    GuideNpcTalk::Item item = *talk->Current();
+    item.lines = {{"", "[ffd24a]Hi[-], you."}};
+    item.textPrefix = "NoSuchText";
+    talk->Begin(item);
+    // 0.15 s before the first character, then one delay a character.
+    RunSeconds(0.16);
+    EXPECT_EQ(talk->TextLabel->Text(), "[ffd24a]H");
+    RunSeconds(talk->CharDelay * 2);
+    EXPECT_EQ(talk->TextLabel->Text(), "[ffd24a]Hi[-],");
+    // A comma holds for three delays.
+    RunSeconds(talk->CharDelay * 2);
+    EXPECT_EQ(talk->TextLabel->Text(), "[ffd24a]Hi[-],");
+    RunSeconds(talk->CharDelay * 6);
+    EXPECT_EQ(talk->TextLabel->Text(), "[ffd24a]Hi[-], you.");
+
+    // The back key finishes the talk, and it is seen.
+    EXPECT_TRUE(GuideNpcTalk::ConsumeBack());
+    EXPECT_TRUE(GuideNpcTalk::Seen("UOpenArena"));
+    EXPECT_TRUE(WaitForQuiet());
+    EXPECT_FALSE(GuideNpcTalk::ConsumeBack());
+}
+
+TEST_F(GuideNpcTalkTest, AScreenSpeaksAfterStayingOnTopAndAKoreanPlayerReadsKorean) {
+    SpeakKorean();
+    Open(UISkill::Instance);
+    ASSERT_TRUE(WaitForTalk(5));
+    RunSeconds(4);
+    Overlay()->EndTyping();
+    EXPECT_EQ(Shown(), "스킬은 1·2·3번 세트로 나눠 저장할 수 있어요. 세트마다 용병·펫 구성도 따로 기억해요.");
+    Shot("guide-talk-ko");
+    Resize(720, 1600);
+    RunFrames(2);
+    Shot("guide-talk-ko-upright");
+    Resize(1280, 720);
+    // Skipped, it is seen; the screen opened again says nothing.
+    Overlay()->Finish();
+    ASSERT_TRUE(WaitForQuiet());
+    Ui().CloseAllPopup();
+    Settle();
+    Open(UISkill::Instance);
+    RunSeconds(2);
+    EXPECT_FALSE(GuideNpcTalk::IsOpen());
+}
+
+TEST_F(GuideNpcTalkTest, AnAbortedTalkIsNotSeenAndComesBack) {
+    GuideNpcTalk::OnUnlocked({"OpenCollection"});
+    ASSERT_TRUE(WaitForTalk());
+    Overlay()->Abort(true);
+    EXPECT_FALSE(GuideNpcTalk::Seen("UOpenCollection"));
+    EXPECT_THAT(QueuedIds(), testing::ElementsAre("UOpenCollection"));
+    ASSERT_TRUE(WaitForTalk());
+}
+
+TEST_F(GuideNpcTalkTest, ADebtBriefingQueuedTwiceTellsTheLatestDebt) {
+    GuideNpcTalk::OnDebtBriefing("inc1", "Gold 100", true, "");
+    GuideNpcTalk::OnDebtBriefing("inc1", "Gold 40", true, "");
+    ASSERT_EQ(GuideNpcTalk::Queue().size(), 1u);
+    EXPECT_EQ(GuideNpcTalk::Queue().front().debts, "Gold 40");
+    EXPECT_EQ(GuideNpcTalk::Queue().front().textPrefix, "GuideNpc_DebtBrief");
+    GuideNpcTalk::OnDebtBriefing("inc2", "Gold 5", false, "");
+    GuideNpcTalk::OnDebtBriefing("inc3", "Gold 5", true, "30%");
+    EXPECT_EQ(GuideNpcTalk::Queue()[1].textPrefix, "GuideNpc_DebtBriefNoRw");
+    EXPECT_EQ(GuideNpcTalk::Queue()[2].lines.size(), 5u);
+
+    ASSERT_TRUE(WaitForTalk());
+    // Each line: a tap completes it, the next moves on.
+    for (int tap = 0; tap < 4; ++tap) Overlay()->OnTap();
+    Overlay()->EndTyping();
+    EXPECT_EQ(Shown(), "Here's what will be recovered: Gold 40");
+
+    // Another user's queue starts empty, and his records are his own.
+    Overlay()->Finish();
+    Account().UserID = "someone-else";
+    RunSeconds(1);
+    EXPECT_TRUE(GuideNpcTalk::Queue().empty());
+    EXPECT_FALSE(GuideNpcTalk::Seen("DB_inc1"));
+}
+
+TEST_F(GuideNpcTalkTest, ANicknameWithBracketsCannotOpenColourTags) {
+    Account().NickName = " [ff0000]Red ";
+    EXPECT_TRUE(GuideNpcTalk::Named());
+    EXPECT_EQ(GuideNpcTalk::CallName(), "[71F33E](ff0000)Red[-]");
+    Account().NickName = GuideNpcTalk::DEFAULT_NICK;
+    EXPECT_FALSE(GuideNpcTalk::Named());
+    EXPECT_EQ(GuideNpcTalk::CallName(), "Vorlane");
+}
+
+TEST(NpcBreathTextureTest, TheChestRisesAndTheFeetStayWhereTheyAre) {
+    NpcBreathTexture body;
+    body.Breath = 1;
+    EXPECT_EQ(body.OffsetAt(0.5f, 0.1f), Vec2(0, 0));
+    // Inhaling over 40 % of the period, then exhaling.
+    body.Advance(3.8f * 0.4f);
+    EXPECT_FLOAT_EQ(body.Breath, 1);
+    body.Advance(3.8f * 0.3f);
+    EXPECT_FLOAT_EQ(body.Breath, 0.5f);
+    EXPECT_FLOAT_EQ(NpcBreathTexture::Smooth(2), 1);
+    EXPECT_FLOAT_EQ(NpcBreathTexture::Smooth(-1), 0);
+}
+
+}  // namespace
+}  // namespace vorlane
