@@ -33,6 +33,18 @@ bool KeepsNickname(const Change& change) {
     return change.after["nickname"] == change.before["nickname"];
 }
 
+/// The device writes its retro start once; the starts of returns and the bought extensions come from elsewhere.
+bool SetsRetroStartOnce(const Change& change) {
+    Json before = change.before;
+    Json after = change.after;
+    const Json& retro = after["retroStart"];
+    if (!before["retroStart"].IsNull() || !retro.IsInteger() || retro.AsInt64() < 1) return false;
+    before.Erase("retroStart");
+    after.Erase("retroStart");
+    // An absent record and one with no other member are the same.
+    return before == after || (before.Size() == 0 && after.Size() == 0);
+}
+
 // The first rule that matches decides.
 constexpr Rule kTreeRules[] = {
     {"config/servers/s2/open", Who::Anyone},
@@ -46,6 +58,7 @@ constexpr Rule kTreeRules[] = {
     {"save_gz", Who::Anyone},
     {"blocked/$uid", Who::Owner},
     {"recovery/$uid", Who::Owner},
+    {"growth_boost/$uid", Who::Owner, Who::Owner, SetsRetroStartOnce},
     {"saves/demo_review", Who::SignedIn},
     {"saves/$cid", Who::Owner, Who::Owner, AcceptsSave},
     {"saves_prev/$cid", Who::Owner, Who::Owner},

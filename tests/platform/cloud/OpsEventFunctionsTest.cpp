@@ -92,5 +92,18 @@ TEST_P(OpsEventFunctionsTest, ARepaymentRewardNeedsThePostedIncidentRepaidAndAdd
         << "an incident that the operator never posted";
 }
 
+TEST_P(OpsEventFunctionsTest, TheGrowthRecordTakesTheRetroStartOnceAndNothingElseFromTheDevice) {
+    const std::string record = "growth_boost/" + uid;
+    EXPECT_TRUE(device.Set(record + "/ext/x", R"({"at": 1, "days": 30})"_json).Refused());
+    EXPECT_TRUE(device.Set(record + "/retroStart", "soon").Refused());
+    EXPECT_TRUE(device.Set(record + "/retroStart", 1234).Ok());
+    EXPECT_TRUE(device.Set(record + "/retroStart", 5678).Refused());
+    EXPECT_EQ(device.Read(record).value, R"({"retroStart": 1234})"_json);
+
+    TestDevice& stranger = NewDevice();
+    stranger.SignInAsGuest();
+    EXPECT_TRUE(stranger.Read(record).Refused());
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -8,7 +8,6 @@
 #include "game/content/events/EventSpendTab.h"
 #include "game/content/events/FirstDays.h"
 #include "game/content/events/FirstDaysHud.h"
-#include "game/content/events/GrowthBoost.h"
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
@@ -49,21 +48,9 @@ std::string ShellEventManager::IconName() const {
     return {};
 }
 
-std::int64_t GrowthBoost::Preview(Src source, std::int64_t amount, int key) {
-    return amount;
-}
-
 int CoinBoost::ArenaCoin(bool isWin, int baseAmount) {
     return baseAmount;
 }
-
-void GrowthBoost::ApplyDict(Src source, OrderedMap<int, int>& rewards) {}
-
-int GrowthBoost::Apply(Src source, int amount, int key) {
-    return amount;
-}
-
-void GrowthBoost::NoteLogin(double awaySec) {}
 
 void UIAttendance::CreateSlot() {}
 
@@ -88,12 +75,6 @@ std::vector<int> CoinBoost::BoxCounts(const std::vector<int>& itemKeys, const st
 float CoinBoxChance::Rate(int itemKey, float rate) {
     return rate;
 }
-
-std::int64_t GrowthBoost::Apply(Src source, std::int64_t amount, int key) {
-    return amount;
-}
-
-void GrowthBoost::MultiplyDrops(std::vector<const Tables::Drops*>& drops) {}
 
 std::string FirstDays::ExitTeaser() {
     return {};
@@ -135,8 +116,6 @@ const Tables::Attendance* UIEvent::PmHotTime() {
     return Tables::Attendance::Get(40002);
 }
 
-void GrowthBoost::Refresh() {}
-
 const Tables::Reward* FirstDays::TomorrowAttendanceReward() {
     return nullptr;
 }
@@ -157,14 +136,6 @@ std::string FirstDays::ChestRewardText() {
     return {};
 }
 
-float GrowthBoost::RestMul(int totalMin) {
-    return 1;
-}
-
-bool GrowthBoost::Excluded(int key) {
-    return false;
-}
-
 void CoinBoost::RestBoxes(OrderedMap<int, int>& drops, int totalMin) {}
 
 int ShellEventManager::RestRewardPreview(int totalMin) {
@@ -182,12 +153,5 @@ int ShellEventManager::GrantQuickReward() {
 int ShellEventManager::QuickRewardPreview() {
     return 0;
 }
-
-std::int64_t GrowthBoost::RetroStartMs(bool& pending) {
-    pending = false;
-    return 0;
-}
-
-void GrowthBoost::OnPurchased(int bmKey) {}
 
 }  // namespace vorlane
