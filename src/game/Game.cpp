@@ -17,6 +17,7 @@
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
+#include "game/content/events/FirstDaysRemote.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/missions/GuideNpcTalk.h"
@@ -58,6 +59,7 @@ void InstallGame() {
     Scene::AddBootRoutine(GuideNpcTalk::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
+    Scene::AddBootRoutine(FirstDaysRemote::Boot);
     Scene::AddBootRoutine(OpsEventService::Boot);
     Scene::AddBootRoutine(RateEvent::Boot);
     Scene::AddBootRoutine(ResonanceWeaponBonus::Register);

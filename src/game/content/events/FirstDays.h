@@ -1,31 +1,106 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
+
 #include "base/DateTime.h"
+#include "base/JsonFields.h"
 
 namespace vorlane {
+
+class Component;
+class Json;
 
 namespace Tables {
 struct Reward;
 }
 
-/// The gifts and guidance of a new player's first days.
+/// The gifts and guidance of a new player's first days: a chest that opens in stages, the day's goal, a daily
+/// introduction, the quit dialog's teaser and the day-2 guild recommendation.
+///
+/// Progress lives in its own save file, one record per signed-in user.
 class FirstDays {
 public:
-    static int DayIndex();
-    /// A line about tomorrow's gift for the quit dialog; may be empty.
-    static std::string ExitTeaser();
+    static constexpr double CHEST_HOURS = 20.0;
+    static constexpr std::array<int, 2> CHEST_KEYS = {2, 3101};
+    static constexpr std::array<std::array<int, 2>, 3> CHEST_STAGE_QTY = {{{5000, 10}, {10000, 20}, {30000, 50}}};
+    static constexpr int GOAL_GUIDE = 50;
+    static constexpr int GOAL_DIA_D1 = 20000;
+    static constexpr int GOAL_DIA_D2 = 30000;
+    static constexpr int ACTIVE_LAST_DAY = 7;
+    static constexpr const char* FILE = "firstdays.json";
 
-    /// The reward of the next attendance day; may be null.
-    static const Tables::Reward* TomorrowAttendanceReward();
-    /// Empty for null.
-    static std::string RewardText(const Tables::Reward* reward);
+    /// The saved progress of one user.
+    struct Data {
+        int v = 1;
+        std::string uid;
+        double chestStart = 0;
+        bool chestClaimed = false;
+        int chestStage = 0;
+        int goalDoneDay = 0;
+        bool goalClaimed = false;
+        int introDay = 0;
+        bool guildPrompted = false;
+
+        VORLANE_JSON_FIELDS(v, uid, chestStart, chestClaimed, chestStage, goalDoneDay, goalClaimed, introDay,
+                            guildPrompted);
+    };
+
+    // ---- Record and file ----
+
+    static Data& D();
+    /// Writes the record; false when the write failed. A write that an open save batch defers counts as made.
+    static bool Save();
+    static std::string Uid();
+    static std::string PathOf();
+
+    // ---- Time and progress ----
+
+    static double NowSec();
+    static double CreatedSec();
+    static int DayIndex();
+    static int ChestStageCount();
+    static double StageSec(int stage);
+    static int StageOf(const Data& data);
+    static std::array<int, 2> StageQty(int stage);
+    /// Seconds until the current stage opens: 0 when it can be claimed, -1 when no chest is running.
+    static double ChestRemain();
     /// When the new player's chest can next be opened; nothing while none is running.
     static std::optional<DateTime> ChestReadyLocal();
-    /// The seconds until then, or -1.
-    static double ChestRemain();
-    static std::string ChestRewardText();
+    static double ChestTotalSec();
+    static int CurrentGuide();
+    static int GoalProgress();
+    static bool GoalDoneNow();
+    static bool GoalVisible();
+    static bool GoalClaimable();
+    static int GoalReward();
+    static bool GoalCarry();
+    static bool Active();
+    static bool GuildDay2Open();
+
+    // ---- Actions ----
+
+    static void Tick();
+    static void ClaimAll();
+    static void ClaimFromPopup() { ClaimAll(); }
+    static void OpenPopup();
+    static bool TryIntro();
+    static bool Busy();
+
+    // ---- Texts ----
+
+    static std::string ItemName(int key);
+    /// Empty for null.
+    static std::string RewardText(const Tables::Reward* reward);
+    static std::string ChestText();
+    static std::string ChestRewardText() { return ChestText(); }
+    static std::string Hms(double seconds);
+    /// The reward of the next attendance day; may be null.
+    static const Tables::Reward* TomorrowAttendanceReward();
+    /// A line about tomorrow's gift for the quit dialog; may be empty.
+    static std::string ExitTeaser();
 };
 
 }  // namespace vorlane

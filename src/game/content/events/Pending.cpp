@@ -6,7 +6,6 @@
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventPopupManager.h"
 #include "game/content/events/EventSpendTab.h"
-#include "game/content/events/FirstDays.h"
 #include "game/content/events/FirstDaysHud.h"
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/HotTimeAutoGrant.h"
@@ -62,10 +61,6 @@ void UIEvent::RebuildHotTimeSlots() {}
 
 void UIEvent::CheckMainNoti() {}
 
-int FirstDays::DayIndex() {
-    return 0;
-}
-
 void HalloweenDecor::OnMapShown(const Map& map) {}
 
 std::vector<int> CoinBoost::BoxCounts(const std::vector<int>& itemKeys, const std::vector<int>& counts) {
@@ -74,10 +69,6 @@ std::vector<int> CoinBoost::BoxCounts(const std::vector<int>& itemKeys, const st
 
 float CoinBoxChance::Rate(int itemKey, float rate) {
     return rate;
-}
-
-std::string FirstDays::ExitTeaser() {
-    return {};
 }
 
 void FirstDaysHud::Ensure() {}
@@ -114,26 +105,6 @@ const Tables::Attendance* UIEvent::AmHotTime() {
 
 const Tables::Attendance* UIEvent::PmHotTime() {
     return Tables::Attendance::Get(40002);
-}
-
-const Tables::Reward* FirstDays::TomorrowAttendanceReward() {
-    return nullptr;
-}
-
-std::string FirstDays::RewardText(const Tables::Reward* reward) {
-    return {};
-}
-
-std::optional<DateTime> FirstDays::ChestReadyLocal() {
-    return std::nullopt;
-}
-
-double FirstDays::ChestRemain() {
-    return -1;
-}
-
-std::string FirstDays::ChestRewardText() {
-    return {};
 }
 
 void CoinBoost::RestBoxes(OrderedMap<int, int>& drops, int totalMin) {}
