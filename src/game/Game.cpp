@@ -21,6 +21,7 @@
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/missions/GuideNpcTalk.h"
+#include "game/content/events/spend/SpendRewardRemote.h"
 #include "game/content/smithy/GoldenEquip.h"
 #include "game/content/smithy/ImmortalGate.h"
 #include "game/content/stages/World7Rules.h"
@@ -61,6 +62,7 @@ void InstallGame() {
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
     Scene::AddBootRoutine(FirstDaysRemote::Boot);
     Scene::AddBootRoutine(OpsEventService::Boot);
+    Scene::AddBootRoutine(SpendRewardRemote::Boot);
     Scene::AddBootRoutine(RateEvent::Boot);
     Scene::AddBootRoutine(ResonanceWeaponBonus::Register);
     Scene::AddBootRoutine(SkillCoefRemote::Boot);

@@ -105,5 +105,34 @@ TEST_P(OpsEventFunctionsTest, TheGrowthRecordTakesTheRetroStartOnceAndNothingEls
     EXPECT_TRUE(stranger.Read(record).Refused());
 }
 
+TEST_P(OpsEventFunctionsTest, SpendTiersUnlockByTheStoresPaymentsInTheWindowAndPayOnce) {
+    service->OperatorSet("config/spendRewards/events/winter", R"({
+        "start": 1000, "end": 9000000000000, "name": {"en": "Winter"},
+        "tiers": [{"krw": 100000, "items": [{"key": 2, "count": 500}]},
+                  {"krw": 30000, "items": [{"key": 3101, "count": 0}]}]})"_json);
+    const auto claim = [&](int tier) {
+        return device.Call("claimSpendReward", Json::Object({{"eventId", "winter"}, {"tier", tier}}));
+    };
+    EXPECT_EQ(claim(0).message, "precondition_not_met");
+    EXPECT_TRUE(device.Set("payments/" + uid + "/fake", R"({"krw": 999999, "at": 2000})"_json).Refused())
+        << "only the store records a payment";
+
+    service->OperatorSet("payments/" + uid + "/tx1", R"({"krw": 33000, "at": 2000})"_json);
+    service->OperatorSet("payments/" + uid + "/tx2", R"({"krw": 500000, "at": 3000, "refunded": true})"_json);
+    service->OperatorSet("payments/" + uid + "/tx3", R"({"krw": 500000, "at": 10})"_json);
+    const Json status = device.Call("getSpendRewardStatus").value["events"][0];
+    EXPECT_EQ(status["total"], 33000);
+    EXPECT_EQ(status["tiers"][0]["krw"], 30000) << "tiers are numbered in the order of their amounts";
+    EXPECT_EQ(status["tiers"][0]["claimable"], true);
+    EXPECT_EQ(status["tiers"][1]["claimable"], false);
+
+    ASSERT_TRUE(claim(0).Ok());
+    EXPECT_EQ(Mail(device, uid, "spend_winter_0")["items"]["list"], R"([{"key": "3101", "count": 1}])"_json);
+    EXPECT_EQ(claim(0).message, "already_claimed");
+    EXPECT_EQ(claim(1).message, "precondition_not_met");
+    EXPECT_EQ(claim(7).message, "no_tier");
+    EXPECT_EQ(device.Call("getSpendRewardStatus").value["events"][0]["tiers"][0]["claimed"], true);
+}
+
 }  // namespace
 }  // namespace vorlane

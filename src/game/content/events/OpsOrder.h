@@ -147,6 +147,10 @@ public:
     static bool IsStatusMail(const MailInfo& mail);
     /// Takes a finished recovery's mail away, and tells whether it did.
     static bool DismissDoneStatus();
+    /// "Name 1,234 · Name 5", shortest kinds first.
+    static std::string FmtItems(const Amounts& amounts);
+    /// "kind:amount,..." for logs.
+    static std::string Fmt(const Amounts& amounts);
 
 private:
     static void ResetFor(const std::string& uid);

@@ -10,12 +10,10 @@
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
-#include "game/content/events/OpsOrder.h"
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIAttendance.h"
 #include "game/content/events/UIEvent.h"
-#include "game/foundation/records/MailInfo.h"
 
 namespace vorlane {
 

@@ -10,6 +10,7 @@
 #include "game/content/events/UsageCounter.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/foundation/records/ItemRecords.h"
+#include "game/foundation/records/MailInfo.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/GameTest.h"
@@ -235,6 +236,33 @@ TEST_F(OpsOrderTest, IncidentsOweTheNewestFirst) {
     EXPECT_EQ(views[0].repaid.ValueOr("g2"), 90);
     EXPECT_EQ(views[1].remain.ValueOr("g2"), 50);
     EXPECT_EQ(views[1].repaid.ValueOr("g2"), 0);
+}
+
+TEST_F(OpsOrderTest, TheStatusMailListsWhatIsOwedThenTheRecoveryForThreeDays) {
+    EXPECT_EQ(OpsOrder::StatusMail(), nullptr);
+    Account().Dia = 0;
+    Ticket(3001)->TicketCount = 0;
+    Post(1, Json::Object({{"a", Order(1, "deduct", Json::Object({{"g2", 300}, {"t3001", 2}}))}}));
+    Settle(1);
+    auto mail = OpsOrder::StatusMail();
+    ASSERT_TRUE(mail);
+    EXPECT_TRUE(OpsOrder::IsStatusMail(*mail));
+    EXPECT_EQ(mail->content.list[1].title,
+              "[Recovery] Remaining " + OpsOrder::ItemName("g2") + " 300 · " + OpsOrder::ItemName("t3001") + " 2");
+    EXPECT_FALSE(OpsOrder::DismissDoneStatus()) << "a running recovery stays";
+
+    ClawbackDebt::SetAll({});
+    mail = OpsOrder::StatusMail();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->content.list[0].title, "[회수 현황] 회수 완료") << "nothing was ever taken";
+    EXPECT_TRUE(OpsOrder::DismissDoneStatus());
+    EXPECT_EQ(OpsOrder::StatusMail(), nullptr);
+    EXPECT_FALSE(OpsOrder::DismissDoneStatus());
+
+    Preferences::DeleteKey(OpsOrder::KEY_STATUS_DISMISS);
+    ASSERT_TRUE(OpsOrder::StatusMail());
+    PassTime(TimeSpan::FromHours(73));
+    EXPECT_EQ(OpsOrder::StatusMail(), nullptr);
 }
 
 }  // namespace
