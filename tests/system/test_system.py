@@ -108,8 +108,14 @@ class Journey(SystemTest):
         self.assertLess(player.account()["diamonds"], before, kind)
 
     def clear_a_dungeon(self, player):
-        player.close_popups()
-        for path in ("Shortcuts/MenuLift/MenuBtn", r"sub_menu\(Dungeon\)", "Cards/Dungeon1", "Details/Enter"):
+        # A change of stage can take the menu's tap, as it can a dock button's: try again until the menu is open.
+        for _ in range(5):
+            player.close_popups()
+            player.tap("Shortcuts/MenuLift/MenuBtn")
+            player.wait(0.5)
+            if player.find(r"/sub_menu\(Dungeon\)=.*"):
+                break
+        for path in (r"sub_menu\(Dungeon\)", "Cards/Dungeon1", "Details/Enter"):
             self.assertTrue(player.tap(path), path)
             player.wait(0.5)
         player.game.do('until "Sweep All" 120', "run 1")
