@@ -41,15 +41,16 @@ std::optional<SpendEvent> ReadEvent(const std::string& id, const Json& node) {
     if (node.IsNull() || SaysFalse(node["enabled"])) return std::nullopt;
     SpendEvent event{.id = id, .start = TuningWhole(node["start"]), .end = TuningWhole(node["end"])};
     const Json& name = node["name"];
-    event.title = name.IsObject() ? (name["en"].ToText().empty() ? name["ko"].ToText() : name["en"].ToText())
-                                  : name.ToText();
+    event.title =
+        name.IsObject() ? (name["en"].ToText().empty() ? name["ko"].ToText() : name["en"].ToText()) : name.ToText();
     if (event.title.empty()) event.title = id;
     for (const auto& [unused, tierNode] : node["tiers"].Children()) {
         Tier tier{.krw = TuningWhole(tierNode["krw"])};
         for (const auto& [unusedLine, line] : tierNode["items"].Children()) {
             const std::int64_t key = TuningWhole(line["key"]);
             if (key < 1 || key > std::numeric_limits<int>::max()) continue;
-            tier.items.Push(Json::Object({{"key", std::to_string(key)}, {"count", std::max<std::int64_t>(1, TuningWhole(line["count"]))}}));
+            tier.items.Push(Json::Object(
+                {{"key", std::to_string(key)}, {"count", std::max<std::int64_t>(1, TuningWhole(line["count"]))}}));
         }
         if (tier.krw >= 1 && tier.items.Size() > 0) event.tiers.push_back(std::move(tier));
     }
@@ -66,7 +67,7 @@ std::int64_t Total(const Call& call, const SpendEvent& event) {
         if (payment["refunded"].AsBool() || !event.Counts(TuningWhole(payment["at"]))) continue;
         const std::int64_t krw = std::max<std::int64_t>(0, TuningWhole(payment["krw"]));
         total = krw > std::numeric_limits<std::int64_t>::max() - total ? std::numeric_limits<std::int64_t>::max()
-                                                                        : total + krw;
+                                                                       : total + krw;
     }
     return total;
 }

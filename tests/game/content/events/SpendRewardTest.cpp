@@ -19,7 +19,7 @@ TEST_F(SpendRewardTest, TheConfigurationDropsWhatCannotBePaid) {
                            {"krw": 10000.7, "items": [{"key": 0, "count": 1}, {"key": 3101, "count": 2}]}]},
         "empty": {"tiers": [{"krw": 5, "items": [{"key": -1, "count": 1}]}]},
         "first": {"start": 1, "hud": false, "tiers": {"a": {"krw": 7, "items": {"x": {"key": 2, "count": 3}}}}}}})")
-                                                         .value());
+                                                     .value());
     ASSERT_EQ(events.size(), 2U);
     EXPECT_EQ(events[0].id, "first");
     EXPECT_FALSE(events[0].hud);
@@ -54,8 +54,9 @@ TEST_F(SpendRewardTest, TheServersWordsChooseTheText) {
 
 TEST_F(SpendRewardTest, ARefreshSoonAfterAnotherAsksNothingAndAClaimPullsTheStatusAgain) {
     const std::string uid = SignInAsGuest();
-    Cloud::Client().OperatorSet("config/spendRewards/events/e",
-                                Json::Parse(R"({"tiers": [{"krw": 10, "items": [{"key": 2, "count": 100}]}]})").value());
+    Cloud::Client().OperatorSet(
+        "config/spendRewards/events/e",
+        Json::Parse(R"({"tiers": [{"krw": 10, "items": [{"key": 2, "count": 100}]}]})").value());
     Cloud::Client().OperatorSet("payments/" + uid + "/t", Json::Parse(R"({"krw": 10, "at": 5})").value());
     bool done = false;
     SpendRewardService::Refresh(false, [&] { done = true; });

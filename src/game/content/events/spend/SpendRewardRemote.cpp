@@ -93,7 +93,8 @@ std::string Text(std::string_view key, std::string_view korean, std::string_view
 }
 
 std::string FailText() {
-    return Text("UI_SPEND_CLAIM_FAIL", "수령에 실패했습니다. 잠시 후 다시 시도해 주세요", "Could not claim. Please try again later");
+    return Text("UI_SPEND_CLAIM_FAIL", "수령에 실패했습니다. 잠시 후 다시 시도해 주세요",
+                "Could not claim. Please try again later");
 }
 
 /// The development builds' stand-in event, while no configured one is open.
@@ -301,36 +302,36 @@ void SpendRewardService::Claim(const std::string& eventId, int tier,
     if (state.busy || !AuthHelper::IsLoggedIn()) return onDone(false, FailText());
     state.busy = true;
     try {
-        Cloud::Functions().Call(
-            "claimSpendReward", TagCid(Json::Object({{"eventId", eventId}, {"tier", tier}})),
-            [eventId, tier, onDone](const CloudResult& result) {
-                auto& state = S();
-                state.busy = false;
-                if (!result.Ok()) {
-                    const std::string text = FailureText(result.message);
-                    Refresh(true);
-                    return onDone(false, text);
-                }
-                if (const auto found = state.status.find(eventId); found != state.status.end()) {
-                    for (TierStatus& status : found->second.tiers) {
-                        if (status.tier != tier) continue;
-                        status.claimed = true;
-                        status.claimable = false;
-                    }
-                }
-                Quietly([&] { state.changed.Raise(); });
-                if (RankingManager::Instance) {
-                    Quietly([] {
-                        RankingManager::Instance->SyncServerMail([] {
-                            Quietly([] {
-                                if (UiManager::Instance) UiManager::Instance->RefreshEventNoti();
-                            });
-                        });
-                    });
-                }
-                Refresh(true);
-                onDone(true, Text("UI_SPEND_CLAIM_DONE", "보상을 우편함으로 보냈습니다", "Reward sent to your mailbox"));
-            });
+        Cloud::Functions().Call("claimSpendReward", TagCid(Json::Object({{"eventId", eventId}, {"tier", tier}})),
+                                [eventId, tier, onDone](const CloudResult& result) {
+                                    auto& state = S();
+                                    state.busy = false;
+                                    if (!result.Ok()) {
+                                        const std::string text = FailureText(result.message);
+                                        Refresh(true);
+                                        return onDone(false, text);
+                                    }
+                                    if (const auto found = state.status.find(eventId); found != state.status.end()) {
+                                        for (TierStatus& status : found->second.tiers) {
+                                            if (status.tier != tier) continue;
+                                            status.claimed = true;
+                                            status.claimable = false;
+                                        }
+                                    }
+                                    Quietly([&] { state.changed.Raise(); });
+                                    if (RankingManager::Instance) {
+                                        Quietly([] {
+                                            RankingManager::Instance->SyncServerMail([] {
+                                                Quietly([] {
+                                                    if (UiManager::Instance) UiManager::Instance->RefreshEventNoti();
+                                                });
+                                            });
+                                        });
+                                    }
+                                    Refresh(true);
+                                    onDone(true, Text("UI_SPEND_CLAIM_DONE", "보상을 우편함으로 보냈습니다",
+                                                      "Reward sent to your mailbox"));
+                                });
     } catch (const std::exception&) {
         state.busy = false;
         onDone(false, FailText());

@@ -75,7 +75,8 @@ public:
     };
 
     static void Refresh(bool force, std::function<void()> onDone = {});
-    static void Claim(const std::string& eventId, int tier, std::function<void(bool ok, const std::string& message)> onDone);
+    static void Claim(const std::string& eventId, int tier,
+                      std::function<void(bool ok, const std::string& message)> onDone);
     static bool AnyClaimable();
     static const EventStatus* Get(const std::string& eventId);
     static const std::map<std::string, EventStatus>& Status();
