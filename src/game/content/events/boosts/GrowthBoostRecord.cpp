@@ -130,7 +130,8 @@ void GrowthBoost::ApplyServerRec(const Json& value) {
     for (const auto& [unused, child] : record["ext"].Children()) {
         if (!child.IsObject() || child["days"].IsNull()) continue;
         const std::int64_t at = WholeOf(child["at"]);
-        const double days = child["days"].IsNumber() ? child["days"].AsDouble() : static_cast<double>(WholeOf(child["days"]));
+        const double days =
+            child["days"].IsNumber() ? child["days"].AsDouble() : static_cast<double>(WholeOf(child["days"]));
         if (at < 1 || !(days > 0 && days <= 365)) continue;
         extensions.push_back({at, TruncToInt64(days * DAY_MS)});
     }
@@ -155,7 +156,8 @@ void GrowthBoost::LoadExtCache(const std::string& uid) {
         if (colon == std::string::npos || colon == 0) continue;
         const auto at = Whole(std::string_view(part).substr(0, colon));
         const auto duration = Whole(std::string_view(part).substr(colon + 1));
-        if (at && duration && *at > 0 && *duration > 0 && *duration <= kMaxExtMs) state.sExt.push_back({*at, *duration});
+        if (at && duration && *at > 0 && *duration > 0 && *duration <= kMaxExtMs)
+            state.sExt.push_back({*at, *duration});
     }
     SortByPurchase(state.sExt);
     state.sReturns.clear();

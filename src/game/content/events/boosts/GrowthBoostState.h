@@ -27,7 +27,8 @@ struct State {
     double pRetroDays = 7;
     std::vector<std::int64_t> pTierSince{GrowthBoost::RETRO_TIER_SINCE_DEFAULT.begin(),
                                          GrowthBoost::RETRO_TIER_SINCE_DEFAULT.end()};
-    std::vector<double> pTierDays{GrowthBoost::RETRO_TIER_DAYS_DEFAULT.begin(), GrowthBoost::RETRO_TIER_DAYS_DEFAULT.end()};
+    std::vector<double> pTierDays{GrowthBoost::RETRO_TIER_DAYS_DEFAULT.begin(),
+                                  GrowthBoost::RETRO_TIER_DAYS_DEFAULT.end()};
     std::string pTierSig = "default";
     double pExtMaxDays = 30;
     double pReadAt = -999;

@@ -10,8 +10,8 @@
 #include "base/RunState.h"
 #include "base/Strings.h"
 #include "game/app/server/ServerClock.h"
-#include "game/app/title/AuthHelper.h"
 #include "game/app/services/AdMobManager.h"
+#include "game/app/title/AuthHelper.h"
 #include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/events/FirstDaysRemote.h"
@@ -313,7 +313,8 @@ void FirstDays::ClaimAll() {
             while (stage < ChestStageCount()) {
                 if (now + kClockSlackSec < data.chestStart || now < data.chestStart + StageSec(stage)) break;
                 const auto quantities = StageQty(stage);
-                for (std::size_t i = 0; i < CHEST_KEYS.size(); ++i) AddReward(keys, counts, CHEST_KEYS[i], quantities[i]);
+                for (std::size_t i = 0; i < CHEST_KEYS.size(); ++i)
+                    AddReward(keys, counts, CHEST_KEYS[i], quantities[i]);
                 ++stage;
             }
             if (stage != first) {
@@ -359,8 +360,9 @@ void FirstDays::OpenPopup() {
         const double remain = ChestRemain();
         if (ChestRunning(data)) {
             text = "[FFD27A]" + T("UI_FD_ChestHead", "보물 상자", "Treasure Chest") + "[-]  " + ChestText() + "\n";
-            text += remain > 0 ? Utility::FmtSafe(T("UI_FD_ChestWait", "{0} 뒤에 열 수 있어요", "Opens in {0}"), Hms(remain))
-                               : "[7CFC7C]" + T("UI_FD_ChestReady", "지금 열 수 있어요!", "Ready to open!") + "[-]";
+            text += remain > 0
+                        ? Utility::FmtSafe(T("UI_FD_ChestWait", "{0} 뒤에 열 수 있어요", "Opens in {0}"), Hms(remain))
+                        : "[7CFC7C]" + T("UI_FD_ChestReady", "지금 열 수 있어요!", "Ready to open!") + "[-]";
         }
         if (GoalVisible()) {
             if (!text.empty()) text += "\n\n";
@@ -368,30 +370,33 @@ void FirstDays::OpenPopup() {
                     (GoalCarry() ? T("UI_FD_GoalCarryHead", "어제 목표 이어하기", "Yesterday's Goal (Carry-over)")
                                  : T("UI_FD_GoalHead", "오늘의 목표", "Today's Goal")) +
                     "[-]\n";
-            text += Utility::FmtSafe(T("UI_FD_GoalLine", "가이드 미션 {0} 완료 ({1}/{0})",
-                                       "Complete Guide Mission {0} ({1}/{0})"),
-                                     GOAL_GUIDE, GoalProgress()) +
+            text += Utility::FmtSafe(
+                        T("UI_FD_GoalLine", "가이드 미션 {0} 완료 ({1}/{0})", "Complete Guide Mission {0} ({1}/{0})"),
+                        GOAL_GUIDE, GoalProgress()) +
                     "\n";
             if (GoalClaimable()) {
                 text += "[7CFC7C]" +
-                        Utility::FmtSafe(T("UI_FD_GoalDone", "달성! 다이아 {0:N0}를 받을 수 있어요", "Done! Claim {0:N0} Diamonds"),
-                                         GoalReward()) +
+                        Utility::FmtSafe(
+                            T("UI_FD_GoalDone", "달성! 다이아 {0:N0}를 받을 수 있어요", "Done! Claim {0:N0} Diamonds"),
+                            GoalReward()) +
                         "[-]";
             } else if (GoalCarry()) {
-                text += Utility::FmtSafe(T("UI_FD_GoalCarryReward", "오늘 달성하면 다이아 {0:N0} (이어하기 보너스 포함)",
-                                           "Finish today for {0:N0} Diamonds (carry-over bonus included)"),
-                                         GOAL_DIA_D2);
+                text +=
+                    Utility::FmtSafe(T("UI_FD_GoalCarryReward", "오늘 달성하면 다이아 {0:N0} (이어하기 보너스 포함)",
+                                       "Finish today for {0:N0} Diamonds (carry-over bonus included)"),
+                                     GOAL_DIA_D2);
             } else {
-                text += Utility::FmtSafe(T("UI_FD_GoalReward", "오늘 달성하면 다이아 {0:N0} · 내일 이어서 달성해도 다이아 {1:N0}",
-                                           "Finish today for {0:N0} Diamonds, or tomorrow for {1:N0}"),
-                                         GOAL_DIA_D1, GOAL_DIA_D2);
+                text += Utility::FmtSafe(
+                    T("UI_FD_GoalReward", "오늘 달성하면 다이아 {0:N0} · 내일 이어서 달성해도 다이아 {1:N0}",
+                      "Finish today for {0:N0} Diamonds, or tomorrow for {1:N0}"),
+                    GOAL_DIA_D1, GOAL_DIA_D2);
             }
         }
         const std::string title = T("UI_FD_Title", "신규 모험가 선물", "Rookie Adventurer Gifts");
         const std::string close = T("UI_FD_Close", "닫기", "Close");
         if (remain == 0 || GoalClaimable()) {
-            UISystem::Instance->OpenChoicePopup(title, text, [] { ClaimAll(); }, nullptr, T("UI_FD_Claim", "받기", "Claim"),
-                                                close);
+            UISystem::Instance->OpenChoicePopup(
+                title, text, [] { ClaimAll(); }, nullptr, T("UI_FD_Claim", "받기", "Claim"), close);
         } else {
             UISystem::Instance->OpenChoicePopup(title, text, nullptr, nullptr, T("UI_FD_Ok", "확인", "OK"), close);
         }
@@ -485,8 +490,8 @@ std::string FirstDays::ExitTeaser() {
         if (day != 1 && day != 2) return {};
         std::vector<std::string> lines;
         if (const Tables::Reward* reward = TomorrowAttendanceReward()) {
-            lines.push_back(Utility::FmtSafe(T("UI_FD_ExitAttend", "출석 2일차: {0}", "Day 2 check-in: {0}"),
-                                             RewardText(reward)));
+            lines.push_back(
+                Utility::FmtSafe(T("UI_FD_ExitAttend", "출석 2일차: {0}", "Day 2 check-in: {0}"), RewardText(reward)));
         }
         const double remain = ChestRemain();
         if (remain > 0) {
@@ -497,9 +502,9 @@ std::string FirstDays::ExitTeaser() {
             lines.push_back(T("UI_FD_ExitChestNow", "보물 상자를 지금 열 수 있어요", "Treasure chest is ready now"));
         }
         if (GoalVisible() && !GoalClaimable()) {
-            lines.push_back(Utility::FmtSafe(T("UI_FD_ExitGoal", "목표 이어하기 보너스(다이아 {0:N0})",
-                                               "Goal carry-over bonus ({0:N0} Diamonds)"),
-                                             GOAL_DIA_D2));
+            lines.push_back(Utility::FmtSafe(
+                T("UI_FD_ExitGoal", "목표 이어하기 보너스(다이아 {0:N0})", "Goal carry-over bonus ({0:N0} Diamonds)"),
+                GOAL_DIA_D2));
         }
         if (lines.empty()) return {};
         return "\n\n[FFD27A]" + T("UI_FD_ExitHead", "내일 접속하면", "Come back tomorrow for") + "\n" +
