@@ -17,19 +17,7 @@
 
 namespace vorlane {
 
-std::shared_ptr<MailInfo> OpsOrder::StatusMail() {
-    return nullptr;
-}
-
-bool OpsOrder::IsStatusMail(const MailInfo& mail) {
-    return mail.type == STATUS_MAIL_TYPE;
-}
-
 bool EventPopupManager::ImagePopupOpen() {
-    return false;
-}
-
-bool OpsOrder::DismissDoneStatus() {
     return false;
 }
 
