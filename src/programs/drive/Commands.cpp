@@ -14,6 +14,7 @@
 #include "engine/app/App.h"
 #include "platform/Files.h"
 #include "platform/cloud/Cloud.h"
+#include "platform/store/StandInStore.h"
 #include "programs/drive/GameCommands.h"
 #include "programs/drive/ScriptLine.h"
 #include "programs/drive/Session.h"
@@ -61,6 +62,13 @@ void Resize(Session& session, ScriptLine& line) {
     const LaunchOptions size = ParseWindowSize(line.Text());
     Screen::SetSize(size.windowWidth, size.windowHeight);
     session.player.Run(App::FrameSeconds());
+}
+
+/// How the stand-in store ends the purchases from here on.
+void Store(Session&, ScriptLine& line) {
+    const std::optional<StoreOutcome> outcome = ParseEnum<StoreOutcome>(LastText(line), true);
+    if (!outcome) throw std::invalid_argument("the store succeeds, fails or cancels");
+    StandInStore::SetOutcome(*outcome);
 }
 
 void Pause(Session&, ScriptLine&) {
@@ -166,6 +174,7 @@ constexpr Command kCommands[] = {
     {"enter", [](Session& session, ScriptLine&) { GameCommands::Enter(session.player); }},
     {"account", [](Session&, ScriptLine&) { Answer(GameCommands::Account()); }},
     {"grant", Grant},
+    {"store", Store},
     {"stage", Stage},
     {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
