@@ -25,6 +25,23 @@ void ShowLevelUp(const RecordList<Companion>& companions, std::shared_ptr<Compan
     ActionViews::RefreshCompanionCard(companion);
 }
 
+/// The same lines with equal keys summed, in the order each key came first, in pieces that a count can hold.
+RewardLines MergedLines(const RewardLines& lines) {
+    OrderedMap<int, std::int64_t> totals;
+    for (std::size_t i = 0; i < lines.keys.size(); ++i) {
+        if (lines.counts.at(i) < 1) continue;
+        std::int64_t& total = totals[lines.keys[i]];
+        total = SaturatingAdd(total, std::int64_t{lines.counts[i]});
+    }
+    RewardLines merged;
+    for (const auto& [key, total] : totals) {
+        for (std::int64_t left = total; left > 0; left -= INT32_MAX) {
+            merged.Add(key, static_cast<int>(std::min<std::int64_t>(left, INT32_MAX)));
+        }
+    }
+    return merged;
+}
+
 void AddMissionRewards(const Tables::Quest& mission, RewardLines& lines) {
     const bool isDaily = mission.QuestType == ToInt(MISSION_TYPE::DAILY);
     for (const std::string& rewardKey : mission.QuestReward) {
@@ -142,7 +159,12 @@ void NetworkManager::GetQuestReward(const std::vector<int>& questKey, int type, 
             if (const Tables::Quest* mission = Tables::Quest::Get(key)) AddMissionRewards(*mission, lines);
         }
     }
-    if (!lines.keys.empty()) GameManager::GetRewardNoSendServer(lines.keys, lines.counts);
+    if (!lines.keys.empty()) {
+        // A press of claim-all pays a mission once for each of its claims: equal keys are granted as one total, so
+        // that the balances and the HUD change once rather than a thousand times.
+        const RewardLines merged = MergedLines(lines);
+        GameManager::GetRewardNoSendServer(merged.keys, merged.counts);
+    }
     Reply(success);
 }
 

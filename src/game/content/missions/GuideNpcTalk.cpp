@@ -43,11 +43,11 @@ using Kind = GuideNpcTalk::Kind;
 
 /// What a run of the talks keeps: the queue, the overlay and the runner.
 struct Talks {
-    static inline std::vector<Item> queue;
-    static constinit inline float alertUntil = -1;
-    static inline Ref<GuideNpcTalk> inst;
-    static inline Ref<Node> runner;
-    static inline const bool kKept = RunState::Keep(queue, alertUntil, inst, runner);
+    static inline std::vector<Item> _queue;
+    static constinit inline float _alertUntil = -1;
+    static inline Ref<GuideNpcTalk> _inst;
+    static inline Ref<Node> _runner;
+    static inline const bool kKept = RunState::Keep(_queue, _alertUntil, _inst, _runner);
 };
 
 float Now() {
@@ -70,7 +70,7 @@ void ListAdd(const std::string& key, std::string_view entry) {
 }
 
 bool Queued(std::string_view id) {
-    return std::ranges::any_of(Talks::queue, [id](const Item& item) { return item.id == id; });
+    return std::ranges::any_of(Talks::_queue, [id](const Item& item) { return item.id == id; });
 }
 
 bool Explains(int guideKey) {
@@ -105,12 +105,12 @@ Item GuideItem(std::string id, std::string prefix, std::vector<GuideNpcTalk::Lin
 class TalkRunner : public Component {
 public:
     // The talks queued for this user before the runner's first step stay queued.
-    void OnCreate() override { uid = UserId(); }
+    void OnCreate() override { _uid = UserId(); }
 
     void OnFrame() override {
         const float now = Now();
-        if (now < next) return;
-        next = now + kStepSeconds;
+        if (now < _next) return;
+        _next = now + kStepSeconds;
         Errors::Guard("guide talk", [this, now] { Step(now); });
     }
 
@@ -121,30 +121,30 @@ private:
     void Purge();
     bool ShowFirst(Kind kind, float now);
 
-    float next = 0;
-    std::string lastTop;
-    float topSince = 0;
-    std::string uid;
+    float _next = 0;
+    std::string _lastTop;
+    float _topSince = 0;
+    std::string _uid;
 };
 
 void TalkRunner::Step(float now) {
     if (!GuideNpcTalk::Enabled) return;
     const std::string current = UserId();
-    if (current != uid) {
-        uid = current;
-        Talks::queue.clear();
-        if (Talks::inst && Talks::inst->node->ActiveSelf()) Talks::inst->Abort(false);
+    if (current != _uid) {
+        _uid = current;
+        Talks::_queue.clear();
+        if (Talks::_inst && Talks::_inst->node->ActiveSelf()) Talks::_inst->Abort(false);
     }
-    if (uid.empty()) return;
+    if (_uid.empty()) return;
 
     if (GuideNpcTalk::IsOpen()) {
-        if (Talks::inst->IsShowing() && !GuideNpcTalk::StillValid(Talks::inst->Current())) Talks::inst->Abort(true);
+        if (Talks::_inst->IsShowing() && !GuideNpcTalk::StillValid(Talks::_inst->Current())) Talks::_inst->Abort(true);
         return;
     }
 
     WatchScreens(now);
     GreetByName();
-    if (Talks::queue.empty()) return;
+    if (Talks::_queue.empty()) return;
     Purge();
     for (const Kind kind : {Kind::Guide, Kind::Unlock, Kind::Screen}) {
         if (ShowFirst(kind, now)) return;
@@ -154,41 +154,41 @@ void TalkRunner::Step(float now) {
 void TalkRunner::WatchScreens(float now) {
     const Ref<UiManager> ui = UiManager::Instance;
     if (!ui || ui->PopupList.empty()) {
-        lastTop.clear();
+        _lastTop.clear();
         return;
     }
     const Ref<UIPopup> top = ui->PopupList.back();
     const std::string key = top ? GuideNpcTalk::ScreenKey(top) : std::string();
-    if (key != lastTop) {
-        lastTop = key;
-        topSince = now;
+    if (key != _lastTop) {
+        _lastTop = key;
+        _topSince = now;
     }
     const auto screen = GuideNpcData::SCREENS().find(key);
-    if (screen == GuideNpcData::SCREENS().end() || now - topSince < kScreenSettleSeconds) return;
+    if (screen == GuideNpcData::SCREENS().end() || now - _topSince < kScreenSettleSeconds) return;
 
     const std::string id = "P" + key;
     if (GuideNpcTalk::Seen(id) || Queued(id) || GuideNpcTalk::EarlyWindow()) return;
     if (!screen->second.isNew && GuideNpcTalk::Veteran()) return;
-    Talks::queue.insert(Talks::queue.begin(), Item{.kind = Kind::Screen,
-                                                   .id = id,
-                                                   .textPrefix = "GuideNpc_P_" + key,
-                                                   .lines = screen->second.lines,
-                                                   .screen = key,
-                                                   .uid = uid});
+    Talks::_queue.insert(Talks::_queue.begin(), Item{.kind = Kind::Screen,
+                                                     .id = id,
+                                                     .textPrefix = "GuideNpc_P_" + key,
+                                                     .lines = screen->second.lines,
+                                                     .screen = key,
+                                                     .uid = _uid});
 }
 
 void TalkRunner::GreetByName() {
     const int guide = GuideNpcTalk::CurGuide();
     if (GuideNpcTalk::Seen("GN") || !GuideNpcTalk::Named() || Queued("GN")) return;
     if (guide < 1 || guide > GuideNpcTalk::GN_MAX_GUIDE || GuideNpcTalk::Veteran()) return;
-    Talks::queue.push_back(GuideItem("GN", "GuideNpc_GN", GuideNpcData::NAMED(), guide, true));
+    Talks::_queue.push_back(GuideItem("GN", "GuideNpc_GN", GuideNpcData::NAMED(), guide, true));
 }
 
 void TalkRunner::Purge() {
     const bool hasQuest = TrackerHasQuest();
     const int guide = GuideNpcTalk::CurGuide();
     const bool complete = hasQuest && UIGuideMisstion::Instance->isComplete;
-    std::erase_if(Talks::queue, [&](const Item& item) {
+    std::erase_if(Talks::_queue, [&](const Item& item) {
         switch (item.kind) {
             case Kind::Guide:
                 if (!hasQuest) return true;
@@ -201,15 +201,15 @@ void TalkRunner::Purge() {
 }
 
 bool TalkRunner::ShowFirst(Kind kind, float now) {
-    for (std::size_t i = 0; i < Talks::queue.size();) {
-        const Item& item = Talks::queue[i];
-        if (item.uid != uid || GuideNpcTalk::Seen(item.id)) {
-            Talks::queue.erase(Talks::queue.begin() + static_cast<std::ptrdiff_t>(i));
+    for (std::size_t i = 0; i < Talks::_queue.size();) {
+        const Item& item = Talks::_queue[i];
+        if (item.uid != _uid || GuideNpcTalk::Seen(item.id)) {
+            Talks::_queue.erase(Talks::_queue.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         if (item.kind == kind && now >= item.notBefore && GuideNpcTalk::CanShow(item)) {
             const Item shown = item;
-            Talks::queue.erase(Talks::queue.begin() + static_cast<std::ptrdiff_t>(i));
+            Talks::_queue.erase(Talks::_queue.begin() + static_cast<std::ptrdiff_t>(i));
             GuideNpcTalk::Show(shown);
             return true;
         }
@@ -219,8 +219,8 @@ bool TalkRunner::ShowFirst(Kind kind, float now) {
 }
 
 void EnsureRunner() {
-    if (Talks::runner) return;
-    Talks::runner = Scene::AddPersistent<TalkRunner>("GuideNpcRunner")->node;
+    if (Talks::_runner) return;
+    Talks::_runner = Scene::AddPersistent<TalkRunner>("GuideNpcRunner")->node;
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ void GuideNpcTalk::Boot() {
 void GuideNpcTalk::OnGuide(int guideKey) {
     Errors::Guard("guide talk", [guideKey] {
         if (GuideNpcTalk::Enabled) EnsureRunner();
-        std::erase_if(Talks::queue, [guideKey](const Item& item) {
+        std::erase_if(Talks::_queue, [guideKey](const Item& item) {
             return item.kind == Kind::Guide && !item.keep && item.guide != guideKey;
         });
         const std::string uid = UserId();
@@ -245,19 +245,19 @@ void GuideNpcTalk::OnGuide(int guideKey) {
         for (const auto& [content, least] : GuideNpcData::DEFER_TO_GUIDE()) {
             const std::string id = "U" + content;
             if (guideKey >= least && IsDeferred(content) && !Seen(id) && !Queued(id)) {
-                Talks::queue.push_back(UnlockItem(content, Now() + kGuideDelaySeconds));
+                Talks::_queue.push_back(UnlockItem(content, Now() + kGuideDelaySeconds));
             }
         }
         if (guideKey <= 3 && !Seen("G0") && !Queued("G0")) {
-            Talks::queue.push_back(GuideItem("G0", "GuideNpc_0", GuideNpcData::INTRO(), 1, true));
+            Talks::_queue.push_back(GuideItem("G0", "GuideNpc_0", GuideNpcData::INTRO(), 1, true));
         }
         if ((guideKey == 2 || guideKey == 3) && !Seen("G0") && !Seen("G1") && !Queued("G1")) {
-            Talks::queue.push_back(GuideItem("G1", "GuideNpc_1", GuideNpcData::LINES().find(1)->second, 1, true));
+            Talks::_queue.push_back(GuideItem("G1", "GuideNpc_1", GuideNpcData::LINES().find(1)->second, 1, true));
         }
         const std::string id = "G" + std::to_string(guideKey);
         if (HasLines(guideKey) && !Seen(id) && !Queued(id)) {
-            Talks::queue.push_back(GuideItem(id, "GuideNpc_" + std::to_string(guideKey),
-                                             GuideNpcData::LINES().find(guideKey)->second, guideKey, guideKey == 1));
+            Talks::_queue.push_back(GuideItem(id, "GuideNpc_" + std::to_string(guideKey),
+                                              GuideNpcData::LINES().find(guideKey)->second, guideKey, guideKey == 1));
             EnsureRunner();
         }
     });
@@ -266,7 +266,7 @@ void GuideNpcTalk::OnGuide(int guideKey) {
 void GuideNpcTalk::OnUnlocked(const std::vector<std::string>& keys) {
     Errors::Guard("guide talk", [&keys] {
         // The content-opened banner shows its icons for four seconds: no talk starts over it.
-        if (!keys.empty()) Talks::alertUntil = Now() + kUnlockDelaySeconds;
+        if (!keys.empty()) Talks::_alertUntil = Now() + kUnlockDelaySeconds;
         if (!GuideNpcTalk::Enabled || UserId().empty()) return;
 
         const int guide = CurGuide();
@@ -279,9 +279,9 @@ void GuideNpcTalk::OnUnlocked(const std::vector<std::string>& keys) {
                 AddDeferred(content);
                 continue;
             }
-            Talks::queue.push_back(UnlockItem(content, Now() + kUnlockDelaySeconds));
+            Talks::_queue.push_back(UnlockItem(content, Now() + kUnlockDelaySeconds));
         }
-        if (!Talks::queue.empty()) EnsureRunner();
+        if (!Talks::_queue.empty()) EnsureRunner();
     });
 }
 
@@ -290,7 +290,7 @@ void GuideNpcTalk::OnDebtBriefing(const std::string& inc, const std::string& deb
     Errors::Guard("guide talk", [&] {
         if (!GuideNpcTalk::Enabled || UserId().empty() || inc.empty() || debts.empty()) return;
         const std::string id = "DB_" + inc;
-        if (const auto queued = std::ranges::find(Talks::queue, id, &Item::id); queued != Talks::queue.end()) {
+        if (const auto queued = std::ranges::find(Talks::_queue, id, &Item::id); queued != Talks::_queue.end()) {
             queued->debts = debts;
             queued->pct = pct;
             return;
@@ -313,7 +313,7 @@ void GuideNpcTalk::OnDebtBriefing(const std::string& inc, const std::string& deb
             item.textPrefix = "GuideNpc_DebtBriefNoRw";
             item.lines = GuideNpcData::DEBT_BRIEF_NORW();
         }
-        Talks::queue.push_back(std::move(item));
+        Talks::_queue.push_back(std::move(item));
         EnsureRunner();
     });
 }
@@ -323,12 +323,12 @@ void GuideNpcTalk::OnDebtCleared(const std::string& inc, bool rewardReady) {
         if (!GuideNpcTalk::Enabled || UserId().empty() || inc.empty()) return;
         const std::string id = "D_" + inc;
         if (Seen(id) || Queued(id)) return;
-        Talks::queue.push_back(Item{.kind = Kind::Unlock,
-                                    .id = id,
-                                    .textPrefix = rewardReady ? "GuideNpc_DebtDone" : "GuideNpc_DebtDoneOnly",
-                                    .lines = rewardReady ? GuideNpcData::DEBT_DONE() : GuideNpcData::DEBT_DONE_ONLY(),
-                                    .notBefore = Now() + kGuideDelaySeconds,
-                                    .uid = UserId()});
+        Talks::_queue.push_back(Item{.kind = Kind::Unlock,
+                                     .id = id,
+                                     .textPrefix = rewardReady ? "GuideNpc_DebtDone" : "GuideNpc_DebtDoneOnly",
+                                     .lines = rewardReady ? GuideNpcData::DEBT_DONE() : GuideNpcData::DEBT_DONE_ONLY(),
+                                     .notBefore = Now() + kGuideDelaySeconds,
+                                     .uid = UserId()});
         EnsureRunner();
     });
 }
@@ -336,14 +336,14 @@ void GuideNpcTalk::OnDebtCleared(const std::string& inc, bool rewardReady) {
 // ---- Queries ----
 
 bool GuideNpcTalk::IsOpen() {
-    return Talks::inst && Talks::inst->node->ActiveInHierarchy();
+    return Talks::_inst && Talks::_inst->node->ActiveInHierarchy();
 }
 
 bool GuideNpcTalk::ConsumeBack() {
     bool consumed = false;
     Errors::Guard("guide talk back", [&consumed] {
         if (!IsOpen()) return;
-        Talks::inst->Finish();
+        Talks::_inst->Finish();
         consumed = true;
     });
     return consumed;
@@ -415,7 +415,7 @@ bool QuietForTalk(float now) {
     if (state != GameManager::LoadState::PLAYING_MODE && state != GameManager::LoadState::NONE) return false;
     if (state == GameManager::LoadState::NONE && loadingShown) return false;
     if (ui->IsSleepMode || EventPopupManager::ImagePopupOpen() || AiDailyMode::Running) return false;
-    if (now < Talks::alertUntil) return false;
+    if (now < Talks::_alertUntil) return false;
     if (!UiManager::LoginPopupsDone && UiManager::LoginPopupsSince >= 0 &&
         Time::RealSinceStart() - UiManager::LoginPopupsSince < kLoginPopupsPatience) {
         return false;
@@ -477,15 +477,15 @@ void GuideNpcTalk::AddDeferred(std::string_view key) {
 }
 
 const std::vector<Item>& GuideNpcTalk::Queue() {
-    return Talks::queue;
+    return Talks::_queue;
 }
 
 void GuideNpcTalk::Requeue(const Item& item) {
-    if (!Queued(item.id)) Talks::queue.insert(Talks::queue.begin(), item);
+    if (!Queued(item.id)) Talks::_queue.insert(Talks::_queue.begin(), item);
 }
 
 Ref<GuideNpcTalk>& GuideNpcTalk::Overlay() {
-    return Talks::inst;
+    return Talks::_inst;
 }
 
 }  // namespace vorlane

@@ -249,67 +249,66 @@ const OrderedMap<std::string, GuideNpcTalk::Screen>& SCREENS() {
     return screens;
 }
 
+const GuideNpcTalk::Line& BRIEF_1() {
+    static const GuideNpcTalk::Line line = {
+        "{name}님, 먼저 진심으로 사과드려요. 이번 결제 상품이 중복으로 잘못 지급되면서, 미처 회수하지 못한 재화를 "
+        "회수하게 되었어요.",
+        "{name}, we sincerely apologize. Some purchased items were mistakenly granted twice, so we now need to recover "
+        "the resources that couldn't be recovered at the time."};
+    return line;
+}
+
+const GuideNpcTalk::Line& BRIEF_2() {
+    static const GuideNpcTalk::Line line = {
+        "불편을 드려 다시 한번 깊이 양해의 말씀 드려요. 모든 분이 공정하게 게임을 즐기실 수 있도록 내린 결정이니, "
+        "너그러이 이해해 주시면 감사하겠어요.",
+        "We apologize once more for the inconvenience. This decision was made so everyone can enjoy a fair game, and "
+        "we'd be grateful for your understanding."};
+    return line;
+}
+
+const GuideNpcTalk::Line& BRIEF_3() {
+    static const GuideNpcTalk::Line line = {"회수할 재화는 이만큼이에요. {debts}",
+                                            "Here's what will be recovered: {debts}"};
+    return line;
+}
+
+const GuideNpcTalk::Line& BRIEF_4() {
+    static const GuideNpcTalk::Line line = {
+        "앞으로 게임에서 얻는 재화로 자동으로 먼저 채워져요. 남은 양은 위쪽 '이벤트' 버튼 → '오지급 이벤트' 탭에서 "
+        "확인하실 수 있어요.",
+        "Resources you earn will be applied to it automatically first. You can check what's left under Event → "
+        "Overpayment Event at the top."};
+    return line;
+}
+
 const std::vector<GuideNpcTalk::Line>& DEBT_BRIEF() {
     static const std::vector<GuideNpcTalk::Line> lines = {
-        {"{name}님, 먼저 진심으로 사과드려요. 이번 결제 상품이 중복으로 잘못 지급되면서, 미처 회수하지 못한 재화를 "
-         "회수하게 되었어요.",
-         "{name}, we sincerely apologize. Some purchased items were mistakenly granted twice, so we now need to "
-         "recover the resources that couldn't be recovered at the time."},
-        {"불편을 드려 다시 한번 깊이 양해의 말씀 드려요. 모든 분이 공정하게 게임을 즐기실 수 있도록 내린 결정이니, "
-         "너그러이 이해해 주시면 감사하겠어요.",
-         "We apologize once more for the inconvenience. This decision was made so everyone can enjoy a fair game, and "
-         "we'd be grateful for your understanding."},
-        {"회수할 재화는 이만큼이에요. {debts}", "Here's what will be recovered: {debts}"},
-        {"앞으로 게임에서 얻는 재화로 자동으로 먼저 채워져요. 남은 양은 위쪽 '이벤트' 버튼 → '오지급 이벤트' 탭에서 "
-         "확인하실 수 있어요.",
-         "Resources you earn will be applied to it automatically first. You can check what's left under Event → "
-         "Overpayment Event at the top."},
+        BRIEF_1(),
+        BRIEF_2(),
+        BRIEF_3(),
+        BRIEF_4(),
         {"회수가 모두 끝나면 '오지급 이벤트' 탭에서 회수 완료 보상을 받으실 수 있어요. 끝까지 함께해 주셔서 정말 "
          "고마워요!",
          "Once the recovery is complete, you can claim a completion reward in the Overpayment Event tab. Thank you so "
-         "much for bearing with us!"},
-    };
+         "much for bearing with us!"}};
     return lines;
 }
 
 const std::vector<GuideNpcTalk::Line>& DEBT_BRIEF_PCT() {
     static const std::vector<GuideNpcTalk::Line> lines = {
-        {"{name}님, 먼저 진심으로 사과드려요. 이번 결제 상품이 중복으로 잘못 지급되면서, 미처 회수하지 못한 재화를 "
-         "회수하게 되었어요.",
-         "{name}, we sincerely apologize. Some purchased items were mistakenly granted twice, so we now need to "
-         "recover the resources that couldn't be recovered at the time."},
-        {"불편을 드려 다시 한번 깊이 양해의 말씀 드려요. 모든 분이 공정하게 게임을 즐기실 수 있도록 내린 결정이니, "
-         "너그러이 이해해 주시면 감사하겠어요.",
-         "We apologize once more for the inconvenience. This decision was made so everyone can enjoy a fair game, and "
-         "we'd be grateful for your understanding."},
-        {"회수할 재화는 이만큼이에요. {debts}", "Here's what will be recovered: {debts}"},
-        {"앞으로 게임에서 얻는 재화로 자동으로 먼저 채워져요. 남은 양은 위쪽 '이벤트' 버튼 → '오지급 이벤트' 탭에서 "
-         "확인하실 수 있어요.",
-         "Resources you earn will be applied to it automatically first. You can check what's left under Event → "
-         "Overpayment Event at the top."},
+        BRIEF_1(),
+        BRIEF_2(),
+        BRIEF_3(),
+        BRIEF_4(),
         {"회수가 모두 끝나면 회수된 수량의 {pct}를 보상으로 돌려드려요. 끝까지 함께해 주셔서 정말 고마워요!",
          "Once the recovery is complete, we'll return {pct} of the recovered amount as a reward. Thank you so much for "
-         "bearing with us!"},
-    };
+         "bearing with us!"}};
     return lines;
 }
 
 const std::vector<GuideNpcTalk::Line>& DEBT_BRIEF_NORW() {
-    static const std::vector<GuideNpcTalk::Line> lines = {
-        {"{name}님, 먼저 진심으로 사과드려요. 이번 결제 상품이 중복으로 잘못 지급되면서, 미처 회수하지 못한 재화를 "
-         "회수하게 되었어요.",
-         "{name}, we sincerely apologize. Some purchased items were mistakenly granted twice, so we now need to "
-         "recover the resources that couldn't be recovered at the time."},
-        {"불편을 드려 다시 한번 깊이 양해의 말씀 드려요. 모든 분이 공정하게 게임을 즐기실 수 있도록 내린 결정이니, "
-         "너그러이 이해해 주시면 감사하겠어요.",
-         "We apologize once more for the inconvenience. This decision was made so everyone can enjoy a fair game, and "
-         "we'd be grateful for your understanding."},
-        {"회수할 재화는 이만큼이에요. {debts}", "Here's what will be recovered: {debts}"},
-        {"앞으로 게임에서 얻는 재화로 자동으로 먼저 채워져요. 남은 양은 위쪽 '이벤트' 버튼 → '오지급 이벤트' 탭에서 "
-         "확인하실 수 있어요.",
-         "Resources you earn will be applied to it automatically first. You can check what's left under Event → "
-         "Overpayment Event at the top."},
-    };
+    static const std::vector<GuideNpcTalk::Line> lines = {BRIEF_1(), BRIEF_2(), BRIEF_3(), BRIEF_4()};
     return lines;
 }
 

@@ -19,6 +19,11 @@ const OrderedMap<std::string, std::vector<GuideNpcTalk::Line>>& UNLOCK();
 /// Contents whose opening talk waits for that guide quest when they open earlier, in this order.
 const std::vector<std::pair<std::string, int>>& DEFER_TO_GUIDE();
 const OrderedMap<std::string, GuideNpcTalk::Screen>& SCREENS();
+/// The four lines that every debt briefing begins with.
+const GuideNpcTalk::Line& BRIEF_1();
+const GuideNpcTalk::Line& BRIEF_2();
+const GuideNpcTalk::Line& BRIEF_3();
+const GuideNpcTalk::Line& BRIEF_4();
 const std::vector<GuideNpcTalk::Line>& DEBT_BRIEF();
 const std::vector<GuideNpcTalk::Line>& DEBT_BRIEF_PCT();
 const std::vector<GuideNpcTalk::Line>& DEBT_BRIEF_NORW();

@@ -157,11 +157,11 @@ void MailSlot::OnClickReward() {
     if (UIItemResultPopup::Instance) UIItemResultPopup::Instance->SetText(UiManager::GetText("UI_MAIL"), "", "");
     const std::shared_ptr<MailInfo> mail = mMailInfo;
     const Ref<MailSlot> self = this;
-    const auto done = [self, mail] {
-        if (self) self->OnMailProcessed(mail);
+    const bool isRewardBox = FindRecord(account.RewardList, &MailInfo::_id, mail->_id) != nullptr;
+    const auto done = [self, mail, isRewardBox] {
+        if (self) self->OnMailProcessed(mail, isRewardBox);
     };
-    if (FindRecord(account.RewardList, &MailInfo::_id, mail->_id)) {
-        // A reward box: its rewards are granted by the same completion, which refills the page first.
+    if (isRewardBox) {
         NetworkManager::Instance()->GetRewardBoxReward(mail->_id, false, done);
     } else {
         NetworkManager::Instance()->MailProcess(mail->_id, false, done);
@@ -171,7 +171,7 @@ void MailSlot::OnClickReward() {
     node->MoveToLast();
 }
 
-void MailSlot::OnMailProcessed(const std::shared_ptr<MailInfo>& mail) {
+void MailSlot::OnMailProcessed(const std::shared_ptr<MailInfo>& mail, bool isRewardBox) {
     // The entitlements go with the claim's own save, so that neither is kept without the other.
     GrantEntitlementsIfAny(*mail);
     {
@@ -187,12 +187,14 @@ void MailSlot::OnMailProcessed(const std::shared_ptr<MailInfo>& mail) {
         log += Concat(key, "_", total, ", ");
     }
     FirebaseManager::LogEvent("Mail", "result", Json(log));
-    if (!RewardDic.empty() && UiManager::Instance && UIItemResultPopup::Instance) {
+    // A reward box refills the page first, and shows its result even when it held nothing.
+    if (isRewardBox && UIMail::Instance) UIMail::Instance->SetMailSlot();
+    if ((isRewardBox || !RewardDic.empty()) && UiManager::Instance && UIItemResultPopup::Instance) {
         UiManager::Instance->OpenPopup(UIItemResultPopup::Instance);
     }
 
     NetworkManager::Instance()->RenewalGoods({});
-    if (UIMail::Instance) UIMail::Instance->SetMailSlot();
+    if (!isRewardBox && UIMail::Instance) UIMail::Instance->SetMailSlot();
     isNetworking = false;
 }
 

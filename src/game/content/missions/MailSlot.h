@@ -60,7 +60,7 @@ public:
 private:
     Ref<ItemSlot> CellAt(std::size_t index);  // UIMailLayout.cpp
     void ShowClaimed(bool claimed);
-    void OnMailProcessed(const std::shared_ptr<MailInfo>& mail);
+    void OnMailProcessed(const std::shared_ptr<MailInfo>& mail, bool isRewardBox);
 };
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/ScopeGuard.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/missions/InGameMissionSlot.h"
 #include "game/content/missions/MissionRules.h"
@@ -249,6 +250,13 @@ Routine UIMission::ClaimAllNextFrame() {
         co_return;
     }
     isNetworking = true;
+    // What the claims throw reaches the frame loop's log; the cover and the busy flag must not outlive it.
+    const ScopeGuard release([this] {
+        if (!isNetworking) return;
+        batchingClaims = false;
+        isNetworking = false;
+        if (UISystem::Instance) UISystem::Instance->HideProcessing();
+    });
     ClaimAll();
 }
 
