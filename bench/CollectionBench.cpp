@@ -1,5 +1,6 @@
 // The collection bonus, which every hit of the hero multiplies by: read from its cache, and counted again over a
-// player who has registered every entry of every collection.
+// player who has registered every entry of every collection. And one press that enhances a set a thousand times, each
+// step saved and the combat power worked out again as a single enhancement does.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "game/actions/LoadChain.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/collections/CollectionBonus.h"
+#include "game/content/collections/CollectionBulkActions.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -17,6 +19,13 @@
 
 namespace vorlane {
 namespace {
+
+std::shared_ptr<CollectionEnhanceData> FindRecordOf(const RecordList<CollectionEnhanceData>& list, int key) {
+    for (const auto& entry : list) {
+        if (entry && entry->CollectionKey == key) return entry;
+    }
+    return nullptr;
+}
 
 Ref<PlayerControl> FullCollections() {
     if (PlayerControl::Instance) return PlayerControl::Instance;
@@ -74,6 +83,34 @@ void StatMulRecount(benchmark::State& state) {
     state.counters["entries"] = CollectionBonus::GetParts().know + CollectionBonus::GetParts().title;
 }
 BENCHMARK(StatMulRecount);
+
+/// A set of one mercenary with a thousand steps to go, unlocked, and the gold for all of them.
+void EnhanceAThousandInOnePress(benchmark::State& state) {
+    FullCollections();
+    AccountManager& account = *AccountManager::Instance();
+    const auto& mercenary = account.MercenaryList.front();
+    mercenary->isGet = true;
+    mercenary->Level = 1'000'000;
+    Tables::Collection_Enhance& set = Tables::Collection_Enhance::data().Put(9'000'001);
+    set.key = 9'000'001;
+    set.Display = 1;
+    set.Collection_Enhance_Classification = 1;
+    set.Collection_Unlock_Enhance_Item = {mercenary->MercenaryKey};
+    set.Collection_Enhance_Condition = {1};
+    set.Collection_Enhance_Condition_Mex = {1'000'000};
+    set.Collection_Enhance_Goods = 1;
+    set.Collection_Enhance_Unlock_Goods_Count = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        account.SyncCollectionEnhanceData(set.key, 1, 1, 0, false);
+        account.Gold = 1'000'000'000;
+        state.ResumeTiming();
+        CollectionBulkActions::EnhanceAllInTab({});
+    }
+    state.counters["enhancements"] =
+        static_cast<double>(FindRecordOf(account.collectionEnhanceDic[1], set.key)->enhanceCount);
+}
+BENCHMARK(EnhanceAThousandInOnePress)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vorlane

@@ -78,6 +78,7 @@ void AddPopups() {
     Add<UIColleagueUpgradePanel>();
     Add<UICollection_Knewledge>(POPUP_TYPE::Collection);
     Add<UICollectionTitle>();
+    Add<UICollection_Enhance>();
     Add<UIEvent>(POPUP_TYPE::Event);
     Add<UIPassTickey>(POPUP_TYPE::PassTicket);
     Add<UIEnhancement>(POPUP_TYPE::Reinforce);

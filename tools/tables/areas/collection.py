@@ -1,7 +1,7 @@
 """The collections: an entry for everything that can be known, sets, milestones and titles."""
 from collections import Counter
 
-from keys import (DIAMOND, FIRST_PET, GRADES, HERO_JOB, QUALITIES, Known, companion_grade, equipment_class,
+from keys import (DIAMOND, FIRST_PET, GOLD, GRADES, HERO_JOB, QUALITIES, Known, companion_grade, equipment_class,
                   equipment_key, knowledge_key)
 
 from . import buffs, stages
@@ -10,6 +10,7 @@ from .buffs import Use
 KNOWLEDGE_BUFFS, SET_BUFFS, TITLE_BUFFS = 60000, 61000, 62000
 MEMORY, TRUTH, FIRST_TRUTH_TAB = 1, 2, 101
 MEMORY_SETS, TRUTH_SETS, ENHANCE_SETS = 1000, 2000, 5_000_000
+COMPANY_SETS = 100  # the mercenaries' sets follow the gear's
 ENTRY_SHARE, SET_SHARE = 0.02, 0.2  # of the grade's power
 ENHANCE_STEP, ENHANCE_CAP = 5, 100
 MILESTONES = (5, 10, 20, 40, 80, 160)
@@ -112,6 +113,13 @@ def add_sets(db, grade):
            Collection_Enhance_Condition_Mex=[ENHANCE_CAP] * len(gear), Collection_Enhance_Unlock_Goods=DIAMOND,
            Collection_Enhance_Goods=DIAMOND, Collection_Enhance_Unlock_Goods_Count=100 * grade,
            Collection_Enhance_Goods_Count_increase=20 * grade, Retained_Enhance_Status=[SET_BUFFS + grade])
+    if company:
+        db.add("Collection_Enhance", record, ENHANCE_SETS + COMPANY_SETS + grade, Collection_Enhance_Classification=2,
+               Display=1, Collection_Enhance_Name=company_name, Collection_Unlock_Enhance_Item=company,
+               Collection_Enhance_Condition=[ENHANCE_STEP] * len(company),
+               Collection_Enhance_Condition_Mex=[ENHANCE_CAP] * len(company), Collection_Enhance_Unlock_Goods=GOLD,
+               Collection_Enhance_Goods=GOLD, Collection_Enhance_Unlock_Goods_Count=1000 * grade,
+               Collection_Enhance_Goods_Count_increase=200 * grade, Retained_Enhance_Status=[SET_BUFFS + grade])
 
 
 def add_milestones(db):

@@ -12,6 +12,7 @@
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/util/Utility.h"
@@ -84,6 +85,125 @@ void CollectionBulkActions::UnlockAllTitles(Ref<UICollectionTitle> ui) {
         }
         Toast(Utility::FmtSafe(Txt("UI_Collection_BulkUnlock_Result", "일괄 해금 {0}건 완료"), targets.size()) +
               CollectionBonus::GainSuffix(before));
+    });
+}
+
+// ---- The enhancement collection ----
+
+namespace {
+
+/// The displayed sets of a tab, in ascending key.
+std::vector<const Tables::Collection_Enhance*> SetsOf(int classification) {
+    std::vector<const Tables::Collection_Enhance*> rows;
+    for (const Tables::Collection_Enhance& row : Tables::Collection_Enhance::data()) {
+        if (row.Collection_Enhance_Classification == classification && row.Display == 1) rows.push_back(&row);
+    }
+    std::ranges::stable_sort(rows, {}, &Tables::Collection_Enhance::key);
+    return rows;
+}
+
+std::shared_ptr<CollectionEnhanceData> RecordOf(AccountManager& account, int classification, int key) {
+    const auto* page = account.collectionEnhanceDic.Find(classification);
+    return page ? FindRecord(*page, &CollectionEnhanceData::CollectionKey, key) : nullptr;
+}
+
+/// After a press that changed something: the wallet is kept, the tab shows the new states and the badges follow.
+void AfterChanges(const Ref<UICollection_Enhance>& ui) {
+    NetworkManager::Instance()->RenewalGoods();
+    if (!ui) return;
+    ui->SetEnhanceTypeTabObj(CollectionBulkActions::TabOf(ui->collection_SubType));
+    ui->ActiveCollectionTypeTabNotimg();
+}
+
+}  // namespace
+
+void CollectionBulkActions::AttachEnhance(Ref<UICollection_Enhance> ui) {
+    if (!ui) return;
+    Errors::Guard("[CollectionBulk] enhancement buttons", [&] {
+        const Ref<Node> parent = ui->bulkButtonRow ? ui->bulkButtonRow : ui->node;
+        MakeButton(parent, Txt("UI_Collection_BulkUnlock", "모두 해금"), ENHANCE_BTN_POS,
+                   Click([ui] { UnlockAllEnhance(ui); }));
+        MakeButton(parent, Txt("UI_Collection_BulkEnhance", "모두 강화"), ENHANCE_ALL_BTN_POS,
+                   Click([ui] { EnhanceAllInTab(ui); }));
+    });
+}
+
+void CollectionBulkActions::UnlockAllEnhance(Ref<UICollection_Enhance> ui) {
+    const Ref<AccountManager> accountRef = AccountManager::Existing();
+    if (!accountRef) return;
+    AccountManager& account = *accountRef;
+    const int cls = ui ? ui->collection_SubType : SUBTAB_CLS[0];
+    const double before = CollectionBonus::Snapshot();
+    int unlocked = 0;
+    for (const Tables::Collection_Enhance* row : SetsOf(cls)) {
+        if (row->Collection_Unlock_Enhance_Item.empty()) continue;
+        const auto record = RecordOf(account, cls, row->key);
+        if (record && record->slotState > 0) continue;
+        if (!AllUnlockItemsReady(account, *row)) continue;
+        const std::int64_t cost = row->Collection_Enhance_Unlock_Goods_Count;
+        // The goods that are paid are the ones to test, or a short balance would be floored to nothing for free.
+        if (!HasGoods(account, row->Collection_Enhance_Goods, cost)) continue;
+        const int key = row->key;
+        const int goods = row->Collection_Enhance_Goods;
+        NetworkManager::Instance()->CollectionEnhance(key, cls, [&account, key, cls, goods, cost] {
+            account.AddGoods(goods, -cost);
+            account.SyncCollectionEnhanceData(key, cls, 1, 0, false);
+        });
+        ++unlocked;
+    }
+    if (unlocked > 0) AfterChanges(ui);
+    CollectionBonus::NotifyDataChanged();
+    Toast(Utility::FmtSafe(Txt("UI_Collection_BulkUnlock_Result", "일괄 해금 {0}건 완료"), unlocked) +
+          CollectionBonus::GainSuffix(before));
+}
+
+void CollectionBulkActions::EnhanceAllInTab(Ref<UICollection_Enhance> ui) {
+    const Ref<AccountManager> accountRef = AccountManager::Existing();
+    if (!accountRef) return;
+    AccountManager& account = *accountRef;
+    const int cls = ui ? ui->collection_SubType : SUBTAB_CLS[0];
+    const double before = CollectionBonus::Snapshot();
+    const std::vector<const Tables::Collection_Enhance*> rows = SetsOf(cls);
+    int done = 0;
+    bool rose = true;
+    while (rose && done < MAX_ENHANCEMENTS) {
+        rose = false;
+        for (const Tables::Collection_Enhance* row : rows) {
+            if (row->Collection_Unlock_Enhance_Item.empty()) continue;
+            const auto record = RecordOf(account, cls, row->key);
+            if (!record || record->slotState < 1 || record->maxEnhance) continue;
+            const int n = record->enhanceCount;
+            if (IsMaxEnhanced(*row, n) || !CanEnhanceAtLevel(account, *row, n)) continue;
+            const std::int64_t cost = PriceAt(*row, n);
+            if (!HasGoods(account, row->Collection_Enhance_Goods, cost)) continue;
+            const int key = row->key;
+            const int goods = row->Collection_Enhance_Goods;
+            const bool atMax = IsMaxEnhanced(*row, n + 1);
+            NetworkManager::Instance()->CollectionEnhance(key, cls, [&account, key, cls, goods, cost, n, atMax] {
+                account.AddGoods(goods, -cost);
+                account.SyncCollectionEnhanceData(key, cls, 1, n + 1, atMax);
+            });
+            rose = true;
+            if (++done >= MAX_ENHANCEMENTS) break;
+        }
+    }
+    if (done > 0) AfterChanges(ui);
+    CollectionBonus::NotifyDataChanged();
+    Toast(Utility::FmtSafe(Txt("UI_Collection_BulkEnhance_Result", "{0}회 강화 완료"), done) +
+          CollectionBonus::GainSuffix(before));
+}
+
+void CollectionBulkActions::RefreshEnhanceTabNotis(Ref<UICollection_Enhance> ui) {
+    if (!ui) return;
+    Errors::Guard("[CollectionBulk] tab badges", [&] {
+        for (std::size_t t = 0; t < ui->topTabObjList.size() && t < std::size(SUBTAB_CLS); ++t) {
+            const Ref<Node> tab = ui->topTabObjList[t] ? ui->topTabObjList[t]->Parent() : nullptr;
+            if (!tab) continue;
+            Ref<Node> badge = tab->Find("NewObj");
+            if (!badge) badge = tab->Find("SubTabNotiDot");
+            if (!badge) continue;
+            badge->SetActive(UICollection::HasEnhanceAvailable(SUBTAB_CLS[t]));
+        }
     });
 }
 

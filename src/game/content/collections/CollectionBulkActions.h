@@ -14,6 +14,7 @@ class AccountManager;
 class Button;
 class Node;
 class UICollectionTitle;
+class UICollection_Enhance;
 struct CollectionEnhanceData;
 
 namespace Tables {
@@ -25,7 +26,24 @@ struct Collection_title;
 /// actions on a whole tab share, so that they never disagree.
 class CollectionBulkActions {
 public:
+    static constexpr Vec3 ENHANCE_BTN_POS{500, -560, 0};
+    static constexpr Vec3 ENHANCE_ALL_BTN_POS{280, -560, 0};
     static constexpr Vec3 TITLE_BTN_POS{500, -560, 0};
+    static constexpr Vec3 SUBTAB_NOTI_OFFSET{75, 28, 0};
+    /// The classification of each tab of the enhancement popup.
+    static constexpr int SUBTAB_CLS[5] = {1, 2, 3, 4, 6};
+    /// The most enhancements that one press makes.
+    static constexpr int MAX_ENHANCEMENTS = 1000;
+
+    /// Gives the enhancement popup its buttons that unlock, and enhance, every ready set of the open tab.
+    static void AttachEnhance(Ref<UICollection_Enhance> ui);
+    static void UnlockAllEnhance(Ref<UICollection_Enhance> ui);
+    /// Raises every ready set of the open tab one level a pass, in key order, until none can rise or 1000 have.
+    static void EnhanceAllInTab(Ref<UICollection_Enhance> ui);
+    /// Lights each tab of the enhancement popup where a set can be unlocked or enhanced.
+    static void RefreshEnhanceTabNotis(Ref<UICollection_Enhance> ui);
+    /// The tab of a classification.
+    static int TabOf(int classification) { return classification == 6 ? 4 : classification - 1; }
     static constexpr float BTN_W = 200;
     static constexpr float BTN_H = 58;
 

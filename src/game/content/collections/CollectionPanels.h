@@ -23,8 +23,10 @@ class TabStrip;
 class Widget;
 struct CollectionSlotCellData;
 struct CollectionTitleCellData;
+struct CollectionEnhanceCellData;
 
 namespace Tables {
+struct Collection_Enhance;
 struct Collection_knowledge;
 struct Collection_title;
 }  // namespace Tables
@@ -235,10 +237,65 @@ public:
     void RefreshRewardGrids();
 };
 
-/// The collection of enhancements.
+/// Sets of owned things that are unlocked once every member has reached level 1, and then enhanced level by level as
+/// the members grow, for retained stats that grow with them.
 class UICollection_Enhance : public UICollection {
 public:
     static inline Ref<UICollection_Enhance> Instance;
+    static constexpr int TABS = 5;
+
+    void PopupOpen() override;
+    void PopupClose() override;
+    void OnTouchBack() override;
+    bool StepBack() override;
+
+    void OnClickEnhanceKindTab(Ref<Node> tab);
+    /// Opens a tab, 0 to 4: equipment, mercenaries, pets, skills and relics.
+    void SetEnhanceTypeTabObj(int index);
+    void CreateSlot(const std::vector<const Tables::Collection_Enhance*>& rows);
+    void RefreshCells();
+    /// The retained stats of a set at a level, on one line.
+    static std::string ReturnRetentionOptionTxt(const Tables::Collection_Enhance& row, int level);
+    /// The set's name and its stats at a level, as the panels show them.
+    static std::string LevelText(const Tables::Collection_Enhance& row, int level);
+
+    void OpenEnhanceChoicePanel(bool isUnlock, const std::string& title, const std::string& body,
+                                std::function<void()> confirm, std::function<void()> cancel,
+                                const std::string& before = {}, const std::string& after = {});
+    /// Hides the panel and frees the cell whose request it asked for.
+    void CloseEnhanceChoicPanel(bool& busy);
+    void OnClickYesBtn();
+    void OnClickNoBtn();
+    void OpenSuccessEnhancePanel(const std::string& title, const std::string& category, const std::string& before,
+                                 const std::string& after, bool isEnhance);
+    void OnClickCloseSuccessEnhancePanel();
+
+    int collection_SubType = 1;            ///< The open tab's classification.
+    std::vector<Ref<Node>> topTabObjList;  ///< The tabs' marks; each tab is its mark's parent.
+    Ref<RecyclingGrid> reuseGrid;
+    Ref<Node> EventPanel, UnLockObj, EnhanceEventObj, SuccessPanel, EnhanceSuccessObjs, UnLockSuccessObjs,
+        bulkButtonRow;
+    Ref<Label> EventPanelUnLockTitle, EventPanelUnLockCategory, EventPanelEnhanceTitle, EventPanelEnhanceCategory,
+        EnhanceBeforeTxt, EnhanceAfterTxt, SuccessTitleTxt, SuccessCategory, SuccessPanelBeforeText,
+        SuccessPanelAfterText, SuccessUnLockText;
+    std::shared_ptr<CollectionEnhanceCellData> selectCellData;
+    const Tables::Collection_Enhance* selectTable = nullptr;
+    std::vector<const Tables::Collection_Enhance*> TablieEquipmentList, TablieMerList, TabliePetList, TablieSkillList,
+        TablieRelicList;
+    std::function<void()> LeftAction, RightAction;
+
+private:
+    void BuildLayout() override;  // UICollectionEnhanceLayout.cpp
+    void OnCreate() override;
+    void OnStart() override;
+    /// Takes the sets of each tab from the table, once, before the first opening.
+    void BuildTabLists();
+    bool listsBuilt = false;
+    void OnLateFrame() override;
+    void Arrange();
+
+    Ref<Node> tabRow, listBack;
+    Vec2 arrangedFor;
 };
 
 }  // namespace vorlane
