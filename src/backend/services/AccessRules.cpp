@@ -55,6 +55,7 @@ constexpr Rule kTreeRules[] = {
     {"maintenance", Who::Anyone},
     {"notice", Who::Anyone},
     {"reset_epoch", Who::Anyone},
+    {"iap_reset", Who::SignedIn},
     {"save_gz", Who::Anyone},
     {"blocked/$uid", Who::Owner},
     {"recovery/$uid", Who::Owner},

@@ -12,6 +12,7 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
 #include "platform/store/StandInStore.h"
 #include "support/GameTest.h"
 
@@ -162,6 +163,16 @@ TEST_F(PurchaseTest, TheOperatorResetLowersCountsForGoodAndOnlyOncePerEpoch) {
     EXPECT_EQ(Bought(kDiaPack), 1);
     BMManager::ApplyOperatorReset(*Json::Parse(R"({"epoch": 5, "keys": ["800701"]})"));
     EXPECT_EQ(Bought(kDiaPack), 0);
+}
+
+TEST_F(PurchaseTest, TheOperatorResetIsReadFromTheServerOnce) {
+    SignInAsGuest();
+    Account().BoughtProductDic[kDiaPack] = std::make_shared<BMProductInfo>(BMProductInfo{.BuyCount = 2});
+    Cloud::Client().OperatorSet("iap_reset", *Json::Parse(R"({"epoch": 7, "keys": [800701]})"));
+    BMManager::CheckOperatorReset();
+    Cloud::Client().Settle();
+    EXPECT_EQ(Bought(kDiaPack), 0);
+    EXPECT_EQ(Preferences::GetString(BMManager::IAP_RESET_EPOCH_KEY), "7");
 }
 
 TEST_F(PurchaseTest, MailedEntitlementsGrantOnlyWhatMayStillBeOwned) {
