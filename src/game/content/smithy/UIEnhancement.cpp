@@ -282,6 +282,7 @@ void UIEnhancement::ShowPurifiedCost(std::int64_t amount, bool shown) {
 
 void UIEnhancement::SetEnhanceInfo(const ItemPtr& item, int /*topTab*/) {
     if (isEnhancing) return;
+    OnClickDetailInfoClose();
     ImmortalResultItem->ResetEffectVisuals();
     SetShown(ImmortalResultItem, false);
     SetPlainValueRows(false);

@@ -14,6 +14,7 @@ class Button;
 class ItemSlot;
 class Label;
 class Sprite;
+class UIItemPopup;
 struct InvenMaterial;
 namespace Tables {
 struct EnhancementData;
@@ -49,6 +50,12 @@ public:
     /// The main button: enhances, or awakens or crafts in those modes.
     void OnClickEnhance();
     void OnClickAwaken();
+    // The detail overlay: of the target, of the material (the target's own copies in awakening), of the fossil.
+    void OnClickDetailInfo();
+    void OnClickDetailInfoMaterial();
+    void OnClickDetailInfoCost();
+    void OnClickDetailInfoClose();
+    bool StepBack() override;
 
     /// Opens the slots that the item's enhancement has reached.
     static void CheckItemComponent(const std::shared_ptr<InvenItem>& item);
@@ -85,7 +92,8 @@ public:
     Ref<Sprite> EnhanceCostImg;
     Ref<Node> purifiedCostObj;
     Ref<Label> purifiedCostCountTxt;
-    Ref<Node> RetentionOptionObj, RetentionOption2Obj;
+    Ref<Node> RetentionOptionObj, RetentionOption2Obj, DetailPanel;
+    Ref<UIItemPopup> DetailPopup;
     Ref<Label> RetentionOptionName, RetentionOptionValue, RetentionOptionNextValue;
     Ref<Label> RetentionOption2Name, RetentionOption2Value, RetentionOption2NextValue;
 

@@ -5,6 +5,7 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/ImmortalIcons.h"
 #include "game/content/smithy/ImmortalPromote.h"
@@ -329,6 +330,44 @@ Routine UIEnhancement::ImmortalCraftShow(Ref<ItemSlot> cell, std::shared_ptr<Inv
         co_await Seconds(kRevealSeconds);
     }
     isEnhancing = false;
+}
+
+}  // namespace vorlane
+
+namespace vorlane {
+
+void UIEnhancement::OnClickDetailInfo() {
+    if (!targetItem) return;
+    SetShown(DetailPanel, true);
+    DetailPopup->SetInfo(targetItem, ITEM_POPUP_TYPE::ETC);
+}
+
+void UIEnhancement::OnClickDetailInfoMaterial() {
+    if (isAwakenMode) return OnClickDetailInfo();
+    if (!targetMaterial) return;
+    SetShown(DetailPanel, true);
+    DetailPopup->SetInfo(targetMaterial, ITEM_POPUP_TYPE::ETC);
+}
+
+void UIEnhancement::OnClickDetailInfoCost() {
+    if (!isAwakenMode || isCraftMode || !targetItem || !EquipAwaken::IsImmortal(targetItem->ItemKey)) return;
+    auto fossil = UIInventory::GetMaterial(EquipAwaken::AWAKEN_FOSSIL_KEY);
+    if (!fossil) {
+        fossil = std::make_shared<InvenMaterial>();
+        fossil->MaterialKey = EquipAwaken::AWAKEN_FOSSIL_KEY;
+    }
+    SetShown(DetailPanel, true);
+    DetailPopup->SetInfo(fossil, ITEM_POPUP_TYPE::ETC);
+}
+
+void UIEnhancement::OnClickDetailInfoClose() {
+    SetShown(DetailPanel, false);
+}
+
+bool UIEnhancement::StepBack() {
+    if (!DetailPanel || !DetailPanel->ActiveSelf()) return false;
+    OnClickDetailInfoClose();
+    return true;
 }
 
 }  // namespace vorlane

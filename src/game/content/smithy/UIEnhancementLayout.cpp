@@ -1,4 +1,5 @@
 #include "engine/Node.h"
+#include "game/content/inventory/UIItemPopup.h"
 #include "game/content/smithy/UIEnhancement.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -95,6 +96,17 @@ void UIEnhancement::BuildLayout() {
     const auto button = Theme::MainButton(window, "EnhancementBtn", "UI_ENHANCEMENT_BTN"_key, {kRightX, -256, 280, 64},
                                           CLICK(OnClickEnhance));
     EnhanceBtnTxt = button->label;
+    Theme::IconButton(window, "DetailBtn", "ui_help", {kItemX + 80, 220}, 40, CLICK(OnClickDetailInfo));
+    Theme::IconButton(costs, "MaterialDetailBtn", "ui_help", {-104, 60}, 32, CLICK(OnClickDetailInfoMaterial));
+    Theme::IconButton(costs, "CostDetailBtn", "ui_help", {196, -40}, 28, CLICK(OnClickDetailInfoCost));
+
+    // The detail overlay, over the whole page.
+    DetailPanel = Theme::Group(page, "DetailPanel", {0, 0});
+    Theme::Dim(DetailPanel, CLICK(OnClickDetailInfoClose));
+    DetailPopup = UIItemPopup::Create(DetailPanel, "DetailPopup", {0, 0});
+    DetailPopup->node->SetLocalScale(kWindowSize.y / UIItemPopup::kSize.y);
+    UiParts::CornerClose(DetailPopup, CLICK(OnClickDetailInfoClose));
+    DetailPanel->SetActive(false);
     ArrangeForScreen();
 }
 
