@@ -256,6 +256,8 @@ TEST_F(UICharInfoTest, TheProfilePageStaysUnderTheRenameAndShowsTheNewName) {
 // The HUD's words still read under the window's dim: the toast that tells of the new name lies clear of them, and of
 // the stage's name above the window above all, rather than one text on the other.
 TEST_F(UICharInfoTest, TheRenamedToastLeavesTheHudsWordsInSight) {
+    // No stage is won behind the window: its result would put the toast away.
+    Session().SetGameSpeed(0);
     SignInAsGuest();
     Account().AddMaterial(Tables::Material::Get(NickChangeTicket::TICKET_KEY), 1);
     Tap("Character");
