@@ -79,6 +79,8 @@ void AddPopups() {
     Add<UICollection_Knewledge>(POPUP_TYPE::Collection);
     Add<UICollectionTitle>();
     Add<UICollection_Enhance>();
+    Add<UICollection_Memory>();
+    Add<UICollection_Truth>();
     Add<UIEvent>(POPUP_TYPE::Event);
     Add<UIPassTickey>(POPUP_TYPE::PassTicket);
     Add<UIEnhancement>(POPUP_TYPE::Reinforce);

@@ -24,8 +24,11 @@ class Widget;
 struct CollectionSlotCellData;
 struct CollectionTitleCellData;
 struct CollectionEnhanceCellData;
+struct CollectionDualCellData;
+struct CollectionData;
 
 namespace Tables {
+struct Collection_Combination;
 struct Collection_Enhance;
 struct Collection_knowledge;
 struct Collection_title;
@@ -165,16 +168,84 @@ private:
     Vec2 arrangedFor;
 };
 
-/// The collection of memories.
-class UICollection_Memory : public UICollection {
+/// Named sets of things met, unlocked for a price once every member is in the codex: their stats stay with the hero
+/// and their story is told. The memories and the truths share all but their tabs, goods and texts.
+class UITwoCollections : public UICollection {
 public:
-    static inline Ref<UICollection_Memory> Instance;
+    void PopupOpen() override;
+    void PopupClose() override;
+    void OnTouchBack() override;
+    bool StepBack() override;
+
+    void OnClickMemoryKindTab(Ref<Node> tab);
+    void SetMemoryTypeTabObj(int index);
+    void CreateSlot(const std::vector<const Tables::Collection_Combination*>& rows);
+    void RefreshCells();
+    void OpenCollectionInfoPanel();
+    void CloseCollectionInfoPanel();
+    void SetCollectionInfo(const Tables::Collection_Combination& row, int count);
+    static std::string ReturnRetentionOptionTxt(const Tables::Collection_Combination& row);
+    void CollectionStory(const Tables::Collection_Combination& row, bool unlocked);
+    void OnClickOpenUnLockSuccessPanel();
+    void OnClickCloseUnLockSuccessPanel();
+    Routine ActiveOnSuccessItemUI(std::string message);
+    virtual void OnClickUnLockStroy() {}
+    virtual void CheckNotiImage() {}
+
+    /// Whether every member is in the codex, and how many of them are.
+    static int RegisteredCount(const Tables::Collection_Combination& row);
+    /// The player's records of this sortation, by classification.
+    OrderedMap<int, std::vector<std::shared_ptr<CollectionData>>>& Records() const;
+    bool IsTruth() const { return sortation == 2; }
+
+    Ref<RecyclingGrid> reuseGrid, collectionUnLockConditionItemGrid;
+    std::vector<Ref<Node>> topTabObjList, topTabNotiList;
+    Ref<Node> collectionInfoPanel, lockObj, copleteObj, unLockCompleteTxtObj, unLockObjs, unLockSuccessPanel,
+        successItemEnhanmentObj;
+    Ref<Label> collectionName, collectionRetentionOption, collectionStoryTxt, collectionUnLockInfo,
+        collectionUnLockCostTxt, unLockPopupCollectionName, unLockSuccessTxt, unLockRetentionTxt,
+        successItemEnhanmentTxt;
+    std::shared_ptr<CollectionDualCellData> selectCellData;
+    const Tables::Collection_Combination* selectTable = nullptr;
+    std::vector<std::vector<const Tables::Collection_Combination*>> tabLists;
+    std::vector<const Tables::Collection_Combination*> m_TableList;
+    int collection_SubType = 1;
+
+protected:
+    /// Pays for the selected combination in its own goods, once the balance of those goods covers it.
+    void Unlock(bool ready);
+    void AfterUnlock(double snapshot);
+    void BuildLayout() override;  // UITwoCollectionsLayout.cpp
+    void OnCreate() override;
+    void OnLateFrame() override;
+    void Arrange();
+    void BuildLists();
+
+    int sortation = 1;
+    int tabs = 7;
+    int firstClassification = 1;
+    int selectedCollectionTab = 3;
+    bool listsBuilt = false;
+    Ref<Node> tabRow, listBack;
+    Vec2 arrangedFor;
 };
 
-/// The collection of truths.
-class UICollection_Truth : public UICollection {
+/// The memories: seven tabs, paid in memory pieces.
+class UICollection_Memory : public UITwoCollections {
+public:
+    static inline Ref<UICollection_Memory> Instance;
+    UICollection_Memory() = default;
+    void OnClickUnLockStroy() override;
+    void CheckNotiImage() override;
+};
+
+/// The truths: five tabs, paid in flashback orbs.
+class UICollection_Truth : public UITwoCollections {
 public:
     static inline Ref<UICollection_Truth> Instance;
+    UICollection_Truth();
+    void OnClickUnLockStroy() override;
+    void CheckNotiImage() override;
 };
 
 /// Titles that the hero earns by reaching goals: each is unlocked once, keeps its stats for good, and one at a time

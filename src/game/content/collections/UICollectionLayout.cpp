@@ -25,6 +25,7 @@ void UICollection::BuildCollectionTabs(Ref<Node> parent, int selected) {
     const Tab tabs[] = {
         {"Knowledge", "UI_Collection_Classification1"_key, CLICK(OnClickKnowledgeTab)},
         {"Enhance", "UI_Collection_Classification7"_key, CLICK(OnClickEnhanceTab)},
+        {"Memory", "UI_Collection_Classification2"_key, CLICK(OnMemoryTab)},
         {"Title", "UI_Collection_Classification4"_key, CLICK(OnClickTitleTab)},
     };
 

@@ -32,7 +32,7 @@ constexpr float kUprightFoot = 136;
 void UICollectionTitle::BuildLayout() {
     node->Add<PortraitStackLayout>()->SetEnabled(false);
     UiParts::FullScreenBackdrop(this);
-    BuildCollectionTabs(node, 2);
+    BuildCollectionTabs(node, 3);
 
     listRoot = Theme::Group(this, "Titles");
     currentMountTitle = Theme::Card(listRoot, "Worn", {0, 0, 800, kWornHeight});
