@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "base/JsonMapping.h"
+#include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/SaveGate.h"
@@ -36,6 +37,8 @@ void AccountManager::SaveMailList() {
     if (!SaveGate::IsOpen()) return;
 
     Preferences::SetString(kMailListKey, ToJsonText(MailList));
+    // The list travels in the cloud save: a claimed or deleted mail must reach the player's other device too.
+    CloudSyncManager::MarkLocalDirty();
     Preferences::Flush();
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/missions/MailSlot.h"
 #include "game/content/missions/UIMail.h"
 #include "game/foundation/records/MailInfo.h"
@@ -164,8 +165,11 @@ TEST_F(MailboxTest, ClaimedMailsAreDeletedForGood) {
     Store({Mail("local_a", {{kDiamond, 1}}), Mail("local_b", {{kDiamond, 1}})});
     OpenMailbox();
     Mailbox().MailSlotList.front()->OnClickReward();
+    CloudSyncManager::ClearLocalDirty();
     Mailbox().AllDeleteReadMail();
     EXPECT_TRUE(player.Sees("Claimed mail has been deleted."));
+    // The next upload carries the deletion to the player's other device.
+    EXPECT_TRUE(CloudSyncManager::HasUnsyncedLocal());
     EXPECT_EQ(Stored("local_a"), nullptr);
     EXPECT_NE(Stored("local_b"), nullptr);
 
