@@ -9,10 +9,13 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "game/content/collections/UICollection.h"
+#include "game/foundation/records/ProgressEnums.h"
 
 namespace vorlane {
 
 class Button;
+class CollectionStatusSlot;
+class Grid;
 class ItemSlot;
 class Label;
 class Panel;
@@ -299,13 +302,38 @@ public:
     static inline Ref<UICollectionRetentionEffect> Instance;
 };
 
-/// Sums up what the collections grant.
+/// The ladders of achievements: for each kind of the codex and of the memories, tiers that pay once each, in order,
+/// as more entries are completed.
 class UICollectionStatus : public UICollection {
 public:
     static inline Ref<UICollectionStatus> Instance;
 
+    void PopupOpen() override;
+    void PopupClose() override;
+
+    void OnClickTopTab(Ref<Node> tab);
+    void OnClickGetAllRewardButton();
+    void CreateSlot(int kinds);
     /// Has every block of `slotList` redraw its tiers.
     void RefreshRewardGrids();
+
+    /// A tier's state: claimed below the kind's claimed count, else reached at its goal.
+    static COLLECTION_STATE TierState(int tab, int subtype, int position, int goal);
+
+    int tab = 0;
+    bool isNetworking = false;
+    std::vector<Ref<CollectionStatusSlot>> slotList;
+    std::vector<Ref<Node>> topTabObj;
+
+private:
+    void BuildLayout() override;  // UICollectionStatusLayout.cpp
+    void OnLateFrame() override;
+    void Arrange();
+
+    Ref<Node> tabRow, listBack, AllGetRewardBtn;
+    Ref<Grid> grid;
+    Vec2 arrangedFor;
+    float blockWidth = 0;
 };
 
 /// Sets of owned things that are unlocked once every member has reached level 1, and then enhanced level by level as

@@ -65,7 +65,7 @@ bool IsKnown(const AccountManager& account, int thingKey) {
 template <class Target>
 void UICollection::OpenCollection() {
     const Ref<UiManager> manager = UiManager::Instance;
-    if (!manager || !manager->isReadyOpenPopup) return;
+    if (!manager || !manager->isReadyOpenPopup || !Target::Instance) return;
     if (const Ref<SoundManager> sound = SoundManager::Existing()) sound->PlayEffect(SOUND_EFFECT::NO_34);
     manager->CloseAllPopup();
     manager->OpenPopup(Target::Instance);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/content/collections/UICollection.h"
 #include "game/ui/UiParts.h"
 #include "widgets/Sprite.h"
@@ -27,6 +29,7 @@ void UICollection::BuildCollectionTabs(Ref<Node> parent, int selected) {
         {"Enhance", "UI_Collection_Classification7"_key, CLICK(OnClickEnhanceTab)},
         {"Memory", "UI_Collection_Classification2"_key, CLICK(OnMemoryTab)},
         {"Title", "UI_Collection_Classification4"_key, CLICK(OnClickTitleTab)},
+        {"Status", "UI_Collection_Classification6"_key, CLICK(OnClickCollectionStatus)},
     };
 
     const auto bar = Theme::Group(parent, "CollectionTabs", {kContent.x + TAB_BAR_WIDTH / 2, kContent.Center().y});
@@ -54,13 +57,16 @@ void UICollection::ArrangeCollectionTabs(bool upright, float top, float width) {
         collectionTabBar->SetLocalPosition({kContent.x + TAB_BAR_WIDTH / 2, kContent.Center().y, 0});
         UiElement::Of(back)->SetSize({TAB_BAR_WIDTH, kContent.height});
     }
+    // Upright the tabs share the row's width, up to a comfortable width each.
+    const float count = static_cast<float>(children.size() - 1);
+    const float rowTab = std::min(kRowTabWidth, (width - kTabGap * (count + 1)) / std::max(1.f, count));
     for (std::size_t i = 1; i < children.size(); ++i) {
         const float step = static_cast<float>(i - 1);
         const Vec3 place =
-            upright ? Vec3(-width / 2 + kTabGap + kRowTabWidth / 2 + step * (kRowTabWidth + kTabGap), 0, 0)
+            upright ? Vec3(-width / 2 + kTabGap + rowTab / 2 + step * (rowTab + kTabGap), 0, 0)
                     : Vec3(0, kContent.height / 2 - kTabGap - kTabHeight / 2 - step * (kTabHeight + kTabGap), 0);
         children[i]->SetLocalPosition(place);
-        const Vec2 size = upright ? Vec2(kRowTabWidth, kRowHeight - 12) : Vec2(TAB_BAR_WIDTH - 16, kTabHeight);
+        const Vec2 size = upright ? Vec2(rowTab, kRowHeight - 12) : Vec2(TAB_BAR_WIDTH - 16, kTabHeight);
         UiElement::Of(children[i])->SetSize(size);
         if (const Ref<Node> label = children[i]->Find("Label")) UiElement::Of(label)->SetSize(size - Vec2(16, 12));
     }
