@@ -27,8 +27,11 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
     tabs->Select(selected);
     smithyTabs = tabs;
     ownTab = selected;
-    Theme::LockCover(tabs->node->Child(kAwakenTab), "LockBtn").Hidden();
-    Theme::LockCover(tabs->node->Child(kCraftTab), "LockBtn").Hidden();
+    // A tap on a lock still reaches its tab, which says why it is locked.
+    for (const int locked : {kAwakenTab, kCraftTab}) {
+        const auto cover = Theme::LockCover(tabs->node->Child(locked), "LockBtn").Hidden();
+        Theme::Clickable(cover, CLICK(OnClickSmithyTab, locked));
+    }
 }
 
 }  // namespace vorlane
