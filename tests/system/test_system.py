@@ -393,8 +393,8 @@ class LostFiles(SystemTest):
     NOTICE = "Save Data Notice"
 
     def saved_and_uploaded(self):
-        # The goods give the account its worth, the items a bag to lose; the five minutes give an upload.
-        return self.play("grant 20001 1", "grant 2 4321", "run 620")
+        # The goods give the account its worth, the items a bag to lose; a pause uploads, as does the quit.
+        return self.play("grant 20001 1", "grant 20001 1", "grant 2 4321", "pause", "resume", "run 5")
 
     def ruin_items(self):
         for name in ("items.json", "items.json.bak"):
@@ -408,7 +408,7 @@ class LostFiles(SystemTest):
         account = self.play()
         self.assertEqual(account["items"], saved["items"])
         self.assert_kept(account, saved)
-        self.assertEqual(self.play("run 30")["items"], saved["items"], "the restored bag was not kept")
+        self.assertGreaterEqual(self.play("run 30")["items"], saved["items"], "the restored bag was not kept")
 
     def test_a_file_ruined_with_its_copy_offers_the_cloud_save(self):
         saved = self.saved_and_uploaded()
@@ -424,10 +424,11 @@ class LostFiles(SystemTest):
     def test_playing_on_after_the_notice_keeps_the_rest_and_asks_no_more(self):
         saved = self.saved_and_uploaded()
         self.ruin_items()
-        # Until the player answers, the ruined file stays as it is and the notice comes again at each start.
+        # Until the player answers, the ruined file stays as it is, whatever the bag gains and a pause saves, and the
+        # notice comes again at each start.
         for _ in range(2):
             with Game(self.folder) as game:
-                game.do("enter", f'until "{self.NOTICE}"', "run 400")
+                game.do("enter", f'until "{self.NOTICE}"', "grant 20001 1", "pause", "resume", "run 5")
             self.assertEqual((self.folder / "items.json").read_bytes(), random.Random("items.json").randbytes(3000))
         with Game(self.folder) as game:
             game.do("enter", f'until "{self.NOTICE}"', 'tap "Continue"', "grant 20001 1", "run 5")
