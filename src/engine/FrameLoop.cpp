@@ -69,7 +69,8 @@ void FrameLoop::Step(double realDelta, bool draw) {
     world.RunFrames();
     scheduler.RunFrameWaits();
     world.RunStarts();
-    ClipPlayer::AdvanceAll(Clocks::Get().delta, draw);
+    // What no camera draws needs no pose.
+    ClipPlayer::AdvanceAll(Clocks::Get().delta, draw && !Graphics::Settings().sceneHidden);
     world.RunLateFrames();
     world.RunStarts();
     RunPhase(FramePhase::AfterLate);

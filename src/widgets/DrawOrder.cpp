@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "base/RunState.h"
 #include "widgets/Button.h"
 #include "widgets/Panel.h"
 #include "widgets/UiPainter.h"
@@ -127,10 +128,47 @@ void DrawOrder::ClosePanel(std::size_t first, int outerDepth) {
     for (Item& item : inside) item.state.depth = outerDepth;
 }
 
+namespace {
+
+bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.Max().x >= inner.Max().x && outer.Max().y >= inner.Max().y;
+}
+
+/// Whether the widget hides the whole screen from what is painted before it.
+std::vector<Ref<Widget>>& OpaqueCovers() {
+    static std::vector<Ref<Widget>> covers;
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] { covers.clear(); });
+    return covers;
+}
+
+bool HidesTheScreen(const Widget& widget, const DrawOrder::Inherited& state) {
+    if (state.alpha < 1 || widget.opacity < 1 || widget.GetColor().a < 1) return false;
+    if (std::ranges::none_of(OpaqueCovers(), [&widget](const Ref<Widget>& cover) { return cover.Get() == &widget; })) {
+        return false;
+    }
+    const Rect screen = UiScreen::Box();
+    return Covers(state.clip, screen) && Covers(widget.WorldBox(), screen);
+}
+
+}  // namespace
+
+void MarkOpaqueCover(const Ref<Widget>& widget) {
+    std::erase_if(OpaqueCovers(), [](const Ref<Widget>& cover) { return !cover; });
+    OpaqueCovers().push_back(widget);
+}
+
 void PaintWidgets(DrawList2D& list) {
     static DrawOrder order;
     const float pixelsPerUnit = UiScreen::PixelsPerUnit();
-    for (const auto& [widget, area, state] : order.Collect()) {
+    std::span<const DrawOrder::Item> items = order.Collect();
+    // What a cover hides is left out: it would cost its drawing, and make the screen look changed when it is not.
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (items[i].widget != nullptr && HidesTheScreen(*items[i].widget, items[i].state)) {
+            items = items.subspan(i);
+            break;
+        }
+    }
+    for (const auto& [widget, area, state] : items) {
         if (widget == nullptr || state.clip.IsEmpty()) continue;
         const Mat4& world = widget->node->WorldMatrix();
         const float scale = state.drawScale * pixelsPerUnit;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 namespace vorlane {
 
@@ -55,5 +56,9 @@ private:
 
 /// Adds every visible widget to the frame's 2D list.
 void PaintWidgets(DrawList2D& list);
+
+/// Marks a widget that paints all it covers opaquely, as a screen drawn over the rest does. While it is seen whole and
+/// covers the whole screen, nothing drawn before it is painted: it would not show.
+void MarkOpaqueCover(const Ref<Widget>& widget);
 
 }  // namespace vorlane

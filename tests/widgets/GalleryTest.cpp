@@ -101,5 +101,30 @@ TEST_F(GalleryTest, EveryPieceFindsItsArtAndAllDrawInAFewBatches) {
     }
 }
 
+TEST_F(GalleryTest, AnOpaqueCoverOfTheWholeScreenLeavesOutWhatLiesUnderItOnly) {
+    BuildGallery(root);
+    // A patch that paints opaquely, but covers only a part of the screen, hides nothing from the list.
+    MarkOpaqueCover(Solid(root, "Patch", Color::Black, {0, 0, 200, 200}));
+    RunSeconds(0.3);
+    const auto paint = [] {
+        DrawList2D list;
+        PaintWidgets(list);
+        return list.Batches().size();
+    };
+    const std::size_t all = paint();
+
+    const auto cover = Solid(root, "Night", Color::Hex(0x05070d), {0, 0, 0, 0});
+    cover->AnchorTo(nullptr, -8);
+    Theme::Caption(root, "Hint", "Tap anywhere", {0, 0, 400, 40});
+    MarkOpaqueCover(cover);
+    RunSeconds(0.1);
+    const std::size_t covered = paint();
+    EXPECT_LE(covered, 2U) << "the cover and the text over it";
+
+    cover->SetAlpha(0.5f);
+    RunSeconds(0.1);
+    EXPECT_GT(paint(), all) << "what a cover half seen lies over shows";
+}
+
 }  // namespace
 }  // namespace vorlane

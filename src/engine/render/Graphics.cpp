@@ -37,12 +37,16 @@ public:
     TexturePtr Capture();
 
     FrameStatistics statistics;
+    /// See Graphics::FrameUnchanged.
+    bool unchanged = false;
 
 private:
     void SortCameras();
     void DrawTextureCameras();
     /// Null when no camera draws to the screen. Sets `glowing`.
     const Target* DrawScreenCameras();
+    /// A black picture for the overlay to lie on, when the scene is hidden.
+    const Target* HiddenScene();
     const Bloom* ActiveBloom() const;
     /// Without a hold, or once the hold found the window there and the screen bound, true.
     bool HoldScreen();
@@ -57,6 +61,8 @@ private:
     /// drawn while that one is recorded, and shown once it is done.
     bool showsLate;
     bool frameWaiting = false;
+    /// The frame on the screen was drawn with the scene hidden: one whose overlay is the same need not be drawn again.
+    bool shownHidden = false;
     gl::ScenePass scene;
     gl::PostPass post;
     gl::OverlayPass overlay;
@@ -113,10 +119,12 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     width = std::max(newWidth, 1);
     height = std::max(newHeight, 1);
     statistics = {};
+    unchanged = false;
     SortCameras();
     DrawTextureCameras();
 
-    const Target* drawn = DrawScreenCameras();
+    const bool hidden = Graphics::Settings().sceneHidden;
+    const Target* drawn = hidden ? HiddenScene() : DrawScreenCameras();
     // A software device draws the scene on its own threads once it is handed over, and the passes after it wait for
     // it: the 2D list is painted meanwhile. It reads no camera's picture but those drawn into textures above.
     if (drawn) glFlush();
@@ -136,6 +144,12 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // The 2D list goes into a layer of its own, where only what changed is drawn again, and the copy to the screen lays
     // it over the picture.
     const bool laid = overlay.DrawLayer(list, width, height, statistics);
+    // Under an opaque cover only the overlay can change what the screen shows, and it did not.
+    if (hidden && std::exchange(shownHidden, true) && laid && !overlay.Changed()) {
+        unchanged = true;
+        return GpuResources::EndFrame();
+    }
+    shownHidden = hidden;
     // Nothing feeds the bloom where nothing glows.
     const Bloom* bloom = !glowing.IsEmpty() ? ActiveBloom() : nullptr;
     if (bloom)
@@ -195,6 +209,13 @@ const Target* Device::DrawScreenCameras() {
     if (!multisampled) return &picture;
     picture.ResolveInto(resolved);
     return &resolved;
+}
+
+const Target* Device::HiddenScene() {
+    glowing = {};
+    picture.Begin(1, 1, Target::Kind::ColorAndDepth);
+    ClearToBlack(1);
+    return &picture;
 }
 
 const Bloom* Device::ActiveBloom() const {
@@ -288,7 +309,11 @@ void Graphics::DrawFrame(int width, int height) {
 }
 
 void Graphics::Present() {
-    if (device) device->Present();
+    if (device && !device->unchanged) device->Present();
+}
+
+bool Graphics::FrameUnchanged() {
+    return device && device->unchanged;
 }
 
 void Graphics::ShowWaitingFrame() {

@@ -19,6 +19,9 @@ struct GraphicsSettings {
     int mipmapLimit = 0;
     /// Multisamples the cameras' picture. Opening a software device clears it, since there it doubles a frame's cost.
     bool antialiasing = true;
+    /// The overlay covers the whole screen with something opaque: no camera draws to the screen, and a frame whose
+    /// overlay did not change is neither drawn nor shown again. Cameras that draw into textures still do.
+    bool sceneHidden = false;
 };
 
 /// The work of the last frame drawn.
@@ -59,6 +62,9 @@ public:
     static void Present();
     /// Shows a frame that waits for the next one, for a loop that draws none this time.
     static void ShowWaitingFrame();
+    /// The last DrawFrame found nothing changed under `sceneHidden` and drew nothing: the screen still shows the frame
+    /// before, and there is nothing to present.
+    static bool FrameUnchanged();
     /// The frame just drawn; in a window, call it before Present. Null when none has been drawn, or when the window has
     /// gone: it takes the screen hold, as drawing does.
     static TexturePtr Capture();

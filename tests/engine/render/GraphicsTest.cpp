@@ -416,6 +416,34 @@ TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfresh) {
     }
 }
 
+TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheSceneNever) {
+    Show(Plain(Color::Red));
+    float left = 10;
+    Graphics::SetOverlay([&left](DrawList2D& list) {
+        list.AddRect({}, {{0, 0}, {kSide, kSide}}, {}, Color::Black);
+        list.AddRect({}, {{left, 10}, {left + 20, 30}}, {}, Color::White);
+    });
+    Graphics::Settings().sceneHidden = true;
+    const ScopeGuard shown([] { Graphics::Settings().sceneHidden = false; });
+    EXPECT_EQ(Pixel(), Color32(Color::Black)) << "the scene showed through";
+    EXPECT_FALSE(Graphics::FrameUnchanged());
+    EXPECT_EQ(Graphics::Statistics().renderersDrawn, 0);
+
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_TRUE(Graphics::FrameUnchanged());
+    EXPECT_EQ(Graphics::Capture()->GetPixel(15, 20), Color32(Color::White)) << "the last frame is gone";
+
+    left = 60;
+    EXPECT_EQ(Pixel(65, 20), Color32(Color::White));
+    EXPECT_FALSE(Graphics::FrameUnchanged());
+    EXPECT_EQ(Graphics::Capture()->GetPixel(15, 20), Color32(Color::Black));
+
+    Graphics::Settings().sceneHidden = false;
+    Graphics::SetOverlay({});
+    EXPECT_EQ(Pixel(), Color32(Color::Red)) << "the scene did not come back";
+    EXPECT_FALSE(Graphics::FrameUnchanged());
+}
+
 TEST_F(GraphicsTest, OverlayKeptInALayerLandsOnItsOwnPixelsAtOddSizes) {
     // The halo is added in the middle and the plain copy drawn around it: both lay the layer over the picture.
     camera->node->Add<Bloom>();

@@ -82,6 +82,7 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
 }
 
 bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
+    changed = true;
     if (list.Batches().empty()) {
         // What the layer holds no longer counts: it is drawn whole when there is a list again.
         tiles.Forget();
@@ -92,7 +93,8 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     if (made) tiles.Forget();
     tiles.Update(list, width, height);
     const auto batches = tiles.Batches();
-    if (batches.empty()) return true;
+    changed = !batches.empty();
+    if (!changed) return true;
 
     buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
     // The first batch clears the changed tiles. Blending colours that are multiplied by their alpha is associative, so

@@ -21,6 +21,8 @@ public:
     /// list is empty and there is nothing to lay.
     bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics);
     const RenderTarget& Layer() const { return layer; }
+    /// The last DrawLayer drew some tile again.
+    bool Changed() const { return changed; }
 
 private:
     void DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height);
@@ -29,6 +31,7 @@ private:
     StreamBuffers buffers;
     RenderTarget layer;
     LayerTiles tiles;
+    bool changed = true;
 };
 
 }  // namespace vorlane::gl

@@ -1,6 +1,7 @@
 #include "game/content/stages/UISleep.h"
 
 #include "game/content/stages/SleepWeather.h"
+#include "widgets/DrawOrder.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -17,6 +18,7 @@ Ref<UISleep> UISleep::Make(Ref<Node> panel, Click onTap) {
     const Ref<UISleep> screen = panel->Add<UISleep>();
     const auto night = Theme::Solid(panel, "Night", Theme::kShade, {0, 0, 0, 0});
     night->AnchorTo(nullptr, -8);
+    MarkOpaqueCover(night);
     TouchArea::Of(night)->onClick.Set(std::move(onTap));
 
     screen->getHighGradeEffectImg = Theme::Image(panel, "Flash", "", {0, -64, 960, 720}).Hidden();

@@ -2,6 +2,7 @@
 #include "base/Format.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
+#include "engine/render/Graphics.h"
 #include "game/app/services/AdMobManager.h"
 #include "game/app/services/PipBridge.h"
 #include "game/battle/field/FxPool.h"
@@ -125,6 +126,8 @@ void UiManager::OnClickExitYes() {
 
 void UiManager::OnClickSleepModeOn() {
     SleepPanel->SetAlpha(1);
+    // The panel is opaque and covers the screen: the battle goes on unseen.
+    Graphics::Settings().sceneHidden = true;
     App::SetDrawInterval(PipBridge::SLEEP_INTERVAL);
     GameManager::SetRenderScale(GameManager::RENDER_SCALE_SLEEP);
     LowSpecMode::SetSleeping(true);
@@ -141,6 +144,7 @@ void UiManager::OnClickSleepModeOn() {
 
 void UiManager::OnClickSleepModeOff() {
     SleepPanel->SetAlpha(0);
+    Graphics::Settings().sceneHidden = false;
     App::SetDrawInterval(1);
     GameManager::SetRenderScale(LowSpecMode::NormalRenderScale());
     LowSpecMode::SetSleeping(false);
