@@ -1,8 +1,10 @@
 #include "game/content/missions/MailSlot.h"
 #include "game/content/missions/UIMail.h"
+#include "game/content/missions/UprightGrowth.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -24,24 +26,28 @@ constexpr Place kRewards{-76, -18, 456, 84};
 }  // namespace
 
 void UIMail::BuildLayout() {
+    // The window grows itself on an upright screen, rather than being stacked.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     const auto window = Theme::ModalWindow(this, "Window", "UI_MAIL"_key, kWindow, CLICK(OnClickClose));
     const auto tabs = Theme::TopTabs(window, "Tabs", {"UI_MAIL_TAB"_key}, {0, 220, kInner, 48}, CLICK(OnClickTab));
     MailTabNotiImg.push_back(tabs->Dot(0));
     SetShown(MailTabNotiImg.back(), false);
 
-    Theme::Inset(window, "ListBack", {kList.center, Vec2(kList.size) + Vec2(8, 8)});
+    const auto listBack = Theme::Inset(window, "ListBack", {kList.center, Vec2(kList.size) + Vec2(8, 8)});
     MailSlotGrid = Theme::List(window, "Mails", kList, kRow);
     MailSlotScrollView = MailSlotGrid->node->GetInParents<ScrollView>();
     notiEmptyMailObj = UiParts::EmptyNote(window, "Empty", "UI_MAIL_EMPTY"_key, {0, -6, 560, 48})->node;
 
-    Theme::SecondButton(window, "DeleteRead", "UI_MAIL_DELETE_READ"_key, {-212, kFooterY, 200, 56},
-                        CLICK(OnClickAllDeleteReadMail));
+    const auto deleteRead = Theme::SecondButton(window, "DeleteRead", "UI_MAIL_DELETE_READ"_key,
+                                                {-212, kFooterY, 200, 56}, CLICK(OnClickAllDeleteReadMail));
     MailPageObj = Theme::Group(window, "Pages", {0, kFooterY})->node;
     Theme::IconButton(MailPageObj, "Prev", "ui_arrow_left", {-72, 0}, 48, CLICK(OnClickPrevPageBtn));
     MailPage = Theme::Body(MailPageObj, "Page", "", {0, 0, 88, 32});
     Theme::IconButton(MailPageObj, "Next", "ui_arrow", {72, 0}, 48, CLICK(OnClickNextPageBtn));
-    Theme::MainButton(window, "ClaimAll", "UI_MAIL_ALL_RECEIVE"_key, {212, kFooterY, 200, 56},
-                      CLICK(OnClickGetAllReward));
+    const auto claimAll = Theme::MainButton(window, "ClaimAll", "UI_MAIL_ALL_RECEIVE"_key, {212, kFooterY, 200, 56},
+                                            CLICK(OnClickGetAllReward));
+    node->Add<UprightGrowth>()->Set(window, kWindow, MailSlotGrid, listBack, {tabs},
+                                    {deleteRead, MailPageObj, claimAll});
 }
 
 Ref<MailSlot> MailSlot::Make(Ref<Node> list) {

@@ -1,8 +1,10 @@
 #include "game/content/missions/MissionSlot.h"
 #include "game/content/missions/UIMission.h"
+#include "game/content/missions/UprightGrowth.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiParts.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -30,6 +32,8 @@ constexpr Vec2 kHudCell{320, 96};
 }  // namespace
 
 void UIMission::BuildLayout() {
+    // The window grows itself on an upright screen, rather than being stacked.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
     window = Theme::ModalWindow(this, "Window", "UI_MISSION"_key, kWindow, CLICK(OnClickClose))->node;
     tabs = Theme::TopTabs(window, "Tabs", {"DailyQuest"_key, "WeeklyQuest"_key, "MainQuest"_key, "SpecialQuest"_key},
                           {0, 220, kInner, 48});
@@ -46,13 +50,15 @@ void UIMission::BuildLayout() {
     missionTypeText = Theme::Heading(window, "Category", "", {-236, 168, 160, 40}).Left().Lines(1);
     missionDeco = Theme::Caption(window, "Description", "", {80, 168, 472, 48}).Left().Lines(2);
 
-    Theme::Inset(window, "ListBack", {kList.center, Vec2(kList.size) + Vec2(8, 8)});
+    const auto listBack = Theme::Inset(window, "ListBack", {kList.center, Vec2(kList.size) + Vec2(8, 8)});
     GridTrans = Theme::List(window, "Missions", kList, kRow);
     MissionScrollView = GridTrans->node->GetInParents<ScrollView>();
 
     AllRewardBtn = Theme::MainButton(window, "ClaimAll", "UI_MISSION_ALL_RECEIVE"_key, {212, kFooterY, 200, 56},
                                      CLICK(AllMissionReward));
     AllRewardTxt = AllRewardBtn->label;
+    node->Add<UprightGrowth>()->Set(window, kWindow, GridTrans, listBack,
+                                    {tabs->node, missionTypeText->node, missionDeco->node}, {AllRewardBtn->node});
 }
 
 void UIMission::SelectTabStrip(int position) {
@@ -64,7 +70,7 @@ Ref<MissionSlot> MissionSlot::Make(Ref<Node> list) {
     const Ref<MissionSlot> row = card->node->Add<MissionSlot>();
     row->MissionTitleTxt = Theme::Body(card, "Title", "", {-116, 32, 376, 30}).Left().Lines(1);
     row->MissionNewObj =
-        Theme::Caption(card, "Over", "UI_MISSION_OVER"_key, {40, 32, 96, 24}).Right().Tint(Theme::kGood)->node;
+        Theme::Caption(card, "Over", "UI_MISSION_OVER"_key, {16, 32, 96, 24}).Right().Tint(Theme::kGood)->node;
 
     const auto bar = Theme::Gauge(card, "Progress", Theme::kGold, {-116, -4, 376, 24});
     row->MissionProgressSlider = bar;
