@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/UIPopup.h"
+#include "game/content/crafting/UIManufacturingBase.h"
 
 namespace vorlane {
 
@@ -9,7 +9,7 @@ struct ProductionItem;
 }
 
 /// The crafting panel of relics.
-class UIRelicManufacturing : public UIPopup {
+class UIRelicManufacturing : public UIManufacturingBase {
 public:
     static inline Ref<UIRelicManufacturing> Instance;
 
@@ -18,6 +18,12 @@ public:
 
     /// Shows that a batch made nothing. @param recipe null for the selected one.
     void FailManufacturingRelic(bool offerAd, const Tables::ProductionItem* recipe);
+    void SetManufacturingInfo(const Tables::ProductionItem* recipe);
+    /// Whether a relic can be crafted once now.
+    bool CheckRelicInfoNoti();
+
+    const Tables::ProductionItem* targetProductionItemTb = nullptr;
+    bool isManufacturing = false;
 };
 
 }  // namespace vorlane

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/content/crafting/ProductClass.h"
+#include "game/ui/UIPopup.h"
+#include "widgets/theme/Piece.h"
+
+namespace vorlane {
+
+class UiEffect;
+class TabStrip;
+
+namespace Tables {
+struct ProductionItem;
+}
+
+/// What the three crafting panels share: the crafting tab bar and its red dots, the menu's crafting badge, the test
+/// of the goods for one craft and the result effect.
+class UIManufacturingBase : public UIPopup {
+public:
+    using PRODUCTITEM = vorlane::PRODUCTITEM;
+    /// The modes of the companion panel, as `UIPartyManufacturing::MODE`.
+    enum class PartyMode { COLLEAGUE = 0, PET = 1, SKILL = 2 };
+    /// The buttons of the crafting tab bar, in its order.
+    enum CraftTab { kJewelTab, kRelicTab, kColleagueTab, kPetTab, kSkillTab };
+
+    void OnClickJewelTab();
+    void OnClickRelicTab();
+    void OnClickColleagueTab();
+    void OnClickPetTab();
+    void OnClickSkillCraftTab();
+    /// Bound to the tab bar: the index of the tapped button.
+    void OnClickCraftTab(int tab);
+
+    void ShowPartyPanel(PartyMode mode);
+
+    void CheckRelicTabNotiImg(bool on);
+    void CheckJewelTabNotiImg(bool on);
+    void CheckColleagueTabNotiImg(bool on);
+    void CheckPetTabNotiImg(bool on);
+    void ApplyPartyTabNoti(bool mercenary, bool pet);
+    /// The menu's crafting badge follows the dots.
+    void MainMenuNotiImg();
+
+    static bool HasGoodsForOnce(const Tables::ProductionItem* recipe);
+    /// The owned amount of goods 1 to 4; 0 for any other key.
+    static std::int64_t OwnedGoods(int goodsKey);
+
+    /// Shows the result effect, and hides it after that much game time; the back key does nothing meanwhile.
+    Routine ResultEffectObjDisable(float delay);
+    /// Plays the effect's animation once and hides it after the delay.
+    void PlayResultEffect(std::string_view animation, float delay);
+
+    Ref<Node> RelicTabNotiImg, JewelTabNotiImg, ColleagueTabNotiImg, PetTabNotiImg;
+    Ref<Node> ResultEffectObj;
+    Ref<UiEffect> ResultEffect;
+    Ref<TabStrip> craftTabs;
+
+protected:
+    /// Builds this panel's copy of the tab bar, with the button of `selected` marked.
+    void BuildCraftTabs(Ref<Node> parent, Place place, CraftTab selected);
+    void BuildResultEffect(Ref<Node> parent);
+
+private:
+    RoutineHandle effectRoutine;
+    CraftTab ownCraftTab = kJewelTab;
+};
+
+}  // namespace vorlane
