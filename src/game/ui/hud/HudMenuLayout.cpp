@@ -102,8 +102,10 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     const auto jewel = Entry(grid, "Jewel", "hud_jewel", "UI_JEWEL_TITLE"_key, Opens(UIJewel::Instance));
     MarkSpot(MenuSpot::JEWEL, jewel);
     Theme::RedDot(jewel);
-    hud->FactoryNewObj =
-        add(MenuSpot::FACTORY, "Factory", "hud_craft", "UI_MANUFACTURING_TITLE"_key, UIManufacturingJewel::Instance);
+    const auto factory =
+        Entry(grid, "Factory", "hud_craft", "UI_MANUFACTURING_TITLE"_key, Opens(UIManufacturingJewel::Instance));
+    MarkSpot(MenuSpot::FACTORY, factory);
+    hud->FactoryNewObj = Theme::RedDot(factory);
     add(MenuSpot::RELIC, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, UIRelicEnhancement::Instance);
     hud->ArenaNewObj =
         add(MenuSpot::ARENA, "Arena", "hud_arena", "UI_Arena_Reward_Information1"_key, UIArena::Instance);
