@@ -1,20 +1,9 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "game/content/crafting/UIPartyManufacturing.h"
-#include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
 
 namespace vorlane {
-
-void UIRelicManufacturing::FailManufacturingRelic(bool offerAd, const Tables::ProductionItem* recipe) {}
-
-void UIRelicManufacturing::RefreshRateText() {}
-
-void UIRelicManufacturing::SetManufacturingInfo(const Tables::ProductionItem* recipe) {}
-
-bool UIRelicManufacturing::CheckRelicInfoNoti() {
-    return false;
-}
 
 void UIPartyManufacturing::RefreshRateText() {}
 
@@ -35,9 +24,5 @@ bool UIPartyManufacturing::PanelOn() const {
 }
 
 void UIPartyManufacturing::SetManufacturingInfo(const Tables::ProductionItem* recipe) {}
-
-std::string UIRelicEnhancement::GetItemOptionInfoTxt(const Tables::Hallows* row, int enhancement) {
-    return {};
-}
 
 }  // namespace vorlane

@@ -15,6 +15,7 @@
 #include "game/content/crafting/ReforgeStoneExpiry.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
+#include "game/content/crafting/UnsocketFreeGate.h"
 #include "game/content/inventory/CapNoteColor.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
@@ -115,9 +116,14 @@ void UIManufacturingJewel::OnDestroy() {
 }
 
 void UIManufacturingJewel::OnFrame() {
-    // The panel lives as long as the battle, which is as long as the stones must be watched.
-    ReforgeStoneExpiry::Tick();
+    // The panel lives as long as the battle: the remote windows of the reforge stones and the free unsocketing are
+    // watched from here, once a second.
     const double now = Time::Unscaled();
+    if (now >= _windowsCheckAt) {
+        _windowsCheckAt = now + 1;
+        ReforgeStoneExpiry::Tick();
+        UnsocketFreeGate::Tick();
+    }
     if (now - _goodsCheckAt >= 5) {
         _goodsCheckAt = now;
         if (const AccountManager* account = AccountManager::Instance().Get()) {

@@ -200,6 +200,7 @@ private:
     std::vector<const Tables::ProductionItem*> manaStoneTbList, jewelTbList, runeTbList, gemTbList;
     Vec2 originScrollViewSize;
     double _goodsCheckAt = -1e9;
+    double _windowsCheckAt = 0;
     std::string _goodsSig;
     std::uint64_t gradeGateHandler = 0;
     RoutineHandle autoSelection;

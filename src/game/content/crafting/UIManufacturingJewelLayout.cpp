@@ -24,7 +24,7 @@ void UIManufacturingJewel::BuildLayout() {
     // The recipes: the crafting screen's tabs, this panel's tabs and the list.
     const auto recipes = Theme::Frame(this, "Recipes", {{-kPaneX, kPaneY}, kPaneSize});
     BuildCraftTabs(recipes, {0, 268, 576, 48}, kJewelTab);
-    for (const CraftTab hidden : {kRelicTab, kColleagueTab, kPetTab, kSkillTab}) {
+    for (const CraftTab hidden : {kColleagueTab, kPetTab, kSkillTab}) {
         craftTabs->Tab(hidden)->node->SetActive(false);
     }
     topTabs = Theme::TopTabs(recipes, "TopTabs",

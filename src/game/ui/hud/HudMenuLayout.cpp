@@ -106,7 +106,9 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
         Entry(grid, "Factory", "hud_craft", "UI_MANUFACTURING_TITLE"_key, Opens(UIManufacturingJewel::Instance));
     MarkSpot(MenuSpot::FACTORY, factory);
     hud->FactoryNewObj = Theme::RedDot(factory);
-    add(MenuSpot::RELIC, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, UIRelicEnhancement::Instance);
+    const auto relic = Entry(grid, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, Opens(UIRelicEnhancement::Instance));
+    MarkSpot(MenuSpot::RELIC, relic);
+    Theme::RedDot(relic);
     hud->ArenaNewObj =
         add(MenuSpot::ARENA, "Arena", "hud_arena", "UI_Arena_Reward_Information1"_key, UIArena::Instance);
     hud->RankingNewObj = add(MenuSpot::RANKING, "Ranking", "hud_ranking", "HUD_RANKING"_key, UIRanking::Instance);

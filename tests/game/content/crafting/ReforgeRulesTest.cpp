@@ -6,8 +6,10 @@
 #include "game/app/server/ServerClock.h"
 #include "game/content/crafting/ReforgeJewel.h"
 #include "game/content/crafting/ReforgeStoneExpiry.h"
+#include "game/content/crafting/UnsocketFreeGate.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRecords.h"
+#include "game/foundation/tables/PriceTables.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -146,6 +148,28 @@ TEST_F(ReforgeRulesTest, TheStonesExpireWhenTheWindowEndsWhateverTheSwitch) {
     EXPECT_EQ(ReforgeStoneExpiry::Check(), 12);
     EXPECT_EQ(Stones(), 0);
     EXPECT_EQ(ReforgeStoneExpiry::Check(), 0);
+}
+
+TEST_F(ReforgeRulesTest, RemovalIsFreeOnlyWhileTheWindowIsOpen) {
+    SetTable("InGamePrice", R"({"JewelClearCost_1": {"demandGoodsQty": 100}, "RunClearCost_1": {"demandGoodsQty": 0},
+                                "JamClearCost_2": {"demandGoodsQty": 300}, "JewelMountCost_1": {"demandGoodsQty": 50}})");
+    const auto qty = [](std::string_view key) { return Tables::InGamePrice::Get(key)->demandGoodsQty; };
+    const std::int64_t now = ServerClock::UtcNowMs();
+
+    UnsocketFreeGate::Apply(Parsed(Concat(R"({"enabled": true, "start": )", now + 60'000, "}")));
+    EXPECT_EQ(qty("JewelClearCost_1"), 100) << "not before the start";
+    UnsocketFreeGate::Apply(Parsed(R"({"enabled": true, "start": 0, "end": 0})"));
+    EXPECT_EQ(qty("JewelClearCost_1"), 0);
+    EXPECT_EQ(qty("JamClearCost_2"), 0);
+    EXPECT_EQ(qty("JewelMountCost_1"), 50) << "other prices are never touched";
+
+    Tables::InGamePrice::Get("JamClearCost_2")->SetQtyOverride(350);  // as after a reload of the table
+    UnsocketFreeGate::Tick();
+    EXPECT_EQ(qty("JamClearCost_2"), 0);
+    UnsocketFreeGate::Apply(Parsed(R"({"enabled": true, "end": "later"})"));
+    EXPECT_EQ(qty("JewelClearCost_1"), 100);
+    EXPECT_EQ(qty("JamClearCost_2"), 350);
+    EXPECT_EQ(qty("RunClearCost_1"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "game/content/crafting/UIRelicEnhancement.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/RecyclingGrid.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Vec2 kPaneSize{608, 608};
+constexpr float kPaneX = 316;
+constexpr float kPaneY = -36;
+
+}  // namespace
+
+void UIRelicEnhancement::BuildLayout() {
+    UiParts::FullScreenBackdrop(this);
+
+    const auto relics = Theme::Frame(this, "Relics", {{-kPaneX, kPaneY}, kPaneSize});
+    sideTabs = Theme::TopTabs(relics, "Grades",
+                              {"UI_GRADE_TITLE_1"_key, "UI_GRADE_TITLE_2"_key, "UI_GRADE_TITLE_3"_key,
+                               "UI_GRADE_TITLE_4"_key, "UI_GRADE_TITLE_5"_key},
+                              {0, 264, 576, 48}, CLICK(OnClickSideTab));
+    const float listHeight = kPaneSize.y - 104;
+    Theme::Inset(relics, "ListBack", {0, -28, kPaneSize.x - 32, listHeight + 8});
+    slotGrid = Theme::RecyclingList(relics, "List", {0, -28, kPaneSize.x - 40, listHeight},
+                                    {kPaneSize.x - 40, RelicEnhanceSlot::kCellSize.y});
+    slotGrid->SetCellFactory(RelicEnhanceSlot::Make);
+
+    const auto info = Theme::Frame(this, "Info", {{kPaneX, kPaneY}, kPaneSize});
+    iteminfoSlotObj = info;
+    relicItemImage = Theme::Icon(info, "Image", "", {-208, 212}, 136);
+    relicItemName = Theme::Heading(info, "Name", "", {72, 248, 400, 40}).Left();
+    relicItemKind = Theme::Body(info, "Kind", "", {72, 208, 400, 30}).Left().Font(20);
+    relicItemGrade = Theme::Body(info, "Grade", "", {72, 172, 400, 30}).Left().Font(20);
+
+    Theme::Inset(info, "NowBack", {-142, 30, 276, 208});
+    currentEnhanceCount = Theme::Body(info, "NowLevel", "", {-142, 104, 252, 52});
+    currentEnhanceItemInfo = Theme::Paragraph(info, "NowEffect", "", {-142, 0, 252, 132}).Font(18);
+    Theme::Inset(info, "NextBack", {142, 30, 276, 208});
+    nextEnhanceCount = Theme::Body(info, "NextLevel", "", {142, 104, 252, 52});
+    nextEnhanceItemInfo = Theme::Paragraph(info, "NextEffect", "", {142, 0, 252, 132}).Font(18);
+
+    enhanceMaterialItemSlot = ItemSlot::Create(info, "Material", {-208, -138}, 88);
+    enhanceMaterialItemName = Theme::Body(info, "MaterialName", "", {56, -122, 400, 32}).Left().Font(20);
+    needItemAmountTxt = Theme::Body(info, "Need", "", {56, -156, 400, 30}).Left();
+    const auto cost = Theme::Amount(info, "Price", "goods_diamond", "", {-120, -248, 240, 36});
+    priceAmount = cost;
+    enhancePrice = cost->label;
+    enhanceBtn = Theme::MainButton(info, "Enhance", "UI_ENHANCEMENT_ENHANCE"_key, {140, -248, 240, 64},
+                                   CLICK(OnClickEnhancement));
+    EnhanceBtnNotiImg = Theme::RedDot(enhanceBtn);
+
+    relicEnhanceSuccessPanelObj = Theme::Overlay(this, "Success", CLICK(OnClickCloseEnhanceSuccessPanel)).Hidden();
+    const auto success = Theme::Window(relicEnhanceSuccessPanelObj, "Window", "UI_Hallows_Reinforcement_Success"_key,
+                                       {560, 360}, CLICK(OnClickCloseEnhanceSuccessPanel));
+    AwakeEffect = Theme::Effect(success, "Effect", "burst", {0, 20, 400, 400});
+    AwakeEffect->AddClip("animation", "burst");
+    beforeRelicSlot = ItemSlot::Create(success, "Before", {-140, 40}, 112);
+    afterRelicSlot = ItemSlot::Create(success, "After", {140, 40}, 112);
+    Theme::Body(success, "Arrow", "▶", {0, 40, 48, 48}).Tint(Theme::kGold);
+    beforeEnhanceCountTxt = Theme::Body(success, "BeforeLevel", "", {-140, -50, 220, 32});
+    afterEnhanceCountTxt = Theme::Body(success, "AfterLevel", "", {140, -50, 220, 32}).Tint(Theme::kGood);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,115 @@
+#include "game/content/crafting/UnsocketFreeGate.h"
+
+#include <exception>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Json.h"
+#include "base/RunState.h"
+#include "game/app/server/ServerClock.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/stats/tuning/RemoteDocument.h"
+#include "game/stats/tuning/TuningReader.h"
+
+namespace vorlane {
+namespace {
+
+struct State {
+    bool enabled = false;
+    std::int64_t startMs = 0;
+    std::int64_t endMs = 0;
+    bool subscribed = false;
+    /// Each removal price's own amount, from before the window set it to 0.
+    std::map<std::string, int> orig;
+    std::vector<std::string> targets;
+    std::ptrdiff_t targetsFor = -1;
+    bool applied = false;
+};
+
+State state;
+const bool kKept = RunState::Keep(state);
+
+/// The removal price rows; none while the price table is not loaded.
+const std::vector<std::string>& Targets() {
+    auto& rows = Tables::InGamePrice::data();
+    const auto count = static_cast<std::ptrdiff_t>(rows.size());
+    if (count != state.targetsFor) {
+        state.targets.clear();
+        for (const Tables::InGamePrice& row : rows) {
+            for (const char* prefix : UnsocketFreeGate::PREFIX) {
+                if (row.key.starts_with(prefix)) {
+                    state.targets.push_back(row.key);
+                    break;
+                }
+            }
+        }
+        state.targetsFor = count;
+    }
+    return state.targets;
+}
+
+void ZeroAll() {
+    const auto& targets = Targets();
+    if (targets.empty()) return;
+    for (const std::string& key : targets) {
+        Tables::InGamePrice* row = Tables::InGamePrice::Get(key);
+        if (!row || row->demandGoodsQty == 0) continue;
+        state.orig[key] = row->demandGoodsQty;
+        row->SetQtyOverride(0);
+    }
+    state.applied = true;
+}
+
+void RestoreAll() {
+    for (const auto& [key, qty] : state.orig) {
+        Tables::InGamePrice* row = Tables::InGamePrice::Get(key);
+        if (row && row->demandGoodsQty == 0) row->SetQtyOverride(qty);
+    }
+    state.applied = false;
+}
+
+}  // namespace
+
+void UnsocketFreeGate::EnsureSubscribed() {
+    if (state.subscribed) return;
+    state.subscribed = true;
+    RemoteDocument::Follow(PATH, Apply, {.retrySeconds = RETRY_SEC});
+}
+
+void UnsocketFreeGate::Apply(const Json& node) {
+    bool enabled = false;
+    std::int64_t start = 0, end = 0;
+    if (node.IsObject()) {
+        TuningReader read(node);
+        enabled = read.BoolOrInt("enabled");
+        start = read.Int64("start", 0);
+        end = read.Int64("end", 0);
+        if (!read.AllValid()) enabled = false, start = 0, end = 0;
+    }
+    state.enabled = enabled;
+    state.startMs = std::max<std::int64_t>(start, 0);
+    state.endMs = std::max<std::int64_t>(end, 0);
+    Tick();
+}
+
+bool UnsocketFreeGate::Open() {
+    EnsureSubscribed();
+    if (!state.enabled) return false;
+    const std::int64_t now = ServerClock::UtcNowMs();
+    return (state.startMs < 1 || now >= state.startMs) && (state.endMs < 1 || now < state.endMs);
+}
+
+void UnsocketFreeGate::Tick() {
+    try {
+        if (Open()) {
+            ZeroAll();
+        } else if (state.applied) {
+            RestoreAll();
+        }
+    } catch (const std::exception&) {
+        // Tried again at the next tick.
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+
+#include "game/actions/NetworkManager.h"
+#include "game/content/crafting/UIRelicEnhancement.h"
+#include "game/content/crafting/UIRelicManufacturing.h"
+#include "game/foundation/account/RecordLists.h"
+#include "game/foundation/records/ItemRecords.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/ui/popups/UISystem.h"
+#include "support/BattleTest.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/RecyclingGrid.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kLantern = 700101;  // Grade 1, adds damage.
+constexpr int kCup = 700102;      // Grade 1, adds health.
+constexpr int kLanternRecipe = 300001;
+
+class RelicTest : public BattleTest {
+protected:
+    RelicTest() { Session().SetGameSpeed(0); }
+
+    static UIRelicManufacturing& Crafting() { return *UIRelicManufacturing::Instance; }
+    static UIRelicEnhancement& Enhancing() { return *UIRelicEnhancement::Instance; }
+    static Tables::ProductionItem& Recipe() { return *Tables::ProductionItem::Get(kLanternRecipe); }
+    static std::shared_ptr<InvenRelic> Owned(int key) { return UIRelicEnhancement::OwnedRelic(key); }
+    static std::string ToastText() { return UISystem::Instance->MsgTxt->Text(); }
+
+    /// The materials and pieces of that many crafts of the lantern.
+    static void GiveMaterials(int crafts) {
+        const Tables::ProductionItem& recipe = Recipe();
+        for (std::size_t i = 0; i < recipe.MaterialKey.size(); ++i) {
+            const int key = recipe.MaterialKey[i], count = recipe.MaterialCount[i] * crafts;
+            if (const Tables::Piece* piece = Tables::Piece::Get(key)) {
+                Account().AddPiece(piece, count, true);
+            } else {
+                NetworkManager::Instance()->AddMaterial({key}, {count});
+            }
+        }
+    }
+    static void GiveRelic(int key, int count, int level = 0) {
+        auto relic = Owned(key);
+        if (!relic) {
+            relic = std::make_shared<InvenRelic>();
+            relic->RelicKey = key;
+            Account().RelicList.push_back(relic);
+        }
+        relic->Count = count;
+        relic->EnhancementCount = level;
+    }
+    void OpenEnhancementOn(int key) {
+        Open(UIRelicEnhancement::Instance);
+        Enhancing().selectKey = key;
+        Enhancing().SetItemInfo(Tables::Hallows::Get(key));
+    }
+};
+
+TEST_F(RelicTest, ABatchOfRelicsPaysForEveryAttemptAndIsFiledInTheCollection) {
+    Recipe().ProductionProbability = 100;
+    GiveMaterials(3);
+    Account().Gold = 3u * Recipe().ProductionGoodsCost;
+    Open(UIRelicManufacturing::Instance);
+    player.Run(0.2);
+    ASSERT_EQ(Crafting().targetProductionItemTb, &Recipe());
+    Crafting().OnClickMax();
+    EXPECT_EQ(Crafting().manufacturingCount, 3);
+
+    Crafting().OnClickManufaturing();
+    ASSERT_TRUE(Owned(kLantern));
+    EXPECT_EQ(Owned(kLantern)->Count, 3);
+    EXPECT_EQ(Account().Gold, 0U);
+    EXPECT_EQ(Crafting().SuccessCountTxt->Text(), "X3");
+    EXPECT_FALSE(Crafting().isManufacturing);
+    player.Run(3);
+    Shot("relic_crafted");
+}
+
+TEST_F(RelicTest, AFailedBatchIsChargedAndAShortCountIsLowered) {
+    Recipe().ProductionProbability = 0;
+    GiveMaterials(2);
+    Account().Gold = 10u * Recipe().ProductionGoodsCost;
+    Open(UIRelicManufacturing::Instance);
+    player.Run(0.2);
+    Crafting().manufacturingCount = 5;
+    Crafting().OnClickManufaturing();
+    EXPECT_EQ(Crafting().manufacturingCount, 2) << "lowered to what the materials allow";
+    EXPECT_FALSE(Owned(kLantern));
+    EXPECT_EQ(Account().Gold, 8u * Recipe().ProductionGoodsCost);
+    EXPECT_FALSE(Crafting().isManufacturing);
+}
+
+TEST_F(RelicTest, ARelicIsEnhancedToTheTopAndStrengthensTheHero) {
+    GiveRelic(kCup, 31);
+    Account().CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::RELIC);
+    Account().Dia = 1'000'000;
+    const std::int64_t power = GameManager::CalculateTeamPower();
+    OpenEnhancementOn(kCup);
+    for (int level = 1; level <= UIRelicEnhancement::MAX_LEVEL; ++level) {
+        Enhancing().OnClickEnhancement();
+        ASSERT_EQ(Owned(kCup)->EnhancementCount, level) << ToastText();
+        Enhancing().OnClickCloseEnhanceSuccessPanel();
+    }
+    EXPECT_EQ(Owned(kCup)->Count, 1);
+    EXPECT_FALSE(Enhancing().enhanceBtn->node->ActiveSelf()) << "nothing is above the top";
+    EXPECT_GT(GameManager::CalculateTeamPower(), power);
+    EXPECT_LT(Account().Dia, 1'000'000);
+    Shot("relic_enhanced");
+}
+
+TEST_F(RelicTest, TheEnhancementKeepsToThePickedRelicWhenTheListIsRefilled) {
+    GiveRelic(kLantern, 5);
+    GiveRelic(kCup, 5);
+    Account().Dia = 1'000'000;
+    OpenEnhancementOn(kLantern);
+    // The grid shows another relic in the cell that was tapped.
+    for (const Ref<RelicEnhanceSlot>& slot : Enhancing().relicSlotList) slot->SetInitInfo(Tables::Hallows::Get(kCup));
+
+    Enhancing().OnClickEnhancement();
+    EXPECT_EQ(Owned(kLantern)->EnhancementCount, 1);
+    EXPECT_EQ(Owned(kCup)->EnhancementCount, 0);
+    Enhancing().PopupClose();
+    EXPECT_EQ(UIRelicEnhancement::_memKey, kLantern);
+}
+
+TEST_F(RelicTest, APriceWithoutCopiesChargesNothingAndTheDotReadsThePricesGoods) {
+    GiveRelic(kLantern, 5);
+    Tables::InGamePrice& price = *const_cast<Tables::InGamePrice*>(
+        UIRelicEnhancement::PriceOf(*Tables::Hallows::Get(kLantern), Owned(kLantern)));
+    ASSERT_EQ(price.demandGoodsType, 2);
+    Account().Dia = 0;
+    Account().Gold = 1'000'000'000;
+    OpenEnhancementOn(kLantern);
+    EXPECT_FALSE(Enhancing().EnhanceBtnNotiImg->ActiveSelf()) << "gold does not pay a price in diamonds";
+    EXPECT_THAT(Enhancing().enhancePrice->Text(), testing::StartsWith("[FF0000]"));
+
+    Account().Dia = 1'000'000;
+    price.demandItemKey.clear();
+    Enhancing().OnClickEnhancement();
+    EXPECT_EQ(Owned(kLantern)->EnhancementCount, 0);
+    EXPECT_EQ(Account().Dia, 1'000'000);
+    EXPECT_EQ(ToastText(), UiManager::GetText("UI_MANUFACTURING_NOT_ENOUGH_MATERIAL"));
+}
+
+TEST_F(RelicTest, TheLastCopyIsKept) {
+    GiveRelic(kLantern, 2, 2);
+    Account().Dia = 1'000'000;
+    OpenEnhancementOn(kLantern);
+    Enhancing().OnClickEnhancement();
+    EXPECT_EQ(Owned(kLantern)->EnhancementCount, 2) << "level 3 takes two copies, and one must stay";
+    EXPECT_EQ(ToastText(), UiManager::GetText("UI_NOT_ENOUGH_COST"));
+    EXPECT_THAT(Enhancing().needItemAmountTxt->Text(), testing::HasSubstr("1[-]"));
+}
+
+}  // namespace
+}  // namespace vorlane
