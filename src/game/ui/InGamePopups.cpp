@@ -6,6 +6,7 @@
 #include "game/app/title/UISetNickName.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
 #include "game/content/events/UIAttendance.h"
@@ -92,6 +93,7 @@ void AddPopups() {
     Add<UIArena>(POPUP_TYPE::Arena);
     Add<UIBoss>(POPUP_TYPE::Boss);
     Add<UIManufacturingJewel>(POPUP_TYPE::Manufacturing);
+    Add<UIPartyManufacturing>();
     Add<UIRelicEnhancement>(POPUP_TYPE::Relic);
     Add<UIQuicklyBattleReward>(POPUP_TYPE::QuicklyBattleReward);
     Add<UIRestReward>(POPUP_TYPE::RestReward);

@@ -99,9 +99,24 @@ void UIManufacturingJewel::SetupReforgeTabLabel() {
     SetShown(reforgeNotiImg, false);
 }
 
+void UIManufacturingJewel::SetupReforgeTabPos() {
+    if (!topTabs || topTabs->Count() <= REFORGE_TAB) return;
+    try {
+        const Vec3 third = topTabs->Tab(REFORGE_TAB - 2)->node->LocalPosition();
+        const Vec3 fourth = topTabs->Tab(REFORGE_TAB - 1)->node->LocalPosition();
+        const Ref<Node> fifth = topTabs->Tab(REFORGE_TAB)->node;
+        const float gap = fourth.x - third.x;
+        const Vec3 wanted{fourth.x + (gap <= 1 ? 84 : gap), fourth.y, fifth->LocalPosition().z};
+        const Vec3 now = fifth->LocalPosition();
+        if (std::abs(now.x - wanted.x) > 0.5f || std::abs(now.y - wanted.y) > 0.5f) fifth->SetLocalPosition(wanted);
+    } catch (const std::exception&) {
+        // The tab stays where the bar put it.
+    }
+}
+
 namespace {
 
-void AddRow(RecyclingGrid& list, int index, int nav, int value, int icon) {
+void AddReforgeRow(RecyclingGrid& list, int index, int nav, int value, int icon) {
     auto record = std::make_shared<ManufacturingCellData>();
     record->m_Index = index;
     record->IsReforge = true;
@@ -118,7 +133,7 @@ void UIManufacturingJewel::SetReforgeList() {
     recipeList->Clear();
     if (reforgePool == RJ::POOL_GEM_ENEMY && ReforgeGate::GemMerge()) reforgePool = RJ::POOL_GEM_ALLY;
     int index = 0;
-    const auto add = [&](int nav, int value, int icon) { AddRow(*recipeList, index++, nav, value, icon); };
+    const auto add = [&](int nav, int value, int icon) { AddReforgeRow(*recipeList, index++, nav, value, icon); };
 
     if (reforgeStep > kPoolStep) add(kBack, 0, 0);
     switch (reforgeStep) {

@@ -24,11 +24,11 @@ namespace vorlane {
 namespace {
 
 struct GateState {
-    bool enabled = false;
-    std::int64_t startMs = 0;
-    std::int64_t endMs = 0;
-    int needCount = 0;
-    bool gemMerge = true;
+    bool _enabled = false;
+    std::int64_t _startMs = 0;
+    std::int64_t _endMs = 0;
+    int _needCount = 0;
+    bool _gemMerge = true;
 };
 
 GateState gate;
@@ -78,35 +78,35 @@ void ReforgeGate::Apply(const Json& node) {
     }
     TuningReader read(node);
     GateState next;
-    next.enabled = read.BoolOrInt("enabled");
-    next.gemMerge = read.BoolOrInt("gemMerge", true);
+    next._enabled = read.BoolOrInt("enabled");
+    next._gemMerge = read.BoolOrInt("gemMerge", true);
     TuningReader bounds(node);
-    next.startMs = std::max<std::int64_t>(bounds.Int64("start", 0), 0);
-    next.endMs = std::max<std::int64_t>(bounds.Int64("end", 0), 0);
-    next.needCount = std::max(bounds.Int("needCount", 0), 0);
+    next._startMs = std::max<std::int64_t>(bounds.Int64("start", 0), 0);
+    next._endMs = std::max<std::int64_t>(bounds.Int64("end", 0), 0);
+    next._needCount = std::max(bounds.Int("needCount", 0), 0);
     // A window or a count that cannot be read leaves nothing of the node in force.
     gate = bounds.AllValid() ? next : GateState{};
 }
 
 bool ReforgeGate::Open() {
     EnsureSubscribed();
-    if (!gate.enabled) return false;
+    if (!gate._enabled) return false;
     const std::int64_t now = ServerClock::UtcNowMs();
-    return (gate.startMs < 1 || now >= gate.startMs) && (gate.endMs < 1 || now < gate.endMs);
+    return (gate._startMs < 1 || now >= gate._startMs) && (gate._endMs < 1 || now < gate._endMs);
 }
 
 int ReforgeGate::NeedCountOverride() {
     EnsureSubscribed();
-    return gate.needCount;
+    return gate._needCount;
 }
 
 bool ReforgeGate::GemMerge() {
     EnsureSubscribed();
-    return gate.gemMerge;
+    return gate._gemMerge;
 }
 
 std::int64_t ReforgeGate::EndMs() {
-    return gate.endMs;
+    return gate._endMs;
 }
 
 // ---- Families and costs ----

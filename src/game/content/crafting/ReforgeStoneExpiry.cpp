@@ -19,14 +19,14 @@
 namespace vorlane {
 namespace {
 
-double nextCheckAt = 0;
-const bool kKept = RunState::Keep(nextCheckAt);
+double _nextAt = 0;
+const bool kKept = RunState::Keep(_nextAt);
 
 }  // namespace
 
 void ReforgeStoneExpiry::Tick() {
-    if (Time::Unscaled() < nextCheckAt) return;
-    nextCheckAt = Time::Unscaled() + CHECK_SEC;
+    if (Time::Unscaled() < _nextAt) return;
+    _nextAt = Time::Unscaled() + CHECK_SEC;
     try {
         Check();
     } catch (const std::exception&) {

@@ -107,6 +107,7 @@ void UIManufacturingJewel::OnStart() {
     MainMenuNotiImg();
     SetShown(ResultEffectObj, false);
     SetupReforgeTabLabel();
+    SetupReforgeTabPos();
     started = true;
 }
 
@@ -174,7 +175,7 @@ void UIManufacturingJewel::PopupOpen() {
     ManufactureTabMemory::Ready = true;
 
     if (UIPartyManufacturing::Instance && UIPartyManufacturing::Instance->PanelOn()) {
-        UIPartyManufacturing::Instance->ShowPanel(UIPartyManufacturing::Instance->mode);
+        UIPartyManufacturing::Instance->ShowPanel(UIPartyManufacturing::Instance->currentMode);
     }
     CheckNotiImg();
     MainMenuNotiImg();
@@ -182,6 +183,7 @@ void UIManufacturingJewel::PopupOpen() {
 }
 
 void UIManufacturingJewel::PopupClose() {
+    if (UIPartyManufacturing::Instance) UIPartyManufacturing::Instance->OnHostClosed();
     ManufactureTabMemory::SaveJewel(currentTabIndex, recipeList, SelectJewelKey);
     ManufactureTabMemory::Ready = false;
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
@@ -208,21 +210,21 @@ int UIManufacturingJewel::GemResultGrade(const Recipe* recipe) {
 }
 
 void UIManufacturingJewel::BuildRecipeLists() {
-    manaStoneTbList.clear();
-    jewelTbList.clear();
-    runeTbList.clear();
-    gemTbList.clear();
+    ManaStoneTbList.clear();
+    JewelTbList.clear();
+    RuneTbList.clear();
+    GemTbList.clear();
     for (const Recipe& recipe : Recipe::data()) {
         if (!IsOpenRecipe(&recipe)) continue;
         switch (CraftBusyGate::TabOf(&recipe)) {
-            case 0: manaStoneTbList.push_back(&recipe); break;
-            case 1: jewelTbList.push_back(&recipe); break;
-            case 2: runeTbList.push_back(&recipe); break;
-            case 3: gemTbList.push_back(&recipe); break;
+            case 0: ManaStoneTbList.push_back(&recipe); break;
+            case 1: JewelTbList.push_back(&recipe); break;
+            case 2: RuneTbList.push_back(&recipe); break;
+            case 3: GemTbList.push_back(&recipe); break;
             default: break;
         }
     }
-    std::ranges::stable_sort(gemTbList, [](const Recipe* a, const Recipe* b) {
+    std::ranges::stable_sort(GemTbList, [](const Recipe* a, const Recipe* b) {
         const int gradeA = GemResultGrade(a), gradeB = GemResultGrade(b);
         if (gradeA != gradeB) return gradeA < gradeB;
         return a->ResultItem % 100 < b->ResultItem % 100;
@@ -232,10 +234,10 @@ void UIManufacturingJewel::BuildRecipeLists() {
 const std::vector<const Recipe*>& UIManufacturingJewel::RecipesOf(int tab) const {
     static const std::vector<const Recipe*> none;
     switch (tab) {
-        case 0: return manaStoneTbList;
-        case 1: return jewelTbList;
-        case 2: return runeTbList;
-        case 3: return gemTbList;
+        case 0: return ManaStoneTbList;
+        case 1: return JewelTbList;
+        case 2: return RuneTbList;
+        case 3: return GemTbList;
         default: return none;
     }
 }
@@ -648,10 +650,10 @@ void UIManufacturingJewel::CheckNotiImg() {
     const auto any = [this](const std::vector<const Recipe*>& recipes) {
         return std::ranges::any_of(recipes, [this](const Recipe* recipe) { return CanManufactureOnce(recipe); });
     };
-    SetShown(ManaStoneNotiImg, any(manaStoneTbList));
-    SetShown(JewelNotiImg, any(jewelTbList));
-    SetShown(RuneStoneNotiImg, any(runeTbList));
-    if (GemNotiImg) SetShown(GemNotiImg, any(gemTbList));
+    SetShown(ManaStoneNotiImg, any(ManaStoneTbList));
+    SetShown(JewelNotiImg, any(JewelTbList));
+    SetShown(RuneStoneNotiImg, any(RuneTbList));
+    if (GemNotiImg) SetShown(GemNotiImg, any(GemTbList));
     if (reforgeNotiImg) SetShown(reforgeNotiImg, !REFORGE_TAB_LOCKED() && CanReforgeAny());
     if (UIRelicManufacturing::Instance) CheckRelicTabNotiImg(UIRelicManufacturing::Instance->CheckRelicInfoNoti());
 

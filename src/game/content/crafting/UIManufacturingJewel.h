@@ -105,6 +105,7 @@ public:
     std::shared_ptr<JewelRetry> NewRetry(int count);
     bool RetryOpen(const std::shared_ptr<JewelRetry>& record) const { return record && record->Open(); }
     bool BlockForPendingRetry();
+    static bool AnyChoicePopupOpen() { return CraftRetryRules::ChoicePopupOpen(); }
     void OfferAdRetry();
     void OfferPartialRetry(int successes, int failures);
     void RetryManufactureFree(std::shared_ptr<JewelRetry> record);
@@ -127,6 +128,7 @@ public:
     static bool SameBatchPlan(const std::vector<ReforgeJewel::BatchItem>& a,
                               const std::vector<ReforgeJewel::BatchItem>& b);
     void SetupReforgeTabLabel();
+    void SetupReforgeTabPos();
 
     // ---- State ----
 
@@ -174,10 +176,10 @@ private:
     void OnDestroy() override;
 
     void FillList(const std::vector<const Tables::ProductionItem*>& recipes);
-    void SetManaStoneList() { FillList(manaStoneTbList); }
-    void SetJewelList() { FillList(jewelTbList); }
-    void SetRuneList() { FillList(runeTbList); }
-    void SetGemList() { FillList(gemTbList); }
+    void SetManaStoneList() { FillList(ManaStoneTbList); }
+    void SetJewelList() { FillList(JewelTbList); }
+    void SetRuneList() { FillList(RuneTbList); }
+    void SetGemList() { FillList(GemTbList); }
     void SelectTab(int tab);
     void RestartAutoSelection();
     Routine SetFirstSlotOnClick();
@@ -197,7 +199,7 @@ private:
     void RunReforgeBatch(int target, const std::vector<ReforgeJewel::BatchItem>& plan);
     Routine RetryManufactureFreeRoutine(int count, const Tables::ProductionItem* recipe, bool jewel);
 
-    std::vector<const Tables::ProductionItem*> manaStoneTbList, jewelTbList, runeTbList, gemTbList;
+    std::vector<const Tables::ProductionItem*> ManaStoneTbList, JewelTbList, RuneTbList, GemTbList;
     Vec2 originScrollViewSize;
     double _goodsCheckAt = -1e9;
     double _windowsCheckAt = 0;

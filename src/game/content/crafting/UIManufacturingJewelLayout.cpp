@@ -24,9 +24,6 @@ void UIManufacturingJewel::BuildLayout() {
     // The recipes: the crafting screen's tabs, this panel's tabs and the list.
     const auto recipes = Theme::Frame(this, "Recipes", {{-kPaneX, kPaneY}, kPaneSize});
     BuildCraftTabs(recipes, {0, 268, 576, 48}, kJewelTab);
-    for (const CraftTab hidden : {kColleagueTab, kPetTab, kSkillTab}) {
-        craftTabs->Tab(hidden)->node->SetActive(false);
-    }
     topTabs = Theme::TopTabs(recipes, "TopTabs",
                              {"Matarial_2000_n"_key, "UI_INVENTORY_ITEM_JEWEL"_key, "UI_BlacksmithShop_Rune"_key,
                               "Production_List_Classification4"_key, "UI_Reforge_Tab"_key},

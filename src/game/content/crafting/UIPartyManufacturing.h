@@ -1,13 +1,26 @@
 #pragma once
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "game/content/crafting/UIManufacturingBase.h"
 
 namespace vorlane {
 
-/// The crafting panel of companions and skills, shown over the jewel crafting panel.
+class Button;
+class IconAmount;
+class ItemSlot;
+class Label;
+class RecyclingGrid;
+
+/// The crafting panel of companions and skills, from the spare pieces of fully awakened ones. It is shown over the
+/// jewel crafting panel rather than opened as a popup of its own.
 class UIPartyManufacturing : public UIManufacturingBase {
 public:
     using MODE = UIManufacturingBase::PartyMode;
+
+    static constexpr int MAX_MANUFACTURE = 99;
 
     static inline Ref<UIPartyManufacturing> Instance;
 
@@ -15,17 +28,80 @@ public:
     void RefreshRateText();
 
     static bool IsPanelVisible();
-    /// Whether a recipe of that classification can be crafted once now.
+    /// Whether a listed recipe of that classification can be crafted once now.
     static bool HasCraftableNoti(int classification);
+    static bool CanMakeOnce(const Tables::ProductionItem* recipe);
+    /// The owned count of a material, or of pieces, counting the spare pieces of fully awakened members.
+    static int HaveMaterialCount(int key);
+    static std::string RateValueWhite(const Tables::ProductionItem* recipe);
+
     void ShowPanel(MODE mode);
     void HidePanel();
     /// Shown, or to be shown again when the jewel crafting panel reopens.
-    bool PanelOn() const;
+    bool PanelOn() const { return panelVisible || reopenPending; }
+    /// The jewel crafting panel closed under this one.
+    void OnHostClosed();
     void SetManufacturingInfo(const Tables::ProductionItem* recipe);
+    void SetMaterialCountTxt();
+    void CheckNotiImg();
 
+    void OnClickSubColleague() { ShowPanel(MODE::COLLEAGUE); }
+    void OnClickSubPet() { ShowPanel(MODE::PET); }
+    void OnClickSubSkill();
+    void OnClickPlus();
+    void OnClickMinus();
+    void OnClickMax();
+    void OnClickMin();
+    void OnClickManufaturing();
+    void OnClickCloseSuccessPanel();
+    void OnClickCloseFailPanel();
+    bool StepBack() override;
+
+    MODE currentMode = MODE::COLLEAGUE;
+    std::vector<const Tables::ProductionItem*> ColleagueTbList, PetTbList, SkillTbList;
     const Tables::ProductionItem* targetProductionItemTb = nullptr;
-    MODE mode = MODE::COLLEAGUE;
+    int manufacturingCount = 1;
     bool isManufacturing = false;
+    bool isNotEnoughMaterial = false;
+    bool inited = false;
+    bool panelVisible = false;
+    bool reopenPending = false;
+    int seenSkillCraftVersion = 0;
+    std::set<int> newSkillSnapshot;
+
+    Ref<Label> nameTxt, typeTxt, gradeTxt, descTxt, rateTxt, resultCountTxt, costTxt;
+    Ref<ItemSlot> resultSlot;
+    std::vector<Ref<Node>> materialRows;
+    std::vector<Ref<ItemSlot>> materialSlots;
+    std::vector<Ref<Label>> materialCountTxts;
+    Ref<IconAmount> costIcon;
+    Ref<Button> plusBtn, minusBtn, maxBtn, minBtn, craftBtn;
+    Ref<RecyclingGrid> recipeGrid;
+    Ref<Node> NotiImage, SkillTabNoti;
+    Ref<Node> successPanel;
+    Ref<ItemSlot> successSlot;
+    Ref<Label> successCountTxt, successNameTxt, successGradeTxt, successDescTxt;
+    Ref<Node> failPanel;
+    Ref<Label> failNameTxt;
+
+private:
+    void BuildLayout() override;  // UIPartyManufacturingLayout.cpp
+    void OnStart() override;
+    void OnFrame() override;
+
+    void EnsureInit();
+    void SetPartyList();
+    Routine TapFirstRow();
+    void ApplySkillTabLock();
+    void SetSuccessPanel(int successes, int failures);
+    bool ShowResultPopup();
+    std::string BuildNewAcquireText();
+    std::string BuildGrantResultText() const;
+    void OpenFailPanel();
+    std::string LineName() const;
+    void ShowFading(const Ref<Node>& view);
+
+    RoutineHandle firstRow;
 };
 
 }  // namespace vorlane

@@ -154,6 +154,7 @@ void RelicEnhanceSlot::OnClickSlot() {
     const Ref<UIRelicEnhancement> panel = UIRelicEnhancement::Instance;
     if (!panel || !m_TbInfo) return;
     panel->selectKey = m_TbInfo->key;
+    panel->selectRelic = Ref<RelicEnhanceSlot>(this);
     panel->SetItemInfo(m_TbInfo);
 }
 
@@ -231,8 +232,11 @@ void UIRelicEnhancement::OnClickSideTab(int tab) {
     SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_34);
     sidetab = tab;
     if (sideTabs) sideTabs->Select(tab);
+    for (std::size_t index = 0; index < sideTabOnObjList.size(); ++index) {
+        SetShown(sideTabOnObjList[index], static_cast<int>(index) == sidetab);
+    }
     SetRelicSlot(tab);
-    if (const Ref<ScrollView> view = slotGrid->View()) view->ResetPosition();
+    if (slotScrollView) slotScrollView->ResetPosition();
 }
 
 void UIRelicEnhancement::SetRelicSlot(int sideTab) {

@@ -15,6 +15,7 @@ class IconAmount;
 class ItemSlot;
 class Label;
 class RecyclingGrid;
+class ScrollView;
 class Sprite;
 class TabStrip;
 class UiEffect;
@@ -80,6 +81,10 @@ public:
 
     /// The relic picked, by key: the list's cells are refilled with other relics as it scrolls.
     int selectKey = 0;
+    /// The cell last tapped, for its looks only.
+    Ref<RelicEnhanceSlot> selectRelic;
+    std::vector<Ref<Node>> sideTabOnObjList;
+    Ref<ScrollView> slotScrollView;
     std::vector<Ref<RelicEnhanceSlot>> relicSlotList;
     int sidetab = 0;
     std::shared_ptr<InvenRelic> targetRelic;

@@ -4,8 +4,10 @@
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
+#include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -30,6 +32,8 @@ void UIRelicEnhancement::BuildLayout() {
     slotGrid = Theme::RecyclingList(relics, "List", {0, -28, kPaneSize.x - 40, listHeight},
                                     {kPaneSize.x - 40, RelicEnhanceSlot::kCellSize.y});
     slotGrid->SetCellFactory(RelicEnhanceSlot::Make);
+    slotScrollView = slotGrid->View();
+    for (int tab = 0; tab < sideTabs->Count(); ++tab) sideTabOnObjList.push_back(sideTabs->Mark(tab));
 
     const auto info = Theme::Frame(this, "Info", {{kPaneX, kPaneY}, kPaneSize});
     iteminfoSlotObj = info;

@@ -37,6 +37,7 @@
 #include "widgets/RecyclingGrid.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Tween.h"
+#include "widgets/UiEffect.h"
 #include "widgets/UiElement.h"
 #include "widgets/theme/Compounds.h"
 
@@ -407,6 +408,7 @@ void UIRelicManufacturing::SuccessManufacturingRelic(int resultCount, int failCo
     SaveCheckpoint::Commit("craft-relic");
     PlayResultEffect("success", RESULT_EFFECT_SEC);
     ShowFading(SuccessPanel);
+    if (SuccessEffect) SuccessEffect->Play();
     SuccessItemSlot->SetSlotInfo(relic->key, 1);
     SuccessCountTxt->SetText(Format("X{0}", resultCount));
     SuccessItemType->SetText(Format("[d8a35f]{0} : [f3e2b9]{1}[-]", Text("Ui_Hallows_Kind"), Text("Ui_Hallows_Type")));
@@ -477,8 +479,18 @@ Routine UIRelicManufacturing::ShowRelicFailAdRetryPopup(std::shared_ptr<RelicRet
     } else if (!AdMobManager::Instance) {
         Toast(text);
     } else {
-        co_await CraftRetryRules::AskAdRetry(self, record, text, busy, retry);
+        co_await OpenRelicAdRetryChoice(record, text);
     }
+}
+
+Routine UIRelicManufacturing::OpenRelicAdRetryChoice(std::shared_ptr<RelicRetry> record, std::string text) {
+    const Ref<UIRelicManufacturing> self(this);
+    // Arms the record with the question, and asks it as soon as the player is free.
+    return CraftRetryRules::AskAdRetry(
+        self, std::move(record), std::move(text), [self] { return self && self->isManufacturing; },
+        [self](std::shared_ptr<RelicRetry> chosen) {
+            if (self) self->RetryRelicFree(std::move(chosen));
+        });
 }
 
 void UIRelicManufacturing::OfferRelicPartialRetry(int successes, int failures) {

@@ -9,6 +9,9 @@
 namespace vorlane {
 
 class Button;
+class Grid;
+class ScrollView;
+class UiEffect;
 class IconAmount;
 class ItemSlot;
 class Label;
@@ -80,7 +83,10 @@ public:
     Ref<Button> PlusBtn, MinusBtn, MaxBtn, MinBtn, ManufacturingBtn;
     Ref<Label> CostTxt;
     Ref<IconAmount> CostImg;
+    Ref<Grid> MaterialGrid;
     Ref<RecyclingGrid> RelicGrid;
+    Ref<ScrollView> RelicScollView;
+    Ref<UiEffect> SuccessEffect;
     Ref<Node> NotiImage;
     Ref<Node> NotEnoughObj;
     Ref<Label> NotEnoughText;
@@ -96,6 +102,7 @@ private:
     void OnFrame() override;
 
     Routine SelectFirstLater();
+    Routine OpenRelicAdRetryChoice(std::shared_ptr<RelicRetry> record, std::string text);
     Routine ShowRelicFailAdRetryPopup(std::shared_ptr<RelicRetry> record);
     Routine ShowRelicPartialRetryPopup(int successes, std::shared_ptr<RelicRetry> record);
     Routine RetryRelicFreeRoutine(std::shared_ptr<RelicRetry> record);

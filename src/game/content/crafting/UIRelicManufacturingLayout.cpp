@@ -4,8 +4,11 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Button.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/ScrollView.h"
+#include "widgets/UiEffect.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -23,15 +26,13 @@ void UIRelicManufacturing::BuildLayout() {
 
     const auto recipes = Theme::Frame(this, "Recipes", {{-kPaneX, kPaneY}, kPaneSize});
     BuildCraftTabs(recipes, {0, 264, 576, 48}, kRelicTab);
-    for (const CraftTab hidden : {kColleagueTab, kPetTab, kSkillTab}) {
-        craftTabs->Tab(hidden)->node->SetActive(false);
-    }
     NotiImage = RelicTabNotiImg;
     const float listHeight = kPaneSize.y - 104;
     Theme::Inset(recipes, "ListBack", {0, -28, kPaneSize.x - 32, listHeight + 8});
     RelicGrid = Theme::RecyclingList(recipes, "List", {0, -28, kPaneSize.x - 40, listHeight},
                                      {kPaneSize.x - 40, ManufacturingSlot::kCellSize.y});
     RelicGrid->SetCellFactory(ManufacturingSlot::Make);
+    RelicScollView = RelicGrid->View();
 
     const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
     TargetItemSlot = ItemSlot::Create(detail, "Target", {-216, 222}, 112);
@@ -44,6 +45,7 @@ void UIRelicManufacturing::BuildLayout() {
     TargetMaunfacturingPercentageTxt = Theme::Body(detail, "Rate", "", {130, 30, 300, 32}).Right();
 
     const auto materials = Theme::Cells(detail, "Materials", {-100, -70}, {112, 132});
+    MaterialGrid = materials;
     for (int line = 0; line < kMaterialLines; ++line) {
         const auto row = Theme::Group(materials, Concat("Material", line));
         MaterialObjList.push_back(row);
@@ -69,6 +71,7 @@ void UIRelicManufacturing::BuildLayout() {
     SuccessPanel = Theme::Overlay(this, "Success", CLICK(OnClickCloseSuccess)).Hidden();
     const auto success =
         Theme::Window(SuccessPanel, "Window", "UI_MANUFACTURING_SUCCESS"_key, {560, 460}, CLICK(OnClickCloseSuccess));
+    SuccessEffect = Theme::Effect(success, "Effect", "rays", {0, 118, 260, 260});
     SuccessItemSlot = ItemSlot::Create(success, "Item", {0, 118}, 112);
     SuccessCountTxt = Theme::Heading(success, "Count", "", {0, 42, 240, 36}).Tint(Theme::kGood);
     SuccessNameTxt = Theme::Body(success, "Name", "", {0, 4, 480, 32});

@@ -16,15 +16,15 @@ namespace vorlane {
 namespace {
 
 struct State {
-    bool enabled = false;
-    std::int64_t startMs = 0;
-    std::int64_t endMs = 0;
+    bool _enabled = false;
+    std::int64_t _startMs = 0;
+    std::int64_t _endMs = 0;
     bool subscribed = false;
     /// Each removal price's own amount, from before the window set it to 0.
-    std::map<std::string, int> orig;
-    std::vector<std::string> targets;
-    std::ptrdiff_t targetsFor = -1;
-    bool applied = false;
+    std::map<std::string, int> _orig;
+    std::vector<std::string> _targets;
+    std::ptrdiff_t _targetsFor = -1;
+    bool _applied = false;
 };
 
 State state;
@@ -34,19 +34,19 @@ const bool kKept = RunState::Keep(state);
 const std::vector<std::string>& Targets() {
     auto& rows = Tables::InGamePrice::data();
     const auto count = static_cast<std::ptrdiff_t>(rows.size());
-    if (count != state.targetsFor) {
-        state.targets.clear();
+    if (count != state._targetsFor) {
+        state._targets.clear();
         for (const Tables::InGamePrice& row : rows) {
             for (const char* prefix : UnsocketFreeGate::PREFIX) {
                 if (row.key.starts_with(prefix)) {
-                    state.targets.push_back(row.key);
+                    state._targets.push_back(row.key);
                     break;
                 }
             }
         }
-        state.targetsFor = count;
+        state._targetsFor = count;
     }
-    return state.targets;
+    return state._targets;
 }
 
 void ZeroAll() {
@@ -55,18 +55,18 @@ void ZeroAll() {
     for (const std::string& key : targets) {
         Tables::InGamePrice* row = Tables::InGamePrice::Get(key);
         if (!row || row->demandGoodsQty == 0) continue;
-        state.orig[key] = row->demandGoodsQty;
+        state._orig[key] = row->demandGoodsQty;
         row->SetQtyOverride(0);
     }
-    state.applied = true;
+    state._applied = true;
 }
 
 void RestoreAll() {
-    for (const auto& [key, qty] : state.orig) {
+    for (const auto& [key, qty] : state._orig) {
         Tables::InGamePrice* row = Tables::InGamePrice::Get(key);
         if (row && row->demandGoodsQty == 0) row->SetQtyOverride(qty);
     }
-    state.applied = false;
+    state._applied = false;
 }
 
 }  // namespace
@@ -87,24 +87,24 @@ void UnsocketFreeGate::Apply(const Json& node) {
         end = read.Int64("end", 0);
         if (!read.AllValid()) enabled = false, start = 0, end = 0;
     }
-    state.enabled = enabled;
-    state.startMs = std::max<std::int64_t>(start, 0);
-    state.endMs = std::max<std::int64_t>(end, 0);
+    state._enabled = enabled;
+    state._startMs = std::max<std::int64_t>(start, 0);
+    state._endMs = std::max<std::int64_t>(end, 0);
     Tick();
 }
 
 bool UnsocketFreeGate::Open() {
     EnsureSubscribed();
-    if (!state.enabled) return false;
+    if (!state._enabled) return false;
     const std::int64_t now = ServerClock::UtcNowMs();
-    return (state.startMs < 1 || now >= state.startMs) && (state.endMs < 1 || now < state.endMs);
+    return (state._startMs < 1 || now >= state._startMs) && (state._endMs < 1 || now < state._endMs);
 }
 
 void UnsocketFreeGate::Tick() {
     try {
         if (Open()) {
             ZeroAll();
-        } else if (state.applied) {
+        } else if (state._applied) {
             RestoreAll();
         }
     } catch (const std::exception&) {

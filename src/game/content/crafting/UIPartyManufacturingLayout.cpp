@@ -1,0 +1,83 @@
+#include "base/Format.h"
+#include "game/content/crafting/ManufacturingSlot.h"
+#include "game/content/crafting/UIPartyManufacturing.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/RecyclingGrid.h"
+#include "widgets/theme/Compounds.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr Vec2 kPaneSize{608, 608};
+constexpr float kPaneX = 316;
+constexpr float kPaneY = -36;
+constexpr int kMaterialLines = 2;
+
+}  // namespace
+
+void UIPartyManufacturing::BuildLayout() {
+    UiParts::FullScreenBackdrop(this);
+
+    const auto recipes = Theme::Frame(this, "Recipes", {{-kPaneX, kPaneY}, kPaneSize});
+    BuildCraftTabs(recipes, {0, 264, 576, 48}, kColleagueTab);
+    NotiImage = Theme::Group(recipes, "Noti").Hidden();
+    SkillTabNoti = craftTabs->Dot(kSkillTab);
+    const float listHeight = kPaneSize.y - 104;
+    Theme::Inset(recipes, "ListBack", {0, -28, kPaneSize.x - 32, listHeight + 8});
+    recipeGrid = Theme::RecyclingList(recipes, "List", {0, -28, kPaneSize.x - 40, listHeight},
+                                      {kPaneSize.x - 40, ManufacturingSlot::kCellSize.y});
+    recipeGrid->SetCellFactory(ManufacturingSlot::Make);
+
+    const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
+    resultSlot = ItemSlot::Create(detail, "Target", {-216, 222}, 112);
+    nameTxt = Theme::Heading(detail, "Name", "", {60, 256, 400, 40}).Left();
+    typeTxt = Theme::Body(detail, "Kind", "", {60, 218, 400, 30}).Left().Font(20);
+    gradeTxt = Theme::Body(detail, "Grade", "", {60, 184, 400, 30}).Left().Font(20);
+    Theme::Inset(detail, "DescBack", {0, 90, 560, 124});
+    descTxt = Theme::Paragraph(detail, "Desc", "", {0, 90, 536, 112}).Font(18);
+    rateTxt = Theme::Body(detail, "Rate", "", {0, 10, 536, 32}).Left();
+
+    const auto materials = Theme::Cells(detail, "Materials", {-60, -70}, {132, 132});
+    for (int line = 0; line < kMaterialLines; ++line) {
+        const auto row = Theme::Group(materials, Concat("Material", line));
+        materialRows.push_back(row);
+        materialSlots.push_back(ItemSlot::Create(row, "Item", {0, 14}, 88));
+        materialCountTxts.push_back(Theme::Caption(row, "Count", "", {0, -50, 128, 24}));
+    }
+    Theme::Body(detail, "Arrow", "▶", {110, -56, 40, 40}).Tint(Theme::kGold);
+    Theme::Group(detail, "ResultMirror");
+    resultCountTxt = Theme::Caption(detail, "ResultCount", "", {200, -120, 120, 24});
+
+    const float stepsY = -186;
+    minBtn = Theme::PlainButton(detail, "Min", "UI_MANUFACTURING_MIN"_key, {-238, stepsY, 84, 52}, CLICK(OnClickMin));
+    minusBtn = UiParts::StepButton(detail, "Minus", -1, {-164, stepsY, 56, 52}, CLICK(OnClickMinus));
+    costIcon = Theme::Amount(detail, "Cost", "goods_gold", "", {0, stepsY, 232, 36});
+    costTxt = costIcon->label;
+    plusBtn = UiParts::StepButton(detail, "Plus", 1, {164, stepsY, 56, 52}, CLICK(OnClickPlus));
+    maxBtn = Theme::PlainButton(detail, "Max", "UI_MANUFACTURING_MAX"_key, {238, stepsY, 84, 52}, CLICK(OnClickMax));
+    craftBtn = Theme::MainButton(detail, "Craft", "UI_MANUFACTURING_BUTTON"_key, {0, -258, 280, 56},
+                                 CLICK(OnClickManufaturing));
+
+    successPanel = Theme::Overlay(this, "Success", CLICK(OnClickCloseSuccessPanel)).Hidden();
+    const auto success = Theme::Window(successPanel, "Window", "UI_MANUFACTURING_SUCCESS"_key, {560, 440},
+                                       CLICK(OnClickCloseSuccessPanel));
+    successSlot = ItemSlot::Create(success, "Item", {0, 104}, 112);
+    successCountTxt = Theme::Heading(success, "Count", "", {0, 28, 240, 36}).Tint(Theme::kGood);
+    successNameTxt = Theme::Body(success, "Name", "", {0, -12, 480, 32});
+    successGradeTxt = Theme::Body(success, "Grade", "", {0, -46, 480, 28}).Font(20);
+    successDescTxt = Theme::Paragraph(success, "Desc", "", {0, -130, 496, 120}).Font(20);
+
+    failPanel = Theme::Overlay(this, "Fail", CLICK(OnClickCloseFailPanel)).Hidden();
+    const auto fail =
+        Theme::Window(failPanel, "Window", "UI_MANUFACTURING_FAIL"_key, {560, 300}, CLICK(OnClickCloseFailPanel));
+    failNameTxt = Theme::Heading(fail, "Name", "", {0, 40, 480, 40});
+    Theme::Body(fail, "Lost", "UI_MANUFACTURING_FAIL_DESC"_key, {0, -20, 480, 32}).Tint(Theme::kMuted);
+
+    BuildResultEffect(node);
+}
+
+}  // namespace vorlane

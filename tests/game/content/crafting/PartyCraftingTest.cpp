@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+
+#include "game/actions/NetworkManager.h"
+#include "game/content/crafting/ManufacturingSlot.h"
+#include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/crafting/UIPartyManufacturing.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/ui/popups/UISystem.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kCommonPieces = 410001;  // Spare pieces of common mercenaries.
+constexpr int kRecipe = 340002;        // Five of them make a piece of a random uncommon mercenary.
+
+class PartyCraftingTest : public BattleTest {
+protected:
+    PartyCraftingTest() {
+        Session().SetGameSpeed(0);
+        auto mission = std::make_shared<QuestInfo>();
+        mission->questKey = 1;
+        Account().QuestDic[QUEST_TYPE::MANUFACTURING] = {mission};
+    }
+
+    static UIPartyManufacturing& Panel() { return *UIPartyManufacturing::Instance; }
+    static Tables::ProductionItem& Recipe() { return *Tables::ProductionItem::Get(kRecipe); }
+    static std::int64_t MissionCount() { return Account().QuestDic.at(QUEST_TYPE::MANUFACTURING).at(0)->count; }
+
+    void OpenOnMercenaries() {
+        Open(UIManufacturingJewel::Instance);
+        UIManufacturingJewel::Instance->OnClickColleagueTab();
+        player.Run(0.2);
+    }
+};
+
+TEST_F(PartyCraftingTest, SparePiecesBecomePiecesOfRandomMembersAndEveryRolledCraftCounts) {
+    Recipe().ProductionProbability = 100;
+    Account().AddPiece(Tables::Piece::Get(kCommonPieces), 15, true);
+    Account().Gold = 1'000'000'000;
+    OpenOnMercenaries();
+    ASSERT_TRUE(UIPartyManufacturing::IsPanelVisible());
+    Panel().SetManufacturingInfo(&Recipe());
+    Panel().OnClickMax();
+    EXPECT_EQ(Panel().manufacturingCount, 3);
+
+    Panel().OnClickManufaturing();
+    EXPECT_EQ(Account().GetAggregatePieceCount(kCommonPieces), 0);
+    EXPECT_THAT(Panel().successCountTxt->Text(), testing::StrEq("X3"));
+    EXPECT_FALSE(NetworkManager::LastPartyCraftGrants.empty());
+    EXPECT_EQ(MissionCount(), 3);
+    Shot("party_crafted");
+}
+
+TEST_F(PartyCraftingTest, ARequestTheServiceRefusesCountsNoMission) {
+    Recipe().ProductionProbability = 100;
+    Account().AddPiece(Tables::Piece::Get(kCommonPieces), 5, true);
+    Account().Gold = 1'000'000'000;
+    OpenOnMercenaries();
+    Panel().SetManufacturingInfo(&Recipe());
+    // A draw with nobody to draw: the service refuses and spends nothing.
+    Recipe().ResultItem = 410099;
+    Panel().OnClickManufaturing();
+    EXPECT_EQ(Account().GetAggregatePieceCount(kCommonPieces), 5);
+    EXPECT_EQ(MissionCount(), 0);
+    EXPECT_FALSE(Panel().isManufacturing);
+}
+
+TEST_F(PartyCraftingTest, ThePanelComesBackWithTheCraftingScreenAndItsMarkStays) {
+    OpenOnMercenaries();
+    Panel().SetManufacturingInfo(&Recipe());
+    EXPECT_TRUE(ManufacturingSlot::IsSelectedRecipe(Recipe()));
+    UiManager::Instance->ClosePopup(UIManufacturingJewel::Instance);
+    player.Run(0.2);
+    EXPECT_FALSE(UIPartyManufacturing::IsPanelVisible());
+    EXPECT_TRUE(Panel().PanelOn());
+    Open(UIManufacturingJewel::Instance);
+    player.Run(0.2);
+    EXPECT_TRUE(UIPartyManufacturing::IsPanelVisible());
+}
+
+}  // namespace
+}  // namespace vorlane
