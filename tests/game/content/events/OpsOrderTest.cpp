@@ -8,9 +8,11 @@
 #include "game/content/events/ClawbackDebt.h"
 #include "game/content/events/OpsOrder.h"
 #include "game/content/events/UsageCounter.h"
+#include "game/content/events/ops/DebtClearedNotice.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/records/MailInfo.h"
+#include "game/foundation/util/Utility.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/GameTest.h"
@@ -263,6 +265,25 @@ TEST_F(OpsOrderTest, TheStatusMailListsWhatIsOwedThenTheRecoveryForThreeDays) {
     ASSERT_TRUE(OpsOrder::StatusMail());
     PassTime(TimeSpan::FromHours(73));
     EXPECT_EQ(OpsOrder::StatusMail(), nullptr);
+}
+
+TEST_F(OpsOrderTest, TheBriefingNamesFourKindsDiamondsFirstAndTheWatchRemembersOpenIncidents) {
+    OpsOrder::IncidentView view{.id = "inc", .owe = {{"g2", 1}}};
+    view.remain = {{"t3002", 1}, {"g8", 2}, {"t3001", 3}, {"g3", 4}, {"g2", 1500}, {"t3003", 5}};
+    const std::string text = DebtClearedNotice::RemainText(view);
+    EXPECT_TRUE(text.starts_with(OpsOrder::ItemName("g2") + " [ff5a5a]1,500[-], ")) << text;
+    EXPECT_TRUE(text.ends_with(OpsOrder::ItemName("t3001") + " [ff5a5a]3[-] and 2 more")) << text;
+
+    Utility::nowScene = SCENE::INGAME;
+    Account().Dia = 0;
+    Post(1, Json::Object({{"a", Order(1, "deduct", Json::Object({{"g2", 50}}))}}));
+    Settle(1);
+    const std::string key = DebtClearedNotice::OpenKey(Account().UserID);
+    DebtClearedNotice::Check();
+    EXPECT_EQ(Preferences::GetString(key), "inc1");
+    Account().AddGoods(2, 60);
+    DebtClearedNotice::Check();
+    EXPECT_EQ(Preferences::GetString(key), "") << "the cleared incident leaves the list, once";
 }
 
 }  // namespace
