@@ -17,7 +17,10 @@
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
+#include "game/content/events/CoinBoost.h"
+#include "game/content/events/CoinBoxChance.h"
 #include "game/content/events/FirstDaysRemote.h"
+#include "game/content/events/ops/DebtClearedNotice.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/content/events/spend/SpendRewardRemote.h"
 #include "game/content/missions/GuideNpcTalk.h"
@@ -60,7 +63,10 @@ void InstallGame() {
     Scene::AddBootRoutine(GuideNpcTalk::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
+    Scene::AddBootRoutine(CoinBoost::Boot);
+    Scene::AddBootRoutine(CoinBoxChance::Boot);
     Scene::AddBootRoutine(FirstDaysRemote::Boot);
+    Scene::AddBootRoutine(DebtClearedNotice::Boot);
     Scene::AddBootRoutine(OpsEventService::Boot);
     Scene::AddBootRoutine(SpendRewardRemote::Boot);
     Scene::AddBootRoutine(RateEvent::Boot);

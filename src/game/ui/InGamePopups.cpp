@@ -11,6 +11,7 @@
 #include "game/content/crafting/UIRelicManufacturing.h"
 #include "game/content/events/UIAttendance.h"
 #include "game/content/events/UIEvent.h"
+#include "game/content/events/firstdays/UIFirstDaysPopup.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/hero/UISummonRenewal.h"
@@ -69,6 +70,7 @@ void AddPopups() {
     Add<UIUpgrade>(POPUP_TYPE::StatUp_Normal);
     Add<UIMission>(POPUP_TYPE::Mission);
     Add<UIMail>();
+    Add<UIFirstDaysPopup>();
     Add<UISummonRenewal>(POPUP_TYPE::Summon);
     Add<UIInventory>(POPUP_TYPE::Bag);
     Add<UIAdvBuff>(POPUP_TYPE::Advertisement);

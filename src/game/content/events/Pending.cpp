@@ -1,12 +1,9 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "base/Format.h"
-#include "game/content/events/CoinBoost.h"
-#include "game/content/events/CoinBoxChance.h"
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventPopupManager.h"
 #include "game/content/events/EventSpendTab.h"
-#include "game/content/events/FirstDaysHud.h"
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
@@ -33,10 +30,6 @@ std::string ShellEventManager::IconName() const {
     return {};
 }
 
-int CoinBoost::ArenaCoin(bool isWin, int baseAmount) {
-    return baseAmount;
-}
-
 void UIAttendance::CreateSlot() {}
 
 void UIEvent::RefreshAccessTime() {}
@@ -48,16 +41,6 @@ void UIEvent::RebuildHotTimeSlots() {}
 void UIEvent::CheckMainNoti() {}
 
 void HalloweenDecor::OnMapShown(const Map& map) {}
-
-std::vector<int> CoinBoost::BoxCounts(const std::vector<int>& itemKeys, const std::vector<int>& counts) {
-    return counts;
-}
-
-float CoinBoxChance::Rate(int itemKey, float rate) {
-    return rate;
-}
-
-void FirstDaysHud::Ensure() {}
 
 std::string HotTimeExtra::TitleKeyNow() {
     return "txt_OpenEvent_HotTime";
@@ -92,8 +75,6 @@ const Tables::Attendance* UIEvent::AmHotTime() {
 const Tables::Attendance* UIEvent::PmHotTime() {
     return Tables::Attendance::Get(40002);
 }
-
-void CoinBoost::RestBoxes(OrderedMap<int, int>& drops, int totalMin) {}
 
 int ShellEventManager::RestRewardPreview(int totalMin) {
     return 0;

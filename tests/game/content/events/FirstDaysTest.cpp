@@ -5,6 +5,7 @@
 #include "game/app/server/ServerClock.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/FirstDays.h"
+#include "game/content/events/FirstDaysHud.h"
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "platform/DataFolder.h"
@@ -140,6 +141,19 @@ TEST_F(FirstDaysTest, ARecordOfAnotherUserIsNeverUsed) {
     Files::Write(FirstDays::PathOf(), ToJsonText(foreign));
     EXPECT_EQ(FirstDays::D().uid, uid);
     EXPECT_EQ(FirstDays::D().chestStage, 0);
+}
+
+TEST_F(FirstDaysTest, TheHudDrivesTheProgrammeOnceASecondAndTellsItsState) {
+    FirstDays::D() = FirstDays::Data{.uid = uid};
+    FirstDaysHud::Ensure();
+    RunSeconds(1.5);
+    EXPECT_GT(FirstDays::D().chestStart, 0) << "the first tick starts the chest";
+    EXPECT_TRUE(FirstDaysHud::LabelText().starts_with("01:59:5")) << FirstDaysHud::LabelText();
+    Later(2 * kHour);
+    EXPECT_EQ(FirstDaysHud::LabelText(), "[7CFC7C]Claim![-]");
+    FirstDays::ClaimAll();
+    FirstDays::D().chestClaimed = true;
+    EXPECT_EQ(FirstDaysHud::LabelText(), "0/50");
 }
 
 TEST_F(FirstDaysTest, TheRemoteStageListIsReadTolerantly) {

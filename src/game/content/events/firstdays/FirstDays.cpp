@@ -15,6 +15,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSyncManager.h"
 #include "game/content/events/FirstDaysRemote.h"
+#include "game/content/events/firstdays/UIFirstDaysPopup.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
@@ -355,6 +356,9 @@ void FirstDays::ClaimAll() {
 void FirstDays::OpenPopup() {
     try {
         if (!UISystem::Instance) return;
+        if (UIFirstDaysPopup::ShowGift()) return;
+
+        // Without the gift page the same facts go into the shared choice dialog.
         const Data& data = D();
         std::string text;
         const double remain = ChestRemain();
