@@ -85,6 +85,7 @@ void AddPopups() {
     Add<UICollection_Memory>();
     Add<UICollection_Truth>();
     Add<UICollectionStatus>();
+    Add<UICollectionRetentionEffect>();
     Add<UIEvent>(POPUP_TYPE::Event);
     Add<UIPassTickey>(POPUP_TYPE::PassTicket);
     Add<UIEnhancement>(POPUP_TYPE::Reinforce);

@@ -29,6 +29,7 @@ struct CollectionTitleCellData;
 struct CollectionEnhanceCellData;
 struct CollectionDualCellData;
 struct CollectionData;
+struct CollectionEnhanceData;
 
 namespace Tables {
 struct Collection_Combination;
@@ -296,10 +297,60 @@ private:
     Vec2 arrangedFor;
 };
 
-/// Lists the bonuses of what is owned.
+/// One stat of the retained-stats view.
+class CollectionOptionListSlot : public Component {
+public:
+    static Ref<CollectionOptionListSlot> Make(Ref<Node> parent, int index, float width);
+
+    /// The stat from one classification of one kind.
+    void Set(int kind, int key);
+    /// The stat from every collection.
+    void AllSet();
+    static float GetColletionRetentionptionValue(int kind, const std::vector<std::shared_ptr<CollectionData>>& list,
+                                                 int option);
+    static float GetColletionRetentionptionValue(
+        int kind, const OrderedMap<int, std::vector<std::shared_ptr<CollectionData>>>& map, int option);
+    static float GetCollectionEnhanceValue(const std::vector<std::shared_ptr<CollectionEnhanceData>>& list, int option);
+    static float GetCollectionEnhanceValue(
+        const OrderedMap<int, std::vector<std::shared_ptr<CollectionEnhanceData>>>& map, int option);
+    void UpdateSlotSize(float width);
+
+    int index = 0;
+    int type = 0;
+    Ref<Sprite> slotBg;
+    Ref<Label> optionName, optionValue;
+};
+
+/// What every collection keeps for good, stat by stat: for one classification of one kind, and over all of them.
 class UICollectionRetentionEffect : public UICollection {
 public:
     static inline Ref<UICollectionRetentionEffect> Instance;
+    static constexpr int ROWS = 20;
+
+    void PopupOpen() override;
+    void PopupClose() override;
+
+    void OnClickCollectionKindTab(Ref<Node> tab);
+    void SetCollectionTypeTabObj(int kind);
+    void OnClickSideTab(Ref<Node> tab);
+    void SetValue(int kind, int key);
+    void SetAllValue();
+    /// The classification keys that the open kind offers side tabs for.
+    std::vector<int> SideKeys() const;
+
+    std::vector<Ref<Node>> topTabObj, sideTabOffObj, sideTabOnObj;
+    Ref<Label> currentCollectionTitleText;
+    std::vector<Ref<CollectionOptionListSlot>> collectionOptionListSlots, allCollectionOptionListSlots;
+    int subCollectionType = 0;
+    int curCount = 0;
+
+private:
+    void BuildLayout() override;  // UICollectionRetentionLayout.cpp
+    void OnLateFrame() override;
+    void Arrange();
+
+    Ref<Node> kindRow, sideColumn, slotListBack, allListBack, slotList, allList;
+    Vec2 arrangedFor;
 };
 
 /// The ladders of achievements: for each kind of the codex and of the memories, tiers that pay once each, in order,

@@ -29,6 +29,7 @@ void UICollection::BuildCollectionTabs(Ref<Node> parent, int selected) {
         {"Enhance", "UI_Collection_Classification7"_key, CLICK(OnClickEnhanceTab)},
         {"Memory", "UI_Collection_Classification2"_key, CLICK(OnMemoryTab)},
         {"Title", "UI_Collection_Classification4"_key, CLICK(OnClickTitleTab)},
+        {"Retention", "UI_Collection_Retention_TAB"_key, CLICK(OnClickRetantionOptionTab)},
         {"Status", "UI_Collection_Classification6"_key, CLICK(OnClickCollectionStatus)},
     };
 

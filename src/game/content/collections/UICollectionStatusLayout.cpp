@@ -31,7 +31,7 @@ constexpr Vec2 kClaimAll{216, 52};
 void UICollectionStatus::BuildLayout() {
     node->Add<PortraitStackLayout>()->SetEnabled(false);
     UiParts::FullScreenBackdrop(this);
-    BuildCollectionTabs(node, 4);
+    BuildCollectionTabs(node, 5);
 
     const auto root = Theme::Group(this, "Achievements");
     tabRow = Theme::Group(root, "Tabs");
