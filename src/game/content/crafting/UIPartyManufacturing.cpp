@@ -325,6 +325,7 @@ void UIPartyManufacturing::SetManufacturingInfo(const Recipe* recipe) {
     descTxt->SetText(description);
     RefreshRateText();
     resultSlot->SetSlotInfo(recipe->ResultItem, 1);
+    for (const Ref<ItemSlot>& mirror : resultMirrorSlots) mirror->SetSlotInfo(recipe->ResultItem, 1);
     SetMaterialCountTxt();
 }
 

@@ -71,6 +71,7 @@ public:
 
     Ref<Label> nameTxt, typeTxt, gradeTxt, descTxt, rateTxt, resultCountTxt, costTxt;
     Ref<ItemSlot> resultSlot;
+    std::vector<Ref<ItemSlot>> resultMirrorSlots;
     std::vector<Ref<Node>> materialRows;
     std::vector<Ref<ItemSlot>> materialSlots;
     std::vector<Ref<Label>> materialCountTxts;

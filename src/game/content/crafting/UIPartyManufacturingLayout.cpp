@@ -49,7 +49,7 @@ void UIPartyManufacturing::BuildLayout() {
         materialCountTxts.push_back(Theme::Caption(row, "Count", "", {0, -50, 128, 24}));
     }
     Theme::Body(detail, "Arrow", "▶", {110, -56, 40, 40}).Tint(Theme::kGold);
-    Theme::Group(detail, "ResultMirror");
+    resultMirrorSlots.push_back(ItemSlot::Create(detail, "ResultMirror", {200, -56}, 88));
     resultCountTxt = Theme::Caption(detail, "ResultCount", "", {200, -120, 120, 24});
 
     const float stepsY = -186;
