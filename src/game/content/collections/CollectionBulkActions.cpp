@@ -14,6 +14,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CollectionCellData.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
@@ -134,6 +135,8 @@ void CollectionBulkActions::UnlockAllEnhance(Ref<UICollection_Enhance> ui) {
     AccountManager& account = *accountRef;
     const int cls = ui ? ui->collection_SubType : SUBTAB_CLS[0];
     const double before = CollectionBonus::Snapshot();
+    // One press is one action: its payments and its records land together, or a kill could keep one without the other.
+    const auto whole = SaveTransaction::Scope();
     int unlocked = 0;
     for (const Tables::Collection_Enhance* row : SetsOf(cls)) {
         if (row->Collection_Unlock_Enhance_Item.empty()) continue;
@@ -164,6 +167,7 @@ void CollectionBulkActions::EnhanceAllInTab(Ref<UICollection_Enhance> ui) {
     const int cls = ui ? ui->collection_SubType : SUBTAB_CLS[0];
     const double before = CollectionBonus::Snapshot();
     const std::vector<const Tables::Collection_Enhance*> rows = SetsOf(cls);
+    const auto whole = SaveTransaction::Scope();
     int done = 0;
     bool rose = true;
     while (rose && done < MAX_ENHANCEMENTS) {
