@@ -19,6 +19,7 @@
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/tables/TextTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
@@ -181,8 +182,8 @@ void UIPartyManufacturing::ShowPanel(MODE mode) {
     if (UIFullPopup::Instance) UIFullPopup::Instance->node->MoveToLast();
 
     EnsureInit();
-    if (craftTabs) craftTabs->Select(kColleagueTab + static_cast<int>(currentMode));
-    ApplySkillTabLock();
+    SetSideTabLook(true);
+    RefreshSubTabOn();
     SetPartyList();
     CheckNotiImg();
 }
@@ -190,6 +191,7 @@ void UIPartyManufacturing::ShowPanel(MODE mode) {
 void UIPartyManufacturing::HidePanel() {
     panelVisible = false;
     reopenPending = false;
+    SetSideTabLook(false);
     SetShown(successPanel, false);
     SetShown(failPanel, false);
     SetActiveChildObj(false);
@@ -215,8 +217,28 @@ bool UIPartyManufacturing::StepBack() {
 
 void UIPartyManufacturing::ApplySkillTabLock() {
     if (!craftTabs) return;
-    const bool locked = !SkillCraftRemote::Open();
-    craftTabs->Tab(kSkillTab)->SetGreyed(locked);
+    const int locked = SkillCraftRemote::Open() ? 0 : 1;
+    if (locked == skillTabLockApplied) return;
+    skillTabLockApplied = locked;
+    craftTabs->Tab(kSkillTab)->SetGreyed(locked == 1);
+}
+
+void UIPartyManufacturing::RefreshSubTabOn() {
+    if (craftTabs) craftTabs->Select(kColleagueTab + static_cast<int>(currentMode));
+    ApplySkillTabLock();
+}
+
+void UIPartyManufacturing::SetSideTabLook(bool petActive) {
+    const Ref<UIManufacturingJewel> jewel = UIManufacturingJewel::Instance;
+    if (jewel && jewel->craftTabs) {
+        jewel->craftTabs->Select(petActive ? kColleagueTab + static_cast<int>(currentMode) : kJewelTab);
+    }
+}
+
+void UIPartyManufacturing::ApplyGuideText(bool hasGold) {
+    if (!guideTxt) return;
+    const bool withoutGold = !hasGold && Tables::TextKey::Get("UI_MANUFACTURING_GUIDE_NOGOLD");
+    guideTxt->SetText(Text(withoutGold ? "UI_MANUFACTURING_GUIDE_NOGOLD" : "UI_MANUFACTURING_GUIDE"));
 }
 
 void UIPartyManufacturing::OnClickSubSkill() {
@@ -354,8 +376,12 @@ void UIPartyManufacturing::SetMaterialCountTxt() {
         materialCountTxts[line]->SetText(Format(have < need ? "[FF8251]{0}[-]/{1}" : "[35c03b]{0}[-]/{1}", have, need));
         if (have < need) isNotEnoughMaterial = true;
     }
+    if (!recipe->MaterialKey.empty()) {
+        for (const Ref<ItemSlot>& mirror : mirrorMaterialSlots) mirror->SetSlotInfo(recipe->MaterialKey[0], 1);
+    }
     resultCountTxt->SetText(Format("X{0}", count));
     SetShown(costIcon->node, recipe->ProductionGoodsCost > 0);
+    ApplyGuideText(recipe->ProductionGoodsCost > 0);
     if (const Tables::Goods* goods = Tables::Goods::Get(recipe->ProductionGoodsKey))
         costIcon->Set(goods->GoodsIcon, "");
     const std::int64_t total = std::int64_t{recipe->ProductionGoodsCost} * count;

@@ -21,6 +21,11 @@ public:
     using MODE = UIManufacturingBase::PartyMode;
 
     static constexpr int MAX_MANUFACTURE = 99;
+    /// The looks of a selected and an unselected side tab.
+    static constexpr const char* TAB_SP_ON = "com_tbtn_009";
+    static constexpr const char* TAB_SP_OFF = "com_tbtn_010";
+    static constexpr Color TAB_TXT_ON{0.988f, 0.922f, 0.78f, 1};
+    static constexpr Color TAB_TXT_OFF{0.525f, 0.565f, 0.573f, 1};
 
     static inline Ref<UIPartyManufacturing> Instance;
 
@@ -72,6 +77,10 @@ public:
     Ref<Label> nameTxt, typeTxt, gradeTxt, descTxt, rateTxt, resultCountTxt, costTxt;
     Ref<ItemSlot> resultSlot;
     std::vector<Ref<ItemSlot>> resultMirrorSlots;
+    std::vector<Ref<ItemSlot>> mirrorMaterialSlots;
+    Ref<Label> guideTxt;
+    /// -1 until the skill tab's lock is first shown, then 1 while it shows locked and 0 while open.
+    int skillTabLockApplied = -1;
     std::vector<Ref<Node>> materialRows;
     std::vector<Ref<ItemSlot>> materialSlots;
     std::vector<Ref<Label>> materialCountTxts;
@@ -94,6 +103,11 @@ private:
     void SetPartyList();
     Routine TapFirstRow();
     void ApplySkillTabLock();
+    void RefreshSubTabOn();
+    /// The crafting screen's tab bars mark the companions' tab while this panel shows, and the jewels' otherwise.
+    void SetSideTabLook(bool petActive);
+    /// The guide under the costs speaks of gold only for a recipe that costs some.
+    void ApplyGuideText(bool hasGold);
     void SetSuccessPanel(int successes, int failures);
     bool ShowResultPopup();
     std::string BuildNewAcquireText();

@@ -59,6 +59,7 @@ void UIPartyManufacturing::BuildLayout() {
     costTxt = costIcon->label;
     plusBtn = UiParts::StepButton(detail, "Plus", 1, {164, stepsY, 56, 52}, CLICK(OnClickPlus));
     maxBtn = Theme::PlainButton(detail, "Max", "UI_MANUFACTURING_MAX"_key, {238, stepsY, 84, 52}, CLICK(OnClickMax));
+    guideTxt = Theme::Caption(detail, "Guide", "", {0, -140, 536, 24}).Tint(Theme::kMuted);
     craftBtn = Theme::MainButton(detail, "Craft", "UI_MANUFACTURING_BUTTON"_key, {0, -258, 280, 56},
                                  CLICK(OnClickManufaturing));
 
