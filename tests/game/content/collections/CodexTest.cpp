@@ -17,6 +17,7 @@
 #include "game/foundation/tables/UnitTables.h"
 #include "game/ui/UiManager.h"
 #include "support/UiTest.h"
+#include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
 
 namespace vorlane {
@@ -311,6 +312,31 @@ TEST_F(CollectionChecksTest, TheMenuBadgeIsWeighedAtMostTwiceASecondUnlessForced
     Entry(kSkills, row.key, kReceived);
     UICollection::RefreshMainCollectionNoti(true);
     EXPECT_FALSE(Ui().CollectionNewObj->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+TEST_F(CodexTest, ARemoteChangeMovesTheGaugeAtOnceAndItHidesWhileOff) {
+    const auto& row = FirstRowOf(kSkills);
+    Entry(kSkills, row.key, kReceived, {row.Knowledg_List_key});
+    OpenCodex();
+    const Ref<Node> gauge = UICollection_Knewledge::Instance->node->FindDeep("CollectionBonusGauge");
+    ASSERT_TRUE(gauge);
+    const Ref<Node> value = gauge->Find("Value");
+    EXPECT_FALSE(value->ActiveSelf()) << "off until the document says on";
+
+    CollectionBonus::Apply(Json::Parse(R"({"on": true, "kKnow": 0.5})").value());
+    EXPECT_TRUE(value->ActiveSelf());
+    const std::string before = value->Get<Label>()->Text();
+    CollectionBonus::Apply(Json::Parse(R"({"on": true, "kKnow": 1})").value());
+    EXPECT_NE(value->Get<Label>()->Text(), before) << "at once, with no reopening";
+
+    CollectionBonus::Apply(Json::Parse(R"({"on": false})").value());
+    EXPECT_FALSE(value->ActiveSelf());
 }
 
 }  // namespace
