@@ -9,6 +9,9 @@
 #include "game/battle/hud/CharacterInfoTagManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/missions/LockContentManager.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/missions/UIMission.h"
+#include "game/content/missions/UIOpenContent.h"
 #include "game/content/shop/BMManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaEnemyControl.h"
@@ -32,6 +35,17 @@ Ref<Node> AddHiddenEffect(Ref<Node> parent, const char* path) {
     const Ref<Node> effect = Resources::Spawn(path, parent);
     SetShown(effect, false);
     return effect;
+}
+
+/// The guide's slot in the HUD's corner of missions, and the banner of what the guide has opened.
+void BuildGuide() {
+    UiManager& hud = *UiManager::Instance;
+    const auto corner = static_cast<std::size_t>(GUIDE_MISSION_ARROWPOS_INGAME::GUIDE_MISSION);
+    if (corner < hud.guideMissionArrowPos.size()) {
+        const Ref<UIGuideMisstion> slot = UIGuideMisstion::Make(hud.guideMissionArrowPos[corner]);
+        if (UIMission::Instance) UIMission::Instance->ingameGuideMissionSlot = slot;
+    }
+    LockContentManager::Instance->Widget_OpenContent = UIPopup::Create<UIOpenContent>(InGameUi::TopLayer);
 }
 
 /// What the HUD switches for the battle, but does not lay out itself.
@@ -60,6 +74,7 @@ void BuildInGameScene() {
     AddSingle<LockContentManager>(nullptr, "LockContentManager");
     AddSingle<BMManager>(nullptr, "BMManager");
     InGameUi::Build();
+    BuildGuide();
 
     const Ref<Node> battle = Node::Create("Battle");
     BuildBattleWidgets(battle);

@@ -54,6 +54,8 @@ Json GameCommands::Account() {
 void GameCommands::Grant(int, std::int64_t) {}
 void GameCommands::Stage(int) {}
 
+void GameCommands::Guide(int) {}
+
 Json GameCommands::Popups() {
     return Json::Array();
 }

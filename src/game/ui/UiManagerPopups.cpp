@@ -8,10 +8,12 @@
 #include "game/app/server/S2Guard.h"
 #include "game/app/services/PipBridge.h"
 #include "game/battle/actors/BattleState.h"
+#include "game/content/events/UIAttendance.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/NewbieQuiet.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/DataTableLoader.h"
@@ -231,7 +233,15 @@ Routine UiManager::InitOpenPopup() {
     if (rest != offers.end()) std::rotate(offers.begin(), rest, rest + 1);
 
     for (const Ref<UIPopup>& popup : offers) {
-        if (popup && popup->isInitOpenPopup) co_await OfferAtStartUp(popup);
+        if (!popup || !popup->isInitOpenPopup) continue;
+        // The daily attendance would cover the guide's first steps: it is offered once the quiet period is over.
+        if (popup == UIAttendance::Instance && NewbieQuiet::Active()) {
+            NewbieQuiet::WhenDone("attendance", [popup] {
+                if (popup && popup->isInitOpenPopup && !popup->IsOpen()) Instance->OpenPopupStack(popup);
+            });
+            continue;
+        }
+        co_await OfferAtStartUp(popup);
     }
     LoginPopupsDone = true;
 }

@@ -127,6 +127,11 @@ void Talks(Session&, ScriptLine& line) {
     GameCommands::SetGuideTalks(state == "on");
 }
 
+void Guide(Session& session, ScriptLine& line) {
+    GameCommands::Guide(SaturatingCast<int>(line.WholeNumber()));
+    session.player.Run(App::FrameSeconds());
+}
+
 void Monkey(Session& session, ScriptLine& line) {
     for (std::int64_t left = line.WholeNumber(); left > 0; --left) {
         session.player.ActAtRandom(session.monkeyRandom, GameCommands::EndsTheGame);
@@ -176,6 +181,7 @@ constexpr Command kCommands[] = {
     {"grant", Grant},
     {"store", Store},
     {"stage", Stage},
+    {"guide", Guide},
     {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"talks", Talks},

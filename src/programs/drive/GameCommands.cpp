@@ -9,12 +9,17 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/missions/GuideNpcTalk.h"
+#include "game/content/missions/LockContentManager.h"
+#include "game/content/missions/NewbieQuiet.h"
+#include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
+#include "platform/Preferences.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 
@@ -61,6 +66,28 @@ void GameCommands::Stage(int stageKey) {
 void GameCommands::SetGuideTalks(bool on) {
     GuideNpcTalk::Enabled = on;
     if (on) GuideNpcTalk::Boot();
+}
+
+void GameCommands::Guide(int questKey) {
+    const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
+    if (!guide) throw UiPlayer::Failure("the guide runs only in battle");
+    if (!Tables::GuideQuest::Get(questKey)) throw UiPlayer::Failure("there is no such guide quest");
+
+    AccountManager& account = *AccountManager::Instance();
+    account.GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{questKey, 0, 0})};
+    account.isFinishGuideMission = false;
+    Preferences::SetInt(UIGuideMisstion::kLastKeyPref, questKey - 1);
+    Preferences::SetInt(UIGuideMisstion::kFinishedPref, 0);
+    Preferences::Flush();
+    LocalDataManager::Instance()->SaveGuideQuests();
+    NewbieQuiet::ClearPending();
+    guide->index = 0;
+    guide->SetQuest();
+    // Opened as at a start, without the banner that would lie over the script's next taps.
+    if (LockContentManager::Instance) {
+        LockContentManager::Instance->SetLockBtns();
+        LockContentManager::Instance->openContentKeyList.clear();
+    }
 }
 
 bool GameCommands::EndsTheGame(Ref<Node> target) {

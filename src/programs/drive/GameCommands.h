@@ -21,6 +21,10 @@ void Grant(int key, std::int64_t count);
 /// Plays the stage next, as if every stage before it had been cleared.
 void Stage(int stageKey);
 
+/// Starts the guide at that quest, as if every quest before it had been claimed. What waited for the guide's first
+/// quests to pass is dropped, as the start-up popups were closed.
+void Guide(int questKey);
+
 /// The class names of the popups that a player can open from the HUD or the menu.
 Json Popups();
 

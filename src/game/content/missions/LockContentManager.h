@@ -1,17 +1,49 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace vorlane {
 
-/// Knows which parts of the game the player has unlocked.
+class LockBtn;
+class UIOpenContent;
+
+/// Knows which parts of the game the player has unlocked, keeps the locks on their buttons in step and, after a guide
+/// reward, announces what the reward has just opened.
 class LockContentManager : public Component {
 public:
     static inline Ref<LockContentManager> Instance;
 
+    /// Whether a content is open: every content on its chain of required contents has a row, and while the guide runs,
+    /// the current guide quest has passed that row's quest. A key without a row is closed.
     bool isOpen(std::string_view contentKey) const;
-    /// Checks every lock again, as after a purchase that opens content.
+    /// The same rule without a manager, for the tests and for callers outside the battle scene.
+    static bool IsContentOpen(std::string_view contentKey);
+
+    /// Opens the locks of every open content, and shows the banner for those that this opened.
     void ContentLockCheck();
+    void SetLockBtns();
+    /// Opens every lock, whatever its content: the test mode's view.
+    void SetTestMode();
+    void AddOpenContentKeyList(const std::string& key);
+    /// The text shown when a locked content is tapped; empty without a row.
+    static std::string LockTxt(std::string_view key);
+    /// Adds a lock made after the manager collected its list.
+    void Register(Ref<LockBtn> lock);
+
+    Ref<Node> UIRootObj;
+    Ref<UIOpenContent> Widget_OpenContent;
+    std::vector<Ref<LockBtn>> LockBtnList;
+    std::vector<std::string> openContentKeyList;
+
+private:
+    void OnCreate() override;
+    void OnStart() override;
+    Routine TickUnlockGates();
+    void CollectLocks();
 };
 
 }  // namespace vorlane

@@ -52,6 +52,8 @@ public:
 
     /// The counting service added to that mission's count.
     void RenewalQuestInfo(int questKey);
+    /// Shows the HUD's mission widget: the missions are open.
+    void ShowNormalMissionSlot();
     /// Enables claim-all when any row of any category is claimable.
     void RefreshAllRewardButton();
     void SetAllRewardBtn() { RefreshAllRewardButton(); }

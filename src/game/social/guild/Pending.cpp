@@ -29,5 +29,20 @@ bool GuildPackage::CanBuy(int bmKey) {
 }
 
 void GuildPackage::OnPurchased(int bmKey) {}
+bool GuildManager::Exists() {
+    return false;
+}
+
+bool GuildManager::Open() {
+    return false;
+}
+
+bool GuildManager::InGuild() {
+    return false;
+}
+
+void GuildManager::SetMenuEntryVisible(bool visible) {}
+
+void GuildManager::Touch() {}
 
 }  // namespace vorlane

@@ -1,0 +1,80 @@
+#include "game/content/missions/InGameQuestSlot.h"
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "engine/Time.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Label.h"
+#include "widgets/Slider.h"
+#include "widgets/Sprite.h"
+#include "widgets/Tween.h"
+#include "widgets/UiEffect.h"
+
+namespace vorlane {
+
+void InGameQuestSlot::OnStart() {
+    OnClickSmallSizeToFullSize();
+}
+
+void InGameQuestSlot::OnFrame() {
+    if (!isOpenFullSlot) return;
+    AutoCloseSlotTime += Time::Delta();
+    if (AutoCloseSlotTime >= kAutoCloseSeconds && !isComplete) OnClickFullSizeToSmallSize();
+}
+
+void InGameQuestSlot::OnClickSmallSizeToFullSize() {
+    isFullSlot = isOpenFullSlot = true;
+    AutoCloseSlotTime = 0;
+    SetShown(smallSlotObj, false);
+    SetShown(fullSlotObj, true);
+}
+
+void InGameQuestSlot::OnClickFullSizeToSmallSize() {
+    isFullSlot = isOpenFullSlot = false;
+    SetShown(smallSlotObj, true);
+    SetShown(fullSlotObj, false);
+    AutoCloseSlotTime = 0;
+}
+
+void InGameQuestSlot::SetRewardItemSlot(const Tables::Reward* rewardTb) {
+    int key = 0;
+    int count = 0;
+    if (rewardTb && !rewardTb->ItemKey.empty()) key = rewardTb->ItemKey.back();
+    if (rewardTb && !rewardTb->ItemQty.empty()) count = rewardTb->ItemQty.back();
+    for (const Ref<ItemSlot>& cell : {rewardSlot, smallRewardSlot}) {
+        if (cell) cell->SetSlotInfo(key, count, "");
+    }
+}
+
+void InGameQuestSlot::SetMissionProgress(std::int64_t current, int goal) {
+    // A goal of 0 has nothing to reach: it reads as done rather than as a division by zero.
+    const float ratio = goal > 0 ? static_cast<float>(current) / static_cast<float>(goal) : 1.0f;
+    MissionPercentTxt->SetText(Format("{0}%", TruncToInt(ratio * 100.0f)));
+    const std::string progress = Format("{0}/{1}", current, goal);
+    MissionProgressTxt->SetText(progress);
+    smallSlotMissionProgressTxt->SetText(progress);
+    MissionProgressSlider->SetValue(ratio);
+
+    if (ratio < 1 || isComplete) return;
+    if (!isOpenFullSlot) {
+        CompleteEffect->SetAlpha(1);
+        TweenAlpha::Begin(CompleteEffect->node, kFlashSeconds, 0);
+        OnClickSmallSizeToFullSize();
+    }
+    AutoCloseSlotTime = 0;
+    isComplete = true;
+    ChangeSlotColor();
+}
+
+void InGameQuestSlot::ChangeSlotColor() {
+    MissionSlotBg->SetSprite(isComplete ? "popup_bg022" : "popup_bg021");
+    smallSlotBg->SetSprite(isComplete ? "item_bg_002" : "item_bg_001");
+    SetShown(notiImage, isComplete);
+    SetShown(smallSlotnotiImage, isComplete);
+    SetShown(missionCompleteNotiAnim, isComplete);
+    if (isComplete) missionCompleteNotiAnim->Play({}, true);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,108 @@
+#include "game/content/missions/NewbieQuiet.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/Debug.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+namespace {
+
+constexpr const char* kRunnerName = "[NewbieQuiet]";
+
+bool ListenerAdded = false;
+const bool kListenerKept = RunState::Keep(ListenerAdded);
+
+}  // namespace
+
+bool NewbieQuiet::Active() {
+    try {
+        if (!Enabled) return false;
+        const Ref<AccountManager> account = AccountManager::Existing();
+        if (!account || account->isFinishGuideMission) return false;
+        if (Preferences::GetInt(UIGuideMisstion::kFinishedPref) == 1) return false;
+        if (Preferences::GetInt(UIGuideMisstion::kLastKeyPref) >= GUIDE) return false;
+        const int key = UIGuideMisstion::CurrentGuideKey();
+        return key >= 1 && key <= GUIDE;
+    } catch (const std::exception& error) {
+        Debug::LogException(error);
+        return false;
+    }
+}
+
+void NewbieQuiet::WhenDone(const std::string& id, std::function<void()> action) {
+    if (!action || id.empty()) return;
+    _pending.insert_or_assign(id, std::move(action));
+    if (_runner) return;
+    _runner = Scene::AddPersistent<NewbieQuietRunner>(kRunnerName);
+}
+
+bool NewbieQuiet::HasPending() {
+    return !_pending.empty();
+}
+
+void NewbieQuiet::ClearPending() {
+    _pending.clear();
+}
+
+void NewbieQuiet::FirePending() {
+    std::vector<std::pair<std::string, std::function<void()>>> due(_pending.begin(), _pending.end());
+    _pending.clear();
+    for (auto& [id, action] : due) {
+        try {
+            action();
+        } catch (const std::exception& error) {
+            Debug::LogException(error);
+        }
+    }
+}
+
+void NewbieQuietRunner::OnCreate() {
+    if (ListenerAdded) return;
+    ListenerAdded = true;
+    Scene::OnLoaded([](const std::string&) {
+        NewbieQuiet::ClearPending();
+        if (const Ref<NewbieQuietRunner> runner = Scene::Find<NewbieQuietRunner>(Search::All)) runner->OnSceneLoaded();
+    });
+}
+
+void NewbieQuietRunner::OnSceneLoaded() {
+    _doneAt = -1;
+}
+
+void NewbieQuietRunner::OnFrame() {
+    if (!NewbieQuiet::HasPending()) {
+        _doneAt = -1;
+        return;
+    }
+    const double now = Time::RealSinceStart();
+    if (now < _next) return;
+    _next = now + CHECK_SECONDS;
+    try {
+        Check();
+    } catch (const std::exception& error) {
+        Debug::LogException(error);
+    }
+}
+
+void NewbieQuietRunner::Check() {
+    const double now = Time::RealSinceStart();
+    if (NewbieQuiet::Active() || Utility::nowScene != SCENE::INGAME || !UiManager::Instance) {
+        _doneAt = -1;
+    } else if (_doneAt < 0) {
+        _doneAt = now;
+    } else if (now - _doneAt >= SETTLE_SECONDS) {
+        _doneAt = -1;
+        NewbieQuiet::FirePending();
+    }
+}
+
+}  // namespace vorlane

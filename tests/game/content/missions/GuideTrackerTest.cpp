@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/stages/UIStageReward.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/ProgressTables.h"
+#include "platform/Preferences.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+using Type = GUIDE_MISSION_TYPE;
+
+class GuideTrackerTest : public BareBattleTest {
+protected:
+    static UIGuideMisstion& Guide() { return *UIGuideMisstion::Instance; }
+    static Tables::GuideQuest& Row(int key) { return *Tables::GuideQuest::Get(key); }
+
+    /// Enters the battle on that quest, with the field frozen so that no kill counts by itself.
+    static void StartAt(int key, std::int64_t count = 0) {
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{key, count, 0})};
+        EnterBattle();
+        Session().SetGameSpeed(0);
+    }
+    static void Claim() {
+        Guide().OnClickSlot();
+        RunUntil([] { return !Guide().isNetwarking; });
+        Settle();
+    }
+    static std::int64_t Count() { return Guide().targetQuestInfo->count; }
+    /// Makes quest 1 a quest of three steps of 5 kills, each paying 50 diamonds.
+    static void MakeThreeSteps() {
+        Tables::GuideQuest& row = Row(1);
+        row.GuideQuestValue = {5, 5, 5};
+        row.GuideQuestNextValue = {0, 0, 0};
+        row.GuideQuestName = {"GuideQuest_1_n", "GuideQuest_3_n", "GuideQuest_8_n"};
+        row.GuideQuestRewardString = {"Guide_3", "Guide_3", "Guide_3"};
+    }
+    static void Kill(int count) { Guide().UpdateGuideMissionCount(Type::KILL_MONSTER, 1, count); }
+};
+
+TEST_F(GuideTrackerTest, CountsOnlyItsOwnActionAndStopsAtTheGoal) {
+    StartAt(1);
+    ASSERT_EQ(Guide().targetQuestTb->key, 1);
+    EXPECT_EQ(Count(), 0);
+
+    Guide().UpdateGuideMissionCount(Type::KILL_MONSTER, 2, 3);
+    Guide().UpdateGuideMissionCount(Type::STAGE_CLEAR, 1, 3);
+    EXPECT_EQ(Count(), 0) << "another action is neither counted nor kept for later";
+    Kill(3);
+    EXPECT_EQ(Count(), 3);
+    EXPECT_FALSE(Guide().isComplete);
+    Guide().RaiseGuideMissionCountTo(Type::KILL_MONSTER, 1, 2);
+    EXPECT_EQ(Count(), 3) << "a raise never lowers";
+    Kill(10);
+    EXPECT_EQ(Count(), 5);
+    EXPECT_TRUE(Guide().isComplete);
+    EXPECT_EQ(Guide().MissionProgressTxt->Text(), "5/5");
+}
+
+TEST_F(GuideTrackerTest, AKeyedReportCountsOnlyForItsTarget) {
+    struct Case {
+        Type type;
+        int subType;
+        int target;
+        int reported;
+        std::int64_t counted;
+    };
+    const Case cases[] = {
+        {Type::MANUFACTURE, 3, 4, 5, 1},  // a better crafted result counts
+        {Type::MANUFACTURE, 3, 4, 3, 0}, {Type::EQUIPMENT, 90, 2, 2, 1},
+        {Type::EQUIPMENT, 90, 2, 3, 0},  {Type::EQUIPMENT, 11, 0, 777, 1},  // no target: any key
+    };
+    StartAt(1);
+    for (const Case& c : cases) {
+        Tables::GuideQuest& row = Row(1);
+        row.GuideQuestType = {ToInt(c.type), c.subType};
+        row.GuideQuestIconlocation_Add = c.target;
+        Guide().targetQuestInfo->count = 0;
+        Guide().UpdateGuideMissionCount(c.type, c.subType, 1, c.reported);
+        EXPECT_EQ(Count(), c.counted) << ToInt(c.type) << " target " << c.target << " reported " << c.reported;
+    }
+}
+
+TEST_F(GuideTrackerTest, AQuestOfStepsPaysEachStepOnceAcrossARestart) {
+    MakeThreeSteps();
+    StartAt(1);
+    const std::int64_t diamonds = Account().Dia;
+
+    Kill(5);
+    Claim();
+    EXPECT_EQ(Guide().index, 1);
+    EXPECT_EQ(Count(), 0) << "the next step starts from nothing";
+    EXPECT_EQ(Account().Dia, diamonds + 50);
+    Kill(2);
+    Store().SaveAll();
+    Preferences::Flush();
+
+    KillAndReload();
+    EnterBattle();
+    Session().SetGameSpeed(0);
+    EXPECT_EQ(Guide().index, 1) << "the step paid stays paid";
+    EXPECT_EQ(Count(), 2);
+    EXPECT_FALSE(Guide().isComplete);
+    EXPECT_EQ(Account().Dia, diamonds + 50);
+
+    Kill(3);
+    Claim();
+    Kill(5);
+    Claim();
+    EXPECT_EQ(Account().Dia, diamonds + 150);
+    EXPECT_EQ(Guide().targetQuestTb->key, 2);
+    EXPECT_EQ(Guide().index, 0);
+    EXPECT_FALSE(Preferences::HasKey("GuideStep_1"));
+    EXPECT_EQ(Account().GuideQuestList.size(), 1U);
+    EXPECT_EQ(Preferences::GetInt(UIGuideMisstion::kLastKeyPref), 1);
+}
+
+TEST_F(GuideTrackerTest, AStoredStepOutsideTheQuestIsClamped) {
+    MakeThreeSteps();
+    Preferences::SetInt("GuideStep_1", 9);
+    StartAt(1);
+    EXPECT_EQ(Guide().index, 2);
+}
+
+TEST_F(GuideTrackerTest, AStartingQuestMeasuresTheStateItAsksFor) {
+    Account().StatList.at(ToInt(UPGRADE_TYPE::ATTACK)) = 12;
+    StartAt(9);  // Attack to level 10
+    EXPECT_EQ(Count(), 10);
+    EXPECT_TRUE(Guide().isComplete);
+}
+
+TEST_F(GuideTrackerTest, SummonsCountFromTheQuestsFirstMeasureAlsoAfterARestart) {
+    Account().SummonCountList.at(0) = 37;
+    StartAt(17);  // 30 weapon summons
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(Preferences::GetInt("GuideSummonBase_17"), 37);
+
+    Account().SummonCountList.at(0) = 42;
+    Guide().UpdateGuideMissionCount(Type::SUMMON, 1, 5);
+    EXPECT_EQ(Count(), 5);
+    Store().SaveAll();
+    KillAndReload();
+    EnterBattle();
+    EXPECT_EQ(Count(), 5);
+}
+
+TEST_F(GuideTrackerTest, CompletingQuestFourSwitchesToAdvancing) {
+    StartAt(4);
+    UIStageReward::Instance->SetIsNextStage(false);
+    Guide().UpdateGuideMissionCount(Type::CLICK_BUTTON, 1, 1);
+    EXPECT_TRUE(UIStageReward::Instance->IsNextStage());
+}
+
+TEST_F(GuideTrackerTest, ClaimingTheLastQuestEndsTheChain) {
+    const int last = Tables::GuideQuest::data().size();
+    StartAt(last);
+    Guide().targetQuestInfo->count = Guide().CurrentGoal();
+    Guide().UpdateGuideMissionCount(static_cast<Type>(Row(last).GuideQuestType[0]), Row(last).GuideQuestType[1], 0);
+    ASSERT_TRUE(Guide().isComplete);
+    Claim();
+    EXPECT_TRUE(Account().isFinishGuideMission);
+    EXPECT_EQ(Preferences::GetInt(UIGuideMisstion::kFinishedPref), 1);
+    EXPECT_FALSE(Guide().node->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace vorlane
