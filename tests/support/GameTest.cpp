@@ -116,4 +116,9 @@ GameTest::GameTest() {
     LoadAccount();
 }
 
+void BareGameTest::PassGuide() {
+    Account().isFinishGuideMission = true;
+    Account().GuideQuestList.clear();
+}
+
 }  // namespace vorlane

@@ -33,6 +33,9 @@ protected:
     /// Starts the embedded backend and signs in to it. Until then the game is offline. Gives the user's id.
     static std::string SignInAsGuest();
 
+    /// Puts the player past the guide's whole chain, as one who has played long: every content with its rows opens.
+    static void PassGuide();
+
     /// Lets time pass without running frames.
     void PassTime(TimeSpan span);
 

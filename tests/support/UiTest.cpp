@@ -7,6 +7,8 @@
 #include "engine/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
+#include "game/content/missions/LockBtn.h"
+#include "game/content/missions/LockContentManager.h"
 #include "game/foundation/util/UiString.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Preferences.h"
@@ -28,6 +30,14 @@ UiTest::UiTest() {
 ScreenTest::~ScreenTest() {
     EXPECT_THAT(Missing::Take(), ::testing::IsEmpty());
     if (Graphics::IsOpen()) Graphics::Close();
+}
+
+void ScreenTest::PassGuide() {
+    BareGameTest::PassGuide();
+    if (!InGameUi::Root) return;
+    for (const Ref<LockBtn>& lock : InGameUi::Root->GetAllInChildren<LockBtn>(Search::All)) {
+        if (LockContentManager::IsContentOpen(lock->key)) lock->Open(lock->key);
+    }
 }
 
 void ScreenTest::Open(Ref<UIPopup> popup) {

@@ -23,6 +23,9 @@ protected:
 
     static UiManager& Ui() { return *UiManager::Instance; }
 
+    /// Also lifts the locks of the screens built so far.
+    static void PassGuide();
+
     /// Opens a popup, and plays until the next one may be opened.
     static void Open(Ref<UIPopup> popup);
     /// Plays until no opening is in progress or waiting.

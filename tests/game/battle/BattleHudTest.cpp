@@ -241,6 +241,7 @@ protected:
     CompanionTagsTest() {
         JoinCompanion(kMercenary);
         JoinCompanion(kPet);
+        PassGuide();
         EnterBattle();
         for (const Ref<ObjectControl>& actor : Party()) actor->SetEnabled(false);
     }

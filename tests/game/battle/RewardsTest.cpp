@@ -99,6 +99,7 @@ TEST_F(RewardsTest, ABatchSavesItsGoodsOnlyWhenItIsFlushed) {
 }
 
 TEST_F(RewardsTest, MissionsCountByType) {
+    PassGuide();  // the missions are open
     LockContentManager::Instance = Spawn<LockContentManager>();
     const auto& [type, missions] = Account().QuestDic.front();
 

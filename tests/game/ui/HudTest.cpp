@@ -12,6 +12,7 @@
 #include "game/content/collections/UICollection.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
@@ -44,6 +45,7 @@ class HudTest : public BareBattleTest {
 protected:
     HudTest() {
         Preferences::SetInt(UiManager::kAutoPlayKey, 0);
+        PassGuide();  // every button of the HUD offered
         EnterBattle();
         FinishSetUp();
         RunUntil([] { return !Ui().LoadingLock->ActiveSelf(); });
@@ -656,6 +658,8 @@ TEST_F(HudTest, AdvancingTurnedOnWhileReplayingGoesToTheFrontierAtOnce) {
 }
 
 TEST_F(HudTest, ReachingTheGuideGoalSwapsTheBannersAndTheCompletedOneLeavesAfterThreeSeconds) {
+    // The banners alone: the guide's own quest counts the battle's kills no more.
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
     // The HUD hides the banners' panel while there is no guide to follow.
     SetShown(Ui().GuideMissionInfoPanel, true);
     Ui().GuideQuestInfoObj->SetActive(true);

@@ -11,6 +11,7 @@
 #include "widgets/Sprite.h"
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 
@@ -18,7 +19,22 @@ void InGameQuestSlot::OnStart() {
     OnClickSmallSizeToFullSize();
 }
 
+void InGameQuestSlot::FollowTurn() {
+    const bool upright = UiScreen::IsPortrait();
+    if (upright == shownUpright) return;
+    shownUpright = upright;
+    SetShown(fullSlotObj, isFullSlot && !upright);
+    SetShown(smallSlotObj, !isFullSlot || upright);
+}
+
+void InGameQuestSlot::OnClickSmallSlot() {
+    const bool upright = shownUpright;
+    OnClickSmallSizeToFullSize();
+    if (upright) OnTapFullSlot();
+}
+
 void InGameQuestSlot::OnFrame() {
+    FollowTurn();
     if (!isOpenFullSlot) return;
     AutoCloseSlotTime += Time::Delta();
     if (AutoCloseSlotTime >= kAutoCloseSeconds && !isComplete) OnClickFullSizeToSmallSize();
@@ -27,8 +43,8 @@ void InGameQuestSlot::OnFrame() {
 void InGameQuestSlot::OnClickSmallSizeToFullSize() {
     isFullSlot = isOpenFullSlot = true;
     AutoCloseSlotTime = 0;
-    SetShown(smallSlotObj, false);
-    SetShown(fullSlotObj, true);
+    SetShown(smallSlotObj, shownUpright);
+    SetShown(fullSlotObj, !shownUpright);
 }
 
 void InGameQuestSlot::OnClickFullSizeToSmallSize() {

@@ -61,6 +61,13 @@ public:
     bool isFullSlot = true;
     float AutoCloseSlotTime = 0;
 
+private:
+    /// An upright screen has no room for the full size beside the stage's title: it shows the small one alone, whose
+    /// tap does what the full one's would.
+    void FollowTurn();
+    void OnClickSmallSlot();
+    bool shownUpright = false;
+
 protected:
     void OnStart() override;
     void OnFrame() override;

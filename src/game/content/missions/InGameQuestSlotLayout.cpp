@@ -47,7 +47,7 @@ void InGameQuestSlot::BuildSlot() {
     smallSlotObj = small;
     const auto smallBack = Theme::Image(small, "SmallSlotBg", "item_bg_001", {0, 0, kSmall, kSmall});
     smallSlotBg = smallBack;
-    smallSizeSlotButton = Theme::Clickable(smallBack, CLICK(OnClickSmallSizeToFullSize));
+    smallSizeSlotButton = Theme::Clickable(smallBack, CLICK(OnClickSmallSlot));
     smallRewardSlot = ItemSlot::Create(smallBack, "Reward", {0, 10}, kCell - 12);
     smallSlotMissionProgressTxt =
         Theme::Caption(smallBack, "ProgressText", "", {0, -34, kSmall - 8, 20}).Font(16).Lines(1);

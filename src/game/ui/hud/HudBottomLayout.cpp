@@ -6,6 +6,7 @@
 #include "game/content/hero/UISummonRenewal.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/LockBtn.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/GetItemSlot.h"
@@ -129,6 +130,8 @@ void HudLayout::BuildSkills(Ref<Node> block) {
             Theme::Image(slot, "NoMana", "ui_round", {0, 0, kFace, kFace}).Tint(Color::Hex(0x0a2470, 0.7f)).Hidden());
         Theme::Icon(hud->SkillMp.back(), "Drop", "hud_mana", {18, 18}, 24);
         hud->m_SkillTimerText.push_back(Theme::Body(slot, "Time", "", {0, 0, kFace, 32}).Lines(1));
+        // The first slot is always open; the others open with the guide.
+        if (hud->SkillBgs.size() > 1) LockBtn::Make(slot, Format("OpenSkillSlot_{0}", hud->SkillBgs.size()));
     }
     for (int slot = 0; slot < 4; ++slot) {
         MarkSpot(static_cast<HudSpot>(static_cast<int>(HudSpot::SKILL_1) + slot), row->node->Child(slot));

@@ -7,6 +7,7 @@
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/content/events/UIAttendance.h"
+#include "game/content/missions/LockBtn.h"
 #include "game/content/missions/UIMail.h"
 #include "game/content/shop/UIAllGoodsInfo.h"
 #include "game/content/shop/UIPassTickey.h"
@@ -71,14 +72,18 @@ void HudLayout::FitMenu(Ref<Node> menu) {
 
 void HudLayout::AddOpenEntries(Ref<Node> grid) {
     const auto add = [&](MenuSpot spot, std::string_view name, std::string_view sprite, const Wording& caption,
-                         Ref<UIPopup> popup) -> Ref<Node> {
+                         Ref<UIPopup> popup, std::string_view lock = {}) -> Ref<Node> {
         const auto entry = Entry(grid, name, sprite, caption, Opens(popup));
         MarkSpot(spot, entry);
-        return Theme::RedDot(entry);
+        const Ref<Node> dot = Theme::RedDot(entry);
+        if (!lock.empty()) LockBtn::Make(entry, std::string(lock));
+        return dot;
     };
-    hud->DungeonNewObj = add(MenuSpot::DUNGEON, "Dungeon", "hud_dungeon", "Ui_Dungeon_List"_key, UIDungeon::Instance);
-    add(MenuSpot::BOSS, "Boss", "hud_boss", "HUD_BOSS"_key, UIBoss::Instance);
-    hud->DispatchNewObj = add(MenuSpot::DISPATCH, "Dispatch", "hud_dispatch", "HUD_DISPATCH"_key, UIDispatch::Instance);
+    hud->DungeonNewObj = add(MenuSpot::DUNGEON, "Dungeon", "hud_dungeon", "Ui_Dungeon_List"_key, UIDungeon::Instance,
+                             "OpenDungeon_Main");
+    add(MenuSpot::BOSS, "Boss", "hud_boss", "HUD_BOSS"_key, UIBoss::Instance, "OpenChallengeBoss");
+    hud->DispatchNewObj = add(MenuSpot::DISPATCH, "Dispatch", "hud_dispatch", "HUD_DISPATCH"_key, UIDispatch::Instance,
+                              "OpenDiscovery_1");
     add(MenuSpot::FASTBATTLE, "FastBattle", "hud_fast", "HUD_FAST_BATTLE"_key, UIQuicklyBattleReward::Instance);
     add(MenuSpot::RESTREWARD, "RestReward", "hud_rest", "HUD_REST"_key, UIRestReward::Instance);
     hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
@@ -86,11 +91,27 @@ void HudLayout::AddOpenEntries(Ref<Node> grid) {
 }
 
 void HudLayout::AddHiddenEntries(Ref<Node> grid) {
+    // A lock opened with the guide does not offer an entry that is hidden: it only lies over one that is offered.
+    const auto locks = std::to_array<std::pair<std::string_view, std::string_view>>({
+        {"Enhancement", "OpenEqReinforce"},
+        {"Enchant", "OpenEqEnchant"},
+        {"Jewel", "OpenEqSocket"},
+        {"Factory", "OpenManufacturing"},
+        {"Relic", "OpenHallows"},
+        {"Collection", "OpenCollection"},
+        {"Arena", "OpenArena"},
+        {"Ranking", "OpenRanking"},
+        {"HellShop", "Open_HellMarket"},
+        {"PassTicket", "OpenPassTicket"},
+    });
     const auto add = [&](MenuSpot spot, std::string_view name, std::string_view sprite, const Wording& caption,
                          Ref<UIPopup> popup = nullptr) -> Ref<Node> {
         const auto entry = Entry(grid, name, sprite, caption, Opens(popup)).Hidden();
         if (spot != MenuSpot::NONE) MarkSpot(spot, entry);
-        return Theme::RedDot(entry);
+        const Ref<Node> dot = Theme::RedDot(entry);
+        const auto lock = std::ranges::find(locks, name, &std::pair<std::string_view, std::string_view>::first);
+        if (lock != locks.end()) LockBtn::Make(entry, std::string(lock->second));
+        return dot;
     };
     const auto enhancement =
         Entry(grid, "Enhancement", "hud_smithy", "HUD_ENHANCE"_key, Opens(UIEnhancement::Instance));

@@ -127,6 +127,7 @@ TEST_F(HeroTest, RegeneratesOnceASecondAndShowsHealthAgainstTheBuffedMaximum) {
 }
 
 TEST_F(HeroTest, AQueuedSkillOutOfReachLetsTheNextOneGoFirst) {
+    PassGuide();  // for the second slot
     Hero().Skills = {Tables::Skill::Get(kSlash), Tables::Skill::Get(kFireball)};
     Hero().AttackRange = 9;
     AddTarget({0, 0, 8});
@@ -140,6 +141,7 @@ TEST_F(HeroTest, AQueuedSkillOutOfReachLetsTheNextOneGoFirst) {
 }
 
 TEST_F(HeroTest, CastsItsBuffAtOnceAndItsHealOnlyWhenHurt) {
+    PassGuide();  // for the second slot
     const auto firstSkill = [](bool (*isOfKind)(const Tables::Skill*)) {
         const auto fits = [&](const auto& row) { return row.SkillUse == ToInt(SKILL_USE::PLAYER) && isOfKind(&row); };
         return &*std::ranges::find_if(Tables::Skill::data(), fits);

@@ -6,6 +6,7 @@
 #include "game/content/hero/SkillTexts.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/talents/GrowthPointSave.h"
 #include "game/stats/talents/SkillDmgPassive.h"
@@ -47,6 +48,8 @@ protected:
         Account().joinDictionary[0] = {kCleave, kFireball, 0, 0, 0, 0};
         Account().joinDictionary[1] = {kIceLance, kCleave, 0, 0, 0, 0};
         JoinCompanion(kArcher);
+        // Far enough into the guide for every slot of a set to be open.
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{201, 0, 0})};
         EnterBattle();
         Session().SetGameSpeed(0);
         Open(UISkill::Instance);

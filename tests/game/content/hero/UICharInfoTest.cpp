@@ -725,6 +725,8 @@ TEST_F(UICharInfoTest, AKillWithTheDetailsOpenKeepsAGrowthStepWholeOrNotAtAll) {
 TEST_F(UICharInfoTest, TheGuideOpensThePageOfItsQuest) {
     Tables::GuideQuest quest;
     const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance = Node::Create("Guide")->Add<UIGuideMisstion>();
+    // A stand-in that only names the quest: it neither starts one nor draws.
+    UIGuideMisstion::Instance->SetEnabled(false);
     guide->targetQuestTb = &quest;
 
     // The second entry names the tab from 1, and a third of 1 on the hero's tab names the profile page.

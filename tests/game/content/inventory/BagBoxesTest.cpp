@@ -394,6 +394,8 @@ TEST_F(BagBoxesTest, TheSelfCheckNoticesUnpaidAndUnconsumedBoxes) {
 
 TEST_F(BagBoxesTest, TheTutorialsBoxBringsOneSetOfEquipment) {
     UIGuideMisstion::Instance = Node::Create("Guide")->Add<UIGuideMisstion>();
+    // A stand-in that only names the quest: it neither starts one nor draws.
+    UIGuideMisstion::Instance->SetEnabled(false);
     UIGuideMisstion::Instance->targetQuestTb = Tables::GuideQuest::Get(15);
     Bag().OpenItemBox(NewBox(ITEMBOX_TYPE::ALL, REFERENCE_TABLE::GOODS, {1}, {1}, 10), 10);
     KillAndReload();

@@ -99,6 +99,8 @@ TEST_F(BagEquipmentTest, TheGuideChoosesTheTabs) {
     Give(kSword);
     Tables::GuideQuest quest;
     const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance = Node::Create("Guide")->Add<UIGuideMisstion>();
+    // A stand-in that only names the quest: it neither starts one nor draws.
+    UIGuideMisstion::Instance->SetEnabled(false);
     guide->targetQuestTb = &quest;
 
     for (const auto& [moving, tab, side] : {std::tuple{std::vector{4, 3, 5}, 2, 4}, {{14, 2, 0}, 1, -1}, {{4}, 0, 0}}) {

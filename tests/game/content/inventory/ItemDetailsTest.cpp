@@ -354,6 +354,7 @@ TEST_F(ItemDetailsTest, AStageLinkSaysWhyItStays) {
 
 TEST_F(ItemDetailsTest, ASourceLinkTravelsOnlyToAReachedStage) {
     constexpr int kChapterSixStage = 1060101;  // Every boss is open from there.
+    PassGuide();                               // and so are the dungeons
     FinishSetUp();
     Account().SetBestStage(1010105);
     const int before = Account().GameStage;

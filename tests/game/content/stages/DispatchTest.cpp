@@ -30,6 +30,7 @@ protected:
         for (const int key : {kRobin, kPip, kMila}) Account().AddMercenary(key, 1, true);
         Account().AddPet(kChick, 1, true);
         Account().Gold = 0;
+        PassGuide();
         Open(UIDispatch::Instance);
     }
 

@@ -138,6 +138,7 @@ protected:
               std::optional<float> bar = std::nullopt, int stage = 3020111) {
         if (GetParam()) SpeakKorean();
         Reach(stage);
+        PassGuide();  // a player this far on has opened every screen
         EnterBattle();
         if (stocked) Stock();
         for (const Screen& screen : screens) {
