@@ -77,6 +77,7 @@ class Journey(SystemTest):
     def test_a_new_guest_grows_and_is_paid_for_a_rest(self):
         with Game(self.folder) as game:
             game.do("enter")
+            game.do("guide 14")  # as far as the guide goes before it leads to the dungeons
             player = Player(game)
             player.play_until(90, spending=False)
             self.assertGreater(player.account()["bestStage"], 1010101)
