@@ -75,6 +75,8 @@ protected:
         JoinCompanion(kPet);
         Account().AddMercenary(kMage, 1, true);
         Account().AddPet(kOtherPet, 1, true);
+        // A player with companions is past the guide's first steps, whose banners would cover the screen's toasts.
+        PassGuide();
         EnterBattle();
         Settle();
     }

@@ -10,9 +10,12 @@
 namespace vorlane {
 namespace {
 
-class GuideNpcTalkTest : public BattleTest {
+class GuideNpcTalkTest : public BareBattleTest {
 protected:
+    // Past the guide, whose own quests would queue talks of their own.
     GuideNpcTalkTest() {
+        PassGuide();
+        EnterBattle();
         GuideNpcTalk::Enabled = true;
         GuideNpcTalk::Boot();
     }
