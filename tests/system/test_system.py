@@ -558,9 +558,10 @@ class Window(SystemTest):
         self.play(server=server)
         game = self.start(BIN / "vorlane", "--data-dir", self.folder, "--server", server.url, env=environment)
 
-        # The click is on the title's start button. The first stage clear writes the quests.
-        quests = self.folder / "quests.json"
-        before, deadline = quests.read_bytes(), time.monotonic() + 240
+        # The click is on the title's start button. The first stage clear writes the guide's quest, whose kills it
+        # counts; the missions count only once the guide has opened them.
+        quests = self.folder / "guidequests.json"
+        before, deadline = quests.read_bytes() if quests.exists() else b"", time.monotonic() + 240
         while not quests.exists() or quests.read_bytes() == before:
             if game.poll() is not None:
                 self.fail(f"the game ended in the battle\n{state(game)}")

@@ -13,9 +13,9 @@ namespace {
 /// A popup with four arrows in each of its six lists, and nothing else.
 class ArrowBoard : public UIPopup {
     void BuildLayout() override {
-        for (std::vector<Ref<Node>>* list : {&GuideMissionArrowList, &GuideMission2ndArrowList, &GuideMission3ndArrowList,
-                                             &GuideMission4ndArrowList, &GuideMission5ndArrowList,
-                                             &GuideMission6ndArrowList}) {
+        for (std::vector<Ref<Node>>* list :
+             {&GuideMissionArrowList, &GuideMission2ndArrowList, &GuideMission3ndArrowList, &GuideMission4ndArrowList,
+              &GuideMission5ndArrowList, &GuideMission6ndArrowList}) {
             for (int arrow = 0; arrow < 4; ++arrow) list->push_back(Theme::Group(this, "Arrow").Hidden());
         }
     }
