@@ -21,6 +21,7 @@ class PartyCraftingTest : public BattleTest {
 protected:
     PartyCraftingTest() {
         Session().SetGameSpeed(0);
+        PassGuide();  // the missions count
         auto mission = std::make_shared<QuestInfo>();
         mission->questKey = 1;
         Account().QuestDic[QUEST_TYPE::MANUFACTURING] = {mission};
