@@ -82,22 +82,14 @@ void UIEnchant::OnStart() {
     HideMaxDialog();
 }
 
-void UIEnchant::OnFrame() {
-    if (UiScreen::Size() != arrangedFor) ArrangeForScreen();
-}
-
 void UIEnchant::PopupOpen() {
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::ENCHANT;
     RefreshAwakenTabLock();
     SetActiveChildObj(true);
     SetShown(ListPanel, false);
     SetShown(MaxValueDialog, false);
-    if (const Ref<UIInventory> bag = UIInventory::Instance) {
-        bag->isEquipInven = true;
-        Start(OpenInvenPopUP(bag));
-        SmithyEquipTabMemory::Open();
-        SetShown(bag->BackObj, false);
-    }
+    OpenBagBeside();
+    SmithyEquipTabMemory::Open();
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->StartGuideMissionStepChecker(this);
     Init(0, 0);
 }
@@ -105,9 +97,7 @@ void UIEnchant::PopupOpen() {
 void UIEnchant::PopupClose() {
     SmithyEquipTabMemory::SaveScroll();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
-    const Ref<UIInventory> bag = UIInventory::Instance;
-    if (bag) SetShown(bag->BackObj, true);
-    if (bag && bag->IsOpen()) bag->ManagerClosePopup();
+    CloseBagBeside();
     SetShown(ListPanel, false);
     SetActiveChildObj(false);
 }

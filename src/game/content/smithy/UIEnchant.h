@@ -86,10 +86,8 @@ public:
 protected:
     void BuildLayout() override;  // UIEnchantLayout.cpp
     void OnStart() override;
-    void OnFrame() override;
 
 private:
-    void ArrangeForScreen();  // UIEnchantLayout.cpp
     void ClearChecks();
     void RefreshCheckText();
     void SetChangeBtnMaxLook(int slot, bool atMax);
@@ -100,8 +98,6 @@ private:
     std::int64_t _enchantPowBefore = 0;
     bool _renewalWaiting = false;
     std::vector<const Tables::BuffData*> listed;
-    Ref<Node> page;
-    Vec2 arrangedFor;
 };
 
 }  // namespace vorlane

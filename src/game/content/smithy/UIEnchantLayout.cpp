@@ -2,12 +2,10 @@
 #include "game/content/smithy/UIEnchant.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
-#include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
-#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -15,10 +13,6 @@ namespace vorlane {
 
 namespace {
 
-constexpr Vec2 kWindowAt{-268, -36};
-constexpr Vec2 kWindowSize{704, 616};
-constexpr float kPortraitGap = 8;
-constexpr float kTabsY = 268;
 constexpr float kItemX = -232;
 constexpr float kRightX = 116;
 constexpr float kRowWidth = 424;
@@ -30,18 +24,8 @@ constexpr Vec2 kListSize{440, 600};
 
 }  // namespace
 
-void UIEnchant::ArrangeForScreen() {
-    arrangedFor = UiScreen::Size();
-    const float top = arrangedFor.y / 2 - UiParts::kUprightFullScreenBar - kPortraitGap;
-    page->SetLocalPosition(UiScreen::IsPortrait() ? Vec2(0, top - kWindowSize.y / 2) : kWindowAt);
-}
-
 void UIEnchant::BuildLayout() {
-    node->Add<PortraitStackLayout>()->SetEnabled(false);
-    UiParts::FullScreenBackdrop(this);
-    page = Theme::Group(this, "Page", kWindowAt);
-    const auto window = Theme::Frame(page, "Window", {Vec2::Zero, kWindowSize});
-    BuildSmithyTabs(window, kEnchantTab, kTabsY);
+    const Ref<Node> window = BuildPage(kEnchantTab);
 
     Theme::Inset(window, "ItemBack", {kItemX, -36, 224, 520});
     TargetItem = ItemSlot::Create(window, "TargetItem", {kItemX, 160}, 112);
@@ -118,7 +102,6 @@ void UIEnchant::BuildLayout() {
     Theme::SecondButton(dialog, "No", "No"_key, {-96, -90, 168, 56}, CLICK(OnClickMaxValueChangeNoButton));
     Theme::MainButton(dialog, "Yes", "Yes"_key, {96, -90, 168, 56}, CLICK(OnClickMaxValueChangeYesButton));
     MaxValueDialog->SetActive(false);
-    ArrangeForScreen();
 }
 
 }  // namespace vorlane

@@ -154,11 +154,7 @@ void UIEnhancement::PopupOpen() {
     ApplyModeVisuals();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::ENHANCEMENT;
     SetActiveChildObj(true);
-    if (const Ref<UIInventory> bag = UIInventory::Instance) {
-        bag->isEquipInven = true;
-        Start(OpenInvenPopUP(bag));
-        SetShown(bag->BackObj, false);
-    }
+    OpenBagBeside();
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->StartGuideMissionStepChecker(this);
     Init(UIInventory::Instance ? UIInventory::Instance->selectEquipTab : 0, 0);
 }
@@ -166,10 +162,8 @@ void UIEnhancement::PopupOpen() {
 void UIEnhancement::PopupClose() {
     SmithyEquipTabMemory::SaveScroll();
     FlushInventoryRefresh();
-    const Ref<UIInventory> bag = UIInventory::Instance;
-    if (bag) SetShown(bag->BackObj, true);
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
-    if (bag && bag->IsOpen() && UiManager::Instance->CanClosePopup(bag)) bag->ManagerClosePopup();
+    CloseBagBeside();
     SetActiveChildObj(false);
 }
 
@@ -183,10 +177,6 @@ void UIEnhancement::Init(int topTab, int sideTab) {
     ItemPtr target = TargetInvenItem;
     if (isCraftMode) target = CraftTarget(target, topTab, sideTab);
     SetEnhanceInfo(target);
-}
-
-void UIEnhancement::OnFrame() {
-    if (UiScreen::Size() != arrangedFor) ArrangeForScreen();
 }
 
 // ---- Modes ----

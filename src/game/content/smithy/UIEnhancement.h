@@ -99,12 +99,10 @@ public:
 
 protected:
     void BuildLayout() override;  // UIEnhancementLayout.cpp
-    void OnFrame() override;
 
 private:
     using ItemPtr = std::shared_ptr<InvenItem>;
 
-    void ArrangeForScreen();  // UIEnhancementLayout.cpp
     void ApplyModeVisuals();
     void ClearView();
     void FillHeader(const InvenItem& item, const Tables::Item& row);
@@ -120,8 +118,6 @@ private:
     Routine ImmortalCraftShow(Ref<ItemSlot> cell, std::shared_ptr<InvenItem> got);
 
     RoutineHandle refreshCall;
-    Ref<Node> page;
-    Vec2 arrangedFor;
 };
 
 }  // namespace vorlane

@@ -3,11 +3,9 @@
 #include "game/content/smithy/UIEnhancement.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
-#include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
-#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -15,10 +13,7 @@ namespace vorlane {
 
 namespace {
 
-constexpr Vec2 kWindowAt{-268, -36};
 constexpr Vec2 kWindowSize{704, 616};
-constexpr float kPortraitGap = 8;
-constexpr float kTabsY = 268;
 constexpr float kItemX = -232;
 constexpr float kRightX = 116;
 constexpr float kRowWidth = 424;
@@ -43,18 +38,8 @@ ValueRow MakeRow(Under parent, std::string name, float y) {
 
 }  // namespace
 
-void UIEnhancement::ArrangeForScreen() {
-    arrangedFor = UiScreen::Size();
-    const float top = arrangedFor.y / 2 - UiParts::kUprightFullScreenBar - kPortraitGap;
-    page->SetLocalPosition(UiScreen::IsPortrait() ? Vec2(0, top - kWindowSize.y / 2) : kWindowAt);
-}
-
 void UIEnhancement::BuildLayout() {
-    node->Add<PortraitStackLayout>()->SetEnabled(false);
-    UiParts::FullScreenBackdrop(this);
-    page = Theme::Group(this, "Page", kWindowAt);
-    const auto window = Theme::Frame(page, "Window", {Vec2::Zero, kWindowSize});
-    BuildSmithyTabs(window, kEnhanceTab, kTabsY);
+    const Ref<Node> window = BuildPage(kEnhanceTab);
 
     Theme::Inset(window, "ItemBack", {kItemX, -36, 224, 520});
     EnhanceTargetItem = ItemSlot::Create(window, "EnhanceTargetItem", {kItemX, 160}, 112);
@@ -107,7 +92,6 @@ void UIEnhancement::BuildLayout() {
     DetailPopup->node->SetLocalScale(kWindowSize.y / UIItemPopup::kSize.y);
     UiParts::CornerClose(DetailPopup, CLICK(OnClickDetailInfoClose));
     DetailPanel->SetActive(false);
-    ArrangeForScreen();
 }
 
 }  // namespace vorlane

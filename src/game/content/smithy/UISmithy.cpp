@@ -18,9 +18,11 @@
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/balance/EquipSlotMods.h"
+#include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UISystem.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 
 namespace vorlane {
@@ -86,6 +88,27 @@ bool MatchesShownTab(const Tables::Item& row, int topTab) {
 
 void UISmithy::OnStart() {
     SetupSmithyTabExtras();
+}
+
+void UISmithy::OnFrame() {
+    if (page && UiScreen::Size() != arrangedFor) ArrangePage();
+}
+
+void UISmithy::OpenBagBeside() {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    if (!bag) return;
+    // The bag reloads every owned list when it opens, so it must open on the equipment, whose tab click chooses the
+    // target again from the new lists.
+    bag->isEquipInven = true;
+    Start(OpenInvenPopUP(bag));
+    SetShown(bag->BackObj, false);
+}
+
+void UISmithy::CloseBagBeside() {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    if (!bag) return;
+    SetShown(bag->BackObj, true);
+    if (bag->IsOpen() && UiManager::Instance->CanClosePopup(bag)) bag->ManagerClosePopup();
 }
 
 // ---- The target ----

@@ -67,6 +67,15 @@ public:
 
 protected:
     void OnStart() override;
+    void OnFrame() override;
+    /// The page's window beside the bag, with the strip of tabs, `selected` marked. Returns the window.
+    Ref<Node> BuildPage(int selected);  // UISmithyLayout.cpp
+    /// Beside the bag, or above it on an upright screen, for the screen's present size.
+    void ArrangePage();  // UISmithyLayout.cpp
+    /// Opens the bag on its equipment beside the page, and hides its shade.
+    void OpenBagBeside();
+    void CloseBagBeside();
+    Ref<Node> page;
     /// The strip of the seven tabs along the top of `window`, with `selected` marked.
     void BuildSmithyTabs(Ref<Node> window, int selected, float y);  // UISmithyLayout.cpp
     /// Closes the page shown and opens `target` in its place. False when popups may not open now.
@@ -80,6 +89,7 @@ private:
     bool _craftTabHooked = false;
     Ref<Node> _awakenLock;
     bool _extrasSet = false;
+    Vec2 arrangedFor;
 };
 
 }  // namespace vorlane

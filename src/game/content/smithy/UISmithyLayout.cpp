@@ -2,6 +2,9 @@
 
 #include "engine/Node.h"
 #include "game/content/smithy/UISmithy.h"
+#include "game/ui/UiParts.h"
+#include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -9,6 +12,11 @@ namespace vorlane {
 
 namespace {
 
+/// The page stands left of the bag, in the room that the full-screen frame leaves.
+constexpr Vec2 kWindowAt{-268, -36};
+constexpr Vec2 kWindowSize{704, 616};
+constexpr float kPortraitGap = 8;
+constexpr float kTabsY = 268;
 constexpr float kTabsWidth = 656;
 constexpr float kTabsHeight = 48;
 /// The names by which the pages find their tabs; the awaken tab keeps its old name.
@@ -16,6 +24,24 @@ constexpr std::array kTabNames = {
     "EnhancementTab", "EnhancementMaxTab", "ImmortalCraftTab", "EnchantTab", "JewelTab", "GemTab", "RuneTab"};
 
 }  // namespace
+
+Ref<Node> UISmithy::BuildPage(int selected) {
+    // The page places itself beside the bag, or above it, instead of being stacked.
+    node->Add<PortraitStackLayout>()->SetEnabled(false);
+    UiParts::FullScreenBackdrop(this);
+    page = Theme::Group(this, "Page", kWindowAt);
+    const auto window = Theme::Frame(page, "Window", {Vec2::Zero, kWindowSize});
+    BuildSmithyTabs(window, selected, kTabsY);
+    ArrangePage();
+    return window;
+}
+
+void UISmithy::ArrangePage() {
+    arrangedFor = UiScreen::Size();
+    // Upright, the bag stands in the lower half, so the page takes the top under the frame's bar.
+    const float top = arrangedFor.y / 2 - UiParts::kUprightFullScreenBar - kPortraitGap;
+    page->SetLocalPosition(UiScreen::IsPortrait() ? Vec2(0, top - kWindowSize.y / 2) : kWindowAt);
+}
 
 void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
     const auto tabs =

@@ -76,10 +76,6 @@ void UISocketPanel::OnStart() {
     CloseActionPanel();
 }
 
-void UISocketPanel::OnFrame() {
-    if (UiScreen::Size() != arrangedFor) ArrangeForScreen();
-}
-
 void UISocketPanel::PopupOpen() {
     SelectSocket = -1;
     UiManager::Instance->PopupType = Traits().popupType;
@@ -90,12 +86,8 @@ void UISocketPanel::PopupOpen() {
     for (const Ref<Node>& mark : SelectObjList) SetShown(mark, false);
     // The bag reloads every owned list when it opens, so it must open on the equipment, whose tab click chooses the
     // target again from the new lists.
-    if (const Ref<UIInventory> bag = UIInventory::Instance) {
-        bag->isEquipInven = true;
-        Start(OpenInvenPopUP(bag));
-        SmithyEquipTabMemory::Open();
-        SetShown(bag->BackObj, false);
-    }
+    OpenBagBeside();
+    SmithyEquipTabMemory::Open();
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->StartGuideMissionStepChecker(this);
     Init(0, 0);
 }
@@ -107,11 +99,10 @@ void UISocketPanel::PopupClose() {
         if (const Ref<Button> tab = bag->EtcTabObjList.front()->Parent()->Get<Button>()) tab->SetInteractable(true);
     }
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
-    if (bag) SetShown(bag->BackObj, true);
     CloseActionPanel();
     RestoreBackBtnBinding();
     SetActiveChildObj(false);
-    if (bag && bag->IsOpen()) bag->ManagerClosePopup();
+    CloseBagBeside();
 }
 
 void UISocketPanel::Init(int topTab, int sideTab) {

@@ -106,12 +106,10 @@ protected:
 
     void BuildLayout() override;  // UISocketPanelLayout.cpp
     void OnStart() override;
-    void OnFrame() override;
 
 private:
     using ItemPtr = std::shared_ptr<InvenItem>;
 
-    void ArrangeForScreen();  // UISocketPanelLayout.cpp
     void ShowSlotRow(int index);
     void RefreshButtons();
     void BindBackToSlot(int index);
@@ -126,8 +124,6 @@ private:
     void Release();
 
     bool actionPanelUp = false;
-    Ref<Node> page;
-    Vec2 arrangedFor;
     std::vector<Ref<Node>> costRows;
     std::vector<Ref<Sprite>> costIcons;
     std::vector<Ref<Label>> costTxts;

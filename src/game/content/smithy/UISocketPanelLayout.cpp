@@ -3,24 +3,16 @@
 #include "game/content/smithy/UISocketPanel.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
-#include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
-#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 
 namespace {
-
-/// The page stands left of the bag, in the room that the full-screen frame leaves.
-constexpr Vec2 kWindowAt{-268, -36};
-constexpr Vec2 kWindowSize{704, 616};
-constexpr float kPortraitGap = 8;
-constexpr float kTabsY = 268;
 
 constexpr float kItemX = -232;
 constexpr float kSlotsX = 116;
@@ -35,25 +27,11 @@ constexpr int kCostRows = 2;
 
 }  // namespace
 
-void UISocketPanel::ArrangeForScreen() {
-    arrangedFor = UiScreen::Size();
-    // Upright, the bag stands in the lower half, so the page takes the top under the frame's bar.
-    const float top = arrangedFor.y / 2 - UiParts::kUprightFullScreenBar - kPortraitGap;
-    page->SetLocalPosition(UiScreen::IsPortrait() ? Vec2(0, top - kWindowSize.y / 2) : kWindowAt);
-}
-
 void UISocketPanel::BuildLayout() {
     const Member& member = Traits();
-    // The page places itself beside the bag, or above it, instead of being stacked.
-    node->Add<PortraitStackLayout>()->SetEnabled(false);
-    UiParts::FullScreenBackdrop(this);
-    // The frame's bar names the page, so the window has no title of its own.
-    page = Theme::Group(this, "Page", kWindowAt);
-    const auto window = Theme::Frame(page, "Window", {Vec2::Zero, kWindowSize});
-    const int tab = member.kind == EquipSlotUnlock::Kind::Socket ? kJewelTab
-                    : member.kind == EquipSlotUnlock::Kind::Gem  ? kGemTab
-                                                                 : kRuneTab;
-    BuildSmithyTabs(window, tab, kTabsY);
+    const Ref<Node> window = BuildPage(member.kind == EquipSlotUnlock::Kind::Socket ? kJewelTab
+                                       : member.kind == EquipSlotUnlock::Kind::Gem  ? kGemTab
+                                                                                    : kRuneTab);
 
     // The target item.
     Theme::Inset(window, "ItemBack", {kItemX, -36, 224, 520});
@@ -106,7 +84,6 @@ void UISocketPanel::BuildLayout() {
     UnEquipedBtnObj = Theme::MainButton(frame, "UnequipBtn", "UI_JEWEL_UNEQUIP_BTN"_key, {0, -172, 240, 64},
                                         CLICK(OnClickUnEquipJewel));
     SetJewelObj->SetActive(false);
-    ArrangeForScreen();
 }
 
 }  // namespace vorlane
