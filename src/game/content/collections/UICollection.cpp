@@ -5,6 +5,7 @@
 #include "base/Enum.h"
 #include "base/RunState.h"
 #include "engine/Time.h"
+#include "game/content/collections/CollectionBonusHeader.h"
 #include "game/content/collections/CollectionBulkActions.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -217,6 +218,13 @@ void UICollection::ActiveCollectionTypeTabNotimg() {
         badge->SetActive(shown);
     }
     RefreshMainCollectionNoti(true);
+}
+
+bool UICollection::CloseBonusBreakdown() {
+    const Ref<CollectionBonusHeader> header = node->GetInChildren<CollectionBonusHeader>(Search::All);
+    if (!header || !header->breakdownRoot || !header->breakdownRoot->ActiveSelf()) return false;
+    header->CloseBreakdown();
+    return true;
 }
 
 void UICollection::CheckCollectionNotiImage() {

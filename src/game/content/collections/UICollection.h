@@ -58,6 +58,9 @@ public:
     /// Lights the main menu's collection badge; unforced calls come at most every MAIN_NOTI_MIN_INTERVAL.
     static void RefreshMainCollectionNoti(bool force);
 
+    /// Closes the bonus's breakdown when it is up, and says so: the back key closes it before the popup.
+    bool CloseBonusBreakdown();
+
     /// The badges of this popup's collection tabs, each a child of its tab.
     std::vector<Ref<Node>> notiImage;
 

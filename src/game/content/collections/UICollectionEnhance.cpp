@@ -113,6 +113,7 @@ void UICollection_Enhance::PopupClose() {
 }
 
 bool UICollection_Enhance::StepBack() {
+    if (CloseBonusBreakdown()) return true;
     if (SuccessPanel && SuccessPanel->ActiveSelf()) {
         OnClickCloseSuccessEnhancePanel();
         return true;

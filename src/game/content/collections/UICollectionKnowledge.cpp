@@ -119,6 +119,7 @@ void UICollection_Knewledge::PopupClose() {
 }
 
 bool UICollection_Knewledge::StepBack() {
+    if (CloseBonusBreakdown()) return true;
     if (monsterDetailPanel && monsterDetailPanel->ActiveSelf()) {
         CloseMonsterDetailInfoPopUp();
         return true;

@@ -102,6 +102,7 @@ void UICollectionTitle::PopupClose() {
 }
 
 bool UICollectionTitle::StepBack() {
+    if (CloseBonusBreakdown()) return true;
     if (unLockPopUpObj && unLockPopUpObj->ActiveSelf()) {
         CloseUnLockInfoPopUp();
         return true;

@@ -131,6 +131,7 @@ void UITwoCollections::PopupClose() {
 }
 
 bool UITwoCollections::StepBack() {
+    if (CloseBonusBreakdown()) return true;
     if (unLockSuccessPanel && unLockSuccessPanel->ActiveSelf()) {
         OnClickCloseUnLockSuccessPanel();
         return true;
