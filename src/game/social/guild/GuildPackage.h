@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vorlane {
 
 /// The guild's weekly package, shop product 800974.
@@ -12,6 +14,10 @@ public:
     /// False, with a toast of its own, while the player may not buy the package; true for other products.
     static bool CanBuy(int bmKey);
     static void OnPurchased(int bmKey);
+    /// Whether the product is the guild's package, whose count starts again every week.
+    static bool IsWeekly(int bmKey);
+    /// The purchase dialog's description, with the guild's gift note added for its package.
+    static std::string BuyDesc(int bmKey, const std::string& desc);
 };
 
 }  // namespace vorlane

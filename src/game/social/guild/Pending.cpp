@@ -45,4 +45,12 @@ void GuildManager::SetMenuEntryVisible(bool visible) {}
 
 void GuildManager::Touch() {}
 
+bool GuildPackage::IsWeekly(int bmKey) {
+    return false;
+}
+
+std::string GuildPackage::BuyDesc(int bmKey, const std::string& desc) {
+    return desc;
+}
+
 }  // namespace vorlane
