@@ -44,14 +44,6 @@ void MonthlyBlessHud::Ensure() {}
 
 void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
 
-Ref<Node> UIPayShop::CreateNotiBadge(Ref<Node> parent, const std::string& name) {
-    return nullptr;
-}
-
-bool UIPayShop::HasUnseenPackage() {
-    return false;
-}
-
 void UIPayShop::OnClickRefundGuide() {}
 
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
