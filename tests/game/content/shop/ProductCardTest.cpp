@@ -7,6 +7,7 @@
 
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/BMSlotBase.h"
+#include "game/content/shop/BMSlotTypes.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/ui/InGameUi.h"
@@ -15,6 +16,7 @@
 #include "platform/Preferences.h"
 #include "support/UiTest.h"
 #include "widgets/Button.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 
@@ -30,6 +32,7 @@ constexpr int kAd = 800706;          // an ad, 5 a day
 constexpr int kGuide = 800707;       // after guide mission 1050
 constexpr int kAfterOther = 800708;  // after product 800705
 constexpr int kStore = 800709;       // through the store
+constexpr int kRich = 800710;        // through the store, gold, mileage and diamonds
 constexpr int kHalf = 800832;
 constexpr int kWhitelisted = 800828;
 constexpr int kCompanion = 800992;
@@ -37,7 +40,8 @@ constexpr int kCompanion = 800992;
 class ProductCardTest : public UiTest {
 protected:
     ProductCardTest() {
-        SetTable("Reward", R"({"Gold": {"ItemKey": [1], "ItemQty": [10]}})");
+        SetTable("Reward", R"({"Gold": {"ItemKey": [1], "ItemQty": [10]},
+            "GoldAndMileage": {"ItemKey": [1, 8, 2], "ItemQty": [1500, 40, 30]}})");
         SetTable("BM", R"({
             "800701": {"BM_Name_Text": "Dia", "BMFree_PriceType": 2, "BM_Price": 100, "BM_PurchaseLimit": 1,
                        "BM_PurchaseCount": 10, "BM_Rewards": ["Gold"]},
@@ -50,6 +54,8 @@ protected:
             "800707": {"BMFree_PriceType": 5, "BM_Unlock_Type": 1, "BM_Unlock": 1050, "BM_Rewards": ["Gold"]},
             "800708": {"BMFree_PriceType": 5, "BM_Unlock_Type": 2, "BM_Unlock": 800705, "BM_Rewards": ["Gold"]},
             "800709": {"BM_PID": "pack.store", "BMFree_PriceType": 1, "BM_PurchaseCount": 5, "BM_Rewards": ["Gold"]},
+            "800710": {"BM_PID": "pack.two", "BMFree_PriceType": 1, "BM_Efficiency": 300,
+                       "BM_Description_Text": "Dia", "BM_Rewards": ["GoldAndMileage", "Nothing"]},
             "800832": {"BMFree_PriceType": 5, "BM_Rewards": ["Gold"]},
             "800828": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_Rewards": ["Gold"]},
             "800992": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_PurchaseCount": 1, "BM_Rewards": ["Gold"]},
@@ -109,6 +115,35 @@ TEST_F(ProductCardTest, TheCountPriceAndButtonFollowTheLimitAndThePriceType) {
     wide->node->SetLocalPosition({340, 0, 0});
     Settle();
     Shot("product-cards");
+}
+
+TEST_F(ProductCardTest, EachLayoutShowsWhatTheProductGivesOnceAcrossRefreshes) {
+    const auto tall = BMSlotBase::Create(InGameUi::PopupLayer, BMSlotType::Length, "Tall").As<BMLengthTypeSlot>();
+    const auto wide = BMSlotBase::Create(InGameUi::PopupLayer, BMSlotType::Width, "Wide").As<BMWidthTypeSlot>();
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        tall->SetBMSlotInfo(kRich);
+        wide->SetBMSlotInfo(kRich);
+        card->SetBMSlotInfo(kRich);
+    }
+    // Mileage is no item cell: it goes on the badge, which a store product shows.
+    EXPECT_EQ(tall->ItemSlotGrid->node->ChildCount(), 2);
+    EXPECT_EQ(wide->ItemSlotGrid->node->ChildCount(), 2);
+    EXPECT_EQ(tall->BMMileageCount->PlainText(), "+40");
+    EXPECT_TRUE(tall->BMMiliegeObj->ActiveSelf());
+    EXPECT_TRUE(tall->BMRewardValueObj->ActiveSelf());
+    EXPECT_EQ(tall->BMRewardValue->PlainText(), "300% value");
+    EXPECT_FALSE(tall->BMRemoteDescTxt->node->ActiveSelf());
+    EXPECT_EQ(wide->BMDescriptionTxt->PlainText(), "Diamond");
+    EXPECT_EQ(card.As<BMSmallTypeSlot>()->RewardItemCount->PlainText(), "x30") << "the last item that is not mileage";
+
+    card->node->SetLocalPosition({-500, 0, 0});
+    tall->node->SetLocalPosition({-200, 0, 0});
+    wide->node->SetLocalPosition({280, 0, 0});
+    Settle();
+    Shot("product-layouts");
+
+    tall->SetBMSlotInfo(kLimited);
+    EXPECT_FALSE(tall->BMRewardValueObj->ActiveSelf());
 }
 
 TEST_F(ProductCardTest, TheLockHoldsUntilTheGuideOrTheOtherProductIsDone) {

@@ -1,0 +1,117 @@
+// What each layout of a product card adds to the common card.
+
+#include "game/content/shop/BMSlotTypes.h"
+
+#include "base/Format.h"
+#include "engine/Time.h"
+#include "game/content/shop/BMRewardRemote.h"
+#include "game/content/shop/MileageEventConfig.h"
+#include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr int kMileageItem = 8;
+constexpr int kMonsterPassType = 3;
+constexpr float kItemCellSize = 72;
+
+void ShowValueBadge(const Ref<Node>& badge, const Ref<Label>& value, const Tables::BM& row) {
+    if (!badge) return;
+    badge->SetActive(row.BM_Efficiency >= 1);
+    if (value && row.BM_Efficiency >= 1)
+        value->SetText(Utility::FmtSafe(Utility::GetText("UI_Store_Description2"), row.BM_Efficiency));
+}
+
+/// Fills the item strip once: a refresh finds it full and leaves it.
+void FillRewardCells(BMSlotBase& card, const Ref<Grid>& grid, bool labelled, bool skipEmptyKeys) {
+    const Tables::BM* row = card.BmTables;
+    if (!row || !grid || grid->node->ChildCount() > 0) return;
+    for (const std::string& rewardKey : row->BM_Rewards) {
+        const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
+        if (!reward) continue;
+        for (std::size_t j = 0; j < reward->ItemKey.size() && j < reward->ItemQty.size(); ++j) {
+            const int item = reward->ItemKey[j];
+            const int qty = reward->ItemQty[j];
+            if (skipEmptyKeys && item <= 0) continue;
+            if (item == kMileageItem) {
+                MileageEventConfig::SetShopMileage(card.BMMileageCount, qty, row->key, row->BM_PID);
+                continue;
+            }
+            std::string label;
+            if (labelled && row->BM_Type == kMonsterPassType) {
+                const bool premium = j < reward->Reward_Types.size() && reward->Reward_Types[j] == 1;
+                label = Utility::GetText(premium ? "UI_Store_Buy_MunsleyRewards_Label" : "UI_Dungeon_Tap1");
+            }
+            const Ref<ItemSlot> cell =
+                ItemSlot::Create(grid, Format("Item{0}", grid->node->ChildCount()), {}, kItemCellSize);
+            cell->SetTouchable(false);
+            cell->SetSlotInfo(item, qty, label);
+        }
+        grid->Reposition();
+    }
+}
+
+}  // namespace
+
+void BMLengthTypeSlot::SetBMSlotInfo(int key) {
+    BMSlotBase::SetBMSlotInfo(key);
+    if (!BmTables || BmTables->key != key) return;
+    ShowValueBadge(BMRewardValueObj, BMRewardValue, *BmTables);
+    if (BMRemoteDescTxt) {
+        const std::optional<std::string> line = BMRewardRemote::DescLine(key);
+        const bool shown = line && !line->empty();
+        BMRemoteDescTxt->node->SetActive(shown);
+        if (shown) BMRemoteDescTxt->SetText("[FFD27A]" + *line + "[-]");
+    }
+    FillRewardCells(*this, ItemSlotGrid, true, false);
+}
+
+void BMWidthTypeSlot::SetBMSlotInfo(int key) {
+    BMSlotBase::SetBMSlotInfo(key);
+    if (!BmTables || BmTables->key != key) return;
+    ShowValueBadge(BMRewardValueObj, BMRewardValue, *BmTables);
+    if (BMDescriptionTxt)
+        BMDescriptionTxt->SetText(BMRewardRemote::SlotDesc(key, Utility::GetText(BmTables->BM_Description_Text)));
+    _offer = TimedOffers::OfferOf(key);
+    if (_offer) {
+        _nextTick = 0;
+        RefreshCountdown();
+    }
+    FillRewardCells(*this, ItemSlotGrid, false, true);
+}
+
+void BMWidthTypeSlot::OnFrame() {
+    if (_offer) RefreshCountdown();
+}
+
+void BMWidthTypeSlot::RefreshCountdown() {
+    const double now = Time::Unscaled();
+    if (now < _nextTick || !BMDescriptionTxt) return;
+    // Rebuilt once a second, though checked every frame.
+    _nextTick = now + 1;
+    BMDescriptionTxt->SetText(TimedOffers::ShopRemainText(_offer));
+}
+
+void BMSmallTypeSlot::SetBMSlotInfo(int key) {
+    BMSlotBase::SetBMSlotInfo(key);
+    if (!BmTables || BmTables->key != key) return;
+    for (const std::string& rewardKey : BmTables->BM_Rewards) {
+        const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
+        if (!reward) continue;
+        for (std::size_t j = 0; j < reward->ItemKey.size() && j < reward->ItemQty.size(); ++j) {
+            const int item = reward->ItemKey[j];
+            if (item <= 0) continue;
+            if (item == kMileageItem)
+                MileageEventConfig::SetShopMileage(BMMileageCount, reward->ItemQty[j], key, BmTables->BM_PID);
+            else if (RewardItemCount)
+                RewardItemCount->SetText(Format("x{0:#,0}", reward->ItemQty[j]));
+        }
+    }
+}
+
+}  // namespace vorlane
