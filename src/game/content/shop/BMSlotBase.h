@@ -85,6 +85,8 @@ protected:
     void IsCheckSlotOpen();
     void SetCountText(const Tables::BM& row);
     void SetPrice(const Tables::BM& row);
+    /// What the player already owns: the button is disabled and the price says so.
+    void ShowOwned();
     /// Disables the buy button and writes `text` in place of the price.
     void ShowUnavailable(const std::string& text);
 

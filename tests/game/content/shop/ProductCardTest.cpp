@@ -8,6 +8,7 @@
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/BMSlotBase.h"
 #include "game/content/shop/BMSlotTypes.h"
+#include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/ui/InGameUi.h"
@@ -41,6 +42,7 @@ class ProductCardTest : public UiTest {
 protected:
     ProductCardTest() {
         SetTable("Reward", R"({"Gold": {"ItemKey": [1], "ItemQty": [10]},
+            "Costume": {"ItemKey": [1, 810301], "ItemQty": [5, 1]},
             "GoldAndMileage": {"ItemKey": [1, 8, 2], "ItemQty": [1500, 40, 30]}})");
         SetTable("BM", R"({
             "800701": {"BM_Name_Text": "Dia", "BMFree_PriceType": 2, "BM_Price": 100, "BM_PurchaseLimit": 1,
@@ -56,6 +58,7 @@ protected:
             "800709": {"BM_PID": "pack.store", "BMFree_PriceType": 1, "BM_PurchaseCount": 5, "BM_Rewards": ["Gold"]},
             "800710": {"BM_PID": "pack.two", "BMFree_PriceType": 1, "BM_Efficiency": 300,
                        "BM_Description_Text": "Dia", "BM_Rewards": ["GoldAndMileage", "Nothing"]},
+            "800711": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_PurchaseCount": 5, "BM_Rewards": ["Costume"]},
             "800832": {"BMFree_PriceType": 5, "BM_Rewards": ["Gold"]},
             "800828": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_Rewards": ["Gold"]},
             "800992": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_PurchaseCount": 1, "BM_Rewards": ["Gold"]},
@@ -144,6 +147,20 @@ TEST_F(ProductCardTest, EachLayoutShowsWhatTheProductGivesOnceAcrossRefreshes) {
 
     tall->SetBMSlotInfo(kLimited);
     EXPECT_FALSE(tall->BMRewardValueObj->ActiveSelf());
+}
+
+TEST_F(ProductCardTest, AnOwnedCostumeCannotBeBoughtAgainWhateverItsLimit) {
+    constexpr int kCostumePack = 800711;
+    const Ref<BMSlotBase> tall = BMSlotBase::Create(InGameUi::PopupLayer, BMSlotType::Length, "Tall");
+    for (const Ref<BMSlotBase>& each : {tall, card}) {
+        Account().CostumeList.clear();
+        each->SetBMSlotInfo(kCostumePack);
+        EXPECT_TRUE(each->BuyPoroductBtn->IsInteractable());
+        Account().CostumeList.push_back(std::make_shared<InvenCostume>(InvenCostume{.key = 810301, .isGet = true}));
+        each->SetBMSlotInfo(kCostumePack);
+        EXPECT_FALSE(each->BuyPoroductBtn->IsInteractable());
+        EXPECT_EQ(each->BMPriceTxt->PlainText(), "You already own this.");
+    }
 }
 
 TEST_F(ProductCardTest, TheLockHoldsUntilTheGuideOrTheOtherProductIsDone) {

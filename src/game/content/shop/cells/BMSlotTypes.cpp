@@ -2,13 +2,21 @@
 
 #include "game/content/shop/BMSlotTypes.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "engine/Time.h"
+#include "game/content/cosmetics/CostumeRevealGate.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/shop/MileageEventConfig.h"
+#include "game/content/smithy/ImmortalIcons.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/ItemRecords.h"
+#include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 
@@ -56,7 +64,47 @@ void FillRewardCells(BMSlotBase& card, const Ref<Grid>& grid, bool labelled, boo
     }
 }
 
+/// The first costume among the product's items, in reward and item order.
+const Tables::CostumeItem* CostumeOf(const Tables::BM& row) {
+    for (const std::string& rewardKey : row.BM_Rewards)
+        if (const Tables::Reward* reward = Tables::Reward::Get(rewardKey))
+            for (const int item : reward->ItemKey)
+                if (const Tables::CostumeItem* costume = Tables::CostumeItem::Get(item)) return costume;
+    return nullptr;
+}
+
+/// The first wing among the product's items.
+const Tables::Item* WingOf(const Tables::BM& row) {
+    for (const std::string& rewardKey : row.BM_Rewards)
+        if (const Tables::Reward* reward = Tables::Reward::Get(rewardKey))
+            for (const int item : reward->ItemKey)
+                if (const Tables::Item* found = Tables::Item::Get(item);
+                    found && found->ItemType == static_cast<int>(ITEM_TYPE::WING))
+                    return found;
+    return nullptr;
+}
+
+bool OwnsCostume(int costumeKey) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return false;
+    return std::ranges::any_of(account->CostumeList,
+                               [&](const auto& owned) { return owned && owned->key == costumeKey && owned->isGet; });
+}
+
+bool OwnsWing(int wingKey) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return false;
+    const auto held = [&](const auto& item) { return item && item->ItemKey == wingKey && item->Count > 0; };
+    const auto worn = [&](const auto& item) { return item && item->ItemKey == wingKey; };
+    return std::ranges::any_of(account->ItemList, held) || std::ranges::any_of(account->EquipList, worn);
+}
+
 }  // namespace
+
+void BMSlotBase::ShowOwned() {
+    if (BuyPoroductBtn) BuyPoroductBtn->SetInteractable(false);
+    if (BMPriceTxt) BMPriceTxt->SetText(Utility::GetText("UI_Hallows_Possession"));
+}
 
 void BMLengthTypeSlot::SetBMSlotInfo(int key) {
     BMSlotBase::SetBMSlotInfo(key);
@@ -67,6 +115,11 @@ void BMLengthTypeSlot::SetBMSlotInfo(int key) {
         const bool shown = line && !line->empty();
         BMRemoteDescTxt->node->SetActive(shown);
         if (shown) BMRemoteDescTxt->SetText("[FFD27A]" + *line + "[-]");
+    }
+    if (const Tables::CostumeItem* costume = CostumeOf(*BmTables)) {
+        if (key != CostumeRevealGate::XMAS_ZR_BM && BMImage && !costume->ProfileImg.empty())
+            ImmortalIcons::Apply(BMImage, costume->ProfileImg);
+        if (OwnsCostume(costume->key) || BoughtCount(key) >= 1) ShowOwned();
     }
     FillRewardCells(*this, ItemSlotGrid, true, false);
 }
@@ -111,6 +164,17 @@ void BMSmallTypeSlot::SetBMSlotInfo(int key) {
             else if (RewardItemCount)
                 RewardItemCount->SetText(Format("x{0:#,0}", reward->ItemQty[j]));
         }
+    }
+    if (const Tables::CostumeItem* costume = CostumeOf(*BmTables)) {
+        if (BMImage && !costume->ItemIcon.empty()) {
+            ImmortalIcons::Apply(BMImage, costume->ItemIcon);
+            BMImage->node->SetLocalScale({0.5f, 0.5f, 1});
+        }
+        if (OwnsCostume(costume->key) || BoughtCount(key) >= 1) ShowOwned();
+    }
+    if (const Tables::Item* wing = WingOf(*BmTables)) {
+        if (BMImage && !wing->ItemIcon.empty()) ImmortalIcons::Apply(BMImage, wing->ItemIcon);
+        if (OwnsWing(wing->key) || BoughtCount(key) >= 1) ShowOwned();
     }
 }
 
