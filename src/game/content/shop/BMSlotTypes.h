@@ -46,6 +46,9 @@ class BMSmallTypeSlot : public BMSlotBase {
 public:
     void SetBMSlotInfo(int key) override;
 
+    /// The costume's grade, abilities and possession effects, in the information box.
+    void ShowCostumeInfoPopup(int costumeKey);
+
     Ref<Label> RewardItemCount;
     Ref<Node> OnePlusOneImg;
 };

@@ -161,6 +161,18 @@ TEST_F(ProductCardTest, AnOwnedCostumeCannotBeBoughtAgainWhateverItsLimit) {
         EXPECT_FALSE(each->BuyPoroductBtn->IsInteractable());
         EXPECT_EQ(each->BMPriceTxt->PlainText(), "You already own this.");
     }
+    // The tall card names what the costume does; a tap on the small card's picture tells it in full.
+    const auto tallCard = tall.As<BMLengthTypeSlot>();
+    EXPECT_TRUE(tallCard->BMRewardValueObj->ActiveSelf());
+    EXPECT_FALSE(tallCard->BMRewardValue->PlainText().empty());
+    card->node->SetLocalPosition({-300, 0, 0});
+    tall->node->SetLocalPosition({100, 0, 0});
+    Settle();
+    Shot("product-costume");
+    card->BMImage->node->Get<Button>()->onClick.Invoke(card->BMImage->node);
+    Settle();
+    EXPECT_TRUE(player.Sees("Border Ranger"));
+    Shot("product-costume-info");
 }
 
 TEST_F(ProductCardTest, TheLockHoldsUntilTheGuideOrTheOtherProductIsDone) {

@@ -17,7 +17,7 @@ namespace vorlane {
 
 namespace {
 
-constexpr Vec2 kSmall{232, 300};
+constexpr Vec2 kSmall{232, 320};
 constexpr Vec2 kLength{296, 456};
 constexpr Vec2 kWidth{600, 280};
 constexpr Vec2 kBuySize{184, 56};
@@ -53,7 +53,8 @@ Ref<BMSlotBase> BMSlotBase::Create(Ref<Node> parent, BMSlotType type, std::strin
     // The wide card puts its picture on the left and its words beside it; the others stack them.
     const bool isWide = type == BMSlotType::Width;
     const float imageSize = isWide ? 176 : (type == BMSlotType::Small ? 120 : 176);
-    const Vec2 imageAt = isWide ? Vec2{-size.x / 2 + 24 + imageSize / 2, 16} : Vec2{0, top - 64 - imageSize / 2};
+    const Vec2 imageAt = isWide ? Vec2{-size.x / 2 + 24 + imageSize / 2, 16}
+                                : Vec2{0, top - (type == BMSlotType::Small ? 56 : 64) - imageSize / 2};
     const float textX = isWide ? imageAt.x + imageSize / 2 + 16 : -size.x / 2 + 16;
     const float textW = isWide ? size.x / 2 - textX - 16 : size.x - 32;
 
@@ -61,7 +62,7 @@ Ref<BMSlotBase> BMSlotBase::Create(Ref<Node> parent, BMSlotType type, std::strin
         Theme::Heading(card, "Name", "", {isWide ? textX + textW / 2 : 0, top - 32, textW, 40}).Font(Theme::kBodyFont);
     cell->BMImage = Theme::Image(card, "Image", "goods_diamond", {imageAt, {imageSize, imageSize}});
     cell->BMBuyCountTxt =
-        Theme::Caption(card, "BuyCount", "", {isWide ? textX + textW / 2 : 0, bottom + kBuySize.y + 32, textW, 28})
+        Theme::Caption(card, "BuyCount", "", {isWide ? textX + textW / 2 : 0, bottom + 12 + kBuySize.y + 18, textW, 28})
             .Tint(Theme::kMuted);
 
     const Vec2 buyAt = isWide ? Vec2{size.x / 2 - 16 - kBuySize.x / 2, bottom + 16 + kBuySize.y / 2}
@@ -96,7 +97,7 @@ Ref<BMSlotBase> BMSlotBase::Create(Ref<Node> parent, BMSlotType type, std::strin
         wide->ItemScrollView = wide->ItemSlotGrid->node->GetInParents<ScrollView>();
     } else if (small) {
         small->RewardItemCount =
-            Theme::Heading(card, "RewardCount", "", {0, imageAt.y - imageSize / 2 - 20, size.x - 32, 36});
+            Theme::Heading(card, "RewardCount", "", {0, imageAt.y - imageSize / 2 - 18, size.x - 32, 32});
     }
 
     const auto lock = Theme::LockCover(card);

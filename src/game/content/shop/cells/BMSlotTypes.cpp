@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "engine/Time.h"
 #include "game/content/cosmetics/CostumeRevealGate.h"
+#include "game/content/cosmetics/CostumeSpecialEffects.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/shop/MileageEventConfig.h"
 #include "game/content/smithy/ImmortalIcons.h"
@@ -15,10 +16,13 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 
@@ -99,11 +103,49 @@ bool OwnsWing(int wingKey) {
     return std::ranges::any_of(account->ItemList, held) || std::ranges::any_of(account->EquipList, worn);
 }
 
+/// The player's record of the costume, or a new one at enhancement 0.
+InvenCostume EntryOf(int costumeKey) {
+    if (const Ref<AccountManager> account = AccountManager::Existing())
+        for (const auto& owned : account->CostumeList)
+            if (owned && owned->key == costumeKey) return *owned;
+    return InvenCostume{.key = costumeKey};
+}
+
+/// The costume's abilities, and apart from them its possession and special effects.
+struct CostumeEffects {
+    std::vector<std::string> abilities;
+    std::vector<std::string> effects;
+};
+
+CostumeEffects EffectsOf(const Tables::CostumeItem& costume) {
+    const InvenCostume entry = EntryOf(costume.key);
+    CostumeEffects out;
+    for (const int key : costume.Ability)
+        if (const Tables::Ability* ability = Tables::Ability::Get(key))
+            out.abilities.push_back(
+                Format("{0} +{1:#,0}", Utility::GetText(ability->AbilityName), entry.GetAbility(key)));
+    for (const int key : costume.Retenion_Effect_Index)
+        if (const Tables::BuffData* buff = Tables::BuffData::Get(key))
+            out.effects.push_back(UiManager::ReturnRetentionOptionTxt(entry, buff));
+    for (const std::string& line : CostumeSpecialEffects::Lines(costume.key)) out.effects.push_back(line);
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty()) text += separator;
+        text += part;
+    }
+    return text;
+}
+
 }  // namespace
 
 void BMSlotBase::ShowOwned() {
     if (BuyPoroductBtn) BuyPoroductBtn->SetInteractable(false);
     if (BMPriceTxt) BMPriceTxt->SetText(Utility::GetText("UI_Hallows_Possession"));
+    if (BMCostImg) BMCostImg->node->SetActive(false);
 }
 
 void BMLengthTypeSlot::SetBMSlotInfo(int key) {
@@ -120,8 +162,24 @@ void BMLengthTypeSlot::SetBMSlotInfo(int key) {
         if (key != CostumeRevealGate::XMAS_ZR_BM && BMImage && !costume->ProfileImg.empty())
             ImmortalIcons::Apply(BMImage, costume->ProfileImg);
         if (OwnsCostume(costume->key) || BoughtCount(key) >= 1) ShowOwned();
+        const CostumeEffects effects = EffectsOf(*costume);
+        const std::string abilities = Joined(effects.abilities, " / ");
+        const std::string others = Joined(effects.effects, " / ");
+        if (BMRewardValueObj && BMRewardValue && !(abilities.empty() && others.empty())) {
+            BMRewardValueObj->SetActive(true);
+            BMRewardValue->SetText(others.empty() ? abilities : abilities + "\n" + others);
+        }
     }
     FillRewardCells(*this, ItemSlotGrid, true, false);
+}
+
+void BMSmallTypeSlot::ShowCostumeInfoPopup(int costumeKey) {
+    const Tables::CostumeItem* costume = Tables::CostumeItem::Get(costumeKey);
+    if (!costume || !UISystem::Instance) return;
+    const CostumeEffects effects = EffectsOf(*costume);
+    std::string desc = Joined(effects.abilities, " / ");
+    for (const std::string& line : effects.effects) desc += "\n▶ " + line;
+    UISystem::Instance->OpenInformationPopup(costume->ItemName, desc, Format("UI_GRADE_TITLE_{0}", costume->ItemGrade));
 }
 
 void BMWidthTypeSlot::SetBMSlotInfo(int key) {
@@ -170,6 +228,8 @@ void BMSmallTypeSlot::SetBMSlotInfo(int key) {
             ImmortalIcons::Apply(BMImage, costume->ItemIcon);
             BMImage->node->SetLocalScale({0.5f, 0.5f, 1});
         }
+        if (BMImage && !BMImage->node->Get<Button>())
+            Theme::Clickable(BMImage, CLICK(ShowCostumeInfoPopup, costume->key));
         if (OwnsCostume(costume->key) || BoughtCount(key) >= 1) ShowOwned();
     }
     if (const Tables::Item* wing = WingOf(*BmTables)) {
