@@ -4,6 +4,8 @@
 
 namespace vorlane {
 
+class BMSlotBase;
+
 /// The guild's weekly package, shop product 800974.
 class GuildPackage {
 public:
@@ -18,6 +20,8 @@ public:
     static bool IsWeekly(int bmKey);
     /// The purchase dialog's description, with the guild's gift note added for its package.
     static std::string BuyDesc(int bmKey, const std::string& desc);
+    /// The guild's gift note on the package's shop card; other cards are left alone.
+    static void SlotNote(BMSlotBase& card);
 };
 
 }  // namespace vorlane

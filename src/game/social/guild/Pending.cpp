@@ -53,4 +53,6 @@ std::string GuildPackage::BuyDesc(int bmKey, const std::string& desc) {
     return desc;
 }
 
+void GuildPackage::SlotNote(BMSlotBase& card) {}
+
 }  // namespace vorlane

@@ -59,6 +59,9 @@ protected:
             "800710": {"BM_PID": "pack.two", "BMFree_PriceType": 1, "BM_Efficiency": 300,
                        "BM_Description_Text": "Dia", "BM_Rewards": ["GoldAndMileage", "Nothing"]},
             "800711": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_PurchaseCount": 5, "BM_Rewards": ["Costume"]},
+            "800202": {"BM_Description_Text": "Dia", "BMFree_PriceType": 2, "BM_Price": 10, "BM_Rewards": ["Gold"]},
+            "800203": {"BM_Description_Text": "Dia", "BMFree_PriceType": 2, "BM_Price": 10, "BM_Rewards": ["Gold"]},
+            "800204": {"BM_Description_Text": "Dia", "BMFree_PriceType": 2, "BM_Price": 10, "BM_Rewards": ["Gold"]},
             "800832": {"BMFree_PriceType": 5, "BM_Rewards": ["Gold"]},
             "800828": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_Rewards": ["Gold"]},
             "800992": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_PurchaseCount": 1, "BM_Rewards": ["Gold"]},
@@ -173,6 +176,20 @@ TEST_F(ProductCardTest, AnOwnedCostumeCannotBeBoughtAgainWhateverItsLimit) {
     Settle();
     EXPECT_TRUE(player.Sees("Border Ranger"));
     Shot("product-costume-info");
+}
+
+TEST_F(ProductCardTest, ADatedPassCardCarriesItsDescriptionAndTheGoblinPassItsDiscount) {
+    const auto line = [](const Ref<BMSlotBase>& cell) { return cell->node->Find<Label>("MPassDescTxt"); };
+    // key, the line shown or none
+    const std::vector<std::pair<int, std::string>> cases = {
+        {800202, "Diamond"}, {800203, "First month at a discount\nDiamond"}, {800204, ""}, {kLimited, ""}};
+    for (const auto& [key, text] : cases) {
+        const Ref<BMSlotBase> tall = BMSlotBase::Create(InGameUi::PopupLayer, BMSlotType::Length, "Tall");
+        tall->SetBMSlotInfo(key);
+        tall->SetBMSlotInfo(key);
+        EXPECT_EQ(line(tall) ? line(tall)->PlainText() : "", text) << key;
+        tall->node->Destroy();
+    }
 }
 
 TEST_F(ProductCardTest, TheLockHoldsUntilTheGuideOrTheOtherProductIsDone) {

@@ -10,12 +10,14 @@
 #include "game/content/cosmetics/CostumeSpecialEffects.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/shop/MileageEventConfig.h"
+#include "game/content/shop/MonthlyPassSlotUi.h"
 #include "game/content/smithy/ImmortalIcons.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/social/guild/GuildPackage.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UISystem.h"
@@ -152,6 +154,8 @@ void BMLengthTypeSlot::SetBMSlotInfo(int key) {
     BMSlotBase::SetBMSlotInfo(key);
     if (!BmTables || BmTables->key != key) return;
     ShowValueBadge(BMRewardValueObj, BMRewardValue, *BmTables);
+    MonthlyPassSlotUi::Apply(*this);
+    GuildPackage::SlotNote(*this);
     if (BMRemoteDescTxt) {
         const std::optional<std::string> line = BMRewardRemote::DescLine(key);
         const bool shown = line && !line->empty();
