@@ -45,8 +45,12 @@ void NetworkManager::SellEquipItem(List<InvenItem> itemList, const Callback& suc
     // The caller pays for the stacks in the callback: the stacks must not go without the price, nor the price come
     // twice.
     const auto whole = SaveTransaction::Scope();
-    for (const std::shared_ptr<InvenItem>& stack : itemList) std::erase(Account().ItemList, stack);
+    for (const std::shared_ptr<InvenItem>& stack : itemList) {
+        std::erase(Account().ItemList, stack);
+        std::erase(Account().GotItemList, stack);
+    }
     Store().SaveEquipItems();
+    Account().CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::ITEM, true);
     Reply(success);
 }
 
@@ -60,7 +64,9 @@ void NetworkManager::DeleteEquipItem(List<InvenItem> itemList, const Callback& s
         return stack && FindRecord(itemList, &InvenItem::ItemKey, stack->ItemKey) != nullptr;
     };
     std::erase_if(Account().ItemList, isListed);
+    std::erase_if(Account().GotItemList, isListed);
     Store().SaveEquipItems();
+    Account().CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::ITEM, true);
     Reply(success);
 }
 

@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/ScopeGuard.h"
+#include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/cloudsave/CloudSnapshot.h"
@@ -15,6 +16,7 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/hero/UIUpgrade.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/stats/balance/BalanceParams.h"
@@ -378,6 +380,24 @@ TEST_F(PowerFollowsPlayTest, EveryChangeShowsThePowerThatAFreshStartComputes) {
     }
     EXPECT_TRUE(Account().IsEquipMer(kMage));
     EXPECT_EQ(Account().GetSkillInfo(skill)->level, 2);
+}
+
+// An item's holding effect counts while a copy is held: a sale takes it away at once, as a restart would.
+TEST_F(PowerFollowsPlayTest, ASoldItemTakesItsHoldingEffectWithIt) {
+    constexpr int kRing = 70001;
+    ASSERT_FALSE(UIInventory::GetItem(kRing));
+    ASSERT_GT(Tables::Item::Get(kRing)->Retenion_Effect_Index, 0);
+    const std::int64_t before = PlayerControl::LastTeamPower();
+    NetworkManager::Instance()->AddEquipItem(kRing, 1);
+    player.Run(0.5);
+    ASSERT_GT(PlayerControl::LastTeamPower(), before);
+
+    NetworkManager::Instance()->SellEquipItem({UIInventory::GetItem(kRing)}, {});
+    player.Run(0.5);
+    EXPECT_EQ(PlayerControl::LastTeamPower(), before);
+    for (const auto& [stat, bonuses] : PlayerControl::Instance->RetentionBuffList) {
+        for (const Buff::RetentionBuff& bonus : bonuses) EXPECT_NE(bonus.senderKey, kRing);
+    }
 }
 
 }  // namespace

@@ -45,7 +45,19 @@ float& HeroBonus(const BuffData& row, std::size_t line, int senderKey, Matches m
 
 // ---- Holdings ----
 
+/// An item's holding effect goes with its last copy, as a start that no longer finds the item never gives it.
+void DropEffectsOfItemsGone(const AccountManager& account) {
+    KeySet held;
+    for (const auto& item : account.GotItemList) held.insert(item->ItemKey);
+    const auto gone = [&held](const Buff::RetentionBuff& bonus) {
+        const Tables::Item* row = held.contains(bonus.senderKey) ? nullptr : Tables::Item::Get(bonus.senderKey);
+        return row && row->Retenion_Effect_Index == bonus.buffKey;
+    };
+    for (auto& [stat, bonuses] : PlayerControl::Instance->RetentionBuffList) std::erase_if(bonuses, gone);
+}
+
 void InputEquipment(AccountManager& account) {
+    if (PlayerControl::Instance) DropEffectsOfItemsGone(account);
     for (const auto& item : account.GotItemList) {
         const Tables::Item* row = Tables::Item::Get(item->ItemKey);
         if (!row) continue;

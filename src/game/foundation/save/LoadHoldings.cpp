@@ -106,6 +106,8 @@ void LoadEquipment(AccountManager& account) {
     account.GotItemList = account.ItemList;
     std::erase_if(account.GotItemList, [](const auto& item) { return item->Count <= 0; });
     std::ranges::stable_sort(account.GotItemList, std::greater{}, &InvenItem::ItemKey);
+    // A reload during play may find items gone, and their holding effects with them.
+    account.CalculateRetentionConstantOption(RETENTIONOPTION_TYPE::ITEM, true);
 }
 
 bool RenameRetiredUseItems(const RecordList<InvenUseItem>& useItems) {
