@@ -55,7 +55,7 @@ protected:
             "800706": {"BMFree_PriceType": 4, "BM_PurchaseLimit": 1, "BM_PurchaseCount": 5, "BM_Rewards": ["Gold"]},
             "800707": {"BMFree_PriceType": 5, "BM_Unlock_Type": 1, "BM_Unlock": 1050, "BM_Rewards": ["Gold"]},
             "800708": {"BMFree_PriceType": 5, "BM_Unlock_Type": 2, "BM_Unlock": 800705, "BM_Rewards": ["Gold"]},
-            "800709": {"BM_PID": "pack.store", "BMFree_PriceType": 1, "BM_PurchaseCount": 5, "BM_Rewards": ["Gold"]},
+            "800709": {"BM_PID": "pack.store", "BMFree_PriceType": 1, "BM_Price": 1200, "BM_PurchaseCount": 5, "BM_Rewards": ["Gold"]},
             "800710": {"BM_PID": "pack.two", "BMFree_PriceType": 1, "BM_Efficiency": 300,
                        "BM_Description_Text": "Dia", "BM_Rewards": ["GoldAndMileage", "Nothing"]},
             "800711": {"BMFree_PriceType": 2, "BM_Price": 10, "BM_PurchaseCount": 5, "BM_Rewards": ["Costume"]},
@@ -98,7 +98,7 @@ TEST_F(ProductCardTest, TheCountPriceAndButtonFollowTheLimitAndThePriceType) {
         EXPECT_EQ(CountText(), count);
         EXPECT_EQ(card->BMPriceTxt->PlainText(), price);
         EXPECT_EQ(card->BuyPoroductBtn->IsInteractable(), usable);
-        EXPECT_EQ(card->BMMiliegeObj->ActiveSelf(), false);
+        EXPECT_EQ(card->BMMiliegeObj->ActiveSelf(), key == kStore) << "store products carry the mileage badge";
     }
     // A key without a row leaves the card as it was.
     card->SetBMSlotInfo(899999);

@@ -6,6 +6,7 @@
 #include "game/content/shop/MileageEventConfig.h"
 #include "game/content/shop/MonthlyPassManager.h"
 #include "game/content/shop/ShopSaleCountdown.h"
+#include "game/content/shop/TimedOffers.h"
 #include "game/content/smithy/ImmortalIcons.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ProgressRecords.h"
@@ -128,7 +129,8 @@ void BMSlotBase::SetPrice(const Tables::BM& row) {
     };
     switch (row.BMFree_PriceType) {
         case 1:
-            if (BMPriceTxt) BMPriceTxt->SetText(BMManager::StorePriceText(row.key));
+            // The store's price once it has one, as every other screen that sells the product shows it.
+            if (BMPriceTxt) BMPriceTxt->SetText(TimedOffers::PriceText(row));
             Show(BMCostImg, false);
             break;
         case 2: cost("com_item_jewel_001"); break;
