@@ -234,6 +234,8 @@ void UISkill::BuildSlot(Ref<Node> row) {
     TweenPosition::PingPong(pointer, 0.4f, {0, 52, 0}, {0, 60, 0})->ease = Ease::InOut;
     SelectObjList.push_back(highlight);
     GuideMission3ndArrowList.push_back(UiParts::GuideArrow(view.back));
+    // The guide's pointer to the slot that a skill being placed goes into.
+    GuideMission4ndArrowList.push_back(UiParts::GuideArrow(view.back, "PlaceArrow"));
 }
 
 // ---- The list ----
