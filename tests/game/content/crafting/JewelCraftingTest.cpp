@@ -185,6 +185,23 @@ TEST_F(JewelCraftingTest, AnOfferThatNeverArmsStopsBlockingAfterItsTime) {
     EXPECT_TRUE(CraftRetryRules::BlockForPendingRetry(pending)) << "an ad may show for two minutes";
 }
 
+TEST_F(JewelCraftingTest, AnArmedOfferThatCannotShowAgainStopsBlockingAfterTenSeconds) {
+    auto record = CraftRetryRules::NewRetry(1, &Recipe(kRubyRecipe), true);
+    int asked = 0;
+    record->reopen = [&asked] { ++asked; };  // the question cannot come up: another popup holds the screen
+    std::shared_ptr<CraftRetry> pending = record;
+    EXPECT_TRUE(CraftRetryRules::BlockForPendingRetry(pending));
+    EXPECT_EQ(ToastText(), UiManager::GetText("UiMsg_Craft_RetryFirst"));
+    player.Run(CraftRetryRules::RETRY_STUCK_SEC - 2);
+    EXPECT_TRUE(CraftRetryRules::BlockForPendingRetry(pending)) << "still inside its ten seconds";
+    EXPECT_FALSE(record->closed);
+    player.Run(3);
+    EXPECT_FALSE(CraftRetryRules::BlockForPendingRetry(pending));
+    EXPECT_TRUE(record->closed);
+    EXPECT_FALSE(pending);
+    EXPECT_GE(asked, 2);
+}
+
 TEST_F(JewelCraftingTest, ManaStonesAreCraftedFromMaterials) {
     Recipe(kStoneRecipe).ProductionProbability = 100;
     NetworkManager::Instance()->AddMaterial({kCommonStone}, {10});
