@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "base/Json.h"
 #include "game/actions/NetworkManager.h"
+#include "game/app/server/ServerClock.h"
 #include "game/content/crafting/ManufacturingSlot.h"
+#include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/foundation/records/ProgressRecords.h"
@@ -68,6 +71,52 @@ TEST_F(PartyCraftingTest, ARequestTheServiceRefusesCountsNoMission) {
     EXPECT_EQ(Account().GetAggregatePieceCount(kCommonPieces), 5);
     EXPECT_EQ(MissionCount(), 0);
     EXPECT_FALSE(Panel().isManufacturing);
+}
+
+TEST_F(PartyCraftingTest, TheCountStaysWithinABatchAndACountShortOfGoodsIsRefused) {
+    Recipe().ProductionProbability = 100;
+    Recipe().ProductionGoodsKey = 1;
+    Recipe().ProductionGoodsCost = 10;
+    const int need = Recipe().MaterialCount.at(0);
+    Account().AddPiece(Tables::Piece::Get(kCommonPieces), need * 200, true);
+    Account().Gold = 505;
+    OpenOnMercenaries();
+    Panel().SetManufacturingInfo(&Recipe());
+    for (int tap = 0; tap < 120; ++tap) Panel().OnClickPlus();
+    EXPECT_EQ(Panel().manufacturingCount, UIPartyManufacturing::MAX_MANUFACTURE);
+    Panel().OnClickMin();
+    EXPECT_EQ(Panel().manufacturingCount, 1);
+    Panel().OnClickMax();
+    EXPECT_EQ(Panel().manufacturingCount, 50) << "the gold pays for 50";
+
+    Panel().OnClickPlus();  // the goods do not hold the count back, the craft button does
+    EXPECT_EQ(Panel().manufacturingCount, 51);
+    Panel().OnClickManufaturing();
+    EXPECT_EQ(UISystem::Instance->MsgTxt->Text(), UiManager::GetText("UI_MANUFACTURING_NOT_ENOUGH_MATERIAL"));
+    EXPECT_EQ(Account().GetAggregatePieceCount(kCommonPieces), need * 200);
+    EXPECT_EQ(Account().Gold, 505U);
+    EXPECT_EQ(MissionCount(), 0);
+    EXPECT_FALSE(Panel().isManufacturing);
+}
+
+TEST_F(PartyCraftingTest, ARateEventStrikesThroughTheOldChanceUntilItsWindowEnds) {
+    Recipe().ProductionProbability = 30;
+    RateEvent::Boot();
+    OpenOnMercenaries();
+    Panel().SetManufacturingInfo(&Recipe());
+    const std::string plain = Panel().rateTxt->Text();
+    EXPECT_THAT(plain, testing::Not(testing::HasSubstr("[s]")));
+
+    const std::int64_t now = ServerClock::UtcNowMs();
+    Json event = Json::Parse(R"({"on": true, "all": {"mul": 2}})").value();
+    event.Set("start", now).Set("end", now + 5'000);
+    RateEvent::Apply(Json::Object().Set("craft", event));
+    EXPECT_THAT(Panel().rateTxt->Text(), testing::HasSubstr("[s]"));
+    EXPECT_THAT(Panel().rateTxt->Text(), testing::HasSubstr("→"));
+
+    player.Run(5 + 2.5);
+    EXPECT_EQ(Panel().rateTxt->Text(), plain) << "the event is over within two seconds of its end";
+    RateEvent::Apply(Json());
 }
 
 TEST_F(PartyCraftingTest, ThePanelComesBackWithTheCraftingScreenAndItsMarkStays) {
