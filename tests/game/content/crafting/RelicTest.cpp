@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/actions/NetworkManager.h"
+#include "game/content/collections/CollectionBulkActions.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
 #include "game/foundation/account/RecordLists.h"
@@ -108,6 +109,8 @@ TEST_F(RelicTest, ARelicIsEnhancedToTheTopAndStrengthensTheHero) {
     EXPECT_FALSE(Enhancing().enhanceBtn->node->ActiveSelf()) << "nothing is above the top";
     EXPECT_GT(GameManager::CalculateTeamPower(), power);
     EXPECT_LT(Account().Dia, 1'000'000);
+    EXPECT_EQ(CollectionBulkActions::TargetOf(Account(), kCup), UIRelicEnhancement::MAX_LEVEL)
+        << "the enhancement collection counts the new level";
     Shot("relic_enhanced");
 }
 
