@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "base/Json.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/content/crafting/CraftBusyGate.h"
 #include "game/content/crafting/ManufactureTabMemory.h"
 #include "game/content/crafting/ManufacturingSlot.h"
+#include "game/content/crafting/MythicOpenConfig.h"
+#include "game/content/crafting/ReforgeJewel.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
@@ -14,6 +17,7 @@
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
@@ -200,6 +204,56 @@ TEST_F(JewelCraftingTest, AnArmedOfferThatCannotShowAgainStopsBlockingAfterTenSe
     EXPECT_TRUE(record->closed);
     EXPECT_FALSE(pending);
     EXPECT_GE(asked, 2);
+}
+
+TEST_F(JewelCraftingTest, ABatchReforgeWhosePlanChangedBeforeTheConfirmIsCancelled) {
+    ReforgeGate::Apply(Json::Parse(R"({"enabled": true})").value());
+    NetworkManager::Instance()->AddJewel({102, 103}, {20, 30});
+    NetworkManager::Instance()->AddMaterial({ReforgeJewel::STONE_KEY}, {10'000});
+    Open(UIManufacturingJewel::Instance);
+    Panel().OnClickSlotListTopTab(UIManufacturingJewel::REFORGE_TAB);
+    player.Run(0.1);
+    ASSERT_TRUE(Panel().IsReforgeTab());
+    Panel().reforgeResultKey = kRuby;
+    Panel().OnClickReforgeNav(6, 0);
+    ASSERT_EQ(Panel().reforgeBatchTarget, kRuby);
+
+    Panel().OnClickReforgeBatch();
+    ASSERT_TRUE(Asking());
+    NetworkManager::Instance()->AddJewel({103}, {10});  // the plan on screen no longer holds
+    UIChoicePopup::Instance->OnClickLeftBtn();
+    EXPECT_EQ(ToastText(), UiText::Get("UI_Reforge_BatchChanged", "조건이 바뀌어 취소했습니다. 다시 확인해 주세요.",
+                                       "Conditions changed. Cancelled — please check again."));
+    EXPECT_EQ(Jewels(kRuby), 0);
+    EXPECT_EQ(Jewels(103), 40);
+    EXPECT_EQ(ReforgeJewel::OwnedStone(), 10'000);
+
+    player.Run(0.5);
+    ASSERT_EQ(Panel().reforgeBatchTarget, kRuby);
+    Panel().OnClickReforgeBatch();
+    ASSERT_TRUE(Asking()) << ToastText();
+    UIChoicePopup::Instance->OnClickLeftBtn();
+    EXPECT_GT(Jewels(kRuby), 0) << "an unchanged plan goes ahead";
+    EXPECT_LT(ReforgeJewel::OwnedStone(), 10'000);
+}
+
+TEST_F(JewelCraftingTest, OpeningGradeEightAddsItsRecipes) {
+    Open(UIManufacturingJewel::Instance);
+    const auto gradeEight = [] {
+        int found = 0;
+        for (int tab = 1; tab <= 3; ++tab) {
+            for (const Tables::ProductionItem* recipe : Panel().RecipesOf(tab)) {
+                const Tables::Jewel* product = Tables::Jewel::Get(recipe->ResultItem);
+                if (product && product->JewelGrade == 8) ++found;
+            }
+        }
+        return found;
+    };
+    MythicOpenConfig::Apply(Json::Parse(R"({"maxGradeV2": 7})").value());
+    EXPECT_EQ(gradeEight(), 0);
+    MythicOpenConfig::Apply(Json::Parse(R"({"maxGradeV2": 8})").value());
+    EXPECT_GT(gradeEight(), 0) << "the open screen takes the new recipes";
+    MythicOpenConfig::Apply(Json());
 }
 
 TEST_F(JewelCraftingTest, ManaStonesAreCraftedFromMaterials) {
