@@ -221,6 +221,7 @@ void UIPartyManufacturing::ApplySkillTabLock() {
     if (locked == skillTabLockApplied) return;
     skillTabLockApplied = locked;
     craftTabs->Tab(kSkillTab)->SetGreyed(locked == 1);
+    SetShown(SkillLockIcon, locked == 1);
 }
 
 void UIPartyManufacturing::RefreshSubTabOn() {

@@ -88,6 +88,7 @@ public:
     Ref<Button> plusBtn, minusBtn, maxBtn, minBtn, craftBtn;
     Ref<RecyclingGrid> recipeGrid;
     Ref<Node> NotiImage, SkillTabNoti;
+    Ref<Node> SkillLockIcon;  ///< On the skill tab while skill crafting is closed.
     Ref<Node> successPanel;
     Ref<ItemSlot> successSlot;
     Ref<Label> successCountTxt, successNameTxt, successGradeTxt, successDescTxt;

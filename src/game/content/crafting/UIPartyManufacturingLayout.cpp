@@ -26,6 +26,7 @@ void UIPartyManufacturing::BuildLayout() {
     BuildCraftTabs(recipes, {0, 264, 576, 48}, kColleagueTab);
     NotiImage = Theme::Group(recipes, "Noti").Hidden();
     SkillTabNoti = craftTabs->Dot(kSkillTab);
+    SkillLockIcon = Theme::Icon(craftTabs->Tab(kSkillTab)->node, "SkillLockIcon", "ui_lock", {40, 12}, 20).Hidden();
     const float listHeight = kPaneSize.y - 104;
     Theme::Inset(recipes, "ListBack", {0, -28, kPaneSize.x - 32, listHeight + 8});
     recipeGrid = Theme::RecyclingList(recipes, "List", {0, -28, kPaneSize.x - 40, listHeight},

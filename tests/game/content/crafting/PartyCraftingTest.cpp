@@ -5,6 +5,7 @@
 #include "game/app/server/ServerClock.h"
 #include "game/content/crafting/ManufacturingSlot.h"
 #include "game/content/crafting/RateEvent.h"
+#include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/foundation/records/ProgressRecords.h"
@@ -117,6 +118,22 @@ TEST_F(PartyCraftingTest, ARateEventStrikesThroughTheOldChanceUntilItsWindowEnds
     player.Run(5 + 2.5);
     EXPECT_EQ(Panel().rateTxt->Text(), plain) << "the event is over within two seconds of its end";
     RateEvent::Apply(Json());
+}
+
+TEST_F(PartyCraftingTest, AClosedSkillTabShowsItsLockAndRefusesTheTap) {
+    SkillCraftRemote::Apply(Json::Parse(R"({"open": false})").value());
+    OpenOnMercenaries();
+    EXPECT_TRUE(Panel().SkillLockIcon->ActiveSelf());
+    Panel().OnClickSubSkill();
+    EXPECT_EQ(Panel().currentMode, UIPartyManufacturing::MODE::COLLEAGUE);
+    Shot("party_skill_locked");
+    Resize(720, 1600);
+    player.Run(0.2);
+    Shot("party_skill_locked_upright");
+
+    SkillCraftRemote::Apply(Json::Parse(R"({"open": true, "maxGrade": 9})").value());
+    Panel().OnClickSubSkill();
+    EXPECT_FALSE(Panel().SkillLockIcon->ActiveSelf());
 }
 
 TEST_F(PartyCraftingTest, ThePanelComesBackWithTheCraftingScreenAndItsMarkStays) {
