@@ -9,7 +9,6 @@
 #include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/events/UIAccessTimeEvent.h"
-#include "game/content/events/UIAttendance.h"
 #include "game/content/events/UIEvent.h"
 
 namespace vorlane {
@@ -29,8 +28,6 @@ bool ShellEventManager::IsDisplayActive() const {
 std::string ShellEventManager::IconName() const {
     return {};
 }
-
-void UIAttendance::CreateSlot() {}
 
 void UIEvent::RefreshAccessTime() {}
 

@@ -140,7 +140,7 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     add(MenuSpot::HELLSHOP, "HellShop", "hud_market", "UI_HellMarket_Title"_key, UIShop::Instance);
     hud->PassTicketNewObj = add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance);
     hud->AttendanceNewObj =
-        add(MenuSpot::NONE, "Attendance", "hud_attendance", "HUD_ATTENDANCE"_key, UIAttendance::Instance);
+        Theme::RedDot(Entry(grid, "Attendance", "hud_attendance", "HUD_ATTENDANCE"_key, Opens(UIAttendance::Instance)));
     hud->MailNewObj = add(MenuSpot::MAIL, "Mail", "hud_mail", "HUD_MAIL"_key, UIMail::Instance);
     add(MenuSpot::HELP, "Help", "ui_help", "UI_Help_Title"_key, UIAllGoodsInfo::Instance);
     hud->CouponButtonObj = Entry(grid, "coupon", "hud_coupon", "UI_COUPON"_key).Hidden();
