@@ -135,15 +135,8 @@ void UIAttendance::OnStart() {
     const bool taken = TakenToday();
     isInitOpenPopup = !taken && !NewbieQuiet::Active();
     if (UiManager::Instance) SetShown(UiManager::Instance->AttendanceNewObj, !taken);
-    _waitsForQuiet = !taken && !isInitOpenPopup;
+    if (!taken && !isInitOpenPopup) NewbieQuiet::WhenDone("attendance", Bind([this] { OpenAfterNewbieQuiet(); }));
     CreateSlot();
-}
-
-void UIAttendance::OnFrame() {
-    // The quiet minutes have no call of their own when they end: the popup watches for it while it waits.
-    if (!_waitsForQuiet || NewbieQuiet::Active()) return;
-    _waitsForQuiet = false;
-    OpenAfterNewbieQuiet();
 }
 
 void UIAttendance::OpenAfterNewbieQuiet() {

@@ -45,7 +45,6 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnFrame() override;
     void PopupOpen() override;
     void PopupClose() override;
 
@@ -62,8 +61,6 @@ public:
 
 private:
     void BuildLayout() override;  // UIAttendanceLayout.cpp
-
-    bool _waitsForQuiet = false;
 };
 
 }  // namespace vorlane
