@@ -524,16 +524,19 @@ TEST_F(HudTest, ThePortraitFollowsTheChosenPictureAndKeepsItsOwnForAnUnknownOne)
     EXPECT_EQ(portrait->SpriteName(), "hud_boss");
 }
 
-TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotForHiddenEntries) {
-    // Nothing waits in the collections, whose entry the menu offers.
+TEST_F(HudTest, TheMenuClosesOnATapOutsideAndShowsNoDotWhenNothingWaits) {
+    // Nothing waits in the collections or the check-in, whose entries the menu offers.
     for (auto& [kind, entries] : Account().collectionKnowledgeDic) {
         for (const auto& entry : entries) entry->slotSate = ToInt(COLLECTION_STATE::RECEIVED);
     }
     UICollection::RefreshMainCollectionNoti(true);
+    EXPECT_TRUE(Ui().AttendanceNewObj->ActiveSelf()) << "today's check-in is open";
+    Account().IsAttendance = true;
+    Ui().RefreshMenuContentNoti();
     player.Tap("Menu");
     EXPECT_TRUE(HudOverlayRule::Hidden());
     EXPECT_TRUE(UiPlayer::CanTap("Settings"));
-    EXPECT_TRUE(Ui().AttendanceNewObj->ActiveSelf());
+    EXPECT_FALSE(Ui().AttendanceNewObj->ActiveSelf());
     EXPECT_FALSE(Ui().MainMenuNewObj->ActiveSelf());
     Shot("menu");
 
