@@ -118,7 +118,8 @@ void AdMobManager::ShowAd(Callback success, Callback fail) {
         if (fail) fail();
         return;
     }
-    if (!HasAdReady()) return GoOnWithoutAd(success, fail);
+    LastAdUnavailable = !HasAdReady();
+    if (LastAdUnavailable) return GoOnWithoutAd(success, fail);
 
     failAction = std::move(fail);
     IsWatchingAd = true;

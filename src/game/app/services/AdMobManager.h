@@ -42,8 +42,9 @@ public:
     void ShowBottomBanner();
     void HideBottomBanner() { bottomBanner.reset(); }
 
-    bool IsWatchingAd = false;  ///< From the request until the reward or the end of the ad.
-    bool isShowAd = false;      ///< A full-screen ad is on screen.
+    bool IsWatchingAd = false;       ///< From the request until the reward or the end of the ad.
+    bool LastAdUnavailable = false;  ///< The last request found no ad to show.
+    bool isShowAd = false;           ///< A full-screen ad is on screen.
 
 private:
     void OnCreate() override;

@@ -45,8 +45,12 @@ std::shared_ptr<CraftRetry> CraftRetryRules::NewRetry(int count, const Tables::P
 void CraftRetryRules::ShowRetryAd(Action retry, Action skipped) {
     if (!retry) return;
     if (!AdMobManager::Instance) return retry();
-    // The ad service grants a few retries a day by itself when no ad can be had, and answers success for them.
-    AdMobManager::Instance->ShowAd(std::move(retry), std::move(skipped));
+    // The ad service grants a few retries a day by itself when no ad can be had; past those, a player who could
+    // not be shown an ad is not made to lose the retry for it.
+    AdMobManager::Instance->ShowAd(retry, [retry, skipped = std::move(skipped)] {
+        if (AdMobManager::Instance && AdMobManager::Instance->LastAdUnavailable) return retry();
+        if (skipped) skipped();
+    });
 }
 
 bool CraftRetryRules::ChoicePopupOpen() {

@@ -5,6 +5,7 @@
 #include "game/app/services/UIAdvBuff.h"
 #include "game/app/title/TouchManager.h"
 #include "game/battle/field/CameraControl.h"
+#include "game/content/crafting/CraftRetryRules.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/modes/automation/AiDailyMode.h"
@@ -112,7 +113,11 @@ TEST_F(AdsTest, WithoutAnAdAFewRewardsADayAreGranted) {
 
     for (int request = 0; request < 11; ++request) RequestAd();
     EXPECT_EQ(std::exchange(outcomes, ""), "SSSSSSSSSSF");
+    EXPECT_TRUE(AdMobManager::Instance->LastAdUnavailable);
     player.Until("No ad is available", 1);
+    // A failed craft's retry does not wait on an ad that cannot be had, past the day's rewards too.
+    CraftRetryRules::ShowRetryAd([this] { outcomes += 'R'; }, [this] { outcomes += 'K'; });
+    EXPECT_EQ(std::exchange(outcomes, ""), "R");
 
     Preferences::SetString(AdMobManager::PP_NOAD_DATE, "20250114");
     RequestAd();
