@@ -123,9 +123,10 @@ Routine CraftRetryRules::CoOpenAdFree() {
 }
 
 CraftRetryRules::Action CraftRetryRules::ShowAndMark(std::shared_ptr<CraftRetry> record, Action open) {
-    return [record, open = std::move(open)] {
+    // The record keeps this action as its reopen, so the action holds the record weakly.
+    return [weak = std::weak_ptr<CraftRetry>(record), open = std::move(open)] {
         if (open) open();
-        if (record && ChoicePopupOpen()) record->stuckSince = -1;
+        if (const auto held = weak.lock(); held && ChoicePopupOpen()) held->stuckSince = -1;
     };
 }
 
@@ -167,14 +168,17 @@ void CraftRetryRules::OpenAdRetryChoice(Ref<Component> owner, std::shared_ptr<Cr
 
 Routine CraftRetryRules::AskFreeRetry(std::shared_ptr<CraftRetry> record, std::string text, Test busy,
                                       RetryAction retry) {
-    record->reopen = ShowAndMark(record, [record, text, retry] { OpenFreeRetryChoice(record, text, retry); });
+    record->reopen = ShowAndMark(record, [weak = std::weak_ptr<CraftRetry>(record), text, retry] {
+        if (const auto held = weak.lock()) OpenFreeRetryChoice(held, text, retry);
+    });
     co_await CoOfferWhenFree([record] { return record->Open(); }, busy, record->reopen, OFFER_WAIT_SEC);
 }
 
 Routine CraftRetryRules::AskAdRetry(Ref<Component> owner, std::shared_ptr<CraftRetry> record, std::string text,
                                     Test busy, RetryAction retry) {
-    record->reopen = ShowAndMark(
-        record, [owner, record, text, busy, retry] { OpenAdRetryChoice(owner, record, text, busy, retry); });
+    record->reopen = ShowAndMark(record, [owner, weak = std::weak_ptr<CraftRetry>(record), text, busy, retry] {
+        if (const auto held = weak.lock()) OpenAdRetryChoice(owner, held, text, busy, retry);
+    });
     co_await CoOfferWhenFree([record] { return record->Open(); }, busy, record->reopen, OFFER_WAIT_SEC);
 }
 
