@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "engine/Math.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -69,6 +70,9 @@ protected:
     void BuildCollectionTabs(Ref<Node> parent, int selected);
     /// Stands the bar down the left side of a wide screen, or lays it along the top of an upright one.
     void ArrangeCollectionTabs(bool upright, float top, float width);
+    /// Arranges the collection tabs for a `screen` of that size and returns the box left for the popup's own
+    /// content: below the tab row when upright, beside the tab bar when wide.
+    Rect ArrangeCollectionFrame(bool upright, Vec2 screen);
 
     Ref<Node> collectionTabBar;
 

@@ -18,14 +18,10 @@
 namespace vorlane {
 namespace {
 
-constexpr Rect kContent = UiParts::kFullScreenContent;
 constexpr float kGap = 8;
 constexpr float kTabHeight = 48;
 constexpr float kRowHeight = 184;
 constexpr float kFootHeight = 64;
-constexpr float kUprightBar = UiParts::kUprightFullScreenBar + 8;
-constexpr float kUprightWidth = 688;
-constexpr float kCollectionRow = 64;
 constexpr float kUprightFoot = 136;
 
 const char* const kTabNames[UICollection_Enhance::TABS] = {"Gear", "Mercenaries", "Pets", "Skills", "Relics"};
@@ -90,17 +86,7 @@ void UICollection_Enhance::OnLateFrame() {
 void UICollection_Enhance::Arrange() {
     arrangedFor = UiScreen::Size();
     const bool upright = UiScreen::IsPortrait();
-    Rect box;
-    if (upright) {
-        const float top = arrangedFor.y / 2 - kUprightBar;
-        ArrangeCollectionTabs(true, top, kUprightWidth);
-        box = Rect::FromCorners({-kUprightWidth / 2, -arrangedFor.y / 2 + kGap * 2},
-                                {kUprightWidth / 2, top - kCollectionRow - kGap});
-    } else {
-        ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
-        box = Rect::FromCorners({kContent.x + TAB_BAR_WIDTH + 16, kContent.y},
-                                {kContent.x + kContent.width, kContent.y + kContent.height});
-    }
+    const Rect box = ArrangeCollectionFrame(upright, arrangedFor);
     const float foot = upright ? kUprightFoot : kFootHeight;
 
     const float tabWidth = (box.width - kGap * (TABS - 1)) / TABS;

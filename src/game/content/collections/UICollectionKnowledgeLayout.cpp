@@ -21,7 +21,6 @@
 namespace vorlane {
 namespace {
 
-constexpr Rect kContent = UiParts::kFullScreenContent;
 constexpr float kGap = 8;
 constexpr float kKindTabHeight = 48;
 constexpr float kSideTabWidth = 128;
@@ -30,10 +29,7 @@ constexpr float kWorldRowHeight = 104;
 /// The foot of the popup: the gauge of the bonus and the claim-all button.
 constexpr float kFootHeight = 56;
 constexpr Vec2 kClaimAll{216, 52};
-/// Upright: what the frame's bar takes from the top, the width that the codex keeps, and the collection tabs' row.
-constexpr float kUprightBar = UiParts::kUprightFullScreenBar + 8;
-constexpr float kUprightWidth = 688;
-constexpr float kCollectionRow = 64;
+/// Upright, the foot of the popup.
 constexpr float kUprightFoot = 136;
 
 const std::vector<Wording> kKindCaptions = {"UI_Collection_Knowledge_Kind1"_key, "UI_Collection_Knowledge_Kind2"_key,
@@ -117,17 +113,7 @@ void UICollection_Knewledge::Arrange() {
     const bool upright = UiScreen::IsPortrait();
 
     // The box that the codex fills, below the collection tabs when upright and beside them when wide.
-    Rect box;
-    if (upright) {
-        const float top = arrangedFor.y / 2 - kUprightBar;
-        ArrangeCollectionTabs(true, top, kUprightWidth);
-        box = Rect::FromCorners({-kUprightWidth / 2, -arrangedFor.y / 2 + kGap * 2},
-                                {kUprightWidth / 2, top - kCollectionRow - kGap});
-    } else {
-        ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
-        box = Rect::FromCorners({kContent.x + TAB_BAR_WIDTH + 16, kContent.y},
-                                {kContent.x + kContent.width, kContent.y + kContent.height});
-    }
+    const Rect box = ArrangeCollectionFrame(upright, arrangedFor);
     codexRoot->SetLocalPosition({});
 
     const float footHeight = upright ? kUprightFoot : kFootHeight;

@@ -15,6 +15,10 @@ constexpr float kTabGap = 8;
 /// Upright, the tabs lie in a row this high.
 constexpr float kRowHeight = 64;
 constexpr float kRowTabWidth = 200;
+/// Upright, the space kept clear at the top of the screen above the tab row.
+constexpr float kUprightBar = UiParts::kUprightFullScreenBar + 8;
+constexpr float kUprightWidth = 688;
+constexpr float kContentGap = 8;
 
 }  // namespace
 
@@ -71,6 +75,18 @@ void UICollection::ArrangeCollectionTabs(bool upright, float top, float width) {
         UiElement::Of(children[i])->SetSize(size);
         if (const Ref<Node> label = children[i]->Find("Label")) UiElement::Of(label)->SetSize(size - Vec2(16, 12));
     }
+}
+
+Rect UICollection::ArrangeCollectionFrame(bool upright, Vec2 screen) {
+    if (upright) {
+        const float top = screen.y / 2 - kUprightBar;
+        ArrangeCollectionTabs(true, top, kUprightWidth);
+        return Rect::FromCorners({-kUprightWidth / 2, -screen.y / 2 + kContentGap * 2},
+                                 {kUprightWidth / 2, top - kRowHeight - kContentGap});
+    }
+    ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
+    return Rect::FromCorners({kContent.x + TAB_BAR_WIDTH + 16, kContent.y},
+                             {kContent.x + kContent.width, kContent.y + kContent.height});
 }
 
 }  // namespace vorlane

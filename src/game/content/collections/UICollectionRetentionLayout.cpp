@@ -14,16 +14,12 @@
 namespace vorlane {
 namespace {
 
-constexpr Rect kContent = UiParts::kFullScreenContent;
 constexpr float kGap = 8;
 constexpr float kTabHeight = 48;
 constexpr float kSideWidth = 132;
 constexpr float kSideHeight = 48;
 constexpr float kHeading = 40;
 constexpr float kRowHeight = 40;
-constexpr float kUprightBar = UiParts::kUprightFullScreenBar + 8;
-constexpr float kUprightWidth = 688;
-constexpr float kCollectionRow = 64;
 constexpr int kKinds = 5;
 constexpr int kSides = 7;
 const char* const kKindNames[kKinds] = {"Knowledge", "Memory", "Truth", "Title", "Enhance"};
@@ -79,17 +75,7 @@ void UICollectionRetentionEffect::OnLateFrame() {
 void UICollectionRetentionEffect::Arrange() {
     arrangedFor = UiScreen::Size();
     const bool upright = UiScreen::IsPortrait();
-    Rect box;
-    if (upright) {
-        const float top = arrangedFor.y / 2 - kUprightBar;
-        ArrangeCollectionTabs(true, top, kUprightWidth);
-        box = Rect::FromCorners({-kUprightWidth / 2, -arrangedFor.y / 2 + kGap * 2},
-                                {kUprightWidth / 2, top - kCollectionRow - kGap});
-    } else {
-        ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
-        box = Rect::FromCorners({kContent.x + TAB_BAR_WIDTH + 16, kContent.y},
-                                {kContent.x + kContent.width, kContent.y + kContent.height});
-    }
+    const Rect box = ArrangeCollectionFrame(upright, arrangedFor);
     const float top = box.y + box.height;
     const float tabWidth = (box.width - kGap * (kKinds - 1)) / kKinds;
     const std::vector<Ref<Node>> kinds = kindRow->Children();

@@ -16,14 +16,10 @@
 namespace vorlane {
 namespace {
 
-constexpr Rect kContent = UiParts::kFullScreenContent;
 constexpr float kGap = 8;
 constexpr float kTabHeight = 48;
 constexpr float kBlockHeight = 272;
 constexpr float kFootHeight = 64;
-constexpr float kUprightBar = UiParts::kUprightFullScreenBar + 8;
-constexpr float kUprightWidth = 688;
-constexpr float kCollectionRow = 64;
 constexpr Vec2 kClaimAll{216, 52};
 
 }  // namespace
@@ -56,17 +52,7 @@ void UICollectionStatus::OnLateFrame() {
 void UICollectionStatus::Arrange() {
     arrangedFor = UiScreen::Size();
     const bool upright = UiScreen::IsPortrait();
-    Rect box;
-    if (upright) {
-        const float top = arrangedFor.y / 2 - kUprightBar;
-        ArrangeCollectionTabs(true, top, kUprightWidth);
-        box = Rect::FromCorners({-kUprightWidth / 2, -arrangedFor.y / 2 + kGap * 2},
-                                {kUprightWidth / 2, top - kCollectionRow - kGap});
-    } else {
-        ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
-        box = Rect::FromCorners({kContent.x + TAB_BAR_WIDTH + 16, kContent.y},
-                                {kContent.x + kContent.width, kContent.y + kContent.height});
-    }
+    const Rect box = ArrangeCollectionFrame(upright, arrangedFor);
     const std::vector<Ref<Node>> tabs = tabRow->Children();
     const float tabWidth = 200;
     for (std::size_t i = 0; i < tabs.size(); ++i) {
