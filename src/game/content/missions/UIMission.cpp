@@ -59,11 +59,10 @@ int UIMission::TabPosition(MISSION_TYPE category) {
     }
 }
 
-void UIMission::OnCreate() {
-    BuildHudWidgets();
-}
+void UIMission::OnCreate() {}
 
 void UIMission::OnStart() {
+    BuildHudWidgets();
     CreateMissionSlot();
     OnClickTab1();
     SetActiveChildObj(false);
@@ -204,6 +203,18 @@ void UIMission::RefreshBadges() {
     }
     if (UiManager::Instance) SetShown(UiManager::Instance->MissionNewObj, any);
     if (any) RefreshAllRewardButton();
+}
+
+void UIMission::ShowOnHud(const Tables::Quest& row, const MissionProgress& progress) {
+    if (ingameNomalMissionSlot && ingameNomalMissionSlot->targetQuest == &row) {
+        ingameNomalMissionSlot->SetMissionProgress(progress.current, SaturatingCast<int>(progress.goal));
+    }
+}
+
+void UIMission::ShowNormalMissionSlot() {
+    if (!ingameNomalMissionSlot) return;
+    ingameNomalMissionSlot->node->SetActive(true);
+    ingameNomalMissionSlot->SortiongList();
 }
 
 void UIMission::AfterClaim(MISSION_TYPE category) {

@@ -1,8 +1,12 @@
+#include "game/content/missions/InGameMissionSlot.h"
 #include "game/content/missions/MissionSlot.h"
+#include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/missions/UIMission.h"
 #include "game/content/missions/UprightGrowth.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Button.h"
@@ -25,9 +29,8 @@ constexpr Place kList{0, -44, kInner, 344};
 constexpr float kFooterY = -264;
 constexpr Place kButton{228, -14, 152, 56};
 
-/// Below the shortcuts at the top right, where the guide's words send the player.
-constexpr Vec2 kHudGridFromCorner{-196, -176};
-constexpr Vec2 kHudCell{320, 96};
+/// Below the guide's quest slot, which takes the place of missions in the HUD's corner.
+constexpr float kBelowGuideSlot = -104;
 
 }  // namespace
 
@@ -90,15 +93,21 @@ Ref<MissionSlot> MissionSlot::Make(Ref<Node> list) {
 }
 
 void UIMission::BuildHudWidgets() {
-    const auto block = Theme::Page(InGameUi::HudLayer, "MissionSlots");
-    block->node->Add<ScreenAnchor>(Pivot::TopRight, Vec2::Zero);
-    InGameSceneMissionSlotGrid = Theme::Cells(block, "Grid", kHudGridFromCorner, kHudCell, 1)->node;
+    const Ref<UiManager> hud = UiManager::Instance;
+    const auto spot = static_cast<std::size_t>(GUIDE_MISSION_ARROWPOS_INGAME::NORMAR_MISSION);
+    if (!hud || spot >= hud->guideMissionArrowPos.size() || !hud->guideMissionArrowPos[spot]) return;
+    // The HUD's corner of missions holds the guide's slot and this one, and the modes hide it as a whole.
+    const Ref<Node> anchor = hud->guideMissionArrowPos[spot];
+    InGameSceneMissionSlotGrid = anchor->Parent();
+    ingameNomalMissionSlot = InGameMissionSlot::Make(anchor);
+    RepositionHud();
 }
 
 void UIMission::RepositionHud() {
-    if (const Ref<Grid> grid = InGameSceneMissionSlotGrid ? InGameSceneMissionSlotGrid->Get<Grid>() : nullptr) {
-        grid->Reposition();
-    }
+    if (!ingameNomalMissionSlot) return;
+    const bool guideShown = ingameGuideMissionSlot && ingameGuideMissionSlot->node->ActiveInHierarchy() &&
+                            !AccountManager::Instance()->isFinishGuideMission;
+    ingameNomalMissionSlot->node->SetLocalPosition({0, guideShown ? kBelowGuideSlot : 0});
 }
 
 }  // namespace vorlane

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/content/missions/InGameMissionSlot.h"
 #include "game/content/missions/MissionRules.h"
 #include "game/content/missions/MissionSlot.h"
 #include "game/content/missions/UIMission.h"
@@ -128,6 +129,41 @@ TEST_F(MissionsTest, DailiesStartOverAtMidnightWhileTheGamePlays) {
     EXPECT_GE(Record(kWeeklyKills)->count, 10);
     EXPECT_TRUE(Row(kDailyKills)->MissionIngBtnObj->ActiveSelf());
     EXPECT_FALSE(Row(kDailyKills)->isRewardGet());
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+class MissionWidgetTest : public BareBattleTest {
+protected:
+    static Ref<InGameMissionSlot> Widget() { return UIMission::Instance->ingameNomalMissionSlot; }
+};
+
+TEST_F(MissionWidgetTest, PastTheGuideTheHudShowsASpecialMissionAndItsTapClaimsItOnce) {
+    constexpr int kSpecialKills = 10001;  ///< 300 kills, again and again.
+    PassGuide();
+    EnterBattle();
+    const auto record = FindRecord(Account().QuestDic[QUEST_TYPE::KILL_MONSTER], &QuestInfo::questKey, kSpecialKills);
+    record->count = 300;
+    Widget()->SortiongList();
+    ASSERT_TRUE(Widget()->node->ActiveInHierarchy());
+    EXPECT_EQ(Widget()->targetQuest->key, kSpecialKills);
+    EXPECT_TRUE(Widget()->isComplete);
+    // Past the guide, the widget takes the guide's place at the top of the corner.
+    EXPECT_EQ(Widget()->node->LocalPosition().y, 0);
+    Shot("mission-widget");
+
+    // A tap on the small widget only opens it; on the full one it claims, once.
+    Widget()->OnClickFullSizeToSmallSize();
+    Widget()->OnClickReward();
+    EXPECT_EQ(record->clearCount, 0);
+    Widget()->OnClickReward();
+    Widget()->OnClickReward();
+    EXPECT_EQ(record->clearCount, 1);
+    EXPECT_FALSE(Widget()->isComplete);
 }
 
 }  // namespace
