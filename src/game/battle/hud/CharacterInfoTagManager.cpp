@@ -65,10 +65,9 @@ std::optional<Rect> BlockOf(const ObjectControl* actor) {
 }
 
 /// How far `box` must slide sideways to be clear of every box in `others`: to its own side of the first one that it
-/// covers, and on that way past any further ones.
-float SlideClear(Rect box, std::span<const std::optional<Rect>> others) {
+/// covers, or the way given, and on that way past any further ones.
+float SlideClear(Rect box, std::span<const std::optional<Rect>> others, std::optional<bool> toTheRight = std::nullopt) {
     // One way only: stepping back past a box that it has cleared would cover that box again.
-    std::optional<bool> toTheRight;
     float shift = 0;
     for (bool moved = true; moved;) {
         moved = false;
@@ -505,6 +504,7 @@ void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
     const std::array<std::optional<Rect>, 3> party{BlockOf(PlayerControl::Instance.Get()),
                                                    BlockOf(MercenaryControl::Instance.Get()),
                                                    BlockOf(PetControl::Instance.Get())};
+    const Rect screen = UiScreen::Box();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
         if (!tag->target || tag->tagType != TAG_TYPE::HP_GAUGE || tag->target->ObjectType == OBJ_TYPE::PLAYER) continue;
         const Ref<Node> numbers = tag->damageParentObj;
@@ -515,10 +515,20 @@ void CharacterInfoTagManager::KeepNumbersClearOfTheParty() {
             continue;
         }
         const float current = at.x * numbers->Parent()->WorldScale().x;
-        const Rect home = Moved(*shown, {-current, 0}).Union(NumbersLane(*tag));
-        const float shift = SlideClear(home, party);
+        const Rect numbersHome = Moved(*shown, {-current, 0});
+        const Rect home = numbersHome.Union(NumbersLane(*tag));
+        // A step aside never takes the numbers past the screen's side: near it they go the other way, and where
+        // neither way has room they stay, for the spread of the numbers to find them a place on the screen.
+        const auto staysOnScreen = [&](float by) { return Within(screen, Moved(numbersHome, {by, 0})); };
+        float shift = SlideClear(home, party);
+        if (shift != 0 && !staysOnScreen(shift)) {
+            const float otherWay = SlideClear(home, party, shift < 0);
+            shift = staysOnScreen(otherWay) ? otherWay : 0;
+        }
         // While they must step aside they keep the way that they took, so that none jumps back and forth.
-        if (shift != 0 && current != 0 && SlideClear(Moved(home, {current, 0}), party) == 0) continue;
+        if (shift != 0 && current != 0 && staysOnScreen(current) && SlideClear(Moved(home, {current, 0}), party) == 0) {
+            continue;
+        }
         numbers->SetLocalPosition({LocalShift(*numbers, {shift, 0}).x, at.y, at.z});
     }
 }
