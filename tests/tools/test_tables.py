@@ -23,7 +23,7 @@ def findings(check, table, key, **fields):
     """What a check says about the shipped data with one row changed, and the other rows of its table left out."""
     db = copy.copy(SHIPPED)
     db.tables = TABLES | {table: {key: TABLES[table].get(key, {}) | fields}}
-    return " ".join(message for found, _, message in check(db) if found == table)
+    return " ".join(message for found, _, message, *_ in check(db) if found == table)
 
 
 class Checks(unittest.TestCase):
@@ -79,6 +79,35 @@ class Checks(unittest.TestCase):
         self.assertIn("zz.tsv:3: TextKey Odd", db.errors[0])
         self.assertTrue(any("zz.tsv:2" in warning for warning in db.warnings))
         self.assertEqual(db.tables["TextKey"]["Dia"], TABLES["TextKey"]["Dia"])
+
+    def test_a_translation_keeps_the_english_placeholders_and_markup(self):
+        english = "[ffd700]{0:N0}[-] gold for [b]{1}[/b]"
+        for translated, expected in (
+                ("[b]{1}[/b]: [ffd700]{0:N0}[-] Gold", ""),
+                ("[ffd700]{0}[-] Gold für [b]{1}[/b]", "placeholders of TitleTextDe"),
+                ("[ffd700]{0:N0}[-] Gold für [b]{1}[/b] {1}", "placeholders of TitleTextDe"),
+                ("[ffd700]{0:N0} Gold für [b]{1}[/b]", "markup of TitleTextDe"),
+                ("[ff0000]{0:N0}[-] Gold für [b]{1}[/b]", "markup of TitleTextDe"),
+                ("{0:N0} Gold für {1}", "markup of TitleTextDe")):
+            with self.subTest(translated):
+                found = findings(checks.check_translations, "TextKey", "Dia", Eng=english, TitleTextDe=translated)
+                self.assertEqual(found, expected and f"the {expected} differ from the English text")
+
+    def test_translations_fill_their_column_and_name_their_line(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            data = Path(shutil.copytree(DEFAULT_DATA, Path(scratch) / "data"))
+            (data / "texts" / "zz.tsv").write_text("Zz_Gold\t{0} gold\t{0} 골드\n", encoding="utf-8")
+            (data / "texts" / "de").mkdir(exist_ok=True)
+            (data / "texts" / "de" / "zz.tsv").write_text(
+                "# comment\nZz_Gold\t{0} Gold\nZz_None\tNichts\nZz_Gold\tGold: {0}\n", encoding="utf-8")
+            (data / "texts" / "title" / "ja").mkdir(exist_ok=True)
+            (data / "texts" / "title" / "ja" / "zz.tsv").write_text("Title_UI_Start\t{9}\n", encoding="utf-8")
+            db = build(data)
+        self.assertEqual(db.tables["TextKey"]["Zz_Gold"]["TitleTextDe"], "{0} Gold")
+        self.assertEqual(len(db.errors), 3, db.errors)
+        self.assertIn("de/zz.tsv:3: there is no text Zz_None", db.errors[0])
+        self.assertIn("de/zz.tsv:4: Zz_Gold is already translated at", db.errors[1])
+        self.assertIn("title/ja/zz.tsv:1: TitleTextKey Title_UI_Start: the placeholders of TitleTextJp", db.errors[2])
 
 
 class ShippedRows(unittest.TestCase):

@@ -1,5 +1,6 @@
 """Everything that must hold before the tables may ship. Each finding names the file and line it comes from."""
 import re
+from collections import Counter
 
 from keys import ARENA_COIN, OPEN_GRADE
 from schema import ITEM_TABLES, TABLES
@@ -15,6 +16,9 @@ ENGLISH_WORDS = re.compile(r"[A-Za-z]{2,}[,.!?']? [A-Za-z]{2,}")
 # The colour markup that a label reads: an opening "[rrggbb]" and a closing "[-]".
 COLOUR_MARKS = re.compile(r"\[[0-9A-Fa-f]{6}\]|\[-\]")
 TEXT_COLUMNS = {"TextKey": ("Eng", "Description"), "TitleTextKey": ("TitleTextEng", "TitleTextKor")}
+# A placeholder whole, with its format, and every tag that a label reads.
+FORMAT_ITEM = re.compile(r"\{\w+[^{}]*\}")
+MARKUP_TAG = re.compile(r"\[(?:[0-9A-Fa-f]{6}|-|/?[biusc]|url=[^\]]*|/url)\]")
 
 # Limits that the game's own arithmetic sets.
 MAX_FAST_BATTLE_COUNT = LIMITS["int"] // 480
@@ -23,10 +27,11 @@ BOSS_STAGE_HEALTH = 20
 
 
 def run(db):
-    for check in (check_fields, check_parallel_lists, check_item_keys, check_texts, check_stage_order,
-                  check_stage_limits, check_map_spawns, check_payable, check_open_grades, check_box_grades):
-        for table, key, message in check(db):
-            db.errors.append(f"{db.origins[table, key]}: {table} {key}: {message}")
+    for check in (check_fields, check_parallel_lists, check_item_keys, check_texts, check_translations,
+                  check_stage_order, check_stage_limits, check_map_spawns, check_payable, check_open_grades,
+                  check_box_grades):
+        for table, key, message, *column in check(db):
+            db.errors.append(f"{db.origins[(table, key, *column)]}: {table} {key}: {message}")
 
 
 def reference_targets(db):
@@ -102,6 +107,19 @@ def check_texts(db):
                 yield table, key, "the colour marks differ between English and Korean"
             elif "/tables/" in db.origins[table, key] and UNFILLED_SLOT.search(row[english] + row[korean]):
                 yield table, key, "a <slot> was left unfilled"
+
+
+def check_translations(db):
+    """A translation keeps the English text's placeholders and tags, in any order, and each as often."""
+    for table, (english, korean) in TEXT_COLUMNS.items():
+        for key, row in db.tables[table].items():
+            for column, text in row.items():
+                if column in (english, korean) or not text:
+                    continue
+                for pattern, what in ((FORMAT_ITEM, "placeholders"), (MARKUP_TAG, "markup")):
+                    if Counter(pattern.findall(text)) != Counter(pattern.findall(row[english])):
+                        yield table, key, f"the {what} of {column} differ from the English text", column
+                        break
 
 
 def check_stage_order(db):

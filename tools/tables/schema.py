@@ -39,6 +39,9 @@ TEXT, PRICE, REWARD = named("TextKey"), named("InGamePrice"), named("Reward")
 SPRITE, MODEL, EFFECT, MAP = named("sprite"), named("model"), named("effect"), named("map")
 ITEM, GOODS, BUFF, KNOWLEDGE = row("item"), row("Goods"), row("BuffData"), row("Collection_knowledge")
 WORD_COLUMNS = "Kr Eng Jp S_Cn T_Cn De Es Fr"
+# The text tables' columns of the languages after English, Korean and Japanese, the same in both tables.
+TRANSLATED_COLUMNS = ("TitleTextZh_chs TitleTextZh_cht TitleTextDe TitleTextFr TitleTextEs TitleTextId TitleTextVi "
+                      "TitleTextTh TitleTextPt TitleTextTr TitleTextRu TitleTextHi TitleTextIt")
 
 ITEM_TABLES = {
     "Goods": Table(items=(1, 99), DisplayType=BOOL, GoodsName=TEXT, GoodsIcon=SPRITE, GoodsDescription=TEXT),
@@ -214,8 +217,8 @@ PROGRESS_TABLES = {
 }
 
 TEXT_TABLES = {
-    "TextKey": Table(Description=STR, Eng=STR),
-    "TitleTextKey": Table(TitleTextKor=STR, TitleTextEng=STR),
+    "TextKey": Table(Description=STR, Eng=STR, Jp=STR, **each(STR, TRANSLATED_COLUMNS)),
+    "TitleTextKey": Table(TitleTextKor=STR, TitleTextEng=STR, TitleTextJp=STR, **each(STR, TRANSLATED_COLUMNS)),
     "TipGuide": Table(TipGuide_TipText=many(TEXT)),
     "ProhibitedWords_Nick": Table(**each(STR, WORD_COLUMNS)),
     "ProhibitedWords_Chat": Table(**each(STR, WORD_COLUMNS)),
