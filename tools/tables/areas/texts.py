@@ -15,17 +15,22 @@ LANGUAGES = (("ja", "Jp", "TitleTextJp"), ("zh-chs", "TitleTextZh_chs", "TitleTe
              ("th", "TitleTextTh", "TitleTextTh"), ("pt", "TitleTextPt", "TitleTextPt"),
              ("tr", "TitleTextTr", "TitleTextTr"), ("ru", "TitleTextRu", "TitleTextRu"),
              ("hi", "TitleTextHi", "TitleTextHi"), ("it", "TitleTextIt", "TitleTextIt"))
+# One word for each currency, stat and grade in every language; it translates the texts that are that word.
+GLOSSARY = "glossary.tsv"
 
 
 def build(db):
     for folder, table, english, korean in TEXT_FOLDERS:
         for path in sorted((db.folder / folder).glob("*.tsv")):
+            if path.name == GLOSSARY:
+                continue
             for key, text in read_texts(path):
                 if key in db.tables[table]:
                     db.warnings.append(f"{text.where}: the text {key} is already defined at {db.origins[table, key]}")
                 else:
                     db.add(table, text, key, **{korean: text.ko, english: text.en})
     # Last, so that the texts that other areas made from their rows are translated too.
+    read_glossary(db, db.folder / "texts" / GLOSSARY)
     for folder, table, _, _ in TEXT_FOLDERS:
         for code, game_column, title_column in LANGUAGES:
             column = game_column if table == "TextKey" else title_column
@@ -46,17 +51,46 @@ def read_texts(path):
         yield key, Text(unescape(english), unescape(korean), where)
 
 
+def read_glossary(db, path):
+    """A header of "keys", "en", "ko" and the language folders, then a line for each term: the keys of the texts
+    that are the term, separated by spaces, and the term in each language."""
+    if not path.is_file():
+        return
+    lines = read_lines(path)
+    header, where = next(lines, ([], path))
+    columns = {code: column for code, column, _ in LANGUAGES}
+    if header[:3] != ["keys", "en", "ko"] or set(header[3:]) != set(columns) or len(header) != len(columns) + 3:
+        raise DataError(where, "the glossary's header should read: keys, en, ko and the fourteen language folders")
+    for cells, where in lines:
+        if len(cells) != len(header) or not all(cell.strip() for cell in cells):
+            raise DataError(where, "a term needs its keys and a word in every language")
+        term = dict(zip(header, map(unescape, cells)))
+        for key in term["keys"].split():
+            row = db.tables["TextKey"].get(key)
+            if row is None:
+                db.errors.append(f"{where}: there is no text {key}")
+            elif (row["Eng"], row["Description"]) != (term["en"], term["ko"]):
+                db.errors.append(f"{where}: the English or Korean word of {key} differs from its text")
+            else:
+                for code, column in columns.items():
+                    set_translation(db, "TextKey", key, column, term[code], where)
+
+
 def translate(db, table, column, path):
     """Fills one language's column from a file of key and text. The checks compare each text with the English."""
     for cells, where in read_lines(path):
         if len(cells) != 2 or not cells[1].strip():
             raise DataError(where, "a translation's line should read: key, text, with a tab between them")
         key, text = cells
-        row = db.tables[table].get(key)
-        if row is None:
+        if key not in db.tables[table]:
             db.errors.append(f"{where}: there is no text {key} to translate")
-        elif (table, key, column) in db.origins:
-            db.errors.append(f"{where}: {key} is already translated at {db.origins[table, key, column]}")
         else:
-            row[column] = unescape(text)
-            db.origins[table, key, column] = where
+            set_translation(db, table, key, column, unescape(text), where)
+
+
+def set_translation(db, table, key, column, text, where):
+    if (table, key, column) in db.origins:
+        db.errors.append(f"{where}: {key} is already translated at {db.origins[table, key, column]}")
+    else:
+        db.tables[table][key][column] = text
+        db.origins[table, key, column] = where
