@@ -17,6 +17,7 @@
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
+#include "game/social/guild/ChatManager.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -74,6 +75,7 @@ void BuildInGameScene() {
     AddSingle<LockContentManager>(nullptr, "LockContentManager");
     AddSingle<BMManager>(nullptr, "BMManager");
     InGameUi::Build();
+    AddSingle<ChatManager>(InGameUi::HudLayer, "Chat");
     BuildGuide();
 
     const Ref<Node> battle = Node::Create("Battle");

@@ -12,10 +12,8 @@
 #include "game/content/crafting/ManufacturingSlot.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
-#include "game/content/crafting/ReforgeStoneExpiry.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
-#include "game/content/crafting/UnsocketFreeGate.h"
 #include "game/content/inventory/CapNoteColor.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
@@ -117,14 +115,7 @@ void UIManufacturingJewel::OnDestroy() {
 }
 
 void UIManufacturingJewel::OnFrame() {
-    // The panel lives as long as the battle: the remote windows of the reforge stones and the free unsocketing are
-    // watched from here, once a second.
     const double now = Time::Unscaled();
-    if (now >= _windowsCheckAt) {
-        _windowsCheckAt = now + 1;
-        ReforgeStoneExpiry::Tick();
-        UnsocketFreeGate::Tick();
-    }
     if (now - _goodsCheckAt >= 5) {
         _goodsCheckAt = now;
         if (const AccountManager* account = AccountManager::Instance().Get()) {

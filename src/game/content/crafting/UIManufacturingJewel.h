@@ -202,7 +202,6 @@ private:
     std::vector<const Tables::ProductionItem*> ManaStoneTbList, JewelTbList, RuneTbList, GemTbList;
     Vec2 originScrollViewSize;
     double _goodsCheckAt = -1e9;
-    double _windowsCheckAt = 0;
     std::string _goodsSig;
     std::uint64_t gradeGateHandler = 0;
     RoutineHandle autoSelection;

@@ -5,7 +5,6 @@
 
 #include "engine/Errors.h"
 #include "game/app/title/TitleManager.h"
-#include "game/content/missions/ContentUnlocks.h"
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/missions/UIMission.h"
@@ -21,7 +20,6 @@ namespace {
 constexpr std::string_view kAdBuffs = "OpenAdvertisingBuff";
 constexpr std::string_view kMissions = "OpenMission";
 constexpr std::string_view kChainEnd = "0";
-constexpr float kGateTickSeconds = 1;
 
 }  // namespace
 
@@ -61,15 +59,6 @@ void LockContentManager::OnStart() {
     }
     // What is open when the battle starts was open before: it is not news.
     openContentKeyList.clear();
-    Start(TickUnlockGates());
-}
-
-// The unlock gates announce their contents once a second while the battle HUD lives, as the locks do theirs.
-Routine LockContentManager::TickUnlockGates() {
-    while (true) {
-        co_await RealSeconds(kGateTickSeconds);
-        ContentUnlocks::Tick();
-    }
 }
 
 void LockContentManager::CollectLocks() {

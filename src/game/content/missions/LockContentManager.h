@@ -42,7 +42,6 @@ public:
 private:
     void OnCreate() override;
     void OnStart() override;
-    Routine TickUnlockGates();
     void CollectLocks();
 };
 
