@@ -100,8 +100,9 @@ class Checks(unittest.TestCase):
             (data / "texts" / "de").mkdir(exist_ok=True)
             (data / "texts" / "de" / "zz.tsv").write_text(
                 "# comment\nZz_Gold\t{0} Gold\nZz_None\tNichts\nZz_Gold\tGold: {0}\n", encoding="utf-8")
+            (data / "texts" / "title" / "zz.tsv").write_text("Zz_Start\tStart\t시작\n", encoding="utf-8")
             (data / "texts" / "title" / "ja").mkdir(exist_ok=True)
-            (data / "texts" / "title" / "ja" / "zz.tsv").write_text("Title_UI_Start\t{9}\n", encoding="utf-8")
+            (data / "texts" / "title" / "ja" / "zz.tsv").write_text("Zz_Start\t{9}\n", encoding="utf-8")
             with (data / "texts" / "glossary.tsv").open("a", encoding="utf-8") as glossary:
                 glossary.write("Zz_Gold\t{0} Gold\t{0} 골드" + "\t{0} Or" * 14 + "\n")
             db = build(data)
@@ -111,7 +112,7 @@ class Checks(unittest.TestCase):
         self.assertIn("glossary.tsv:", db.errors.pop(0))
         self.assertIn("de/zz.tsv:3: there is no text Zz_None", db.errors[0])
         self.assertIn("de/zz.tsv:4: Zz_Gold is already translated at", db.errors[1])
-        self.assertIn("title/ja/zz.tsv:1: TitleTextKey Title_UI_Start: the placeholders of TitleTextJp", db.errors[2])
+        self.assertIn("title/ja/zz.tsv:1: TitleTextKey Zz_Start: the placeholders of TitleTextJp", db.errors[2])
 
 
 class ShippedRows(unittest.TestCase):
