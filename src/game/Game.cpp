@@ -30,6 +30,8 @@
 #include "game/content/stages/World7Rules.h"
 #include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/util/UiString.h"
+#include "game/modes/market/HellGameCost.h"
+#include "game/modes/market/HellMarketRewards.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
 #include "game/stats/balance/ResonanceWeaponBonus.h"
 #include "game/stats/balance/SkillCoefRemote.h"
@@ -59,6 +61,8 @@ void InstallGame() {
     Scene::AddBootRoutine(CollectionBonus::Boot);
     Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
+    Scene::AddBootRoutine(HellGameCost::Boot);
+    Scene::AddBootRoutine(HellMarketRewards::Boot);
     Scene::AddBootRoutine(BMRewardRemote::Boot);
     Scene::AddBootRoutine(GuideNpcTalk::Boot);
     Scene::AddBootRoutine(ImmortalGate::Boot);

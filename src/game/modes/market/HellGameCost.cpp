@@ -1,0 +1,190 @@
+#include "game/modes/market/HellGameCost.h"
+
+#include <limits>
+
+#include "base/Format.h"
+#include "base/Json.h"
+#include "base/Numbers.h"
+#include "engine/Node.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/stats/tuning/RemoteDocument.h"
+#include "game/stats/tuning/Tolerant.h"
+#include "game/ui/UiManager.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+constexpr const char* kGames[] = {HellGameCost::ROULETTE, HellGameCost::DICE, HellGameCost::BINGO};
+constexpr int kFivePlays = 5;
+
+/// The platform's conversion to a whole number: reals round half to even, text must hold a whole number.
+std::int64_t ToLong(const Json& value, std::int64_t fallback) {
+    return Tolerant::Int64(value).value_or(fallback);
+}
+
+std::shared_ptr<InvenMaterial> MaterialStack(int key) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return nullptr;
+    for (const auto& stack : account->MaterialList) {
+        if (stack && stack->MaterialKey == key) return stack;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Event<>& HellGameCost::Changed() {
+    static Event<> changed;
+    [[maybe_unused]] static const bool kept = RunState::OnNewRun([] { changed.Clear(); });
+    return changed;
+}
+
+void HellGameCost::Boot() {
+    if (_ref) return;
+    _ref = &RemoteDocument::Follow(FB_PATH, OnChanged, {.retrySeconds = RETRY_SEC});
+}
+
+void HellGameCost::RequestSync() {
+    if (!_ref) {
+        Boot();
+        return;
+    }
+    RemoteDocument::ReadOnce(FB_PATH, OnChanged);
+}
+
+int HellGameCost::ClampCost(std::int64_t value) {
+    // Single precision, as the operators' tool has always priced: above 2^24 a price rounds to a float's step.
+    constexpr float kLimit = 2147483648.0f;
+    const float single = std::min(static_cast<float>(value), kLimit);
+    const int clamped = SaturatingCast<int>(single);
+    return value < 0 ? 0 : clamped;
+}
+
+bool HellGameCost::IsKnownCurrency(std::int64_t key) {
+    switch (key) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 7: return true;
+        default: break;
+    }
+    if (key >= 1 && key <= 8) return false;
+    return std::in_range<int>(key) && Tables::Material::Get(static_cast<int>(key)) != nullptr;
+}
+
+void HellGameCost::OnChanged(const Json& value) {
+    _costs.clear();
+    if (value.IsObject()) {
+        for (const char* game : kGames) {
+            const Json& node = value[game];
+            if (!node.IsObject()) continue;
+            Cost cost;
+            const std::int64_t currency = SaturatingCast<int>(ToLong(node["currency"], DEFAULT_CURRENCY));
+            cost.currency = IsKnownCurrency(currency) ? static_cast<int>(currency) : DEFAULT_CURRENCY;
+            cost.cost1 = ClampCost(ToLong(node["cost1"], DEFAULT_COST1));
+            cost.cost5 = ClampCost(ToLong(node["cost5"], DEFAULT_COST5));
+            _costs[game] = cost;
+        }
+    }
+    Ready = true;
+    Changed().Raise();
+}
+
+HellGameCost::Cost HellGameCost::Get(std::string_view game) {
+    const auto found = _costs.find(game);
+    return found == _costs.end() ? Cost{} : found->second;
+}
+
+int HellGameCost::Currency(std::string_view game) {
+    return Get(game).currency;
+}
+
+int HellGameCost::CostOf(std::string_view game, int count) {
+    const Cost cost = Get(game);
+    return count < kFivePlays ? cost.cost1 : cost.cost5;
+}
+
+std::int64_t HellGameCost::Held(std::string_view game) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return 0;
+    const int currency = Currency(game);
+    switch (currency) {
+        case 1: return SaturatingCast<std::int64_t>(account->Gold);
+        case 2: return account->Dia;
+        case 3: return account->PurifiedStone;
+        case 4: return account->DungeonCoin;
+        case 6: return account->MemoryPiece;
+        case 7: return account->FlashbackOrb;
+        default: break;
+    }
+    const auto stack = MaterialStack(currency);
+    return stack ? stack->Count : 0;
+}
+
+bool HellGameCost::CanPay(std::string_view game, std::int64_t amount) {
+    return amount >= 0 && Held(game) >= amount;
+}
+
+bool HellGameCost::Pay(std::string_view game, std::int64_t amount) {
+    if (amount <= 0) return true;
+    if (!CanPay(game, amount)) return false;
+    const int currency = Currency(game);
+    if (IsGoods(currency)) {
+        AccountManager::Instance()->AddGoods(currency, -amount);
+        return true;
+    }
+    const auto stack = MaterialStack(currency);
+    if (!stack || stack->Count < amount) return false;
+    // An emptied stack stays in the list, as every other spending of materials leaves it.
+    stack->Count -= static_cast<int>(amount);
+    if (const Ref<LocalDataManager> store = LocalDataManager::Existing()) store->SaveMaterials();
+    return true;
+}
+
+std::string HellGameCost::CurrencyName(std::string_view game) {
+    if (!UiManager::Instance) return {};
+    const int currency = Currency(game);
+    std::string key;
+    if (IsGoods(currency)) {
+        if (const Tables::Goods* row = Tables::Goods::Get(currency)) key = row->GoodsName;
+    } else if (const Tables::Material* row = Tables::Material::Get(currency)) {
+        key = row->MaterialName;
+    }
+    return key.empty() ? std::string() : UiManager::GetText(key);
+}
+
+void HellGameCost::ApplyLabels(Ref<Node> root, std::string_view game) {
+    if (!root) return;
+    const std::string prefix = Currency(game) == DEFAULT_CURRENCY ? std::string() : CurrencyName(game) + " ";
+    const std::int64_t held = Held(game);
+    for (const Ref<Label>& label : root->GetAllInChildren<Label>()) {
+        if (label->node->Name() != "Label") continue;
+        const Ref<Node> icon = label->node->Parent();
+        if (!icon || icon->Name() != "CoinIcon") continue;
+        const Ref<Node> button = icon->Parent();
+        if (!button) continue;
+        int count = 0;
+        if (button->Name() == "OneOpenBtn") count = 1;
+        if (button->Name() == "FiveOpenBtn") count = kFivePlays;
+        if (count == 0) continue;
+        const int cost = CostOf(game, count);
+        const bool short_ = held < cost;
+        label->SetText(Format("{0}{1}x{2:N0}{3}", short_ ? "[ff5b5b]" : "", prefix, cost, short_ ? "[-]" : ""));
+    }
+}
+
+std::string HellGameCost::Describe() {
+    std::string line;
+    for (const char* game : kGames) {
+        const Cost cost = Get(game);
+        line += Format("{0}={1}:{2}/{3} ", game, cost.currency, cost.cost1, cost.cost5);
+    }
+    return line;
+}
+
+}  // namespace vorlane
