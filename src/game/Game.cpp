@@ -32,6 +32,7 @@
 #include "game/foundation/util/UiString.h"
 #include "game/modes/market/HellGameCost.h"
 #include "game/modes/market/HellMarketRewards.h"
+#include "game/modes/tower/TowerRemote.h"
 #include "game/social/arena/ArenaRemoteConfig.h"
 #include "game/stats/balance/ResonanceWeaponBonus.h"
 #include "game/stats/balance/SkillCoefRemote.h"
@@ -79,6 +80,7 @@ void InstallGame() {
     Scene::AddBootRoutine(SkillCraftRemote::Boot);
     Scene::AddBootRoutine(SkillResetRemote::Boot);
     Scene::AddBootRoutine(StatExtConfig::Boot);
+    Scene::AddBootRoutine(TowerRemote::Boot);
     Scene::AddBootRoutine(World7Remote::Boot);
 }
 

@@ -1,6 +1,5 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/modes/tower/InfiniteTower.h"
 #include "game/modes/tower/InfiniteTowerRun.h"
 #include "game/modes/tower/TowerDungeonSlot.h"
 
@@ -8,40 +7,26 @@ namespace vorlane {
 
 void TowerDungeonSlot::Refresh() {}
 
-bool InfiniteTower::Active() {
-    return false;
+Ref<InfiniteTowerRun> InfiniteTowerRun::Create(int, std::shared_ptr<Tables::Dungeon>, bool) {
+    return nullptr;
 }
 
-double InfiniteTower::ApplyMonsterTakenD(double damage) {
-    return damage;
-}
+void InfiniteTowerRun::DestroyNow() {}
 
-std::int64_t InfiniteTower::ApplyMonsterTaken(std::int64_t damage) {
-    return damage;
-}
+void InfiniteTowerRun::OnCheckStageStep() {}
 
-bool InfiniteTower::EnteringNow() {
-    return false;
-}
+void InfiniteTowerRun::OnBattleStart() {}
 
-void InfiniteTower::OnCheckStageStep() {}
+void InfiniteTowerRun::OnPlayerDead() {}
 
-void InfiniteTower::OnPlayerDead() {}
-
-bool InfiniteTower::TryMonsterStat(Ref<MonsterControl> monster, STAT stat, double& value) {
-    return false;
-}
+void InfiniteTowerRun::Teardown() {}
 
 Routine InfiniteTowerRun::WalkInCo() {
     co_return;
 }
 
-bool InfiniteTower::AlliesHidden() {
-    return false;
+std::string InfiniteTowerRun::PhaseName() const {
+    return {};
 }
-
-void InfiniteTower::OnBattleStart() {}
-
-void InfiniteTower::OnReturnLobby() {}
 
 }  // namespace vorlane
