@@ -14,7 +14,7 @@ namespace {
 using UiTextsTest = GameTest;
 
 TEST_F(UiTextsTest, ALanguageWithoutTheTextFallsBackToEnglishAndLogsAreKorean) {
-    Preferences::SetInt("LANGUAGE", 15);
+    Preferences::SetInt("LANGUAGE", 21);  // Italian, which has no texts of its own yet
     EXPECT_EQ(UiManager::GetText("Yes"), "Yes");
     EXPECT_EQ(UiManager::GetText("Yes", true), "예");
     EXPECT_EQ(UiManager::GetText("0") + UiManager::GetText("") + UiManager::GetText("NoSuchKey"), "");
