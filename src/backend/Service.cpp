@@ -219,4 +219,15 @@ void Service::OperatorSet(const std::string& path, const Json& value) {
         [&](Services& services, int64_t now) { WriteAsOperator(services, Area::Tree, Path(path), value, now); });
 }
 
+Json Service::OperatorGetDocument(const std::string& path) {
+    Json value;
+    core->RunAndWait([&](Services& services, int64_t) { value = services.documents.Get(Path(path)); });
+    return value;
+}
+
+void Service::OperatorSetDocument(const std::string& path, const Json& fields) {
+    core->RunAndWait(
+        [&](Services& services, int64_t now) { WriteAsOperator(services, Area::Documents, Path(path), fields, now); });
+}
+
 }  // namespace vorlane::backend

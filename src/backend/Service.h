@@ -43,6 +43,9 @@ public:
     /// The operator's access to the realtime database from inside the process. These wait, and throw on failure.
     Json OperatorGet(const std::string& path);
     void OperatorSet(const std::string& path, const Json& value);
+    /// The same for the document store; a null value deletes the document.
+    Json OperatorGetDocument(const std::string& path);
+    void OperatorSetDocument(const std::string& path, const Json& fields);
 
 private:
     class Core;

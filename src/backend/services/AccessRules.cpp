@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backend/protocol/Refusal.h"
+#include "backend/protocol/Values.h"
 #include "backend/services/Characters.h"
 #include "backend/services/SaveRules.h"
 #include "base/Strings.h"
@@ -45,6 +46,23 @@ bool SetsRetroStartOnce(const Change& change) {
     return before == after || (before.Size() == 0 && after.Size() == 0);
 }
 
+/// A device may only mark a mail of its own mailbox as taken, or throw one away: what a mail holds comes from the
+/// server alone. The record of a taken global mail stays, or the mail would arrive again.
+bool ClaimsOrDeletesMail(const Change& change) {
+    const std::string& id = change.node.Keys().back();
+    if (change.after.IsNull()) return !id.starts_with("g_");
+    if (!change.after.IsObject() || change.after["status"] != Json(1)) return false;
+    Json before = change.before.IsObject() ? change.before : Json::Object();
+    Json after = change.after;
+    for (const char* field : {"status", "claimedAt"}) {
+        before.Erase(field);
+        after.Erase(field);
+    }
+    if (!ReadTime(change.after["claimedAt"])) return false;
+    // A mail that was never sent can be marked but holds nothing.
+    return before == after || (change.before.IsNull() && after.Size() == 0);
+}
+
 // The first rule that matches decides.
 constexpr Rule kTreeRules[] = {
     {"config/servers/s2/open", Who::Anyone},
@@ -72,7 +90,7 @@ constexpr Rule kTreeRules[] = {
 // A rule here covers no subcollection. A query needs the right to read a document of any id.
 constexpr Rule kDocumentRules[] = {
     {"user_profiles/$cid", Who::SignedIn, Who::Owner, KeepsNickname},
-    {"mailbox/$cid/mails/*", Who::Owner, Who::Owner},
+    {"mailbox/$cid/mails/*", Who::Owner, Who::Owner, ClaimsOrDeletesMail},
     {"global_mails/*", Who::SignedIn},
     {"blocked_uids/*", Who::SignedIn},
     {"blocked_pids/*", Who::SignedIn},

@@ -95,6 +95,14 @@ Json CloudClient::OperatorGet(const std::string& path) {
     return RequireEmbedded(*connection).OperatorGet(path);
 }
 
+void CloudClient::OperatorSetDocument(const std::string& path, const Json& fields) {
+    RequireEmbedded(*connection).OperatorSetDocument(path, fields);
+}
+
+Json CloudClient::OperatorGetDocument(const std::string& path) {
+    return RequireEmbedded(*connection).OperatorGetDocument(path);
+}
+
 CloudFaults& CloudClient::Faults() {
     return connection->faults;
 }

@@ -57,6 +57,8 @@ public:
     /// Writes or reads any node of the embedded backend as its operator, and waits for it. Throws on failure.
     void OperatorSet(const std::string& path, const Json& value);
     Json OperatorGet(const std::string& path);
+    void OperatorSetDocument(const std::string& path, const Json& fields);
+    Json OperatorGetDocument(const std::string& path);
 
     CloudFaults& Faults();
 

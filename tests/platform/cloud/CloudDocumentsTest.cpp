@@ -29,7 +29,7 @@ protected:
 VORLANE_TEST_BOTH_BACKENDS(CloudDocumentsTest);
 
 TEST_P(CloudDocumentsTest, SetReplacesMergeKeepsAndAListenerFollows) {
-    const std::string path = mails + "/a";
+    const std::string path = "user_profiles/" + uid;
     Answers heard;
     const CloudListener listener = device.documents.Listen(path, heard.Callback());
     device.documents.Merge(path, R"({"keep":1,"map":{"a":1}})"_json);
@@ -49,9 +49,10 @@ TEST_P(CloudDocumentsTest, QueriesFilterOrderLimitAndCount) {
         "a": {"score": 9007199254740993, "kind": "x"}, "b": {"score": -1.5, "kind": "y"}, "c": {"score": 10, "kind": "x"},
         "d": {"kind": "x"}, "e": {"score": 10.0, "kind": "xy"}, "f": {"score": 9007199254740992}, "g": {"score": "10"},
         "h": {"score": 0}})"_json;
-    for (const auto& [id, fields] : documents.Members()) device.documents.Set(mails + '/' + id, fields);
-    device.documents.Merge(mails + "/b", R"({"score":-2.5})"_json);
-    device.documents.Delete(mails + "/h");
+    // Only the server fills a mailbox; the owner reads it.
+    for (const auto& [id, fields] : documents.Members()) service->OperatorSetDocument(mails + '/' + id, fields);
+    service->OperatorSetDocument(mails + "/b", R"({"score":-2.5,"kind":"y"})"_json);
+    service->OperatorSetDocument(mails + "/h", nullptr);
 
     const std::pair<DocumentQuery, std::string> cases[] = {
         {{}, "abcdefg"},
@@ -86,6 +87,7 @@ TEST_P(CloudDocumentsTest, AUserWritesOnlyHisOwnAndNeverHisNickname) {
     EXPECT_TRUE(Merge("user_profiles/" + uid + "/extra/a", level).Refused());
     EXPECT_TRUE(Merge("global_mails/a", level).Refused());
     EXPECT_TRUE(Find({"mailbox/" + other + "/mails"}).Refused());
+    EXPECT_TRUE(Merge(mails + "/gift", R"({"items":[{"key":2,"count":500}]})"_json).Refused());
     EXPECT_EQ(Ids({"user_profiles"}), uid + "_s2");
 }
 

@@ -69,14 +69,6 @@ void RankingManager::SubmitArenaResult(bool isWin, const std::string& enemyId,
     onResult(0);
 }
 
-void RankingManager::MergeServerMailbox(const std::string& mailboxKey, const std::function<void()>& onDone) {
-    if (onDone) onDone();
-}
-
-void RankingManager::MarkServerMailClaimed(const std::string& mailId) {}
-
-void RankingManager::DeleteServerMails(const std::vector<std::string>& mailIds) {}
-
 void RankingManager::FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult) {
     onResult(-1, 0);
 }

@@ -7,7 +7,6 @@
 #include "game/app/server/S2Guard.h"
 #include "game/app/server/ServerContext.h"
 #include "game/app/title/AuthHelper.h"
-#include "game/app/title/LinkReward.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 
@@ -85,15 +84,6 @@ void RankingManager::FinishStartUp(const Callback& onReady) {
     isReady = true;
     SyncServerMail({});
     Run(onReady);
-}
-
-// ---- Server mail ----
-
-void RankingManager::SyncServerMail(const Callback& onDone) {
-    // A server-2 character cannot link the account itself; one linked on server 1 is rewarded here instead.
-    S2LinkReward::GrantIfNeeded();
-    if (!isReady || currentUid.empty()) return Run(onDone);
-    MergeServerMailbox(S2Guard::ProfileKey(currentUid), onDone);
 }
 
 // ---- Blocklists ----

@@ -2,15 +2,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/Json.h"
 #include "engine/Component.h"
 
 namespace vorlane {
 
+class AccountManager;
+struct MailInfo;
 struct RankerInfo;
 
 /// Reads and writes the leaderboards.
@@ -48,9 +52,19 @@ public:
     void SubmitArenaResult(bool isWin, const std::string& enemyId, const std::function<void(int gained)>& onResult);
     /// Pulls the player's server mail into the local mailbox, after any server-2 link reward that is due.
     void SyncServerMail(const std::function<void()>& onDone);
+    /// Tells the server that the player took the mail. Until it has been told, the mail is kept out of later runs.
     void MarkServerMailClaimed(const std::string& mailId);
     /// Deletes those mails from the player's server mailbox; local and global ids are left alone.
     void DeleteServerMails(const std::vector<std::string>& mailIds);
+
+    /// The mailbox's status of each mail id.
+    using ServerStatus = std::map<std::string, int>;
+    /// The local mail of one server mail document. Throws when a number in it cannot be read.
+    static std::shared_ptr<MailInfo> BuildServerMail(const std::string& id, const Json& fields,
+                                                     const AccountManager& account, int status);
+    /// Adds the global mails that the player has not had yet, saves when anything changed and calls `onDone`.
+    void SyncGlobalMails(const ServerStatus& serverStatus, bool changed, const std::function<void()>& onDone,
+                         const std::string& mailKey);
 
     /// The player's combat snapshot; empty when it cannot be made.
     std::string BuildMyProfileJson();
@@ -74,6 +88,12 @@ private:
     void FinishStartUp(const std::function<void()>& onReady);
     /// Merges the mailbox of `mailboxKey` and the global mails into the local mail list.
     void MergeServerMailbox(const std::string& mailboxKey, const std::function<void()>& onDone);
+    bool MergeMailboxDocument(AccountManager& account, const std::string& mailboxKey, const std::string& id,
+                              const Json& fields, ServerStatus& serverStatus, std::vector<std::string>& expired);
+    bool AddGlobalMail(AccountManager& account, const std::string& mailKey, const std::string& id, const Json& fields,
+                       const ServerStatus& serverStatus);
+    void ResendUnsentClaims(const std::string& mailboxKey);
+    void WriteClaim(const std::string& mailboxKey, const std::string& mailId);
 
     bool isReady = false;
     std::string currentUid;

@@ -1,0 +1,363 @@
+// The bridge between the server's mailboxes and the mailbox on the device.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/Numbers.h"
+#include "base/Strings.h"
+#include "game/app/server/S2Guard.h"
+#include "game/app/title/LinkReward.h"
+#include "game/content/missions/MailExpiry.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/RecordLists.h"
+#include "game/foundation/records/MailInfo.h"
+#include "game/foundation/util/Debug.h"
+#include "game/social/arena/RankingManager.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+
+namespace vorlane {
+namespace {
+
+using Callback = std::function<void()>;
+
+constexpr const char* kLocalPrefix = "local_";
+constexpr const char* kGlobalPrefix = "g_";
+constexpr const char* kPurchaseFixPrefix = "iapfix_";
+constexpr const char* kGlobalMails = "global_mails";
+constexpr const char* kDefaultTitle = "Arena Reward";
+constexpr int kMailLifeDays = 30;
+constexpr int kClaimed = 1;
+/// What the server gives a purchase fix that it may reopen.
+constexpr int kClosed = 2;
+
+void Run(const Callback& callback) {
+    if (callback) callback();
+}
+
+std::string MailsOf(const std::string& mailboxKey) {
+    return "mailbox/" + mailboxKey + "/mails";
+}
+
+/// A whole number from an integer, a whole real or decimal text; none for anything else.
+std::optional<std::int64_t> WholeOf(const Json& value) {
+    if (value.IsInteger()) return value.AsInt64();
+    if (value.IsDouble()) {
+        const double real = value.AsDouble();
+        if (!std::isfinite(real)) return std::nullopt;
+        return TruncToInt64(real);
+    }
+    if (value.IsText()) {
+        if (const auto whole = ParseInt64(Trim(value.AsText()))) return whole;
+        if (const auto real = ParseDouble(Trim(value.AsText())); real && std::isfinite(*real)) {
+            return TruncToInt64(*real);
+        }
+    }
+    return std::nullopt;
+}
+
+/// A mail id names one document of the mailbox, never a path.
+bool IsMailId(const std::string& id) {
+    return !id.empty() && id.find('/') == std::string::npos && id != "." && id != "..";
+}
+
+/// A document that cannot be read is left out of a run, and the run goes on with the next.
+struct UnreadableMail {};
+
+std::int64_t WholeOrThrow(const Json& value) {
+    const auto whole = WholeOf(value);
+    if (!whole) throw UnreadableMail{};
+    return *whole;
+}
+
+int StatusOf(const Json& fields) {
+    const Json& status = fields["status"];
+    return status.IsNull() ? 0 : SaturatingCast<int>(WholeOrThrow(status));
+}
+
+/// A moment as the store's time or as Unix milliseconds.
+std::optional<std::int64_t> UnixMsOf(const Json& value) {
+    if (const auto time = DocumentTime::ToUnixMs(value)) return time;
+    return WholeOf(value);
+}
+
+std::int64_t UnixMsOrThrow(const Json& value) {
+    const auto ms = UnixMsOf(value);
+    if (!ms) throw UnreadableMail{};
+    return *ms;
+}
+
+DateTime LocalTimeOfMs(std::int64_t unixMs) {
+    return DateTime::FromUnixMs(unixMs).ToLocalTime();
+}
+
+std::vector<MailInfo::MailItem::MailItemInfo> ItemLines(const Json& items) {
+    std::vector<MailInfo::MailItem::MailItemInfo> lines;
+    if (!items.IsArray()) return lines;
+    for (const Json& line : items.Items()) {
+        if (!line.IsObject() || !line.Has("count")) continue;
+        const std::int64_t count = WholeOrThrow(line["count"]);
+        if (count < 1) continue;
+        const Json& key = line["key"];
+        lines.push_back({.key = key.IsNull() ? "0" : key.ToText(), .count = count});
+    }
+    return lines;
+}
+
+void AddEntitlements(std::vector<std::string>& into, const Json& entitlements, bool* changed = nullptr) {
+    if (!entitlements.IsArray()) return;
+    for (const Json& word : entitlements.Items()) {
+        if (word.IsNull()) continue;
+        std::string text = word.ToText();
+        if (text.empty() || std::ranges::find(into, text) != into.end()) continue;
+        into.push_back(std::move(text));
+        if (changed) *changed = true;
+    }
+}
+
+/// The claims whose write has not reached the server yet, per mailbox. They stay on this device alone: a claim that
+/// is lost would let the next run bring the claimed mail back, and pay it twice.
+class UnsentClaims {
+public:
+    static constexpr const char* kKey = "ServerMail_UnsentClaims";
+
+    static std::vector<std::string> Of(const std::string& mailboxKey) {
+        std::vector<std::string> ids;
+        const Json all = All();
+        for (const Json& id : all[mailboxKey].Items()) ids.push_back(id.ToText());
+        return ids;
+    }
+    static bool Holds(const std::string& mailboxKey, const std::string& id) {
+        const std::vector<std::string> ids = Of(mailboxKey);
+        return std::ranges::find(ids, id) != ids.end();
+    }
+    static void Add(const std::string& mailboxKey, const std::string& id) {
+        if (Holds(mailboxKey, id)) return;
+        Json all = All();
+        Json& ids = all.Slot(mailboxKey);
+        if (!ids.IsArray()) ids = Json::Array();
+        ids.Push(id);
+        Store(all);
+    }
+    static void Drop(const std::string& mailboxKey, const std::string& id) {
+        Json all = All();
+        Json* ids = all.Find(mailboxKey);
+        if (!ids || !ids->IsArray()) return;
+        Json kept = Json::Array();
+        for (const Json& held : ids->Items()) {
+            if (held.ToText() != id) kept.Push(held);
+        }
+        if (kept.Size() == ids->Size()) return;
+        if (kept.Size() == 0) {
+            all.Erase(mailboxKey);
+        } else {
+            *ids = std::move(kept);
+        }
+        Store(all);
+    }
+
+private:
+    static Json All() {
+        Json all = Json::Parse(Preferences::GetString(kKey)).value_or(Json());
+        return all.IsObject() ? all : Json::Object();
+    }
+    static void Store(const Json& all) {
+        if (all.Size() == 0) {
+            Preferences::DeleteKey(kKey);
+        } else {
+            Preferences::SetString(kKey, all.Dump());
+        }
+        Preferences::Flush();
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<MailInfo> RankingManager::BuildServerMail(const std::string& id, const Json& fields,
+                                                          const AccountManager& account, int status) {
+    auto mail = std::make_shared<MailInfo>();
+    mail->_id = id;
+    mail->type = "reward";
+    mail->status = status;
+    mail->title = fields["title"].IsNull() ? kDefaultTitle : fields["title"].ToText();
+
+    const auto created = DocumentTime::ToUnixMs(fields["createdAt"]);
+    mail->createdAt = created ? LocalTimeOfMs(*created) : account.ServerTime();
+    const auto expires = UnixMsOf(fields["expireAt"]);
+    mail->expireAt = expires ? LocalTimeOfMs(*expires) : account.ServerTime().AddDays(kMailLifeDays);
+
+    if (const Json& titles = fields["titleLoc"]; titles.IsObject()) {
+        for (const auto& [language, text] : titles.Members()) {
+            const std::string title = text.ToText();
+            if (language.empty() || title.empty()) continue;
+            mail->content.list.push_back({.lang = language, .title = title, .content = title});
+        }
+    }
+    if (mail->content.list.empty()) {
+        mail->content.list.push_back({.lang = "ALL", .title = mail->title, .content = mail->title});
+    }
+    mail->items.list = ItemLines(fields["items"]);
+    AddEntitlements(mail->entitlements, fields["entitlements"]);
+    return mail;
+}
+
+void RankingManager::SyncServerMail(const Callback& onDone) {
+    // A server-2 character cannot link the account itself; one linked on server 1 is rewarded here instead.
+    S2LinkReward::GrantIfNeeded();
+    if (!isReady || currentUid.empty()) return Run(onDone);
+    MergeServerMailbox(S2Guard::ProfileKey(currentUid), onDone);
+}
+
+void RankingManager::ResendUnsentClaims(const std::string& mailboxKey) {
+    for (const std::string& id : UnsentClaims::Of(mailboxKey)) WriteClaim(mailboxKey, id);
+}
+
+void RankingManager::MergeServerMailbox(const std::string& mailboxKey, const Callback& onDone) {
+    ResendUnsentClaims(mailboxKey);
+    Cloud::Documents().Find(
+        {.collection = MailsOf(mailboxKey)}, Bind([this, mailboxKey, onDone](const CloudResult& found) {
+            if (!found.Ok() || !found.value.IsArray()) return Run(onDone);
+            if (S2Guard::ProfileKey(currentUid) != mailboxKey) return Run(onDone);
+            const Ref<AccountManager> account = AccountManager::Existing();
+            if (!account) return Run(onDone);
+
+            ServerStatus serverStatus;
+            std::vector<std::string> expired;
+            bool changed = false;
+            for (const Json& document : found.value.Items()) {
+                const std::string id = document["id"].ToText();
+                try {
+                    changed |=
+                        MergeMailboxDocument(*account, mailboxKey, id, document["fields"], serverStatus, expired);
+                } catch (const UnreadableMail&) {
+                    Debug::LogWarning("[Mail] skipped an unreadable server mail " + id);
+                }
+            }
+            if (!expired.empty()) DeleteServerMails(expired);
+            SyncGlobalMails(serverStatus, changed, onDone, mailboxKey);
+        }));
+}
+
+bool RankingManager::MergeMailboxDocument(AccountManager& account, const std::string& mailboxKey, const std::string& id,
+                                          const Json& fields, ServerStatus& serverStatus,
+                                          std::vector<std::string>& expired) {
+    const int status = StatusOf(fields);
+    serverStatus[id] = status;
+    // The server has the claim now, or settled it otherwise.
+    if (status != 0) UnsentClaims::Drop(mailboxKey, id);
+
+    RecordList<MailInfo>& mails = account.MailList;
+    const std::shared_ptr<MailInfo> local = FindRecord(mails, &MailInfo::_id, id);
+    if (MailExpiry::IsExpiredDoc(id, fields, account.ServerTime())) {
+        expired.push_back(id);
+        if (!local) return false;
+        std::erase(mails, local);
+        return true;
+    }
+    if (!local) {
+        if (UnsentClaims::Holds(mailboxKey, id)) return false;
+        const auto mail = BuildServerMail(id, fields, account, status);
+        const Json& info = fields["info"];
+        if (mail->items.list.empty() && !(info.IsBool() && info.AsBool())) return false;
+        mails.insert(mails.begin(), mail);
+        return true;
+    }
+    if (status != 0) {
+        if (local->status != 0) return false;
+        local->status = status;
+        return true;
+    }
+    if (local->status == 0) {
+        if (!local->entitlements.empty()) return false;
+        bool added = false;
+        AddEntitlements(local->entitlements, fields["entitlements"], &added);
+        return added;
+    }
+    if (local->status == kClosed && id.starts_with(kPurchaseFixPrefix)) {
+        local->status = 0;
+        if (fields["items"].IsArray()) local->items.list = ItemLines(fields["items"]);
+        if (fields["entitlements"].IsArray()) {
+            local->entitlements.clear();
+            AddEntitlements(local->entitlements, fields["entitlements"]);
+        }
+        return true;
+    }
+    return false;
+}
+
+void RankingManager::SyncGlobalMails(const ServerStatus& serverStatus, bool changed, const Callback& onDone,
+                                     const std::string& mailKey) {
+    const auto finish = [onDone](bool save) {
+        if (save) {
+            if (const Ref<AccountManager> account = AccountManager::Existing()) account->SaveMailList();
+        }
+        Run(onDone);
+    };
+    Cloud::Documents().Find(
+        {.collection = kGlobalMails},
+        Bind([this, serverStatus, changed, finish, onDone, mailKey](const CloudResult& found) mutable {
+            // The account or server changed meanwhile: this run's findings belong to the other one.
+            if (S2Guard::ProfileKey(currentUid) != mailKey) return Run(onDone);
+            const Ref<AccountManager> account = AccountManager::Existing();
+            if (!found.Ok() || !found.value.IsArray() || !account) return finish(changed);
+
+            for (const Json& document : found.value.Items()) {
+                const std::string id = document["id"].ToText();
+                try {
+                    changed |= AddGlobalMail(*account, mailKey, id, document["fields"], serverStatus);
+                } catch (const UnreadableMail&) {
+                    Debug::LogWarning("[Mail] skipped an unreadable global mail " + id);
+                }
+            }
+            finish(changed);
+        }));
+}
+
+bool RankingManager::AddGlobalMail(AccountManager& account, const std::string& mailKey, const std::string& id,
+                                   const Json& fields, const ServerStatus& serverStatus) {
+    if (id.empty() || !id.starts_with(kGlobalPrefix)) return false;
+    if (const auto status = serverStatus.find(id); status != serverStatus.end() && status->second != 0) return false;
+    if (UnsentClaims::Holds(mailKey, id)) return false;
+    if (FindRecord(account.MailList, &MailInfo::_id, id)) return false;
+
+    const Json& expireAt = fields["expireAt"];
+    if (expireAt.IsNull()) return false;
+    const DateTime now = account.ServerTime();
+    if (LocalTimeOfMs(UnixMsOrThrow(expireAt)) <= now) return false;
+    if (const Json& startAt = fields["startAt"]; !startAt.IsNull() && LocalTimeOfMs(UnixMsOrThrow(startAt)) > now) {
+        return false;
+    }
+
+    const auto mail = BuildServerMail(id, fields, account, 0);
+    if (mail->items.list.empty()) return false;
+    account.MailList.insert(account.MailList.begin(), mail);
+    return true;
+}
+
+void RankingManager::MarkServerMailClaimed(const std::string& mailId) {
+    if (!IsMailId(mailId) || mailId.starts_with(kLocalPrefix) || currentUid.empty()) return;
+    const std::string mailboxKey = S2Guard::ProfileKey(currentUid);
+    // Kept until the server has it, so that neither a later run nor a second device pays it again.
+    UnsentClaims::Add(mailboxKey, mailId);
+    if (isReady) WriteClaim(mailboxKey, mailId);
+}
+
+void RankingManager::WriteClaim(const std::string& mailboxKey, const std::string& mailId) {
+    Cloud::Documents().Merge(MailsOf(mailboxKey) + "/" + mailId,
+                             Json::Object({{"status", kClaimed}, {"claimedAt", ServerTimestamp()}}),
+                             [mailboxKey, mailId](const CloudResult& written) {
+                                 if (written.Ok()) UnsentClaims::Drop(mailboxKey, mailId);
+                             });
+}
+
+void RankingManager::DeleteServerMails(const std::vector<std::string>& mailIds) {
+    if (!isReady || currentUid.empty()) return;
+    const std::string mailboxKey = S2Guard::ProfileKey(currentUid);
+    for (const std::string& id : mailIds) {
+        if (!IsMailId(id) || id.starts_with(kLocalPrefix) || id.starts_with(kGlobalPrefix)) continue;
+        Cloud::Documents().Delete(MailsOf(mailboxKey) + "/" + id);
+    }
+}
+
+}  // namespace vorlane
