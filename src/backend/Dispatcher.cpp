@@ -77,6 +77,7 @@ void Dispatcher::WriteNodes(Request& request, const Caller& caller) {
     WriteChecked(services, Area::Tree, paths, caller, [&] {
         for (const Write& write : request.writes) services.tree.Write(write.path, write.value);
     });
+    for (const Path& path : paths) TrimChat(services, path);
 }
 
 Json Dispatcher::Swap(Request& request, const Caller& caller) {

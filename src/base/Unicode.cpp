@@ -1,6 +1,9 @@
 #include "base/Unicode.h"
 
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -119,6 +122,21 @@ char32_t ToLower(char32_t codePoint) {
 
 char32_t ToUpper(char32_t codePoint) {
     return static_cast<char32_t>(u_toupper(static_cast<UChar32>(codePoint)));
+}
+
+std::string NfkcLower(std::string_view text) {
+    if (!IsValidUtf8(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    if (U_FAILURE(status) || !nfkc) return std::string(text);
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString normal = nfkc->normalize(source, status);
+    if (U_FAILURE(status)) return std::string(text);
+    normal.toLower(icu::Locale::getRoot());
+    std::string result;
+    normal.toUTF8String(result);
+    return result;
 }
 
 }  // namespace vorlane

@@ -31,5 +31,8 @@ bool IsHangulSyllable(char32_t codePoint);
 bool IsHangulJamo(char32_t codePoint);
 char32_t ToLower(char32_t codePoint);
 char32_t ToUpper(char32_t codePoint);
+/// The text in compatibility composition (NFKC) and then in full Unicode lower case, so that names that read alike
+/// compare alike. Invalid UTF-8 is kept as it is.
+std::string NfkcLower(std::string_view text);
 
 }  // namespace vorlane

@@ -27,6 +27,21 @@ Json ClaimSpendReward(const Call& call);
 Json ClaimUsageReward(const Call& call);
 Json CreateServerCharacter(const Call& call);
 Json GetOpsEventStatus(const Call& call);
+Json GuildBossEnter(const Call& call);
+Json GuildBossHit(const Call& call);
+Json GuildBossSweep(const Call& call);
+Json GuildCancelRequest(const Call& call);
+Json GuildCheckIn(const Call& call);
+Json GuildCreate(const Call& call);
+Json GuildDonate(const Call& call);
+Json GuildHandleRequest(const Call& call);
+Json GuildJoin(const Call& call);
+Json GuildKick(const Call& call);
+Json GuildLeave(const Call& call);
+Json GuildSetRole(const Call& call);
+Json GuildShopBuy(const Call& call);
+Json GuildTouch(const Call& call);
+Json GuildUpdate(const Call& call);
 Json GetSpendRewardStatus(const Call& call);
 Json ListMyCharacters(const Call& call);
 Json PeekCharacter(const Call& call);
@@ -34,5 +49,8 @@ Json RedeemCoupon(const Call& call);
 Json ReportTimedOffer(const Call& call);
 Json SleepWeather(const Call& call);
 Json XsollaDeeplinkToken(const Call& call);
+
+/// Keeps a chat node to its newest lines after a device has written to it.
+void TrimChat(Services& services, const Path& written);
 
 }  // namespace vorlane::backend

@@ -7,6 +7,7 @@
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"
 #include "backend/services/Characters.h"
+#include "backend/services/ChatRules.h"
 #include "backend/services/SaveRules.h"
 #include "base/Strings.h"
 
@@ -85,6 +86,10 @@ constexpr Rule kTreeRules[] = {
     {"saves_archive/*/$cid", Who::Owner, Who::Owner, AcceptsArchive},
     {"sessions/$cid", Who::Owner, Who::Owner, AcceptsSession},
     {"mileage_log/$cid/*", Who::Nobody, Who::Owner, IsNewEntry},
+    {"chat/global/*", Who::SignedIn, Who::SignedIn, AcceptsGlobalLine},
+    {"chat/global", Who::SignedIn},
+    {"chat/guild/*/*", Who::SignedIn, Who::SignedIn, AcceptsGuildLine},
+    {"chat/guild/*", Who::SignedIn},
 };
 
 // A rule here covers no subcollection. A query needs the right to read a document of any id.
@@ -94,6 +99,13 @@ constexpr Rule kDocumentRules[] = {
     {"global_mails/*", Who::SignedIn},
     {"blocked_uids/*", Who::SignedIn},
     {"blocked_pids/*", Who::SignedIn},
+    // The guilds are written by their functions alone.
+    {"guilds/*", Who::SignedIn},
+    {"guilds/*/members/*", Who::SignedIn},
+    {"guilds/*/requests/*", Who::SignedIn},
+    {"servers/s2/guilds/*", Who::SignedIn},
+    {"servers/s2/guilds/*/members/*", Who::SignedIn},
+    {"servers/s2/guilds/*/requests/*", Who::SignedIn},
 };
 
 struct Match {

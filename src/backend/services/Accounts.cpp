@@ -156,6 +156,10 @@ std::string Accounts::CreateUser(int64_t now) {
     return uid;
 }
 
+bool Accounts::IsAnonymous(const std::string& uid) const {
+    return Load(UserKey(uid))["identities"].Size() == 0;
+}
+
 Json Accounts::Describe(const std::string& uid) const {
     const Json user = Load(UserKey(uid));
     Json providers = Json::Array();

@@ -43,6 +43,8 @@ public:
     Json Refresh(const std::string& refreshToken, int64_t now) const;
     void SignOut(std::string_view refreshToken);
     void Delete(const std::string& uid);
+    /// Whether the user has no sign-in but the device's: a guest.
+    bool IsAnonymous(const std::string& uid) const;
 
 private:
     Json Load(const std::string& key) const;

@@ -1,0 +1,432 @@
+#include "backend/functions/guild/GuildServer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "backend/functions/SavedGame.h"
+#include "backend/protocol/Refusal.h"
+#include "backend/services/Characters.h"
+#include "base/Numbers.h"
+#include "base/Strings.h"
+#include "base/Unicode.h"
+
+namespace vorlane::backend::guild {
+namespace {
+
+constexpr char kConfigPath[] = "config/guild";
+constexpr size_t kMaxRequestIdLength = 40;
+
+std::vector<Json> ListOf(const Json& value) {
+    std::vector<Json> items;
+    if (value.IsArray()) {
+        for (const Json& item : value.Items()) items.push_back(item);
+    } else if (value.IsObject()) {
+        for (const auto& member : value.Members()) items.push_back(member.value);
+    }
+    return items;
+}
+
+int Narrow(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+Rules::Donation ReadDonation(const Json& node, std::int64_t fallback) {
+    return {Whole(node["exp"], fallback), Whole(node["contrib"], fallback), Whole(node["coin"], fallback)};
+}
+
+}  // namespace
+
+std::int64_t KstDay(std::int64_t nowMs) {
+    return FloorDiv(nowMs + kKstOffsetMs, kDayMs);
+}
+
+std::int64_t KstWeek(std::int64_t day) {
+    return FloorDiv(day + 3, std::int64_t{7});
+}
+
+int Weekday(std::int64_t day) {
+    return static_cast<int>(FloorMod(day + 3, std::int64_t{7}));
+}
+
+std::int64_t Whole(const Json& value, std::int64_t fallback) {
+    if (value.IsNull()) return fallback;
+    if (value.IsInteger()) return value.AsInt64(fallback);
+    if (value.IsDouble()) {
+        const double real = value.AsDouble();
+        if (!std::isfinite(real)) return fallback;
+        return RoundToInt64(real);
+    }
+    if (value.IsBool()) return value.AsBool() ? 1 : 0;
+    const std::string text = Trim(value.ToText());
+    std::int64_t whole = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+    return error == std::errc() && end == text.data() + text.size() ? whole : fallback;
+}
+
+double Real(const Json& value, double fallback) {
+    if (value.IsNumber()) return value.AsDouble();
+    if (!value.IsText()) return fallback;
+    const std::string text = Trim(value.AsText());
+    double real = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), real);
+    return error == std::errc() && end == text.data() + text.size() ? real : fallback;
+}
+
+bool Flag(const Json& value, bool fallback) {
+    if (value.IsNull()) return fallback;
+    if (value.IsBool()) return value.AsBool();
+    if (value.IsNumber()) return value.AsDouble() != 0;
+    const std::string text = ToLower(Trim(value.ToText()));
+    if (text == "true") return true;
+    if (text == "false") return false;
+    return fallback;
+}
+
+Rules Rules::Read(const Tree& tree) {
+    Rules rules;
+    const Json d = tree.Read(Path(kConfigPath));
+    if (!d.IsObject()) return rules;
+    rules.enabled = Flag(d["enabled"], false);
+    for (const Json& uid : ListOf(d["qaUids"])) {
+        if (!uid.IsNull()) rules.qa.push_back(uid.ToText());
+    }
+    rules.maxMembers = Narrow(Whole(d["maxMembers"], 10));
+    rules.memberLvStep = Narrow(Whole(d["memberLvStep"], 1));
+    rules.memberLvAdd = Narrow(Whole(d["memberLvAdd"], 1));
+    rules.memberMaxAdd = Narrow(Whole(d["memberMaxAdd"], 10));
+    rules.maxLevel = std::max(1, Narrow(Whole(d["maxLevel"], 50)));
+    rules.maxSubMasters = Narrow(Whole(d["maxSubMasters"], 2));
+    rules.joinStage = Whole(d["joinStage"], 0);
+    rules.expBase = Real(d["expBase"], 1000);
+    rules.expPow = Real(d["expPow"], 1.5);
+    rules.expSteepFrom = Narrow(Whole(d["expSteepFrom"], 30));
+    rules.expSteepMul = Real(d["expSteepMul"], 1.1);
+
+    if (const Json& gift = d["gift"]; gift.IsObject()) {
+        rules.giftEnabled = Flag(gift["enabled"], true);
+        rules.giftDia = Whole(gift["dia"], 10000);
+    }
+    if (const Json& checkIn = d["checkIn"]; checkIn.IsObject()) {
+        rules.checkInCoin = Whole(checkIn["coin"], 50);
+        rules.checkInExp = Whole(checkIn["exp"], 20);
+        rules.tierMul = Real(checkIn["tierMul"], 1);
+        rules.stoneOn = Flag(checkIn["stone"], true);
+        rules.stoneMul = Real(checkIn["stoneMul"], 1);
+        rules.stonePerMinMax = Real(checkIn["stonePerMinMax"], 1e12);
+        const double perMember = Real(checkIn["minutesPerMember"], 0);
+        std::int64_t highest = 0;
+        for (const Json& tier : ListOf(checkIn["tiers"])) {
+            if (!tier.IsObject()) continue;
+            const std::int64_t n = Whole(tier["n"], 0);
+            const std::int64_t minutes =
+                perMember > 0 ? TruncToInt64(perMember * static_cast<double>(std::max<std::int64_t>(0, n - highest)))
+                              : Whole(tier["minutes"], 0);
+            highest = std::max(highest, n);
+            rules.tiers.push_back(
+                {n, TruncToInt64(static_cast<double>(Whole(tier["dia"], 0)) * rules.tierMul), minutes});
+        }
+        for (const Json& row : ListOf(checkIn["diaPerMin"])) {
+            if (row.IsObject()) rules.diaPerMin.emplace_back(Whole(row["stage"], 0), Whole(row["dia"], 0));
+        }
+    }
+    if (const Json& donate = d["donate"]; donate.IsObject()) {
+        rules.gold = ReadDonation(donate["gold"], 30);
+        rules.stone = ReadDonation(donate["stone"], 50);
+        rules.dia = ReadDonation(donate["dia"], 100);
+    }
+    if (const Json& boss = d["boss"]; boss.IsObject()) {
+        rules.bossEnabled = Flag(boss["enabled"], true);
+        rules.entryPerDay = Narrow(Whole(boss["entryPerDay"], 3));
+        rules.closeDow = Narrow(Whole(boss["closeDow"], 6));
+        rules.closeHour = Narrow(Whole(boss["closeHour"], 22));
+        rules.battleSec = Narrow(Whole(boss["battleSec"], 60));
+        rules.rewardMul = Real(boss["rewardMul"], 1);
+        rules.coinPerStage = Whole(boss["participateCoinPerStage"], 50);
+        rules.contribHit = Whole(boss["contribHit"], 20);
+        rules.coinHit = Whole(boss["coinHit"], 20);
+        rules.expHit = Whole(boss["expHit"], 30);
+        rules.bossHpBase = std::max(1.0, Real(boss["hpBase"], 1e7));
+        rules.bossHpGrowth = std::max(1.0, Real(boss["hpGrowth"], 1.6));
+        rules.maxHit = std::max(0.0, Real(boss["maxHit"], 1e15));
+        for (const Json& row : ListOf(boss["rankRewards"])) {
+            if (row.IsObject()) rules.rankRewards.emplace_back(Whole(row["to"], 0), Whole(row["dia"], 0));
+        }
+    }
+    if (rules.rankRewards.empty()) {
+        rules.rankRewards = {{1, 50000}, {3, 30000}, {10, 20000}, {50, 10000}, {1000000000, 5000}};
+    }
+    for (const Json& row : ListOf(d["shop"])) {
+        if (!row.IsObject()) continue;
+        rules.shop.push_back({row["id"].ToText(), Whole(row["key"], 0), Whole(row["qty"], 0), Whole(row["price"], 0),
+                              Whole(row["weekly"], 0), Whole(row["needContrib"], 0)});
+    }
+    return rules;
+}
+
+bool Rules::OpenTo(const std::string& uid) const {
+    return enabled || (!uid.empty() && std::ranges::find(qa, uid) != qa.end());
+}
+
+int Rules::MaxMembersAt(int lv) const {
+    const int level = std::clamp(lv, 1, maxLevel);
+    const int added = memberLvStep < 1 ? 0 : std::min(memberMaxAdd, ((level - 1) / memberLvStep) * memberLvAdd);
+    return std::max(1, maxMembers + std::max(0, added));
+}
+
+std::int64_t Rules::NeedExp(int lv) const {
+    const int level = std::max(1, lv);
+    double need = expBase * std::pow(static_cast<double>(level), expPow);
+    if (expSteepFrom > 0 && level >= expSteepFrom) need *= std::pow(expSteepMul, level - expSteepFrom + 1);
+    return std::max<std::int64_t>(1, RoundToInt64(need));
+}
+
+const Rules::Donation* Rules::DonationOf(const std::string& type) const {
+    if (type == "gold") return &gold;
+    if (type == "stone") return &stone;
+    if (type == "dia") return &dia;
+    return nullptr;
+}
+
+double Rules::BossHpMax(int stage) const {
+    return std::floor(bossHpBase * std::pow(bossHpGrowth, std::max(0, stage - 1)));
+}
+
+bool Rules::BossClosed(std::int64_t nowMs) const {
+    const std::int64_t day = KstDay(nowMs);
+    const std::int64_t hour = (nowMs + kKstOffsetMs - day * kDayMs) / 3'600'000;
+    return Weekday(day) == closeDow && hour >= closeHour;
+}
+
+std::int64_t Rules::DiaPerMin(std::int64_t stage) const {
+    std::int64_t best = -1, rate = 0;
+    for (const auto& [from, dia] : diaPerMin) {
+        if (from <= stage && from >= best) best = from, rate = dia;
+    }
+    return rate > 0 ? rate : 21;
+}
+
+Context::Context(const Call& call)
+    : call(call),
+      rules(Rules::Read(call.services.tree)),
+      scope(call.cid == Server2Cid(call.caller.uid) ? "servers/s2/" : ""),
+      now(call.caller.now),
+      day(KstDay(call.caller.now)),
+      week(KstWeek(KstDay(call.caller.now))) {}
+
+Path Context::Guilds() const {
+    return Path(scope + "guilds");
+}
+Path Context::GuildDoc(const std::string& gid) const {
+    return Guilds() / gid;
+}
+Path Context::MemberDoc(const std::string& gid, const std::string& cid) const {
+    return GuildDoc(gid) / "members" / cid;
+}
+Path Context::RequestDoc(const std::string& gid, const std::string& cid) const {
+    return GuildDoc(gid) / "requests" / cid;
+}
+Path Context::UserNode(const std::string& cid) const {
+    return Path(scope + "guild_server/users") / cid;
+}
+Path Context::OpNode(const std::string& reqId) const {
+    return Path(scope + "guild_server/ops") / call.cid / reqId;
+}
+Path Context::TokenNode(const std::string& token) const {
+    return Path(scope + "guild_server/tokens") / token;
+}
+Path Context::SettledNode(std::int64_t settledWeek) const {
+    return Path(scope + "guild_server/settled") / std::to_string(settledWeek);
+}
+
+std::string Context::MyGid() const {
+    const std::string gid = User(call.cid)["gid"].AsText("");
+    if (gid.empty() || docs().Get(MemberDoc(gid, call.cid)).IsNull()) return {};
+    return gid;
+}
+
+Json Context::MyMember() const {
+    const std::string gid = MyGid();
+    return gid.empty() ? Json() : docs().Get(MemberDoc(gid, call.cid));
+}
+
+std::string Context::RoleOf(const std::string& gid, const std::string& cid) const {
+    return docs().Get(MemberDoc(gid, cid))["role"].AsText("");
+}
+
+namespace {
+
+Json Profile(const Json& data, std::int64_t now) {
+    Json profile = Json::Object();
+    profile.Set("nick", Utf16Substring(data["nick"].AsText(""), 0, 24));
+    profile.Set("level", Whole(data["level"], 0));
+    profile.Set("power", std::max<std::int64_t>(0, Whole(data["power"], 0)));
+    profile.Set("stage", Whole(data["stage"], 0));
+    profile.Set("stonePerMin", std::max<std::int64_t>(0, Whole(data["stonePerMin"], 0)));
+    profile.Set("lastSeenAt", now);
+    return profile;
+}
+
+}  // namespace
+
+void Context::TouchProfile(const std::string& gid) const {
+    docs().Merge(MemberDoc(gid, call.cid), Profile(call.data, now));
+}
+
+Json Context::NewMember(const std::string& cid, const std::string& role, const Json& profile) const {
+    Json member = profile.IsObject() ? profile : Json::Object();
+    member.Set("uid", cid);
+    member.Set("role", role);
+    member.Set("joinedAt", now);
+    member.Set("weekKey", week);
+    member.Set("weekContrib", 0);
+    member.Set("checkInDay", -1);
+    member.Set("bossDay", -1);
+    member.Set("bossDayCount", 0);
+    member.Set("bossWeek", -1);
+    member.Set("bossWeekDmg", 0.0);
+    member.Set("bossLastDmg", 0.0);
+    return member;
+}
+
+void Context::AddMember(const std::string& gid, const std::string& cid, const std::string& role,
+                        const Json& profile) const {
+    docs().Set(MemberDoc(gid, cid), NewMember(cid, role, profile));
+    tree().Write(UserNode(cid) / "gid", gid);
+    DropRequests(cid);
+    SetMemberCount(gid);
+}
+
+void Context::RemoveMember(const std::string& gid, const std::string& cid, bool setLeftAt) const {
+    docs().Set(MemberDoc(gid, cid), nullptr);
+    tree().Write(UserNode(cid) / "gid", nullptr);
+    if (setLeftAt) tree().Write(UserNode(cid) / "leftAt", now);
+    SetMemberCount(gid);
+}
+
+void Context::DropRequests(const std::string& cid) const {
+    for (const std::string& gid : tree().ChildKeys(UserNode(cid) / "requests"))
+        docs().Set(RequestDoc(gid, cid), nullptr);
+    tree().Write(UserNode(cid) / "requests", nullptr);
+}
+
+std::vector<std::string> Context::MemberIds(const std::string& gid) const {
+    std::vector<std::string> ids;
+    const Json found = docs().Find(GuildDoc(gid) / "members", Query{});
+    for (const Json& entry : found.Items()) ids.push_back(entry["id"].AsText(""));
+    return ids;
+}
+
+void Context::SetMemberCount(const std::string& gid) const {
+    if (docs().Get(GuildDoc(gid)).IsNull()) return;
+    docs().Merge(GuildDoc(gid), Json::Object({{"memberCount", docs().Count(GuildDoc(gid) / "members", Query{})}}));
+}
+
+bool Context::AddGuildExp(const std::string& gid, std::int64_t exp) const {
+    const Json doc = docs().Get(GuildDoc(gid));
+    if (doc.IsNull() || exp <= 0) return false;
+    int lv = std::clamp(static_cast<int>(Whole(doc["lv"], 1)), 1, rules.maxLevel);
+    std::int64_t total = SaturatingAdd(Whole(doc["exp"], 0), exp);
+    const int before = lv;
+    while (lv < rules.maxLevel && total >= rules.NeedExp(lv)) {
+        total -= rules.NeedExp(lv);
+        ++lv;
+    }
+    docs().Merge(GuildDoc(gid), Json::Object({{"lv", lv}, {"exp", total}}));
+    return lv > before;
+}
+
+void Context::AddCoin(const std::string& cid, std::int64_t amount) const {
+    const Path coin = UserNode(cid) / "coin";
+    tree().Write(coin, std::max<std::int64_t>(0, SaturatingAdd(Whole(tree().Read(coin), 0), amount)));
+}
+
+std::int64_t Context::AddContrib(const std::string& gid, const std::string& cid, std::int64_t amount) const {
+    const Json member = docs().Get(MemberDoc(gid, cid));
+    const std::int64_t current = Whole(member["weekKey"], -1) == week ? Whole(member["weekContrib"], 0) : 0;
+    const std::int64_t total = SaturatingAdd(current, amount);
+    docs().Merge(MemberDoc(gid, cid), Json::Object({{"weekKey", week}, {"weekContrib", total}}));
+    return total;
+}
+
+void Context::CountDay(const std::string& gid, const std::string& cid, const std::string& field) const {
+    const Json member = docs().Get(MemberDoc(gid, cid));
+    Json days = member["days"].IsObject() ? member["days"] : Json::Object();
+    // Only the last week's days are drawn; older ones go.
+    Json kept = Json::Object();
+    for (const auto& entry : days.Members()) {
+        if (Whole(Json(entry.key), -1) > day - kDaysKept) kept.Set(entry.key, entry.value);
+    }
+    const std::string key = std::to_string(day);
+    Json today = kept[key].IsObject() ? kept[key] : Json::Object();
+    today.Set(field, Whole(today[field], 0) + 1);
+    kept.Set(key, today);
+    // A merge keeps the old days; the whole map is replaced by writing the document again.
+    Json whole = member;
+    whole.Set("days", kept);
+    docs().Set(MemberDoc(gid, cid), whole);
+}
+
+Json Context::RecordedAnswer(const std::string& reqId) const {
+    if (!IsRequestId(reqId)) return nullptr;
+    return tree().Read(OpNode(reqId));
+}
+
+void Context::RecordAnswer(const std::string& reqId, const Json& answer) const {
+    if (!IsRequestId(reqId)) return;
+    tree().Write(OpNode(reqId), Json::Object({{"answer", answer.Dump()}, {"at", now}}));
+}
+
+std::string NameKey(const std::string& name) {
+    std::string key;
+    for (const char32_t code : DecodeUtf8(NfkcLower(name))) {
+        if (!IsWhiteSpace(code)) AppendUtf8(key, code);
+    }
+    return key;
+}
+
+std::string ProhibitedWord(const Tree& tree, const std::string& text) {
+    const Json rules = tree.Read(Path("moderation/nicknames"));
+    for (const Json& word : rules["prohibited"].Items()) {
+        if (word.IsText() && !word.AsText().empty() && ContainsIgnoreCase(text, word.AsText())) return word.AsText();
+    }
+    return {};
+}
+
+std::string JudgeName(const Tree& tree, const std::string& name, std::string& word) {
+    const std::string trimmed = Trim(name);
+    const size_t length = Utf16Length(trimmed);
+    if (trimmed != name || length < kNameMin || length > kNameMax) return "invalid";
+    const std::u32string codes = DecodeUtf8(name);
+    if (!std::ranges::all_of(codes, [](char32_t code) { return IsLetterOrDigit(code) || code == U' '; })) {
+        return "invalid";
+    }
+    word = ProhibitedWord(tree, name);
+    return word.empty() ? "" : "prohibited";
+}
+
+Json Word(std::string_view result) {
+    return Json::Object({{"result", result}});
+}
+
+bool IsRequestId(const std::string& text) {
+    return !text.empty() && text.size() <= kMaxRequestIdLength &&
+           std::ranges::all_of(text, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+Json Once(const Context& context, const std::function<Json()>& apply) {
+    const std::string reqId = context.data()["reqId"].AsText("");
+    if (!IsRequestId(reqId)) throw Refusal::Invalid("invalid_request_id");
+    if (const Json recorded = context.RecordedAnswer(reqId); !recorded.IsNull()) {
+        Json answer = Json::Parse(recorded["answer"].AsText("{}")).value_or(Json::Object());
+        answer.Set("replay", true);
+        return answer;
+    }
+    Json answer = apply();
+    context.RecordAnswer(reqId, answer);
+    return answer;
+}
+
+}  // namespace vorlane::backend::guild

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backend/functions/Functions.h"
+
+/// What the guild functions share: the rules read from the guild's tuning document, where a server's guild data lie,
+/// and the steps that several functions take. The guild document and its members and requests are the server's to
+/// write; devices only read them. The rest (who is where, the request ids already answered, the boss's entry tokens,
+/// the weeks already paid) lies in the realtime database, where no device reaches.
+namespace vorlane::backend::guild {
+
+inline constexpr std::int64_t kDayMs = 86'400'000;
+inline constexpr std::int64_t kKstOffsetMs = 32'400'000;
+inline constexpr std::int64_t kRejoinWaitMs = kDayMs;
+inline constexpr int kMaxRequests = 5;
+inline constexpr size_t kNameMin = 2, kNameMax = 12;
+inline constexpr size_t kNoticeMax = 80;
+inline constexpr int kDaysKept = 8;
+
+std::int64_t KstDay(std::int64_t nowMs);
+std::int64_t KstWeek(std::int64_t day);
+/// Monday = 0 … Sunday = 6.
+int Weekday(std::int64_t day);
+
+std::int64_t Whole(const Json& value, std::int64_t fallback = 0);
+double Real(const Json& value, double fallback = 0);
+bool Flag(const Json& value, bool fallback);
+
+struct ShopRow {
+    std::string id;
+    std::int64_t key = 0, qty = 0, price = 0;
+    std::int64_t weekly = 0, needContrib = 0;
+};
+
+struct Rules {
+    bool enabled = false;
+    std::vector<std::string> qa;
+    int maxMembers = 10, memberLvStep = 1, memberLvAdd = 1, memberMaxAdd = 10, maxLevel = 50, maxSubMasters = 2;
+    std::int64_t joinStage = 0;
+    double expBase = 1000, expPow = 1.5, expSteepMul = 1.1;
+    int expSteepFrom = 30;
+    std::int64_t checkInCoin = 50, checkInExp = 20;
+    double tierMul = 1, stoneMul = 1, stonePerMinMax = 1e12;
+    bool stoneOn = true;
+    struct Tier {
+        std::int64_t n = 0, dia = 0, minutes = 0;
+    };
+    std::vector<Tier> tiers;
+    std::vector<std::pair<std::int64_t, std::int64_t>> diaPerMin;
+    struct Donation {
+        std::int64_t exp = 0, contrib = 0, coin = 0;
+    };
+    Donation gold{30, 30, 30}, stone{50, 50, 50}, dia{100, 100, 100};
+    bool bossEnabled = true;
+    int entryPerDay = 3, closeDow = 6, closeHour = 22, battleSec = 60;
+    double rewardMul = 1;
+    std::int64_t coinPerStage = 50, contribHit = 20, coinHit = 20, expHit = 30;
+    std::vector<std::pair<std::int64_t, std::int64_t>> rankRewards;
+    double bossHpBase = 1e7, bossHpGrowth = 1.6;
+    /// The most that one battle can count, whatever the device reports.
+    double maxHit = 1e15;
+    bool giftEnabled = true;
+    std::int64_t giftDia = 10000;
+    std::vector<ShopRow> shop;
+
+    static Rules Read(const Tree& tree);
+
+    bool OpenTo(const std::string& uid) const;
+    int MaxMembersAt(int lv) const;
+    std::int64_t NeedExp(int lv) const;
+    const Donation* DonationOf(const std::string& type) const;
+    double BossHpMax(int stage) const;
+    bool BossClosed(std::int64_t nowMs) const;
+    std::int64_t DiaPerMin(std::int64_t stage) const;
+};
+
+/// One call of a guild function, with the caller's server and the rules at hand.
+struct Context {
+    const Call& call;
+    Rules rules;
+    std::string scope;  ///< "" on server 1, "servers/s2/" on server 2.
+    std::int64_t now;
+    std::int64_t day;
+    std::int64_t week;
+
+    explicit Context(const Call& call);
+
+    Tree& tree() const { return call.services.tree; }
+    Documents& docs() const { return call.services.documents; }
+    const std::string& cid() const { return call.cid; }
+    const Json& data() const { return call.data; }
+
+    Path GuildDoc(const std::string& gid) const;
+    Path MemberDoc(const std::string& gid, const std::string& cid) const;
+    Path RequestDoc(const std::string& gid, const std::string& cid) const;
+    Path Guilds() const;
+    /// The private record of a character: his guild, his coins, his requests, when he last left.
+    Path UserNode(const std::string& cid) const;
+    Path OpNode(const std::string& reqId) const;
+    Path TokenNode(const std::string& token) const;
+    Path SettledNode(std::int64_t week) const;
+
+    Json User(const std::string& cid) const { return tree().Read(UserNode(cid)); }
+    /// The caller's guild id, empty when he has none or his guild is gone.
+    std::string MyGid() const;
+    /// The caller's member document; null when he is no member.
+    Json MyMember() const;
+    std::string RoleOf(const std::string& gid, const std::string& cid) const;
+
+    /// Refreshes the profile fields of the caller's member document from the call's own data.
+    void TouchProfile(const std::string& gid) const;
+    /// The member document of a new member.
+    Json NewMember(const std::string& cid, const std::string& role, const Json& profile) const;
+    void AddMember(const std::string& gid, const std::string& cid, const std::string& role, const Json& profile) const;
+    void RemoveMember(const std::string& gid, const std::string& cid, bool setLeftAt) const;
+    void DropRequests(const std::string& cid) const;
+    void SetMemberCount(const std::string& gid) const;
+    /// Adds experience to the guild and levels it up; tells whether it rose a level.
+    bool AddGuildExp(const std::string& gid, std::int64_t exp) const;
+    void AddCoin(const std::string& cid, std::int64_t amount) const;
+    /// Adds to the member's contribution of this week and gives the new total.
+    std::int64_t AddContrib(const std::string& gid, const std::string& cid, std::int64_t amount) const;
+    void CountDay(const std::string& gid, const std::string& cid, const std::string& field) const;
+    std::vector<std::string> MemberIds(const std::string& gid) const;
+
+    /// Pays every week whose settlement window has passed and that is not paid yet.
+    void SettleBossWeeks() const;
+    /// The daily check-in tiers that the guild's count reached with this check-in: mails every member.
+    void PayCheckInTiers(const std::string& gid, std::int64_t before, std::int64_t after) const;
+
+    /// The answer recorded for a request id of the caller, or null.
+    Json RecordedAnswer(const std::string& reqId) const;
+    void RecordAnswer(const std::string& reqId, const Json& answer) const;
+};
+
+/// The guild's name as it is compared: NFKC and Unicode lower case, without white space.
+std::string NameKey(const std::string& name);
+/// "" when the name is well formed, else the word to answer.
+std::string JudgeName(const Tree& tree, const std::string& name, std::string& word);
+/// The first prohibited word in the text, or empty.
+std::string ProhibitedWord(const Tree& tree, const std::string& text);
+
+Json Word(std::string_view result);
+
+/// A request id as the devices make them: hexadecimal, at most 40 digits.
+bool IsRequestId(const std::string& text);
+
+/// Runs `apply` once per request id of the caller: a repeated call answers what the first did.
+Json Once(const Context& context, const std::function<Json()>& apply);
+
+}  // namespace vorlane::backend::guild

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "backend/services/AccessRules.h"
+
+namespace vorlane::backend {
+
+/// How many lines a chat node keeps; older ones are removed as new ones come.
+inline constexpr size_t kChatLinesKept = 100;
+/// The least time between two lines of one user in one channel.
+inline constexpr int64_t kChatGapMs = 1000;
+
+/// A new line of the global chat: the caller's own, stamped with the server's time, within the limits, from no guest.
+bool AcceptsGlobalLine(const Change& change);
+/// A new line of a guild's chat, from a member of that guild, as his own and stamped with the server's time.
+bool AcceptsGuildLine(const Change& change);
+
+}  // namespace vorlane::backend

@@ -1,0 +1,290 @@
+#include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudResult.h"
+#include "support/CloudTestbed.h"
+
+namespace vorlane {
+namespace {
+
+/// The guild's functions and chat rules: the server decides every outcome, from the caller that the token names.
+class GuildFunctionsTest : public CloudTestbed {
+protected:
+    void SetUp() override {
+        service->OperatorSet("config/guild", R"({"enabled": true, "maxSubMasters": 1,
+            "checkIn": {"coin": 50, "exp": 20, "tiers": [{"n": 2, "dia": 40}]},
+            "boss": {"entryPerDay": 3, "hpBase": 1000, "hpGrowth": 2, "maxHit": 5000,
+                     "rankRewards": [{"to": 1, "dia": 700}, {"to": 1000000000, "dia": 100}], "rewardMul": 1.5},
+            "shop": [{"id": "stone", "key": 3, "qty": 5000, "price": 60, "weekly": 2}]})"_json);
+        service->OperatorSet("moderation/nicknames", R"({"prohibited": ["badword"]})"_json);
+    }
+
+    struct Player {
+        TestDevice& device;
+        std::string uid;
+    };
+
+    Player NewPlayer(const std::string& nick) {
+        TestDevice& device = NewDevice();
+        const std::string uid = device.SignInAsGuest();
+        nicks[uid] = nick;
+        return {device, uid};
+    }
+
+    /// The call with the profile fields that the game adds to every one.
+    Json Call(const Player& player, const std::string& function, Json data = Json::Object()) {
+        data.Set("nick", nicks[player.uid]);
+        data.Set("level", 30);
+        data.Set("stage", 1020101);
+        const CloudResult answer = player.device.Call(function, data);
+        if (!answer.Ok()) return Json::Object({{"failed", answer.message}});
+        return answer.value;
+    }
+    std::string Word(const Player& player, const std::string& function, Json data = Json::Object()) {
+        const Json answer = Call(player, function, std::move(data));
+        return answer["result"].AsText(answer["failed"].AsText("?"));
+    }
+
+    std::string Found(const Player& founder, const std::string& name, const std::string& joinType) {
+        const Json answer = Call(founder, "guildCreate",
+                                 Json::Object({{"name", name}, {"joinType", joinType}, {"reqId", NextReqId()}}));
+        EXPECT_EQ(answer["result"], "ok") << answer.Dump();
+        return answer["gid"].AsText("");
+    }
+
+    Json Document(const Player& reader, const std::string& path) {
+        return reader.device.Await([&](auto done) { reader.device.documents.Get(path, done); }).value;
+    }
+    Json Mail(const Player& reader, const std::string& id) {
+        return Document(reader, "mailbox/" + reader.uid + "/mails/" + id);
+    }
+    std::string NextReqId() { return "abc" + std::to_string(++reqCount); }
+
+    std::map<std::string, std::string> nicks;
+    int reqCount = 0;
+};
+VORLANE_TEST_BOTH_BACKENDS(GuildFunctionsTest);
+
+TEST_P(GuildFunctionsTest, AGuildIsFoundByNameJoinedByRequestAndRunByItsRoles) {
+    const Player master = NewPlayer("Master1");
+    const Player other = NewPlayer("Other1");
+    const Player third = NewPlayer("Third1");
+
+    EXPECT_EQ(Word(master, "guildCreate", Json::Object({{"name", "x"}, {"reqId", NextReqId()}})), "invalid");
+    const Json prohibited = Call(master, "guildCreate", Json::Object({{"name", "my badword"}, {"reqId", NextReqId()}}));
+    EXPECT_EQ(prohibited["result"], "prohibited");
+    EXPECT_EQ(prohibited["word"], "badword");
+    const std::string gid = Found(master, "Blue Moon", "approve");
+    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "ＢＬＵＥ moon"}, {"reqId", NextReqId()}})),
+              "duplicated")
+        << "names compare in NFKC and lower case";
+
+    // Another player finds it by its name key and applies.
+    const CloudResult found = other.device.Await([&](auto done) {
+        other.device.documents.Find({.collection = "guilds", .filters = {{"nameKey", "==", "bluemoon"}}}, done);
+    });
+    ASSERT_EQ(found.value.Size(), 1U);
+    EXPECT_EQ(Word(other, "guildJoin", Json::Object({{"gid", gid}})), "requested");
+    EXPECT_EQ(Call(other, "guildTouch")["requests"], Json::Array({gid}));
+
+    // A member cannot accept; a call for another's character is refused; devices cannot write the guild.
+    EXPECT_EQ(Word(third, "guildHandleRequest", Json::Object({{"uid", other.uid}, {"accept", true}})), "not_member");
+    EXPECT_EQ(Word(third, "guildLeave", Json::Object({{"cid", master.uid}})), "foreign_cid");
+    EXPECT_FALSE(other.device
+                     .Await([&](auto done) {
+                         other.device.documents.Set("guilds/" + gid + "/members/" + other.uid,
+                                                    R"({"role": "master"})"_json, done);
+                     })
+                     .Ok());
+
+    EXPECT_EQ(Word(master, "guildHandleRequest", Json::Object({{"uid", other.uid}, {"accept", true}})), "ok");
+    EXPECT_EQ(Word(master, "guildHandleRequest", Json::Object({{"uid", other.uid}, {"accept", true}})), "no_request");
+    const Json touched = Call(other, "guildTouch");
+    EXPECT_EQ(touched["result"], "ok");
+    EXPECT_EQ(touched["gid"], gid);
+    EXPECT_EQ(touched["role"], "member");
+    EXPECT_EQ(Document(master, "guilds/" + gid)["memberCount"], 2);
+
+    // Roles: the sub-masters' cap, a sub-master's limits, the hand-over and the master's leave.
+    ASSERT_EQ(Word(master, "guildUpdate", Json::Object({{"joinType", "free"}})), "ok");
+    ASSERT_EQ(Word(third, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+    EXPECT_EQ(Word(other, "guildSetRole", Json::Object({{"uid", third.uid}, {"role", "sub"}})), "no_permission");
+    EXPECT_EQ(Word(master, "guildSetRole", Json::Object({{"uid", other.uid}, {"role", "sub"}})), "ok");
+    EXPECT_EQ(Word(master, "guildSetRole", Json::Object({{"uid", third.uid}, {"role", "sub"}})), "sub_full");
+    EXPECT_EQ(Word(other, "guildKick", Json::Object({{"uid", master.uid}})), "no_permission");
+    EXPECT_EQ(Word(master, "guildLeave"), "master_must_transfer");
+    const Json handed = Call(master, "guildSetRole", Json::Object({{"uid", other.uid}, {"role", "master"}}));
+    EXPECT_EQ(handed["result"], "ok");
+    EXPECT_EQ(handed["myRole"], "sub");
+    EXPECT_EQ(Document(master, "guilds/" + gid)["masterUid"], other.uid);
+    EXPECT_EQ(Word(other, "guildKick", Json::Object({{"uid", third.uid}})), "ok");
+
+    // The 24-hour wait after leaving or being kicked.
+    EXPECT_EQ(Word(third, "guildJoin", Json::Object({{"gid", gid}})), "cooldown");
+    clock.Advance(TimeSpan::FromHours(23));
+    EXPECT_EQ(Word(third, "guildJoin", Json::Object({{"gid", gid}})), "cooldown");
+    clock.Advance(TimeSpan::FromHours(1));
+    EXPECT_EQ(Word(third, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+}
+
+TEST_P(GuildFunctionsTest, SpendingCallsCountOnceAndALostAnswerGetsAVerdict) {
+    const Player master = NewPlayer("Master1");
+    const Player member = NewPlayer("Member1");
+    const std::string gid = Found(master, "Donors", "free");
+    ASSERT_EQ(Word(member, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+
+    const Json donation = Json::Object({{"type", "dia"}, {"reqId", "d1"}});
+    const Json first = Call(member, "guildDonate", donation);
+    EXPECT_EQ(first["result"], "ok");
+    EXPECT_EQ(first["coin"], 100);
+    const Json again = Call(member, "guildDonate", donation);
+    EXPECT_EQ(again["result"], "ok");
+    EXPECT_EQ(again["replay"], true);
+    EXPECT_EQ(Word(member, "guildDonate", Json::Object({{"type", "dia"}, {"reqId", "d2"}})), "done");
+    EXPECT_EQ(Call(member, "guildTouch")["coin"], 100) << "the replay paid nothing";
+    EXPECT_EQ(Document(member, "guilds/" + gid)["exp"], 100);
+
+    // A refresh asks about the donations whose answers were lost: the applied one is confirmed, an unseen one closed.
+    const Json verdicts =
+        Call(member, "guildTouch", Json::Object({{"cancel", Json::Array({"d1", "d2", "d3"})}}))["ops"];
+    EXPECT_EQ(verdicts, R"({"d1": "ok", "d2": "done", "d3": "canceled"})"_json);
+    const Json late = Call(member, "guildDonate", Json::Object({{"type", "gold"}, {"reqId", "d3"}}));
+    EXPECT_EQ(late["result"], "canceled") << "a call that arrives after its verdict applies nothing";
+    EXPECT_FALSE(Call(member, "guildTouch")["donated"]["gold"].AsBool());
+
+    // The daily reset at midnight in UTC+9: the virtual clock starts at 21:00 there.
+    EXPECT_EQ(Word(member, "guildCheckIn"), "ok");
+    EXPECT_EQ(Word(member, "guildCheckIn"), "done");
+    EXPECT_TRUE(Call(member, "guildTouch")["checkedIn"].AsBool());
+    clock.Advance(TimeSpan::FromHours(3));
+    EXPECT_FALSE(Call(member, "guildTouch")["checkedIn"].AsBool());
+    EXPECT_EQ(Word(member, "guildDonate", Json::Object({{"type", "dia"}, {"reqId", "d4"}})), "ok");
+}
+
+TEST_P(GuildFunctionsTest, TheCheckInTierMailsEveryMemberAndTheShopKeepsItsWeeklyLimit) {
+    const Player master = NewPlayer("Master1");
+    const Player member = NewPlayer("Member1");
+    const std::string gid = Found(master, "Tiers", "free");
+    ASSERT_EQ(Word(member, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+    ASSERT_EQ(Word(master, "guildCheckIn"), "ok");
+    EXPECT_TRUE(Mail(master, "guild_ci_" + gid + "_" + std::to_string(20103) + "_0").IsNull())
+        << "one check-in is short";
+    ASSERT_EQ(Word(member, "guildCheckIn"), "ok");
+    const Json guild = Document(master, "guilds/" + gid);
+    const std::string day = guild["checkIn"]["day"].ToText();
+    for (const Player* player : {&master, &member}) {
+        EXPECT_EQ(Mail(*player, "guild_ci_" + gid + "_" + day + "_0")["items"]["list"],
+                  R"([{"key": "2", "count": 40}])"_json);
+    }
+
+    // The check-in gave 50 coins and a donation gives 100; each stone costs 60, and two a week are sold.
+    EXPECT_EQ(Word(member, "guildShopBuy", Json::Object({{"id", "nothing"}, {"reqId", "50"}})), "no_item");
+    EXPECT_EQ(Word(member, "guildShopBuy", Json::Object({{"id", "stone"}, {"reqId", "51"}, {"price", 0}})), "coin");
+    ASSERT_EQ(Word(member, "guildDonate", Json::Object({{"type", "dia"}, {"reqId", "d1"}})), "ok");
+    const Json bought = Call(member, "guildShopBuy", Json::Object({{"id", "stone"}, {"reqId", "52"}}));
+    EXPECT_EQ(bought["result"], "ok");
+    EXPECT_EQ(bought["coin"], 90);
+    EXPECT_EQ(bought["left"], 1);
+    EXPECT_EQ(Mail(member, "guild_shop_52")["items"]["list"], R"([{"key": "3", "count": 5000}])"_json);
+    ASSERT_EQ(Word(member, "guildShopBuy", Json::Object({{"id", "stone"}, {"reqId", "53"}})), "ok");
+    ASSERT_EQ(Word(member, "guildDonate", Json::Object({{"type", "gold"}, {"reqId", "d2"}})), "ok");
+    EXPECT_EQ(Word(member, "guildShopBuy", Json::Object({{"id", "stone"}, {"reqId", "54"}})), "limit");
+    EXPECT_EQ(Call(member, "guildTouch")["shopBought"], R"({"stone": 2})"_json);
+}
+
+TEST_P(GuildFunctionsTest, TheBossIsSharedEachHitCountsOnceAndSundayPaysByMail) {
+    const Player master = NewPlayer("Master1");
+    const Player member = NewPlayer("Member1");
+    const std::string gid = Found(master, "Hunters", "free");
+    ASSERT_EQ(Word(member, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+
+    EXPECT_EQ(Word(member, "guildBossSweep"), "need_play");
+    const Json entered = Call(master, "guildBossEnter");
+    ASSERT_EQ(entered["result"], "ok");
+    EXPECT_EQ(entered["hpMax"], 1000.0);
+    EXPECT_EQ(entered["left"], 2);
+    const std::string token = entered["token"].AsText("");
+    EXPECT_EQ(Word(member, "guildBossHit", Json::Object({{"token", token}, {"rawDamage", 10.0}, {"reqId", "e0"}})),
+              "invalid_token")
+        << "a token is its holder's";
+
+    const Json hit = Json::Object({{"token", token}, {"rawDamage", 1500.5}, {"dbl", true}, {"reqId", "e1"}});
+    const Json counted = Call(master, "guildBossHit", hit);
+    EXPECT_EQ(counted["result"], "ok");
+    EXPECT_EQ(counted["killed"], true);
+    EXPECT_EQ(counted["stage"], 2);
+    EXPECT_EQ(counted["hp"], 1500.0);
+    EXPECT_EQ(Call(master, "guildBossHit", hit)["replay"], true);
+    EXPECT_EQ(Word(master, "guildBossHit", Json::Object({{"token", token}, {"rawDamage", 9.0}, {"reqId", "e2"}})),
+              "invalid_token");
+
+    // The other member's hit meets the same boss, and the device's figure is capped.
+    const std::string second = Call(member, "guildBossEnter")["token"].AsText("");
+    const Json capped =
+        Call(member, "guildBossHit", Json::Object({{"token", second}, {"rawDamage", 1e30}, {"reqId", "e3"}}));
+    EXPECT_EQ(capped["dmg"], 5000.0);
+    const Json guild = Document(master, "guilds/" + gid);
+    EXPECT_EQ(guild["bossKills"], 2);
+    EXPECT_EQ(guild["bossDmg"], 6500.0);
+
+    // A cancelled try comes back; a sweep uses the last counted damage for the tries left.
+    const std::string third = Call(master, "guildBossEnter")["token"].AsText("");
+    const Json canceled =
+        Call(master, "guildBossHit", Json::Object({{"token", third}, {"cancel", true}, {"reqId", "e4"}}));
+    EXPECT_EQ(canceled["canceled"], true);
+    EXPECT_EQ(canceled["left"], 2);
+    const Json swept = Call(master, "guildBossSweep", Json::Object({{"count", 0}}));
+    EXPECT_EQ(swept["result"], "ok");
+    EXPECT_EQ(swept["left"], 0);
+    EXPECT_EQ(swept["applied"], 3000.0);
+    EXPECT_EQ(Word(master, "guildBossEnter"), "entry_limit");
+
+    // Wednesday 21:00 in UTC+9 to Sunday 22:00: the week is settled at the first call after the window opens.
+    clock.Advance(TimeSpan::FromHours(4 * 24 + 1));
+    EXPECT_EQ(Word(master, "guildBossEnter"), "boss_closed");
+    const std::string week = guild["bossWeek"].ToText();
+    for (const Player* player : {&master, &member}) {
+        EXPECT_EQ(Mail(*player, "guild_boss_" + week + "_" + gid)["items"]["list"],
+                  R"([{"key": "2", "count": 1050}])"_json);
+    }
+    EXPECT_EQ(Document(master, "guilds/" + gid)["lastBoss"], R"({"rank": 1, "stage": 3, "total": 1})"_json);
+    clock.Advance(TimeSpan::FromHours(2));
+    EXPECT_EQ(Word(master, "guildBossEnter"), "ok") << "Monday opens a new boss";
+    EXPECT_EQ(Call(master, "guildBossEnter")["stage"], 1);
+}
+
+TEST_P(GuildFunctionsTest, ChatLinesAreTheSendersOwnAtTheServersTime) {
+    const Player master = NewPlayer("Master1");
+    const Player stranger = NewPlayer("Stranger");
+    const std::string gid = Found(master, "Talkers", "free");
+    const auto push = [](const Player& player, const std::string& path, Json line) {
+        return player.device.Await([&](auto done) { player.device.database.Push(path, std::move(line), done); });
+    };
+    const auto line = [](const std::string& uid, const char* text) {
+        return Json::Object({{"uid", uid}, {"nick", "Master1"}, {"msg", text}, {"ts", ServerTimestamp()}});
+    };
+    const std::string node = "chat/guild/" + gid;
+    EXPECT_TRUE(push(master, node, line(master.uid, "hello")).Ok());
+    EXPECT_FALSE(push(master, node, line(master.uid, "too soon")).Ok()) << "one line a second";
+    clock.AdvanceSeconds(1);
+    EXPECT_FALSE(push(master, node, line(stranger.uid, "forged")).Ok());
+    EXPECT_FALSE(push(stranger, node, line(stranger.uid, "not a member")).Ok());
+    Json backdated = line(master.uid, "old");
+    backdated.Set("ts", 1);
+    EXPECT_FALSE(push(master, node, backdated).Ok());
+    Json system = line(master.uid, "gift");
+    system.Set("sys", "gift");
+    EXPECT_FALSE(push(master, node, system).Ok()) << "system lines are the server's";
+
+    // The global channel refuses guests.
+    const Json global =
+        Json::Object({{"uid", master.uid}, {"nick", "Master1"}, {"text", "hi all"}, {"ts", ServerTimestamp()}});
+    EXPECT_FALSE(push(master, "chat/global", global).Ok());
+    ASSERT_TRUE(
+        master.device
+            .Await([&](auto done) { master.device.auth.Link({kGoogleProviderId, "master1", "long password"}, done); })
+            .Ok());
+    EXPECT_TRUE(push(master, "chat/global", global).Ok());
+    EXPECT_EQ(master.device.Read("chat/global").value.Size(), 1U);
+}
+
+}  // namespace
+}  // namespace vorlane
