@@ -8,7 +8,6 @@
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/ShellEventManager.h"
-#include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIEvent.h"
 
 namespace vorlane {
@@ -29,13 +28,7 @@ std::string ShellEventManager::IconName() const {
     return {};
 }
 
-void UIEvent::RefreshAccessTime() {}
-
-void UIEvent::RebuildSpecialAttendance() {}
-
 void UIEvent::RebuildHotTimeSlots() {}
-
-void UIEvent::CheckMainNoti() {}
 
 void HalloweenDecor::OnMapShown(const Map& map) {}
 
@@ -61,16 +54,6 @@ bool EventSpendTab::Claimable() {
 
 bool EventOpsTab::AnyClaimable() {
     return false;
-}
-
-void UIAccessTimeEvent::UpdateSlotState() {}
-
-const Tables::Attendance* UIEvent::AmHotTime() {
-    return Tables::Attendance::Get(40001);
-}
-
-const Tables::Attendance* UIEvent::PmHotTime() {
-    return Tables::Attendance::Get(40002);
 }
 
 int ShellEventManager::RestRewardPreview(int totalMin) {

@@ -1,32 +1,70 @@
 #pragma once
 
+#include <vector>
+
+#include "game/foundation/records/ScreenEnums.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
 
+class Label;
+class Sprite;
+class TabStrip;
 class UIAccessTimeEvent;
+class UISpecialAttendance;
 
-/// The event hub.
+/// The full-screen hub of the running events: the special attendance, play-time rewards and hot time on its top tabs,
+/// and the operators' and the spend events beside them. It keeps the HUD's event badge.
 class UIEvent : public UIPopup {
 public:
     static inline Ref<UIEvent> Instance;
 
-    /// Hides `accessNotiImg`, rebuilds the play-time slots and their time text, and shows the mark again when a slot
-    /// shows its own.
-    void RefreshAccessTime();
+    void OnCreate() override;
+    void OnStart() override;
+    void PopupOpen() override;
+    void PopupClose() override;
 
+    /// Shows the content of that top tab, given by its tab object.
+    void ClickTopTab(Ref<Node> tab);
+    /// The same by its number.
+    void ShowTopTab(AttendanceTabType tab);
+
+    /// Reads the play-time steps again, with their time text and the hub's badge.
+    void RefreshAccessTime();
     /// Runs `CreateSlot` of `SpaecialAttendance`.
     void RebuildSpecialAttendance();
-
     /// Runs `CreateSlot` of every row of `hotTimeSlotList`.
     void RebuildHotTimeSlots();
 
+    /// Shows the HUD's event badge while anything of the hub waits for the player.
     void CheckMainNoti();
+    /// Hides every top tab's content and highlight, for a side tab that shows its own.
+    void HideTopTabs();
+    /// Sets the header's three texts.
+    void SetHeader(const std::string& title, const std::string& info, const std::string& period);
+
     static const Tables::Attendance* AmHotTime();
     static const Tables::Attendance* PmHotTime();
+
+    Ref<Sprite> Bg;
+    std::vector<Ref<Node>> tabObjList;
+    std::vector<Ref<Node>> topTabOnObjList;
+    Ref<Label> titleTxt;
+    Ref<Label> eventInfoTxt;
+    Ref<Label> remainingPeriod;
+    AttendanceTabType curTab = AttendanceTabType::Special;
+    Ref<Node> specialNotiImg;
+    Ref<Node> accessNotiImg;
     Ref<Node> hotTimeNotiImg;
     Ref<UIAccessTimeEvent> accessTimeEvent;
+    Ref<UISpecialAttendance> SpaecialAttendance;
+    std::vector<Ref<Node>> notiImage;
+
+    Ref<TabStrip> topTabs;
+
+private:
+    void BuildLayout() override;  // UIEventLayout.cpp
 };
 
 }  // namespace vorlane

@@ -219,7 +219,7 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     marketGate->node->SetActive(false);
 
     hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance)).Hidden();
-    const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance)).Hidden();
+    const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance));
     hud->EventNewObj = Theme::RedDot(events);
     MarkSpot(HudSpot::EVENT, events);
     const auto missions = add("Mission", "hud_mission", "HUD_MISSION"_key, Opens(UIMission::Instance)).Hidden();

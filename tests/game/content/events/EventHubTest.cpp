@@ -1,0 +1,246 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/app/services/FirebaseManager.h"
+#include "game/content/events/UIAccessTimeEvent.h"
+#include "game/content/events/UIEvent.h"
+#include "game/content/events/UISpecialAttendance.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/ItemEnums.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "platform/telemetry/Analytics.h"
+#include "support/BattleTest.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/theme/Compounds.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::Contains;
+
+constexpr int kDia = static_cast<int>(GOODS_TYPE::DIA);
+
+/// A player in battle, the hub not yet opened: two special days claimed and today's open, no play time yet.
+class EventHubTest : public BattleTest {
+protected:
+    void SetUp() override {
+        SignInAsGuest();
+        FirebaseManager::MarkFirebaseReady();
+        Account().SpecialAttendanceCount = 2;
+        Account().IsSpecialAttendance = false;
+        Account().accessTime = 0;
+        Account().accessTimeCount.assign(10, 0);
+    }
+
+    void Open() {
+        player.RunUntil([] { return UiManager::Instance->isReadyOpenPopup; }, 5);
+        UiManager::Instance->OpenPopup(UIEvent::Instance);
+        player.Run(0.5);
+        ASSERT_TRUE(Hub().IsOpen());
+    }
+
+    void CloseResult() {
+        UiManager::Instance->ClosePopup(UIItemResultPopup::Instance);
+        player.Run(0.5);
+    }
+
+    static UIEvent& Hub() { return *UIEvent::Instance; }
+    static SpecialAttendanceSlot& Day(int day) { return *Hub().SpaecialAttendance->SlotList.at(day - 1); }
+    static UIAccessTimeEvent& PlayTime() { return *Hub().accessTimeEvent; }
+    static AccessTimeEventSlot& Step(int step) { return *PlayTime().slotList.at(step - 1); }
+    static bool Shown(const Ref<Node>& node) { return node && node->ActiveSelf(); }
+
+    /// Gives the day's reward row these lines, for the test alone.
+    static void SetLines(const Tables::Reward& row, std::vector<int> keys, std::vector<int> counts,
+                         std::vector<float> rates) {
+        auto& editable = const_cast<Tables::Reward&>(row);
+        editable.ItemKey = std::move(keys);
+        editable.ItemQty = std::move(counts);
+        editable.ItemRate = std::move(rates);
+    }
+
+    static std::vector<std::string> Logged(std::string_view parameter) {
+        std::vector<std::string> values;
+        for (const Json& logged : Analytics::Recorded("Event")) {
+            if (logged.Has(parameter)) values.push_back(logged[parameter].ToText());
+        }
+        return values;
+    }
+};
+
+TEST_F(EventHubTest, OpensOnTheSpecialTabAndTheTabsSwitchHeaderAndBanner) {
+    Open();
+    EXPECT_EQ(Hub().curTab, AttendanceTabType::Special);
+    EXPECT_EQ(Hub().Bg->SpriteName(), "event_com_tbg001");
+    EXPECT_TRUE(Shown(Hub().tabObjList.at(0)) && !Shown(Hub().tabObjList.at(1)));
+    EXPECT_TRUE(UiPlayer::Sees("Special Check-in"));
+    EXPECT_EQ(Hub().eventInfoTxt->Text(), "");
+
+    Hub().ClickTopTab(Hub().topTabs->Tab(1)->node);
+    EXPECT_EQ(Hub().curTab, AttendanceTabType::Login);
+    EXPECT_EQ(Hub().Bg->SpriteName(), "event_com_tbg002");
+    EXPECT_TRUE(!Shown(Hub().tabObjList.at(0)) && Shown(Hub().tabObjList.at(1)));
+    EXPECT_EQ(Hub().titleTxt->Text(), UiManager::GetText("Ui_Event_Login_Title"));
+    EXPECT_EQ(Hub().eventInfoTxt->Text(), UiManager::GetText("Ui_Event_Login_Message"));
+
+    UiManager::Instance->ClosePopup(UIEvent::Instance);
+    player.Run(0.5);
+    Open();
+    EXPECT_EQ(Hub().curTab, AttendanceTabType::Special) << "opening again starts on the first tab";
+    EXPECT_EQ(Hub().Bg->SpriteName(), "event_com_tbg001");
+}
+
+TEST_F(EventHubTest, OnlyTodaysSpecialDayClaimsAndOnlyOnce) {
+    Open();
+    EXPECT_TRUE(Shown(Day(3).notiImage));
+    EXPECT_FALSE(Shown(Day(2).notiImage) || Shown(Day(4).notiImage));
+    EXPECT_TRUE(Shown(Day(1).checkMark) && Shown(Day(2).checkMark) && !Shown(Day(3).checkMark));
+    EXPECT_TRUE(Shown(Hub().specialNotiImg));
+    Shot("event-special");
+
+    Day(4).OnClickSlot();
+    Day(1).OnClickSlot();
+    EXPECT_EQ(Account().SpecialAttendanceCount, 2) << "a future or a past day claims nothing";
+
+    const std::int64_t dia = Account().Dia;
+    SetLines(*Day(3).tbReward, {kDia}, {250}, {100});
+    Day(3).OnClickSlot();
+    Day(3).OnClickSlot();
+    player.Run(0.5);
+    EXPECT_EQ(Account().SpecialAttendanceCount, 3) << "a second tap claims nothing more";
+    EXPECT_TRUE(Account().IsSpecialAttendance);
+    EXPECT_EQ(Account().Dia, dia + 250);
+    for (int day = 1; day <= 3; ++day) EXPECT_TRUE(Shown(Day(day).checkMark)) << day;
+    for (const auto& slot : Hub().SpaecialAttendance->SlotList) EXPECT_FALSE(Shown(slot->notiImage));
+    EXPECT_FALSE(Shown(Hub().specialNotiImg));
+    EXPECT_TRUE(UIItemResultPopup::Instance->IsOpen());
+    Shot("event-special-claimed");
+
+    CloseResult();
+    Day(4).OnClickSlot();
+    EXPECT_EQ(Account().SpecialAttendanceCount, 3) << "tomorrow's day waits for tomorrow";
+}
+
+TEST_F(EventHubTest, ASpecialDayRollsEachLineAndPaysOneKeyOnce) {
+    Open();
+    // Rates of 100 and 0: the first line always pays, the second never; two paid lines of one key make one grant.
+    const std::int64_t dia = Account().Dia;
+    SetLines(*Day(3).tbReward, {kDia, kDia, kDia}, {5, 7, 1000}, {100, 100, 0});
+    Day(3).OnClickSlot();
+    player.Run(0.5);
+    EXPECT_EQ(Account().Dia, dia + 12);
+    EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, 2) << "the result lists both paid lines";
+}
+
+TEST_F(EventHubTest, ASpecialDayThatRollsNothingStillCountsAndShowsAnEmptyResult) {
+    Open();
+    const std::int64_t dia = Account().Dia;
+    SetLines(*Day(3).tbReward, {kDia}, {5}, {0});
+    Day(3).OnClickSlot();
+    player.Run(0.5);
+    EXPECT_EQ(Account().SpecialAttendanceCount, 3);
+    EXPECT_EQ(Account().Dia, dia);
+    EXPECT_TRUE(UIItemResultPopup::Instance->IsOpen());
+    EXPECT_EQ(UIItemResultPopup::Instance->currentIndex, 0);
+}
+
+TEST_F(EventHubTest, PlayTimeStepsUnlockByTheMinuteAndPayOnceADay) {
+    ASSERT_EQ(PlayTime().slotList.size(), 3U);
+    Account().accessTime = 29;
+    Open();
+    Hub().ClickTopTab(Hub().topTabs->Tab(1)->node);
+    for (int step = 1; step <= 3; ++step) EXPECT_TRUE(Shown(Step(step).disable)) << step;
+    EXPECT_EQ(Step(1).rewardTime, 30);
+    const std::int64_t dia = Account().Dia;
+    Step(1).OnClickSlot();
+    EXPECT_EQ(Account().accessTimeCount.at(0), 0) << "a locked step pays nothing";
+
+    // The next minute of play, as the popup manager counts it.
+    Account().accessTime = 30;
+    PlayTime().UpdateSlotState();
+    EXPECT_FALSE(Shown(Step(1).disable));
+    EXPECT_TRUE(Shown(Step(1).notiImage) && Shown(Hub().accessNotiImg));
+    EXPECT_TRUE(Shown(Step(2).disable));
+    EXPECT_NE(PlayTime().accessTimeTxt->Text().find("30"), std::string::npos);
+    Shot("event-playtime");
+
+    SetLines(*Step(1).tbReward, {kDia, kDia}, {40, 2}, {100, 100});
+    Step(1).OnClickSlot();
+    Step(1).OnClickSlot();
+    player.Run(0.5);
+    EXPECT_EQ(Account().accessTimeCount.at(0), 1);
+    EXPECT_EQ(Account().Dia, dia + 42) << "each paid line is granted, the step once";
+    EXPECT_TRUE(Step(1).IsGet() && Shown(Step(1).checkMark) && !Shown(Step(1).notiImage));
+    EXPECT_FALSE(Shown(PlayTime().notiImage)) << "nothing else is unlocked";
+    EXPECT_THAT(Logged("place"), Contains("playtime"));
+    EXPECT_THAT(Logged("result"), Contains("30"));
+    EXPECT_THAT(Logged("item"), Contains("2_40, 2_2"));
+    CloseResult();
+
+    // The daily reset clears play time and claims; the page reads them again.
+    Account().accessTime = 0;
+    Account().accessTimeCount.assign(10, 0);
+    Hub().RefreshAccessTime();
+    for (int step = 1; step <= 3; ++step) {
+        EXPECT_TRUE(Shown(Step(step).disable) && !Step(step).IsGet() && !Shown(Step(step).checkMark)) << step;
+    }
+    EXPECT_FALSE(Shown(Hub().accessNotiImg));
+}
+
+TEST_F(EventHubTest, ClosingTheHubClearsTheHudBadgeOnlyWhenNothingWaits) {
+    Account().IsSpecialAttendance = true;
+    Account().IsAttendance = true;
+    Open();
+    UiManager::Instance->ClosePopup(UIEvent::Instance);
+    player.Run(0.2);
+    EXPECT_FALSE(Shown(UiManager::Instance->EventNewObj));
+
+    Account().IsSpecialAttendance = false;
+    Open();
+    UiManager::Instance->ClosePopup(UIEvent::Instance);
+    player.Run(0.2);
+    EXPECT_TRUE(Shown(UiManager::Instance->EventNewObj)) << "today's special day still waits";
+}
+
+TEST_F(EventHubTest, TheHubReadsInBothTurnsAndInKorean) {
+    Open();
+    Shot("event-hub");
+    UiManager::Instance->ClosePopup(UIEvent::Instance);
+    player.Run(0.5);
+    Resize(720, 1600);
+    SpeakKorean();
+    player.Run(0.5);
+    Open();
+    EXPECT_TRUE(UiPlayer::Sees("스페셜 출석 이벤트"));
+    Shot("event-hub-upright-ko");
+    Hub().ClickTopTab(Hub().topTabs->Tab(1)->node);
+    player.Run(0.2);
+    EXPECT_TRUE(UiPlayer::Sees("오늘 접속 시간"));
+}
+
+/// The newbie days claim through the special rules, so they share the special count.
+TEST_F(EventHubTest, NewbieDaysClaimThroughTheSpecialCount) {
+    const Ref<Node> page = Hub().node->AddChild("NewbiePage");
+    const Ref<UINewbieAttendance> newbie = page->Add<UINewbieAttendance>();
+    newbie->slotGrid = page->AddChild("Grid")->Add<Grid>();
+    newbie->CreateSlot();
+    ASSERT_EQ(newbie->m_TB.size(), 7U);
+    ASSERT_EQ(newbie->slotGrid->node->ChildCount(), 7);
+    newbie->CreateSlot();
+    EXPECT_EQ(newbie->slotGrid->node->ChildCount(), 7) << "building again replaces the cells";
+
+    auto& third = *newbie->slotGrid->node->Child(2)->Get<SpecialAttendanceSlot>();
+    EXPECT_EQ(third.dayTxt->Text(), "3");
+    player.RunUntil([] { return UiManager::Instance->isReadyOpenPopup; }, 5);
+    third.OnClickSlot();
+    player.Run(0.5);
+    EXPECT_EQ(Account().SpecialAttendanceCount, 3);
+    EXPECT_TRUE(Account().IsSpecialAttendance);
+}
+
+}  // namespace
+}  // namespace vorlane
