@@ -14,7 +14,9 @@ namespace {
 using UiTextsTest = GameTest;
 
 TEST_F(UiTextsTest, ALanguageWithoutTheTextFallsBackToEnglishAndLogsAreKorean) {
-    Preferences::SetInt("LANGUAGE", 21);  // Italian, which has no texts of its own yet
+    // Every language has its word for this one now; a text that one of them lacks is made here.
+    const_cast<Tables::TextKey*>(Tables::TextKey::Get("Yes"))->TitleTextIt.clear();
+    Preferences::SetInt("LANGUAGE", 21);  // Italian
     EXPECT_EQ(UiManager::GetText("Yes"), "Yes");
     EXPECT_EQ(UiManager::GetText("Yes", true), "예");
     EXPECT_EQ(UiManager::GetText("0") + UiManager::GetText("") + UiManager::GetText("NoSuchKey"), "");
