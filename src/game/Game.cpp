@@ -14,6 +14,7 @@
 #include "game/battle/session/AllyActiveGuard.h"
 #include "game/battle/session/BossFarmConfig.h"
 #include "game/content/collections/CollectionBonus.h"
+#include "game/content/cosmetics/WingCollection.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
@@ -82,6 +83,7 @@ void InstallGame() {
     Scene::AddBootRoutine(StatExtConfig::Boot);
     Scene::AddBootRoutine(TowerRemote::Boot);
     Scene::AddBootRoutine(World7Remote::Boot);
+    Scene::AddBootRoutine(WingCollection::Boot);
 }
 
 }  // namespace vorlane

@@ -10,6 +10,8 @@ class ObjectControl;
 class HorseMount {
 public:
     static bool Riding(Ref<ObjectControl> ctl);
+    /// Seats the actor on the mount of that costume key, or takes it off for 0.
+    static void Apply(Ref<ObjectControl> ctl, int mountKey);
 };
 
 }  // namespace vorlane

@@ -9,6 +9,7 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/actors/ZrTargetOptions.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/cosmetics/WingHoldBonus.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/smithy/SmithyEquipTabMemory.h"
@@ -44,7 +45,6 @@ using Kind = EquipSlotUnlock::Kind;
 
 constexpr float kFadeSeconds = 0.1f;
 constexpr float kEffectSeconds = 1;
-constexpr int kWingType = 7;
 /// What the bag is told of the stones that go in and come out: anything but the crafting's reason.
 constexpr std::string_view kReason = "socket";
 
@@ -570,7 +570,8 @@ void UISocketPanel::ChangeWearerBuff(const ItemPtr& item, int index, bool add) {
 
     const AccountManager& account = *AccountManager::Instance();
     Ref<ObjectControl> actor;
-    if (wearer == 0 && account.IsCharEquipItem(item) && row->ItemType != kWingType) actor = PlayerControl::Instance;
+    if (wearer == 0 && account.IsCharEquipItem(item) && !WingHoldBonus::RebuildsOnSave(item))
+        actor = PlayerControl::Instance;
     if (wearer == 1 && account.IsMerEquipItem(item)) actor = MercenaryControl::Instance;
     if (wearer == 2 && account.IsPetEquipItem(item)) actor = PetControl::Instance;
     if (actor) {

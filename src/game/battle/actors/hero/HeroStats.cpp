@@ -5,6 +5,7 @@
 #include "game/app/services/MilestoneEvents.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/cosmetics/WingHoldBonus.h"
 #include "game/content/hero/UIUpgrade.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
@@ -121,7 +122,7 @@ double PlayerControl::GetEquipAbility(ITEM_ABILITY type) {
         if (item->AbilityList.empty()) AccountManager::EnsureEquipAbilities(item);
         if (std::ranges::find(item->AbilityList, ability) != item->AbilityList.end()) sum += item->GetAbility(ability);
     }
-    return sum + CostumeAbility(*account, ability);
+    return sum + CostumeAbility(*account, ability) + WingHoldBonus::Ability(type);
 }
 
 double PlayerControl::GetMaxHealthPoint() {

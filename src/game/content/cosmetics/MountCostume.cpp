@@ -1,0 +1,75 @@
+#include "game/content/cosmetics/MountCostume.h"
+
+#include <algorithm>
+
+#include "engine/Errors.h"
+#include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/cloudsave/CloudSyncManager.h"
+#include "game/content/cosmetics/Appearance.h"
+#include "game/content/cosmetics/HorseMount.h"
+#include "game/foundation/account/AccountManager.h"
+#include "platform/Preferences.h"
+
+namespace vorlane {
+namespace {
+
+bool IsHero(const Ref<ObjectControl>& actor) {
+    return actor && actor->ObjectType == OBJ_TYPE::PLAYER && actor == PlayerControl::Instance;
+}
+
+}  // namespace
+
+int MountCostume::Equipped() {
+    const int key = Preferences::GetInt(PREF_KEY);
+    return key > 0 && IsMount(key) && Owned(key) ? key : 0;
+}
+
+int MountCostume::ActiveMount() {
+    if (AccountManager::Existing()) {
+        const int shown = Appearance::Costume();
+        if (IsSetCostume(shown)) return shown;
+    }
+    return Equipped();
+}
+
+bool MountCostume::SetRider(Ref<ObjectControl> actor) {
+    return IsHero(actor) && AccountManager::Existing() && IsSetCostume(Appearance::Costume());
+}
+
+void MountCostume::Toggle(int key) {
+    Errors::Guard("MountCostume::Toggle", [key] {
+        if (!IsMount(key)) return;
+        const int value = key == Preferences::GetInt(PREF_KEY) ? 0 : (Owned(key) ? key : 0);
+        Preferences::SetInt(PREF_KEY, value);
+        CloudSyncManager::MarkLocalDirty();
+        Preferences::Flush();
+        Sync(PlayerControl::Instance);
+    });
+}
+
+void MountCostume::Sync(Ref<ObjectControl> actor) {
+    if (!actor) actor = PlayerControl::Instance;
+    if (!IsHero(actor)) return;
+    HorseMount::Apply(actor, ActiveMount());
+}
+
+float MountCostume::TagLiftExtra(int costumeKey) {
+    switch (costumeKey) {
+        case 810314: return 1.15F;
+        case 810315: return 1.5F;
+        case 810316: return 1.05F;
+        case 810317: return 1.0F;
+        default: return 0;
+    }
+}
+
+float MountCostume::TagLift(Ref<ObjectControl> actor) {
+    if (!IsHero(actor) || !actor->listener || !HorseMount::Riding(actor)) return 0;
+    const Ref<Node> model = actor->listener->node;
+    const float rise = std::max(0.0F, model->Position().y - actor->node->Position().y);
+    const float extra = TagLiftExtra(Appearance::Costume()) * TAG_LIFT_RATE;
+    return rise + extra * (model->WorldScale().y / TAG_LIFT_BASE_SCALE);
+}
+
+}  // namespace vorlane
