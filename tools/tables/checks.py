@@ -16,9 +16,9 @@ ENGLISH_WORDS = re.compile(r"[A-Za-z]{2,}[,.!?']? [A-Za-z]{2,}")
 # The colour markup that a label reads: an opening "[rrggbb]" and a closing "[-]".
 COLOUR_MARKS = re.compile(r"\[[0-9A-Fa-f]{6}\]|\[-\]")
 TEXT_COLUMNS = {"TextKey": ("Eng", "Description"), "TitleTextKey": ("TitleTextEng", "TitleTextKor")}
-# A placeholder whole, with its format, and every tag that a label reads.
+# A placeholder whole, with its format, and every tag that a label reads, the help texts' ** and ^^ too.
 FORMAT_ITEM = re.compile(r"\{\w+[^{}]*\}")
-MARKUP_TAG = re.compile(r"\[(?:[0-9A-Fa-f]{6}|-|/?[biusc]|url=[^\]]*|/url)\]")
+MARKUP_TAG = re.compile(r"\[(?:[0-9A-Fa-f]{6}|-|/?[biusc]|url=[^\]]*|/url)\]|\*\*|\^\^")
 
 # Limits that the game's own arithmetic sets.
 MAX_FAST_BATTLE_COUNT = LIMITS["int"] // 480
