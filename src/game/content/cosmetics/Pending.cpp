@@ -5,7 +5,6 @@
 #include "game/content/cosmetics/HorseMount.h"
 #include "game/content/cosmetics/WingAura.h"
 #include "game/content/cosmetics/WingCostume.h"
-#include "game/content/cosmetics/WingObstaclePass.h"
 
 namespace vorlane {
 
@@ -24,20 +23,6 @@ bool WingAura::HoverMove(Ref<ObjectControl> ctl) {
 }
 
 bool WingAura::ObstaclePass(Ref<ObjectControl> ctl) {
-    return false;
-}
-
-bool WingObstaclePass::Stalled(Ref<ObjectControl> ctl) {
-    return false;
-}
-
-bool WingObstaclePass::NoProgressBypass(Ref<ObjectControl> ctl, Ref<ObjectControl> target, float dist) {
-    return false;
-}
-
-void WingObstaclePass::Apply(Ref<ObjectControl> ctl, bool hover) {}
-
-bool WingObstaclePass::UseHover(Ref<ObjectControl> ctl) {
     return false;
 }
 
