@@ -28,6 +28,8 @@ AppSettings Read() {
             .supportMail = values["supportMail"].AsText(),
             .loungeUrl = values["loungeUrl"].AsText(),
             .webShopUrl = values["webShopUrl"].AsText(),
+            .refundUrl = values["refundUrl"].AsText(),
+            .summonRatesUrl = values["summonRatesUrl"].AsText(),
             .rewardedAdUnit = values["rewardedAdUnit"].AsText(),
             .bannerAdUnit = values["bannerAdUnit"].AsText()};
 }

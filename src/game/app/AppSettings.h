@@ -26,6 +26,8 @@ struct AppSettings {
     std::string supportMail;
     std::string loungeUrl;
     std::string webShopUrl;      ///< The game's page in the outside web shop.
+    std::string refundUrl;       ///< The shop's refund policy.
+    std::string summonRatesUrl;  ///< The published odds of the summons and boxes.
     std::string rewardedAdUnit;  ///< With none, no ad of that kind is loaded.
     std::string bannerAdUnit;
 };

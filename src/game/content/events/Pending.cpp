@@ -9,6 +9,7 @@
 #include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/events/UIEvent.h"
+#include "game/content/events/UISpendRewardPanel.h"
 
 namespace vorlane {
 
@@ -47,6 +48,12 @@ bool HotTimeAutoGrant::RewardClaimable() {
 bool HotTimeExtra::IsActive(const DateTime& now) {
     return false;
 }
+
+bool UISpendRewardPanel::Available() {
+    return false;
+}
+
+void UISpendRewardPanel::OpenOn(Ref<Node> page) {}
 
 bool EventSpendTab::Claimable() {
     return false;

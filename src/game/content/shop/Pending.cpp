@@ -19,22 +19,17 @@
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIPassTickey.h"
-#include "game/content/shop/UIPayShop.h"
 #include "game/content/shop/XsollaWebShop.h"
 
 namespace vorlane {
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
 
-void UIPayShop::RebuildListsIfPresent() {}
-
 void UIPassTickey::RefreshRoundDataDeferred() {}
 
 void AllGoodsInfoSlot::UpdateGoodsCount(GOODS_TYPE goodsType, std::uint64_t count) {}
 
 void AllGoodsInfoSlot::UpdateTicketCount(const TicketData& ticketData) {}
-
-void UIPayShop::UpdateSlot() {}
 
 void UIPassTickey::RefreshRoundData() {}
 
@@ -43,8 +38,6 @@ void UIPassTickey::DataUpdate(PassTicketTab tab) {}
 void MonthlyBlessHud::Ensure() {}
 
 void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
-
-void UIPayShop::OnClickRefundGuide() {}
 
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 

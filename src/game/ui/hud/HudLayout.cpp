@@ -218,7 +218,7 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     marketGate->Button = market;
     marketGate->node->SetActive(false);
 
-    hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance)).Hidden();
+    hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance));
     const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance));
     hud->EventNewObj = Theme::RedDot(events);
     MarkSpot(HudSpot::EVENT, events);

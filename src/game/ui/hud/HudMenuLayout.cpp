@@ -86,6 +86,7 @@ void HudLayout::AddOpenEntries(Ref<Node> grid) {
                               "OpenDiscovery_1");
     add(MenuSpot::FASTBATTLE, "FastBattle", "hud_fast", "HUD_FAST_BATTLE"_key, UIQuicklyBattleReward::Instance);
     add(MenuSpot::RESTREWARD, "RestReward", "hud_rest", "HUD_REST"_key, UIRestReward::Instance);
+    add(MenuSpot::MARKET, "Shop", "hud_shop", "UI_SHOP"_key, UIPayShop::Instance);
     hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
                                 UICollection_Knewledge::Instance);
 }
@@ -136,7 +137,6 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     add(MenuSpot::NONE, "Guild", "hud_guild", "HUD_GUILD"_key);
     add(MenuSpot::NONE, "WorldBoss", "hud_rift", "HUD_RIFT"_key);
     add(MenuSpot::SPECIAL_OFFER, "SpecialOffer", "hud_event", "HUD_OFFERS"_key, UIPayShop::Instance);
-    add(MenuSpot::MARKET, "Shop", "hud_shop", "UI_SHOP"_key, UIPayShop::Instance);
     add(MenuSpot::HELLSHOP, "HellShop", "hud_market", "UI_HellMarket_Title"_key, UIShop::Instance);
     hud->PassTicketNewObj = add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance);
     hud->AttendanceNewObj =

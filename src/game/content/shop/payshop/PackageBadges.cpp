@@ -9,6 +9,7 @@
 #include "game/content/shop/UIPayShop.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "widgets/Atlas.h"
 #include "widgets/Label.h"
@@ -87,6 +88,37 @@ bool UIPayShop::HasUnseenPackage() {
     for (const Tables::BM& row : Tables::BM::data())
         if (IsPackage(row) && !seen.contains(row.key) && OnSaleNow(row)) return true;
     return false;
+}
+
+void UIPayShop::InitPackageNoti() {
+    if (SideTabOnList.size() > 1 && SideTabOnList[1])
+        _sideTabNoti = CreateNotiBadge(SideTabOnList[1]->Parent(), "SideTabNoti");
+    for (int i = 0; i < std::ssize(PackageTabOnList); ++i)
+        if (PackageTabOnList[i])
+            _subTabNoti[i] = CreateNotiBadge(PackageTabOnList[i]->Parent(), "SubTabNoti" + std::to_string(i));
+    RefreshPackageNoti();
+}
+
+void UIPayShop::RefreshPackageNoti() {
+    const std::set<int>& seen = SeenPkg();
+    std::set<int> marked;
+    for (const Tables::BM* row : PackageBMTableList) {
+        if (seen.contains(row->key)) continue;
+        marked.insert(row->BM_SalesLocation_Tep.size() < 2 ? 0 : row->BM_SalesLocation_Tep[1] - 1);
+    }
+    if (_sideTabNoti) _sideTabNoti->SetActive(!marked.empty());
+    for (const auto& [index, badge] : _subTabNoti)
+        if (badge) badge->SetActive(marked.contains(index));
+}
+
+void UIPayShop::MarkPackageTabSeen(int subTab) {
+    std::vector<int> keys;
+    for (const Tables::BM* row : PackageBMTableList)
+        if (row->BM_SalesLocation_Tep.size() >= 2 && row->BM_SalesLocation_Tep[1] == subTab + 1)
+            keys.push_back(row->key);
+    MarkSeen(keys);
+    RefreshPackageNoti();
+    if (UiManager::Instance) UiManager::Instance->RefreshShopNoti();
 }
 
 Ref<Node> UIPayShop::CreateNotiBadge(Ref<Node> parent, const std::string& name) {
