@@ -100,7 +100,7 @@ ECONOMY_TABLES = {
     "BM": Table(
         BM_SalesLocation_Tep=INTS, BM_PID=STR, BM_Name_Text=TEXT, BM_Description_Text=TEXT, BM_Image=SPRITE,
         BM_MonthlyPayment=REWARD, BM_Rewards=many(REWARD),
-        **each(INT, "BM_PurchaseLimit BM_PurchaseCount BMFree_PriceType BM_Price")),
+        **each(INT, "BM_PurchaseLimit BM_PurchaseCount BMFree_PriceType BM_Price BM_Hot_Ad")),
     "BuffData": Table(
         parallel=["referenceStat targetStat coefficientMin coefficientMax AddCoefficient AwakeningCoefficient "
                   "AddcoefficientValue AwakeningcoefficientValue"],
