@@ -1,20 +1,85 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include "engine/Ref.h"
+#include <string_view>
+#include <vector>
+
+#include "base/RunState.h"
+#include "engine/Component.h"
+#include "engine/render/Gradient.h"
 
 namespace vorlane {
 
-class Node;
 class ObjectControl;
+class ParticleSystem;
 
-/// Colours an actor's effects in the element of its costume.
-class CostumeElementFx {
+/// The element of the costume that the hero wears, in whose colours every combat effect that the hero spawns is drawn.
+/// As a component it sits on the model of such a costume. `Allowed` is the switch that every costume visual obeys.
+class CostumeElementFx : public Component {
 public:
-    static void Tint(Ref<ObjectControl> ctl, Ref<Node> effect);
+    enum class Element : std::int32_t {
+        None = 0,
+        Dark = 1,
+        Fire = 2,
+        Ice = 3,
+        Azure = 4,
+        Crimson = 5,
+        Steel = 6,
+        Hellfire = 7
+    };
 
-    static void Untint(Ref<Node> effect);
+    /// The colours that one effect object was made with, and the element it shows now.
+    class TintState : public Component {
+    public:
+        void Capture();
+        void Apply(Element e);
+        Element Applied() const { return _applied; }
+
+    private:
+        void OnDestroy() override;
+
+        std::vector<Ref<ParticleSystem>> _ps;
+        std::vector<ColorSource> _start;
+        std::vector<ColorSource> _life;
+        std::vector<bool> _lifeOn;
+        Element _applied = Element::None;
+    };
+
+    /// The element of the costume whose model this is.
+    Element element = Element::None;
+
+    /// Whether costume visuals may play: not in the low-spec mode, not with effects switched off in the settings,
+    /// not on the sleep screen.
+    static bool Allowed();
+
+    static Element ElementOf(std::string_view costumeKey);
+    static Color Main(Element e);
+    static Color Hot(Element e);
+
+    /// After a costume switch; the key is decimal text, "0" for the basic look.
     static void OnCostumeChanged(Ref<ObjectControl> ctl, const std::string& costumeKey);
+    /// Recolours an effect that the actor has just taken.
+    static void Tint(Ref<ObjectControl> ctl, Ref<Node> effect);
+    /// Gives a returned effect its own colours back.
+    static void Untint(Ref<Node> effect);
+    /// Recolours every remembered effect of the hero.
+    static void RetintAll(Element element);
+
+    static Color Recolor(Color c, Element e);
+    static Gradient Recolor(const Gradient& gradient, Element e);
+    static ColorSource Recolor(const ColorSource& setting, Element e);
+
+private:
+    void OnLateFrame() override;
+
+    /// Whether the switch was on at this component's last frame.
+    bool _allowedSeen = true;
+
+    static inline std::vector<Ref<TintState>> _mine;
+    static inline bool _everTinted = false;
+    static inline std::vector<Ref<TintState>> _tmp;
+    static inline const bool kRunKept = RunState::Keep(_mine, _everTinted, _tmp);
 };
 
 }  // namespace vorlane

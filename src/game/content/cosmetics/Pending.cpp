@@ -1,14 +1,16 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "game/content/cosmetics/CapeWind.h"
-#include "game/content/cosmetics/CostumeElementFx.h"
+#include "game/content/cosmetics/CostumeSignatureFx.h"
 #include "game/content/cosmetics/HorseMount.h"
 #include "game/content/cosmetics/WingAura.h"
 #include "game/content/cosmetics/WingCostume.h"
 
 namespace vorlane {
 
-void CostumeElementFx::Tint(Ref<ObjectControl> ctl, Ref<Node> effect) {}
+void CostumeSignatureFx::Attach(Ref<ObjectControl> ctl, const std::string& costumeKey) {}
+
+void CostumeSignatureFx::OnEffect(Ref<ObjectControl> ctl) {}
 
 bool HorseMount::Riding(Ref<ObjectControl> ctl) {
     return false;
@@ -26,11 +28,7 @@ bool WingAura::ObstaclePass(Ref<ObjectControl> ctl) {
     return false;
 }
 
-void CostumeElementFx::Untint(Ref<Node> effect) {}
-
 void CapeWind::OnCostumeChanged(Ref<ObjectControl> ctl) {}
-
-void CostumeElementFx::OnCostumeChanged(Ref<ObjectControl> ctl, const std::string& costumeKey) {}
 
 void WingAura::OnCostumeChanged(Ref<ObjectControl> ctl, const std::string& costumeKey) {}
 
