@@ -1,22 +1,51 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/RunState.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace vorlane {
 
 namespace Tables {
 struct Dungeon;
-}
+struct StageSpawn;
+}  // namespace Tables
+
+class InfiniteTowerStage;
+class MonsterControl;
+class ObjectControl;
 
 /// One climb of the infinite tower: builds each floor, runs its timer, notices that it is cleared, and climbs on or
-/// ends the climb.
+/// ends the climb. It also carries the climb's moving picture: the next floor's standins, the walks between floors and
+/// the allies that follow the hero up the spiral.
 class InfiniteTowerRun : public Component {
 public:
     enum class Phase { Entering = 0, Fighting = 1, Climbing = 2, Ending = 3 };
+
+    static constexpr float ENEMY_SCALE = 1.5F;
+    static constexpr float EMPTY_CONFIRM_SEC = 2;
+    static constexpr float RETURN_DELAY_SEC = 1.8F;
+    static constexpr float HUD_EVERY = 0.25F;
+    static constexpr float ALLY_CHECK_EVERY = 0.5F;
+    static constexpr float TOAST_GAP = 2.8F;
+
+    static constexpr float SWAP_MAX_SEC = 3;
+    static constexpr float HIDE_FROM_CAM = 140;
+    static constexpr float HIDE_MIN_DEG = 12;
+    static constexpr float OUTLINE_SHOW_DEG = 80;
+    static constexpr float WALK_V = 9;
+    static constexpr float WALK_DEG_PER_SEC = 49.11067F;
+    static constexpr std::array<float, 2> ALLY_LAG{8, 14};
+    static constexpr std::array<float, 2> ALLY_DR{-0.8F, 0.8F};
+    static constexpr float ALLY_BLEND_SEC = 0.45F;
+    static constexpr float ENTRY_WALK_SEC = 2.0362175F;
 
     static inline Ref<InfiniteTowerRun> I;
 
@@ -35,11 +64,134 @@ public:
     Phase GetPhase() const { return phase; }
     std::string PhaseName() const;
     int Floor() const { return floor; }
+    int Slot() const { return slot; }
+    int ClearedThisRun() const { return clearedThisRun; }
+    float TimeLeft() const { return timeLeft; }
+    InfiniteTowerStage* Stage() const { return stage.get(); }
+    const Tables::Dungeon* Row() const { return row.get(); }
+    int StandinCount() const { return static_cast<int>(standins.size()); }
+    bool Swapping() const { return swapping; }
+
+    static bool IsStairFloor(int floor);
+    static std::string FloorText(int floor);
+    /// The floor's label on the HUD, with the time left while a limit runs.
+    std::string HudText() const;
+
+    /// A kind from a spawn group for an ordinary monster; the elite, last, is never one.
+    static int NormalPick(const Tables::StageSpawn& group);
 
 private:
+    /// A motionless copy of one of the next floor's monsters, standing where it will stand.
+    struct Standin {
+        Ref<Node> go;
+        std::string modelKey;
+        int monIdx = 0;
+        bool elite = false;
+        bool boss = false;
+        bool taken = false;
+        float ang0 = 0;
+        float ang1 = 0;
+        float r = 0;
+        bool started = false;
+        bool arrived = false;
+        float t0 = 0;
+        float walkT = 0;
+        float v = 0;
+    };
+    using StandinPtr = std::shared_ptr<Standin>;
+
+    void OnFrame() override;
+    void OnLateFrame() override;
+    void OnDestroy() override;
+    int LatePriority() const override { return 900; }
+
+    // ---- Floors (InfiniteTowerRun.cpp) ----
+    void BuildStage();
+    void BeginFloor();
+    int SpawnMonsters();
+    int SpawnGroup(const Tables::StageSpawn* group, int count, bool withElite, bool useStandins, int offset);
+    bool SpawnBoss();
+    bool BossPending() const;
+    void KillAdds();
+    void FloorCleared();
+    void EndWith(int reason);
+    void SetResult(int reason);
+    Routine ReturnCo();
+    void WriteBanner();
+    void WriteHud(bool force);
+    void RestoreBossScale();
+    void DisposeStage();
+    void ReleaseEverything();
+
+    // ---- Standins, walks and allies (InfiniteTowerClimb.cpp) ----
+    void PlaceFor(int nf, int ns);
+    void AddStandin(int monIdx, bool elite, bool boss, float a0, float a1, float r);
+    void SetStandinAt(Standin& s, float ang);
+    static void StandinOutline(Standin& s, bool show);
+    void UpdateStandins();
+    float StandinsWalk(bool on, float dur);
+    void StandinsStep(float t, float total);
+    static float HiddenShift(const Standin& s, float cam);
+    static float NormalWalkSpeed(int monIdx);
+    static float EnemyGameSpeed();
+    StandinPtr TakeStandin(int j);
+    static void ReleaseStandin(Standin& s);
+    void ReleaseUntaken();
+    void ClearStandins(bool includePairs);
+    Routine ClimbCo(bool afterBoss);
+
+    std::array<Ref<ObjectControl>, 2> Allies() const;
+    void HideAllies();
+    void AlliesWalk(bool on);
+    void AlliesFollow(float a, float to);
+    void RegroupAllies(int slot);
+    void LiftAllies(float lo, float hi, float ph);
+    void FollowStairs();
+    void ApplyAllyVisuals();
+    void RestoreAllyVisuals();
+    void CaptureAlly(Ref<Node> model);
+    void SizeAllies();
+    static float ModelHeight(Ref<ObjectControl> actor);
+    void ResetModelHeights();
+    void ResetAllyHeights();
+
     Phase phase = Phase::Entering;
     std::shared_ptr<Tables::Dungeon> row;
+    std::unique_ptr<InfiniteTowerStage> stage;
     int floor = 1;
+    int slot = 0;
+    float timeLeft = 0;
+    float limitSec = 0;
+    double hudAt = 0;
+    double allyAt = 0;
+    double emptyAt = 0;
+    int clearedThisRun = 0;
+    RoutineHandle climbCo;
+    RoutineHandle returnCo;
+    bool killingAdds = false;
+    Ref<MonsterControl> bossMc;
+    bool timedOut = false;
+    double toastAt = 0;
+    bool stairFloor = false;
+    float climbShown = 0;
+    std::vector<Ref<MonsterControl>> spawned;
+    bool tornDown = false;
+
+    std::vector<StandinPtr> standins;
+    int standinFloor = 0;
+    std::vector<std::pair<Ref<MonsterControl>, StandinPtr>> pairs;
+    bool swapping = false;
+    double swapAt = 0;
+    bool standinsWalking = false;
+    std::array<Vec3, 2> allyFrom{};
+    double allyBlendAt = -1;
+    std::array<float, 2> allyLift{};
+    std::map<Node*, std::pair<Ref<Node>, std::pair<Vec3, Vec3>>> allyOrig;
+    float mercMul = 1;
+    float petFloat = 0;
+    float zrScale0 = 1;
+    bool allySized = false;
+    Ref<Node> mercT;
 
     static inline const bool kKept = RunState::Keep(I);
 };

@@ -1,0 +1,503 @@
+// A climb's floors: building each one, its timer, its clear, and the end of the climb.
+
+#include "game/modes/tower/InfiniteTowerRun.h"
+
+#include <cmath>
+#include <exception>
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
+#include "base/Strings.h"
+#include "engine/Node.h"
+#include "engine/Time.h"
+#include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/MonsterControl.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/field/MonsterManager.h"
+#include "game/battle/hud/UIBossTag.h"
+#include "game/battle/session/GameManager.h"
+#include "game/foundation/tables/StageTables.h"
+#include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/Debug.h"
+#include "game/modes/tower/InfiniteTower.h"
+#include "game/modes/tower/InfiniteTowerRewards.h"
+#include "game/modes/tower/InfiniteTowerSave.h"
+#include "game/modes/tower/InfiniteTowerSpawnTable.h"
+#include "game/modes/tower/InfiniteTowerStage.h"
+#include "game/modes/tower/InfiniteTowerToast.h"
+#include "game/modes/tower/TowerBalance.h"
+#include "game/modes/tower/TowerRemote.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+using Reason = InfiniteTower::EndReason;
+
+bool IsGone(const Ref<MonsterControl>& monster) {
+    return !monster || monster->m_isDead || monster->HealthPoint < 1;
+}
+
+void SetLabel(const Ref<Label>& label, const std::string& text) {
+    if (label && label->Text() != text) label->SetText(text);
+}
+
+}  // namespace
+
+// ---- Creation and teardown ----
+
+Ref<InfiniteTowerRun> InfiniteTowerRun::Create(int floor, std::shared_ptr<Tables::Dungeon> row, bool test) {
+    DestroyNow();
+    const Ref<Node> node = Node::Create("InfiniteTowerRun");
+    const Ref<InfiniteTowerRun> run = node->Add<InfiniteTowerRun>();
+    I = run;
+    run->floor = std::max(1, floor);
+    run->row = std::move(row);
+    InfiniteTowerRewards::Toasts.clear();
+    return run;
+}
+
+void InfiniteTowerRun::DestroyNow() {
+    const Ref<InfiniteTowerRun> run = I;
+    if (!run) return;
+    try {
+        run->DisposeStage();
+    } catch (const std::exception&) {
+    }
+    run->node->Destroy();
+    I = nullptr;
+}
+
+void InfiniteTowerRun::Teardown() {
+    phase = Phase::Ending;
+    StopAllRoutines();
+    climbCo = nullptr;
+    returnCo = nullptr;
+    ReleaseEverything();
+    if (I == this) I = nullptr;
+    node->Destroy();
+}
+
+void InfiniteTowerRun::OnDestroy() {
+    ReleaseEverything();
+    if (I == this) I = nullptr;
+}
+
+/// Each step is safe to repeat: the destroy hook runs them again after a teardown.
+void InfiniteTowerRun::ReleaseEverything() {
+    ResetModelHeights();
+    ClearStandins(true);
+    if (InfiniteTower::PartyThisRun && !tornDown) AlliesWalk(false);
+    tornDown = true;
+    RestoreAllyVisuals();
+    RestoreBossScale();
+    DisposeStage();
+}
+
+void InfiniteTowerRun::DisposeStage() {
+    if (!stage) return;
+    std::unique_ptr<InfiniteTowerStage> disposing = std::move(stage);
+    disposing->Dispose();
+}
+
+std::string InfiniteTowerRun::PhaseName() const {
+    switch (phase) {
+        case Phase::Entering: return "Entering";
+        case Phase::Fighting: return "Fighting";
+        case Phase::Climbing: return "Climbing";
+        default: return "Ending";
+    }
+}
+
+bool InfiniteTowerRun::IsStairFloor(int floor) {
+    return !InfiniteTower::IsBossFloor(floor) && floor % 3 == 0;
+}
+
+// ---- Hooks ----
+
+void InfiniteTowerRun::OnCheckStageStep() {
+    if (phase == Phase::Entering) {
+        if (!stage) BuildStage();
+        return;
+    }
+    if (phase != Phase::Fighting || killingAdds) return;
+    if (InfiniteTower::IsBossFloor(floor) && IsGone(bossMc) && bossMc) KillAdds();
+    const Ref<MonsterManager> monsters = MonsterManager::Instance;
+    if (monsters && monsters->MonsterList.empty() && monsters->MonsterPoolList.empty() && !BossPending()) {
+        FloorCleared();
+    }
+}
+
+void InfiniteTowerRun::BuildStage() {
+    stage = std::make_unique<InfiniteTowerStage>();
+    stage->Build();
+    stage->SetSector(slot, false);
+    stage->SetClimb(InfiniteTowerStage::HeightOfSlot(slot));
+    stage->SnapCamera(InfiniteTowerStage::EntryDeg(slot));
+    WriteBanner();
+}
+
+void InfiniteTowerRun::OnBattleStart() {
+    if (phase != Phase::Entering) return;
+    if (!InfiniteTower::PartyThisRun) HideAllies();
+    BeginFloor();
+}
+
+void InfiniteTowerRun::OnPlayerDead() {
+    if (phase == Phase::Ending) return;
+    phase = Phase::Ending;
+    climbCo.Stop();
+    climbCo = nullptr;
+    if (InfiniteTower::PartyThisRun) AlliesWalk(false);
+    SetResult(static_cast<int>(timedOut ? Reason::TimeOver : Reason::Dead));
+    if (!returnCo) returnCo = Start(ReturnCo());
+}
+
+// ---- A floor ----
+
+void InfiniteTowerRun::BeginFloor() {
+    const bool boss = InfiniteTower::IsBossFloor(floor);
+    const std::int64_t monsterLv = InfiniteTower::HpLvOf(floor);
+    const std::int64_t monsterAtkLv = InfiniteTower::AtkLvOf(floor);
+    double taken = InfiniteTower::TakenMulOf(floor);
+    if (TowerBalance::Stat s; TowerBalance::Of(floor, boss, s)) taken = s.taken;
+
+    // The boss's levels are rounded as the entry rounds them, so the first floor and every later one agree.
+    const std::int64_t bossLv = std::max<std::int64_t>(1, InfiniteTower::BossHpLvOf(floor));
+    const std::int64_t bossAtkLv = std::max<std::int64_t>(1, InfiniteTower::BossAtkLvOf(floor));
+
+    limitSec = boss ? InfiniteTower::BOSS_TIME() : InfiniteTower::FLOOR_TIME();
+    if (row) {
+        row->TowerSet(floor, monsterLv, bossLv, InfiniteTowerSpawnTable::BossOf(floor),
+                      limitSec > 0 ? TruncToInt(limitSec) : InfiniteTower::NO_LIMIT_ROW_SEC, monsterAtkLv, bossAtkLv);
+    }
+    InfiniteTower::MonsterTakenMul = taken;
+    timeLeft = limitSec;
+
+    stairFloor = !boss && IsStairFloor(floor);
+    climbShown = InfiniteTowerStage::HeightOfSlot(slot);
+    ResetModelHeights();
+    RestoreBossScale();
+    if (stage) {
+        stage->SetSector(slot, stairFloor);
+        stage->SetClimb(InfiniteTowerStage::HeightOfSlot(slot));
+    }
+
+    if (const Ref<MonsterManager> monsters = MonsterManager::Instance) monsters->offset = 0;
+    phase = Phase::Fighting;
+    emptyAt = 0;
+    if (UiManager::Instance) UiManager::Instance->isEnd = false;
+    if (InfiniteTower::PartyThisRun) RegroupAllies(slot);
+
+    if (boss) {
+        SpawnBoss();
+    } else {
+        SpawnMonsters();
+    }
+    PlaceFor(floor + 1, slot + 1);
+    WriteHud(true);
+}
+
+int InfiniteTowerRun::NormalPick(const Tables::StageSpawn& group) {
+    const int n = static_cast<int>(group.MonsterIndex.size());
+    if (n <= 1) return n == 1 ? group.MonsterIndex[0] : 0;
+    const float r = Random::Range(0.0F, 100.0F);
+    int i = static_cast<int>(group.MonsterSpawnRate.size());
+    for (int k = 0; k < static_cast<int>(group.MonsterSpawnRate.size()); ++k) {
+        if (static_cast<float>(group.MonsterSpawnRate[static_cast<std::size_t>(k)]) > r) {
+            i = k;
+            break;
+        }
+    }
+    i = Clamp(i, 0, n - 2);
+    return group.MonsterIndex[static_cast<std::size_t>(i)];
+}
+
+int InfiniteTowerRun::SpawnMonsters() {
+    return SpawnGroup(InfiniteTowerSpawnTable::GroupOf(floor), std::max(1, TowerRemote::MobCount()), true, true, 0);
+}
+
+int InfiniteTowerRun::SpawnGroup(const Tables::StageSpawn* group, int count, bool withElite, bool useStandins,
+                                 int offset) {
+    const Ref<MonsterManager> monsters = MonsterManager::Instance;
+    if (!monsters || !group || group->MonsterIndex.empty()) return 0;
+    const bool byStandins = useStandins && offset < static_cast<int>(standins.size()) && standinFloor == floor;
+    if (byStandins) count = static_cast<int>(standins.size()) - offset;
+
+    const std::size_t before = monsters->MonsterPoolList.size();
+    for (int index = 0; index < count; ++index) {
+        StandinPtr standin = byStandins ? TakeStandin(index + offset) : nullptr;
+        int kind = 0;
+        bool elite = false;
+        if (standin) {
+            kind = standin->monIdx;
+            elite = standin->elite;
+        } else if (withElite && index == count - 1) {
+            kind = group->MonsterIndex.back();
+            elite = true;
+        } else {
+            kind = NormalPick(*group);
+        }
+
+        const std::size_t size = monsters->MonsterPoolList.size();
+        monsters->isElite = elite;
+        monsters->CreateMonsterPool(kind, Vec3::Zero, false);
+        if (monsters->MonsterPoolList.size() <= size) {
+            if (standin) ReleaseStandin(*standin);
+            continue;
+        }
+
+        const Ref<MonsterControl> monster = monsters->MonsterPoolList.back();
+        Vec3 spot;
+        if (standin) {
+            spot = InfiniteTowerStage::Pos(standin->ang1, standin->r);
+        } else if (stage) {
+            spot = stairFloor ? stage->StairSpawnPoint(slot, index, count) : stage->SpawnPoint(slot, index, count);
+        }
+        monster->node->SetPosition(spot);
+        if (standin) {
+            pairs.emplace_back(monster, standin);
+            swapping = true;
+            swapAt = Time::Now();
+        }
+        if (monster->listener) monster->listener->node->SetLocalScale(ENEMY_SCALE);
+        spawned.push_back(monster);
+    }
+    monsters->isElite = false;
+    if (byStandins) ReleaseUntaken();
+
+    const int added = static_cast<int>(monsters->MonsterPoolList.size()) - static_cast<int>(before);
+    if (added >= 1) {
+        const auto release = Tables::StageSpawn::TowerCount(static_cast<int>(monsters->MonsterPoolList.size()));
+        monsters->CheckStageStep(release.get());
+    }
+    return std::max(0, added);
+}
+
+bool InfiniteTowerRun::SpawnBoss() {
+    const Ref<MonsterManager> monsters = MonsterManager::Instance;
+    if (!monsters || !row) return false;
+    monsters->Monsterboss = nullptr;
+    monsters->isElite = false;
+    monsters->CreateMonsterPool(row->BossIndex, Vec3::Zero, true);
+    const Ref<MonsterControl> boss = monsters->Monsterboss;
+    if (!boss) return false;
+
+    Vec3 spot = stage ? stage->BossPoint(slot) : Vec3::Zero;
+    if (StandinPtr standin = TakeStandin(0)) {
+        spot = InfiniteTowerStage::Pos(standin->ang1, standin->r);
+        pairs.emplace_back(boss, standin);
+        swapping = true;
+        swapAt = Time::Now();
+    }
+    try {
+        const Ref<UiManager> ui = UiManager::Instance;
+        const Tables::Monster* bossRow = Tables::Monster::Get(row->BossIndex);
+        if (ui && ui->bossTag) ui->bossTag->SetBossName(bossRow ? UiManager::GetText(bossRow->Monster_Name) : "");
+        if (ui) ui->StartBossMatch();
+    } catch (const std::exception&) {
+    }
+
+    boss->SetBossMonster(spot);
+    boss->node->SetPosition(spot);
+    boss->SkipGenEffect();
+    if (boss->listener) boss->listener->node->SetLocalScale(ENEMY_SCALE);
+    bossMc = boss;
+    boss->node->SetActive(true);
+    boss->ActivateBossObj();
+    TowerBalance::BossSpawned(boss);
+
+    if (TowerRemote::BossAdds() > 0) {
+        SpawnGroup(InfiniteTowerSpawnTable::GroupOf(floor), TowerRemote::BossAdds(), false, true, 1);
+    }
+    return true;
+}
+
+bool InfiniteTowerRun::BossPending() const {
+    if (!InfiniteTower::IsBossFloor(floor)) return false;
+    const Ref<MonsterManager> monsters = MonsterManager::Instance;
+    if (!monsters) return false;
+    const Ref<MonsterControl> boss = monsters->Monsterboss;
+    return boss && !boss->m_isDead && boss->HealthPoint > 0 && boss->node->ActiveInHierarchy();
+}
+
+void InfiniteTowerRun::KillAdds() {
+    const Ref<MonsterManager> monsters = MonsterManager::Instance;
+    if (!monsters) return;
+    killingAdds = true;
+    try {
+        const MonsterManager::Monsters adds = monsters->MonsterList;
+        for (const Ref<MonsterControl>& add : adds) {
+            if (!add || add == bossMc || add->m_isDead) continue;
+            add->HealthPoint = 0;
+            add->CheckDead(PlayerControl::Instance);
+        }
+    } catch (const std::exception&) {
+    }
+    killingAdds = false;
+}
+
+void InfiniteTowerRun::OnFrame() {
+    const Ref<GameManager> session = GameManager::Instance;
+    const Ref<UiManager> ui = UiManager::Instance;
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    if (!InfiniteTower::Active() || !session || !ui || !hero) return;
+
+    const double now = Time::Unscaled();
+    if (now >= allyAt) {
+        allyAt = now + ALLY_CHECK_EVERY;
+        if (phase != Phase::Entering && !InfiniteTower::PartyThisRun) HideAllies();
+    }
+
+    if (phase == Phase::Fighting && !hero->m_isDead && !ui->isEnd) {
+        if (!swapping && limitSec > 0) timeLeft -= Time::Delta();
+        if (limitSec > 0 && timeLeft <= 0) {
+            timeLeft = 0;
+            timedOut = true;
+            try {
+                hero->Dead();
+            } catch (const std::exception&) {
+                OnPlayerDead();
+            }
+            // A hero that was dead already does not reach the tower's hook.
+            if (phase != Phase::Ending) OnPlayerDead();
+            return;
+        }
+        const Ref<MonsterManager> monsters = MonsterManager::Instance;
+        if (InfiniteTower::IsBossFloor(floor) && bossMc && IsGone(bossMc) && !killingAdds && monsters &&
+            !monsters->MonsterList.empty()) {
+            KillAdds();
+            OnCheckStageStep();
+        }
+        if (phase == Phase::Fighting) {
+            if (!monsters || !monsters->MonsterList.empty() || !monsters->MonsterPoolList.empty() || BossPending()) {
+                emptyAt = 0;
+            } else if (emptyAt <= 0) {
+                emptyAt = Time::Now() + EMPTY_CONFIRM_SEC;
+            } else if (Time::Now() >= emptyAt) {
+                emptyAt = 0;
+                FloorCleared();
+            }
+        }
+    }
+
+    if (now >= hudAt) {
+        hudAt = now + HUD_EVERY;
+        WriteHud(false);
+    }
+    if (!InfiniteTowerRewards::Toasts.empty() && now >= toastAt && UISystem::Instance) {
+        toastAt = now + TOAST_GAP;
+        const TowerToastItem item = std::move(InfiniteTowerRewards::Toasts.front());
+        InfiniteTowerRewards::Toasts.pop_front();
+        InfiniteTowerToast::Show(&item);
+    }
+}
+
+void InfiniteTowerRun::OnLateFrame() {
+    if (!stage) return;
+    UpdateStandins();
+    if (stairFloor && phase == Phase::Fighting && PlayerControl::Instance) FollowStairs();
+    ApplyAllyVisuals();
+    stage->Tick(Time::Delta());
+}
+
+void InfiniteTowerRun::FloorCleared() {
+    if (phase != Phase::Fighting) return;
+    const bool best = InfiniteTowerSave::RecordClear(floor);
+    ++clearedThisRun;
+    if (clearedThisRun == 1) InfiniteTowerSave::ConsumeEntry();
+    if (best) InfiniteTowerRewards::GrantNow(floor);
+
+    if (floor >= InfiniteTower::MAX_FLOOR) {
+        EndWith(static_cast<int>(Reason::Top));
+    } else if (TowerRemote::RunCap() >= 1 && clearedThisRun >= TowerRemote::RunCap()) {
+        EndWith(static_cast<int>(Reason::RunCap));
+    } else if (InfiniteTowerSave::RiseLeft() > 0) {
+        const bool afterBoss = InfiniteTower::IsBossFloor(floor);
+        phase = Phase::Climbing;
+        ++floor;
+        ++slot;
+        climbCo = Start(ClimbCo(afterBoss));
+    } else {
+        const std::string done = TowerRemote::DailyDoneText();
+        if (!InfiniteTowerRewards::Toasts.empty()) {
+            InfiniteTowerRewards::Toasts.back().head += "\n" + done;
+        } else {
+            InfiniteTowerRewards::Toasts.push_back({done, {}, {}});
+        }
+        toastAt = 0;
+        EndWith(static_cast<int>(Reason::DailyRise));
+    }
+}
+
+void InfiniteTowerRun::EndWith(int reason) {
+    phase = Phase::Ending;
+    SetResult(reason);
+    if (UiManager::Instance) UiManager::Instance->isEnd = true;
+    if (!returnCo) returnCo = Start(ReturnCo());
+}
+
+void InfiniteTowerRun::SetResult(int reason) {
+    InfiniteTower::PendingResult =
+        InfiniteTower::Result{static_cast<Reason>(reason), clearedThisRun, InfiniteTowerSave::BestFloor()};
+}
+
+Routine InfiniteTowerRun::ReturnCo() {
+    co_await RealSeconds(RETURN_DELAY_SEC);
+    returnCo = nullptr;
+    const Ref<GameManager> session = GameManager::Instance;
+    if (!InfiniteTower::Active() || !session || session->CurrentGameMode != GAME_MODE::TOWER) co_return;
+    try {
+        if (UiManager::Instance) UiManager::Instance->isEnd = true;
+        session->CurrentDungeonTb = nullptr;
+        // Leads to the teardown of this run; nothing of it is touched after.
+        session->ChangeGameMode();
+    } catch (const std::exception& error) {
+        Debug::LogError(std::string("[Tower] 복귀 실패: ") + error.what());
+    }
+}
+
+void InfiniteTowerRun::RestoreBossScale() {
+    if (const Ref<MonsterControl> boss = std::exchange(bossMc, nullptr); boss && boss->listener) {
+        boss->listener->node->SetLocalScale(1);
+    }
+}
+
+// ---- Texts ----
+
+std::string InfiniteTowerRun::FloorText(int floor) {
+    std::string text;
+    try {
+        text = Trim(Format(UiManager::GetText("Ui_Dungeon_Floor"), floor));
+    } catch (const std::exception&) {
+        text.clear();
+    }
+    if (text.empty()) text = std::to_string(floor) + "F";
+    if (InfiniteTower::IsBossFloor(floor)) text += " BOSS";
+    return text;
+}
+
+std::string InfiniteTowerRun::HudText() const {
+    std::string text = Format("{0} {1}", InfiniteTower::Title(), FloorText(floor));
+    if (phase == Phase::Fighting && limitSec > 0) text += Format("  {0:0}", std::ceil(timeLeft));
+    return text;
+}
+
+void InfiniteTowerRun::WriteBanner() {
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!ui) return;
+    const std::string text = Format("{0} {1}", InfiniteTower::Title(), FloorText(floor));
+    SetLabel(ui->StageNameText, text);
+    SetLabel(ui->m_tStage, text);
+}
+
+void InfiniteTowerRun::WriteHud(bool force) {
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!ui || !ui->m_tStage || (phase == Phase::Entering && !force)) return;
+    SetLabel(ui->m_tStage, HudText());
+}
+
+}  // namespace vorlane

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "game/battle/actors/MonsterControl.h"
+#include "game/battle/field/CameraControl.h"
+#include "game/battle/field/MonsterManager.h"
+#include "game/battle/field/Navigation.h"
+#include "game/modes/tower/InfiniteTower.h"
+#include "game/modes/tower/InfiniteTowerRewards.h"
+#include "game/modes/tower/InfiniteTowerRun.h"
+#include "game/modes/tower/InfiniteTowerSave.h"
+#include "game/modes/tower/InfiniteTowerStage.h"
+#include "game/modes/tower/TowerRemote.h"
+#include "game/ui/UiManager.h"
+#include "platform/Preferences.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+using Phase = InfiniteTowerRun::Phase;
+using Reason = InfiniteTower::EndReason;
+
+/// A tower whose monsters are all of level 1, so that the new hero climbs it.
+constexpr const char* kEasy = R"({"open": true, "mobCount": 3, "bossAdds": 2, "rewardOn": true,
+    "curve": {"hp": [1, 0, 1000, 0], "atk": [1, 0, 1000, 0]}, "balance": {"on": "false"},
+    "rewards": {"floor": {"1": 100}, "boss": {"2": 5}}})";
+
+class TowerRunTest : public BattleTest {
+protected:
+    static void Configure(const std::string& json) { TowerRemote::Apply(Json::Parse(json).value()); }
+
+    static Ref<InfiniteTowerRun> Run() { return InfiniteTowerRun::I; }
+
+    /// Enters and plays until the first floor's fight has begun.
+    static void Climb(const std::string& json = kEasy) {
+        Configure(json);
+        ASSERT_EQ(InfiniteTower::Enter(), "ok");
+        ASSERT_TRUE(RunUntil([] { return Run() && Run()->GetPhase() == Phase::Fighting; }, 30));
+    }
+
+    /// Kills every monster of the floor, as the hero would, once they are all on the field.
+    static void ClearFloor() {
+        ASSERT_TRUE(RunUntil([] { return MonsterManager::Instance->MonsterPoolList.empty(); }, 10));
+        const MonsterManager::Monsters alive = MonsterManager::Instance->MonsterList;
+        for (const Ref<MonsterControl>& monster : alive) {
+            if (!monster || monster->m_isDead) continue;
+            monster->HealthPoint = 0;
+            monster->CheckDead(PlayerControl::Instance);
+        }
+    }
+
+    static bool BackOnTheField() {
+        return !InfiniteTower::Active() && Session().CurrentGameMode == GAME_MODE::NORMAL && !Run();
+    }
+};
+
+TEST_F(TowerRunTest, AClearedFloorIsRecordedPaidOnceAndClimbedFrom) {
+    Climb();
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::TOWER);
+    EXPECT_EQ(Run()->Floor(), 1);
+    EXPECT_EQ(UiManager::Instance->m_tStage->Text(), "Infinite Tower 1F  60");
+    ASSERT_NE(Run()->Stage(), nullptr);
+    EXPECT_EQ(Navigation::Instance->m_Map, Run()->Stage()->Grid());
+    EXPECT_FALSE(CameraControl::Instance->Enabled());
+
+    const std::uint64_t gold = Account().Gold;
+    ClearFloor();
+    ASSERT_TRUE(RunUntil([] { return Run()->Floor() == 2; }, 5));
+    EXPECT_EQ(InfiniteTowerSave::BestFloor(), 1);
+    EXPECT_EQ(InfiniteTowerSave::EntriesUsedToday(), 1);
+    EXPECT_EQ(InfiniteTowerRewards::Rewarded(), 1);
+    EXPECT_GE(Account().Gold, gold + 100);
+
+    // The climb brings the next floor's standins into their places, and they become its monsters.
+    ASSERT_TRUE(RunUntil([] { return Run()->GetPhase() == Phase::Fighting; }, 20));
+    EXPECT_EQ(Run()->Slot(), 1);
+    ASSERT_TRUE(RunUntil([] { return !Run()->Swapping(); }, 5));
+    EXPECT_EQ(MonsterManager::Instance->MonsterList.size() + MonsterManager::Instance->MonsterPoolList.size(), 3U);
+}
+
+TEST_F(TowerRunTest, DyingOnTheFirstFloorCostsNoEntryAndGivesEverythingBack) {
+    Climb(R"({"open": true, "dailyCount": 2})");
+    const Ref<InfiniteTowerRun> run = Run();
+    Hero().Dead();
+    EXPECT_EQ(run->GetPhase(), Phase::Ending);
+    ASSERT_TRUE(RunUntil(BackOnTheField, 10));
+
+    ASSERT_TRUE(InfiniteTower::PendingResult.has_value());
+    EXPECT_EQ(InfiniteTower::PendingResult->reason, Reason::Dead);
+    EXPECT_EQ(InfiniteTower::PendingResult->cleared, 0);
+    EXPECT_EQ(InfiniteTowerSave::EntriesLeft(), 2);
+    EXPECT_DOUBLE_EQ(InfiniteTower::MonsterTakenMul, 1);
+    EXPECT_TRUE(CameraControl::Instance->Enabled());
+    EXPECT_NE(Navigation::Instance->m_Map, nullptr);
+    RunSeconds(1);
+    EXPECT_FALSE(run);
+}
+
+TEST_F(TowerRunTest, TheTimerEndsTheClimbAndTheLobbyShowsTheResultOnceIdle) {
+    Climb(R"({"open": true, "floorSec": 10, "mobCount": 1, "balance": {"on": "false"},
+              "curve": {"hp": [1, 12, 1000, 12], "atk": [1, 0, 1000, 0]}})");
+    ASSERT_TRUE(RunUntil(BackOnTheField, 40));
+    ASSERT_TRUE(InfiniteTower::PendingResult.has_value());
+    EXPECT_EQ(InfiniteTower::PendingResult->reason, Reason::TimeOver);
+
+    ASSERT_TRUE(RunUntil([] { return !InfiniteTower::PendingResult; }, 20));
+}
+
+TEST_F(TowerRunTest, ABossFloorEndsWithItsBossAndTheRunCapEndsTheClimb) {
+    Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 9);
+    Climb(std::string(kEasy).replace(1, 0, R"("runCap": 1, )"));
+    EXPECT_EQ(Run()->Floor(), 10);
+    EXPECT_EQ(UiManager::Instance->m_tStage->Text(), "Infinite Tower 10F BOSS  180");
+    const Ref<MonsterControl> boss = MonsterManager::Instance->Monsterboss;
+    ASSERT_TRUE(boss);
+    ASSERT_TRUE(RunUntil([] { return MonsterManager::Instance->MonsterList.size() == 3; }, 5));
+
+    // The boss falls, and its adds with it.
+    boss->HealthPoint = 0;
+    boss->CheckDead(PlayerControl::Instance);
+    RunFrames(2);
+    EXPECT_EQ(Run()->GetPhase(), Phase::Ending);
+    ASSERT_TRUE(RunUntil(BackOnTheField, 10));
+    EXPECT_EQ(InfiniteTower::PendingResult->reason, Reason::RunCap);
+    EXPECT_EQ(InfiniteTower::PendingResult->best, 10);
+}
+
+TEST_F(TowerRunTest, EntryIsRefusedWithAWordThatSaysWhy) {
+    EXPECT_EQ(InfiniteTower::Enter(), "closed");
+    Configure(R"({"open": true, "dailyCount": 1})");
+    InfiniteTowerSave::ConsumeEntry();
+    EXPECT_EQ(InfiniteTower::Enter(), "no entry");
+
+    Configure(R"({"open": true, "dailyMax": 3})");
+    Preferences::SetInt(InfiniteTowerSave::KEY_RISE_DAY, InfiniteTowerSave::KstToday());
+    Preferences::SetInt(InfiniteTowerSave::KEY_RISE_BASE, 0);
+    Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 3);
+    EXPECT_EQ(InfiniteTower::Enter(), "rise cap");
+
+    Configure(R"({"open": true, "dailyMax": 0})");
+    Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 1000);
+    EXPECT_EQ(InfiniteTower::Enter(), "max floor");
+    EXPECT_FALSE(InfiniteTower::Active());
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL);
+}
+
+TEST_F(TowerRunTest, AFloorClearedAsANewBestQueuesItsToast) {
+    Configure(kEasy);
+    Preferences::SetInt(InfiniteTowerSave::KEY_REWARDED, 29);
+    Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 30);
+    ASSERT_TRUE(InfiniteTowerRewards::GrantNow(30));
+    EXPECT_EQ(InfiniteTowerRewards::Rewarded(), 30);
+    ASSERT_EQ(InfiniteTowerRewards::Toasts.size(), 1U);
+    EXPECT_EQ(InfiniteTowerRewards::Toasts.front().head, "[ffc81e][b]Floor 30 cleared![/b][-]");
+    EXPECT_EQ(InfiniteTowerRewards::Toasts.front().keys, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(InfiniteTowerRewards::GrantNow(30));
+}
+
+}  // namespace
+}  // namespace vorlane
