@@ -143,7 +143,8 @@ Json GuildTouch(const Call& call) {
                                {"leftAt", Whole(user["leftAt"], 0)},
                                {"requests", requests}});
     }
-    if (call.data["cancel"].IsArray()) answer.Set("ops", Verdicts(context));
+    // Always present, so that every refresh also sends the journaled boss results again.
+    answer.Set("ops", Verdicts(context));
     return answer;
 }
 

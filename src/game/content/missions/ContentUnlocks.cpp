@@ -135,7 +135,7 @@ void ContentUnlocks::AnnounceOpened() {
         const bool guildOffered = GuildManager::Exists() && GuildManager::Open();
         if (guildOpened && GuildManager::Exists()) {
             GuildManager::SetMenuEntryVisible(guildOffered);
-            if (guildOffered) GuildManager::Touch();
+            if (guildOffered) GuildManager::Instance()->Touch({}, true);
         }
         std::erase_if(opened, [guildOffered](const std::string& key) {
             return (key == GUILD && !guildOffered) || (key == CRYSTAL && !CrystalManager::CrystalEnabled);

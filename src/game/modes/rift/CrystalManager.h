@@ -30,6 +30,10 @@ public:
     static int EffectiveStageForUi();
     void OnBattleTimeout();
     static void ClearForServerSwitch();
+    /// Starts the guild boss's battle of that many seconds (60 below 1), whose end reports to the guild.
+    static void StartGuildBattle(int battleSec);
+    /// A large number as the rift's displays write it.
+    static std::string FormatNum(double value);
 
     enum class Phase { Grow, Boss, Settle };
 

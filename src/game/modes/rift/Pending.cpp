@@ -86,4 +86,10 @@ int CrystalShardManager::GrantQuickReward() {
     return 0;
 }
 
+void CrystalManager::StartGuildBattle(int battleSec) {}
+
+std::string CrystalManager::FormatNum(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
+
 }  // namespace vorlane

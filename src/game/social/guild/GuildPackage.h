@@ -22,6 +22,8 @@ public:
     static std::string BuyDesc(int bmKey, const std::string& desc);
     /// The guild's gift note on the package's shop card; other cards are left alone.
     static void SlotNote(BMSlotBase& card);
+    /// Shows a boss result with the offer of the guild packs while one is on sale; false when it did not.
+    static bool BossResult(const std::string& text);
 };
 
 }  // namespace vorlane

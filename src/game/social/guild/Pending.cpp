@@ -5,22 +5,29 @@
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/GuildPackage.h"
+#include "game/social/guild/UIGuild.h"
 
 namespace vorlane {
-
-double GuildManager::Percent(BUFF_STAT stat, Ref<ObjectControl> target) {
-    return 0;
-}
 
 void GuildBuffIcon::Ensure() {}
 
 void ChatManager::CheckConnectChatServer() {}
 
-bool GuildDailyNoti::AnyPending() {
+void GuildDailyNoti::Tick(GuildManager& manager) {}
+
+bool GuildPackage::BossResult(const std::string& text) {
     return false;
 }
 
-void GuildManager::ClearForServerSwitch() {}
+bool UIGuild::IsShown() {
+    return false;
+}
+
+void UIGuild::CloseForBattle() {}
+
+bool GuildDailyNoti::AnyPending() {
+    return false;
+}
 
 void GuildPackage::WeeklyResetIfNeeded(int bmKey) {}
 
@@ -29,21 +36,7 @@ bool GuildPackage::CanBuy(int bmKey) {
 }
 
 void GuildPackage::OnPurchased(int bmKey) {}
-bool GuildManager::Exists() {
-    return false;
-}
-
-bool GuildManager::Open() {
-    return false;
-}
-
-bool GuildManager::InGuild() {
-    return false;
-}
-
 void GuildManager::SetMenuEntryVisible(bool visible) {}
-
-void GuildManager::Touch() {}
 
 bool GuildPackage::IsWeekly(int bmKey) {
     return false;

@@ -1,0 +1,183 @@
+#include "game/content/missions/ContentUnlocks.h"
+#include "game/social/guild/GuildManager.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+/// The guild client against the embedded backend: its words, its journal and what it keeps of the guild.
+class GuildManagerTest : public GameTest {
+protected:
+    void SetUp() override {
+        uid = SignInAsGuest();
+        Account().SetBestStage(ContentUnlocks::GUILD_STAGE);
+        Account().Dia = 1'000'000;
+        GuildManager::Instance();
+        ASSERT_TRUE(RunUntil([] { return Guild().ConfigLoaded; }, 90));
+        ASSERT_TRUE(GuildManager::Open()) << "the embedded backend serves the guild's tuning, open";
+        ASSERT_TRUE(RunUntil([] { return !Guild().Busy(); }));
+    }
+
+    static GuildManager& Guild() { return *GuildManager::Instance(); }
+
+    /// Runs an action to its callback and gives the word.
+    std::string Await(const std::function<void(GuildManager::WordDone)>& action, double seconds = 60) {
+        std::optional<std::string> word;
+        action([&](const std::string& answer) { word = answer; });
+        EXPECT_TRUE(RunUntil([&] { return word.has_value(); }, seconds));
+        return word.value_or("no answer");
+    }
+    std::string Found(const std::string& name) {
+        return Await([&](auto done) { Guild().Create(name, "", false, 0, done); });
+    }
+    void Refresh() {
+        bool done = false;
+        Guild().Touch([&] { done = true; }, true);
+        ASSERT_TRUE(RunUntil([&] { return done; }, 60));
+    }
+    Json Document(const std::string& path) {
+        std::optional<Json> value;
+        Cloud::Documents().Get(path, [&](const CloudResult& result) { value = result.value; });
+        EXPECT_TRUE(RunUntil([&] { return value.has_value(); }));
+        return value.value_or(Json());
+    }
+    static void LoseReplies(const std::string& function, int times) {
+        Cloud::Faults().Add(
+            {.operation = "call", .target = function, .effect = CloudFault::Effect::LoseReply, .times = times});
+    }
+
+    std::string uid;
+};
+
+TEST_F(GuildManagerTest, ALostDonationIsConfirmedOrRefundedExactlyOnce) {
+    ASSERT_EQ(Found("Keepers"), "ok");
+    ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));
+    const std::int64_t before = Account().Dia;
+
+    // Both tries of the call reach the server, and both answers are lost.
+    LoseReplies("guildDonate", 2);
+    std::optional<std::string> word;
+    Guild().Donate("dia", [&](const std::string& answer, const Json&) { word = answer; });
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 120));
+    EXPECT_EQ(*word, "pending");
+    EXPECT_EQ(Account().Dia, before - Guild().DonateDiaCost) << "the goods stay taken until the verdict";
+    ASSERT_EQ(Guild().Pending().size(), 1U);
+    EXPECT_EQ(Preferences::GetString(Guild().PendingKey()).find("|donate|500|dia\n") != std::string::npos, true);
+
+    Refresh();
+    EXPECT_TRUE(Guild().Pending().empty());
+    EXPECT_EQ(Account().Dia, before - Guild().DonateDiaCost) << "confirmed: the server applied it once";
+    EXPECT_TRUE(Guild().DonatedDia);
+    EXPECT_EQ(Document("guilds/" + Guild().Gid)["exp"], 100);
+
+    // A donation that never reached the server is closed by the refresh and refunded, once.
+    Cloud::Faults().Add(
+        {.operation = "call", .target = "guildDonate", .effect = CloudFault::Effect::LoseRequest, .times = 2});
+    word.reset();
+    const std::int64_t beforeStone = Account().PurifiedStone = 5000;
+    Guild().Donate("stone", [&](const std::string& answer, const Json&) { word = answer; });
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 120));
+    EXPECT_EQ(*word, "pending");
+    Refresh();
+    Refresh();
+    EXPECT_TRUE(Guild().Pending().empty());
+    EXPECT_EQ(Account().PurifiedStone, beforeStone);
+    EXPECT_FALSE(Guild().DonatedStone);
+}
+
+TEST_F(GuildManagerTest, OnlyADefiniteRefusalIsFinalAndACancelledRequestStaysUntilTheServerSaysItIsGone) {
+    ASSERT_EQ(Found("Askers"), "ok");
+    const std::string gid = Guild().Gid;
+    ASSERT_EQ(Await([&](auto done) { Guild().Leave(done); }), "disbanded");
+
+    const struct {
+        CloudErrorCode code;
+        const char* message;
+        const char* word;
+    } cases[] = {
+        {CloudErrorCode::PermissionDenied, "blocked", "blocked"},
+        {CloudErrorCode::FailedPrecondition, "cooldown", "cooldown"},
+        {CloudErrorCode::Unauthenticated, "login", "login"},
+        {CloudErrorCode::OutOfRange, "limit", "limit"},
+        {CloudErrorCode::Aborted, "contended", "network"},
+        {CloudErrorCode::Internal, "internal error", "network"},
+        {CloudErrorCode::ResourceExhausted, "busy", "network"},
+        {CloudErrorCode::DeadlineExceeded, "late", "network"},
+    };
+    for (const auto& [code, message, expected] : cases) {
+        Cloud::Faults().Add({.operation = "call", .target = "guildJoin", .code = code, .message = message});
+        EXPECT_EQ(Await([&](auto done) { Guild().Join("nosuchguild", done); }), expected) << message;
+    }
+
+    Guild().MyRequests = {"g1", "g2"};
+    Cloud::Faults().Add({.operation = "call", .target = "guildCancelRequest"});
+    EXPECT_EQ(Await([&](auto done) { Guild().CancelRequest("g1", done); }), "network");
+    EXPECT_EQ(Guild().MyRequests, (std::vector<std::string>{"g1", "g2"})) << "it may still be accepted";
+    EXPECT_EQ(Await([&](auto done) { Guild().CancelRequest("g1", done); }), "no_request");
+    EXPECT_EQ(Guild().MyRequests, (std::vector<std::string>{"g2"}));
+    EXPECT_EQ(GuildManager::ResultText("no_request"), "This request was already handled");
+}
+
+TEST_F(GuildManagerTest, ALateReadOfAFormerGuildGivesNoBuff) {
+    ASSERT_EQ(Found("Leavers"), "ok");
+    ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));
+    const std::string former = Guild().Gid;
+    const Json fields = Document("guilds/" + former);
+    ASSERT_EQ(Await([&](auto done) { Guild().Leave(done); }), "disbanded");
+    EXPECT_EQ(GuildManager::BuffLv(), 0);
+
+    Json levelled = fields;
+    levelled.Set("lv", 30);
+    Guild().ApplyInfo(former, levelled);
+    EXPECT_EQ(GuildManager::BuffLv(), 0) << "no guild, no buff";
+    EXPECT_FALSE(Guild().Info.has_value());
+
+    Guild().Gid = "another";
+    Guild().ApplyInfo(former, levelled);
+    EXPECT_EQ(GuildManager::BuffLv(), 0) << "the document of another guild than the player's";
+    Guild().ApplyInfo("another", levelled);
+    EXPECT_EQ(GuildManager::BuffLv(), 30);
+    EXPECT_DOUBLE_EQ(GuildManager::AtkRate(), 0.2);
+    EXPECT_DOUBLE_EQ(GuildManager::BuffRate(), 0.3);
+}
+
+TEST_F(GuildManagerTest, ABossHitWhoseAnswersAreLostIsSentAgainAndCountedOnce) {
+    ASSERT_EQ(Found("Slayers"), "ok");
+    ASSERT_EQ(Await([&](auto done) { Guild().BossEnter(done); }), "ok");
+    EXPECT_EQ(Guild().BossLeft, 2);
+
+    LoseReplies("guildBossHit", 2);
+    const double damage = 1234567.891;
+    Guild().OnBossBattleEnd(damage, true);
+    Guild().OnBossBattleEnd(damage, true);
+    // Each try waits out the request's deadline of 30 seconds.
+    RunSeconds(65);
+    ASSERT_EQ(Guild().Pending().size(), 1U) << "the second end found no token";
+    EXPECT_EQ(Guild().Pending()[0].arg.substr(Guild().Pending()[0].arg.find(',') + 1), "1234567.891");
+    EXPECT_EQ(Guild().CancelList(), std::vector<std::string>{}) << "a boss result is sent again, not cancelled";
+
+    // The first answer was lost, the second counted nothing new: the server holds one hit.
+    Refresh();
+    ASSERT_TRUE(RunUntil([] { return Guild().Pending().empty(); }, 60));
+    EXPECT_DOUBLE_EQ(Document("guilds/" + Guild().Gid)["bossDmg"].AsDouble(), 1234567.0);
+}
+
+TEST_F(GuildManagerTest, TheJournalReadsBackAndCancelsOnlySpendingEntries) {
+    Preferences::SetString(
+        Guild().PendingKey(),
+        "a1|donate|500|dia\nshort|create|9\nb2|boss|0|tok,12.5\nc3|create|x|\n"
+        "d4|donate|5|gold\ne5|donate|5|gold\nf6|donate|5|gold\na7|donate|5|gold\n"
+        "a8|donate|5|gold\na9|donate|5|gold\naa|donate|5|gold\nab|donate|5|gold\nac|donate|5|gold\n");
+    GuildManager::ClearForServerSwitch();
+    Guild().LoadPending();
+    ASSERT_EQ(Guild().Pending().size(), 12U) << "a line of three fields is skipped";
+    EXPECT_EQ(Guild().Pending()[2].cost, 0) << "an unreadable cost counts as 0";
+    const std::vector<std::string> cancel = Guild().CancelList();
+    EXPECT_EQ(cancel, (std::vector<std::string>{"a1", "c3", "d4", "e5", "f6", "a7", "a8", "a9", "aa", "ab"}));
+    EXPECT_EQ(GuildManager::DamageText(0.1 + 0.2), "0.30000000000000004");
+}
+
+}  // namespace
+}  // namespace vorlane
