@@ -36,6 +36,7 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
+#include "game/modes/market/UIRewardEventPanel.h"
 #include "game/modes/market/UIShop.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
@@ -111,6 +112,7 @@ void AddPopups() {
     Add<UIRelicManufacturing>(POPUP_TYPE::Manufacturing);
     Add<UIPayShop>(POPUP_TYPE::Shop);
     Add<UIShop>(POPUP_TYPE::Shop);
+    Add<UIRewardEventPanel>();
     Add<UIRankerInfo>();
     Add<UIArenaResult>();
 }

@@ -17,6 +17,7 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/DataTableLoader.h"
+#include "game/modes/market/UIRewardEventPanel.h"
 #include "game/modes/market/UIShop.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIRankerInfo.h"

@@ -18,6 +18,7 @@
 #include "game/content/shop/ShopSaleConfig.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
+#include "game/content/shop/UIExchangeShop.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/XsollaWebShop.h"
 
@@ -50,5 +51,7 @@ bool TimedOfferPopup::Show(const TimedOffers::Offer& offer) {
 bool UIGrowthPackList::Show() {
     return false;
 }
+
+void UIExchangeShop::OpenMarketTab(Ref<Node> panel) {}
 
 }  // namespace vorlane

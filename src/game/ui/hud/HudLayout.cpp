@@ -216,7 +216,6 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     const auto market = add("HellShop", "hud_market", "HUD_MARKET"_key, CLICK_ON(hud, OpenHellMarket)).Hidden();
     const Ref<HellShopHudBtn> marketGate = block->AddChild<HellShopHudBtn>("HellShopGate");
     marketGate->Button = market;
-    marketGate->node->SetActive(false);
 
     hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance));
     const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance));

@@ -102,7 +102,6 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
         {"Collection", "OpenCollection"},
         {"Arena", "OpenArena"},
         {"Ranking", "OpenRanking"},
-        {"HellShop", "Open_HellMarket"},
         {"PassTicket", "OpenPassTicket"},
     });
     const auto add = [&](MenuSpot spot, std::string_view name, std::string_view sprite, const Wording& caption,
@@ -137,7 +136,10 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     add(MenuSpot::NONE, "Guild", "hud_guild", "HUD_GUILD"_key);
     add(MenuSpot::NONE, "WorldBoss", "hud_rift", "HUD_RIFT"_key);
     add(MenuSpot::SPECIAL_OFFER, "SpecialOffer", "hud_event", "HUD_OFFERS"_key, UIPayShop::Instance);
-    add(MenuSpot::HELLSHOP, "HellShop", "hud_market", "UI_HellMarket_Title"_key, UIShop::Instance);
+    const auto market = Entry(grid, "HellShop", "hud_market", "UI_HellMarket_Title"_key, Opens(UIShop::Instance));
+    MarkSpot(MenuSpot::HELLSHOP, market);
+    Theme::RedDot(market);
+    LockBtn::Make(market, "Open_HellMarket");
     hud->PassTicketNewObj = add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance);
     hud->AttendanceNewObj =
         Theme::RedDot(Entry(grid, "Attendance", "hud_attendance", "HUD_ATTENDANCE"_key, Opens(UIAttendance::Instance)));

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "base/Format.h"
+#include "base/Json.h"
+#include "game/modes/market/HellGameCost.h"
+#include "game/modes/market/HellMarketRewards.h"
+#include "game/modes/market/HellMarketRound.h"
+#include "game/modes/market/UIBingoGame.h"
+#include "game/modes/market/UIDiceGame.h"
+#include "game/modes/market/UIRewardEventPanel.h"
+#include "game/modes/market/UIRoultteGame.h"
+#include "game/modes/market/UIShop.h"
+#include "game/ui/popups/UISystem.h"
+#include "support/UiTest.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+Json Parse(std::string_view text) {
+    return Json::Parse(text).value();
+}
+
+/// The market with its documents delivered: open, every game in its window, priced at the defaults.
+class MarketTest : public UiTest {
+protected:
+    void SetUp() override {
+        Deliver();
+        Account().DungeonCoin = 100000;
+    }
+
+    static void Deliver(
+        std::string_view events = R"({"roulette": {"round": 1}, "dice": {"round": 1}, "bingo": {"round": 1}})",
+        std::string_view rewards = "{}") {
+        UIShop::ApplySwitch(false);
+        UIShop::ApplyEvents(Parse(events));
+        HellGameCost::OnChanged(Json());
+        HellMarketRewards::OnChanged(Parse(rewards));
+    }
+
+    void OpenTab(int tab) {
+        Settle();
+        Ui().OpenPopup(UIShop::Instance);
+        ASSERT_TRUE(UIShop::Instance->IsOpen());
+        Settle();
+        UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[tab]);
+        player.Run(0.1f);
+    }
+
+    void CloseMarket() {
+        if (UIShop::Instance->rewardPanel->IsOpen()) UIShop::Instance->rewardPanel->ManagerClosePopup();
+        UIShop::Instance->ManagerClosePopup();
+        Settle();
+    }
+
+    static UIRoultteGame& Roulette() { return *UIShop::Instance->rouletteGame; }
+    static UIDiceGame& Dice() { return *UIShop::Instance->diceGame; }
+    static UIBingoGame& Bingo() { return *UIShop::Instance->bingoGame; }
+};
+
+TEST_F(MarketTest, AMarketSwitchedOffIsRefusedBeforeItIsListedAndOpensOnceSwitchedOn) {
+    UIShop::ApplySwitch(Parse(R"("yes")"));
+    Settle();
+    Ui().OpenPopup(UIShop::Instance);
+    EXPECT_FALSE(UIShop::Instance->IsOpen()) << "a refused market must not be listed as open";
+    EXPECT_TRUE(Ui().PopupList.empty());
+
+    UIShop::ApplySwitch(Parse(R"("No ")"));
+    EXPECT_FALSE(UIShop::HellMarketDisabled);
+    OpenTab(0);
+    EXPECT_TRUE(UIShop::Instance->gamePanels[0]->ActiveSelf());
+    CloseMarket();
+
+    // No tab open: refused alike.
+    UIShop::ApplyEvents(Parse(R"({"roulette": {"tab": "off"}, "dice": {"tab": "0"}, "bingo": {"tab": "false"},
+                                  "exchange": {"minVersion": "999"}})"));
+    Ui().OpenPopup(UIShop::Instance);
+    EXPECT_FALSE(UIShop::Instance->IsOpen());
+}
+
+TEST_F(MarketTest, TabsFollowTheirWindowsSwitchesAndVersionsAndWaitWhileAResultShows) {
+    const std::int64_t now = UIShop::HellEventNowMs();
+    UIShop::ApplyEvents(Parse(Format(R"({{"roulette": {{"start": {0}, "end": {1}}}, "dice": {{"end": {2}, "tab": "ON"}},
+        "puzzle": {{"tab": "true"}}, "bingo": {{"minVersion": "999.1"}}}})",
+                                     now, now + 90'061'000, now - 1)));
+    EXPECT_FALSE(UIShop::IsTabOff(0));
+    EXPECT_EQ(UIShop::HellEventRemainText("roulette").value(), "Time left: 1d 01:01:01");
+    EXPECT_FALSE(UIShop::IsTabOff(1)) << "forced on past its window";
+    EXPECT_EQ(UIShop::HellEventRemainText("dice").value(), "");
+    EXPECT_FALSE(UIShop::IsTabOff(2));
+    EXPECT_TRUE(UIShop::IsTabOff(3));
+    EXPECT_EQ(UIShop::CompareVersion("1.9.5", "1.10"), -1);
+    EXPECT_EQ(UIShop::CompareVersion("1.9.0", "1.9"), 0);
+
+    OpenTab(0);
+    UIShop::SetHellBusy("roulette", true);
+    UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[1]);
+    EXPECT_TRUE(UIShop::Instance->gamePanels[0]->ActiveSelf()) << "no switch while a result shows";
+    player.Run(UIShop::BUSY_SECONDS + 1);
+    UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[1]);
+    EXPECT_TRUE(UIShop::Instance->gamePanels[1]->ActiveSelf()) << "a result that never ends stops holding the tabs";
+}
+
+TEST_F(MarketTest, APlayOutsideItsWindowIsRefusedAndPaysNothing) {
+    const std::int64_t now = UIShop::HellEventNowMs();
+    const std::string window = Format(R"({{"start": {0}, "end": {1}}})", now - 2000, now - 1000);
+    OpenTab(0);
+    UIShop::ApplyEvents(
+        Parse(R"({"roulette": )" + window + R"(, "dice": )" + window + R"(, "bingo": )" + window + "}"));
+    const auto before = Account().DungeonCoin;
+    Roulette().OnClickFive();
+    Dice().OnColickFiveDice();
+    Bingo().OnClickFiveOpenBingoSlot();
+    EXPECT_EQ(Account().DungeonCoin, before);
+    EXPECT_FALSE(Roulette().isSpinning);
+    EXPECT_TRUE(Account().openBingoIndex.empty());
+    EXPECT_NE(UISystem::Instance->MsgTxt->Text().find("This event is not currently running."), std::string::npos);
+}
+
+TEST_F(MarketTest, ASpinPaysAtOnceAndLeavingMidSpinPaysNothingTwice) {
+    // Every draw lands on the costume box.
+    Deliver(R"({"roulette": {"round": 1}})",
+            R"({"roulette": {"slots": {"1": {"rate": 1}, "2": {"rate": 0}, "3": {"rate": 0}, "4": {"rate": 0},
+                "5": {"rate": 0}, "6": {"rate": 0}, "7": {"rate": 0}, "8": {"rate": 0}, "9": {"rate": 0},
+                "10": {"rate": 0}, "11": {"rate": 0}, "12": {"rate": 0}}}})");
+    OpenTab(0);
+    Roulette().OnClickFive();
+    ASSERT_TRUE(Roulette().isSpinning);
+    EXPECT_EQ(Account().DungeonCoin, 95000);
+    EXPECT_EQ(Account().SpinRouletteCount, 5) << "granted with the payment, before the wheel stops";
+    EXPECT_EQ(Roulette().selectedIndex, 0);
+    KillAndReload();
+    EXPECT_EQ(Account().SpinRouletteCount, 5) << "a kill mid-spin keeps what was paid for";
+    EXPECT_EQ(Account().rouletteTotalWins, 5);
+}
+
+TEST_F(MarketTest, HidingTheWheelMidSpinAndComingBackDoesNotPayAgain) {
+    OpenTab(0);
+    Roulette().OnClickOne();
+    ASSERT_TRUE(Roulette().isSpinning);
+    const auto diamondsAfter = Account().Dia;
+    const auto goldAfter = Account().Gold;
+    const int boxes = Account().SpinRouletteCount;
+    UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[1]);
+    EXPECT_TRUE(UIShop::Instance->gamePanels[0]->ActiveSelf()) << "the tabs wait for the wheel";
+    CloseMarket();
+    EXPECT_FALSE(Roulette().isSpinning);
+    EXPECT_FALSE(UIShop::IsHellBusy());
+    OpenTab(0);
+    player.Run(6);
+    EXPECT_FALSE(UIShop::Instance->rewardPanel->IsOpen()) << "a spin cut short shows no result";
+    EXPECT_EQ(Account().Dia, diamondsAfter);
+    EXPECT_EQ(Account().Gold, goldAfter);
+    EXPECT_EQ(Account().SpinRouletteCount, boxes);
+}
+
+TEST_F(MarketTest, ABoxNeedOrALapGoalBelowOneNeverPaysWithoutEnd) {
+    for (const char* need : {"0", "-4"}) {
+        UIShop::ApplyEvents(Parse(Format(R"({{"roulette": {{"boxNeed": "{0}"}}, "dice": {{"lapNeed": {0}}}}})", need)));
+        EXPECT_EQ(Roulette().CostumeBoxNeed(), 5) << need;
+        EXPECT_EQ(Dice().LapGoalValue(), 3) << need;
+    }
+    OpenTab(0);
+    const auto diamonds = Account().Dia;
+    Roulette().OnClickOpenCostumeBox();
+    Roulette().OnClickOpenCostumeBox();
+    EXPECT_EQ(Account().Dia, diamonds);
+    EXPECT_EQ(Account().rouletteBoxClaimed, 0);
+    Dice().OnClickLapReward();
+    EXPECT_EQ(Account().diceGameLapCount, 0);
+    EXPECT_EQ(Account().Dia, diamonds);
+}
+
+TEST_F(MarketTest, BoxClaimsGiveTheCostumesInTurnThenTheCompensation) {
+    Deliver(R"({"roulette": {"round": 1}})", R"({"roulette": {"box": {"seq": [810316, 810314, 810315]}}})");
+    OpenTab(0);
+    Account().SpinRouletteCount = 15;
+    for (const int costume : {810316, 810314, 810315}) {
+        Roulette().OnClickOpenCostumeBox();
+        EXPECT_TRUE(HellMarketRewards::OwnsCostume(costume)) << costume;
+        UIShop::Instance->rewardPanel->ManagerClosePopup();
+        Settle();
+    }
+    EXPECT_EQ(Account().SpinRouletteCount, 0);
+    const auto diamonds = Account().Dia;
+    Account().SpinRouletteCount = 5;
+    Roulette().OnClickOpenCostumeBox();
+    EXPECT_EQ(Account().Dia, diamonds + 200000);
+    EXPECT_EQ(Account().SpinRouletteCount, 0);
+}
+
+TEST_F(MarketTest, ARoundThatBeginsWhileThePlayerIsInTheGameIsTakenUpAtTheNextShowing) {
+    OpenTab(0);
+    Account().SpinRouletteCount = 3;
+    Account().rouletteBoxClaimed = 1;
+    UIShop::ApplyEvents(Parse(R"({"roulette": {"round": 2}})"));
+    UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[1]);
+    UIShop::Instance->OnclickSideTab(UIShop::Instance->SideTabList[0]);
+    EXPECT_EQ(Account().rouletteRound, 2);
+    EXPECT_EQ(Account().SpinRouletteCount, 0);
+    EXPECT_EQ(Account().rouletteBoxClaimed, 0);
+    EXPECT_EQ(Roulette().NeedGetCoustumeBoxCountTxt->Text(), "Progress: 0/5");
+}
+
+TEST_F(MarketTest, AThrowIsDecidedInItsFrameAndQuittingTheAnimationLosesNothing) {
+    OpenTab(1);
+    Dice().OnColickFiveDice();
+    ASSERT_TRUE(Dice().isOpen);
+    const int position = Account().diceGameCurrentPostionIndex;
+    const int laps = Account().diceGameLapCount;
+    EXPECT_EQ(Account().DungeonCoin, 95000);
+    EXPECT_EQ(Account().diceTotalLaps, laps);
+    KillAndReload();
+    EXPECT_EQ(Account().diceGameCurrentPostionIndex, position);
+    EXPECT_EQ(Account().diceGameLapCount, laps);
+
+    bool lap = false;
+    EXPECT_EQ(UIDiceGame::Land(18, 2, 20, lap), 0);
+    EXPECT_TRUE(lap);
+    EXPECT_EQ(UIDiceGame::Land(18, 1, 20, lap), 19);
+    EXPECT_FALSE(lap);
+    EXPECT_EQ(UIDiceGame::Land(18, 6, 20, lap), 4);
+    EXPECT_TRUE(lap);
+}
+
+TEST_F(MarketTest, ALapClaimSpendsItsGoalAndTheRestStays) {
+    OpenTab(1);
+    Account().diceGameLapCount = 7;
+    const auto diamonds = Account().Dia;
+    Dice().OnClickLapReward();
+    EXPECT_EQ(Account().diceGameLapCount, 4);
+    EXPECT_EQ(Account().Dia, diamonds + 2000);
+    UIShop::Instance->rewardPanel->ManagerClosePopup();
+    Dice().OnClickLapReward();
+    EXPECT_EQ(Account().diceGameLapCount, 1);
+    Dice().OnClickLapReward();
+    EXPECT_EQ(Account().diceGameLapCount, 1);
+}
+
+TEST_F(MarketTest, BingoLinesPayOnceABoardGoalsRepeatAndARestartDoesNotCountAgain) {
+    OpenTab(3);
+    UIBingoGame& bingo = Bingo();
+    // Row 2 and column 3 meet at cell 15: its opening completes two lines at once.
+    for (const int cell : {12, 13, 14, 16, 17, 3, 9, 21, 27, 33})
+        bingo.bingoSlotDic[cell / 6][cell % 6]->SetIsCheck(true);
+    EXPECT_EQ(Account().completeBingoCount, 0);
+    bingo.bingoSlotDic[2][3]->SetIsCheck(true);
+    EXPECT_EQ(Account().completeBingoCount, 2);
+    EXPECT_EQ(Account().bingoTotalLines, 2);
+
+    // The main diagonal alone; cell 35 never touches the other.
+    for (const int cell : {0, 7, 14, 21, 28, 35}) bingo.bingoSlotDic[cell / 6][cell % 6]->SetIsCheck(true);
+    EXPECT_TRUE(bingo.bingoDiagonalLine[1]->ActiveSelf());
+    EXPECT_FALSE(bingo.bingoDiagonalLine[0]->ActiveSelf());
+    EXPECT_EQ(Account().completeBingoCount, 3);
+
+    const auto books = [] {
+        int count = 0;
+        for (const auto& stack : Account().MaterialList) count += stack->MaterialKey == 2030 ? stack->Count : 0;
+        return count;
+    };
+    const int before = books();
+    BingoRewardSlot& row = *bingo.bingoWidthLineReward[2];
+    row.OnClickBingoCompleteReward();
+    row.OnClickBingoCompleteReward();
+    EXPECT_EQ(Account().WLineRewardList[2], 1);
+    EXPECT_EQ(books(), before + 25) << "a line pays once";
+    bingo.bingoWidthLineReward[0]->OnClickBingoCompleteReward();
+    EXPECT_EQ(Account().WLineRewardList[0], 0) << "an incomplete line pays nothing";
+
+    // The saved board reopens with its markers and without counting its lines again.
+    const int lines = Account().completeBingoCount;
+    Store().SaveHellMarket();
+    KillAndReload();
+    EXPECT_EQ(Account().completeBingoCount, lines);
+    for (const auto& [r, cells] : bingo.bingoSlotDic) {
+        for (const auto& cell : cells) cell->SetIsCheck(false);
+    }
+    for (const auto& marker : bingo.bingoWidthLine) marker->SetActive(false);
+    bingo.restoringFromSave = true;
+    for (const int cell : {12, 13, 14, 15, 16, 17}) bingo.bingoSlotDic[cell / 6][cell % 6]->SetIsCheck(true);
+    bingo.restoringFromSave = false;
+    EXPECT_TRUE(bingo.bingoWidthLine[2]->ActiveSelf());
+    EXPECT_EQ(Account().completeBingoCount, lines);
+
+    Account().completeBingoCount = 5;
+    CompleteBingoCountRewardSlot& goal = *bingo.completeBingoCountRewardSlots[0];
+    ASSERT_EQ(goal.achiveCount, 4);
+    goal.OnClickReward();
+    EXPECT_EQ(Account().completeBingoCount, 1);
+    goal.OnClickReward();
+    EXPECT_EQ(Account().completeBingoCount, 1) << "below its goal the claim does nothing";
+}
+
+TEST_F(MarketTest, OpeningCellsChargesPerCellButNeedsTheWholeTierInHand) {
+    OpenTab(3);
+    for (int cell = 0; cell < 33; ++cell) Account().openBingoIndex.push_back(cell);
+    Account().DungeonCoin = 4999;
+    Bingo().OnClickFiveOpenBingoSlot();
+    EXPECT_EQ(Account().openBingoIndex.size(), 33u);
+    EXPECT_EQ(Account().DungeonCoin, 4999);
+    Account().DungeonCoin = 5000;
+    // The board shows the saved cells once its panel is built again; here it is told directly.
+    for (int cell = 0; cell < 33; ++cell) Bingo().bingoSlotDic[cell / 6][cell % 6]->ischeck = true;
+    Bingo().OnClickFiveOpenBingoSlot();
+    EXPECT_EQ(Account().openBingoIndex.size(), 36u);
+    EXPECT_EQ(Account().DungeonCoin, 2000);
+    Bingo().OnClickOneOpenBingoSlot();
+    EXPECT_EQ(Account().DungeonCoin, 2000) << "a full board charges nothing";
+}
+
+}  // namespace
+}  // namespace vorlane
