@@ -82,7 +82,7 @@ Ref<Node> ModelOf(const Ref<ObjectControl>& actor) {
 
 void InfiniteTowerRun::PlaceFor(int nf, int ns) {
     ClearStandins(false);
-    if (nf > InfiniteTower::MAX_FLOOR || !stage) return;
+    if (nf > InfiniteTower::MAX_FLOOR || !_stage) return;
     try {
         const float near = 90.0F * static_cast<float>(ns) + 45;
         const Tables::StageSpawn* group = InfiniteTowerSpawnTable::GroupOf(nf);
@@ -92,21 +92,21 @@ void InfiniteTowerRun::PlaceFor(int nf, int ns) {
                 const bool elite = index == count - 1;
                 const int kind = elite ? group->MonsterIndex.back() : NormalPick(*group);
                 const Vec3 point =
-                    IsStairFloor(nf) ? stage->StairSpawnPoint(ns, index, count) : stage->SpawnPoint(ns, index, count);
+                    IsStairFloor(nf) ? _stage->StairSpawnPoint(ns, index, count) : _stage->SpawnPoint(ns, index, count);
                 const float a = Stage::UnwrapNear(Stage::AngleOf(point), near);
                 AddStandin(kind, elite, false, a, a, Stage::RadiusOf(point));
             }
         } else {
-            const float a = Stage::UnwrapNear(Stage::AngleOf(stage->BossPoint(ns)), near);
+            const float a = Stage::UnwrapNear(Stage::AngleOf(_stage->BossPoint(ns)), near);
             AddStandin(InfiniteTowerSpawnTable::BossOf(nf), false, true, a, a, kHeroRadius);
             const int adds = TowerRemote::BossAdds();
             for (int index = 0; group && index < adds; ++index) {
-                const Vec3 point = stage->SpawnPoint(ns, index, adds);
+                const Vec3 point = _stage->SpawnPoint(ns, index, adds);
                 const float b = Stage::UnwrapNear(Stage::AngleOf(point), near);
                 AddStandin(NormalPick(*group), false, false, b, b, Stage::RadiusOf(point));
             }
         }
-        standinFloor = nf;
+        _standinFloor = nf;
         UpdateStandins();
     } catch (const std::exception&) {
         ClearStandins(true);
@@ -136,15 +136,15 @@ void InfiniteTowerRun::AddStandin(int monIdx, bool elite, bool boss, float a0, f
     standin->ang0 = a0;
     standin->ang1 = a1;
     standin->r = r;
-    standins.push_back(standin);
+    _standins.push_back(standin);
     StandinOutline(*standin, false);
     SetStandinAt(*standin, a0);
 }
 
 void InfiniteTowerRun::SetStandinAt(Standin& s, float ang) {
-    if (!s.go || !stage) return;
+    if (!s.go || !_stage) return;
     Vec3 spot = Stage::Pos(ang, s.r);
-    spot.y = Stage::StairHeightAt(ang) - stage->Shown;
+    spot.y = Stage::StairHeightAt(ang) - _stage->Shown;
     s.go->SetLocalPosition(spot);
     s.go->SetRotation(Quat::Look(-Stage::Tangent(ang), Vec3::Up));
 }
@@ -161,29 +161,29 @@ void InfiniteTowerRun::StandinOutline(Standin& s, bool show) {
 }
 
 void InfiniteTowerRun::UpdateStandins() {
-    if (phase != Phase::Climbing && !standinsWalking) {
-        const bool waitingBelow = phase == Phase::Fighting && standinFloor == floor + 1;
-        for (const StandinPtr& s : standins) {
+    if (_phase != Phase::Climbing && !_standinsWalking) {
+        const bool waitingBelow = _phase == Phase::Fighting && _standinFloor == _floor + 1;
+        for (const StandinPtr& s : _standins) {
             if (s && !s->taken && s->go) SetStandinAt(*s, waitingBelow ? s->ang0 : s->ang1);
         }
     }
-    for (std::size_t i = pairs.size(); i-- > 0;) {
-        auto& [monster, standin] = pairs[i];
+    for (std::size_t i = _pairs.size(); i-- > 0;) {
+        auto& [monster, standin] = _pairs[i];
         const bool over =
-            !monster || monster->m_isDead || Time::Now() - swapAt > SWAP_MAX_SEC ||
+            !monster || monster->m_isDead || Time::Now() - _swapAt > SWAP_MAX_SEC ||
             (monster->node->ActiveInHierarchy() && ModelOf(monster) && ModelOf(monster)->ActiveInHierarchy());
         if (over) {
             ReleaseStandin(*standin);
-            pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
+            _pairs.erase(_pairs.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (standin->go && stage) {
+        if (standin->go && _stage) {
             const Vec3 at = monster->node->Position();
-            const float total = Stage::UnwrapNear(Stage::AngleOf(at), 90.0F * static_cast<float>(slot) + 45);
-            standin->go->SetLocalPosition({at.x, Stage::StairHeightAt(total) - stage->Shown, at.z});
+            const float total = Stage::UnwrapNear(Stage::AngleOf(at), 90.0F * static_cast<float>(_slot) + 45);
+            standin->go->SetLocalPosition({at.x, Stage::StairHeightAt(total) - _stage->Shown, at.z});
         }
     }
-    swapping = !pairs.empty();
+    _swapping = !_pairs.empty();
 }
 
 float InfiniteTowerRun::EnemyGameSpeed() {
@@ -205,7 +205,7 @@ float InfiniteTowerRun::HiddenShift(const Standin& s, float cam) {
 
 float InfiniteTowerRun::StandinsWalk(bool on, float dur) {
     if (!on) {
-        for (const StandinPtr& s : standins) {
+        for (const StandinPtr& s : _standins) {
             if (!s || s->taken || !s->go) continue;
             s->started = false;
             s->ang0 = s->ang1;
@@ -214,11 +214,11 @@ float InfiniteTowerRun::StandinsWalk(bool on, float dur) {
             StandinOutline(*s, true);
             FadeTo(s->go, "idle", 1);
         }
-        standinsWalking = false;
+        _standinsWalking = false;
         return 0;
     }
-    const float cam = stage ? stage->CamDeg() : 0;
-    for (const StandinPtr& s : standins) {
+    const float cam = _stage ? _stage->CamDeg() : 0;
+    for (const StandinPtr& s : _standins) {
         if (!s || s->taken || !s->go) continue;
         s->started = false;
         s->arrived = false;
@@ -229,14 +229,14 @@ float InfiniteTowerRun::StandinsWalk(bool on, float dur) {
         const float need = s->r * (HiddenShift(*s, cam) * kRad) / s->v + 0.1F;
         dur = std::max(dur, need);
     }
-    standinsWalking = true;
+    _standinsWalking = true;
     return std::max(0.5F, dur);
 }
 
 void InfiniteTowerRun::StandinsStep(float t, float total) {
-    const float cam = stage ? stage->CamDeg() : 0;
+    const float cam = _stage ? _stage->CamDeg() : 0;
     const float animSpeed = EnemyGameSpeed() / 1.5F;
-    for (const StandinPtr& s : standins) {
+    for (const StandinPtr& s : _standins) {
         if (!s || s->taken || !s->go) continue;
         if (!s->started) {
             const float shift = HiddenShift(*s, cam);
@@ -265,8 +265,8 @@ void InfiniteTowerRun::StandinsStep(float t, float total) {
 }
 
 InfiniteTowerRun::StandinPtr InfiniteTowerRun::TakeStandin(int j) {
-    if (j < 0 || standinFloor != floor || j >= static_cast<int>(standins.size())) return nullptr;
-    const StandinPtr& s = standins[static_cast<std::size_t>(j)];
+    if (j < 0 || _standinFloor != _floor || j >= static_cast<int>(_standins.size())) return nullptr;
+    const StandinPtr& s = _standins[static_cast<std::size_t>(j)];
     if (!s || !s->go || s->taken) return nullptr;
     s->taken = true;
     return s;
@@ -287,28 +287,28 @@ void InfiniteTowerRun::ReleaseStandin(Standin& s) {
 }
 
 void InfiniteTowerRun::ReleaseUntaken() {
-    for (std::size_t i = standins.size(); i-- > 0;) {
-        if (standins[i] && !standins[i]->taken) ReleaseStandin(*standins[i]);
+    for (std::size_t i = _standins.size(); i-- > 0;) {
+        if (_standins[i] && !_standins[i]->taken) ReleaseStandin(*_standins[i]);
     }
-    standins.clear();
+    _standins.clear();
 }
 
 void InfiniteTowerRun::ClearStandins(bool includePairs) {
-    for (const StandinPtr& s : standins) {
+    for (const StandinPtr& s : _standins) {
         if (s && !s->taken) ReleaseStandin(*s);
     }
-    standins.clear();
+    _standins.clear();
     if (!includePairs) return;
-    for (auto& [monster, standin] : pairs) ReleaseStandin(*standin);
-    pairs.clear();
-    swapping = false;
+    for (auto& [monster, standin] : _pairs) ReleaseStandin(*standin);
+    _pairs.clear();
+    _swapping = false;
 }
 
 // ---- Walks ----
 
 Routine InfiniteTowerRun::WalkInCo() {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!hero || !stage) co_return;
+    if (!hero || !_stage) co_return;
     const bool party = InfiniteTower::PartyThisRun;
     if (party) {
         try {
@@ -328,14 +328,14 @@ Routine InfiniteTowerRun::WalkInCo() {
         }
     }
 
-    const float to = Stage::EntryDeg(slot);
+    const float to = Stage::EntryDeg(_slot);
     const float from = to - 100;
-    stage->HoldCam = true;
-    stage->SnapCamera(to);
-    if (party) allyBlendAt = -1;
+    _stage->HoldCam = true;
+    _stage->SnapCamera(to);
+    if (party) _allyBlendAt = -1;
 
     float dur = std::max(TowerRemote::MeetSec(), ENTRY_WALK_SEC);
-    if (standinFloor != floor || standins.empty()) PlaceFor(floor, slot);
+    if (_standinFloor != _floor || _standins.empty()) PlaceFor(_floor, _slot);
     try {
         dur = StandinsWalk(true, dur);
     } catch (const std::exception&) {
@@ -347,11 +347,11 @@ Routine InfiniteTowerRun::WalkInCo() {
     bool walking = false;
     bool arrived = false;
     Place(hero, Stage::Pos(from, kHeroRadius));
-    stage->SetClimb(Stage::HeightAt(from));
+    _stage->SetClimb(Stage::HeightAt(from));
     if (party) AlliesFollow(from, to);
     hero->ChangeAnimation(OBJ_STATE::IDLE);
 
-    while ((!arrived || t < dur) && PlayerControl::Instance && !hero->m_isDead && stage && InfiniteTower::Active()) {
+    while ((!arrived || t < dur) && PlayerControl::Instance && !hero->m_isDead && _stage && InfiniteTower::Active()) {
         t += Time::Delta();
         if (!walking) {
             if (party) AlliesFollow(from, to);
@@ -360,14 +360,14 @@ Routine InfiniteTowerRun::WalkInCo() {
                 hero->ChangeAnimation(OBJ_STATE::MOVE);
                 if (party) {
                     AlliesWalk(true);
-                    allyBlendAt = -1;
+                    _allyBlendAt = -1;
                 }
             }
         } else if (!arrived) {
             a = std::min(to, a + WALK_DEG_PER_SEC * Time::Delta());
             Place(hero, Stage::Pos(a, kHeroRadius));
             Face(hero, Stage::Tangent(a));
-            stage->SetClimb(Stage::HeightAt(a));
+            _stage->SetClimb(Stage::HeightAt(a));
             if (party) AlliesFollow(a, to);
             if (a >= to) {
                 arrived = true;
@@ -380,9 +380,9 @@ Routine InfiniteTowerRun::WalkInCo() {
     }
 
     StandinsWalk(false, 0);
-    if (stage) {
-        stage->HoldCam = false;
-        stage->SetClimb(Stage::HeightOfSlot(slot));
+    if (_stage) {
+        _stage->HoldCam = false;
+        _stage->SetClimb(Stage::HeightOfSlot(_slot));
     }
     if (party) AlliesWalk(false);
     if (PlayerControl::Instance) hero->ChangeAnimation(OBJ_STATE::IDLE);
@@ -390,14 +390,14 @@ Routine InfiniteTowerRun::WalkInCo() {
 
 Routine InfiniteTowerRun::ClimbCo(bool afterBoss) {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    if (!hero || !stage) {
-        climbCo = nullptr;
+    if (!hero || !_stage) {
+        _climbCo = nullptr;
         co_return;
     }
     const float wait = afterBoss ? 1.6F : 0.5F;
-    const float near = 90.0F * static_cast<float>(slot - 1) + 40;
+    const float near = 90.0F * static_cast<float>(_slot - 1) + 40;
     const float from0 = Stage::UnwrapNear(Stage::AngleOf(hero->node->Position()), near);
-    const float to = 90.0F * static_cast<float>(slot) + 10;
+    const float to = 90.0F * static_cast<float>(_slot) + 10;
     const float walkSec = std::max(1.0F, to - from0) * kRad * kHeroRadius / WALK_V;
     const float total = StandinsWalk(true, std::max(TowerRemote::MeetSec(), wait + walkSec));
     const float startAt = std::max(wait, total - walkSec);
@@ -416,8 +416,8 @@ Routine InfiniteTowerRun::ClimbCo(bool afterBoss) {
     float a = from0;
 
     while (!arrived || t < total) {
-        if (phase != Phase::Climbing || !PlayerControl::Instance || hero->m_isDead || !stage) {
-            standinsWalking = false;
+        if (_phase != Phase::Climbing || !PlayerControl::Instance || hero->m_isDead || !_stage) {
+            _standinsWalking = false;
             co_return;
         }
         t += Time::Delta();
@@ -439,7 +439,7 @@ Routine InfiniteTowerRun::ClimbCo(bool afterBoss) {
             const float radius = r0 + (kHeroRadius - r0) * f;
             Place(hero, {radius * std::cos(a * kRad), 0, radius * std::sin(a * kRad)});
             Face(hero, Stage::Tangent(a));
-            stage->SetClimb(Stage::HeightAt(a));
+            _stage->SetClimb(Stage::HeightAt(a));
             if (party) AlliesFollow(a, to);
             if (a >= to) {
                 arrived = true;
@@ -451,10 +451,10 @@ Routine InfiniteTowerRun::ClimbCo(bool afterBoss) {
         co_await NextFrame();
     }
 
-    climbCo = nullptr;
+    _climbCo = nullptr;
     if (party) AlliesWalk(false);
     StandinsWalk(false, 0);
-    if (phase != Phase::Climbing) co_return;
+    if (_phase != Phase::Climbing) co_return;
     hero->ChangeState(OBJ_STATE::IDLE);
     hero->ChangeAnimation(OBJ_STATE::IDLE);
     hero->tagControl.SetActiveTags(true);
@@ -487,9 +487,9 @@ void InfiniteTowerRun::AlliesWalk(bool on) {
     const std::array<Ref<ObjectControl>, 2> allies = Allies();
     if (on) {
         for (std::size_t i = 0; i < allies.size(); ++i) {
-            if (allies[i]) allyFrom[i] = allies[i]->node->Position();
+            if (allies[i]) _allyFrom[i] = allies[i]->node->Position();
         }
-        allyBlendAt = Time::Now();
+        _allyBlendAt = Time::Now();
     }
     for (const Ref<ObjectControl>& ally : allies) {
         try {
@@ -513,13 +513,13 @@ void InfiniteTowerRun::AlliesFollow(float a, float to) {
         const float c = Clamp01((to - a) / lag + 0.3F);
         const float deg = a - lag * c;
         Vec3 point = Stage::Pos(deg, kHeroRadius + ALLY_DR[i]);
-        if (allyBlendAt >= 0) {
-            const float g = Clamp01(static_cast<float>((Time::Now() - allyBlendAt) / ALLY_BLEND_SEC));
-            if (g < 1) point = allyFrom[i] + (point - allyFrom[i]) * (g * g * (3 - 2 * g));
+        if (_allyBlendAt >= 0) {
+            const float g = Clamp01(static_cast<float>((Time::Now() - _allyBlendAt) / ALLY_BLEND_SEC));
+            if (g < 1) point = _allyFrom[i] + (point - _allyFrom[i]) * (g * g * (3 - 2 * g));
         }
         Place(ally, point);
         Face(ally, Stage::Tangent(deg));
-        allyLift[i] = Stage::HeightAt(deg) - h;
+        _allyLift[i] = Stage::HeightAt(deg) - h;
     }
 }
 
@@ -549,28 +549,28 @@ void InfiniteTowerRun::LiftAllies(float lo, float hi, float ph) {
         const Ref<ObjectControl>& ally = allies[i];
         if (!ally || !ally->node->ActiveInHierarchy() || !ModelOf(ally)) continue;
         const float total = Clamp(Stage::UnwrapNear(Stage::AngleOf(ally->node->Position()), lo + 45), lo, hi);
-        allyLift[i] = Stage::StairHeightAt(total) - ph;
+        _allyLift[i] = Stage::StairHeightAt(total) - ph;
     }
 }
 
 void InfiniteTowerRun::FollowStairs() {
     const Ref<PlayerControl> hero = PlayerControl::Instance;
-    const float lo = 90.0F * static_cast<float>(slot);
+    const float lo = 90.0F * static_cast<float>(_slot);
     const float hi = lo + 89.5F;
     const auto heightUnder = [lo, hi](Vec3 p) {
         return Stage::StairHeightAt(Clamp(Stage::UnwrapNear(Stage::AngleOf(p), lo + 45), lo, hi));
     };
     const float target = heightUnder(hero->node->Position());
-    climbShown = Math::MoveTowards(climbShown, target, kStairFollowSpeed * Time::Delta());
-    if (std::fabs(climbShown - target) > kStairJump) climbShown = target;
-    stage->SetClimb(climbShown);
-    if (InfiniteTower::PartyThisRun) LiftAllies(lo, hi, climbShown);
+    _climbShown = Math::MoveTowards(_climbShown, target, kStairFollowSpeed * Time::Delta());
+    if (std::fabs(_climbShown - target) > kStairJump) _climbShown = target;
+    _stage->SetClimb(_climbShown);
+    if (InfiniteTower::PartyThisRun) LiftAllies(lo, hi, _climbShown);
 
-    for (const Ref<MonsterControl>& monster : spawned) {
+    for (const Ref<MonsterControl>& monster : _spawned) {
         const Ref<Node> model = ModelOf(monster);
         if (!monster || !model || !monster->node->ActiveInHierarchy()) continue;
         const float lift =
-            (heightUnder(monster->node->Position()) - climbShown) / std::max(0.01F, monster->node->WorldScale().y);
+            (heightUnder(monster->node->Position()) - _climbShown) / std::max(0.01F, monster->node->WorldScale().y);
         const Vec3 local = model->LocalPosition();
         model->SetLocalPosition({local.x, lift, local.z});
         if (monster->tagControl.hpGaugeTag) monster->tagControl.hpGaugeTag->targetForPosition = model;
@@ -578,12 +578,12 @@ void InfiniteTowerRun::FollowStairs() {
 }
 
 void InfiniteTowerRun::ResetAllyHeights() {
-    allyLift = {0, 0};
+    _allyLift = {0, 0};
 }
 
 void InfiniteTowerRun::ResetModelHeights() {
     ResetAllyHeights();
-    for (const Ref<MonsterControl>& monster : spawned) {
+    for (const Ref<MonsterControl>& monster : _spawned) {
         const Ref<Node> model = ModelOf(monster);
         if (!monster || !model) continue;
         const Vec3 local = model->LocalPosition();
@@ -591,7 +591,7 @@ void InfiniteTowerRun::ResetModelHeights() {
         model->SetLocalScale(1);
         if (monster->tagControl.hpGaugeTag) monster->tagControl.hpGaugeTag->targetForPosition = nullptr;
     }
-    spawned.clear();
+    _spawned.clear();
 }
 
 float InfiniteTowerRun::ModelHeight(Ref<ObjectControl> actor) {
@@ -611,8 +611,9 @@ float InfiniteTowerRun::ModelHeight(Ref<ObjectControl> actor) {
 }
 
 void InfiniteTowerRun::CaptureAlly(Ref<Node> model) {
-    if (!model || allyOrig.contains(model.Get())) return;
-    allyOrig[model.Get()] = {model, {model->LocalScale(), model->LocalPosition()}};
+    if (!model || _allyOrigScale.contains(model.Get())) return;
+    _allyOrigScale[model.Get()] = {model, model->LocalScale()};
+    _allyOrigPos[model.Get()] = model->LocalPosition();
 }
 
 void InfiniteTowerRun::SizeAllies() {
@@ -620,47 +621,49 @@ void InfiniteTowerRun::SizeAllies() {
     if (!hero || !hero->node->ActiveInHierarchy()) return;
     const float height = ModelHeight(hero);
     if (height <= 0.1F) return;
-    mercT = ModelOf(MercenaryControl::Instance);
-    CaptureAlly(mercT);
-    mercMul = 1;
-    petFloat = kPetFloat * height;
+    _mercT = ModelOf(MercenaryControl::Instance);
+    CaptureAlly(_mercT);
+    _mercMul = 1;
+    _petFloat = kPetFloat * height;
     const Ref<Node> heroModel = ModelOf(hero);
-    zrScale0 = heroModel ? std::max(0.01F, heroModel->LocalScale().y) : 1;
-    allySized = true;
+    _zrScale0 = heroModel ? std::max(0.01F, heroModel->LocalScale().y) : 1;
+    _allySized = true;
 }
 
 void InfiniteTowerRun::ApplyAllyVisuals() {
     if (!InfiniteTower::PartyThisRun) return;
-    if (!allySized || ModelOf(MercenaryControl::Instance) != mercT) SizeAllies();
-    if (!allySized) return;
+    if (!_allySized || ModelOf(MercenaryControl::Instance) != _mercT) SizeAllies();
+    if (!_allySized) return;
     const Ref<Node> heroModel = ModelOf(PlayerControl::Instance);
-    const float k = heroModel ? heroModel->LocalScale().y / zrScale0 : 1;
+    const float k = heroModel ? heroModel->LocalScale().y / _zrScale0 : 1;
     const std::array<Ref<ObjectControl>, 2> allies = Allies();
     for (std::size_t i = 0; i < allies.size(); ++i) {
         const Ref<ObjectControl>& ally = allies[i];
         const Ref<Node> model = ModelOf(ally);
         if (!ally || !model || !ally->node->ActiveInHierarchy()) continue;
         CaptureAlly(model);
-        const auto& [scale, position] = allyOrig[model.Get()].second;
-        if (i == 0) model->SetLocalScale(scale * mercMul);
+        const Vec3 scale = _allyOrigScale[model.Get()].second;
+        const Vec3 position = _allyOrigPos[model.Get()];
+        if (i == 0) model->SetLocalScale(scale * _mercMul);
         const float extra =
-            i == 1 ? k * petFloat + std::sin(static_cast<float>(Time::Now()) * kPetBobRate) * kPetBob : 0;
-        const float lift = (allyLift[i] + extra) / std::max(0.01F, ally->node->WorldScale().y) + position.y;
+            i == 1 ? k * _petFloat + std::sin(static_cast<float>(Time::Now()) * kPetBobRate) * kPetBob : 0;
+        const float lift = (_allyLift[i] + extra) / std::max(0.01F, ally->node->WorldScale().y) + position.y;
         model->SetLocalPosition({model->LocalPosition().x, lift, model->LocalPosition().z});
     }
-    allyLift = {0, 0};
+    _allyLift = {0, 0};
 }
 
 void InfiniteTowerRun::RestoreAllyVisuals() {
-    for (auto& [key, entry] : allyOrig) {
-        const auto& [model, original] = entry;
+    for (const auto& [key, entry] : _allyOrigScale) {
+        const auto& [model, scale] = entry;
         if (!model) continue;
-        model->SetLocalScale(original.first);
+        model->SetLocalScale(scale);
         const Vec3 local = model->LocalPosition();
-        model->SetLocalPosition({local.x, original.second.y, local.z});
+        model->SetLocalPosition({local.x, _allyOrigPos[key].y, local.z});
     }
-    allyOrig.clear();
-    allySized = false;
+    _allyOrigScale.clear();
+    _allyOrigPos.clear();
+    _allySized = false;
 }
 
 }  // namespace vorlane

@@ -49,20 +49,20 @@ const Shader& SkyShader() {
 
 // ---- Mesh assembly ----
 
-InfiniteTowerStage::MeshBuilder::MeshBuilder(int subs) : t(static_cast<std::size_t>(subs)) {
-    v.reserve(kReserveVertices);
-    n.reserve(kReserveVertices);
-    uv.reserve(kReserveVertices);
-    for (auto& list : t) list.reserve(kReserveIndices);
+InfiniteTowerStage::MeshBuilder::MeshBuilder(int subs) : _t(static_cast<std::size_t>(subs)) {
+    _v.reserve(kReserveVertices);
+    _n.reserve(kReserveVertices);
+    _uv.reserve(kReserveVertices);
+    for (auto& list : _t) list.reserve(kReserveIndices);
 }
 
 void InfiniteTowerStage::MeshBuilder::Quad(int sub, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud,
                                            Vec3 na, Vec3 nb, Vec3 nc, Vec3 nd) {
-    const auto s = static_cast<std::uint32_t>(v.size());
-    v.insert(v.end(), {a, b, c, d});
-    uv.insert(uv.end(), {ua, ub, uc, ud});
-    n.insert(n.end(), {na, nb, nc, nd});
-    std::vector<std::uint32_t>& list = t.at(static_cast<std::size_t>(sub));
+    const auto s = static_cast<std::uint32_t>(_v.size());
+    _v.insert(_v.end(), {a, b, c, d});
+    _uv.insert(_uv.end(), {ua, ub, uc, ud});
+    _n.insert(_n.end(), {na, nb, nc, nd});
+    std::vector<std::uint32_t>& list = _t.at(static_cast<std::size_t>(sub));
     if (Vec3::Dot(Vec3::Cross(b - a, c - a), na + nc) < 0) {
         list.insert(list.end(), {s, s + 2, s + 1, s, s + 3, s + 2});
     } else {
@@ -71,15 +71,15 @@ void InfiniteTowerStage::MeshBuilder::Quad(int sub, Vec3 a, Vec3 b, Vec3 c, Vec3
 }
 
 MeshPtr InfiniteTowerStage::MeshBuilder::ToMesh(std::string name) const {
-    std::vector<MeshVertex> vertices(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        vertices[i].position = v[i];
-        vertices[i].normal = n[i];
-        vertices[i].uv = uv[i];
+    std::vector<MeshVertex> vertices(_v.size());
+    for (std::size_t i = 0; i < _v.size(); ++i) {
+        vertices[i].position = _v[i];
+        vertices[i].normal = _n[i];
+        vertices[i].uv = _uv[i];
     }
     std::vector<std::uint32_t> indices;
     std::vector<Mesh::Part> parts;
-    for (const auto& list : t) {
+    for (const auto& list : _t) {
         parts.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(list.size())});
         indices.insert(indices.end(), list.begin(), list.end());
     }
@@ -140,8 +140,8 @@ void InfiniteTowerStage::Door(MeshBuilder& b, float deg, float floorY) {
 void InfiniteTowerStage::Box(MeshBuilder& b, Vec3 c, Vec3 t, Vec3 n, float hx, float hy, float hz) {
     const Vec3 u = Vec3::Up;
     const Vec2 q0{0.05F, 0.02F}, q1{0.3F, 0.02F}, q2{0.3F, 0.12F}, q3{0.05F, 0.12F};
-    const auto face = [&](Vec3 a, Vec3 bb, Vec3 cc, Vec3 d, Vec3 normal) {
-        b.Quad(2, a, bb, cc, d, q0, q1, q2, q3, normal, normal, normal, normal);
+    const auto face = [&](Vec3 a, Vec3 bb, Vec3 _cc, Vec3 d, Vec3 normal) {
+        b.Quad(2, a, bb, _cc, d, q0, q1, q2, q3, normal, normal, normal, normal);
     };
     const Vec3 x = t * hx, y = u * hy, z = n * hz;
     face(c - x - y + z, c + x - y + z, c + x + y + z, c - x + y + z, n);
@@ -157,7 +157,7 @@ void InfiniteTowerStage::Torch(MeshBuilder& b, float deg, float y) {
     Box(b, r * 8.06F + Vec3(0, y - 0.35F, 0), t, r, 0.26F, 0.55F, 0.06F);
     Box(b, r * 8.34F + Vec3(0, y - 0.42F, 0), t, r, 0.08F, 0.08F, 0.3F);
     Box(b, r * TORCH_R + Vec3(0, y - 0.2F, 0), t, r, 0.19F, 0.2F, 0.19F);
-    torchPos.push_back(r * TORCH_R + Vec3(0, y, 0));
+    _torchPos.push_back(r * TORCH_R + Vec3(0, y, 0));
 }
 
 void InfiniteTowerStage::BuildMesh(MeshBuilder& b) {
@@ -192,9 +192,9 @@ void InfiniteTowerStage::BuildMesh(MeshBuilder& b) {
             Torch(b, a1 + 12, y + 1.3F + TORCH_H);
         }
     }
-    towerMesh = b.ToMesh("InfiniteTower");
-    const Ref<MeshRenderer> renderer = helix->Add<MeshRenderer>(towerMesh, wallMat);
-    renderer->materials = {wallMat, stepMat, trimMat};
+    _towerMesh = b.ToMesh("InfiniteTower");
+    const Ref<MeshRenderer> renderer = _helix->Add<MeshRenderer>(_towerMesh, _wallMat);
+    renderer->materials = {_wallMat, _stepMat, _trimMat};
     renderer->isStatic = true;
 }
 
@@ -259,9 +259,9 @@ void InfiniteTowerStage::BuildMaterials() {
     } catch (const std::exception&) {
         src = nullptr;
     }
-    wallMat = MakeMat(src, "TowerWall", LoadTex("tower_wall", 0), {0.8F, 0.82F, 0.95F, 1});
-    stepMat = MakeMat(src, "TowerStep", LoadTex("tower_step", 1), {0.95F, 0.93F, 0.9F, 1});
-    trimMat = MakeMat(src, "TowerTrim", LoadTex("tower_trim", 2), {1, 1, 1, 1});
+    _wallMat = MakeMat(src, "TowerWall", LoadTex("tower_wall", 0), {0.8F, 0.82F, 0.95F, 1});
+    _stepMat = MakeMat(src, "TowerStep", LoadTex("tower_step", 1), {0.95F, 0.93F, 0.9F, 1});
+    _trimMat = MakeMat(src, "TowerTrim", LoadTex("tower_trim", 2), {1, 1, 1, 1});
 }
 
 // ---- Sky ----
@@ -275,7 +275,7 @@ void InfiniteTowerStage::BuildSky() {
                                         {0.24F, 0.13F, 0.3F},
                                         {0.07F, 0.08F, 0.22F},
                                         {0.01F, 0.02F, 0.07F}};
-    sky = root->AddChild("TowerSky");
+    _sky = _root->AddChild("TowerSky");
     auto material = std::make_shared<Material>(SkyShader(), "TowerSky");
     material->renderQueue = RenderQueues::kBackground;
 
@@ -298,15 +298,15 @@ void InfiniteTowerStage::BuildSky() {
     auto mesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices));
     mesh->name = "TowerSky";
     mesh->SetBounds(Bounds::FromSize(Vec3::Zero, Vec3::One * 2000));
-    sky->Add<MeshRenderer>(mesh, material);
+    _sky->Add<MeshRenderer>(mesh, material);
 }
 
 // ---- Torches ----
 
 void InfiniteTowerStage::BuildTorches() {
-    flameTorch.fill(-1);
-    lightTorch.fill(-1);
-    if (torchPos.empty()) return;
+    _flameTorch.fill(-1);
+    _lightTorch.fill(-1);
+    if (_torchPos.empty()) return;
 
     constexpr int kGlowSize = 64;
     auto glowTexture = std::make_shared<Texture>(kGlowSize, kGlowSize);
@@ -320,9 +320,9 @@ void InfiniteTowerStage::BuildTorches() {
             glowTexture->SetPixel(j, i, Color32(255, 255, 255, static_cast<std::uint8_t>(TruncToInt(255 * s * s))));
         }
     }
-    glowMat = std::make_shared<Material>(Shader::Glow(), "TowerTorchGlow");
-    glowMat->baseMap = glowTexture;
-    glowMat->renderQueue = 2990;
+    _glowMat = std::make_shared<Material>(Shader::Glow(), "TowerTorchGlow");
+    _glowMat->baseMap = glowTexture;
+    _glowMat->renderQueue = 2990;
 
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -339,7 +339,7 @@ void InfiniteTowerStage::BuildTorches() {
         }
         indices.insert(indices.end(), {s, s + 1, s + 2, s, s + 2, s + 3});
     };
-    for (const Vec3& p : torchPos) {
+    for (const Vec3& p : _torchPos) {
         const float theta = AngleOf(p);
         const float y = p.y;
         constexpr Color kWash{1, 0.5F, 0.16F, 0.6F};
@@ -358,14 +358,15 @@ void InfiniteTowerStage::BuildTorches() {
     }
     auto glowMesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices));
     glowMesh->name = "TowerTorchGlow";
-    helix->AddChild("TowerTorchGlow")->Add<MeshRenderer>(glowMesh, glowMat);
+    _helix->AddChild("TowerTorchGlow")->Add<MeshRenderer>(glowMesh, _glowMat);
 
-    // The flames are the effect atlas's flame on the glowing shader.
+    // The flames are the effect atlas's flame, on the flame shader where the build has one, else on the glowing one.
     if (const std::optional<Rect> flame = art::EffectAtlas::Find("flame")) {
-        flameMat = std::make_shared<Material>(Shader::Glow(), "TowerTorchFlame");
-        flameMat->baseMap = art::EffectAtlas::Picture();
+        const Shader* flameShader = Shader::Find("ZR/FlameReal");
+        _flameMat = std::make_shared<Material>(flameShader ? *flameShader : Shader::Glow(), "TowerTorchFlame");
+        _flameMat->baseMap = art::EffectAtlas::Picture();
         for (int i = 0; i < FLAME_MAX; ++i) {
-            const Ref<Node> node = helix->AddChild("TowerTorchFlame" + std::to_string(i));
+            const Ref<Node> node = _helix->AddChild("TowerTorchFlame" + std::to_string(i));
             const Ref<ParticleSystem> ps = node->Add<ParticleSystem>();
             ps->playOnEnable = false;
             ps->loop = true;
@@ -385,56 +386,56 @@ void InfiniteTowerStage::BuildTorches() {
             ps->noise = 0.04F;
             ps->sizeOverLife = ScaleRamp{{0, 0.7F}, {0.3F, 1.05F}, {1, 0.9F}};
             const Ref<ParticleRenderer> renderer = ps->GetRenderer();
-            renderer->SetSharedMaterial(flameMat);
+            renderer->SetSharedMaterial(_flameMat);
             renderer->uv = *flame;
             renderer->pivot = {0, 0.42F};
             ps->StopAndClear();
             node->SetActive(false);
-            flames[static_cast<std::size_t>(i)] = ps;
+            _flames[static_cast<std::size_t>(i)] = ps;
         }
     }
     for (int i = 0; i < LIGHT_MAX; ++i) {
-        const Ref<Light> light = helix->AddChild<Light>("TowerTorchLight" + std::to_string(i), Light::Type::Point);
+        const Ref<Light> light = _helix->AddChild<Light>("TowerTorchLight" + std::to_string(i), Light::Type::Point);
         light->color = {1, 0.56F, 0.22F, 1};
         light->range = 7.5F;
         light->intensity = 0;
         light->node->SetActive(false);
-        lights[static_cast<std::size_t>(i)] = light;
-        lightSeed[static_cast<std::size_t>(i)] = 37.3F * static_cast<float>(i);
+        _lights[static_cast<std::size_t>(i)] = light;
+        _lightSeed[static_cast<std::size_t>(i)] = 37.3F * static_cast<float>(i);
     }
 }
 
-void InfiniteTowerStage::TickTorches(float deg) {
-    if (torchPos.empty() || !helix) return;
+void InfiniteTowerStage::TickTorches(float camDeg) {
+    if (_torchPos.empty() || !_helix) return;
     const auto t = static_cast<float>(Time::Unscaled());
-    if (glowMat) glowMat->values.color = {1, 1, 1, 0.86F + 0.14F * Math::Noise(3.1F * t, 0.37F)};
-    for (std::size_t i = 0; i < lights.size(); ++i) {
-        if (lights[i] && lights[i]->node->ActiveSelf()) {
-            lights[i]->intensity = kTorchLightScale * 5.5F * (0.82F + 0.36F * Math::Noise(4.3F * t, lightSeed[i]));
+    if (_glowMat) _glowMat->values.color = {1, 1, 1, 0.86F + 0.14F * Math::Noise(3.1F * t, 0.37F)};
+    for (std::size_t i = 0; i < _lights.size(); ++i) {
+        if (_lights[i] && _lights[i]->node->ActiveSelf()) {
+            _lights[i]->intensity = kTorchLightScale * 5.5F * (0.82F + 0.36F * Math::Noise(4.3F * t, _lightSeed[i]));
         }
     }
-    if (Time::Unscaled() < torchAt) return;
-    torchAt = Time::Unscaled() + kRepickEvery;
+    if (Time::Unscaled() < _torchAt) return;
+    _torchAt = Time::Unscaled() + kRepickEvery;
 
     int n = 0;
     int m = 0;
     if (!FxBudget::IsIdle() && !LowSpecMode::UltraOn()) {
         const bool effectsOff = UISetting::Instance && !UISetting::canPlayEffect;
-        const bool hasFlames = static_cast<bool>(flames[0]);
+        const bool hasFlames = static_cast<bool>(_flames[0]);
         n = effectsOff || !hasFlames ? 0 : (FxBudget::LowSpec ? 3 : FLAME_MAX);
         m = effectsOff || FxBudget::LowSpec ? 0 : LIGHT_MAX;
     }
 
-    const Vec3 reference{R_PATH * std::cos(deg * kRad), RISE, R_PATH * std::sin(deg * kRad)};
-    const float lift = helix->LocalPosition().y;
-    pick.clear();
-    std::vector<bool> taken(torchPos.size(), false);
+    const Vec3 reference{R_PATH * std::cos(camDeg * kRad), RISE, R_PATH * std::sin(camDeg * kRad)};
+    const float lift = _helix->LocalPosition().y;
+    _pick.clear();
+    std::vector<bool> taken(_torchPos.size(), false);
     for (int count = 0; count < std::max(n, m); ++count) {
         int best = -1;
         float bestDistance = 0;
-        for (std::size_t i = 0; i < torchPos.size(); ++i) {
-            const Vec3& p = torchPos[i];
-            if (taken[i] || std::cos(deg * kRad) * p.x + std::sin(deg * kRad) * p.z < 0) continue;
+        for (std::size_t i = 0; i < _torchPos.size(); ++i) {
+            const Vec3& p = _torchPos[i];
+            if (taken[i] || std::cos(camDeg * kRad) * p.x + std::sin(camDeg * kRad) * p.z < 0) continue;
             const Vec3 d = Vec3(p.x, p.y + lift, p.z) - reference;
             const float distance = Vec3::Dot(d, d);
             if (best < 0 || distance < bestDistance) {
@@ -444,51 +445,51 @@ void InfiniteTowerStage::TickTorches(float deg) {
         }
         if (best < 0) break;
         taken[static_cast<std::size_t>(best)] = true;
-        pick.push_back(best);
+        _pick.push_back(best);
     }
 
     const auto firstOf = [this](int count) {
-        return std::vector<int>(pick.begin(), pick.begin() + std::min<std::ptrdiff_t>(count, std::ssize(pick)));
+        return std::vector<int>(_pick.begin(), _pick.begin() + std::min<std::ptrdiff_t>(count, std::ssize(_pick)));
     };
     const std::vector<int> flamePicks = firstOf(n);
-    for (std::size_t i = 0; i < flames.size(); ++i) {
-        if (!flames[i] || flameTorch[i] < 0 || std::ranges::find(flamePicks, flameTorch[i]) != flamePicks.end()) {
+    for (std::size_t i = 0; i < _flames.size(); ++i) {
+        if (!_flames[i] || _flameTorch[i] < 0 || std::ranges::find(flamePicks, _flameTorch[i]) != flamePicks.end()) {
             continue;
         }
-        flames[i]->StopAndClear();
-        flames[i]->node->SetActive(false);
-        flameTorch[i] = -1;
+        _flames[i]->StopAndClear();
+        _flames[i]->node->SetActive(false);
+        _flameTorch[i] = -1;
     }
     for (const int torch : flamePicks) {
-        if (std::ranges::find(flameTorch, torch) != flameTorch.end()) continue;
-        const auto free = std::ranges::find(flameTorch, -1);
-        if (free == flameTorch.end()) break;
-        const auto slot = static_cast<std::size_t>(free - flameTorch.begin());
-        if (!flames[slot]) break;
+        if (std::ranges::find(_flameTorch, torch) != _flameTorch.end()) continue;
+        const auto free = std::ranges::find(_flameTorch, -1);
+        if (free == _flameTorch.end()) break;
+        const auto slot = static_cast<std::size_t>(free - _flameTorch.begin());
+        if (!_flames[slot]) break;
         *free = torch;
-        flames[slot]->node->SetLocalPosition(torchPos[static_cast<std::size_t>(torch)] + Vec3(0, 0.02F, 0));
-        flames[slot]->node->SetActive(true);
-        flames[slot]->Play();
+        _flames[slot]->node->SetLocalPosition(_torchPos[static_cast<std::size_t>(torch)] + Vec3(0, 0.02F, 0));
+        _flames[slot]->node->SetActive(true);
+        _flames[slot]->Play();
     }
 
     const std::vector<int> lightPicks = firstOf(m);
-    for (std::size_t i = 0; i < lights.size(); ++i) {
-        if (!lights[i] || lightTorch[i] < 0 || std::ranges::find(lightPicks, lightTorch[i]) != lightPicks.end()) {
+    for (std::size_t i = 0; i < _lights.size(); ++i) {
+        if (!_lights[i] || _lightTorch[i] < 0 || std::ranges::find(lightPicks, _lightTorch[i]) != lightPicks.end()) {
             continue;
         }
-        lights[i]->node->SetActive(false);
-        lightTorch[i] = -1;
+        _lights[i]->node->SetActive(false);
+        _lightTorch[i] = -1;
     }
     for (const int torch : lightPicks) {
-        if (std::ranges::find(lightTorch, torch) != lightTorch.end()) continue;
-        const auto free = std::ranges::find(lightTorch, -1);
-        if (free == lightTorch.end()) break;
-        const auto slot = static_cast<std::size_t>(free - lightTorch.begin());
-        if (!lights[slot]) break;
+        if (std::ranges::find(_lightTorch, torch) != _lightTorch.end()) continue;
+        const auto free = std::ranges::find(_lightTorch, -1);
+        if (free == _lightTorch.end()) break;
+        const auto slot = static_cast<std::size_t>(free - _lightTorch.begin());
+        if (!_lights[slot]) break;
         *free = torch;
-        const Vec3& p = torchPos[static_cast<std::size_t>(torch)];
-        lights[slot]->node->SetLocalPosition(p + Radial(AngleOf(p)) * 0.9F + Vec3(0, 0.5F, 0));
-        lights[slot]->node->SetActive(true);
+        const Vec3& p = _torchPos[static_cast<std::size_t>(torch)];
+        _lights[slot]->node->SetLocalPosition(p + Radial(AngleOf(p)) * 0.9F + Vec3(0, 0.5F, 0));
+        _lights[slot]->node->SetActive(true);
     }
 }
 

@@ -117,8 +117,8 @@ bool InfiniteTowerRewards::GrantNow(int f) {
                 GameManager::FlushRewardSideEffects();
             } catch (const std::exception&) {
             }
-            if (Time::Unscaled() - lastLocalSave >= kLocalSaveEvery || f % 10 == 0) {
-                lastLocalSave = Time::Unscaled();
+            if (Time::Unscaled() - _lastLocalSave >= kLocalSaveEvery || f % 10 == 0) {
+                _lastLocalSave = Time::Unscaled();
                 try {
                     if (const Ref<LocalDataManager> store = LocalDataManager::Existing()) store->SaveAll();
                 } catch (const std::exception&) {

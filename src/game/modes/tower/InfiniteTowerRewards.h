@@ -39,8 +39,8 @@ public:
     static std::string FloorHead(int f);
 
 private:
-    static constinit inline double lastLocalSave = -999;
-    static inline const bool kKept = RunState::Keep(Toasts, lastLocalSave);
+    static constinit inline double _lastLocalSave = -999;
+    static inline const bool kKept = RunState::Keep(Toasts, _lastLocalSave);
 };
 
 }  // namespace vorlane

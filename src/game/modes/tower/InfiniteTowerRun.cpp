@@ -49,13 +49,13 @@ void SetLabel(const Ref<Label>& label, const std::string& text) {
 
 // ---- Creation and teardown ----
 
-Ref<InfiniteTowerRun> InfiniteTowerRun::Create(int floor, std::shared_ptr<Tables::Dungeon> row, bool test) {
+Ref<InfiniteTowerRun> InfiniteTowerRun::Create(int startFloor, std::shared_ptr<Tables::Dungeon> floorRow, bool test) {
     DestroyNow();
     const Ref<Node> node = Node::Create("InfiniteTowerRun");
     const Ref<InfiniteTowerRun> run = node->Add<InfiniteTowerRun>();
     I = run;
-    run->floor = std::max(1, floor);
-    run->row = std::move(row);
+    run->_floor = std::max(1, startFloor);
+    run->_row = std::move(floorRow);
     InfiniteTowerRewards::Toasts.clear();
     return run;
 }
@@ -72,10 +72,10 @@ void InfiniteTowerRun::DestroyNow() {
 }
 
 void InfiniteTowerRun::Teardown() {
-    phase = Phase::Ending;
+    _phase = Phase::Ending;
     StopAllRoutines();
-    climbCo = nullptr;
-    returnCo = nullptr;
+    _climbCo = nullptr;
+    _returnCo = nullptr;
     ReleaseEverything();
     if (I == this) I = nullptr;
     node->Destroy();
@@ -90,21 +90,21 @@ void InfiniteTowerRun::OnDestroy() {
 void InfiniteTowerRun::ReleaseEverything() {
     ResetModelHeights();
     ClearStandins(true);
-    if (InfiniteTower::PartyThisRun && !tornDown) AlliesWalk(false);
-    tornDown = true;
+    if (InfiniteTower::PartyThisRun && !_tornDown) AlliesWalk(false);
+    _tornDown = true;
     RestoreAllyVisuals();
     RestoreBossScale();
     DisposeStage();
 }
 
 void InfiniteTowerRun::DisposeStage() {
-    if (!stage) return;
-    std::unique_ptr<InfiniteTowerStage> disposing = std::move(stage);
+    if (!_stage) return;
+    std::unique_ptr<InfiniteTowerStage> disposing = std::move(_stage);
     disposing->Dispose();
 }
 
 std::string InfiniteTowerRun::PhaseName() const {
-    switch (phase) {
+    switch (_phase) {
         case Phase::Entering: return "Entering";
         case Phase::Fighting: return "Fighting";
         case Phase::Climbing: return "Climbing";
@@ -112,19 +112,19 @@ std::string InfiniteTowerRun::PhaseName() const {
     }
 }
 
-bool InfiniteTowerRun::IsStairFloor(int floor) {
-    return !InfiniteTower::IsBossFloor(floor) && floor % 3 == 0;
+bool InfiniteTowerRun::IsStairFloor(int floorNo) {
+    return !InfiniteTower::IsBossFloor(floorNo) && floorNo % 3 == 0;
 }
 
 // ---- Hooks ----
 
 void InfiniteTowerRun::OnCheckStageStep() {
-    if (phase == Phase::Entering) {
-        if (!stage) BuildStage();
+    if (_phase == Phase::Entering) {
+        if (!_stage) BuildStage();
         return;
     }
-    if (phase != Phase::Fighting || killingAdds) return;
-    if (InfiniteTower::IsBossFloor(floor) && IsGone(bossMc) && bossMc) KillAdds();
+    if (_phase != Phase::Fighting || _killingAdds) return;
+    if (InfiniteTower::IsBossFloor(_floor) && IsGone(_bossMc) && _bossMc) KillAdds();
     const Ref<MonsterManager> monsters = MonsterManager::Instance;
     if (monsters && monsters->MonsterList.empty() && monsters->MonsterPoolList.empty() && !BossPending()) {
         FloorCleared();
@@ -132,72 +132,73 @@ void InfiniteTowerRun::OnCheckStageStep() {
 }
 
 void InfiniteTowerRun::BuildStage() {
-    stage = std::make_unique<InfiniteTowerStage>();
-    stage->Build();
-    stage->SetSector(slot, false);
-    stage->SetClimb(InfiniteTowerStage::HeightOfSlot(slot));
-    stage->SnapCamera(InfiniteTowerStage::EntryDeg(slot));
+    _stage = std::make_unique<InfiniteTowerStage>();
+    _stage->Build();
+    _stage->SetSector(_slot, false);
+    _stage->SetClimb(InfiniteTowerStage::HeightOfSlot(_slot));
+    _stage->SnapCamera(InfiniteTowerStage::EntryDeg(_slot));
     WriteBanner();
 }
 
 void InfiniteTowerRun::OnBattleStart() {
-    if (phase != Phase::Entering) return;
+    if (_phase != Phase::Entering) return;
     if (!InfiniteTower::PartyThisRun) HideAllies();
     BeginFloor();
 }
 
 void InfiniteTowerRun::OnPlayerDead() {
-    if (phase == Phase::Ending) return;
-    phase = Phase::Ending;
-    climbCo.Stop();
-    climbCo = nullptr;
+    if (_phase == Phase::Ending) return;
+    _phase = Phase::Ending;
+    _climbCo.Stop();
+    _climbCo = nullptr;
     if (InfiniteTower::PartyThisRun) AlliesWalk(false);
-    SetResult(static_cast<int>(timedOut ? Reason::TimeOver : Reason::Dead));
-    if (!returnCo) returnCo = Start(ReturnCo());
+    SetResult(static_cast<int>(_timedOut ? Reason::TimeOver : Reason::Dead));
+    if (!_returnCo) _returnCo = Start(ReturnCo());
 }
 
 // ---- A floor ----
 
 void InfiniteTowerRun::BeginFloor() {
-    const bool boss = InfiniteTower::IsBossFloor(floor);
-    const std::int64_t monsterLv = InfiniteTower::HpLvOf(floor);
-    const std::int64_t monsterAtkLv = InfiniteTower::AtkLvOf(floor);
-    double taken = InfiniteTower::TakenMulOf(floor);
-    if (TowerBalance::Stat s; TowerBalance::Of(floor, boss, s)) taken = s.taken;
+    const bool boss = InfiniteTower::IsBossFloor(_floor);
+    const std::int64_t monsterLv = InfiniteTower::HpLvOf(_floor);
+    const std::int64_t monsterAtkLv = InfiniteTower::AtkLvOf(_floor);
+    double taken = InfiniteTower::TakenMulOf(_floor);
+    if (TowerBalance::Stat s; TowerBalance::Of(_floor, boss, s)) taken = s.taken;
 
     // The boss's levels are rounded as the entry rounds them, so the first floor and every later one agree.
-    const std::int64_t bossLv = std::max<std::int64_t>(1, InfiniteTower::BossHpLvOf(floor));
-    const std::int64_t bossAtkLv = std::max<std::int64_t>(1, InfiniteTower::BossAtkLvOf(floor));
+    const std::int64_t bossLv = std::max<std::int64_t>(1, InfiniteTower::BossHpLvOf(_floor));
+    const std::int64_t bossAtkLv = std::max<std::int64_t>(1, InfiniteTower::BossAtkLvOf(_floor));
 
-    limitSec = boss ? InfiniteTower::BOSS_TIME() : InfiniteTower::FLOOR_TIME();
-    if (row) {
-        row->TowerSet(floor, monsterLv, bossLv, InfiniteTowerSpawnTable::BossOf(floor),
-                      limitSec > 0 ? TruncToInt(limitSec) : InfiniteTower::NO_LIMIT_ROW_SEC, monsterAtkLv, bossAtkLv);
+    _limitSec = boss ? InfiniteTower::BOSS_TIME() : InfiniteTower::FLOOR_TIME();
+    if (_row) {
+        _row->TowerSet(_floor, monsterLv, bossLv, InfiniteTowerSpawnTable::BossOf(_floor),
+                       _limitSec > 0 ? TruncToInt(_limitSec) : InfiniteTower::NO_LIMIT_ROW_SEC, monsterAtkLv,
+                       bossAtkLv);
     }
     InfiniteTower::MonsterTakenMul = taken;
-    timeLeft = limitSec;
+    _timeLeft = _limitSec;
 
-    stairFloor = !boss && IsStairFloor(floor);
-    climbShown = InfiniteTowerStage::HeightOfSlot(slot);
+    _stairFloor = !boss && IsStairFloor(_floor);
+    _climbShown = InfiniteTowerStage::HeightOfSlot(_slot);
     ResetModelHeights();
     RestoreBossScale();
-    if (stage) {
-        stage->SetSector(slot, stairFloor);
-        stage->SetClimb(InfiniteTowerStage::HeightOfSlot(slot));
+    if (_stage) {
+        _stage->SetSector(_slot, _stairFloor);
+        _stage->SetClimb(InfiniteTowerStage::HeightOfSlot(_slot));
     }
 
     if (const Ref<MonsterManager> monsters = MonsterManager::Instance) monsters->offset = 0;
-    phase = Phase::Fighting;
-    emptyAt = 0;
+    _phase = Phase::Fighting;
+    _emptyAt = 0;
     if (UiManager::Instance) UiManager::Instance->isEnd = false;
-    if (InfiniteTower::PartyThisRun) RegroupAllies(slot);
+    if (InfiniteTower::PartyThisRun) RegroupAllies(_slot);
 
     if (boss) {
         SpawnBoss();
     } else {
         SpawnMonsters();
     }
-    PlaceFor(floor + 1, slot + 1);
+    PlaceFor(_floor + 1, _slot + 1);
     WriteHud(true);
 }
 
@@ -217,15 +218,15 @@ int InfiniteTowerRun::NormalPick(const Tables::StageSpawn& group) {
 }
 
 int InfiniteTowerRun::SpawnMonsters() {
-    return SpawnGroup(InfiniteTowerSpawnTable::GroupOf(floor), std::max(1, TowerRemote::MobCount()), true, true, 0);
+    return SpawnGroup(InfiniteTowerSpawnTable::GroupOf(_floor), std::max(1, TowerRemote::MobCount()), true, true, 0);
 }
 
 int InfiniteTowerRun::SpawnGroup(const Tables::StageSpawn* group, int count, bool withElite, bool useStandins,
                                  int offset) {
     const Ref<MonsterManager> monsters = MonsterManager::Instance;
     if (!monsters || !group || group->MonsterIndex.empty()) return 0;
-    const bool byStandins = useStandins && offset < static_cast<int>(standins.size()) && standinFloor == floor;
-    if (byStandins) count = static_cast<int>(standins.size()) - offset;
+    const bool byStandins = useStandins && offset < static_cast<int>(_standins.size()) && _standinFloor == _floor;
+    if (byStandins) count = static_cast<int>(_standins.size()) - offset;
 
     const std::size_t before = monsters->MonsterPoolList.size();
     for (int index = 0; index < count; ++index) {
@@ -254,17 +255,17 @@ int InfiniteTowerRun::SpawnGroup(const Tables::StageSpawn* group, int count, boo
         Vec3 spot;
         if (standin) {
             spot = InfiniteTowerStage::Pos(standin->ang1, standin->r);
-        } else if (stage) {
-            spot = stairFloor ? stage->StairSpawnPoint(slot, index, count) : stage->SpawnPoint(slot, index, count);
+        } else if (_stage) {
+            spot = _stairFloor ? _stage->StairSpawnPoint(_slot, index, count) : _stage->SpawnPoint(_slot, index, count);
         }
         monster->node->SetPosition(spot);
         if (standin) {
-            pairs.emplace_back(monster, standin);
-            swapping = true;
-            swapAt = Time::Now();
+            _pairs.emplace_back(monster, standin);
+            _swapping = true;
+            _swapAt = Time::Now();
         }
         if (monster->listener) monster->listener->node->SetLocalScale(ENEMY_SCALE);
-        spawned.push_back(monster);
+        _spawned.push_back(monster);
     }
     monsters->isElite = false;
     if (byStandins) ReleaseUntaken();
@@ -279,23 +280,23 @@ int InfiniteTowerRun::SpawnGroup(const Tables::StageSpawn* group, int count, boo
 
 bool InfiniteTowerRun::SpawnBoss() {
     const Ref<MonsterManager> monsters = MonsterManager::Instance;
-    if (!monsters || !row) return false;
+    if (!monsters || !_row) return false;
     monsters->Monsterboss = nullptr;
     monsters->isElite = false;
-    monsters->CreateMonsterPool(row->BossIndex, Vec3::Zero, true);
+    monsters->CreateMonsterPool(_row->BossIndex, Vec3::Zero, true);
     const Ref<MonsterControl> boss = monsters->Monsterboss;
     if (!boss) return false;
 
-    Vec3 spot = stage ? stage->BossPoint(slot) : Vec3::Zero;
+    Vec3 spot = _stage ? _stage->BossPoint(_slot) : Vec3::Zero;
     if (StandinPtr standin = TakeStandin(0)) {
         spot = InfiniteTowerStage::Pos(standin->ang1, standin->r);
-        pairs.emplace_back(boss, standin);
-        swapping = true;
-        swapAt = Time::Now();
+        _pairs.emplace_back(boss, standin);
+        _swapping = true;
+        _swapAt = Time::Now();
     }
     try {
         const Ref<UiManager> ui = UiManager::Instance;
-        const Tables::Monster* bossRow = Tables::Monster::Get(row->BossIndex);
+        const Tables::Monster* bossRow = Tables::Monster::Get(_row->BossIndex);
         if (ui && ui->bossTag) ui->bossTag->SetBossName(bossRow ? UiManager::GetText(bossRow->Monster_Name) : "");
         if (ui) ui->StartBossMatch();
     } catch (const std::exception&) {
@@ -305,19 +306,19 @@ bool InfiniteTowerRun::SpawnBoss() {
     boss->node->SetPosition(spot);
     boss->SkipGenEffect();
     if (boss->listener) boss->listener->node->SetLocalScale(ENEMY_SCALE);
-    bossMc = boss;
+    _bossMc = boss;
     boss->node->SetActive(true);
     boss->ActivateBossObj();
     TowerBalance::BossSpawned(boss);
 
     if (TowerRemote::BossAdds() > 0) {
-        SpawnGroup(InfiniteTowerSpawnTable::GroupOf(floor), TowerRemote::BossAdds(), false, true, 1);
+        SpawnGroup(InfiniteTowerSpawnTable::GroupOf(_floor), TowerRemote::BossAdds(), false, true, 1);
     }
     return true;
 }
 
 bool InfiniteTowerRun::BossPending() const {
-    if (!InfiniteTower::IsBossFloor(floor)) return false;
+    if (!InfiniteTower::IsBossFloor(_floor)) return false;
     const Ref<MonsterManager> monsters = MonsterManager::Instance;
     if (!monsters) return false;
     const Ref<MonsterControl> boss = monsters->Monsterboss;
@@ -327,17 +328,17 @@ bool InfiniteTowerRun::BossPending() const {
 void InfiniteTowerRun::KillAdds() {
     const Ref<MonsterManager> monsters = MonsterManager::Instance;
     if (!monsters) return;
-    killingAdds = true;
+    _killingAdds = true;
     try {
         const MonsterManager::Monsters adds = monsters->MonsterList;
         for (const Ref<MonsterControl>& add : adds) {
-            if (!add || add == bossMc || add->m_isDead) continue;
+            if (!add || add == _bossMc || add->m_isDead) continue;
             add->HealthPoint = 0;
             add->CheckDead(PlayerControl::Instance);
         }
     } catch (const std::exception&) {
     }
-    killingAdds = false;
+    _killingAdds = false;
 }
 
 void InfiniteTowerRun::OnFrame() {
@@ -347,49 +348,49 @@ void InfiniteTowerRun::OnFrame() {
     if (!InfiniteTower::Active() || !session || !ui || !hero) return;
 
     const double now = Time::Unscaled();
-    if (now >= allyAt) {
-        allyAt = now + ALLY_CHECK_EVERY;
-        if (phase != Phase::Entering && !InfiniteTower::PartyThisRun) HideAllies();
+    if (now >= _allyAt) {
+        _allyAt = now + ALLY_CHECK_EVERY;
+        if (_phase != Phase::Entering && !InfiniteTower::PartyThisRun) HideAllies();
     }
 
-    if (phase == Phase::Fighting && !hero->m_isDead && !ui->isEnd) {
-        if (!swapping && limitSec > 0) timeLeft -= Time::Delta();
-        if (limitSec > 0 && timeLeft <= 0) {
-            timeLeft = 0;
-            timedOut = true;
+    if (_phase == Phase::Fighting && !hero->m_isDead && !ui->isEnd) {
+        if (!_swapping && _limitSec > 0) _timeLeft -= Time::Delta();
+        if (_limitSec > 0 && _timeLeft <= 0) {
+            _timeLeft = 0;
+            _timedOut = true;
             try {
                 hero->Dead();
             } catch (const std::exception&) {
                 OnPlayerDead();
             }
             // A hero that was dead already does not reach the tower's hook.
-            if (phase != Phase::Ending) OnPlayerDead();
+            if (_phase != Phase::Ending) OnPlayerDead();
             return;
         }
         const Ref<MonsterManager> monsters = MonsterManager::Instance;
-        if (InfiniteTower::IsBossFloor(floor) && bossMc && IsGone(bossMc) && !killingAdds && monsters &&
+        if (InfiniteTower::IsBossFloor(_floor) && _bossMc && IsGone(_bossMc) && !_killingAdds && monsters &&
             !monsters->MonsterList.empty()) {
             KillAdds();
             OnCheckStageStep();
         }
-        if (phase == Phase::Fighting) {
+        if (_phase == Phase::Fighting) {
             if (!monsters || !monsters->MonsterList.empty() || !monsters->MonsterPoolList.empty() || BossPending()) {
-                emptyAt = 0;
-            } else if (emptyAt <= 0) {
-                emptyAt = Time::Now() + EMPTY_CONFIRM_SEC;
-            } else if (Time::Now() >= emptyAt) {
-                emptyAt = 0;
+                _emptyAt = 0;
+            } else if (_emptyAt <= 0) {
+                _emptyAt = Time::Now() + EMPTY_CONFIRM_SEC;
+            } else if (Time::Now() >= _emptyAt) {
+                _emptyAt = 0;
                 FloorCleared();
             }
         }
     }
 
-    if (now >= hudAt) {
-        hudAt = now + HUD_EVERY;
+    if (now >= _hudAt) {
+        _hudAt = now + HUD_EVERY;
         WriteHud(false);
     }
-    if (!InfiniteTowerRewards::Toasts.empty() && now >= toastAt && UISystem::Instance) {
-        toastAt = now + TOAST_GAP;
+    if (!InfiniteTowerRewards::Toasts.empty() && now >= _toastAt && UISystem::Instance) {
+        _toastAt = now + TOAST_GAP;
         const TowerToastItem item = std::move(InfiniteTowerRewards::Toasts.front());
         InfiniteTowerRewards::Toasts.pop_front();
         InfiniteTowerToast::Show(&item);
@@ -397,30 +398,30 @@ void InfiniteTowerRun::OnFrame() {
 }
 
 void InfiniteTowerRun::OnLateFrame() {
-    if (!stage) return;
+    if (!_stage) return;
     UpdateStandins();
-    if (stairFloor && phase == Phase::Fighting && PlayerControl::Instance) FollowStairs();
+    if (_stairFloor && _phase == Phase::Fighting && PlayerControl::Instance) FollowStairs();
     ApplyAllyVisuals();
-    stage->Tick(Time::Delta());
+    _stage->Tick(Time::Delta());
 }
 
 void InfiniteTowerRun::FloorCleared() {
-    if (phase != Phase::Fighting) return;
-    const bool best = InfiniteTowerSave::RecordClear(floor);
-    ++clearedThisRun;
-    if (clearedThisRun == 1) InfiniteTowerSave::ConsumeEntry();
-    if (best) InfiniteTowerRewards::GrantNow(floor);
+    if (_phase != Phase::Fighting) return;
+    const bool best = InfiniteTowerSave::RecordClear(_floor);
+    ++_clearedThisRun;
+    if (_clearedThisRun == 1) InfiniteTowerSave::ConsumeEntry();
+    if (best) InfiniteTowerRewards::GrantNow(_floor);
 
-    if (floor >= InfiniteTower::MAX_FLOOR) {
+    if (_floor >= InfiniteTower::MAX_FLOOR) {
         EndWith(static_cast<int>(Reason::Top));
-    } else if (TowerRemote::RunCap() >= 1 && clearedThisRun >= TowerRemote::RunCap()) {
+    } else if (TowerRemote::RunCap() >= 1 && _clearedThisRun >= TowerRemote::RunCap()) {
         EndWith(static_cast<int>(Reason::RunCap));
     } else if (InfiniteTowerSave::RiseLeft() > 0) {
-        const bool afterBoss = InfiniteTower::IsBossFloor(floor);
-        phase = Phase::Climbing;
-        ++floor;
-        ++slot;
-        climbCo = Start(ClimbCo(afterBoss));
+        const bool afterBoss = InfiniteTower::IsBossFloor(_floor);
+        _phase = Phase::Climbing;
+        ++_floor;
+        ++_slot;
+        _climbCo = Start(ClimbCo(afterBoss));
     } else {
         const std::string done = TowerRemote::DailyDoneText();
         if (!InfiniteTowerRewards::Toasts.empty()) {
@@ -428,26 +429,26 @@ void InfiniteTowerRun::FloorCleared() {
         } else {
             InfiniteTowerRewards::Toasts.push_back({done, {}, {}});
         }
-        toastAt = 0;
+        _toastAt = 0;
         EndWith(static_cast<int>(Reason::DailyRise));
     }
 }
 
 void InfiniteTowerRun::EndWith(int reason) {
-    phase = Phase::Ending;
+    _phase = Phase::Ending;
     SetResult(reason);
     if (UiManager::Instance) UiManager::Instance->isEnd = true;
-    if (!returnCo) returnCo = Start(ReturnCo());
+    if (!_returnCo) _returnCo = Start(ReturnCo());
 }
 
 void InfiniteTowerRun::SetResult(int reason) {
     InfiniteTower::PendingResult =
-        InfiniteTower::Result{static_cast<Reason>(reason), clearedThisRun, InfiniteTowerSave::BestFloor()};
+        InfiniteTower::Result{static_cast<Reason>(reason), _clearedThisRun, InfiniteTowerSave::BestFloor()};
 }
 
 Routine InfiniteTowerRun::ReturnCo() {
     co_await RealSeconds(RETURN_DELAY_SEC);
-    returnCo = nullptr;
+    _returnCo = nullptr;
     const Ref<GameManager> session = GameManager::Instance;
     if (!InfiniteTower::Active() || !session || session->CurrentGameMode != GAME_MODE::TOWER) co_return;
     try {
@@ -461,42 +462,42 @@ Routine InfiniteTowerRun::ReturnCo() {
 }
 
 void InfiniteTowerRun::RestoreBossScale() {
-    if (const Ref<MonsterControl> boss = std::exchange(bossMc, nullptr); boss && boss->listener) {
+    if (const Ref<MonsterControl> boss = std::exchange(_bossMc, nullptr); boss && boss->listener) {
         boss->listener->node->SetLocalScale(1);
     }
 }
 
 // ---- Texts ----
 
-std::string InfiniteTowerRun::FloorText(int floor) {
+std::string InfiniteTowerRun::FloorText(int floorNo) {
     std::string text;
     try {
-        text = Trim(Format(UiManager::GetText("Ui_Dungeon_Floor"), floor));
+        text = Trim(Format(UiManager::GetText("Ui_Dungeon_Floor"), floorNo));
     } catch (const std::exception&) {
         text.clear();
     }
-    if (text.empty()) text = std::to_string(floor) + "F";
-    if (InfiniteTower::IsBossFloor(floor)) text += " BOSS";
+    if (text.empty()) text = std::to_string(floorNo) + "F";
+    if (InfiniteTower::IsBossFloor(floorNo)) text += " BOSS";
     return text;
 }
 
 std::string InfiniteTowerRun::HudText() const {
-    std::string text = Format("{0} {1}", InfiniteTower::Title(), FloorText(floor));
-    if (phase == Phase::Fighting && limitSec > 0) text += Format("  {0:0}", std::ceil(timeLeft));
+    std::string text = Format("{0} {1}", InfiniteTower::Title(), FloorText(_floor));
+    if (_phase == Phase::Fighting && _limitSec > 0) text += Format("  {0:0}", std::ceil(_timeLeft));
     return text;
 }
 
 void InfiniteTowerRun::WriteBanner() {
     const Ref<UiManager> ui = UiManager::Instance;
     if (!ui) return;
-    const std::string text = Format("{0} {1}", InfiniteTower::Title(), FloorText(floor));
+    const std::string text = Format("{0} {1}", InfiniteTower::Title(), FloorText(_floor));
     SetLabel(ui->StageNameText, text);
     SetLabel(ui->m_tStage, text);
 }
 
 void InfiniteTowerRun::WriteHud(bool force) {
     const Ref<UiManager> ui = UiManager::Instance;
-    if (!ui || !ui->m_tStage || (phase == Phase::Entering && !force)) return;
+    if (!ui || !ui->m_tStage || (_phase == Phase::Entering && !force)) return;
     SetLabel(ui->m_tStage, HudText());
 }
 

@@ -50,7 +50,7 @@ public:
     static inline Ref<InfiniteTowerRun> I;
 
     /// Replaces any run by a new one that starts at `floor` on its own copy of the tower row.
-    static Ref<InfiniteTowerRun> Create(int floor, std::shared_ptr<Tables::Dungeon> row, bool test);
+    static Ref<InfiniteTowerRun> Create(int startFloor, std::shared_ptr<Tables::Dungeon> floorRow, bool test);
     static void DestroyNow();
 
     void OnCheckStageStep();
@@ -61,19 +61,19 @@ public:
     /// The hero's entrance, in place of the portal.
     Routine WalkInCo();
 
-    Phase GetPhase() const { return phase; }
+    Phase GetPhase() const { return _phase; }
     std::string PhaseName() const;
-    int Floor() const { return floor; }
-    int Slot() const { return slot; }
-    int ClearedThisRun() const { return clearedThisRun; }
-    float TimeLeft() const { return timeLeft; }
-    InfiniteTowerStage* Stage() const { return stage.get(); }
-    const Tables::Dungeon* Row() const { return row.get(); }
-    int StandinCount() const { return static_cast<int>(standins.size()); }
-    bool Swapping() const { return swapping; }
+    int Floor() const { return _floor; }
+    int Slot() const { return _slot; }
+    int ClearedThisRun() const { return _clearedThisRun; }
+    float TimeLeft() const { return _timeLeft; }
+    InfiniteTowerStage* Stage() const { return _stage.get(); }
+    const Tables::Dungeon* Row() const { return _row.get(); }
+    int StandinCount() const { return static_cast<int>(_standins.size()); }
+    bool Swapping() const { return _swapping; }
 
-    static bool IsStairFloor(int floor);
-    static std::string FloorText(int floor);
+    static bool IsStairFloor(int floorNo);
+    static std::string FloorText(int floorNo);
     /// The floor's label on the HUD, with the time left while a limit runs.
     std::string HudText() const;
 
@@ -144,7 +144,7 @@ private:
     void HideAllies();
     void AlliesWalk(bool on);
     void AlliesFollow(float a, float to);
-    void RegroupAllies(int slot);
+    void RegroupAllies(int _slot);
     void LiftAllies(float lo, float hi, float ph);
     void FollowStairs();
     void ApplyAllyVisuals();
@@ -155,43 +155,45 @@ private:
     void ResetModelHeights();
     void ResetAllyHeights();
 
-    Phase phase = Phase::Entering;
-    std::shared_ptr<Tables::Dungeon> row;
-    std::unique_ptr<InfiniteTowerStage> stage;
-    int floor = 1;
-    int slot = 0;
-    float timeLeft = 0;
-    float limitSec = 0;
-    double hudAt = 0;
-    double allyAt = 0;
-    double emptyAt = 0;
-    int clearedThisRun = 0;
-    RoutineHandle climbCo;
-    RoutineHandle returnCo;
-    bool killingAdds = false;
-    Ref<MonsterControl> bossMc;
-    bool timedOut = false;
-    double toastAt = 0;
-    bool stairFloor = false;
-    float climbShown = 0;
-    std::vector<Ref<MonsterControl>> spawned;
-    bool tornDown = false;
+    Phase _phase = Phase::Entering;
+    std::shared_ptr<Tables::Dungeon> _row;
+    std::unique_ptr<InfiniteTowerStage> _stage;
+    int _floor = 1;
+    int _slot = 0;
+    float _timeLeft = 0;
+    float _limitSec = 0;
+    double _hudAt = 0;
+    double _allyAt = 0;
+    double _emptyAt = 0;
+    int _clearedThisRun = 0;
+    RoutineHandle _climbCo;
+    RoutineHandle _returnCo;
+    bool _killingAdds = false;
+    Ref<MonsterControl> _bossMc;
+    bool _timedOut = false;
+    double _toastAt = 0;
+    bool _stairFloor = false;
+    float _climbShown = 0;
+    std::vector<Ref<MonsterControl>> _spawned;
+    bool _tornDown = false;
 
-    std::vector<StandinPtr> standins;
-    int standinFloor = 0;
-    std::vector<std::pair<Ref<MonsterControl>, StandinPtr>> pairs;
-    bool swapping = false;
-    double swapAt = 0;
-    bool standinsWalking = false;
-    std::array<Vec3, 2> allyFrom{};
-    double allyBlendAt = -1;
-    std::array<float, 2> allyLift{};
-    std::map<Node*, std::pair<Ref<Node>, std::pair<Vec3, Vec3>>> allyOrig;
-    float mercMul = 1;
-    float petFloat = 0;
-    float zrScale0 = 1;
-    bool allySized = false;
-    Ref<Node> mercT;
+    std::vector<StandinPtr> _standins;
+    int _standinFloor = 0;
+    std::vector<std::pair<Ref<MonsterControl>, StandinPtr>> _pairs;
+    bool _swapping = false;
+    double _swapAt = 0;
+    bool _standinsWalking = false;
+    std::array<Vec3, 2> _allyFrom{};
+    double _allyBlendAt = -1;
+    std::array<float, 2> _allyLift{};
+    /// Each ally model's own local scale and position, as first seen; keyed by the model, which they hold weakly.
+    std::map<Node*, std::pair<Ref<Node>, Vec3>> _allyOrigScale;
+    std::map<Node*, Vec3> _allyOrigPos;
+    float _mercMul = 1;
+    float _petFloat = 0;
+    float _zrScale0 = 1;
+    bool _allySized = false;
+    Ref<Node> _mercT;
 
     static inline const bool kKept = RunState::Keep(I);
 };

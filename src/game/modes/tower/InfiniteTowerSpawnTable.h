@@ -18,13 +18,13 @@ public:
     /// Call only after a successful Ensure.
     static const Tables::StageSpawn* GroupOf(int floor);
     static int BossOf(int floor);
-    static int GroupCount() { return static_cast<int>(groups.size()); }
-    static int BossCount() { return static_cast<int>(bosses.size()); }
+    static int GroupCount() { return static_cast<int>(_groups.size()); }
+    static int BossCount() { return static_cast<int>(_bosses.size()); }
 
 private:
-    static inline std::vector<const Tables::StageSpawn*> groups;
-    static inline std::vector<int> bosses;
-    static inline const bool kKept = RunState::Keep(groups, bosses);
+    static inline std::vector<const Tables::StageSpawn*> _groups;
+    static inline std::vector<int> _bosses;
+    static inline const bool kKept = RunState::Keep(_groups, _bosses);
 };
 
 }  // namespace vorlane

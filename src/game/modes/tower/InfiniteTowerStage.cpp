@@ -133,18 +133,18 @@ InfiniteTowerStage::~InfiniteTowerStage() {
 }
 
 void InfiniteTowerStage::Build() {
-    if (built) return;
-    built = true;
-    root = Node::Create("InfiniteTowerStage");
-    owned.push_back(root);
-    helix = root->AddChild("TowerHelix");
+    if (_built) return;
+    _built = true;
+    _root = Node::Create("InfiniteTowerStage");
+    _owned.push_back(_root);
+    _helix = _root->AddChild("TowerHelix");
 
     if (const Ref<MapManager> map = MapManager::Instance) map->SetActiveMapList(false);
     try {
         const Ref<UiManager> ui = UiManager::Instance;
         if (ui && ui->SnowEffObj) {
-            snowWas = ui->SnowEffObj->ActiveSelf();
-            snowTouched = true;
+            _snowWas = ui->SnowEffObj->ActiveSelf();
+            _snowTouched = true;
             ui->SnowEffObj->SetActive(false);
         }
         SnowFootprint::SetSnow(false);
@@ -162,26 +162,26 @@ void InfiniteTowerStage::Build() {
 }
 
 void InfiniteTowerStage::BuildCollider() {
-    const Ref<Node> core = root->AddChild("TowerCore");
+    const Ref<Node> core = _root->AddChild("TowerCore");
     core->SetLayer(Layer::Obstacle);
     core->Add<CapsuleCollider>(kCoreRadius, kCoreHeight);
 }
 
 void InfiniteTowerStage::BuildGrid() {
-    nodes = std::make_shared<NodeGrid>(GRID, GRID);
+    _nodes = std::make_shared<NodeGrid>(GRID, GRID);
     for (int i = 0; i < GRID; ++i) {
-        for (int j = 0; j < GRID; ++j) nodes->Place(i, j, false);
+        for (int j = 0; j < GRID; ++j) _nodes->Place(i, j, false);
     }
     if (const Ref<Navigation> nav = Navigation::Instance) {
         nav->MonsterSpawnPoints.clear();
-        nav->SetGrid(nodes);
+        nav->SetGrid(_nodes);
     }
     SetSector(0, false);
 }
 
-void InfiniteTowerStage::SetSector(int slot, bool withStairs) {
-    if (!nodes) return;
-    const float a = withStairs ? 45.0F : 33.0F;
+void InfiniteTowerStage::SetSector(int slot, bool stairFloor) {
+    if (!_nodes) return;
+    const float a = stairFloor ? 45.0F : 33.0F;
     const float centre = 90.0F * static_cast<float>(slot) + a;
     const float half = a - 1.5F;
     const Vec3 entry = Pos(EntryDeg(slot), R_PATH);
@@ -190,7 +190,7 @@ void InfiniteTowerStage::SetSector(int slot, bool withStairs) {
     float bestDistance = 0;
     for (int i = 0; i < GRID; ++i) {
         for (int j = 0; j < GRID; ++j) {
-            GridNode* node = nodes->At(i, j);
+            GridNode* node = _nodes->At(i, j);
             if (!node) continue;
             const Vec3 p{node->Position.x, 0, node->Position.y};
             const float r = RadiusOf(p);
@@ -208,114 +208,114 @@ void InfiniteTowerStage::SetSector(int slot, bool withStairs) {
     const Ref<Navigation> nav = Navigation::Instance;
     if (nav && best) nav->start = *best;
     // The solver keeps its own copy of what is walkable.
-    if (nav && nav->m_Map == nodes) nav->SetGrid(nodes);
+    if (nav && nav->m_Map == _nodes) nav->SetGrid(_nodes);
 }
 
 void InfiniteTowerStage::SetClimb(float height) {
     Shown = height;
-    if (!helix) return;
+    if (!_helix) return;
     const float h = Clamp(height - PITCH * std::floor(height / PITCH), 0.0F, PITCH);
-    helix->SetLocalPosition({0, -h, 0});
+    _helix->SetLocalPosition({0, -h, 0});
 }
 
 void InfiniteTowerStage::TakeCameraAndLight() {
-    cc = CameraControl::Instance;
-    cam = cc ? cc->MainCamera : Camera::Main();
-    if (cc) {
-        ccWasEnabled = cc->Enabled();
-        cc->SetEnabled(false);
+    _cc = CameraControl::Instance;
+    _cam = _cc ? _cc->MainCamera : Camera::Main();
+    if (_cc) {
+        _ccWasEnabled = _cc->Enabled();
+        _cc->SetEnabled(false);
     }
-    if (cam) {
-        camRot = cam->node->Rotation();
-        camPos = cam->node->Position();
-        camBg = cam->backgroundColor;
-        camClear = cam->clearsColor;
-        camFov = cam->fieldOfView;
-        cam->clearsColor = true;
-        cam->backgroundColor = kNightClear;
+    if (_cam) {
+        _camRot = _cam->node->Rotation();
+        _camPos = _cam->node->Position();
+        _camBg = _cam->backgroundColor;
+        _camClear = _cam->clearsColor;
+        _camFov = _cam->fieldOfView;
+        _cam->clearsColor = true;
+        _cam->backgroundColor = kNightClear;
     }
-    mapLight = MapManager::Instance ? MapManager::Instance->MapLight : nullptr;
-    if (mapLight) {
-        lightRot = mapLight->node->Rotation();
-        lightColor = mapLight->color;
-        lightIntensity = mapLight->intensity;
-        lightActive = mapLight->node->ActiveSelf();
-        mapLight->node->SetActive(true);
-        mapLight->color = kNightLight;
-        mapLight->intensity = kNightIntensity;
+    _mapLight = MapManager::Instance ? MapManager::Instance->MapLight : nullptr;
+    if (_mapLight) {
+        _lightRot = _mapLight->node->Rotation();
+        _lightColor = _mapLight->color;
+        _lightIntensity = _mapLight->intensity;
+        _lightActive = _mapLight->node->ActiveSelf();
+        _mapLight->node->SetActive(true);
+        _mapLight->color = kNightLight;
+        _mapLight->intensity = kNightIntensity;
     }
 }
 
 void InfiniteTowerStage::SnapCamera(float deg) {
-    camVel = 0;
-    camDeg = deg;
+    _camVel = 0;
+    _camDeg = deg;
     Tick(0);
 }
 
 void InfiniteTowerStage::Tick(float dt) {
-    if (!built || !cam) return;
+    if (!_built || !_cam) return;
     const Ref<PlayerControl> hero = PlayerControl::Instance;
     if (hero && !HoldCam) {
-        const float target = camDeg + Wrapped180(AngleOf(hero->node->Position()) - camDeg) + kCamLead;
-        camDeg = dt > 0 ? DampAngle(camDeg, target, camVel, dt) : target;
+        const float target = _camDeg + Wrapped180(AngleOf(hero->node->Position()) - _camDeg) + kCamLead;
+        _camDeg = dt > 0 ? DampAngle(_camDeg, target, _camVel, dt) : target;
     }
 
-    const float halfFov = cam->fieldOfView * 0.5F * kRad;
-    const float distance = Clamp(kViewHalfWidth / (std::tan(halfFov) * std::max(cam->Aspect(), 0.3F)), 16.0F, 40.0F);
-    const Vec3 radial = Radial(camDeg);
+    const float halfFov = _cam->fieldOfView * 0.5F * kRad;
+    const float distance = Clamp(kViewHalfWidth / (std::tan(halfFov) * std::max(_cam->Aspect(), 0.3F)), 16.0F, 40.0F);
+    const Vec3 radial = Radial(_camDeg);
     const Vec3 eye = radial * (R_PATH + distance) + Vec3(0, RISE + 0.17F * distance, 0);
-    cam->node->SetPosition(eye);
-    cam->node->LookAt(radial * R_PATH + Vec3(0, RISE, 0), Vec3::Up);
+    _cam->node->SetPosition(eye);
+    _cam->node->LookAt(radial * R_PATH + Vec3(0, RISE, 0), Vec3::Up);
 
-    if (sky) sky->SetPosition(Vec3::Zero);
-    if (mapLight) {
-        const Vec3 along = (radial * -0.62F + Vec3(0, -0.66F, 0) + Tangent(camDeg) * 0.42F).Normalized();
-        mapLight->node->SetRotation(Quat::Look(along, Vec3::Up));
+    if (_sky) _sky->SetPosition(Vec3::Zero);
+    if (_mapLight) {
+        const Vec3 along = (radial * -0.62F + Vec3(0, -0.66F, 0) + Tangent(_camDeg) * 0.42F).Normalized();
+        _mapLight->node->SetRotation(Quat::Look(along, Vec3::Up));
     }
-    TickTorches(camDeg);
+    TickTorches(_camDeg);
 }
 
 void InfiniteTowerStage::Dispose() {
-    if (!built) return;
-    built = false;
+    if (!_built) return;
+    _built = false;
     try {
-        if (cam) {
-            cam->node->SetPosition(camPos);
-            cam->node->SetRotation(camRot);
-            cam->backgroundColor = camBg;
-            cam->clearsColor = camClear;
-            cam->fieldOfView = camFov;
+        if (_cam) {
+            _cam->node->SetPosition(_camPos);
+            _cam->node->SetRotation(_camRot);
+            _cam->backgroundColor = _camBg;
+            _cam->clearsColor = _camClear;
+            _cam->fieldOfView = _camFov;
         }
-        if (cc) cc->SetEnabled(ccWasEnabled);
-        if (mapLight) {
-            mapLight->node->SetRotation(lightRot);
-            mapLight->color = lightColor;
-            mapLight->intensity = lightIntensity;
-            mapLight->node->SetActive(lightActive);
+        if (_cc) _cc->SetEnabled(_ccWasEnabled);
+        if (_mapLight) {
+            _mapLight->node->SetRotation(_lightRot);
+            _mapLight->color = _lightColor;
+            _mapLight->intensity = _lightIntensity;
+            _mapLight->node->SetActive(_lightActive);
         }
         const Ref<UiManager> ui = UiManager::Instance;
-        if (snowTouched && ui && ui->SnowEffObj) ui->SnowEffObj->SetActive(snowWas);
+        if (_snowTouched && ui && ui->SnowEffObj) ui->SnowEffObj->SetActive(_snowWas);
     } catch (const std::exception&) {
     }
 
-    wallMat.reset();
-    stepMat.reset();
-    trimMat.reset();
-    for (const Ref<Node>& node : owned) {
+    _wallMat.reset();
+    _stepMat.reset();
+    _trimMat.reset();
+    for (const Ref<Node>& node : _owned) {
         if (node) node->Destroy();
     }
-    owned.clear();
-    sky = nullptr;
-    helix = nullptr;
-    root = nullptr;
-    towerMesh.reset();
-    for (Ref<ParticleSystem>& flame : flames) flame = nullptr;
-    for (Ref<Light>& light : lights) light = nullptr;
+    _owned.clear();
+    _sky = nullptr;
+    _helix = nullptr;
+    _root = nullptr;
+    _towerMesh.reset();
+    for (Ref<ParticleSystem>& flame : _flames) flame = nullptr;
+    for (Ref<Light>& light : _lights) light = nullptr;
 
     // The stage's grid goes with it; the map brings its own back.
     const Ref<Navigation> nav = Navigation::Instance;
-    if (nav && nav->m_Map == nodes) nav->SetGrid(nullptr);
-    nodes.reset();
+    if (nav && nav->m_Map == _nodes) nav->SetGrid(nullptr);
+    _nodes.reset();
     if (const Ref<MapManager> map = MapManager::Instance) {
         try {
             map->ReapplyCurrentMap();

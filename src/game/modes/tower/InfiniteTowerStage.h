@@ -76,11 +76,11 @@ public:
     ~InfiniteTowerStage();
 
     void Build();
-    bool Built() const { return built; }
-    void SetSector(int slot, bool withStairs);
+    bool Built() const { return _built; }
+    void SetSector(int slot, bool stairFloor);
     void SetClimb(float height);
     void SnapCamera(float deg);
-    float CamDeg() const { return camDeg; }
+    float CamDeg() const { return _camDeg; }
     void Tick(float dt);
     Vec3 SpawnPoint(int slot, int index, int count) const;
     Vec3 StairSpawnPoint(int slot, int index, int count) const;
@@ -92,15 +92,15 @@ public:
 
     // ---- Read-outs for tests and the benchmark ----
 
-    const Mesh* TowerMesh() const { return towerMesh.get(); }
-    int TorchCount() const { return static_cast<int>(torchPos.size()); }
-    Ref<Node> Helix() const { return helix; }
-    const std::shared_ptr<NodeGrid>& Grid() const { return nodes; }
+    const Mesh* TowerMesh() const { return _towerMesh.get(); }
+    int TorchCount() const { return static_cast<int>(_torchPos.size()); }
+    Ref<Node> Helix() const { return _helix; }
+    const std::shared_ptr<NodeGrid>& Grid() const { return _nodes; }
     /// The torch each pooled flame and light shows, -1 when free.
-    const std::array<int, FLAME_MAX>& FlameTorches() const { return flameTorch; }
-    const std::array<int, LIGHT_MAX>& LightTorches() const { return lightTorch; }
+    const std::array<int, FLAME_MAX>& FlameTorches() const { return _flameTorch; }
+    const std::array<int, LIGHT_MAX>& LightTorches() const { return _lightTorch; }
     /// Re-picks the torches at the next tick.
-    void RepickSoon() { torchAt = 0; }
+    void RepickSoon() { _torchAt = 0; }
 
     // ---- Dressing ----
 
@@ -111,15 +111,15 @@ public:
         void Quad(int sub, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ua, Vec2 ub, Vec2 uc, Vec2 ud, Vec3 na, Vec3 nb,
                   Vec3 nc, Vec3 nd);
         MeshPtr ToMesh(std::string name) const;
-        std::size_t VertexCount() const { return v.size(); }
-        const std::vector<std::uint32_t>& Indices(int sub) const { return t.at(static_cast<std::size_t>(sub)); }
-        const std::vector<Vec3>& Vertices() const { return v; }
+        std::size_t VertexCount() const { return _v.size(); }
+        const std::vector<std::uint32_t>& Indices(int sub) const { return _t.at(static_cast<std::size_t>(sub)); }
+        const std::vector<Vec3>& Vertices() const { return _v; }
 
     private:
-        std::vector<Vec3> v;
-        std::vector<Vec3> n;
-        std::vector<Vec2> uv;
-        std::vector<std::vector<std::uint32_t>> t;
+        std::vector<Vec3> _v;
+        std::vector<Vec3> _n;
+        std::vector<Vec2> _uv;
+        std::vector<std::vector<std::uint32_t>> _t;
     };
 
     static void Block(MeshBuilder& b, float a0, float a1, float rIn, float rOut, float yTop, float yBot, int segs,
@@ -142,44 +142,44 @@ private:
     TexturePtr LoadTex(std::string name, int kind);
     MaterialPtr MakeMat(const Material* src, std::string name, TexturePtr tex, Color tint);
 
-    Ref<Node> root;
-    Ref<Node> helix;
-    Ref<Node> sky;
-    std::vector<Ref<Node>> owned;
-    std::shared_ptr<NodeGrid> nodes;
-    bool built = false;
+    Ref<Node> _root;
+    Ref<Node> _helix;
+    Ref<Node> _sky;
+    std::vector<Ref<Node>> _owned;
+    std::shared_ptr<NodeGrid> _nodes;
+    bool _built = false;
 
-    float camDeg = 0;
-    float camVel = 0;
-    Ref<Camera> cam;
-    Ref<CameraControl> cc;
-    bool ccWasEnabled = false;
-    Quat camRot;
-    Vec3 camPos;
-    Color camBg;
-    bool camClear = true;
-    float camFov = 60;
+    float _camDeg = 0;
+    float _camVel = 0;
+    Ref<Camera> _cam;
+    Ref<CameraControl> _cc;
+    bool _ccWasEnabled = false;
+    Quat _camRot;
+    Vec3 _camPos;
+    Color _camBg;
+    bool _camClear = true;
+    float _camFov = 60;
 
-    Ref<Light> mapLight;
-    Quat lightRot;
-    Color lightColor;
-    float lightIntensity = 1;
-    bool lightActive = false;
-    bool snowWas = false;
-    bool snowTouched = false;
+    Ref<Light> _mapLight;
+    Quat _lightRot;
+    Color _lightColor;
+    float _lightIntensity = 1;
+    bool _lightActive = false;
+    bool _snowWas = false;
+    bool _snowTouched = false;
 
-    MeshPtr towerMesh;
-    MaterialPtr wallMat, stepMat, trimMat;
+    MeshPtr _towerMesh;
+    MaterialPtr _wallMat, _stepMat, _trimMat;
 
-    std::vector<Vec3> torchPos;
-    std::vector<int> pick;
-    MaterialPtr flameMat, glowMat;
-    std::array<Ref<ParticleSystem>, FLAME_MAX> flames;
-    std::array<int, FLAME_MAX> flameTorch{};
-    std::array<Ref<Light>, LIGHT_MAX> lights;
-    std::array<int, LIGHT_MAX> lightTorch{};
-    std::array<float, LIGHT_MAX> lightSeed{};
-    double torchAt = 0;
+    std::vector<Vec3> _torchPos;
+    std::vector<int> _pick;
+    MaterialPtr _flameMat, _glowMat;
+    std::array<Ref<ParticleSystem>, FLAME_MAX> _flames;
+    std::array<int, FLAME_MAX> _flameTorch{};
+    std::array<Ref<Light>, LIGHT_MAX> _lights;
+    std::array<int, LIGHT_MAX> _lightTorch{};
+    std::array<float, LIGHT_MAX> _lightSeed{};
+    double _torchAt = 0;
 };
 
 }  // namespace vorlane

@@ -100,10 +100,10 @@ InfiniteTowerToast::Cell InfiniteTowerToast::MakeCell(int key, int count, const 
 }
 
 bool InfiniteTowerToast::IconOf(int key, int count, std::string& sprite) {
-    if (!probe) return false;
+    if (!_probe) return false;
     try {
-        probe->SetSlotInfo(key, count, "");
-        for (const Ref<Sprite>& icon : {probe->IconImg, probe->IconCostumeImg, probe->skillImg}) {
+        _probe->SetSlotInfo(key, count, "");
+        for (const Ref<Sprite>& icon : {_probe->IconImg, _probe->IconCostumeImg, _probe->skillImg}) {
             if (icon && icon->node->ActiveSelf() && icon->Shown() && !icon->SpriteName().empty()) {
                 sprite = icon->SpriteName();
                 return true;
@@ -115,7 +115,7 @@ bool InfiniteTowerToast::IconOf(int key, int count, std::string& sprite) {
 }
 
 bool InfiniteTowerToast::Ensure() {
-    if (root && bg && head) return true;
+    if (_root && _bg && _head) return true;
     const Ref<UISystem> system = UISystem::Instance;
     if (!system || !system->SysmsgBGObj) return false;
     const Ref<Node> source = system->SysmsgBGObj;
@@ -123,19 +123,19 @@ bool InfiniteTowerToast::Ensure() {
     const Ref<Node> clone = source->Clone(source->Parent());
     clone->SetName("TowerRewardToast");
     if (const Ref<ToastPlace> place = clone->Get<ToastPlace>()) place->RemoveFromNode();
-    bg = clone->Get<Sprite>();
-    head = clone->GetInChildren<Label>(Search::All);
-    if (!bg || !head) {
+    _bg = clone->Get<Sprite>();
+    _head = clone->GetInChildren<Label>(Search::All);
+    if (!_bg || !_head) {
         clone->Destroy();
-        root = nullptr;
+        _root = nullptr;
         return false;
     }
-    root = clone;
-    bg->ClearAnchors();
-    head->ClearAnchors();
-    head->SetOverflow(Overflow::Shrink);
-    head->SetUsesMarkup(true);
-    head->SetSize(bg->Width() - 40, HEAD_H);
+    _root = clone;
+    _bg->ClearAnchors();
+    _head->ClearAnchors();
+    _head->SetOverflow(Overflow::Shrink);
+    _head->SetUsesMarkup(true);
+    _head->SetSize(_bg->Width() - 40, HEAD_H);
     clone->SetActive(false);
 
     try {
@@ -144,20 +144,20 @@ bool InfiniteTowerToast::Ensure() {
             const Ref<Node> holder = Node::Create("TowerToastProbe", source->Parent());
             holder->SetActive(false);
             const Ref<Node> copy = results->itemSlots.front()->node->Clone(holder);
-            probe = copy->Get<ItemSlot>();
+            _probe = copy->Get<ItemSlot>();
         }
     } catch (const std::exception&) {
-        probe = nullptr;
+        _probe = nullptr;
     }
     return true;
 }
 
 void InfiniteTowerToast::Build(const TowerToastItem& item) {
-    for (const Ref<Node>& cell : cells) {
+    for (const Ref<Node>& cell : _cells) {
         if (cell) cell->Destroy();
     }
-    cells.clear();
-    rowMaxW = 0;
+    _cells.clear();
+    _rowMaxW = 0;
 
     const std::vector<Cell> made = CellsOf(item);
     const int n = static_cast<int>(made.size());
@@ -167,11 +167,11 @@ void InfiniteTowerToast::Build(const TowerToastItem& item) {
     const float height = std::max(kMinHeight, headH + ROW_H * static_cast<float>(rows) + 2 * PAD);
     const float top = height / 2 - PAD;
 
-    head->SetFontSize(FONT);
-    head->SetText(item.head);
-    head->SetHeight(headH);
-    head->node->SetLocalPosition({0, top - headH / 2, 0});
-    const int depth = head->OwnDepth().value_or(0);
+    _head->SetFontSize(FONT);
+    _head->SetText(item.head);
+    _head->SetHeight(headH);
+    _head->node->SetLocalPosition({0, top - headH / 2, 0});
+    const int depth = _head->OwnDepth().value_or(0);
 
     for (int r = 0; r < rows; ++r) {
         const int first = PER_ROW * r;
@@ -182,26 +182,26 @@ void InfiniteTowerToast::Build(const TowerToastItem& item) {
             const Cell& cell = made[static_cast<std::size_t>(first + c)];
             Ref<Sprite> icon;
             if (!cell.sprite.empty()) {
-                icon = Theme::Icon(root, "Icon", cell.sprite, {0, 0}, ICON);
+                icon = Theme::Icon(_root, "Icon", cell.sprite, {0, 0}, ICON);
                 icon->SetPivot(Pivot::Left);
                 icon->SetDepth(depth + 1);
-                cells.push_back(icon->node);
+                _cells.push_back(icon->node);
                 width += kIconStep;
             }
-            const Ref<Label> label = Theme::Body(root, "Count", "+" + cell.text, {0, 0, 0, ROW_H});
+            const Ref<Label> label = Theme::Body(_root, "Count", "+" + cell.text, {0, 0, 0, ROW_H});
             label->SetFontSize(FONT);
             label->SetUsesMarkup(true);
             label->SetOverflow(Overflow::GrowFreely);
             label->SetPivot(Pivot::Left);
             label->SetDepth(depth + 2);
-            label->outlineWidth = head->outlineWidth;
-            label->outlineColor = head->outlineColor;
-            label->SetColor(head->GetColor().WithAlpha(1));
-            cells.push_back(label->node);
+            label->outlineWidth = _head->outlineWidth;
+            label->outlineColor = _head->outlineColor;
+            label->SetColor(_head->GetColor().WithAlpha(1));
+            _cells.push_back(label->node);
             width += label->PrintedSize().x + (c > 0 ? GAP : 0);
             row.emplace_back(icon, label);
         }
-        rowMaxW = std::max(rowMaxW, width);
+        _rowMaxW = std::max(_rowMaxW, width);
         const float y = top - headH - ROW_H / 2 - ROW_H * static_cast<float>(r);
         float x = -width / 2;
         for (const auto& [icon, label] : row) {
@@ -214,14 +214,14 @@ void InfiniteTowerToast::Build(const TowerToastItem& item) {
         }
     }
 
-    const float width = Clamp(std::ceil(std::max(head->PrintedSize().x, rowMaxW)) + kSidePad, kMinWidth, kMaxWidth);
-    bg->SetSize(width, height);
-    head->SetWidth(width - 40);
-    root->SetLocalPosition({0, TOP_Y - height / 2, 0});
-    root->SetActive(true);
-    root->MoveToLast();
-    TweenAlpha::Begin(root, 0, 1);
-    TweenAlpha::Begin(root, kFadeSeconds, 0, HOLD);
+    const float width = Clamp(std::ceil(std::max(_head->PrintedSize().x, _rowMaxW)) + kSidePad, kMinWidth, kMaxWidth);
+    _bg->SetSize(width, height);
+    _head->SetWidth(width - 40);
+    _root->SetLocalPosition({0, TOP_Y - height / 2, 0});
+    _root->SetActive(true);
+    _root->MoveToLast();
+    TweenAlpha::Begin(_root, 0, 1);
+    TweenAlpha::Begin(_root, kFadeSeconds, 0, HOLD);
 }
 
 void InfiniteTowerToast::Show(const TowerToastItem* item) {

@@ -43,8 +43,8 @@ public:
     static std::vector<Cell> CellsOf(const TowerToastItem& item);
 
     // ---- Read-outs for tests ----
-    static Ref<Node> Panel() { return root; }
-    static float RowMaxWidth() { return rowMaxW; }
+    static Ref<Node> Panel() { return _root; }
+    static float RowMaxWidth() { return _rowMaxW; }
 
 private:
     static bool Ensure();
@@ -52,13 +52,13 @@ private:
     static bool IconOf(int key, int count, std::string& sprite);
     static Cell MakeCell(int key, int count, const std::string& text);
 
-    static inline Ref<Node> root;
-    static inline Ref<Sprite> bg;
-    static inline Ref<Label> head;
-    static inline Ref<ItemSlot> probe;
-    static inline std::vector<Ref<Node>> cells;
-    static constinit inline float rowMaxW = 0;
-    static inline const bool kKept = RunState::Keep(root, bg, head, probe, cells, rowMaxW);
+    static inline Ref<Node> _root;
+    static inline Ref<Sprite> _bg;
+    static inline Ref<Label> _head;
+    static inline Ref<ItemSlot> _probe;
+    static inline std::vector<Ref<Node>> _cells;
+    static constinit inline float _rowMaxW = 0;
+    static inline const bool kKept = RunState::Keep(_root, _bg, _head, _probe, _cells, _rowMaxW);
 };
 
 }  // namespace vorlane

@@ -170,9 +170,9 @@ TowerBalance::Chap TowerBalance::Compute(int chapter) {
 }
 
 TowerBalance::Chap TowerBalance::Get(int chapter) {
-    if (const auto found = chapCache.find(chapter); found != chapCache.end()) return found->second;
+    if (const auto found = _chap.find(chapter); found != _chap.end()) return found->second;
     const Chap c = Compute(chapter);
-    if (c.ok) chapCache[chapter] = c;
+    if (c.ok) _chap[chapter] = c;
     return c;
 }
 
@@ -240,34 +240,38 @@ bool TowerBalance::BossOf(int floor, Stat& s) {
 bool TowerBalance::Of(int floor, bool boss, Stat& s) {
     s = {};
     if (floor <= 0 || !On) return false;
-    if (Rev != cacheRev || World7Rules::Rev() != cacheW7) {
-        floorCache.clear();
-        chapCache.clear();
-        cacheRev = Rev;
-        cacheW7 = World7Rules::Rev();
+    if (Rev != _cacheRev || World7Rev() != _cacheW7) {
+        _floorCache.clear();
+        _chap.clear();
+        _cacheRev = Rev;
+        _cacheW7 = World7Rev();
     }
     const int key = floor * 2 + (boss ? 1 : 0);
-    if (const auto found = floorCache.find(key); found != floorCache.end()) {
+    if (const auto found = _floorCache.find(key); found != _floorCache.end()) {
         s = found->second;
         return s.hp > 0;
     }
     Stat computed;
     if (!(boss ? BossOf(floor, computed) : NormalOf(floor, computed))) return false;
-    floorCache[key] = computed;
+    _floorCache[key] = computed;
     s = computed;
     return true;
 }
 
 double TowerBalance::EnrageNow(Ref<ObjectControl> monster) {
-    if (!EnrageOn || !monster || monster != eBoss || EnragePeriod <= 0 || EnrageMul <= 1) return 1;
-    const double stacks = std::min<double>(EnrageMaxStack, std::max(0.0, (Time::Now() - eStart) / EnragePeriod));
+    if (!EnrageOn || !monster || monster != _eBoss || EnragePeriod <= 0 || EnrageMul <= 1) return 1;
+    const double stacks = std::min<double>(EnrageMaxStack, std::max(0.0, (Time::Now() - _eStart) / EnragePeriod));
     const double result = std::pow(EnrageMul, stacks);
     return std::isnan(result) || result < 1 ? 1 : result;
 }
 
 void TowerBalance::BossSpawned(Ref<ObjectControl> boss) {
-    eBoss = boss;
-    eStart = Time::Now();
+    _eBoss = boss;
+    _eStart = Time::Now();
+}
+
+int TowerBalance::World7Rev() {
+    return World7Rules::Rev();
 }
 
 int TowerBalance::NormalCount() {

@@ -77,18 +77,20 @@ public:
     static Chap Compute(int chapter);
     static double Median(std::vector<double> values);
     static void DefaultAnchors(std::vector<int>& floors, std::vector<int>& chapters);
+    /// The revision of the seventh world's tuning, on which the chapter measurements depend.
+    static int World7Rev();
 
 private:
-    static inline Ref<ObjectControl> eBoss;
-    static constinit inline double eStart = 0;
-    static inline std::unordered_map<int, Chap> chapCache;
-    static inline std::unordered_map<int, Stat> floorCache;
-    static constinit inline int cacheRev = -1;
-    static constinit inline int cacheW7 = -1;
+    static inline Ref<ObjectControl> _eBoss;
+    static constinit inline double _eStart = 0;
+    static inline std::unordered_map<int, Chap> _chap;
+    static inline std::unordered_map<int, Stat> _floorCache;
+    static constinit inline int _cacheRev = -1;
+    static constinit inline int _cacheW7 = -1;
     static inline const bool kKept =
         RunState::Keep(On, AnchorFloor, AnchorChapter, R10, R50, R100, T10, T50, T100, A10, A50, A100, K10, K50, K100,
-                       BeyondHp, BeyondAtk, EnrageOn, EnragePeriod, EnrageMul, EnrageMaxStack, Rev, eBoss, eStart,
-                       chapCache, floorCache, cacheRev, cacheW7);
+                       BeyondHp, BeyondAtk, EnrageOn, EnragePeriod, EnrageMul, EnrageMaxStack, Rev, _eBoss, _eStart,
+                       _chap, _floorCache, _cacheRev, _cacheW7);
 };
 
 }  // namespace vorlane

@@ -46,7 +46,7 @@ void TowerDungeonSlot::Refresh() {
     if (CurrentTicket) {
         SetActiveIf(CurrentTicket->node->Parent(), TowerRemote::EntryLimited());
         CurrentTicket->SetText(
-            Format("{0}{1}/{2}", left > 0 ? kLeftColor : kOutColor, left, TowerRemote::DailyCount()));
+            Format(left > 0 ? "[71F33E]{0}/{1}" : "[ff6c4a]{0}/{1}", left, TowerRemote::DailyCount()));
     }
     const int best = InfiniteTowerSave::BestFloor();
     const bool riseLeft = InfiniteTowerSave::RiseLeft() > 0;

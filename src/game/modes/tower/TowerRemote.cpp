@@ -506,15 +506,15 @@ bool TowerRemote::InLobbyIdle() {
 
 void TowerRemote::OnFrame() {
     const double now = Time::Unscaled();
-    if (now < nextPump) return;
-    nextPump = now + kPumpEvery;
+    if (now < _nextPump) return;
+    _nextPump = now + kPumpEvery;
     try {
         if (!InLobbyIdle()) {
-            idleSince = -1;
+            _idleSince = -1;
             return;
         }
-        if (idleSince < 0) idleSince = now;
-        if (now - idleSince < kIdleBeforePump) return;
+        if (_idleSince < 0) _idleSince = now;
+        if (now - _idleSince < kIdleBeforePump) return;
         if (RewardOn()) InfiniteTowerRewards::GrantPending();
         if (InfiniteTower::PendingResult) ShowResult();
     } catch (const std::exception&) {

@@ -99,8 +99,8 @@ private:
     static void ApplyEnrage(const Json& enrage);
     static TowerRemote& Ensure();
 
-    double nextPump = 0;
-    double idleSince = -1;
+    double _nextPump = 0;
+    double _idleSince = -1;
 
     static Config current;
     static const bool kKept;
