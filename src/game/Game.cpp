@@ -15,6 +15,7 @@
 #include "game/battle/session/BossFarmConfig.h"
 #include "game/content/collections/CollectionBonus.h"
 #include "game/content/cosmetics/WingCollection.h"
+#include "game/content/cosmetics/WingCostume.h"
 #include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/crafting/RateEvent.h"
 #include "game/content/crafting/SkillCraftRemote.h"
@@ -84,6 +85,7 @@ void InstallGame() {
     Scene::AddBootRoutine(TowerRemote::Boot);
     Scene::AddBootRoutine(World7Remote::Boot);
     Scene::AddBootRoutine(WingCollection::Boot);
+    Scene::AddBootRoutine(WingCostume::BootRemote);
 }
 
 }  // namespace vorlane

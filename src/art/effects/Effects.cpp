@@ -104,6 +104,10 @@ void BuildSectorIndicator(Ref<Node> root) {
 void Effects::Install() {
     Shader::Define("Custom/MonsterDissolve", Shader::Dissolve());
     Shader::Define("Shaders/SkillRangeUnlit", Shader::Transparent());
+    // The costume effects: particles, flames and energy wings glow.
+    Shader::Define("Particles/Unlit", Shader::Glow());
+    Shader::Define("ZR/FlameReal", Shader::Glow());
+    Shader::Define("Custom/EnergyWing", Shader::Transparent());
     Resources::AddTemplateProvider("", ProvideListed);
     Resources::AddTemplateProvider("Model/", ProvideSlot);
     Resources::AddTemplate(kSectorIndicator, BuildSectorIndicator);

@@ -3,8 +3,7 @@
 #include "game/content/cosmetics/CapeWind.h"
 #include "game/content/cosmetics/CostumeSignatureFx.h"
 #include "game/content/cosmetics/HorseMount.h"
-#include "game/content/cosmetics/WingAura.h"
-#include "game/content/cosmetics/WingCostume.h"
+#include "game/content/cosmetics/WingFlyPose.h"
 
 namespace vorlane {
 
@@ -18,20 +17,16 @@ bool HorseMount::Riding(Ref<ObjectControl> ctl) {
 
 void HorseMount::Apply(Ref<ObjectControl> ctl, int mountKey) {}
 
-void WingCostume::Sync(Ref<ObjectControl> ctl, bool force) {}
+void WingFlyPose::Ensure(Ref<WingAura> wing) {}
 
-bool WingAura::HoverMove(Ref<ObjectControl> ctl) {
-    return false;
-}
+void WingCapeHider::Set(Ref<ObjectControl> ctl, bool hide) {}
 
-bool WingAura::ObstaclePass(Ref<ObjectControl> ctl) {
+void WingFire::SetEquipped(Ref<ObjectControl> ctl, bool on) {}
+
+bool WingFire::Shown(Ref<ObjectControl> ctl) {
     return false;
 }
 
 void CapeWind::OnCostumeChanged(Ref<ObjectControl> ctl) {}
-
-void WingAura::OnCostumeChanged(Ref<ObjectControl> ctl, const std::string& costumeKey) {}
-
-void WingCostume::Toggle() {}
 
 }  // namespace vorlane

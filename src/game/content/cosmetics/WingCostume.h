@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "base/Json.h"
+#include "base/RunState.h"
 #include "engine/Ref.h"
+#include "engine/render/Color.h"
 
 namespace vorlane {
 
 class AccountManager;
+class Node;
 class ObjectControl;
 struct InvenItem;
 
@@ -43,11 +50,34 @@ public:
     /// Grows the hero's equipment slots to include the wing slot.
     static void TrimLegacySlots(AccountManager& account);
 
-    /// Attaches the wing of the chosen look to the actor's model.
-    static void Sync(Ref<ObjectControl> actor, bool force = false);
+    /// Whether the arena profile carries the wing slot; follows a remote switch.
+    static inline bool ArenaShare = false;
 
-    /// Shows the worn wing on the hero again.
+    /// Shows the chosen look's wing on an actor's model; null means the hero. Without `force`, a look already shown
+    /// on the same model is left alone.
+    static void Sync(Ref<ObjectControl> actor, bool force = false);
+    /// Shows the worn wing on the hero again. A wing costume is never equipped from the list: its item is.
     static void Toggle();
+    /// Shows a wing on any actor, such as an arena opponent, remembering nothing.
+    static void ApplyTo(Ref<ObjectControl> actor, int wingKey);
+    /// Writes a wing's motion into the model's wing renderer, adding one if `create`.
+    static void ApplyMotion(Ref<ObjectControl> actor, int key, bool create);
+    static std::string TextureFor(int key);
+    static Color ColorFor(int key);
+    static void FireOff(Ref<ObjectControl> actor);
+    static void SetCapeHidden(Ref<ObjectControl> actor, bool hide);
+    /// The equipment handed to the arena profile: without the wing slot unless it is shared.
+    static std::vector<std::shared_ptr<InvenItem>> ArenaProfileList(
+        const std::vector<std::shared_ptr<InvenItem>>& list);
+
+    /// Follows the remote switch of arena sharing for the rest of the run.
+    static void BootRemote();
+    static void ApplyRemote(const Json& value);
+
+private:
+    static inline int _lastKey = INT32_MIN;
+    static inline Ref<Node> _lastListener;
+    static inline const bool kRunKept = RunState::Keep(ArenaShare, _lastKey, _lastListener);
 };
 
 }  // namespace vorlane
