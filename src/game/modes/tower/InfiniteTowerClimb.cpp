@@ -468,8 +468,14 @@ Routine InfiniteTowerRun::ClimbCo(bool afterBoss) {
 
 // ---- Allies ----
 
+/// The actors of the companions in the party; one that the account has not joined stays out, since its actor is an
+/// empty shell whose tags would show no one.
 std::array<Ref<ObjectControl>, 2> InfiniteTowerRun::Allies() const {
-    return {Ref<ObjectControl>(MercenaryControl::Instance), Ref<ObjectControl>(PetControl::Instance)};
+    const Ref<AccountManager> account = AccountManager::Existing();
+    const bool mercenary = account && account->Mercenary;
+    const bool pet = account && account->Pet;
+    return {mercenary ? Ref<ObjectControl>(MercenaryControl::Instance) : nullptr,
+            pet ? Ref<ObjectControl>(PetControl::Instance) : nullptr};
 }
 
 void InfiniteTowerRun::HideAllies() {

@@ -15,7 +15,8 @@ void TowerDungeonSlot::BuildLayout() {
 
     Theme::Image(card, "Picture", kSprite, {0, 122, 288, 248});
     Title = Theme::Heading(card, "Title", "", {0, -34, 272, 60}).Font(24);
-    BestTxt = Theme::Caption(card, "Best", "", {0, -112, 272, 88}).Font(18);
+    Theme::Caption(card, "Description", "UiMsg_Tower_Desc"_key, {0, -90, 272, 52}).Font(16);
+    BestTxt = Theme::Caption(card, "Best", "", {0, -158, 272, 60}).Font(18);
     ItemGrid = Theme::Group(card, "Rewards");
 
     const auto tickets = Theme::Inset(card, "Tickets", {0, -220, 160, 44});
