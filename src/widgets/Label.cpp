@@ -111,6 +111,18 @@ Vec2 Label::PrintedSize() const {
     return {std::ceil(Layout().Width()), std::ceil(Layout().Height())};
 }
 
+Rect Label::PrintedBox() const {
+    const TextLayout& laid = Layout();
+    const Rect box = LocalBox();
+    Vec2 toward = FractionOf(GetPivot());
+    if (align != TextAlign::ByPivot) toward.x = align == TextAlign::Left ? 0 : (align == TextAlign::Right ? 1 : 0.5f);
+    // As the lines are placed: each line's width against the box's, and the block's height against its height.
+    const float width = laid.Width();
+    const float height = std::max(laid.Height(), static_cast<float>(laid.FontSize()));
+    const float top = box.Max().y - (box.height - height) * (1 - toward.y);
+    return {box.x + (box.width - width) * toward.x, top - height, width, height};
+}
+
 Vec2 Label::Measure(std::string_view other) const {
     TextLayout trial;
     trial.SetText(other, usesMarkup);

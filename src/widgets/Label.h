@@ -47,6 +47,8 @@ public:
 
     /// The size of the text as it is laid out.
     Vec2 PrintedSize() const;
+    /// Where the laid-out text lies, in the node's space; beyond the box where the text is too large for it.
+    Rect PrintedBox() const;
     /// The font size after shrinking.
     int FinalFontSize() const { return Layout().FontSize(); }
     int LineCount() const { return static_cast<int>(Layout().Lines().size()); }

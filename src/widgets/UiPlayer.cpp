@@ -12,6 +12,8 @@
 #include "engine/input/Input.h"
 #include "widgets/Button.h"
 #include "widgets/DrawOrder.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
 #include "widgets/UiScreen.h"
 
@@ -45,6 +47,21 @@ Rect ShownBox(const Item& item) {
 std::string_view TextOf(const Item& item) {
     const auto* label = dynamic_cast<const Label*>(item.widget);
     return label != nullptr ? std::string_view(label->PlainText()) : std::string_view();
+}
+
+Rect PixelsOf(const Rect& world) {
+    return Rect::FromCorners(UiPlayer::PixelOf(PointOf(world, Pivot::TopLeft)),
+                             UiPlayer::PixelOf(PointOf(world, Pivot::BottomRight)));
+}
+
+/// Whether a sprite drawn after the item hides all of a part of the world.
+bool IsCovered(std::span<const Item> items, const Item& item, const Rect& part) {
+    const auto after = std::ranges::find_if(items, [&](const Item& other) { return &other == &item; });
+    return std::any_of(after == items.end() ? after : after + 1, items.end(), [&](const Item& other) {
+        const Rect cover =
+            other.area == nullptr && dynamic_cast<const Sprite*>(other.widget) != nullptr ? ShownBox(other) : Rect{};
+        return other.state.alpha > 0.5f && !cover.IsEmpty() && cover.Intersection(part) == part;
+    });
 }
 
 std::optional<float> FontOf(const Item& item) {
@@ -147,13 +164,19 @@ std::vector<UiPlayer::Sight> UiPlayer::Look() {
 
         const auto caption = std::ranges::find_if(
             items, [&](const Item& other) { return NodeOf(other)->IsWithin(node) && !TextOf(other).empty(); });
-        const Rect box = ShownBox(item);
-        const Rect rect = Rect::FromCorners(UiPlayer::PixelOf(PointOf(box, Pivot::TopLeft)),
-                                            UiPlayer::PixelOf(PointOf(box, Pivot::BottomRight)));
         const auto ownText = std::ranges::find_if(
             items, [&](const Item& other) { return NodeOf(other) == node && !TextOf(other).empty(); });
-        sights.push_back({node, std::string(caption != items.end() ? TextOf(*caption) : ""), rect, ReactsToTouch(item),
-                          FontOf(ownText != items.end() ? *ownText : item)});
+        const Item& shown = ownText != items.end() ? *ownText : item;
+        Sight sight{node, std::string(caption != items.end() ? TextOf(*caption) : ""), PixelsOf(ShownBox(item)),
+                    ReactsToTouch(item), FontOf(shown)};
+        if (const auto* label = dynamic_cast<const Label*>(shown.widget)) {
+            // What a view that scrolls it leaves out is not seen, so the text is cut to the same clip as the box.
+            const Rect printed = ConvertBox(label->PrintedBox(), label->node, nullptr).Intersection(shown.state.clip);
+            sight.printed = PixelsOf(printed);
+            sight.cut = label->IsCut();
+            sight.covered = IsCovered(items, shown, printed);
+        }
+        sights.push_back(std::move(sight));
     }
     return sights;
 }

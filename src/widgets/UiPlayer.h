@@ -32,6 +32,10 @@ public:
         bool isButton = false;
         /// For a label, the size that its text shows at in units: the font size after shrinking, times the scale.
         std::optional<float> font;
+        /// For a label, where its text is drawn, in pixels; it lies outside `rect` where the text overflows the box.
+        std::optional<Rect> printed;
+        bool cut = false;      ///< A label whose box had no room for the end of its text.
+        bool covered = false;  ///< A label whose text a sprite drawn after it hides.
     };
 
     /// `runFrame` runs one frame; by default the engine's own, without drawing.

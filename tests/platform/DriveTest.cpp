@@ -100,8 +100,12 @@ TEST(DriveTest, WidgetsAreListedInWindowPixelsAndLabelsWithTheSizeTheyShowAt) {
     EXPECT_THAT(
         answers,
         HasSubstr(R"({"path":"UI Root/Counter/Add","text":"Add one","rect":[1080,580,400,120],"button":true})"));
-    EXPECT_THAT(answers, HasSubstr(R"("text":"Add one","rect":[1096,588,368,96],"button":false,"font":24.0})"));
-    EXPECT_THAT(answers, HasSubstr(R"("text":"Fine print","rect":[1080,1100,400,40],"button":false,"font":11.0})"));
+    EXPECT_THAT(
+        answers,
+        HasSubstr(
+            R"("text":"Add one","rect":[1096,588,368,96],"button":false,"font":24.0,"printed":[1182,612,196,48]})"));
+    EXPECT_THAT(answers, HasSubstr(R"("text":"Fine print","rect":[1080,1100,400,40],"button":false,"font":11.0,)"
+                                   R"("printed":[1227,1109,107,22]})"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "base/Unicode.h"
 #include "engine/render/DrawList2D.h"
 #include "support/WidgetTest.h"
@@ -84,6 +86,21 @@ TEST_F(LabelTest, ClampsToItsBoxAndLineLimit) {
     EXPECT_TRUE(label->IsCut());
     label->SetMaxLines(2);
     EXPECT_EQ(label->LineCount(), 2);
+}
+
+TEST_F(LabelTest, ThePrintedBoxIsWhereTheTextGoesAndLeavesABoxTooSmallForIt) {
+    const Ref<Label> label = Theme::Body(root, "Label", "OK", {0, 0, 200, 40}).Left();
+    const auto within = [](const Rect& inner, const Rect& outer) { return inner.Intersection(outer) == inner; };
+    EXPECT_FLOAT_EQ(label->PrintedBox().x, label->LocalBox().x);
+    EXPECT_FLOAT_EQ(std::ceil(label->PrintedBox().width), label->PrintedSize().x);
+    EXPECT_TRUE(within(label->PrintedBox(), label->LocalBox()));
+    label->align = TextAlign::Right;
+    EXPECT_FLOAT_EQ(label->PrintedBox().Max().x, label->LocalBox().Max().x);
+
+    label->SetOverflow(Overflow::Clamp);
+    label->SetHeight(10);
+    EXPECT_FLOAT_EQ(label->PrintedBox().height, static_cast<float>(label->FontSize()));
+    EXPECT_FALSE(within(label->PrintedBox(), label->LocalBox()));
 }
 
 TEST_F(LabelTest, GrowsAtOnceEvenWhileHidden) {

@@ -101,11 +101,16 @@ void Set(Session& session, ScriptLine& line) {
 
 void Widgets(Session&, ScriptLine&) {
     Json list = Json::Array();
-    for (const auto& [node, text, rect, isButton, font] : UiPlayer::Look()) {
-        const Json pixels =
-            Json::Array({RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width), RoundToInt(rect.height)});
-        Json sight = Json::Object({{"path", node->Path()}, {"text", text}, {"rect", pixels}, {"button", isButton}});
+    const auto pixels = [](const Rect& rect) {
+        return Json::Array({RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width), RoundToInt(rect.height)});
+    };
+    for (const auto& [node, text, rect, isButton, font, printed, cut, covered] : UiPlayer::Look()) {
+        Json sight =
+            Json::Object({{"path", node->Path()}, {"text", text}, {"rect", pixels(rect)}, {"button", isButton}});
         if (font) sight.Set("font", *font);
+        if (printed) sight.Set("printed", pixels(*printed));
+        if (cut) sight.Set("cut", true);
+        if (covered) sight.Set("covered", true);
         list.Push(std::move(sight));
     }
     Answer(list);
