@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Ref.h"
+#include "engine/Component.h"
 
 namespace vorlane {
 
@@ -11,5 +11,8 @@ class CapeWind {
 public:
     static void OnCostumeChanged(Ref<ObjectControl> ctl);
 };
+
+/// The springs of one cape chain.
+class CapeJigglePhysics : public Component {};
 
 }  // namespace vorlane

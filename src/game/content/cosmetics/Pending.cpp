@@ -17,10 +17,6 @@ bool HorseMount::Riding(Ref<ObjectControl> ctl) {
 
 void HorseMount::Apply(Ref<ObjectControl> ctl, int mountKey) {}
 
-void WingFlyPose::Ensure(Ref<WingAura> wing) {}
-
-void WingCapeHider::Set(Ref<ObjectControl> ctl, bool hide) {}
-
 void WingFire::SetEquipped(Ref<ObjectControl> ctl, bool on) {}
 
 bool WingFire::Shown(Ref<ObjectControl> ctl) {
