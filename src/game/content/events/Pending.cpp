@@ -1,15 +1,12 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "base/Format.h"
-#include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventPopupManager.h"
-#include "game/content/events/EventSpendTab.h"
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/events/UIEvent.h"
-#include "game/content/events/UISpendRewardPanel.h"
 
 namespace vorlane {
 
@@ -46,20 +43,6 @@ bool HotTimeAutoGrant::RewardClaimable() {
 }
 
 bool HotTimeExtra::IsActive(const DateTime& now) {
-    return false;
-}
-
-bool UISpendRewardPanel::Available() {
-    return false;
-}
-
-void UISpendRewardPanel::OpenOn(Ref<Node> page) {}
-
-bool EventSpendTab::Claimable() {
-    return false;
-}
-
-bool EventOpsTab::AnyClaimable() {
     return false;
 }
 

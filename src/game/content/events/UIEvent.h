@@ -41,6 +41,8 @@ public:
     void CheckMainNoti();
     /// Hides every top tab's content and highlight, for a side tab that shows its own.
     void HideTopTabs();
+    /// Stacks the side tabs that are shown under the top tabs, without gaps for the hidden ones.
+    void ArrangeSideTabs();
     /// Sets the header's three texts.
     void SetHeader(const std::string& title, const std::string& info, const std::string& period);
 
@@ -62,6 +64,8 @@ public:
     std::vector<Ref<Node>> notiImage;
 
     Ref<TabStrip> topTabs;
+    /// The operators' tabs and the spend tab, in their order under the top tabs.
+    std::vector<Ref<Node>> sideTabs;
 
 private:
     void BuildLayout() override;  // UIEventLayout.cpp

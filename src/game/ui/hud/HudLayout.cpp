@@ -4,6 +4,7 @@
 #include "game/battle/field/CameraViewMode.h"
 #include "game/battle/hud/DpsMeterHudBtn.h"
 #include "game/content/events/UIEvent.h"
+#include "game/content/events/UISpendRewardPanel.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/missions/UIMission.h"
 #include "game/content/shop/UIPayShop.h"
@@ -218,6 +219,10 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     marketGate->Button = market;
 
     hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance));
+    const Ref<SpendEventHudBtn> spendGate = block->AddChild<SpendEventHudBtn>("SpendEventGate");
+    const auto spend = add("SpendEvent", "hud_spend", "HUD_SPEND"_key, CLICK_ON(spendGate, OnClick)).Hidden();
+    spendGate->Button = spend;
+    spendGate->RedDot = Theme::RedDot(spend);
     const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance));
     hud->EventNewObj = Theme::RedDot(events);
     MarkSpot(HudSpot::EVENT, events);

@@ -77,6 +77,8 @@ void UIEvent::ClickTopTab(Ref<Node> tab) {
 
 void UIEvent::ShowTopTab(AttendanceTabType tab) {
     curTab = tab;
+    EventSpendTab::Hide();
+    EventOpsTab::HideAll();
     const int chosen = static_cast<int>(tab);
     if (topTabs && chosen < topTabs->Count() && topTabs->Selected() != chosen) topTabs->Select(chosen);
     for (int i = 0; i < std::ssize(tabObjList); ++i) {

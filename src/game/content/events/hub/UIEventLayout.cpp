@@ -1,12 +1,18 @@
+#include "game/content/events/EventOpsTab.h"
+#include "game/content/events/EventRewardRows.h"
+#include "game/content/events/EventSpendTab.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIEvent.h"
+#include "game/content/events/UIOpsRewardPanel.h"
 #include "game/content/events/UISpecialAttendance.h"
+#include "game/content/events/UISpendRewardPanel.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
@@ -26,11 +32,80 @@ constexpr float kInner = kContentWidth - 40;
 constexpr float kHeaderTop = 308;
 constexpr Place kPages{0, -86, kInner, 428};
 
+constexpr float kTabTop = 296;
+constexpr float kTabStep = 76;
+constexpr Vec2 kSideTab{kTabsWidth - 16, 64};
+constexpr float kRowWidth = EventRewardRows::kRowWidth;
+
 constexpr Vec2 kDayCell{144, 188};
 constexpr Vec2 kStepCell{236, 264};
 
 Piece<Widget> Page(Under content, std::string name) {
     return Theme::Area(content, std::move(name), kPages);
+}
+
+/// A side tab: a tab's face, its highlight "OnImg" under the caption, and a badge.
+Piece<Button> SideTab(Under parent, std::string name, Place place) {
+    const auto tab = Theme::FaceButton(parent, std::move(name), "ui_tab_off", "", place);
+    if (tab->label) tab->label->SetFontSize(Theme::kBodyFont);
+    const auto on = Theme::Image(tab, "OnImg", "ui_tab_on", {0, 0, place.size.x, place.size.y}).Hidden();
+    on->node->MoveToFirst();
+    Theme::RedDot(tab, "NewImg");
+    return tab;
+}
+
+Ref<Node> TierTemplate(Under page) {
+    const Ref<Node> row = EventRewardRows::BuildTierTemplate(page.node, kRowWidth);
+    return row;
+}
+
+Ref<Node> DebtItemTemplate(Under page) {
+    const auto row = Theme::Card(page, "DebtItemTemplate", {0, 0, kRowWidth, EventRewardRows::kRowHeight - 8});
+    const Ref<DebtItemSlot> slot = row->node->Add<DebtItemSlot>();
+    const float left = -kRowWidth / 2 + 24;
+    slot->IconGrid = Theme::Cells(row, "IconGrid", {left + 36, 0}, {76, 76});
+    slot->IconGrid->node->SetLocalPosition(Vec2{left + 36, 0});
+    slot->NameTxt = Theme::Body(row, "NameTxt", "", {left + 200, 22, 240, 30}).Left().Lines(1);
+    slot->AmountTxt = Theme::Body(row, "AmountTxt", "", {kRowWidth / 2 - 144, 22, 240, 30}).Right().Lines(1);
+    slot->SubTxt = Theme::Body(row, "SubTxt", "", {kRowWidth / 2 - 184, -30, 320, 28}).Right().Lines(1);
+    const float barWidth = kRowWidth - 200;
+    slot->BarBg = Theme::Solid(row, "BarBg", EventRewardRows::kBarColor, {60, -4, barWidth, 14});
+    slot->BarFill = Theme::Solid(row, "BarFill", EventRewardRows::kFillColor, {60 - barWidth / 2, -4, 0, 14});
+    slot->BarFill->SetPivot(Pivot::Left);
+    row->node->SetActive(false);
+    return row;
+}
+
+Ref<UIOpsRewardPanel> OpsPanel(Under content, int mode) {
+    const auto page = Page(content, "OpsPanel" + std::to_string(mode)).Hidden();
+    const Ref<UIOpsRewardPanel> panel = page->node->Add<UIOpsRewardPanel>();
+    panel->mode = mode;
+    const EventRewardRows::ListParts parts = EventRewardRows::BuildList(page);
+    panel->HeaderHost = parts.headerHost;
+    panel->List = parts.list;
+    panel->Scroll = parts.scroll;
+    panel->EmptyTxt = parts.empty;
+    panel->NoteTxt = parts.note;
+    panel->HeaderTemplate = EventRewardRows::BuildHeaderTemplate(page->node, kRowWidth);
+    panel->TierTemplate = TierTemplate(page);
+    const Ref<OpsTierSlot> tier = panel->TierTemplate->Add<OpsTierSlot>();
+    EventRewardRows::WireTier(panel->TierTemplate, tier);
+    panel->DebtItemTemplate = DebtItemTemplate(page);
+
+    // The category tabs keep the row's width of their design, scaled to the page.
+    const auto host = Theme::Group(page, "CatTabs", {-kInner / 2, 92});
+    host->node->SetLocalScale(kInner / UIOpsRewardPanel::TAB_ROW_W);
+    host->node->SetActive(false);
+    panel->CatTabHost = host;
+    const auto tab = SideTab(page, "CatTabTemplate", {0, 0, UIOpsRewardPanel::TAB_W_MAX, UIOpsRewardPanel::TAB_H});
+    tab->node->SetActive(false);
+    panel->CatTabTemplate = tab;
+    return panel;
+}
+
+Ref<UISpendRewardPanel> SpendPanel(Under content) {
+    const auto page = Page(content, "SpendPanel").Hidden();
+    return UISpendRewardPanel::Build(page->node);
 }
 
 }  // namespace
@@ -67,6 +142,42 @@ void UIEvent::BuildLayout() {
     accessTimeEvent->accessTimeTxt = Theme::Heading(login, "PlayTime", "", {0, 176, kInner, 40}).Lines(1);
     accessTimeEvent->slotGrid = Theme::Cells(login, "Steps", {0, -36}, kStepCell);
     tabObjList.push_back(login);
+
+    // The operators' tabs and the spend tab, under the top tabs; each shows only while its event does.
+    const Place sideTab{0, 0, kSideTab.x, kSideTab.y};
+    for (const int mode : {1, 0, 2, 3}) {
+        const auto face = SideTab(tabs, "OpsTab" + std::to_string(mode), sideTab);
+        const Ref<EventOpsTab> tab = face->node->Add<EventOpsTab>();
+        tab->mode = mode;
+        tab->onImg = face->node->Find("OnImg");
+        tab->newImg = face->node->Find("NewImg");
+        tab->label = face->label;
+        tab->panel = OpsPanel(content, mode);
+        face->onClick.Set(CLICK_ON(tab, OnClick));
+        sideTabs.push_back(face);
+    }
+    const auto spendFace = SideTab(tabs, "SpendTab", sideTab);
+    const Ref<EventSpendTab> spend = spendFace->node->Add<EventSpendTab>();
+    spend->onImg = spendFace->node->Find("OnImg");
+    spend->newImg = spendFace->node->Find("NewImg");
+    spend->label = spendFace->label;
+    spend->panel = SpendPanel(content);
+    spendFace->onClick.Set(CLICK_ON(spend, OnClick));
+    sideTabs.push_back(spendFace);
+    ArrangeSideTabs();
+}
+
+void UIEvent::ArrangeSideTabs() {
+    float y = kTabTop - kTabStep * static_cast<float>(topTabs ? topTabs->Count() : 0) - 16 - kSideTab.y / 2;
+    for (const Ref<Node>& tab : sideTabs) {
+        if (!tab) continue;
+        const Ref<EventOpsTab> ops = tab->Get<EventOpsTab>();
+        const Ref<EventSpendTab> spend = tab->Get<EventSpendTab>();
+        const bool shown = (ops && ops->IsShown()) || (spend && spend->IsShown());
+        if (!shown) continue;
+        tab->SetLocalPosition(Vec2{0, y});
+        y -= kTabStep;
+    }
 }
 
 Ref<SpecialAttendanceSlot> SpecialAttendanceSlot::Make(Ref<Node> grid, int index) {
