@@ -7,6 +7,7 @@
 
 #include "backend/Dispatcher.h"
 #include "backend/WorkQueue.h"
+#include "backend/functions/Functions.h"
 #include "backend/protocol/Refusal.h"
 #include "backend/services/Seeds.h"
 #include "backend/store/Store.h"
@@ -22,6 +23,7 @@ constexpr char kSeedFolder[] = "Seed";
 /// Bounds how long the first request of a batch waits for the last.
 constexpr size_t kMaxBatch = 128;
 constexpr size_t kMaxWaitingPasswords = 64;
+constexpr int64_t kJobsEveryMs = 60'000;
 
 using Action = std::function<void()>;
 
@@ -115,6 +117,13 @@ public:
 private:
     int64_t Now() const { return options.clock ? options.clock() : Clock::UnixMs(); }
 
+    /// Work that falls due with time runs before the first request after it, at most once a minute.
+    void RunJobsWhenDue(int64_t now) {
+        if (now < nextJobsAt) return;
+        nextJobsAt = now + kJobsEveryMs;
+        Commit([&] { RunTimedJobs(services, now); });
+    }
+
     void RunBatch(std::vector<Job>& batch) {
         const auto failure = Attempt([&] {
             store->Transact([&] {
@@ -145,6 +154,7 @@ private:
     }
 
     void Receive(const std::shared_ptr<Peer>& peer, const std::string& message, int64_t now) {
+        RunJobsWhenDue(now);
         int64_t id = 0;
         Request request;
         if (const auto refusal = Attempt([&] { request = DecodeRequest(message, id); })) {
@@ -186,6 +196,7 @@ private:
     Dispatcher dispatcher{services, listeners};
     Website website{services, options.resources, options.operatorToken};
 
+    int64_t nextJobsAt = 0;
     /// What the running batch sends once it is committed.
     std::vector<Action> outbox;
     WorkQueue<Job> jobs{kMaxBatch, [this](std::vector<Job>& batch) { RunBatch(batch); }};

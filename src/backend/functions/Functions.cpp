@@ -1,4 +1,5 @@
 #include "backend/functions/Functions.h"
+#include "backend/functions/arena/Arena.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"claimSpendReward", ClaimSpendReward},
     {"claimUsageReward", ClaimUsageReward},
     {"createServerCharacter", CreateServerCharacter},
+    {"getArenaRewards", GetArenaRewards},
     {"getOpsEventStatus", GetOpsEventStatus},
     {"guildBossEnter", GuildBossEnter},
     {"guildBossHit", GuildBossHit},
@@ -35,8 +37,12 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"listMyCharacters", ListMyCharacters},
     {"peekCharacter", PeekCharacter},
     {"redeemCoupon", RedeemCoupon},
+    {"refreshArenaProfile", RefreshArenaProfile},
     {"reportTimedOffer", ReportTimedOffer},
+    {"seedArenaNpcs", SeedArenaNpcs},
     {"sleepWeather", SleepWeather},
+    {"startArenaMatch", StartArenaMatch},
+    {"submitArenaResult", SubmitArenaResult},
     {"xsollaDeeplinkToken", XsollaDeeplinkToken},
 };
 
@@ -50,6 +56,10 @@ Json CallFunction(const std::string& name, const Json& data, Services& services,
     const std::string cid = data["cid"].IsNull() ? caller.uid : data["cid"].AsText();
     if (!OwnsCharacter(caller.uid, cid)) throw Refusal(ErrorCode::PermissionDenied, "foreign_cid");
     return function->second({services, caller, cid, data});
+}
+
+void RunTimedJobs(Services& services, int64_t now) {
+    arena::PayEndedSeasons(services, now);
 }
 
 void RequireServer2Character(const Call& call) {

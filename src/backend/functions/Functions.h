@@ -15,6 +15,9 @@ struct Call {
     const Json& data;
 };
 
+/// The work that falls due with time, such as the arena's payouts. Run in a transaction, on any request once due.
+void RunTimedJobs(Services& services, int64_t now);
+
 Json CallFunction(const std::string& name, const Json& data, Services& services, const Caller& caller);
 
 /// Throws a Refusal unless the call is made for an existing character on server 2.
@@ -26,6 +29,7 @@ Json ClaimServerSession(const Call& call);
 Json ClaimSpendReward(const Call& call);
 Json ClaimUsageReward(const Call& call);
 Json CreateServerCharacter(const Call& call);
+Json GetArenaRewards(const Call& call);
 Json GetOpsEventStatus(const Call& call);
 Json GuildBossEnter(const Call& call);
 Json GuildBossHit(const Call& call);
@@ -46,8 +50,12 @@ Json GetSpendRewardStatus(const Call& call);
 Json ListMyCharacters(const Call& call);
 Json PeekCharacter(const Call& call);
 Json RedeemCoupon(const Call& call);
+Json RefreshArenaProfile(const Call& call);
 Json ReportTimedOffer(const Call& call);
+Json SeedArenaNpcs(const Call& call);
 Json SleepWeather(const Call& call);
+Json StartArenaMatch(const Call& call);
+Json SubmitArenaResult(const Call& call);
 Json XsollaDeeplinkToken(const Call& call);
 
 /// Keeps a chat node to its newest lines after a device has written to it.

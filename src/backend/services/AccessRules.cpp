@@ -1,5 +1,6 @@
 #include "backend/services/AccessRules.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -64,6 +65,22 @@ bool ClaimsOrDeletesMail(const Change& change) {
     return before == after || (change.before.IsNull() && after.Size() == 0);
 }
 
+/// The arena's points are the server's: a device writes its own entry on every other board.
+bool OffTheArena(const Change& change) {
+    return std::ranges::none_of(change.node.Keys(),
+                                [](const std::string& key) { return key.find("arena") != std::string::npos; });
+}
+
+/// A milestone is recorded once; a second record of the same world is refused, which tells the device it is there.
+bool AddsMilestones(const Change& change) {
+    if (!change.after.IsObject()) return false;
+    if (!change.before.IsObject()) return true;
+    return std::ranges::all_of(change.before.Members(), [&change](const JsonMember& member) {
+        const Json* kept = change.after.Find(member.key);
+        return kept && *kept == member.value;
+    });
+}
+
 // The first rule that matches decides.
 constexpr Rule kTreeRules[] = {
     {"config/servers/s2/open", Who::Anyone},
@@ -97,6 +114,14 @@ constexpr Rule kDocumentRules[] = {
     {"user_profiles/$cid", Who::SignedIn, Who::Owner, KeepsNickname},
     {"mailbox/$cid/mails/*", Who::Owner, Who::Owner, ClaimsOrDeletesMail},
     {"global_mails/*", Who::SignedIn},
+    {"leaderboards/*/scores/$cid", Who::SignedIn, Who::Owner, OffTheArena},
+    {"servers/s2/leaderboards/*/scores/$cid", Who::SignedIn, Who::Owner, OffTheArena},
+    {"leaderboards_all/*/scores/*", Who::SignedIn},
+    {"ranking_view/*", Who::SignedIn},
+    {"ranking_hidden/*", Who::SignedIn},
+    {"arena_npcs/*", Who::SignedIn},
+    {"arena_defense_log/$cid/records/*", Who::Owner},
+    {"stage_milestones/$cid", Who::Owner, Who::Owner, AddsMilestones},
     {"blocked_uids/*", Who::SignedIn},
     {"blocked_pids/*", Who::SignedIn},
     // The guilds are written by their functions alone.

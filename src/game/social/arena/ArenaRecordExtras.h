@@ -19,6 +19,8 @@ public:
     static std::vector<std::shared_ptr<ArenaBattleRecord>> SortAndCap(Records records);
 
     static std::int64_t NowMs();
+    /// Forgets the opponents and records that belong to the server left behind.
+    static void ClearForServerSwitch();
 };
 
 }  // namespace vorlane

@@ -360,4 +360,26 @@ void RankingManager::DeleteServerMails(const std::vector<std::string>& mailIds) 
     }
 }
 
+// ---- Stage milestones ----
+
+void RankingManager::RecordStageMilestone(int stageKey) {
+    constexpr int kStagesPerWorld = 1'000'000;
+    const int world = stageKey / kStagesPerWorld;
+    const auto milestone = StageMilestones().find(world);
+    if (milestone == StageMilestones().end() || milestone->second != stageKey) return;
+    if (!isReady || currentUid.empty()) return;
+    const std::string profileKey = S2Guard::ProfileKey(currentUid);
+    const std::string flag = "Local_StageMilestone_w" + std::to_string(world) + "_" + profileKey;
+    if (Preferences::GetInt(flag) == 1) return;
+
+    const Json fields =
+        Json::Object({{"w" + std::to_string(world), Json::Object({{"stage", stageKey}, {"at", ServerTimestamp()}})}});
+    Cloud::Documents().Merge("stage_milestones/" + profileKey, fields, [flag](const CloudResult& written) {
+        // A refusal means that the milestone is already on record.
+        if (!written.Ok() && !written.Refused()) return;
+        Preferences::SetInt(flag, 1);
+        Preferences::Flush();
+    });
+}
+
 }  // namespace vorlane

@@ -82,6 +82,7 @@ void RankingManager::SignInAnonymousAndContinue(const Callback& afterAuth, const
 
 void RankingManager::FinishStartUp(const Callback& onReady) {
     isReady = true;
+    FlushPendingScores();
     SyncServerMail({});
     Run(onReady);
 }
@@ -111,6 +112,32 @@ bool RankingManager::IsBannedUid(const std::string& uid) const {
 
 bool RankingManager::IsBannedPid(const std::string& pid) const {
     return !pid.empty() && bannedPids.contains(pid);
+}
+
+// ---- Moderation, which the store allows an operator alone ----
+
+void RankingManager::AdminBlockPid(const std::string& pid, const std::function<void(bool)>& onDone) {
+    if (!isReady || !IsDocumentId(pid)) return onDone(false);
+    Cloud::Documents().Set(std::string(kBlockedPids) + "/" + pid, Json::Object({{"blockedAt", ServerTimestamp()}}),
+                           Bind([this, pid, onDone](const CloudResult& written) {
+                               if (written.Ok()) bannedPids.insert(pid);
+                               onDone(written.Ok());
+                           }));
+}
+
+void RankingManager::AdminUnblockPid(const std::string& pid, const std::function<void(bool)>& onDone) {
+    if (!isReady || !IsDocumentId(pid)) return onDone(false);
+    Cloud::Documents().Delete(std::string(kBlockedPids) + "/" + pid, Bind([this, pid, onDone](const CloudResult& done) {
+                                  if (done.Ok()) bannedPids.erase(pid);
+                                  onDone(done.Ok());
+                              }));
+}
+
+void RankingManager::AdminDeleteScore(const std::string& boardId, const std::string& uid,
+                                      const std::function<void(bool)>& onDone) {
+    if (!isReady || !IsDocumentId(uid)) return onDone(false);
+    Cloud::Documents().Delete(Scores(SeasonedBoardId(boardId)) + "/" + uid,
+                              [onDone](const CloudResult& done) { onDone(done.Ok()); });
 }
 
 }  // namespace vorlane

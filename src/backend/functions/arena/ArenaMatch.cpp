@@ -1,0 +1,227 @@
+// Arena battles as the server sees them: it issues a token for each battle, remembers whom it is against and at what
+// score, and settles the points of that battle once, from what it issued. A device says only whether it won.
+
+#include <algorithm>
+
+#include "backend/functions/Functions.h"
+#include "backend/functions/SavedGame.h"
+#include "backend/functions/arena/Arena.h"
+#include "backend/protocol/Refusal.h"
+#include "backend/protocol/Values.h"
+#include "base/Random.h"
+
+namespace vorlane::backend {
+namespace {
+
+using arena::kStartingScore;
+
+constexpr std::int64_t kTokenLifeMs = 1'800'000;
+constexpr std::size_t kTokenBytes = 16;
+constexpr std::size_t kLongestProfile = 262'144;
+constexpr std::size_t kLongestText = 64;
+
+/// Where the arena remembers what it issued; no device reaches it.
+Path Match(const std::string& token) {
+    return Path("arena_matches") / token;
+}
+
+/// The opponent as the board knows him: his score document's id and his score, or none of either.
+struct Opponent {
+    std::string key;
+    std::int64_t score = kStartingScore;
+    bool real = false;
+};
+
+Opponent FindOpponent(const Call& call, const std::string& enemyId) {
+    Opponent opponent;
+    if (!IsPlainKey(enemyId)) return opponent;
+    const Query byPid{.filters = {{"pid", Query::Comparison::Equal, enemyId}}, .limit = 1};
+    if (enemyId.starts_with(arena::kNpcPidPrefix)) {
+        const Json npcs = call.services.documents.Find(Path("arena_npcs"), byPid);
+        if (npcs.Size() > 0) opponent.score = arena::ScoreOf(npcs[0]["fields"]);
+        return opponent;
+    }
+    const Json found =
+        call.services.documents.Find(arena::ArenaScores(arena::ServerOf(call.cid), call.caller.now), byPid);
+    if (found.Size() == 0) return opponent;
+    opponent.key = found[0]["id"].AsText();
+    opponent.score = arena::ScoreOf(found[0]["fields"]);
+    opponent.real = opponent.key != call.cid;
+    return opponent;
+}
+
+/// A short text of the call, as a board shows it.
+std::string Text(const Json& value) {
+    std::string text = value.IsText() ? value.AsText() : std::string();
+    if (text.size() > kLongestText) text.resize(kLongestText);
+    return text;
+}
+
+/// The name the player claimed, which the call cannot change.
+std::string NicknameOf(const Call& call) {
+    const Json profile = call.services.documents.Get(Path("user_profiles") / call.cid);
+    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
+    return Text(call.data["nickname"]);
+}
+
+/// The looks and snapshot that other players fight, as the player sent them.
+Json LooksOf(const Call& call) {
+    Json looks = Json::Object({
+        {"pid", Text(call.data["pid"])},
+        {"nickname", NicknameOf(call)},
+        {"power", std::max<std::int64_t>(0, arena::WholeOf(call.data["power"]))},
+        {"exp", std::max<std::int64_t>(0, arena::WholeOf(call.data["exp"]))},
+        {"profileImage", Text(call.data["profileImage"])},
+        {"profileSideImage", Text(call.data["profileSideImage"])},
+        {"profileCostumeImage", Text(call.data["profileCostumeImage"])},
+        {"equipmentTitleKey", arena::WholeOf(call.data["equipmentTitleKey"])},
+        {"costume", arena::WholeOf(call.data["costume"])},
+        {"wing", arena::WholeOf(call.data["wing"])},
+        {"updatedAt", MakeTime(call.caller.now)},
+    });
+    if (const Json& profile = call.data["profile"]; profile.IsText() && profile.AsText().size() <= kLongestProfile) {
+        looks.Set("profile", profile.AsText());
+    }
+    return looks;
+}
+
+Json Refused(const std::string& reason) {
+    return Json::Object({{"ok", false}, {"reason", reason}});
+}
+
+constexpr struct {
+    std::int64_t place;
+    int diamonds;
+} kBestRankBands[] = {{1, 300}, {10, 100}, {100, 50}};
+
+/// The diamonds of the best band that a 1-based place reaches; 0 outside them.
+int BandDiamonds(std::int64_t place) {
+    for (const auto& band : kBestRankBands) {
+        if (place >= 1 && place <= band.place) return band.diamonds;
+    }
+    return 0;
+}
+
+/// A new best place of the week in a better band pays that band's diamonds, once.
+Json BestRankReward(const Call& call, const std::string& season, std::int64_t place) {
+    const Path best = Path("arena_best") / call.cid / season;
+    const std::int64_t previous = arena::WholeOf(call.services.tree.Read(best));
+    if (previous >= 1 && previous <= place) return {};
+    call.services.tree.Write(best, place);
+    const int diamonds = BandDiamonds(place);
+    if (diamonds == 0 || (previous >= 1 && BandDiamonds(previous) >= diamonds)) return {};
+    const std::string mailId = "arena_best_" + season + "_" + std::to_string(diamonds);
+    if (!call.services.documents.Get(Path("mailbox") / call.cid / "mails" / mailId).IsNull()) return {};
+    SendRewardMail(call.services, call.cid, mailId, "UiMsg_Arena_BestRankToast",
+                   Json::Array({Json::Object({{"key", "2"}, {"count", diamonds}})}), call.caller.now);
+    return Json::Object({{"dia", diamonds}, {"prevBest", previous}, {"newBest", place}});
+}
+
+}  // namespace
+
+Json StartArenaMatch(const Call& call) {
+    arena::PayEndedSeasons(call.services, call.caller.now);
+    const std::string enemyId = call.data["enemyId"].IsText() ? call.data["enemyId"].AsText() : std::string();
+    const bool challenge = call.data["challenge"].IsBool() && call.data["challenge"].AsBool();
+    const Opponent opponent = FindOpponent(call, enemyId);
+
+    Json answer = Json::Object();
+    if (challenge) {
+        // Only a player on this week's board can be challenged; the limit is per opponent and day.
+        if (!opponent.real) return Refused("no_opponent");
+        const Path counted = Path("arena_challenges") / call.cid / arena::ChallengeDay(call.caller.now) / enemyId;
+        const std::int64_t count = arena::WholeOf(call.services.tree.Read(counted));
+        const int limit = arena::ChallengeLimit(call.services);
+        if (count >= limit) {
+            return Json::Object(
+                {{"ok", false}, {"limited", true}, {"challengeCount", count}, {"challengeLimit", limit}});
+        }
+        call.services.tree.Write(counted, count + 1);
+        answer.Set("challengeCount", count + 1);
+        answer.Set("challengeLimit", limit);
+    }
+
+    const std::string token = SecureRandom::Hex(kTokenBytes);
+    call.services.tree.Write(Match(token), Json::Object({{"cid", call.cid},
+                                                         {"enemyId", enemyId},
+                                                         {"enemyKey", opponent.key},
+                                                         {"enemyScore", opponent.score},
+                                                         {"challenge", challenge},
+                                                         {"season", arena::WeekSeason(call.caller.now)},
+                                                         {"at", call.caller.now}}));
+    answer.Set("ok", true);
+    answer.Set("token", token);
+    return answer;
+}
+
+Json SubmitArenaResult(const Call& call) {
+    arena::PayEndedSeasons(call.services, call.caller.now);
+    const std::string token = call.data["matchToken"].IsText() ? call.data["matchToken"].AsText() : std::string();
+    if (!IsPlainKey(token)) return Refused("no_match");
+    const Json match = call.services.tree.Read(Match(token));
+    if (!match.IsObject() || match["cid"].AsText() != call.cid) return Refused("no_match");
+    // A retry of a settled battle hears the same answer, and changes nothing.
+    if (match["answer"].IsObject()) return match["answer"];
+    if (call.caller.now - arena::WholeOf(match["at"]) > kTokenLifeMs) return Refused("expired");
+    if (!call.data["isWin"].IsBool()) throw Refusal::Invalid("no_outcome");
+    const bool won = call.data["isWin"].AsBool();
+
+    const int server = arena::ServerOf(call.cid);
+    const std::string season = match["season"].AsText();
+    const Path board = arena::Scores(server, std::string(arena::kBoard) + "_" + season);
+    const Path mine = board / call.cid;
+    const std::int64_t before = arena::ScoreOf(call.services.documents.Get(mine));
+    const std::int64_t enemyScore = std::max<std::int64_t>(1, arena::WholeOf(match["enemyScore"]));
+    const std::int64_t after = std::max<std::int64_t>(1, before + arena::EloDelta(before, enemyScore, won));
+
+    Json entry = LooksOf(call);
+    entry.Set("score", after);
+    entry.Set("tie", 0);
+    call.services.documents.Merge(mine, entry);
+
+    if (const std::string enemyKey = match["enemyKey"].AsText(); !enemyKey.empty() && IsPlainKey(enemyKey)) {
+        call.services.documents.Set(Path("arena_defense_log") / enemyKey / "records" / token,
+                                    Json::Object({{"attackerNick", entry["nickname"]},
+                                                  {"attackerPid", entry["pid"]},
+                                                  {"attackerUid", call.cid},
+                                                  {"defenderWin", !won},
+                                                  {"at", MakeTime(call.caller.now)},
+                                                  {"season", season},
+                                                  {"defScoreDelta", 0}}));
+    }
+
+    const std::int64_t rank = arena::RankOf(call.services, server, call.caller.now, after);
+    const std::string topic = "arena_rank_" + call.cid;
+    call.services.tree.Write(
+        Path("arena_push") / call.cid,
+        Json::Object({{"topic", topic}, {"lang", Text(call.data["rankPushLang"])}, {"at", call.caller.now}}));
+
+    Json answer = Json::Object(
+        {{"ok", true}, {"score", after}, {"gained", after - before}, {"rank", rank}, {"rankPushTopic", topic}});
+    if (Json best = BestRankReward(call, season, rank + 1); best.IsObject()) answer.Set("bestRankReward", best);
+    Json settled = match;
+    settled.Set("answer", answer);
+    call.services.tree.Write(Match(token), settled);
+    return answer;
+}
+
+Json RefreshArenaProfile(const Call& call) {
+    const Path mine = arena::ArenaScores(arena::ServerOf(call.cid), call.caller.now) / call.cid;
+    const Json stored = call.services.documents.Get(mine);
+    // The profile follows the player; the score stays the server's, and a player not on the board gets none.
+    if (!stored.IsObject()) return Json::Object({{"ok", true}, {"updated", false}, {"reason", "not_ranked"}});
+    call.services.documents.Merge(mine, LooksOf(call));
+    return Json::Object({{"ok", true}, {"updated", true}});
+}
+
+Json GetArenaRewards(const Call& call) {
+    arena::PayEndedSeasons(call.services, call.caller.now);
+    return arena::RewardTable(call.services);
+}
+
+Json SeedArenaNpcs(const Call& call) {
+    arena::SeedNpcs(call.services, call.caller.now);
+    return Json::Object({{"ok", true}});
+}
+
+}  // namespace vorlane::backend

@@ -1,0 +1,311 @@
+#include "base/Clock.h"
+#include "base/Format.h"
+#include "game/app/services/FirebaseManager.h"
+#include "game/foundation/records/RankerInfo.h"
+#include "game/social/arena/ArenaChallengeLimit.h"
+#include "game/social/arena/ArenaProfileRefresh.h"
+#include "game/social/arena/ArenaRankPush.h"
+#include "game/social/arena/RankingManager.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "platform/notifications/PushMessaging.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+using Rankers = RankingManager::Rankers;
+
+/// The ranking client against the embedded backend.
+class RankingClientTest : public GameTest {
+protected:
+    void SetUp() override {
+        uid = SignInAsGuest();
+        FirebaseManager::InitializeRanking();
+        ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    }
+
+    static RankingManager& Rankings() { return *RankingManager::Instance; }
+
+    static std::string Board(const std::string& base) {
+        return "leaderboards/" + Rankings().SeasonedBoardId(base) + "/scores";
+    }
+    static void Put(const std::string& base, const std::string& id, const std::string& fields) {
+        Cloud::Client().OperatorSetDocument(Board(base) + "/" + id, Json::Parse(fields).value());
+    }
+    static Json Stored(const std::string& base, const std::string& id) {
+        return Cloud::Client().OperatorGetDocument(Board(base) + "/" + id);
+    }
+
+    static Rankers Top(const std::string& base, int count) {
+        std::optional<Rankers> rows;
+        Rankings().GetTopRankers(base, count, [&rows](const Rankers& found) { rows = found; }, true);
+        EXPECT_TRUE(RunUntil([&rows] { return rows.has_value(); }));
+        return rows.value_or(Rankers());
+    }
+    static std::string Ids(const Rankers& rows) {
+        std::string ids;
+        for (const auto& row : rows) ids += Format("{0}:{1} ", row->uid, row->rank);
+        return ids;
+    }
+    static std::shared_ptr<RankerInfo> Ranker(const std::string& base, const std::string& pid) {
+        std::shared_ptr<RankerInfo> found;
+        bool done = false;
+        Rankings().GetRanker(base, pid, [&](std::shared_ptr<RankerInfo> ranker) {
+            found = std::move(ranker);
+            done = true;
+        });
+        EXPECT_TRUE(RunUntil([&done] { return done; }));
+        return found;
+    }
+
+    std::string uid;
+};
+
+TEST_F(RankingClientTest, SeasonsFollowTheUtcWeekAndQuarter) {
+    const struct {
+        int year, month, day;
+        const char* week;
+        const char* quarter;
+    } cases[] = {
+        {2026, 1, 4, "2025W52", "2026Q1"},   {2026, 1, 5, "2026W01", "2026Q1"}, {2026, 12, 31, "2026W52", "2026Q4"},
+        {2024, 12, 30, "2024W53", "2024Q4"}, {2026, 4, 1, "2026W13", "2026Q2"},
+    };
+    for (const auto& [year, month, day, week, quarter] : cases) {
+        const std::int64_t ms = DateTime::TryCreate(year, month, day, 12).value().ToUnixMs();
+        EXPECT_EQ(RankingManager::WeekSeasonOf(ms), week) << year << "-" << month << "-" << day;
+        EXPECT_EQ(RankingManager::QuarterSeasonOf(ms), quarter) << year << "-" << month << "-" << day;
+    }
+    EXPECT_TRUE(Rankings().SeasonedBoardId("pvp_arena_2").starts_with("pvp_arena_2_20"));
+    EXPECT_NE(Rankings().SeasonedBoardId("pvp_arena_2").find('W'), std::string::npos);
+    Rankings().SetSeasonOverride("2030Q9");
+    EXPECT_EQ(Rankings().SeasonedBoardId("world_STAGE"), "world_STAGE_2030Q9");
+    Rankings().SetSeasonOverride("");
+}
+
+TEST_F(RankingClientTest, AScoreKeepsItsTieThroughTheQueueAndNeverGoesDownOnABestRecordBoard) {
+    // Before readiness: kept with its own tie, and the later of two wins.
+    RankingManager& rankings = *Scene::AddPersistent<RankingManager>("SecondRankings");
+    bool called = false;
+    rankings.UpdateScore("world_STAGE", 1020101, 500, [&called] { called = true; });
+    rankings.UpdateScore("world_STAGE", 1030101, 700, {});
+    EXPECT_TRUE(called) << "the caller hears at once";
+    rankings.Initialize({});
+    ASSERT_TRUE(RunUntil([&rankings] { return rankings.IsReady(); }));
+    RunSeconds(1);
+    EXPECT_EQ(Stored("world_STAGE", uid)["score"], Json(1030101));
+    EXPECT_EQ(Stored("world_STAGE", uid)["tie"], Json(700));
+
+    // A lower stage refreshes the rest of the entry but leaves the score.
+    Account().NickName = "Lower";
+    called = false;
+    Rankings().UpdateScore("world_STAGE", 1010101, 900, [&called] { called = true; });
+    ASSERT_TRUE(RunUntil([&called] { return called; }));
+    EXPECT_EQ(Stored("world_STAGE", uid)["score"], Json(1030101));
+    EXPECT_EQ(Stored("world_STAGE", uid)["tie"], Json(900));
+    EXPECT_EQ(Stored("world_STAGE", uid)["nickname"], Json("Lower"));
+
+    // Power is not a best record: the latest stands.
+    Rankings().UpdateScore("world_POWER", 50, 0, {});
+    Rankings().UpdateScore("world_POWER", 40, 0, {});
+    RunSeconds(1);
+    EXPECT_EQ(Stored("world_POWER", uid)["score"], Json(40));
+}
+
+TEST_F(RankingClientTest, TopListsDropBlockedAndUnreadableEntriesAndRankWithoutGaps) {
+    Cloud::Client().OperatorSetDocument("blocked_uids/banned", Json::Object());
+    Rankings().LoadBlocklists({});
+    RunSeconds(1);
+    Put("world_LEVEL", "a", R"({"score": 90, "tie": 1, "nickname": "A"})");
+    Put("world_LEVEL", "b", R"({"score": 90, "tie": 5})");
+    Put("world_LEVEL", "banned", R"({"score": 95})");
+    Put("world_LEVEL", "banned_s2", R"({"score": 94})");
+    Put("world_LEVEL", "badscore", R"({"score": "lots"})");
+    Put("world_LEVEL", "badwing", R"({"score": 93, "wing": "blue"})");
+    Put("world_LEVEL", "c", R"({"score": 80})");
+    Put("world_LEVEL", "d", R"({"score": 70})");
+    // Hidden on the server's word; never from oneself.
+    Cloud::Client().OperatorSetDocument("ranking_hidden/" + Rankings().SeasonedBoardId("world_LEVEL"),
+                                        Json::Parse(R"({"uids": ["c"], "scores": [80]})").value());
+
+    const Rankers rows = Top("world_LEVEL", 3);
+    EXPECT_EQ(Ids(rows), "b:0 a:1 d:2 ") << "a higher tie first; one bad entry blanks nothing";
+    EXPECT_EQ(rows[1]->xbase->NickName, "A");
+    EXPECT_EQ(Top("world_LEVEL", 3)[0], rows[0]) << "a cached list shares its rows";
+
+    // A ranker's own rank counts the higher scores, less the blocked ones above.
+    Put("world_LEVEL", "me", R"({"pid": "mine", "score": 85})");
+    const auto me = Ranker("world_LEVEL", "mine");
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->uid, "me");
+    EXPECT_EQ(me->rank, 3) << "a, b and badwing; not the two blocked";
+    EXPECT_TRUE(Ranker("world_LEVEL", "nobody")->uid.empty());
+}
+
+TEST_F(RankingClientTest, ProfileLookupsReadOneDocumentAndNeverAPath) {
+    Cloud::Client().OperatorSetDocument(
+        "user_profiles/friend",
+        Json::Parse(R"({"nickname": "Friend", "power": 77, "profile": "{\"StatList\": [3, 4]}"})").value());
+    std::vector<std::shared_ptr<RankerInfo>> answers;
+    int calls = 0;
+    const auto collect = [&](std::shared_ptr<RankerInfo> ranker) {
+        ++calls;
+        answers.push_back(std::move(ranker));
+    };
+    for (const char* id : {"friend", "friend/../x", "leaderboards/x", "", ".."}) {
+        Rankings().FetchCanonicalProfile(id, collect);
+    }
+    ASSERT_TRUE(RunUntil([&calls] { return calls == 5; }));
+    // The ids that could name another document are answered at once, without a read.
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i) EXPECT_FALSE(answers[i]) << i;
+    ASSERT_TRUE(answers.back());
+    EXPECT_EQ(answers.back()->xbase->NickName, "Friend");
+    EXPECT_EQ(answers.back()->xprofile->StatList, (std::vector<int>{3, 4}));
+
+    // The detail carries the row's rank, and the profile's power when the row has no score.
+    const auto row = std::make_shared<RankerInfo>();
+    row->pid = "friendPid";
+    std::shared_ptr<RankerInfo> detail;
+    Rankings().FetchRankerDetail("friend", 4, 0, row, [&detail](auto ranker) { detail = ranker; });
+    ASSERT_TRUE(RunUntil([&detail] { return detail != nullptr; }));
+    EXPECT_EQ(detail->rank, 4);
+    EXPECT_EQ(detail->score, 77);
+    EXPECT_EQ(detail->pid, "friendPid");
+}
+
+TEST_F(RankingClientTest, ABattleIsSettledByTheServerFromItsToken) {
+    Account().ArenaScore = 1000;
+    Rankings().RequestArenaMatchToken("nobody");
+    RunSeconds(1);
+    std::optional<int> gained;
+    Rankings().SubmitArenaResult(true, "nobody", [&gained](int points) { gained = points; });
+    ASSERT_TRUE(RunUntil([&gained] { return gained.has_value(); }));
+    EXPECT_EQ(*gained, 16);
+    EXPECT_EQ(Account().ArenaScore, 1016);
+    EXPECT_EQ(Preferences::GetInt("Local_ArenaScore"), 1016);
+    EXPECT_EQ(Account().ArenaScoreBefore, 1000);
+    EXPECT_EQ(Stored("pvp_arena_2", uid)["score"], Json(1016));
+
+    // Without a token the server moves nothing, and nor does the device.
+    gained.reset();
+    Rankings().SubmitArenaResult(true, "nobody", [&gained](int points) { gained = points; });
+    ASSERT_TRUE(RunUntil([&gained] { return gained.has_value(); }));
+    EXPECT_EQ(*gained, 0);
+    EXPECT_EQ(Account().ArenaScore, 1016);
+}
+
+TEST_F(RankingClientTest, AFailedSubmissionSettlesLocallyWithTheOpponentsWholeScore) {
+    Cloud::Faults().Add({.operation = "call", .target = "submitArenaResult", .times = CloudFault::kAlways});
+    Account().ArenaScore = 1000;
+    Account().ArenaEnemy = std::make_shared<RankerInfo>();
+    // A power-board opponent: far past 32 bits, and far above the player.
+    Account().ArenaEnemy->score = 5'000'000'000LL;
+    std::optional<int> gained;
+    Rankings().SubmitArenaResult(true, "pidE", [&gained](int points) { gained = points; });
+    ASSERT_TRUE(RunUntil([&gained] { return gained.has_value(); }, 20));
+    EXPECT_EQ(*gained, 32);
+    EXPECT_EQ(Account().ArenaScore, 1032);
+    EXPECT_FALSE(Preferences::GetString("Local_ArenaSubmitLastFailAt").empty());
+
+    // Elo at equal scores, and a floor of one point.
+    Account().ArenaEnemy->score = 1000;
+    Account().ArenaScore = 1000;
+    EXPECT_EQ(Rankings().LocalEloFallback(false), -16);
+    Account().ArenaEnemy->score = 1;
+    Account().ArenaScore = 1;
+    EXPECT_EQ(Rankings().LocalEloFallback(false), 0);
+    EXPECT_EQ(Account().ArenaScore, 1);
+    Account().ArenaEnemy = nullptr;
+    Account().ArenaScore = 1200;
+    EXPECT_EQ(Rankings().LocalEloFallback(true), 8) << "an opponent missing counts as 1000";
+}
+
+TEST_F(RankingClientTest, AFailedNpcReadIsNotKeptAndAnEmptyCollectionIsSeededOnce) {
+    Cloud::Faults().Add({.operation = "doc.find", .target = "arena_npcs"});
+    std::optional<Rankers> npcs;
+    Rankings().LoadArenaNpcs([&npcs](const Rankers& found) { npcs = found; });
+    ASSERT_TRUE(RunUntil([&npcs] { return npcs.has_value(); }));
+    EXPECT_TRUE(npcs->empty()) << "an outage gives none for now";
+
+    npcs.reset();
+    Rankings().LoadArenaNpcs([&npcs](const Rankers& found) { npcs = found; });
+    ASSERT_TRUE(RunUntil([&npcs] { return npcs.has_value(); }));
+    EXPECT_EQ(npcs->size(), 10u) << "the next read seeds and finds them";
+    EXPECT_EQ(npcs->at(0)->pid, "NPC_01");
+
+    // The arena's list merges them with the players, higher score first.
+    Put("pvp_arena_2", "player", R"({"pid": "p", "score": 1200})");
+    std::optional<Rankers> merged;
+    Rankings().GetArenaRankingWithNpcs("pvp_arena_2", 100, [&merged](const Rankers& rows) { merged = rows; });
+    ASSERT_TRUE(RunUntil([&merged] { return merged.has_value(); }));
+    ASSERT_EQ(merged->size(), 11u);
+    EXPECT_EQ(merged->at(0)->pid, "NPC_10") << merged->at(0)->score;
+    EXPECT_EQ(merged->at(4)->pid, "p") << "below the NPCs of 1390 to 1210";
+    EXPECT_EQ(merged->at(4)->rank, 4);
+}
+
+TEST_F(RankingClientTest, TheChallengeLimitFollowsTheServersNumbersForTheDay) {
+    ArenaChallengeLimit::Note("pidX", 0, 0);
+    int count = 0;
+    int limit = 0;
+    EXPECT_FALSE(ArenaChallengeLimit::Known("pidX", count, limit)) << "a limit of 0 is no note";
+    ArenaChallengeLimit::Note("pidX", 1, 3);
+    ArenaChallengeLimit::AddCompleted("pidX");
+    ArenaChallengeLimit::AddCompleted("pidNever");
+    EXPECT_TRUE(ArenaChallengeLimit::Known("pidX", count, limit));
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(ArenaChallengeLimit::Known("pidNever", count, limit));
+    EXPECT_NE(ArenaChallengeLimit::LimitMsg(1, 0).find("2/2"), std::string::npos);
+    EXPECT_NE(ArenaChallengeLimit::LimitMsg(5, 3).find("5/3"), std::string::npos);
+    EXPECT_NE(ArenaChallengeLimit::LimitMsg(1, 3).find("3/3"), std::string::npos);
+    ArenaChallengeLimit::Note("NPC_01", 1, 3);
+    EXPECT_TRUE(ArenaChallengeLimit::RemainLine("NPC_01").empty());
+    EXPECT_NE(ArenaChallengeLimit::RemainLine("pidX").find("2/3"), std::string::npos);
+
+    // The day turns at 15:00 UTC.
+    clock.SetUtcNow(DateTime::FromUnixMs(Clock::UnixMs()).Date().AddHours(14.99));
+    ArenaChallengeLimit::Note("pidX", 1, 3);
+    clock.SetUtcNow(DateTime::FromUnixMs(Clock::UnixMs()).Date().AddHours(15));
+    EXPECT_FALSE(ArenaChallengeLimit::Known("pidX", count, limit));
+}
+
+TEST_F(RankingClientTest, TheProfileFingerprintMovesWithTheSnapshotAndEveryFivePercentOfPower) {
+    EXPECT_EQ(ArenaProfileRefresh::Fingerprint("", 0), "cbf29ce484222325|0");
+    EXPECT_EQ(ArenaProfileRefresh::Bucket(1'000'000), ArenaProfileRefresh::Bucket(1'040'000));
+    EXPECT_NE(ArenaProfileRefresh::Bucket(1'000'000), ArenaProfileRefresh::Bucket(1'060'000));
+    EXPECT_NE(ArenaProfileRefresh::Fingerprint("{}", 5), ArenaProfileRefresh::Fingerprint("{ }", 5));
+
+    // Twice in a row: the second finds the first still under way, and both callers are released.
+    int released = 0;
+    ArenaProfileRefresh::TryRefresh({}, [&released] { ++released; });
+    ArenaProfileRefresh::TryRefresh({}, [&released] { ++released; });
+    EXPECT_EQ(ArenaProfileRefresh::LastResult(), "skip_inflight");
+    ASSERT_TRUE(RunUntil([&released] { return released == 2; }));
+    ArenaProfileRefresh::TryRefresh({}, [&released] { ++released; });
+    EXPECT_EQ(ArenaProfileRefresh::LastResult(), "skip_same") << ArenaProfileRefresh::LastResult();
+}
+
+TEST_F(RankingClientTest, RankPushTopicsAreFollowedWhilePushIsOnAndAllLeftWhenItGoesOff) {
+    Preferences::SetInt("PushAlarm", 1);
+    Json payload = Json::Object();
+    ArenaRankPush::AddTo(payload);
+    EXPECT_FALSE(payload["rankPushLang"].AsText().empty());
+    ArenaRankPush::OnResult(Json::Parse(R"({"rankPushTopic": "arena_rank_me"})").value());
+    ArenaRankPush::OnResult(Json::Parse(R"({"rankPushTopic": ""})").value());
+    RunFrames(3);
+    EXPECT_TRUE(PushMessaging::Topics().contains("arena_rank_me"));
+    Preferences::SetString(ArenaRankPush::PREF, ";old;;arena_rank_me;");
+    EXPECT_EQ(ArenaRankPush::Saved(), (std::vector<std::string>{"old", "arena_rank_me"}));
+
+    Preferences::SetInt("PushAlarm", 0);
+    ArenaRankPush::OnPushOff();
+    RunFrames(3);
+    EXPECT_FALSE(PushMessaging::Topics().contains("arena_rank_me"));
+    EXPECT_TRUE(ArenaRankPush::Saved().empty());
+    payload = Json::Object();
+    ArenaRankPush::AddTo(payload);
+    EXPECT_EQ(payload["rankPushLang"], Json(""));
+}
+
+}  // namespace
+}  // namespace vorlane

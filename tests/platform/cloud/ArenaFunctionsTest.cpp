@@ -1,0 +1,190 @@
+#include "backend/functions/arena/Arena.h"
+#include "base/Clock.h"
+#include "support/CloudTestbed.h"
+
+namespace vorlane {
+namespace {
+
+/// The arena's battles, boards and rewards, settled on the server.
+class ArenaFunctionsTest : public CloudTestbed {
+protected:
+    void SetUp() override {
+        // Wednesday 14 January 2026, noon UTC: week 2026W02.
+        clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 12).value());
+    }
+
+    struct Player {
+        TestDevice* device;
+        std::string uid;
+        std::string pid;
+    };
+    Player NewPlayer(const std::string& pid) {
+        TestDevice& device = NewDevice();
+        const std::string uid = device.SignInAsGuest();
+        return {&device, uid, pid};
+    }
+
+    static std::string Board() {
+        return "leaderboards/pvp_arena_2_" + backend::arena::WeekSeason(Clock::UnixMs()) + "/scores";
+    }
+
+    static Json Start(const Player& player, const std::string& enemyId, bool challenge = false) {
+        Json data = Json::Object({{"enemyId", enemyId}});
+        if (challenge) data.Set("challenge", true);
+        return player.device->Call("startArenaMatch", data).value;
+    }
+    static Json Submit(const Player& player, const std::string& token, bool won, const Json& extra = Json::Object()) {
+        Json data = Json::Object({{"isWin", won}, {"matchToken", token}, {"pid", player.pid}, {"nickname", "N"}});
+        for (const auto& [key, value] : extra.Members()) data.Set(key, value);
+        return player.device->Call("submitArenaResult", data).value;
+    }
+    /// One whole battle.
+    static Json Fight(const Player& player, const std::string& enemyId, bool won) {
+        return Submit(player, Start(player, enemyId)["token"].ToText(), won);
+    }
+    Json Doc(const std::string& path) { return service->OperatorGetDocument(path); }
+};
+VORLANE_TEST_BOTH_BACKENDS(ArenaFunctionsTest);
+
+TEST_P(ArenaFunctionsTest, TheServerSettlesEachBattleOnceFromTheTokenItIssued) {
+    const Player attacker = NewPlayer("pidA");
+    const Player defender = NewPlayer("pidD");
+    service->OperatorSetDocument(Board() + "/" + defender.uid, R"({"pid": "pidD", "score": 1200})"_json);
+
+    // No battle started: the result is refused, without a score for the device to take.
+    for (const std::string& token : {std::string(), std::string("made-up"), std::string("../x")}) {
+        const Json refused = Submit(attacker, token, true);
+        EXPECT_FALSE(refused["ok"].AsBool()) << token;
+        EXPECT_FALSE(refused.Has("score")) << token;
+    }
+
+    const std::string token = Start(attacker, "pidD")["token"].ToText();
+    ASSERT_FALSE(token.empty());
+    EXPECT_FALSE(Submit(defender, token, true).Has("score")) << "a token is its owner's alone";
+
+    // Whatever the call says of points, score or rank, the server counts from what it issued: 1000 beats 1200.
+    const Json won = Submit(attacker, token, true, R"({"score": 99999, "gained": 500, "rank": 0})"_json);
+    EXPECT_EQ(won["score"], Json(1024));
+    EXPECT_EQ(won["gained"], Json(24));
+    EXPECT_EQ(won["rank"], Json(1)) << "the defender stands above";
+    EXPECT_EQ(won["rankPushTopic"], Json("arena_rank_" + attacker.uid));
+    EXPECT_EQ(Submit(attacker, token, false), won) << "a retry hears the settled answer";
+    EXPECT_EQ(Doc(Board() + "/" + attacker.uid)["score"], Json(1024));
+    EXPECT_EQ(service->OperatorGet("arena_push/" + attacker.uid)["topic"], Json("arena_rank_" + attacker.uid));
+
+    // The defender finds the attack in his log; nobody else reads it.
+    const std::string log = "arena_defense_log/" + defender.uid + "/records";
+    const CloudResult records =
+        defender.device->Await([&](auto done) { defender.device->documents.Find({log}, done); });
+    ASSERT_EQ(records.value.Size(), 1u);
+    EXPECT_EQ(records.value[0]["fields"]["attackerUid"], Json(attacker.uid));
+    EXPECT_FALSE(records.value[0]["fields"]["defenderWin"].AsBool());
+    EXPECT_TRUE(attacker.device->Await([&](auto done) { attacker.device->documents.Find({log}, done); }).Refused());
+
+    // A token lives half an hour.
+    const std::string late = Start(attacker, "pidD")["token"].ToText();
+    clock.Advance(TimeSpan::FromMinutes(31));
+    EXPECT_FALSE(Submit(attacker, late, true).Has("score"));
+}
+
+TEST_P(ArenaFunctionsTest, TheArenaBoardIsTheServersAndOtherBoardsTheOwners) {
+    const Player player = NewPlayer("pidA");
+    const Player other = NewPlayer("pidB");
+    const auto merge = [&](const std::string& path, const Json& fields) {
+        return player.device->Await([&](auto done) { player.device->documents.Merge(path, fields, done); });
+    };
+    EXPECT_TRUE(merge(Board() + "/" + player.uid, R"({"score": 5000})"_json).Refused());
+    EXPECT_TRUE(merge("leaderboards/world_STAGE_2026Q1/scores/" + player.uid, R"({"score": 1010101})"_json).Ok());
+    EXPECT_TRUE(merge("leaderboards/world_STAGE_2026Q1/scores/" + other.uid, R"({"score": 1})"_json).Refused());
+    EXPECT_TRUE(
+        merge("servers/s2/leaderboards/world_STAGE_2026Q1/scores/" + player.uid + "_s2", R"({"score": 1})"_json).Ok());
+
+    // A milestone is recorded once; the second record is refused.
+    EXPECT_TRUE(merge("stage_milestones/" + player.uid, R"({"w1": {"stage": 1040101}})"_json).Ok());
+    EXPECT_TRUE(merge("stage_milestones/" + player.uid, R"({"w2": {"stage": 2030101}})"_json).Ok());
+    EXPECT_TRUE(merge("stage_milestones/" + player.uid, R"({"w1": {"stage": 1040102}})"_json).Refused());
+}
+
+TEST_P(ArenaFunctionsTest, ChallengesOfOneOpponentStopAtTheDailyLimit) {
+    const Player attacker = NewPlayer("pidA");
+    service->OperatorSetDocument(Board() + "/defender", R"({"pid": "pidD", "score": 1000})"_json);
+    for (int challenge = 1; challenge <= 3; ++challenge) {
+        const Json accepted = Start(attacker, "pidD", true);
+        EXPECT_FALSE(accepted["token"].ToText().empty());
+        EXPECT_EQ(accepted["challengeCount"], Json(challenge));
+        EXPECT_EQ(accepted["challengeLimit"], Json(3));
+    }
+    const Json refused = Start(attacker, "pidD", true);
+    EXPECT_TRUE(refused["limited"].AsBool());
+    EXPECT_EQ(refused["challengeCount"], Json(3));
+    EXPECT_FALSE(refused.Has("token"));
+    EXPECT_FALSE(Start(attacker, "nobody", true).Has("token")) << "only a player on the board can be challenged";
+    EXPECT_FALSE(Start(attacker, "pidD")["token"].ToText().empty()) << "a plain match is not limited";
+
+    // The day turns at 15:00 UTC.
+    clock.Advance(TimeSpan::FromHours(3));
+    EXPECT_FALSE(Start(attacker, "pidD", true)["token"].ToText().empty());
+}
+
+TEST_P(ArenaFunctionsTest, AnEndedWeekPaysEachPlayerOneMailByRank) {
+    const Player first = NewPlayer("p1");
+    const Player second = NewPlayer("p2");
+    const std::string season = backend::arena::WeekSeason(Clock::UnixMs());
+    service->OperatorSetDocument(Board() + "/" + first.uid, R"({"pid": "p1", "score": 1500})"_json);
+    service->OperatorSetDocument(Board() + "/" + second.uid, R"({"pid": "p2", "score": 1400})"_json);
+    service->OperatorSet("config/arenaRewards",
+                         R"({"mode": "weekly", "ranks": [{"from": 1, "to": 1, "items": [{"key": 2, "count": 900}]},
+                             {"from": 2, "to": 5, "items": [{"key": 2, "count": 400}]}]})"_json);
+    const std::string mail = "/mails/arena_week_" + season;
+
+    // Monday 00:05 is too early; at 00:10 any request brings the payout.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 19, 0, 5).value());
+    first.device->Call("getArenaRewards");
+    EXPECT_TRUE(Doc("mailbox/" + first.uid + mail).IsNull());
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 19, 0, 11).value());
+    first.device->Read("config/arena");
+    EXPECT_EQ(Doc("mailbox/" + first.uid + mail)["items"]["list"][0]["count"], Json(900));
+    EXPECT_EQ(Doc("mailbox/" + second.uid + mail)["items"]["list"][0]["count"], Json(400));
+
+    // Claimed, and never paid again.
+    first.device->Await([&](auto done) {
+        first.device->documents.Merge("mailbox/" + first.uid + mail,
+                                      Json::Object({{"status", 1}, {"claimedAt", ServerTimestamp()}}), done);
+    });
+    clock.Advance(TimeSpan::FromMinutes(5));
+    first.device->Call("getArenaRewards");
+    EXPECT_EQ(Doc("mailbox/" + first.uid + mail)["status"], Json(1));
+}
+
+TEST_P(ArenaFunctionsTest, NpcsAreSeededOnceAndTheRewardTableHasAStandingForm) {
+    const Player player = NewPlayer("pidA");
+    player.device->Call("seedArenaNpcs");
+    player.device->Call("seedArenaNpcs");
+    const CloudResult npcs =
+        player.device->Await([&](auto done) { player.device->documents.Find({"arena_npcs"}, done); });
+    ASSERT_EQ(npcs.value.Size(), 10u);
+    EXPECT_EQ(npcs.value[0]["fields"]["pid"], Json("NPC_01"));
+    EXPECT_TRUE(Json::Parse(npcs.value[0]["fields"]["profile"].AsText()).has_value());
+
+    // An NPC's score is the server's, as a player's is.
+    const Json won = Fight(player, "NPC_01", true);
+    EXPECT_EQ(won["score"], Json(1009)) << "1000 beats an NPC of 850";
+
+    const Json table = player.device->Call("getArenaRewards").value;
+    EXPECT_EQ(table["mode"], Json("weekly"));
+    EXPECT_EQ(table["ranks"][0]["from"], Json(1));
+}
+
+TEST_P(ArenaFunctionsTest, ANewWeeklyBestRankPaysItsBandOnce) {
+    const Player player = NewPlayer("pidA");
+    const Json first = Fight(player, "nobody", true);
+    ASSERT_TRUE(first["bestRankReward"].IsObject()) << first.Dump();
+    EXPECT_EQ(first["bestRankReward"]["dia"], Json(300));
+    EXPECT_FALSE(Fight(player, "nobody", true).Has("bestRankReward")) << "the same place pays nothing more";
+    const std::string season = backend::arena::WeekSeason(Clock::UnixMs());
+    EXPECT_EQ(Doc("mailbox/" + player.uid + "/mails/arena_best_" + season + "_300")["items"]["list"][0]["count"],
+              Json(300));
+}
+
+}  // namespace
+}  // namespace vorlane
