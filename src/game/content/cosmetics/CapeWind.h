@@ -1,18 +1,82 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace vorlane {
 
 class ObjectControl;
+class CapeJigglePhysics;
 
-/// Makes an actor's cape flutter.
-class CapeWind {
+/// Makes the hero's cape swing: gives each cape chain of the current costume model a spring simulation, and blows
+/// wind against the direction of travel. The simulations rest while costume effects are not allowed.
+class CapeWind : public Component {
 public:
+    float WindPerSpeed = 0.9F;
+    float MaxWind = 2.6F;
+    float AmbientWind = 0.6F;
+    float FlutterIdle = 0.12F;
+    float FlutterMove = 0.22F;
+    float Smooth = 4;
+    float TeleportDist = 3;
+
+    /// After each costume switch of an actor.
     static void OnCostumeChanged(Ref<ObjectControl> ctl);
+
+    /// Gives every cape chain of the model a fresh simulation.
+    void Rebuild();
+    /// Puts every chain back on its bones, as after a teleport.
+    void ResetAll();
+
+    const std::vector<Ref<CapeJigglePhysics>>& Sims() const { return _sims; }
+    bool Shown() const { return _shown; }
+
+private:
+    void OnLateFrame() override;
+
+    std::vector<Ref<CapeJigglePhysics>> _sims;
+    Ref<ObjectControl> _ctl;
+    Vec3 _lastPos;
+    Vec3 _ambientDir;
+    bool _shown = false;
 };
 
-/// The springs of one cape chain.
-class CapeJigglePhysics : public Component {};
+/// One cape chain as a row of point masses after the clips: pulled towards the clip's pose, carried by the root's
+/// motion, gravity, wind and a flutter wave, and turning the bones to follow.
+class CapeJigglePhysics : public Component {
+public:
+    struct Particle {
+        Ref<Node> bone;
+        Vec3 pos;
+        Vec3 prevPos;
+        float boneLength = 0;
+    };
+
+    Ref<Node> Root;
+    float Stiffness = 0.12F;
+    float Damping = 0.25F;
+    float Gravity = 1.2F;
+    float Inertia = 0.85F;
+    Vec3 Wind;
+    float Flutter = 0.15F;
+    float FlutterSpeed = 6;
+
+    void Build();
+    void ResetSim();
+
+    const std::vector<Particle>& Particles() const { return _particles; }
+    bool Ready() const { return _ready; }
+
+private:
+    void OnStart() override;
+    void OnEnable() override;
+    void OnLateFrame() override;
+
+    std::vector<Particle> _particles;
+    Vec3 _prevRootPos;
+    bool _ready = false;
+    bool _started = false;
+};
 
 }  // namespace vorlane

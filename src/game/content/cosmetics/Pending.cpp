@@ -1,6 +1,5 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/content/cosmetics/CapeWind.h"
 #include "game/content/cosmetics/CostumeSignatureFx.h"
 #include "game/content/cosmetics/HorseMount.h"
 #include "game/content/cosmetics/WingFlyPose.h"
@@ -22,7 +21,5 @@ void WingFire::SetEquipped(Ref<ObjectControl> ctl, bool on) {}
 bool WingFire::Shown(Ref<ObjectControl> ctl) {
     return false;
 }
-
-void CapeWind::OnCostumeChanged(Ref<ObjectControl> ctl) {}
 
 }  // namespace vorlane

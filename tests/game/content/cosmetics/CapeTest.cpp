@@ -1,0 +1,84 @@
+#include "game/battle/field/FxBudget.h"
+#include "game/content/cosmetics/CapeWind.h"
+#include "support/ActorTest.h"
+
+namespace vorlane {
+namespace {
+
+/// A hero whose model has a cape of four bones hanging behind its upper spine, facing +z.
+class CapeTest : public ActorTest {
+protected:
+    CapeTest() {
+        const Ref<Node> spine = hero->listener->node->AddChild("Bip001 Spine1");
+        spine->SetLocalPosition({0, 0.66F, 0});
+        Ref<Node> bone = spine;
+        for (const char* name : {"Bip001 Xtra01", "Bip001 Xtra0102", "Bip001 Xtra0103", "Bip001 Xtra01Nub"}) {
+            bone = bone->AddChild(name);
+            bone->SetLocalPosition(bone->Parent() == spine ? Vec3(0, 0.18F, -0.15F) : Vec3(0, -0.23F, -0.07F));
+        }
+        tip = bone;
+    }
+
+    Ref<CapeWind> Wind() const { return hero->listener->node->Get<CapeWind>(); }
+    /// How far the cape's end has swung off where the clip holds it.
+    float Swing() const {
+        const auto& particles = Wind()->Sims().front()->Particles();
+        return (particles.back().pos - particles.back().bone->Position()).Length();
+    }
+    void Run(Vec3 velocity, double seconds) {
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            hero->node->Move(velocity / 60);
+            RunFrames(1);
+        }
+    }
+
+    Ref<Dummy<PlayerControl>> hero = Hero();
+    Ref<Node> tip;
+};
+
+TEST_F(CapeTest, EachChainHasItsSimulationAndTheRestingCapeBlowsBackwards) {
+    CapeWind::OnCostumeChanged(hero);
+    ASSERT_EQ(Wind()->Sims().size(), 1U);
+    RunSeconds(3);
+    const auto sim = Wind()->Sims().front();
+    EXPECT_TRUE(sim->Ready());
+    EXPECT_EQ(sim->Particles().size(), 4U);
+    EXPECT_NEAR(sim->Wind.z, -0.6F, 0.01F);
+    EXPECT_NEAR(sim->Flutter, 0.12F, 0.001F);
+}
+
+TEST_F(CapeTest, RunningBlowsTheCapeAgainstTheWayOfTravel) {
+    CapeWind::OnCostumeChanged(hero);
+    Run({6, 0, 0}, 2);
+    const auto sim = Wind()->Sims().front();
+    EXPECT_NEAR(sim->Wind.x, -3.2F, 0.05F);
+    EXPECT_NEAR(sim->Wind.z, 0, 0.01F);
+    EXPECT_NEAR(sim->Flutter, 0.22F, 0.002F);
+    EXPECT_LT(sim->Particles().back().pos.x, tip->Parent()->Position().x) << "trails behind";
+
+    // A teleport puts the chain back on its bones instead of whipping it.
+    hero->node->Move({10, 0, 0});
+    RunFrames(1);
+    EXPECT_LT(Swing(), 0.3F);
+}
+
+TEST_F(CapeTest, CapesRestWhileCostumeEffectsAreNotAllowedFromTheFirstSwitchOn) {
+    // The switch to the costume is made while effects are off: its simulations must not run.
+    FxBudget::LowSpec = true;
+    CapeWind::OnCostumeChanged(hero);
+    RunFrames(1);
+    const auto sim = Wind()->Sims().front();
+    EXPECT_FALSE(sim->Enabled());
+    EXPECT_FALSE(Wind()->Shown());
+    const Quat clipPose = tip->Parent()->LocalRotation();
+    Run({6, 0, 0}, 1);
+    EXPECT_EQ(tip->Parent()->LocalRotation(), clipPose) << "the clip's pose shows";
+
+    FxBudget::LowSpec = false;
+    RunFrames(1);
+    EXPECT_TRUE(sim->Enabled());
+    EXPECT_LT(Swing(), 0.05F) << "reset to its bones first";
+}
+
+}  // namespace
+}  // namespace vorlane
