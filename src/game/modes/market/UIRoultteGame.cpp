@@ -29,8 +29,11 @@
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/cells/TicketTooltip.h"
 #include "game/ui/popups/UISystem.h"
+#include "widgets/Atlas.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
+#include "widgets/Sprite.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
 
@@ -324,7 +327,7 @@ Routine UIRoultteGame::SpinAnimation(float target) {
     while (progress < 1) {
         elapsed += Time::Delta();
         progress = elapsed / static_cast<float>(spinDuration);
-        if (spinningRoulette) spinningRoulette->SetLocalEulerAngles({0, 0, target * Clamp01(RouletteEase(progress))});
+        if (spinningRoulette) spinningRoulette->SetLocalEulerAngles({0, 0, target * Clamp01(spinningCurve(progress))});
         co_await NextFrame();
     }
     for (const int i : selectedIndexList) SetShown(roulettePieceObjList[static_cast<std::size_t>(i)]->getEffect, true);
@@ -504,16 +507,30 @@ void UIRoultteGame::OpenCostumePreview() {
         if (const Ref<Panel> panel = costumePreviewPanel->Get<Panel>()) {
             panel->SetSortingOrder(panel->SortingOrder() + kPreviewDepthRaise);
         }
-        if (const Ref<Node> back = costumePreviewPanel->FindDeep("Back")) {
-            if (const Ref<Button> press = back->Get<Button>()) {
-                const Ref<Node> preview = costumePreviewPanel;
-                press->onClick.Set([preview] { SetShown(preview, false); });
-            }
+        // The copy's closers close the copy: the bingo's own panel is not the one on show.
+        const Ref<Node> preview = costumePreviewPanel;
+        for (const Ref<Button>& press : costumePreviewPanel->GetAllInChildren<Button>()) {
+            if (press->node->Get<ItemSlot>() || press->node->GetInParents<ItemSlot>()) continue;
+            press->onClick.Set([preview] { SetShown(preview, false); });
         }
     }
     costumePreviewPanel->SetActive(true);
     TweenAlpha::Begin(costumePreviewPanel, 0, 1);
-    if (const Ref<ItemSlot> cell = costumePreviewPanel->GetInChildren<ItemSlot>()) cell->SetCostumeInfo(row);
+    if (const Ref<ItemSlot> cell = costumePreviewPanel->GetInChildren<ItemSlot>()) {
+        cell->SetCostumeInfo(row);
+        // The costume's full picture beside its icon, made the first time.
+        const bool hasPicture = !row->ProfileImg.empty() && Atlas::FindSprite(row->ProfileImg);
+        if (cell->IconCostumeImg && hasPicture) {
+            Ref<Sprite> skin = costumePreviewPanel->Find<Sprite>("CostumeSkinImg");
+            if (!skin) {
+                skin = Theme::Image(costumePreviewPanel, "CostumeSkinImg", row->ProfileImg,
+                                    {0, 0, COSTUME_SKIN_W, COSTUME_SKIN_H});
+            }
+            skin->node->SetLocalPosition(COSTUME_SKIN_POS);
+            skin->SetSprite(row->ProfileImg);
+        }
+        if (const Ref<Node> skin = costumePreviewPanel->Find("CostumeSkinImg")) skin->SetActive(hasPicture);
+    }
 
     InvenCostume costume{.key = key};
     std::string lines;
@@ -547,7 +564,7 @@ void UIRoultteGame::RefreshShellHeld() {
     const Ref<ShellEventManager> shells = ShellEventManager::Instance();
     const bool running = shells && shells->IsDisplayActive();
     if (running && !_shellHeldObj) {
-        const auto held = Theme::Group(node, "ShellHeldUI", {330, 330});
+        const auto held = Theme::Group(node, "ShellHeldUI", {SHELL_HELD_POS.x, SHELL_HELD_POS.y});
         _shellHeldObj = held;
         const auto icon = Theme::Icon(held, "Icon", shells->IconName(), {}, 44);
         _shellHeldLabel = Theme::Caption(held, "Count", "", {50, 0, 160, 32}).Left().Font(26);

@@ -6,12 +6,16 @@
 
 #include "base/Event.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Routine.h"
 #include "game/foundation/records/ProgressRecords.h"
 
 namespace vorlane {
 
 class ItemSlot;
+
+/// The wheel's easing: fast at first, slowing into its stop.
+float RouletteEase(float t);
 class Label;
 class Sprite;
 
@@ -34,6 +38,8 @@ public:
     static constexpr bool ROULETTE_USES_SHELL = false;
     static constexpr float COSTUME_SKIN_W = 219;
     static constexpr float COSTUME_SKIN_H = 267;
+    static constexpr Vec3 COSTUME_SKIN_POS{-70, -110, 0};
+    static constexpr Vec3 SHELL_HELD_POS{330, 330, 0};
     static constexpr float LIGHT_SECONDS = 0.5f;
     static constexpr float AFTER_SPIN_SECONDS = 0.5f;
 
@@ -80,6 +86,8 @@ public:
     std::vector<RouletteItemData> roulettePieceDataList;
     std::vector<Ref<RouletteItem>> roulettePieceObjList;
     Ref<Node> spinningRoulette;
+    /// The wheel's easing over the spin, from 0 to 1.
+    float (*spinningCurve)(float) = RouletteEase;
     int spinDuration = 3;
     float pieceAngle = 30;
     float halfPieceAngle = 15;
@@ -112,8 +120,5 @@ private:
     bool wired = false;
     HandlerId changedHandler = 0;
 };
-
-/// The wheel's easing: fast at first, slowing into its stop.
-float RouletteEase(float t);
 
 }  // namespace vorlane

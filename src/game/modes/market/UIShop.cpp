@@ -9,6 +9,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/modes/market/UIBingoGame.h"
 #include "game/modes/market/UIRewardEventPanel.h"
+#include "game/modes/market/UIRoultteGame.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIFullPopup.h"
@@ -162,6 +163,10 @@ void UIShop::ManagerClosePopup() {
 void UIShop::OnTouchBack() {
     if (renewalbingoPanelObj && IsPanelShown(renewalbingoPanelObj->node)) {
         CloseRenewalBingoPanel();
+        return;
+    }
+    if (rouletteGame && rouletteGame->costumePreviewPanel && rouletteGame->costumePreviewPanel->ActiveSelf()) {
+        rouletteGame->costumePreviewPanel->SetActive(false);
         return;
     }
     if (bingoGame && bingoGame->rewardItemInfoPanelObj && IsPanelShown(bingoGame->rewardItemInfoPanelObj->node)) {

@@ -43,9 +43,10 @@ bool IsOffWord(const std::string& text) {
     return text == "off" || text == "false" || text == "0";
 }
 
-RemoteDocument* switchDocument = nullptr;
-RemoteDocument* eventsDocument = nullptr;
-[[maybe_unused]] const bool kDocumentsKept = RunState::Keep(switchDocument, eventsDocument);
+/// The two documents that the market follows, once the popup has asked for them.
+RemoteDocument* _fbHellMarketRef = nullptr;
+RemoteDocument* _fbHellEventsRef = nullptr;
+[[maybe_unused]] const bool kDocumentsKept = RunState::Keep(_fbHellMarketRef, _fbHellEventsRef);
 
 }  // namespace
 
@@ -173,13 +174,13 @@ void UIShop::ApplySwitch(const Json& value) {
 }
 
 void UIShop::RequestSwitch() {
-    if (switchDocument) {
+    if (_fbHellMarketRef) {
         RemoteDocument::ReadOnce(SWITCH_PATH, ApplySwitch);
     } else {
-        switchDocument = &RemoteDocument::Follow(SWITCH_PATH, ApplySwitch, {.retrySeconds = SWITCH_RETRY_SEC});
+        _fbHellMarketRef = &RemoteDocument::Follow(SWITCH_PATH, ApplySwitch, {.retrySeconds = SWITCH_RETRY_SEC});
     }
-    if (!eventsDocument) {
-        eventsDocument = &RemoteDocument::Follow(EVENTS_PATH, ApplyEvents, {.retrySeconds = SWITCH_RETRY_SEC});
+    if (!_fbHellEventsRef) {
+        _fbHellEventsRef = &RemoteDocument::Follow(EVENTS_PATH, ApplyEvents, {.retrySeconds = SWITCH_RETRY_SEC});
     }
 }
 

@@ -283,17 +283,18 @@ void UIShop::BuildLayout() {
 
         const auto panelInfo = Theme::Overlay(bingo, "RewardItemInfoPanel", CLICK_ON(bingoGame, CloseItemInfoPanel));
         bingoGame->rewardItemInfoPanelObj = panelInfo;
+        // The costume preview of the roulette copies this panel, and puts the costume's picture at its lower left.
         const auto infoBack =
-            Theme::Window(panelInfo, "RewardItemInfoPanelBg", "", {520, 360}, CLICK_ON(bingoGame, CloseItemInfoPanel));
+            Theme::Window(panelInfo, "RewardItemInfoPanelBg", "", {580, 500}, CLICK_ON(bingoGame, CloseItemInfoPanel));
         Theme::Clickable(Theme::Area(panelInfo, "Back", {0, 0, 10, 10}), CLICK_ON(bingoGame, CloseItemInfoPanel));
-        bingoGame->targetItemSlot = ItemSlot::Create(infoBack, "TargetItem", {-170, 60}, 110);
+        bingoGame->targetItemSlot = ItemSlot::Create(infoBack, "TargetItem", {-196, 120}, 104);
         bingoGame->targetItemSlot->SetTouchable(false);
-        bingoGame->targetItemName = Theme::Heading(infoBack, "ItemName", "", {60, 84, 320, 36}).Left();
+        bingoGame->targetItemName = Theme::Heading(infoBack, "ItemName", "", {70, 150, 360, 36}).Left();
         bingoGame->targetItemKind =
-            Theme::Caption(infoBack, "ItemKind", "", {60, 48, 320, 26}).Left().Tint(Theme::kMuted);
+            Theme::Caption(infoBack, "ItemKind", "", {70, 114, 360, 26}).Left().Tint(Theme::kMuted);
         bingoGame->targetItemGrade =
-            Theme::Caption(infoBack, "ItemGrade", "", {60, 18, 320, 26}).Left().Tint(Theme::kTitle);
-        bingoGame->targetItemInfo = Theme::Paragraph(infoBack, "ItemInfo", "", {0, -80, 460, 150}).Font(19);
+            Theme::Caption(infoBack, "ItemGrade", "", {70, 84, 360, 26}).Left().Tint(Theme::kTitle);
+        bingoGame->targetItemInfo = Theme::Paragraph(infoBack, "ItemInfo", "", {146, -96, 248, 280}).Font(19);
         panelInfo->node->SetActive(false);
 
         const auto renewal = Theme::Overlay(bingo, "RenewelBingoPanel", CLICK(CloseRenewalBingoPanel));
