@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "game/battle/actors/AniEventListener.h"
+#include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/MonsterControl.h"
+#include "game/battle/actors/PetControl.h"
 #include "game/battle/field/CameraControl.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/field/Navigation.h"
+#include "game/foundation/tables/StageTables.h"
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/modes/tower/InfiniteTowerRewards.h"
 #include "game/modes/tower/InfiniteTowerRun.h"
 #include "game/modes/tower/InfiniteTowerSave.h"
 #include "game/modes/tower/InfiniteTowerStage.h"
+#include "game/modes/tower/TowerBalance.h"
 #include "game/modes/tower/TowerRemote.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
@@ -109,12 +116,23 @@ TEST_F(TowerRunTest, TheTimerEndsTheClimbAndTheLobbyShowsTheResultOnceIdle) {
 
 TEST_F(TowerRunTest, ABossFloorEndsWithItsBossAndTheRunCapEndsTheClimb) {
     Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 9);
-    Climb(std::string(kEasy).replace(1, 0, R"("runCap": 1, )"));
+    // A boss that the hero does not fell before the test does.
+    Climb(R"({"open": true, "runCap": 1, "bossAdds": 2, "curve": {"hp": [1, 9, 1000, 9], "atk": [1, 0, 1000, 0]},
+              "balance": {"on": "false"}})");
     EXPECT_EQ(Run()->Floor(), 10);
     EXPECT_EQ(UiManager::Instance->m_tStage->Text(), "Infinite Tower 10F BOSS  180");
     const Ref<MonsterControl> boss = MonsterManager::Instance->Monsterboss;
     ASSERT_TRUE(boss);
     ASSERT_TRUE(RunUntil([] { return MonsterManager::Instance->MonsterList.size() == 3; }, 5));
+    // The boss's levels are those of the curve, rounded as at the entry: 1.5 times level 1 is 2.
+    EXPECT_EQ(Run()->Row()->BossAtkLv, 2);
+    EXPECT_EQ(Run()->Row()->BossAtkLv, InfiniteTower::BossAtkLvOf(10));
+
+    // Its attack grows smoothly over the fight: twice as strong every 12 seconds.
+    const double before = TowerBalance::EnrageNow(boss);
+    RunSeconds(3);
+    EXPECT_NEAR(TowerBalance::EnrageNow(boss) / before, std::pow(2.0, 3.0 / 12), 0.02);
+    EXPECT_DOUBLE_EQ(TowerBalance::EnrageNow(MonsterManager::Instance->MonsterList.back()), 1);
 
     // The boss falls, and its adds with it.
     boss->HealthPoint = 0;
@@ -124,6 +142,26 @@ TEST_F(TowerRunTest, ABossFloorEndsWithItsBossAndTheRunCapEndsTheClimb) {
     ASSERT_TRUE(RunUntil(BackOnTheField, 10));
     EXPECT_EQ(InfiniteTower::PendingResult->reason, Reason::RunCap);
     EXPECT_EQ(InfiniteTower::PendingResult->best, 10);
+}
+
+TEST_F(TowerRunTest, TheDailyRiseAndTheTopEndTheClimb) {
+    Climb(std::string(kEasy).replace(1, 0, R"("dailyMax": 1, )"));
+    ClearFloor();
+    EXPECT_EQ(Run()->GetPhase(), Phase::Ending);
+    ASSERT_FALSE(InfiniteTowerRewards::Toasts.empty());
+    EXPECT_NE(InfiniteTowerRewards::Toasts.back().head.find("That's all for today!"), std::string::npos);
+    ASSERT_TRUE(RunUntil(BackOnTheField, 10));
+    EXPECT_EQ(InfiniteTower::PendingResult->reason, Reason::DailyRise);
+
+    Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 999);
+    InfiniteTower::PendingResult.reset();
+    Climb(std::string(kEasy).replace(1, 0, R"("dailyMax": 0, )"));
+    EXPECT_EQ(Run()->Floor(), 1000);
+    ClearFloor();
+    RunFrames(2);
+    ASSERT_TRUE(RunUntil(BackOnTheField, 10));
+    EXPECT_EQ(InfiniteTower::PendingResult->reason, Reason::Top);
+    EXPECT_EQ(InfiniteTowerSave::BestFloor(), 1000);
 }
 
 TEST_F(TowerRunTest, EntryIsRefusedWithAWordThatSaysWhy) {
@@ -155,6 +193,55 @@ TEST_F(TowerRunTest, AFloorClearedAsANewBestQueuesItsToast) {
     EXPECT_EQ(InfiniteTowerRewards::Toasts.front().head, "[ffc81e][b]Floor 30 cleared![/b][-]");
     EXPECT_EQ(InfiniteTowerRewards::Toasts.front().keys, (std::vector<int>{1, 2}));
     EXPECT_FALSE(InfiniteTowerRewards::GrantNow(30));
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+class TowerPartyTest : public BareBattleTest {
+protected:
+    TowerPartyTest() {
+        JoinCompanion(109005);
+        JoinCompanion(201001);
+        EnterBattle();
+    }
+    static Ref<Node> PetModel() { return PetControl::Instance->listener->node; }
+};
+
+TEST_F(TowerPartyTest, ThePetFloatsAtTheHerosHeadAndComesBackToItsOwnHeight) {
+    FinishSetUp();
+    const float petHeight = PetModel()->LocalPosition().y;
+    const Vec3 mercScale = MercenaryControl::Instance->listener->node->LocalScale();
+    TowerRemote::Apply(Json::Parse(kEasy).value());
+    ASSERT_EQ(InfiniteTower::Enter(), "ok");
+    ASSERT_TRUE(RunUntil([] { return InfiniteTowerRun::I && InfiniteTowerRun::I->GetPhase() == Phase::Fighting; }, 30));
+    EXPECT_TRUE(MercenaryControl::Instance->node->ActiveInHierarchy());
+    RunFrames(5);
+    EXPECT_GT(PetModel()->LocalPosition().y, petHeight + 0.5F);
+
+    Hero().Dead();
+    ASSERT_TRUE(RunUntil([] { return !InfiniteTower::Active() && !InfiniteTowerRun::I; }, 10));
+    EXPECT_NEAR(PetModel()->LocalPosition().y, petHeight, 1e-4);
+    EXPECT_THAT(MercenaryControl::Instance->listener->node->LocalScale(), IsNear(mercScale));
+}
+
+TEST_F(TowerPartyTest, WithoutThePartyTheHeroClimbsAlone) {
+    FinishSetUp();
+    TowerRemote::Apply(Json::Parse(R"({"open": true, "party": false})").value());
+    ASSERT_EQ(InfiniteTower::Enter(), "ok");
+    EXPECT_TRUE(InfiniteTower::AlliesHidden());
+    ASSERT_TRUE(RunUntil([] { return InfiniteTowerRun::I && InfiniteTowerRun::I->GetPhase() == Phase::Fighting; }, 30));
+    RunSeconds(1);
+    EXPECT_FALSE(MercenaryControl::Instance->node->ActiveInHierarchy());
+    EXPECT_FALSE(PetControl::Instance->node->ActiveInHierarchy());
+
+    Hero().Dead();
+    ASSERT_TRUE(RunUntil([] { return !InfiniteTower::Active(); }, 10));
+    EXPECT_FALSE(InfiniteTower::AlliesHidden());
+    ASSERT_TRUE(RunUntil([] { return MercenaryControl::Instance->node->ActiveInHierarchy(); }, 15));
 }
 
 }  // namespace
