@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "game/battle/field/FxBudget.h"
@@ -120,6 +122,11 @@ TEST_F(TowerStageTest, TheTowerIsBuiltOnceAndMovesOnlyByItsClimb) {
     stage.Dispose();
     EXPECT_FALSE(stage.Built());
     EXPECT_EQ(stage.TowerMesh(), nullptr);
+    RunFrames(1);
+    for (const Ref<MeshRenderer>& renderer : Scene::FindAll<MeshRenderer>(Search::All)) {
+        EXPECT_FALSE(renderer->mesh && renderer->mesh->name.starts_with("Tower")) << renderer->node->Path();
+        EXPECT_FALSE(renderer->mesh && renderer->mesh->name == "InfiniteTower") << renderer->node->Path();
+    }
 }
 
 TEST_F(TowerStageTest, OnlyTheFloorsSectorIsWalkable) {
