@@ -4,8 +4,8 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/battle/field/FxBudget.h"
 #include "game/battle/field/GridNode.h"
