@@ -105,6 +105,11 @@ TEST_F(RankingClientTest, AScoreKeepsItsTieThroughTheQueueAndNeverGoesDownOnABes
     EXPECT_EQ(Stored("world_STAGE", uid)["tie"], Json(900));
     EXPECT_EQ(Stored("world_STAGE", uid)["nickname"], Json("Lower"));
 
+    called = false;
+    Rankings().UpdateScore("world_STAGE", 1040101, 900, [&called] { called = true; });
+    ASSERT_TRUE(RunUntil([&called] { return called; }));
+    EXPECT_EQ(Stored("world_STAGE", uid)["score"], Json(1040101)) << "a higher one replaces it";
+
     // Power is not a best record: the latest stands.
     Rankings().UpdateScore("world_POWER", 50, 0, {});
     Rankings().UpdateScore("world_POWER", 40, 0, {});

@@ -16,6 +16,8 @@ public:
     void ResetTag() override;
     /// One step of the skill: casts it, waits for a chance, or counts the cooldown.
     void SetSkill();
+    /// A whole cooldown before the first cast, its gauge empty, as an arena battle starts.
+    void RestartCooldown();
     double GetStat(STAT stat, int key = kJoined) override;
 
 private:

@@ -20,6 +20,8 @@ public:
     float GemAtkDownRawSnap = 0;
     float GemDefDownRawSnap = 0;
     void InitForGameMode();
+    /// Clears the skill cooldowns, queue and waits and refills the mana, as the battle starts.
+    void ArenaResetSkillState();
 
     bool isBattleStart = false;
     Ref<Node> MercenaryPosition;

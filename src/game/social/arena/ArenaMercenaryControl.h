@@ -8,6 +8,7 @@ namespace vorlane {
 class ArenaMercenaryControl : public ObjectControl {
 public:
     static inline Ref<ArenaMercenaryControl> Instance;
+    float CoolTime = 0;  ///< Seconds until the skill is ready.
 
     void InitForGameMode();
 };

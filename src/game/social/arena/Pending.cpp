@@ -7,7 +7,6 @@
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
 #include "game/social/arena/ArenaRecordExtras.h"
-#include "game/social/arena/ArenaStartSync.h"
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/social/arena/UIArenaResult.h"
 #include "game/social/arena/UIRankerInfo.h"
@@ -24,9 +23,7 @@ void UIArenaResult::OpenPending(bool isWin) {}
 
 void UIArenaResult::SetResultUI(bool isWin, int score, int rank) {}
 
-void ArenaStartSync::OnEnter() {}
-
-void ArenaStartSync::OnStart() {}
+void ArenaEnemyControl::ArenaResetSkillState() {}
 
 void ArenaTopHud::PlayCountdown() {}
 

@@ -9,6 +9,7 @@
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/content/collections/CollectionBonus.h"
+#include "game/content/cosmetics/WingCostume.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/PriceTables.h"
@@ -30,8 +31,6 @@ using StatMap = Profile::StatMap;
 
 /// The nickname that every account starts with; only the nickname claim writes any other.
 constexpr const char* kStartingNickname = "모험가";
-/// A profile shows the six gear slots; wings travel only where the arena shares them.
-constexpr std::size_t kProfileSlots = 6;
 constexpr double kRateEpsilon = 0.00001;
 
 struct StatPair {
@@ -260,9 +259,7 @@ Profile BuildProfile(const AccountManager& account) {
     profile.BestStage = account.BestStage();
     profile.Exp = account.Exp;
     profile.StatList = account.StatList;
-    profile.EqipList.assign(
-        account.EquipList.begin(),
-        account.EquipList.begin() + static_cast<std::ptrdiff_t>(std::min(kProfileSlots, account.EquipList.size())));
+    profile.EqipList = WingCostume::ArenaProfileList(account.EquipList);
     profile.SkillSet = account.joinDictionary;
     profile.Mercenary = FirstJoined(account.MercenaryList);
     profile.Pet = FirstJoined(account.PetList);

@@ -47,6 +47,11 @@ void MercenaryControl::ResetTag() {
     ShowCooldown(0);
 }
 
+void MercenaryControl::RestartCooldown() {
+    CoolTime = Skills[0] ? MercSkillScale::Cool(Skills[0]) : 0;
+    ShowCooldown(0);
+}
+
 const CompanionInfo* MercenaryControl::Joined() const {
     return AccountManager::Instance()->Mercenary.get();
 }
