@@ -15,6 +15,15 @@ def operator_get(server, path):
         return json.loads(answer.read())
 
 
+def operator_document(server, path, fields=None):
+    """A document of a `drive.Server`, as its operator reads it, or writes it first when `fields` are given."""
+    data = None if fields is None else json.dumps(fields).encode()
+    request = urllib.request.Request(f"{server.url}/docs/{path}.json", data=data, method="GET" if data is None else "PUT",
+                                     headers={"Authorization": f"Bearer {server.TOKEN}"})
+    with urllib.request.urlopen(request, timeout=10) as answer:
+        return json.loads(answer.read())
+
+
 class Proxy:
     """Passes every connection of the devices on to the server.
 

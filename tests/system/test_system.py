@@ -22,7 +22,7 @@ import unittest.mock
 from datetime import datetime, timedelta
 
 from drive import BIN, START, Failure, Game, Server
-from faults import Proxy, operator_get, saved_account
+from faults import Proxy, operator_document, operator_get, saved_account
 from player import Player
 
 SOAK = os.environ.get("VORLANE_SOAK") == "1"
@@ -750,6 +750,78 @@ class CloudSaveNewDevice(CloudDevices):
             b.do("run 2")
             b.ask("account")
             self.assertEqual(self.cloud(), before)
+
+
+class Rankings(CloudDevices):
+    """Two devices against one server: what one earns reaches the boards, and mail from the server is paid once."""
+
+    def sign_in(self, game, name):
+        game.do('until "Sign in with Google" 30', "run 0.5", "tap Login/GoogleLoginBtn", "run 0.5", "tap Window/Name",
+                f"type {name}", "tap Window/Password", 'type "a long password"', "tap Window/Confirm", *ENTER)
+
+    def cid_of(self, game, known=()):
+        """The one save on the server that is not among `known`."""
+        self.save(game)
+        deadline = time.monotonic() + 30
+        while not (fresh := set(operator_get(self.server, "saves") or {}) - set(known)):
+            self.assertLess(time.monotonic(), deadline, "the save never reached the server")
+            game.do("run 0.5")
+        (cid,) = fresh
+        return cid
+
+    def board(self, name, cid):
+        now = datetime.utcnow()  # The game keeps the server's time, which is real.
+        season = f"{now.year}Q{(now.month - 1) // 3 + 1}"
+        return operator_document(self.server, f"leaderboards/world_{name}_{season}/scores/{cid}")
+
+    def claim_all(self, game):
+        """Opens the mailbox, claims what it offers and closes it. Answers the diamonds gained."""
+        before = game.ask("account")["diamonds"]
+        game.do("open UIMail", "run 2")
+        if Player(game).tap("ClaimAll"):
+            game.do("run 3")
+        Player(game).close_popups()
+        return game.ask("account")["diamonds"] - before
+
+    def test_progress_reaches_the_boards_but_a_blocked_players_does_not(self):
+        with self.device("b") as b:
+            self.sign_in(b, "second")
+            second = self.cid_of(b)
+            before = self.board("STAGE", second)
+        # The blocklists are read as the rankings start, so the blocked player's next start sees the block.
+        operator_document(self.server, f"blocked_uids/{second}", {})
+        with self.device("a") as a, self.device("b") as b:
+            self.sign_in(a, "first")
+            first = self.cid_of(a, [second])
+            b.do(*ENTER)
+            for game in (a, b):
+                game.do("stage 1020101", "run 8")
+            best = a.ask("account")["bestStage"]
+            self.assertGreater(best, 1010101)
+            deadline = time.monotonic() + 30
+            while (self.board("STAGE", first) or {}).get("score") != best:
+                self.assertLess(time.monotonic(), deadline, "the best stage never reached the board")
+                a.do("run 0.5")
+            self.assertEqual(self.board("STAGE", second), before, "nothing of a blocked player is written")
+
+    def test_server_and_global_mail_arrive_once_and_stay_claimed_on_a_second_device(self):
+        with self.device("a") as a:
+            self.sign_in(a, "player")
+            cid = self.cid_of(a)
+            far = int((datetime.now() + timedelta(days=30)).timestamp() * 1000)
+            operator_document(self.server, "global_mails/g_system", {"expireAt": far, "title": "UI_MAIL",
+                                                                      "items": [{"key": DIAMOND, "count": 5000}]})
+            operator_document(self.server, f"mailbox/{cid}/mails/ops_system", {"title": "UI_MAIL",
+                                                                              "items": [{"key": DIAMOND, "count": 3000}]})
+            # Besides the device's own small gifts.
+            self.assertIn(self.claim_all(a), range(8000, 8500))
+            self.assertLess(self.claim_all(a), 3000, "nothing arrives twice")
+            self.save(a)
+            self.assertEqual(operator_document(self.server, f"mailbox/{cid}/mails/g_system")["status"], 1)
+        with self.device("c") as c:
+            self.sign_in(c, "player")
+            c.do("run 3")
+            self.assertLess(self.claim_all(c), 3000, "both stay claimed on the second device")
 
 
 class CloudSaveOutage(CloudDevices):
