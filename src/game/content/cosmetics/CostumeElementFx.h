@@ -8,6 +8,7 @@
 #include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/render/Gradient.h"
+#include "engine/render/Material.h"
 
 namespace vorlane {
 
@@ -70,11 +71,42 @@ public:
     static Gradient Recolor(const Gradient& gradient, Element e);
     static ColorSource Recolor(const ColorSource& setting, Element e);
 
+    static constexpr float STEP_DIST = 0.9F;
+    static constexpr int MAX_PARTICLES = 60;
+
+    Ref<ParticleSystem> Aura() const { return _aura; }
+    Ref<ParticleSystem> Step() const { return _step; }
+    bool AuraShown() const { return _shown; }
+
+    static int Depth(const Node& node, const Node& top);
+    static void SetupAura(ParticleSystem& ps, Element e);
+    static void SetupStep(ParticleSystem& ps, Element e);
+    static Gradient FadeGradient();
+
 private:
     void OnLateFrame() override;
+    void OnDisable() override;
+    void Build();
+    void FindBones();
+    void EmitStep(Vec3 at);
+    MaterialPtr MaterialFor(Element e) const;
+    Ref<ParticleSystem> NewSystem(const char* name, const MaterialPtr& material);
 
+    // The aura that drifts from the cape, and the puffs at the feet.
+    Ref<ParticleSystem> _aura;
+    Ref<ParticleSystem> _step;
+    Ref<Node> _capeTip;
+    Ref<Node> _capeMid;
+    Ref<Node> _footL;
+    Ref<Node> _footR;
+    Vec3 _lastPos;
+    bool _leftNext = false;
+    bool _posInit = false;
+    Element _builtFor = Element::None;
+    bool _shown = false;
     /// Whether the switch was on at this component's last frame.
     bool _allowedSeen = true;
+    double _nextBuildTry = 0;
 
     static inline std::vector<Ref<TintState>> _mine;
     static inline bool _everTinted = false;

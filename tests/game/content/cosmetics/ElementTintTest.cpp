@@ -19,6 +19,8 @@ MATCHER_P(ColorNear, expected, "") {
 
 class ElementTintTest : public ActorTest {
 protected:
+    ElementTintTest() { Shader::Define("Particles/Unlit", Shader::Glow()); }
+
     /// An effect of two systems, the second hidden, whose colours it was made with.
     static Ref<Node> Effect() {
         const Ref<Node> effect = Node::Create("Fx_Slash");
@@ -101,6 +103,48 @@ TEST_F(ElementTintTest, EffectsFollowTheSwitchWithinAFrame) {
 
     effect->Destroy();
     Fx::RetintAll(Element::Ice);
+}
+
+TEST_F(ElementTintTest, AnElementCostumeLeavesAPuffAtEveryOtherFootAndAnAuraAtItsCape) {
+    Fx::OnCostumeChanged(hero, kFire);
+    RunFrames(2);
+    const Ref<Fx> fx = hero->listener->node->Get<Fx>();
+    ASSERT_TRUE(fx && fx->Aura());
+    EXPECT_TRUE(fx->AuraShown());
+    RunSeconds(0.5);
+    EXPECT_GT(fx->Aura()->ParticleCount(), 0);
+
+    // The first step after showing only marks the start; then one puff of five every 0.9 units.
+    const auto walk = [&](float distance) {
+        hero->node->Move({distance, 0, 0});
+        RunFrames(1);
+        return fx->Step()->ParticleCount();
+    };
+    EXPECT_EQ(walk(0.5F), 0);
+    EXPECT_EQ(walk(0.5F), 5);
+    EXPECT_EQ(walk(0.5F), 5);
+    EXPECT_EQ(walk(0.5F), 10);
+
+    FxBudget::LowSpec = true;
+    RunFrames(1);
+    EXPECT_FALSE(fx->AuraShown());
+    EXPECT_EQ(fx->Aura()->ParticleCount() + fx->Step()->ParticleCount(), 0);
+    FxBudget::LowSpec = false;
+    RunFrames(1);
+    EXPECT_TRUE(fx->AuraShown());
+}
+
+TEST_F(ElementTintTest, TheHellriderLeavesNoFootprintsOfThisKind) {
+    Fx::OnCostumeChanged(hero, "810317");
+    RunFrames(2);
+    const Ref<Fx> fx = hero->listener->node->Get<Fx>();
+    ASSERT_TRUE(fx && fx->Aura());
+    for (int step = 0; step < 4; ++step) {
+        hero->node->Move({1, 0, 0});
+        RunFrames(1);
+    }
+    EXPECT_EQ(fx->Step()->ParticleCount(), 0);
+    EXPECT_TRUE(fx->AuraShown());
 }
 
 }  // namespace
