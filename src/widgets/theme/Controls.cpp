@@ -10,6 +10,8 @@ namespace {
 /// A button's face ends in a lip, so its content sits this much above the middle.
 constexpr float kLip = 2;
 constexpr float kTabGap = 8;
+// A tab's caption keeps this much of its width clear, so that a long word in another language still reads at full size.
+constexpr float kTabInset = 8;
 constexpr float kTallestSideTab = 72;
 constexpr float kTickBox = 32;
 constexpr float kStackedCostHeight = 64;
@@ -57,7 +59,7 @@ Piece<TabStrip> AddTabs(Piece<Widget> area, const std::vector<Wording>& captions
         // The toggle comes before the button, so that the handler already finds the tab selected.
         AddToggle(tab, Theme::Image(tab, "On", "ui_tab_on", {Vec2::Zero, place.size}), nullptr)->group = strip->node;
         const Ref<Button> button = AddButton<Button>(tab, onClick);
-        button->label = Theme::Body(tab, "Label", caption, {Vec2::Zero, place.size - Vec2(16, 8)});
+        button->label = Theme::Body(tab, "Label", caption, {Vec2::Zero, place.size - Vec2(kTabInset, 8)});
         Theme::RedDot(tab);
         place.center += step;
     }
