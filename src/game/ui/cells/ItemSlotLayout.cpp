@@ -40,7 +40,8 @@ Piece<Sprite> Badge(Under cell, std::string name, std::string_view sprite, Pivot
 
 /// A number along the right of the cell's top or bottom edge.
 Piece<Label> CornerText(Under cell, std::string name, float side, float size) {
-    const int font = std::max(RoundToInt(size * kTextShare), kSmallestFont);
+    // Two above the least, as a bag that stands beside another screen is shown a tenth smaller.
+    const int font = std::max(RoundToInt(size * kTextShare), kSmallestFont + 2);
     const float height = static_cast<float>(font) * 1.4f;
     const Piece<Label> label =
         Theme::Body(cell, std::move(name), "", {0, side * (size - height) / 2 + 2, size - kTextInset, height});
