@@ -28,14 +28,16 @@ class Game:
     # longest of all, took 5 and 10 minutes there. A game that has not answered by then hangs in mid-command.
     ANSWER_LIMIT = 30 * 60
 
-    def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None, programs=BIN):
+    def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None, programs=BIN,
+                 locale=None):
         """With a server's URL it plays at real speed, on the device's clock. `programs` is the folder of the install's
-        programs, whose resources lie beside it."""
+        programs, whose resources lie beside it. `locale`, such as "ja_JP", is the device's language."""
         command = [programs / "vorlane-drive", "--seed", str(seed), "--window", window]
         command += ["--server", server.url] if server else ["--now", now]
         command += ["--data-dir", folder] if folder else []
         command += [] if render else ["--no-render"]
         environment = os.environ | ({"VORLANE_OPERATOR_TOKEN": Server.TOKEN} if server else {})
+        environment |= {"LC_ALL": f"{locale}.UTF-8"} if locale else {}
         self._log = tempfile.TemporaryFile("w+", errors="replace")
         self._killed = False
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log,

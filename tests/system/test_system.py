@@ -151,6 +151,97 @@ class Popups(SystemTest):
         return any(f"/{popup}/" in widget["path"] for widget in game.ask("widgets"))
 
 
+class Languages(SystemTest):
+    """Every popup and each of its tabs, in every language and both orientations, shows its labels whole, inside their
+    boxes, clear of each other and at a readable size."""
+    LOCALES = ("en_US", "ko_KR", "ja_JP", "zh_CN", "zh_TW", "de_DE", "fr_FR", "es_ES", "id_ID", "vi_VN", "th_TH",
+               "pt_BR", "tr_TR", "ru_RU", "hi_IN", "it_IT")
+    SMALLEST_FONT = 16 - 0.01
+    # A tab is a button in a row of them, or a button named so.
+    TAB = re.compile(r"/(?:\w*Tabs|Sets|Sort|Grades)/\w+$|/\w+Tab$")
+
+    def test_no_label_is_cut_off_overflows_overlaps_or_shrinks_too_far(self):
+        faults = []
+        # Each window size from a start of its own, as a popup is laid out anew when it is first built.
+        runs = [(locale, size) for locale in self.LOCALES for size in ("1280x720", "720x1600")]
+        in_parallel(lambda run: faults.extend(self.walk(*run)), runs)
+        self.assertFalse(faults, f"{len(faults)} faults:\n" + "\n".join(sorted(faults)))
+
+    def walk(self, locale, size):
+        faults = []
+        with Game(locale=locale, window=size) as game:
+            game.do("enter")
+            for popup in game.ask("popups"):
+                seen = set()
+                self.open(game, popup)
+                # A tab may open a screen of its own over the popup, so each starts from the popup alone.
+                for index in range(len(self.tabs(game)) + 1):
+                    tab = None
+                    if index:
+                        self.open(game, popup)
+                        tabs = self.tabs(game)
+                        if index > len(tabs):
+                            continue
+                        tab = tabs[index - 1]
+                        game.do(f"tap {tab}", "run 0.4")
+                    labels = [w for w in game.ask("widgets") if "/Panel-Popup/" in w["path"] and "printed" in w]
+                    for fault in self.faults(labels):
+                        if fault not in seen:
+                            seen.add(fault)
+                            faults.append(f"{locale} {size} {popup}{' ' + tab if tab else ''}: {fault}")
+                self.close_all(game)
+        return faults
+
+    def open(self, game, popup):
+        self.close_all(game)
+        game.do(f"open {popup}", "run 0.6")
+
+    @staticmethod
+    def close_all(game):
+        for _ in range(6):
+            if not any("/Panel-Popup/" in w["path"] for w in game.ask("widgets")):
+                return
+            game.do("back", "run 0.3")
+
+    def tabs(self, game):
+        """The tabs of the frontmost popup, as targets that name it."""
+        widgets = [w for w in game.ask("widgets") if "/Panel-Popup/" in w["path"]]
+        if not widgets:
+            return []
+        front = widgets[-1]["path"].split("/Panel-Popup/")[1].split("/")[0]
+        buttons = [w["path"] for w in widgets if w["button"] and f"/Panel-Popup/{front}/" in w["path"]]
+        # A locked tab is covered by its lock, which explains itself in a dialog that no fault is found in.
+        return [front + "/" + path.split(f"/{front}/")[1] for path in buttons
+                if self.TAB.search(path) and not any(other.startswith(f"{path}/Lock") for other in buttons)]
+
+    def faults(self, labels):
+        def inside(inner, outer, slack=1):
+            return (inner[0] >= outer[0] - slack and inner[1] >= outer[1] - slack
+                    and inner[0] + inner[2] <= outer[0] + outer[2] + slack
+                    and inner[1] + inner[3] <= outer[1] + outer[3] + slack)
+
+        def overlap(a, b, slack=2):
+            return (min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0]) > slack
+                    and min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1]) > slack)
+
+        def name(label):
+            return f"{label['path'].rsplit('/', 2)[-2:]} {label['text']!r}"
+
+        shown = [label for label in labels if label["text"].strip() and not label.get("covered")]
+        for label in shown:
+            if label.get("cut"):
+                yield f"{name(label)} is cut off"
+            elif not inside(label["printed"], label["rect"]):
+                yield f"{name(label)} overflows its box"
+            if label["font"] < self.SMALLEST_FONT:
+                yield f"{name(label)} shows at {label['font']:g} units"
+        for first, second in itertools.combinations(shown, 2):
+            # A label's box is cut to the view that scrolls it; what lies outside the view is not seen.
+            if overlap(first["printed"], second["printed"]) and inside(first["printed"], first["rect"]) \
+                    and inside(second["printed"], second["rect"]):
+                yield f"{name(first)} overlaps {name(second)}"
+
+
 class Kills(SystemTest):
     def test_what_was_saved_survives(self):
         rng = random.Random(1)
