@@ -249,6 +249,35 @@ TEST_F(RankingClientTest, AFailedNpcReadIsNotKeptAndAnEmptyCollectionIsSeededOnc
     EXPECT_EQ(merged->at(4)->rank, 4);
 }
 
+TEST_F(RankingClientTest, AnOpponentIsPickedAmongTheFiveNearestThatCanFight) {
+    const auto row = [](const std::string& pid, std::int64_t score, bool fights = true) {
+        auto ranker = std::make_shared<RankerInfo>();
+        ranker->pid = pid;
+        ranker->score = score;
+        if (fights) ranker->xprofile->StatList = {1};
+        return ranker;
+    };
+    EXPECT_FALSE(Rankings().PickArenaOpponent({row("flat", 1000, false), row(Account().UserID, 1000)}, 1000))
+        << "neither a row without a snapshot nor the player himself";
+
+    Rankers eight;
+    for (int i = 0; i < 8; ++i) eight.push_back(row(Format("p{0}", i), 1000 + i * 100));
+    for (int pick = 0; pick < 20; ++pick) {
+        const auto chosen = Rankings().PickArenaOpponent(eight, 1700);
+        ASSERT_TRUE(chosen);
+        EXPECT_GE(chosen->score, 1200) << "among the five nearest 1700 but for the last one picked";
+    }
+    const Rankers two = {row("last", 1000), row("other", 1500)};
+    Rankings().PickArenaOpponent({two[0]}, 1000);
+    EXPECT_EQ(Rankings().PickArenaOpponent(two, 1000)->pid, "other") << "not the last opponent again";
+    EXPECT_EQ(Rankings().PickArenaOpponent({two[1]}, 1000)->pid, "other") << "unless he is the only one";
+
+    // Without readiness the player practises against himself.
+    const auto clone = Scene::AddPersistent<RankingManager>("Unready")->BuildMyselfClone();
+    EXPECT_EQ(clone->pid, "ARENA_PRACTICE_" + Account().UserID);
+    EXPECT_EQ(clone->rank, -1);
+}
+
 TEST_F(RankingClientTest, TheChallengeLimitFollowsTheServersNumbersForTheDay) {
     ArenaChallengeLimit::Note("pidX", 0, 0);
     int count = 0;

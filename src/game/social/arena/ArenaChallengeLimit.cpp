@@ -22,9 +22,9 @@ struct Entry {
 };
 
 struct State {
-    std::map<std::string, Entry> known;
-    std::string day;
-    std::string account;
+    std::map<std::string, Entry> _known;
+    std::string _day;
+    std::string _acct;
 };
 
 State& Limits() {
@@ -44,8 +44,8 @@ void ArenaChallengeLimit::RollDay() {
     const std::string day = Today();
     const std::string account = ServerContext::Cid();
     State& state = Limits();
-    if (day == state.day && account == state.account) return;
-    state = {.day = day, .account = account};
+    if (day == state._day && account == state._acct) return;
+    state = {._day = day, ._acct = account};
 }
 
 bool ArenaChallengeLimit::IsRealEnemy(const std::string& pid) {
@@ -57,27 +57,27 @@ bool ArenaChallengeLimit::IsRealEnemy(const std::string& pid) {
 void ArenaChallengeLimit::Note(const std::string& pid, int count, int limit) {
     if (limit <= 0 || count < 0 || pid.empty()) return;
     RollDay();
-    Limits().known[pid] = {count, limit};
+    Limits()._known[pid] = {count, limit};
 }
 
 void ArenaChallengeLimit::AddCompleted(const std::string& pid) {
     if (pid.empty()) return;
     RollDay();
-    if (const auto entry = Limits().known.find(pid); entry != Limits().known.end()) ++entry->second.count;
+    if (const auto entry = Limits()._known.find(pid); entry != Limits()._known.end()) ++entry->second.count;
 }
 
 void ArenaChallengeLimit::Forget(const std::string& pid) {
     if (pid.empty()) return;
     RollDay();
-    Limits().known.erase(pid);
+    Limits()._known.erase(pid);
 }
 
 bool ArenaChallengeLimit::Known(const std::string& pid, int& count, int& limit) {
     count = limit = 0;
     if (pid.empty()) return false;
     RollDay();
-    const auto entry = Limits().known.find(pid);
-    if (entry == Limits().known.end()) return false;
+    const auto entry = Limits()._known.find(pid);
+    if (entry == Limits()._known.end()) return false;
     count = entry->second.count;
     limit = entry->second.limit;
     return true;

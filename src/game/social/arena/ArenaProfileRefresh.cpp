@@ -128,6 +128,11 @@ void ArenaProfileRefresh::MarkUploaded(const std::string& fp) {
     StoreAt(NowMs());
 }
 
+Routine ArenaProfileRefresh::CoTimeout(std::function<void()> finish) {
+    co_await RealSeconds(TIMEOUT_SEC);
+    finish();
+}
+
 void ArenaProfileRefresh::TryRefresh(Ref<Component> host, const std::function<void()>& onDone) {
     const auto finished = std::make_shared<bool>(false);
     const auto finish = [finished, onDone] {
@@ -174,12 +179,7 @@ void ArenaProfileRefresh::TryRefresh(Ref<Component> host, const std::function<vo
     state.inFlight = true;
     state.lastResult = "sent";
     StoreAt(NowMs());
-    if (host) {
-        host->Start([finish]() -> Routine {
-            co_await RealSeconds(TIMEOUT_SEC);
-            finish();
-        });
-    }
+    if (host) host->Start(CoTimeout(finish));
     Cloud::Auth().GetIdToken([data, fp, snapshot, finish](const CloudResult& token) mutable {
         data.Set("idToken", token.Ok() ? token.value.ToText() : "");
         Cloud::Functions().Call(

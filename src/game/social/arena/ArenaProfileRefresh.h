@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 
 namespace vorlane {
 
@@ -34,6 +35,8 @@ public:
     static void MarkUploaded(const std::string& fp);
     static std::int64_t NowMs();
     static std::int64_t LastAtMs();
+    /// Releases the caller after TIMEOUT_SEC of real time.
+    static Routine CoTimeout(std::function<void()> finish);
 };
 
 }  // namespace vorlane

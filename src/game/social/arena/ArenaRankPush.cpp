@@ -16,18 +16,18 @@ namespace {
 
 struct State {
     std::mutex lock;
-    std::set<std::string> subscribed;
-    std::string lastTopic;
-    bool unsubscribedOnce = false;
+    std::set<std::string> _subscribed;
+    std::string _lastTopic;
+    bool _unsubscribedOnce = false;
 };
 
 State& Push() {
     static State state;
     static const bool kept = RunState::OnNewRun([] {
         const std::scoped_lock guard(state.lock);
-        state.subscribed.clear();
-        state.lastTopic.clear();
-        state.unsubscribedOnce = false;
+        state._subscribed.clear();
+        state._lastTopic.clear();
+        state._unsubscribedOnce = false;
     });
     (void)kept;
     return state;
@@ -55,24 +55,24 @@ void ArenaRankPush::OnResult(const Json& reply) {
     State& state = Push();
     {
         const std::scoped_lock guard(state.lock);
-        state.lastTopic = topic;
+        state._lastTopic = topic;
     }
     if (PushOn()) return Subscribe(topic);
-    if (!std::exchange(state.unsubscribedOnce, true)) Unsubscribe(topic);
+    if (!std::exchange(state._unsubscribedOnce, true)) Unsubscribe(topic);
 }
 
 void ArenaRankPush::Subscribe(const std::string& topic) {
     State& state = Push();
     {
         const std::scoped_lock guard(state.lock);
-        if (state.subscribed.contains(topic)) return;
+        if (state._subscribed.contains(topic)) return;
     }
     PushMessaging::Subscribe(topic, [topic](bool succeeded) {
         if (!succeeded) return;
         {
             State& state = Push();
             const std::scoped_lock guard(state.lock);
-            state.subscribed.insert(topic);
+            state._subscribed.insert(topic);
         }
         SaveTopic(topic, true);
     });
@@ -82,7 +82,7 @@ void ArenaRankPush::Unsubscribe(const std::string& topic) {
     {
         State& state = Push();
         const std::scoped_lock guard(state.lock);
-        state.subscribed.erase(topic);
+        state._subscribed.erase(topic);
     }
     PushMessaging::Unsubscribe(topic, [topic](bool succeeded) {
         if (succeeded) SaveTopic(topic, false);
@@ -94,8 +94,8 @@ void ArenaRankPush::OnPushOff() {
     {
         State& state = Push();
         const std::scoped_lock guard(state.lock);
-        if (!state.lastTopic.empty()) topics.push_back(state.lastTopic);
-        topics.insert(topics.end(), state.subscribed.begin(), state.subscribed.end());
+        if (!state._lastTopic.empty()) topics.push_back(state._lastTopic);
+        topics.insert(topics.end(), state._subscribed.begin(), state._subscribed.end());
     }
     std::set<std::string> seen;
     for (const std::string& topic : topics) {

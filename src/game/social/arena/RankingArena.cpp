@@ -104,7 +104,9 @@ void SaveScore(AccountManager& account, int score) {
     Preferences::Flush();
 }
 
-std::shared_ptr<RankerInfo> BuildMyselfClone(RankingManager& rankings) {
+}  // namespace
+
+std::shared_ptr<RankerInfo> RankingManager::BuildMyselfClone() {
     auto clone = std::make_shared<RankerInfo>();
     const Ref<AccountManager> account = AccountManager::Existing();
     clone->pid = std::string("ARENA_PRACTICE_") + (account ? account->UserID : "");
@@ -122,13 +124,15 @@ std::shared_ptr<RankerInfo> BuildMyselfClone(RankingManager& rankings) {
     base.Costume = Appearance::Costume();
     base.Wing = Appearance::Wing();
     try {
-        if (auto profile = FromJsonText<RankerInfo::extraDetailInfo>(rankings.BuildMyProfileJson())) {
+        if (auto profile = FromJsonText<RankerInfo::extraDetailInfo>(BuildMyProfileJson())) {
             clone->xprofile = std::make_shared<RankerInfo::extraDetailInfo>(std::move(*profile));
         }
     } catch (const std::exception&) {
     }
     return clone;
 }
+
+namespace {
 
 std::string MatchRankReward(int rankType, std::int64_t rank, int percent) {
     const Tables::RankReward* band = nullptr;
@@ -164,6 +168,15 @@ bool RankingManager::MatchTokenBusy() const {
     return _matchTokenPending >= 1 && Time::RealSinceStart() - _matchTokenLastAt < kBusySeconds;
 }
 
+void RankingManager::MatchTokenDone() {
+    _matchTokenPending = std::max(0, _matchTokenPending - 1);
+}
+
+Routine RankingManager::ChallengeTokenTimeout(float seconds, std::function<void()> onTimeout) {
+    co_await RealSeconds(seconds);
+    if (onTimeout) onTimeout();
+}
+
 void RankingManager::RequestArenaMatchToken(const std::string& enemyId) {
     _arenaMatchToken.clear();
     const int req = ++_arenaMatchTokenReq;
@@ -194,7 +207,7 @@ void RankingManager::SendMatchToken(std::shared_ptr<Attempt> attempt) {
         const Json data =
             S2Guard::TagCid(Json::Object({{"enemyId", attempt->enemyId}, {"idToken", idToken}}), attempt->snapshot);
         Cloud::Functions().Call("startArenaMatch", data, Bind([this, attempt](const CloudResult& answer) {
-                                    _matchTokenPending = std::max(0, _matchTokenPending - 1);
+                                    MatchTokenDone();
                                     if (attempt->req != _arenaMatchTokenReq || !attempt->snapshot.StillCurrent())
                                         return;
                                     const Json* data = AnswerData(answer);
@@ -224,10 +237,7 @@ void RankingManager::RequestArenaChallengeToken(const std::string& enemyId,
     const ServerContext::Snapshot snapshot = ServerContext::Capture();
     _challengeTokenInflight = true;
     _challengeTokenInflightAt = Time::RealSinceStart();
-    Start([finish]() -> Routine {
-        co_await RealSeconds(kChallengeTimeoutSeconds);
-        finish(false, -1, -1);
-    });
+    Start(ChallengeTokenTimeout(kChallengeTimeoutSeconds, [finish] { finish(false, -1, -1); }));
     WithIdToken(Bind([this, enemyId, req, snapshot, done, finish](const std::string& idToken) {
         if (*done || req != _arenaMatchTokenReq || !snapshot.StillCurrent()) {
             _challengeTokenInflight = false;
@@ -435,61 +445,66 @@ void AddRows(const RankingManager& rankings, const CloudResult& found, Rankers& 
 
 }  // namespace
 
-void RankingManager::FindArenaOpponent(std::int64_t score, const RankerCallback& onResult) {
-    if (!isReady) return onResult(BuildMyselfClone(*this));
-    const auto pick = [this, score](const Rankers& list) -> std::shared_ptr<RankerInfo> {
-        const Ref<AccountManager> account = AccountManager::Existing();
-        const std::string self = account ? account->UserID : "";
-        std::vector<std::shared_ptr<RankerInfo>> candidates;
-        for (const auto& row : list) {
-            if (!row || (!self.empty() && row->pid == self) || !row->xprofile || row->xprofile->StatList.empty()) {
-                continue;
-            }
-            candidates.push_back(row);
-        }
-        if (candidates.empty()) return nullptr;
-        if (!_lastArenaEnemyPid.empty() && candidates.size() >= 2) {
-            auto others = candidates;
-            std::erase_if(others, [this](const auto& row) { return row->pid == _lastArenaEnemyPid; });
-            if (!others.empty()) candidates = std::move(others);
-        }
-        std::ranges::stable_sort(candidates, {}, [score](const auto& row) {
-            return std::abs(static_cast<double>(row->score) - static_cast<double>(score));
-        });
-        const int among = std::min<int>(kPickAmong, static_cast<int>(candidates.size()));
-        auto chosen = candidates[static_cast<std::size_t>(Random::Range(0, among))];
-        _lastArenaEnemyPid = chosen->pid;
-        return chosen;
-    };
+std::shared_ptr<RankerInfo> RankingManager::PickArenaOpponent(const Rankers& list, std::int64_t myScore) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    const std::string self = account ? account->UserID : "";
+    std::vector<std::shared_ptr<RankerInfo>> candidates;
+    for (const auto& row : list) {
+        if (!row || (!self.empty() && row->pid == self) || !row->xprofile || row->xprofile->StatList.empty()) continue;
+        candidates.push_back(row);
+    }
+    if (candidates.empty()) return nullptr;
+    if (!_lastArenaEnemyPid.empty() && candidates.size() >= 2) {
+        auto others = candidates;
+        std::erase_if(others, [this](const auto& row) { return row->pid == _lastArenaEnemyPid; });
+        if (!others.empty()) candidates = std::move(others);
+    }
+    std::ranges::stable_sort(candidates, {}, [myScore](const auto& row) {
+        return std::abs(static_cast<double>(row->score) - static_cast<double>(myScore));
+    });
+    const int among = std::min<int>(kPickAmong, static_cast<int>(candidates.size()));
+    auto chosen = candidates[static_cast<std::size_t>(Random::Range(0, among))];
+    _lastArenaEnemyPid = chosen->pid;
+    return chosen;
+}
 
-    const std::string collection = Scores(SeasonedBoardId(ARENA_BOARD_ID));
-    const DocumentQuery above{.collection = collection,
-                              .filters = {{"score", ">=", score}},
-                              .orderBy = "score",
-                              .limit = kAroundEach + kAroundMargin};
-    Cloud::Documents().Find(above, Bind([this, collection, score, pick, onResult](const CloudResult& upper) {
+void RankingManager::GetRankersAroundScore(const std::string& boardId, std::int64_t score, int countEach,
+                                           const RankersCallback& onResult) {
+    if (!isReady) return onResult({});
+    const std::string collection = Scores(SeasonedBoardId(boardId));
+    const int limit = countEach + kAroundMargin;
+    const DocumentQuery above{
+        .collection = collection, .filters = {{"score", ">=", score}}, .orderBy = "score", .limit = limit};
+    Cloud::Documents().Find(above, Bind([this, collection, score, limit, onResult](const CloudResult& upper) {
                                 auto rows = std::make_shared<Rankers>();
                                 AddRows(*this, upper, *rows);
                                 const DocumentQuery below{.collection = collection,
                                                           .filters = {{"score", "<", score}},
                                                           .orderBy = "score",
                                                           .descending = true,
-                                                          .limit = kAroundEach + kAroundMargin};
-                                Cloud::Documents().Find(
-                                    below, Bind([this, rows, pick, onResult](const CloudResult& lower) {
-                                        AddRows(*this, lower, *rows);
-                                        if (auto chosen = pick(*rows)) return onResult(chosen);
-                                        LoadArenaNpcs(Bind([this, pick, onResult](const Rankers& npcs) {
-                                            if (auto chosen = pick(npcs)) return onResult(chosen);
-                                            GetTopRankers("world_POWER", kPowerBoardRows,
-                                                          Bind([this, pick, onResult](const Rankers& strongest) {
-                                                              auto chosen = pick(strongest);
-                                                              onResult(chosen ? chosen : BuildMyselfClone(*this));
-                                                          }),
-                                                          false);
-                                        }));
-                                    }));
+                                                          .limit = limit};
+                                Cloud::Documents().Find(below, Bind([this, rows, onResult](const CloudResult& lower) {
+                                                            AddRows(*this, lower, *rows);
+                                                            onResult(*rows);
+                                                        }));
                             }));
+}
+
+void RankingManager::FindArenaOpponent(std::int64_t score, const RankerCallback& onResult) {
+    if (!isReady) return onResult(BuildMyselfClone());
+    GetRankersAroundScore(ARENA_BOARD_ID, score, kAroundEach, Bind([this, score, onResult](const Rankers& near) {
+                              if (auto chosen = PickArenaOpponent(near, score)) return onResult(chosen);
+                              LoadArenaNpcs(Bind([this, score, onResult](const Rankers& npcs) {
+                                  if (auto chosen = PickArenaOpponent(npcs, score)) return onResult(chosen);
+                                  // On the power board the rows' scores are powers, and so is the closeness.
+                                  GetTopRankers("world_POWER", kPowerBoardRows,
+                                                Bind([this, score, onResult](const Rankers& strongest) {
+                                                    auto chosen = PickArenaOpponent(strongest, score);
+                                                    onResult(chosen ? chosen : BuildMyselfClone());
+                                                }),
+                                                false);
+                              }));
+                          }));
 }
 
 void RankingManager::LoadArenaNpcs(const RankersCallback& onResult) {

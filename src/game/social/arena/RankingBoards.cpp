@@ -30,14 +30,14 @@ struct CachedTop {
 };
 
 /// Shared by every read: a list served from here is a new list of the same rows.
-std::map<std::string, CachedTop>& TopCache() {
+std::map<std::string, CachedTop>& _topCache() {
     static std::map<std::string, CachedTop> cache;
     static const bool kept = RunState::OnNewRun([] { cache.clear(); });
     (void)kept;
     return cache;
 }
 
-std::string& LastProfileSig() {
+std::string& _lastProfileSig() {
     static std::string signature;
     static const bool kept = RunState::OnNewRun([] { signature.clear(); });
     (void)kept;
@@ -54,19 +54,19 @@ constexpr int kDaysPerWeek = 7;
 namespace ranking_cache {
 
 std::optional<RankingManager::Rankers> Fresh(const std::string& key) {
-    const auto found = TopCache().find(key);
-    if (found == TopCache().end() || Time::RealSinceStart() - found->second.at >= RankingManager::TOP_CACHE_TTL_SEC) {
+    const auto found = _topCache().find(key);
+    if (found == _topCache().end() || Time::RealSinceStart() - found->second.at >= RankingManager::TOP_CACHE_TTL_SEC) {
         return std::nullopt;
     }
     return found->second.rows;
 }
 
 void Store(const std::string& key, const RankingManager::Rankers& rows) {
-    TopCache()[key] = {Time::RealSinceStart(), rows};
+    _topCache()[key] = {Time::RealSinceStart(), rows};
 }
 
 std::string& ProfileSignature() {
-    return LastProfileSig();
+    return _lastProfileSig();
 }
 
 }  // namespace ranking_cache
@@ -210,19 +210,19 @@ void RankingManager::FlushPendingScores() {
 }
 
 void RankingManager::InvalidateTopCache() {
-    TopCache().clear();
+    _topCache().clear();
 }
 
 void RankingManager::InvalidateTopCacheFor(const std::string& seasonedBoardId) {
     if (seasonedBoardId.empty()) return InvalidateTopCache();
     const std::string prefix = seasonedBoardId + "#";
-    std::erase_if(TopCache(), [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
+    std::erase_if(_topCache(), [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
 }
 
 void RankingManager::ClearForServerSwitch() {
     InvalidateTopCache();
     PendingBestRankReward.reset();
-    LastProfileSig().clear();
+    _lastProfileSig().clear();
     AllMode = false;
     if (Instance) {
         Instance->_lastRankRewardIdx.clear();

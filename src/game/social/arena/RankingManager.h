@@ -14,6 +14,7 @@
 #include "base/RunState.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "game/foundation/records/CombatEnums.h"
 
 namespace vorlane {
 
@@ -68,6 +69,10 @@ public:
                   const std::function<bool(const std::string&)>& skip) const;
     };
     using HiddenCallback = std::function<void(std::shared_ptr<const HiddenRanks>)>;
+    /// The answer meaning that nothing is hidden.
+    static const std::shared_ptr<const HiddenRanks>& HIDDEN_NONE();
+    /// The keys of the snapshot's rate maps.
+    static constexpr BUFF_STAT RATE_KEYS[] = {BUFF_STAT::TOTAL_DMG, BUFF_STAT::DMG_RESIST, BUFF_STAT::SKILL_RESIST};
 
     /// A weekly best rank that the server rewarded with diamonds in the mailbox.
     struct BestRankRewardInfo {
@@ -179,6 +184,7 @@ public:
                                     const std::function<void(bool ok, int count, int limit)>& onResult);
     bool ChallengeTokenBusy() const;
     bool MatchTokenBusy() const;
+    void MatchTokenDone();
     void SubmitArenaResult(bool isWin, const std::string& enemyId, const std::function<void(int gained)>& onResult);
     /// Settles the points on the device and gives the change.
     int LocalEloFallback(bool isWin);
@@ -186,6 +192,13 @@ public:
     void FetchMyArenaScoreOnBoard(std::function<void(int status, std::int64_t score)> onResult);
     void GetArenaRankingWithNpcs(const std::string& boardId, int count, const RankersCallback& onResult);
     void FindArenaOpponent(std::int64_t score, const RankerCallback& onResult);
+    /// The rows of a board nearest a score: at or above it nearest first, then below it nearest first.
+    void GetRankersAroundScore(const std::string& boardId, std::int64_t score, int countEach,
+                               const RankersCallback& onResult);
+    /// One of the five fightable rows nearest a score, not the last opponent when another fits; none when none fits.
+    std::shared_ptr<RankerInfo> PickArenaOpponent(const Rankers& list, std::int64_t myScore);
+    /// The player's own copy, to practise against.
+    std::shared_ptr<RankerInfo> BuildMyselfClone();
     /// The server's NPC opponents; an empty list when they cannot be read.
     void LoadArenaNpcs(const RankersCallback& onResult);
     /// The attacks on the player; none when they cannot be read.
@@ -237,6 +250,7 @@ private:
     void SubmitArenaResultWithToken(std::shared_ptr<Attempt> attempt);
     Routine RetrySubmitArenaResult(std::shared_ptr<Attempt> attempt);
     Routine RetrySubmitArenaResultWhenReady(std::shared_ptr<Attempt> attempt);
+    Routine ChallengeTokenTimeout(float seconds, std::function<void()> onTimeout);
 
     void MergeServerMailbox(const std::string& mailboxKey, const std::function<void()>& onDone);
     bool MergeMailboxDocument(AccountManager& account, const std::string& mailboxKey, const std::string& id,

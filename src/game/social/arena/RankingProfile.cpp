@@ -60,8 +60,6 @@ constexpr StatPair kAllyPairs[] = {
     {STAT::ATTACK_SPD, BUFF_STAT::ATTACK_SPEED},
 };
 
-constexpr BUFF_STAT kRateKeys[] = {BUFF_STAT::TOTAL_DMG, BUFF_STAT::DMG_RESIST, BUFF_STAT::SKILL_RESIST};
-
 int Key(STAT stat) {
     return static_cast<int>(stat);
 }
@@ -187,12 +185,20 @@ StatMap BuildAllyMap(const AccountManager& account, bool isMercenary, bool base)
     return map;
 }
 
+StatMap BuildAllyStatMap(const AccountManager& account, bool isMercenary) {
+    return BuildAllyMap(account, isMercenary, false);
+}
+
+StatMap BuildAllyBaseMap(const AccountManager& account, bool isMercenary) {
+    return BuildAllyMap(account, isMercenary, true);
+}
+
 StatMap BuildRateMap(Ref<ObjectControl> actor) {
     StatMap map;
     if (!actor) return map;
     const bool isHero = actor.Get() == Hero().Get();
     try {
-        for (const BUFF_STAT key : kRateKeys) {
+        for (const BUFF_STAT key : RankingManager::RATE_KEYS) {
             auto rate = static_cast<float>(actor->PermanenceBuffValueCalculation(1, key, actor) - 1);
             if (!isHero) rate += static_cast<float>(actor->GemExclusiveBuffValue(1, key) - 1);
             if (rate > kRateEpsilon) map.insert_or_assign(Key(key), rate);
@@ -269,16 +275,16 @@ Profile BuildProfile(const AccountManager& account) {
     profile.SkillSetNum = account.SkillSetNum;
     profile.CoolRate = BuildCoolRate(false);
     profile.CoolRateRaw = BuildCoolRate(true);
-    profile.MercStat = BuildAllyMap(account, true, false);
-    profile.PetStat = BuildAllyMap(account, false, false);
+    profile.MercStat = BuildAllyStatMap(account, true);
+    profile.PetStat = BuildAllyStatMap(account, false);
     profile.BaseStat = BuildBaseStatMap();
     const bool balanced = ZrBalanceConfig::Active();
     profile.ResT = balanced ? ZrBalanceConfig::ResonanceRate() : 0;
     profile.ResGAuto = balanced ? ZrBalanceConfig::ResonanceAmp({}, false) : 1;
     profile.ResGSkill = balanced ? ZrBalanceConfig::ResonanceAmp({}, true) : 1;
     profile.ConvMulSnap = ZrBalanceConfig::ConvMulPermanent();
-    profile.MercBase = BuildAllyMap(account, true, true);
-    profile.PetBase = BuildAllyMap(account, false, true);
+    profile.MercBase = BuildAllyBaseMap(account, true);
+    profile.PetBase = BuildAllyBaseMap(account, false);
     profile.PermRate = BuildRateMap(hero);
     profile.DodgeFinal = hero ? static_cast<float>(hero->PermanenceBuffValueCalculation(hero->GetStat(STAT::DODGE),
                                                                                         BUFF_STAT::DODGE, hero))

@@ -33,11 +33,6 @@ constexpr std::int64_t kViewTtlMax = 259'200'000;
 constexpr int kExtraTopMax = 20000;
 constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
 
-const HiddenPtr& HiddenNone() {
-    static const HiddenPtr none = std::make_shared<const Hidden>();
-    return none;
-}
-
 bool OnServer2() {
     return ServerContext::IsS2();
 }
@@ -109,6 +104,11 @@ std::int64_t TimeMs(const Json& value) {
 
 // ---- Hidden ranks ----
 
+const HiddenPtr& RankingManager::HIDDEN_NONE() {
+    static const HiddenPtr none = std::make_shared<const Hidden>();
+    return none;
+}
+
 bool RankingManager::HiddenRanks::Has(const std::string& uid, const std::string& selfKey) const {
     return !uid.empty() && uid != selfKey && uids.contains(uid);
 }
@@ -150,7 +150,7 @@ std::int64_t RankingManager::HiddenLong(const Json& value) {
 
 void RankingManager::WithHidden(const std::string& seasonedBoardId, const HiddenCallback& onResult) {
     if (OnServer2() || seasonedBoardId.empty() || !seasonedBoardId.starts_with(kWorldPrefix)) {
-        return onResult(HiddenNone());
+        return onResult(HIDDEN_NONE());
     }
     if (const auto cached = _hiddenCache.find(seasonedBoardId);
         cached != _hiddenCache.end() && Time::RealSinceStart() - cached->second.first < HIDDEN_TTL_SEC) {
