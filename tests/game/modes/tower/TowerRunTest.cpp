@@ -84,6 +84,22 @@ TEST_F(TowerRunTest, AClearedFloorIsRecordedPaidOnceAndClimbedFrom) {
     EXPECT_EQ(Run()->Slot(), 1);
     ASSERT_TRUE(RunUntil([] { return !Run()->Swapping(); }, 5));
     EXPECT_EQ(MonsterManager::Instance->MonsterList.size() + MonsterManager::Instance->MonsterPoolList.size(), 3U);
+
+    // Floor 3 is fought on its stair: the monsters stand at the height of the step under them.
+    ClearFloor();
+    ASSERT_TRUE(RunUntil([] { return Run()->Floor() == 3 && Run()->GetPhase() == Phase::Fighting; }, 30));
+    ASSERT_TRUE(RunUntil([] { return MonsterManager::Instance->MonsterPoolList.empty() && !Run()->Swapping(); }, 5));
+    RunFrames(2);
+    const float shown = Run()->Stage()->Shown;
+    float highest = 0;
+    for (const Ref<MonsterControl>& monster : MonsterManager::Instance->MonsterList) {
+        const Vec3 at = monster->node->Position();
+        const float step = InfiniteTowerStage::StairHeightAt(InfiniteTowerStage::UnwrapNear(
+            InfiniteTowerStage::AngleOf(at), 90.0F * static_cast<float>(Run()->Slot()) + 45));
+        EXPECT_NEAR(monster->listener->node->Position().y, step - shown, 0.05) << monster->node->Path();
+        highest = std::max(highest, step - shown);
+    }
+    EXPECT_GT(highest, 0.2F);
 }
 
 TEST_F(TowerRunTest, DyingOnTheFirstFloorCostsNoEntryAndGivesEverythingBack) {

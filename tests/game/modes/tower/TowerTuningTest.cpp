@@ -199,9 +199,16 @@ TEST_F(TowerBalanceTest, FloorsInterpolateBetweenAnchoredChapters) {
     ASSERT_TRUE(TowerBalance::Of(1, false, s1));
     EXPECT_NEAR(Toughness(s1) / (TowerBalance::Get(1).nHp * TowerBalance::Get(1).nDiv), 1, 1e-9);
 
+    // One line a floor, each with both lookups.
+    const std::string dump = TowerBalance::Dump(1, 21, 10);
+    EXPECT_EQ(std::ranges::count(dump, '\n'), 3);
+    EXPECT_TRUE(dump.starts_with("1: N hp ")) << dump;
+    EXPECT_EQ(dump.find("(실패)"), std::string::npos);
+
     TowerBalance::On = false;
     ++TowerBalance::Rev;
     EXPECT_FALSE(TowerBalance::Of(20, false, s20));
+    EXPECT_NE(TowerBalance::Dump(5, 5, 1).find("(실패)"), std::string::npos);
 }
 
 TEST_F(TowerBalanceTest, PastTheLastAnchorFloorsGrowByFixedFactors) {
