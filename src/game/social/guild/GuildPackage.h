@@ -24,6 +24,8 @@ public:
     static void SlotNote(BMSlotBase& card);
     /// Shows a boss result with the offer of the guild packs while one is on sale; false when it did not.
     static bool BossResult(const std::string& text);
+    /// The guild chat's line for a system message: the cheer gift's announcement; empty for any other.
+    static std::string ChatLine(const std::string& sys, const std::string& nick);
 };
 
 }  // namespace vorlane

@@ -1,6 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/social/guild/ChatManager.h"
+#include "game/social/guild/ChatHudOverlap.h"
 #include "game/social/guild/GuildBuffIcon.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
@@ -11,7 +11,13 @@ namespace vorlane {
 
 void GuildBuffIcon::Ensure() {}
 
-void ChatManager::CheckConnectChatServer() {}
+void ChatHudOverlap::Apply(Ref<Node> chatBg, bool open) {}
+
+void ChatHudOverlap::RestoreAll() {}
+
+std::string GuildPackage::ChatLine(const std::string& sys, const std::string& nick) {
+    return {};
+}
 
 void GuildDailyNoti::Tick(GuildManager& manager) {}
 

@@ -19,6 +19,9 @@
 namespace vorlane {
 namespace {
 
+/// Clear of the hot times' icons at the screen's left.
+constexpr float kChatLeft = 150;
+
 constexpr float kSecondsBetweenPlacings = 0.5f;
 constexpr float kGap = 8;
 
@@ -199,7 +202,6 @@ void PortraitHudLayout::OnFrame() {
 
 void PortraitHudLayout::PlaceBlocks() {
     const Vec2 half = UiScreen::Size() / 2;
-    if (ChatManager::Instance) Place(ChatManager::Instance->ChatBGObj, {.left = 12 - half.x, .bottom = 180 - half.y});
 
     const Ref<UiManager> hud = UiManager::Instance;
     if (!hud) return;
@@ -230,6 +232,17 @@ void PortraitHudLayout::PlaceBlocks() {
     RaiseFeed(FeedLiftAboveStageName(*hud, _feedLift));
     SetBossBarsAside(BossBarsBesideFeed(*hud, _bossAside));
     RaiseTools(ToolsLiftAboveButtons(*hud, _toolsLift));
+    PlaceChat();
+}
+
+// The chat stands on the skills' block, right of the hot times' icons.
+void PortraitHudLayout::PlaceChat() {
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!ChatManager::Instance || !hud || !hud->RightDownObj) return;
+    const Rect skills = WidgetBounds(hud->RightDownObj, nullptr);
+    if (skills.height <= 1) return;
+    const Vec2 half = UiScreen::Size() / 2;
+    Place(ChatManager::Instance->node, {.left = kChatLeft - half.x, .bottom = skills.Max().y + 8});
 }
 
 void PortraitHudLayout::SetBossBarsAside(BossAside aside) {

@@ -37,6 +37,7 @@ private:
     void OnFrame() override;
     void OnOrientationChanged();
     void PlaceBlocks();
+    void PlaceChat();
     void Place(Ref<Node> block, const Edges& edges);
     /// Moves a block, shown or not, by as much as `leader`, a block under the same parent, was placed away from where
     /// it was laid out.

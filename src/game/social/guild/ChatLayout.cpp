@@ -1,0 +1,299 @@
+// The chat panel's widgets, its rows stacked from the bottom, the collapsed preview, and the once-a-second tick.
+#include <algorithm>
+
+#include "base/Strings.h"
+#include "engine/Errors.h"
+#include "engine/Time.h"
+#include "game/app/server/S2PushTopic.h"
+#include "game/app/title/AuthHelper.h"
+#include "game/content/crafting/ReforgeStoneExpiry.h"
+#include "game/content/crafting/UnsocketFreeGate.h"
+#include "game/content/events/GrowthBoost.h"
+#include "game/content/missions/ContentUnlocks.h"
+#include "game/foundation/util/UiText.h"
+#include "game/social/guild/ChatHudOverlap.h"
+#include "game/social/guild/ChatManager.h"
+#include "game/social/guild/ChatSlot.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/ScrollView.h"
+#include "widgets/TextInput.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kPanelWidth = 460;
+constexpr float kPanelHeight = 420;
+constexpr float kRowWidth = 420;
+constexpr float kNameHeight = 24;
+constexpr float kViewHeight = 280;
+constexpr float kCollapsedWidth = 260;
+constexpr float kCollapsedHeight = 60;
+constexpr float kHomeSnap = 80;
+constexpr float kCollapsedTextMax = ChatManager::COLLAPSED_LINE_H * ChatManager::COLLAPSED_MAX_LINES;
+/// Where the collapsed strip's bottom left sits on a wide screen, from the screen's top left: under the ad buffs.
+constexpr Vec2 kCorner{12, 244};
+/// The open panel hangs below the strip's place, over the feed of gains.
+constexpr float kPanelBottom = -330;
+
+Ref<ChatSlot> MakeRow(Ref<Node> parent, std::string name, float width, bool clickable) {
+    const auto row = Theme::Group(parent, std::move(name));
+    const Ref<ChatSlot> slot = row.Object()->Add<ChatSlot>();
+    slot->RankAndNameTxt = Theme::Caption(row, "Name", "", {0, 0, width, kNameHeight}).Left();
+    slot->ChatContentTxt =
+        Theme::Body(row, "Content", "", {0, -kNameHeight, width, ChatManager::COLLAPSED_LINE_H}).Left();
+    slot->ChatContentTxt->SetOverflow(Overflow::GrowHeight);
+    slot->RankAndNameTxt->SetOverflow(Overflow::Clamp);
+    if (clickable) Theme::Clickable(slot->ChatContentTxt, CLICK_ON(slot, OnClickSlot));
+    return slot;
+}
+
+float RowHeight(const Ref<ChatSlot>& row) {
+    const float content = row->ChatContentTxt ? row->ChatContentTxt->PrintedSize().y : 0;
+    return kNameHeight + std::max(content, ChatManager::COLLAPSED_LINE_H);
+}
+
+}  // namespace
+
+void ChatManager::BuildLayout() {
+    // The collapsed strip: one message, tapped to open the panel.
+    const auto strip = Theme::Group(this, "ChatBgClose");
+    ChatBgCloseObj = strip;
+    const auto stripBack =
+        Theme::Frame(strip, "BG", {kCollapsedWidth / 2, kCollapsedHeight / 2, kCollapsedWidth, kCollapsedHeight});
+    Theme::Clickable(stripBack, CLICK(OnClickPopChatUI));
+    ChatSlotClose = MakeRow(strip, "Preview", kCollapsedWidth - 32, false);
+    ChatSlotClose->node->SetLocalPosition({kCollapsedWidth / 2, kCollapsedHeight - 18, 0});
+    ChatSlotClose->ChatContentTxt->SetOverflow(Overflow::GrowHeight);
+    Theme::Clickable(ChatSlotClose->ChatContentTxt, CLICK(OnClickPopChatUI));
+
+    // The open panel: the channels, the rows and the input.
+    const auto panel = Theme::Group(this, "ChatBG", {0, kPanelBottom});
+    ChatBGObj = panel;
+    Theme::Frame(panel, "BG", {kPanelWidth / 2, kPanelHeight / 2, kPanelWidth, kPanelHeight});
+    const float top = kPanelHeight - 32;
+    GlobalTab =
+        Theme::PlainButton(panel, "TabGlobal", "UiMsg_Chat_All"_key, {70, top, 112, 40}, CLICK(OnClickGlobalTab));
+    Theme::RedDot(GlobalTab);
+    GuildTab =
+        Theme::PlainButton(panel, "TabGuild", "UiMsg_Chat_Guild"_key, {190, top, 112, 40}, CLICK(OnClickGuildTab));
+    Theme::RedDot(GuildTab);
+    const auto translate = Theme::PlainButton(panel, "Translate", "UI_Chat_ShowOriginal"_key, {320, top, 120, 40},
+                                              CLICK(OnClickToggleTranslate));
+    TranslateToggleTxt = translate->label;
+    Theme::CloseButton(panel, "Close", {kPanelWidth - 28, top}, CLICK(OnClickCloseChatUI));
+
+    Theme::Inset(panel, "RowsBack", {kPanelWidth / 2, 76 + kViewHeight / 2, kRowWidth + 16, kViewHeight + 8});
+    ChatScrollView = Theme::ScrollArea(panel, "Rows", {kPanelWidth / 2, 76 + kViewHeight / 2, kRowWidth, kViewHeight});
+    ChatRows = ChatScrollView->node;
+    ChatScrollView->onDragStarted.Set(CLICK(OnChatDragStarted));
+    ChatScrollView->onDragFinished.Set(CLICK(OnChatDragFinished));
+
+    ChatInput = Theme::InputBox(panel, "Input", "UI_Chatting_Description1"_key, {184, 36, 336, 48}, CHAT_TEXT_LIMIT);
+    ChatInputTxt = ChatInput->label;
+    ChatInput->onSubmit.Set(CLICK(OnClickChatSend));
+    ChatInput->onChange.Add(CLICK(OnClickInput));
+    Theme::MainButton(panel, "Send", "UI_Chat_Send"_key, {400, 36, 96, 48}, CLICK(OnClickChatSend));
+
+    node->SetLocalPosition({-640 + kCorner.x, 360 - kCorner.y, 0});
+    detail::PinToScreen(node, Pivot::TopLeft);
+    SetShown(ChatBGObj, false);
+}
+
+bool ChatManager::IsOpen() const {
+    return ChatBGObj && ChatBGObj->ActiveSelf();
+}
+
+Ref<ChatSlot> ChatManager::TakeRow() {
+    if (!ChatRows) return nullptr;
+    if (RowCount() < kMaxRows) return MakeRow(ChatRows, "Row", kRowWidth - 8, true);
+    // The oldest row is used again, as the newest.
+    const Ref<ChatSlot> oldest = ChatRows->Child(0)->Get<ChatSlot>();
+    oldest->ResetForReuse();
+    oldest->node->SetSiblingIndex(ChatRows->ChildCount() - 1);
+    SetShown(oldest->node, true);
+    return oldest;
+}
+
+void ChatManager::RepositionSlots(bool keepView) {
+    if (!ChatRows || !ChatScrollView) return;
+    const std::vector<Ref<Node>> rows = ChatRows->Children();
+    std::optional<float> anchorY;
+    if (keepView && !rows.empty()) anchorY = rows.front()->LocalPosition().y;
+    float bottom = -kViewHeight / 2 + BOTTOM_PAD;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const Ref<ChatSlot> row = (*it)->Get<ChatSlot>();
+        if (!row) continue;
+        const float height = RowHeight(row);
+        if (height <= 0.001F) continue;
+        // The row's node is its name's centre line; its content hangs below.
+        const float y = bottom + height - kNameHeight / 2;
+        const Vec3 at{-kRowWidth / 2 + 4 + (kRowWidth - 8) / 2, y, 0};
+        if (std::abs(row->node->LocalPosition().y - y) > 0.01F) row->node->SetLocalPosition(at);
+        bottom += height + SLOT_GAP;
+    }
+    if (anchorY && !rows.empty()) {
+        const float moved = rows.front()->LocalPosition().y - *anchorY;
+        if (std::abs(moved) > 0.01F) ChatScrollView->MoveBy({0, moved});
+    }
+}
+
+void ChatManager::SnapViewportHome() {
+    if (!ChatScrollView) return;
+    ChatScrollView->StopMoving();
+    ChatScrollView->SetOffset({0, 0});
+}
+
+void ChatManager::ScrollChatToBottom() {
+    _stickToBottom = true;
+    RepositionSlots(false);
+    SnapViewportHome();
+}
+
+void ChatManager::LayoutAfterContentChange() {
+    if (!IsOpen()) return;
+    RepositionSlots(!_stickToBottom);
+    if (_stickToBottom) SnapViewportHome();
+}
+
+void ChatManager::OnChatDragStarted() {
+    _stickToBottom = false;
+    _dragging = true;
+}
+
+void ChatManager::OnChatDragFinished() {
+    _dragging = false;
+    if (!ChatScrollView || std::abs(ChatScrollView->Offset().y) <= kHomeSnap) {
+        _stickToBottom = true;
+        SnapViewportHome();
+    }
+}
+
+void ChatManager::OnLateFrame() {
+    if (_stickToBottom && IsOpen() && !_dragging && ChatScrollView) {
+        const Vec2 offset = ChatScrollView->Offset();
+        if (offset.x * offset.x + offset.y * offset.y > 0.01F) SnapViewportHome();
+    }
+}
+
+// ---- The collapsed strip ----
+
+void ChatManager::SetCloseChat() {
+    const bool open = IsOpen();
+    SetShown(ChatBgCloseObj, !open);
+    if (!ChatSlotClose) return;
+    if (!open && ChatChannels::Current().Chats().empty()) {
+        ChatSlotClose->ResetForReuse();
+        ChatSlotClose->ChatContentTxt->SetText("[7e7d83]" + LiteralBrackets(ChatChannels::Current().Title()) + "[-]");
+        FitCollapsedHeight();
+    }
+    SetShown(ChatSlotClose->node, !open);
+}
+
+std::string ChatManager::CutForCollapsed(const std::string& s, size_t n) {
+    if (n < 1 || s.empty()) return "…";
+    size_t cut = std::min(n, s.size());
+    // Whole characters, and never inside a tag.
+    while (cut > 0 && cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    const size_t open = s.rfind('[', cut == 0 ? 0 : cut - 1);
+    if (open != std::string::npos && open < cut) {
+        const size_t close = s.find(']', open);
+        if (close == std::string::npos || close >= cut) cut = open;
+    }
+    return TrimEnd(s.substr(0, cut)) + "…";
+}
+
+void ChatManager::FitCollapsedHeight() {
+    Errors::Guard("chat preview", [&] {
+        if (!ChatSlotClose || !ChatSlotClose->ChatContentTxt || !ChatBgCloseObj) return;
+        const Ref<Label> label = ChatSlotClose->ChatContentTxt;
+        const std::string shown = label->Text();
+        const std::string full = _collapsedShown && shown == *_collapsedShown ? _collapsedFull : shown;
+        _collapsedFull = full;
+        _collapsedShown.reset();
+        label->SetText(full);
+        if (label->PrintedSize().y > kCollapsedTextMax) {
+            size_t low = 0, high = full.size();
+            while (low < high) {
+                const size_t mid = (low + high + 1) / 2;
+                label->SetText(CutForCollapsed(full, mid));
+                if (label->PrintedSize().y < kCollapsedTextMax + 1) {
+                    low = mid;
+                } else {
+                    high = mid - 1;
+                }
+            }
+            _collapsedShown = CutForCollapsed(full, low);
+            label->SetText(*_collapsedShown);
+        }
+        const float growth = std::max(0.0F, std::min(label->PrintedSize().y, kCollapsedTextMax) - COLLAPSED_LINE_H);
+        if (const Ref<Node> back = ChatBgCloseObj->Find("BG")) {
+            if (const Ref<UiElement> box = UiElement::Of(back)) {
+                box->SetSize(kCollapsedWidth, kCollapsedHeight + growth);
+                back->SetLocalPosition({kCollapsedWidth / 2, (kCollapsedHeight + growth) / 2, 0});
+            }
+        }
+        ChatSlotClose->node->SetLocalPosition({kCollapsedWidth / 2, kCollapsedHeight + growth - 18, 0});
+    });
+}
+
+// ---- The channels' tabs ----
+
+void ChatManager::RedrawTabs() {
+    const auto draw = [](Ref<Node> tab, const ChatChannel* channel) {
+        if (!tab || !channel) return;
+        const bool shown = ChatChannels::IsShown(channel);
+        const bool available = channel->Available();
+        if (const Ref<Button> button = tab->Get<Button>(); button && button->label) {
+            button->label->SetColor(!available ? Color(0.55F, 0.55F, 0.55F, 1)
+                                    : shown    ? Color(1, 0.86F, 0.42F, 1)
+                                               : Color(0.7F, 0.7F, 0.7F, 1));
+        }
+        if (const Ref<Node> dot = tab->Find("RedDot")) SetShown(dot, available && !shown && channel->Unread > 0);
+    };
+    draw(GlobalTab, ChatChannels::Get(ChatChannels::GLOBAL));
+    draw(GuildTab, ChatChannels::Get(ChatChannels::GUILD));
+}
+
+// ---- The input's states ----
+
+void ChatManager::SetChatInputEnabled() {
+    if (!ChatInput) return;
+    if (ChatInput->placeholder) ChatInput->placeholder->SetText(UiManager::GetText("UI_Chatting_Description1"));
+    if (IsSystemInputText(InputText())) SetInputText("");
+    ChatInput->characterLimit = ChatChannels::IsGlobal() ? CHAT_TEXT_LIMIT : ChatChannels::Current().TextLimit();
+    ChatInput->SetEnabled(true);
+}
+
+void ChatManager::SetChatInputGuestBlocked() {
+    if (!ChatInput) return;
+    SetInputText(GuestText());
+    if (ChatInput->placeholder) ChatInput->placeholder->SetText("");
+    ChatInput->SetEnabled(false);
+}
+
+void ChatManager::SetChatInputOffline() {
+    if (!ChatInput) return;
+    SetInputText(UiManager::GetText("UI_Chatting_Offline"));
+    if (ChatInput->placeholder) ChatInput->placeholder->SetText("");
+    ChatInput->SetEnabled(false);
+}
+
+// ---- The tick ----
+
+void ChatManager::TickOnce() {
+    ChatChannels::Tick();
+    Errors::Guard("chat overlap", [&] { ChatHudOverlap::Apply(ChatBGObj, IsOpen()); });
+    // Each feature's tick is contained, so that one that throws does not stop the others.
+    Errors::Guard("content unlocks", [] { ContentUnlocks::Tick(); });
+    Errors::Guard("free unsocket", [] { UnsocketFreeGate::Tick(); });
+    Errors::Guard("reforge stones", [] { ReforgeStoneExpiry::Tick(); });
+    Errors::Guard("server 2 push topic", [] { S2PushTopic::Tick(); });
+    Errors::Guard("growth boost", [] { GrowthBoost::Tick(); });
+    RedrawTabs();
+}
+
+}  // namespace vorlane

@@ -1,0 +1,137 @@
+#include "game/app/title/AuthHelper.h"
+#include "game/content/missions/ContentUnlocks.h"
+#include "game/social/guild/ChatChannels.h"
+#include "game/social/guild/ChatManager.h"
+#include "game/social/guild/GuildManager.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/cloud/Cloud.h"
+#include "support/BattleTest.h"
+#include "widgets/Label.h"
+#include "widgets/text/Markup.h"
+
+namespace vorlane {
+namespace {
+
+/// The HUD's chat against the embedded backend.
+class ChatTest : public BareBattleTest {
+protected:
+    void SetUp() override {
+        SignInAsGuest();
+        EnterBattle();
+        ASSERT_TRUE(ChatManager::Instance);
+        RunSeconds(3);
+        ASSERT_TRUE(Chat().Subscribed());
+    }
+
+    static ChatManager& Chat() { return *ChatManager::Instance; }
+    static void Link() {
+        bool done = false;
+        Cloud::Auth().Link({kGoogleProviderId, "chatter1", "long password"}, [&](const CloudResult& result) {
+            EXPECT_TRUE(result.Ok()) << result.message;
+            done = true;
+        });
+        ASSERT_TRUE(RunUntil([&] { return done; }));
+    }
+    static std::string Toasted() { return UISystem::Instance->MsgTxt->Text(); }
+    static void Send(const std::string& text) {
+        Chat().SetInputText(text);
+        Chat().OnClickChatSend();
+    }
+};
+
+TEST_F(ChatTest, OtherPlayersLinesLoseTheirMarkupAndComeInTimeOrder) {
+    // Lines written by others, stored out of order, with markup in every field a player controls. One more than two
+    // seconds older than the newest goes in its place by time.
+    const std::string line1 = R"({"uid": "u1", "nick": "[ff0000]Admin[-]", "text": "[00ff00]free gems[-]",
+        "lang": "c0ffee", "guild": "c0ffee", "rank": 5, "ts": 9000})";
+    Cloud::Client().OperatorSet("chat/global/b", *Json::Parse(line1));
+    Cloud::Client().OperatorSet("chat/global/a",
+                                *Json::Parse(R"({"uid": "u2", "nick": "Early", "text": "first", "ts": 1000})"));
+    Cloud::Client().OperatorSet("chat/global/c",
+                                *Json::Parse(R"({"uid": "u3", "nick": "Blank", "text": "", "ts": 3000})"));
+    RunSeconds(3);
+
+    const auto& chats = ChatChannels::GlobalChats();
+    ASSERT_EQ(chats.size(), 2U) << "a line without text is ignored";
+    EXPECT_EQ(chats[0]->content, "first");
+    EXPECT_EQ(chats[1]->content, "free gems");
+    EXPECT_EQ(chats[1]->senderInfo->nickName, "Admin");
+    const std::string header = Chat().BuildNameHeader(*chats[1]);
+    for (const auto& span : Markup::Parse(header).spans) {
+        EXPECT_NE(span.style.rgb, std::optional<std::uint32_t>(0xc0ffee)) << header;
+    }
+    EXPECT_NE(Markup::Strip(header).find("c0ffee"), std::string::npos) << "the guild's name is shown as text";
+    EXPECT_NE(Markup::Strip(header).find("C0FFEE"), std::string::npos) << "so is the language's";
+    EXPECT_EQ(Chat().RowCount(), 2U);
+}
+
+TEST_F(ChatTest, ARefusedSendKeepsTheTextAndTheServerSignsTheLine) {
+    Send("hello there");
+    EXPECT_EQ(Toasted(), "Link a Google or Apple account to chat") << "a guest may not write to everyone";
+    EXPECT_EQ(Chat().InputText(), "hello there");
+
+    Link();
+    RunSeconds(2);
+    Send("hello there");
+    EXPECT_EQ(Chat().InputText(), "");
+    RunSeconds(1);
+    const Json stored = Cloud::Client().OperatorGet("chat/global");
+    ASSERT_EQ(stored.Size(), 1U);
+    const Json& line = stored.Members().front().value;
+    EXPECT_EQ(line["uid"], AuthHelper::CurrentUserId());
+    EXPECT_TRUE(line["ts"].IsInteger());
+
+    // Too soon: refused on the device, the text kept.
+    Send("again");
+    EXPECT_EQ(Chat().InputText(), "again");
+    EXPECT_EQ(Toasted(), "Please wait a moment");
+
+    // Refused by the server: the player is told and gets the text back.
+    RunSeconds(2);
+    Cloud::Faults().Add({.operation = "db.", .target = "chat/global", .code = CloudErrorCode::PermissionDenied});
+    Send("lost words");
+    EXPECT_EQ(Chat().InputText(), "");
+    RunSeconds(1);
+    EXPECT_EQ(Toasted(), "Message not sent. Please try again");
+    EXPECT_EQ(Chat().InputText(), "lost words");
+}
+
+TEST_F(ChatTest, GuildLinesShowInBothViewsAndLeavingTheGuildFallsBackToAll) {
+    Account().SetBestStage(ContentUnlocks::GUILD_STAGE);
+    GuildManager::Instance()->ConfigLoaded = false;
+    GuildManager::Instance()->ReadConfig();
+    ASSERT_TRUE(RunUntil([] { return GuildManager::Open(); }, 30));
+    std::optional<std::string> word;
+    GuildManager::Instance()->Create("Talkers", "", false, 0, [&](const std::string& answer) { word = answer; });
+    Account().Dia = 1'000'000;
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 30));
+    if (*word == "dia") {
+        word.reset();
+        GuildManager::Instance()->Create("Talkers", "", false, 0, [&](const std::string& answer) { word = answer; });
+        ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 30));
+    }
+    ASSERT_EQ(*word, "ok");
+    RunSeconds(2);
+    ChatChannels::Select(ChatChannels::GUILD);
+    ASSERT_EQ(ChatChannels::CurrentId(), ChatChannels::GUILD);
+
+    Send("to my guild");
+    RunSeconds(2);
+    ChatChannel& guild = *ChatChannels::Get(ChatChannels::GUILD);
+    ASSERT_EQ(guild.Chats().size(), 1U) << "a guest may write to his guild";
+    EXPECT_EQ(guild.Chats()[0]->content, "to my guild");
+    EXPECT_EQ(guild.Unread, 0);
+    const auto merged = ChatChannels::Get(ChatChannels::GLOBAL)->Chats();
+    ASSERT_EQ(merged.size(), 1U);
+    EXPECT_EQ(merged[0]->channelId, "guild");
+
+    word.reset();
+    GuildManager::Instance()->Leave([&](const std::string& answer) { word = answer; });
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 30));
+    RunSeconds(2);
+    EXPECT_EQ(ChatChannels::CurrentId(), ChatChannels::GLOBAL);
+    EXPECT_TRUE(guild.Chats().empty());
+}
+
+}  // namespace
+}  // namespace vorlane
