@@ -21,6 +21,7 @@ namespace {
 
 /// Clear of the hot times' icons at the screen's left.
 constexpr float kChatLeft = 150;
+constexpr float kChatStep = 16;
 
 constexpr float kSecondsBetweenPlacings = 0.5f;
 constexpr float kGap = 8;
@@ -242,7 +243,9 @@ void PortraitHudLayout::PlaceChat() {
     const Rect skills = WidgetBounds(hud->RightDownObj, nullptr);
     if (skills.height <= 1) return;
     const Vec2 half = UiScreen::Size() / 2;
-    Place(ChatManager::Instance->node, {.left = kChatLeft - half.x, .bottom = skills.Max().y + 8});
+    // In steps, so that the skills' small bounces do not shake the chat, nor what is placed around it.
+    const float bottom = std::round((skills.Max().y + 8) / kChatStep) * kChatStep;
+    Place(ChatManager::Instance->node, {.left = kChatLeft - half.x, .bottom = bottom});
 }
 
 void PortraitHudLayout::SetBossBarsAside(BossAside aside) {
