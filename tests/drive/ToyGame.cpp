@@ -64,6 +64,14 @@ void GameCommands::Open(UiPlayer&, std::string_view) {}
 
 void GameCommands::SetGuideTalks(bool) {}
 
+Json GameCommands::Guild(UiPlayer&, std::string_view, std::string_view) {
+    return Json::Object();
+}
+
+Json GameCommands::Chat(UiPlayer&, std::string_view, std::string_view) {
+    return Json::Object();
+}
+
 bool GameCommands::EndsTheGame(Ref<Node> target) {
     return target->Parent()->Name() == "Risks";
 }

@@ -30,6 +30,7 @@ JOBS = int(os.environ.get("VORLANE_JOBS", max(1, (os.cpu_count() or 2) // 2)))
 GOLD = 1
 START_TIME = datetime.fromisoformat(START)
 DIAMOND = 2
+GUILD_STAGE = 1040101  # Past the stage that opens the guild.
 ADVANCE = "tap Repeating"  # The HUD's switch: go on to the next stage after each clear.
 
 
@@ -624,6 +625,50 @@ class Cloud(SystemTest):
             with Game(self.folder, server=server) as game:
                 game.do("enter")
                 self.assert_kept(game.ask("account"), saved)
+
+
+class Guild(SystemTest):
+    def test_two_players_share_a_guild_its_boss_and_its_chat(self):
+        """Two devices against one real server, which decides every outcome."""
+        with Server(self.root / "server") as server:
+            with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
+                for game in (founder, member):
+                    game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+                    game.ask("guild refresh")
+                self.assertEqual(founder.ask('guild create "Blue Moon"')["word"], "ok")
+                self.assertEqual(member.ask('guild join "blue moon"')["word"], "ok")
+
+                # Check-ins and a donation raise the guild; the buff follows its level on both devices.
+                self.assertEqual(founder.ask("guild checkin")["word"], "ok")
+                self.assertEqual(member.ask("guild checkin")["word"], "ok")
+                self.assertEqual(member.ask("guild checkin")["word"], "done")
+                before = founder.ask("account")["diamonds"]
+                self.assertEqual(founder.ask("guild donate dia")["word"], "ok")
+                self.assertLess(founder.ask("account")["diamonds"], before - 400, "the donation's diamonds are spent")
+                state = member.ask("guild refresh")
+                self.assertEqual(state["lv"], founder.ask("guild refresh")["lv"])
+                self.assertGreaterEqual(state["buffLv"], 1)
+
+                # One boss, two fighters: each hit counts once, and both see the same health.
+                self.assertEqual(member.ask("guild boss 2500000")["word"], "ok")
+                self.assertEqual(founder.ask("guild boss 1500000")["word"], "ok")
+                member.do("run 3")
+                founder.do("run 3")
+                seen = [game.ask("guild refresh") for game in (member, founder)]
+                self.assertEqual(seen[0]["bossHp"], seen[1]["bossHp"])
+                self.assertEqual(seen[0]["pending"], 0)
+
+                # The guild's chat reaches the other member, in his guild view and merged into the global one.
+                founder.ask("chat channel guild")
+                self.assertEqual(founder.ask('chat send "hello guild"')["input"], "")
+                member.do("run 3")
+                member.ask("chat channel guild")
+                self.assertIn("hello guild", [line["text"] for line in member.ask("chat lines")["lines"]])
+                member.ask("chat channel global")
+                self.assertIn("hello guild", [line["text"] for line in member.ask("chat lines")["lines"]])
+
+                # A guest's line to everyone is refused, and his text stays.
+                self.assertEqual(member.ask('chat send "to everyone"')["input"], "to everyone")
 
 
 class Window(SystemTest):

@@ -190,6 +190,18 @@ constexpr Command kCommands[] = {
     {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"talks", Talks},
+    {"guild",
+     [](Session& session, ScriptLine& line) {
+         const std::string action = line.Text();
+         const std::string argument = line.AtEnd() ? "" : LastText(line);
+         Answer(GameCommands::Guild(session.player, action, argument));
+     }},
+    {"chat",
+     [](Session& session, ScriptLine& line) {
+         const std::string action = line.Text();
+         const std::string text = line.AtEnd() ? "" : LastText(line);
+         Answer(GameCommands::Chat(session.player, action, text));
+     }},
     {"monkey", Monkey},
     {"cut", Cut},
 };

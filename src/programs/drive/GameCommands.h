@@ -31,6 +31,13 @@ Json Popups();
 /// Opens one of those as its button would.
 void Open(UiPlayer& player, std::string_view className);
 
+/// Does what the guild's window would: "create NAME", "join NAME", "checkin", "donate TYPE", "boss DAMAGE" (a battle
+/// of the guild boss that dealt it), "leave", "refresh" or "state". Answers the guild's state and the action's word.
+Json Guild(UiPlayer& player, std::string_view action, std::string_view argument);
+
+/// "send TEXT" as the chat's input and send button would, "channel ID" as its tab, or "lines" of the shown channel.
+Json Chat(UiPlayer& player, std::string_view action, std::string_view text);
+
 /// Lets the guide character talk, or keeps it quiet, as scripts start it, so that its talks cover no taps that a
 /// script did not plan. Each start of the game begins quiet.
 void SetGuideTalks(bool on);
