@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "arcade/MiniGameArcade.h"
@@ -109,6 +111,32 @@ TEST(MiniGameArcadeTest, AGiftStackRunReplaysAndItsEdgesHold) {
         EXPECT_EQ(again.score, run.Score()) << seed;
         EXPECT_GT(run.Score(), 20) << seed;
     }
+
+    // A drop within the tolerance is perfect, one beyond it is cut by its overhang, and one a whole width off misses.
+    const GiftStack fresh(77);
+    const std::int32_t tolerance = std::min(fresh.Speed() * 3 / 4, fresh.TopWidth() / 3);
+    int perfect = 0, cut = 0, missed = 0;
+    GiftStack probe = fresh;
+    for (std::int32_t e = GiftStack::MinDrop; e < GiftStack::AutoDrop; ++e) {
+        while (probe.Ticks() < e) probe.Tick();
+        const std::int32_t diff = probe.MovingCenter();  // the base's centre is 0
+        GiftStack trial = fresh;
+        const std::int32_t result = trial.Apply(e);
+        if (std::abs(diff) <= tolerance) {
+            EXPECT_TRUE(result == 0 && trial.LastPerfect() && trial.TopWidth() == GiftStack::W0) << e;
+            ++perfect;
+        } else if (std::abs(diff) < GiftStack::W0) {
+            EXPECT_TRUE(result == 0 && trial.LastCut() == diff && trial.TopWidth() == GiftStack::W0 - std::abs(diff))
+                << e;
+            ++cut;
+        } else {
+            EXPECT_TRUE(result == 1 && trial.Over() && trial.EndReason() == Fatal) << e;
+            ++missed;
+        }
+    }
+    EXPECT_GT(perfect, 0);
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(missed, 0);
 
     GiftStack early(1);
     for (int t = 0; t < 5; ++t) early.Tick();
