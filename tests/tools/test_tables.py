@@ -90,7 +90,7 @@ class Checks(unittest.TestCase):
                 ("[ff0000]{0:N0}[-] Gold für [b]{1}[/b]", "markup of TitleTextDe"),
                 ("{0:N0} Gold für {1}", "markup of TitleTextDe")):
             with self.subTest(translated):
-                found = findings(checks.check_translations, "TextKey", "Dia", Eng=english, TitleTextDe=translated)
+                found = findings(checks.check_translations, "TextKey", "Zz_Gold", Eng=english, TitleTextDe=translated)
                 self.assertEqual(found, expected and f"the {expected} differ from the English text")
 
     def test_translations_fill_their_column_and_name_their_line(self):
