@@ -10,6 +10,7 @@ namespace vorlane::backend {
 namespace {
 
 constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
+    {"claimArenaDaily", ClaimArenaDaily},
     {"claimDebtReward", ClaimDebtReward},
     {"claimNickname", ClaimNickname},
     {"claimServerSession", ClaimServerSession},

@@ -23,6 +23,7 @@ Json CallFunction(const std::string& name, const Json& data, Services& services,
 /// Throws a Refusal unless the call is made for an existing character on server 2.
 void RequireServer2Character(const Call& call);
 
+Json ClaimArenaDaily(const Call& call);
 Json ClaimDebtReward(const Call& call);
 Json ClaimNickname(const Call& call);
 Json ClaimServerSession(const Call& call);

@@ -1,8 +1,11 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "game/app/services/FirebaseManager.h"
+#include "game/foundation/records/MailInfo.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaChallengeLimit.h"
+#include "game/social/arena/ArenaDailyReward.h"
 #include "game/social/arena/ArenaProfileRefresh.h"
 #include "game/social/arena/ArenaRankPush.h"
 #include "game/social/arena/RankingManager.h"
@@ -339,6 +342,45 @@ TEST_F(RankingClientTest, RankPushTopicsAreFollowedWhilePushIsOnAndAllLeftWhenIt
     payload = Json::Object();
     ArenaRankPush::AddTo(payload);
     EXPECT_EQ(payload["rankPushLang"], Json(""));
+}
+
+TEST_F(RankingClientTest, TheDailyRewardReadsTheServersStateAndClaimsThroughTheMail) {
+    bool shown = true;
+    Cloud::Client().OperatorSet(ArenaDailyReward::FB_PATH, Json::Parse(R"({"enabled": 1})").value());
+    ArenaDailyReward::Refresh([&shown](bool show) { shown = show; });
+    RunFrames(3);
+    EXPECT_FALSE(shown) << "only a boolean switches it on";
+
+    ArenaDailyReward::State state;
+    ArenaDailyReward::Parse(Json::Parse(R"({"claimed": true, "claimedItems": [{"key": 2, "count": 1500}, {"key": "5",
+        "count": 10}, {"key": 7, "count": 5}, {"key": "0", "count": 3}, {"key": "x", "count": 3}, {"key": 9, "count": 0}],
+        "items": [{"key": 4, "count": 1}], "rank": "3"})")
+                                .value(),
+                            state);
+    EXPECT_EQ(state.keys, (std::vector<int>{2, 5, 7}));
+    EXPECT_EQ(state.rank, 3);
+    EXPECT_EQ(ArenaDailyReward::ItemsText(&state), Utility::ToPowerString(std::int64_t{1500}) + " + 2 more");
+
+    // Claimed on the server, and found in the mail.
+    Cloud::Client().OperatorSet(ArenaDailyReward::FB_PATH, Json::Parse(R"({"enabled": true, "minRanked": 1})").value());
+    ArenaDailyReward::Refresh([&shown](bool show) { shown = show; });
+    RunFrames(3);
+    ASSERT_TRUE(shown);
+    Rankings().RequestArenaMatchToken("nobody");
+    RunSeconds(1);
+    bool settled = false;
+    Rankings().SubmitArenaResult(true, "nobody", [&settled](int) { settled = true; });
+    ASSERT_TRUE(RunUntil([&settled] { return settled; }));
+    std::optional<ArenaDailyReward::State> claim;
+    ArenaDailyReward::Claim([&claim](const ArenaDailyReward::State& answer) { claim = answer; });
+    ASSERT_TRUE(RunUntil([&claim] { return claim.has_value(); }));
+    EXPECT_TRUE(claim->ok) << claim->reason;
+    bool synced = false;
+    Rankings().SyncServerMail([&synced] { synced = true; });
+    ASSERT_TRUE(RunUntil([&synced] { return synced; }));
+    bool found = false;
+    for (const auto& mail : Account().MailList) found |= mail->_id.starts_with("arena_dailyclaim_");
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -186,5 +186,33 @@ TEST_P(ArenaFunctionsTest, ANewWeeklyBestRankPaysItsBandOnce) {
               Json(300));
 }
 
+TEST_P(ArenaFunctionsTest, TheDailyRewardIsTheServersOneMailADayForTheRankItFinds) {
+    const Player player = NewPlayer("pidA");
+    const auto daily = [&](bool peek) {
+        return player.device->Call("claimArenaDaily", peek ? R"({"peek": true})"_json : Json::Object());
+    };
+    EXPECT_NE(daily(true).message.find("disabled"), std::string::npos);
+    service->OperatorSet("config/arenaDaily", R"({"enabled": true, "minRanked": 2})"_json);
+    EXPECT_EQ(daily(true).value["reason"], Json("not_ranked"));
+    Fight(player, "nobody", true);
+    EXPECT_EQ(daily(true).value["reason"], Json("board_warming"));
+    service->OperatorSetDocument(Board() + "/other", R"({"pid": "pidB", "score": 2000})"_json);
+
+    const Json peeked = daily(true).value;
+    EXPECT_TRUE(peeked["claimable"].AsBool());
+    EXPECT_EQ(peeked["rank"], Json(2));
+    // Whatever the call says of rank or items, the reward is that of the rank the server finds.
+    const Json claimed =
+        player.device->Call("claimArenaDaily", R"({"rank": 1, "items": [{"key": 2, "count": 99999}]})"_json).value;
+    EXPECT_TRUE(claimed["ok"].AsBool());
+    EXPECT_EQ(claimed["claimedItems"][0]["count"], Json(70));
+    EXPECT_FALSE(daily(false).value["ok"].AsBool()) << "one a day";
+    const std::string day = DateTime::FromUnixMs(Clock::UnixMs()).ToString("yyyyMMdd");
+    EXPECT_EQ(Doc("mailbox/" + player.uid + "/mails/arena_dailyclaim_" + day)["items"]["list"][0]["count"], Json(70));
+
+    clock.Advance(TimeSpan::FromHours(12));
+    EXPECT_TRUE(daily(true).value["claimable"].AsBool()) << "the next UTC day";
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -160,7 +160,9 @@ void PayEndedSeasons(Services& services, std::int64_t now) {
     const std::string yesterday = DateTime::FromUnixMs(due - kDayMs).ToString("yyyyMMdd");
     for (const int server : {1, 2}) {
         const Path paid = Path("arena_payouts") / std::to_string(server);
-        if (services.tree.Read(paid / ended).IsNull()) {
+        // The operator may trade the week's payout for the daily reward.
+        const Json weekly = services.tree.Read(Path("config/arenaDaily/weeklySeasonPayout"));
+        if (services.tree.Read(paid / ended).IsNull() && !(weekly.IsBool() && !weekly.AsBool())) {
             services.tree.Write(paid / ended, now);
             PayBoard(services, server, ended, "arena_week_" + ended, "UI_Arena_WeeklyReward_Title", now);
         }

@@ -92,10 +92,15 @@ DateTime LocalTimeOfMs(std::int64_t unixMs) {
     return DateTime::FromUnixMs(unixMs).ToLocalTime();
 }
 
+/// The server's reward mails keep their lines as the device's mails do, under "list".
+const Json& LinesOf(const Json& items) {
+    return items.IsObject() ? items["list"] : items;
+}
+
 std::vector<MailInfo::MailItem::MailItemInfo> ItemLines(const Json& items) {
     std::vector<MailInfo::MailItem::MailItemInfo> lines;
-    if (!items.IsArray()) return lines;
-    for (const Json& line : items.Items()) {
+    if (!LinesOf(items).IsArray()) return lines;
+    for (const Json& line : LinesOf(items).Items()) {
         if (!line.IsObject() || !line.Has("count")) continue;
         const std::int64_t count = WholeOrThrow(line["count"]);
         if (count < 1) continue;
@@ -276,7 +281,7 @@ bool RankingManager::MergeMailboxDocument(AccountManager& account, const std::st
     }
     if (local->status == kClosed && id.starts_with(kPurchaseFixPrefix)) {
         local->status = 0;
-        if (fields["items"].IsArray()) local->items.list = ItemLines(fields["items"]);
+        if (LinesOf(fields["items"]).IsArray()) local->items.list = ItemLines(fields["items"]);
         if (fields["entitlements"].IsArray()) {
             local->entitlements.clear();
             AddEntitlements(local->entitlements, fields["entitlements"]);
