@@ -281,6 +281,48 @@ TEST_F(RankingClientTest, AnOpponentIsPickedAmongTheFiveNearestThatCanFight) {
     EXPECT_EQ(clone->rank, -1);
 }
 
+TEST_F(RankingClientTest, ARewardIsNamedOnlyFromCountsThatWereRead) {
+    Put("world_POWER", uid, R"({"score": 900})");
+    Put("world_POWER", "other", R"({"score": 800})");
+    const auto resolve = [] {
+        std::optional<std::pair<std::string, int>> answer;
+        Rankings().ResolveRankRewardIndex(
+            "world_POWER", 2, [&answer](const std::string& index, int percent) { answer.emplace(index, percent); });
+        EXPECT_TRUE(RunUntil([&answer] { return answer.has_value(); }));
+        return answer.value_or(std::pair{std::string("none"), -1});
+    };
+    // A failed count would rank the player first: nothing is named, and nothing kept.
+    Cloud::Faults().Add({.operation = "doc.count", .skip = 1});
+    EXPECT_EQ(resolve(), std::pair(std::string(), 0));
+    std::string cached;
+    EXPECT_FALSE(Rankings().TryGetCachedRankRewardIdx("world_POWER", cached));
+
+    const auto [index, percent] = resolve();
+    EXPECT_FALSE(index.empty()) << "the first of two";
+    EXPECT_EQ(percent, 50);
+    EXPECT_TRUE(Rankings().TryGetCachedRankRewardIdx("world_POWER", cached));
+    EXPECT_EQ(cached, index);
+}
+
+TEST_F(RankingClientTest, DefenceRecordsComeFromTheServersLogOfThePlayer) {
+    Cloud::Client().OperatorSetDocument("arena_defense_log/" + uid + "/records/r1",
+                                        Json::Parse(R"({"attackerPid": "pA", "defenderWin": true, "defScoreDelta": 3,
+                                            "season": "2026W01", "at": {"$time": 5000}})")
+                                            .value());
+    std::optional<std::optional<RankingManager::DefenseRecords>> answer;
+    Rankings().FetchArenaDefenseRecords([&answer](auto records) { answer = std::move(records); });
+    ASSERT_TRUE(RunUntil([&answer] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->has_value());
+    ASSERT_EQ((*answer)->size(), 1u);
+    const auto& record = *(*answer)->front();
+    EXPECT_EQ(record.recId, "r1");
+    EXPECT_EQ(record.enemyNick, "[방어] ?");
+    EXPECT_TRUE(record.isWin);
+    EXPECT_TRUE(record.isDefense);
+    EXPECT_EQ(record.atMs, 5000);
+    EXPECT_EQ(record.scoreDelta, 3);
+}
+
 TEST_F(RankingClientTest, TheChallengeLimitFollowsTheServersNumbersForTheDay) {
     ArenaChallengeLimit::Note("pidX", 0, 0);
     int count = 0;
