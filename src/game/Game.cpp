@@ -85,7 +85,7 @@ void InstallGame() {
     Scene::AddBootRoutine(TowerRemote::Boot);
     Scene::AddBootRoutine(World7Remote::Boot);
     Scene::AddBootRoutine(WingCollection::Boot);
-    Scene::AddBootRoutine(WingCostume::BootRemote);
+    Scene::AddBootRoutine(WingRemote::Boot);
 }
 
 }  // namespace vorlane

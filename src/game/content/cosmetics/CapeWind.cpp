@@ -5,6 +5,8 @@
 
 #include "engine/Errors.h"
 #include "engine/Time.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/content/cosmetics/CostumeElementFx.h"
@@ -186,6 +188,67 @@ void CapeJigglePhysics::OnLateFrame() {
         const Vec3 simulated = _particles[i + 1].pos - _particles[i].pos;
         if (clip.SqrLength() < 1e-8F || simulated.SqrLength() < 1e-8F) continue;
         bone->SetRotation(Quat::FromTo(clip, simulated) * bone->Rotation());
+    }
+}
+
+// ---- The calm ----
+
+void CostumeCapeCalm::Attach(Ref<ObjectControl> ctl, bool on) {
+    if (!ctl || !ctl->listener) return;
+    const Ref<Node> model = ctl->listener->node;
+    if (on) {
+        const Ref<CostumeCapeCalm> calm = model->GetOrAdd<CostumeCapeCalm>();
+        calm->_ctl = ctl;
+        calm->SetEnabled(true);
+        calm->_built = false;
+        calm->_bones.clear();
+        calm->_rest.clear();
+    } else if (const Ref<CostumeCapeCalm> calm = model->Get<CostumeCapeCalm>()) {
+        calm->SetEnabled(false);
+    }
+}
+
+void CostumeCapeCalm::Build() {
+    _built = true;
+    _bones.clear();
+    _rest.clear();
+    for (const Ref<SkinnedMeshRenderer>& skin : node->GetAllInChildren<SkinnedMeshRenderer>(Search::All)) {
+        if (!skin->mesh || skin->bones.empty() || skin->mesh->bindPoses.size() != skin->bones.size()) continue;
+        for (std::size_t i = 0; i < skin->bones.size(); ++i) {
+            const Ref<Node>& bone = skin->bones[i];
+            if (!bone || !bone->Name().starts_with("Bip001 Xtra01") || bone->Name().ends_with("Nub")) continue;
+            const Ref<Node> parent = bone->Parent();
+            const auto found = std::ranges::find(skin->bones, parent);
+            if (!parent || found == skin->bones.end()) continue;
+            const Mat4& parentBind = skin->mesh->bindPoses[found - skin->bones.begin()];
+            const Mat4 local = parentBind * skin->mesh->bindPoses[i].Inverse();
+            _bones.push_back(bone);
+            _rest.push_back(Quat::Look(local.Column(2), local.Column(1)));
+        }
+        if (!_bones.empty()) return;
+    }
+}
+
+void CostumeCapeCalm::OnLateFrame() {
+    if (!_built) Build();
+    if (_bones.empty()) return;
+    const auto state = _ctl ? static_cast<int>(_ctl->m_ObjectState) : -1;
+    const float target = state >= static_cast<int>(OBJ_STATE::ATTACK) && state <= static_cast<int>(OBJ_STATE::WIN)
+                             ? KeepAction
+                             : KeepIdle;
+    if (_keep < 0) {
+        _keep = target;
+    } else {
+        _keep += (target - _keep) * std::clamp(1 - std::exp(-Blend * Time::Delta()), 0.0F, 1.0F);
+    }
+    for (std::size_t i = 0; i < _bones.size(); ++i) {
+        const Ref<Node>& bone = _bones[i];
+        if (!bone) continue;
+        Quat q = Quat::Slerp(_rest[i], bone->LocalRotation(), _keep);
+        const float c = std::min(std::abs(Quat::Dot(q, _rest[i])), 1.0F);
+        const float angle = c > 0.999999F ? 0 : 2 * std::acos(c) * Math::kRadToDeg;
+        if (angle > MaxDeg) q = Quat::Slerp(_rest[i], q, MaxDeg / angle);
+        bone->SetLocalRotation(q);
     }
 }
 

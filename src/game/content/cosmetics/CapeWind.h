@@ -79,4 +79,31 @@ private:
     bool _started = false;
 };
 
+/// Holds one costume's cape nearer its bind pose than the clips swing it: a share of their swing remains, and never
+/// more than a few degrees a bone. Runs before the cape's springs, which take the calmed pose as the clip's.
+class CostumeCapeCalm : public Component {
+public:
+    float KeepIdle = 0.45F;
+    float KeepAction = 0.22F;
+    float MaxDeg = 28;
+    float Blend = 10;
+
+    /// On every costume switch of the hero: `on` for the costume whose cape is calmed.
+    static void Attach(Ref<ObjectControl> ctl, bool on);
+    void Build();
+
+    const std::vector<Ref<Node>>& Bones() const { return _bones; }
+    float Keep() const { return _keep; }
+
+private:
+    void OnLateFrame() override;
+    int LatePriority() const override { return -50; }
+
+    Ref<ObjectControl> _ctl;
+    std::vector<Ref<Node>> _bones;
+    bool _built = false;
+    std::vector<Quat> _rest;
+    float _keep = -1;
+};
+
 }  // namespace vorlane

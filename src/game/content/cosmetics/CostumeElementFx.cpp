@@ -261,11 +261,6 @@ std::string_view NameOf(Element e) {
     return index >= 0 && index < 8 ? names[index] : "None";
 }
 
-TexturePtr& SoftTexture() {
-    static TexturePtr texture;
-    return texture;
-}
-
 }  // namespace
 
 void CostumeElementFx::SetupAura(ParticleSystem& ps, Element e) {
@@ -363,10 +358,24 @@ void CostumeElementFx::SetupStep(ParticleSystem& ps, Element e) {
     }
 }
 
+TexturePtr CostumeElementFx::SoftTex() {
+    if (_softTex) return _softTex;
+    constexpr int kSize = 32;
+    _softTex = std::make_shared<Texture>(kSize, kSize);
+    _softTex->name = "CostumeElementFx_Soft";
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5F) / kSize * 2 - 1;
+            const float v = (static_cast<float>(y) + 0.5F) / kSize * 2 - 1;
+            const float a = std::clamp(1 - std::sqrt(u * u + v * v), 0.0F, 1.0F);
+            _softTex->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * a * (3 - 2 * a) * 255)});
+        }
+    }
+    return _softTex;
+}
+
 MaterialPtr CostumeElementFx::MaterialFor(Element e) const {
-    static std::map<Element, MaterialPtr> materials;
-    [[maybe_unused]] static const bool kept = RunState::Keep(materials);
-    if (const auto found = materials.find(e); found != materials.end()) return found->second;
+    if (const auto found = _mats.find(e); found != _mats.end()) return found->second;
 
     const Shader* particle = Shader::Find("Particles/Unlit");
     if (!particle) return nullptr;
@@ -389,22 +398,8 @@ MaterialPtr CostumeElementFx::MaterialFor(Element e) const {
     material->values.color = Color::White;
     material->renderQueue = RenderQueues::kTransparent;
 
-    TexturePtr& soft = SoftTexture();
-    if (!soft) {
-        constexpr int kSize = 32;
-        soft = std::make_shared<Texture>(kSize, kSize);
-        soft->name = "CostumeElementFx_Soft";
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                const float u = (static_cast<float>(x) + 0.5F) / kSize * 2 - 1;
-                const float v = (static_cast<float>(y) + 0.5F) / kSize * 2 - 1;
-                const float a = std::clamp(1 - std::sqrt(u * u + v * v), 0.0F, 1.0F);
-                soft->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * a * (3 - 2 * a) * 255)});
-            }
-        }
-    }
-    material->baseMap = soft;
-    materials.emplace(e, material);
+    material->baseMap = SoftTex();
+    _mats.emplace(e, material);
     return material;
 }
 
@@ -489,12 +484,12 @@ void CostumeElementFx::OnLateFrame() {
     bool shown = false;
     if (allowed) {
         shown = _aura && _builtFor == element && !winged;
-        if (allowed != _allowedSeen) {
-            _allowedSeen = true;
+        if (allowed != _allowedPrev) {
+            _allowedPrev = true;
             RetintAll(element);
         }
-    } else if (_allowedSeen) {
-        _allowedSeen = false;
+    } else if (_allowedPrev) {
+        _allowedPrev = false;
         RetintAll(Element::None);
     }
 

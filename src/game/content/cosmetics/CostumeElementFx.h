@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,8 @@ public:
     static void SetupAura(ParticleSystem& ps, Element e);
     static void SetupStep(ParticleSystem& ps, Element e);
     static Gradient FadeGradient();
+    /// The soft dot that the aura and the footsteps are drawn with.
+    static TexturePtr SoftTex();
 
 private:
     void OnLateFrame() override;
@@ -105,13 +108,15 @@ private:
     Element _builtFor = Element::None;
     bool _shown = false;
     /// Whether the switch was on at this component's last frame.
-    bool _allowedSeen = true;
+    bool _allowedPrev = true;
     double _nextBuildTry = 0;
 
     static inline std::vector<Ref<TintState>> _mine;
     static inline bool _everTinted = false;
+    static inline std::map<Element, MaterialPtr> _mats;
+    static inline TexturePtr _softTex;
     static inline std::vector<Ref<TintState>> _tmp;
-    static inline const bool kRunKept = RunState::Keep(_mine, _everTinted, _tmp);
+    static inline const bool kRunKept = RunState::Keep(_mine, _everTinted, _tmp, _mats, _softTex);
 };
 
 }  // namespace vorlane

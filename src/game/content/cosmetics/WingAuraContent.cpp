@@ -23,13 +23,13 @@ constexpr const char* kParticleShader = "Particles/Unlit";
 
 /// Shared by every wing of the process. Templates are held by weak handles.
 struct Caches {
-    std::map<std::string, TexturePtr, std::less<>> art;
-    std::map<std::string, Ref<Node>, std::less<>> models;
-    std::map<std::string, std::vector<MeshPtr>, std::less<>> strands;
-    TexturePtr feathers;
-    MeshPtr quad;
-    MaterialPtr smokeMat;
-    TexturePtr smokeTex;
+    std::map<std::string, TexturePtr, std::less<>> _artCache;
+    std::map<std::string, Ref<Node>, std::less<>> _modelCache;
+    std::map<std::string, std::vector<MeshPtr>, std::less<>> _strandCache;
+    TexturePtr _tex;
+    MeshPtr _quad;
+    MaterialPtr _smokeMat;
+    TexturePtr _smokeTex;
 };
 
 Caches& Shared() {
@@ -94,24 +94,26 @@ std::string Fixed3(float value) {
 TexturePtr WingAura::LoadWingTex() const {
     if (WingTextureName.empty()) return nullptr;
     Caches& caches = Shared();
-    if (const auto found = caches.art.find(WingTextureName); found != caches.art.end()) return found->second;
+    if (const auto found = caches._artCache.find(WingTextureName); found != caches._artCache.end())
+        return found->second;
     TexturePtr texture = Texture::Load(kWingFolder + WingTextureName);
-    caches.art.emplace(WingTextureName, texture);
+    caches._artCache.emplace(WingTextureName, texture);
     return texture;
 }
 
 Ref<Node> WingAura::LoadWingModel() const {
     if (WingModelName.empty()) return nullptr;
     Caches& caches = Shared();
-    if (const auto found = caches.models.find(WingModelName); found != caches.models.end()) return found->second;
+    if (const auto found = caches._modelCache.find(WingModelName); found != caches._modelCache.end())
+        return found->second;
     const Ref<Node> model = Resources::Template(kWingFolder + WingModelName);
-    caches.models.emplace(WingModelName, model);
+    caches._modelCache.emplace(WingModelName, model);
     return model;
 }
 
 TexturePtr WingAura::BakeWingTex() const {
     Caches& caches = Shared();
-    if (caches.feathers) return caches.feathers;
+    if (caches._tex) return caches._tex;
 
     constexpr int kSize = 256;
     const int rowA = std::max(FeatherCount, 8);
@@ -153,7 +155,7 @@ TexturePtr WingAura::BakeWingTex() const {
             texture->SetPixel(x, y, {Byte(grey), Byte(grey), Byte(grey), Byte(std::max(feathers, membrane))});
         }
     }
-    caches.feathers = texture;
+    caches._tex = texture;
     return texture;
 }
 
@@ -175,7 +177,7 @@ MaterialPtr WingAura::WingMat(const TexturePtr& texture, Color color) const {
 
 MeshPtr WingAura::QuadMesh() {
     Caches& caches = Shared();
-    if (caches.quad) return caches.quad;
+    if (caches._quad) return caches._quad;
     std::vector<MeshVertex> vertices(4);
     const Vec3 corners[] = {{-0.5F, 0, 0}, {0.5F, 0, 0}, {0.5F, 1, 0}, {-0.5F, 1, 0}};
     const Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -184,15 +186,15 @@ MeshPtr WingAura::QuadMesh() {
         vertices[i].normal = Vec3::Back;
         vertices[i].uv = uvs[i];
     }
-    caches.quad = std::make_shared<Mesh>(std::move(vertices), std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2});
-    caches.quad->name = "WingQuad";
-    return caches.quad;
+    caches._quad = std::make_shared<Mesh>(std::move(vertices), std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2});
+    caches._quad->name = "WingQuad";
+    return caches._quad;
 }
 
 std::vector<MeshPtr> WingAura::StrandMeshes(float rootU, float rootV, int n, float pad) {
     Caches& caches = Shared();
     const std::string key = Fixed3(rootU) + "," + Fixed3(rootV) + "," + std::to_string(n) + "," + Fixed3(pad);
-    if (const auto found = caches.strands.find(key); found != caches.strands.end()) return found->second;
+    if (const auto found = caches._strandCache.find(key); found != caches._strandCache.end()) return found->second;
 
     std::vector<MeshPtr> meshes;
     const float slice = 2 * Math::kPi / static_cast<float>(n);
@@ -219,7 +221,7 @@ std::vector<MeshPtr> WingAura::StrandMeshes(float rootU, float rootV, int n, flo
         mesh->name = "WingStrand" + std::to_string(i);
         meshes.push_back(std::move(mesh));
     }
-    caches.strands.emplace(key, meshes);
+    caches._strandCache.emplace(key, meshes);
     return meshes;
 }
 
@@ -290,7 +292,7 @@ void WingAura::AttachModel(Ref<Node> flap, Ref<Node> model, const MaterialPtr& l
 
 TexturePtr WingAura::SmokeTex() {
     Caches& caches = Shared();
-    if (caches.smokeTex) return caches.smokeTex;
+    if (caches._smokeTex) return caches._smokeTex;
     constexpr int kSize = 64;
     auto texture = std::make_shared<Texture>(kSize, kSize);
     texture->name = "WingSmoke";
@@ -307,13 +309,13 @@ TexturePtr WingAura::SmokeTex() {
             texture->SetPixel(x, y, {255, 255, 255, Byte(Smooth(radial * Clamp01(noise)))});
         }
     }
-    caches.smokeTex = texture;
+    caches._smokeTex = texture;
     return texture;
 }
 
 MaterialPtr WingAura::SmokeMat() const {
     Caches& caches = Shared();
-    if (caches.smokeMat) return caches.smokeMat;
+    if (caches._smokeMat) return caches._smokeMat;
     const Shader* particle = Shader::Find(kParticleShader);
     if (!particle) return nullptr;
 
@@ -338,7 +340,7 @@ MaterialPtr WingAura::SmokeMat() const {
     material->values.color = Color::White;
     material->renderQueue = RenderQueues::kTransparent;
     material->baseMap = SmokeTex();
-    caches.smokeMat = material;
+    caches._smokeMat = material;
     return material;
 }
 

@@ -22,17 +22,12 @@ namespace {
 
 constexpr int kDiamonds = 2;
 
-struct Source {
-    int item;
-    const char* key;
-    const char* korean;
-    const char* english;
-};
-
-constexpr Source SRC[] = {
-    {80506, "UI_WING3_SRC_ANGEL", "{0}(마일리지 상점)", "{0} (Mileage Shop)"},
-    {80516, "UI_WING3_SRC_DEMON", "{0}(기간 한정 이벤트)", "{0} (limited-time event)"},
-    {80526, "UI_WING3_SRC_DRAGON", "{0}(기간 한정 이벤트)", "{0} (limited-time event)"},
+/// Where each wing of the set is had: its text key, and the Korean and English fallbacks, in the set's order.
+constexpr const char* SRC_KEY[] = {"UI_WING3_SRC_ANGEL", "UI_WING3_SRC_DEMON", "UI_WING3_SRC_DRAGON"};
+constexpr std::pair<const char*, const char*> SRC_FALLBACK[] = {
+    {"{0}(마일리지 상점)", "{0} (Mileage Shop)"},
+    {"{0}(기간 한정 이벤트)", "{0} (limited-time event)"},
+    {"{0}(기간 한정 이벤트)", "{0} (limited-time event)"},
 };
 
 constexpr std::pair<const char*, const char*> MAIL_TITLE[] = {
@@ -161,8 +156,9 @@ std::string WingCollection::Name(int itemKey) {
 
 std::string WingCollection::HowTo() {
     std::vector<std::string> parts;
-    for (const Source& source : SRC) {
-        parts.push_back(Utility::FmtSafe(UiText::Get(source.key, source.korean, source.english), Name(source.item)));
+    for (std::size_t i = 0; i < SET.size(); ++i) {
+        const auto [korean, english] = SRC_FALLBACK[i];
+        parts.push_back(Utility::FmtSafe(UiText::Get(SRC_KEY[i], korean, english), Name(SET[i])));
     }
     const std::string line = UiText::Get("UI_WING3_HOWTO", "획득 방법: {0} · {1} · {2}", "How to get: {0} · {1} · {2}");
     return Utility::FmtSafe(line, parts[0], parts[1], parts[2]);

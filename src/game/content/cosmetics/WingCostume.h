@@ -70,14 +70,21 @@ public:
     static std::vector<std::shared_ptr<InvenItem>> ArenaProfileList(
         const std::vector<std::shared_ptr<InvenItem>>& list);
 
-    /// Follows the remote switch of arena sharing for the rest of the run.
-    static void BootRemote();
-    static void ApplyRemote(const Json& value);
-
 private:
     static inline int _lastKey = INT32_MIN;
     static inline Ref<Node> _lastListener;
     static inline const bool kRunKept = RunState::Keep(ArenaShare, _lastKey, _lastListener);
+};
+
+/// The remote switch of whether the arena profile carries the wing slot.
+class WingRemote {
+public:
+    static constexpr const char* PATH = "config/wing/arenaShare";
+
+    /// Follows the switch for the rest of the run.
+    static void Boot();
+    /// On only for a value that reads "true" in any letter case.
+    static void Apply(const Json& value);
 };
 
 }  // namespace vorlane

@@ -186,14 +186,14 @@ std::vector<std::shared_ptr<InvenItem>> WingCostume::ArenaProfileList(
     return {list.begin(), list.begin() + kSlotsWithoutWing};
 }
 
-void WingCostume::BootRemote() {
-    RemoteDocument::Follow("config/wing/arenaShare", ApplyRemote, {.retrySeconds = kArenaShareRetrySeconds});
+void WingRemote::Boot() {
+    RemoteDocument::Follow(PATH, Apply, {.retrySeconds = kArenaShareRetrySeconds});
 }
 
-void WingCostume::ApplyRemote(const Json& value) {
+void WingRemote::Apply(const Json& value) {
     std::string text = value.IsNull() ? "" : value.ToText();
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    ArenaShare = text == "true";
+    WingCostume::ArenaShare = text == "true";
 }
 
 }  // namespace vorlane

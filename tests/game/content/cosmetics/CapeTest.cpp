@@ -1,3 +1,5 @@
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "game/battle/field/FxBudget.h"
 #include "game/content/cosmetics/CapeWind.h"
 #include "support/ActorTest.h"
@@ -78,6 +80,42 @@ TEST_F(CapeTest, CapesRestWhileCostumeEffectsAreNotAllowedFromTheFirstSwitchOn) 
     RunFrames(1);
     EXPECT_TRUE(sim->Enabled());
     EXPECT_LT(Swing(), 0.05F) << "reset to its bones first";
+}
+
+TEST_F(CapeTest, ACalmedCapeKeepsPartOfTheClipsSwingAndNeverMoreThanItsLimit) {
+    // The cape's skin, modelled in the pose it has now.
+    const Ref<Node> model = hero->listener->node;
+    const auto skin = model->AddChild<SkinnedMeshRenderer>("Cape");
+    skin->mesh = std::make_shared<Mesh>(std::vector<MeshVertex>(3), std::vector<std::uint32_t>{0, 1, 2});
+    Ref<Node> spine = model->Find("Bip001 Spine1");
+    skin->bones = {spine};
+    for (Ref<Node> bone = spine->Find("Bip001 Xtra01"); bone;
+         bone = bone->Children().empty() ? nullptr : bone->Children()[0]) {
+        skin->bones.push_back(bone);
+    }
+    skin->BindToCurrentPose();
+    const Ref<Node> top = spine->Find("Bip001 Xtra01");
+    const Quat rest = top->LocalRotation();
+
+    CostumeCapeCalm::Attach(hero, true);
+    const auto calm = model->Get<CostumeCapeCalm>();
+    const auto swing = [&](float degrees) {
+        top->SetLocalRotation(rest * Quat::AngleAxis(degrees, Vec3::Right));
+        tip->SetLocalRotation(Quat::AngleAxis(degrees, Vec3::Right));
+        RunFrames(1);
+        return Quat::Angle(rest, top->LocalRotation());
+    };
+    EXPECT_NEAR(swing(40), 40 * 0.45F, 0.05F);
+    EXPECT_EQ(calm->Bones().size(), 3U) << "the nub is left alone";
+    EXPECT_NEAR(Quat::Angle(Quat::Identity, tip->LocalRotation()), 40, 0.05F);
+    EXPECT_NEAR(swing(80), 28, 0.05F);
+
+    hero->m_ObjectState = OBJ_STATE::WIN;
+    swing(40);
+    EXPECT_NEAR(calm->Keep(), 0.45F + (0.22F - 0.45F) * (1 - std::exp(-10.0F / 60)), 0.002F);
+
+    CostumeCapeCalm::Attach(hero, false);
+    EXPECT_NEAR(swing(40), 40, 0.05F) << "switched off";
 }
 
 }  // namespace

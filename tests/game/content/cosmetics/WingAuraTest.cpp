@@ -166,7 +166,7 @@ TEST_F(WingAuraTest, TheArenaProfileCarriesTheWingOnlyWhenShared) {
                                        {"1", false},
                                        {"\"yes\"", false},
                                        {"null", false}}) {
-        WingCostume::ApplyRemote(*Json::Parse(value));
+        WingRemote::Apply(*Json::Parse(value));
         EXPECT_EQ(WingCostume::ArenaShare, shared) << value;
         EXPECT_EQ(WingCostume::ArenaProfileList(seven).size(), shared ? 7U : 6U);
         EXPECT_EQ(WingCostume::ArenaProfileList(six).size(), 6U);

@@ -1,0 +1,114 @@
+// What the heaviest look costs beside the plain hero: the battle's logic and the posing of every skinned model, with
+// the hellrider's set costume, demon wings and the cape, in one run with the hero in its basic look.
+
+#include <benchmark/benchmark.h>
+
+#include "base/Clock.h"
+#include "base/Random.h"
+#include "engine/Errors.h"
+#include "engine/Scene.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/app/App.h"
+#include "game/Game.h"
+#include "game/actions/LoadChain.h"
+#include "game/battle/actors/MonsterControl.h"
+#include "game/battle/actors/PlayerControl.h"
+#include "game/battle/field/MonsterManager.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/cosmetics/WingAura.h"
+#include "game/content/cosmetics/WingCostume.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/DataTableLoader.h"
+#include "platform/Files.h"
+#include "programs/drive/Allocations.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kMonsterKey = 1300001;
+constexpr std::int64_t kEndlessHealth = std::int64_t{1} << 60;
+constexpr int kWarmUpFrames = 300;
+constexpr int kMeasuredFrames = 3000;
+constexpr int kMonsters = 50;
+constexpr int kHellrider = 810317;
+constexpr int kDemonWings = 80516;
+
+void EnterField() {
+    Scene::Load(kInGameScene);
+    App::StepFrame();
+    do {
+        App::StepFrame();
+    } while (GameManager::Instance->isSettingGameMode);
+    MonsterManager::Instance->DestroyAll();
+    App::StepFrame();
+    MonsterManager& spawner = *MonsterManager::Instance;
+    for (int index = 0; index < kMonsters; ++index) {
+        spawner.CreateMonsterPool(kMonsterKey, Vec3::Zero, false);
+        const Ref<MonsterControl> monster = spawner.MonsterPoolList.back();
+        spawner.MonsterPoolList.pop_back();
+        spawner.MonsterList.push_back(monster);
+        const auto turn = static_cast<float>(index);
+        const Vec3 offset = Quat::Euler(0, turn * 137.5f, 0) * Vec3::Forward * (2 + std::sqrt(turn));
+        monster->node->SetActive(true);
+        monster->node->SetPosition(PlayerControl::Instance->node->Position() + offset);
+        monster->HealthPoint = kEndlessHealth;
+    }
+}
+
+void Frame() {
+    PlayerControl& hero = *PlayerControl::Instance;
+    hero.HealthPoint = kEndlessHealth;
+    hero.ManaPoint = static_cast<float>(kEndlessHealth);
+    App::StepFrame();
+    ClipPlayer::PoseAll();
+}
+
+void Dress(bool dressed) {
+    AccountManager& account = *AccountManager::Instance();
+    account.equippedCostume = dressed ? kHellrider : 0;
+    account.EquipList.at(ToInt(EQUIP_TYPE::WING)) =
+        dressed ? std::make_shared<InvenItem>(InvenItem{.ItemKey = kDemonWings, .Count = 1}) : nullptr;
+    PlayerControl::Instance->ChangeCostume();
+    for (int frame = 0; frame < 10; ++frame) Frame();
+    WingCostume::Sync(nullptr, true);
+}
+
+void HeroLook(benchmark::State& state) {
+    const bool dressed = state.range(0) != 0;
+    Dress(dressed);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) Frame();
+    const std::uint64_t before = AllocationCount();
+    for ([[maybe_unused]] auto _ : state) Frame();
+    const auto made = static_cast<double>(AllocationCount() - before);
+    state.counters["allocations"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+    const Ref<ObjectControl> hero = PlayerControl::Instance;
+    state.counters["wings"] = WingAura::ObstaclePass(hero) ? 1 : 0;
+    for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
+}
+// Plain, dressed, and plain again: the two plain runs bound the drift of the machine in between.
+BENCHMARK(HeroLook)->Arg(0)->Arg(1)->Arg(0)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vorlane
+
+int main(int argc, char** argv) {
+    using namespace vorlane;
+    benchmark::Initialize(&argc, argv);
+
+    VirtualClock clock;
+    Files::SetDurable(false);
+    Random::Seed(1);
+    InstallGame();
+    App::Boot("");
+    DataTableLoader::LoadAllFromResources();
+    DataTableLoader::LoadDeferred();
+    LoadChain::RunAll();
+    AccountManager& account = *AccountManager::Instance();
+    account.NickName = "Bench";
+    account.GotCostumeList.push_back(std::make_shared<InvenCostume>(InvenCostume{.key = kHellrider, .isGet = true}));
+    account.ItemList.push_back(std::make_shared<InvenItem>(InvenItem{.ItemKey = kDemonWings, .Count = 1}));
+    EnterField();
+
+    benchmark::RunSpecifiedBenchmarks();
+    App::Shutdown();
+}
