@@ -13,22 +13,26 @@ std::int32_t SafeSide(TreeChop& run) {
     return run.Branch(run.Index()) == 1 || run.Branch(run.Index() + 1) == 1 ? 2 : 1;
 }
 
-/// Three minutes of tree-chop, a chop every six ticks on the side away from the coming branch.
-std::string ThreeMinutesOfTreeChop() {
+/// Tree-chop for up to three minutes, a chop every fourth tick (the fastest allowed) on the safe side: past level 55 no
+/// player keeps the gauge up, so this is about the longest replay the rules let a run make.
+std::string LongestTreeChop() {
     TreeChop run(20261231);
     while (!run.Over() && run.Ticks() < 3 * 60 * 60) {
-        if (run.CanChop() && (run.Score() == 0 || run.Ticks() % 6 == 0)) run.Chop(SafeSide(run));
+        if (run.CanChop() && (run.Score() == 0 || run.Ticks() % TreeChop::MinInterval == 0)) run.Chop(SafeSide(run));
         run.Tick();
     }
     return run.Replay();
 }
 
-void ReplayThreeMinutesOfTreeChop(benchmark::State& state) {
-    const std::string replay = ThreeMinutesOfTreeChop();
+void ReplayLongestTreeChop(benchmark::State& state) {
+    const std::string replay = LongestTreeChop();
     for (auto _ : state) benchmark::DoNotOptimize(ReplayTreeChop(20261231, replay));
+    const ReplayResult result = ReplayTreeChop(20261231, replay);
     state.counters["chars"] = static_cast<double>(replay.size());
+    state.counters["score"] = result.score;
+    state.counters["seconds"] = result.ticks / 60.0;
 }
-BENCHMARK(ReplayThreeMinutesOfTreeChop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReplayLongestTreeChop)->Unit(benchmark::kMicrosecond);
 
 /// Three minutes of gift-stack, each block dropped over the stack's centre.
 std::string ThreeMinutesOfGiftStack() {
@@ -45,7 +49,10 @@ std::string ThreeMinutesOfGiftStack() {
 void ReplayThreeMinutesOfGiftStack(benchmark::State& state) {
     const std::string replay = ThreeMinutesOfGiftStack();
     for (auto _ : state) benchmark::DoNotOptimize(ReplayGiftStack(20261231, replay));
+    const ReplayResult result = ReplayGiftStack(20261231, replay);
     state.counters["chars"] = static_cast<double>(replay.size());
+    state.counters["score"] = result.score;
+    state.counters["seconds"] = result.ticks / 60.0;
 }
 BENCHMARK(ReplayThreeMinutesOfGiftStack)->Unit(benchmark::kMicrosecond);
 
