@@ -6,6 +6,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaChallengeLimit.h"
 #include "game/social/arena/ArenaDailyReward.h"
+#include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/ArenaProfileRefresh.h"
 #include "game/social/arena/ArenaRankPush.h"
 #include "game/social/arena/RankingManager.h"
@@ -423,6 +424,33 @@ TEST_F(RankingClientTest, TheDailyRewardReadsTheServersStateAndClaimsThroughTheM
     bool found = false;
     for (const auto& mail : Account().MailList) found |= mail->_id.starts_with("arena_dailyclaim_");
     EXPECT_TRUE(found);
+}
+
+TEST_F(RankingClientTest, TheDaysFirstWinIsPaidByTheServerAndRememberedForTheScreens) {
+    const Ref<ArenaFirstWinManager> firstWin = ArenaFirstWinManager::Instance();
+    Cloud::Client().OperatorSet(ArenaFirstWinManager::FB_PATH, Json::Parse(R"({"items": {"2": 500, "0": 3}})").value());
+    RunFrames(3);
+    EXPECT_EQ(firstWin->_items, (std::vector<std::pair<int, int>>{{2, 500}}));
+
+    Rankings().RequestArenaMatchToken("nobody");
+    RunSeconds(1);
+    const std::int64_t before = Account().GoodsBalance(2);
+    bool settled = false;
+    Rankings().SubmitArenaResult(true, "nobody", [&settled](int) { settled = true; });
+    ASSERT_TRUE(RunUntil([&settled] { return settled; }));
+    RunSeconds(1);
+    EXPECT_EQ(Account().GoodsBalance(2), before) << "paid by mail, not on the device";
+    EXPECT_TRUE(firstWin->IsClaimedToday());
+    EXPECT_NE(firstWin->RecentGrantSummary().find("+500"), std::string::npos) << firstWin->RecentGrantSummary();
+    bool mailed = false;
+    for (const auto& mail : Account().MailList) mailed |= mail->_id.starts_with("arena_firstwin_");
+    EXPECT_TRUE(mailed);
+
+    // A later stored day counts as today's, as after a move to an earlier time zone.
+    Preferences::SetString(ArenaFirstWinManager::PREF_DATE, "29991231");
+    EXPECT_TRUE(firstWin->IsClaimedToday());
+    RunSeconds(121);
+    EXPECT_TRUE(firstWin->RecentGrantSummary().empty());
 }
 
 }  // namespace

@@ -175,6 +175,25 @@ TEST_P(ArenaFunctionsTest, NpcsAreSeededOnceAndTheRewardTableHasAStandingForm) {
     EXPECT_EQ(table["ranks"][0]["from"], Json(1));
 }
 
+TEST_P(ArenaFunctionsTest, TheFirstWinOfADayPaysOnceByMail) {
+    const Player player = NewPlayer("pidA");
+    service->OperatorSet("config/arenaFirstWin", R"({"items": {"2": 500, "0": 9, "x": 1}})"_json);
+    EXPECT_FALSE(Fight(player, "nobody", false).Has("firstWin")) << "a loss is no win";
+    const Json first = Fight(player, "nobody", true);
+    ASSERT_TRUE(first["firstWin"].IsObject()) << first.Dump();
+    EXPECT_EQ(first["firstWin"]["items"], R"([{"key": "2", "count": 500}])"_json);
+    EXPECT_FALSE(Fight(player, "nobody", true).Has("firstWin")) << "the second win of the day";
+    const std::string day = DateTime::FromUnixMs(Clock::UnixMs()).ToString("yyyyMMdd");
+    EXPECT_EQ(Doc("mailbox/" + player.uid + "/mails/arena_firstwin_" + day)["items"]["list"][0]["count"], Json(500));
+    EXPECT_EQ(service->OperatorGet("arena_firstwin_log/" + day + "/" + player.uid)["items"]["2"], Json(500));
+
+    clock.Advance(TimeSpan::FromHours(13));
+    EXPECT_TRUE(Fight(player, "nobody", true).Has("firstWin")) << "the next day pays again";
+    service->OperatorSet("config/arenaFirstWin/enabled", false);
+    clock.Advance(TimeSpan::FromDays(1));
+    EXPECT_FALSE(Fight(player, "nobody", true).Has("firstWin"));
+}
+
 TEST_P(ArenaFunctionsTest, ANewWeeklyBestRankPaysItsBandOnce) {
     const Player player = NewPlayer("pidA");
     const Json first = Fight(player, "nobody", true);

@@ -8,6 +8,7 @@
 #include "backend/functions/arena/Arena.h"
 #include "backend/protocol/Refusal.h"
 #include "backend/protocol/Values.h"
+#include "base/DateTime.h"
 #include "base/Random.h"
 
 namespace vorlane::backend {
@@ -112,9 +113,43 @@ Json BestRankReward(const Call& call, const std::string& season, std::int64_t pl
     if (diamonds == 0 || (previous >= 1 && BandDiamonds(previous) >= diamonds)) return {};
     const std::string mailId = "arena_best_" + season + "_" + std::to_string(diamonds);
     if (!call.services.documents.Get(Path("mailbox") / call.cid / "mails" / mailId).IsNull()) return {};
-    SendRewardMail(call.services, call.cid, mailId, "UiMsg_Arena_BestRankToast",
+    SendRewardMail(call.services, call.cid, mailId, "UI_Arena_BestRank_Title",
                    Json::Array({Json::Object({{"key", "2"}, {"count", diamonds}})}), call.caller.now);
     return Json::Object({{"dia", diamonds}, {"prevBest", previous}, {"newBest", place}});
+}
+
+/// The reward of the day's first win, from `config/arenaFirstWin` or 1,000 diamonds: mail lines, or none when off.
+Json FirstWinLines(const Services& services) {
+    const Json config = services.tree.Read(Path("config/arenaFirstWin"));
+    const Json& enabled = config["enabled"];
+    if ((enabled.IsBool() && !enabled.AsBool()) || (enabled.IsNumber() && enabled.AsDouble() == 0) ||
+        (enabled.IsText() && enabled.AsText() == "false")) {
+        return Json::Array();
+    }
+    Json lines = Json::Array();
+    for (const auto& [key, count] : config["items"].Members()) {
+        const std::int64_t item = TuningWhole(Json(key));
+        const std::int64_t amount = TuningWhole(count);
+        if (item >= 1 && amount >= 1) lines.Push(Json::Object({{"key", std::to_string(item)}, {"count", amount}}));
+    }
+    if (lines.Size() == 0) lines.Push(Json::Object({{"key", "2"}, {"count", 1000}}));
+    return lines;
+}
+
+/// The day's first won battle pays once a UTC day, by mail, and is logged where the operator audits it.
+Json FirstWinReward(const Call& call) {
+    const std::string day = DateTime::FromUnixMs(call.caller.now).ToString("yyyyMMdd");
+    const Path logged = Path("arena_firstwin_log") / day / call.cid;
+    if (!call.services.tree.Read(logged).IsNull()) return {};
+    const Json lines = FirstWinLines(call.services);
+    if (lines.Size() == 0) return {};
+    Json summed = Json::Object();
+    for (const Json& line : lines.Items()) {
+        summed.Set(line["key"].AsText(), arena::WholeOf(summed[line["key"].AsText()]) + line["count"].AsInt64());
+    }
+    call.services.tree.Write(logged, Json::Object({{"t", call.caller.now}, {"items", summed}}));
+    SendRewardMail(call.services, call.cid, "arena_firstwin_" + day, "UI_Arena_FirstWin_Title", lines, call.caller.now);
+    return Json::Object({{"day", day}, {"items", lines}});
 }
 
 }  // namespace
@@ -199,6 +234,9 @@ Json SubmitArenaResult(const Call& call) {
     Json answer = Json::Object(
         {{"ok", true}, {"score", after}, {"gained", after - before}, {"rank", rank}, {"rankPushTopic", topic}});
     if (Json best = BestRankReward(call, season, rank + 1); best.IsObject()) answer.Set("bestRankReward", best);
+    if (won) {
+        if (Json first = FirstWinReward(call); first.IsObject()) answer.Set("firstWin", first);
+    }
     Json settled = match;
     settled.Set("answer", answer);
     call.services.tree.Write(Match(token), settled);

@@ -3,7 +3,6 @@
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/records/Records.h"
 #include "game/social/arena/ArenaEnemyControl.h"
-#include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
 #include "game/social/arena/ArenaRecordExtras.h"
@@ -14,10 +13,6 @@
 namespace vorlane {
 
 void UIRankerInfo::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {}
-
-bool ArenaFirstWinManager::TryGrant() {
-    return false;
-}
 
 void UIArenaResult::OpenPending(bool isWin) {}
 

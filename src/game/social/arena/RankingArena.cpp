@@ -22,6 +22,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaChallengeLimit.h"
+#include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/ArenaProfileRefresh.h"
 #include "game/social/arena/ArenaRankPush.h"
 #include "game/social/arena/RankingManager.h"
@@ -381,6 +382,11 @@ void RankingManager::SubmitArenaResultWithToken(std::shared_ptr<Attempt> attempt
                 const int gained = IntOr(result["gained"], 0);
                 if (const int rank = IntOr(result["rank"], -1); rank >= 0) account->ArenaRank = rank;
                 ArenaRankPush::OnResult(result);
+                if (result["firstWin"].IsObject()) {
+                    // Paid by mail, which comes now.
+                    ArenaFirstWinManager::OnServerGrant(result["firstWin"]);
+                    SyncServerMail({});
+                }
                 if (const Json& best = result["bestRankReward"]; best.IsObject() && best.Has("dia")) {
                     PendingBestRankReward = BestRankRewardInfo{.PrevBest = IntOr(best["prevBest"], 0),
                                                                .NewBest = IntOr(best["newBest"], 0),

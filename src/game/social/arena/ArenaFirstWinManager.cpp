@@ -1,0 +1,108 @@
+#include "game/social/arena/ArenaFirstWinManager.h"
+
+#include "base/Format.h"
+#include "base/Strings.h"
+#include "engine/Time.h"
+#include "game/app/server/ServerClock.h"
+#include "game/battle/session/GameManager.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/ui/UiManager.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kDiamond = 2;
+
+std::string Summary(const Json& items) {
+    std::vector<std::string> parts;
+    for (const Json& item : items.Items()) {
+        const int key = ParseInt(item["key"].ToText()).value_or(0);
+        parts.push_back(ArenaFirstWinManager::ItemName(key) + " +" + ToText(item["count"].AsInt64(), "#,0"));
+    }
+    return Join(parts, ", ");
+}
+
+/// A tuning value as a switch; none when it is no switch.
+std::optional<bool> SwitchOf(const Json& value) {
+    if (value.IsBool()) return value.AsBool();
+    if (value.IsNumber()) return value.AsDouble() != 0;
+    if (value.IsText() && (ToLower(value.AsText()) == "true" || ToLower(value.AsText()) == "false")) {
+        return ToLower(value.AsText()) == "true";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ArenaFirstWinManager::OnStart() {
+    Subscribe();
+}
+
+void ArenaFirstWinManager::OnDestroy() {
+    _handler.Detach();
+}
+
+void ArenaFirstWinManager::Subscribe() {
+    if (_handler) return;
+    _handler = Cloud::Database().Listen(FB_PATH, Bind(&ArenaFirstWinManager::OnConfig));
+}
+
+void ArenaFirstWinManager::OnConfig(const CloudResult& changed) {
+    const Json& config = changed.value;
+    if (!changed.Ok() || !config.IsObject()) return;
+    if (config.Has("enabled")) {
+        if (const auto on = SwitchOf(config["enabled"])) _enabled = *on;
+    }
+    if (!config["items"].IsObject()) return;
+    std::vector<std::pair<int, int>> items;
+    for (const auto& [key, count] : config["items"].Members()) {
+        const int item = ParseInt(key).value_or(0);
+        const int amount = count.IsNumber() ? count.AsInt() : ParseInt(count.ToText()).value_or(0);
+        if (item >= 1 && amount >= 1) items.emplace_back(item, amount);
+    }
+    if (!items.empty()) _items = std::move(items);
+}
+
+std::string ArenaFirstWinManager::Today() {
+    return ServerClock::LocalNow().ToString("yyyyMMdd");
+}
+
+bool ArenaFirstWinManager::IsClaimedToday() const {
+    // "yyyyMMdd" keys compare in date order.
+    const std::string stored = Preferences::GetString(PREF_DATE);
+    return !stored.empty() && stored >= Today();
+}
+
+bool ArenaFirstWinManager::TryGrant() {
+    const Ref<ArenaFirstWinManager> self = Existing();
+    return self && self->_enabled && !self->IsClaimedToday() && GameManager::Instance && !self->_items.empty();
+}
+
+void ArenaFirstWinManager::OnServerGrant(const Json& firstWin) {
+    if (!firstWin.IsObject() || !firstWin["items"].IsArray()) return;
+    Preferences::SetString(PREF_DATE, Today());
+    Preferences::Flush();
+    const Ref<ArenaFirstWinManager> self = Instance();
+    self->LastGrantSummary = Summary(firstWin["items"]);
+    self->LastGrantRealtime = Time::RealSinceStart();
+}
+
+std::string ArenaFirstWinManager::ItemName(int key) {
+    if (key == kDiamond) return UiManager::GetText("Dia");
+    if (const auto* row = Tables::Goods::Get(key)) return UiManager::GetText(row->GoodsName);
+    if (const auto* row = Tables::Material::Get(key)) return UiManager::GetText(row->MaterialName);
+    if (const auto* row = Tables::Ticket::Get(key)) return UiManager::GetText(row->TicketName);
+    if (const auto* row = Tables::UseItem::Get(key)) return UiManager::GetText(row->UseItemName);
+    if (const auto* row = Tables::Jewel::Get(key)) return UiManager::GetText(row->JewelName);
+    if (const auto* row = Tables::Item::Get(key)) return UiManager::GetText(row->ItemName);
+    return std::to_string(key);
+}
+
+std::string ArenaFirstWinManager::RecentGrantSummary() const {
+    if (LastGrantSummary.empty() || Time::RealSinceStart() - LastGrantRealtime > SUMMARY_SECONDS) return {};
+    return LastGrantSummary;
+}
+
+}  // namespace vorlane
