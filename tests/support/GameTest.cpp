@@ -7,6 +7,7 @@
 #include "base/Random.h"
 #include "game/actions/LoadChain.h"
 #include "game/app/server/ServerClock.h"
+#include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveDeferral.h"
@@ -30,6 +31,8 @@ BareGameTest::BareGameTest() {
     Random::Seed(1);
     // The guide character's talks would cover what a test taps; its own tests let it speak.
     GuideNpcTalk::Enabled = false;
+    // So would the results of a hot time that pays by itself, as one runs at the clock's start; its own tests let it.
+    HotTimeAutoGrant::Enabled = false;
     logListener = Log::AddListener([this](LogLevel level, std::string_view message) {
         if (level >= LogLevel::Error) loggedErrors.emplace_back(message);
     });

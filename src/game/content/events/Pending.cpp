@@ -3,10 +3,7 @@
 #include "base/Format.h"
 #include "game/content/events/EventPopupManager.h"
 #include "game/content/events/HalloweenDecor.h"
-#include "game/content/events/HotTimeAutoGrant.h"
-#include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/ShellEventManager.h"
-#include "game/content/events/UIEvent.h"
 
 namespace vorlane {
 
@@ -26,25 +23,9 @@ std::string ShellEventManager::IconName() const {
     return {};
 }
 
-void UIEvent::RebuildHotTimeSlots() {}
-
 void HalloweenDecor::OnMapShown(const Map& map) {}
 
-std::string HotTimeExtra::TitleKeyNow() {
-    return "txt_OpenEvent_HotTime";
-}
-
 void EventPopupManager::FetchAndShow(bool force) {}
-
-void HotTimeAutoGrant::Tick() {}
-
-bool HotTimeAutoGrant::RewardClaimable() {
-    return false;
-}
-
-bool HotTimeExtra::IsActive(const DateTime& now) {
-    return false;
-}
 
 int ShellEventManager::RestRewardPreview(int totalMin) {
     return 0;

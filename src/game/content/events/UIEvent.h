@@ -11,6 +11,7 @@ namespace vorlane {
 class Label;
 class Sprite;
 class TabStrip;
+class HotTimeEventSlot;
 class UIAccessTimeEvent;
 class UISpecialAttendance;
 
@@ -22,6 +23,8 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    /// While open, the hot-time rows' locks follow the clock, once a second.
+    void OnFrame() override;
     void PopupOpen() override;
     void PopupClose() override;
 
@@ -61,14 +64,20 @@ public:
     Ref<Node> hotTimeNotiImg;
     Ref<UIAccessTimeEvent> accessTimeEvent;
     Ref<UISpecialAttendance> SpaecialAttendance;
+    std::vector<Ref<HotTimeEventSlot>> hotTimeSlotList;
     std::vector<Ref<Node>> notiImage;
 
     Ref<TabStrip> topTabs;
     /// The operators' tabs and the spend tab, in their order under the top tabs.
     std::vector<Ref<Node>> sideTabs;
 
+    /// Whether a hot-time row runs now and the first such has an unclaimed reward.
+    bool HotTimeBadged() const;
+
 private:
     void BuildLayout() override;  // UIEventLayout.cpp
+
+    double _nextHotTimeCheck = 0;
 };
 
 }  // namespace vorlane

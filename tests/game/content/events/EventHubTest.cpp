@@ -194,6 +194,9 @@ TEST_F(EventHubTest, PlayTimeStepsUnlockByTheMinuteAndPayOnceADay) {
 TEST_F(EventHubTest, ClosingTheHubClearsTheHudBadgeOnlyWhenNothingWaits) {
     Account().IsSpecialAttendance = true;
     Account().IsAttendance = true;
+    // The clock starts in the midday hot time: its rewards are taken too.
+    Account().AMTimeEventReward.assign(3, 1);
+    Account().PMTimeEventReward.assign(3, 1);
     Open();
     UiManager::Instance->ClosePopup(UIEvent::Instance);
     player.Run(0.2);

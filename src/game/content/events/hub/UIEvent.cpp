@@ -1,8 +1,12 @@
 #include "game/content/events/UIEvent.h"
 
 #include "base/Format.h"
+#include "engine/Time.h"
+#include "game/app/server/ServerClock.h"
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventSpendTab.h"
+#include "game/content/events/HotTimeEventSlot.h"
+#include "game/content/events/HotTimeExtra.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UISpecialAttendance.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -48,8 +52,31 @@ void UIEvent::OnStart() {
     SetShown(accessNotiImg, false);
     if (accessTimeEvent) accessTimeEvent->CreateSlot();
     RebuildHotTimeSlots();
+    SetShown(hotTimeNotiImg, HotTimeBadged());
     CheckMainNoti();
     SetActiveChildObj(false);
+}
+
+void UIEvent::OnFrame() {
+    if (!IsOpen() || Time::Unscaled() < _nextHotTimeCheck) return;
+    _nextHotTimeCheck = Time::Unscaled() + 1;
+    const DateTime now = ServerClock::LocalNow();
+    for (const Ref<HotTimeEventSlot>& row : hotTimeSlotList) {
+        if (row) row->CheckHotTime(now.Hour() * 60 + now.Minute());
+    }
+}
+
+bool UIEvent::HotTimeBadged() const {
+    for (const Ref<HotTimeEventSlot>& row : hotTimeSlotList) {
+        if (row && row->isHotTime) return row->activeNotiImg;
+    }
+    return false;
+}
+
+void UIEvent::RebuildHotTimeSlots() {
+    for (const Ref<HotTimeEventSlot>& row : hotTimeSlotList) {
+        if (row) row->CreateSlot();
+    }
 }
 
 void UIEvent::PopupOpen() {
@@ -61,6 +88,7 @@ void UIEvent::PopupOpen() {
     }
     SetActiveChildObj(true);
     RebuildHotTimeSlots();
+    HotTimeExtra::RefreshEventRow(this);
     if (!topTabOnObjList.empty() && topTabOnObjList.front()) ClickTopTab(topTabOnObjList.front()->Parent());
 
     if (const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance) {
@@ -101,6 +129,11 @@ void UIEvent::ShowTopTab(AttendanceTabType tab) {
             title = UiManager::GetText("Ui_Event_Login_Title");
             info = UiManager::GetText("Ui_Event_Login_Message");
             break;
+        case AttendanceTabType::HotTime:
+            title = UiManager::GetText("Ui_Event_HotTime_Title");
+            info = UiManager::GetText("Ui_Event_HotTime_Message");
+            HotTimeExtra::RefreshEventRow(this);
+            break;
         default: break;
     }
     SetHeader(title, info, Format(UiManager::GetText("Ui_Event_RemainingTime")));
@@ -137,6 +170,7 @@ void UIEvent::PopupClose() {
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
     bool waiting = !SpecialTaken();
     if (!waiting) waiting = accessTimeEvent && accessTimeEvent->AnySlotBadged();
+    if (!waiting) waiting = HotTimeBadged();
     if (!waiting) waiting = EventSpendTab::Claimable();
     if (!waiting) waiting = EventOpsTab::AnyClaimable();
     SetShown(UiManager::Instance->EventNewObj, waiting);

@@ -1,6 +1,7 @@
 #include "game/content/events/EventOpsTab.h"
 #include "game/content/events/EventRewardRows.h"
 #include "game/content/events/EventSpendTab.h"
+#include "game/content/events/HotTimeEventSlot.h"
 #include "game/content/events/UIAccessTimeEvent.h"
 #include "game/content/events/UIEvent.h"
 #include "game/content/events/UIOpsRewardPanel.h"
@@ -36,6 +37,9 @@ constexpr float kTabTop = 296;
 constexpr float kTabStep = 76;
 constexpr Vec2 kSideTab{kTabsWidth - 16, 64};
 constexpr float kRowWidth = EventRewardRows::kRowWidth;
+
+constexpr Vec2 kHotTimeRow{kInner - 16, 135};
+constexpr Vec2 kHotTimeCell{104, 127};
 
 constexpr Vec2 kDayCell{144, 188};
 constexpr Vec2 kStepCell{236, 264};
@@ -73,6 +77,29 @@ Ref<Node> DebtItemTemplate(Under page) {
     slot->BarFill = Theme::Solid(row, "BarFill", EventRewardRows::kFillColor, {60 - barWidth / 2, -4, 0, 14});
     slot->BarFill->SetPivot(Pivot::Left);
     row->node->SetActive(false);
+    return row;
+}
+
+/// A hot-time window's row: its title, time and buffs on the left, its three rewards on the right, and a lock
+/// while it is not running.
+Ref<HotTimeEventSlot> HotTimeRow(Under rows, int index) {
+    const auto card =
+        Theme::Card(rows, index == 0 ? "Morning" : "Evening", {0, 70 - 141.f * index, kHotTimeRow.x, kHotTimeRow.y});
+    const Ref<HotTimeEventSlot> row = card->node->Add<HotTimeEventSlot>();
+    row->index = index;
+    const float left = -kHotTimeRow.x / 2 + 24;
+    Theme::Heading(card, "EventTimeText", index == 0 ? "Ui_Event_HotTime_AM"_key : "Ui_Event_HotTime_PM"_key,
+                   {left + 160, 40, 320, 32})
+        .Left()
+        .Lines(1);
+    row->eventTime = Theme::Body(card, "EventTime", "", {left + 160, 10, 320, 28}).Left().Lines(1).Tint(Theme::kTitle);
+    Theme::Body(card, "BuffText", "Ui_Event_HotTime_Buff"_key, {left + 160, -22, 320, 26}).Left().Lines(1);
+    Theme::Body(card, "BuffInfo", "", {left + 160, -50, 320, 26}).Left().Lines(1).Tint(Theme::kGood);
+    const auto grid = Theme::Cells(card, "Grid", {176, 0}, kHotTimeCell);
+    grid->node->SetLocalPosition(Vec2{176, 0});
+    row->SlotGrid = grid;
+    const auto lock = Theme::LockCover(card, "LockImg");
+    row->slotLockObj = lock;
     return row;
 }
 
@@ -115,11 +142,13 @@ void UIEvent::BuildLayout() {
     node->Add<PortraitStackLayout>();
 
     const auto tabs = Theme::Group(this, "Tabs", {kTabsX, kContent.Center().y});
-    topTabs = Theme::SideTabs(tabs, "TopTabs", {"Ui_Event_Tab_Special"_key, "Ui_Event_Tab_Login"_key},
+    topTabs = Theme::SideTabs(tabs, "TopTabs",
+                              {"Ui_Event_Tab_Special"_key, "Ui_Event_Tab_Login"_key, "Ui_Event_Tab_HotTime"_key},
                               {0, 180, kTabsWidth - 16, 232}, CLICK(ClickTopTab));
     for (int tab = 0; tab < topTabs->Count(); ++tab) topTabOnObjList.push_back(topTabs->Mark(tab));
     specialNotiImg = topTabs->Dot(0);
     accessNotiImg = topTabs->Dot(1);
+    hotTimeNotiImg = topTabs->Dot(2);
 
     const auto content =
         Theme::Frame(this, "Content", {kContentX, kContent.Center().y, kContentWidth, kContent.height});
@@ -142,6 +171,11 @@ void UIEvent::BuildLayout() {
     accessTimeEvent->accessTimeTxt = Theme::Heading(login, "PlayTime", "", {0, 176, kInner, 40}).Lines(1);
     accessTimeEvent->slotGrid = Theme::Cells(login, "Steps", {0, -36}, kStepCell);
     tabObjList.push_back(login);
+
+    const auto hotTime = Page(content, "HotTimePage");
+    const auto rows = Theme::Group(hotTime, "Rows", {0, 60});
+    for (int row = 0; row < 2; ++row) hotTimeSlotList.push_back(HotTimeRow(rows, row));
+    tabObjList.push_back(hotTime);
 
     // The operators' tabs and the spend tab, under the top tabs; each shows only while its event does.
     const Place sideTab{0, 0, kSideTab.x, kSideTab.y};
@@ -189,6 +223,17 @@ Ref<SpecialAttendanceSlot> SpecialAttendanceSlot::Make(Ref<Node> grid, int index
     slot->notiImage = Theme::RedDot(card);
     Theme::Clickable(card, CLICK_ON(slot, OnClickSlot));
     return slot;
+}
+
+Ref<HotTimeRewardItemSlot> HotTimeEventSlot::MakeCell(Ref<Node> grid, int index) {
+    const auto card = Theme::Inset(grid, "Reward" + std::to_string(index + 1), {{}, kHotTimeCell - Vec2(8, 8)});
+    const Ref<HotTimeRewardItemSlot> cell = card->node->Add<HotTimeRewardItemSlot>();
+    cell->slotTitle = Theme::Body(card, "SlotTitle", "", {0, 44, kHotTimeCell.x - 16, 26}).Lines(1);
+    cell->itemSlot = ItemSlot::Create(card, "ItemSlot", {0, -10}, 80);
+    cell->checkMark = Theme::Icon(card, "CheckMark", "ui_check", {0, -10}, 64).Hidden();
+    cell->notiImg = Theme::RedDot(card);
+    Theme::Clickable(card, CLICK_ON(cell, OnClickSlot));
+    return cell;
 }
 
 Ref<AccessTimeEventSlot> AccessTimeEventSlot::Make(Ref<Node> grid, int index) {
