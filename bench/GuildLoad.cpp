@@ -1,0 +1,317 @@
+// Loads a server on loopback with one guild: its members donate and fight the boss all at once, each answer timed
+// from the moment the burst began, and every hit must count exactly once, also when it is sent twice. Then devices
+// that follow the guild's chat hear lines pushed at a fixed rate.
+//
+//     GuildLoad [MEMBERS [LISTENERS [LINES_PER_SECOND [SECONDS]]]]
+//
+// The store is made in the temporary folder, which must be on a real disk for the figures to mean anything.
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "backend/Service.h"
+#include "backend/net/Server.h"
+#include "base/Format.h"
+#include "base/Random.h"
+#include "base/Strings.h"
+
+namespace {
+
+using namespace vorlane;
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using Tcp = asio::ip::tcp;
+using Steady = std::chrono::steady_clock;
+
+constexpr double kHit = 1000;
+
+void Check(beast::error_code error) {
+    if (error) throw beast::system_error(error);
+}
+
+double Ms(Steady::time_point from) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - from).count();
+}
+
+void Report(const char* name, std::vector<double> latencies) {
+    std::ranges::sort(latencies);
+    std::printf("%-12s %5zu   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name, latencies.size(),
+                latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100], latencies.back());
+}
+
+/// One connection, which lives until Close.
+class Device : public std::enable_shared_from_this<Device> {
+public:
+    using OnReply = std::function<void(const Json& value)>;
+
+    explicit Device(asio::io_context& context) : socket(context) {}
+
+    /// Connects and signs in as a new guest.
+    void Join(const Tcp::endpoint& server, std::function<void()> joined) {
+        Ask(Json::Object({{"op", "auth.anonymous"}}), [this, joined](const Json& grant) {
+            uid = grant["user"]["uid"].AsText();
+            token = grant["token"].AsText();
+            joined();
+        });
+        socket.next_layer().async_connect(server, [this, self = shared_from_this()](beast::error_code error) {
+            Check(error);
+            socket.next_layer().set_option(Tcp::no_delay(true));
+            socket.async_handshake("localhost", backend::kSocketPath, [this, self](beast::error_code error) {
+                Check(error);
+                open = true;
+                Write();
+                Read();
+            });
+        });
+    }
+
+    /// Any request; `done` gets the reply's value.
+    void Send(Json message, OnReply done) { Ask(std::move(message), std::move(done)); }
+
+    const std::string& Uid() const { return uid; }
+
+    void Close() {
+        open = false;
+        socket.next_layer().close();
+    }
+
+private:
+    void Ask(Json message, OnReply done) {
+        waiting[++lastId] = std::move(done);
+        unsent.push_back(message.Set("id", lastId).Set("token", token).Dump());
+        if (open && unsent.size() == 1) Write();
+    }
+
+    void Write() {
+        socket.async_write(asio::buffer(unsent.front()),
+                           [this, self = shared_from_this()](beast::error_code error, size_t) {
+                               Check(error);
+                               unsent.pop_front();
+                               if (!unsent.empty()) Write();
+                           });
+    }
+
+    void Read() {
+        socket.async_read(buffer, [this, self = shared_from_this()](beast::error_code error, size_t) {
+            Check(error);
+            const Json message = Json::Parse(beast::buffers_to_string(buffer.data())).value();
+            buffer.clear();
+            if (message.Has("error")) throw std::runtime_error(message.Dump());
+            if (!message.Has("id")) {
+                if (notified) notified(message);
+                if (open) Read();
+                return;
+            }
+
+            const auto request = waiting.extract(message["id"].AsInt());
+            if (request && request.mapped()) request.mapped()(message["value"]);
+            if (open) Read();
+        });
+    }
+
+    beast::websocket::stream<Tcp::socket, false> socket;
+    beast::flat_buffer buffer;
+    std::deque<std::string> unsent;
+    std::map<int, OnReply> waiting;
+    std::string uid;
+
+public:
+    /// Every change that a listener of the device is told.
+    std::function<void(const Json&)> notified;
+
+private:
+    std::string token;
+    int lastId = 0;
+    bool open = false;
+};
+
+/// The server, in a process of its own so that its memory can be told apart.
+class ForkedServer {
+public:
+    ForkedServer() {
+        int channel[2];
+        if (pipe(channel) != 0 || (pid = fork()) < 0) throw std::runtime_error("cannot start the server");
+        if (pid == 0) Serve(channel[1]);
+        close(channel[1]);
+        if (read(channel[0], &port, sizeof port) != sizeof port) throw std::runtime_error("the server did not start");
+    }
+
+    ~ForkedServer() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::filesystem::remove_all(folder);
+    }
+
+    Tcp::endpoint Address() const { return {asio::ip::address_v4::loopback(), port}; }
+
+    double PeakMemoryMb() const {
+        std::ifstream status(Format("/proc/{0}/status", pid));
+        double kilobytes = 0;
+        for (std::string word; status >> word;) {
+            if (word == "VmHWM:") status >> kilobytes;
+        }
+        return kilobytes / 1024;
+    }
+
+private:
+    [[noreturn]] void Serve(int channel) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const auto resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
+        backend::Service service({.folder = folder, .resources = resources});
+        // One guild large enough for every member of the load.
+        service.OperatorSet("config/guild", *Json::Parse(R"({"enabled": true, "maxMembers": 5000, "memberMaxAdd": 0,
+            "boss": {"entryPerDay": 3, "hpBase": 1e12}})"));
+        const backend::Server server(service, {});
+        port = static_cast<uint16_t>(std::stoi(server.Url().substr(server.Url().rfind(':') + 1)));
+        if (write(channel, &port, sizeof port) != sizeof port) _exit(EXIT_FAILURE);
+        while (true) pause();
+    }
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vorlane-guild-load-" + SecureRandom::Hex(4));
+    pid_t pid = 0;
+    uint16_t port = 0;
+};
+
+Json Call(const std::string& name, Json data) {
+    return Json::Object({{"op", "call"}, {"name", name}, {"data", std::move(data)}});
+}
+
+/// Runs the context until `count` reaches `target`.
+void Await(asio::io_context& context, const int& count, int target) {
+    while (count < target) context.run_one();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int members = argc > 1 ? std::stoi(argv[1]) : 200;
+    const int listeners = argc > 2 ? std::stoi(argv[2]) : 500;
+    const double linesPerSecond = argc > 3 ? std::stod(argv[3]) : 1000;
+    const double seconds = argc > 4 ? std::stod(argv[4]) : 5;
+
+    rlimit descriptors{};
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+
+    // A member writes at most a line a second, so the chat needs as many writers as lines a second, and a few more.
+    const int everyone = std::max(members, static_cast<int>(linesPerSecond * 1.25));
+
+    const ForkedServer server;
+    asio::io_context context;
+    std::vector<std::shared_ptr<Device>> devices;
+    int done = 0;
+    for (int i = 0; i < everyone; ++i) {
+        devices.push_back(std::make_shared<Device>(context));
+        devices.back()->Join(server.Address(), [&done] { ++done; });
+    }
+    Await(context, done, everyone);
+
+    std::string gid;
+    devices[0]->Send(Call("guildCreate", Json::Object({{"name", "Load Test"}, {"reqId", "a0"}})),
+                     [&](const Json& value) { gid = value["gid"].AsText(""); });
+    while (gid.empty()) context.run_one();
+    done = 0;
+    for (int i = 1; i < everyone; ++i) {
+        devices[i]->Send(Call("guildJoin", Json::Object({{"gid", gid}})), [&done](const Json&) { ++done; });
+    }
+    Await(context, done, everyone - 1);
+
+    // The burst: every member donates and enters the boss at once.
+    std::vector<double> donations, entries, hits;
+    std::vector<std::string> tokens(static_cast<size_t>(members));
+    done = 0;
+    auto burst = Steady::now();
+    for (int i = 0; i < members; ++i) {
+        devices[i]->Send(Call("guildDonate", Json::Object({{"type", "dia"}, {"reqId", Format("d{0}", i)}})),
+                         [&, burst](const Json&) { donations.push_back(Ms(burst)), ++done; });
+        devices[i]->Send(Call("guildBossEnter", Json::Object()), [&, burst, i](const Json& value) {
+            tokens[static_cast<size_t>(i)] = value["token"].AsText("");
+            entries.push_back(Ms(burst)), ++done;
+        });
+    }
+    Await(context, done, 2 * members);
+
+    // Each hit is sent twice with its request id, as a device does that lost the first answer.
+    done = 0;
+    burst = Steady::now();
+    for (int i = 0; i < members; ++i) {
+        for (int copy = 0; copy < 2; ++copy) {
+            const Json hit = Json::Object({{"token", tokens[static_cast<size_t>(i)]},
+                                           {"rawDamage", kHit},
+                                           {"dbl", true},
+                                           {"reqId", Format("e{0}", i)}});
+            devices[i]->Send(Call("guildBossHit", hit), [&, burst](const Json&) { hits.push_back(Ms(burst)), ++done; });
+        }
+    }
+    Await(context, done, 2 * members);
+
+    double counted = -1;
+    devices[0]->Send(Json::Object({{"op", "doc.get"}, {"path", "guilds/" + gid}}),
+                     [&](const Json& value) { counted = value["bossDmg"].AsDouble(-1); });
+    while (counted < 0) context.run_one();
+    std::printf("%d of the guild's %d members at once\n", members, everyone);
+    Report("donations", donations);
+    Report("boss entries", entries);
+    Report("boss hits", hits);
+    std::printf("damage counted %.0f of %.0f sent once each: %s\n", counted, kHit * members,
+                counted == kHit * members ? "each hit exactly once" : "WRONG");
+
+    // The chat: listeners follow the guild's node, and the members push lines at a fixed total rate.
+    std::vector<std::shared_ptr<Device>> audience;
+    done = 0;
+    for (int i = 0; i < listeners; ++i) {
+        audience.push_back(std::make_shared<Device>(context));
+        audience.back()->Join(server.Address(), [&done] { ++done; });
+    }
+    Await(context, done, listeners);
+    done = 0;
+    long heard = 0;
+    for (const auto& listener : audience) {
+        listener->notified = [&heard](const Json&) { ++heard; };
+        listener->Send(Json::Object({{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}}),
+                       [&done](const Json&) { ++done; });
+    }
+    Await(context, done, listeners);
+    heard = 0;
+    const int lines = static_cast<int>(linesPerSecond * seconds);
+    std::vector<double> sends;
+    asio::steady_timer timer(context);
+    const Steady::time_point start = Steady::now();
+    done = 0;
+    for (int line = 0; line < lines; ++line) {
+        const auto due = start + std::chrono::nanoseconds(static_cast<int64_t>(1e9 * line / linesPerSecond));
+        while (Steady::now() < due) context.poll_one();
+        const auto& writer = devices[static_cast<size_t>(line % everyone)];
+        const Json value = Json::Object({{"uid", writer->Uid()},
+                                         {"nick", ""},
+                                         {"msg", Format("line {0}", line)},
+                                         {"ts", Json::Object({{"$server", "time"}})}});
+        writer->Send(Json::Object({{"op", "db.set"},
+                                   {"path", "chat/guild/" + gid + "/l" + PadLeft(std::to_string(line), 8, '0')},
+                                   {"value", value}}),
+                     [&, due](const Json&) { sends.push_back(Ms(due)), ++done; });
+    }
+    Await(context, done, lines);
+    const auto settle = Steady::now() + std::chrono::seconds(2);
+    while (Steady::now() < settle) context.poll_one();
+    std::printf("%d listeners, %d lines at %.0f a second\n", listeners, lines, linesPerSecond);
+    Report("chat writes", sends);
+    std::printf("changes heard %ld of %ld, %.0f a second\n", heard, static_cast<long>(lines) * listeners,
+                static_cast<double>(heard) / std::chrono::duration<double>(Steady::now() - start).count());
+    std::printf("server's peak memory: %.0f MB\n", server.PeakMemoryMb());
+}
