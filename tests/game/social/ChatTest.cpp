@@ -1,4 +1,6 @@
 #include "game/app/title/AuthHelper.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/ui/UiManager.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/ChatManager.h"
@@ -6,6 +8,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/text/Markup.h"
 
@@ -24,6 +27,7 @@ protected:
     }
 
     static ChatManager& Chat() { return *ChatManager::Instance; }
+    static UiManager& Ui() { return *UiManager::Instance; }
     static void Link() {
         bool done = false;
         Cloud::Auth().Link({kGoogleProviderId, "chatter1", "long password"}, [&](const CloudResult& result) {
@@ -131,6 +135,19 @@ TEST_F(ChatTest, GuildLinesShowInBothViewsAndLeavingTheGuildFallsBackToAll) {
     RunSeconds(2);
     EXPECT_EQ(ChatChannels::CurrentId(), ChatChannels::GLOBAL);
     EXPECT_TRUE(guild.Chats().empty());
+}
+
+TEST_F(ChatTest, TheOpenPanelHidesTheSmallPiecesItCoversAndGivesThemBack) {
+    for (int row = 0; row < 3; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+    const Ref<Node> feed = Ui().GetItemUIGrid()->node;
+    const Ref<Node> profile = Ui().LeftUpObj->Find("Profile");
+    Chat().OnClickPopChatUI();
+    RunSeconds(1.5);
+    EXPECT_EQ(feed->LocalScale().x, 0) << "the feed of gains lies under the panel";
+    EXPECT_EQ(profile->LocalScale().x, 1) << "the profile card is too large to hide";
+    Chat().OnClickCloseChatUI();
+    RunSeconds(1.5);
+    EXPECT_EQ(feed->LocalScale().x, 1);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/social/guild/ChatHudOverlap.h"
 #include "game/social/guild/GuildBuffIcon.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
@@ -10,10 +9,6 @@
 namespace vorlane {
 
 void GuildBuffIcon::Ensure() {}
-
-void ChatHudOverlap::Apply(Ref<Node> chatBg, bool open) {}
-
-void ChatHudOverlap::RestoreAll() {}
 
 std::string GuildPackage::ChatLine(const std::string& sys, const std::string& nick) {
     return {};
