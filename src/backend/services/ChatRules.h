@@ -4,8 +4,8 @@
 
 namespace vorlane::backend {
 
-/// How many lines a chat node keeps; older ones are removed as new ones come.
-inline constexpr size_t kChatLinesKept = 100;
+/// How many lines a chat node keeps, the most that a view shows; older ones are removed as new ones come.
+inline constexpr size_t kChatLinesKept = 50;
 /// The least time between two lines of one user in one channel.
 inline constexpr int64_t kChatGapMs = 1000;
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kConfigPath[] = "config/guild";
 constexpr size_t kMaxRequestIdLength = 40;
+constexpr std::int64_t kSeenStepMs = 60'000;
 
 std::vector<Json> ListOf(const Json& value) {
     std::vector<Json> items;
@@ -272,7 +273,14 @@ Json Profile(const Json& data, std::int64_t now) {
 }  // namespace
 
 void Context::TouchProfile(const std::string& gid) const {
-    docs().Merge(MemberDoc(gid, call.cid), Profile(call.data, now));
+    // Written only when it changed, or to keep the last seen time to the minute: every write moves the indexes.
+    const Json member = docs().Get(MemberDoc(gid, call.cid));
+    Json profile = Profile(call.data, now);
+    bool changed = Whole(member["lastSeenAt"], 0) + kSeenStepMs <= now;
+    for (const JsonMember& field : profile.Members()) {
+        if (field.key != "lastSeenAt" && !(member[field.key] == field.value)) changed = true;
+    }
+    if (changed) docs().Merge(MemberDoc(gid, call.cid), profile);
 }
 
 Json Context::NewMember(const std::string& cid, const std::string& role, const Json& profile) const {
