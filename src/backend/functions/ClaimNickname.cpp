@@ -10,8 +10,6 @@ namespace {
 
 constexpr size_t kMinLength = 3;
 constexpr size_t kMaxLength = 10;
-/// What every player is called who has no name of his own.
-constexpr char kDefaultNickname[] = "모험가";
 
 bool IsWellFormed(const std::string& nickname) {
     const size_t length = Utf16Length(nickname);

@@ -22,6 +22,8 @@ Path ProfilePath(const std::string& cid);
 Path NicknamePath(const std::string& nickname);
 
 inline constexpr char kActiveState[] = "active";
+/// What every player is called who has no name of his own.
+inline constexpr char kDefaultNickname[] = "모험가";
 
 /// A switch as an operator may write it: true, a number other than 0, or the text "true".
 bool IsSwitchedOn(const Json& value);

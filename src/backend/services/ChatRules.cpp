@@ -55,6 +55,17 @@ bool IsOwnNewLine(const Change& change) {
     return true;
 }
 
+/// The name a line shows is the one its character has claimed, or, before it has one, the name everybody starts with
+/// or none; a line under another's name is refused.
+bool IsOwnNickname(const Change& change, int64_t server) {
+    const std::string fuid = change.after["fuid"].AsText("");
+    const std::string cid = !fuid.empty() ? fuid : server == 2 ? Server2Cid(change.caller.uid) : change.caller.uid;
+    const std::string nick = change.after["nick"].AsText("");
+    const Json claimed = change.services.tree.Read(CharacterPath(cid) / "nickname");
+    if (claimed.IsText() && !claimed.AsText().empty()) return nick == claimed.AsText();
+    return nick.empty() || nick == kDefaultNickname;
+}
+
 bool IsMember(const Services& services, const std::string& gid, const std::string& uid) {
     return !services.documents.Get(Path("guilds") / gid / "members" / uid).IsNull() ||
            !services.documents.Get(Path("servers/s2/guilds") / gid / "members" / Server2Cid(uid)).IsNull();
@@ -72,7 +83,7 @@ bool AcceptsGlobalLine(const Change& change) {
     if (server != 1 && server != 2) return false;
     return TextWithin(line["text"], 1, kGlobalTextMax) && OptionalTextWithin(line["nick"], kNickMax) &&
            OptionalTextWithin(line["guild"], kTagMax) && OptionalTextWithin(line["lang"], kLangMax) &&
-           (line["rank"].IsNull() || line["rank"].IsInteger()) && IsOwnNewLine(change);
+           (line["rank"].IsNull() || line["rank"].IsInteger()) && IsOwnNickname(change, server) && IsOwnNewLine(change);
 }
 
 bool AcceptsGuildLine(const Change& change) {

@@ -9,7 +9,8 @@ inline constexpr size_t kChatLinesKept = 50;
 /// The least time between two lines of one user in one channel.
 inline constexpr int64_t kChatGapMs = 1000;
 
-/// A new line of the global chat: the caller's own, stamped with the server's time, within the limits, from no guest.
+/// A new line of the global chat: the caller's own, under the name his character has, stamped with the server's
+/// time, within the limits, from no guest.
 bool AcceptsGlobalLine(const Change& change);
 /// A new line of a guild's chat, from a member of that guild, as his own and stamped with the server's time.
 bool AcceptsGuildLine(const Change& change);

@@ -276,14 +276,41 @@ TEST_P(GuildFunctionsTest, ChatLinesAreTheSendersOwnAtTheServersTime) {
 
     // The global channel refuses guests.
     const Json global =
-        Json::Object({{"uid", master.uid}, {"nick", "Master1"}, {"text", "hi all"}, {"ts", ServerTimestamp()}});
+        Json::Object({{"uid", master.uid}, {"nick", "모험가"}, {"text", "hi all"}, {"ts", ServerTimestamp()}});
     EXPECT_FALSE(push(master, "chat/global", global).Ok());
     ASSERT_TRUE(
         master.device
             .Await([&](auto done) { master.device.auth.Link({kGoogleProviderId, "master1", "long password"}, done); })
             .Ok());
-    EXPECT_TRUE(push(master, "chat/global", global).Ok());
+    EXPECT_TRUE(push(master, "chat/global", global).Ok()) << "before a name is claimed, the starting one";
     EXPECT_EQ(master.device.Read("chat/global").value.Size(), 1U);
+}
+
+TEST_P(GuildFunctionsTest, AGlobalLineCarriesTheNameItsSenderHasClaimed) {
+    const Player master = NewPlayer("Master1");
+    const Player other = NewPlayer("Other1");
+    for (const Player* player : {&master, &other}) {
+        ASSERT_EQ(player->device.Call("claimNickname", Json::Object({{"nick", nicks[player->uid]}})).value["result"],
+                  "ok");
+    }
+    ASSERT_TRUE(
+        master.device
+            .Await([&](auto done) { master.device.auth.Link({kGoogleProviderId, "master1", "long password"}, done); })
+            .Ok());
+    const auto send = [&](const Json& nick) {
+        clock.AdvanceSeconds(2);
+        const Json line =
+            Json::Object({{"uid", master.uid}, {"nick", nick}, {"text", "hi all"}, {"ts", ServerTimestamp()}});
+        return master.device.Await([&](auto done) { master.device.database.Push("chat/global", line, done); }).Ok();
+    };
+    EXPECT_FALSE(send("Other1")) << "another's name";
+    EXPECT_FALSE(send("other1")) << "another's name in other letters";
+    EXPECT_FALSE(send("모험가")) << "the starting name, once one is claimed";
+    EXPECT_FALSE(send("")) << "no name, once one is claimed";
+    EXPECT_TRUE(send("Master1"));
+    const Json lines = master.device.Read("chat/global").value;
+    ASSERT_EQ(lines.Size(), 1U);
+    for (const JsonMember& line : lines.Members()) EXPECT_EQ(line.value["nick"], "Master1");
 }
 
 }  // namespace
