@@ -122,6 +122,8 @@ void UIInventory::BuildLayout() {
     }
 
     BuildInfoPanel();
+    // The guide's second step: Combine All under the bag, or the chosen item's own Sell.
+    GuideMission2ndArrowList = {UiParts::GuideArrow(CombiningBtn), UiParts::GuideArrow(itemPopup->SellBtnObj)};
     BuildSellPanel();
     BuildResultPanel();
     PopupChoiceItemBox = PopupChoiceItemBox::Create(this, CLICK(OnClickCloseChoiceItemBoxPanel));
