@@ -20,6 +20,7 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
+#include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/smithy/UIEnchant.h"
@@ -111,6 +112,7 @@ void AddPopups() {
     Add<UIGem>(POPUP_TYPE::Socket);
     Add<UIRelicManufacturing>(POPUP_TYPE::Manufacturing);
     Add<UIPayShop>(POPUP_TYPE::Shop);
+    Add<TimedOfferPopup>(POPUP_TYPE::Shop);
     Add<UIShop>(POPUP_TYPE::Shop);
     Add<UIRewardEventPanel>();
     Add<UIRankerInfo>();

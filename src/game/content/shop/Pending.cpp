@@ -16,9 +16,9 @@
 #include "game/content/shop/ShopBlockConfig.h"
 #include "game/content/shop/ShopLimitConfig.h"
 #include "game/content/shop/ShopSaleConfig.h"
-#include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIExchangeShop.h"
+#include "game/content/shop/UIGrowthPackList.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/XsollaWebShop.h"
 
@@ -43,10 +43,6 @@ void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 
 void MonthlyBlessUi::Refresh(Ref<UIAdvBuff> popup) {}
-
-bool TimedOfferPopup::Show(const TimedOffers::Offer& offer) {
-    return false;
-}
 
 bool UIGrowthPackList::Show() {
     return false;

@@ -7,6 +7,7 @@
 #include "game/content/events/UISpendRewardPanel.h"
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/missions/UIMission.h"
+#include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/ui/UiParts.h"
@@ -56,6 +57,7 @@ void HudLayout::BuildAll() {
     BuildProfile(hud->LeftUpObj);
     BuildCompanions(hud->LeftUpObj);
     BuildAdBuffs(hud->LeftUpObj);
+    BuildTimedOffers(hud->LeftUpObj);
 
     const Ref<Node> centerUp = Block("CenterUp", Pivot::Top, kBelowTopBlocks);
     BuildStage(centerUp);
@@ -186,6 +188,28 @@ void HudLayout::BuildAdBuffs(Ref<Node> block) {
     }
     hud->AdvBuffNewObj = Theme::RedDot(row);
     MarkSpot(HudSpot::ADV_BUFF, row);
+}
+
+void HudLayout::BuildTimedOffers(Ref<Node> block) {
+    constexpr Vec2 kCell{TimedOfferHud::CELL_W, 80};
+    constexpr float kIcon = 56;
+    constexpr int kPerColumn = 2;
+    const auto column = Theme::Cells(block, "TimedOffers", {12, -176}, kCell, kPerColumn);
+    column->pivot = Pivot::TopLeft;
+    column->columnFirst = true;
+    const Ref<TimedOfferHud> offers = column.Object()->Add<TimedOfferHud>();
+    offers->grid = column;
+
+    // The ad-free pack's icon is the one that the others are copied from.
+    const auto icon = Theme::Area(column, "Offer_adfree", {0, 0, kCell.x, kCell.y});
+    Theme::Clickable(icon);
+    Theme::Icon(icon, "Picture", "offer_adfree", {0, 10}, kIcon);
+    const auto time = Theme::Caption(icon, "Time", "", {0, -30, TimedOfferHud::LABEL_W, 24}).Font(16).Lines(1);
+    icon.Object()->SetActive(false);
+    offers->offerIds.push_back(TimedOffers::AdFree().id);
+    offers->icons.push_back(icon);
+    offers->labels.push_back(time);
+    offers->Wire();
 }
 
 void HudLayout::BuildCurrencies(Ref<Node> block) {

@@ -54,6 +54,8 @@ private:
     void BuildProfile(Ref<Node> block);
     void BuildCompanions(Ref<Node> block);
     void BuildAdBuffs(Ref<Node> block);
+    /// The icons of the running timed offers, in a column under the ad buffs.
+    void BuildTimedOffers(Ref<Node> block);
     void BuildCurrencies(Ref<Node> block);
     void BuildShortcuts(Ref<Node> block);
     void BuildNotice(Ref<Node> block);

@@ -5,6 +5,7 @@
 #include "base/Json.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/shop/BMManager.h"
+#include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/ui/UiManager.h"
@@ -38,8 +39,10 @@ protected:
     static bool Prompted(const char* id) {
         return Preferences::GetInt(Concat("TOfferPrompt_", id, "_", TO::Uid())) == 1;
     }
+    /// The offer's popup, or the choice dialog where that cannot open, is up.
     static bool ChoiceOpen() {
-        return UIChoicePopup::Instance && std::ranges::count(Ui().PopupList, Ref<UIPopup>(UIChoicePopup::Instance));
+        const auto open = [](Ref<UIPopup> popup) { return popup && std::ranges::count(Ui().PopupList, popup) > 0; };
+        return open(UIChoicePopup::Instance) || open(TimedOfferPopup::Instance);
     }
     static void CloseAll() {
         while (!Ui().PopupList.empty()) Ui().ClosePopup(Ui().PopupList.back());

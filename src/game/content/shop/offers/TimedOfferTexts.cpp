@@ -16,6 +16,7 @@
 #include "game/content/shop/MileageEventConfig.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
+#include "game/content/shop/UIGrowthPackList.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"

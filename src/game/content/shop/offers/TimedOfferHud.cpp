@@ -1,0 +1,161 @@
+// The HUD's timed offers: one icon with a countdown for each running offer, and one for all the growth packs.
+
+#include <algorithm>
+
+#include "engine/Errors.h"
+#include "engine/Time.h"
+#include "game/content/shop/TimedOfferPopup.h"
+#include "game/content/shop/UIGrowthPackList.h"
+#include "game/ui/sound/SoundManager.h"
+#include "widgets/Atlas.h"
+#include "widgets/Button.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr double kTickSeconds = 1;
+constexpr const char* kBundleSprite = "offer_growthpack3";
+constexpr const char* kFirstGrowthPack = "growth_pack1";
+
+void PlayTap() {
+    if (const Ref<SoundManager> sound = SoundManager::Existing()) sound->PlayEffect(SOUND_EFFECT::NO_34);
+}
+
+/// The icon's picture, when the icon set has it.
+void SetPicture(const Ref<Node>& icon, const std::string& sprite) {
+    const Ref<Sprite> picture = icon->GetInChildren<Sprite>(Search::All);
+    if (picture && Atlas::FindSprite(sprite)) picture->SetSprite(sprite);
+}
+
+void OnTap(const Ref<Node>& icon, Click click) {
+    if (const Ref<Button> button = icon->Get<Button>()) button->onClick.Set(std::move(click));
+}
+
+}  // namespace
+
+void TimedOfferHud::Wire() {
+    if (_wired || icons.empty()) return;
+    _wired = true;
+    AddMadeIcons();
+    FitLabels();
+    for (std::size_t i = 0; i < icons.size() && i < offerIds.size(); ++i) {
+        if (!icons[i]) continue;
+        OnTap(icons[i], CLICK(OnClickOffer, offerIds[i]));
+    }
+}
+
+void TimedOfferHud::AddMadeIcons() {
+    const Ref<Node> first = icons.front();
+    if (!first) return;
+    std::vector<std::string> ids = offerIds;
+    std::vector<Ref<Node>> made = icons;
+    std::vector<Ref<Label>> texts = labels;
+    texts.resize(std::max(texts.size(), made.size()));
+    const Ref<Node> parent = grid ? grid->node : first->Parent();
+
+    std::vector<const TimedOffers::Offer*> offers;
+    for (const TimedOffers::Offer& offer : TimedOffers::All()) offers.push_back(&offer);
+    offers.push_back(&TimedOffers::AdFree());
+    for (const TimedOffers::Offer* offer : offers) {
+        if (std::ranges::find(ids, offer->id) != ids.end()) continue;
+        const Ref<Node> copy = first->Clone(parent);
+        copy->SetName(std::string("Offer_") + offer->id);
+        copy->SetActive(false);
+        SetPicture(copy, offer->tex);
+        ids.push_back(offer->id);
+        made.push_back(copy);
+        texts.push_back(copy->GetInChildren<Label>(Search::All));
+    }
+    offerIds = std::move(ids);
+    icons = std::move(made);
+    labels = std::move(texts);
+
+    _bundleIcon = first->Clone(parent);
+    _bundleIcon->SetName(std::string("Offer_") + BUNDLE_ID);
+    _bundleIcon->SetActive(false);
+    SetPicture(_bundleIcon, kBundleSprite);
+    _bundleLabel = _bundleIcon->GetInChildren<Label>(Search::All);
+    const auto growth = std::ranges::find(offerIds, kFirstGrowthPack);
+    if (growth != offerIds.end()) {
+        const Ref<Node> growthIcon = icons[static_cast<std::size_t>(growth - offerIds.begin())];
+        if (growthIcon) _bundleIcon->SetSiblingIndex(growthIcon->SiblingIndex());
+    }
+    OnTap(_bundleIcon, CLICK(OnClickGrowthPacks));
+}
+
+void TimedOfferHud::OnClickOffer(const std::string& id) {
+    PlayTap();
+    TimedOffers::Open(TimedOffers::Get(id));
+}
+
+void TimedOfferHud::OnClickGrowthPacks() {
+    PlayTap();
+    if (UIGrowthPackList::Show()) return;
+    for (const TimedOffers::Offer& offer : TimedOffers::All()) {
+        if (offer.growthDays > 0 && TimedOffers::IsActive(&offer)) {
+            TimedOffers::OpenDetail(&offer);
+            return;
+        }
+    }
+}
+
+void TimedOfferHud::FitLabels() {
+    if (grid && grid->cellSize.x < CELL_W) grid->cellSize.x = CELL_W;
+    std::vector<Ref<Label>> all = labels;
+    all.push_back(_bundleLabel);
+    for (const Ref<Label>& label : all) {
+        if (!label) continue;
+        label->SetOverflow(Overflow::Shrink);
+        UiElement::Of(label->node)->SetWidth(LABEL_W);
+    }
+}
+
+void TimedOfferHud::OnEnable() {
+    const Ref<TimedOfferHud> self(this);
+    TimedOffers::Changed().Remove(_changed);
+    _changed = TimedOffers::Changed().Add(self, [self] {
+        if (self) self->Refresh();
+    });
+    _next = 0;
+}
+
+void TimedOfferHud::OnDisable() {
+    TimedOffers::Changed().Remove(_changed);
+    _changed = 0;
+}
+
+void TimedOfferHud::OnFrame() {
+    const double now = Time::Unscaled();
+    if (now < _next) return;
+    _next = now + kTickSeconds;
+    Errors::Guard("timed offers", [] { TimedOffers::Evaluate(); });
+    Refresh();
+}
+
+void TimedOfferHud::Refresh() {
+    bool changed = false;
+    const auto show = [&](const Ref<Node>& icon, bool shown) {
+        if (!icon || icon->ActiveSelf() == shown) return;
+        icon->SetActive(shown);
+        changed = true;
+    };
+    for (std::size_t i = 0; i < icons.size() && i < offerIds.size(); ++i) {
+        const TimedOffers::Offer* offer = TimedOffers::Get(offerIds[i]);
+        const bool shown = offer && offer->growthDays <= 0 && TimedOffers::IsActive(offer);
+        show(icons[i], shown);
+        if (shown && i < labels.size() && labels[i])
+            labels[i]->SetText(offer->hours > 0 ? TimedOffers::RemainLabel(offer) : std::string());
+    }
+    const bool bundle = TimedOffers::GrowthBundleActive();
+    show(_bundleIcon, bundle);
+    if (bundle && _bundleLabel) _bundleLabel->SetText(TimedOffers::RemainLabelSec(TimedOffers::GrowthBundleRemain()));
+    if (changed && grid) grid->Reposition();
+}
+
+}  // namespace vorlane

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/content/shop/BMManager.h"
+#include "game/content/shop/TimedOfferPopup.h"
+#include "game/content/shop/TimedOffers.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/ui/UiManager.h"
+#include "platform/store/StandInStore.h"
+#include "support/UiTest.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+
+namespace vorlane {
+namespace {
+
+using TO = TimedOffers;
+
+class TimedOfferScreensTest : public UiTest {
+protected:
+    TimedOfferScreensTest() {
+        SetTable("Reward", R"({"Few": {"ItemKey": [2, 8], "ItemQty": [100, 30]},
+            "Many": {"ItemKey": [2, 3, 1, 8, 3001, 3002, 3003, 3004, 3101, 3102, 3103, 3104, 3105], "ItemQty": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]}})");
+        SetTable("BM", R"({"800101": {"BM_Name_Text": "UI_ALARM", "BM_Rewards": ["Few"]},
+            "800976": {"BM_Price": 5500, "BM_PID": "offer_starter", "BMFree_PriceType": 1, "BM_PurchaseCount": 1, "BM_Name_Text": "UI_ALARM", "BM_Efficiency": 900, "BM_Rewards": ["Few"]},
+            "800977": {"BM_Name_Text": "UI_ALARM", "BM_Rewards": ["Many"]},
+            "800989": {"BM_Name_Text": "UI_ALARM"}, "800990": {"BM_Name_Text": "UI_ALARM"},
+            "800991": {"BM_Name_Text": "UI_ALARM"}})");
+        BMManager::Instance = Spawn<BMManager>();
+        SignInAsGuest();
+        hud = Ui().node->GetInChildren<TimedOfferHud>(Search::All);
+    }
+
+    static void Start(const char* id, double agoSec = 60) { TO::SetStart(*TO::Get(id), TO::NowSec() - agoSec); }
+    Ref<Node> Icon(const std::string& id) const {
+        for (std::size_t i = 0; i < hud->offerIds.size(); ++i)
+            if (hud->offerIds[i] == id) return hud->icons[i];
+        return nullptr;
+    }
+    std::string Countdown(const std::string& id) const {
+        for (std::size_t i = 0; i < hud->offerIds.size(); ++i)
+            if (hud->offerIds[i] == id) return hud->labels[i]->PlainText();
+        return {};
+    }
+    static TimedOfferPopup& Popup() { return *TimedOfferPopup::Instance; }
+
+    Ref<TimedOfferHud> hud;
+};
+
+TEST_F(TimedOfferScreensTest, TheHudShowsARunningOfferWithItsTimeAndTheGrowthPacksUnderOneIcon) {
+    ASSERT_TRUE(hud);
+    // Every offer has an icon, the ad-free pack's prepared one first, and all are hidden while nothing runs.
+    EXPECT_EQ(hud->offerIds.front(), "adfree");
+    EXPECT_EQ(hud->offerIds.size(), TO::All().size() + 1);
+    hud->Refresh();
+    for (const Ref<Node>& icon : hud->icons) EXPECT_FALSE(icon->ActiveSelf());
+
+    Start("starter", 47 * 3600);
+    Start("growth_pack1", 3600 * 24 * 10);
+    Start("growth_pack2", 3600);
+    hud->Refresh();
+    EXPECT_TRUE(Icon("starter")->ActiveSelf());
+    EXPECT_TRUE(Countdown("starter") == "01:00:00" || Countdown("starter") == "00:59:59") << Countdown("starter");
+    EXPECT_FALSE(Icon("growth_pack1")->ActiveSelf()) << "growth packs show under their shared icon";
+    EXPECT_FALSE(Icon("growth_pack2")->ActiveSelf());
+    ASSERT_TRUE(hud->BundleIcon()->ActiveSelf());
+    EXPECT_EQ(hud->BundleIcon()->GetInChildren<Label>()->PlainText(), TO::RemainLabelSec(TO::GrowthBundleRemain()))
+        << "the longest time of the running packs";
+    EXPECT_EQ(hud->BundleIcon()->SiblingIndex(), Icon("growth_pack1")->SiblingIndex() - 1)
+        << "in the first growth pack's place";
+
+    // A purchase ends the offer, and its icon goes at once.
+    Account().BoughtProductDic[800976] = std::make_shared<BMProductInfo>(BMProductInfo{.BuyCount = 1});
+    TO::Changed()();
+    EXPECT_FALSE(Icon("starter")->ActiveSelf());
+}
+
+TEST_F(TimedOfferScreensTest, ThePopupShowsTheOfferAndClosesWithinASecondOfItsEnd) {
+    Start("starter", 48 * 3600 - 2);
+    ASSERT_TRUE(TimedOfferPopup::Show(*TO::Get("starter")));
+    EXPECT_EQ(Popup().titleTxt->PlainText(), "Limited-Time Offer");
+    EXPECT_EQ(Popup().catchPhraseTxt->PlainText(), "Limited pack to kick off your adventure!") << "the first line only";
+    EXPECT_EQ(Popup().efficiencyPercentTxt->PlainText(), "900%");
+    EXPECT_NE(Popup().infoTxt->PlainText().find("Ends in 00:00:0"), std::string::npos);
+    EXPECT_NE(Popup().infoTxt->PlainText().find("Mileage +30"), std::string::npos);
+    EXPECT_EQ(Popup().Cells().size(), 2u);
+
+    ASSERT_TRUE(RunUntil([] { return !Popup().IsOpen(); }, 4)) << "the offer has ended";
+    EXPECT_TRUE(Popup().Cells().empty());
+    EXPECT_FALSE(TimedOfferPopup::Show(*TO::Get("prog_companion"))) << "no product row";
+}
+
+TEST_F(TimedOfferScreensTest, BuyingClosesThePopupFirstAndManyRewardsTakeTwoSmallerLines) {
+    Start("return", 60);
+    ASSERT_TRUE(TimedOfferPopup::Show(*TO::Get("return")));
+    EXPECT_EQ(Popup().Cells().size(), 13u);
+    EXPECT_EQ(Popup().rewardsGrid->perLine, 7) << "more than twice a line of six";
+    EXPECT_NEAR(Popup().rewardsGrid->node->LocalScale().x, 6.0f / 7, 1e-5f);
+    Popup().ManagerClosePopup();
+    Settle();
+
+    // An ad-free pack has no countdown.
+    ASSERT_TRUE(TimedOfferPopup::Show(TO::AdFree()));
+    EXPECT_EQ(Popup().titleTxt->PlainText(), "Ad-Free Pack");
+    EXPECT_EQ(Popup().infoTxt->PlainText().find("Ends in"), std::string::npos);
+    EXPECT_EQ(Popup().rewardsGrid->perLine, 6);
+    Popup().ManagerClosePopup();
+    Settle();
+
+    StandInStore::SetOutcome(StoreOutcome::Succeed);
+    Start("starter", 60);
+    ASSERT_TRUE(TimedOfferPopup::Show(*TO::Get("starter")));
+    Popup().OnClickBuy();
+    EXPECT_FALSE(Popup().IsOpen());
+    ASSERT_TRUE(RunUntil([] { return BMManager::BoughtCountOf(800976) == 1; }, 10));
+    EXPECT_FALSE(TO::IsActive(TO::Get("starter")));
+}
+
+}  // namespace
+}  // namespace vorlane
