@@ -112,7 +112,7 @@ void AddPopups() {
     Add<UIGem>(POPUP_TYPE::Socket);
     Add<UIRelicManufacturing>(POPUP_TYPE::Manufacturing);
     Add<UIPayShop>(POPUP_TYPE::Shop);
-    Add<TimedOfferPopup>(POPUP_TYPE::Shop);
+    Add<TimedOfferPopup>();
     Add<UIShop>(POPUP_TYPE::Shop);
     Add<UIRewardEventPanel>();
     Add<UIRankerInfo>();
