@@ -38,6 +38,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"listMyCharacters", ListMyCharacters},
     {"peekCharacter", PeekCharacter},
     {"redeemCoupon", RedeemCoupon},
+    {"recordGrowthPack", RecordGrowthPack},
     {"refreshArenaProfile", RefreshArenaProfile},
     {"reportTimedOffer", ReportTimedOffer},
     {"seedArenaNpcs", SeedArenaNpcs},

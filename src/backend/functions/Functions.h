@@ -50,6 +50,7 @@ Json GuildUpdate(const Call& call);
 Json GetSpendRewardStatus(const Call& call);
 Json ListMyCharacters(const Call& call);
 Json PeekCharacter(const Call& call);
+Json RecordGrowthPack(const Call& call);
 Json RedeemCoupon(const Call& call);
 Json RefreshArenaProfile(const Call& call);
 Json ReportTimedOffer(const Call& call);

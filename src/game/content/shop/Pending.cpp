@@ -18,7 +18,6 @@
 #include "game/content/shop/ShopSaleConfig.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIExchangeShop.h"
-#include "game/content/shop/UIGrowthPackList.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/XsollaWebShop.h"
 
@@ -43,10 +42,6 @@ void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 
 void MonthlyBlessUi::Refresh(Ref<UIAdvBuff> popup) {}
-
-bool UIGrowthPackList::Show() {
-    return false;
-}
 
 void UIExchangeShop::OpenMarketTab(Ref<Node> panel) {}
 

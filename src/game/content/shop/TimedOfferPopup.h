@@ -91,6 +91,7 @@ private:
     void FitLabels();
 
     double _next = 0;
+    double _nextReport = 0;
     bool _wired = false;
     Ref<Node> _bundleIcon;
     Ref<Label> _bundleLabel;

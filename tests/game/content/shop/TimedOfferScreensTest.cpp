@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/TimedOffers.h"
+#include "game/content/shop/UIGrowthPackList.h"
 #include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/PriceTables.h"
 #include "game/ui/UiManager.h"
 #include "platform/store/StandInStore.h"
 #include "support/UiTest.h"
+#include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 
@@ -21,12 +25,13 @@ class TimedOfferScreensTest : public UiTest {
 protected:
     TimedOfferScreensTest() {
         SetTable("Reward", R"({"Few": {"ItemKey": [2, 8], "ItemQty": [100, 30]},
+            "MileFirst": {"ItemKey": [8, 1, 2], "ItemQty": [33, 5, 10000]},
             "Many": {"ItemKey": [2, 3, 1, 8, 3001, 3002, 3003, 3004, 3101, 3102, 3103, 3104, 3105], "ItemQty": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]}})");
         SetTable("BM", R"({"800101": {"BM_Name_Text": "UI_ALARM", "BM_Rewards": ["Few"]},
             "800976": {"BM_Price": 5500, "BM_PID": "offer_starter", "BMFree_PriceType": 1, "BM_PurchaseCount": 1, "BM_Name_Text": "UI_ALARM", "BM_Efficiency": 900, "BM_Rewards": ["Few"]},
             "800977": {"BM_Name_Text": "UI_ALARM", "BM_Rewards": ["Many"]},
-            "800989": {"BM_Name_Text": "UI_ALARM"}, "800990": {"BM_Name_Text": "UI_ALARM"},
-            "800991": {"BM_Name_Text": "UI_ALARM"}})");
+            "800989": {"BM_Name_Text": "UI_ALARM", "BM_Price": 3300, "BM_Rewards": ["MileFirst"]},
+            "800990": {"BM_Name_Text": "UI_ALARM", "BM_Price": 5500}, "800991": {"BM_Name_Text": "UI_ALARM"}})");
         BMManager::Instance = Spawn<BMManager>();
         SignInAsGuest();
         hud = Ui().node->GetInChildren<TimedOfferHud>(Search::All);
@@ -115,6 +120,39 @@ TEST_F(TimedOfferScreensTest, BuyingClosesThePopupFirstAndManyRewardsTakeTwoSmal
     EXPECT_FALSE(Popup().IsOpen());
     ASSERT_TRUE(RunUntil([] { return BMManager::BoughtCountOf(800976) == 1; }, 10));
     EXPECT_FALSE(TO::IsActive(TO::Get("starter")));
+}
+
+TEST_F(TimedOfferScreensTest, TheGrowthPackListSellsEachRunningPackOnceAndOpensItsDetailOnce) {
+    EXPECT_FALSE(UIGrowthPackList::Show()) << "no growth pack runs";
+    Start("growth_pack1", 60);
+    Start("growth_pack2", 120);
+    Account().BoughtProductDic[800989] = std::make_shared<BMProductInfo>(BMProductInfo{.BuyCount = 1});
+    ASSERT_TRUE(UIGrowthPackList::Show());
+    UIGrowthPackList& list = *UIGrowthPackList::Instance;
+    ASSERT_EQ(list.Rows().size(), 3u);
+    const auto& [bought, running, ended] = std::tie(list.Rows()[0], list.Rows()[1], list.Rows()[2]);
+    EXPECT_EQ(bought.price->PlainText(), "Purchased");
+    EXPECT_FALSE(bought.buyUi->IsInteractable());
+    EXPECT_EQ(running.price->PlainText(), "₩5,500");
+    EXPECT_TRUE(running.buyUi->IsInteractable());
+    EXPECT_EQ(ended.price->PlainText(), "This item is no longer on sale");
+    EXPECT_NE(list.remainTxt->PlainText().find("Ends in"), std::string::npos);
+    // Diamonds lead the summary even where the mileage comes first, and other goods are left out.
+    EXPECT_EQ(UIGrowthPackList::RewardSummary(*Tables::BM::Get(800989)), "Diamond ×10,000  ·  Mileage +33");
+    EXPECT_TRUE(UIGrowthPackList::Show()) << "an open list is refreshed in place";
+
+    list.OnDetail(1);
+    EXPECT_TRUE(list.DetailBusy());
+    list.OnDetail(0);
+    ASSERT_TRUE(RunUntil([] { return TimedOfferPopup::Instance->IsOpen(); }, 3));
+    EXPECT_FALSE(list.IsOpen());
+    EXPECT_EQ(TimedOfferPopup::Instance->Offer()->id, std::string("growth_pack2"));
+    TimedOfferPopup::Instance->ManagerClosePopup();
+    Settle();
+
+    ASSERT_TRUE(UIGrowthPackList::Show());
+    TO::SetStart(*TO::Get("growth_pack2"), TO::NowSec() - 336 * 3600 - 1);
+    ASSERT_TRUE(RunUntil([&] { return !list.IsOpen(); }, 4)) << "the last running pack has ended";
 }
 
 }  // namespace

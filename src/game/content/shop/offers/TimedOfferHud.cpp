@@ -4,6 +4,7 @@
 
 #include "engine/Errors.h"
 #include "engine/Time.h"
+#include "game/content/shop/GrowthPackRecord.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/UIGrowthPackList.h"
 #include "game/ui/sound/SoundManager.h"
@@ -20,6 +21,7 @@ namespace vorlane {
 namespace {
 
 constexpr double kTickSeconds = 1;
+constexpr double kReportSeconds = 60;
 constexpr const char* kBundleSprite = "offer_growthpack3";
 constexpr const char* kFirstGrowthPack = "growth_pack1";
 
@@ -136,6 +138,11 @@ void TimedOfferHud::OnFrame() {
     _next = now + kTickSeconds;
     Errors::Guard("timed offers", [] { TimedOffers::Evaluate(); });
     Refresh();
+    // A growth pack's report that did not reach the server goes again, once a minute.
+    if (now >= _nextReport) {
+        _nextReport = now + kReportSeconds;
+        GrowthPackRecord::SendPending();
+    }
 }
 
 void TimedOfferHud::Refresh() {

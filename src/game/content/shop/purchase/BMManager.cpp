@@ -1,4 +1,5 @@
 #include "game/content/shop/BMManager.h"
+#include "game/content/shop/GrowthPackRecord.h"
 
 #include <algorithm>
 #include <charconv>
@@ -253,8 +254,9 @@ void BMManager::GetRewardFunc(int bmTbKey, const std::string& receipt, Callback 
     const GOODS_TYPE charge = GoodType;
     NetworkManager::Instance()->BuyPaidProduct(
         bmTbKey, receipt,
-        [bmTbKey, qty, charge, onGranted = std::move(onGranted)] {
+        [bmTbKey, qty, charge, receipt, onGranted = std::move(onGranted)] {
             GoodType = charge;
+            GrowthPackRecord::OnGranted(bmTbKey, receipt);
             OnGranted(bmTbKey, qty, onGranted);
         },
         qty);
