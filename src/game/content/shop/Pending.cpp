@@ -18,26 +18,17 @@
 #include "game/content/shop/ShopSaleConfig.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/content/shop/UIExchangeShop.h"
-#include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/XsollaWebShop.h"
 
 namespace vorlane {
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
 
-void UIPassTickey::RefreshRoundDataDeferred() {}
-
 void AllGoodsInfoSlot::UpdateGoodsCount(GOODS_TYPE goodsType, std::uint64_t count) {}
 
 void AllGoodsInfoSlot::UpdateTicketCount(const TicketData& ticketData) {}
 
-void UIPassTickey::RefreshRoundData() {}
-
-void UIPassTickey::DataUpdate(PassTicketTab tab) {}
-
 void MonthlyBlessHud::Ensure() {}
-
-void UIPassTickey::ActiveNoti(PassTicketTab tab) {}
 
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 

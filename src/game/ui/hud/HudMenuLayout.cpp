@@ -87,6 +87,8 @@ void HudLayout::AddOpenEntries(Ref<Node> grid) {
     add(MenuSpot::FASTBATTLE, "FastBattle", "hud_fast", "HUD_FAST_BATTLE"_key, UIQuicklyBattleReward::Instance);
     add(MenuSpot::RESTREWARD, "RestReward", "hud_rest", "HUD_REST"_key, UIRestReward::Instance);
     add(MenuSpot::MARKET, "Shop", "hud_shop", "UI_SHOP"_key, UIPayShop::Instance);
+    hud->PassTicketNewObj =
+        add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance, "OpenPassTicket");
     hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
                                 UICollection_Knewledge::Instance);
 }
@@ -140,12 +142,11 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     MarkSpot(MenuSpot::HELLSHOP, market);
     Theme::RedDot(market);
     LockBtn::Make(market, "Open_HellMarket");
-    hud->PassTicketNewObj = add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance);
     hud->AttendanceNewObj =
         Theme::RedDot(Entry(grid, "Attendance", "hud_attendance", "HUD_ATTENDANCE"_key, Opens(UIAttendance::Instance)));
     hud->MailNewObj = add(MenuSpot::MAIL, "Mail", "hud_mail", "HUD_MAIL"_key, UIMail::Instance);
     add(MenuSpot::HELP, "Help", "ui_help", "UI_Help_Title"_key, UIAllGoodsInfo::Instance);
-    hud->CouponButtonObj = Entry(grid, "coupon", "hud_coupon", "UI_COUPON"_key).Hidden();
+    hud->CouponButtonObj = Entry(grid, "coupon", "hud_coupon", "UI_COUPON"_key);
 }
 
 void HudLayout::AddSystemEntries(Ref<Node> grid) {
