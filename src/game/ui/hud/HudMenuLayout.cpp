@@ -32,7 +32,7 @@
 namespace vorlane {
 namespace {
 
-constexpr int kColumns = 4;
+constexpr int kColumns = 5;
 constexpr Vec2 kCell{112, 104};
 constexpr float kPadding = 16;
 constexpr int kMenuDepth = 400;
