@@ -21,6 +21,7 @@
 #include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
 #include "game/content/shop/TimedOfferPopup.h"
+#include "game/content/shop/UIBmAdPopup.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/smithy/UIEnchant.h"
@@ -113,6 +114,7 @@ void AddPopups() {
     Add<UIRelicManufacturing>(POPUP_TYPE::Manufacturing);
     Add<UIPayShop>(POPUP_TYPE::Shop);
     Add<TimedOfferPopup>();
+    Add<UIBmAdPopup>();
     Add<UIShop>(POPUP_TYPE::Shop);
     Add<UIRewardEventPanel>();
     Add<UIRankerInfo>();
@@ -155,7 +157,7 @@ void InGameUi::BuildPopups() {
     AddPopups();
 
     UiManager& manager = *UiManager::Instance;
-    manager.InitOpenPopupList = {UIRestReward::Instance, UIAttendance::Instance};
+    manager.InitOpenPopupList = {UIRestReward::Instance, UIAttendance::Instance, UIBmAdPopup::Instance};
     manager.AllPopUpList = GuideDestinations();
     for (const Ref<Node>& child : PopupLayer->Children()) {
         const Ref<UIPopup> popup = child->Get<UIPopup>();
