@@ -16,8 +16,8 @@ namespace vorlane {
 namespace {
 
 constexpr Vec2 kWindow{688, 680};
-constexpr float kListW = 560;
-constexpr float kTrackX = 48;
+constexpr float kListW = 528;
+constexpr float kTrackX = 56;
 constexpr Vec2 kCell{PassTicketSlot::WIDTH, PassTicketSlot::HEIGHT};
 
 }  // namespace
@@ -40,7 +40,7 @@ void UIPassTickey::BuildLayout() {
     tabCurInfoText = Theme::Caption(window, "Info", "", {0, 172, kWindow.x - 80, 24});
 
     const auto track = [&](int index, float y, const Wording& caption) {
-        Theme::Caption(window, Concat("Track", index), caption, {-kWindow.x / 2 + 56, y, 72, 48}).Tint(Theme::kTitle);
+        Theme::Caption(window, Concat("Track", index), caption, {-kWindow.x / 2 + 72, y, 104, 48}).Tint(Theme::kTitle);
         Theme::Inset(window, Concat("TrackBack", index), {kTrackX, y, kListW + 8, kCell.y + 8});
         const auto list = Theme::RecyclingList(window, Concat("Rows", index), {kTrackX, y, kListW, kCell.y}, kCell,
                                                Theme::Scroll::Horizontal);
