@@ -1,5 +1,7 @@
 #include "game/content/shop/TimedOffers.h"
 
+#include "game/content/events/HotTimeAutoGrant.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -412,6 +414,8 @@ bool TimedOffers::Busy() {
         if (!ui || ui->IsSleepMode) return true;
         if (AdMobManager::Instance && AdMobManager::Instance->IsWatchingAd) return true;
         if (GuideNpcTalk::IsOpen() || NewbieQuiet::Active() || !ui->PopupList.empty()) return true;
+        // A hot time's reward that pays itself once the screen is free goes first.
+        if (HotTimeAutoGrant::Enabled && HotTimeAutoGrant::RewardClaimable()) return true;
         if (const Ref<CloudSyncManager> sync = CloudSyncManager::Existing(); sync && sync->SuppressUpload) return true;
         const Ref<UISystem> overlay = UISystem::Instance;
         return !overlay || (overlay->LoadingObj && overlay->LoadingObj->ActiveSelf());
