@@ -90,6 +90,8 @@ constexpr Rule kTreeRules[] = {
     {"config_s2", Who::Anyone},
     {"maintenance", Who::Anyone},
     {"notice", Who::Anyone},
+    {"event_popups", Who::Anyone},
+    {"event_popup", Who::Anyone},
     {"reset_epoch", Who::Anyone},
     {"iap_reset", Who::SignedIn},
     {"save_gz", Who::Anyone},

@@ -1,15 +1,10 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "base/Format.h"
-#include "game/content/events/EventPopupManager.h"
 #include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/ShellEventManager.h"
 
 namespace vorlane {
-
-bool EventPopupManager::ImagePopupOpen() {
-    return false;
-}
 
 int ShellEventManager::ShellCount() const {
     return 0;
@@ -24,8 +19,6 @@ std::string ShellEventManager::IconName() const {
 }
 
 void HalloweenDecor::OnMapShown(const Map& map) {}
-
-void EventPopupManager::FetchAndShow(bool force) {}
 
 int ShellEventManager::RestRewardPreview(int totalMin) {
     return 0;

@@ -15,7 +15,6 @@
 #include "game/content/missions/GuideDoneCloseHint.h"
 #include "game/content/missions/GuideHudHint.h"
 #include "game/content/missions/GuideMissionHud.h"
-#include "game/content/missions/NewbieQuiet.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/shop/ExchangeShopConfig.h"
 #include "game/content/stages/UIStageReward.h"
@@ -77,12 +76,8 @@ void UiManager::OnStart() {
 
     BeginLoginPopups();
     NoticeManager::FetchAndShow(false);
-    // The events' popups would cover the guide's first steps: they wait until its quiet period ends.
-    if (NewbieQuiet::Active()) {
-        NewbieQuiet::WhenDone("eventPopup", [] { EventPopupManager::FetchAndShow(false); });
-    } else {
-        EventPopupManager::FetchAndShow(false);
-    }
+    // The events' popups would cover the guide's first steps: they wait by themselves until its quiet period ends.
+    EventPopupManager::FetchAndShow(false);
     ShowOfflineDataWarningIfNeeded();
     UpdateChallengeUI();
     InitTreasureGoblinTimer();
