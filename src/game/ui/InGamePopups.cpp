@@ -44,6 +44,7 @@
 #include "game/social/arena/UIArenaResult.h"
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/social/arena/UIRanking.h"
+#include "game/social/guild/UIGuild.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
@@ -119,6 +120,7 @@ void AddPopups() {
     Add<UIRewardEventPanel>();
     Add<UIRankerInfo>();
     Add<UIArenaResult>();
+    Add<UIGuild>(POPUP_TYPE::Guild);
 }
 
 /// Where each GUIDE_MISSION_MOVING leads. The guide's table counts on this order.

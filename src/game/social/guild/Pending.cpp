@@ -2,6 +2,7 @@
 
 #include "game/social/guild/GuildBuffIcon.h"
 #include "game/social/guild/GuildDailyNoti.h"
+#include "game/social/guild/GuildIntro.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
@@ -20,12 +21,6 @@ bool GuildPackage::BossResult(const std::string& text) {
     return false;
 }
 
-bool UIGuild::IsShown() {
-    return false;
-}
-
-void UIGuild::CloseForBattle() {}
-
 bool GuildDailyNoti::AnyPending() {
     return false;
 }
@@ -37,7 +32,6 @@ bool GuildPackage::CanBuy(int bmKey) {
 }
 
 void GuildPackage::OnPurchased(int bmKey) {}
-void GuildManager::SetMenuEntryVisible(bool visible) {}
 
 bool GuildPackage::IsWeekly(int bmKey) {
     return false;
@@ -48,5 +42,23 @@ std::string GuildPackage::BuyDesc(int bmKey, const std::string& desc) {
 }
 
 void GuildPackage::SlotNote(BMSlotBase& card) {}
+
+void GuildDailyNoti::ApplyTabs(UIGuild& popup) {}
+
+bool GuildIntro::ShouldShow() {
+    return false;
+}
+
+bool GuildIntro::ConsumeFirst() {
+    return false;
+}
+
+std::string GuildIntro::Title() {
+    return {};
+}
+
+std::string GuildIntro::Body(const GuildManager& manager) {
+    return {};
+}
 
 }  // namespace vorlane

@@ -23,6 +23,7 @@
 #include "game/modes/market/UIShop.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIRanking.h"
+#include "game/social/guild/UIGuild.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
@@ -135,7 +136,8 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     hud->ArenaNewObj =
         add(MenuSpot::ARENA, "Arena", "hud_arena", "UI_Arena_Reward_Information1"_key, UIArena::Instance);
     hud->RankingNewObj = add(MenuSpot::RANKING, "Ranking", "hud_ranking", "HUD_RANKING"_key, UIRanking::Instance);
-    add(MenuSpot::NONE, "Guild", "hud_guild", "HUD_GUILD"_key);
+    // Shown once the guild's tuning opens guilds to this player.
+    Theme::RedDot(Entry(grid, "Guild", "hud_guild", "HUD_GUILD"_key, Click([] { UIGuild::OpenGuild(); })).Hidden());
     add(MenuSpot::NONE, "WorldBoss", "hud_rift", "HUD_RIFT"_key);
     add(MenuSpot::SPECIAL_OFFER, "SpecialOffer", "hud_event", "HUD_OFFERS"_key, UIPayShop::Instance);
     const auto market = Entry(grid, "HellShop", "hud_market", "UI_HellMarket_Title"_key, Opens(UIShop::Instance));
