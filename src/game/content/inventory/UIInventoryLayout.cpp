@@ -122,8 +122,9 @@ void UIInventory::BuildLayout() {
     }
 
     BuildInfoPanel();
-    // The guide's second step: Combine All under the bag, or the chosen item's own Sell.
-    GuideMission2ndArrowList = {UiParts::GuideArrow(CombiningBtn), UiParts::GuideArrow(itemPopup->SellBtnObj)};
+    // The guide's second step: Combine All under the bag, or the chosen item's own Sell or Use.
+    GuideMission2ndArrowList = {UiParts::GuideArrow(CombiningBtn), UiParts::GuideArrow(itemPopup->SellBtnObj),
+                                UiParts::GuideArrow(itemPopup->UseBtn)};
     BuildSellPanel();
     BuildResultPanel();
     PopupChoiceItemBox = PopupChoiceItemBox::Create(this, CLICK(OnClickCloseChoiceItemBoxPanel));
