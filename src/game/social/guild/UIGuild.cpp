@@ -59,7 +59,7 @@ void UIGuild::OpenGuild(bool fromBattleReturn) {
 
 void GuildManager::SetMenuEntryVisible(bool visible) {
     if (!UiManager::Instance || !UiManager::Instance->MenuObj) return;
-    if (const Ref<Node> entry = UiManager::Instance->MenuObj->FindDeep("Guild")) entry->SetActive(visible);
+    if (const Ref<Node> entry = UiManager::Instance->MenuObj->FindDeep("sub_menu(Guild)")) entry->SetActive(visible);
 }
 
 void UIGuild::PopupOpen() {

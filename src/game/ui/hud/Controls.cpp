@@ -15,6 +15,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/social/guild/ChatManager.h"
+#include "game/social/guild/GuildManager.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
@@ -45,6 +46,8 @@ void UiManager::OnClickMenuPop() {
     }
     MenuObj->SetActive(true);
     EnsureMenuOutsideBlocker();
+    // Guilds open with the tuning and with the player's progress, which may both have changed since it was last shown.
+    GuildManager::SetMenuEntryVisible(GuildManager::Exists() && GuildManager::Open());
     HudLayout::FitMenu(MenuObj);
     RefreshMenuContentNoti();
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->OnMenuGridOpened();
