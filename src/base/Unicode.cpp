@@ -4,6 +4,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -137,6 +138,58 @@ std::string NfkcLower(std::string_view text) {
     std::string result;
     normal.toUTF8String(result);
     return result;
+}
+
+namespace {
+
+icu::UnicodeString ToIcu(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string FromIcu(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+/// Made once: the skeleton is read from a const checker, which any thread may share.
+const USpoofChecker* SpoofChecker() {
+    static const USpoofChecker* const checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* opened = uspoof_open(&status);
+        return U_FAILURE(status) ? nullptr : opened;
+    }();
+    return checker;
+}
+
+}  // namespace
+
+std::string Nfc(std::string_view text) {
+    if (!IsValidUtf8(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status) || !nfc) return std::string(text);
+    const icu::UnicodeString normal = nfc->normalize(ToIcu(text), status);
+    return U_FAILURE(status) ? std::string(text) : FromIcu(normal);
+}
+
+bool IsInvisible(char32_t codePoint) {
+    return u_hasBinaryProperty(static_cast<UChar32>(codePoint), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+std::string LookAlikeKey(std::string_view text) {
+    if (!IsValidUtf8(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    // NFKC_Casefold also removes the default-ignorable code points.
+    const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    const USpoofChecker* checker = SpoofChecker();
+    if (U_FAILURE(status) || !fold || !checker) return NfkcLower(text);
+    const icu::UnicodeString folded = fold->normalize(ToIcu(text), status);
+    icu::UnicodeString skeleton;
+    uspoof_getSkeletonUnicodeString(checker, 0, folded, skeleton, &status);
+    // The skeleton is decomposed and may hold capitals ("0" becomes "O"): fold it once more, which also composes it.
+    const icu::UnicodeString key = fold->normalize(skeleton, status);
+    return U_FAILURE(status) ? NfkcLower(text) : FromIcu(key);
 }
 
 }  // namespace vorlane

@@ -34,5 +34,16 @@ char32_t ToUpper(char32_t codePoint);
 /// The text in compatibility composition (NFKC) and then in full Unicode lower case, so that names that read alike
 /// compare alike. Invalid UTF-8 is kept as it is.
 std::string NfkcLower(std::string_view text);
+/// The text in canonical composition (NFC), so that a precomposed letter and its decomposed form are one text.
+/// Invalid UTF-8 is kept as it is.
+std::string Nfc(std::string_view text);
+/// A character that shows nothing although it takes a place: the Hangul fillers, the zero-width characters, the
+/// variation selectors and the rest of Unicode's default-ignorable code points.
+bool IsInvisible(char32_t codePoint);
+/// What names are compared by: the text in NFKC, case-folded, mapped to its confusable skeleton and folded again,
+/// so that names which look alike (full-width, Cyrillic or Greek letters in a Latin name, upper and lower case,
+/// precomposed and decomposed accents) have one key. Invisible characters drop out of it. Invalid UTF-8 is kept as
+/// it is.
+std::string LookAlikeKey(std::string_view text);
 
 }  // namespace vorlane

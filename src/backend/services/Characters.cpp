@@ -2,6 +2,7 @@
 
 #include "backend/protocol/Refusal.h"
 #include "base/Strings.h"
+#include "base/Unicode.h"
 
 namespace vorlane::backend {
 
@@ -34,7 +35,17 @@ Path ProfilePath(const std::string& cid) {
 }
 
 Path NicknamePath(const std::string& nickname) {
+    return Path("nicknames") / LookAlikeKey(nickname);
+}
+
+Path LowerCaseNicknamePath(const std::string& nickname) {
     return Path("nicknames") / ToLower(nickname);
+}
+
+void ReleaseNickname(Tree& tree, const std::string& uid, const std::string& nickname) {
+    for (const Path& path : {NicknamePath(nickname), LowerCaseNicknamePath(nickname)}) {
+        if (tree.Read(path).AsText() == uid) tree.Write(path, nullptr);
+    }
 }
 
 bool IsSwitchedOn(const Json& value) {
@@ -75,7 +86,7 @@ void EraseCharacters(Services& services, const std::string& uid) {
     const Path archives("saves_archive");
     for (const std::string& cid : CidsOf(uid)) {
         const Json nickname = tree.Read(CharacterPath(cid) / "nickname");
-        if (nickname.IsText()) tree.Write(NicknamePath(nickname.AsText()), nullptr);
+        if (nickname.IsText()) ReleaseNickname(tree, uid, nickname.AsText());
 
         for (const char* root : {"characters", "saves", "saves_prev", "saves_prev_meta", "sessions", "mileage_log"}) {
             tree.Write(Path(root) / cid, nullptr);

@@ -18,8 +18,13 @@ Path CharacterPath(const std::string& cid);
 Path SavePath(const std::string& cid);
 Path SessionPath(const std::string& cid);
 Path ProfilePath(const std::string& cid);
-/// Holds the id of the user who has claimed the name, in whatever letter case.
+/// Holds the id of the user who has claimed the name, under its look-alike key: one entry for all the names that
+/// look like it.
 Path NicknamePath(const std::string& nickname);
+/// Where a name claimed before names were compared by their look-alike key is held: under its lower case.
+Path LowerCaseNicknamePath(const std::string& nickname);
+/// Frees the user's claims of the name, at both places; a claim that another user holds there stays.
+void ReleaseNickname(Tree& tree, const std::string& uid, const std::string& nickname);
 
 inline constexpr char kActiveState[] = "active";
 /// What every player is called who has no name of his own.

@@ -48,6 +48,33 @@ TEST_P(CloudFunctionsTest, NicknamesAreCheckedAndUnique) {
     EXPECT_EQ(Claim(rival, "Unused"), "blocked");
 }
 
+TEST_P(CloudFunctionsTest, NamesThatLookAlikeAreOneName) {
+    EXPECT_EQ(Claim(device, "tomkado"), "ok");
+    TestDevice& rival = NewDevice();
+    const std::string rivalUid = rival.SignInAsGuest();
+    const std::pair<const char*, const char*> cases[] = {
+        {"\u3164\u3164\u3164", "invalid"},               // Hangul fillers: a blank name
+        {"Ro\u200Bwan", "invalid"},                      // a zero-width space
+        {"\u0430dmin", "reserved"},                      // a Cyrillic a
+        {"\uFF41\uFF44\uFF4D\uFF49\uFF4E", "reserved"},  // full width
+        {"\u0391dmin", "reserved"},                      // a Greek capital alpha
+        {"\uFF46\uFF55\uFF43\uFF4B", "prohibited"},
+        {"fu\u0441k", "prohibited"},  // a Cyrillic es
+        {"xxFUCKxx", "prohibited"},
+        {"\uFF34\uFF4F\uFF4D\uFF4B\uFF41\uFF44\uFF4F", "duplicated"},
+        {"T\u043Emkad\u043E", "duplicated"},  // Cyrillic o's
+        {"TOMKADO", "duplicated"},
+        {"Ren\u00E9e", "ok"},  // a precomposed e with acute
+    };
+    for (const auto& [nickname, result] : cases) EXPECT_EQ(Claim(rival, nickname), result) << nickname;
+
+    EXPECT_EQ(Claim(device, "Rene\u0301e"), "duplicated") << "the decomposed form is the same name";
+    EXPECT_EQ(Claim(rival, "Rene\u0301e"), "ok") << "and its holder may claim it again";
+    EXPECT_EQ(rival.Await([&](auto done) { rival.documents.Get("user_profiles/" + rivalUid, done); }).value["nickname"],
+              "Ren\u00E9e")
+        << "a name is kept composed";
+}
+
 TEST_P(CloudFunctionsTest, TheServerListSummarisesSaves) {
     const Json summary = R"({"nick":"Rowan","level":12,"power":3400})";
     device.Set("saves/" + uid, Json::Object({{"sver", 1}, {"summary", summary}, {"ts", ServerTimestamp()}}));
