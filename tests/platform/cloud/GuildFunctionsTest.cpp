@@ -73,9 +73,14 @@ TEST_P(GuildFunctionsTest, AGuildIsFoundByNameJoinedByRequestAndRunByItsRoles) {
     EXPECT_EQ(prohibited["result"], "prohibited");
     EXPECT_EQ(prohibited["word"], "badword");
     const std::string gid = Found(master, "Blue Moon", "approve");
-    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "ＢＬＵＥ moon"}, {"reqId", NextReqId()}})),
-              "duplicated")
-        << "names compare in NFKC and lower case";
+    for (const char* lookAlike : {"ＢＬＵＥ moon", "Blue m\u043E\u043En"}) {
+        EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", lookAlike}, {"reqId", NextReqId()}})), "duplicated")
+            << "names compare by their look-alike key: " << lookAlike;
+    }
+    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "my b\u0430dw\u043Erd"}, {"reqId", NextReqId()}})),
+              "prohibited");
+    EXPECT_EQ(Word(other, "guildCreate", Json::Object({{"name", "\u3164\u3164\u3164"}, {"reqId", NextReqId()}})),
+              "invalid");
 
     // Another player finds it by its name key and applies.
     const CloudResult found = other.device.Await([&](auto done) {

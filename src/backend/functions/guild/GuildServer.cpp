@@ -389,7 +389,7 @@ void Context::RecordAnswer(const std::string& reqId, const Json& answer) const {
 
 std::string NameKey(const std::string& name) {
     std::string key;
-    for (const char32_t code : DecodeUtf8(NfkcLower(name))) {
+    for (const char32_t code : DecodeUtf8(LookAlikeKey(name))) {
         if (!IsWhiteSpace(code)) AppendUtf8(key, code);
     }
     return key;
@@ -397,8 +397,10 @@ std::string NameKey(const std::string& name) {
 
 std::string ProhibitedWord(const Tree& tree, const std::string& text) {
     const Json rules = tree.Read(Path("moderation/nicknames"));
+    const std::string textKey = LookAlikeKey(text);
     for (const Json& word : rules["prohibited"].Items()) {
-        if (word.IsText() && !word.AsText().empty() && ContainsIgnoreCase(text, word.AsText())) return word.AsText();
+        const std::string wordKey = word.IsText() ? LookAlikeKey(word.AsText()) : "";
+        if (!wordKey.empty() && Contains(textKey, wordKey)) return word.AsText();
     }
     return {};
 }
@@ -408,7 +410,8 @@ std::string JudgeName(const Tree& tree, const std::string& name, std::string& wo
     const size_t length = Utf16Length(trimmed);
     if (trimmed != name || length < kNameMin || length > kNameMax) return "invalid";
     const std::u32string codes = DecodeUtf8(name);
-    if (!std::ranges::all_of(codes, [](char32_t code) { return IsLetterOrDigit(code) || code == U' '; })) {
+    const auto isShown = [](char32_t code) { return (IsLetterOrDigit(code) && !IsInvisible(code)) || code == U' '; };
+    if (!std::ranges::all_of(codes, isShown)) {
         return "invalid";
     }
     word = ProhibitedWord(tree, name);

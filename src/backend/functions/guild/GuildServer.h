@@ -136,7 +136,7 @@ struct Context {
     void RecordAnswer(const std::string& reqId, const Json& answer) const;
 };
 
-/// The guild's name as it is compared: NFKC and Unicode lower case, without white space.
+/// The guild's name as it is compared: its look-alike key (LookAlikeKey), without white space.
 std::string NameKey(const std::string& name);
 /// "" when the name is well formed, else the word to answer.
 std::string JudgeName(const Tree& tree, const std::string& name, std::string& word);
