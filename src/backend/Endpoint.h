@@ -13,6 +13,9 @@ inline constexpr int kProtocolVersion = 1;
 inline constexpr char kSocketPath[] = "/ws";
 /// The largest request, over either transport.
 inline constexpr size_t kMaxRequestBytes = 8 << 20;
+/// What a device may write in one request, to one node or the children of one. A save, the largest thing that a
+/// device stores, is a small part of it.
+inline constexpr size_t kMaxNodeBytes = 2 << 20;
 
 struct WebRequest {
     std::string method;
@@ -38,6 +41,9 @@ public:
     virtual void Notify(std::string text) = 0;
     /// The backend has given the connection up.
     virtual void Drop() = 0;
+    /// Where the connection comes from, which shares what it may ask of the backend with the others from there. Empty
+    /// inside the game.
+    virtual std::string Address() const { return {}; }
 };
 
 /// The backend as a transport sees it. Any thread may call; none is made to wait.

@@ -1,11 +1,15 @@
 #include "backend/Service.h"
 
+#include <algorithm>
 #include <future>
+#include <map>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "backend/Dispatcher.h"
+#include "backend/SignInQueue.h"
 #include "backend/WorkQueue.h"
 #include "backend/functions/Functions.h"
 #include "backend/protocol/Refusal.h"
@@ -22,10 +26,29 @@ constexpr char kStoreFile[] = "store.sqlite";
 constexpr char kSeedFolder[] = "Seed";
 /// Bounds how long the first request of a batch waits for the last.
 constexpr size_t kMaxBatch = 128;
-constexpr size_t kMaxWaitingPasswords = 64;
+/// Sign-ins in flight, waiting for their hash or being hashed, of one connection and of one address.
+constexpr size_t kMaxSignInsPerConnection = 2;
+constexpr size_t kMaxSignInsPerAddress = 16;
+/// Failed passwords in a row for one name that cost nothing; each one after them doubles the wait before the next
+/// sign-in under that name is tried, from one second up to half a minute.
+constexpr int kFreeFailures = 3;
+constexpr int64_t kFirstFailureWaitMs = 1000;
+constexpr int64_t kLongestFailureWaitMs = 30'000;
+/// Beyond this many names with failures, those whose wait is over are forgotten.
+constexpr size_t kMaxFailingNames = 10'000;
 constexpr int64_t kJobsEveryMs = 60'000;
 
 using Action = std::function<void()>;
+
+size_t HashThreads() {
+    return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+}
+
+/// The failures in a row of one name's passwords, and when the next sign-in under it may be tried.
+struct Failures {
+    int count = 0;
+    int64_t nextTryAt = 0;
+};
 
 /// One piece of work for the backend's thread.
 struct Job {
@@ -170,23 +193,53 @@ private:
                  int64_t now) {
         Json value;
         const auto refusal = Commit([&] { value = dispatcher.Execute(request, proof, peer, now); });
+        if (request.operation == Operation::SignIn) NoteSignIn(request.credential, refusal, now);
         Reply(peer, refusal ? ErrorReply(id, *refusal) : SuccessReply(id, value));
     }
 
-    /// The hash takes a tenth of a second by design, so it runs on a thread of its own.
+    static std::string NameOf(const Credential& credential) { return credential.provider + '/' + credential.name; }
+
+    void NoteSignIn(const Credential& credential, const std::optional<Refusal>& refusal, int64_t now) {
+        const std::string name = NameOf(credential);
+        if (!refusal || std::string_view(refusal->what()) != "wrong_password") {
+            failures.erase(name);
+            return;
+        }
+        if (failures.size() >= kMaxFailingNames) {
+            std::erase_if(failures, [now](const auto& entry) { return entry.second.nextTryAt <= now; });
+        }
+        Failures& ofName = failures[name];
+        ++ofName.count;
+        const int beyond = ofName.count - kFreeFailures;
+        const int64_t wait =
+            beyond <= 0 ? 0 : std::min(kFirstFailureWaitMs << std::min(beyond - 1, 8), kLongestFailureWaitMs);
+        ofName.nextTryAt = now + wait;
+    }
+
+    /// Whether the name's failed passwords still hold off its next sign-in.
+    bool IsHeldOff(const Credential& credential, int64_t now) const {
+        const auto found = failures.find(NameOf(credential));
+        return found != failures.end() && now < found->second.nextTryAt;
+    }
+
+    /// The hash takes a tenth of a second by design, so it runs on the sign-ins' own threads.
     void HashThenExecute(const std::shared_ptr<Peer>& peer, int64_t id, Request request, int64_t now) {
-        if (passwords.Size() >= kMaxWaitingPasswords) {
-            return Reply(peer, ErrorReply(id, {ErrorCode::ResourceExhausted, "too many sign-ins at once"}));
+        if (IsHeldOff(request.credential, now)) {
+            return Reply(peer, ErrorReply(id, {ErrorCode::ResourceExhausted, "too_many_failures"}));
         }
         const std::string salt = services.accounts.SaltFor(request.credential);
-        const Action hash = [=, this] {
+        Action hash = [=, this] {
             PasswordProof proof;
             const auto refusal = Attempt([&] { proof = PasswordProof::Compute(request.credential.password, salt); });
             if (refusal) return peer->Reply(ErrorReply(id, *refusal));
             jobs.Push({[=, this, request = request]() mutable { Execute(peer, id, request, proof, now); },
                        [peer] { peer->Drop(); }});
         };
-        outbox.push_back([this, hash] { passwords.Push(hash); });
+        outbox.push_back([this, peer, id, hash = std::move(hash)]() mutable {
+            if (!passwords.Push(peer.get(), peer->Address(), std::move(hash))) {
+                peer->Reply(ErrorReply(id, {ErrorCode::ResourceExhausted, "too many sign-ins at once"}));
+            }
+        });
     }
 
     const ServiceOptions options;
@@ -197,10 +250,13 @@ private:
     Website website{services, options.resources, options.operatorToken};
 
     int64_t nextJobsAt = 0;
+    /// By provider and name.
+    std::map<std::string, Failures> failures;
     /// What the running batch sends once it is committed.
     std::vector<Action> outbox;
     WorkQueue<Job> jobs{kMaxBatch, [this](std::vector<Job>& batch) { RunBatch(batch); }};
-    WorkQueue<Action> passwords{1, [](std::vector<Action>& batch) { batch.front()(); }};
+    SignInQueue passwords{
+        {.threads = HashThreads(), .perConnection = kMaxSignInsPerConnection, .perAddress = kMaxSignInsPerAddress}};
 };
 
 Service::Service(ServiceOptions options) : core(std::make_unique<Core>(std::move(options))) {}

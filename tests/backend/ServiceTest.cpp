@@ -64,6 +64,8 @@ TEST_F(ServiceTest, MalformedMessagesAreRefused) {
         R"({"id":1,"op":"doc.get","path":"user_profiles"})",
         R"({"id":1,"op":"doc.find","path":"a","filters":[{"field":"b","is":"~"}]})",
         R"({"id":1,"op":"auth.signIn","provider":"other","name":"alice","password":"correct horse"})",
+        R"({"id":1,"op":"db.set","path":"a","value":18446744073709551616})",
+        R"({"id":1,"op":"db.set","path":"a","value":{"b":["x\"",-9223372036854775809]}})",
     };
     Service service({});
     for (const std::string& message : messages) {
@@ -129,6 +131,79 @@ TEST_F(ServiceTest, AWriteThatTheDiskRefusesIsNotAcknowledged) {
     EXPECT_EQ(service.OperatorGet("notice"), 1);
     service.OperatorSet("notice", 3);
     EXPECT_EQ(service.OperatorGet("notice"), 3);
+}
+
+TEST_F(ServiceTest, TheOperatorsNumbersKeepTheirKindAndHisSchemeAnyCase) {
+    Service service({.operatorToken = "secret"});
+    const auto serve = [&](const std::string& method, const std::string& authorization, const std::string& body = {}) {
+        std::promise<WebResponse> response;
+        service.Serve({method, "/db/n.json", authorization, body},
+                      [&](WebResponse answer) { response.set_value(std::move(answer)); });
+        return response.get_future().get();
+    };
+    for (const char* scheme : {"Bearer secret", "bearer secret", "BEARER  secret"}) {
+        EXPECT_EQ(serve("PUT", scheme, "18446744073709551615").status, 200) << scheme;
+    }
+    EXPECT_EQ(serve("GET", "Bearer secret").body, "18446744073709551615\n");
+    EXPECT_EQ(serve("GET", "Basic secret").status, 401);
+    EXPECT_EQ(serve("GET", "Bearersecret").status, 401);
+
+    const WebResponse tooLarge =
+        serve("PUT", "Bearer secret", R"({"s":"18446744073709551616","n":18446744073709551616})");
+    EXPECT_EQ(tooLarge.status, 400);
+    EXPECT_THAT(tooLarge.body, testing::HasSubstr("whole number is out of range"));
+    EXPECT_EQ(
+        serve("PUT", "Bearer secret", "[-9223372036854775808, 1.8446744073709552e19, 18446744073709551616.0]").status,
+        200)
+        << "the least whole number and reals of any size are kept";
+    EXPECT_EQ(serve("GET", "Bearer secret").body,
+              "[-9223372036854775808,18446744073709551616.0,18446744073709551616.0]\n");
+}
+
+TEST_F(ServiceTest, AWriteOverTwoMegabytesIsRefusedWhole) {
+    Service service({});
+    const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})");
+    const std::string token = guest["value"]["token"].AsText();
+    const std::string uid = guest["value"]["user"]["uid"].AsText();
+    const auto update = [&](size_t bytes) {
+        return Json::Object({{"id", 2},
+                             {"op", "db.update"},
+                             {"token", token},
+                             {"path", "saves/" + uid},
+                             {"children",
+                              Json::Object({{"a", std::string(bytes / 2, 'x')}, {"b", std::string(bytes / 2, 'y')}})}})
+            .Dump();
+    };
+    EXPECT_EQ(CodeOf(Ask(service, update(kMaxNodeBytes + 100))), ErrorCode::ResourceExhausted);
+    EXPECT_NE(CodeOf(Ask(service, update(kMaxNodeBytes - 100))), ErrorCode::ResourceExhausted);
+}
+
+TEST_F(ServiceTest, WrongPasswordsForOneNameHoldOffItsNextSignIns) {
+    int64_t now = 1'000'000;
+    Service service({.clock = [&] { return now; }});
+    const auto signIn = [&](const std::string& name, const std::string& password) {
+        const Json reply =
+            Ask(service,
+                Json::Object(
+                    {{"id", 1}, {"op", "auth.signIn"}, {"provider", "google"}, {"name", name}, {"password", password}})
+                    .Dump());
+        return reply.Has("error") ? reply["error"]["message"].AsText() : "ok";
+    };
+    EXPECT_EQ(signIn("alice", "correct horse"), "ok");
+    EXPECT_EQ(signIn("bob", "battery staple"), "ok");
+    for (int failure = 0; failure < 4; ++failure)
+        EXPECT_EQ(signIn("alice", "a wrong guess"), "wrong_password") << failure;
+    EXPECT_EQ(signIn("alice", "correct horse"), "too_many_failures") << "the fourth failure holds off the next try";
+    EXPECT_EQ(signIn("bob", "battery staple"), "ok") << "another name is not held off";
+
+    now += 1000;
+    EXPECT_EQ(signIn("alice", "another wrong guess"), "wrong_password");
+    now += 1999;
+    EXPECT_EQ(signIn("alice", "correct horse"), "too_many_failures") << "each failure doubles the wait";
+    now += 1;
+    EXPECT_EQ(signIn("alice", "correct horse"), "ok");
+    EXPECT_EQ(signIn("alice", "a wrong guess"), "wrong_password");
+    EXPECT_EQ(signIn("alice", "correct horse"), "ok") << "a sign-in clears the count";
 }
 
 TEST_F(ServiceTest, TheRatesPageShowsSharesOfTheTablesWeights) {

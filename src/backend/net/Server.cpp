@@ -114,8 +114,13 @@ void Host::CloseAll() {
 template <class Stream>
 class SocketConnection final : public Connection, public Peer {
 public:
-    SocketConnection(Host& host, Stream&& stream)
-        : Connection(host, stream.get_executor()), socket(std::move(stream)) {}
+    SocketConnection(Host& host, Stream&& stream) : Connection(host, stream.get_executor()), socket(std::move(stream)) {
+        Error error;
+        const Tcp::endpoint remote = beast::get_lowest_layer(socket).socket().remote_endpoint(error);
+        if (!error) address = remote.address().to_string();
+    }
+
+    std::string Address() const override { return address; }
 
     void Accept(const http::request<http::string_body>& upgrade) {
         beast::get_lowest_layer(socket).expires_never();
@@ -193,6 +198,7 @@ private:
     }
 
     websocket::stream<Stream, false> socket;
+    std::string address;
     beast::flat_buffer buffer;
     std::deque<size_t> openRequests;  ///< Their sizes.
     std::deque<std::string> unsent;

@@ -197,6 +197,12 @@ Request DecodeRequest(std::string_view text, int64_t& id) {
     request.token = Optional(message, "token", Json::Kind::Text).AsText();
     DecodePath(message, request);
     DecodeArguments(message, request);
+    // The values are never longer than the message that carries them.
+    if (text.size() > kMaxNodeBytes) {
+        size_t written = 0;
+        for (const Write& write : request.writes) written += write.value.Dump().size();
+        if (written > kMaxNodeBytes) throw Refusal(ErrorCode::ResourceExhausted, "a write may hold at most 2 MB");
+    }
     return request;
 }
 

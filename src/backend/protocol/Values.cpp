@@ -24,6 +24,52 @@ void CheckPart(const Json& part, int depth, size_t& partsSeen) {
     for (const auto& [key, member] : part.Members()) CheckPart(member, depth + 1, partsSeen);
 }
 
+/// The magnitudes just past what a whole number may have: 2^64 above zero, 2^63 + 1 below it.
+constexpr std::string_view kFirstTooLarge = "18446744073709551616";
+constexpr std::string_view kFirstTooSmall = "9223372036854775809";
+
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool AtLeast(std::string_view digits, std::string_view bound) {
+    return digits.size() != bound.size() ? digits.size() > bound.size() : digits >= bound;
+}
+
+/// JSON that has already been read whole: its whole numbers out of range would become reals, which the store keeps
+/// apart from whole numbers, so they are refused instead.
+void CheckWholeNumbers(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '"') {
+            for (++at; at < text.size() && text[at] != '"'; ++at) {
+                if (text[at] == '\\') ++at;
+            }
+            ++at;
+            continue;
+        }
+        if (c != '-' && !IsDigitByte(c)) {
+            ++at;
+            continue;
+        }
+        const bool negative = c == '-';
+        const size_t first = negative ? at + 1 : at;
+        size_t end = first;
+        while (end < text.size() && IsDigitByte(text[end])) ++end;
+        const bool real = end < text.size() && (text[end] == '.' || text[end] == 'e' || text[end] == 'E');
+        if (!real && AtLeast(text.substr(first, end - first), negative ? kFirstTooSmall : kFirstTooLarge)) {
+            throw Refusal::Invalid(
+                "a whole number is out of range: whole numbers lie from -2^63 to 2^64 - 1; "
+                "write a larger one as a real, with a decimal point");
+        }
+        at = end;
+        while (at < text.size() && (IsDigitByte(text[at]) || text[at] == '.' || text[at] == 'e' || text[at] == 'E' ||
+                                    text[at] == '+' || text[at] == '-')) {
+            ++at;
+        }
+    }
+}
+
 }  // namespace
 
 Json ServerTimeMark() {
@@ -56,6 +102,7 @@ void FillServerTime(Json& value, const Json& now) {
 Json ParseOrRefuse(std::string_view text) {
     std::optional<Json> parsed = Json::Parse(text);
     if (!parsed) throw Refusal::Invalid("malformed JSON");
+    CheckWholeNumbers(text);
     return std::move(*parsed);
 }
 

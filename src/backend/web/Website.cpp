@@ -26,6 +26,14 @@ WebResponse HtmlResponse(std::string page) {
     return {200, {{"Content-Type", "text/html; charset=utf-8"}}, std::move(page)};
 }
 
+/// The credentials of an `Authorization` header in the bearer scheme, whose name HTTP reads in any letter case.
+std::string_view BearerToken(std::string_view authorization) {
+    authorization = TrimView(authorization);
+    const size_t space = authorization.find(' ');
+    if (space == std::string_view::npos || !EqualsIgnoreCase(authorization.substr(0, space), "Bearer")) return {};
+    return TrimView(authorization.substr(space + 1));
+}
+
 int StatusOf(ErrorCode code) {
     switch (code) {
         case ErrorCode::InvalidArgument: return 400;
@@ -92,7 +100,7 @@ WebResponse Website::ServePage(std::string_view path, std::string_view query) {
 
 WebResponse Website::ServeOperator(const WebRequest& request, Area area, std::string_view file, int64_t now) {
     if (operatorToken.empty()) throw Refusal(ErrorCode::PermissionDenied, "operator access is off");
-    if (!SecretsMatch(request.authorization, "Bearer " + operatorToken)) {
+    if (!SecretsMatch(BearerToken(request.authorization), operatorToken)) {
         throw Refusal(ErrorCode::Unauthenticated, "the operator's token is missing or wrong");
     }
 
