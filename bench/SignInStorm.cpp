@@ -13,6 +13,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -72,6 +73,11 @@ public:
     }
 
     bool Made() const { return made; }
+
+    void Close() {
+        beast::error_code ignored;
+        socket.next_layer().close(ignored);
+    }
 
 private:
     void Send(std::string message) {
@@ -146,7 +152,9 @@ SignInTime PlayerSignsIn(const Tcp::endpoint& server) {
         socket.read(buffer);
         const Json reply = Json::Parse(beast::buffers_to_string(buffer.data())).value_or(Json());
         if (!reply.Has("error")) {
-            return {std::chrono::duration<double, std::milli>(Steady::now() - start).count(), tries};
+            const double ms = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+            socket.close(beast::websocket::close_code::normal);
+            return {ms, tries};
         }
         if (tries > 1000) throw std::runtime_error("the player never got in: " + reply.Dump());
     }
@@ -189,7 +197,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("vorlane-storm-" + SecureRandom::Hex(4));
     {
         backend::Service service({.folder = folder});
-        const backend::Server server(service, {});
+        const backend::Server server(service, {.patience = std::chrono::seconds(2)});
         const std::string url = server.Url();
         const Tcp::endpoint address(asio::ip::make_address("127.0.0.1"),
                                     static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
@@ -217,7 +225,9 @@ int main(int argc, char** argv) {
         }
         const double stormSeconds = std::chrono::duration<double>(Steady::now() - stormStart).count();
         hammering = false;
-        context.stop();
+        asio::post(context, [&] {
+            for (const auto& connection : connections) connection->Close();
+        });
         hostileThread.join();
 
         const long made = std::ranges::count_if(connections, &Hostile::Made);
@@ -235,6 +245,11 @@ int main(int argc, char** argv) {
                     Median(stormy), Worst(stormy), stormy.size(), MostTries(stormy));
         std::printf("storm / quiet:            median %7.2f      worst %7.2f\n", Median(stormy) / Median(quiet),
                     Worst(stormy) / Worst(quiet));
+        std::fflush(stdout);
+        // Taking the server down waits for every hostile connection to be closed on its side, which can take long
+        // after a storm; the figures are out, so the program ends here.
+        std::filesystem::remove_all(folder);
+        std::_Exit(EXIT_SUCCESS);
     }
     std::filesystem::remove_all(folder);
 }

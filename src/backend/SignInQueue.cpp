@@ -44,7 +44,10 @@ void SignInQueue::Finish() {
 }
 
 void SignInQueue::Run() {
-    for (Taken taken; Take(taken);) {
+    while (true) {
+        // A new one each time: the work holds its connection, which must go as soon as the work is done.
+        Taken taken;
+        if (!Take(taken)) return;
         taken.hash();
         Done(taken);
     }

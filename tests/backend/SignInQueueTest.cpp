@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace vorlane::backend {
 namespace {
@@ -67,6 +69,18 @@ TEST_F(SignInQueueTest, AConnectionAndAnAddressHaveBoundedSignInsInFlight) {
     release.set_value();
     EXPECT_THAT(Order(), testing::UnorderedElementsAre("1", "2", "3", "4", "5", "6"));
     EXPECT_FALSE(queue.Push(&first, "a", Note("late"))) << "nothing is taken once it has finished";
+}
+
+TEST(SignInQueue, WorkThatHasRunLetsGoOfWhatItHolds) {
+    SignInQueue queue({.threads = 1, .perConnection = 1, .perAddress = 1});
+    const auto connection = std::make_shared<int>();
+    std::promise<void> ran;
+    ASSERT_TRUE(queue.Push(connection.get(), "a", [connection, &ran] { ran.set_value(); }));
+    ran.get_future().wait();
+    for (int wait = 0; connection.use_count() > 1 && wait < 1000; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(connection.use_count(), 1) << "a server could not close the connection";
 }
 
 TEST(SignInQueue, ManyThreadsWorkOffEverySignInOnce) {
