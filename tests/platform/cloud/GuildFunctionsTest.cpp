@@ -1,3 +1,4 @@
+#include "base/Unicode.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/CloudResult.h"
 #include "support/CloudTestbed.h"
@@ -84,7 +85,8 @@ TEST_P(GuildFunctionsTest, AGuildIsFoundByNameJoinedByRequestAndRunByItsRoles) {
 
     // Another player finds it by its name key and applies.
     const CloudResult found = other.device.Await([&](auto done) {
-        other.device.documents.Find({.collection = "guilds", .filters = {{"nameKey", "==", "bluemoon"}}}, done);
+        other.device.documents.Find({.collection = "guilds", .filters = {{"nameKey", "==", LookAlikeKey("bluemoon")}}},
+                                    done);
     });
     ASSERT_EQ(found.value.Size(), 1U);
     EXPECT_EQ(Word(other, "guildJoin", Json::Object({{"gid", gid}})), "requested");
