@@ -51,6 +51,26 @@ protected:
     std::string uid;
 };
 
+TEST_F(GuildManagerTest, FoundingAndRenamingChargeDiamondsOnceAndARefusedRenameGivesThemBack) {
+    const std::int64_t start = Account().Dia;
+    ASSERT_EQ(Found("Keepers"), "ok");
+    EXPECT_EQ(Account().Dia, start - Guild().CreateCost);
+    EXPECT_EQ(Guild().Role, "master");
+    EXPECT_FALSE(Guild().Gid.empty());
+    EXPECT_TRUE(Guild().Pending().empty());
+
+    const std::int64_t beforeRename = Account().Dia;
+    EXPECT_NE(Await([](auto done) { Guild().Rename("\u3164\u3164\u3164", done); }), "ok")
+        << "a name of fillers is refused by the server";
+    EXPECT_EQ(Account().Dia, beforeRename) << "the refused rename's diamonds come back";
+    EXPECT_TRUE(Guild().Pending().empty());
+
+    EXPECT_EQ(Await([](auto done) { Guild().Rename("Wardens", done); }), "ok");
+    EXPECT_EQ(Account().Dia, beforeRename - Guild().RenameCost);
+    EXPECT_TRUE(Guild().Pending().empty());
+    EXPECT_TRUE(RunUntil([] { return Guild().Info && Guild().Info->name == "Wardens"; }, 60));
+}
+
 TEST_F(GuildManagerTest, ALostDonationIsConfirmedOrRefundedExactlyOnce) {
     ASSERT_EQ(Found("Keepers"), "ok");
     ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));

@@ -313,18 +313,27 @@ void GuildManager::Create(const std::string& name, const std::string& notice, bo
             "emblem",
             Json::Object({{"s", (*emblem)[0]}, {"sc", (*emblem)[1]}, {"y", (*emblem)[2]}, {"yc", (*emblem)[3]}}));
     }
-    CallCreate(std::move(payload), reqId, cost, std::move(done), 1);
+    DiaSpendOutcome outcome;
+    outcome.applied = [](GuildManager& self, const Json& result) {
+        self.Gid = Str(result, "gid");
+        self.Role = "master";
+        self.RefreshInfo();
+        self.Touch({}, true);
+    };
+    CallDiaSpend("guildCreate", std::move(payload), reqId, cost, "guild_create", std::move(outcome), std::move(done),
+                 1);
 }
 
-void GuildManager::CallCreate(Json payload, std::string reqId, std::int64_t cost, WordDone done, int tries) {
+void GuildManager::CallDiaSpend(std::string function, Json payload, std::string reqId, std::int64_t cost,
+                                std::string tag, DiaSpendOutcome outcome, WordDone done, int tries) {
     const Ref<GuildManager> self(this);
     Call(
-        "guildCreate", payload,
-        [self, payload, reqId, cost, done, tries](const Json& result, const std::string& word) {
+        function, payload,
+        [self, function, payload, reqId, cost, tag, outcome, done, tries](const Json& result, std::string word) {
             if (!self) return;
             if (word == "network" && tries == 1) {
-                self->Retry(kRetrySeconds, [self, payload, reqId, cost, done] {
-                    if (self) self->CallCreate(payload, reqId, cost, done, 2);
+                self->Retry(kRetrySeconds, [self, function, payload, reqId, cost, tag, outcome, done] {
+                    if (self) self->CallDiaSpend(function, payload, reqId, cost, tag, outcome, done, 2);
                 });
                 return;
             }
@@ -337,18 +346,14 @@ void GuildManager::CallCreate(Json payload, std::string reqId, std::int64_t cost
                 if (done) done("pending");
                 return;
             }
-            if (word != "ok") {
+            if (word == "ok" && outcome.accepted && !outcome.accepted(result)) word = "error";
+            if (word != "ok" && cost > 0) {
                 if (AccountManager* account = AccountManager::Existing().Get())
                     account->AddGoods(GOODS_TYPE::DIA, cost);
             }
             self->RemovePending(reqId, false);
-            CommitLocal(word == "ok" ? "guild_create_ok" : "guild_create_refund");
-            if (word == "ok") {
-                self->Gid = Str(result, "gid");
-                self->Role = "master";
-                self->RefreshInfo();
-                self->Touch({}, true);
-            }
+            CommitLocal(tag + (word == "ok" ? "_ok" : "_refund"));
+            if (word == "ok" && outcome.applied) outcome.applied(*self, result);
             self->Changed();
             if (done) done(word);
         },
@@ -374,45 +379,11 @@ void GuildManager::Rename(const std::string& name, WordDone done) {
     AddPending(reqId, "rename", cost, "", false);
     CommitLocal("guild_rename");
     _inFlight.insert(reqId);
-    CallRename(Json::Object({{"name", name}, {"reqId", reqId}}), reqId, cost, std::move(done), 1);
-}
-
-void GuildManager::CallRename(Json payload, std::string reqId, std::int64_t cost, WordDone done, int tries) {
-    const Ref<GuildManager> self(this);
-    Call(
-        "guildUpdate", payload,
-        [self, payload, reqId, cost, done, tries](const Json& result, std::string word) {
-            if (!self) return;
-            if (word == "network" && tries == 1) {
-                self->Retry(kRetrySeconds, [self, payload, reqId, cost, done] {
-                    if (self) self->CallRename(payload, reqId, cost, done, 2);
-                });
-                return;
-            }
-            self->_inFlight.erase(reqId);
-            if (word == "network") {
-                self->Changed();
-                self->Retry(kPendingTouchSeconds, [self] {
-                    if (self) self->Touch({}, true);
-                });
-                if (done) done("pending");
-                return;
-            }
-            if (word == "ok" && !ToBool(Get(result, "renamed"))) word = "error";
-            if (word != "ok" && cost > 0) {
-                if (AccountManager* account = AccountManager::Existing().Get())
-                    account->AddGoods(GOODS_TYPE::DIA, cost);
-            }
-            self->RemovePending(reqId, false);
-            CommitLocal(word == "ok" ? "guild_rename_ok" : "guild_rename_refund");
-            if (word == "ok") self->RefreshInfo();
-            self->Changed();
-            if (done) done(word);
-        },
-        true,
-        [self, reqId] {
-            if (self) self->_inFlight.erase(reqId);
-        });
+    DiaSpendOutcome outcome;
+    outcome.accepted = [](const Json& result) { return ToBool(Get(result, "renamed")); };
+    outcome.applied = [](GuildManager& self, const Json&) { self.RefreshInfo(); };
+    CallDiaSpend("guildUpdate", Json::Object({{"name", name}, {"reqId", reqId}}), reqId, cost, "guild_rename",
+                 std::move(outcome), std::move(done), 1);
 }
 
 void GuildManager::Donate(const std::string& type, AnswerDone done, std::int64_t askedCost) {

@@ -284,8 +284,16 @@ private:
     void Changed();
     Json BasePayload(Json data) const;
 
-    void CallCreate(Json payload, std::string reqId, std::int64_t cost, WordDone done, int tries);
-    void CallRename(Json payload, std::string reqId, std::int64_t cost, WordDone done, int tries);
+    /// What a settled diamond spend does on "ok": `accepted` may still refuse it (its diamonds then come back),
+    /// `applied` runs once the settlement is committed.
+    struct DiaSpendOutcome {
+        std::function<bool(const Json& result)> accepted;
+        std::function<void(GuildManager& self, const Json& result)> applied;
+    };
+    /// A diamond spend that the server settles: one retry after a network failure, then "pending" until the journal
+    /// settles it; a refusal gives the diamonds back. `tag` names the journal's commits.
+    void CallDiaSpend(std::string function, Json payload, std::string reqId, std::int64_t cost, std::string tag,
+                      DiaSpendOutcome outcome, WordDone done, int tries);
     void CallDonate(Json payload, std::string reqId, std::string type, std::int64_t cost, AnswerDone done, int tries);
     void CallShopBuy(Json payload, std::string id, ShopDone done, int tries);
     void CallBossHit(Json payload, std::string reqId, double dmg, bool quiet, int tries);
