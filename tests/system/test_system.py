@@ -19,6 +19,7 @@ import threading
 import time
 import unittest
 import unittest.mock
+import urllib.request
 from datetime import datetime, timedelta
 
 from drive import BIN, START, Failure, Game, Server
@@ -669,6 +670,53 @@ class Guild(SystemTest):
 
                 # A guest's line to everyone is refused, and his text stays.
                 self.assertEqual(member.ask('chat send "to everyone"')["input"], "to everyone")
+
+
+class Pages(SystemTest):
+    """The server's pages as a player's browser shows them."""
+
+    NOTICE = {"date": 1_767_225_600_000,
+              "title": {"en": "Maintenance on Friday", "ko": "금요일 점검 안내"},
+              "body": {"en": "The servers rest from 10:00 to 11:00.", "ko": "10:00부터 11:00까지 서버를 점검합니다."}}
+
+    def browse(self, url, *options):
+        """Chromium without a display: what it prints, and the lines its console logged."""
+        browser = shutil.which("chromium")
+        self.assertIsNotNone(browser, "chromium is missing: scripts/setup installs it")
+        profile = self.root / "profile"
+        done = subprocess.run([browser, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                               f"--user-data-dir={profile}", "--enable-logging=stderr", "--v=0", *options, url],
+                              capture_output=True, text=True, timeout=120, errors="replace")
+        self.assertEqual(done.returncode, 0, done.stderr[-2000:])
+        console = [line for line in done.stderr.splitlines() if ":CONSOLE" in line]
+        return done.stdout, console
+
+    def test_the_notices_and_summon_rates_render_in_english_and_korean(self):
+        with Server(self.root / "server") as server:
+            request = urllib.request.Request(f"{server.url}/db/web_notices.json", method="PUT",
+                                             data=json.dumps({"friday": self.NOTICE}).encode(),
+                                             headers={"Authorization": f"Bearer {server.TOKEN}"})
+            urllib.request.urlopen(request, timeout=10).close()
+            pages = {
+                "notice.html": {"en": ["Notices", "Maintenance on Friday", "10:00 to 11:00", "2026-01-01"],
+                                "ko": ["공지사항", "금요일 점검 안내", "서버를 점검합니다", "2026-01-01"]},
+                "summonRates": {"en": ["Summon rates", "Weapons", "Grade 1", "Level"],
+                                "ko": ["소환 확률", "무기", "1등급", "레벨"]},
+            }
+            pictures = os.environ.get("VORLANE_SHOTS")
+            for page, languages in pages.items():
+                for language, texts in languages.items():
+                    with self.subTest(page=page, language=language):
+                        url = f"{server.url}/{page}?lang={language}"
+                        dom, console = self.browse(url, "--dump-dom")
+                        self.assertEqual(console, [], "the page logged to its console")
+                        self.assertIn(f"<html", dom)
+                        for text in texts:
+                            self.assertIn(text, dom)
+                        if pictures:
+                            name = pathlib.Path(pictures) / f"{page.split('.')[0]}-{language}.png"
+                            self.browse(url, f"--screenshot={name}", "--window-size=720,1280",
+                                        "--hide-scrollbars")
 
 
 class Window(SystemTest):
