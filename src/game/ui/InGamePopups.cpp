@@ -21,6 +21,7 @@
 #include "game/content/missions/UIMail.h"
 #include "game/content/missions/UIMission.h"
 #include "game/content/shop/TimedOfferPopup.h"
+#include "game/content/shop/UIAllGoodsInfo.h"
 #include "game/content/shop/UIBmAdPopup.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
@@ -74,6 +75,7 @@ void AddPopups() {
     Add<UIUpgrade>(POPUP_TYPE::StatUp_Normal);
     Add<UIMission>(POPUP_TYPE::Mission);
     Add<UIMail>();
+    Add<UIAllGoodsInfo>();
     Add<UIFirstDaysPopup>();
     Add<UISummonRenewal>(POPUP_TYPE::Summon);
     Add<UIInventory>(POPUP_TYPE::Bag);

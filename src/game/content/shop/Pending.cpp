@@ -1,7 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "base/Numbers.h"
-#include "game/content/shop/AllGoodsInfoSlot.h"
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/shop/CouponService.h"
@@ -23,10 +22,6 @@
 namespace vorlane {
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
-
-void AllGoodsInfoSlot::UpdateGoodsCount(GOODS_TYPE goodsType, std::uint64_t count) {}
-
-void AllGoodsInfoSlot::UpdateTicketCount(const TicketData& ticketData) {}
 
 void MonthlyBlessHud::Ensure() {}
 

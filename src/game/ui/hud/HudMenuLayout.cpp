@@ -92,6 +92,7 @@ void HudLayout::AddOpenEntries(Ref<Node> grid) {
         add(MenuSpot::PASSTICKET, "PassTicket", "hud_pass", "HUD_PASS"_key, UIPassTickey::Instance, "OpenPassTicket");
     hud->CollectionNewObj = add(MenuSpot::COLLECTION, "Collection", "hud_collection", "UI_Collection_TITLE"_key,
                                 UICollection_Knewledge::Instance);
+    add(MenuSpot::HELP, "Help", "hud_goods", "UI_Goods_List_Title"_key, UIAllGoodsInfo::Instance);
 }
 
 void HudLayout::AddHiddenEntries(Ref<Node> grid) {
@@ -147,7 +148,6 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     hud->AttendanceNewObj =
         Theme::RedDot(Entry(grid, "Attendance", "hud_attendance", "HUD_ATTENDANCE"_key, Opens(UIAttendance::Instance)));
     hud->MailNewObj = add(MenuSpot::MAIL, "Mail", "hud_mail", "HUD_MAIL"_key, UIMail::Instance);
-    add(MenuSpot::HELP, "Help", "ui_help", "UI_Help_Title"_key, UIAllGoodsInfo::Instance);
     hud->CouponButtonObj = Entry(grid, "coupon", "hud_coupon", "UI_COUPON"_key);
 }
 
