@@ -33,8 +33,8 @@ constexpr TabText kGuestTabs[] = {
     {"UI_Guild_Tab_Intro", "길드 안내", "Guild Guide"},
 };
 
-/// The member tabs from the first that this window has a page for; the guild's later pages come with their tabs.
-constexpr int kMemberTabsBuilt = 1;
+/// The member tabs that this window has a page for; the guild's later pages come with their tabs.
+constexpr bool kMemberTabBuilt[] = {true, true, false, false, false, true};
 
 }  // namespace
 
@@ -134,7 +134,7 @@ void UIGuild::ShowTab(int tab) {
 
     for (int i = 0; i < tabs->Count(); ++i) {
         const Ref<Button> button = tabs->Tab(i);
-        button->node->SetActive(i < count && (!member || i < kMemberTabsBuilt));
+        button->node->SetActive(i < count && (!member || kMemberTabBuilt[i]));
         if (i >= count) continue;
         const TabText& text = member ? kMemberTabs[i] : kGuestTabs[i];
         button->SetText(T(text.key, text.korean, text.english));
@@ -144,6 +144,7 @@ void UIGuild::ShowTab(int tab) {
     Ref<Node> page;
     if (member) {
         page = _tab == TAB_HOME ? pageHome : pageList;
+        if (page == pageList) ClearRows();
     } else {
         page = _tab == TAB_CREATE ? pageCreate : pageList;
     }
@@ -151,6 +152,8 @@ void UIGuild::ShowTab(int tab) {
     pageFind->SetActive(!member && _tab == TAB_FIND);
     Redraw();
     if (!member && _tab == TAB_FIND) DrawFind();
+    if (member && _tab == TAB_MEMBERS) LoadMembers();
+    if (member && _tab == TAB_REQUESTS) LoadRequests();
     GuildDailyNoti::ApplyTabs(*this);
 }
 

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,10 @@
 namespace vorlane {
 
 class Button;
+class Grid;
 class Label;
+class ScrollView;
+struct RankerInfo;
 class TextInput;
 class TabStrip;
 class GuildManager;
@@ -60,16 +66,54 @@ public:
     Ref<Node> pageFind, pageCreate, pageHome, pageList;
     // Find page (UIGuildFind.cpp).
     Ref<TextInput> searchInput;
-    Ref<Label> findInfoTxt, emptyTxt;
-    /// The rows of the guild list, as many as the page shows.
-    struct GuildRow {
+    Ref<Label> findInfoTxt;
+    /// The newest guilds that the plain list shows.
+    static constexpr int kListLimit = 90;
+    // The row list that the find, members and requests pages share (UIGuildRows.cpp).
+    Ref<ScrollView> listScroll;
+    Ref<Grid> listGrid;
+    Ref<Node> rowTemplate;
+    Ref<Label> listHeadTxt, emptyTxt;
+    /// A row of the list and what its buttons and a tap on it do.
+    struct Row {
         Ref<Node> obj;
-        Ref<Label> nameTxt, infoTxt, masterTxt;
-        Ref<Button> joinBtn;
+        std::array<std::function<void()>, 3> acts;
+        std::function<void()> tap;
     };
-    std::vector<GuildRow> _rows;
-    std::vector<std::string> _rowGids;
-    static constexpr int kListRows = 4;
+    std::vector<Row> _rows;
+
+    Row& AddRow();
+    void ClearRows();
+    static void SetRow(Row& row, std::string_view child, const std::string& text);
+    static void RowIcon(Row& row, std::string_view child, bool on);
+    static void RowBtn(Row& row, int index, const std::string& text, bool visible, std::function<void()> act);
+    void Reposition();
+    /// How long ago a member was last seen: "Online" within the hour, then hours, then days.
+    static std::string LastSeen(std::int64_t ms, std::int64_t nowMs);
+
+    // Members and requests (UIGuildMembers.cpp).
+    void LoadMembers();
+    void DrawMembers(std::vector<Json> members);
+    void LoadRequests();
+    void OpenMemberInfo(const std::string& uid, std::int64_t power);
+    static void ShowRanker(const std::shared_ptr<RankerInfo>& info);
+    /// The week of the guild's contributions: Monday to Sunday in UTC+9.
+    static std::int64_t WeekKey(std::int64_t day);
+    static std::int64_t DayRec(const Json& member, std::int64_t day, std::string_view field);
+    static bool CheckedIn(const Json& member, std::int64_t day);
+    static std::int64_t BossCount(const Json& member, std::int64_t day);
+    static double BossWeekDmg(const Json& member, std::int64_t week);
+    static std::int64_t WeekContribOf(const Json& member, std::int64_t week);
+    static std::string ActLine(const Json& member, std::int64_t day, int bossPerDay);
+    /// The members in the order of the page: master, sub-masters, members, each by this week's contribution.
+    static void SortMembers(std::vector<Json>& members, std::int64_t week);
+    /// Which of kick, promote or demote, and transfer or info a member's row offers the player.
+    struct MemberActions {
+        bool kick = false, role = false, transfer = false, info = false;
+        bool operator==(const MemberActions&) const = default;
+    };
+    static MemberActions ActionsFor(bool mine, const std::string& myRole, const std::string& rowRole);
+    std::vector<Json> _actMembers;
     // Create page (UIGuildCreate.cpp).
     Ref<TextInput> nameInput, noticeInput, minLevelInput;
     Ref<Node> joinFreeBtn, joinApproveBtn, joinFreeOn, joinApproveOn, createBtn;
@@ -96,8 +140,18 @@ private:
     void OnClickSearch();
     void LoadGuildList(const std::string& query);
     void DrawGuildList(const Json& docs);
-    void OnClickJoin(int row);
+    void OnClickJoin(const std::string& gid);
     int _listLoad = 0;
+    // Row list (UIGuildRows.cpp).
+    void OnClickRowBtn(Ref<Node> source);
+    void OnClickRow(Ref<Node> source);
+    int RowIndexOf(Ref<Node> source) const;
+    std::map<std::string, Vec2> _listPos;
+    std::optional<std::string> _listPosKey;
+    std::string _viewGid, _findQuery;
+    bool _rankView = false;
+    std::map<std::string, std::shared_ptr<RankerInfo>> _memberInfo;
+    int _pageLoad = 0;
     // Create page (UIGuildCreate.cpp).
     void RedrawCreate();
     void OnClickJoinFree();

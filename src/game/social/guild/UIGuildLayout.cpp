@@ -1,8 +1,15 @@
 #include "game/social/guild/UIGuild.h"
 #include "game/ui/UiParts.h"
+#include "widgets/Grid.h"
+#include "widgets/ScrollView.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
+namespace {
+
+constexpr float kRowHeight = 104;
+
+}  // namespace
 
 void UIGuild::BuildLayout() {
     const auto window = Theme::ModalWindow(this, "Window", "", {680, 640}, CLICK(OnClickClose));
@@ -16,21 +23,25 @@ void UIGuild::BuildLayout() {
     Theme::SecondButton(pageFind, "SearchBtn", "UI_Guild_Search"_key, {228, 152, 176, 56}, CLICK(OnClickSearch));
     findInfoTxt = Theme::Caption(pageFind, "FindInfo", "", {0, -268, 632, 32});
 
+    // The list of rows that the find, members and requests pages fill.
     pageList = Theme::Group(window, "PageList");
+    listHeadTxt = Theme::Caption(pageList, "ListHead", "", {0, 152, 632, 40}).Left();
     Theme::Inset(pageList, "ListBack", {0, -60, 632, 360});
+    listGrid = Theme::List(pageList, "List", {0, -60, 624, 352}, {616, kRowHeight});
+    listScroll = listGrid->node->GetInParents<ScrollView>();
     emptyTxt = UiParts::EmptyNote(pageList, "Empty", "", {0, -60, 600, 64});
-    for (int i = 0; i < kListRows; ++i) {
-        const float y = 60 - 84.0f * i;
-        GuildRow row;
-        row.obj = Theme::Group(pageList, "Row" + std::to_string(i), {0, y});
-        Theme::Inset(row.obj, "Back", {0, 0, 624, 76});
-        row.nameTxt = Theme::Body(row.obj, "Name", "", {-152, 16, 296, 36}).Left().Literal();
-        row.infoTxt = Theme::Caption(row.obj, "Info", "", {-152, -18, 296, 32}).Left();
-        row.masterTxt = Theme::Caption(row.obj, "Master", "", {88, 0, 200, 60}).Left().Literal();
-        row.joinBtn = Theme::SecondButton(row.obj, "JoinBtn", "", {240, 0, 128, 56}, CLICK(OnClickJoin, i));
-        row.obj->SetActive(false);
-        _rows.push_back(row);
-    }
+    rowTemplate = Theme::Group(pageList, "RowTemplate");
+    const auto back = Theme::Inset(rowTemplate, "Back", {0, 0, 608, kRowHeight - 8});
+    Theme::Clickable(back, CLICK(OnClickRow));
+    Theme::Body(rowTemplate, "T1", "", {-148, 26, 296, 32}).Left().Literal();
+    Theme::Caption(rowTemplate, "T2", "", {-240, -2, 112, 28}).Left();
+    Theme::Caption(rowTemplate, "T3", "", {-100, -2, 168, 28}).Left();
+    Theme::Caption(rowTemplate, "T4", "", {-140, -32, 272, 36}).Left();
+    Theme::Icon(rowTemplate, "ContribIcon", "hud_guild", {-292, -32}, 22)->node->SetActive(false);
+    Theme::SecondButton(rowTemplate, "B1", "", {48, 0, 96, 56}, CLICK(OnClickRowBtn));
+    Theme::SecondButton(rowTemplate, "B2", "", {152, 0, 96, 56}, CLICK(OnClickRowBtn));
+    Theme::SecondButton(rowTemplate, "B3", "", {256, 0, 96, 56}, CLICK(OnClickRowBtn));
+    rowTemplate->SetActive(false);
 
     // Founding a guild.
     pageCreate = Theme::Group(window, "PageCreate");
