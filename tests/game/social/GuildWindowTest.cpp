@@ -106,5 +106,68 @@ TEST(GuildWindowMembers, MembersSortByRoleThenThisWeeksContribution) {
         << "last week's contribution counts as none";
 }
 
+const std::vector<std::array<std::int64_t, 2>> kTiers = {
+    {1, 50'000}, {3, 30'000}, {10, 20'000}, {50, 10'000}, {1'000'000'000, 5'000}};
+
+TEST(GuildWindowBoss, TheRewardTiersReadAsRanksWithTheirDiamonds) {
+    EXPECT_EQ(UIGuild::BossRewardLines(kTiers, 1),
+              "#1 : 50,000\n#2-3 : 30,000\n#4-10 : 20,000\n#11-50 : 10,000\n#51+ (participating) : 5,000");
+    EXPECT_EQ(UIGuild::BossRewardLines({{1, 333}}, 1.5), "#1 : 499");
+    EXPECT_EQ(UIGuild::BossRewardLines({}, 1), "");
+}
+
+TEST(GuildWindowBoss, TheRankingPagePaysWhatTheWeeklyPayoutPays) {
+    // The multiplier applies on the ranking page as on the tier lines and in the payout.
+    EXPECT_EQ(UIGuild::RankReward(kTiers, 2, 1), 100'000);
+    EXPECT_EQ(UIGuild::RankReward(kTiers, 1.5, 3), 45'000);
+    EXPECT_EQ(UIGuild::RankReward(kTiers, 1, 11), 10'000);
+    EXPECT_EQ(UIGuild::RankReward(kTiers, 1, 50), 10'000);
+    EXPECT_EQ(UIGuild::RankReward({{10, 7}}, 1, 11), 0);
+}
+
+Json Docs(std::string_view json) {
+    return Json::Parse(json).value_or(Json());
+}
+
+TEST(GuildWindowBoss, OnlyThisWeeksGuildsWithDamageAreRankedByStageThenDamage) {
+    const Json docs = Docs(R"([
+        {"id": "old", "fields": {"name": "Old", "bossWeek": 9, "bossDmg": 9e12, "bossStage": 9}},
+        {"id": "none", "fields": {"name": "None", "bossWeek": 10, "bossDmg": 0, "bossStage": 3}},
+        {"id": "low", "fields": {"name": "Low", "bossWeek": 10, "bossDmg": 5e6, "bossStage": 2}},
+        {"id": "far", "fields": {"name": "Far", "bossWeek": 10, "bossDmg": 1e6, "bossStage": 3}},
+        {"id": "big", "fields": {"name": "Big", "bossWeek": 10, "bossDmg": 8e6, "bossStage": 2}}])");
+    const std::vector<Json> ranked = UIGuild::RankGuilds(docs, 10);
+    std::vector<std::string> ids;
+    for (const Json& g : ranked) ids.push_back(g["_id"].AsText(""));
+    EXPECT_EQ(ids, (std::vector<std::string>{"far", "big", "low"}));
+}
+
+TEST(GuildWindowBoss, TheTopTenTextMarksTheOwnGuildAndTellsItsRankBelowTen) {
+    std::string list = "[";
+    for (int i = 1; i <= 30; ++i) {
+        if (i > 1) list += ",";
+        list += R"({"id": "g)" + std::to_string(i) + R"(", "fields": {"name": "G)" + std::to_string(i) +
+                R"(", "bossWeek": 1, "bossStage": 1, "bossDmg": )" + std::to_string(1000 - i) + "}}";
+    }
+    const std::vector<Json> ranked = UIGuild::RankGuilds(Docs(list + "]"), 1);
+    ASSERT_EQ(ranked.size(), 30u);
+    const std::string seventh = UIGuild::BossRankText(ranked, "g7");
+    EXPECT_NE(seventh.find("[FFD27A]7. G7"), std::string::npos);
+    EXPECT_EQ(seventh.find("My guild"), std::string::npos);
+    EXPECT_EQ(seventh.find("11. "), std::string::npos) << "ten lines at most";
+    EXPECT_TRUE(UIGuild::BossRankText(ranked, "g23").ends_with("My guild: #23"));
+    EXPECT_TRUE(
+        UIGuild::BossRankText(ranked, "nobody").ends_with("My guild: unranked (no challenge yet or below #50)"));
+    EXPECT_TRUE(UIGuild::BossRankText({}, "g1").ends_with("No guild has challenged yet"));
+}
+
+TEST(GuildWindowShop, WeeklyLimitsNeverShowANegativeRest) {
+    EXPECT_EQ(UIGuild::ShopLimitText(0, 4), "");
+    EXPECT_EQ(UIGuild::ShopLimitText(3, 1), "3/week\n2 left");
+    EXPECT_EQ(UIGuild::ShopLimitText(3, 3), "3/week\nSold out this week");
+    EXPECT_EQ(UIGuild::ShopLimitText(3, 7), "3/week\nSold out this week");
+    EXPECT_EQ(UIGuild::ItemName(987654321), "#987654321");
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -34,7 +34,7 @@ constexpr TabText kGuestTabs[] = {
 };
 
 /// The member tabs that this window has a page for; the guild's later pages come with their tabs.
-constexpr bool kMemberTabBuilt[] = {true, true, false, false, false, true};
+constexpr bool kMemberTabBuilt[] = {true, true, true, true, false, true};
 
 }  // namespace
 
@@ -143,7 +143,7 @@ void UIGuild::ShowTab(int tab) {
 
     Ref<Node> page;
     if (member) {
-        page = _tab == TAB_HOME ? pageHome : pageList;
+        page = _tab == TAB_HOME ? pageHome : _tab == TAB_BOSS ? pageBoss : pageList;
         if (page == pageList) ClearRows();
     } else {
         page = _tab == TAB_CREATE ? pageCreate : pageList;
@@ -154,6 +154,11 @@ void UIGuild::ShowTab(int tab) {
     if (!member && _tab == TAB_FIND) DrawFind();
     if (member && _tab == TAB_MEMBERS) LoadMembers();
     if (member && _tab == TAB_REQUESTS) LoadRequests();
+    if (member && _tab == TAB_SHOP) DrawShop();
+    if (member && _tab == TAB_BOSS) {
+        RedrawBoss();
+        LoadBossRank();
+    }
     GuildDailyNoti::ApplyTabs(*this);
 }
 
@@ -171,13 +176,20 @@ void UIGuild::Redraw() {
         return;
     }
     if (member && _tab == TAB_HOME) RedrawHome();
+    if (member && _tab == TAB_BOSS && !_rankView) RedrawBoss();
     if (!member && _tab == TAB_CREATE) RedrawCreate();
     const GuildManager* gm = GM();
     Set(titleTxt, member && gm->Info ? gm->Info->name : T("UI_Guild_Title", "길드", "Guild"));
 }
 
 void UIGuild::SetPage(Ref<Node> page) {
-    for (const Ref<Node>& each : {pageFind, pageCreate, pageHome, pageList}) each->SetActive(each == page);
+    for (const Ref<Node>& each : {pageFind, pageCreate, pageHome, pageList, pageBoss}) each->SetActive(each == page);
+    pageRank->SetActive(false);
+    _rankView = false;
+}
+
+void UIGuild::OnClickRankBack() {
+    ShowTab(TAB_BOSS);
 }
 
 void UIGuild::ShowText(const std::string& title, const std::string& body, float spacing) {

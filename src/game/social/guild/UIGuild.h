@@ -17,6 +17,7 @@ namespace vorlane {
 class Button;
 class Grid;
 class Label;
+class ProgressBar;
 class ScrollView;
 struct RankerInfo;
 class TextInput;
@@ -114,6 +115,41 @@ public:
     };
     static MemberActions ActionsFor(bool mine, const std::string& myRole, const std::string& rowRole);
     std::vector<Json> _actMembers;
+
+    // Boss (UIGuildBoss.cpp).
+    Ref<Node> pageBoss, pageRank;
+    Ref<Label> bossStageTxt, bossHpTxt, bossInfoTxt, bossRankTxt, bossRewardTxt, bossEnterTxt, bossSweepTxt;
+    Ref<Label> bossRuleTxt, bossRewardTitleTxt, bossCoinRuleTxt;
+    Ref<ProgressBar> bossHpFill;
+    Ref<Node> bossEnterBtn, bossSweepBtn, bossRankBtn, rankBackBtn;
+    void RedrawBoss();
+    void LoadBossRank();
+    void ShowBossRankList();
+    void DrawBossRankList();
+    void DoBossSweep();
+    void BossSweepNow();
+    void DoBossEnter();
+    void BossEnterNow();
+    /// The weekly reward tiers, one line each, with their diamonds as paid: times the multiplier, truncated.
+    static std::string BossRewardLines(const std::vector<std::array<std::int64_t, 2>>& tiers, double mul);
+    /// The diamonds that a rank of the week earns, as paid; 0 past the last tier.
+    static std::int64_t RankReward(const std::vector<std::array<std::int64_t, 2>>& tiers, double mul, int rank);
+    /// This week's guilds that dealt damage, by stage and then damage; each map gains its id as "_id".
+    static std::vector<Json> RankGuilds(const Json& docs, std::int64_t week);
+    /// The top ten, the own guild's line highlighted, and the own rank when it is lower or missing.
+    static std::string BossRankText(const std::vector<Json>& ranked, const std::string& gid);
+    std::vector<Json> _bossRankList;
+
+    // Shop (UIGuildShop.cpp).
+    Ref<Node> shopHead;
+    Ref<Label> shopCoinTxt, shopContribTxt;
+    void DrawShop();
+    void BuyShopItem(const std::string& id);
+    /// The name of an item of the goods, materials, use items or tickets; "#" and the key for any other.
+    static std::string ItemName(int key);
+    static void SetIcon(Row& row, int key);
+    /// A weekly limit and what is left of it this week; empty without a limit.
+    static std::string ShopLimitText(int weekly, int bought);
     // Create page (UIGuildCreate.cpp).
     Ref<TextInput> nameInput, noticeInput, minLevelInput;
     Ref<Node> joinFreeBtn, joinApproveBtn, joinFreeOn, joinApproveOn, createBtn;
@@ -152,6 +188,8 @@ private:
     bool _rankView = false;
     std::map<std::string, std::shared_ptr<RankerInfo>> _memberInfo;
     int _pageLoad = 0;
+    int _rankLoad = 0;
+    void OnClickRankBack();
     // Create page (UIGuildCreate.cpp).
     void RedrawCreate();
     void OnClickJoinFree();

@@ -33,8 +33,10 @@ void UIGuild::BuildLayout() {
     rowTemplate = Theme::Group(pageList, "RowTemplate");
     const auto back = Theme::Inset(rowTemplate, "Back", {0, 0, 608, kRowHeight - 8});
     Theme::Clickable(back, CLICK(OnClickRow));
-    Theme::Body(rowTemplate, "T1", "", {-148, 26, 296, 32}).Left().Literal();
-    Theme::Caption(rowTemplate, "T2", "", {-240, -2, 112, 28}).Left();
+    Theme::Body(rowTemplate, "T1", "", {-152, 26, 288, 32}).Left().Literal();
+    Theme::Caption(rowTemplate, "T2", "", {-212, -2, 112, 28}).Left();
+    Theme::Icon(rowTemplate, "CoinIcon", "hud_guild", {-284, -2}, 22)->node->SetActive(false);
+    Theme::Icon(rowTemplate, "Icon", "goods_gold", {-32, -6}, 52)->node->SetActive(false);
     Theme::Caption(rowTemplate, "T3", "", {-100, -2, 168, 28}).Left();
     Theme::Caption(rowTemplate, "T4", "", {-140, -32, 272, 36}).Left();
     Theme::Icon(rowTemplate, "ContribIcon", "hud_guild", {-292, -32}, 22)->node->SetActive(false);
@@ -42,6 +44,10 @@ void UIGuild::BuildLayout() {
     Theme::SecondButton(rowTemplate, "B2", "", {152, 0, 96, 56}, CLICK(OnClickRowBtn));
     Theme::SecondButton(rowTemplate, "B3", "", {256, 0, 96, 56}, CLICK(OnClickRowBtn));
     rowTemplate->SetActive(false);
+    shopHead = Theme::Group(pageList, "ShopHead");
+    shopCoinTxt = Theme::Caption(shopHead, "Coin", "", {-160, 152, 312, 40}).Left();
+    shopContribTxt = Theme::Caption(shopHead, "Contrib", "", {160, 152, 312, 40}).Right();
+    shopHead->SetActive(false);
 
     // Founding a guild.
     pageCreate = Theme::Group(window, "PageCreate");
@@ -76,6 +82,31 @@ void UIGuild::BuildLayout() {
     coinTxt = Theme::Caption(pageHome, "Coin", "", {-112, -164, 400, 40}).Left();
     contribTxt = Theme::Caption(pageHome, "Contrib", "", {-112, -204, 400, 40}).Left();
     leaveBtn = Theme::DangerButton(pageHome, "LeaveBtn", "UI_Guild_Leave"_key, {208, -236, 192, 64}, CLICK(AskLeave));
+
+    // The guild boss of the week.
+    pageBoss = Theme::Group(window, "PageBoss");
+    bossStageTxt = Theme::Heading(pageBoss, "Stage", "", {-160, 168, 296, 40}).Left();
+    bossRankBtn = Theme::PlainButton(pageBoss, "RankBtn", "UI_Guild_BossRankTitle"_key, {160, 168, 296, 48},
+                                     CLICK(ShowBossRankList));
+    bossHpFill = Theme::Gauge(pageBoss, "Hp", Theme::kFoeHealth, {0, 124, 632, 32});
+    bossHpTxt = Theme::Caption(pageBoss, "HpText", "", {0, 124, 600, 28});
+    Theme::Inset(pageBoss, "InfoBack", {-160, -60, 312, 320});
+    bossInfoTxt = Theme::Caption(pageBoss, "Info", "", {-160, 56, 296, 76}).Left();
+    bossRuleTxt = Theme::Caption(pageBoss, "Rule", "", {-160, -20, 296, 76}).Left();
+    bossRewardTitleTxt = Theme::Caption(pageBoss, "RewardTitle", "", {-160, -76, 296, 28}).Left();
+    bossRewardTxt = Theme::Caption(pageBoss, "Reward", "", {-160, -138, 296, 96}).Left();
+    bossCoinRuleTxt = Theme::Caption(pageBoss, "CoinRule", "", {-160, -202, 296, 28}).Left();
+    Theme::Inset(pageBoss, "RankBack", {160, -60, 312, 320});
+    bossRankTxt = Theme::Caption(pageBoss, "Rank", "", {160, -60, 296, 304}).Left();
+    const auto enter = Theme::MainButton(pageBoss, "EnterBtn", "", {-160, -262, 296, 64}, CLICK(DoBossEnter));
+    bossEnterBtn = enter;
+    bossEnterTxt = enter->label;
+    const auto sweep = Theme::SecondButton(pageBoss, "SweepBtn", "", {160, -262, 296, 64}, CLICK(DoBossSweep));
+    bossSweepBtn = sweep;
+    bossSweepTxt = sweep->label;
+    pageRank = Theme::Group(window, "PageRank");
+    rankBackBtn =
+        Theme::PlainButton(pageRank, "RankBackBtn", "UI_Guild_Back"_key, {248, 152, 136, 48}, CLICK(OnClickRankBack));
 
     // The guide and the question, over the pages.
     textPanelObj = Theme::Overlay(this, "TextPanel", CLICK(OnClickTextClose));

@@ -37,6 +37,7 @@ void UIGuild::ClearRows() {
         row.obj->Destroy();
     }
     _rows.clear();
+    if (shopHead) shopHead->SetActive(false);
 }
 
 void UIGuild::SetRow(Row& row, std::string_view child, const std::string& text) {
