@@ -16,7 +16,6 @@
 #include "game/content/shop/ShopLimitConfig.h"
 #include "game/content/shop/ShopSaleConfig.h"
 #include "game/content/shop/TimedOffers.h"
-#include "game/content/shop/UIExchangeShop.h"
 #include "game/content/shop/XsollaWebShop.h"
 
 namespace vorlane {
@@ -28,7 +27,5 @@ void MonthlyBlessHud::Ensure() {}
 void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
 
 void MonthlyBlessUi::Refresh(Ref<UIAdvBuff> popup) {}
-
-void UIExchangeShop::OpenMarketTab(Ref<Node> panel) {}
 
 }  // namespace vorlane
