@@ -12,6 +12,7 @@ pkg_check_modules(OpenSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(Zlib REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(Png REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(SQLite REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
 
 # The system's interpreter first: it is the one that sees the system's NumPy and Pillow.
 find_program(VORLANE_PYTHON python3 HINTS /usr/bin REQUIRED)

@@ -1,5 +1,7 @@
 #include "backend/Service.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <future>
 #include <map>
@@ -17,6 +19,7 @@
 #include "backend/store/Store.h"
 #include "backend/web/Website.h"
 #include "base/Clock.h"
+#include "base/Encoding.h"
 #include "base/Log.h"
 
 namespace vorlane::backend {
@@ -37,6 +40,8 @@ constexpr int64_t kLongestFailureWaitMs = 30'000;
 /// Beyond this many names with failures, those whose wait is over are forgotten.
 constexpr size_t kMaxFailingNames = 10'000;
 constexpr int64_t kJobsEveryMs = 60'000;
+/// Every key of a store: none begins with 0xFF, which UTF-8 never holds.
+const KeyRange kEverything{"", "\xFF"};
 
 using Action = std::function<void()>;
 
@@ -58,6 +63,7 @@ struct Job {
 };
 
 std::unique_ptr<Store> OpenStore(const ServiceOptions& options) {
+    if (!options.storeUrl.empty()) return OpenPostgresStore(options.storeUrl);
     if (options.folder.empty()) return OpenSqliteStore({}, false);
     if (std::filesystem::create_directories(options.folder)) {
         std::filesystem::permissions(options.folder, std::filesystem::perms::owner_all);
@@ -79,6 +85,9 @@ std::optional<Refusal> Attempt(const Action& work) {
     try {
         work();
         return std::nullopt;
+    } catch (const StoreConflict&) {
+        // The whole batch runs again.
+        throw;
     } catch (const Refusal& refusal) {
         return refusal;
     } catch (const std::exception& fault) {
@@ -92,11 +101,19 @@ std::optional<Refusal> Attempt(const Action& work) {
 class Service::Core {
 public:
     explicit Core(ServiceOptions serviceOptions) : options(std::move(serviceOptions)) {
-        if (options.resources.empty()) return;
-        store->Transact([this] { ApplySeeds(options.resources / kSeedFolder, *store, services.tree); });
+        if (!options.resources.empty()) {
+            RetryConflicts([this] {
+                store->Transact([this] { ApplySeeds(options.resources / kSeedFolder, *store, services.tree); });
+            });
+            services.tree.TakeChanges();
+        }
+        store->Follow([this](std::string news) {
+            jobs.Push({[this, news = std::move(news)] { PublishNews(news); }, [this] { listeners.ForgetValues(); }});
+        });
     }
 
     ~Core() {
+        store->Follow({});
         // Each of the two threads pushes to the other's queue, so both end before either queue goes.
         passwords.Finish();
         jobs.Finish();
@@ -147,12 +164,38 @@ private:
         Commit([&] { RunTimedJobs(services, now); });
     }
 
-    void RunBatch(std::vector<Job>& batch) {
-        const auto failure = Attempt([&] {
-            store->Transact([&] {
-                for (const Job& job : batch) job.run();
-            });
+    /// Another process that shares the store changed what `news` names.
+    void PublishNews(std::string_view news) {
+        listeners.PublishNews(services, news, [this](const std::shared_ptr<Peer>& peer, std::string event) {
+            outbox.push_back([peer, event = std::move(event)]() mutable { peer->Notify(std::move(event)); });
         });
+    }
+
+    void RunBatch(std::vector<Job>& batch) {
+        std::optional<Refusal> failure;
+        try {
+            failure = Attempt([&] {
+                // A batch that met another process's transaction is undone whole, and runs again from the start.
+                bool again = false;
+                RetryConflicts([&] {
+                    if (std::exchange(again, true)) {
+                        // Nothing of the undone attempt was sent, so the values that its events carried are not
+                        // the listeners'.
+                        outbox.clear();
+                        listeners.TakeNews(0);
+                        listeners.ForgetValues();
+                    }
+                    store->Transact([&] {
+                        for (const Job& job : batch) job.run();
+                        for (const std::string& news : listeners.TakeNews(Store::kMaxNewsBytes)) store->Announce(news);
+                    });
+                });
+            });
+        } catch (const StoreConflict& conflict) {
+            Log::Error("[Backend] {0}", conflict.what());
+            failure = Refusal(ErrorCode::Internal, "internal error");
+        }
+        if (failure) listeners.TakeNews(0);
         const std::vector<Action> toSend = std::exchange(outbox, {});
         if (!failure) {
             for (const Action& send : toSend) send();
@@ -295,6 +338,63 @@ Json Service::OperatorGetDocument(const std::string& path) {
 void Service::OperatorSetDocument(const std::string& path, const Json& fields) {
     core->RunAndWait(
         [&](Services& services, int64_t now) { WriteAsOperator(services, Area::Documents, Path(path), fields, now); });
+}
+
+namespace {
+
+/// Counts and hashes every entry, in key order.
+StoreMove Summarise(Store& store) {
+    using Digest = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+    const Digest digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1) throw std::runtime_error("no SHA-256");
+    StoreMove summary;
+    const auto add = [&](std::string_view bytes) {
+        // Each part with its length, so that no two sets of entries read alike.
+        const uint64_t length = bytes.size();
+        EVP_DigestUpdate(digest.get(), &length, sizeof length);
+        EVP_DigestUpdate(digest.get(), bytes.data(), bytes.size());
+    };
+    store.Scan(kEverything, Store::Direction::Forward, [&](std::string_view key, std::string_view value) {
+        ++summary.entries;
+        add(key);
+        add(value);
+        return true;
+    });
+    std::string hash(EVP_MAX_MD_SIZE, '\0');
+    unsigned size = 0;
+    EVP_DigestFinal_ex(digest.get(), reinterpret_cast<unsigned char*>(hash.data()), &size);
+    hash.resize(size);
+    summary.hash = HexEncode(hash);
+    return summary;
+}
+
+}  // namespace
+
+StoreMove MoveStore(const std::filesystem::path& folder, const std::string& url) {
+    const std::filesystem::path file = folder / kStoreFile;
+    if (!std::filesystem::exists(file)) throw std::runtime_error("there is no store in " + folder.string());
+    // The store takes the file for itself, so a server that still runs on it makes this fail.
+    const std::unique_ptr<Store> from = OpenSqliteStore(file, true);
+    const std::unique_ptr<Store> to = OpenPostgresStore(url);
+
+    from->Transact([&] {
+        to->Transact([&] {
+            if (to->Count(kEverything) != 0) throw std::runtime_error("the database is not empty");
+            from->Scan(kEverything, Store::Direction::Forward, [&](std::string_view key, std::string_view value) {
+                to->Put(key, value);
+                return true;
+            });
+        });
+    });
+    StoreMove source;
+    StoreMove copy;
+    from->Transact([&] { source = Summarise(*from); });
+    to->Transact([&] { copy = Summarise(*to); });
+    if (source.entries != copy.entries || source.hash != copy.hash) {
+        throw std::runtime_error("the copy differs: " + std::to_string(copy.entries) + " entries of " +
+                                 std::to_string(source.entries) + ", sha256 " + copy.hash + " for " + source.hash);
+    }
+    return copy;
 }
 
 }  // namespace vorlane::backend

@@ -15,6 +15,9 @@ namespace vorlane::backend {
 struct ServiceOptions {
     /// Where the store is kept, for its owner's eyes only. Empty keeps it in memory.
     std::filesystem::path folder;
+    /// A PostgreSQL database, postgresql://USER@HOST:PORT/DATABASE, in place of the folder's own store. Several
+    /// services may share one: each sees the others' writes, and its listeners hear of them.
+    std::string storeUrl;
     /// The resource folder, for the seed documents and the summon table. Empty starts without seeds.
     std::filesystem::path resources;
     /// Empty turns the operator's web access off.
@@ -52,5 +55,16 @@ private:
 
     std::unique_ptr<Core> core;
 };
+
+/// What MoveStore copied: the entries, and a SHA-256 of all of them in key order.
+struct StoreMove {
+    int64_t entries = 0;
+    std::string hash;
+};
+
+/// Copies the whole store of a stopped service in `folder`, with every node, document and account, into an empty
+/// PostgreSQL database, in one transaction. Then it reads both back, and throws std::runtime_error unless their
+/// counts and hashes agree.
+StoreMove MoveStore(const std::filesystem::path& folder, const std::string& url);
 
 }  // namespace vorlane::backend

@@ -48,11 +48,22 @@ Json Answers::Values() const {
     return values;
 }
 
-CloudTestbed::CloudTestbed()
-    : service(
-          std::make_shared<backend::Service>(backend::ServiceOptions{.resources = VORLANE_BIN_DIR "/../resources"})) {
-    if (GetParam() == BackendForm::Server)
+std::string NameOfForm(const testing::TestParamInfo<BackendForm>& form) {
+    switch (form.param) {
+        case BackendForm::Embedded: return "Embedded";
+        case BackendForm::Server: return "Server";
+        case BackendForm::Postgres: return "Postgres";
+    }
+    return "Unknown";
+}
+
+CloudTestbed::CloudTestbed() {
+    if (GetParam() == BackendForm::Postgres) schema.emplace(PostgresCluster::Shared());
+    service = std::make_shared<backend::Service>(
+        backend::ServiceOptions{.storeUrl = schema ? schema->Url() : "", .resources = VORLANE_BIN_DIR "/../resources"});
+    if (GetParam() != BackendForm::Embedded) {
         server = std::make_unique<backend::Server>(*service, backend::ServerOptions{});
+    }
 }
 
 TestDevice& CloudTestbed::NewDevice(const std::string& folder) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "backend/net/Server.h"
 #include "base/Clock.h"
 #include "platform/cloud/Cloud.h"
+#include "support/PostgresCluster.h"
 
 namespace vorlane {
 
@@ -42,9 +44,10 @@ struct Answers {
     std::vector<CloudResult> all;
 };
 
-enum class BackendForm { Embedded, Server };
+/// Embedded and served on SQLite, and served on PostgreSQL, which is what several servers share.
+enum class BackendForm { Embedded, Server, Postgres };
 
-/// A seeded backend in either form, on a virtual clock, and any number of devices.
+/// A seeded backend in any form, on a virtual clock, and any number of devices.
 class CloudTestbed : public testing::TestWithParam<BackendForm> {
 protected:
     CloudTestbed();
@@ -52,6 +55,8 @@ protected:
     /// A started device in lockstep. `folder` is where it remembers its sign-in, if anywhere.
     TestDevice& NewDevice(const std::string& folder = {});
 
+    /// The store of the PostgreSQL form, which outlives the service.
+    std::optional<PostgresCluster::Schema> schema;
     VirtualClock clock;
     std::shared_ptr<backend::Service> service;
     std::unique_ptr<backend::Server> server;
@@ -60,11 +65,13 @@ private:
     std::deque<TestDevice> devices;
 };
 
-/// Runs the tests of `Suite`, a CloudTestbed, against both forms.
-#define VORLANE_TEST_BOTH_BACKENDS(Suite)                                     \
-    INSTANTIATE_TEST_SUITE_P(                                                 \
-        , Suite, testing::Values(BackendForm::Embedded, BackendForm::Server), \
-        [](const auto& form) { return form.param == BackendForm::Server ? "Server" : "Embedded"; })
+/// The name of a form in a test's name.
+std::string NameOfForm(const testing::TestParamInfo<BackendForm>& form);
+
+/// Runs the tests of `Suite`, a CloudTestbed, against every form.
+#define VORLANE_TEST_BOTH_BACKENDS(Suite) \
+    INSTANTIATE_TEST_SUITE_P(             \
+        , Suite, testing::Values(BackendForm::Embedded, BackendForm::Server, BackendForm::Postgres), NameOfForm)
 
 /// Reads JSON written out in a test.
 Json operator""_json(const char* text, size_t size);

@@ -73,10 +73,16 @@ PasswordProof PasswordProof::Compute(std::string_view password, std::string salt
     return {std::move(salt), HexEncode(hash)};
 }
 
-Accounts::Accounts(Store& store) : store(store), signingKey(store.Get(kSigningKeyKey).value_or("")) {
-    if (!signingKey.empty()) return;
-    signingKey = SecureRandom::Bytes(kSecretBytes);
-    store.Put(kSigningKeyKey, signingKey);
+Accounts::Accounts(Store& store) : store(store) {
+    // Every process that shares the store signs with the first one's key, so a token is good at any of them.
+    RetryConflicts([&] {
+        store.Transact([&] {
+            signingKey = store.Get(kSigningKeyKey).value_or("");
+            if (!signingKey.empty()) return;
+            signingKey = SecureRandom::Bytes(kSecretBytes);
+            store.Put(kSigningKeyKey, signingKey);
+        });
+    });
 }
 
 std::string Accounts::Authenticate(std::string_view token, int64_t now) const {

@@ -1,5 +1,6 @@
 #include "backend/services/Listeners.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "backend/protocol/Refusal.h"
@@ -45,10 +46,55 @@ void Listeners::RemoveAll(Peer& peer) {
 }
 
 void Listeners::Publish(Services& services, const Send& send) {
-    std::map<std::string_view, Topic*> touched;
-    for (const Path& path : services.tree.TakeChanges()) CollectTopics(Area::Tree, path, touched);
-    for (const Path& path : services.documents.TakeChanges()) CollectTopics(Area::Documents, path, touched);
+    Touched touched;
+    for (const auto& [area, changes] : {std::pair(Area::Tree, services.tree.TakeChanges()),
+                                        std::pair(Area::Documents, services.documents.TakeChanges())}) {
+        for (const Path& path : changes) {
+            CollectTopics(area, path, touched);
+            news.insert(TopicKey(area, path));
+        }
+    }
+    SendChanged(services, touched, send);
+}
 
+std::vector<std::string> Listeners::TakeNews(size_t maxBytes) {
+    // Each line is whole, so a line longer than a piece is too long for any.
+    constexpr size_t kMaxPieces = 8;
+    std::vector<std::string> pieces;
+    for (const std::string& line : std::exchange(news, {})) {
+        if (line.size() + 1 > maxBytes) return {""};
+        if (pieces.empty() || pieces.back().size() + line.size() + 1 > maxBytes) {
+            if (pieces.size() == kMaxPieces) return {""};
+            pieces.emplace_back();
+        }
+        pieces.back().append(line).push_back('\n');
+    }
+    return pieces;
+}
+
+void Listeners::PublishNews(Services& services, std::string_view text, const Send& send) {
+    Touched touched;
+    if (text.empty()) {
+        for (auto& [key, topic] : topics) touched[key] = &topic;
+    }
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        for (const Area area : {Area::Tree, Area::Documents}) {
+            const std::string prefix = TopicKey(area, {});
+            if (!line.starts_with(prefix)) continue;
+            try {
+                CollectTopics(area, Path(line.substr(prefix.size())), touched);
+            } catch (const Refusal&) {
+                // Not a path: news of another version, which the next change sets right.
+            }
+        }
+    }
+    SendChanged(services, touched, send);
+}
+
+void Listeners::SendChanged(Services& services, const Touched& touched, const Send& send) {
     for (const auto& [key, topic] : touched) {
         const std::string value = ReadFrom(services, topic->area, topic->path).Dump();
         const size_t hash = HashOf(value);
@@ -64,7 +110,7 @@ void Listeners::ForgetValues() {
     for (auto& [key, topic] : topics) topic.valueHash = 0;
 }
 
-void Listeners::CollectTopics(Area area, const Path& changed, std::map<std::string_view, Topic*>& touched) {
+void Listeners::CollectTopics(Area area, const Path& changed, Touched& touched) {
     for (size_t depth = 0; depth < changed.Depth(); ++depth) {
         const auto above = topics.find(TopicKey(area, changed.First(depth)));
         if (above != topics.end()) touched[above->first] = &above->second;

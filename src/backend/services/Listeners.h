@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "backend/services/AccessRules.h"
 
@@ -28,6 +30,12 @@ public:
     /// Takes the changes from the services and makes an event for each listener whose value is now different.
     void Publish(Services& services, const Send& send);
 
+    /// The paths that Publish saw changed since the last call, as news for other processes that share the store: one
+    /// line each, of at most `maxBytes` together, or nothing when they would not fit.
+    std::vector<std::string> TakeNews(size_t maxBytes);
+    /// Makes the events for another process's news, one line of TakeNews, or for every listener when it is empty.
+    void PublishNews(Services& services, std::string_view news, const Send& send);
+
     /// After events were lost: the next change at a listener's path is sent whatever its value.
     void ForgetValues();
 
@@ -39,11 +47,15 @@ private:
         std::map<std::pair<Peer*, int64_t>, std::shared_ptr<Peer>> listeners;
     };
 
+    using Touched = std::map<std::string_view, Topic*>;
+
     /// Adds the topics at, above and below a changed path.
-    void CollectTopics(Area area, const Path& changed, std::map<std::string_view, Topic*>& touched);
+    void CollectTopics(Area area, const Path& changed, Touched& touched);
+    void SendChanged(Services& services, const Touched& touched, const Send& send);
 
     std::map<std::string, Topic> topics;
     std::unordered_map<Peer*, std::map<int64_t, std::string>> topicsOfPeer;
+    std::set<std::string> news;
 };
 
 }  // namespace vorlane::backend

@@ -20,11 +20,20 @@ struct KeyRange {
     static KeyRange WithPrefix(std::string_view prefix);
 };
 
+/// Thrown when a transaction met a concurrent one of another process over the same database and was undone: run it
+/// again, and it sees the other's writes.
+class StoreConflict : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// An ordered map of bytes with transactions: all that the backend asks of a database. One thread at a time.
-/// Every method throws std::runtime_error when the database fails.
+/// Every method throws std::runtime_error when the database fails, and StoreConflict when a concurrent writer won.
 class Store {
 public:
     enum class Direction { Forward, Backward };
+    /// The longest news that Announce takes.
+    static constexpr size_t kMaxNewsBytes = 7000;
     /// Returns whether to go on. It may Get, but must not scan or write.
     using Visitor = std::function<bool(std::string_view key, std::string_view value)>;
 
@@ -41,9 +50,26 @@ public:
     /// Runs `work` so that all its writes happen or, when it throws, none. Calls nest; the writes are on disk when
     /// the outermost returns.
     virtual void Transact(const std::function<void()>& work) = 0;
+
+    /// Where several processes share the database: `news` reaches the others that follow it, once the running
+    /// transaction commits, and never if it is undone. A store of one process ignores it.
+    virtual void Announce(std::string_view news) { (void)news; }
+    /// Calls `heard`, on a thread of the store's own, with each news of the other processes, and with an empty text
+    /// when some may have been missed. An empty function stops following; the call returns once `heard` has ended.
+    virtual void Follow(std::function<void(std::string news)> heard) { (void)heard; }
 };
+
+/// Runs `work`, a whole transaction, again while it ends in a StoreConflict, up to a bound, waiting a little longer
+/// each time; then the last conflict is thrown.
+void RetryConflicts(const std::function<void()>& work);
 
 /// Opens or creates a store in `file`, or in memory for an empty path. Without `durable` nothing waits for the disk.
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file, bool durable);
+
+/// Whether `location` names a PostgreSQL database: postgresql://USER@HOST:PORT/DATABASE.
+bool IsPostgresUrl(std::string_view location);
+/// Connects to a PostgreSQL database, which several processes may share, and creates its table if it is missing.
+/// Every write is acknowledged only once the database has it on disk.
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url);
 
 }  // namespace vorlane::backend

@@ -12,6 +12,7 @@
 
 #include "backend/Service.h"
 #include "backend/net/Server.h"
+#include "backend/store/Store.h"
 #include "base/Numbers.h"
 
 namespace {
@@ -19,11 +20,18 @@ namespace {
 using namespace vorlane;
 
 constexpr char kUsage[] = R"(Usage: vorlane-server --listen ADDRESS:PORT --data-dir DIR [--cert FILE --key FILE]
+       vorlane-server --listen ADDRESS:PORT --store postgresql://USER@HOST:PORT/DATABASE [--cert FILE --key FILE]
+       vorlane-server --data-dir DIR --move-to postgresql://USER@HOST:PORT/DATABASE
 
 Serves Vorlane's cloud services to many devices. Start the game with --server URL to use it.
 
   --listen ADDRESS:PORT  where to listen, as in 127.0.0.1:8080; port 0 picks a free one
-  --data-dir DIR         where accounts and saves are kept
+  --data-dir DIR         where accounts and saves are kept, in one SQLite file
+  --store URL            keep them in a PostgreSQL database instead, through libpq; any number of servers may share
+                         one, and each device sees the same world whichever it reaches. The URL takes libpq's
+                         parameters, as in ?sslmode=require; a password is better kept in PGPASSFILE than in it
+  --move-to URL          copy everything of the stopped server in --data-dir into an empty PostgreSQL database,
+                         then read both back and compare their counts and hashes
   --cert FILE            a PEM certificate chain: speak TLS only
   --key FILE             its private key
   --help, --version
@@ -36,6 +44,8 @@ constexpr int kUsageError = 2;
 struct Settings {
     backend::ServerOptions server;
     backend::ServiceOptions service;
+    /// Where to move the store in the data folder, in place of serving.
+    std::string moveTo;
 };
 
 void ReadListenAddress(const std::string& text, backend::ServerOptions& server) {
@@ -55,21 +65,34 @@ void ReadListenAddress(const std::string& text, backend::ServerOptions& server) 
 }
 
 Settings ReadSettings(const std::vector<std::string>& arguments) {
-    std::map<std::string, std::string> values = {{"--listen", ""}, {"--data-dir", ""}, {"--cert", ""}, {"--key", ""}};
+    std::map<std::string, std::string> values = {{"--listen", ""},  {"--data-dir", ""}, {"--store", ""},
+                                                 {"--move-to", ""}, {"--cert", ""},     {"--key", ""}};
     for (size_t i = 0; i < arguments.size(); i += 2) {
         if (!values.contains(arguments[i])) throw std::invalid_argument("unknown option " + arguments[i]);
         if (i + 1 == arguments.size()) throw std::invalid_argument(arguments[i] + " needs a value");
         values[arguments[i]] = arguments[i + 1];
     }
-    if (values["--data-dir"].empty()) throw std::invalid_argument("--data-dir is missing");
+    const std::string& store = values["--store"];
+    const std::string& moveTo = values["--move-to"];
+    if (!store.empty() && !backend::IsPostgresUrl(store))
+        throw std::invalid_argument("--store takes postgresql://USER@HOST:PORT/DATABASE");
+    if (!moveTo.empty() && !backend::IsPostgresUrl(moveTo))
+        throw std::invalid_argument("--move-to takes postgresql://USER@HOST:PORT/DATABASE");
+    if (values["--data-dir"].empty() && (store.empty() || !moveTo.empty()))
+        throw std::invalid_argument("--data-dir is missing");
+    if (!store.empty() && !moveTo.empty()) throw std::invalid_argument("--move-to copies from --data-dir alone");
     if (values["--cert"].empty() != values["--key"].empty())
         throw std::invalid_argument("--cert and --key go together");
 
     Settings settings;
+    settings.moveTo = moveTo;
+    settings.service.folder = values["--data-dir"];
+    settings.service.storeUrl = store;
+    if (!moveTo.empty()) return settings;
+
     ReadListenAddress(values["--listen"], settings.server);
     settings.server.certificateFile = values["--cert"];
     settings.server.keyFile = values["--key"];
-    settings.service.folder = values["--data-dir"];
     settings.service.resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
     if (const char* token = std::getenv("VORLANE_OPERATOR_TOKEN")) settings.service.operatorToken = token;
     return settings;
@@ -116,7 +139,13 @@ int main(int argc, char** argv) {
     }
 
     try {
-        ServeUntilStopped(ReadSettings(arguments));
+        const Settings settings = ReadSettings(arguments);
+        if (!settings.moveTo.empty()) {
+            const backend::StoreMove move = backend::MoveStore(settings.service.folder, settings.moveTo);
+            std::printf("moved %lld entries, sha256 %s\n", static_cast<long long>(move.entries), move.hash.c_str());
+            return EXIT_SUCCESS;
+        }
+        ServeUntilStopped(settings);
         return EXIT_SUCCESS;
     } catch (const std::invalid_argument& mistake) {
         std::fprintf(stderr, "vorlane-server: %s (see --help)\n", mistake.what());

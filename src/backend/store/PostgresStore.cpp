@@ -1,0 +1,338 @@
+#include <libpq-fe.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "backend/store/Store.h"
+
+namespace vorlane::backend {
+namespace {
+
+// The types of the parameters, as the database numbers them.
+constexpr unsigned kBytes = 17;
+constexpr unsigned kText = 25;
+
+/// One statement, prepared on each connection under its name. No value is ever part of its text.
+struct Sql {
+    const char* name;
+    const char* text;
+    int parameterCount;
+    std::array<unsigned, 2> types;
+};
+
+// A scan reads its range in pages, so that a visitor which stops soon costs little and may Get between them. The
+// statements below have them as their LIMITs.
+constexpr int kFirstPage = 16;
+constexpr int kNextPage = 256;
+
+constexpr Sql kGet{"get", "SELECT value FROM entries WHERE key = $1", 1, {kBytes}};
+constexpr Sql kForwardFirst{"forward_first",
+                            "SELECT key, value FROM entries WHERE key >= $1 AND key < $2 ORDER BY key LIMIT 16",
+                            2,
+                            {kBytes, kBytes}};
+constexpr Sql kForwardNext{"forward_next",
+                           "SELECT key, value FROM entries WHERE key > $1 AND key < $2 ORDER BY key LIMIT 256",
+                           2,
+                           {kBytes, kBytes}};
+constexpr Sql kBackwardFirst{"backward_first",
+                             "SELECT key, value FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 16",
+                             2,
+                             {kBytes, kBytes}};
+constexpr Sql kBackwardNext{"backward_next",
+                            "SELECT key, value FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 256",
+                            2,
+                            {kBytes, kBytes}};
+constexpr Sql kCount{"count", "SELECT count(*) FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
+constexpr Sql kPut{"put",
+                   "INSERT INTO entries (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = "
+                   "excluded.value",
+                   2,
+                   {kBytes, kBytes}};
+constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}};
+constexpr Sql kEraseRange{"erase_range", "DELETE FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
+constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
+constexpr Sql kStatements[] = {kGet,   kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext,
+                               kCount, kPut,          kErase,       kEraseRange,    kNotify};
+
+// Every process on one table serialises its transactions against the others': one of two that overlap is undone.
+constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+// The first process to arrive creates the table; the lock keeps a second from racing it.
+constexpr char kCreateTable[] =
+    "BEGIN; SELECT pg_advisory_xact_lock(7261001); "
+    "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); COMMIT";
+// The channel belongs to the database and the schema, so that stores that share a cluster do not hear each other.
+constexpr char kChannel[] = "SELECT 'vorlane_' || md5(current_database() || '.' || current_schema())";
+
+using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+std::string Trimmed(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+/// Never the address itself, which may hold a password.
+std::optional<Connection> TryConnect(const std::string& url, std::string& why) {
+    Connection connection(PQconnectdb(url.c_str()), PQfinish);
+    if (connection && PQstatus(connection.get()) == CONNECTION_OK) return connection;
+    why = connection ? Trimmed(PQerrorMessage(connection.get())) : "out of memory";
+    return std::nullopt;
+}
+
+[[noreturn]] void ThrowFailure(PGconn* connection, const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    std::string message = Trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    if (message.empty()) message = Trimmed(PQerrorMessage(connection));
+    // Serialisation failures and deadlocks: another process's transaction won.
+    if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) {
+        throw StoreConflict("store: " + message);
+    }
+    if (PQstatus(connection) != CONNECTION_OK) {
+        throw std::runtime_error("store: the database is unreachable: " + message);
+    }
+    throw std::runtime_error("store: " + message);
+}
+
+Result Check(PGconn* connection, PGresult* raw) {
+    Result result(raw, PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) ThrowFailure(connection, result.get());
+    return result;
+}
+
+Result Execute(PGconn* connection, const char* sql) {
+    return Check(connection, PQexec(connection, sql));
+}
+
+std::string_view Bytes(const PGresult* result, int row, int column) {
+    return {PQgetvalue(result, row, column), static_cast<size_t>(PQgetlength(result, row, column))};
+}
+
+class PostgresStore final : public Store {
+public:
+    explicit PostgresStore(std::string url) : url(std::move(url)) {
+        std::string why;
+        std::optional<Connection> opened = TryConnect(this->url, why);
+        if (!opened) throw std::runtime_error("store: cannot reach the database: " + why);
+        Execute(opened->get(), kCreateTable);
+        channel = std::string(Bytes(Execute(opened->get(), kChannel).get(), 0, 0));
+        Adopt(std::move(*opened));
+    }
+
+    ~PostgresStore() override {
+        StopFollowing();
+        if (wake >= 0) close(wake);
+    }
+
+    std::optional<std::string> Get(std::string_view key) override {
+        const Result rows = Run(kGet, {key});
+        if (PQntuples(rows.get()) == 0) return std::nullopt;
+        return std::string(Bytes(rows.get(), 0, 0));
+    }
+
+    void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
+        const bool forward = direction == Direction::Forward;
+        std::string last;
+        for (bool first = true;; first = false) {
+            const Result rows = first     ? Run(forward ? kForwardFirst : kBackwardFirst, {range.from, range.to})
+                                : forward ? Run(kForwardNext, {last, range.to})
+                                          : Run(kBackwardNext, {range.from, last});
+            const int count = PQntuples(rows.get());
+            for (int row = 0; row < count; ++row) {
+                if (!visit(Bytes(rows.get(), row, 0), Bytes(rows.get(), row, 1))) return;
+            }
+            if (count < (first ? kFirstPage : kNextPage)) return;
+            last = Bytes(rows.get(), count - 1, 0);
+        }
+    }
+
+    int64_t Count(const KeyRange& range) override {
+        const Result rows = Run(kCount, {range.from, range.to});
+        const std::string_view bytes = Bytes(rows.get(), 0, 0);
+        uint64_t total = 0;
+        for (const char byte : bytes) total = total << 8 | static_cast<unsigned char>(byte);
+        return static_cast<int64_t>(total);
+    }
+
+    void Put(std::string_view key, std::string_view value) override { Run(kPut, {key, value}); }
+    void Erase(std::string_view key) override { Run(kErase, {key}); }
+    void Erase(const KeyRange& range) override { Run(kEraseRange, {range.from, range.to}); }
+
+    void Transact(const std::function<void()>& work) override {
+        const bool outermost = depth == 0;
+        if (outermost) {
+            Reconnect();
+            Execute(connection.get(), kBegin);
+        } else {
+            RequireOpenTransaction();
+            Execute(connection.get(), "SAVEPOINT work");
+        }
+        ++depth;
+        try {
+            work();
+            if (outermost) {
+                Commit();
+            } else {
+                RequireOpenTransaction();
+                Execute(connection.get(), "RELEASE work");
+            }
+            --depth;
+        } catch (...) {
+            --depth;
+            Undo(outermost);
+            throw;
+        }
+    }
+
+    void Announce(std::string_view news) override {
+        if (news.size() > kMaxNewsBytes) throw std::length_error("store: the news is too long");
+        Run(kNotify, {channel, news});
+    }
+
+    void Follow(std::function<void(std::string news)> heard) override {
+        StopFollowing();
+        if (!heard) return;
+        if (wake < 0 && (wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) {
+            throw std::runtime_error("store: cannot make an event");
+        }
+        follower =
+            std::jthread([this, heard = std::move(heard)](const std::stop_token& stop) { FollowUntil(stop, heard); });
+    }
+
+private:
+    void Adopt(Connection opened) {
+        for (const Sql& sql : kStatements) {
+            Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
+        }
+        ownProcess = PQbackendPID(opened.get());
+        connection = std::move(opened);
+    }
+
+    /// Outside a transaction a lost connection is made again; inside one, what it wrote is gone with it.
+    void Reconnect() {
+        if (connection && PQstatus(connection.get()) == CONNECTION_OK) return;
+        if (depth > 0) throw std::runtime_error("store: the database is unreachable, and the transaction was lost");
+        std::string why;
+        std::optional<Connection> opened = TryConnect(url, why);
+        if (!opened) throw std::runtime_error("store: the database is unreachable: " + why);
+        Adopt(std::move(*opened));
+    }
+
+    void RequireOpenTransaction() const {
+        if (PQtransactionStatus(connection.get()) != PQTRANS_INTRANS) {
+            throw std::runtime_error("store: the transaction was lost");
+        }
+    }
+
+    void Commit() {
+        // A failed statement that nobody rolled back would make COMMIT a silent ROLLBACK.
+        RequireOpenTransaction();
+        const Result result = Execute(connection.get(), "COMMIT");
+        if (std::strcmp(PQcmdStatus(result.get()), "COMMIT") != 0) {
+            throw std::runtime_error("store: the transaction was undone");
+        }
+    }
+
+    /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
+    void Undo(bool outermost) noexcept {
+        const PGTransactionStatusType status = PQtransactionStatus(connection.get());
+        if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR) return;
+        try {
+            if (outermost) {
+                Execute(connection.get(), "ROLLBACK");
+            } else {
+                Execute(connection.get(), "ROLLBACK TO work");
+                Execute(connection.get(), "RELEASE work");
+            }
+        } catch (const std::exception&) {
+            // The connection is broken; the next outermost transaction makes a new one.
+        }
+    }
+
+    Result Run(const Sql& sql, std::initializer_list<std::string_view> parameters) {
+        if (depth == 0) Reconnect();
+        std::array<const char*, 2> values{};
+        std::array<int, 2> lengths{};
+        std::array<int, 2> formats{};
+        size_t position = 0;
+        for (const std::string_view bytes : parameters) {
+            // A null pointer would send SQL's NULL.
+            values[position] = bytes.empty() ? "" : bytes.data();
+            lengths[position] = static_cast<int>(bytes.size());
+            formats[position++] = 1;
+        }
+        return Check(connection.get(), PQexecPrepared(connection.get(), sql.name, sql.parameterCount, values.data(),
+                                                      lengths.data(), formats.data(), 1));
+    }
+
+    void StopFollowing() {
+        if (!follower.joinable()) return;
+        follower.request_stop();
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wake, &one, sizeof one);
+        follower.join();
+        uint64_t drained = 0;
+        [[maybe_unused]] const ssize_t read = ::read(wake, &drained, sizeof drained);
+    }
+
+    /// Waits up to `milliseconds` for the socket, if any, to have something; false when it is time to stop.
+    bool Wait(const std::stop_token& stop, int socket, int milliseconds) const {
+        std::array<pollfd, 2> waits{{{.fd = wake, .events = POLLIN}, {.fd = socket, .events = POLLIN}}};
+        poll(waits.data(), socket >= 0 ? 2 : 1, milliseconds);
+        return !stop.stop_requested();
+    }
+
+    void FollowUntil(const std::stop_token& stop, const std::function<void(std::string)>& heard) const {
+        constexpr int kRetryMs = 250;
+        bool missed = false;
+        while (!stop.stop_requested()) {
+            std::string why;
+            std::optional<Connection> listening = TryConnect(url, why);
+            if (!listening ||
+                PQresultStatus(Result(PQexec(listening->get(), ("LISTEN " + channel).c_str()), PQclear).get()) !=
+                    PGRES_COMMAND_OK) {
+                missed = true;
+                if (!Wait(stop, -1, kRetryMs)) return;
+                continue;
+            }
+            // From here on nothing is missed, so what came while no connection listened is told now.
+            if (std::exchange(missed, true)) heard({});
+            PGconn* const listener = listening->get();
+            while (Wait(stop, PQsocket(listener), 1000) && PQconsumeInput(listener) == 1) {
+                while (PGnotify* note = PQnotifies(listener)) {
+                    const bool isOwn = note->be_pid == ownProcess.load();
+                    std::string news = note->extra;
+                    PQfreemem(note);
+                    if (!isOwn) heard(std::move(news));
+                }
+            }
+        }
+    }
+
+    const std::string url;
+    Connection connection{nullptr, PQfinish};
+    /// The database's process that serves `connection`, whose news are this store's own.
+    std::atomic<int> ownProcess{0};
+    std::string channel;
+    int depth = 0;
+
+    int wake = -1;
+    std::jthread follower;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url) {
+    return std::make_unique<PostgresStore>(url);
+}
+
+}  // namespace vorlane::backend

@@ -1,0 +1,187 @@
+#include "support/PostgresCluster.h"
+
+#include <arpa/inet.h>
+#include <libpq-fe.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "base/Random.h"
+
+namespace vorlane {
+namespace {
+
+constexpr char kUser[] = "vorlane";
+
+/// Where initdb and pg_ctl are: on the PATH, or where pg_config says.
+std::filesystem::path ProgramFolder() {
+    static const std::filesystem::path folder = [] {
+        if (std::system("command -v initdb >/dev/null 2>&1") == 0) return std::filesystem::path();
+        std::unique_ptr<FILE, decltype(&pclose)> output(popen("pg_config --bindir", "r"), pclose);
+        char line[4096] = {};
+        if (!output || !std::fgets(line, sizeof line, output.get())) throw std::runtime_error("no PostgreSQL found");
+        std::string text = line;
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return std::filesystem::path(text);
+    }();
+    return folder;
+}
+
+/// The server refuses to run as root, so it runs as the system's postgres user, or nobody.
+const passwd* ServerUser() {
+    if (geteuid() != 0) return nullptr;
+    if (const passwd* user = getpwnam("postgres")) return user;
+    return getpwnam("nobody");
+}
+
+/// Runs a program of the server's as its user, quietly, and throws unless it succeeds.
+void RunAsServer(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& log) {
+    const std::filesystem::path folder = ProgramFolder();
+    arguments.insert(arguments.begin(), folder.empty() ? program : (folder / program).string());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const passwd* user = ServerUser();
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("cannot start " + program);
+    if (pid == 0) {
+        if (user && (setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0)) _exit(126);
+        // Made by the server's user, in a folder of its own, which it can enter.
+        if (chdir(log.parent_path().c_str()) != 0) _exit(126);
+        if (FILE* out = std::fopen(log.c_str(), "a")) {
+            dup2(fileno(out), STDOUT_FILENO);
+            dup2(fileno(out), STDERR_FILENO);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error(program + " failed; see " + log.string());
+    }
+}
+
+int FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
+    socklen_t size = sizeof address;
+    if (bind(probe, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        close(probe);
+        throw std::runtime_error("no free port");
+    }
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+struct Note {
+    std::string url;
+    std::filesystem::path folder;
+};
+
+Note ReadNote(const std::filesystem::path& note) {
+    std::ifstream in(note);
+    Note read;
+    std::string folder;
+    if (!std::getline(in, read.url) || !std::getline(in, folder)) {
+        throw std::runtime_error("no PostgreSQL cluster is noted in " + note.string());
+    }
+    read.folder = folder;
+    return read;
+}
+
+}  // namespace
+
+void PostgresCluster::Start(const std::filesystem::path& note) {
+    if (std::filesystem::exists(note)) Stop(note);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorlane-postgres-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for PostgreSQL");
+    const std::filesystem::path folder = pattern;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    if (const passwd* user = ServerUser()) {
+        if (chown(folder.c_str(), user->pw_uid, user->pw_gid) != 0) throw std::runtime_error("cannot hand the folder");
+    }
+    const std::filesystem::path log = folder / "log";
+    const std::string data = (folder / "data").string();
+    RunAsServer("initdb", {"-D", data, "-U", kUser, "--auth=trust", "-E", "UTF8", "--no-sync", "--no-instructions"},
+                log);
+
+    // Durability is not what these tests are about, and fsync would only slow them.
+    const int port = FreePort();
+    const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
+                                " -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off"
+                                " -c max_connections=500 -c max_pred_locks_per_transaction=1024";
+    RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "60", "-o", options, "start"}, log);
+
+    std::ofstream(note) << "postgresql://" << kUser << "@127.0.0.1:" << port << "/postgres\n"
+                        << folder.string() << '\n';
+}
+
+void PostgresCluster::Stop(const std::filesystem::path& note) {
+    const Note read = ReadNote(note);
+    try {
+        RunAsServer("pg_ctl", {"-D", (read.folder / "data").string(), "-m", "immediate", "-w", "stop"},
+                    read.folder / "log");
+    } catch (const std::runtime_error&) {
+        // Already stopped.
+    }
+    std::filesystem::remove_all(read.folder);
+    std::filesystem::remove(note);
+}
+
+PostgresCluster& PostgresCluster::Shared() {
+    static PostgresCluster cluster = [] {
+        if (const char* note = std::getenv("VORLANE_TEST_POSTGRES")) return PostgresCluster(note, false);
+        const std::filesystem::path note =
+            std::filesystem::temp_directory_path() / ("vorlane-postgres-" + SecureRandom::Hex(6) + ".note");
+        Start(note);
+        return PostgresCluster(note, true);
+    }();
+    return cluster;
+}
+
+PostgresCluster::PostgresCluster(std::filesystem::path note, bool owned)
+    : note(std::move(note)), owned(owned), url(ReadNote(this->note).url) {}
+
+PostgresCluster::~PostgresCluster() {
+    if (owned) Stop(note);
+}
+
+std::string PostgresCluster::Run(const std::string& sql) const {
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(url.c_str()), PQfinish);
+    if (PQstatus(connection.get()) != CONNECTION_OK) {
+        throw std::runtime_error(std::string("cannot reach the test cluster: ") + PQerrorMessage(connection.get()));
+    }
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection.get(), sql.c_str()), PQclear);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        throw std::runtime_error(sql + ": " + PQresultErrorMessage(result.get()));
+    }
+    return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
+}
+
+PostgresCluster::Schema::Schema(PostgresCluster& cluster)
+    : cluster(cluster), name("test_" + SecureRandom::Hex(8)), url(cluster.Url() + "?options=-csearch_path%3D" + name) {
+    cluster.Run("CREATE SCHEMA " + name);
+}
+
+PostgresCluster::Schema::~Schema() {
+    try {
+        cluster.Run("DROP SCHEMA " + name + " CASCADE");
+    } catch (const std::runtime_error&) {
+        // The cluster went away with the test; it is thrown away anyway.
+    }
+}
+
+}  // namespace vorlane

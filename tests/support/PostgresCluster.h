@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace vorlane {
+
+/// A throw-away PostgreSQL cluster on 127.0.0.1, for the tests of the store that several servers share.
+class PostgresCluster {
+public:
+    /// Starts one in a new temporary folder (`initdb`, a free port, as an ordinary user when this is root) and writes
+    /// its URL and folder into `note`. Throws when it does not come up.
+    static void Start(const std::filesystem::path& note);
+    /// Stops the one that `note` tells of, removes its folder and the note.
+    static void Stop(const std::filesystem::path& note);
+
+    /// The cluster of this test program: the one whose note VORLANE_TEST_POSTGRES names, which CTest starts once for
+    /// all the program's tests, or else one started on first use and stopped when the program ends.
+    static PostgresCluster& Shared();
+
+    /// The URL of a new empty schema of its own, which is dropped with the returned object.
+    class Schema {
+    public:
+        explicit Schema(PostgresCluster& cluster);
+        Schema(const Schema&) = delete;
+        ~Schema();
+        const std::string& Url() const { return url; }
+
+    private:
+        PostgresCluster& cluster;
+        std::string name;
+        std::string url;
+    };
+
+    /// Runs SQL of the tests' own as the cluster's superuser, and gives the first value of its result.
+    std::string Run(const std::string& sql) const;
+    /// The superuser's URL of the cluster's database.
+    const std::string& Url() const { return url; }
+
+    ~PostgresCluster();
+
+private:
+    explicit PostgresCluster(std::filesystem::path note, bool owned);
+
+    std::filesystem::path note;
+    bool owned;
+    std::string url;
+};
+
+}  // namespace vorlane
