@@ -5,8 +5,8 @@
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
-#include "game/social/arena/ArenaRecordExtras.h"
 #include "game/social/arena/ArenaTopHud.h"
+#include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
 #include "game/social/arena/UIRankerInfo.h"
 
@@ -22,6 +22,8 @@ void ArenaEnemyControl::ArenaResetSkillState() {}
 
 void ArenaTopHud::PlayCountdown() {}
 
+void UIArena::RefreshEnemyCostume() {}
+
 void ArenaEnemyControl::InitForGameMode() {
     ObjectType = OBJ_TYPE::ARENA_ENEMY;
 }
@@ -33,7 +35,5 @@ void ArenaPetControl::InitForGameMode() {}
 void ArenaEnemyControl::Dead() {
     m_isDead = true;
 }
-
-void ArenaRecordExtras::ClearForServerSwitch() {}
 
 }  // namespace vorlane

@@ -1,14 +1,243 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/RunState.h"
+#include "game/social/arena/ArenaDailyReward.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
 
-/// The arena.
+class Label;
+class Sprite;
+class Button;
+class TabStrip;
+class ProgressBar;
+class CharProfileSlot;
+class ArenaRewardSlot;
+class Grid;
+struct RankerInfo;
+struct ArenaBattleRecord;
+struct ArenaRewardTier;
+
+/// The arena: tickets, the season, the board around the player, and the start of a battle by quick match or by a
+/// challenge of a named ranker.
 class UIArena : public UIPopup {
 public:
     static inline Ref<UIArena> Instance;
+
+    static constexpr int TAB_RANKING = 0, TAB_RECORD = 1, TAB_REWARD = 2;
+    static constexpr int kTopRows = 3;
+    static constexpr int kOtherRows = 5;
+    /// How long an opponent search may stay unanswered before quick match and challenges are offered again.
+    static constexpr float kSearchTimeoutSec = 10;
+    static constexpr float kMatchingMinSec = 3, kMatchingMaxSec = 5;
+    static constexpr float kMatchingFillSec = 10;
+    static constexpr float kMatchingMaxStep = 0.1f;
+    static constexpr int kArenaTicketItem = 3301;
+
+    void PopupOpen() override;
+    void PopupClose() override;
+    void OnCreate() override;
+    void OnFixedStep() override;
+
+    // Buttons.
+    void OnClickRankingTab();
+    void OnClickRewardTab();
+    void OnClickRecordTab();  // UIArenaRecords.cpp
+    void OnClickQuickMatch();
+    void OnClickMatching();
+    void OnClickCancelMatching();
+    void OnClickCloseSysPopup();
+
+    /// Challenges a named opponent: the entry of the row's dialog, of a ranker's profile and of revenge.
+    void ChallengeOpponent(std::shared_ptr<RankerInfo> enemy);
+    /// Opens the arena and challenges `enemy` once its board is shown; dropped if the arena closes first.
+    static void OpenForChallenge(std::shared_ptr<RankerInfo> enemy);
+    void StartChallenge(std::shared_ptr<RankerInfo> enemy, bool tokenReady);
+    void SetMatching(bool tokenReady);
+    void ShowNoArenaTicketPopup();
+    void OnClickRankingChallenge(std::shared_ptr<RankerInfo> r);
+    /// Opens the profile of a ranker who can be fought.
+    void OnClickRewardRanker(std::shared_ptr<RankerInfo> r);
+    void OnClickSideTab(int i);
+
+    void SetTicketInfo();
+    static std::string SeasonPeriodText();
+    static std::string SeasonEndCountdownText();
+    /// The same texts for a given instant, in UTC.
+    static std::string SeasonPeriodTextAt(const class DateTime& utc);
+    static std::string SeasonEndCountdownTextAt(const class DateTime& utc);
+    /// "H:mm:ss" until the next local midnight.
+    static std::string TicketRefillText(const class DateTime& local);
+    /// The first entry of the window of other-ranker rows, which may be negative.
+    static int OtherRankerWindowStart(int playerIndex, int count, int rows);
+
+    void SetTopRankerInfo(const std::vector<std::shared_ptr<RankerInfo>>& list);
+    void FillOtherRankerSlot(int k, std::shared_ptr<RankerInfo> r);
+    void SetMyRankingInfo();
+    void SetArenaInfo();
+    void SetSideTabActive(int i);
+    static void SetSlotProfileImage(Ref<Sprite> picture, Ref<Sprite> side, const std::string& image,
+                                    const std::string& sideImage);
+
+    // Read by the battle's end, the profile popup and the automated play.
     int currentSeasonNum = 0;
+    bool isSeasonOpen = false;
+    bool isMatching = false;
+    float matchingTime = 0;
+    float matchingWaitTime = 0;
+    bool isRequestingMatch = false;
+    int matchRequestId = 0;
+    int maxTicketValue = 0;
+    std::vector<std::shared_ptr<RankerInfo>> OtherRankerData;
+    static inline bool sysPopupShown = false;
+    static inline const bool kKept = RunState::Keep(sysPopupShown);
+
+    // Scene elements (UIArenaLayout.cpp).
+    Ref<TabStrip> sideTabs;
+    std::vector<Ref<Node>> SideTabOnObjList;
+    Ref<Node> RankingObj, RecordObj, RewardObj;
+    Ref<Label> TicketCountTxt, TicketTimeTxt;
+    Ref<Label> RankingArenaServerTxt, RecordArenaServerTxt, RewardArenaServerTxt, SystemMsgTxt;
+    struct RankerRow {
+        Ref<Node> obj;
+        Ref<CharProfileSlot> picture;
+        Ref<Label> nicknameTxt, powerTxt, pointTxt, rankTxt;
+        Ref<Button> challengeBtn;
+        Ref<Button> clickBtn;  ///< The picture, which opens the ranker's profile.
+    };
+    std::vector<RankerRow> Top3ObjList;
+    std::vector<RankerRow> OtherRankerObjList;
+    std::vector<Ref<Node>> MyRankImgList;
+    Ref<Label> MyRankTxt, MyNicknameTxt, MyPowerTxt, MyPvpPointTxt;
+    Ref<CharProfileSlot> MyChar;
+    Ref<Node> quickMatchBtn;
+    Ref<Node> SysPopupPanel, ArenaInfoObj, MatchingObj, QuickMatchObj;
+    Ref<Label> ArenaSeasonNumTxt, ArenaPeriodTxt, ArenaInfoMyNicknameTxt, ArenaInfoSeasonRankTxt,
+        ArenaInfoSeasonScoreTxt;
+    Ref<ProgressBar> MatchingSlideImg;
+    Ref<Label> MathingTimeValueTxt;
+
+    // ---- Rewards (UIArenaRewards.cpp) ----
+
+    /// What the daily box shows for a state.
+    struct DailyView {
+        bool shown = false;
+        std::string text;
+        std::string button;
+        bool enabled = false;
+    };
+    static DailyView DailyViewOf(const ArenaDailyReward::State* s);
+    /// Seconds until the box asks again, or -1 for no refresh.
+    static double DailyRefreshDelay(std::int64_t deadlineMs, std::int64_t nowMs);
+    void RefreshDailyReward();
+    void ApplyDailyState(const ArenaDailyReward::State& s);
+    void DailyDeadlineRefresh();
+    void OnClickDailyReward();
+    void ReceiveReward(const std::string& key, int percent);
+    std::string GetStrRewardResult(int percent) const;
+    void ProcessArenaSeasonReward(int place);
+    void PopulateRewardSlots(const std::vector<ArenaRewardTier>* tiers, int place);
+    void ShowNextRewardPopup();
+
+    Ref<Node> DailyRewardObj;
+    Ref<Button> DailyRewardBtn;
+    Ref<Label> DailyRewardBtnTxt, DailyRewardInfoTxt;
+    std::optional<ArenaDailyReward::State> dailyState;
+    bool dailyBusy = false;
+    int dailyReq = 0;
+    Ref<Label> RewardArenaNumTxt, RewardSeasonRankTxt, RewardSeasonScoreTxt, RewardSeasonRecordTxt;
+    std::vector<Ref<ArenaRewardSlot>> ArenaRewardSlotList;
+    bool isNetworking = false;
+    std::vector<std::pair<std::string, std::string>> _rewardPopupQueue;
+    static inline float _firstWinShownAt = -1;
+    static inline const bool kKeptFirstWin = RunState::Keep(_firstWinShownAt);
+
+    // ---- Records (UIArenaRecords.cpp) ----
+
+    static std::string RecordResultText(const ArenaBattleRecord& r);
+    static std::string PointChangeText(std::int64_t before, std::int64_t after);
+    void SetRecordInfo();
+    void OnClickRecordSlot(std::shared_ptr<ArenaBattleRecord> r);
+    void OnClickRecordChallenge(std::shared_ptr<ArenaBattleRecord> r);
+    void ChallengeFromRecord(std::shared_ptr<ArenaBattleRecord> r);
+    void ShowRecordEnemy(std::shared_ptr<RankerInfo> ranker);
+    static std::string RevengeFailMsg(const ArenaBattleRecord* r);
+    bool RecordEnemyBusy() const;
+    int RecordEnemyBegin();
+    bool RecordEnemyOk(int request, int generation, const std::string& account);
+    static std::string CurAcct();
+
+    struct RecordRow {
+        Ref<Node> obj;
+        Ref<Button> slotBtn;  ///< BattleOpponentSlotBG
+        Ref<Label> resultTxt, powerTxt, pointTxt, timeTxt;
+        Ref<CharProfileSlot> picture;
+        Ref<Button> challengeBtn;
+    };
+    std::vector<RecordRow> RecordRows;
+    Ref<Grid> recordGrid;
+    Ref<Node> recordList;
+    Ref<Node> recordEmptyTxt;
+    Ref<Label> RecordArenaNumTxt, RecordSeasonScoreTxt, RecordSeasonRankTxt, RecordSeasonRecordTxt;
+    Ref<Label> MyBeforeRankTxt, MyAfterRankTxt, MyBeforePvpPointTxt, MyAfterPvpPointTxt, RankChangeValueTxt,
+        PvpPointChangeValueTxt;
+    bool defenseFetched = false;
+    int recordEnemyReq = 0;
+    int recordEnemySeq = 0;
+    double recordEnemyAt = 0;
+
+private:
+    void BuildLayout() override;  // UIArenaLayout.cpp
+    void BuildLobby(Ref<Node> left, Ref<Node> right);
+    void BuildSystemLayer();
+    void BuildRecords(Ref<Node> tab);
+    void BuildRewards(Ref<Node> left, Ref<Node> tab);
+
+    void AfterProfileRefresh();
+    void AfterLeaderBoard(const std::vector<std::shared_ptr<RankerInfo>>& list);
+    void ShowBoard(const std::vector<std::shared_ptr<RankerInfo>>& list);
+    void FillRankerRow(RankerRow& row, const std::shared_ptr<RankerInfo>& r, bool showPowerWithoutBase);
+    void WireRankerClick(Ref<Button> button, const std::shared_ptr<RankerInfo>& r);
+    void SetRankingChallengeBtn(RankerRow& row, const std::shared_ptr<RankerInfo>& r);
+    void OnSearchAnswer(int requestId, std::shared_ptr<RankerInfo> enemy);
+    void OnChallengeAnswer(int requestId, std::shared_ptr<RankerInfo> enemy, bool ok, int count, int limit);
+    void DropSearch();
+    void SetBattleLabels();
+    void StopMatching();
+    void AdvanceMatching();
+    void AdvanceMatchingLabels();
+    /// Dresses the chosen opponent in what his profile wears now.
+    void RefreshEnemyCostume();  // Pending.cpp
+
+    // Rewards and records (UIArenaRewards.cpp, UIArenaRecords.cpp).
+    void OpenRecordsAndRewards();
+    void CloseRecordsAndRewards();
+    void ClaimSeasonReward(int percent);
+    void SetArenaReward();
+    void CancelDailyRefresh();
+    Routine CoShowRewardPopups();
+    Routine CoNextRewardPopup();
+    void FetchDefenseRecordsOnce();
+    void SetRowProfile(RecordRow& row, const std::shared_ptr<RankerInfo>& ranker);
+    void SetRecordChallengeBtn(Ref<Button> button, bool show, std::shared_ptr<ArenaBattleRecord> r);
+    void HideRecordListWhileInfoOpen();
+    Routine RestoreRecordListWhenInfoClosed();
+    bool IsOpenInManager() const;
+    static std::string RankScoreLine(std::string_view labelKey, const std::string& value);
+
+    bool isOpen = false;
+    bool searchOutstanding = false;
+    int lastTicketShown = -1;
+    std::shared_ptr<RankerInfo> pendingChallenge;
+    int openNumber = 0;
+    RoutineHandle dailyRefresh;
+    Ref<Node> _hiddenRecordSV;
 };
 
 }  // namespace vorlane

@@ -1,0 +1,204 @@
+#include <string>
+
+#include "game/content/hero/CharProfileSlot.h"
+#include "game/social/arena/ArenaRewardSlot.h"
+#include "game/social/arena/UIArena.h"
+#include "game/ui/UiParts.h"
+#include "widgets/Button.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+#include "widgets/ScrollView.h"
+#include "widgets/Slider.h"
+#include "widgets/Sprite.h"
+#include "widgets/theme/Compounds.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+// Two panes in the room under the full-screen bar: the player's own at the left, the board at the right.
+constexpr float kPaneY = -36;
+constexpr Vec2 kLeftSize{400, 616};
+constexpr float kLeftX = -424;
+constexpr Vec2 kRightSize{832, 616};
+constexpr float kRightX = 208;
+constexpr float kTabsY = 268;
+constexpr Vec2 kTopCard{248, 196};
+constexpr float kTopY = 134;
+constexpr float kRowHeight = 60;
+constexpr float kRowStep = 66;
+constexpr float kFirstRowY = 2;
+constexpr float kRowWidth = 784;
+constexpr int kRecordRows = 20;
+constexpr int kRewardRows = 16;
+constexpr Vec2 kRecordCell{776, 88};
+constexpr float kListTop = 124;
+constexpr float kListBottom = -300;
+
+}  // namespace
+
+void UIArena::BuildLayout() {
+    UiParts::FullScreenBackdrop(this);
+    const auto left = Theme::Frame(this, "Mine", {{kLeftX, kPaneY}, kLeftSize});
+    const auto right = Theme::Frame(this, "Board", {{kRightX, kPaneY}, kRightSize});
+    sideTabs = Theme::TopTabs(right, "SideTabs",
+                              {"UI_Arena_Tab_Ranking"_key, "UI_Arena_Tab_Record"_key, "UI_Arena_Tab_Reward"_key},
+                              {0, kTabsY, kRightSize.x - 48, 48}, CLICK(OnClickSideTab));
+    for (int tab = 0; tab < sideTabs->Count(); ++tab) SideTabOnObjList.push_back(sideTabs->Mark(tab));
+    RankingObj = Theme::Group(right, "RankingObj");
+    RecordObj = Theme::Group(right, "RecordObj");
+    RewardObj = Theme::Group(right, "RewardObj");
+    BuildLobby(left, RankingObj);
+    BuildRecords(RecordObj);
+    BuildRewards(left, RewardObj);
+    BuildSystemLayer();
+}
+
+void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
+    RankingArenaServerTxt = Theme::Heading(left, "Season", "", {0, 264, 352, 40});
+    SystemMsgTxt = Theme::Caption(left, "SeasonEnd", "", {0, 228, 352, 28}).Tint(Theme::kMuted);
+
+    Theme::Inset(left, "TicketBack", {0, 172, 352, 64});
+    Theme::Icon(left, "TicketIcon", "ticket_arena_ticket", {-144, 172}, 48);
+    TicketCountTxt = Theme::Body(left, "TicketCount", "", {-56, 172, 120, 40}).Left();
+    TicketTimeTxt = Theme::Caption(left, "TicketTime", "", {100, 172, 136, 32}).Right().Tint(Theme::kMuted);
+
+    // The player's own place.
+    const auto mine = Theme::Card(left, "MyRow", {0, 60, 352, 144});
+    for (int place = 0; place < kTopRows; ++place) {
+        const std::string sprite = place == 0 ? "rank_num_a001" : "rank_num_00" + std::to_string(place + 1);
+        MyRankImgList.push_back(Theme::Icon(mine, "Medal" + std::to_string(place), sprite, {-136, 24}, 56).Hidden());
+    }
+    MyRankTxt = Theme::Heading(mine, "MyRank", "", {-136, 24, 72, 40});
+    Theme::Caption(mine, "RankCap", "UI_Arena_MyRank"_key, {-136, -24, 72, 28}).Tint(Theme::kMuted);
+    MyChar = CharProfileSlot::Create(mine, "MyChar", {-48, 24}, 80);
+    MyNicknameTxt = Theme::Body(mine, "MyNickname", "", {80, 40, 160, 32}).Left().Literal();
+    MyPowerTxt = Theme::Caption(mine, "MyPower", "", {80, 6, 160, 28}).Left();
+    MyPvpPointTxt = Theme::Caption(mine, "MyPoint", "", {80, -24, 160, 28}).Left().Tint(Theme::kTitle);
+
+    quickMatchBtn =
+        Theme::MainButton(left, "QuickMatch", "UI_Arena_QuickMatch"_key, {0, -252, 320, 72}, CLICK(OnClickQuickMatch));
+
+    // The top three as cards, the rows around the player under them.
+    for (int i = 0; i < kTopRows; ++i) {
+        const float x = (i - 1) * (kTopCard.x + 16);
+        RankerRow row;
+        row.obj = Theme::Card(board, "Top" + std::to_string(i), {{x, kTopY}, kTopCard});
+        const std::string sprite = i == 0 ? "rank_num_a001" : "rank_num_00" + std::to_string(i + 1);
+        Theme::Icon(row.obj, "Medal", sprite, {-92, 66}, 48);
+        row.picture = CharProfileSlot::Create(row.obj, "Picture", {0, 46}, 80);
+        row.clickBtn = Theme::Clickable(row.picture->node);
+        row.nicknameTxt = Theme::Body(row.obj, "Nickname", "", {0, -14, 224, 30}).Literal();
+        row.powerTxt = Theme::Caption(row.obj, "Power", "", {-56, -44, 112, 26});
+        row.pointTxt = Theme::Caption(row.obj, "Point", "", {56, -44, 112, 26}).Tint(Theme::kTitle);
+        row.challengeBtn = Theme::SecondButton(row.obj, "ChallengeBtn", "UI_Arena_Challenge"_key, {0, -78, 160, 40});
+        Top3ObjList.push_back(row);
+    }
+    for (int k = 0; k < kOtherRows; ++k) {
+        RankerRow row;
+        row.obj = Theme::Plate(board, "Row" + std::to_string(k), {0, kFirstRowY - k * kRowStep, kRowWidth, kRowHeight});
+        row.rankTxt = Theme::Body(row.obj, "TopRankerRankTxt", "", {-344, 0, 72, 36});
+        row.picture = CharProfileSlot::Create(row.obj, "Picture", {-272, 0}, 52);
+        row.clickBtn = Theme::Clickable(row.picture->node);
+        row.nicknameTxt = Theme::Body(row.obj, "Nickname", "", {-96, 0, 272, 36}).Left().Literal();
+        row.powerTxt = Theme::Caption(row.obj, "Power", "", {110, 0, 140, 30});
+        row.pointTxt = Theme::Caption(row.obj, "Point", "", {224, 0, 88, 30}).Tint(Theme::kTitle);
+        row.challengeBtn = Theme::SecondButton(row.obj, "ChallengeBtn", "UI_Arena_Challenge"_key, {328, 0, 112, 48});
+        OtherRankerObjList.push_back(row);
+    }
+}
+
+void UIArena::BuildSystemLayer() {
+    SysPopupPanel = Theme::Overlay(this, "SysPopupPanel", CLICK(OnClickCloseSysPopup));
+
+    const auto info = Theme::Window(SysPopupPanel, "ArenaInfoObj", "UI_Arena_Info_Title"_key, {560, 400},
+                                    CLICK(OnClickCloseSysPopup));
+    ArenaInfoObj = info;
+    ArenaSeasonNumTxt = Theme::Heading(info, "SeasonNum", "", {0, 92, 496, 40});
+    ArenaPeriodTxt = Theme::Caption(info, "Period", "", {0, 56, 496, 28});
+    ArenaInfoMyNicknameTxt = Theme::Body(info, "Nickname", "", {0, 12, 496, 36}).Literal();
+    ArenaInfoSeasonRankTxt = Theme::Body(info, "SeasonRank", "", {0, -32, 496, 36});
+    ArenaInfoSeasonScoreTxt = Theme::Body(info, "SeasonScore", "", {0, -72, 496, 36});
+    Theme::MainButton(info, "InfoOk", "UI_Arena_Info_Ok"_key, {0, -140, 200, 56}, CLICK(OnClickCloseSysPopup));
+
+    const auto matching = Theme::Window(SysPopupPanel, "MatchingObj", "UI_Arena_Matching_Title"_key, {560, 320});
+    MatchingObj = matching;
+    Theme::Caption(matching, "MatchingNote", "UI_Arena_Matching_Desc"_key, {0, 64, 496, 32});
+    MatchingSlideImg = Theme::Gauge(matching, "MatchingSlide", Theme::kGold, {0, 16, 440, 24});
+    MathingTimeValueTxt = Theme::Body(matching, "MatchingTime", "", {0, -28, 240, 36});
+    Theme::SecondButton(matching, "CancelMatching", "UI_Arena_Matching_Cancel"_key, {0, -96, 200, 56},
+                        CLICK(OnClickCancelMatching));
+
+    QuickMatchObj = Theme::Group(SysPopupPanel, "QuickMatchObj");
+}
+
+}  // namespace vorlane
+
+namespace vorlane {
+
+void UIArena::BuildRecords(Ref<Node> tab) {
+    RecordArenaNumTxt = Theme::Body(tab, "RecordArenaNum", "", {-260, 212, 240, 32}).Left();
+    RecordSeasonRecordTxt = Theme::Body(tab, "RecordSeasonRecord", "", {0, 212, 240, 32});
+    RecordArenaServerTxt = Theme::Caption(tab, "RecordSeasonEnd", "", {260, 212, 240, 28}).Right().Tint(Theme::kMuted);
+    RecordSeasonScoreTxt = Theme::Body(tab, "RecordSeasonScore", "", {-260, 172, 240, 32}).Left();
+    RecordSeasonRankTxt = Theme::Body(tab, "RecordSeasonRank", "", {-96, 172, 96, 32});
+    // The points before and after the last battle.
+    MyBeforeRankTxt = Theme::Caption(tab, "MyBeforeRank", "", {40, 172, 72, 28}).Tint(Theme::kMuted);
+    MyBeforePvpPointTxt = Theme::Body(tab, "MyBeforePoint", "", {120, 172, 96, 32});
+    Theme::Body(tab, "Arrow", "▶", {184, 172, 32, 32}).Tint(Theme::kGold);
+    MyAfterRankTxt = Theme::Caption(tab, "MyAfterRank", "", {-96, 140, 96, 24}).Hidden();
+    MyAfterPvpPointTxt = Theme::Body(tab, "MyAfterPoint", "", {248, 172, 96, 32});
+    PvpPointChangeValueTxt = Theme::Body(tab, "PointChange", "", {336, 172, 80, 32}).Tint(Theme::kTitle);
+    RankChangeValueTxt = Theme::Caption(tab, "RankChange", "", {336, 140, 80, 24}).Hidden();
+
+    Theme::Inset(tab, "ListBack", {0, (kListTop + kListBottom) / 2, kRowWidth, kListTop - kListBottom + 8});
+    const auto list = Theme::List(
+        tab, "RecordList", {0, (kListTop + kListBottom) / 2, kRecordCell.x, kListTop - kListBottom}, kRecordCell);
+    recordGrid = list;
+    recordEmptyTxt = UiParts::EmptyNote(tab, "RecordEmpty", "UI_Arena_NoRecords"_key, {0, 0, 600, 64});
+    recordList = list->node->GetInParents<ScrollView>()->node;
+    for (int i = 0; i < kRecordRows; ++i) {
+        RecordRow row;
+        const auto back =
+            Theme::Plate(list, "Record" + std::to_string(i), {0, 0, kRecordCell.x - 8, kRecordCell.y - 8});
+        row.obj = back;
+        row.slotBtn = Theme::Clickable(back);
+        back->node->SetName("BattleOpponentSlotBG" + std::to_string(i));
+        row.picture = CharProfileSlot::Create(back, "Picture", {-336, 0}, 64);
+        row.resultTxt = Theme::Body(back, "Result", "", {-112, 14, 360, 32}).Left().Literal();
+        row.powerTxt = Theme::Caption(back, "Power", "", {-112, -18, 360, 26}).Left();
+        row.pointTxt = Theme::Caption(back, "Point", "", {140, 14, 140, 26}).Tint(Theme::kTitle);
+        row.timeTxt = Theme::Caption(back, "Time", "", {140, -18, 140, 26}).Tint(Theme::kMuted);
+        row.challengeBtn = Theme::SecondButton(back, "ChallengeBtn", "UI_Arena_Revenge"_key, {300, 0, 140, 52});
+        row.obj->SetActive(false);
+        RecordRows.push_back(row);
+    }
+}
+
+void UIArena::BuildRewards(Ref<Node> left, Ref<Node> tab) {
+    // The daily reward box in the lobby.
+    const auto daily = Theme::Inset(left, "DailyRewardObj", {0, -104, 352, 176});
+    DailyRewardObj = daily;
+    Theme::Caption(daily, "DailyTitle", "UI_ArenaDaily_Title"_key, {0, 64, 320, 28}).Tint(Theme::kTitle);
+    DailyRewardInfoTxt = Theme::Caption(daily, "DailyInfo", "", {0, 4, 328, 88});
+    const auto button = Theme::SecondButton(daily, "DailyRewardBtn", "", {0, -56, 208, 48}, CLICK(OnClickDailyReward));
+    DailyRewardBtn = button;
+    DailyRewardBtnTxt = button->label;
+    DailyRewardObj->SetActive(false);
+
+    RewardArenaNumTxt = Theme::Body(tab, "RewardArenaNum", "", {-260, 212, 240, 32}).Left();
+    RewardArenaServerTxt = Theme::Caption(tab, "RewardSeasonEnd", "", {260, 212, 240, 28}).Right().Tint(Theme::kMuted);
+    RewardSeasonRankTxt = Theme::Body(tab, "RewardSeasonRank", "", {-200, 172, 360, 32}).Left();
+    RewardSeasonScoreTxt = Theme::Body(tab, "RewardSeasonScore", "", {180, 172, 360, 32}).Left();
+    RewardSeasonRecordTxt = Theme::Caption(tab, "RewardSeasonRecord", "", {0, 140, 240, 24}).Hidden();
+
+    Theme::Inset(tab, "RewardListBack", {0, (kListTop + kListBottom) / 2, kRowWidth, kListTop - kListBottom + 8});
+    const auto list =
+        Theme::List(tab, "RewardList", {0, (kListTop + kListBottom) / 2, kRecordCell.x, kListTop - kListBottom},
+                    {kRecordCell.x, ArenaRewardSlot::kSize.y + 8});
+    for (int i = 0; i < kRewardRows; ++i) {
+        ArenaRewardSlotList.push_back(ArenaRewardSlot::Create(list, "RewardSlot" + std::to_string(i), {}));
+    }
+}
+
+}  // namespace vorlane
