@@ -79,7 +79,6 @@ TEST_F(ArenaScreensTest, TheSeasonIsTheUtcWeekFromMonday) {
     EXPECT_EQ(UIArena::TicketRefillText(DateTime(2026, 3, 4, 0, 0, 0)), "24:00:00");
 }
 
-
 TEST_F(ArenaScreensTest, TheDailyBoxFollowsTheServersState) {
     using State = ArenaDailyReward::State;
     const auto view = [](State s) { return UIArena::DailyViewOf(&s); };
@@ -111,7 +110,6 @@ TEST_F(ArenaScreensTest, TheDailyBoxFollowsTheServersState) {
     EXPECT_LT(UIArena::DailyRefreshDelay(now0 + 90'000'000, now0), 0);
     EXPECT_LT(UIArena::DailyRefreshDelay(0, now0), 0);
 }
-
 
 TEST_F(ArenaScreensTest, ASearchThatNeverAnswersFreesTheLobbyAfterTenSeconds) {
     Arena().isSeasonOpen = true;
