@@ -216,7 +216,7 @@ void PortraitStackLayout::Stack(const std::vector<Column>& columns) {
     // A stack that stays taller than its room starts at the room's top, and scrolls from there.
     _overflow = std::max(total * fit - room, 0.0f);
     _scroll = CanScrollVertically() ? std::clamp(_scroll, 0.0f, _overflow) : 0;
-    float top = std::min(total * fit, room) / 2 - bar / 2 + _scroll;
+    float top = (startAtTop ? room : std::min(total * fit, room)) / 2 - bar / 2 + _scroll;
     _arrangedHeight = UiScreen::Size().y;
     for (const Column& column : columns) {
         const float scale = fit * ScaleToFit(column.bounds.width, kUsableWidth);

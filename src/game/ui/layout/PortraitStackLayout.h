@@ -38,6 +38,9 @@ public:
     /// The share of an upright screen's height that this stack takes; a popup whose lists grow with the screen may
     /// take more of it.
     float heightShare = USABLE_HEIGHT_SHARE;
+    /// A stack that is shorter than its room starts at the room's top, under the frame's bar, rather than in its
+    /// middle: for a column of tabs that leads to what lies under it.
+    bool startAtTop = false;
     /// Restores the landscape design.
     void PutBack();
 

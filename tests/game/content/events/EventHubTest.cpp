@@ -9,12 +9,16 @@
 #include "game/foundation/records/ItemEnums.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/layout/PortraitStackLayout.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "platform/telemetry/Analytics.h"
 #include "support/BattleTest.h"
+#include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 
 namespace vorlane {
@@ -223,6 +227,26 @@ TEST_F(EventHubTest, TheHubReadsInBothTurnsAndInKorean) {
     Hub().ClickTopTab(Hub().topTabs->Tab(1)->node);
     player.Run(0.2);
     EXPECT_TRUE(UiPlayer::Sees("오늘 접속 시간"));
+}
+
+TEST_F(EventHubTest, UprightTheTabsStartUnderTheBarAndTheContentFollowsThem) {
+    // An operator's tab that shows and then hides again must leave no room behind it.
+    Hub().sideTabs.front()->SetLocalPosition(Vec2{0, -400});
+    Hub().ArrangeSideTabs();
+    Resize(720, 1600);
+    Open();
+    const Ref<Node> tabs = Hub().node->Find("Tabs");
+    const Ref<Node> content = Hub().node->Find("Content");
+    const Rect first = UiElement::Of(Hub().topTabs->Tab(0)->node)->WorldBox();
+    const Rect frame = UiElement::Of(content)->WorldBox();
+    float lowestTab = first.y;
+    for (const Ref<Button>& tab : tabs->GetAllInChildren<Button>(Search::ActiveOnly)) {
+        if (tab->Enabled()) lowestTab = std::min(lowestTab, UiElement::Of(tab->node)->WorldBox().y);
+    }
+    const float barBottom = UiScreen::Size().y / 2 - PortraitStackLayout::FRAME_BAR;
+    EXPECT_LT(barBottom - first.Max().y, 48) << "the first tab sits right under the bar";
+    EXPECT_LT(lowestTab - frame.Max().y, 3 * PortraitStackLayout::COLUMN_GAP) << "the content follows the tabs";
+    EXPECT_GT(lowestTab, frame.Max().y - 1) << "and does not lie over them";
 }
 
 /// The newbie days claim through the special rules, so they share the special count.

@@ -139,7 +139,8 @@ Ref<UISpendRewardPanel> SpendPanel(Under content) {
 
 void UIEvent::BuildLayout() {
     UiParts::FullScreenBackdrop(this);
-    node->Add<PortraitStackLayout>();
+    // Upright, the tabs come first under the bar, and what they open follows them.
+    node->Add<PortraitStackLayout>()->startAtTop = true;
 
     const auto tabs = Theme::Group(this, "Tabs", {kTabsX, kContent.Center().y});
     topTabs = Theme::SideTabs(tabs, "TopTabs",
@@ -208,7 +209,11 @@ void UIEvent::ArrangeSideTabs() {
         const Ref<EventOpsTab> ops = tab->Get<EventOpsTab>();
         const Ref<EventSpendTab> spend = tab->Get<EventSpendTab>();
         const bool shown = (ops && ops->IsShown()) || (spend && spend->IsShown());
-        if (!shown) continue;
+        if (!shown) {
+            // A hidden tab lies behind the first one, where it adds nothing to the column's size upright.
+            tab->SetLocalPosition(Vec2{0, kTabTop - kSideTab.y / 2});
+            continue;
+        }
         tab->SetLocalPosition(Vec2{0, y});
         y -= kTabStep;
     }
