@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/Format.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/MonsterControl.h"
@@ -128,6 +129,39 @@ TEST_F(TowerRunTest, TheTimerEndsTheClimbAndTheLobbyShowsTheResultOnceIdle) {
     EXPECT_EQ(InfiniteTower::PendingResult->reason, Reason::TimeOver);
 
     ASSERT_TRUE(RunUntil([] { return !InfiniteTower::PendingResult; }, 20));
+}
+
+TEST_F(TowerRunTest, TheCountdownShowsWholeSecondsAndWaitsWhileStandinsAreSwapped) {
+    Climb(R"({"open": true, "floorSec": 30, "mobCount": 3, "balance": {"on": "false"},
+              "curve": {"hp": [1, 0, 1000, 0], "atk": [1, 0, 1000, 0]}})");
+    RunSeconds(1.5);
+    EXPECT_EQ(UiManager::Instance->m_tStage->Text(), "Infinite Tower 1F  29") << "whole seconds, rounded up";
+
+    // The second floor's monsters come from its standins: while they are swapped in, the clock stands still.
+    ClearFloor();
+    ASSERT_TRUE(RunUntil([] { return Run()->Floor() == 2 && Run()->GetPhase() == Phase::Fighting; }, 30));
+    ASSERT_TRUE(Run()->Swapping()) << "the floor begins with its standins still in place";
+    const float frozen = Run()->TimeLeft();
+    EXPECT_FLOAT_EQ(frozen, 30);
+    int swappingFrames = 0;
+    while (Run()->Swapping() && swappingFrames < 1000) {
+        RunFrames(1);
+        if (Run()->Swapping()) {
+            EXPECT_FLOAT_EQ(Run()->TimeLeft(), frozen);
+            ++swappingFrames;
+        }
+    }
+    EXPECT_GT(swappingFrames, 0);
+    ASSERT_FALSE(Run()->Swapping());
+    RunSeconds(2);
+    EXPECT_LT(Run()->TimeLeft(), frozen - 1.5F);
+    // The label is rewritten four times a second, so it may show the second before.
+    const int shown =
+        std::stoi(UiManager::Instance->m_tStage->Text().substr(std::string("Infinite Tower 2F  ").size()));
+    EXPECT_EQ(UiManager::Instance->m_tStage->Text(), Format("Infinite Tower 2F  {0}", shown));
+    EXPECT_GE(shown, static_cast<int>(std::ceil(Run()->TimeLeft())));
+    EXPECT_LE(shown, static_cast<int>(std::ceil(Run()->TimeLeft())) + 1);
+    EXPECT_LT(shown, 30);
 }
 
 TEST_F(TowerRunTest, ABossFloorEndsWithItsBossAndTheRunCapEndsTheClimb) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "base/Clock.h"
+#include "game/cloudsave/CloudSnapshot.h"
+#include "game/cloudsave/CloudSyncManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/modes/tower/InfiniteTowerRewards.h"
@@ -166,6 +169,37 @@ TEST_F(TowerMailTest, TheRecordRisesOverMailsAlreadyInTheMailbox) {
     Preferences::SetInt(InfiniteTowerSave::KEY_REWARDED, 120);
     InfiniteTowerRewards::GrantPending();
     EXPECT_EQ(MailIds(), (std::vector<std::string>{"tower_ms_201_250", "tower_ms_101_200"}));
+}
+
+TEST_F(TowerMailTest, OwedFloorsComeOnceAcrossARestartAndACloudRestore) {
+    Preferences::SetInt(InfiniteTowerSave::KEY_BEST, 250);
+    Preferences::SetInt(InfiniteTowerSave::KEY_REWARDED, 100);
+    Account().AddLocalRewardMail("tower_ms_1_100", "UiMsg_Tower_MailTitle", {1}, {1});
+    Preferences::Flush();
+    const CloudSnapshot owing = CloudSyncManager::Instance()->BuildSnapshot(Clock::UnixMs());
+
+    KillAndReload();
+    EXPECT_EQ(InfiniteTowerRewards::Rewarded(), 100) << "the record outlives a restart";
+    InfiniteTowerRewards::GrantPending();
+    const std::vector<std::string> mailed = {"tower_ms_201_250", "tower_ms_101_200", "tower_ms_1_100"};
+    EXPECT_EQ(MailIds(), mailed);
+    Preferences::Flush();
+    const CloudSnapshot paid = CloudSyncManager::Instance()->BuildSnapshot(Clock::UnixMs());
+
+    // A device that restores the save made after the mails owes nothing more.
+    CloudSyncManager::ApplySnapshot(paid);
+    KillAndReload();
+    InfiniteTowerRewards::GrantPending();
+    EXPECT_EQ(MailIds(), mailed);
+
+    // One that restores the save made before them mails the owed floors once, and never the first hundred again.
+    CloudSyncManager::ApplySnapshot(owing);
+    KillAndReload();
+    EXPECT_EQ(MailIds(), std::vector<std::string>{"tower_ms_1_100"});
+    InfiniteTowerRewards::GrantPending();
+    InfiniteTowerRewards::GrantPending();
+    EXPECT_EQ(MailIds(), mailed);
+    EXPECT_EQ(InfiniteTowerRewards::Rewarded(), 250);
 }
 
 TEST_F(TowerMailTest, TooManyOwedFloorsWaitForTheMail) {
