@@ -101,6 +101,45 @@ TEST_F(MarketTest, TabsFollowTheirWindowsSwitchesAndVersionsAndWaitWhileAResultS
     EXPECT_TRUE(UIShop::Instance->gamePanels[1]->ActiveSelf()) << "a result that never ends stops holding the tabs";
 }
 
+TEST_F(MarketTest, ALiveChangeRedrawsTheOpenPopupAndPricesTheNextPlay) {
+    OpenTab(0);
+    const auto label = [](std::string_view button) {
+        return Roulette().info->FindDeep(std::string(button))->FindDeep("CoinIcon")->Find("Label")->Get<Label>();
+    };
+    const Ref<Label> countdown = Roulette().info->FindDeep("ResetTimeInfo")->Get<Label>();
+    const Ref<RouletteItem> cell = Roulette().roulettePieceObjList[1];
+    EXPECT_EQ(label("OneOpenBtn")->Text(), "x1,000");
+    EXPECT_EQ(countdown->Text(), "");
+
+    // The rewards and the countdown follow the documents while the popup stays open.
+    HellMarketRewards::OnChanged(Parse(R"({"roulette": {"slots": {"2": {"item": 2, "qty": 777}}}})"));
+    EXPECT_EQ(cell->rewardCount, 777);
+    const std::int64_t now = UIShop::HellEventNowMs();
+    UIShop::ApplyEvents(Parse(Format(R"({{"roulette": {{"round": 1, "end": {0}}}, "dice": {{"round": 1, "tab": "off"}},
+                                        "bingo": {{"round": 1}}}})",
+                                     now + 7'200'500)));
+    player.Run(1.1f);
+    EXPECT_EQ(countdown->Text(), "Time left: 01:59:59");
+
+    // A new price is what the next play costs; the button shows it once the play has been paid.
+    HellGameCost::OnChanged(Parse(R"({"roulette": {"cost1": 300, "cost5": 1200}})"));
+    EXPECT_EQ(label("OneOpenBtn")->Text(), "x1,000") << "labels follow at the next showing";
+    const auto coins = Account().DungeonCoin;
+    Roulette().OnClickOne();
+    EXPECT_EQ(Account().DungeonCoin, coins - 300);
+    EXPECT_EQ(label("FiveOpenBtn")->Text(), "x1,200");
+    player.Run(6);
+    if (UIShop::Instance->rewardPanel->IsOpen()) UIShop::Instance->rewardPanel->ManagerClosePopup();
+
+    // The dice tab, switched off meanwhile, shows its lock at the next opening.
+    const auto diceLock = [] { return UIShop::Instance->SideTabList[1]->Parent()->Find("Lock"); };
+    EXPECT_FALSE(diceLock() && diceLock()->ActiveSelf()) << "locks are drawn at an opening";
+    CloseMarket();
+    OpenTab(0);
+    ASSERT_TRUE(diceLock());
+    EXPECT_TRUE(diceLock()->ActiveSelf());
+}
+
 TEST_F(MarketTest, APlayOutsideItsWindowIsRefusedAndPaysNothing) {
     const std::int64_t now = UIShop::HellEventNowMs();
     const std::string window = Format(R"({{"start": {0}, "end": {1}}})", now - 2000, now - 1000);
