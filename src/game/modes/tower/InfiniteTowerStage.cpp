@@ -179,9 +179,9 @@ void InfiniteTowerStage::BuildGrid() {
     SetSector(0, false);
 }
 
-void InfiniteTowerStage::SetSector(int slot, bool stairFloor) {
+void InfiniteTowerStage::SetSector(int slot, bool withStairs) {
     if (!_nodes) return;
-    const float a = stairFloor ? 45.0F : 33.0F;
+    const float a = withStairs ? 45.0F : 33.0F;
     const float centre = 90.0F * static_cast<float>(slot) + a;
     const float half = a - 1.5F;
     const Vec3 entry = Pos(EntryDeg(slot), R_PATH);

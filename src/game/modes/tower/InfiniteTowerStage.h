@@ -77,7 +77,7 @@ public:
 
     void Build();
     bool Built() const { return _built; }
-    void SetSector(int slot, bool stairFloor);
+    void SetSector(int slot, bool withStairs);
     void SetClimb(float height);
     void SnapCamera(float deg);
     float CamDeg() const { return _camDeg; }
