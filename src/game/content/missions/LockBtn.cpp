@@ -26,8 +26,10 @@ void LockBtn::Open(std::string_view contentKey) {
     if (contentKey != key) return;
     if (!isOpen && LockContentManager::Instance) LockContentManager::Instance->AddOpenContentKeyList(key);
     if (newSpr) newSpr->SetActive(true);
+    const bool opening = !isOpen;
     isOpen = true;
     node->SetActive(false);
+    if (opening && onOpen) onOpen();
 }
 
 void LockBtn::OnClick() {

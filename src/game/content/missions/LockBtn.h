@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -18,6 +19,8 @@ public:
 
     std::string key;
     Ref<Node> newSpr;  ///< A badge outside the lock, shown once the lock is gone; may be empty.
+    /// Runs once when the lock goes, so that the button can show what the lock covered; may be empty.
+    std::function<void()> onOpen;
     bool isOpen = false;
 };
 

@@ -131,7 +131,12 @@ void HudLayout::BuildSkills(Ref<Node> block) {
         Theme::Icon(hud->SkillMp.back(), "Drop", "hud_mana", {18, 18}, 24);
         hud->m_SkillTimerText.push_back(Theme::Body(slot, "Time", "", {0, 0, kFace, 32}).Lines(1));
         // The first slot is always open; the others open with the guide.
-        if (hud->SkillBgs.size() > 1) LockBtn::Make(slot, Format("OpenSkillSlot_{0}", hud->SkillBgs.size()));
+        if (hud->SkillBgs.size() > 1) {
+            // A shut slot shows its padlock alone; its "Empty" comes once it opens.
+            LockBtn::Make(slot, Format("OpenSkillSlot_{0}", hud->SkillBgs.size()))->onOpen = [] {
+                if (UiManager::Instance) UiManager::Instance->SetSkillTimerText();
+            };
+        }
     }
     for (int slot = 0; slot < 4; ++slot) {
         MarkSpot(static_cast<HudSpot>(static_cast<int>(HudSpot::SKILL_1) + slot), row->node->Child(slot));

@@ -33,6 +33,13 @@ const Tables::Skill* SkillIn(std::size_t slot) {
     return PlayerControl::Instance ? PlayerControl::Instance->Skills.at(slot) : nullptr;
 }
 
+/// Whether the slot's lock lies over it.
+bool SkillSlotShut(const UiManager& hud, std::size_t slot) {
+    if (slot >= hud.SkillBgs.size() || !hud.SkillBgs[slot]) return false;
+    const Ref<Node> lock = hud.SkillBgs[slot]->node->Find("Lock");
+    return lock && lock->ActiveSelf();
+}
+
 }  // namespace
 
 void UiManager::SetSkillInfo() {
@@ -53,7 +60,7 @@ void UiManager::SetSkillTimerText() {
         const Tables::Skill* skill = SkillIn(slot);
         if (skill)
             SetShown(m_SkillTimer[slot], PlayerControl::Instance->ManaPoint < static_cast<float>(skill->UseMana));
-        m_SkillTimerText[slot]->SetText(skill ? "" : GetText("UI_SKILL_LOCK"));
+        m_SkillTimerText[slot]->SetText(skill || SkillSlotShut(*this, slot) ? "" : GetText("UI_SKILL_LOCK"));
     }
 }
 
@@ -100,7 +107,7 @@ void UiManager::ShowQueuePlace(std::size_t slot) {
         _skillTimerDisp[slot] = -1;
     }
     if (std::exchange(_skillQueueDisp[slot], place) == place) return;
-    const std::string idle = SkillIn(slot) ? "" : GetText("UI_SKILL_LOCK");
+    const std::string idle = SkillIn(slot) || SkillSlotShut(*this, slot) ? "" : GetText("UI_SKILL_LOCK");
     if (place == kNotQueued) {
         HudLayout::PlaceSkillLabel(label, SkillIn(slot) != nullptr);
     } else {
