@@ -59,6 +59,19 @@ void LockContentManager::OnStart() {
     }
     // What is open when the battle starts was open before: it is not news.
     openContentKeyList.clear();
+    NoteOpenContents();
+}
+
+std::vector<std::string> LockContentManager::NoteOpenContents() {
+    std::vector<std::string> opened;
+    std::vector<std::string> open;
+    for (const Tables::Manager& row : Tables::Manager::data()) {
+        if (!isOpen(row.key)) continue;
+        open.push_back(row.key);
+        if (std::ranges::find(_knownOpen, row.key) == _knownOpen.end()) opened.push_back(row.key);
+    }
+    _knownOpen = std::move(open);
+    return opened;
 }
 
 void LockContentManager::CollectLocks() {
@@ -101,6 +114,8 @@ void LockContentManager::AddOpenContentKeyList(const std::string& key) {
 void LockContentManager::ContentLockCheck() {
     openContentKeyList.clear();
     SetLockBtns();
+    // A content without a lock on any button built so far, as the missions' HUD slot, is announced all the same.
+    for (const std::string& key : NoteOpenContents()) AddOpenContentKeyList(key);
     const Ref<UIOpenContent> banner = Widget_OpenContent ? Widget_OpenContent : UIOpenContent::Instance;
     if (!banner || openContentKeyList.empty()) return;
     banner->SetContentIconData(openContentKeyList);

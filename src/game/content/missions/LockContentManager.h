@@ -43,6 +43,11 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void CollectLocks();
+    /// Notes every content open now; gives those that were not open at the last note, in table order.
+    std::vector<std::string> NoteOpenContents();
+
+    /// The contents open at the last check, so that one without a lock on any button is announced too.
+    std::vector<std::string> _knownOpen;
 };
 
 }  // namespace vorlane

@@ -2,9 +2,15 @@
 
 #include "game/content/hero/UISkill.h"
 #include "game/content/missions/GuideNpcTalk.h"
+#include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/NpcBreathTexture.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/missions/UIOpenContent.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/tables/ProgressTables.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 
 namespace vorlane {
@@ -65,6 +71,76 @@ TEST_F(GuideNpcTalkTest, AnOpenedContentIsAnnouncedOnceAfterItsBanner) {
     // Seen, it never comes again.
     GuideNpcTalk::OnUnlocked({"OpenMission"});
     EXPECT_TRUE(GuideNpcTalk::Queue().empty());
+}
+
+/// A new player in the guide's chain, on the quest that `key` names, with the field frozen.
+class GuideClaimTest : public BareBattleTest {
+protected:
+    static UIGuideMisstion& Guide() { return *UIGuideMisstion::Instance; }
+
+    static void StartAt(int key) {
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{key, 0, 0})};
+        EnterBattle();
+        Session().SetGameSpeed(0);
+        GuideNpcTalk::Enabled = true;
+        GuideNpcTalk::Boot();
+    }
+    /// Completes the quest as its goal would, and taps its slot.
+    static void CompleteAndClaim() {
+        const Tables::GuideQuest& row = *Guide().targetQuestTb;
+        Guide().targetQuestInfo->count = Guide().CurrentGoal();
+        Guide().UpdateGuideMissionCount(static_cast<GUIDE_MISSION_TYPE>(row.GuideQuestType[0]), row.GuideQuestType[1],
+                                        0);
+        ASSERT_TRUE(Guide().isComplete);
+        Guide().OnClickSlot();
+        ASSERT_TRUE(RunUntil([] { return !Guide().isNetwarking; }, 5));
+    }
+    static std::string Shown() {
+        return InGameUi::SystemLayer->Find("GuideNpcTalk")->Get<GuideNpcTalk>()->TextLabel->Text();
+    }
+};
+
+TEST_F(GuideClaimTest, AClaimLiftsItsLockShowsItsBannerAndThenTheGuideSpeaksOnceTypingAndBreathing) {
+    StartAt(50);
+    ASSERT_FALSE(LockContentManager::IsContentOpen("OpenMission"));
+    CompleteAndClaim();
+    EXPECT_TRUE(LockContentManager::IsContentOpen("OpenMission"));
+    ASSERT_TRUE(UIOpenContent::Instance);
+    const std::vector<Ref<Label>> banner = UIOpenContent::Instance->grid->node->GetAllInChildren<Label>();
+    EXPECT_TRUE(std::ranges::any_of(
+        banner, [](const Ref<Label>& label) { return label->Text().find("Missions") != std::string::npos; }))
+        << "the banner names what opened: " << (banner.empty() ? std::string("none") : banner.front()->Text());
+    EXPECT_FALSE(GuideNpcTalk::IsOpen()) << "the guide waits for the banner";
+
+    ASSERT_TRUE(RunUntil([] { return GuideNpcTalk::IsOpen(); }, 15));
+    const Ref<GuideNpcTalk> talk = InGameUi::SystemLayer->Find("GuideNpcTalk")->Get<GuideNpcTalk>();
+    const std::string line = "Missions are unlocked! Clear daily and weekly missions for lots of rewards.";
+    RunSeconds(0.4);
+    EXPECT_FALSE(Shown().empty());
+    EXPECT_LT(Shown().size(), line.size()) << "the line types itself out";
+    EXPECT_TRUE(talk->Body->Talking);
+    const float breath = talk->Body->Breath;
+    RunSeconds(0.8);
+    EXPECT_NE(talk->Body->Breath, breath) << "the guide breathes as it talks";
+    talk->OnTap();
+    EXPECT_EQ(Shown(), line);
+    talk->OnTap();
+    ASSERT_TRUE(RunUntil([] { return !GuideNpcTalk::IsOpen(); }, 5));
+
+    // Once: the same opening, announced again, says nothing more.
+    GuideNpcTalk::OnUnlocked({"OpenMission"});
+    RunSeconds(8);
+    EXPECT_FALSE(GuideNpcTalk::IsOpen());
+}
+
+TEST_F(GuideClaimTest, ASkillSlotOpenedByAClaimShowsEmptyWhereItsPadlockWas) {
+    StartAt(42);
+    const Ref<Label> slot3 = UiManager::Instance->m_SkillTimerText[2];
+    EXPECT_EQ(slot3->Text(), "") << "a shut slot shows its padlock alone";
+    EXPECT_EQ(UiManager::Instance->m_SkillTimerText[0]->Text(), "Empty");
+    CompleteAndClaim();
+    EXPECT_TRUE(LockContentManager::IsContentOpen("OpenSkillSlot_3"));
+    EXPECT_EQ(slot3->Text(), "Empty");
 }
 
 TEST_F(GuideNpcTalkTest, LinesTypeAtTheirPaceAndColourTagsCostNothing) {
