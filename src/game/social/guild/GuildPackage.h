@@ -24,6 +24,10 @@ public:
     static void SlotNote(BMSlotBase& card);
     /// Shows a boss result with the offer of the guild packs while one is on sale; false when it did not.
     static bool BossResult(const std::string& text);
+    /// Whether a guild pack is on sale now, for the button of the guild's home page.
+    static bool AnyOnSale();
+    /// Offers the guild pack once a day after a check-in, while one is on sale and not bought this week.
+    static void PromptOnce();
     /// The guild chat's line for a system message: the cheer gift's announcement; empty for any other.
     static std::string ChatLine(const std::string& sys, const std::string& nick);
 };

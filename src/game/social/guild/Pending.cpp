@@ -43,6 +43,12 @@ std::string GuildPackage::BuyDesc(int bmKey, const std::string& desc) {
 
 void GuildPackage::SlotNote(BMSlotBase& card) {}
 
+bool GuildPackage::AnyOnSale() {
+    return false;
+}
+
+void GuildPackage::PromptOnce() {}
+
 void GuildDailyNoti::ApplyTabs(UIGuild& popup) {}
 
 bool GuildIntro::ShouldShow() {

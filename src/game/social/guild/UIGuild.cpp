@@ -8,6 +8,7 @@
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/TextInput.h"
 #include "widgets/theme/Compounds.h"
 
 namespace vorlane {
@@ -67,6 +68,7 @@ void UIGuild::PopupOpen() {
     SetActiveChildObj(true);
     textPanelObj->SetActive(false);
     confirmObj->SetActive(false);
+    joinTypeObj->SetActive(false);
     if (!(_keepTabOnce && GuildManager::InGuild() && _tab > 0 && _tab < kTabSlots)) _tab = 0;
     _keepTabOnce = false;
 
@@ -106,6 +108,10 @@ void UIGuild::OnClickClose() {
 }
 
 void UIGuild::OnTouchBack() {
+    if (joinTypeObj->ActiveSelf()) {
+        OnClickJoinTypeCancel();
+        return;
+    }
     if (confirmObj->ActiveSelf()) {
         OnClickConfirmCancel();
         return;
@@ -205,19 +211,26 @@ void UIGuild::OnClickTextClose() {
 
 void UIGuild::Ask(const std::string& message, std::function<void()> action) {
     _confirmAct = std::move(action);
+    _confirmInputAct = nullptr;
+    confirmInput->node->SetActive(false);
     Set(confirmTxt, message);
     confirmObj->SetActive(true);
 }
 
 void UIGuild::OnClickConfirmOk() {
     std::function<void()> action = std::move(_confirmAct);
+    std::function<void(const std::string&)> withText = std::move(_confirmInputAct);
+    const std::string typed = confirmInput->Value();
     _confirmAct = nullptr;
+    _confirmInputAct = nullptr;
     confirmObj->SetActive(false);
     if (action) action();
+    if (withText) withText(typed);
 }
 
 void UIGuild::OnClickConfirmCancel() {
     _confirmAct = nullptr;
+    _confirmInputAct = nullptr;
     confirmObj->SetActive(false);
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/Event.h"
 #include "base/Json.h"
+#include "game/social/guild/GuildManager.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -22,7 +23,6 @@ class ScrollView;
 struct RankerInfo;
 class TextInput;
 class TabStrip;
-class GuildManager;
 
 /// The guild popup: the find and create pages for a player without a guild, the guild's own pages for a member.
 class UIGuild : public UIPopup {
@@ -52,6 +52,9 @@ public:
     void Redraw();
     void ShowText(const std::string& title, const std::string& body, float spacing);
     void Ask(const std::string& message, std::function<void()> action);
+    /// The confirm dialog with a text field, which starts with `initial`; OK hands the typed text to `action`.
+    void AskInput(const std::string& message, const std::string& initial,
+                  std::function<void(const std::string&)> action, int limit);
 
     static void Set(Ref<Label> label, const std::string& text);
     static void Gray(Ref<Node> button, bool off);
@@ -155,11 +158,25 @@ public:
     Ref<Node> joinFreeBtn, joinApproveBtn, joinFreeOn, joinApproveOn, createBtn;
     Ref<Label> createCostTxt, createInfoTxt;
     // Home page (UIGuildHome.cpp).
-    Ref<Label> guildNameTxt, guildLvTxt, membersTxt, masterTxt, noticeTxt, buffTxt, coinTxt, contribTxt;
-    Ref<Node> leaveBtn;
+    Ref<Label> guildNameTxt, guildLvTxt, guildExpTxt, membersTxt, masterTxt, noticeTxt, buffTxt, coinTxt, contribTxt;
+    Ref<ProgressBar> expFill, checkInGaugeFill;
+    Ref<Node> leaveBtn, noticeEditBtn, renameBtn, settingBtn, packageBtn, checkInBtn;
+    Ref<Node> donateGoldBtn, donateStoneBtn, donateDiaBtn;
+    Ref<Label> checkInTxt, checkInInfoTxt, checkInCoinTxt, checkInTierTxt, checkInGaugeTxt, checkInTierNoteTxt;
+    Ref<Label> donateGoldTxt, donateStoneTxt, donateDiaTxt;
+    Ref<Node> checkInGaugeLeft;
+    float checkInGaugeWidth = 380;
+    std::vector<Ref<Node>> checkInTierObjs, checkInTierDoneObjs;
+    std::vector<Ref<Label>> checkInTierNTxts, checkInTierDiaTxts, checkInTierStoneTxts;
+    /// A check-in tier's colour: gold once reached, grey while the guild has fewer members than it needs.
+    static std::string TierColour(std::int64_t count, int members, std::int64_t need);
     // Text panel and confirm dialog.
     Ref<Node> textPanelObj, confirmObj;
     Ref<Label> textPanelTitle, textPanelTxt, confirmTxt;
+    Ref<TextInput> confirmInput;
+    // Join-type dialog (UIGuildSettings.cpp).
+    Ref<Node> joinTypeObj, joinTypeFreeOn, joinTypeApproveOn;
+    Ref<TextInput> joinTypeMinLvInput;
 
 private:
     void BuildLayout() override;  // UIGuildLayout.cpp
@@ -197,7 +214,22 @@ private:
     void DoCreate();
     // Home page (UIGuildHome.cpp).
     void RedrawHome();
+    void RedrawCheckInGauge(const GuildManager::GuildInfo& info);
+    void SetDonate(Ref<Node> button, Ref<Label> label, const std::string& kind, bool donated);
+    void DoCheckIn();
+    void CheckInNow();
+    void DoDonate(const std::string& kind);
     void AskLeave();
+    // Settings (UIGuildSettings.cpp).
+    void AskRename();
+    void AskNotice();
+    void AskJoinType();
+    void RedrawJoinType();
+    void OnClickJoinTypeFree();
+    void OnClickJoinTypeApprove();
+    void OnClickJoinTypeCancel();
+    void ApplyJoinType();
+    std::string _joinTypeSel = "free";
 
     std::string IntroText() const;
 
@@ -207,6 +239,7 @@ private:
     bool _busy = false;
     bool _keepTabOnce = false;
     std::function<void()> _confirmAct;
+    std::function<void(const std::string&)> _confirmInputAct;
     std::array<int, 4> _createEmblem{0, 0, 0, 1};
     HandlerId _changed = 0;
     bool _open = false;

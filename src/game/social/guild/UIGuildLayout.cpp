@@ -8,6 +8,7 @@ namespace vorlane {
 namespace {
 
 constexpr float kRowHeight = 104;
+constexpr int kTierMarkers = 4;
 
 }  // namespace
 
@@ -70,18 +71,69 @@ void UIGuild::BuildLayout() {
     createBtn = create;
     createCostTxt = create->cost->label;
 
-    // The own guild.
+    // The own guild: its record, the buff, the day's check-in with its tiers, and the donations.
     pageHome = Theme::Group(window, "PageHome");
-    Theme::Inset(pageHome, "InfoBack", {0, 16, 632, 264});
-    guildNameTxt = Theme::Heading(pageHome, "Name", "", {-96, 112, 408, 48}).Left();
-    guildLvTxt = Theme::Body(pageHome, "Level", "", {208, 112, 200, 48}).Right();
-    membersTxt = Theme::Body(pageHome, "Members", "", {-96, 56, 408, 40}).Left();
-    masterTxt = Theme::Body(pageHome, "Master", "", {160, 56, 296, 40}).Right();
-    noticeTxt = Theme::Paragraph(pageHome, "Notice", "", {0, -32, 600, 96}).Literal();
-    buffTxt = Theme::Caption(pageHome, "Buff", "", {-96, -104, 408, 40}).Left();
-    coinTxt = Theme::Caption(pageHome, "Coin", "", {-112, -164, 400, 40}).Left();
-    contribTxt = Theme::Caption(pageHome, "Contrib", "", {-112, -204, 400, 40}).Left();
-    leaveBtn = Theme::DangerButton(pageHome, "LeaveBtn", "UI_Guild_Leave"_key, {208, -236, 192, 64}, CLICK(AskLeave));
+    Theme::Inset(pageHome, "InfoBack", {0, 128, 632, 140});
+    guildNameTxt = Theme::Heading(pageHome, "Name", "", {-180, 170, 256, 40}).Left();
+    guildLvTxt = Theme::Body(pageHome, "Level", "", {-12, 170, 72, 36}).Left();
+    membersTxt = Theme::Caption(pageHome, "Members", "", {100, 170, 144, 32}).Left();
+    masterTxt = Theme::Caption(pageHome, "Master", "", {236, 170, 136, 32}).Right().Literal();
+    expFill = Theme::Gauge(pageHome, "Exp", Theme::kBlue, {-100, 130, 400, 22});
+    guildExpTxt = Theme::Caption(pageHome, "ExpText", "", {-100, 130, 392, 22});
+    renameBtn =
+        Theme::PlainButton(pageHome, "RenameBtn", "UI_Guild_RenameBtn"_key, {172, 130, 104, 40}, CLICK(AskRename));
+    settingBtn =
+        Theme::PlainButton(pageHome, "SettingBtn", "UI_Guild_SettingBtn"_key, {264, 130, 72, 40}, CLICK(AskJoinType));
+    noticeTxt = Theme::Caption(pageHome, "Notice", "", {-56, 86, 504, 44}).Left().Literal();
+    noticeEditBtn =
+        Theme::PlainButton(pageHome, "NoticeEditBtn", "UI_Guild_NoticeBtn"_key, {252, 86, 104, 40}, CLICK(AskNotice));
+    renameBtn->SetActive(false);
+    settingBtn->SetActive(false);
+    noticeEditBtn->SetActive(false);
+
+    Theme::Inset(pageHome, "BuffBack", {-164, -36, 304, 168});
+    buffTxt = Theme::Caption(pageHome, "Buff", "", {-164, -36, 280, 156}).Left();
+
+    Theme::Inset(pageHome, "CheckInBack", {164, -36, 304, 168});
+    checkInInfoTxt = Theme::Caption(pageHome, "CheckInInfo", "", {96, 24, 160, 48}).Left();
+    checkInCoinTxt = Theme::Caption(pageHome, "CheckInCoin", "", {196, 24, 48, 32}).Right();
+    const auto checkIn = Theme::MainButton(pageHome, "CheckInBtn", "", {264, 24, 92, 48}, CLICK(DoCheckIn));
+    checkInBtn = checkIn;
+    checkInTxt = checkIn->label;
+    checkInTierTxt = Theme::Caption(pageHome, "CheckInTiers", "", {164, -36, 288, 32});
+    checkInGaugeTxt = Theme::Caption(pageHome, "CheckInGaugeText", "", {38, -18, 52, 20});
+    checkInGaugeFill = Theme::Gauge(pageHome, "CheckInGauge", Theme::kGood, {180, -18, 224, 14});
+    checkInGaugeLeft = Theme::Group(pageHome, "CheckInGaugeLeft", {68, -18});
+    checkInGaugeWidth = 224;
+    for (int i = 0; i < kTierMarkers; ++i) {
+        const Ref<Node> marker = Theme::Group(pageHome, "Tier" + std::to_string(i), {68, -18});
+        checkInTierNTxts.push_back(Theme::Caption(marker, "N", "", {0, 20, 64, 22}));
+        checkInTierDiaTxts.push_back(Theme::Caption(marker, "Dia", "", {0, -20, 72, 22}));
+        const Ref<Node> stone = Theme::Group(marker, "Stone", {0, -40});
+        checkInTierStoneTxts.push_back(Theme::Caption(stone, "Amount", "", {0, 0, 72, 20}));
+        checkInTierDoneObjs.push_back(Theme::Icon(marker, "Done", "ui_check", {0, 0}, 20));
+        marker->SetActive(false);
+        checkInTierObjs.push_back(marker);
+    }
+    checkInTierNoteTxt = Theme::Caption(pageHome, "TierNote", "", {164, -96, 288, 36});
+
+    const auto gold =
+        Theme::SecondButton(pageHome, "DonateGoldBtn", "", {-212, -162, 200, 72}, CLICK(DoDonate, "gold"));
+    donateGoldBtn = gold;
+    donateGoldTxt = gold->label;
+    const auto stone =
+        Theme::SecondButton(pageHome, "DonateStoneBtn", "", {0, -162, 200, 72}, CLICK(DoDonate, "stone"));
+    donateStoneBtn = stone;
+    donateStoneTxt = stone->label;
+    const auto dia = Theme::SecondButton(pageHome, "DonateDiaBtn", "", {212, -162, 200, 72}, CLICK(DoDonate, "dia"));
+    donateDiaBtn = dia;
+    donateDiaTxt = dia->label;
+    Theme::Icon(pageHome, "CoinIcon", "hud_guild", {-296, -254}, 28);
+    coinTxt = Theme::Body(pageHome, "Coin", "", {-220, -254, 120, 36}).Left();
+    contribTxt = Theme::Caption(pageHome, "Contrib", "", {-40, -254, 224, 36}).Left();
+    packageBtn = Theme::PlainButton(pageHome, "PackageBtn", "UI_Guild_PackageBtn"_key, {116, -254, 112, 52});
+    packageBtn->SetActive(false);
+    leaveBtn = Theme::DangerButton(pageHome, "LeaveBtn", "UI_Guild_Leave"_key, {248, -254, 136, 52}, CLICK(AskLeave));
 
     // The guild boss of the week.
     pageBoss = Theme::Group(window, "PageBoss");
@@ -116,9 +168,26 @@ void UIGuild::BuildLayout() {
 
     confirmObj = Theme::Overlay(this, "Confirm");
     const auto confirm = Theme::Window(confirmObj, "ConfirmWindow", "", {640, 360}, CLICK(OnClickConfirmCancel));
-    confirmTxt = Theme::Body(confirm, "Text", "", {0, 24, 576, 160}).Literal();
+    confirmTxt = Theme::Body(confirm, "Text", "", {0, 48, 576, 120}).Literal();
+    confirmInput = Theme::InputBox(confirm, "Input", "", {0, -36, 480, 56}, 60);
+    confirmInput->node->SetActive(false);
     Theme::SecondButton(confirm, "Cancel", "UI_Guild_Cancel"_key, {-136, -112, 224, 64}, CLICK(OnClickConfirmCancel));
     Theme::MainButton(confirm, "Ok", "UI_Guild_Ok"_key, {136, -112, 224, 64}, CLICK(OnClickConfirmOk));
+
+    // How players join: freely or on approval, from a level.
+    joinTypeObj = Theme::Overlay(this, "JoinType");
+    const auto joinType =
+        Theme::Window(joinTypeObj, "JoinTypeWindow", "UI_Guild_JoinCap"_key, {560, 360}, CLICK(OnClickJoinTypeCancel));
+    const auto free =
+        Theme::PlainButton(joinType, "Free", "UI_Guild_JoinFree"_key, {-124, 72, 224, 56}, CLICK(OnClickJoinTypeFree));
+    joinTypeFreeOn = Theme::TickBox(free, "On", {-88, 0});
+    const auto approve = Theme::PlainButton(joinType, "Approve", "UI_Guild_JoinApprove"_key, {124, 72, 224, 56},
+                                            CLICK(OnClickJoinTypeApprove));
+    joinTypeApproveOn = Theme::TickBox(approve, "On", {-88, 0});
+    Theme::Caption(joinType, "MinLvCap", "UI_Guild_MinLvCap"_key, {-124, -8, 200, 40}).Left();
+    joinTypeMinLvInput = Theme::InputBox(joinType, "MinLevel", "", {100, -8, 184, 56}, 4);
+    Theme::SecondButton(joinType, "Cancel", "UI_Guild_Cancel"_key, {-124, -104, 200, 64}, CLICK(OnClickJoinTypeCancel));
+    Theme::MainButton(joinType, "Ok", "UI_Guild_Ok"_key, {124, -104, 200, 64}, CLICK(ApplyJoinType));
 }
 
 }  // namespace vorlane
