@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "game/social/guild/UIGuild.h"
+#include "widgets/text/Markup.h"
 
 namespace vorlane {
 namespace {
@@ -167,6 +168,37 @@ TEST(GuildWindowShop, WeeklyLimitsNeverShowANegativeRest) {
     EXPECT_EQ(UIGuild::ShopLimitText(3, 3), "3/week\nSold out this week");
     EXPECT_EQ(UIGuild::ShopLimitText(3, 7), "3/week\nSold out this week");
     EXPECT_EQ(UIGuild::ItemName(987654321), "#987654321");
+}
+
+TEST(GuildWindowChat, NamesThatLookLikeTagsStayTextAndColourNothing) {
+    for (const char* nick : {"123456", "facade", "c0ffee", "[b]bold", "x[-]"}) {
+        const std::string line = UIGuild::ChatLineOf(nick, "hi [ff0000]there", "");
+        const StyledText styled = Markup::Parse(line);
+        for (const StyledText::Span& span : styled.spans) {
+            EXPECT_FALSE(span.style.rgb.has_value()) << nick;
+            EXPECT_FALSE(span.style.bold) << nick;
+        }
+        EXPECT_NE(styled.plain.find("hi "), std::string::npos) << nick;
+        EXPECT_EQ(styled.plain.find("[ff0000]"), std::string::npos) << "a player's markup is removed";
+    }
+    const StyledText plain = Markup::Parse(UIGuild::ChatLineOf("c0ffee", "hello", ""));
+    EXPECT_TRUE(plain.plain.starts_with("[")) << plain.plain;
+    EXPECT_NE(plain.plain.find("c0ffee]"), std::string::npos) << plain.plain;
+}
+
+TEST(GuildWindowChat, LinesAreKeptOnceInTimeThenKeyOrderAndTheNewestFifty) {
+    std::vector<UIGuild::ChatMsg> msgs;
+    UIGuild::KeepChatMsg(msgs, {.ts = 20, .key = "b", .line = "second"});
+    UIGuild::KeepChatMsg(msgs, {.ts = 20, .key = "a", .line = "first"});
+    UIGuild::KeepChatMsg(msgs, {.ts = 10, .key = "z", .line = "oldest"});
+    UIGuild::KeepChatMsg(msgs, {.ts = 20, .key = "b", .line = "second again"});
+    ASSERT_EQ(msgs.size(), 3u) << "a child delivered twice shows once";
+    EXPECT_EQ(msgs[0].line, "oldest");
+    EXPECT_EQ(msgs[1].line, "first");
+    EXPECT_EQ(msgs[2].line, "second again");
+    for (int i = 0; i < 50; ++i) UIGuild::KeepChatMsg(msgs, {.ts = 100 + i, .key = "k" + std::to_string(i)});
+    ASSERT_EQ(msgs.size(), UIGuild::kChatKeep);
+    EXPECT_EQ(msgs.front().key, "k0") << "the oldest lines go first";
 }
 
 }  // namespace

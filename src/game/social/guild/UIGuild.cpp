@@ -2,6 +2,7 @@
 
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/util/UiText.h"
+#include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildIntro.h"
 #include "game/social/guild/GuildManager.h"
@@ -33,9 +34,6 @@ constexpr TabText kGuestTabs[] = {
     {"UI_Guild_Tab_Create", "길드 만들기", "Create Guild"},
     {"UI_Guild_Tab_Intro", "길드 안내", "Guild Guide"},
 };
-
-/// The member tabs that this window has a page for; the guild's later pages come with their tabs.
-constexpr bool kMemberTabBuilt[] = {true, true, true, true, false, true};
 
 }  // namespace
 
@@ -94,6 +92,7 @@ void UIGuild::PopupClose() {
         gm->OnChanged.Remove(_changed);
         gm->StopListen();
     }
+    StopChat();
     _changed = 0;
     _open = false;
     SetActiveChildObj(false);
@@ -140,7 +139,7 @@ void UIGuild::ShowTab(int tab) {
 
     for (int i = 0; i < tabs->Count(); ++i) {
         const Ref<Button> button = tabs->Tab(i);
-        button->node->SetActive(i < count && (!member || kMemberTabBuilt[i]));
+        button->node->SetActive(i < count);
         if (i >= count) continue;
         const TabText& text = member ? kMemberTabs[i] : kGuestTabs[i];
         button->SetText(T(text.key, text.korean, text.english));
@@ -149,7 +148,7 @@ void UIGuild::ShowTab(int tab) {
 
     Ref<Node> page;
     if (member) {
-        page = _tab == TAB_HOME ? pageHome : _tab == TAB_BOSS ? pageBoss : pageList;
+        page = _tab == TAB_HOME ? pageHome : _tab == TAB_BOSS ? pageBoss : _tab == TAB_CHAT ? pageChat : pageList;
         if (page == pageList) ClearRows();
     } else {
         page = _tab == TAB_CREATE ? pageCreate : pageList;
@@ -161,6 +160,11 @@ void UIGuild::ShowTab(int tab) {
     if (member && _tab == TAB_MEMBERS) LoadMembers();
     if (member && _tab == TAB_REQUESTS) LoadRequests();
     if (member && _tab == TAB_SHOP) DrawShop();
+    if (member && _tab == TAB_CHAT) {
+        StartChat();
+    } else {
+        StopChat();
+    }
     if (member && _tab == TAB_BOSS) {
         RedrawBoss();
         LoadBossRank();
@@ -189,7 +193,8 @@ void UIGuild::Redraw() {
 }
 
 void UIGuild::SetPage(Ref<Node> page) {
-    for (const Ref<Node>& each : {pageFind, pageCreate, pageHome, pageList, pageBoss}) each->SetActive(each == page);
+    for (const Ref<Node>& each : {pageFind, pageCreate, pageHome, pageList, pageBoss, pageChat})
+        each->SetActive(each == page);
     pageRank->SetActive(false);
     _rankView = false;
 }

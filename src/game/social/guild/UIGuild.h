@@ -10,6 +10,7 @@
 
 #include "base/Event.h"
 #include "base/Json.h"
+#include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/ui/UIPopup.h"
 
@@ -142,6 +143,34 @@ public:
     /// The top ten, the own guild's line highlighted, and the own rank when it is lower or missing.
     static std::string BossRankText(const std::vector<Json>& ranked, const std::string& gid);
     std::vector<Json> _bossRankList;
+
+    // Chat (UIGuildChat.cpp).
+    Ref<Node> pageChat;
+    Ref<Label> chatTxt;
+    Ref<ScrollView> chatScroll;
+    Ref<TextInput> chatInput;
+    Ref<Node> chatSendBtn;
+    struct ChatMsg {
+        std::int64_t ts = 0;
+        std::string key, line;
+    };
+    static constexpr size_t kChatKeep = 50;
+    static constexpr size_t kChatLength = 80;
+    static constexpr double kChatSpacing = 2;
+    void StartChat();
+    void StopChat();
+    void OnChatAdded(const std::string& key, const Json& value);
+    void ScrollChatToEnd();
+    void SendChat();
+    /// A chat line as the page shows it: the gift's notice, or the sender's name in brackets and the message.
+    static std::string ChatLineOf(const std::string& nick, const std::string& msg, const std::string& sys);
+    /// Keeps a line once by its key, in the order of time and then key, the newest fifty.
+    static void KeepChatMsg(std::vector<ChatMsg>& msgs, ChatMsg msg);
+    std::vector<ChatMsg> _chatMsgs;
+    std::vector<std::string> _chatLines;
+    std::unique_ptr<ChatFeed> _chatFeed;
+    double _nextSend = 0;
+    bool _chatSending = false;
 
     // Shop (UIGuildShop.cpp).
     Ref<Node> shopHead;

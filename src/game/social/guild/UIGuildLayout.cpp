@@ -160,6 +160,17 @@ void UIGuild::BuildLayout() {
     rankBackBtn =
         Theme::PlainButton(pageRank, "RankBackBtn", "UI_Guild_Back"_key, {248, 152, 136, 48}, CLICK(OnClickRankBack));
 
+    // The guild's chat.
+    pageChat = Theme::Group(window, "PageChat");
+    Theme::Inset(pageChat, "ChatBack", {0, -16, 632, 392});
+    chatScroll = Theme::ScrollArea(pageChat, "ChatView", {0, -16, 616, 376});
+    chatTxt = Theme::Paragraph(chatScroll, "ChatText", "", {0, 0, 600, 376}).Left();
+    chatTxt->SetOverflow(Overflow::GrowHeight);
+    chatInput = Theme::InputBox(pageChat, "ChatInput", "UI_Guild_ChatHint"_key, {-84, -256, 464, 56}, 80);
+    chatInput->onSubmit.Set(CLICK(SendChat));
+    chatSendBtn =
+        Theme::MainButton(pageChat, "ChatSendBtn", "UI_Guild_ChatSend"_key, {236, -256, 160, 56}, CLICK(SendChat));
+
     // The guide and the question, over the pages.
     textPanelObj = Theme::Overlay(this, "TextPanel", CLICK(OnClickTextClose));
     const auto text = Theme::Window(textPanelObj, "TextWindow", "", {640, 520}, CLICK(OnClickTextClose));
