@@ -119,9 +119,10 @@ public:
         jobs.Finish();
     }
 
-    void Submit(std::shared_ptr<Peer> peer, std::string message) {
-        jobs.Push({[this, peer, message = std::move(message), now = Now()] { Receive(peer, message, now); },
-                   [peer] { peer->Drop(); }});
+    void Submit(std::shared_ptr<Peer> peer, std::string text) {
+        const auto message = std::make_shared<const std::string>(std::move(text));
+        jobs.Push({[this, peer, message, now = Now()] { Receive(peer, *message, now); },
+                   [peer, message] { Abandon(*peer, IdOf(*message)); }});
     }
 
     void Disconnect(std::shared_ptr<Peer> peer) {
@@ -232,6 +233,19 @@ private:
         }
     }
 
+    /// The id that a reply to `message` carries.
+    static int64_t IdOf(const std::string& message) {
+        int64_t id = 0;
+        Attempt([&] { DecodeRequest(message, id); });
+        return id;
+    }
+
+    /// The store failed to commit the request's batch: nothing of it was written, or, when the connection broke in
+    /// the commit, whether it was is unknown. Either way the device hears so, as of a lost reply.
+    static void Abandon(Peer& peer, int64_t id) {
+        peer.Reply(ErrorReply(id, {ErrorCode::Unavailable, "the store is unavailable"}));
+    }
+
     void Execute(const std::shared_ptr<Peer>& peer, int64_t id, Request& request, const PasswordProof& proof,
                  int64_t now) {
         Json value;
@@ -276,7 +290,7 @@ private:
             const auto refusal = Attempt([&] { proof = PasswordProof::Compute(request.credential.password, salt); });
             if (refusal) return peer->Reply(ErrorReply(id, *refusal));
             jobs.Push({[=, this, request = request]() mutable { Execute(peer, id, request, proof, now); },
-                       [peer] { peer->Drop(); }});
+                       [peer, id] { Abandon(*peer, id); }});
         };
         outbox.push_back([this, peer, id, hash = std::move(hash)]() mutable {
             if (!passwords.Push(peer.get(), peer->Address(), std::move(hash))) {

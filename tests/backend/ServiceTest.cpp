@@ -4,11 +4,13 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <deque>
 #include <fstream>
 #include <future>
 
 #include "backend/ErrorCode.h"
 #include "base/Random.h"
+#include "support/PostgresCluster.h"
 
 namespace vorlane::backend {
 namespace {
@@ -34,7 +36,9 @@ ErrorCode CodeOf(const Json& reply) {
     return static_cast<ErrorCode>(reply["error"]["code"].AsInt());
 }
 
-class ServiceTest : public testing::Test {
+enum class StoreForm { Sqlite, Postgres };
+
+class ServiceTest : public testing::TestWithParam<StoreForm> {
 protected:
     ~ServiceTest() override { std::filesystem::remove_all(folder); }
 
@@ -43,11 +47,35 @@ protected:
         std::ofstream(folder / path) << text;
     }
 
+    /// The options with a store of their own: in memory, or in a new schema.
+    ServiceOptions Fresh(ServiceOptions options = {}) {
+        if (GetParam() == StoreForm::Postgres) {
+            options.storeUrl = schemas.emplace_back(PostgresCluster::Shared()).Url();
+        }
+        return options;
+    }
+
+    std::deque<PostgresCluster::Schema> schemas;
     const std::filesystem::path folder = testing::TempDir() + "vorlane-" + SecureRandom::Hex(8);
-    const ServiceOptions stored{.folder = folder / "store", .resources = folder, .durable = false};
+    /// A store that outlives each service.
+    const ServiceOptions stored = Fresh({.folder = folder / "store", .resources = folder, .durable = false});
 };
 
-TEST_F(ServiceTest, MalformedMessagesAreRefused) {
+std::string NameOfStore(const testing::TestParamInfo<StoreForm>& form) {
+    return form.param == StoreForm::Postgres ? "Postgres" : "Sqlite";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ServiceTest, testing::Values(StoreForm::Sqlite, StoreForm::Postgres), NameOfStore);
+
+/// What only the file of SQLite does.
+class SqliteServiceTest : public ServiceTest {};
+INSTANTIATE_TEST_SUITE_P(, SqliteServiceTest, testing::Values(StoreForm::Sqlite), NameOfStore);
+
+/// What only a database of its own does.
+class PostgresServiceTest : public ServiceTest {};
+INSTANTIATE_TEST_SUITE_P(, PostgresServiceTest, testing::Values(StoreForm::Postgres), NameOfStore);
+
+TEST_P(ServiceTest, MalformedMessagesAreRefused) {
     const std::string deep = std::string(40, '[') + std::string(40, ']');
     const std::string messages[] = {
         "",
@@ -67,15 +95,15 @@ TEST_F(ServiceTest, MalformedMessagesAreRefused) {
         R"({"id":1,"op":"db.set","path":"a","value":18446744073709551616})",
         R"({"id":1,"op":"db.set","path":"a","value":{"b":["x\"",-9223372036854775809]}})",
     };
-    Service service({});
+    Service service(Fresh());
     for (const std::string& message : messages) {
         EXPECT_EQ(CodeOf(Ask(service, message)), ErrorCode::InvalidArgument) << message.substr(0, 100);
     }
 }
 
-TEST_F(ServiceTest, TokensCannotBeForgedOrCarriedToAnotherInstallation) {
-    Service service({});
-    Service other({});
+TEST_P(ServiceTest, TokensCannotBeForgedOrCarriedToAnotherInstallation) {
+    Service service(Fresh());
+    Service other(Fresh());
     const auto signIn = [&] { return Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"]; };
     const std::string token = signIn()["token"].AsText();
     const std::string victim = signIn()["user"]["uid"].AsText();
@@ -90,7 +118,7 @@ TEST_F(ServiceTest, TokensCannotBeForgedOrCarriedToAnotherInstallation) {
     }
 }
 
-TEST_F(ServiceTest, SeedsFollowTheirFilesButNeverUndoTheOperator) {
+TEST_P(ServiceTest, SeedsFollowTheirFilesButNeverUndoTheOperator) {
     const auto writeSeeds = [&](std::string_view text) {
         for (const std::string name : {"kept", "edited", "deleted"})
             WriteResource("Seed/config/" + name + ".json", text);
@@ -114,7 +142,7 @@ TEST_F(ServiceTest, SeedsFollowTheirFilesButNeverUndoTheOperator) {
               R"({"added":1,"early":"the operator's","edited":{"a":5,"b":1}})");
 }
 
-TEST_F(ServiceTest, AWriteThatTheDiskRefusesIsNotAcknowledged) {
+TEST_P(SqliteServiceTest, AWriteThatTheDiskRefusesIsNotAcknowledged) {
     WriteResource("Seed/notice.json", "1");
     Service service(stored);
 
@@ -127,14 +155,48 @@ TEST_F(ServiceTest, AWriteThatTheDiskRefusesIsNotAcknowledged) {
     EXPECT_THROW(service.OperatorSet("notice", 2), std::runtime_error);
     setrlimit(RLIMIT_FSIZE, &usual);
 
-    EXPECT_EQ(outcome, "dropped");
+    EXPECT_EQ(CodeOf(outcome), ErrorCode::Unavailable) << outcome.Dump();
     EXPECT_EQ(service.OperatorGet("notice"), 1);
     service.OperatorSet("notice", 3);
     EXPECT_EQ(service.OperatorGet("notice"), 3);
 }
 
-TEST_F(ServiceTest, TheOperatorsNumbersKeepTheirKindAndHisSchemeAnyCase) {
-    Service service({.operatorToken = "secret"});
+TEST_P(PostgresServiceTest, ADatabaseThatGoesAwayFailsRequestsClearlyAndServesAgainOnItsReturn) {
+    WriteResource("Seed/notice.json", "1");
+    Service service(stored);
+    const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})")["value"];
+    const std::string uid = guest["user"]["uid"].AsText();
+    const auto write = [&](int64_t id, const Json& children) {
+        return Ask(service, Json::Object({{"id", id},
+                                          {"op", "db.update"},
+                                          {"token", guest["token"]},
+                                          {"path", "saves/" + uid},
+                                          {"children", children}})
+                                .Dump());
+    };
+    ASSERT_EQ(CodeOf(write(2, Json::Object({{"sver", 1}, {"a", 1}, {"b", 1}}))), ErrorCode::None);
+
+    schemas.front().CutOff();
+    for (int64_t id = 3; id < 6; ++id) {
+        const Json outcome = write(id, Json::Object({{"a", id}, {"b", id}}));
+        EXPECT_EQ(CodeOf(outcome), ErrorCode::Unavailable) << outcome.Dump();
+        EXPECT_EQ(outcome["id"], id);
+    }
+    EXPECT_THROW(service.OperatorSet("notice", 2), std::runtime_error);
+    const Json signIn = Ask(service, R"({"id":7,"op":"auth.anonymous"})");
+    EXPECT_EQ(CodeOf(signIn), ErrorCode::Unavailable) << signIn.Dump();
+
+    schemas.front().Restore();
+    EXPECT_EQ(service.OperatorGet("notice"), 1);
+    EXPECT_EQ(service.OperatorGet("saves/" + uid).Dump(), R"({"a":1,"b":1,"sver":1})")
+        << "nothing of a failed write landed";
+    EXPECT_EQ(CodeOf(write(8, Json::Object({{"a", 8}, {"b", 8}}))), ErrorCode::None)
+        << "the session outlives the outage";
+    EXPECT_EQ(service.OperatorGet("saves/" + uid).Dump(), R"({"a":8,"b":8,"sver":1})");
+}
+
+TEST_P(ServiceTest, TheOperatorsNumbersKeepTheirKindAndHisSchemeAnyCase) {
+    Service service(Fresh({.operatorToken = "secret"}));
     const auto serve = [&](const std::string& method, const std::string& authorization, const std::string& body = {}) {
         std::promise<WebResponse> response;
         service.Serve({method, "/db/n.json", authorization, body},
@@ -160,8 +222,8 @@ TEST_F(ServiceTest, TheOperatorsNumbersKeepTheirKindAndHisSchemeAnyCase) {
               "[-9223372036854775808,18446744073709551616.0,18446744073709551616.0]\n");
 }
 
-TEST_F(ServiceTest, AWriteOverTwoMegabytesIsRefusedWhole) {
-    Service service({});
+TEST_P(ServiceTest, AWriteOverTwoMegabytesIsRefusedWhole) {
+    Service service(Fresh());
     const Json guest = Ask(service, R"({"id":1,"op":"auth.anonymous"})");
     const std::string token = guest["value"]["token"].AsText();
     const std::string uid = guest["value"]["user"]["uid"].AsText();
@@ -178,9 +240,9 @@ TEST_F(ServiceTest, AWriteOverTwoMegabytesIsRefusedWhole) {
     EXPECT_NE(CodeOf(Ask(service, update(kMaxNodeBytes - 100))), ErrorCode::ResourceExhausted);
 }
 
-TEST_F(ServiceTest, WrongPasswordsForOneNameHoldOffItsNextSignIns) {
+TEST_P(ServiceTest, WrongPasswordsForOneNameHoldOffItsNextSignIns) {
     int64_t now = 1'000'000;
-    Service service({.clock = [&] { return now; }});
+    Service service(Fresh({.clock = [&] { return now; }}));
     const auto signIn = [&](const std::string& name, const std::string& password) {
         const Json reply =
             Ask(service,
@@ -206,7 +268,7 @@ TEST_F(ServiceTest, WrongPasswordsForOneNameHoldOffItsNextSignIns) {
     EXPECT_EQ(signIn("alice", "correct horse"), "ok") << "a sign-in clears the count";
 }
 
-TEST_F(ServiceTest, TheRatesPageShowsSharesOfTheTablesWeights) {
+TEST_P(ServiceTest, TheRatesPageShowsSharesOfTheTablesWeights) {
     WriteResource("Seed/notice.json", "1");
     WriteResource("ScriptTables/DataTables/Gacha.json", R"({"value":{"11007":{"Type":2,"ItemRate":[6,2,0]}}})");
     Service service(stored);

@@ -102,7 +102,7 @@ Note ReadNote(const std::filesystem::path& note) {
 
 }  // namespace
 
-void PostgresCluster::Start(const std::filesystem::path& note) {
+void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
     if (std::filesystem::exists(note)) Stop(note);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "vorlane-postgres-XXXXXX").string();
@@ -117,11 +117,12 @@ void PostgresCluster::Start(const std::filesystem::path& note) {
     RunAsServer("initdb", {"-D", data, "-U", kUser, "--auth=trust", "-E", "UTF8", "--no-sync", "--no-instructions"},
                 log);
 
-    // Durability is not what these tests are about, and fsync would only slow them.
+    // Durability is not what the tests are about, and fsync would only slow them.
     const int port = FreePort();
     const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
-                                " -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off"
-                                " -c max_connections=500 -c max_pred_locks_per_transaction=1024";
+                                " -c listen_addresses=127.0.0.1 -c max_connections=500" +
+                                " -c max_pred_locks_per_transaction=1024" +
+                                (durable ? "" : " -c fsync=off -c full_page_writes=off");
     RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "60", "-o", options, "start"}, log);
 
     std::ofstream(note) << "postgresql://" << kUser << "@127.0.0.1:" << port << "/postgres\n"
@@ -142,11 +143,12 @@ void PostgresCluster::Stop(const std::filesystem::path& note) {
 
 PostgresCluster& PostgresCluster::Shared() {
     static PostgresCluster cluster = [] {
-        if (const char* note = std::getenv("VORLANE_TEST_POSTGRES")) return PostgresCluster(note, false);
-        const std::filesystem::path note =
+        const char* note = std::getenv("VORLANE_TEST_POSTGRES");
+        if (note && *note) return PostgresCluster(note, false);
+        const std::filesystem::path own =
             std::filesystem::temp_directory_path() / ("vorlane-postgres-" + SecureRandom::Hex(6) + ".note");
-        Start(note);
-        return PostgresCluster(note, true);
+        Start(own);
+        return PostgresCluster(own, true);
     }();
     return cluster;
 }
@@ -163,6 +165,7 @@ std::string PostgresCluster::Run(const std::string& sql) const {
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         throw std::runtime_error(std::string("cannot reach the test cluster: ") + PQerrorMessage(connection.get()));
     }
+    PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
     const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection.get(), sql.c_str()), PQclear);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -171,17 +174,28 @@ std::string PostgresCluster::Run(const std::string& sql) const {
     return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
 }
 
-PostgresCluster::Schema::Schema(PostgresCluster& cluster)
-    : cluster(cluster), name("test_" + SecureRandom::Hex(8)), url(cluster.Url() + "?options=-csearch_path%3D" + name) {
-    cluster.Run("CREATE SCHEMA " + name);
+PostgresCluster::Schema::Schema(PostgresCluster& cluster) : cluster(cluster), name("test_" + SecureRandom::Hex(8)) {
+    const std::string& admin = cluster.Url();
+    url = "postgresql://" + name + '@' + admin.substr(admin.find('@') + 1) + "?options=-csearch_path%3D" + name;
+    cluster.Run("CREATE ROLE " + name + " LOGIN; CREATE SCHEMA " + name + " AUTHORIZATION " + name);
 }
 
 PostgresCluster::Schema::~Schema() {
     try {
-        cluster.Run("DROP SCHEMA " + name + " CASCADE");
+        cluster.Run("DROP SCHEMA " + name + " CASCADE; DROP ROLE " + name);
     } catch (const std::runtime_error&) {
         // The cluster went away with the test; it is thrown away anyway.
     }
+}
+
+void PostgresCluster::Schema::CutOff() const {
+    cluster.Run("ALTER ROLE " + name +
+                " NOLOGIN; SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE " + "usename = '" +
+                name + "'");
+}
+
+void PostgresCluster::Schema::Restore() const {
+    cluster.Run("ALTER ROLE " + name + " LOGIN");
 }
 
 }  // namespace vorlane

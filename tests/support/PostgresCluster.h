@@ -9,8 +9,8 @@ namespace vorlane {
 class PostgresCluster {
 public:
     /// Starts one in a new temporary folder (`initdb`, a free port, as an ordinary user when this is root) and writes
-    /// its URL and folder into `note`. Throws when it does not come up.
-    static void Start(const std::filesystem::path& note);
+    /// its URL and folder into `note`. Throws when it does not come up. Without `durable` nothing waits for the disk.
+    static void Start(const std::filesystem::path& note, bool durable = false);
     /// Stops the one that `note` tells of, removes its folder and the note.
     static void Stop(const std::filesystem::path& note);
 
@@ -18,13 +18,19 @@ public:
     /// all the program's tests, or else one started on first use and stopped when the program ends.
     static PostgresCluster& Shared();
 
-    /// The URL of a new empty schema of its own, which is dropped with the returned object.
+    /// A new empty schema, with a user of its own, which are dropped with this object.
     class Schema {
     public:
         explicit Schema(PostgresCluster& cluster);
         Schema(const Schema&) = delete;
         ~Schema();
+        /// What a store is opened with: the schema, as its user.
         const std::string& Url() const { return url; }
+
+        /// The database goes away for this schema's user: every connection is ended, and new ones are refused.
+        void CutOff() const;
+        /// It comes back.
+        void Restore() const;
 
     private:
         PostgresCluster& cluster;

@@ -83,7 +83,11 @@ std::string Trimmed(const char* message) {
 /// Never the address itself, which may hold a password.
 std::optional<Connection> TryConnect(const std::string& url, std::string& why) {
     Connection connection(PQconnectdb(url.c_str()), PQfinish);
-    if (connection && PQstatus(connection.get()) == CONNECTION_OK) return connection;
+    if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
+        // The database's notices ("the table exists already") are not the server's errors.
+        PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
+        return connection;
+    }
     why = connection ? Trimmed(PQerrorMessage(connection.get())) : "out of memory";
     return std::nullopt;
 }
@@ -204,8 +208,11 @@ public:
         if (wake < 0 && (wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0) {
             throw std::runtime_error("store: cannot make an event");
         }
-        follower =
-            std::jthread([this, heard = std::move(heard)](const std::stop_token& stop) { FollowUntil(stop, heard); });
+        // Listening before this returns, so that no news of a write made after it is missed.
+        auto listening = std::make_shared<std::optional<Connection>>(Listen());
+        follower = std::jthread([this, heard = std::move(heard), listening](const std::stop_token& stop) {
+            FollowUntil(stop, heard, std::move(*listening));
+        });
     }
 
 private:
@@ -291,15 +298,22 @@ private:
         return !stop.stop_requested();
     }
 
-    void FollowUntil(const std::stop_token& stop, const std::function<void(std::string)>& heard) const {
+    /// A connection that listens to the channel, if the database can be reached.
+    std::optional<Connection> Listen() const {
+        std::string why;
+        std::optional<Connection> listening = TryConnect(url, why);
+        if (!listening) return std::nullopt;
+        const Result listened(PQexec(listening->get(), ("LISTEN " + channel).c_str()), PQclear);
+        if (PQresultStatus(listened.get()) != PGRES_COMMAND_OK) return std::nullopt;
+        return listening;
+    }
+
+    void FollowUntil(const std::stop_token& stop, const std::function<void(std::string)>& heard,
+                     std::optional<Connection> listening) const {
         constexpr int kRetryMs = 250;
-        bool missed = false;
+        bool missed = !listening;
         while (!stop.stop_requested()) {
-            std::string why;
-            std::optional<Connection> listening = TryConnect(url, why);
-            if (!listening ||
-                PQresultStatus(Result(PQexec(listening->get(), ("LISTEN " + channel).c_str()), PQclear).get()) !=
-                    PGRES_COMMAND_OK) {
+            if (!listening && !(listening = Listen())) {
                 missed = true;
                 if (!Wait(stop, -1, kRetryMs)) return;
                 continue;
@@ -315,6 +329,7 @@ private:
                     if (!isOwn) heard(std::move(news));
                 }
             }
+            listening.reset();
         }
     }
 

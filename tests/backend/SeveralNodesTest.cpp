@@ -1,0 +1,235 @@
+// Several services over one PostgreSQL database, as the nodes of one shared server are.
+
+#include <gmock/gmock.h>
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+
+#include "backend/ErrorCode.h"
+#include "backend/Service.h"
+#include "backend/functions/arena/Arena.h"
+#include "base/DateTime.h"
+#include "support/PostgresCluster.h"
+
+namespace vorlane::backend {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A device's connection to one node: it takes the replies and the events that come.
+class Connection final : public Peer {
+public:
+    void Reply(std::string text) override {
+        const std::lock_guard lock(mutex);
+        replies.push_back(Json::Parse(text).value());
+        changed.notify_all();
+    }
+    void Notify(std::string text) override {
+        const std::lock_guard lock(mutex);
+        events.push_back(Json::Parse(text).value());
+        changed.notify_all();
+    }
+    void Drop() override { Reply(R"({"dropped":true})"); }
+
+    /// Waits for the `count`th event, at most far longer than it should ever take.
+    Json AwaitEvent(size_t count) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, 30s, [&] { return events.size() >= count; });
+        return events.size() >= count ? events[count - 1] : Json();
+    }
+    Json AwaitReply(size_t count) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, 30s, [&] { return replies.size() >= count; });
+        return replies.size() >= count ? replies[count - 1] : Json();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Json> replies;
+    std::vector<Json> events;
+};
+
+Json operator""_json(const char* text, size_t size) {
+    return Json::Parse({text, size}).value();
+}
+
+ErrorCode CodeOf(const Json& reply) {
+    return static_cast<ErrorCode>(reply["error"]["code"].AsInt());
+}
+
+class SeveralNodesTest : public testing::Test {
+protected:
+    /// Starts `count` nodes at the same moment.
+    void StartNodes(size_t count, const ServiceOptions& options = {}) {
+        std::vector<std::future<std::unique_ptr<Service>>> starting;
+        for (size_t node = 0; node < count; ++node) {
+            ServiceOptions own = options;
+            own.storeUrl = schema.Url();
+            starting.push_back(std::async(std::launch::async, [own] { return std::make_unique<Service>(own); }));
+        }
+        for (auto& started : starting) nodes.push_back(started.get());
+    }
+
+    /// Sends one message through `node` on a connection of its own and waits for the reply.
+    Json Ask(size_t node, const Json& message) {
+        const auto connection = std::make_shared<Connection>();
+        nodes.at(node)->Submit(connection, message.Dump());
+        return connection->AwaitReply(1);
+    }
+
+    /// Sends the message to every node at once and gives their replies in the nodes' order.
+    std::vector<Json> AskAllAtOnce(const std::function<Json(size_t node)>& message) {
+        std::vector<std::shared_ptr<Connection>> connections;
+        std::vector<std::string> texts;
+        for (size_t node = 0; node < nodes.size(); ++node) {
+            connections.push_back(std::make_shared<Connection>());
+            texts.push_back(message(node).Dump());
+        }
+        for (size_t node = 0; node < nodes.size(); ++node) nodes[node]->Submit(connections[node], texts[node]);
+        std::vector<Json> replies;
+        for (const auto& connection : connections) replies.push_back(connection->AwaitReply(1));
+        return replies;
+    }
+
+    struct Guest {
+        std::string uid;
+        std::string token;
+        std::string refreshToken;
+    };
+    Guest SignIn(size_t node) {
+        const Json value = Ask(node, R"({"id":1,"op":"auth.anonymous"})"_json)["value"];
+        return {value["user"]["uid"].AsText(), value["token"].AsText(), value["refreshToken"].AsText()};
+    }
+
+    PostgresCluster::Schema schema{PostgresCluster::Shared()};
+    std::vector<std::unique_ptr<Service>> nodes;
+};
+
+TEST_F(SeveralNodesTest, ATokenOfOneNodeIsGoodAtEveryOtherAndASignOutAtOneHoldsAtAll) {
+    StartNodes(3);
+    const Guest guest = SignIn(0);
+    const auto hello = [&](size_t node, const std::string& token) {
+        return CodeOf(Ask(node, Json::Object({{"id", 2}, {"op", "hello"}, {"protocol", 1}, {"token", token}})));
+    };
+    for (size_t node = 0; node < nodes.size(); ++node) EXPECT_EQ(hello(node, guest.token), ErrorCode::None) << node;
+
+    const auto refresh = [&](size_t node) {
+        return Ask(node, Json::Object({{"id", 3}, {"op", "auth.refresh"}, {"refreshToken", guest.refreshToken}}));
+    };
+    const Json refreshed = refresh(1);
+    ASSERT_EQ(CodeOf(refreshed), ErrorCode::None) << refreshed.Dump();
+    EXPECT_EQ(hello(2, refreshed["value"]["token"].AsText()), ErrorCode::None);
+
+    EXPECT_EQ(CodeOf(Ask(2, Json::Object({{"id", 4}, {"op", "auth.signOut"}, {"refreshToken", guest.refreshToken}}))),
+              ErrorCode::None);
+    EXPECT_EQ(CodeOf(refresh(0)), ErrorCode::Unauthenticated);
+
+    // A node started later signs with the same key.
+    StartNodes(1);
+    EXPECT_EQ(hello(3, guest.token), ErrorCode::None);
+}
+
+TEST_F(SeveralNodesTest, AWriteThroughOneNodeReachesTheListenersOfTheOthers) {
+    StartNodes(2);
+    const Guest guest = SignIn(0);
+    const std::string save = "saves/" + guest.uid;
+    const auto listening = std::make_shared<Connection>();
+    nodes[1]->Submit(
+        listening,
+        Json::Object(
+            {{"id", 1}, {"op", "db.listen"}, {"token", guest.token}, {"listener", 5}, {"path", save + "/payload"}})
+            .Dump());
+    ASSERT_EQ(listening->AwaitReply(1)["value"], Json());
+    const auto tuning = std::make_shared<Connection>();
+    nodes[1]->Submit(tuning, R"({"id":1,"op":"db.listen","listener":6,"path":"config/pip"})");
+    tuning->AwaitReply(1);
+
+    const Json written = Ask(0, Json::Object({{"id", 2},
+                                              {"op", "db.set"},
+                                              {"token", guest.token},
+                                              {"path", save},
+                                              {"value", Json::Object({{"sver", 1}, {"payload", "first"}})}}));
+    ASSERT_EQ(CodeOf(written), ErrorCode::None) << written.Dump();
+    EXPECT_EQ(listening->AwaitEvent(1), Json::Object({{"listener", 5}, {"value", "first"}}));
+
+    nodes[0]->OperatorSet("config/pip", Json::Object({{"enabled", true}}));
+    EXPECT_EQ(tuning->AwaitEvent(1)["value"]["enabled"], Json(true));
+
+    // A write that changes nothing the listener follows tells it nothing; the next that does is heard.
+    Ask(0,
+        Json::Object({{"id", 3}, {"op", "db.set"}, {"token", guest.token}, {"path", save + "/other"}, {"value", 1}}));
+    Ask(0,
+        Json::Object(
+            {{"id", 4}, {"op", "db.set"}, {"token", guest.token}, {"path", save + "/payload"}, {"value", "second"}}));
+    EXPECT_EQ(listening->AwaitEvent(2)["value"], "second");
+}
+
+TEST_F(SeveralNodesTest, TwoNodesTakingTheSameSaveVersionAtOnceGiveOneWinnerAndOneRefusal) {
+    StartNodes(2);
+    const Guest guest = SignIn(0);
+    const std::string save = "saves/" + guest.uid;
+    ASSERT_EQ(CodeOf(Ask(0, Json::Object({{"id", 1},
+                                          {"op", "db.set"},
+                                          {"token", guest.token},
+                                          {"path", save},
+                                          {"value", Json::Object({{"sver", 0}, {"wid", "start"}})}}))),
+              ErrorCode::None);
+
+    std::string lastWinner;
+    for (int version = 1; version <= 12; ++version) {
+        const std::vector<Json> replies = AskAllAtOnce([&](size_t node) {
+            const std::string wid = "node" + std::to_string(node) + "-" + std::to_string(version);
+            return Json::Object({{"id", version},
+                                 {"op", "db.set"},
+                                 {"token", guest.token},
+                                 {"path", save},
+                                 {"value", Json::Object({{"sver", version}, {"wid", wid}})}});
+        });
+        int winners = 0;
+        for (size_t node = 0; node < replies.size(); ++node) {
+            const ErrorCode code = CodeOf(replies[node]);
+            EXPECT_THAT(code, testing::AnyOf(ErrorCode::None, ErrorCode::PermissionDenied)) << replies[node].Dump();
+            if (code != ErrorCode::None) continue;
+            ++winners;
+            lastWinner = "node" + std::to_string(node) + "-" + std::to_string(version);
+        }
+        EXPECT_EQ(winners, 1) << "version " << version;
+    }
+    EXPECT_EQ(nodes[1]->OperatorGet(save), Json::Object({{"sver", 12}, {"wid", lastWinner}}));
+}
+
+TEST_F(SeveralNodesTest, AnEndedWeekIsPaidOnceWhateverNodesRunTheirTimedJobs) {
+    // Monday 00:11 UTC: every node's first request runs the jobs that are due, all at the same moment.
+    const int64_t monday = DateTime::TryCreate(2026, 1, 19, 0, 11).value().ToUnixMs();
+    StartNodes(3, {.clock = [monday] { return monday; }});
+    const std::string season = arena::WeekSeason(monday - 2 * 24 * 3600 * 1000LL);
+    const std::string player = "someone";
+    nodes[0]->OperatorSet("config/arenaRewards", R"({"mode": "weekly", "ranks": [{"from": 1, "to": 1,
+                          "items": [{"key": 2, "count": 900}]}]})"_json);
+    nodes[0]->OperatorSetDocument("leaderboards/pvp_arena_2_" + season + "/scores/" + player,
+                                  R"({"pid": "p1", "score": 1500})"_json);
+
+    const std::string mail = "mailbox/" + player + "/mails/arena_week_" + season;
+    const std::string paid = "arena_payouts/1/" + season;
+    ASSERT_TRUE(nodes[0]->OperatorGet(paid).IsNull());
+    const std::vector<Json> replies = AskAllAtOnce([](size_t) { return R"({"id":1,"op":"hello","protocol":1})"_json; });
+    for (const Json& reply : replies) EXPECT_EQ(CodeOf(reply), ErrorCode::None) << reply.Dump();
+
+    const Json payout = nodes[2]->OperatorGetDocument(mail);
+    EXPECT_EQ(payout["items"]["list"][0]["count"], Json(900)) << payout.Dump();
+    const Json mark = nodes[1]->OperatorGet(paid);
+    EXPECT_TRUE(mark.IsNumber());
+
+    // Claimed, it stays so: a node that starts later finds the week paid.
+    nodes[0]->OperatorSetDocument(mail, Json::Object({{"status", 1}}));
+    StartNodes(1, {.clock = [monday] { return monday; }});
+    EXPECT_EQ(CodeOf(Ask(3, R"({"id":1,"op":"hello","protocol":1})"_json)), ErrorCode::None);
+    EXPECT_EQ(nodes[3]->OperatorGetDocument(mail), Json::Object({{"status", 1}}));
+    EXPECT_EQ(nodes[3]->OperatorGet(paid), mark);
+}
+
+}  // namespace
+}  // namespace vorlane::backend
