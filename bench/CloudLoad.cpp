@@ -1,10 +1,14 @@
 // Loads a server on loopback: many devices stay connected and listen, while new guests sign in and saves are
 // uploaded at fixed rates. Requests go out on schedule whether or not earlier ones are answered, and a latency
-// counts from the scheduled moment, so a server that falls behind cannot hide it.
+// counts from the scheduled moment, so a server that falls behind cannot hide it: what it takes a second is then what
+// it can. Three forms run side by side in one run: one node on SQLite, one on PostgreSQL, and three on one PostgreSQL
+// with the devices spread over them, as a balancer would. On the three, a write through one node is timed until a
+// device listening through another hears of it.
 //
-//     CloudLoad [SECONDS [RATE_FACTOR]]
+//     CloudLoad [SECONDS [RATE_FACTOR [FORM]]]        FORM: sqlite, postgres or nodes, all three when absent
 //
-// The store is made in the temporary folder, which must be on a real disk for the figures to mean anything.
+// The stores are made in the temporary folder, which must be on a real disk for the figures to mean anything; the
+// database waits for the disk as SQLite does.
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -27,6 +31,7 @@
 #include "base/Encoding.h"
 #include "base/Format.h"
 #include "base/Random.h"
+#include "support/PostgresCluster.h"
 
 namespace {
 
@@ -52,6 +57,25 @@ public:
 
     explicit Device(asio::io_context& context) : socket(context) {}
 
+    /// Is told of each event of a listener.
+    std::function<void(const Json& event)> onEvent;
+
+    /// Connects under the sign-in of `other`, as the same player's second device.
+    void JoinAs(const Device& other, const Tcp::endpoint& server, std::function<void()> joined) {
+        uid = other.uid;
+        token = other.token;
+        Connect(server);
+        Ask(Json::Object({{"op", "hello"}, {"protocol", 1}}), [joined](const Json&) { joined(); });
+    }
+
+    /// Takes the next version of the player's save, as the first step of an upload does.
+    void TakeVersion(int64_t value, const OnReply& done) {
+        Ask(Json::Object({{"op", "db.set"}, {"path", "saves/" + uid + "/sver"}, {"value", value}}), done);
+    }
+    void ListenToVersion(const OnReply& done) {
+        Ask(Json::Object({{"op", "db.listen"}, {"listener", 0}, {"path", "saves/" + uid + "/sver"}}), done);
+    }
+
     /// Connects and signs in as a new guest.
     void Join(const Tcp::endpoint& server, std::function<void()> joined) {
         Ask(Json::Object({{"op", "auth.anonymous"}}), [this, joined](const Json& grant) {
@@ -59,6 +83,10 @@ public:
             token = grant["token"].AsText();
             joined();
         });
+        Connect(server);
+    }
+
+    void Connect(const Tcp::endpoint& server) {
         socket.next_layer().async_connect(server, [this, self = shared_from_this()](beast::error_code error) {
             Check(error);
             socket.next_layer().set_option(Tcp::no_delay(true));
@@ -123,6 +151,11 @@ private:
             const Json message = Json::Parse(beast::buffers_to_string(buffer.data())).value();
             buffer.clear();
             if (message.Has("error")) throw std::runtime_error(message.Dump());
+            if (!message.Has("id")) {
+                if (onEvent) onEvent(message);
+                if (open) Read();
+                return;
+            }
 
             const auto request = waiting.extract(message["id"].AsInt());
             if (request && request.mapped()) request.mapped()(message["value"]);
@@ -156,11 +189,13 @@ public:
 
     bool Finished() const { return latencies.size() == total; }
 
+    /// What it took a second.
+    double Rate() const { return total / std::chrono::duration<double>(lastAnswer - start).count(); }
+
     void Report(const char* name) {
         std::ranges::sort(latencies);
-        std::printf("%-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name,
-                    total / std::chrono::duration<double>(lastAnswer - start).count(), latencies[total / 2],
-                    latencies[total * 99 / 100], latencies.back());
+        std::printf("  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name, Rate(),
+                    latencies[total / 2], latencies[total * 99 / 100], latencies.back());
     }
 
 private:
@@ -193,10 +228,11 @@ private:
     std::vector<double> latencies;
 };
 
-/// The server, in a process of its own so that its memory can be told apart.
+/// The server, in a process of its own so that its memory can be told apart. On SQLite unless `store` names a
+/// database.
 class ForkedServer {
 public:
-    ForkedServer() {
+    explicit ForkedServer(std::string store = {}) : store(std::move(store)) {
         int channel[2];
         if (pipe(channel) != 0 || (pid = fork()) < 0) throw std::runtime_error("cannot start the server");
         if (pid == 0) Serve(channel[1]);
@@ -225,49 +261,85 @@ private:
     [[noreturn]] void Serve(int channel) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const auto resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
-        backend::Service service({.folder = folder, .resources = resources});
+        backend::Service service({.folder = folder, .storeUrl = store, .resources = resources});
         const backend::Server server(service, {});
         port = static_cast<uint16_t>(std::stoi(server.Url().substr(server.Url().rfind(':') + 1)));
         if (write(channel, &port, sizeof port) != sizeof port) _exit(EXIT_FAILURE);
         while (true) pause();
     }
 
+    const std::string store;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4));
     pid_t pid = 0;
     uint16_t port = 0;
 };
 
-std::vector<std::shared_ptr<Device>> ConnectDevices(asio::io_context& context, const Tcp::endpoint& server) {
+using Servers = std::vector<std::unique_ptr<ForkedServer>>;
+
+/// Each device on the next server, as a balancer spreads them.
+std::vector<std::shared_ptr<Device>> ConnectDevices(asio::io_context& context, const Servers& servers) {
     std::vector<std::shared_ptr<Device>> devices;
     int listening = 0;
     for (int i = 0; i < kDevices; ++i) {
         Device* device = devices.emplace_back(std::make_shared<Device>(context)).get();
-        device->Join(server, [device, &listening] { device->Listen([&listening](const Json&) { ++listening; }); });
+        device->Join(servers[i % servers.size()]->Address(),
+                     [device, &listening] { device->Listen([&listening](const Json&) { ++listening; }); });
     }
     while (listening < kDevices) context.run_one();
     return devices;
 }
 
-}  // namespace
+/// Times writes through the first server until a second device of the same player, listening through the second
+/// server, hears them.
+void TimeListenersAcrossNodes(asio::io_context& context, const Servers& servers) {
+    constexpr int kWrites = 200;
+    const auto writer = std::make_shared<Device>(context);
+    const auto listener = std::make_shared<Device>(context);
+    bool ready = false;
+    writer->Join(servers[0]->Address(), [&] {
+        listener->JoinAs(*writer, servers[1]->Address(),
+                         [&] { listener->ListenToVersion([&](const Json&) { ready = true; }); });
+    });
+    while (!ready) context.run_one();
 
-int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
-    const double factor = argc > 2 ? std::stod(argv[2]) : 1;
+    std::vector<double> latencies;
+    Steady::time_point sent;
+    listener->onEvent = [&](const Json& event) {
+        if (event["value"].IsNumber())
+            latencies.push_back(std::chrono::duration<double, std::milli>(Steady::now() - sent).count());
+    };
+    asio::steady_timer pause(context);
+    for (int write = 1; write <= kWrites; ++write) {
+        const size_t heard = latencies.size();
+        sent = Steady::now();
+        writer->TakeVersion(write, nullptr);
+        while (latencies.size() == heard) context.run_one();
+        // Apart, so that each is timed alone.
+        pause.expires_after(std::chrono::milliseconds(5));
+        pause.async_wait([](beast::error_code) {});
+        context.run_one();
+    }
+    std::ranges::sort(latencies);
+    std::printf("  a write on one node heard through another: median %.1f ms, 99%% %.1f ms, worst %.1f ms\n",
+                latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100], latencies.back());
+    writer->Close();
+    listener->Close();
+}
 
-    rlimit descriptors{};
-    getrlimit(RLIMIT_NOFILE, &descriptors);
-    descriptors.rlim_cur = descriptors.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &descriptors);
+struct Figures {
+    double signIns = 0;
+    double uploads = 0;
+};
 
-    const ForkedServer server;
+Figures Measure(const char* name, const Servers& servers, double seconds, double factor) {
     asio::io_context context;
-    const auto devices = ConnectDevices(context, server.Address());
+    const auto devices = ConnectDevices(context, servers);
     const std::string payload = Base64Encode(SecureRandom::Bytes(kSaveBytes * 3 / 4));
 
-    Load signIns(context, kSignInsPerSecond * factor, seconds, [&](size_t, std::function<void()> done) {
+    Load signIns(context, kSignInsPerSecond * factor, seconds, [&](size_t number, std::function<void()> done) {
         const auto guest = std::make_shared<Device>(context);
-        guest->Join(server.Address(), [guest = guest.get(), done] {
+        guest->Join(servers[number % servers.size()]->Address(), [guest = guest.get(), done] {
             guest->Close();
             done();
         });
@@ -277,8 +349,62 @@ int main(int argc, char** argv) {
     });
     while (!signIns.Finished() || !uploads.Finished()) context.run_one();
 
-    std::printf("%d devices connected and listening, for %.0f s\n", kDevices, seconds);
+    std::printf("%s: %d devices connected and listening, for %.0f s\n", name, kDevices, seconds);
     signIns.Report("sign-ins");
     uploads.Report("uploads");
-    std::printf("server's peak memory: %.0f MB\n", server.PeakMemoryMb());
+    double memory = 0;
+    for (const auto& server : servers) memory = std::max(memory, server->PeakMemoryMb());
+    std::printf("  a server's peak memory: %.0f MB\n", memory);
+    if (servers.size() > 1) TimeListenersAcrossNodes(context, servers);
+    for (const auto& device : devices) device->Close();
+    return {signIns.Rate(), uploads.Rate()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
+    const double factor = argc > 2 ? std::stod(argv[2]) : 1;
+    const std::string only = argc > 3 ? argv[3] : "";
+
+    rlimit descriptors{};
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+
+    const std::filesystem::path note =
+        std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4) + ".note");
+    if (only != "sqlite") {
+        PostgresCluster::Start(note, true);
+        setenv("VORLANE_TEST_POSTGRES", note.c_str(), 1);
+    }
+    std::map<std::string, Figures> figures;
+    if (only.empty() || only == "sqlite") {
+        Servers servers;
+        servers.push_back(std::make_unique<ForkedServer>());
+        figures["sqlite"] = Measure("one node on SQLite", servers, seconds, factor);
+    }
+    if (only.empty() || only == "postgres") {
+        const PostgresCluster::Schema schema(PostgresCluster::Shared());
+        Servers servers;
+        servers.push_back(std::make_unique<ForkedServer>(schema.Url()));
+        figures["postgres"] = Measure("one node on PostgreSQL", servers, seconds, factor);
+    }
+    if (only.empty() || only == "nodes") {
+        const PostgresCluster::Schema schema(PostgresCluster::Shared());
+        Servers servers;
+        for (int node = 0; node < 3; ++node) servers.push_back(std::make_unique<ForkedServer>(schema.Url()));
+        figures["nodes"] = Measure("three nodes on one PostgreSQL", servers, seconds, factor);
+    }
+    if (figures.contains("postgres") && figures.contains("sqlite")) {
+        std::printf("one PostgreSQL node against one SQLite node: sign-ins %.0f %%, uploads %.0f %%\n",
+                    100 * figures["postgres"].signIns / figures["sqlite"].signIns,
+                    100 * figures["postgres"].uploads / figures["sqlite"].uploads);
+    }
+    if (figures.contains("postgres") && figures.contains("nodes")) {
+        std::printf("three nodes against one: sign-ins %.2f times, uploads %.2f times\n",
+                    figures["nodes"].signIns / figures["postgres"].signIns,
+                    figures["nodes"].uploads / figures["postgres"].uploads);
+    }
+    if (only != "sqlite") PostgresCluster::Stop(note);
 }
