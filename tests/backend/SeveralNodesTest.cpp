@@ -10,6 +10,7 @@
 #include "backend/ErrorCode.h"
 #include "backend/Service.h"
 #include "backend/functions/arena/Arena.h"
+#include "base/Clock.h"
 #include "base/DateTime.h"
 #include "support/PostgresCluster.h"
 
@@ -199,6 +200,33 @@ TEST_F(SeveralNodesTest, TwoNodesTakingTheSameSaveVersionAtOnceGiveOneWinnerAndO
         EXPECT_EQ(winners, 1) << "version " << version;
     }
     EXPECT_EQ(nodes[1]->OperatorGet(save), Json::Object({{"sver", 12}, {"wid", lastWinner}}));
+}
+
+TEST_F(SeveralNodesTest, OneArenaResultSubmittedThroughTwoNodesAtOnceIsSettledOnce) {
+    StartNodes(2);
+    const Guest attacker = SignIn(0);
+    const Guest defender = SignIn(1);
+    const std::string board = "leaderboards/pvp_arena_2_" + arena::WeekSeason(Clock::UnixMs()) + "/scores/";
+    nodes[0]->OperatorSetDocument(board + defender.uid, R"({"pid": "pidD", "score": 1200})"_json);
+    const auto call = [&](const std::string& name, const Json& data) {
+        return Json::Object({{"id", 1}, {"op", "call"}, {"token", attacker.token}, {"name", name}, {"data", data}});
+    };
+
+    int64_t score = 1000;
+    for (int battle = 0; battle < 6; ++battle) {
+        const Json started = Ask(battle % 2, call("startArenaMatch", R"({"enemyId": "pidD"})"_json))["value"];
+        ASSERT_FALSE(started["token"].ToText().empty()) << started.Dump();
+        const Json result =
+            Json::Object({{"isWin", true}, {"matchToken", started["token"]}, {"pid", "pidA"}, {"nickname", "N"}});
+        const std::vector<Json> replies = AskAllAtOnce([&](size_t) { return call("submitArenaResult", result); });
+
+        const Json settled = replies[0]["value"];
+        ASSERT_TRUE(settled["score"].IsNumber()) << replies[0].Dump();
+        EXPECT_EQ(replies[1]["value"], settled) << "the other hears the settled answer";
+        EXPECT_EQ(settled["score"].AsInt64(), score + settled["gained"].AsInt64()) << "gained once";
+        score = settled["score"].AsInt64();
+        EXPECT_EQ(nodes[battle % 2]->OperatorGetDocument(board + attacker.uid)["score"], Json(score));
+    }
 }
 
 TEST_F(SeveralNodesTest, AnEndedWeekIsPaidOnceWhateverNodesRunTheirTimedJobs) {

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
+#include <thread>
 
 #include "base/Format.h"
 #include "base/Strings.h"
 #include "platform/DataFolder.h"
 #include "platform/Files.h"
 #include "support/CloudTestbed.h"
+#include "support/PostgresCluster.h"
 #include "support/ServerProcess.h"
 
 namespace vorlane {
@@ -83,6 +86,82 @@ TEST(SharedServerTest, AnAcknowledgedWriteSurvivesAKillAndTheClientFindsItsWayBa
 
     const RawPeer idle(second.Url(), "");
     EXPECT_EQ(second.Stop(SIGTERM), 0);
+}
+
+TEST(SharedServerTest, ANodeKilledOverPostgresLosesNoAcknowledgedWriteAndItsDevicesGoOnThroughAnother) {
+    VirtualClock clock;
+    const PostgresCluster::Schema schema(PostgresCluster::Shared());
+    const std::vector<std::string> store = {"--store", schema.Url()};
+    std::optional<ServerProcess> killed(std::in_place, DataFolder::PathOf("first"), 0, store);
+    const int port = killed->Port();
+    const ServerProcess other(DataFolder::PathOf("other"), 0, store);
+    TestDevice device;
+    device.Start({.serverUrl = killed->Url(), .lockstep = true});
+    const std::string save = "saves/" + device.SignInAsGuest();
+    Answers versions;
+    const CloudListener listener = device.database.Listen(save + "/sver", versions.Callback());
+    ASSERT_TRUE(device.Set(save, R"({"sver":1,"payload":"progress"})"_json).Ok());
+
+    killed->Stop(SIGKILL);
+    killed.reset();
+    EXPECT_EQ(device.Read(save).code, CloudErrorCode::Unavailable);
+    // Another node takes the address, as a balancer sends the device to one that is up.
+    const ServerProcess replacement(DataFolder::PathOf("replacement"), port, store);
+    clock.AdvanceSeconds(5);
+    device.Update();
+    EXPECT_TRUE(device.auth.CurrentUser()) << "the session holds at another node";
+    EXPECT_EQ(versions.Values(), "[null,1,1]"_json);
+    EXPECT_EQ(device.Read(save + "/payload").value, "progress");
+
+    // The node that stayed up saw it all, and tells the device's listener of what it writes.
+    EXPECT_EQ(AsOperator("GET", other.Url() + "/db/" + save + "/payload.json").body, "\"progress\"\n");
+    EXPECT_EQ(AsOperator("PUT", other.Url() + "/db/" + save + "/sver.json", "2").status, 200);
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         versions.all.size() < 4 && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(5ms);
+        device.Update();
+    }
+    EXPECT_EQ(versions.Values(), "[null,1,1,2]"_json);
+}
+
+TEST(SharedServerTest, ACommunityMovesFromSqliteToPostgresWhole) {
+    const std::string folder = DataFolder::PathOf("server");
+    const CloudCredential alice{kAppleProviderId, "alice", "correct horse"};
+    std::string uid;
+    {
+        const ServerProcess server(folder);
+        TestDevice device;
+        device.Start({.serverUrl = server.Url(), .lockstep = true});
+        ASSERT_TRUE(device.SignIn(alice).Ok());
+        uid = device.auth.CurrentUser()->uid;
+        ASSERT_TRUE(device.Set("saves/" + uid, R"({"sver":4,"payload":"progress"})"_json).Ok());
+        ASSERT_EQ(AsOperator("PUT", server.Url() + "/docs/global_mails/a.json", R"({"gift":1})").status, 200);
+    }
+
+    const PostgresCluster::Schema schema(PostgresCluster::Shared());
+    const auto move = [&] {
+        const std::string command =
+            Format("'{0}/vorlane-server' --data-dir '{1}' --move-to '{2}' 2>&1", VORLANE_BIN_DIR, folder, schema.Url());
+        std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
+        std::string printed;
+        for (char line[512]; std::fgets(line, sizeof line, output.get());) printed += line;
+        const int status = pclose(output.release());
+        return std::pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, printed);
+    };
+    const auto [moved, report] = move();
+    EXPECT_EQ(moved, 0) << report;
+    EXPECT_THAT(report, testing::MatchesRegex("moved [0-9]+ entries, sha256 [0-9a-f]{64}\n"));
+    const auto [again, refusal] = move();
+    EXPECT_NE(again, 0);
+    EXPECT_THAT(refusal, testing::HasSubstr("the database is not empty"));
+
+    const ServerProcess server(DataFolder::PathOf("node"), 0, {"--store", schema.Url()});
+    TestDevice device;
+    device.Start({.serverUrl = server.Url(), .lockstep = true});
+    ASSERT_TRUE(device.SignIn(alice).Ok()) << "the password's hash came along";
+    EXPECT_EQ(device.auth.CurrentUser()->uid, uid);
+    EXPECT_EQ(device.Read("saves/" + uid + "/payload").value, "progress");
+    EXPECT_EQ(device.Await([&](auto done) { device.documents.Get("global_mails/a", done); }).value["gift"], 1);
 }
 
 TEST(SharedServerTest, TheOperatorEditsNodesAndRunningGamesSeeIt) {
