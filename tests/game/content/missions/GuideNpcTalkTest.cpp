@@ -2,12 +2,14 @@
 
 #include "game/content/hero/UISkill.h"
 #include "game/content/missions/GuideNpcTalk.h"
+#include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/NpcBreathTexture.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/missions/UIOpenContent.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/Grid.h"
@@ -141,6 +143,31 @@ TEST_F(GuideClaimTest, ASkillSlotOpenedByAClaimShowsEmptyWhereItsPadlockWas) {
     CompleteAndClaim();
     EXPECT_TRUE(LockContentManager::IsContentOpen("OpenSkillSlot_3"));
     EXPECT_EQ(slot3->Text(), "Empty");
+}
+
+TEST_F(GuideClaimTest, ALockedButtonTappedSaysWhatOpensItAndAHiddenEntryStaysHiddenWhenItsLockGoes) {
+    StartAt(30);
+    for (const char* key : {"OpenSkillSlot_3", "OpenArena"}) {
+        const std::vector<Ref<LockBtn>>& locks = LockContentManager::Instance->LockBtnList;
+        const auto lock = std::ranges::find(locks, std::string_view(key), [](const Ref<LockBtn>& l) {
+            return l ? std::string_view(l->key) : std::string_view();
+        });
+        ASSERT_NE(lock, locks.end()) << key;
+        if (std::string_view(key) == "OpenArena") UiManager::Instance->OnClickMenuPop();
+        Settle();
+        player.Tap((*lock)->node->Path());
+        const std::string said = UISystem::Instance->MsgTxt->Text();
+        EXPECT_FALSE(LockContentManager::LockTxt(key).empty()) << key;
+        EXPECT_NE(said.find(LockContentManager::LockTxt(key)), std::string::npos) << key << ": " << said;
+    }
+
+    // The ranking's entry is hidden whatever its lock says.
+    const Ref<Node> ranking = InGameUi::Root->FindDeep("sub_menu(Ranking)");
+    ASSERT_TRUE(ranking);
+    for (const Ref<LockBtn>& lock : LockContentManager::Instance->LockBtnList) {
+        if (lock) lock->Open("OpenRanking");
+    }
+    EXPECT_FALSE(ranking->ActiveSelf());
 }
 
 TEST_F(GuideNpcTalkTest, LinesTypeAtTheirPaceAndColourTagsCostNothing) {
