@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -173,37 +174,64 @@ private:
     }
 
     void RunBatch(std::vector<Job>& batch) {
+        // A batch that met another process's transaction is undone whole. Run again, it would likely meet one
+        // again, so each of its jobs then runs alone, and again until it gets through.
+        try {
+            Finish(batch, Attempt([&] { CommitTogether(batch); }));
+        } catch (const StoreConflict&) {
+            Undone();
+            for (Job& job : batch) RunAlone(job);
+        }
+    }
+
+    void RunAlone(Job& job) {
+        const std::span<Job> alone(&job, 1);
         std::optional<Refusal> failure;
         try {
+            bool again = false;
             failure = Attempt([&] {
-                // A batch that met another process's transaction is undone whole, and runs again from the start.
-                bool again = false;
                 RetryConflicts([&] {
-                    if (std::exchange(again, true)) {
-                        // Nothing of the undone attempt was sent, so the values that its events carried are not
-                        // the listeners'.
-                        outbox.clear();
-                        listeners.TakeNews(0);
-                        listeners.ForgetValues();
-                    }
-                    store->Transact([&] {
-                        for (const Job& job : batch) job.run();
-                        for (const std::string& news : listeners.TakeNews(Store::kMaxNewsBytes)) store->Announce(news);
-                    });
+                    if (std::exchange(again, true)) Undone();
+                    CommitTogether(alone);
                 });
             });
         } catch (const StoreConflict& conflict) {
             Log::Error("[Backend] {0}", conflict.what());
             failure = Refusal(ErrorCode::Internal, "internal error");
         }
-        if (failure) listeners.TakeNews(0);
-        const std::vector<Action> toSend = std::exchange(outbox, {});
-        if (!failure) {
-            for (const Action& send : toSend) send();
+        Finish(alone, failure);
+    }
+
+    /// Runs the jobs in one transaction, which tells the other processes on the store what it changed.
+    void CommitTogether(std::span<Job> batch) {
+        const int64_t jobsDueAt = nextJobsAt;
+        try {
+            store->Transact([&] {
+                for (const Job& job : batch) job.run();
+                for (const std::string& news : listeners.TakeNews(Store::kMaxNewsBytes)) store->Announce(news);
+            });
+        } catch (...) {
+            // The timed jobs that ran in it were undone with it, so they are due still.
+            nextJobsAt = jobsDueAt;
+            throw;
+        }
+    }
+
+    /// Nothing of an undone transaction is sent, so the values that its events carried are not the listeners'.
+    void Undone() {
+        outbox.clear();
+        listeners.TakeNews(0);
+        listeners.ForgetValues();
+    }
+
+    /// Sends what the committed jobs left to send, or tells each of their senders of the failure.
+    void Finish(std::span<Job> batch, const std::optional<Refusal>& failure) {
+        if (failure) {
+            Undone();
+            for (const Job& job : batch) job.abandon();
             return;
         }
-        listeners.ForgetValues();
-        for (const Job& job : batch) job.abandon();
+        for (const Action& send : std::exchange(outbox, {})) send();
     }
 
     /// Runs `work` as one step of the batch, whole or not at all, and queues the events that it causes.

@@ -202,6 +202,33 @@ TEST_F(SeveralNodesTest, TwoNodesTakingTheSameSaveVersionAtOnceGiveOneWinnerAndO
     EXPECT_EQ(nodes[1]->OperatorGet(save), Json::Object({{"sver", 12}, {"wid", lastWinner}}));
 }
 
+TEST_F(SeveralNodesTest, ACrowdWritingThroughThreeNodesAtOnceIsServedWhole) {
+    StartNodes(3);
+    std::vector<Guest> guests;
+    for (size_t guest = 0; guest < 90; ++guest) guests.push_back(SignIn(guest % nodes.size()));
+
+    // Their batches overlap, and whatever one undoes for another runs again until it gets through.
+    for (int version = 1; version <= 3; ++version) {
+        std::vector<std::shared_ptr<Connection>> connections;
+        for (size_t guest = 0; guest < guests.size(); ++guest) {
+            const auto& connection = connections.emplace_back(std::make_shared<Connection>());
+            const Json save = Json::Object({{"sver", version}, {"wid", guests[guest].uid + std::to_string(version)}});
+            nodes[(guest + version) % nodes.size()]->Submit(connection,
+                                                            Json::Object({{"id", version},
+                                                                          {"op", "db.set"},
+                                                                          {"token", guests[guest].token},
+                                                                          {"path", "saves/" + guests[guest].uid},
+                                                                          {"value", save}})
+                                                                .Dump());
+        }
+        for (const auto& connection : connections) {
+            const Json reply = connection->AwaitReply(1);
+            EXPECT_EQ(CodeOf(reply), ErrorCode::None) << reply.Dump();
+        }
+    }
+    for (const Guest& guest : guests) EXPECT_EQ(nodes[0]->OperatorGet("saves/" + guest.uid + "/sver"), Json(3));
+}
+
 TEST_F(SeveralNodesTest, OneArenaResultSubmittedThroughTwoNodesAtOnceIsSettledOnce) {
     StartNodes(2);
     const Guest attacker = SignIn(0);
