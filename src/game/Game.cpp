@@ -32,6 +32,7 @@
 #include "game/content/stages/World7Rules.h"
 #include "game/foundation/save/SaveRecovery.h"
 #include "game/foundation/util/UiString.h"
+#include "game/modes/arcade/MiniGameRemote.h"
 #include "game/modes/market/HellGameCost.h"
 #include "game/modes/market/HellMarketRewards.h"
 #include "game/modes/tower/TowerRemote.h"
@@ -63,6 +64,7 @@ void InstallGame() {
     Scene::AddBootRoutine(BossFarmConfig::Boot);
     Scene::AddBootRoutine(CollectionBonus::Boot);
     Scene::AddBootRoutine(ArenaRemoteConfig::Boot);
+    Scene::AddBootRoutine(MiniGameRemote::Boot);
     Scene::AddBootRoutine(GoldenEquip::Boot);
     Scene::AddBootRoutine(HellGameCost::Boot);
     Scene::AddBootRoutine(HellMarketRewards::Boot);

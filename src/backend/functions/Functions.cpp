@@ -1,4 +1,5 @@
 #include "backend/functions/Functions.h"
+#include "backend/functions/arcade/MiniGames.h"
 #include "backend/functions/arena/Arena.h"
 
 #include <algorithm>
@@ -36,6 +37,9 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"guildUpdate", GuildUpdate},
     {"getSpendRewardStatus", GetSpendRewardStatus},
     {"listMyCharacters", ListMyCharacters},
+    {"miniGetBoard", MiniGetBoard},
+    {"miniStartRun", MiniStartRun},
+    {"miniSubmitRun", MiniSubmitRun},
     {"peekCharacter", PeekCharacter},
     {"redeemCoupon", RedeemCoupon},
     {"recordGrowthPack", RecordGrowthPack},
@@ -62,6 +66,7 @@ Json CallFunction(const std::string& name, const Json& data, Services& services,
 
 void RunTimedJobs(Services& services, int64_t now) {
     arena::PayEndedSeasons(services, now);
+    minigames::Settle(services, now);
 }
 
 void RequireServer2Character(const Call& call) {
