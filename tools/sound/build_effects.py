@@ -118,12 +118,24 @@ def build(recipes, file_of):
     return keys
 
 
+def build_named(recipes, file_of):
+    """Writes every row of a recipe file of name, peak volume and layers."""
+    for number, line in enumerate(recipes.read_text().splitlines(), 1):
+        if line.strip() and not line.startswith("#"):
+            try:
+                name, volume, layers = line.split("\t")
+                write_ogg(synthesise(layers, float(volume)), file_of(name))
+            except (ValueError, KeyError) as error:
+                sys.exit(f"{recipes}:{number}: {error}")
+
+
 def main():
     source, out = map(pathlib.Path, sys.argv[1:])
     numbers = build(source / "effects.tsv", lambda number, name: out / "Effect" / f"{number}.ogg")
     if numbers != [str(number) for number in range(EFFECT_COUNT)]:
         sys.exit(f"{source}/effects.tsv: the effects must be numbered 0 to {EFFECT_COUNT - 1}, in order")
     build(source / "voices.tsv", lambda voice_set, name: out / f"Voice{voice_set}" / f"{name}.ogg")
+    build_named(source / "minigames.tsv", lambda name: out / "MiniGame" / f"{name}.ogg")
 
 
 if __name__ == "__main__":

@@ -40,6 +40,7 @@
 #include "game/content/stages/UIStageReward.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/modes/market/UIRewardEventPanel.h"
+#include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/modes/market/UIShop.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
@@ -123,6 +124,7 @@ void AddPopups() {
     Add<UIRankerInfo>();
     Add<UIArenaResult>();
     Add<UIGuild>(POPUP_TYPE::Guild);
+    Add<UIMiniGameHub>();
 }
 
 /// Where each GUIDE_MISSION_MOVING leads. The guide's table counts on this order.

@@ -1,11 +1,15 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/modes/arcade/UIMiniGameHub.h"
+#include <stdexcept>
+
+#include "game/modes/arcade/games/MiniGameGames.h"
 
 namespace vorlane {
 
-bool UIMiniGameHub::Busy() {
-    return false;
+void MiniGameGames::Begin(Ref<Node> /*host*/, const std::string& game, std::int32_t /*seed*/, Done /*done*/) {
+    throw std::runtime_error("the game " + game + " is not here");
 }
+
+void MiniGameGames::EndAll(Ref<Node> /*host*/) {}
 
 }  // namespace vorlane

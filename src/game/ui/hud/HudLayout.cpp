@@ -12,6 +12,7 @@
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/hud/HellShopHudBtn.h"
+#include "game/modes/arcade/MiniGameHudButton.h"
 #include "game/ui/hud/HudPlacement.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/hud/HudTitleLines.h"
@@ -241,6 +242,10 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     const auto market = add("HellShop", "hud_market", "HUD_MARKET"_key, CLICK_ON(hud, OpenHellMarket)).Hidden();
     const Ref<HellShopHudBtn> marketGate = block->AddChild<HellShopHudBtn>("HellShopGate");
     marketGate->Button = market;
+
+    // The mini-games' entry shows only while an event game is open.
+    const Ref<MiniGameHudButton> miniGameGate = block->AddChild<MiniGameHudButton>("MiniGameGate");
+    miniGameGate->Button = add("MiniGame", "mg_hud", "UI_MG_TITLE"_key, CLICK_ON(miniGameGate, OnClick)).Hidden();
 
     hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance));
     const Ref<SpendEventHudBtn> spendGate = block->AddChild<SpendEventHudBtn>("SpendEventGate");

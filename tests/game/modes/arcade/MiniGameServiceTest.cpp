@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "game/modes/arcade/MiniGameRemote.h"
 #include "game/modes/arcade/MiniGameService.h"
+#include "game/modes/arcade/UIMiniGameHub.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/GameTest.h"
@@ -129,7 +130,7 @@ TEST_F(MiniGameServiceTest, TheLocalGiftStackBoardPlacesTheOwnBestAmongTheGenera
     // The generated rows score 129 down to 30; those above the own best come first.
     EXPECT_EQ(board->rank, 1 + std::clamp(129 - static_cast<int>(stack.Score()), 0, 100));
     EXPECT_EQ(board->top.at(board->rank - 1).score, stack.Score());
-    EXPECT_EQ(board->top.at(board->rank - 1).nick, "나");
+    EXPECT_EQ(board->top.at(board->rank - 1).nick, UIMiniGameHub::Text("LIVE_ME", "나"));
     EXPECT_EQ(board->today->rank, board->rank);
     EXPECT_EQ(result.dailyReward, 3);
 }
