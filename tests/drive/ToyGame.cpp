@@ -68,6 +68,10 @@ Json GameCommands::Guild(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }
 
+Json GameCommands::MiniGame(UiPlayer&, std::string_view, std::string_view) {
+    return Json::Object();
+}
+
 Json GameCommands::Chat(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }

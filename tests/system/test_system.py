@@ -672,6 +672,38 @@ class Guild(SystemTest):
                 self.assertEqual(member.ask('chat send "to everyone"')["input"], "to everyone")
 
 
+class Arcade(SystemTest):
+    def test_the_server_refuses_a_forged_score_and_mails_the_final_rewards_after_the_end(self):
+        """A real server judges a tree-chop run by re-running its replay, and pays the event by mail once it is over."""
+        now = int(time.time() * 1000)
+        event = {"enabled": True, "eventId": "system", "start": now - 3_600_000, "end": now + 3_600_000,
+                 "currencyKey": 2505,
+                 "games": {"treechop": {"enabled": True, "perRun": {"per": 1, "max": 100}, "rankKey": 2,
+                                        "rank": [{"from": 1, "to": 0, "count": 500}],
+                                        "goals": [{"total": 5, "count": 7}]}}}
+        with Server(self.root / "server") as server:
+            with Game(self.folder, server=server) as game:
+                game.do("enter", f"set config/minigames {json.dumps(event)}", "run 2")
+                played = game.ask("minigame play 12")
+                self.assertTrue(played["saved"], played)
+                self.assertGreater(played["score"], 0)
+                self.assertEqual(played["currency"], played["score"], "one point, one candy")
+                forged = game.ask("minigame forge 500")
+                self.assertTrue(forged["started"], "the forged run had its ticket")
+                self.assertEqual((forged["saved"], forged["currency"]), (False, 0))
+
+                # Over for longer than the late runs may take: the next request after the server's timed jobs are due
+                # again (once a minute) settles the event.
+                event["end"] = now - 600_000
+                game.do(f"set config/minigames {json.dumps(event)}", "run 65")
+                self.assertFalse(game.ask("minigame forge 1")["started"], "the event is over")
+                mails = f"mailbox/{played['cid']}/mails"
+                rank = operator_document(server, f"{mails}/mg_rank_system_treechop")
+                self.assertEqual(rank["items"]["list"], [{"key": "2", "count": 500}])
+                goal = operator_document(server, f"{mails}/mg_goal_system_treechop")
+                self.assertEqual(goal["items"]["list"], [{"key": "2505", "count": 7}])
+
+
 class Pages(SystemTest):
     """The server's pages as a player's browser shows them."""
 

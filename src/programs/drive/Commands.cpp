@@ -196,6 +196,12 @@ constexpr Command kCommands[] = {
          const std::string argument = line.AtEnd() ? "" : LastText(line);
          Answer(GameCommands::Guild(session.player, action, argument));
      }},
+    {"minigame",
+     [](Session& session, ScriptLine& line) {
+         const std::string action = line.Text();
+         const std::string argument = line.AtEnd() ? "" : LastText(line);
+         Answer(GameCommands::MiniGame(session.player, action, argument));
+     }},
     {"chat",
      [](Session& session, ScriptLine& line) {
          const std::string action = line.Text();

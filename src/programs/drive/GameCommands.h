@@ -34,6 +34,10 @@ void Open(UiPlayer& player, std::string_view className);
 /// Does what the guild's window would: "create NAME", "join NAME", "checkin", "donate TYPE", "boss DAMAGE" (a battle
 /// of the guild boss that dealt it), "leave", "refresh" or "state". Answers the guild's state and the action's word.
 Json Guild(UiPlayer& player, std::string_view action, std::string_view argument);
+/// A tree-chop run without its screen: "play CHOPS" chops that often away from the branches and submits the true score;
+/// "forge SCORE" submits SCORE beside the replay of three chops, as a client that lies would. Answers the score sent,
+/// the service's result and the player's character id.
+Json MiniGame(UiPlayer& player, std::string_view action, std::string_view argument);
 
 /// "send TEXT" as the chat's input and send button would, "channel ID" as its tab, or "lines" of the shown channel.
 Json Chat(UiPlayer& player, std::string_view action, std::string_view text);

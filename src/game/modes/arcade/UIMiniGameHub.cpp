@@ -202,21 +202,21 @@ void UIMiniGameHub::Fetch() {
     const int openedAs = generation;
     boardEvent = eventId;
     nextTicketFetch = Now() + BoardPollSeconds;
-    MiniGameService::GetBoard(selected, Bind([this, asked, openedAs, selected, eventId](
-                                                 std::shared_ptr<MiniGameService::Board> answer) {
-        if (asked != fetchGeneration || openedAs != generation || selected != game ||
-            eventId != MiniGameRemote::Current().eventId) {
-            return;
-        }
-        board = answer;
-        if (answer) {
-            boardCache[selected] = answer;
-            boardCacheAt[selected] = Now();
-        } else {
-            lastResult = Text("BOARD_FAIL", "순위를 불러오지 못했습니다.");
-        }
-        Refresh();
-    }));
+    MiniGameService::GetBoard(
+        selected, Bind([this, asked, openedAs, selected, eventId](std::shared_ptr<MiniGameService::Board> answer) {
+            if (asked != fetchGeneration || openedAs != generation || selected != game ||
+                eventId != MiniGameRemote::Current().eventId) {
+                return;
+            }
+            board = answer;
+            if (answer) {
+                boardCache[selected] = answer;
+                boardCacheAt[selected] = Now();
+            } else {
+                lastResult = Text("BOARD_FAIL", "순위를 불러오지 못했습니다.");
+            }
+            Refresh();
+        }));
 }
 
 std::shared_ptr<MiniGameService::Board> UIMiniGameHub::CachedBoard(const std::string& id) const {
@@ -310,29 +310,29 @@ void UIMiniGameHub::StartSelected() {
 
     const int openedAs = generation;
     MiniGameService::Start(game, Bind([this, openedAs](std::shared_ptr<MiniGameService::Run> accepted) {
-        if (openedAs != generation || !node->ActiveInHierarchy()) return;
-        starting = false;
-        run = accepted;
-        if (!accepted) {
-            lastResult = MiniGameService::Failure();
-            if (MiniGameRemote::Ticketed(game)) {
-                // The server may have spent the ticket all the same: ask again, past the cache.
-                fetchDue = true;
-                Fetch();
-            }
-            Refresh();
-            return;
-        }
-        if (MiniGameRemote::Ticketed(accepted->game)) {
-            if (!board) board = std::make_shared<MiniGameService::Board>();
-            board->ticketsLeft = accepted->ticketsLeft;
-            board->dailyPlays = accepted->dailyPlays;
-            board->nextResetAt = accepted->nextResetAt;
-            StartTicketTear();
-        } else {
-            BeginRun(accepted);
-        }
-    }));
+                               if (openedAs != generation || !node->ActiveInHierarchy()) return;
+                               starting = false;
+                               run = accepted;
+                               if (!accepted) {
+                                   lastResult = MiniGameService::Failure();
+                                   if (MiniGameRemote::Ticketed(game)) {
+                                       // The server may have spent the ticket all the same: ask again, past the cache.
+                                       fetchDue = true;
+                                       Fetch();
+                                   }
+                                   Refresh();
+                                   return;
+                               }
+                               if (MiniGameRemote::Ticketed(accepted->game)) {
+                                   if (!board) board = std::make_shared<MiniGameService::Board>();
+                                   board->ticketsLeft = accepted->ticketsLeft;
+                                   board->dailyPlays = accepted->dailyPlays;
+                                   board->nextResetAt = accepted->nextResetAt;
+                                   StartTicketTear();
+                               } else {
+                                   BeginRun(accepted);
+                               }
+                           }));
 }
 
 void UIMiniGameHub::BeginRun(const std::shared_ptr<MiniGameService::Run>& accepted) {
@@ -387,8 +387,7 @@ void UIMiniGameHub::Finish(std::int32_t score, std::int32_t duration, std::int32
     const std::string played = finished->game;
     MiniGameService::Submit(
         finished, score, duration, balls,
-        Bind([this, openedAs, previousRank, previousDailyRank, score,
-              played](const MiniGameService::Result& result) {
+        Bind([this, openedAs, previousRank, previousDailyRank, score, played](const MiniGameService::Result& result) {
             submitting = false;
             std::string line;
             if (result.saved && MiniGameRemote::Ticketed(played)) {
@@ -505,8 +504,8 @@ void UIMiniGameHub::Refresh() {
     footer->node->SetActive(!playing);
     status->node->SetActive(!playing);
     const bool ticketedGames = MiniGameRemote::Ticketed(game) && tab <= 1;
-    footer->node->SetLocalPosition({0, ticketedGames ? -211.0f : -262.0f, 0});
-    footer->SetSize(850, ticketedGames ? 28 : 40);
+    footer->node->SetLocalPosition({0, ticketedGames ? -206.0f : -262.0f, 0});
+    footer->SetSize(850, ticketedGames ? 24 : 40);
 
     if (resultView->node->ActiveSelf()) RefreshResultCard();
     gameHost->node->SetLocalPosition({0, playing ? -5.0f : -45.0f, 0});
@@ -516,7 +515,8 @@ void UIMiniGameHub::Refresh() {
 
     const std::int64_t left = std::max<std::int64_t>(0, MiniGameRemote::Current().end - MiniGameRemote::NowMs());
     const std::int64_t minutes = left / 60000;
-    std::string line = Name(game) + " · " + Format(Text("REMAIN", "남은 시간 {0}시간 {1}분"), minutes / 60, minutes % 60);
+    std::string line =
+        Name(game) + " · " + Format(Text("REMAIN", "남은 시간 {0}시간 {1}분"), minutes / 60, minutes % 60);
     if (!MiniGameRemote::Active(game)) line += " · " + Text("CLOSED", "기간 종료 또는 비활성");
     status->SetText(line);
 
@@ -605,9 +605,10 @@ void UIMiniGameHub::RefreshResultCard() {
     if (game == "flappy") daily = Format(Text("DISTANCE", "비행 거리 {0} m"), Format("{0:N0}", displayedDistance));
     if (MiniGameArcade::Is(game)) {
         const std::int32_t todayRank = board && board->today ? board->today->rank : 0;
-        daily = Daily() ? DailyRankText(todayRank) + " · " + DailyForecast(todayRank)
-                        : Format(Text("AR_BEST_RANK", "최고 기록 {0} · 내 순위 {1}"), board ? ScoreText(board->best) : "—",
-                                 board && board->rank > 0 ? "#" + std::to_string(board->rank) : "—");
+        daily = Daily()
+                    ? DailyRankText(todayRank) + " · " + DailyForecast(todayRank)
+                    : Format(Text("AR_BEST_RANK", "최고 기록 {0} · 내 순위 {1}"), board ? ScoreText(board->best) : "—",
+                             board && board->rank > 0 ? "#" + std::to_string(board->rank) : "—");
     }
     if (MiniGameRemote::Ticketed(game)) {
         daily += "\n" + RemainingTicketsText();

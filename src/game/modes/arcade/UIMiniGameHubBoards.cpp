@@ -87,7 +87,8 @@ std::string UIMiniGameHub::DailyForecast(std::int32_t rank) const {
 }
 
 std::string UIMiniGameHub::DailyTableText() const {
-    const std::vector<MiniGameRemote::RankReward> tiers = board ? board->dailyRewards : MiniGameRemote::Game(game).dailyRank;
+    const std::vector<MiniGameRemote::RankReward> tiers =
+        board ? board->dailyRewards : MiniGameRemote::Game(game).dailyRank;
     std::string text;
     for (const MiniGameRemote::RankReward& tier : tiers) {
         if (!text.empty()) text += "  ·  ";
@@ -297,9 +298,7 @@ void UIMiniGameHub::RefreshLiveRank(bool playing) {
     std::int32_t rank = 0;
     bool unranked = true;
     std::array<std::string, 3> rows;
-    const auto firstRecord = [&] {
-        rows = {Text("FIRST_RECORD", "첫 기록에 도전!"), "", me + "  " + ScoreText(live)};
-    };
+    const auto firstRecord = [&] { rows = {Text("FIRST_RECORD", "첫 기록에 도전!"), "", me + "  " + ScoreText(live)}; };
     if (!source) {
         firstRecord();
     } else {
@@ -323,11 +322,10 @@ void UIMiniGameHub::RefreshLiveRank(bool playing) {
                 const auto found = std::ranges::find_if(source->top, [&](const Entry& entry) {
                     return entry.rank == wanted && entry.rank != source->rank;
                 });
-                rows[row] = found != source->top.end()
-                                ? "#" + std::to_string(found->rank) + "  " + OneLine(found->nick) + "  " +
-                                      ScoreText(found->score)
-                                : wanted < 1 ? std::string("—")
-                                             : Text("RANK_UNCACHED", "앞 순위 기록 없음");
+                rows[row] = found != source->top.end() ? "#" + std::to_string(found->rank) + "  " +
+                                                             OneLine(found->nick) + "  " + ScoreText(found->score)
+                            : wanted < 1 ? std::string("—")
+                                         : Text("RANK_UNCACHED", "앞 순위 기록 없음");
             }
             rows[2] = "#" + std::to_string(rank) + "  " + me + "  " + ScoreText(live);
             if (unranked) firstRecord();
@@ -368,15 +366,15 @@ void UIMiniGameHub::RefreshRewards() {
                                ? std::clamp(static_cast<float>(total) / static_cast<float>(next->total), 0.0f, 1.0f)
                                : 0.0f;
     progress->SetWidth(std::max(1.0f, 840 * fraction));
-    progress->node->SetLocalPosition({-420 + 420 * fraction, -188, 0});
+    progress->node->SetLocalPosition({-420 + 420 * fraction, -184, 0});
     progress->node->SetActive(next && next->total > 0 && total > 0);
     goalValue->SetText(next ? Grouped(total) + " / " + Grouped(next->total) : "");
 
     rewardDaily->SetText(Format(Text("DAILY", "오늘 남은 획득량 {0} / {1}"),
                                 board ? std::to_string(board->dailyLeft) : std::string("—"), config.dailyCap));
-    rewardRate->SetText(game == "flappy" ? Text("PUMPKIN_RATE", "먹은 호박 1개 = 사탕 1개 · 전부 획득")
-                                         : Format(Text("RATE", "기록 {0}당 사탕 1개 · 판당 최대 {1}개"), config.per,
-                                                  config.max));
+    rewardRate->SetText(game == "flappy"
+                            ? Text("PUMPKIN_RATE", "먹은 호박 1개 = 사탕 1개 · 전부 획득")
+                            : Format(Text("RATE", "기록 {0}당 사탕 1개 · 판당 최대 {1}개"), config.per, config.max));
     if (game == "homerun") {
         rewardHeading->SetText(Text("DAILY_REWARDS", "매일 순위 보상 · 호박"));
         rewardDaily->SetText(Text("DAILY_RULE", "매일 0시 오늘 순위대로 호박 지급"));
@@ -387,8 +385,9 @@ void UIMiniGameHub::RefreshRewards() {
         }
         rewardRanks->SetText(table);
     } else if (MiniGameArcade::Is(game)) {
-        rewardHeading->SetText(config.rankKey == 2 ? Text("AR_RANK_REWARD_DIA", "최종 순위 보상 · 다이아 · 종료 후 우편")
-                                                   : Text("AR_RANK_REWARD", "최종 순위 보상 · 종료 후 우편"));
+        rewardHeading->SetText(config.rankKey == 2
+                                   ? Text("AR_RANK_REWARD_DIA", "최종 순위 보상 · 다이아 · 종료 후 우편")
+                                   : Text("AR_RANK_REWARD", "최종 순위 보상 · 종료 후 우편"));
         if (config.rank.empty()) rewardRanks->SetText("—");
         if (config.goals.empty()) {
             goalHeading->SetText("");
@@ -397,11 +396,10 @@ void UIMiniGameHub::RefreshRewards() {
             progress->node->SetActive(false);
         }
         rewardDaily->SetText(RemainingTicketsText());
-        std::string rate = config.max < MiniGameEvent::Unlimited
-                               ? Format(Text("AR_RATE", "기록 {0}마다 이벤트 재화 1개 · 판당 최대 {1}개"), config.per,
-                                        config.max)
-                               : Format(Text("AR_RATE_UNLIMITED", "기록 {0}마다 이벤트 재화 1개 · 판당 제한 없음"),
-                                        config.per);
+        std::string rate =
+            config.max < MiniGameEvent::Unlimited
+                ? Format(Text("AR_RATE", "기록 {0}마다 이벤트 재화 1개 · 판당 최대 {1}개"), config.per, config.max)
+                : Format(Text("AR_RATE_UNLIMITED", "기록 {0}마다 이벤트 재화 1개 · 판당 제한 없음"), config.per);
         if (!config.dailyRank.empty()) {
             rate += "\n" + Text("AR_DAILY_REWARDS", "매일 순위 보상 · 0시 우편") + "  " + DailyTableText();
         }
@@ -439,8 +437,8 @@ void UIMiniGameHub::ApplyBoardResult(const MiniGameService::Result& result, std:
 void UIMiniGameHub::ApplyRankResult(Board* target, std::int64_t best, std::int32_t rank, std::int32_t previousRank) {
     if (!target) return;
     std::string name = Text("LIVE_ME", "나");
-    std::int32_t limit = std::min<std::int32_t>(
-        100, static_cast<std::int32_t>(target->top.size()) + (previousRank == 0 ? 1 : 0));
+    std::int32_t limit =
+        std::min<std::int32_t>(100, static_cast<std::int32_t>(target->top.size()) + (previousRank == 0 ? 1 : 0));
     for (const Entry& entry : target->top) {
         limit = std::max(limit, entry.rank);
         if (entry.rank == previousRank) name = entry.nick;

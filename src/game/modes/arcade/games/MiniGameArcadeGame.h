@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/Random.h"
-#include "engine/render/Color.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Color.h"
 #include "widgets/TouchArea.h"
 
 namespace vorlane {

@@ -29,7 +29,7 @@ float TrunkY(float offset, int i) {
 
 void TreeChopGame::Build(std::int32_t seed) {
     rules = std::make_unique<MiniGameArcade::TreeChop>(seed);
-    Solid("Ground snow", 880, 36, 0, -262, 12, Color::White);
+    Art("mg_snow_ground", "Ground snow", 900, 40, 0, -255, 12)->SetColor(Color(0.86f, 0.92f, 1, 1));
     Art("mg_stump", "Tree stump", 120, 40, 0, -222, 13);
     for (int i = 0; i < Segments; ++i) {
         trunks[i] = Art("mg_trunk", "Trunk " + std::to_string(i), 112, SegH, 0, TrunkY(0, i), 15);
@@ -122,8 +122,9 @@ void TreeChopGame::RenderHud(float dt) {
     const float width = std::max(1.0f, kGaugeWidth * std::clamp(fill, 0.0f, 1.0f));
     gauge->SetWidth(width);
     gauge->node->SetLocalPosition({-60 - kGaugeWidth / 2 + width / 2, 238, 0});
-    const Color colour = fill <= 0.5f ? Color::Lerp(Color(1, 0, 0, 1), kYellow, std::clamp(2 * fill, 0.0f, 1.0f))
-                                      : Color::Lerp(kYellow, Color(0, 1, 0, 1), std::clamp(2 * (fill - 0.5f), 0.0f, 1.0f));
+    const Color colour = fill <= 0.5f
+                             ? Color::Lerp(Color(1, 0, 0, 1), kYellow, std::clamp(2 * fill, 0.0f, 1.0f))
+                             : Color::Lerp(kYellow, Color(0, 1, 0, 1), std::clamp(2 * (fill - 0.5f), 0.0f, 1.0f));
     gauge->SetColor(colour);
     promptTime += dt;
     prompt->node->SetActive(!began && !rules->Over());
