@@ -88,7 +88,15 @@ void UiManager::OpenPopup(Ref<UIPopup> target) {
     DataTableLoader::EnsureInGamePriceLoaded();
     SetShown(BuffDescObj, false);
     PlayPopupSound();
-    if (target->IsOpen() || !isReadyOpenPopup) return;
+    if (target->IsOpen()) return;
+    if (!isReadyOpenPopup) {
+        // What a claim pays is shown once the popup that is still fading in has opened, rather than lost.
+        const bool isResult = target == UIItemResultPopup::Instance || target == UIItemSmallResultPopup::Instance;
+        if (isResult && std::ranges::find(stackOpenPopups, target) == stackOpenPopups.end()) {
+            stackOpenPopups.push_back(target);
+        }
+        return;
+    }
 
     isReadyOpenPopup = false;
     creatingPopup = target->m_PopUpType;

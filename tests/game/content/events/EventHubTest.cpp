@@ -229,6 +229,20 @@ TEST_F(EventHubTest, TheHubReadsInBothTurnsAndInKorean) {
     EXPECT_TRUE(UiPlayer::Sees("오늘 접속 시간"));
 }
 
+TEST_F(EventHubTest, AClaimWhileTheHubStillFadesInShowsItsResultOnceTheHubHasOpened) {
+    player.RunUntil([] { return UiManager::Instance->isReadyOpenPopup; }, 5);
+    UiManager::Instance->OpenPopup(UIEvent::Instance);
+    player.Run(0.05);
+    ASSERT_FALSE(UiManager::Instance->isReadyOpenPopup) << "the hub is still opening";
+    const std::int64_t dia = Account().Dia;
+    SetLines(*Day(3).tbReward, {kDia}, {250}, {100});
+    Day(3).OnClickSlot();
+    EXPECT_EQ(Account().Dia, dia + 250);
+    player.Run(1);
+    EXPECT_TRUE(Hub().IsOpen());
+    EXPECT_TRUE(UIItemResultPopup::Instance->IsOpen()) << "the result is shown, not lost";
+}
+
 TEST_F(EventHubTest, UprightTheTabsStartUnderTheBarAndTheContentFollowsThem) {
     // An operator's tab that shows and then hides again must leave no room behind it.
     Hub().sideTabs.front()->SetLocalPosition(Vec2{0, -400});
