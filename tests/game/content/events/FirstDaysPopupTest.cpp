@@ -3,6 +3,8 @@
 #include "game/app/server/ServerClock.h"
 #include "game/content/events/FirstDays.h"
 #include "game/content/events/firstdays/UIFirstDaysPopup.h"
+#include "game/content/missions/NewbieQuiet.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "support/BattleTest.h"
 
@@ -48,6 +50,25 @@ TEST_F(FirstDaysPopupTest, TheGiftPageTellsTheChestAndTheGoalAndClaimsWhenOneIsD
     player.Run(0.5);
     EXPECT_GE(Account().Dia, dia + 5000) << "the battle goes on beside";
     EXPECT_EQ(FirstDays::D().chestStage, 1);
+}
+
+TEST_F(FirstDaysPopupTest, TheGiftsIntroduceThemselvesOnlyOnceTheGuidesFirstQuestsAreDone) {
+    player.RunUntil([] { return UiManager::Instance->isReadyOpenPopup; }, 5);
+    UiManager::Instance->CloseAllPopup();
+    player.Run(0.5);
+    ASSERT_TRUE(NewbieQuiet::Active());
+    EXPECT_FALSE(FirstDays::TryIntro()) << "the guide leads the first quests undisturbed";
+    EXPECT_EQ(FirstDays::D().introDay, 0);
+
+    PassGuide();
+    player.Run(0.5);
+    UiManager::Instance->CloseAllPopup();
+    player.Run(0.5);
+    ASSERT_FALSE(NewbieQuiet::Active());
+    EXPECT_TRUE(FirstDays::TryIntro());
+    player.Run(0.5);
+    EXPECT_TRUE(UiPlayer::Sees("Rookie Adventurer Gifts"));
+    EXPECT_FALSE(FirstDays::TryIntro()) << "once a day";
 }
 
 TEST_F(FirstDaysPopupTest, StatusLinesBreakOnceAtTheirFirstSeparator) {

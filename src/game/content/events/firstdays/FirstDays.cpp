@@ -17,6 +17,7 @@
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/content/events/firstdays/UIFirstDaysPopup.h"
 #include "game/content/missions/GuideNpcTalk.h"
+#include "game/content/missions/NewbieQuiet.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ProgressRecords.h"
@@ -425,7 +426,8 @@ bool FirstDays::Busy() {
 
 bool FirstDays::TryIntro() {
     const int day = DayIndex();
-    if ((day != 1 && day != 2) || D().introDay >= day || !Active() || Busy()) return false;
+    // The guide's first quests go undisturbed: the gifts introduce themselves once its quiet period is over.
+    if ((day != 1 && day != 2) || D().introDay >= day || !Active() || NewbieQuiet::Active() || Busy()) return false;
     D().introDay = day;
     Save();
     OpenPopup();
