@@ -25,6 +25,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"guildBossSweep", GuildBossSweep},
     {"guildCancelRequest", GuildCancelRequest},
     {"guildCheckIn", GuildCheckIn},
+    {"guildCheerGift", GuildCheerGift},
     {"guildCreate", GuildCreate},
     {"guildDonate", GuildDonate},
     {"guildHandleRequest", GuildHandleRequest},

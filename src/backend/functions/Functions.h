@@ -37,6 +37,8 @@ Json GuildBossHit(const Call& call);
 Json GuildBossSweep(const Call& call);
 Json GuildCancelRequest(const Call& call);
 Json GuildCheckIn(const Call& call);
+/// Reports a bought cheer pack: every member of the buyer's guild gets its gift by mail.
+Json GuildCheerGift(const Call& call);
 Json GuildCreate(const Call& call);
 Json GuildDonate(const Call& call);
 Json GuildHandleRequest(const Call& call);

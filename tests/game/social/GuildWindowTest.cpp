@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "game/foundation/records/ProgressRecords.h"
+#include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
 #include "widgets/text/Markup.h"
 
@@ -199,6 +201,31 @@ TEST(GuildWindowChat, LinesAreKeptOnceInTimeThenKeyOrderAndTheNewestFifty) {
     for (int i = 0; i < 50; ++i) UIGuild::KeepChatMsg(msgs, {.ts = 100 + i, .key = "k" + std::to_string(i)});
     ASSERT_EQ(msgs.size(), UIGuild::kChatKeep);
     EXPECT_EQ(msgs.front().key, "k0") << "the oldest lines go first";
+}
+
+TEST(GuildWindowPack, TheCheerPacksWeekStartsOnMondayInKoreanTime) {
+    // Sunday 23:59 in UTC+9 is Sunday 14:59 UTC; Monday 00:00 in UTC+9 is Sunday 15:00 UTC.
+    const DateTime sundayLate = DateTime(2026, 3, 8, 14, 59, 0, DateTimeKind::Utc);
+    const DateTime mondayStart = DateTime(2026, 3, 8, 15, 0, 0, DateTimeKind::Utc);
+    EXPECT_EQ(GuildPackage::WeekStartUtc(sundayLate), DateTime(2026, 3, 1, 15, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(GuildPackage::WeekStartUtc(mondayStart), mondayStart);
+    EXPECT_EQ(GuildPackage::WeekStartUtc(DateTime(2026, 3, 11, 3, 0, 0, DateTimeKind::Utc)), mondayStart);
+
+    BMProductInfo bought;
+    bought.BuyCount = 1;
+    bought.BuyTimesMs = {sundayLate.ToUnixMs()};
+    EXPECT_LT(GuildPackage::LastPurchase(bought), GuildPackage::WeekStartUtc(mondayStart))
+        << "bought late on Sunday, the pack is on sale again from Monday";
+    bought.RemainTime = {mondayStart};
+    EXPECT_EQ(GuildPackage::LastPurchase(bought), mondayStart);
+}
+
+TEST(GuildWindowPack, OnlyTheGiftMessageBecomesTheGiftLine) {
+    EXPECT_EQ(GuildPackage::ChatLine("", "Buyer"), "");
+    EXPECT_EQ(GuildPackage::ChatLine("other", "Buyer"), "");
+    EXPECT_EQ(GuildPackage::ChatLine("gift", "Buyer"), "[FFD27A]Buyer sent a cheer gift to all guild members[-]");
+    EXPECT_EQ(GuildPackage::ChatLine("gift", ""), "[FFD27A] sent a cheer gift to all guild members[-]");
+    EXPECT_EQ(UIGuild::ChatLineOf("Buyer", "", "gift"), GuildPackage::ChatLine("gift", "Buyer"));
 }
 
 }  // namespace

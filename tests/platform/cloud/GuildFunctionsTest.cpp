@@ -320,5 +320,44 @@ TEST_P(GuildFunctionsTest, AGlobalLineCarriesTheNameItsSenderHasClaimed) {
     for (const JsonMember& line : lines.Members()) EXPECT_EQ(line.value["nick"], "Master1");
 }
 
+TEST_P(GuildFunctionsTest, ACheerPackGivesEveryMemberItsGiftOnceAndAnnouncesItsBuyer) {
+    const Player buyer = NewPlayer("Buyer1");
+    const Player mate = NewPlayer("Mate1");
+    const Player outsider = NewPlayer("Out1");
+    const std::string gid = Found(buyer, "Cheer Hall", "free");
+    ASSERT_EQ(Word(mate, "guildJoin", Json::Object({{"gid", gid}})), "ok");
+    const auto report = [&](const Player& player, const std::string& transaction, std::int64_t bmKey = 800974) {
+        return Call(player, "guildCheerGift", Json::Object({{"bmKey", bmKey}, {"transactionId", transaction}}));
+    };
+
+    EXPECT_EQ(report(outsider, "tx-out")["result"], "not_member");
+    EXPECT_NE(report(buyer, "tx-1", 800973)["failed"].AsText(""), "") << "only the cheer pack gives a gift";
+    const Json first = report(buyer, "tx-1");
+    EXPECT_EQ(first["result"], "ok");
+    EXPECT_EQ(first["gift"], 10000);
+    for (const Player* member : {&buyer, &mate}) {
+        const Json mail = Mail(*member, "guild_cheer_tx-1");
+        EXPECT_EQ(mail["items"]["list"][0]["count"], 10000) << member->uid;
+    }
+    EXPECT_TRUE(Mail(outsider, "guild_cheer_tx-1").IsNull());
+
+    // The same purchase reported again gives nothing more; a second pack in one week gives nothing.
+    EXPECT_EQ(report(buyer, "tx-1")["replay"], true);
+    EXPECT_EQ(report(buyer, "tx-2")["result"], "limit");
+    EXPECT_TRUE(Mail(mate, "guild_cheer_tx-2").IsNull());
+
+    // The guild's chat names the buyer, in a line that the server wrote.
+    const CloudResult chat = mate.device.Read("chat/guild/" + gid);
+    ASSERT_TRUE(chat.Ok()) << chat.message;
+    int gifts = 0;
+    for (const JsonMember& line : chat.value.Members()) {
+        if (line.value["sys"] != "gift") continue;
+        ++gifts;
+        EXPECT_EQ(line.value["nick"], "Buyer1");
+        EXPECT_EQ(line.value["uid"], buyer.uid);
+    }
+    EXPECT_EQ(gifts, 1);
+}
+
 }  // namespace
 }  // namespace vorlane

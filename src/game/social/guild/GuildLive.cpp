@@ -11,6 +11,7 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
+#include "game/social/guild/GuildPackage.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 
@@ -68,6 +69,7 @@ void GuildManager::OnFrame() {
     if (now >= _nextPeriodicTouch) {
         _nextPeriodicTouch = now + kPeriodicTouchSeconds;
         Touch({}, true);
+        GuildPackage::SendPending();
     }
 }
 

@@ -248,6 +248,7 @@ private:
     void DoCheckIn();
     void CheckInNow();
     void DoDonate(const std::string& kind);
+    void OnClickPackage();
     void AskLeave();
     // Settings (UIGuildSettings.cpp).
     void AskRename();

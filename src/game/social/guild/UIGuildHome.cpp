@@ -237,6 +237,10 @@ void UIGuild::DoDonate(const std::string& kind) {
         });
 }
 
+void UIGuild::OnClickPackage() {
+    GuildPackage::OpenShop();
+}
+
 void UIGuild::AskLeave() {
     const GuildManager* gm = GM();
     const bool last = gm->Info && gm->Info->memberCount <= 1;

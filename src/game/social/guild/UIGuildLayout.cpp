@@ -131,7 +131,8 @@ void UIGuild::BuildLayout() {
     Theme::Icon(pageHome, "CoinIcon", "hud_guild", {-296, -254}, 28);
     coinTxt = Theme::Body(pageHome, "Coin", "", {-220, -254, 120, 36}).Left();
     contribTxt = Theme::Caption(pageHome, "Contrib", "", {-40, -254, 224, 36}).Left();
-    packageBtn = Theme::PlainButton(pageHome, "PackageBtn", "UI_Guild_PackageBtn"_key, {116, -254, 112, 52});
+    packageBtn = Theme::PlainButton(pageHome, "PackageBtn", "UI_Guild_PackageBtn"_key, {116, -254, 112, 52},
+                                    CLICK(OnClickPackage));
     packageBtn->SetActive(false);
     leaveBtn = Theme::DangerButton(pageHome, "LeaveBtn", "UI_Guild_Leave"_key, {248, -254, 136, 52}, CLICK(AskLeave));
 

@@ -257,6 +257,7 @@ void BMManager::GetRewardFunc(int bmTbKey, const std::string& receipt, Callback 
         [bmTbKey, qty, charge, receipt, onGranted = std::move(onGranted)] {
             GoodType = charge;
             GrowthPackRecord::OnGranted(bmTbKey, receipt);
+            GuildPackage::OnGranted(bmTbKey, receipt);
             OnGranted(bmTbKey, qty, onGranted);
         },
         qty);
