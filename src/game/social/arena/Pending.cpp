@@ -8,11 +8,8 @@
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
-#include "game/social/arena/UIRankerInfo.h"
 
 namespace vorlane {
-
-void UIRankerInfo::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {}
 
 void UIArenaResult::OpenPending(bool isWin) {}
 

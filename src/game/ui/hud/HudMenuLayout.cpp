@@ -95,6 +95,8 @@ void HudLayout::AddOpenEntries(Ref<Node> grid) {
     add(MenuSpot::HELP, "Help", "hud_goods", "UI_Goods_List_Title"_key, UIAllGoodsInfo::Instance);
     hud->ArenaNewObj =
         add(MenuSpot::ARENA, "Arena", "hud_arena", "UI_Arena_Reward_Information1"_key, UIArena::Instance, "OpenArena");
+    hud->RankingNewObj =
+        add(MenuSpot::RANKING, "Ranking", "hud_ranking", "HUD_RANKING"_key, UIRanking::Instance, "OpenRanking");
 }
 
 void HudLayout::AddHiddenEntries(Ref<Node> grid) {
@@ -136,7 +138,6 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     const auto relic = Entry(grid, "Relic", "hud_relic", "UI_Hallows_TITLE"_key, Opens(UIRelicEnhancement::Instance));
     MarkSpot(MenuSpot::RELIC, relic);
     Theme::RedDot(relic);
-    hud->RankingNewObj = add(MenuSpot::RANKING, "Ranking", "hud_ranking", "HUD_RANKING"_key, UIRanking::Instance);
     // Shown once the guild's tuning opens guilds to this player.
     Theme::RedDot(Entry(grid, "Guild", "hud_guild", "HUD_GUILD"_key, Click([] { UIGuild::OpenGuild(); })).Hidden());
     add(MenuSpot::NONE, "WorldBoss", "hud_rift", "HUD_RIFT"_key);

@@ -1,0 +1,181 @@
+#include <gmock/gmock.h>
+
+#include "base/DateTime.h"
+#include "base/Json.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/CellData.h"
+#include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/tables/Tables.h"
+#include "game/social/arena/RankingWeeklyGate.h"
+#include "game/social/arena/UIArena.h"
+#include "game/social/arena/UIRankerInfo.h"
+#include "game/social/arena/UIRanking.h"
+#include "support/UiTest.h"
+#include "widgets/Label.h"
+#include "widgets/RecyclingGrid.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::shared_ptr<RankerInfo> Ranker(const std::string& pid, std::int64_t score, bool snapshot = true) {
+    auto r = std::make_shared<RankerInfo>();
+    r->pid = pid;
+    r->score = score;
+    r->xbase->NickName = "Name " + pid;
+    if (snapshot) {
+        r->xprofile->StatList = {1};
+        r->xprofile->SkillSet[0] = {1000001};
+    }
+    return r;
+}
+
+class RankingScreensTest : public UiTest {
+protected:
+    void SetUp() override { PassGuide(); }
+    static UIRanking& Rankings() { return *UIRanking::Instance; }
+    static UIRankerInfo& Profile() { return *UIRankerInfo::Instance; }
+};
+
+TEST_F(RankingScreensTest, ThePayoutComesAtTenPastMidnightUtc) {
+    const struct {
+        bool daily;
+        DateTime now;
+        DateTime next;
+    } cases[] = {
+        {false, DateTime(2026, 3, 7, 12, 0, 0), DateTime(2026, 3, 9, 0, 10, 0)},   // Saturday
+        {false, DateTime(2026, 3, 9, 0, 5, 0), DateTime(2026, 3, 9, 0, 10, 0)},    // Monday, before it
+        {false, DateTime(2026, 3, 9, 0, 10, 0), DateTime(2026, 3, 16, 0, 10, 0)},  // Monday, at it
+        {true, DateTime(2026, 3, 4, 0, 10, 0), DateTime(2026, 3, 5, 0, 10, 0)},
+        {true, DateTime(2026, 3, 4, 23, 59, 59), DateTime(2026, 3, 5, 0, 10, 0)},
+    };
+    for (const auto& [daily, now, next] : cases) {
+        RankingWeeklyGate::Daily = daily;
+        EXPECT_EQ(RankingWeeklyGate::NextPayoutUtc(now).ToIso(), next.ToIso()) << now.ToIso();
+    }
+    RankingWeeklyGate::Apply(Json::Parse(R"({"enabled": true, "mul": 99, "cycle": "DAY",
+        "tiers": [{"from": 1, "dia": 500}, {"from": "x", "dia": 1}, {"from": 2, "to": 10, "dia": 100}],
+        "boardTiers": {"POWER": [{"from": 1, "to": 1, "items": [[2, 10], [1005, 10]]}, {"from": 2, "items": [[7]]}]}})")
+                                 .value());
+    EXPECT_TRUE(RankingWeeklyGate::Enabled);
+    EXPECT_EQ(RankingWeeklyGate::Mul, RankingWeeklyGate::kMulMax);
+    EXPECT_TRUE(RankingWeeklyGate::Daily);
+    ASSERT_EQ(RankingWeeklyGate::Tiers.size(), 2u);
+    EXPECT_EQ(RankingWeeklyGate::Tiers[0].to, RankingWeeklyGate::kOpenEnd);
+    ASSERT_EQ(RankingWeeklyGate::BoardTiers["POWER"].size(), 1u) << "a band without a readable item is left out";
+    RankingWeeklyGate::Apply(Json::Parse(R"({"enabled": "true"})").value());
+    EXPECT_FALSE(RankingWeeklyGate::Enabled);
+}
+
+TEST_F(RankingScreensTest, NothingResolvedShowsNoPercent) {
+    Open(UIRanking::Instance);
+    const struct {
+        int percent;
+        const char* shown;
+    } cases[] = {{0, "-"}, {-1, "-"}, {1, "Top 1%"}, {37, "Top 37%"}, {150, "#50"}};
+    for (const auto& [percent, shown] : cases) {
+        Rankings().ApplyRewardCheck(false, percent);
+        EXPECT_EQ(Rankings().MyRankPercentTxt->Text(), shown) << percent;
+    }
+    EXPECT_EQ(UIRanking::ParsePlace("12,345"), 12345);
+    EXPECT_EQ(UIRanking::ParsePlace("-"), 0);
+    EXPECT_EQ(UIRanking::ParsePlace("123456789"), 0);
+}
+
+TEST_F(RankingScreensTest, TheClaimGrantsWhatItShows) {
+    Open(UIRanking::Instance);
+    Rankings().ApplyRewardCheck(true, 150);
+    ASSERT_TRUE(Rankings().RankingRewardNewObj->ActiveInHierarchy());
+    // A reward of a sure line of diamonds and a line of gold that can never come.
+    Tables::Reward* row =
+        const_cast<Tables::Reward*>(Tables::Reward::Get(Tables::RankReward::Get(11004)->Reward_Index));
+    ASSERT_NE(row, nullptr);
+    row->ItemKey = {2, 1};
+    row->ItemQty = {500, 9999};
+    row->ItemRate = {100, 0};
+    const std::int64_t dia = Account().Dia;
+    const std::int64_t gold = Account().Gold;
+    Rankings().ReceiveRankingReward(row->key);
+    Settle();
+    EXPECT_EQ(Account().Gold, gold) << "a line that lost its roll was credited";
+    EXPECT_EQ(Account().Dia, dia + 500);
+    EXPECT_FALSE(Rankings().RankingRewardNewObj->ActiveSelf());
+}
+
+TEST_F(RankingScreensTest, AProfileOfAStageWithoutARowShowsADash) {
+    Open(UIRanking::Instance);
+    Rankings().CurrentRankingType = RANKING_TYPE::STAGE;
+    Open(UIRankerInfo::Instance);
+    auto known = Ranker("p1", 1010101);
+    Profile().SetRankerInfo(known);
+    const std::string first = Profile().RankerScoreTxt->Text();
+    EXPECT_NE(first, "-");
+    Profile().SetRankerInfo(Ranker("p2", 987654321));
+    EXPECT_EQ(Profile().RankerScoreTxt->Text(), "-") << "the score of the player viewed before stayed";
+    Rankings().CurrentRankingType = RANKING_TYPE::DUNGEON_2;
+    Profile().SetRankerInfo(Ranker("p3", 987654321));
+    EXPECT_EQ(Profile().RankerScoreTxt->Text(), "-");
+}
+
+TEST_F(RankingScreensTest, AChallengeFromAProfileOpensTheArenaAndWaitsForItsBoard) {
+    Account().ArenaTicket = 5;
+    Open(UIRankerInfo::Instance);
+    Profile().SetRankerInfo(Ranker("NPC_3", 1200));
+    ASSERT_TRUE(Profile().ChallengeBtnObj->ActiveSelf());
+    Profile().OnClickChallenge();
+    Settle();
+    ASSERT_TRUE(RunUntil([] { return UIArena::Instance->RankingObj->ActiveInHierarchy(); }));
+    // The arena's own opening decides the season; a closed one refuses instead of starting.
+    RunFrames(2);
+    EXPECT_EQ(UIArena::Instance->isMatching, UIArena::Instance->isSeasonOpen);
+    EXPECT_FALSE(UIRankerInfo::Instance->node->Child(0)->ActiveSelf());
+}
+
+TEST_F(RankingScreensTest, ARowKeepsOnlyTheProfileOfThePlayerItStillShows) {
+    Open(UIRanking::Instance);
+    const Ref<RankingSlot> slot = RankingSlot::Make(Rankings().node)->node->Get<RankingSlot>();
+    auto cell = std::make_shared<RankingCellData>();
+    cell->info = Ranker("p1", 5, false);
+    cell->Rank = 4;
+    slot->UpdateData(cell, 0);
+    slot->OnClickSlot();
+    // The grid refills the row before the profile comes.
+    auto other = std::make_shared<RankingCellData>();
+    other->info = Ranker("p2", 4, false);
+    slot->UpdateData(other, 1);
+    Settle();
+    RunFrames(5);
+    EXPECT_EQ(slot->entry, other->info);
+}
+
+TEST_F(RankingScreensTest, SwitchingTabsQuicklyShowsOnlyTheLastBoard) {
+    Open(UIRanking::Instance);
+    Rankings().OnClickTopBtn2();
+    Rankings().OnClickTopBtn1();
+    Rankings().OnClickTopBtn4();
+    RunFrames(30);
+    EXPECT_EQ(Rankings().CurrentRankingType, RANKING_TYPE::LEVEL);
+    for (int i = 0; i < Rankings().RankReuseGrid->Count(); ++i) {
+        EXPECT_EQ(Rankings().RankReuseGrid->RecordAt<RankingCellData>(i)->Type, RANKING_TYPE::LEVEL);
+    }
+    EXPECT_THAT(Rankings().TopRankScoreList[0]->Text(), ::testing::AnyOf("", "-", HasSubstr("Lv.")));
+}
+
+TEST_F(RankingScreensTest, LooksRightInBothTurnsAndInKorean) {
+    Open(UIRanking::Instance);
+    RunFrames(10);
+    Shot("rankings");
+    Open(UIRankerInfo::Instance);
+    Profile().SetRankerInfo(Ranker("p1", 1234));
+    Shot("ranker_info");
+    Resize(720, 1600);
+    SpeakKorean();
+    Ui().CloseAllPopup();
+    Open(UIRanking::Instance);
+    RunFrames(10);
+    Shot("rankings_upright_ko");
+}
+
+}  // namespace
+}  // namespace vorlane
