@@ -1020,6 +1020,43 @@ class Rankings(CloudDevices):
                 a.do("run 0.5")
             self.assertEqual(self.board("STAGE", second), before, "nothing of a blocked player is written")
 
+    def labels(self, game):
+        return [widget["text"] for widget in game.ask("widgets") if widget.get("text")]
+
+    def test_two_hundred_rankers_scroll_in_order_and_the_blocked_and_the_stale_stay_out(self):
+        """The rankings' window on a board of 210 players, one of them blocked, two of them tied."""
+        now = datetime.utcnow()
+        season = f"{now.year}Q{(now.month - 1) // 3 + 1}"
+        board = f"leaderboards/world_POWER_{season}/scores"
+        for i in range(210):
+            # Players 100 and 101 are tied on their score; the higher tie value ranks first.
+            score = 5_000_000 - i * 1000 if i != 101 else 5_000_000 - 100 * 1000
+            tie = 2 if i == 100 else 1
+            operator_document(self.server, f"{board}/u{i:03}", {"pid": f"p{i:03}", "score": score, "tie": tie,
+                                                                "nickname": f"Ranker {i:03}", "exp": 0})
+        operator_document(self.server, "blocked_uids/u005", {})
+        with self.device("a") as a:
+            self.sign_in(a, "viewer")
+            a.do("run 3", "open UIRanking", 'until "Ranker 000" 30', "run 2")
+            shown = self.labels(a)
+            self.assertNotIn("Lv.1 Ranker 005", shown, "a blocked player is left out of the board")
+            self.assertIn("Lv.1 Ranker 003", shown)
+            # Quick turns of the tabs: only the last board's rows are shown.
+            a.do("tap Tabs/Tab1", "tap Tabs/Tab3", "tap Tabs/Tab0", 'until "Ranker 000" 30', "run 2")
+            seen = []
+            for _ in range(200):
+                seen += [text for text in self.labels(a) if text.startswith("Lv.1 Ranker")]
+                if "Lv.1 Ranker 200" in seen:
+                    break
+                a.do("drag 935 500 935 250", "run 0.5")
+            names = list(dict.fromkeys(seen))
+            self.assertEqual(len(names), 200, "every place to 200 scrolls into view, once")
+            self.assertLess(names.index("Lv.1 Ranker 100"), names.index("Lv.1 Ranker 101"), "ties by their tie")
+            self.assertNotIn("Lv.1 Ranker 005", names)
+            a.do("tap Tabs/Tab3", 'until "Nobody else is on this board yet." 30')
+            self.assertFalse([text for text in self.labels(a) if text.startswith("Lv.1 Ranker")],
+                             "the power board's rows stayed on the level board")
+
     def test_server_and_global_mail_arrive_once_and_stay_claimed_on_a_second_device(self):
         with self.device("a") as a:
             self.sign_in(a, "player")

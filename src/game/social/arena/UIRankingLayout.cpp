@@ -35,16 +35,16 @@ void UIRanking::BuildLayout() {
 
     tabs = Theme::TopTabs(left, "Tabs",
                           {"UI_Rank_Tab_Power"_key, "UI_Rank_Tab_Stage"_key, "", "", "", "", "UI_Rank_Tab_Dungeon"_key},
-                          {kTabsOverhang / 2, 288, kTabsWidth, 60}, CLICK(OnClickTabStrip));
+                          {kTabsOverhang / 2, 280, kTabsWidth, 72}, CLICK(OnClickTabStrip));
     for (int tab = 0; tab < tabs->Count(); ++tab) {
         TopBtnList.push_back(tabs->Mark(tab));
         TxtsOfTab.push_back(tabs->Tab(tab)->label);
     }
-    CurrentWorldTxt = Theme::Body(left, "CurrentWorld", "", {0, 236, kLeftSize.x - 48, 56});
+    CurrentWorldTxt = Theme::Body(left, "CurrentWorld", "", {0, 216, kLeftSize.x - 48, 56});
 
     for (int place = 0; place < kTopPlaces; ++place) {
         const float x = (place - 1) * (kTopCard.x + 12);
-        const auto card = Theme::Card(left, "Top" + std::to_string(place + 1), {{x, 96}, kTopCard});
+        const auto card = Theme::Card(left, "Top" + std::to_string(place + 1), {{x, 84}, kTopCard});
         TopRankObjList.push_back(card);
         const std::string medal = place == 0 ? "rank_num_a001" : "rank_num_00" + std::to_string(place + 1);
         Theme::Icon(card, "Medal", medal, {-60, 72}, 40);
