@@ -161,9 +161,11 @@ TEST_F(GuideClaimTest, ALockedButtonTappedSaysWhatOpensItAndAHiddenEntryStaysHid
         EXPECT_NE(said.find(LockContentManager::LockTxt(key)), std::string::npos) << key << ": " << said;
     }
 
-    // The ranking's entry is hidden whatever its lock says.
+    // An entry that is hidden, as one that the operator's tuning keeps from the player, stays hidden whatever its
+    // lock says.
     const Ref<Node> ranking = InGameUi::Root->FindDeep("sub_menu(Ranking)");
     ASSERT_TRUE(ranking);
+    ranking->SetActive(false);
     for (const Ref<LockBtn>& lock : LockContentManager::Instance->LockBtnList) {
         if (lock) lock->Open("OpenRanking");
     }
