@@ -294,7 +294,7 @@ void UIMiniGameHub::OnFrame() {
 // ---- A run ----
 
 void UIMiniGameHub::StartSelected() {
-    if (IsBusy() || !MiniGameRemote::Active(game) || !HasTicket()) return;
+    if (IsBusy() || !MiniGameRemote::Active(game) || !HasTicket() || !MiniGameGames::Built(game)) return;
     if (!MiniGameService::LocalMode(game) && !Tables::Material::Get(MiniGameRemote::Current().currencyKey)) {
         lastResult = Text("PREPARING", "미니게임 준비 중입니다.");
         Refresh();
@@ -478,8 +478,9 @@ void UIMiniGameHub::Refresh() {
     previousButton->SetText(Text("PREV", "이전"));
     nextButton->SetText(Text("NEXT", "다음"));
     startButton->node->SetActive(tab <= 1 && !busy);
-    startButton->SetInteractable(MiniGameRemote::Active(game) && HasTicket());
-    startButton->SetGreyed(!(MiniGameRemote::Active(game) && HasTicket()));
+    const bool startable = MiniGameRemote::Active(game) && HasTicket() && MiniGameGames::Built(game);
+    startButton->SetInteractable(startable);
+    startButton->SetGreyed(!startable);
     previousButton->node->SetActive(tab == 2 && !playing);
     nextButton->node->SetActive(tab == 2 && !playing);
     pageLabel->node->SetActive(tab == 2 && !playing);
