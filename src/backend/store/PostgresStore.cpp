@@ -32,6 +32,9 @@ struct Sql {
 // statements below have them as their LIMITs.
 constexpr int kFirstPage = 16;
 constexpr int kNextPage = 256;
+// Writes sent before their outcome is read.
+constexpr int kMostInPipeline = 256;
+constexpr int64_t kMostBytesInPipeline = 1 << 20;
 
 constexpr Sql kGet{"get", "SELECT value FROM entries WHERE key = $1", 1, {kBytes}};
 constexpr Sql kForwardFirst{"forward_first",
@@ -167,18 +170,18 @@ public:
         return static_cast<int64_t>(total);
     }
 
-    void Put(std::string_view key, std::string_view value) override { Run(kPut, {key, value}); }
-    void Erase(std::string_view key) override { Run(kErase, {key}); }
-    void Erase(const KeyRange& range) override { Run(kEraseRange, {range.from, range.to}); }
+    void Put(std::string_view key, std::string_view value) override { Send(kPut, {key, value}); }
+    void Erase(std::string_view key) override { Send(kErase, {key}); }
+    void Erase(const KeyRange& range) override { Send(kEraseRange, {range.from, range.to}); }
 
     void Transact(const std::function<void()>& work) override {
         const bool outermost = depth == 0;
         if (outermost) {
             Reconnect();
-            Execute(connection.get(), kBegin);
+            if (PQenterPipelineMode(connection.get()) != 1) ThrowFailure(connection.get(), nullptr);
+            Queue(nullptr, kBegin, {});
         } else {
-            RequireOpenTransaction();
-            Execute(connection.get(), "SAVEPOINT work");
+            Queue(nullptr, "SAVEPOINT work", {});
         }
         ++depth;
         try {
@@ -186,8 +189,9 @@ public:
             if (outermost) {
                 Commit();
             } else {
-                RequireOpenTransaction();
-                Execute(connection.get(), "RELEASE work");
+                Queue(nullptr, "RELEASE work", {});
+                // The writes of each step are read back within it, so that a failure is its own and undoes it alone.
+                if (unreadWrites > 0) Flush();
             }
             --depth;
         } catch (...) {
@@ -196,7 +200,6 @@ public:
             throw;
         }
     }
-
     void Announce(std::string_view news) override {
         if (news.size() > kMaxNewsBytes) throw std::length_error("store: the news is too long");
         Run(kNotify, {channel, news});
@@ -217,6 +220,9 @@ public:
 
 private:
     void Adopt(Connection opened) {
+        queued = 0;
+        queuedBytes = 0;
+        unreadWrites = 0;
         for (const Sql& sql : kStatements) {
             Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
         }
@@ -234,53 +240,138 @@ private:
         Adopt(std::move(*opened));
     }
 
-    void RequireOpenTransaction() const {
-        if (PQtransactionStatus(connection.get()) != PQTRANS_INTRANS) {
-            throw std::runtime_error("store: the transaction was lost");
-        }
-    }
-
     void Commit() {
-        // A failed statement that nobody rolled back would make COMMIT a silent ROLLBACK.
-        RequireOpenTransaction();
-        const Result result = Execute(connection.get(), "COMMIT");
-        if (std::strcmp(PQcmdStatus(result.get()), "COMMIT") != 0) {
+        Queue(nullptr, "COMMIT", {});
+        const Result result = Flush();
+        LeavePipeline();
+        // A failed statement that nobody rolled back makes COMMIT a silent ROLLBACK.
+        if (!result || std::strcmp(PQcmdStatus(result.get()), "COMMIT") != 0) {
             throw std::runtime_error("store: the transaction was undone");
         }
     }
 
     /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
     void Undo(bool outermost) noexcept {
-        const PGTransactionStatusType status = PQtransactionStatus(connection.get());
-        if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR) return;
+        try {
+            Flush();
+        } catch (const std::exception&) {
+            // Undone below.
+        }
         try {
             if (outermost) {
-                Execute(connection.get(), "ROLLBACK");
+                Queue(nullptr, "ROLLBACK", {});
             } else {
-                Execute(connection.get(), "ROLLBACK TO work");
-                Execute(connection.get(), "RELEASE work");
+                Queue(nullptr, "ROLLBACK TO work", {});
+                Queue(nullptr, "RELEASE work", {});
             }
+            Flush();
         } catch (const std::exception&) {
-            // The connection is broken; the next outermost transaction makes a new one.
+            // The connection is broken; the next outermost transaction makes a new one, and COMMIT fails meanwhile.
+        }
+        if (outermost) LeavePipeline();
+    }
+
+    void LeavePipeline() noexcept {
+        if (connection && PQpipelineStatus(connection.get()) != PQ_PIPELINE_OFF &&
+            PQexitPipelineMode(connection.get()) != 1) {
+            connection.reset();
         }
     }
 
-    Result Run(const Sql& sql, std::initializer_list<std::string_view> parameters) {
-        if (depth == 0) Reconnect();
+    /// The parameters of a statement, all bytes.
+    struct Parameters {
+        explicit Parameters(std::initializer_list<std::string_view> parameters) {
+            size_t position = 0;
+            for (const std::string_view bytes : parameters) {
+                // A null pointer would send SQL's NULL.
+                values[position] = bytes.empty() ? "" : bytes.data();
+                lengths[position] = static_cast<int>(bytes.size());
+                formats[position++] = 1;
+            }
+        }
         std::array<const char*, 2> values{};
         std::array<int, 2> lengths{};
         std::array<int, 2> formats{};
-        size_t position = 0;
-        for (const std::string_view bytes : parameters) {
-            // A null pointer would send SQL's NULL.
-            values[position] = bytes.empty() ? "" : bytes.data();
-            lengths[position] = static_cast<int>(bytes.size());
-            formats[position++] = 1;
+    };
+
+    /// Runs a statement and gives its rows. In a transaction it goes after what waits in the pipeline, in the same
+    /// round trip.
+    Result Run(const Sql& sql, std::initializer_list<std::string_view> parameters) {
+        if (depth > 0) {
+            Queue(sql.name, nullptr, parameters);
+            return Flush();
         }
-        return Check(connection.get(), PQexecPrepared(connection.get(), sql.name, sql.parameterCount, values.data(),
-                                                      lengths.data(), formats.data(), 1));
+        Reconnect();
+        const Parameters bound(parameters);
+        return Check(connection.get(),
+                     PQexecPrepared(connection.get(), sql.name, sql.parameterCount, bound.values.data(),
+                                    bound.lengths.data(), bound.formats.data(), 1));
     }
 
+    /// Sends a write. In a transaction it waits in the pipeline for the next read or the end of the step, and its
+    /// outcome is read with theirs.
+    void Send(const Sql& sql, std::initializer_list<std::string_view> parameters) {
+        if (depth == 0) {
+            Run(sql, parameters);
+            return;
+        }
+        Queue(sql.name, nullptr, parameters);
+        ++unreadWrites;
+        // Bounded, so that neither side waits on the other's full socket.
+        if (queued >= kMostInPipeline || queuedBytes > kMostBytesInPipeline) Flush();
+    }
+
+    /// Puts a prepared statement, by its name, or one of `text` without parameters in the pipeline.
+    void Queue(const char* name, const char* text, std::initializer_list<std::string_view> parameters) {
+        PGconn* const raw = connection.get();
+        const Parameters bound(parameters);
+        const int count = static_cast<int>(parameters.size());
+        const int sent = name ? PQsendQueryPrepared(raw, name, count, bound.values.data(), bound.lengths.data(),
+                                                    bound.formats.data(), 1)
+                              : PQsendQueryParams(raw, text, 0, nullptr, nullptr, nullptr, nullptr, 1);
+        if (sent != 1) ThrowFailure(raw, nullptr);
+        ++queued;
+        queuedBytes += bound.lengths[0] + bound.lengths[1];
+    }
+
+    /// Reads the outcome of what waits in the pipeline, throws the first failure among it, and gives the last
+    /// statement's result.
+    Result Flush() {
+        Result last(nullptr, PQclear);
+        if (queued == 0) return last;
+        PGconn* const raw = connection.get();
+        Result failure(nullptr, PQclear);
+        bool broken = PQpipelineSync(raw) != 1;
+        for (int ends = 0; !broken;) {
+            PGresult* result = PQgetResult(raw);
+            if (!result) {
+                // The end of one statement's results; two in a row mean that no more come.
+                if (++ends > 1 || PQstatus(raw) != CONNECTION_OK) broken = true;
+                continue;
+            }
+            ends = 0;
+            const ExecStatusType status = PQresultStatus(result);
+            if (status == PGRES_PIPELINE_SYNC) {
+                PQclear(result);
+                break;
+            }
+            if (status == PGRES_FATAL_ERROR && !failure) {
+                failure.reset(result);
+            } else {
+                last.reset(result);
+            }
+        }
+        queued = 0;
+        queuedBytes = 0;
+        unreadWrites = 0;
+        if (broken) {
+            // What is left unread belongs to a connection that is no more of use.
+            connection.reset();
+            throw std::runtime_error("store: the database is unreachable: the connection broke amid a transaction");
+        }
+        if (failure) ThrowFailure(raw, failure.get());
+        return last;
+    }
     void StopFollowing() {
         if (!follower.joinable()) return;
         follower.request_stop();
@@ -339,6 +430,10 @@ private:
     std::atomic<int> ownProcess{0};
     std::string channel;
     int depth = 0;
+    /// What waits in the pipeline of the running transaction, its outcome unread.
+    int queued = 0;
+    int64_t queuedBytes = 0;
+    int unreadWrites = 0;
 
     int wake = -1;
     std::jthread follower;
