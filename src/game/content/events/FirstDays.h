@@ -7,11 +7,13 @@
 
 #include "base/DateTime.h"
 #include "base/JsonFields.h"
+#include "engine/Ref.h"
 
 namespace vorlane {
 
 class Component;
 class Json;
+class Routine;
 
 namespace Tables {
 struct Reward;
@@ -88,6 +90,24 @@ public:
     static void OpenPopup();
     static bool TryIntro();
     static bool Busy();
+
+    // ---- The guild recommendation (FirstDaysGuild.cpp) ----
+
+    /// A guild that the player can join at once.
+    struct Reco {
+        std::string gid, name;
+        int lv = 1, cnt = 0, max = 0;
+    };
+    /// Once on days 2 to 7, when guilds are open to a player without one: refreshes his guild state, then looks
+    /// for guilds on `host` and recommends them as soon as the screen is quiet.
+    static void TryGuildRecommend(Ref<Component> host);
+    static Routine CoRecommend();
+    static std::string GuildsCol();
+    /// The guilds of a query that take the player at once, by members and then level, most first.
+    static std::vector<Reco> Recommend(const Json& docs, int playerLevel);
+    static void ShowRecommendation(const std::vector<Reco>& recos);
+    /// One recommendation runs at a time; it ends when it has shown or was put off.
+    static inline bool _guildBusy = false;
 
     // ---- Texts ----
 

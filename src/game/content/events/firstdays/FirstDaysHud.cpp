@@ -35,7 +35,8 @@ std::string FirstDaysHud::LabelText() {
 void FirstDaysHud::Step() {
     FirstDays::Tick();
     // Nothing opens by itself in the first minutes after the battle started.
-    if (Time::RealSinceStart() >= _introAfter) FirstDays::TryIntro();
+    if (Time::RealSinceStart() >= _introAfter && !FirstDays::TryIntro())
+        FirstDays::TryGuildRecommend(Ref<Component>(this));
 }
 
 }  // namespace vorlane

@@ -8,6 +8,7 @@
 #include "game/content/events/FirstDays.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
+#include "game/social/guild/ChatChannels.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Button.h"
@@ -45,6 +46,9 @@ void SetBar(const UIFirstDaysPopup::Card& card, double fraction, bool done) {
 
 bool UIFirstDaysPopup::ShowGift() {
     if (!Instance || !UiManager::Instance) return false;
+    Instance->_isGift = true;
+    Instance->giftPage->SetActive(true);
+    Instance->guildPage->SetActive(false);
     const auto& open = UiManager::Instance->PopupList;
     if (std::ranges::find(open, Ref<UIPopup>(Instance)) != open.end()) {
         Instance->RefreshGift();
@@ -55,13 +59,64 @@ bool UIFirstDaysPopup::ShowGift() {
         UiManager::Instance->OpenPopupStack(Instance);
         return true;
     }
-    UiManager::Instance->OpenPopup(Instance);
-    return std::ranges::find(open, Ref<UIPopup>(Instance)) != open.end();
+    return Instance->Open();
+}
+
+bool UIFirstDaysPopup::ShowGuild(const std::vector<std::array<std::string, 4>>& guilds, std::function<void()> onJoin,
+                                 std::function<void()> onBrowse) {
+    if (!Instance || !UiManager::Instance) return false;
+    Instance->_isGift = false;
+    Instance->giftPage->SetActive(false);
+    Instance->guildPage->SetActive(true);
+    Instance->FillGuild(guilds, std::move(onJoin), std::move(onBrowse));
+    return Instance->Open();
+}
+
+bool UIFirstDaysPopup::Open() {
+    const auto& open = UiManager::Instance->PopupList;
+    if (std::ranges::find(open, Ref<UIPopup>(this)) != open.end()) return true;
+    UiManager::Instance->OpenPopup(Ref<UIPopup>(this));
+    return std::ranges::find(open, Ref<UIPopup>(this)) != open.end();
+}
+
+void UIFirstDaysPopup::FillGuild(const std::vector<std::array<std::string, 4>>& guilds, std::function<void()> onJoin,
+                                 std::function<void()> onBrowse) {
+    SetText(window->label, T("UI_FD_GuildTitle", "길드가 열렸어요!", "Guilds are now open!"), Color::White);
+    SetText(subTxt, T("UI_FD_GuildSub", "함께 성장할 길드를 추천해요", "Guilds recommended for you"), kGold);
+    SetText(benefitTxt[0], T("UI_FD_GuildB1", "매일 길드 출석 보상", "Daily guild check-in"), Color::White);
+    SetText(benefitTxt[1], T("UI_FD_GuildB2", "함께 잡는 길드 보스", "Guild boss together"), Color::White);
+    SetText(benefitTxt[2], T("UI_FD_GuildB3", "길드 전용 상점", "Guild-only shop"), Color::White);
+    SetText(recoHeadTxt, T("UI_FD_GuildRecoHead", "지금 바로 가입할 수 있는 길드", "Guilds you can join now"), kDim);
+    const size_t count = std::min(guilds.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const GuildRow& row = rows[i];
+        row.root->SetActive(i < count);
+        if (i >= count) continue;
+        const auto& [name, lv, members, cap] = guilds[i];
+        SetText(row.nameTxt, StripChatMarkup(name), i == 0 ? kGold : Color::White);
+        SetText(row.infoTxt, "Lv." + lv + "   " + members + "/" + cap, Color::White);
+        row.star->SetActive(i == 0);
+    }
+    noneTxt->node->SetActive(count == 0);
+    SetText(noneTxt,
+            T("UI_FD_GuildNone", "지금 바로 가입할 수 있는 길드가 없어요. 둘러보거나 직접 만들어 보세요!",
+              "No open guilds right now. Browse or create your own!"),
+            Color::White);
+    recoHeadTxt->node->SetActive(count > 0);
+    if (onJoin && count > 0) {
+        SetButtons(T("UI_FD_GuildJoinTop", "★ 바로 가입", "Join ★ Guild"),
+                   T("UI_FD_GuildBrowse", "길드 둘러보기", "Browse Guilds"), std::move(onJoin), std::move(onBrowse));
+    } else {
+        SetButtons(T("UI_FD_GuildBrowse", "길드 둘러보기", "Browse Guilds"), T("UI_FD_Close", "닫기", "Close"),
+                   std::move(onBrowse), nullptr);
+    }
 }
 
 void UIFirstDaysPopup::PopupOpen() {
     SetActiveChildObj(true);
-    RefreshGift();
+    giftPage->SetActive(_isGift);
+    guildPage->SetActive(!_isGift);
+    if (_isGift) RefreshGift();
     _next = Time::Unscaled() + kRefreshSeconds;
 }
 
@@ -72,7 +127,7 @@ void UIFirstDaysPopup::PopupClose() {
 void UIFirstDaysPopup::OnFrame() {
     if (!node->ActiveInHierarchy() || Time::Unscaled() < _next) return;
     _next = Time::Unscaled() + kRefreshSeconds;
-    RefreshGift();
+    if (_isGift) RefreshGift();
 }
 
 void UIFirstDaysPopup::OnClickLeft() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/ui/UIPopup.h"
 
@@ -24,8 +26,18 @@ public:
         Ref<ProgressBar> barFill;
     };
 
+    /// One recommended guild of the guild page.
+    struct GuildRow {
+        Ref<Node> root, star;
+        Ref<Label> nameTxt, infoTxt;
+    };
+
     /// Opens the gift page; false when it could not open.
     static bool ShowGift();
+    /// Opens the guild page with up to three guilds (name, level, members, cap); `onJoin` joins the first, and may be
+    /// empty. False when it could not open.
+    static bool ShowGuild(const std::vector<std::array<std::string, 4>>& rows, std::function<void()> onJoin,
+                          std::function<void()> onBrowse);
 
     void PopupOpen() override;
     void PopupClose() override;
@@ -41,11 +53,19 @@ public:
     Ref<WindowFrame> window;
     Ref<Label> subTxt;
     Card chestCard, goalCard;
+    Ref<Node> giftPage, guildPage;
+    std::array<Ref<Label>, 3> benefitTxt;
+    Ref<Label> recoHeadTxt, noneTxt;
+    std::array<GuildRow, 3> rows;
     Ref<Button> leftBtn, rightBtn, singleBtn;
 
 private:
     void BuildLayout() override;  // UIFirstDaysPopupLayout.cpp
     void RefreshGift();
+    void FillGuild(const std::vector<std::array<std::string, 4>>& guilds, std::function<void()> onJoin,
+                   std::function<void()> onBrowse);
+    bool Open();
+    bool _isGift = true;
     void SetButtons(const std::string& left, const std::string& right, std::function<void()> onLeft,
                     std::function<void()> onRight);
     void Press(bool left);
