@@ -366,6 +366,8 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
     const double factor = argc > 2 ? std::stod(argv[2]) : 1;
     const std::string only = argc > 3 ? argv[3] : "";
+    // Each form's figures show as soon as they are measured.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     rlimit descriptors{};
     getrlimit(RLIMIT_NOFILE, &descriptors);

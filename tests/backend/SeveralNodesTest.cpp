@@ -256,6 +256,44 @@ TEST_F(SeveralNodesTest, OneArenaResultSubmittedThroughTwoNodesAtOnceIsSettledOn
     }
 }
 
+TEST_F(SeveralNodesTest, OneGuildDonationSentThroughTwoNodesAtOnceCountsOnce) {
+    StartNodes(2);
+    nodes[0]->OperatorSet("config/guild", R"({"enabled": true})"_json);
+    const Guest master = SignIn(0);
+    const Guest member = SignIn(1);
+    const auto call = [](const Guest& guest, const std::string& name, Json data) {
+        data.Set("nick", "N" + guest.uid.substr(0, 6)).Set("level", 30).Set("stage", 1020101);
+        return Json::Object({{"id", 1}, {"op", "call"}, {"token", guest.token}, {"name", name}, {"data", data}});
+    };
+    const Json founded =
+        Ask(0, call(master, "guildCreate", R"({"name": "Donors", "joinType": "free", "reqId": "c1"})"_json));
+    const std::string gid = founded["value"]["gid"].AsText("");
+    ASSERT_FALSE(gid.empty()) << founded.Dump();
+    ASSERT_EQ(Ask(1, call(member, "guildJoin", Json::Object({{"gid", gid}})))["value"]["result"], "ok");
+
+    // The same call twice, as a device that heard nothing sends it again, each time through another node.
+    const Json donation = R"({"type": "dia", "reqId": "d1"})"_json;
+    const std::vector<Json> replies = AskAllAtOnce([&](size_t) { return call(member, "guildDonate", donation); });
+    int paid = 0;
+    for (const Json& reply : replies) {
+        EXPECT_EQ(reply["value"]["result"], "ok") << reply.Dump();
+        if (!reply["value"]["replay"].AsBool()) ++paid;
+    }
+    EXPECT_EQ(paid, 1);
+    // And another donation of that kind the same day, at once through both: one is paid, the other is told so.
+    const std::vector<Json> again = AskAllAtOnce([&](size_t node) {
+        return call(member, "guildDonate", Json::Object({{"type", "gold"}, {"reqId", "e" + std::to_string(node)}}));
+    });
+    std::vector<std::string> words;
+    for (const Json& reply : again) words.push_back(reply["value"]["result"].AsText(reply.Dump()));
+    EXPECT_THAT(words, testing::UnorderedElementsAre("ok", "done"));
+
+    const Json touched = Ask(0, call(member, "guildTouch", Json::Object()))["value"];
+    EXPECT_EQ(touched["coin"], Json(replies[0]["value"]["coin"].AsInt64() + again[0]["value"]["coin"].AsInt64() +
+                                    again[1]["value"]["coin"].AsInt64()))
+        << touched.Dump();
+}
+
 TEST_F(SeveralNodesTest, AnEndedWeekIsPaidOnceWhateverNodesRunTheirTimedJobs) {
     // Monday 00:11 UTC: every node's first request runs the jobs that are due, all at the same moment.
     const int64_t monday = DateTime::TryCreate(2026, 1, 19, 0, 11).value().ToUnixMs();
