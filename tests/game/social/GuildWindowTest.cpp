@@ -228,5 +228,35 @@ TEST(GuildWindowPack, OnlyTheGiftMessageBecomesTheGiftLine) {
     EXPECT_EQ(UIGuild::ChatLineOf("Buyer", "", "gift"), GuildPackage::ChatLine("gift", "Buyer"));
 }
 
+TEST(GuildWindowFind, SortsKeepThePinnedGuildsFirstAndOpenOnlyDropsApprovalGuilds) {
+    const auto docs = [] {
+        std::vector<Json> list;
+        for (const char* json : {R"({"id": "asked", "fields": {"lv": 1, "memberCount": 1, "joinType": "approve"}})",
+                                 R"({"id": "new", "fields": {"lv": 2, "memberCount": 5}})",
+                                 R"({"id": "mid", "fields": {"lv": 9, "memberCount": 5, "joinType": "approve"}})",
+                                 R"({"id": "old", "fields": {"lv": 2, "memberCount": 8}})"})
+            list.push_back(Json::Parse(json).value_or(Json()));
+        return list;
+    };
+    const auto order = [](const std::vector<Json>& list) {
+        std::vector<std::string> ids;
+        for (const Json& doc : list) ids.push_back(doc["id"].AsText(""));
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    const std::pair<int, Ids> cases[] = {
+        {0, {"asked", "new", "mid", "old"}}, {1, {"asked", "old", "mid", "new"}}, {2, {"asked", "mid", "new", "old"}},
+        {3, {"asked", "old", "new", "mid"}}, {4, {"asked", "old", "new"}},
+    };
+    for (const auto& [mode, expected] : cases) {
+        std::vector<Json> list = docs();
+        UIGuild::SortGuildDocs(list, 1, mode);
+        EXPECT_EQ(order(list), expected) << "mode " << mode;
+    }
+    std::vector<Json> all = docs();
+    UIGuild::SortGuildDocs(all, 4, 4);
+    EXPECT_EQ(order(all).size(), 4u) << "nothing to sort after the pinned ones";
+}
+
 }  // namespace
 }  // namespace vorlane

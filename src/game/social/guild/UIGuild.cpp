@@ -79,7 +79,7 @@ void UIGuild::PopupOpen() {
         [self, introDue] {
             if (!IsShown() || self != Instance) return;
             if (GuildManager::InGuild()) GM()->Listen();
-            self->ShowTab(self->_tab);
+            if (!self->_browse) self->ShowTab(self->_tab);
             if (introDue && GuildIntro::ConsumeFirst())
                 self->ShowText(GuildIntro::Title(), GuildIntro::Body(*GM()), 10);
         },
@@ -133,6 +133,7 @@ void UIGuild::ShowTab(int tab) {
         ShowText(GuildIntro::Title(), GuildIntro::Body(*GM()), 10);
         return;
     }
+    _browse = false;
     _shownMember = member;
     const int count = member ? (GM()->IsManager() ? 6 : 5) : 3;
     _tab = tab < count && tab >= 0 ? tab : 0;
@@ -155,6 +156,7 @@ void UIGuild::ShowTab(int tab) {
     }
     SetPage(page);
     pageFind->SetActive(!member && _tab == TAB_FIND);
+    SetFindBar(false);
     Redraw();
     if (!member && _tab == TAB_FIND) DrawFind();
     if (member && _tab == TAB_MEMBERS) LoadMembers();

@@ -72,6 +72,14 @@ public:
     // Find page (UIGuildFind.cpp).
     Ref<TextInput> searchInput;
     Ref<Label> findInfoTxt;
+    static constexpr int LIST_SORT_COUNT = 5;
+    static constexpr double kRefreshSpacing = 2;
+    /// The find page's order: newest, oldest, level, members, open guilds only by members.
+    static inline int s_listSort = 0;
+    static std::string ListSortName(int sort);
+    /// Sorts the guilds after the first `from`, which stay pinned, by the mode; mode 4 drops approval guilds.
+    static void SortGuildDocs(std::vector<Json>& docs, size_t from, int mode);
+    Ref<Node> searchBtn, refreshBtn, listSortBtn, backBtn, browseBtn;
     /// The newest guilds that the plain list shows.
     static constexpr int kListLimit = 90;
     // The row list that the find, members and requests pages share (UIGuildRows.cpp).
@@ -221,7 +229,20 @@ private:
     void DrawFind();
     void OnClickSearch();
     void LoadGuildList(const std::string& query);
-    void DrawGuildList(const Json& docs);
+    void DrawGuildList(const std::vector<Json>& docs);
+    void RefreshGuildList();
+    void NextListSort();
+    void SetFindBar(bool memberView);
+    void BackToGuildList();
+    void ShowGuildMembers(const std::string& gid, const std::string& name);
+    void DrawGuildMembers(const std::string& name, std::vector<Json> members);
+    void BrowseGuilds();
+    bool FindView() const;
+    struct ListFetch;
+    std::shared_ptr<ListFetch> _lastFetch;
+    bool _listReuse = false;
+    bool _browse = false;
+    double _nextRefresh = 0;
     void OnClickJoin(const std::string& gid);
     int _listLoad = 0;
     // Row list (UIGuildRows.cpp).

@@ -1,7 +1,13 @@
-// The find page: the newest guilds, or the one whose name is searched, and a request to join.
+// The find page: the newest guilds, after those the player asked to join, in the order he chose, or the guild whose
+// name he searched; a request to join, and a look at a guild's members. Members browse the other guilds here too.
+#include <set>
+
+#include "base/Clock.h"
 #include "base/Format.h"
 #include "base/Strings.h"
+#include "engine/Time.h"
 #include "game/app/server/ServerContext.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
@@ -12,55 +18,178 @@
 
 namespace vorlane {
 
+/// What a plain-list load fetched: the newest guilds, and the guilds the player asked to join.
+struct UIGuild::ListFetch {
+    std::optional<CloudResult> list;
+    std::vector<std::optional<CloudResult>> requested;
+    size_t waiting = 0;
+};
+
 void UIGuild::DrawFind() {
     LoadGuildList({});
 }
 
 void UIGuild::OnClickSearch() {
-    LoadGuildList(Trim(searchInput->Value()));
+    LoadGuildList(searchInput ? Trim(searchInput->Value()) : std::string());
+}
+
+void UIGuild::RefreshGuildList() {
+    const double now = Time::Unscaled();
+    if (now < _nextRefresh) return;
+    _nextRefresh = now + kRefreshSpacing;
+    OnClickSearch();
+}
+
+bool UIGuild::FindView() const {
+    return _tab == 0 && (!GuildManager::InGuild() || _browse);
+}
+
+std::string UIGuild::ListSortName(int sort) {
+    switch (sort) {
+        case 1: return T("UI_Guild_ListSortOld", "오래된 순", "Oldest");
+        case 2: return T("UI_Guild_ListSortLv", "길드 레벨", "Guild Lv.");
+        case 3: return T("UI_Guild_ListSortMembers", "인원", "Members");
+        case 4: return T("UI_Guild_ListSortFree", "자유 가입만", "Open only");
+        default: return T("UI_Guild_ListSortNew", "최근 생성", "Newest");
+    }
+}
+
+void UIGuild::SortGuildDocs(std::vector<Json>& docs, size_t from, int mode) {
+    if (mode <= 0 || from >= docs.size()) return;
+    struct Keyed {
+        std::int64_t value;
+        size_t at;
+    };
+    std::vector<Keyed> keyed;
+    for (size_t i = from; i < docs.size(); ++i) {
+        const Json& d = docs[i]["fields"];
+        if (mode == 4 && GuildManager::Str(d, "joinType") == "approve") continue;
+        const std::int64_t value = mode == 1   ? 0
+                                   : mode == 2 ? GuildManager::ToLong(d["lv"], 1)
+                                               : GuildManager::ToLong(d["memberCount"], 0);
+        keyed.push_back({value, i});
+    }
+    std::ranges::sort(keyed, [mode](const Keyed& a, const Keyed& b) {
+        if (a.value != b.value) return a.value > b.value;
+        return mode == 1 ? a.at > b.at : a.at < b.at;
+    });
+    std::vector<Json> sorted(docs.begin(), docs.begin() + static_cast<long>(from));
+    for (const Keyed& k : keyed) sorted.push_back(docs[k.at]);
+    docs = std::move(sorted);
+}
+
+void UIGuild::NextListSort() {
+    if (!_viewGid.empty() || !_findQuery.empty()) return;
+    _listPosKey.reset();
+    _listPos.clear();
+    s_listSort = (s_listSort + 1) % LIST_SORT_COUNT;
+    _listReuse = true;
+    LoadGuildList({});
+}
+
+void UIGuild::SetFindBar(bool memberView) {
+    if (searchInput) searchInput->node->SetActive(!memberView);
+    if (searchBtn) searchBtn->SetActive(!memberView);
+    if (refreshBtn) refreshBtn->SetActive(!memberView);
+    if (listSortBtn) {
+        listSortBtn->SetActive(!memberView && _findQuery.empty());
+        if (const Ref<Button> button = listSortBtn->Get<Button>())
+            button->SetText(Format(T("UI_Guild_SortBy", "정렬: {0}", "Sort: {0}"), ListSortName(s_listSort)));
+    }
+    if (backBtn) backBtn->SetActive(memberView);
+}
+
+void UIGuild::BackToGuildList() {
+    LoadGuildList(_findQuery);
 }
 
 void UIGuild::LoadGuildList(const std::string& query) {
-    ClearRows();
     _viewGid.clear();
     _findQuery = query;
+    SetFindBar(false);
+    ClearRows();
     const GuildManager* gm = GM();
     Set(listHeadTxt, {});
-    Set(findInfoTxt, gm->MyRequests.empty()
+    Set(findInfoTxt, GuildManager::InGuild() ? T("UI_Guild_BrowseHead", "다른 길드 둘러보기", "Browsing guilds")
+                     : gm->MyRequests.empty()
                          ? std::string()
                          : Format(T("UI_Guild_MyRequests", "가입 신청 중 {0}곳", "{0} pending request(s)"),
                                   static_cast<int>(gm->MyRequests.size())));
     emptyTxt->node->SetActive(true);
     Set(emptyTxt, T("UI_Guild_Loading", "불러오는 중…", "Loading…"));
 
+    const int load = ++_listLoad;
+    const Ref<UIGuild> self(this);
+    const bool reuse =
+        std::exchange(_listReuse, false) && query.empty() && _lastFetch && _lastFetch->list && _lastFetch->list->Ok();
+    GuildManager::Processing(true);
+    const auto done = [self, load](std::shared_ptr<ListFetch> fetch) {
+        GuildManager::Processing(false);
+        if (!self || load != self->_listLoad || !IsShown() || !self->FindView() || !self->_viewGid.empty()) return;
+        self->ClearRows();
+        if (!fetch->list || !fetch->list->Ok()) {
+            Set(self->emptyTxt, GuildManager::ResultText("network"));
+            return;
+        }
+        if (self->_findQuery.empty()) self->_lastFetch = fetch;
+        std::vector<Json> docs;
+        std::set<std::string> seen;
+        const auto add = [&](const Json& doc) {
+            const std::string id = doc["id"].AsText("");
+            if (id.empty() || !seen.insert(id).second) return;
+            docs.push_back(doc);
+        };
+        for (const std::optional<CloudResult>& read : fetch->requested)
+            if (read && read->Ok() && read->value["fields"].IsObject()) add(read->value);
+        const size_t pinned = docs.size();
+        for (const Json& doc : fetch->list->value.Items()) add(doc);
+        if (self->_findQuery.empty()) SortGuildDocs(docs, pinned, s_listSort);
+        self->DrawGuildList(docs);
+    };
+    if (reuse) {
+        done(_lastFetch);
+        return;
+    }
+
+    auto fetch = std::make_shared<ListFetch>();
     DocumentQuery find{.collection = ServerContext::Fs("guilds")};
     if (query.empty()) {
         find.orderBy = "createdAt";
         find.descending = true;
         find.limit = kListLimit;
+        fetch->requested.resize(gm->MyRequests.size());
     } else {
         find.filters = {{"nameKey", "==", GuildManager::NameKey(query)}};
     }
-    const int load = ++_listLoad;
-    const Ref<UIGuild> self(this);
-    GuildManager::Processing(true);
-    Cloud::Documents().Find(find, [self, load](const CloudResult& result) {
-        GuildManager::Processing(false);
-        if (!self || load != self->_listLoad || !IsShown() || GuildManager::InGuild() || self->_tab != TAB_FIND) return;
-        self->ClearRows();
-        if (!result.Ok()) {
-            Set(self->emptyTxt, GuildManager::ResultText("network"));
-            return;
+    fetch->waiting = 1 + fetch->requested.size();
+    const auto oneDone = [fetch, done] {
+        if (--fetch->waiting == 0) done(fetch);
+    };
+    if (query.empty()) {
+        for (size_t i = 0; i < gm->MyRequests.size(); ++i) {
+            const std::string gid = gm->MyRequests[i];
+            Cloud::Documents().Get(ServerContext::Fs("guilds") + "/" + gid,
+                                   [fetch, oneDone, i, gid](const CloudResult& r) {
+                                       CloudResult read = r;
+                                       if (read.Ok() && !read.value.IsNull())
+                                           read.value = Json::Object({{"id", gid}, {"fields", r.value}});
+                                       fetch->requested[i] = std::move(read);
+                                       oneDone();
+                                   });
         }
-        self->DrawGuildList(result.value);
+    }
+    Cloud::Documents().Find(find, [fetch, oneDone](const CloudResult& result) {
+        fetch->list = result;
+        oneDone();
     });
 }
 
-void UIGuild::DrawGuildList(const Json& docs) {
+void UIGuild::DrawGuildList(const std::vector<Json>& docs) {
     const GuildManager* gm = GM();
     const auto& requested = gm->MyRequests;
     const Ref<UIGuild> self(this);
-    for (const Json& doc : docs.Items()) {
+    const std::string query = _findQuery;
+    for (const Json& doc : docs) {
         const std::string gid = doc["id"].AsText("");
         const Json& d = doc["fields"].IsObject() ? doc["fields"] : doc;
         if (gid.empty()) continue;
@@ -98,12 +227,89 @@ void UIGuild::DrawGuildList(const Json& docs) {
                                      : Format(T("UI_Guild_AskJoin", "{0} 길드에 가입할까요?", "Join {0}?"), name),
                              [self, gid] { self->OnClickJoin(gid); });
                });
+        RowBtn(row, 1, T("UI_Guild_ViewMembers", "길드원 보기", "Members"), true,
+               [self, gid, name] { self->ShowGuildMembers(gid, name); });
     }
     emptyTxt->node->SetActive(_rows.empty());
     Set(emptyTxt, _rows.empty()
                       ? T("UI_Guild_NoGuild", "길드가 없습니다. 직접 만들어 보세요!", "No guilds found. Create one!")
                       : std::string());
     Reposition();
+}
+
+void UIGuild::ShowGuildMembers(const std::string& gid, const std::string& name) {
+    _viewGid = gid;
+    _memberInfo.clear();
+    SetFindBar(true);
+    ClearRows();
+    Set(listHeadTxt, name);
+    Set(findInfoTxt, {});
+    emptyTxt->node->SetActive(true);
+    Set(emptyTxt, T("UI_Guild_Loading", "불러오는 중…", "Loading…"));
+    GuildManager::Processing(true);
+    const Ref<UIGuild> self(this);
+    Cloud::Documents().Find({.collection = ServerContext::Fs("guilds") + "/" + gid + "/members"},
+                            [self, gid, name](const CloudResult& result) {
+                                GuildManager::Processing(false);
+                                if (!self || !IsShown() || !self->FindView() || self->_viewGid != gid) return;
+                                self->ClearRows();
+                                if (!result.Ok()) {
+                                    Set(self->emptyTxt, GuildManager::ResultText("network"));
+                                    return;
+                                }
+                                std::vector<Json> members;
+                                for (const Json& doc : result.value.Items()) {
+                                    Json m = doc["fields"].IsObject() ? doc["fields"] : Json::Object();
+                                    if (!m.Has("uid")) m.Set("uid", doc["id"].AsText(""));
+                                    members.push_back(std::move(m));
+                                }
+                                self->DrawGuildMembers(name, std::move(members));
+                            });
+}
+
+void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> members) {
+    std::ranges::stable_sort(members, [](const Json& a, const Json& b) {
+        const auto rank = [](const Json& m) {
+            const std::string role = GuildManager::Str(m, "role");
+            return role == "master" ? 3 : role == "sub" ? 2 : 1;
+        };
+        if (rank(a) != rank(b)) return rank(a) > rank(b);
+        return GuildManager::ToLong(a["power"], 0) > GuildManager::ToLong(b["power"], 0);
+    });
+    Set(listHeadTxt, Format(T("UI_Guild_MembersOfGuild", "{0} 길드원 ({1}명)", "{0} Members ({1})"), name,
+                            static_cast<int>(members.size())));
+    const std::int64_t now = Clock::UnixMs();
+    const Ref<UIGuild> self(this);
+    for (const Json& m : members) {
+        const std::string uid = GuildManager::Str(m, "uid");
+        const std::string role = GuildManager::Str(m, "role");
+        const std::int64_t power = GuildManager::ToLong(m["power"], 0);
+        Row& row = AddRow();
+        SetRow(row, "T1",
+               std::string(role == "master" ? "★ "
+                           : role == "sub"  ? "☆ "
+                                            : "") +
+                   StripChatMarkup(GuildManager::Str(m, "nick")));
+        SetRow(row, "T2", "Lv." + std::to_string(GuildManager::ToLong(m["level"], 0)));
+        SetRow(row, "T3", Utility::PowerText(power));
+        SetRow(row, "T4", LastSeen(GuildManager::ToLong(m["lastSeenAt"], 0), now));
+        RowBtn(row, 0, T("UI_Guild_MemberInfo", "정보", "Info"), true,
+               [self, uid, power] { self->OpenMemberInfo(uid, power); });
+        row.tap = [self, uid, power] { self->OpenMemberInfo(uid, power); };
+    }
+    emptyTxt->node->SetActive(false);
+    Set(emptyTxt, {});
+    Reposition();
+}
+
+void UIGuild::BrowseGuilds() {
+    if (!GuildManager::InGuild()) return;
+    _tab = 0;
+    StopChat();
+    _browse = true;
+    SetPage(pageList);
+    pageFind->SetActive(true);
+    LoadGuildList({});
 }
 
 void UIGuild::OnClickJoin(const std::string& gid) {

@@ -19,9 +19,15 @@ void UIGuild::BuildLayout() {
 
     // Without a guild: the search bar over the list of guilds.
     pageFind = Theme::Group(window, "PageFind");
-    searchInput = Theme::InputBox(pageFind, "Search", "UI_Guild_SearchHint"_key, {-96, 152, 440, 56}, 24);
+    searchInput = Theme::InputBox(pageFind, "Search", "UI_Guild_SearchHint"_key, {-164, 152, 304, 56}, 24);
     searchInput->onSubmit.Set(CLICK(OnClickSearch));
-    Theme::SecondButton(pageFind, "SearchBtn", "UI_Guild_Search"_key, {228, 152, 176, 56}, CLICK(OnClickSearch));
+    searchBtn =
+        Theme::SecondButton(pageFind, "SearchBtn", "UI_Guild_Search"_key, {44, 152, 104, 56}, CLICK(OnClickSearch));
+    refreshBtn =
+        Theme::PlainButton(pageFind, "RefreshBtn", "UI_Guild_Refresh"_key, {148, 152, 96, 56}, CLICK(RefreshGuildList));
+    listSortBtn = Theme::PlainButton(pageFind, "ListSortBtn", "", {256, 152, 112, 56}, CLICK(NextListSort));
+    backBtn = Theme::PlainButton(pageFind, "BackBtn", "UI_Guild_Back"_key, {256, 152, 112, 56}, CLICK(BackToGuildList));
+    backBtn->SetActive(false);
     findInfoTxt = Theme::Caption(pageFind, "FindInfo", "", {0, -268, 632, 32});
 
     // The list of rows that the find, members and requests pages fill.
@@ -84,7 +90,9 @@ void UIGuild::BuildLayout() {
         Theme::PlainButton(pageHome, "RenameBtn", "UI_Guild_RenameBtn"_key, {172, 130, 104, 40}, CLICK(AskRename));
     settingBtn =
         Theme::PlainButton(pageHome, "SettingBtn", "UI_Guild_SettingBtn"_key, {264, 130, 72, 40}, CLICK(AskJoinType));
-    noticeTxt = Theme::Caption(pageHome, "Notice", "", {-56, 86, 504, 44}).Left().Literal();
+    noticeTxt = Theme::Caption(pageHome, "Notice", "", {-112, 86, 392, 44}).Left().Literal();
+    browseBtn =
+        Theme::PlainButton(pageHome, "BrowseBtn", "UI_Guild_Tab_Browse"_key, {140, 86, 112, 40}, CLICK(BrowseGuilds));
     noticeEditBtn =
         Theme::PlainButton(pageHome, "NoticeEditBtn", "UI_Guild_NoticeBtn"_key, {252, 86, 104, 40}, CLICK(AskNotice));
     renameBtn->SetActive(false);
