@@ -22,6 +22,7 @@
 #include "game/content/events/CoinBoost.h"
 #include "game/content/events/CoinBoxChance.h"
 #include "game/content/events/FirstDaysRemote.h"
+#include "game/content/events/GrowthBoostHud.h"
 #include "game/content/events/ops/DebtClearedNotice.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/content/events/spend/SpendRewardRemote.h"
@@ -73,6 +74,8 @@ void InstallGame() {
     Scene::AddBootRoutine(ImmortalGate::Boot);
     Scene::AddBootRoutine(MythicOpenConfig::Boot);
     Scene::AddBootRoutine(CoinBoost::Boot);
+    Scene::AddBootRoutine(CoinBoostHud::Boot);
+    Scene::AddBootRoutine(GrowthBoostHud::Boot);
     Scene::AddBootRoutine(CoinBoxChance::Boot);
     Scene::AddBootRoutine(FirstDaysRemote::Boot);
     Scene::AddBootRoutine(DebtClearedNotice::Boot);
