@@ -258,5 +258,26 @@ TEST(GuildWindowFind, SortsKeepThePinnedGuildsFirstAndOpenOnlyDropsApprovalGuild
     EXPECT_EQ(order(all).size(), 4u) << "nothing to sort after the pinned ones";
 }
 
+TEST(GuildWindowHelp, TheBuffTableListsTheLevelsWorthKnowingOnceAndMarksTheGuildsOwn) {
+    GuildManager gm;
+    gm.BuffPerLv = 0.01;
+    gm.BuffAtkMaxLv = 20;
+    gm.BuffExpMaxLv = 20;
+    const std::string table = UIGuild::BuffTableBody(gm, 7);
+    EXPECT_NE(table.find("[FFD27A]Lv.7   ATK +7%   Others +7%   16 members  ◀[-]"), std::string::npos) << table;
+    EXPECT_NE(table.find("Lv.50   ATK +20%   Others +50%   20 members"), std::string::npos) << table;
+    EXPECT_EQ(table.find("Lv.12"), std::string::npos);
+    EXPECT_EQ(UIGuild::BuffTableBody(gm, 10).find("Lv.10   ATK +10%"),
+              UIGuild::BuffTableBody(gm, 10).rfind("Lv.10   ATK +10%"))
+        << "a level that is also a multiple of five is listed once";
+    EXPECT_NE(UIGuild::HelpBody(gm).find("Rises until guild Lv.20, then stays at +20%"), std::string::npos);
+
+    gm.BuffAtkMaxLv = 0;
+    EXPECT_NE(UIGuild::BuffTableBody(gm, 1).find("[FFD27A]Lv.1   +1%   10 members  ◀[-]"), std::string::npos);
+    EXPECT_EQ(UIGuild::HelpBody(gm).find("Rises until"), std::string::npos);
+    gm.BuffPerLv = 0.025;
+    EXPECT_EQ(UIGuild::PercentText(gm.RateForLv(1, false)), "2.5");
+}
+
 }  // namespace
 }  // namespace vorlane

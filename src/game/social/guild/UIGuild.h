@@ -152,6 +152,16 @@ public:
     static std::string BossRankText(const std::vector<Json>& ranked, const std::string& gid);
     std::vector<Json> _bossRankList;
 
+    // Help and the buff table (UIGuildHelp.cpp).
+    Ref<Node> helpBtn, buffTableBtn;
+    void ShowHelp();
+    void ShowBuffTable();
+    /// A rate as a percentage with one decimal, half to even, in its shortest form.
+    static std::string PercentText(double rate);
+    static std::string HelpBody(const GuildManager& gm);
+    /// The buff and member cap at the levels worth knowing, the current one marked.
+    static std::string BuffTableBody(const GuildManager& gm, int currentLv);
+
     // Chat (UIGuildChat.cpp).
     Ref<Node> pageChat;
     Ref<Label> chatTxt;

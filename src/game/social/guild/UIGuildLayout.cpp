@@ -15,6 +15,7 @@ constexpr int kTierMarkers = 4;
 void UIGuild::BuildLayout() {
     const auto window = Theme::ModalWindow(this, "Window", "", {680, 640}, CLICK(OnClickClose));
     titleTxt = window->label;
+    helpBtn = Theme::IconButton(window, "HelpBtn", "ui_help", {-292, 288}, 44, CLICK(ShowHelp));
     tabs = Theme::TopTabs(window, "Tabs", {"", "", "", "", "", ""}, {0, 224, 632, 56}, CLICK(OnClickTab));
 
     // Without a guild: the search bar over the list of guilds.
@@ -100,7 +101,9 @@ void UIGuild::BuildLayout() {
     noticeEditBtn->SetActive(false);
 
     Theme::Inset(pageHome, "BuffBack", {-164, -36, 304, 168});
-    buffTxt = Theme::Caption(pageHome, "Buff", "", {-164, -36, 280, 156}).Left();
+    buffTxt = Theme::Caption(pageHome, "Buff", "", {-164, -20, 280, 124}).Left();
+    buffTableBtn = Theme::PlainButton(pageHome, "BuffTableBtn", "UI_Guild_BuffTableBtn"_key, {-164, -96, 200, 40},
+                                      CLICK(ShowBuffTable));
 
     Theme::Inset(pageHome, "CheckInBack", {164, -36, 304, 168});
     checkInInfoTxt = Theme::Caption(pageHome, "CheckInInfo", "", {96, 24, 160, 48}).Left();
