@@ -12,6 +12,7 @@
 #include "backend/functions/arena/Arena.h"
 #include "base/Clock.h"
 #include "base/DateTime.h"
+#include "base/Format.h"
 #include "support/PostgresCluster.h"
 
 namespace vorlane::backend {
@@ -292,6 +293,38 @@ TEST_F(SeveralNodesTest, OneGuildDonationSentThroughTwoNodesAtOnceCountsOnce) {
     EXPECT_EQ(touched["coin"], Json(replies[0]["value"]["coin"].AsInt64() + again[0]["value"]["coin"].AsInt64() +
                                     again[1]["value"]["coin"].AsInt64()))
         << touched.Dump();
+}
+
+TEST_F(SeveralNodesTest, TwoDevicesClaimingTheSessionThroughTwoNodesAtOnceGiveOneHolder) {
+    StartNodes(2, {.resources = VORLANE_BIN_DIR "/../resources"});
+    const Guest player = SignIn(0);
+    const std::string cid = player.uid + "_s2";
+    const auto call = [&](const std::string& name, const Json& data) {
+        return Json::Object({{"id", 1}, {"op", "call"}, {"token", player.token}, {"name", name}, {"data", data}});
+    };
+    ASSERT_EQ(Ask(0, call("createServerCharacter", R"({"serverId": 2, "ver": "1.0"})"_json))["value"]["cid"], cid);
+
+    int64_t epoch = 0;
+    for (int round = 1; round <= 6; ++round) {
+        const std::vector<Json> replies = AskAllAtOnce([&](size_t node) {
+            return call(
+                "claimServerSession",
+                Json::Object(
+                    {{"cid", cid}, {"sid", Concat("device", node, "-", round)}, {"baseEpoch", epoch}, {"ver", "1.0"}}));
+        });
+        std::string holder;
+        for (size_t node = 0; node < replies.size(); ++node) {
+            if (replies[node]["value"]["ok"].AsBool()) {
+                EXPECT_TRUE(holder.empty()) << "two holders in round " << round;
+                holder = Concat("device", node, "-", round);
+                epoch = replies[node]["value"]["epoch"].AsInt64();
+            } else {
+                EXPECT_EQ(replies[node]["error"]["message"], "session_stale") << replies[node].Dump();
+            }
+        }
+        EXPECT_EQ(epoch, round);
+        EXPECT_EQ(nodes[round % 2]->OperatorGet("sessions/" + cid + "/currentSid"), Json(holder));
+    }
 }
 
 TEST_F(SeveralNodesTest, AnEndedWeekIsPaidOnceWhateverNodesRunTheirTimedJobs) {

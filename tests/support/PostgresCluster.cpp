@@ -130,6 +130,8 @@ void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
 }
 
 void PostgresCluster::Stop(const std::filesystem::path& note) {
+    // None was started, or it was stopped already.
+    if (!std::filesystem::exists(note)) return;
     const Note read = ReadNote(note);
     try {
         RunAsServer("pg_ctl", {"-D", (read.folder / "data").string(), "-m", "immediate", "-w", "stop"},

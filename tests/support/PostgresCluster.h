@@ -11,7 +11,7 @@ public:
     /// Starts one in a new temporary folder (`initdb`, a free port, as an ordinary user when this is root) and writes
     /// its URL and folder into `note`. Throws when it does not come up. Without `durable` nothing waits for the disk.
     static void Start(const std::filesystem::path& note, bool durable = false);
-    /// Stops the one that `note` tells of, removes its folder and the note.
+    /// Stops the one that `note` tells of, removes its folder and the note; nothing when there is no note.
     static void Stop(const std::filesystem::path& note);
 
     /// The cluster of this test program: the one whose note VORLANE_TEST_POSTGRES names, which CTest starts once for
