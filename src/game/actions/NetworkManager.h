@@ -396,7 +396,9 @@ public:
     /// Pays for a battle and submits it. Answers the points gained.
     void SetArenaResult(bool isWin, const Answer<int>& success = {});
     void IncreaseScore(int points, std::int64_t teamPower, const Answer<int>& success);
-    void AddBattleLog(const std::string& enemyId, bool isWin, int seasonNum, const Callback& success = {});
+    /// Logs the attack on `enemy` that has just ended, with the points held now.
+    void AddBattleLog(const std::shared_ptr<RankerInfo>& enemy, bool isWin, int seasonNum,
+                      const Callback& success = {});
 
 private:
     struct LosingSide;

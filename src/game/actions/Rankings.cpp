@@ -196,8 +196,9 @@ void NetworkManager::IncreaseScore(int points, std::int64_t /*teamPower*/, const
     Reply(success, points);
 }
 
-void NetworkManager::AddBattleLog(const std::string& /*enemyId*/, bool isWin, int seasonNum, const Callback& success) {
-    Account().AddArenaRecord(isWin, seasonNum);
+void NetworkManager::AddBattleLog(const std::shared_ptr<RankerInfo>& enemy, bool isWin, int seasonNum,
+                                  const Callback& success) {
+    Account().AddArenaRecord(isWin, seasonNum, enemy);
     Reply(success);
 }
 

@@ -202,6 +202,12 @@ constexpr Command kCommands[] = {
          const std::string argument = line.AtEnd() ? "" : LastText(line);
          Answer(GameCommands::MiniGame(session.player, action, argument));
      }},
+    {"arena",
+     [](Session& session, ScriptLine& line) {
+         const std::string action = line.Text();
+         const std::string argument = line.AtEnd() ? "" : LastText(line);
+         Answer(GameCommands::Arena(session.player, action, argument));
+     }},
     {"chat",
      [](Session& session, ScriptLine& line) {
          const std::string action = line.Text();

@@ -39,6 +39,10 @@ Json Guild(UiPlayer& player, std::string_view action, std::string_view argument)
 /// the service's result and the player's character id.
 Json MiniGame(UiPlayer& player, std::string_view action, std::string_view argument);
 
+/// Does what the arena's screens would: "fight" a quick match, "challenge NICKNAME" a player of the power board,
+/// "end win|loss|timeout" the battle being fought that way, or "state". Answers the arena's state.
+Json Arena(UiPlayer& player, std::string_view action, std::string_view argument);
+
 /// "send TEXT" as the chat's input and send button would, "channel ID" as its tab, or "lines" of the shown channel.
 Json Chat(UiPlayer& player, std::string_view action, std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/UnitTables.h"
+#include "game/social/arena/ArenaBattle.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
@@ -86,6 +87,7 @@ void GameManager::SetArena() {
     InitGameMode();
     UiManager::Instance->SetGameModeUI(CurrentGameMode);
     SetBgmGameMode();
+    ArenaBattle::OnEnter();
     ArenaStartSync::OnEnter();
     InitControlsForGameMode(CurrentGameMode);
 

@@ -447,7 +447,9 @@ public:
     /// The local battle log, newest first.
     static RecordList<ArenaBattleRecord> LoadArenaRecords();
     /// Logs the attack on `ArenaEnemy` that has just ended.
-    void AddArenaRecord(bool isWin, int seasonNum);
+    void AddArenaRecord(bool isWin, int seasonNum) { AddArenaRecord(isWin, seasonNum, ArenaEnemy); }
+    /// Logs an attack on `enemy`, which may be an earlier opponent than `ArenaEnemy`.
+    void AddArenaRecord(bool isWin, int seasonNum, const std::shared_ptr<RankerInfo>& enemy);
     /// Adds or completes defences fetched from the cloud. Tells whether the log changed.
     static bool MergeDefenseRecords(const RecordList<ArenaBattleRecord>& defenses);
     /// Remembers who attacked in a defence, with their snapshot.

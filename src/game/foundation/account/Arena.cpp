@@ -167,16 +167,16 @@ BattleLog AccountManager::LoadArenaRecords() {
     return log;
 }
 
-void AccountManager::AddArenaRecord(bool isWin, int seasonNum) {
+void AccountManager::AddArenaRecord(bool isWin, int seasonNum, const std::shared_ptr<RankerInfo>& enemy) {
     const auto record = std::make_shared<ArenaBattleRecord>();
     record->isWin = isWin;
     record->seasonNum = seasonNum;
     record->score = ArenaScore;
     record->atMs = ArenaRecordExtras::NowMs();
-    if (ArenaEnemy) {
-        if (ArenaEnemy->xbase) record->enemyNick = ArenaEnemy->xbase->NickName;
-        record->enemyPid = ArenaEnemy->pid;
-        record->enemyJson = ToJsonText(*ArenaEnemy);
+    if (enemy) {
+        if (enemy->xbase) record->enemyNick = enemy->xbase->NickName;
+        record->enemyPid = enemy->pid;
+        record->enemyJson = ToJsonText(*enemy);
     }
 
     BattleLog log = LoadArenaRecords();

@@ -2,7 +2,6 @@
 
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/records/Records.h"
-#include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
 #include "game/social/arena/ArenaTopHud.h"
@@ -16,6 +15,7 @@ void UIArenaResult::OpenPending(bool isWin) {}
 void UIArenaResult::SetResultUI(bool isWin, int score, int rank) {}
 
 void ArenaEnemyControl::ArenaResetSkillState() {}
+void UIRankerInfo::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {}
 
 void ArenaTopHud::PlayCountdown() {}
 
@@ -32,5 +32,6 @@ void ArenaPetControl::InitForGameMode() {}
 void ArenaEnemyControl::Dead() {
     m_isDead = true;
 }
+void ArenaRecordExtras::ClearForServerSwitch() {}
 
 }  // namespace vorlane

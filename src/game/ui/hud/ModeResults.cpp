@@ -18,8 +18,8 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/save/SaveTransaction.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/social/arena/ArenaBattle.h"
 #include "game/social/arena/ArenaEnemyControl.h"
-#include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudText.h"
@@ -161,17 +161,10 @@ void UiManager::SetTimeOutArena() {
     ArenaEnemyControl& enemy = *ArenaEnemyControl::Instance;
     if (isEnd || hero.m_isDead || enemy.m_isDead) return;
 
+    // A tie loses.
     const bool isWin = HealthShare(hero) > HealthShare(enemy);
     isWin ? enemy.Dead() : hero.Dead();
-    NetworkManager::Instance()->SetArenaResult(
-        isWin, Bind([this, isWin](int score) {
-            AccountManager& account = *AccountManager::Instance();
-            account.ConsumeArenaTicket();
-            const auto showResult =
-                Bind([=, this] { SetArenaResultUI(isWin, score, AccountManager::Instance()->ArenaRank); });
-            const std::string enemyId = account.ArenaEnemy ? account.ArenaEnemy->pid : "";
-            NetworkManager::Instance()->AddBattleLog(enemyId, isWin, UIArena::Instance->currentSeasonNum, showResult);
-        }));
+    ArenaBattle::End(isWin);
 }
 
 void UiManager::SetArenaResultUI(bool isWin, int score, int rank) {

@@ -23,9 +23,8 @@
 #include "game/foundation/util/Debug.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/tower/InfiniteTower.h"
+#include "game/social/arena/ArenaBattle.h"
 #include "game/social/arena/ArenaEnemyControl.h"
-#include "game/social/arena/UIArena.h"
-#include "game/social/arena/UIArenaResult.h"
 #include "game/stats/balance/ZrBalanceConfig.h"
 #include "game/stats/talents/GrowthPointEffects.h"
 #include "game/ui/UiManager.h"
@@ -77,17 +76,6 @@ void ShowBossReward(const Tables::Dungeon& dungeon, OrderedMap<int, int>& items)
     }
     const float expMul = BossFarmConfig::ApplyRunMul(items);
     UiManager::Instance->SetDungeonReward(reward, items, false, expMul);
-}
-
-void CompleteArenaLoss(int score) {
-    AccountManager& account = *AccountManager::Instance();
-    account.ConsumeArenaTicket();
-    const std::string enemyId = account.ArenaEnemy ? account.ArenaEnemy->pid : std::string();
-    const int season = UIArena::Instance ? UIArena::Instance->currentSeasonNum : 0;
-    NetworkManager::Instance()->AddBattleLog(enemyId, false, season, [score] {
-        if (!UIArenaResult::Instance) return;
-        UIArenaResult::Instance->SetResultUI(false, score, AccountManager::Instance()->ArenaRank);
-    });
 }
 
 void FaceCamera(const ObjectControl& actor) {
@@ -171,8 +159,7 @@ void PlayerControl::CompleteBossClear(const Tables::Dungeon& dungeon, OrderedMap
 
 void PlayerControl::LoseArenaMatch() {
     Dead();
-    UIArenaResult::Instance->OpenPending(false);
-    NetworkManager::Instance()->SetArenaResult(false, CompleteArenaLoss);
+    ArenaBattle::End(false);
 }
 
 void PlayerControl::Dead() {
