@@ -62,7 +62,8 @@ void BuildBattleWidgets(Ref<Node> battle) {
 void BuildArenaOpponents(Ref<Node> battle) {
     AddSingle<ArenaEnemyControl>(battle, "ArenaEnemy")->SetActive(false);
     AddSingle<ArenaMercenaryControl>(battle, "ArenaMercenary")->SetActive(false);
-    AddSingle<ArenaPetControl>(battle, "ArenaPet")->SetActive(false);
+    ArenaPetControl::Instance = ArenaPetControl::Make(battle, InGameUi::FieldLayer);
+    ArenaPetControl::Instance->node->SetActive(false);
 }
 
 }  // namespace

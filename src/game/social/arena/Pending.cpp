@@ -7,6 +7,8 @@
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
+#include "game/social/arena/ArenaRecordExtras.h"
+#include "game/social/arena/UIRankerInfo.h"
 
 namespace vorlane {
 

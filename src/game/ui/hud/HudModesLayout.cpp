@@ -1,6 +1,7 @@
 // The top centre of the HUD: the stage's title and progress, and what each other mode shows in their place.
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
+#include "game/social/arena/ArenaTopHud.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
 #include "game/ui/hud/HudPlacement.h"
@@ -51,6 +52,10 @@ Ref<Sprite> AddArenaHealth(Under bar, std::string name, int side) {
         Theme::Gauge(bar, std::move(name), side < 0 ? kFriend : Theme::kFoeHealth, {side * 164, -60, 224, 28});
     gauge->fill->fillDirection = side < 0 ? FillDirection::RightToLeft : FillDirection::LeftToRight;
     return gauge->fill->node->Get<Sprite>();
+}
+
+Ref<Label> GaugeLabel(Ref<Sprite> fill) {
+    return fill->node->Parent()->Get<ProgressBar>()->label;
 }
 
 Ref<Label> AddBannerRow(Under card, std::string name, const Wording& title, float y) {
@@ -155,6 +160,8 @@ void HudLayout::BuildArena() {
     hud->ArenaTimeTxt = Theme::Heading(clock, "Time", "", {0, 0, 84, 40}).Lines(1);
     hud->MyPortraitGrid = AddPortraits(bar, "MyPortraits", -1);
     hud->EnemyPortraitGrid = AddPortraits(bar, "EnemyPortraits", 1);
+    ArenaTopHud::Build(bar, hud->MyHpBarImg, hud->EnemyHpBarImg, GaugeLabel(hud->MyHpBarImg),
+                       GaugeLabel(hud->EnemyHpBarImg), hud->node);
     BuildArenaBanner();
 }
 
