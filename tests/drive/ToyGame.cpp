@@ -76,6 +76,10 @@ Json GameCommands::Chat(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }
 
+Json GameCommands::Arena(UiPlayer&, std::string_view, std::string_view) {
+    return Json::Object();
+}
+
 bool GameCommands::EndsTheGame(Ref<Node> target) {
     return target->Parent()->Name() == "Risks";
 }
