@@ -17,6 +17,7 @@
 #include "game/foundation/records/RankerInfo.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/RankingManager.h"
+#include "game/social/arena/UIArena.h"
 
 namespace vorlane {
 namespace {
@@ -156,6 +157,10 @@ const std::string& ArenaEnemyCostume::MadeKey() {
 
 Ref<Node> ArenaEnemyCostume::Made() {
     return look.made;
+}
+
+void UIArena::RefreshEnemyCostume() {
+    ArenaEnemyCostume::RefreshFromProfile(AccountManager::Instance()->ArenaEnemy);
 }
 
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 // The top centre of the HUD: the stage's title and progress, and what each other mode shows in their place.
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
+#include "game/social/arena/ArenaBuffBar.h"
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
@@ -162,6 +163,7 @@ void HudLayout::BuildArena() {
     hud->EnemyPortraitGrid = AddPortraits(bar, "EnemyPortraits", 1);
     ArenaTopHud::Build(bar, hud->MyHpBarImg, hud->EnemyHpBarImg, GaugeLabel(hud->MyHpBarImg),
                        GaugeLabel(hud->EnemyHpBarImg), hud->node);
+    ArenaBuffBar::Build(bar);
     BuildArenaBanner();
 }
 
