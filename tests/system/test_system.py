@@ -1150,5 +1150,149 @@ class RestoreKills(CloudDevices):
                 self.assertFalse(journal.exists(), at)
 
 
+class ArenaBattles(CloudDevices):
+    """Two devices against one server: arena battles against the other player's snapshot and the NPCs, settled once
+    each by the server, and the operator's damage scale taking hold in a running battle."""
+
+    def sign_in(self, game, name):
+        game.do('until "Sign in with Google" 30', "run 0.5", "tap Login/GoogleLoginBtn", "run 0.5", "tap Window/Name",
+                f"type {name}", "tap Window/Password", 'type "a long password"', "tap Window/Confirm", *ENTER)
+
+    def cid_of(self, game, known=()):
+        """The one save on the server that is not among `known`."""
+        self.save(game)
+        deadline = time.monotonic() + 30
+        while not (fresh := set(operator_get(self.server, "saves") or {}) - set(known)):
+            self.assertLess(time.monotonic(), deadline, "the save never reached the server")
+            game.do("run 0.5")
+        (cid,) = fresh
+        return cid
+
+    @staticmethod
+    def power_board(cid):
+        now = datetime.utcnow()
+        return f"leaderboards/world_POWER_{now.year}Q{(now.month - 1) // 3 + 1}/scores/{cid}"
+
+    def power_of(self, cid):
+        try:
+            return (operator_document(self.server, self.power_board(cid)) or {}).get("score")
+        except urllib.error.HTTPError:
+            return None
+
+    def points_on_server(self, cid):
+        """The player's arena points as the server keeps them, 1000 before his first battle."""
+        now = datetime.utcnow()
+        monday = now - timedelta(days=now.weekday())
+        season = f"{monday.year}W{(monday.timetuple().tm_yday - 1) // 7 + 1:02d}"
+        document = operator_document(self.server, f"leaderboards/pvp_arena_2_{season}/scores/{cid}") or {}
+        return document.get("score", 1000)
+
+    def settled(self, game):
+        """Plays on until the battle's result has come, and closes it. Answers the arena's state by then."""
+        deadline = time.monotonic() + 60
+        while (state := game.ask("arena state"))["result"]["pending"] or state["records"] == 0:
+            self.assertLess(time.monotonic(), deadline, "the battle's result never came")
+            game.do("run 0.5")
+        return state
+
+    def leave(self, game):
+        game.do("tap Close", "run 3")
+        self.assertFalse(game.ask("arena state")["arena"], "the result's Close did not leave the arena")
+
+    def fight(self, game, how, opponent=None):
+        """One battle, ended that way: its state at the end, and once settled."""
+        game.ask(f"arena challenge {opponent}" if opponent else "arena fight")
+        ended = game.ask(f"arena end {how}")
+        return ended, self.settled(game)
+
+    def test_each_end_spends_a_ticket_pays_moves_the_points_and_logs_once(self):
+        with self.device("a") as a, self.device("b") as b:
+            self.sign_in(a, "keeper")
+            keeper = self.cid_of(a)
+            self.sign_in(b, "striker")
+            striker = self.cid_of(b, [keeper])
+
+            # Alone on the arena's board, the striker meets an NPC, and beats it.
+            before = b.ask("arena state")
+            ended, won = self.fight(b, "win")
+            self.assertTrue(ended["opponent"]["pid"].startswith("NPC_"), ended["opponent"])
+            self.assertEqual(ended["tickets"], before["tickets"] - 1, "the ticket is spent as the battle ends")
+            self.assertTrue(ended["result"]["open"] and ended["result"]["pending"])
+            self.assertEqual(won["coins"], before["coins"] + 200)
+            self.assertEqual(won["records"], before["records"] + 1)
+            self.assertTrue(won["lastRecord"]["isWin"])
+            self.assertGreater(won["score"], 1000)
+            self.assertEqual(self.points_on_server(striker), won["score"])
+            self.leave(b)
+
+            # Then the keeper's own snapshot, chosen on the power board once a battle of his own has put him on the
+            # arena's; a loss.
+            self.fight(a, "win")
+            self.leave(a)
+            deadline = time.monotonic() + 30
+            while not self.power_of(keeper):
+                self.assertLess(time.monotonic(), deadline, "the keeper's power never reached the board")
+                a.do("run 0.5")
+            ended, lost = self.fight(b, "loss", keeper)
+            self.assertEqual(ended["opponent"]["pid"], operator_document(self.server, self.power_board(keeper))["pid"])
+            self.assertEqual(ended["tickets"], won["tickets"] - 1)
+            self.assertEqual(lost["coins"], won["coins"] + 100)
+            self.assertEqual(lost["records"], won["records"] + 1)
+            self.assertEqual(lost["lastRecord"]["pid"], ended["opponent"]["pid"])
+            self.assertFalse(lost["lastRecord"]["isWin"])
+            self.assertLess(lost["score"], won["score"])
+            self.assertEqual(self.points_on_server(striker), lost["score"])
+            self.leave(b)
+
+            # The clock runs out: the share of health left decides, and it is settled like any other end.
+            ended, timed = self.fight(b, "timeout")
+            self.assertEqual(ended["tickets"], lost["tickets"] - 1)
+            self.assertEqual(timed["records"], lost["records"] + 1)
+            won_on_time = timed["lastRecord"]["isWin"]
+            self.assertEqual(timed["coins"], lost["coins"] + (200 if won_on_time else 100))
+            self.assertEqual(timed["score"] > lost["score"], won_on_time)
+            self.assertEqual(self.points_on_server(striker), timed["score"])
+            self.leave(b)
+
+            # Each battle was logged once, however long one waits.
+            b.do("run 5")
+            self.assertEqual(b.ask("arena state")["records"], timed["records"])
+
+    def test_a_silent_server_leaves_the_result_counting_and_closable_after_15_seconds(self):
+        with self.device("a") as a:
+            self.sign_in(a, "quiet")
+            before = a.ask("arena state")
+            a.ask("arena fight")
+            self.proxy.lose_request = ("call", "submitArenaResult")
+            ended = a.ask("arena end win")
+            self.assertEqual(ended["tickets"], before["tickets"] - 1)
+            self.assertTrue(ended["result"]["pending"])
+            self.assertTrue(Player(a).find(r"Counting(\[-\])?"), "the result does not say that it is counting")
+            a.do("back", "run 1")
+            self.assertTrue(a.ask("arena state")["result"]["open"], "the counting result closed")
+            a.do("run 15")
+            self.assertFalse(a.ask("arena state")["result"]["pending"])
+            self.assertTrue(Player(a).find(r"Counting(\[-\])?"))
+            self.assertTrue(self.proxy.lost, "the result was never submitted")
+            self.leave(a)
+
+    def test_an_operators_damage_scale_takes_hold_in_a_running_battle(self):
+        with self.device("a") as a:
+            self.sign_in(a, "scaled")
+            a.do('set config/arena {"damageScale": 0.02}', "run 2")
+            start = a.ask("arena fight")
+            self.assertAlmostEqual(start["damageScale"], 0.02, places=5)
+            a.do("run 4")
+            slow = start["enemy"]["hp"] - a.ask("arena state")["enemy"]["hp"]
+            a.do('set config/arena {"damageScale": 1}', "run 1")
+            middle = a.ask("arena state")
+            self.assertEqual(middle["damageScale"], 1)
+            self.assertTrue(middle["fighting"], "the battle ended before the change")
+            a.do("run 4")
+            late = a.ask("arena state")
+            fast = middle["enemy"]["hp"] - late["enemy"]["hp"] if late["fighting"] else middle["enemy"]["hp"]
+            self.assertGreater(fast, 5 * max(slow, 1), f"damage of {slow} over 4 s, then {fast}")
+
+
 if __name__ == "__main__":
     unittest.main()

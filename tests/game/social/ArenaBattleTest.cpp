@@ -4,14 +4,17 @@
 #include "game/foundation/tables/UnitTables.h"
 #include "game/social/arena/ArenaBattle.h"
 #include "game/social/arena/ArenaEnemyControl.h"
+#include "game/social/arena/ArenaEnemyCostume.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
+#include "game/social/arena/ArenaRankThumb.h"
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIArenaResult.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/Sprite.h"
 
 namespace vorlane {
 namespace {
@@ -20,6 +23,8 @@ constexpr int kCleave = 1010101;
 constexpr int kFireball = 1020101;
 constexpr int kMercenary = 101001;
 constexpr int kPet = 201001;
+constexpr int kRanger = 810301;
+constexpr int kPaladin = 810302;
 
 enum class End { Win, Loss, TimeOut };
 
@@ -293,6 +298,88 @@ TEST_F(ArenaBattleTest, TheTopBarTrailsLossesAndBurstsOnBigHits) {
     bar.Burst(side, 0, 1, false);
     bar.Burst(side, 0, 1, false);
     EXPECT_EQ(live(), ArenaTopHud::kShardPool);
+}
+
+TEST_F(ArenaBattleTest, TheOpponentWearsTheCostumeOfHisProfileAndEachModelIsMadeOnce) {
+    const auto leave = [] {
+        Finish(End::Loss);
+        RunSeconds(UIArenaResult::kPendingSeconds + 1);
+        Result().ManagerClosePopup();
+        ASSERT_TRUE(RunUntil([] { return Session().CurrentGameMode == GAME_MODE::NORMAL; }, 20));
+    };
+    const Ref<AniEventListener> basic = Enemy().listener;
+    auto plain = Opponent("PLAIN");
+    Fight(plain);
+    EXPECT_EQ(Enemy().listener, basic);
+    EXPECT_FALSE(ArenaEnemyCostume::Made());
+    leave();
+
+    auto dressed = Opponent("DRESSED");
+    dressed->xbase->Costume = kRanger;
+    Fight(dressed);
+    const Ref<Node> made = ArenaEnemyCostume::Made();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Name(), "ArenaEnemyCostume_" + std::to_string(kRanger));
+    EXPECT_TRUE(made->ActiveSelf());
+    EXPECT_FALSE(basic->node->ActiveSelf());
+    EXPECT_EQ(Enemy().listener->node, made);
+    EXPECT_EQ(Enemy().listener->m_Object, ArenaEnemyControl::Instance);
+    leave();
+
+    // The same costume again is the same model; an unknown one falls back to the default look.
+    Fight(dressed);
+    EXPECT_EQ(ArenaEnemyCostume::Made(), made);
+    leave();
+    auto unknown = Opponent("UNKNOWN");
+    unknown->xbase->Costume = 899999;
+    Fight(unknown);
+    EXPECT_EQ(Enemy().listener, basic);
+    EXPECT_TRUE(basic->node->ActiveSelf());
+    EXPECT_FALSE(made->ActiveSelf());
+    leave();
+    auto other = Opponent("OTHER");
+    other->xbase->Costume = kPaladin;
+    Fight(other);
+    EXPECT_EQ(ArenaEnemyCostume::MadeKey(), std::to_string(kPaladin));
+}
+
+TEST_F(ArenaBattleTest, ABoardPictureIsReadOnceForEachRankerAndDrawnOnlyWhereHeStillIs) {
+    SignInAsGuest();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    Cloud::Client().OperatorSetDocument("user_profiles/rival",
+                                        Json::Parse(R"({"nickname": "Rival", "profileImage": "cha_img_002"})").value());
+    const auto ranker = std::make_shared<RankerInfo>();
+    ranker->uid = "rival";
+    ranker->xbase->ProfileImage = "cha_img_001";
+    const auto other = std::make_shared<RankerInfo>();
+    other->uid = "npc_7";
+    other->xbase->ProfileImage = "cha_img_003";
+
+    const Ref<Node> cells = Node::Create("Cells");
+    const Ref<Sprite> first = cells->AddChild<Sprite>("First");
+    const Ref<Sprite> second = cells->AddChild<Sprite>("Second");
+    const Ref<Sprite> side = cells->AddChild<Sprite>("Side");
+    std::map<Sprite*, std::string> drawn;
+    const auto set = [&drawn](Ref<Sprite> picture, Ref<Sprite>, const std::string& image, const std::string&) {
+        drawn[picture.Get()] = image;
+    };
+    ArenaRankThumb::Show(first, side, ranker, set);
+    ArenaRankThumb::Show(second, nullptr, ranker, set);
+    EXPECT_EQ(drawn[first.Get()], "cha_img_001") << "the board's picture is drawn at once";
+    EXPECT_TRUE(ArenaRankThumb::Pending("rival"));
+    // The second cell is taken by an NPC before the answer, which is never read.
+    ArenaRankThumb::Show(second, nullptr, other, set);
+    EXPECT_FALSE(ArenaRankThumb::Pending("npc_7"));
+    ASSERT_TRUE(RunUntil([] { return !ArenaRankThumb::Pending("rival"); }));
+    EXPECT_EQ(drawn[first.Get()], "cha_img_002");
+    EXPECT_EQ(drawn[second.Get()], "cha_img_003");
+    ASSERT_TRUE(ArenaRankThumb::Cached("rival") && ArenaRankThumb::Cached("rival")->hit);
+
+    // Shown again, from the cache.
+    ArenaRankThumb::Show(second, nullptr, ranker, set);
+    EXPECT_FALSE(ArenaRankThumb::Pending("rival"));
+    EXPECT_EQ(drawn[second.Get()], "cha_img_002");
 }
 
 }  // namespace

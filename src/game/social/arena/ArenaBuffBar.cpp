@@ -48,11 +48,11 @@ bool Shows(const Ref<ObjectControl>& unit) {
     return unit && !unit->m_isDead && unit->node->ActiveInHierarchy();
 }
 
-float At(const std::vector<float>& values, std::size_t i) {
+float Arr(const std::vector<float>& values, std::size_t i) {
     return i < values.size() ? values[i] : 0;
 }
 
-int AtI(const std::vector<int>& values, std::size_t i) {
+int ArrI(const std::vector<int>& values, std::size_t i) {
     return i < values.size() ? values[i] : 0;
 }
 
@@ -100,11 +100,11 @@ std::string ArenaBuffBar::GemIcon(int sender) {
 }
 
 std::string ArenaBuffBar::LightenDark(std::string_view text) {
-    static const std::regex kColorTag(R"(\[([0-9a-fA-F]{6})\])");
+    static const std::regex ColorTag(R"(\[([0-9a-fA-F]{6})\])");
     std::string result;
     std::string source(text);
     auto last = source.cbegin();
-    for (std::sregex_iterator each(source.begin(), source.end(), kColorTag), end; each != end; ++each) {
+    for (std::sregex_iterator each(source.begin(), source.end(), ColorTag), end; each != end; ++each) {
         const std::smatch& match = *each;
         result.append(last, match[0].first);
         const unsigned value = std::stoul(match[1].str(), nullptr, 16);
@@ -120,12 +120,12 @@ std::string ArenaBuffBar::LightenDark(std::string_view text) {
 std::string ArenaBuffBar::BuffDesc(const Tables::BuffData* row, float offset, int level, float awake, float petMul) {
     if (!row || row->referenceStat.empty() || !UiManager::Instance) return {};
     std::string gathered;
-    const float a0 = At(row->AwakeningCoefficient, 0);
-    const float d0 = At(row->AddCoefficient, 0);
+    const float a0 = Arr(row->AwakeningCoefficient, 0);
+    const float d0 = Arr(row->AddCoefficient, 0);
     for (std::size_t k = 0; k < row->referenceStat.size(); ++k) {
         const std::string text = Text(row->descriptionKey);
         if (text.empty()) continue;
-        const float mk = At(row->coefficientMax, k);
+        const float mk = Arr(row->coefficientMax, k);
         double value = 0;
         if (k == 0 && row->durationType == 2) {
             value = AccountManager::GetBuffGrowthByLevel(a0 * awake + offset, d0, level) * 100.0;
@@ -133,8 +133,8 @@ std::string ArenaBuffBar::BuffDesc(const Tables::BuffData* row, float offset, in
             value = (a0 * awake + offset + d0 * static_cast<float>(level)) * 100.0 * petMul;
         } else if (row->durationType != 1 && row->durationType != 2) {
             const bool ratio = row->valueType != 0;
-            const float a = ratio ? a0 : static_cast<float>(AtI(row->AwakeningcoefficientValue, 0));
-            const float d = ratio ? d0 : static_cast<float>(AtI(row->AddcoefficientValue, 0));
+            const float a = ratio ? a0 : static_cast<float>(ArrI(row->AwakeningcoefficientValue, 0));
+            const float d = ratio ? d0 : static_cast<float>(ArrI(row->AddcoefficientValue, 0));
             value = (mk + a * awake + d * static_cast<float>(level)) * 100.0;
         } else {
             value = AccountManager::GetBuffGrowthByLevel(mk + a0 * awake, d0, level) * 100.0;
@@ -458,7 +458,7 @@ void ArenaBuffBar::FillPopup(const Entry& entry, bool mine) {
     }
     std::string description;
     for (std::size_t i = 0; i < entry.buffKeys.size(); ++i) {
-        description += BuffDesc(Tables::BuffData::Get(entry.buffKeys[i]), At(entry.offsets, i), level, awake, petMul);
+        description += BuffDesc(Tables::BuffData::Get(entry.buffKeys[i]), Arr(entry.offsets, i), level, awake, petMul);
     }
     while (description.ends_with('\n')) description.pop_back();
     if (popDesc) popDesc->SetText(LightenDark(description));
@@ -467,7 +467,7 @@ void ArenaBuffBar::FillPopup(const Entry& entry, bool mine) {
 
 void ArenaBuffBar::FillGemPopup(const Entry& entry) {
     const bool attack = entry.skillKey == kGemAtkSender;
-    const std::string percent = ToText(At(entry.offsets, 0) * 100, "0.#");
+    const std::string percent = ToText(Arr(entry.offsets, 0) * 100, "0.#");
     const std::string name = attack ? TextOr("GemOpt_EnemyAtk_n", "적 공격력 감소 {0}% (5초)", "Enemy ATK -{0}% (5s)")
                                     : TextOr("GemOpt_EnemyDef_n", "적 방어력 감소 {0}% (5초)", "Enemy DEF -{0}% (5s)");
     if (popName) {

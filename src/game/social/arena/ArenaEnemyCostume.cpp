@@ -26,11 +26,11 @@ constexpr std::string_view kNpcPrefix = "npc_";
 constexpr const char* kMadePrefix = "ArenaEnemyCostume_";
 
 struct Look {
-    Ref<AniEventListener> orig;
-    Ref<ClipPlayer> origAnim;
-    Ref<SkinnedMeshRenderer> origBody;
-    Ref<Node> made;
-    std::string madeKey;
+    Ref<AniEventListener> _orig;
+    Ref<ClipPlayer> _origAnim;
+    Ref<SkinnedMeshRenderer> _origBody;
+    Ref<Node> _made;
+    std::string _madeKey;
 };
 
 Look look;
@@ -60,29 +60,29 @@ Ref<Node> TemplateOf(const std::string& key) {
 }
 
 void MakeModel(const Ref<Node>& original, const std::string& key) {
-    if (look.made && look.madeKey == key) return;
-    if (look.made) look.made->Destroy();
-    look.made = nullptr;
+    if (look._made && look._madeKey == key) return;
+    if (look._made) look._made->Destroy();
+    look._made = nullptr;
     const Ref<Node> model = TemplateOf(key)->Clone(original->Parent());
     model->SetName(kMadePrefix + key);
     model->SetLocalPose(original->LocalPosition(), original->LocalRotation(), original->LocalScale());
     model->SetLayerOfTree(original->Layer(), Search::All);
-    look.made = model;
-    look.madeKey = key;
+    look._made = model;
+    look._madeKey = key;
 }
 
 void Dress(Ref<ArenaEnemyControl> enemy) {
-    const Ref<Node> original = look.orig->node;
+    const Ref<Node> original = look._orig->node;
     const std::string key = CostumeKey();
     if (!TemplateOf(key)) return ArenaEnemyCostume::UseOriginal(enemy);
 
     MakeModel(original, key);
-    const Ref<AniEventListener> listener = AniEventListener::AttachTo(look.made);
+    const Ref<AniEventListener> listener = AniEventListener::AttachTo(look._made);
     if (!listener) return ArenaEnemyCostume::UseOriginal(enemy);
-    if (listener->EffectList.empty()) listener->EffectList = look.orig->EffectList;
+    if (listener->EffectList.empty()) listener->EffectList = look._orig->EffectList;
     if (enemy->listener && enemy->listener != listener) enemy->listener->CloneData(listener);
 
-    look.made->SetActive(true);
+    look._made->SetActive(true);
     original->SetActive(false);
     Ref<ClipPlayer> animation = listener->node->Get<ClipPlayer>();
     if (!animation) animation = listener->node->GetInChildren<ClipPlayer>(Search::All);
@@ -96,12 +96,12 @@ void Dress(Ref<ArenaEnemyControl> enemy) {
 
 void ArenaEnemyCostume::Apply(Ref<ArenaEnemyControl> enemy) {
     if (!enemy) return;
-    if (!look.orig && enemy->listener) {
-        look.orig = enemy->listener;
-        look.origAnim = enemy->m_Animation;
-        look.origBody = enemy->GetBodyRenderer();
+    if (!look._orig && enemy->listener) {
+        look._orig = enemy->listener;
+        look._origAnim = enemy->m_Animation;
+        look._origBody = enemy->GetBodyRenderer();
     }
-    if (!look.orig) return;
+    if (!look._orig) return;
     try {
         Dress(enemy);
     } catch (const std::exception&) {
@@ -114,12 +114,12 @@ void ArenaEnemyCostume::Apply(Ref<ArenaEnemyControl> enemy) {
 }
 
 void ArenaEnemyCostume::UseOriginal(Ref<ArenaEnemyControl> enemy) {
-    if (look.made) look.made->SetActive(false);
-    if (look.orig && enemy) {
-        look.orig->node->SetActive(true);
-        if (enemy->listener != look.orig) {
-            const Ref<ClipPlayer> animation = look.origAnim ? look.origAnim : look.orig->node->Get<ClipPlayer>();
-            Wire(enemy, look.orig, animation, look.origBody ? look.origBody : look.orig->bodyRenderer);
+    if (look._made) look._made->SetActive(false);
+    if (look._orig && enemy) {
+        look._orig->node->SetActive(true);
+        if (enemy->listener != look._orig) {
+            const Ref<ClipPlayer> animation = look._origAnim ? look._origAnim : look._orig->node->Get<ClipPlayer>();
+            Wire(enemy, look._orig, animation, look._origBody ? look._origBody : look._orig->bodyRenderer);
         }
     }
     if (enemy) WingCostume::ApplyTo(enemy, OpponentWing());
@@ -129,8 +129,8 @@ void ArenaEnemyCostume::Wire(Ref<ArenaEnemyControl> enemy, Ref<AniEventListener>
                              Ref<SkinnedMeshRenderer> body) {
     enemy->listener = listener;
     listener->m_Object = enemy;
-    if (animation) enemy->m_Animation = animation;
-    if (look.origBody && body) enemy->SetBodyRenderer(body);
+    if (anim) enemy->m_Animation = anim;
+    if (look._origBody && body) enemy->SetBodyRenderer(body);
     enemy->ChangeAnimation(ObjectControl::OBJ_STATE::IDLE);
 }
 
@@ -152,11 +152,11 @@ void ArenaEnemyCostume::RefreshFromProfile(const std::shared_ptr<RankerInfo>& en
 }
 
 const std::string& ArenaEnemyCostume::MadeKey() {
-    return look.madeKey;
+    return look._madeKey;
 }
 
 Ref<Node> ArenaEnemyCostume::Made() {
-    return look.made;
+    return look._made;
 }
 
 void UIArena::RefreshEnemyCostume() {

@@ -23,7 +23,7 @@ public:
     /// Back to the default model, with the opponent's wings.
     static void UseOriginal(Ref<ArenaEnemyControl> enemy);
     /// Binds a model to the actor and plays its idle clip.
-    static void Wire(Ref<ArenaEnemyControl> enemy, Ref<AniEventListener> listener, Ref<ClipPlayer> animation,
+    static void Wire(Ref<ArenaEnemyControl> enemy, Ref<AniEventListener> listener, Ref<ClipPlayer> anim,
                      Ref<SkinnedMeshRenderer> body);
     /// Takes the costume and wing from the opponent's current profile, unless the battle has begun or the opponent has
     /// changed by the time it answers. NPC opponents keep theirs.

@@ -34,6 +34,8 @@ public:
 
     bool isPending = false;  ///< Counting, and refusing to close.
 
+    Ref<Node> ParentObj;  ///< The frame.
+
     Ref<Label> ArenaResultSysTxt;
     Ref<Label> ArenaPointTxt;
     Ref<Label> ArenaPointOffsetTxt;

@@ -13,6 +13,7 @@ constexpr float kChangeWidth = 160;
 void UIArenaResult::BuildLayout() {
     Theme::Dim(this);
     const auto window = Theme::Frame(this, "Window", {Vec2(0, 0), kWindowSize});
+    ParentObj = window;
 
     Theme::Image(window, "Band", "ui_band", {0, 224, 592, 72}).Tint(Theme::kGold.WithAlpha(0.35F));
     ArenaResultSysTxt = Theme::Heading(window, "Title", "", {0, 224, 480, 64}).Font(48);
