@@ -28,8 +28,8 @@ class Proxy:
     """Passes every connection of the devices on to the server.
 
     `lose_reply` names an op and a path prefix: the first request that matches reaches the server, and then the
-    connection is cut before its reply. `lose_request` names an op and a path: the first request for exactly that
-    never reaches the server, and the connection stays. `down` makes the server unreachable."""
+    connection is cut before its reply. `lose_request` names an op and a path, or a function's name: the first request
+    for exactly that never reaches the server, and the connection stays. `down` makes the server unreachable."""
 
     def __init__(self, server):
         self.port = int(server.url.rsplit(":", 1)[1])
@@ -107,7 +107,7 @@ class Proxy:
     def _is_dropped(self, message):
         if not self.lose_request or message is None:
             return False
-        if (message.get("op"), message.get("path")) != self.lose_request:
+        if (message.get("op"), message.get("path", message.get("name"))) != self.lose_request:
             return False
         self.lose_request = None
         self.lost.append(message)

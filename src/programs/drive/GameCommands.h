@@ -39,7 +39,8 @@ Json Guild(UiPlayer& player, std::string_view action, std::string_view argument)
 /// the service's result and the player's character id.
 Json MiniGame(UiPlayer& player, std::string_view action, std::string_view argument);
 
-/// Does what the arena's screens would: "fight" a quick match, "challenge NICKNAME" a player of the power board,
+/// Does what the arena's screens would: "fight" a quick match, "challenge PLAYER" a player of the power board, by
+/// his id or nickname,
 /// "end win|loss|timeout" the battle being fought that way, or "state". Answers the arena's state.
 Json Arena(UiPlayer& player, std::string_view action, std::string_view argument);
 

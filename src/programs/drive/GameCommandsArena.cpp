@@ -47,21 +47,21 @@ void Fight(UiPlayer& player, std::shared_ptr<RankerInfo> opponent, bool tokenRea
     if (!player.RunUntil(Fighting, kStartSeconds)) throw UiPlayer::Failure("the arena battle did not begin");
 }
 
-/// The player of that nickname on the power board, which every player with a hero is on.
-std::shared_ptr<RankerInfo> FindPlayer(UiPlayer& player, const std::string& nickname) {
+/// The player of that id or nickname on the power board, which every player with a hero is on.
+std::shared_ptr<RankerInfo> FindPlayer(UiPlayer& player, const std::string& name) {
     if (!RankingManager::Instance) throw UiPlayer::Failure("the rankings are not running");
     std::optional<RankingManager::Rankers> rows;
     RankingManager::Instance->GetTopRankers(
         "world_POWER", 200, [&rows](const RankingManager::Rankers& found) { rows = found; }, false);
     if (!player.RunUntil([&] { return rows.has_value(); }, kAnswerSeconds)) throw UiPlayer::Failure("no answer");
     for (const auto& row : *rows) {
-        if (row && row->xbase && row->xbase->NickName == nickname) return row;
+        if (row && (row->uid == name || row->pid == name || (row->xbase && row->xbase->NickName == name))) return row;
     }
     return nullptr;
 }
 
-void Challenge(UiPlayer& player, const std::string& nickname) {
-    std::shared_ptr<RankerInfo> opponent = FindPlayer(player, nickname);
+void Challenge(UiPlayer& player, const std::string& name) {
+    std::shared_ptr<RankerInfo> opponent = FindPlayer(player, name);
     if (!opponent) throw UiPlayer::Failure("that player is not on the power board");
     std::optional<bool> granted;
     RankingManager::Instance->RequestArenaChallengeToken(opponent->pid,
@@ -142,7 +142,7 @@ Json GameCommands::Arena(UiPlayer& player, std::string_view action, std::string_
     } else if (action == "end") {
         End(player, std::string(argument));
     } else if (action != "state") {
-        throw UiPlayer::Failure("the arena's actions are fight, challenge NICKNAME, end HOW and state");
+        throw UiPlayer::Failure("the arena's actions are fight, challenge PLAYER, end HOW and state");
     }
     return State();
 }

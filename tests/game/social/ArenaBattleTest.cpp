@@ -1,4 +1,5 @@
 #include "game/app/services/FirebaseManager.h"
+#include "game/battle/actors/AniEventListener.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/tables/UnitTables.h"

@@ -125,7 +125,7 @@ void ArenaEnemyCostume::UseOriginal(Ref<ArenaEnemyControl> enemy) {
     if (enemy) WingCostume::ApplyTo(enemy, OpponentWing());
 }
 
-void ArenaEnemyCostume::Wire(Ref<ArenaEnemyControl> enemy, Ref<AniEventListener> listener, Ref<ClipPlayer> animation,
+void ArenaEnemyCostume::Wire(Ref<ArenaEnemyControl> enemy, Ref<AniEventListener> listener, Ref<ClipPlayer> anim,
                              Ref<SkinnedMeshRenderer> body) {
     enemy->listener = listener;
     listener->m_Object = enemy;
