@@ -13,6 +13,7 @@
 #include "game/foundation/util/Debug.h"
 #include "game/modes/arcade/MiniGameAudio.h"
 #include "game/modes/arcade/MiniGameManual.h"
+#include "game/modes/arcade/flappy/FlappyGame.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
 #include "game/modes/arcade/games/MiniGameGames.h"
 #include "game/ui/UiManager.h"
@@ -243,7 +244,7 @@ bool UIMiniGameHub::RunActive() const {
 }
 
 bool UIMiniGameHub::Playing() const {
-    return Arcade && Arcade->Running();
+    return (Arcade && Arcade->Running()) || (Flappy && Flappy->Running());
 }
 
 // ---- Every frame ----
@@ -348,8 +349,10 @@ void UIMiniGameHub::BeginRun(const std::shared_ptr<MiniGameService::Run>& accept
         if (MiniGameArcade::Is(accepted->game)) {
             Arcade = MiniGameGames::AddArcade(playing, accepted->game);
             Arcade->Begin(accepted->seed, fontSource, done);
+        } else if (accepted->game == "flappy") {
+            Flappy = MiniGameGames::AddFlappy(playing, accepted->seed, done);
         } else {
-            MiniGameGames::Begin(playing, accepted->game, accepted->seed, done);
+            MiniGameGames::BeginDerby(playing, accepted->seed, done);
         }
         BattleCamera(false);
     } catch (const std::exception& error) {
@@ -383,11 +386,12 @@ void UIMiniGameHub::Finish(std::int32_t score, std::int32_t duration, std::int32
         replay = Arcade->Replay();
         ticks = Arcade->Ticks();
     }
-    const std::int32_t distance = 0;
+    const std::int32_t distance = finished->game == "flappy" && Flappy ? Flappy->Distance() : 0;
     const std::string played = finished->game;
     MiniGameService::Submit(
         finished, score, duration, balls,
-        Bind([this, openedAs, previousRank, previousDailyRank, score, played](const MiniGameService::Result& result) {
+        Bind([this, openedAs, previousRank, previousDailyRank, score, distance,
+              played](const MiniGameService::Result& result) {
             submitting = false;
             std::string line;
             if (result.saved && MiniGameRemote::Ticketed(played)) {
@@ -421,12 +425,14 @@ void UIMiniGameHub::Finish(std::int32_t score, std::int32_t duration, std::int32
 void UIMiniGameHub::StopGame() {
     BattleCamera(true);
     if (Arcade) Arcade->End();
+    if (Flappy) Flappy->End();
     MiniGameGames::EndAll(gameHost->node);
 }
 
 void UIMiniGameHub::ClearGame() {
     StopGame();
     Arcade = {};
+    Flappy = {};
     for (const Ref<Node>& child : gameHost->node->Children()) {
         child->SetActive(false);
         child->Destroy();

@@ -21,6 +21,7 @@ class Sprite;
 class Widget;
 class Panel;
 class MiniGameArcadeGame;
+class FlappyGame;
 
 /// The one popup of the event mini-games: a card for each open game, the GAMES, RANK and REWARDS tabs, and START,
 /// which asks the service for a run, tears a ticket and plays the game in the hub's own viewport while the battle goes
@@ -73,6 +74,7 @@ public:
     int Page() const { return page; }
     const std::shared_ptr<MiniGameService::Board>& HeldBoard() const { return board; }
     Ref<MiniGameArcadeGame> Arcade;
+    Ref<FlappyGame> Flappy;
     Ref<Label> fontSource;
 
     // ---- Rules of the panels (UIMiniGameHubBoards.cpp), apart from the widgets ----

@@ -11,6 +11,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/modes/arcade/MiniGameManual.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
+#include "game/modes/arcade/flappy/FlappyGame.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -292,7 +293,7 @@ void UIMiniGameHub::RefreshLiveRank(bool playing) {
     }
     if (!liveRankPanel) BuildLiveRank();
     liveRankPanel->node->SetActive(true);
-    const std::int64_t live = Arcade && Arcade->Running() ? Arcade->Score() : 0;
+    const std::int64_t live = Arcade && Arcade->Running() ? Arcade->Score() : Flappy ? Flappy->Score() : 0;
     const std::string me = Text("LIVE_ME", "나");
 
     std::int32_t rank = 0;

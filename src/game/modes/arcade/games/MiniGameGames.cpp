@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "arcade/MiniGameArcade.h"
 #include "engine/Node.h"
+#include "game/modes/arcade/flappy/FlappyGame.h"
 #include "game/modes/arcade/games/GiftStackGame.h"
 #include "game/modes/arcade/games/TreeChopGame.h"
 
@@ -12,6 +14,16 @@ Ref<MiniGameArcadeGame> MiniGameGames::AddArcade(Ref<Node> host, const std::stri
     if (game == "treechop") return host->Add<TreeChopGame>();
     if (game == "giftstack") return host->Add<GiftStackGame>();
     throw std::runtime_error("no game " + game);
+}
+
+bool MiniGameGames::Built(const std::string& game) {
+    return MiniGameArcade::Is(game) || game == "flappy" || DerbyBuilt();
+}
+
+Ref<FlappyGame> MiniGameGames::AddFlappy(Ref<Node> host, std::int32_t seed, Done done) {
+    const Ref<FlappyGame> flappy = host->Add<FlappyGame>();
+    flappy->Begin(seed, std::move(done));
+    return flappy;
 }
 
 }  // namespace vorlane

@@ -10,6 +10,7 @@ namespace vorlane {
 
 class Node;
 class MiniGameArcadeGame;
+class FlappyGame;
 
 /// Puts the game of an id into the hub's viewport.
 class MiniGameGames {
@@ -20,9 +21,13 @@ public:
     static bool Built(const std::string& game);
     /// Tree-chop or gift-stack on the node.
     static Ref<MiniGameArcadeGame> AddArcade(Ref<Node> host, const std::string& game);
-    /// Flappy or the derby on the node; throws when the game cannot be made.
-    static void Begin(Ref<Node> host, const std::string& game, std::int32_t seed, Done done);
-    /// Ends the flappy and derby games under the node, which report what was played.
+    /// Flappy on the node.
+    static Ref<FlappyGame> AddFlappy(Ref<Node> host, std::int32_t seed, Done done);
+    /// The derby on the node; throws when it cannot be made.
+    static void BeginDerby(Ref<Node> host, std::int32_t seed, Done done);
+    /// Whether this build has the derby.
+    static bool DerbyBuilt();
+    /// Ends the derby under the node, which reports what was played.
     static void EndAll(Ref<Node> host);
 };
 
