@@ -12,6 +12,7 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/Debug.h"
 #include "game/modes/arcade/MiniGameAudio.h"
+#include "game/modes/arcade/MiniGameLoadingOcclusion.h"
 #include "game/modes/arcade/MiniGameManual.h"
 #include "game/modes/arcade/flappy/FlappyGame.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
@@ -69,6 +70,8 @@ bool UIMiniGameHub::Busy() {
 
 void UIMiniGameHub::PopupOpen() {
     SetActiveChildObj(true);
+    if (const Ref<MiniGameLoadingOcclusion> occlusion = node->Get<MiniGameLoadingOcclusion>())
+        occlusion->SetEnabled(true);
     overallRanking = false;
     ++generation;
     lastResult.clear();
@@ -105,6 +108,9 @@ void UIMiniGameHub::PopupClose() {
     if (ticketTearing) {
         ResetTicketTear();
         run.reset();
+    }
+    if (const Ref<MiniGameLoadingOcclusion> occlusion = node->Get<MiniGameLoadingOcclusion>()) {
+        occlusion->SetEnabled(false);
     }
     SetActiveChildObj(false);
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/modes/arcade/MiniGameLoadingOcclusion.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/layout/PortraitStackLayout.h"
@@ -25,6 +26,8 @@ constexpr int kSmallest = 22;
 
 void UIMiniGameHub::BuildLayout() {
     node->Add<PortraitStackLayout>()->SetEnabled(false);
+    // The hub's node stays active while it is closed: the hub switches this on and off as it opens and closes.
+    node->Add<MiniGameLoadingOcclusion>()->SetEnabled(false);
     const auto window = Theme::ModalWindow(this, "Window", "", kWindow, CLICK(OnClickClose));
     title = window->label;
 

@@ -3,11 +3,13 @@
 #include "arcade/MiniGameEvent.h"
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "engine/render/Renderer.h"
 #include "game/modes/arcade/MiniGameRemote.h"
 #include "game/modes/arcade/MiniGameService.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
 #include "game/modes/arcade/games/TreeChopGame.h"
+#include "game/ui/popups/UISystem.h"
 #include "platform/cloud/Cloud.h"
 #include "support/UiTest.h"
 
@@ -131,6 +133,26 @@ TEST_F(MiniGameHubTest, ATreeChopRunPlaysInTheHubAndIsSubmittedWhenTheHubCloses)
     MiniGameService::GetBoard("treechop", [&board](std::shared_ptr<Board> got) { board = std::move(got); });
     ASSERT_TRUE(board);
     EXPECT_EQ(board->best, score);
+}
+
+TEST_F(MiniGameHubTest, TheLoadingOverlaysModelsStayOffWhileTheHubIsShownAndComeBackAsTheyWere) {
+    ASSERT_TRUE(UISystem::Instance && UISystem::Instance->LoadingObj);
+    const Ref<MeshRenderer> model = Node::Create("Spinner", UISystem::Instance->LoadingObj)->Add<MeshRenderer>();
+    const Ref<MeshRenderer> off = Node::Create("Off", UISystem::Instance->LoadingObj)->Add<MeshRenderer>();
+    off->SetEnabled(false);
+    OpenHub();
+    player.Run(0.1f);
+    EXPECT_FALSE(model->Enabled());
+    // One added while the hub is open is caught within half a second.
+    const Ref<MeshRenderer> late = Node::Create("Late", UISystem::Instance->LoadingObj)->Add<MeshRenderer>();
+    player.Run(0.6f);
+    EXPECT_FALSE(late->Enabled());
+
+    Hub().ManagerClosePopup();
+    Settle();
+    EXPECT_TRUE(model->Enabled());
+    EXPECT_TRUE(late->Enabled());
+    EXPECT_FALSE(off->Enabled()) << "one that was off stays off";
 }
 
 TEST(MiniGameArcadeFrameTest, AFrameRunsAtMostThreeStepsAndDropsWhatIsOwedBeyond) {
