@@ -213,7 +213,7 @@ private:
     void AdvanceMatching();
     void AdvanceMatchingLabels();
     /// Dresses the chosen opponent in what his profile wears now.
-    void RefreshEnemyCostume();  // Pending.cpp
+    void RefreshEnemyCostume();  // ArenaEnemyCostume.cpp
 
     // Rewards and records (UIArenaRewards.cpp, UIArenaRecords.cpp).
     void OpenRecordsAndRewards();
