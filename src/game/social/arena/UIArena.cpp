@@ -21,6 +21,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaChallengeLimit.h"
 #include "game/social/arena/ArenaProfileRefresh.h"
+#include "game/social/arena/ArenaRankThumb.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/stats/power/PowerV2.h"
@@ -316,12 +317,8 @@ void UIArena::FillRankerRow(RankerRow& row, const std::shared_ptr<RankerInfo>& r
     if (row.picture) {
         SetShown(row.picture->node, r != nullptr);
         if (r && r->xbase) {
-            // The player's own entry shows the pictures that the player has now.
-            const Ref<AccountManager> account = AccountManager::Existing();
-            const bool own = account && r->pid == account->UserID;
-            SetSlotProfileImage(row.picture->CharIconImg, row.picture->CharSideImg,
-                                own ? account->CharacterProfileImage : r->xbase->ProfileImage,
-                                own ? account->CharacterProfileSideImage : r->xbase->ProfileSideImage);
+            // The player's own entry shows the pictures that the player has now, another his current profile's.
+            ArenaRankThumb::Show(row.picture->CharIconImg, row.picture->CharSideImg, r, SetSlotProfileImage);
         } else if (r) {
             row.picture->SetEmpty();
         }
