@@ -329,7 +329,7 @@ private:
 
     const ServiceOptions options;
     const std::unique_ptr<Store> store = OpenStore(options);
-    Services services{*store};
+    Services services{*store, options.resources};
     Listeners listeners;
     Dispatcher dispatcher{services, listeners};
     Website website{services, options.resources, options.operatorToken};

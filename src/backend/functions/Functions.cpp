@@ -1,6 +1,7 @@
 #include "backend/functions/Functions.h"
 #include "backend/functions/arcade/MiniGames.h"
 #include "backend/functions/arena/Arena.h"
+#include "backend/functions/rift/Rift.h"
 
 #include <algorithm>
 
@@ -18,6 +19,8 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"claimSpendReward", ClaimSpendReward},
     {"claimUsageReward", ClaimUsageReward},
     {"createServerCharacter", CreateServerCharacter},
+    {"donateCrystal", DonateCrystal},
+    {"enterRaid", EnterRaid},
     {"getArenaRewards", GetArenaRewards},
     {"getOpsEventStatus", GetOpsEventStatus},
     {"guildBossEnter", GuildBossEnter},
@@ -50,6 +53,7 @@ constexpr std::pair<std::string_view, Json (*)(const Call&)> kFunctions[] = {
     {"sleepWeather", SleepWeather},
     {"startArenaMatch", StartArenaMatch},
     {"submitArenaResult", SubmitArenaResult},
+    {"submitRaidHit", SubmitRaidHit},
     {"xsollaDeeplinkToken", XsollaDeeplinkToken},
 };
 
@@ -68,6 +72,7 @@ Json CallFunction(const std::string& name, const Json& data, Services& services,
 void RunTimedJobs(Services& services, int64_t now) {
     arena::PayEndedSeasons(services, now);
     minigames::Settle(services, now);
+    rift::PayEndedSeasons(services, now);
 }
 
 void RequireServer2Character(const Call& call) {

@@ -30,6 +30,8 @@ Json ClaimServerSession(const Call& call);
 Json ClaimSpendReward(const Call& call);
 Json ClaimUsageReward(const Call& call);
 Json CreateServerCharacter(const Call& call);
+Json DonateCrystal(const Call& call);
+Json EnterRaid(const Call& call);
 Json GetArenaRewards(const Call& call);
 Json GetOpsEventStatus(const Call& call);
 Json GuildBossEnter(const Call& call);
@@ -62,6 +64,7 @@ Json ReportTimedOffer(const Call& call);
 Json SeedArenaNpcs(const Call& call);
 Json SleepWeather(const Call& call);
 Json StartArenaMatch(const Call& call);
+Json SubmitRaidHit(const Call& call);
 Json SubmitArenaResult(const Call& call);
 Json XsollaDeeplinkToken(const Call& call);
 

@@ -109,6 +109,13 @@ constexpr Rule kTreeRules[] = {
     {"chat/global", Who::SignedIn},
     {"chat/guild/*/*", Who::SignedIn, Who::SignedIn, AcceptsGuildLine},
     {"chat/guild/*", Who::SignedIn},
+    // The rift's season, boards and kills are written by its functions alone.
+    {"crystal", Who::SignedIn},
+    {"crystalRankDow", Who::SignedIn},
+    {"crystalRankWeek", Who::SignedIn},
+    {"servers/s2/crystal", Who::SignedIn},
+    {"servers/s2/crystalRankDow", Who::SignedIn},
+    {"servers/s2/crystalRankWeek", Who::SignedIn},
 };
 
 // A rule here covers no subcollection. A query needs the right to read a document of any id.

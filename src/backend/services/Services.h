@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "backend/services/Accounts.h"
@@ -11,11 +12,14 @@ namespace vorlane::backend {
 
 /// All that is kept in one store.
 struct Services {
-    explicit Services(Store& store) : tree(store), documents(store), accounts(store) {}
+    explicit Services(Store& store, std::filesystem::path resources = {})
+        : tree(store), documents(store), accounts(store), resources(std::move(resources)) {}
 
     Tree tree;
     Documents documents;
     Accounts accounts;
+    /// The resource folder, for the tables that the functions rule by; empty without one.
+    std::filesystem::path resources;
 };
 
 /// Who is asking, and when.

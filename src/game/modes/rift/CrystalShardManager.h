@@ -1,20 +1,51 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/foundation/util/Singleton.h"
+#include "platform/cloud/CloudResult.h"
 
 namespace vorlane {
 
-/// The event in which monsters drop rift shards.
+/// The event in which monsters drop rift shards: a window of `config/crystalShard` during which normal play drops a
+/// few now and then, rest adds shards by the minutes rested, and each quick battle adds some.
 class CrystalShardManager : public SingletonGameObject<CrystalShardManager> {
 public:
-    bool IsDisplayActive() const;
-
     static constexpr int MATERIAL_KEY = 2400;
+    static constexpr const char* FB_PATH = "config/crystalShard";
+
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+    static bool IsActive();
+    bool IsDisplayActive() const { return IsActive(); }
+    /// Adds n shards; with `feed`, the HUD shows them arriving.
+    static void Grant(int n, bool feed);
 
     // Each gives the amount, which is 0 outside the event.
     int RestRewardPreview(int totalMin);
     int GrantRestReward(int totalMin);
     int GrantQuickReward();
+
+    void OnDocument(const CloudResult& changed);
+    /// Reads one value of the document.
+    void Apply(const Json& value);
+
+    std::int64_t _startMs = 0;
+    std::int64_t _endMs = 0;
+    float _tickSec = 60;
+    float _rate = 0.35f;
+    int _min = 1, _max = 3;
+    float _restPerHour = 5;
+    int _restCap = 40;
+    int _quickPerRun = 2;
+    float _battleTimer = 0;
+
+private:
+    int RestShards(int totalMin) const;
+
+    CloudListener _handler;
 };
 
 }  // namespace vorlane

@@ -1,0 +1,325 @@
+// The rift's three functions. A donation is capped by the day and applied on the hour; an entry to the raid issues a
+// token; a hit counts once for its token, within the caps of the server's rules, and a repeated token hears the first
+// answer again, so that a resubmitted hit is neither counted twice nor refunded.
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/functions/Functions.h"
+#include "backend/functions/SavedGame.h"
+#include "backend/functions/rift/Rift.h"
+#include "backend/protocol/Refusal.h"
+#include "base/DateTime.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
+
+namespace vorlane::backend {
+namespace {
+
+using namespace rift;
+
+constexpr std::size_t kTokenBytes = 16;
+constexpr std::size_t kLongestText = 64;
+constexpr std::size_t kFeedLength = 30;
+constexpr std::int64_t kFeverMs = 30'000;
+constexpr int kCoreMinHitters = 300;
+constexpr double kFeverDamageMul = 2;
+/// No battle of the rift deals more; a larger figure is no battle's.
+constexpr double kMostRaw = 9e18;
+
+Path Token(const std::string& token) {
+    return Path("crystal_tokens") / token;
+}
+
+Json Word(const std::string& word) {
+    return Json::Object({{"ok", word == "ok"}, {"result", word}});
+}
+
+std::string Text(const Json& value) {
+    std::string text = value.IsText() ? value.AsText() : std::string();
+    if (text.size() > kLongestText) text.resize(kLongestText);
+    return text;
+}
+
+/// The name the player claimed, which the call cannot change; the call's own only before he has one.
+std::string NicknameOf(const Call& call) {
+    const Json profile = call.services.documents.Get(Path("user_profiles") / call.cid);
+    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
+    return Text(call.data["nick"]);
+}
+
+struct Season {
+    Rules rules;
+    int server = 1;
+    std::string sid;
+    Path node;
+    Json value;
+};
+
+Season Open(const Call& call) {
+    Season season{.rules = Rules::Read(call.services), .server = ServerOf(call.cid)};
+    season.sid = SeasonId(season.rules, call.caller.now);
+    season.node = SeasonNode(season.server, season.sid);
+    season.value = ApplyDueShards(call.services, season.server, season.sid, call.caller.now);
+    return season;
+}
+
+/// The donation day: 00:00 UTC+9, or the rift day of the weekly cycle.
+std::string DonationDay(const Rules& rules, std::int64_t now) {
+    if (rules.weekly) return "D" + std::to_string(DayN(now));
+    return DateTime::FromUnixMs(now + kKstOffsetMs).ToString("yyyyMMdd");
+}
+
+int Dow(const Season& season) {
+    return season.rules.weekly ? 0 : SlotOf(season.sid);
+}
+
+/// Sizes the boss on the season's first entry, and again when more raiders have come than it was sized for.
+Json EnsureBoss(const Call& call, Season& season, int raiders) {
+    Json raid = season.value["raid"].IsObject() ? season.value["raid"] : Json::Object();
+    const int stage =
+        std::max(1, static_cast<int>(Real(season.value["lockedStage"], 0) > 0 ? Real(season.value["lockedStage"], 1)
+                                                                              : Real(season.value["stage"], 1)));
+    if (Real(season.value["lockedStage"], 0) < 1) call.services.tree.Write(season.node / "lockedStage", stage);
+    const double target = RaidHpOf(call.services, season.rules, stage, Dow(season),
+                                   std::max(raiders, static_cast<int>(Real(season.value["donors"], 0))));
+    const double hpMax = Real(raid["hpMax"], 0);
+    if (hpMax <= 0) {
+        raid.Set("hpMax", target);
+        raid.Set("hp", target);
+    } else if (target > hpMax && Real(raid["killedAt"], 0) <= 0) {
+        raid.Set("hp", Real(raid["hp"], 0) + (target - hpMax));
+        raid.Set("hpMax", target);
+    }
+    raid.Set("capHitPct", season.rules.capHitPct);
+    raid.Set("capWeekPct", season.rules.capWeekPct);
+    raid.Set("core", true);
+    raid.Set("coreOpen", Real(raid["participants"], 0) >= kCoreMinHitters);
+    return raid;
+}
+
+}  // namespace
+
+Json DonateCrystal(const Call& call) {
+    Season season = Open(call);
+    if (!season.rules.OpenTo(call.caller.uid)) return Word("closed");
+    const Json& amountValue = call.data["amount"];
+    if (!amountValue.IsNumber() || !std::isfinite(amountValue.AsDouble())) throw Refusal::Invalid("no_amount");
+    const std::int64_t amount = std::max<std::int64_t>(0, TruncToInt64(amountValue.AsDouble()));
+    Json answer = Word(PhaseAt(season.rules, call.caller.now) == Phase::Grow ? "ok" : "closed");
+    std::int64_t applied = 0;
+    if (answer["result"].AsText() == "ok") {
+        const Path counted = Path("crystal_donations") / call.cid / DonationDay(season.rules, call.caller.now);
+        const std::int64_t today = static_cast<std::int64_t>(Real(call.services.tree.Read(counted), 0));
+        applied = std::clamp<std::int64_t>(season.rules.dailyDonateCap - today, 0, amount);
+        if (applied > 0) {
+            call.services.tree.Write(counted, today + applied);
+            const Path donor = Path("crystal_donors") / std::to_string(season.server) / season.sid / call.cid;
+            if (call.services.tree.Read(donor).IsNull()) {
+                call.services.tree.Write(season.node / "donors", Real(season.value["donors"], 0) + 1);
+            }
+            call.services.tree.Write(donor, Real(call.services.tree.Read(donor), 0) + static_cast<double>(applied));
+            const std::int64_t pending = static_cast<std::int64_t>(Real(season.value["pending"], 0)) + applied;
+            call.services.tree.Write(season.node / "pending", pending);
+            if (Real(season.value["pendingSince"], 0) <= 0) {
+                call.services.tree.Write(season.node / "pendingSince", call.caller.now);
+            }
+            season.value.Set("pending", pending);
+        } else {
+            answer = Word("cap");
+        }
+    }
+    answer.Set("applied", applied);
+    answer.Set("stage", Real(season.value["stage"], 1));
+    answer.Set("gauge", Real(season.value["gauge"], 0));
+    answer.Set("need", Real(season.value["need"], NeedOf(call.services, 1)));
+    answer.Set("pending", Real(season.value["pending"], 0));
+    return answer;
+}
+
+Json EnterRaid(const Call& call) {
+    Season season = Open(call);
+    if (!season.rules.OpenTo(call.caller.uid) || PhaseAt(season.rules, call.caller.now) != Phase::Boss) {
+        return Word("closed");
+    }
+    if (Real(season.value["raid"]["killedAt"], 0) > 0) return Word("closed");
+
+    const Path mine = Raiders(season.server, season.sid) / call.cid;
+    Json me = call.services.documents.Get(mine);
+    Json raid = season.value["raid"].IsObject() ? season.value["raid"] : Json::Object();
+    int participants = static_cast<int>(Real(raid["participants"], 0));
+    if (me.IsNull()) {
+        ++participants;
+        me = Json::Object({{"total", 0.0}, {"applied", 0.0}, {"best", 0.0}, {"nick", NicknameOf(call)}, {"hits", 0}});
+        call.services.documents.Set(mine, me);
+    }
+    season.value.Set("raid", raid);
+    raid = EnsureBoss(call, season, participants);
+    raid.Set("participants", participants);
+    call.services.tree.Write(season.node / "raid", raid);
+
+    const bool free = Real(raid["finalAt"], 0) > 0;
+    const std::string token = SecureRandom::Hex(kTokenBytes);
+    call.services.tree.Write(Token(token), Json::Object({{"cid", call.cid},
+                                                         {"server", season.server},
+                                                         {"sid", season.sid},
+                                                         {"free", free},
+                                                         {"at", call.caller.now}}));
+    Json answer = Word("ok");
+    answer.Set("entryToken", token);
+    answer.Set("free", free);
+    if (Real(raid["finalAt"], 0) > 0) answer.Set("finalAt", raid["finalAt"]);
+    answer.Set("hp", Real(raid["hp"], 0));
+    answer.Set("hpMax", Real(raid["hpMax"], 0));
+    answer.Set("myTotalRaw", Real(me["total"], 0));
+    answer.Set("myApplied", Real(me["applied"], 0));
+    answer.Set("myBestRaw", Real(me["best"], 0));
+    return answer;
+}
+
+Json SubmitRaidHit(const Call& call) {
+    const std::string token = call.data["entryToken"].IsText() ? call.data["entryToken"].AsText() : std::string();
+    if (!IsPlainKey(token)) return Word("no_entry");
+    const Json entry = call.services.tree.Read(Token(token));
+    if (!entry.IsObject() || entry["cid"].AsText() != call.cid) return Word("no_entry");
+    // A repeated hit hears its first answer: counted once, refunded at most once.
+    if (entry["answer"].IsObject()) return entry["answer"];
+    const auto settle = [&](Json answer) {
+        Json settled = entry;
+        settled.Set("answer", answer);
+        call.services.tree.Write(Token(token), settled);
+        return answer;
+    };
+
+    Season season = Open(call);
+    Json raid = season.value["raid"];
+    const std::int64_t now = call.caller.now;
+    if (entry["sid"].AsText() != season.sid || PhaseAt(season.rules, now) != Phase::Boss || !raid.IsObject() ||
+        Real(raid["killedAt"], 0) > 0) {
+        return settle(Word("closed"));
+    }
+
+    const Json& rawValue = call.data["rawDamage"];
+    const double raw = rawValue.IsNumber() && std::isfinite(rawValue.AsDouble())
+                           ? std::clamp(rawValue.AsDouble(), 0.0, kMostRaw)
+                           : 0.0;
+    const Path minePath = Raiders(season.server, season.sid) / call.cid;
+    Json me = call.services.documents.Get(minePath);
+    const double myApplied = Real(me["applied"], 0);
+
+    // The caps that the battle's HUD projects: a share of the maximum a battle, another a player in the season,
+    // both raised while the core is open, and never more than the boss has left.
+    const double hpMax = Real(raid["hpMax"], 0);
+    const double hp = Real(raid["hp"], 0);
+    const bool fever = now < static_cast<std::int64_t>(Real(raid["feverUntil"], 0));
+    const double c = raid["coreOpen"].AsBool() ? season.rules.coreMul : 1.0;
+    const double hitCap = std::max(1.0, std::floor(hpMax * season.rules.capHitPct));
+    const double weekCap = std::max(1.0, std::floor(hpMax * season.rules.capWeekPct));
+    const double left = std::max(0.0, c * weekCap - myApplied);
+    const double dealt = fever ? raw * kFeverDamageMul : raw;
+    const double applied = std::floor(std::max(0.0, std::min({dealt, c * hitCap, left, hp})));
+    const double hpAfter = std::max(0.0, hp - applied);
+
+    const std::string nick = NicknameOf(call);
+    const double total = Real(me["total"], 0) + raw;
+    me = Json::Object({{"total", total},
+                       {"applied", myApplied + applied},
+                       {"best", std::max(Real(me["best"], 0), raw)},
+                       {"nick", nick},
+                       {"hits", Real(me["hits"], 0) + 1}});
+    call.services.documents.Set(minePath, me);
+
+    raid.Set("hp", hpAfter);
+    raid.Set("hitCount", Real(raid["hitCount"], 0) + 1);
+    Json feed = Json::Array();
+    const Json& before = raid["feed"];
+    for (std::size_t i = before.Size() >= kFeedLength ? before.Size() - kFeedLength + 1 : 0; i < before.Size(); ++i) {
+        feed.Push(before[i]);
+    }
+    feed.Push(Json::Object({{"n", nick},
+                            {"raw", TruncToInt64(raw)},
+                            {"ap", TruncToInt64(applied)},
+                            {"c", Text(call.data["costume"]).empty() ? "0" : Text(call.data["costume"])},
+                            {"ts", now},
+                            {"u", call.cid}}));
+    raid.Set("feed", feed);
+
+    Json feverNode = call.services.tree.Read(season.node / "fever");
+    if (!feverNode.IsObject()) feverNode = Json::Object();
+    // Each mark that the health falls through stuns the boss: a fever of double damage, told to every raider.
+    const double ratioBefore = hpMax > 0 ? hp / hpMax : 1;
+    const double ratioAfter = hpMax > 0 ? hpAfter / hpMax : 1;
+    for (std::size_t i = 0; i < season.rules.feverPhases.size(); ++i) {
+        const double mark = season.rules.feverPhases[i];
+        const int phase = static_cast<int>(i) + 1;
+        if (ratioBefore > mark && ratioAfter <= mark && hpAfter > 0 && phase > Real(raid["feverPhase"], 0)) {
+            raid.Set("feverPhase", phase);
+            raid.Set("feverUntil", now + kFeverMs);
+            feverNode.Set("phase", phase);
+            feverNode.Set("until", now + kFeverMs);
+        }
+    }
+    if (Real(raid["finalAt"], 0) <= 0 && hpAfter > 0 && ratioAfter <= season.rules.finalPhasePct) {
+        raid.Set("finalAt", now);
+        feverNode.Set("final", true);
+        feverNode.Set("finalAt", now);
+    }
+    const bool killedByMe = hpAfter <= 0 && hp > 0;
+    if (killedByMe) {
+        raid.Set("killedAt", now);
+        raid.Set("killer", Json::Object({{"uid", call.cid}, {"nick", nick}, {"raw", total}}));
+        feverNode.Set("killerNick", nick);
+        feverNode.Set("killedAt", now);
+    }
+
+    // The finisher tops the list; the others stand by their raw damage.
+    const std::string killer = raid["killer"]["uid"].ToText();
+    const Path raiders = Raiders(season.server, season.sid);
+    const std::int64_t rankTotal = call.services.documents.Count(raiders, {});
+    std::int64_t myRank = 1;
+    if (killer != call.cid) {
+        myRank =
+            1 + call.services.documents.Count(raiders, {.filters = {{"total", Query::Comparison::Greater, total}}});
+        if (!killer.empty() && Real(call.services.documents.Get(raiders / killer)["total"], 0) <= total) ++myRank;
+    }
+    Json rank = Json::Array();
+    if (!killer.empty()) {
+        const Json finisher = call.services.documents.Get(raiders / killer);
+        rank.Push(Json::Object({{"s", Real(finisher["total"], 0)},
+                                {"d", Real(finisher["total"], 0)},
+                                {"u", killer},
+                                {"n", finisher["nick"]}}));
+    }
+    const Json top =
+        call.services.documents.Find(raiders, {.orderBy = "total", .descending = true, .limit = kRankRows});
+    for (const Json& row : top.Items()) {
+        if (row["id"].AsText() == killer || rank.Size() >= static_cast<std::size_t>(kRankRows)) continue;
+        const Json& fields = row["fields"];
+        rank.Push(Json::Object({{"s", Real(fields["total"], 0)},
+                                {"d", Real(fields["total"], 0)},
+                                {"u", row["id"]},
+                                {"n", fields["nick"]}}));
+    }
+
+    call.services.tree.Write(season.node / "raid", raid);
+    call.services.tree.Write(season.node / "rank", rank);
+    call.services.tree.Write(season.node / "phase", "boss");
+    if (feverNode.Size() > 0) call.services.tree.Write(season.node / "fever", feverNode);
+
+    Json answer = Word("ok");
+    answer.Set("applied", applied);
+    answer.Set("hp", hpAfter);
+    answer.Set("hpMax", hpMax);
+    answer.Set("myApplied", myApplied + applied);
+    if (Real(raid["finalAt"], 0) > 0) answer.Set("finalAt", raid["finalAt"]);
+    answer.Set("killed", Real(raid["killedAt"], 0) > 0);
+    if (Real(raid["feverUntil"], 0) > 0) answer.Set("feverUntil", raid["feverUntil"]);
+    answer.Set("myTotalRaw", total);
+    answer.Set("rawDamage", raw);
+    answer.Set("killedByMe", killedByMe);
+    answer.Set("myRank", myRank);
+    answer.Set("rankTotal", rankTotal);
+    return settle(answer);
+}
+
+}  // namespace vorlane::backend

@@ -1,0 +1,382 @@
+// The rift's calendar and rules on the server, its stage table, the gauge that rises on the hour, and the end of a
+// season: its board published, its kill recorded and its rewards mailed.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "backend/functions/SavedGame.h"
+#include "backend/functions/rift/Rift.h"
+#include "backend/services/Seeds.h"
+#include "base/Log.h"
+#include "base/Numbers.h"
+#include "base/Strings.h"
+
+namespace vorlane::backend::rift {
+namespace {
+
+constexpr char kStageTable[] = "ScriptTables/DataTables/Crystal.json";
+constexpr int kDefaultNeed = 2000;
+constexpr int kDiamond = 2;
+constexpr int kBuiltInPerStage = 1500;
+constexpr int kBuiltInKillBonus = 3000;
+constexpr std::int64_t kPage = 500;
+
+bool Switch(const Json& value) {
+    if (value.IsBool()) return value.AsBool();
+    if (value.IsNumber()) return value.AsDouble() != 0;
+    if (value.IsText()) return ToLower(Trim(value.AsText())) == "true" || Trim(value.AsText()) == "1";
+    return false;
+}
+
+std::vector<double> Reals(const Json& list) {
+    std::vector<double> values;
+    for (const Json& item : list.Items()) values.push_back(Real(item, 0));
+    return values;
+}
+
+/// The stage rows of the game's table, read once for each resource folder.
+const Json& StageRows(const Services& services) {
+    static std::mutex mutex;
+    static std::map<std::string, Json> tables;
+    const std::lock_guard lock(mutex);
+    const std::string key = services.resources.string();
+    auto found = tables.find(key);
+    if (found == tables.end()) {
+        Json rows;
+        if (!services.resources.empty()) {
+            try {
+                rows = ReadJsonFile(services.resources / kStageTable)["value"];
+            } catch (const std::exception& error) {
+                Log::Error("[Rift] {0}", error.what());
+            }
+        }
+        found = tables.emplace(key, std::move(rows)).first;
+    }
+    return found->second;
+}
+
+/// A list of [key, count] pairs as mail lines, each count times `mul`.
+Json Lines(const Json& pairs, double mul) {
+    Json lines = Json::Array();
+    for (const Json& pair : pairs.Items()) {
+        if (!pair.IsArray() || pair.Size() < 2) continue;
+        const std::int64_t key = TuningWhole(pair[0]);
+        const std::int64_t count = FloorToInt64(static_cast<double>(TuningWhole(pair[1])) * mul);
+        if (key >= 1 && count >= 1) lines.Push(Json::Object({{"key", std::to_string(key)}, {"count", count}}));
+    }
+    return lines;
+}
+
+void Append(Json& lines, const Json& more) {
+    for (const Json& line : more.Items()) lines.Push(line);
+}
+
+/// The reward block of a season: the week's, the day's, else none.
+const Json& DayBlock(const Rules& rules, int dow) {
+    if (rules.weekly) return rules.document["weekly"]["rewards"];
+    return rules.document["days"].IsArray() ? rules.document["days"][static_cast<std::size_t>(dow)]["rewards"]
+                                            : rules.document["days"][std::to_string(dow)]["rewards"];
+}
+
+/// What every raider of a season gets, as the devices show it.
+Json ParticipationLines(const Rules& rules, int stage, int dow) {
+    const double mul = rules.RewardMul(dow);
+    const Json& day = DayBlock(rules, dow);
+    const Json& global = rules.document["rewards"];
+    for (const Json* block : {&day, &global}) {
+        if ((*block)["participation"].IsArray()) return Lines((*block)["participation"], mul);
+        const Json& byStage = (*block)["byStage"];
+        if (byStage.IsArray() && stage >= 1 && static_cast<int>(byStage.Size()) >= stage) {
+            if (byStage[static_cast<std::size_t>(stage - 1)].IsArray()) {
+                return Lines(byStage[static_cast<std::size_t>(stage - 1)], mul);
+            }
+            break;
+        }
+    }
+    return Lines(Json::Array({Json::Array({kDiamond, std::clamp(stage, 1, kMaxStage) * kBuiltInPerStage})}), mul);
+}
+
+Json FirstList(const Rules& rules, int dow, std::string_view key, const Json& fallback) {
+    const Json& day = DayBlock(rules, dow);
+    if (day[key].IsArray()) return day[key];
+    if (rules.document["rewards"][key].IsArray()) return rules.document["rewards"][key];
+    return fallback;
+}
+
+/// The rank tier's items for a 1-based place, tiers listed by rising "max".
+Json RankLines(const Rules& rules, int dow, std::int64_t place) {
+    const Json tiers = FirstList(rules, dow, "rankTiers", Json::Array());
+    std::int64_t prev = 0;
+    for (const Json& tier : tiers.Items()) {
+        const std::int64_t max = static_cast<std::int64_t>(Real(tier["max"], 0));
+        if (max <= prev || !tier["items"].IsArray()) continue;
+        if (place > prev && place <= max) return Lines(tier["items"], rules.RankMul());
+        prev = max;
+    }
+    return Json::Array();
+}
+
+void PaySeason(Services& services, const Rules& rules, int server, const std::string& sid, std::int64_t now) {
+    const Json season = services.tree.Read(SeasonNode(server, sid));
+    const int slot = SlotOf(sid);
+    const Json& raid = season["raid"];
+    const bool killed = Real(raid["killedAt"], 0) > 0;
+    const std::string killer = raid["killer"]["uid"].ToText();
+    const int stage = std::max(1, static_cast<int>(Real(season["lockedStage"], 0) > 0 ? Real(season["lockedStage"], 1)
+                                                                                      : Real(season["stage"], 1)));
+    const int dow = rules.weekly ? 0 : slot;
+
+    Json rows = Json::Array();
+    Query page{.orderBy = "total", .descending = true, .limit = kPage};
+    std::int64_t place = killed && !killer.empty() ? 1 : 0;
+    const Json killBonus =
+        killed ? Lines(FirstList(rules, dow, "killBonus", Json::Array({Json::Array({kDiamond, kBuiltInKillBonus})})),
+                       rules.RewardMul(dow))
+               : Json::Array();
+    const auto pay = [&](const std::string& cid, std::int64_t rank) {
+        Json lines = ParticipationLines(rules, stage, dow);
+        Append(lines, killBonus);
+        if (cid == killer) Append(lines, Lines(FirstList(rules, dow, "killerBonus", Json::Array()), rules.RankMul()));
+        Append(lines, RankLines(rules, dow, rank));
+        const std::string mailId = "rift_" + sid;
+        if (lines.Size() == 0 || !IsPlainKey(cid)) return;
+        if (!services.documents.Get(Path("mailbox") / cid / "mails" / mailId).IsNull()) return;
+        SendRewardMail(services, cid, mailId, "DungeonName_9002", lines, now);
+    };
+    if (killed && !killer.empty()) {
+        const Json mine = services.documents.Get(Raiders(server, sid) / killer);
+        rows.Push(Json::Object(
+            {{"u", killer}, {"n", mine["nick"]}, {"s", Real(mine["total"], 0)}, {"d", Real(mine["total"], 0)}}));
+        pay(killer, 1);
+    }
+    while (true) {
+        const Json found = services.documents.Find(Raiders(server, sid), page);
+        for (const Json& entry : found.Items()) {
+            const std::string cid = entry["id"].AsText();
+            if (cid == killer && killed) continue;
+            ++place;
+            const Json& fields = entry["fields"];
+            if (rows.Size() < static_cast<std::size_t>(kRankRows)) {
+                rows.Push(Json::Object({{"u", cid},
+                                        {"n", fields["nick"]},
+                                        {"s", Real(fields["total"], 0)},
+                                        {"d", Real(fields["total"], 0)}}));
+            }
+            pay(cid, place);
+        }
+        if (found.Size() < static_cast<std::size_t>(kPage)) break;
+        const Json& last = found[found.Size() - 1];
+        page.startAfter = Query::Cursor{last["id"].AsText(), last["fields"]};
+    }
+
+    const std::string root = std::string(server == 2 ? "servers/s2/" : "") +
+                             (rules.weekly || sid.starts_with("W") ? "crystalRankWeek/" : "crystalRankDow/") +
+                             std::to_string(slot);
+    services.tree.Write(Path(root), Json::Object({{"sid", sid},
+                                                  {"rows", rows},
+                                                  {"kill", Json::Object({{"killed", killed},
+                                                                         {"killedAt", Real(raid["killedAt"], 0)},
+                                                                         {"stage", stage},
+                                                                         {"killer", raid["killer"]}})}}));
+}
+
+}  // namespace
+
+double Real(const Json& value, double fallback) {
+    if (value.IsNumber()) return std::isfinite(value.AsDouble()) ? value.AsDouble() : fallback;
+    if (value.IsText()) return ParseDouble(value.AsText()).value_or(fallback);
+    return fallback;
+}
+
+Rules Rules::Read(const Services& services) {
+    Rules rules;
+    rules.document = services.tree.Read(Path("config/crystal"));
+    const Json& d = rules.document;
+    if (!d.IsObject()) {
+        rules.open = Switch(d);
+        return rules;
+    }
+    rules.weekly = ToLower(d["cycle"].ToText()) == "week";
+    rules.open = rules.weekly ? Switch(d["weekEnabled"]) : Switch(d["enabled"]);
+    const Json& qa = d["qaUids"];
+    for (const Json& uid : qa.IsArray() ? qa.Items() : std::span<const Json>()) rules.testers.push_back(uid.ToText());
+    for (const auto& [key, uid] : qa.IsObject() ? qa.Members() : std::span<const JsonMember>()) {
+        rules.testers.push_back(uid.ToText());
+    }
+    if (d.Has("dailyDonateCap")) rules.dailyDonateCap = std::max(1, static_cast<int>(Real(d["dailyDonateCap"], 30)));
+    const Json& raid = d["raid"];
+    if (const double v = Real(raid["capHitPct"], 0); v > 0) rules.capHitPct = v;
+    if (const double v = Real(raid["capWeekPct"], 0); v > 0) rules.capWeekPct = v;
+    if (const double v = Real(raid["coreMul"], 0); v > 0) rules.coreMul = v;
+    rules.finalPhasePct = std::clamp(Real(raid["finalPhasePct"], 0.1), 0.0, 0.9);
+    if (raid["feverPhases"].IsArray()) {
+        std::vector<double> marks;
+        for (const double mark : Reals(raid["feverPhases"])) {
+            if (mark > 0 && mark < 1) marks.push_back(mark);
+        }
+        std::ranges::sort(marks, std::greater<>());
+        if (!marks.empty()) rules.feverPhases = std::move(marks);
+    }
+    if (raid["hpByStage"].IsArray()) rules.hpByStage = Reals(raid["hpByStage"]);
+    const Json& donors = raid["scaleByDonors"];
+    if (donors.Has("enabled")) rules.scaleEnabled = Switch(donors["enabled"]);
+    rules.scaleBaseDonors = Real(donors["baseDonors"], 300);
+    rules.scaleHpPow = Real(donors["hpPow"], 1);
+    rules.scaleMinMul = Real(donors["minMul"], 1);
+    rules.scaleMaxMul = Real(donors["maxMul"], 30);
+    rules.weeklyHpMul = std::max(0.01, Real(d["weekly"]["hpMul"], 1));
+    rules.weeklyRewardMul = std::max(0.0, Real(d["weekly"]["rewardMul"], 5));
+    rules.weeklyRankMul = std::max(0.0, Real(d["weekly"]["rankMul"], 5));
+    return rules;
+}
+
+bool Rules::OpenTo(const std::string& uid) const {
+    return open || std::ranges::find(testers, uid) != testers.end();
+}
+
+double Rules::HpMul(int dow) const {
+    if (weekly) return weeklyHpMul;
+    const Json& days = document["days"];
+    const Json& day = days.IsArray() ? days[static_cast<std::size_t>(dow)] : days[std::to_string(dow)];
+    return std::max(0.01, Real(day["hpMul"], 1));
+}
+
+double Rules::RewardMul(int dow) const {
+    if (weekly) return weeklyRewardMul;
+    const Json& days = document["days"];
+    const Json& day = days.IsArray() ? days[static_cast<std::size_t>(dow)] : days[std::to_string(dow)];
+    return std::max(0.0, Real(day["rewardMul"], 1));
+}
+
+std::int64_t DayN(std::int64_t ms) {
+    return FloorDiv(ms + kDayShiftMs, kDayMs);
+}
+
+std::int64_t WeekN(std::int64_t ms) {
+    return FloorDiv(DayN(ms) - 4, std::int64_t{7});
+}
+
+int DowOfDayN(std::int64_t n) {
+    return static_cast<int>(FloorMod(n + 3, std::int64_t{7}));
+}
+
+int KstHour(std::int64_t ms) {
+    return static_cast<int>(FloorDiv(FloorMod(ms + kKstOffsetMs, kDayMs), kHourMs));
+}
+
+Phase PhaseAt(const Rules& rules, std::int64_t ms) {
+    const int h = KstHour(ms);
+    if (!rules.weekly) return h == 4 ? Phase::Settle : (h >= 5 && h < 20 ? Phase::Grow : Phase::Boss);
+    switch (DowOfDayN(DayN(ms))) {
+        case 0: return h == 4 ? Phase::Settle : Phase::Grow;
+        case 1:
+        case 2:
+        case 3: return Phase::Grow;
+        case 4: return h >= 4 && h <= 19 ? Phase::Grow : Phase::Boss;
+        default: return Phase::Boss;
+    }
+}
+
+std::string SeasonId(const Rules& rules, std::int64_t ms) {
+    return rules.weekly ? "W" + std::to_string(WeekN(ms)) : "D" + std::to_string(DayN(ms));
+}
+
+std::string PreviousSeasonId(const Rules& rules, std::int64_t ms) {
+    return rules.weekly ? "W" + std::to_string(WeekN(ms) - 1) : "D" + std::to_string(DayN(ms) - 1);
+}
+
+int SlotOf(const std::string& sid) {
+    const std::int64_t n = ParseInt64(sid.substr(1)).value_or(0);
+    return sid.starts_with("W") ? static_cast<int>(FloorMod(n, std::int64_t{5})) : DowOfDayN(n);
+}
+
+int ServerOf(const std::string& cid) {
+    return cid.ends_with("_s2") ? 2 : 1;
+}
+
+Path SeasonNode(int server, const std::string& sid) {
+    return Path(server == 2 ? "servers/s2/crystal" : "crystal") / sid;
+}
+
+Path Raiders(int server, const std::string& sid) {
+    return Path("crystal_raiders") / (std::to_string(server) + "_" + sid) / "raiders";
+}
+
+int NeedOf(const Services& services, int stage) {
+    const Json& rows = StageRows(services);
+    const Json& row = rows[std::to_string(std::clamp(stage, 1, kMaxStage))];
+    return row.IsObject() ? std::max(1, static_cast<int>(Real(row["NeedDonate"], kDefaultNeed))) : kDefaultNeed;
+}
+
+double BaseHpOf(const Services& services, const Rules& rules, int stage) {
+    if (!rules.hpByStage.empty()) {
+        return rules
+            .hpByStage[static_cast<std::size_t>(std::clamp(stage, 1, static_cast<int>(rules.hpByStage.size())) - 1)];
+    }
+    return Real(StageRows(services)[std::to_string(std::clamp(stage, 1, kMaxStage))]["RaidHp"], 0);
+}
+
+double RaidHpOf(const Services& services, const Rules& rules, int stage, int dow, int raiders) {
+    double m = rules.HpMul(dow);
+    if (raiders >= 1 && rules.scaleEnabled) {
+        const double lo = std::max(0.01, rules.scaleMinMul);
+        const double hi = std::max(lo, rules.scaleMaxMul);
+        const double x = std::pow(std::max(1.0, static_cast<double>(raiders)) / std::max(1.0, rules.scaleBaseDonors),
+                                  rules.scaleHpPow);
+        m *= std::clamp(x, lo, hi);
+    }
+    return std::floor(BaseHpOf(services, rules, stage) * m);
+}
+
+Json ApplyDueShards(Services& services, int server, const std::string& sid, std::int64_t now) {
+    const Path node = SeasonNode(server, sid);
+    Json season = services.tree.Read(node);
+    if (!season.IsObject()) {
+        season = Json::Object({{"stage", 1}, {"gauge", 0}, {"need", NeedOf(services, 1)}});
+        services.tree.Write(node, season);
+    }
+    const std::int64_t pending = static_cast<std::int64_t>(Real(season["pending"], 0));
+    const std::int64_t since = static_cast<std::int64_t>(Real(season["pendingSince"], 0));
+    const std::int64_t hour = now - FloorMod(now, kHourMs);
+    // Donations are crystallised on the hour: those made before this hour's start count now.
+    if (pending <= 0 || since >= hour) return season;
+    int stage = std::max(1, static_cast<int>(Real(season["stage"], 1)));
+    std::int64_t gauge = static_cast<std::int64_t>(Real(season["gauge"], 0)) + pending;
+    int need = NeedOf(services, stage);
+    while (stage < kMaxStage && gauge >= need) {
+        gauge -= need;
+        ++stage;
+        need = NeedOf(services, stage);
+    }
+    if (stage == kMaxStage) gauge = std::min<std::int64_t>(gauge, need);
+    season.Set("stage", stage);
+    season.Set("gauge", gauge);
+    season.Set("need", need);
+    season.Set("pending", 0);
+    season.Erase("pendingSince");
+    season.Set("lastApplyAt", hour);
+    season.Set("lastInjectMul", 1);
+    for (const char* key : {"stage", "gauge", "need", "pending", "lastApplyAt", "lastInjectMul"}) {
+        services.tree.Write(node / key, season[key]);
+    }
+    services.tree.Write(node / "pendingSince", Json());
+    return season;
+}
+
+void PayEndedSeasons(Services& services, std::int64_t now) {
+    const Rules rules = Rules::Read(services);
+    const std::string ended = PreviousSeasonId(rules, now);
+    const std::string current = SeasonId(rules, now);
+    for (const int server : {1, 2}) {
+        ApplyDueShards(services, server, current, now);
+        const Path paid = Path("crystal_payouts") / std::to_string(server) / ended;
+        if (!services.tree.Read(paid).IsNull()) continue;
+        services.tree.Write(paid, now);
+        if (services.tree.Read(SeasonNode(server, ended)).IsNull()) continue;
+        PaySeason(services, rules, server, ended, now);
+    }
+}
+
+}  // namespace vorlane::backend::rift

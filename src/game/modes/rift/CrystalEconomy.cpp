@@ -1,0 +1,219 @@
+// The player's side of the rift's economy: raid tickets topped up each rift day of the boss phase, the shards, the
+// day's donations, and the donation itself, which the server applies and caps. Also the door of every rift function.
+
+#include <algorithm>
+
+#include "base/Format.h"
+#include "engine/Time.h"
+#include "game/app/server/S2Guard.h"
+#include "game/app/server/ServerClock.h"
+#include "game/app/server/ServerContext.h"
+#include "game/app/title/AuthHelper.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/ItemRecords.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
+#include "game/modes/rift/CrystalCycle.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/CrystalRemoteConfig.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kMostFreeRaids = 20;
+
+std::shared_ptr<TicketData> FindTicket(TICKET_TYPE type) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return nullptr;
+    const auto* list = account->TicketDic.Find(static_cast<int>(type));
+    if (list == nullptr) return nullptr;
+    const int key =
+        type == TICKET_TYPE::CRYSTAL ? CrystalManager::TICKET_KEY_PERSONAL : CrystalManager::TICKET_KEY_RAID;
+    const auto found = std::ranges::find_if(*list, [key](const auto& ticket) { return ticket->TicketKey == key; });
+    return found != list->end() ? *found : nullptr;
+}
+
+std::shared_ptr<InvenMaterial> FindShards() {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return nullptr;
+    const auto found = std::ranges::find_if(account->MaterialList, [](const auto& material) {
+        return material->MaterialKey == CrystalManager::MATERIAL_KEY;
+    });
+    return found != account->MaterialList.end() ? *found : nullptr;
+}
+
+}  // namespace
+
+int CrystalManager::FreeRaidPerDay() {
+    const int remote = CrystalRemoteConfig::EntryPerDay;
+    return remote <= 0 ? FREE_RAID : std::min(remote, kMostFreeRaids);
+}
+
+void CrystalManager::EnsureWeeklyTickets() {
+    const Ref<CrystalManager> self = Existing();
+    if (!self || self->CurrentPhase != Phase::Boss) return;
+    const std::string period = CrystalCycle::TicketRoundId();
+    const int cap = FreeRaidPerDay();
+    if (_ticketCheckedSid == period && _ticketCheckedCap >= cap) return;
+
+    const bool samePeriod = Preferences::GetString(PREF_TICKET_WEEK) == period;
+    int granted = 0;
+    if (samePeriod) {
+        // The cap is not in the cloud save, the period is: after a restore within the period, the period's cap was
+        // granted already, and the restored tickets hold it.
+        granted = Preferences::HasKey(PREF_TICKET_CAP) ? Preferences::GetInt(PREF_TICKET_CAP, 3) : cap;
+        if (granted >= cap) {
+            _ticketCheckedSid = period;
+            _ticketCheckedCap = cap;
+            return;
+        }
+    }
+    const Ref<AccountManager> account = AccountManager::Existing();
+    const auto* raidRow = Tables::Ticket::Get(TICKET_KEY_RAID);
+    if (!account || Tables::Ticket::Get(TICKET_KEY_PERSONAL) == nullptr || raidRow == nullptr) return;
+    if (!samePeriod) granted = self->TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    if (cap - granted > 0) account->AddTicket(raidRow, cap - granted);
+    LocalDataManager::Instance()->SaveTickets();
+    Preferences::SetString(PREF_TICKET_WEEK, period);
+    Preferences::SetInt(PREF_TICKET_CAP, cap);
+    Preferences::Flush();
+    _ticketCheckedSid = period;
+    _ticketCheckedCap = cap;
+    self->RefreshHub();
+}
+
+int CrystalManager::TicketCount(TICKET_TYPE type) const {
+    const auto ticket = FindTicket(type);
+    return ticket ? ticket->TicketCount : 0;
+}
+
+bool CrystalManager::UseTicket(TICKET_TYPE type) {
+    const auto ticket = FindTicket(type);
+    if (!ticket || ticket->TicketCount <= 0) return false;
+    --ticket->TicketCount;
+    if (ticket->FreeCount > 0) --ticket->FreeCount;
+    LocalDataManager::Instance()->SaveTickets();
+    return true;
+}
+
+int CrystalManager::FragmentCount() const {
+    const auto shards = FindShards();
+    return std::max(0, (shards ? shards->Count : 0) - _donateReserved);
+}
+
+bool CrystalManager::SpendFragments(int amount) {
+    const auto shards = FindShards();
+    if (!shards || shards->Count < amount) return false;
+    shards->Count -= amount;
+    LocalDataManager::Instance()->SaveMaterials();
+    return true;
+}
+
+std::string CrystalManager::TodayKey() {
+    if (CrystalCycle::Weekly) return CrystalCycle::TicketRoundId();
+    return DateTime::FromUnixMs(ServerClock::UtcNowMs() + CrystalCycle::KST_OFFSET_MS).ToString("yyyyMMdd");
+}
+
+int CrystalManager::DonatedToday() const {
+    const int stored = Preferences::GetString(PREF_DONATE_DAY) == TodayKey() ? Preferences::GetInt(PREF_DONATE_AMT) : 0;
+    return stored + _donateReserved;
+}
+
+void CrystalManager::AddDonatedToday(int n) {
+    const std::string today = TodayKey();
+    const int base = Preferences::GetString(PREF_DONATE_DAY) == today ? Preferences::GetInt(PREF_DONATE_AMT) : 0;
+    Preferences::SetString(PREF_DONATE_DAY, today);
+    Preferences::SetInt(PREF_DONATE_AMT, base + n);
+    Preferences::Flush();
+}
+
+int CrystalManager::InjectableNow() const {
+    return std::max(0, std::min(FragmentCount(), DailyDonateCap - DonatedToday()));
+}
+
+void CrystalManager::CallCrystal(const std::string& name, Json payload, CloudCallback done) {
+    if (payload.IsObject()) payload = S2Guard::TagCid(std::move(payload));
+    Cloud::Functions().Call(name, std::move(payload), std::move(done));
+}
+
+void CrystalManager::Toast(const std::string& s) {
+    if (const Ref<CrystalManager> self = Existing()) self->LastToast = s;
+    if (UISystem::Instance) UISystem::Instance->SetMsg(s);
+}
+
+void CrystalManager::Donate(int amount, DonateDone onDone) {
+    const auto refuse = [&](std::string_view key, std::string_view ko, std::string_view en) {
+        Toast(UiText::Get(key, ko, en));
+        if (onDone) onDone(false, 0);
+    };
+    if (!CrystalEnabled) return refuse("UiMsg_Crystal_004", "균열이 아직 열리지 않았다", "The rift is not open yet");
+    if (CurrentPhase != Phase::Grow) return refuse("UiMsg_Crystal_005", "지금은 기부할 수 없다", "Not in grow phase");
+    if (FragmentCount() < amount) return refuse("UiMsg_Crystal_006", "균열의 조각이 부족하다", "Not enough shards");
+    if (AuthHelper::CurrentUserId().empty()) return refuse("UiMsg_Crystal_007", "로그인이 필요하다", "Login required");
+    if (_donateInFlight && Time::RealSinceStart() - _donateSince < IN_FLIGHT_SEC) {
+        return refuse("UiMsg_Crystal_008", "처리 중…", "Processing…");
+    }
+    _donateInFlight = true;
+    _donateSince = Time::RealSinceStart();
+    _donateReserved = PendingOptimistic = amount;
+    Toast(Utility::FmtSafe(UiText::Get("UiMsg_Crystal_009", "조각 {0}개 주입 — 매시 정각 결정에 반영",
+                                       "Injected {0} — applied on the hour"),
+                           amount));
+    RefreshHub();
+
+    const ServerContext::Snapshot snap = ServerContext::Capture();
+    CallCrystal("donateCrystal", Json::Object({{"amount", amount}}),
+                Bind([this, amount, snap, onDone](const CloudResult& answer) {
+                    _donateReserved = 0;
+                    PendingOptimistic = 0;
+                    if (!snap.StillCurrent()) {
+                        _donateInFlight = false;
+                        if (onDone) onDone(false, 0);
+                        return;
+                    }
+                    if (!answer.Ok()) {
+                        Toast(UiText::Get("UiMsg_Crystal_010", "주입 실패 — 조각을 되돌렸습니다. 잠시 후 다시",
+                                          "Inject failed — shards restored"));
+                        RefreshHub();
+                        _donateInFlight = false;
+                        if (onDone) onDone(false, 0);
+                        return;
+                    }
+                    const Json& data = answer.value;
+                    int applied = 0;
+                    std::string word;
+                    if (data.IsObject()) {
+                        applied = data["applied"].IsNumber() ? ToInt(data["applied"], 0) : 0;
+                        word = data["result"].ToText();
+                        if (data.Has("stage")) Stage = ToInt(data["stage"], Stage);
+                        if (data.Has("gauge")) Gauge = ToInt(data["gauge"], Gauge);
+                        if (data.Has("need")) Need = ToInt(data["need"], Need);
+                        if (data.Has("pending")) Pending = ToInt(data["pending"], Pending);
+                    }
+                    if (applied < 1) {
+                        Toast(word == "closed"
+                                  ? UiText::Get("UiMsg_Crystal_012", "지금은 주입 시간이 아니다 (05:00~20:00)",
+                                                "Injection is closed now (05:00~20:00 KST)")
+                                  : UiText::Get("UiMsg_Crystal_013", "오늘 기부 상한에 도달했다", "Daily cap reached"));
+                    } else {
+                        SpendFragments(applied);
+                        AddDonatedToday(applied);
+                        if (applied != amount) {
+                            Toast(Utility::FmtSafe(
+                                UiText::Get("UiMsg_Crystal_011", "조각 {0}개만 주입됨 — 나머지는 되돌렸습니다",
+                                            "Only {0} injected — the rest was restored"),
+                                applied));
+                        }
+                    }
+                    RefreshHub();
+                    _donateInFlight = false;
+                    if (onDone) onDone(applied > 0, applied);
+                }));
+}
+
+}  // namespace vorlane

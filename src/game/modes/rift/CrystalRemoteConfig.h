@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/Json.h"
+#include "base/RunState.h"
+#include "game/foundation/records/RankerInfo.h"
+
+namespace vorlane {
+
+/// The tuning of `config/crystal` that the rift reads beside its gate: stage floors, raid health by stage, weekday and
+/// raiders, the weekday table of bosses, and the reward lists scaled by the day's or the week's multiplier.
+class CrystalRemoteConfig {
+public:
+    struct Item {
+        int key = 0;
+        int count = 0;
+        bool operator==(const Item&) const = default;
+    };
+    using Items = std::vector<Item>;
+
+    struct Rewards {
+        std::optional<Items> inject;
+        std::optional<Items> participation;
+        std::optional<std::vector<std::optional<Items>>> byStage;
+        std::optional<Items> killBonus;
+        std::optional<Items> killerBonus;
+        std::optional<std::vector<ArenaRewardTier>> rankTiers;
+    };
+
+    struct Day {
+        std::optional<Rewards> rewards;
+        int tab = -1;
+        int floor = 0;
+        float hpMul = 1;
+        std::int64_t bossLv = 0;
+        std::int64_t bossAtkLv = 0;
+        float scaleMul = 1;
+        float rewardMul = 1;
+    };
+
+    static void Parse(const Json& v);
+    static int TodayDow();
+    static const Day& DayOf(int dow);
+    /// NaN when the list is missing or empty.
+    static double StageVal(const std::optional<std::vector<double>>& values, int stage);
+    static float StageHpMulOf(int stage);
+    static double RaidHpOf(int stage, int dow, int donors);
+    static float DonorHpMul(int donors);
+    static float DonorLvMul(int donors);
+    static float ClampMul(int donors, float pow);
+    static const Rewards* DayRewards(int dow);
+    static float DayMulFor(int dow);
+    static Items Scale(const Items* list, double mul);
+    static Items InjectRewardOf(int dow);
+    static Items RewardOf(int stage, int dow);
+    static Items KillBonusOf(int dow);
+    static Items KillerBonusOf(int dow);
+    static std::vector<ArenaRewardTier> RankTiersOf(int dow);
+
+    static inline int FloorMax1 = 3;
+    static inline int FloorMax2 = 7;
+    static inline std::optional<std::vector<double>> HpByStage;
+    static inline bool ScaleEnabled = true;
+    static inline int ScaleBaseDonors = 300;
+    static inline float ScaleHpPow = 1;
+    static inline float ScaleLvPow = 0.5f;
+    static inline float ScaleMinMul = 1;
+    static inline float ScaleMaxMul = 30;
+    static inline int EntryPerDay = 5;
+    static inline float FinalPhasePct = 0.1f;
+    static inline std::optional<std::vector<double>> StageAtkMul, StageLvMul, StageScale, StageWindDodge;
+    static inline bool HpAuto = true;
+    static inline std::optional<std::vector<float>> StageHpMul;
+    static inline const bool kKept =
+        RunState::Keep(FloorMax1, FloorMax2, HpByStage, ScaleEnabled, ScaleBaseDonors, ScaleHpPow, ScaleLvPow,
+                       ScaleMinMul, ScaleMaxMul, EntryPerDay, FinalPhasePct, StageAtkMul, StageLvMul, StageScale,
+                       StageWindDodge, HpAuto, StageHpMul);
+
+private:
+    static inline std::array<std::optional<Day>, 7> _days;
+    static inline Rewards _global;
+    static inline std::optional<std::vector<std::optional<Items>>> _rewardByStage;
+    static inline std::optional<Rewards> _weekly;
+    static inline const bool kKeptPrivate = RunState::Keep(_days, _global, _rewardByStage, _weekly);
+};
+
+}  // namespace vorlane

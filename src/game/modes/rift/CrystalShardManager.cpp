@@ -1,0 +1,137 @@
+#include "game/modes/rift/CrystalShardManager.h"
+
+#include <cmath>
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "base/Random.h"
+#include "engine/Time.h"
+#include "game/app/server/ServerClock.h"
+#include "game/battle/session/GameManager.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/modes/rift/CrystalShardFlyFx.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
+#include "platform/cloud/Cloud.h"
+
+namespace vorlane {
+namespace {
+
+constexpr float kShortestTick = 5;
+
+std::optional<std::int64_t> WholeOf(const Json& value) {
+    if (value.IsNull()) return 0;
+    if (value.IsNumber()) return value.AsInt64();
+    if (value.IsText()) return ParseInt64(value.AsText());
+    return std::nullopt;
+}
+
+std::optional<double> RealOf(const Json& value) {
+    if (value.IsNull()) return 0;
+    if (value.IsNumber()) return value.AsDouble();
+    if (value.IsText()) return ParseDouble(value.AsText());
+    return std::nullopt;
+}
+
+}  // namespace
+
+void CrystalShardManager::OnStart() {
+    _handler = Cloud::Database().Listen(FB_PATH, Bind(&CrystalShardManager::OnDocument));
+}
+
+void CrystalShardManager::OnDestroy() {
+    _handler.Detach();
+}
+
+void CrystalShardManager::OnDocument(const CloudResult& changed) {
+    _startMs = _endMs = 0;
+    if (!changed.Ok() || !changed.value.IsObject()) return;
+    Apply(changed.value);
+}
+
+void CrystalShardManager::Apply(const Json& value) {
+    const auto whole = [](const Json& group, std::string_view key, auto& field) {
+        if (const auto read = WholeOf(group[key])) field = static_cast<std::remove_reference_t<decltype(field)>>(*read);
+    };
+    const auto real = [](const Json& group, std::string_view key, float& field) {
+        if (const auto read = RealOf(group[key])) field = static_cast<float>(*read);
+    };
+    whole(value, "start", _startMs);
+    whole(value, "end", _endMs);
+    if (const Json& battle = value["battle"]; battle.IsObject()) {
+        real(battle, "tickSec", _tickSec);
+        _tickSec = std::max(kShortestTick, _tickSec);
+        real(battle, "rate", _rate);
+        _rate = Clamp01(_rate);
+        whole(battle, "min", _min);
+        whole(battle, "max", _max);
+        _max = std::max(_max, _min);
+    }
+    if (const Json& rest = value["rest"]; rest.IsObject()) {
+        real(rest, "perHour", _restPerHour);
+        whole(rest, "cap", _restCap);
+    }
+    if (const Json& quick = value["quick"]; quick.IsObject()) whole(quick, "perRun", _quickPerRun);
+}
+
+bool CrystalShardManager::IsActive() {
+    const Ref<CrystalShardManager> self = Existing();
+    if (!self || self->_endMs < 1) return false;
+    const std::int64_t now = ServerClock::UtcNowMs();
+    return self->_startMs <= now && now < self->_endMs;
+}
+
+void CrystalShardManager::OnFrame() {
+    const Ref<GameManager> session = GameManager::Instance;
+    if (!IsActive() || !session || session->CurrentGameMode != GAME_MODE::NORMAL) {
+        _battleTimer = 0;
+        return;
+    }
+    if (!AccountManager::Existing()) return;
+    _battleTimer += Time::UnscaledDelta();
+    if (_battleTimer < _tickSec) return;
+    _battleTimer -= _tickSec;
+    if (Random::Value() >= _rate) return;
+    const int n = Random::Range(_min, _max + 1);
+    if (n >= 1) Grant(n, true);
+}
+
+void CrystalShardManager::Grant(int n, bool feed) {
+    const auto* row = Tables::Material::Get(MATERIAL_KEY);
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (row == nullptr || !account) return;
+    account->AddMaterial(row, n);
+    if (const Ref<LocalDataManager> save = LocalDataManager::Existing()) save->SaveMaterials();
+    if (!feed || !UiManager::Instance) return;
+    UiManager::Instance->SetAddMaterialUI(row, n);
+    if (!CrystalShardFlyFx::Play(n) && UISystem::Instance) {
+        UISystem::Instance->SetMsg(Format("{0} +{1}", UiManager::GetText("Matarial_2400_n"), n));
+    }
+}
+
+int CrystalShardManager::RestShards(int totalMin) const {
+    return std::min(_restCap, FloorToInt(_restPerHour * static_cast<float>(totalMin) / 60.0f));
+}
+
+int CrystalShardManager::RestRewardPreview(int totalMin) {
+    if (totalMin < 1 || !IsActive()) return 0;
+    return RestShards(totalMin);
+}
+
+int CrystalShardManager::GrantRestReward(int totalMin) {
+    if (totalMin <= 0 || !IsActive()) return 0;
+    const int n = RestShards(totalMin);
+    if (n <= 0) return 0;
+    Grant(n, false);
+    return n;
+}
+
+int CrystalShardManager::GrantQuickReward() {
+    if (!IsActive() || _quickPerRun <= 0) return 0;
+    Grant(_quickPerRun, false);
+    return _quickPerRun;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "game/foundation/records/ItemRecords.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/modes/rift/CrystalCycle.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "platform/Preferences.h"
+#include "platform/cloud/Cloud.h"
+#include "support/GameTest.h"
+
+namespace vorlane {
+namespace {
+
+using Kind = CrystalManager::BattleKind;
+
+/// The rift's raid on the device against the embedded backend: tickets, entries and hits that count once.
+class CrystalRaidTest : public GameTest {
+protected:
+    void SetUp() override {
+        SignInAsGuest();
+        // Noon UTC is 21:00 in UTC+9: the raid runs.
+        Cloud::Client().OperatorSet("config/crystal",
+                                    Json::Parse(R"({"enabled": true, "raid": {"hpByStage": [1000000]}})").value());
+        CrystalManager::Instance();
+        ASSERT_TRUE(RunUntil([] { return CrystalManager::CrystalEnabled; }, 30));
+        ASSERT_TRUE(RunUntil([] { return Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID) > 0; }, 5));
+    }
+
+    static CrystalManager& Rift() { return *CrystalManager::Instance(); }
+
+    /// An entry as the server grants it, and the battle that the game then runs, up to its end.
+    std::string FightRaid(double damage) {
+        std::optional<std::string> token;
+        CrystalManager::CallCrystal("enterRaid", Json::Object({{"power", 1000}}),
+                                    [&](const CloudResult& answer) { token = answer.value["entryToken"].ToText(); });
+        EXPECT_TRUE(RunUntil([&] { return token.has_value(); }));
+        Rift().PendingEntryToken = token.value_or("");
+        Rift().CurrentBattle = Kind::Raid;
+        Rift().OnBattleStarted();
+        Account().BossChallengeDamage = static_cast<std::int64_t>(damage);
+        return token.value_or("");
+    }
+
+    static Json Raid() { return Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid"); }
+};
+
+TEST_F(CrystalRaidTest, ALostAnswerKeepsTheHitWhichGoesAgainOnceBeforeTheNextEntry) {
+    const std::string token = FightRaid(5000);
+    Cloud::Faults().Add(
+        {.operation = "call", .target = "submitRaidHit", .effect = CloudFault::Effect::LoseReply, .times = 1});
+    Rift().OnReturnLobby(false);
+    ASSERT_TRUE(RunUntil([] { return !Rift().LastToast.empty(); }, 60));
+    EXPECT_EQ(Rift().LastToast, "Submit failed — token kept");
+    ASSERT_TRUE(Rift().Unsent().has_value());
+    EXPECT_EQ(Rift().Unsent()->token, token);
+    EXPECT_FALSE(Preferences::GetString(CrystalManager::PREF_UNSENT_HIT).empty()) << "kept across a restart too";
+    EXPECT_EQ(Raid()["hitCount"], Json(1.0)) << "the server counted it; only its answer was lost";
+
+    bool settled = false;
+    Rift().ResubmitUnsentHit([&] { settled = true; });
+    ASSERT_TRUE(RunUntil([&] { return settled; }, 30));
+    EXPECT_FALSE(Rift().Unsent().has_value());
+    EXPECT_TRUE(Preferences::GetString(CrystalManager::PREF_UNSENT_HIT).empty());
+    EXPECT_EQ(Raid()["hitCount"], Json(1.0)) << "sent twice, counted once";
+    EXPECT_DOUBLE_EQ(Rift().RaidMyApplied, 5000);
+    EXPECT_TRUE(Rift().PendingEntryToken.empty());
+}
+
+TEST_F(CrystalRaidTest, AnOldRaidsClosedAnswerRefundsItsOwnEntryAndLeavesTheNewOne) {
+    FightRaid(5000);
+    const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    // The raid ends after the boss phase: the server refuses the hit, and the ticket comes back, once.
+    clock.Advance(TimeSpan::FromHours(7) + TimeSpan::FromMinutes(1));
+    Rift().OnReturnLobby(false);
+    Rift().PendingEntryToken = "a-newer-entry";
+    ASSERT_TRUE(RunUntil([] { return !Rift().LastToast.empty(); }, 30));
+    EXPECT_EQ(Rift().LastToast, "Boss already slain — ticket refunded") << "not replaced by a failure's toast";
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets + 1);
+    EXPECT_EQ(Rift().PendingEntryToken, "a-newer-entry");
+    EXPECT_FALSE(Rift().Unsent().has_value());
+}
+
+TEST_F(CrystalRaidTest, TheSeasonsTurnKeepsARunningRaidsTokenAndStartsWithoutFever) {
+    FightRaid(5000);
+    Rift().SubscribeRealtime();
+    CrystalManager::FeverPhase = 2;
+    CrystalManager::FeverUntilMs = CrystalManager::NowMs() + 60'000;
+    clock.Advance(TimeSpan::FromHours(8));
+    Rift().RefreshPhase();
+    EXPECT_FALSE(Rift().PendingEntryToken.empty()) << "the raid that crosses the turn still sends its hit";
+    EXPECT_EQ(CrystalManager::FeverPhase, 0);
+    EXPECT_EQ(CrystalManager::FeverUntilMs, 0);
+
+    Rift().CurrentBattle = Kind::None;
+    Rift().SubscribeRealtime();
+    clock.Advance(TimeSpan::FromDays(1));
+    Rift().RefreshPhase();
+    EXPECT_TRUE(Rift().PendingEntryToken.empty());
+}
+
+TEST_F(CrystalRaidTest, TicketsTopUpOnceADayAndARestoreWithoutTheCapAddsNone) {
+    const int cap = CrystalManager::FreeRaidPerDay();
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), cap);
+    EXPECT_EQ(Preferences::GetString(CrystalManager::PREF_TICKET_WEEK), CrystalCycle::TicketRoundId());
+    ASSERT_TRUE(Rift().UseTicket(TICKET_TYPE::CRYSTAL_RAID));
+
+    // A restore brings the day's period but not its cap: the tickets it restored are the day's.
+    Preferences::DeleteKey(CrystalManager::PREF_TICKET_CAP);
+    CrystalManager::_ticketCheckedSid.clear();
+    CrystalManager::EnsureWeeklyTickets();
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), cap - 1);
+
+    // The next rift day fills up to the cap again, and never takes any away.
+    clock.Advance(TimeSpan::FromDays(1));
+    Rift().RefreshPhase();
+    CrystalManager::EnsureWeeklyTickets();
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), cap);
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,161 @@
+#include "backend/functions/rift/Rift.h"
+#include "base/Clock.h"
+#include "support/CloudTestbed.h"
+
+namespace vorlane {
+namespace {
+
+/// The rift boss on the server: the gauge, the shared health, each hit counted once, and the season's end.
+class RiftFunctionsTest : public CloudTestbed {
+protected:
+    void SetUp() override {
+        // Wednesday 14 January 2026, 21:00 in UTC+9: the daily raid runs.
+        clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 12).value());
+        service->OperatorSet("config/crystal", R"({"enabled": true, "raid": {"hpByStage": [1000000]}})"_json);
+    }
+
+    struct Player {
+        TestDevice* device;
+        std::string uid;
+    };
+    Player NewPlayer() {
+        TestDevice& device = NewDevice();
+        return {&device, device.SignInAsGuest()};
+    }
+
+    static std::string Season() { return "D" + std::to_string(backend::rift::DayN(Clock::UnixMs())); }
+    Json Node(const std::string& tail = {}) {
+        return service->OperatorGet("crystal/" + Season() + (tail.empty() ? "" : "/" + tail));
+    }
+    static std::string Enter(const Player& player) {
+        return player.device->Call("enterRaid", R"({"power": 1000})"_json).value["entryToken"].ToText();
+    }
+    static Json Hit(const Player& player, const std::string& token, double raw) {
+        return player.device
+            ->Call("submitRaidHit", Json::Object({{"rawDamage", raw}, {"entryToken", token}, {"nick", "N"}}))
+            .value;
+    }
+    static Json Donate(const Player& player, int amount) {
+        return player.device->Call("donateCrystal", Json::Object({{"amount", amount}})).value;
+    }
+};
+VORLANE_TEST_BOTH_BACKENDS(RiftFunctionsTest);
+
+TEST_P(RiftFunctionsTest, EachHitCountsOnceForItsTokenWithinTheCaps) {
+    const Player first = NewPlayer();
+    const Player second = NewPlayer();
+
+    const std::string token = Enter(first);
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(Node("raid")["hpMax"], Json(1000000.0)) << "one raider: the stage's own health";
+
+    for (const std::string& made : {std::string(), std::string("made-up"), std::string("../x")}) {
+        EXPECT_EQ(Hit(first, made, 10)["result"], Json("no_entry")) << made;
+    }
+    EXPECT_EQ(Hit(second, token, 10)["result"], Json("no_entry")) << "a token is its owner's alone";
+
+    // A battle applies at most a quarter of the health, whatever it claims.
+    const Json hit = Hit(first, token, 9e9);
+    EXPECT_EQ(hit["applied"], Json(250000.0));
+    EXPECT_EQ(hit["hp"], Json(750000.0));
+    EXPECT_EQ(hit["rawDamage"], Json(9e9));
+    EXPECT_EQ(Hit(first, token, 1), hit) << "a resubmitted hit hears its first answer and counts once";
+    EXPECT_EQ(Node("raid")["hitCount"], Json(1.0));
+    EXPECT_EQ(Node("fever")["phase"], Json(1)) << "the health fell through the first mark: fever";
+
+    // A player applies at most half of the health in the season.
+    EXPECT_EQ(Hit(first, Enter(first), 400000)["applied"], Json(250000.0));
+    const Json capped = Hit(first, Enter(first), 400000);
+    EXPECT_EQ(capped["applied"], Json(0.0));
+    EXPECT_EQ(capped["myApplied"], Json(500000.0));
+    EXPECT_EQ(capped["myTotalRaw"], Json(9e9 + 800000));
+
+    const std::string late = Enter(first);
+    EXPECT_EQ(Hit(second, Enter(second), 250000)["applied"], Json(250000.0));
+    const Json finish = Hit(second, Enter(second), 300000);
+    EXPECT_EQ(finish["applied"], Json(250000.0));
+    EXPECT_TRUE(finish["killed"].AsBool());
+    EXPECT_TRUE(finish["killedByMe"].AsBool());
+    EXPECT_EQ(finish["myRank"], Json(1)) << "the finisher tops the list";
+    EXPECT_EQ(finish["rankTotal"], Json(2));
+    EXPECT_EQ(Node("rank")[0]["u"], Json(second.uid));
+    EXPECT_EQ(Node("fever")["killedAt"], Json(Clock::UnixMs()));
+
+    // The boss is slain: no entry, and a hit of an earlier entry is refused, so that its ticket comes back once.
+    EXPECT_EQ(first.device->Call("enterRaid", R"({"power": 1000})"_json).value["result"], Json("closed"));
+    EXPECT_EQ(Hit(first, late, 10)["result"], Json("closed"));
+    EXPECT_EQ(Hit(first, late, 10)["result"], Json("closed"));
+}
+
+TEST_P(RiftFunctionsTest, AHitAfterTheRaidEndsIsRefusedAndItsEntryIsNoLongerGiven) {
+    const Player player = NewPlayer();
+    const std::string token = Enter(player);
+    ASSERT_FALSE(token.empty());
+    // 04:00 in UTC+9: the raid is over, and a hit that comes later hears "closed".
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 19, 0, 1).value());
+    EXPECT_EQ(Hit(player, token, 10)["result"], Json("closed"));
+    EXPECT_EQ(player.device->Call("enterRaid", R"({"power": 1000})"_json).value["result"], Json("closed"));
+}
+
+TEST_P(RiftFunctionsTest, DonationsAreCappedByTheDayAndRaiseTheStageOnTheHour) {
+    // Noon in UTC+9: shards go into the gauge.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 3, 10).value());
+    service->OperatorSet("config/crystal", R"({"enabled": true, "dailyDonateCap": 300})"_json);
+    const Player player = NewPlayer();
+
+    EXPECT_EQ(Donate(player, 250)["applied"], Json(250));
+    const Json partly = Donate(player, 100);
+    EXPECT_EQ(partly["applied"], Json(50)) << "the day's cap";
+    EXPECT_EQ(partly["pending"], Json(300.0));
+    EXPECT_EQ(partly["stage"], Json(1.0)) << "nothing is applied before the hour";
+    EXPECT_EQ(Donate(player, 10)["applied"], Json(0));
+    EXPECT_EQ(player.device->Call("donateCrystal", R"({"amount": "many"})"_json).code, CloudErrorCode::InvalidArgument);
+
+    // On the hour the 300 shards fill stage 1 (100) and stage 2 (200).
+    clock.Advance(TimeSpan::FromMinutes(55));
+    const Json next = Donate(player, 10);
+    EXPECT_EQ(next["applied"], Json(0));
+    EXPECT_EQ(next["stage"], Json(3));
+    EXPECT_EQ(next["gauge"], Json(0));
+    EXPECT_EQ(next["need"], Json(350));
+    EXPECT_EQ(Node("donors"), Json(1.0));
+
+    // 21:00 in UTC+9: the raid; no more shards.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 12).value());
+    EXPECT_EQ(Donate(player, 10)["result"], Json("closed"));
+}
+
+TEST_P(RiftFunctionsTest, TheEndedSeasonIsPublishedAndMailedOnceAtFourInTheMorning) {
+    const Player first = NewPlayer();
+    const Player second = NewPlayer();
+    Hit(first, Enter(first), 1000);
+    Hit(second, Enter(second), 3000);
+    const std::string season = Season();
+    const int weekday = backend::rift::SlotOf(season);
+    const std::string mail = "/mails/rift_" + season;
+
+    // 03:59 in UTC+9 is still the raid; a request after 04:00 publishes the board and mails the raiders.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 18, 59).value());
+    first.device->Read("config/crystal");
+    EXPECT_TRUE(service->OperatorGet("crystalRankDow/" + std::to_string(weekday)).IsNull());
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 14, 19, 1).value());
+    first.device->Read("config/crystal");
+
+    const Json board = service->OperatorGet("crystalRankDow/" + std::to_string(weekday));
+    EXPECT_EQ(board["sid"], Json(season));
+    ASSERT_EQ(board["rows"].Size(), 2u);
+    EXPECT_EQ(board["rows"][0]["u"], Json(second.uid));
+    EXPECT_EQ(board["rows"][1]["u"], Json(first.uid));
+    EXPECT_FALSE(board["kill"]["killed"].AsBool());
+    EXPECT_EQ(service->OperatorGetDocument("mailbox/" + first.uid + mail)["items"]["list"][0]["count"], Json(1500));
+
+    // Read by a device as the game reads it; and paid once only.
+    EXPECT_TRUE(first.device->Read("crystalRankDow/" + std::to_string(weekday)).Ok());
+    EXPECT_FALSE(first.device->Set("crystal/" + season + "/raid/hp", 0).Ok()) << "only the functions write the rift";
+    clock.Advance(TimeSpan::FromMinutes(5));
+    first.device->Read("config/crystal");
+    EXPECT_EQ(service->OperatorGetDocument("mailbox/" + first.uid + mail)["items"]["list"].Size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorlane
