@@ -72,6 +72,10 @@ Json GameCommands::MiniGame(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }
 
+Json GameCommands::Rift(UiPlayer&, std::string_view, std::string_view) {
+    return Json::Object();
+}
+
 Json GameCommands::Chat(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }

@@ -208,6 +208,12 @@ constexpr Command kCommands[] = {
          const std::string argument = line.AtEnd() ? "" : LastText(line);
          Answer(GameCommands::Arena(session.player, action, argument));
      }},
+    {"rift",
+     [](Session& session, ScriptLine& line) {
+         const std::string action = line.Text();
+         const std::string argument = line.AtEnd() ? "" : LastText(line);
+         Answer(GameCommands::Rift(session.player, action, argument));
+     }},
     {"chat",
      [](Session& session, ScriptLine& line) {
          const std::string action = line.Text();

@@ -44,6 +44,10 @@ Json MiniGame(UiPlayer& player, std::string_view action, std::string_view argume
 /// "end win|loss|timeout" the battle being fought that way, or "state". Answers the arena's state.
 Json Arena(UiPlayer& player, std::string_view action, std::string_view argument);
 
+/// Does what the rift's hub would: "donate [COUNT]", "raid" (an entry, its battle to the end and the hit sent),
+/// "practice [TAB]", "hub" (opening it), "wait [SECONDS]" or "state". Answers the rift's state and its last toast.
+Json Rift(UiPlayer& player, std::string_view action, std::string_view argument);
+
 /// "send TEXT" as the chat's input and send button would, "channel ID" as its tab, or "lines" of the shown channel.
 Json Chat(UiPlayer& player, std::string_view action, std::string_view text);
 

@@ -182,12 +182,13 @@ void CrystalManager::OnFrame() {
     const auto show = [](const Ref<Node>& object, bool shown) {
         if (object && object->ActiveSelf() != shown) object->SetActive(shown);
     };
-    const bool locked = MenuVisible() && !ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL);
-    show(_menuBtn, MenuVisible());
+    // An entry that would open no hub stays hidden.
+    const bool visible = MenuVisible() && UICrystal::Instance;
+    const bool locked = visible && !ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL);
+    show(_menuBtn, visible);
     show(_menuLock, locked);
     show(_bossLock, locked);
-    show(_bossBtn,
-         MenuVisible() && (!GameManager::Instance || GameManager::Instance->CurrentGameMode != GAME_MODE::ARENA));
+    show(_bossBtn, visible && (!GameManager::Instance || GameManager::Instance->CurrentGameMode != GAME_MODE::ARENA));
 }
 
 bool CrystalManager::DevOpen() {

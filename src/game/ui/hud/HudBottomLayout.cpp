@@ -183,6 +183,8 @@ void HudLayout::BuildBattleButtons(Ref<Node> block) {
 
     MarkSpot(HudSpot::IDLE, RoundButton(block, "SleepBtn", "hud_sleep", "HUD_SLEEP"_key, {-200, kUpperRowY}, kSize,
                                         CLICK_ON(hud, OnClickSleepModeOn)));
+    // The rift's manager takes this one over, shows it while the rift is open and places it above the sleep button.
+    RoundButton(block, "WorldBossBtn", "hud_rift", "HUD_RIFT"_key, {-200, kUpperRowY + 80}, kSize).Hidden();
 
     const auto bag = RoundButton(block, "Bag", "hud_bag", "HUD_BAG"_key, {-128, kUpperRowY}, kSize,
                                  CLICK_ON(UIInventory::Instance, OnClickEtcInven));
