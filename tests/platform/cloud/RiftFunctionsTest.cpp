@@ -157,5 +157,27 @@ TEST_P(RiftFunctionsTest, TheEndedSeasonIsPublishedAndMailedOnceAtFourInTheMorni
     EXPECT_EQ(service->OperatorGetDocument("mailbox/" + first.uid + mail)["items"]["list"].Size(), 1u);
 }
 
+TEST_P(RiftFunctionsTest, TheWeeklyCycleRaidsOverTheWeekendAndPaysOnMonday) {
+    service->OperatorSet("config/crystal",
+                         R"({"cycle": "week", "weekEnabled": true, "raid": {"hpByStage": [1000000]},
+                             "weekly": {"rewardMul": 2}})"_json);
+    // Saturday noon in UTC+9 is the weekly raid; the week is paid on Monday at 04:00.
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 17, 3).value());
+    const Player player = NewPlayer();
+    const std::string week = "W" + std::to_string(backend::rift::WeekN(Clock::UnixMs()));
+    EXPECT_EQ(Hit(player, Enter(player), 1000)["applied"], Json(1000.0));
+    EXPECT_FALSE(service->OperatorGet("crystal/" + week + "/raid").IsNull());
+
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 18, 19, 1).value());
+    player.device->Read("config/crystal");
+    const Json board = service->OperatorGet("crystalRankWeek/" + std::to_string(backend::rift::SlotOf(week)));
+    EXPECT_EQ(board["sid"], Json(week));
+    EXPECT_EQ(board["rows"][0]["u"], Json(player.uid));
+    EXPECT_EQ(
+        service->OperatorGetDocument("mailbox/" + player.uid + "/mails/rift_" + week)["items"]["list"][0]["count"],
+        Json(3000))
+        << "the week's multiplier";
+}
+
 }  // namespace
 }  // namespace vorlane

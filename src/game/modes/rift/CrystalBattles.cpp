@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Format.h"
 #include "base/Numbers.h"
 #include "engine/Time.h"
 #include "game/app/server/ServerContext.h"
@@ -235,10 +236,14 @@ Routine CrystalManager::ReturnRoutine() {
     _returnCo = nullptr;
     const Ref<GameManager> session = GameManager::Instance;
     if (CurrentBattle == BattleKind::None || !session || session->CurrentGameMode != GAME_MODE::BOSS) co_return;
-    if (UiManager::Instance) UiManager::Instance->isEnd = true;
-    session->CurrentDungeonTb = nullptr;
-    session->isReturnLobby = true;
-    session->ChangeGameMode();
+    try {
+        if (UiManager::Instance) UiManager::Instance->isEnd = true;
+        session->CurrentDungeonTb = nullptr;
+        session->isReturnLobby = true;
+        session->ChangeGameMode();
+    } catch (const std::exception& error) {
+        Debug::LogError("[Crystal] 복귀 실패: {0}", error.what());
+    }
 }
 
 void CrystalManager::OnReturnLobby(bool exitByUser) {
@@ -305,7 +310,7 @@ void CrystalManager::SettlePersonal(std::int64_t dmg) {
     const Ref<AccountManager> account = AccountManager::Existing();
     const bool cleared = account && account->BossChallengeGoal > 0 && dmg >= account->BossChallengeGoal;
     const int n = Clamp(EffectiveStage(), 1, MAX_STAGE);
-    const auto* reward = Tables::Reward::Get("Crystal_Stage_" + std::to_string(n));
+    const auto* reward = Tables::Reward::Get(Format("Crystal_Stage_{0}", n));
     const auto failed = [](int count) { return std::max(1, TruncToInt(count * FAIL_REWARD_RATE)); };
     if (reward != nullptr && GameManager::Instance) {
         std::vector<int> keys, counts;

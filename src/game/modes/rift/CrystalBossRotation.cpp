@@ -20,12 +20,6 @@ namespace {
 constexpr float kDefaultAttackIncrease = 20;
 constexpr double kFallbackAttackRate = 0.195;
 
-/// Built on first use and kept: a first call before the stage table is loaded leaves them at 0.
-std::optional<std::array<double, CrystalManager::MAX_STAGE>>& AttackTargets() {
-    static std::optional<std::array<double, CrystalManager::MAX_STAGE>> targets;
-    return targets;
-}
-
 /// A table row handed out as if it were a copy; rows live as long as the process.
 std::shared_ptr<Tables::Dungeon> Borrowed(Tables::Dungeon* row) {
     return std::shared_ptr<Tables::Dungeon>(row, [](Tables::Dungeon*) {});
@@ -118,7 +112,7 @@ double CrystalBossRotation::StageBossAttack(int difficulty, int chapter, bool /*
 }
 
 double CrystalBossRotation::StageAttackTarget(int stage) {
-    auto& targets = AttackTargets();
+    auto& targets = _atkTargets;
     if (!targets) {
         const double reference = StageBossAttack(ATK_WORLD_LO, LastChapterOf(ATK_WORLD_LO), true);
         targets.emplace();

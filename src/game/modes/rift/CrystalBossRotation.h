@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/RunState.h"
 #include "game/modes/rift/CrystalManager.h"
 
 namespace vorlane {
@@ -41,6 +44,12 @@ public:
     static double StageBossAttack(int difficulty, int chapter, bool last);
     static std::string TabName(int tab);
     static std::string Msg(std::string_view ko, std::string_view en);
+
+private:
+    /// The attack target of rift stages 1 to 10, made on first use: a first call before the stage table is loaded
+    /// leaves them at 0.
+    static inline std::optional<std::array<double, CrystalManager::MAX_STAGE>> _atkTargets;
+    static inline const bool kKept = RunState::Keep(_atkTargets);
 };
 
 }  // namespace vorlane

@@ -174,9 +174,13 @@ int CrystalRemoteConfig::TodayDow() {
     return (static_cast<int>(shifted.DayOfWeek()) + 6) % 7;
 }
 
+const CrystalRemoteConfig::Day& CrystalRemoteConfig::DefaultDay() {
+    static const Day defaults;
+    return defaults;
+}
+
 const CrystalRemoteConfig::Day& CrystalRemoteConfig::DayOf(int dow) {
-    static const Day defaultDay;
-    if (dow < 0 || dow >= static_cast<int>(_days.size()) || !_days[dow]) return defaultDay;
+    if (dow < 0 || dow >= static_cast<int>(_days.size()) || !_days[dow]) return DefaultDay();
     return *_days[dow];
 }
 

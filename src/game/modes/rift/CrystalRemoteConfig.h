@@ -82,6 +82,8 @@ public:
 
 private:
     static inline std::array<std::optional<Day>, 7> _days;
+    /// What a weekday without settings answers.
+    static const Day& DefaultDay();
     static inline Rewards _global;
     static inline std::optional<std::vector<std::optional<Items>>> _rewardByStage;
     static inline std::optional<Rewards> _weekly;

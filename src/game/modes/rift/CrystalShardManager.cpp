@@ -93,8 +93,8 @@ void CrystalShardManager::OnFrame() {
     _battleTimer += Time::UnscaledDelta();
     if (_battleTimer < _tickSec) return;
     _battleTimer -= _tickSec;
-    if (Random::Value() >= _rate) return;
-    const int n = Random::Range(_min, _max + 1);
+    if (_rng.Value() >= _rate) return;
+    const int n = _rng.Range(_min, _max + 1);
     if (n >= 1) Grant(n, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/Random.h"
 #include "game/foundation/util/Singleton.h"
 #include "platform/cloud/CloudResult.h"
 
@@ -45,6 +46,8 @@ public:
 private:
     int RestShards(int totalMin) const;
 
+    /// The drop rolls, apart from the game's stream so that the event leaves every other roll as it was.
+    RandomStream _rng;
     CloudListener _handler;
 };
 
