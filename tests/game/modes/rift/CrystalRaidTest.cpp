@@ -80,6 +80,18 @@ TEST_F(CrystalRaidTest, AnOldRaidsClosedAnswerRefundsItsOwnEntryAndLeavesTheNewO
     EXPECT_FALSE(Rift().Unsent().has_value());
 }
 
+TEST_F(CrystalRaidTest, LeavingARaidGivesItsTicketBackAndSendsNothing) {
+    FightRaid(5000);
+    const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    Rift().OnReturnLobby(true);
+    EXPECT_EQ(Rift().LastToast, "Ticket refunded");
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets + 1);
+    EXPECT_TRUE(Rift().PendingEntryToken.empty());
+    RunUntil([] { return false; }, 2);
+    EXPECT_TRUE(Raid()["hitCount"].IsNull()) << "no hit reached the server";
+    EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), 0);
+}
+
 TEST_F(CrystalRaidTest, TheSeasonsTurnKeepsARunningRaidsTokenAndStartsWithoutFever) {
     FightRaid(5000);
     Rift().SubscribeRealtime();
