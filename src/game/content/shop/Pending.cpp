@@ -9,7 +9,6 @@
 #include "game/content/shop/MileageLogger.h"
 #include "game/content/shop/MileageStoneConfig.h"
 #include "game/content/shop/MonthlyBlessHud.h"
-#include "game/content/shop/MonthlyBlessUi.h"
 #include "game/content/shop/MonthlyPassManager.h"
 #include "game/content/shop/PassRounds.h"
 #include "game/content/shop/ShopBlockConfig.h"
@@ -23,9 +22,5 @@ namespace vorlane {
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
 
 void MonthlyBlessHud::Ensure() {}
-
-void MonthlyBlessUi::Ensure(Ref<UIAdvBuff> popup) {}
-
-void MonthlyBlessUi::Refresh(Ref<UIAdvBuff> popup) {}
 
 }  // namespace vorlane
