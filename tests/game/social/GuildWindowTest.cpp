@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "game/foundation/records/ProgressRecords.h"
+#include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
 #include "widgets/text/Markup.h"
@@ -277,6 +278,21 @@ TEST(GuildWindowHelp, TheBuffTableListsTheLevelsWorthKnowingOnceAndMarksTheGuild
     EXPECT_EQ(UIGuild::HelpBody(gm).find("Rises until"), std::string::npos);
     gm.BuffPerLv = 0.025;
     EXPECT_EQ(UIGuild::PercentText(gm.RateForLv(1, false)), "2.5");
+}
+
+TEST(GuildWindowEmblem, EmblemsReadTolerantlyDrawClampedAndStepRound) {
+    EXPECT_EQ(GuildEmblem::Parse(Json()), GuildEmblem::DEFAULT);
+    EXPECT_EQ(GuildEmblem::Parse(Json::Parse(R"("text")").value_or(Json())), GuildEmblem::DEFAULT);
+    EXPECT_EQ(GuildEmblem::Parse(Json::Parse(R"({"s": 3, "sc": "20", "y": 30})").value_or(Json())),
+              (std::array<int, 4>{3, 20, 30, 1}));
+    using Names = std::array<std::string, 3>;
+    EXPECT_EQ(GuildEmblem::SpriteNames({3, 20, 30, 5}),
+              (Names{"guild_emblem_shape_03", "guild_emblem_trim_03", "guild_emblem_flag_06"}));
+    EXPECT_EQ(GuildEmblem::SpriteNames({-1, 5, 12, 44}),
+              (Names{"guild_emblem_shape_00", "guild_emblem_trim_00", "guild_emblem_sym_12"}));
+    EXPECT_EQ(UIGuild::StepEmblem({0, 0, 0, 1}, 0, -1), (std::array<int, 4>{11, 0, 0, 1}));
+    EXPECT_EQ(UIGuild::StepEmblem({0, 0, 43, 1}, 2, 1), (std::array<int, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(UIGuild::StepEmblem({0, 15, 0, 1}, 1, 1), (std::array<int, 4>{0, 0, 0, 1}));
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ void UIGuild::PopupOpen() {
     textPanelObj->SetActive(false);
     confirmObj->SetActive(false);
     joinTypeObj->SetActive(false);
+    emblemObj->SetActive(false);
     if (!(_keepTabOnce && GuildManager::InGuild() && _tab > 0 && _tab < kTabSlots)) _tab = 0;
     _keepTabOnce = false;
 
@@ -107,6 +108,10 @@ void UIGuild::OnClickClose() {
 }
 
 void UIGuild::OnTouchBack() {
+    if (emblemObj->ActiveSelf()) {
+        OnClickEmblemCancel();
+        return;
+    }
     if (joinTypeObj->ActiveSelf()) {
         OnClickJoinTypeCancel();
         return;

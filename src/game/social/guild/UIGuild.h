@@ -20,6 +20,7 @@ class Button;
 class Grid;
 class Label;
 class ProgressBar;
+class GuildEmblem;
 class ScrollView;
 struct RankerInfo;
 class TextInput;
@@ -151,6 +152,24 @@ public:
     /// The top ten, the own guild's line highlighted, and the own rank when it is lower or missing.
     static std::string BossRankText(const std::vector<Json>& ranked, const std::string& gid);
     std::vector<Json> _bossRankList;
+
+    // Emblems (UIGuildEmblem.cpp).
+    Ref<GuildEmblem> homeEmblem, createEmblem, emblemPreview;
+    Ref<Node> emblemObj, emblemEditBtn, emblemPickBtn;
+    std::vector<Ref<Label>> emblemRowTxts;
+    /// Shows the row's emblem, or hides it without one.
+    static void SetEmblem(Row& row, const std::optional<std::array<int, 4>>& emblem);
+    /// One part of an emblem stepped to its next or previous choice, round at both ends.
+    static std::array<int, 4> StepEmblem(std::array<int, 4> emblem, int part, int direction);
+    void OpenEmblem(const std::array<int, 4>& initial, std::function<void(const std::array<int, 4>&)> action);
+    void RedrawEmblem();
+    void OnClickEmblemStep(int step);
+    void OnClickEmblemOk();
+    void OnClickEmblemCancel();
+    void OnClickEmblemPick();
+    void AskEmblem();
+    std::array<int, 4> _editEmblem{0, 0, 0, 1};
+    std::function<void(const std::array<int, 4>&)> _emblemAct;
 
     // Help and the buff table (UIGuildHelp.cpp).
     Ref<Node> helpBtn, buffTableBtn;

@@ -9,6 +9,7 @@
 #include "game/foundation/util/Utility.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/social/guild/ChatChannels.h"
+#include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
 #include "game/ui/popups/UISystem.h"
@@ -191,6 +192,7 @@ void UIGuild::DrawBossRankList() {
         const bool mine = GuildManager::Str(g, "_id") == gm->Gid;
         const std::int64_t reward = RankReward(gm->BossRankRewards, gm->BossRewardMul, rank);
         Row& row = AddRow();
+        SetEmblem(row, GuildEmblem::Parse(g["emblem"]));
         SetRow(row, "T1", Highlight(mine, Format("{0}. {1}", rank, StripChatMarkup(GuildManager::Str(g, "name")))));
         SetRow(row, "T2",
                Highlight(mine, Format(T("UiMsg_Guild_044", "{0}단계", "Stage {0}"),

@@ -4,6 +4,7 @@
 #include "base/Strings.h"
 #include "base/Unicode.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
 #include "widgets/TextInput.h"
@@ -24,6 +25,7 @@ void UIGuild::RedrawCreate() {
     const GuildManager* gm = GM();
     joinFreeOn->SetActive(!_approve);
     joinApproveOn->SetActive(_approve);
+    createEmblem->Set(_createEmblem);
     Set(createCostTxt, Format("{0:N0}", gm->CreateCost));
     Set(createInfoTxt, Format(T("UI_Guild_CreateInfo", "길드 이름 2~12자 · 최대 {0}명\n생성 비용은 다이아로 차감됩니다",
                                 "Name 2-12 chars · Up to {0} members\nThe creation cost is paid in diamonds"),

@@ -9,6 +9,7 @@
 #include "game/app/server/ServerContext.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/guild/ChatChannels.h"
+#include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
 #include "platform/cloud/Cloud.h"
@@ -198,6 +199,7 @@ void UIGuild::DrawGuildList(const std::vector<Json>& docs) {
         const int minLevel = static_cast<int>(GuildManager::ToLong(d["minLevel"], 0));
         const std::string name = StripChatMarkup(GuildManager::Str(d, "name"));
         SetRow(row, "T1", name);
+        SetEmblem(row, GuildEmblem::Parse(d["emblem"]));
         SetRow(row, "T2", "Lv." + std::to_string(lv));
         std::string count = Format("{0}/{1}", GuildManager::ToLong(d["memberCount"], 0), gm->MaxMembersAt(lv));
         if (minLevel >= 1) count += "  Lv." + std::to_string(minLevel) + "+";

@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/guild/ChatChannels.h"
+#include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
@@ -80,6 +81,7 @@ void UIGuild::RedrawHome() {
                  "Guild Buff (Lv.{0})\nATK +{1}%\nGold +{2}%\nPurified Stone +{2}%\nEXP +{3}%"),
                lv, Percent(GuildManager::AtkRate()), Percent(GuildManager::BuffRate()),
                Percent(GuildManager::ExpRate())));
+    homeEmblem->Set(info.emblem);
     noticeEditBtn->SetActive(gm->IsManager());
     settingBtn->SetActive(gm->IsManager());
     renameBtn->SetActive(gm->IsMaster());

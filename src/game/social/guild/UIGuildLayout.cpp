@@ -1,3 +1,4 @@
+#include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/UIGuild.h"
 #include "game/ui/UiParts.h"
 #include "widgets/Grid.h"
@@ -45,6 +46,7 @@ void UIGuild::BuildLayout() {
     Theme::Caption(rowTemplate, "T2", "", {-212, -2, 112, 28}).Left();
     Theme::Icon(rowTemplate, "CoinIcon", "hud_guild", {-284, -2}, 22)->node->SetActive(false);
     Theme::Icon(rowTemplate, "Icon", "goods_gold", {-32, -6}, 52)->node->SetActive(false);
+    GuildEmblem::Create(rowTemplate, "Emblem", {-32, 0}, 56)->node->SetActive(false);
     Theme::Caption(rowTemplate, "T3", "", {-100, -2, 168, 28}).Left();
     Theme::Caption(rowTemplate, "T4", "", {-140, -32, 272, 36}).Left();
     Theme::Icon(rowTemplate, "ContribIcon", "hud_guild", {-292, -32}, 22)->node->SetActive(false);
@@ -72,7 +74,10 @@ void UIGuild::BuildLayout() {
     joinApproveBtn = Theme::PlainButton(pageCreate, "JoinApprove", "UI_Guild_JoinApprove"_key, {200, -64, 208, 56},
                                         CLICK(OnClickJoinApprove));
     joinApproveOn = Theme::TickBox(joinApproveBtn, "On", {-80, 0});
-    createInfoTxt = Theme::Caption(pageCreate, "CreateInfo", "", {0, -144, 632, 64});
+    createInfoTxt = Theme::Caption(pageCreate, "CreateInfo", "", {-64, -144, 504, 64});
+    createEmblem = GuildEmblem::Create(pageCreate, "Emblem", {232, -128}, 56);
+    emblemPickBtn = Theme::PlainButton(pageCreate, "EmblemPickBtn", "UI_Guild_EmblemBtn"_key, {232, -184, 136, 40},
+                                       CLICK(OnClickEmblemPick));
     const auto create = Theme::CostButton(pageCreate, "CreateBtn", "UI_Guild_Create"_key, "goods_diamond",
                                           {0, -236, 280, 72}, CLICK(DoCreate));
     createBtn = create;
@@ -81,17 +86,19 @@ void UIGuild::BuildLayout() {
     // The own guild: its record, the buff, the day's check-in with its tiers, and the donations.
     pageHome = Theme::Group(window, "PageHome");
     Theme::Inset(pageHome, "InfoBack", {0, 128, 632, 140});
-    guildNameTxt = Theme::Heading(pageHome, "Name", "", {-180, 170, 256, 40}).Left();
+    homeEmblem = GuildEmblem::Create(pageHome, "Emblem", {-284, 150}, 64);
+    emblemEditBtn = Theme::Clickable(homeEmblem->node, CLICK(AskEmblem))->node;
+    guildNameTxt = Theme::Heading(pageHome, "Name", "", {-148, 170, 192, 40}).Left();
     guildLvTxt = Theme::Body(pageHome, "Level", "", {-12, 170, 72, 36}).Left();
     membersTxt = Theme::Caption(pageHome, "Members", "", {100, 170, 144, 32}).Left();
     masterTxt = Theme::Caption(pageHome, "Master", "", {236, 170, 136, 32}).Right().Literal();
-    expFill = Theme::Gauge(pageHome, "Exp", Theme::kBlue, {-100, 130, 400, 22});
-    guildExpTxt = Theme::Caption(pageHome, "ExpText", "", {-100, 130, 392, 22});
+    expFill = Theme::Gauge(pageHome, "Exp", Theme::kBlue, {-68, 130, 336, 22});
+    guildExpTxt = Theme::Caption(pageHome, "ExpText", "", {-68, 130, 328, 22});
     renameBtn =
         Theme::PlainButton(pageHome, "RenameBtn", "UI_Guild_RenameBtn"_key, {172, 130, 104, 40}, CLICK(AskRename));
     settingBtn =
         Theme::PlainButton(pageHome, "SettingBtn", "UI_Guild_SettingBtn"_key, {264, 130, 72, 40}, CLICK(AskJoinType));
-    noticeTxt = Theme::Caption(pageHome, "Notice", "", {-112, 86, 392, 44}).Left().Literal();
+    noticeTxt = Theme::Caption(pageHome, "Notice", "", {-80, 86, 328, 44}).Left().Literal();
     browseBtn =
         Theme::PlainButton(pageHome, "BrowseBtn", "UI_Guild_Tab_Browse"_key, {140, 86, 112, 40}, CLICK(BrowseGuilds));
     noticeEditBtn =
@@ -196,6 +203,23 @@ void UIGuild::BuildLayout() {
     confirmInput->node->SetActive(false);
     Theme::SecondButton(confirm, "Cancel", "UI_Guild_Cancel"_key, {-136, -112, 224, 64}, CLICK(OnClickConfirmCancel));
     Theme::MainButton(confirm, "Ok", "UI_Guild_Ok"_key, {136, -112, 224, 64}, CLICK(OnClickConfirmOk));
+
+    // The emblem editor.
+    emblemObj = Theme::Overlay(this, "EmblemEditor");
+    const auto editor =
+        Theme::Window(emblemObj, "EmblemWindow", "UI_Guild_EmblemTitle"_key, {560, 500}, CLICK(OnClickEmblemCancel));
+    emblemPreview = GuildEmblem::Create(editor, "Preview", {0, 130}, 96);
+    for (int k = 0; k < 4; ++k) {
+        const float y = 40 - 56.0f * k;
+        Theme::PlainButton(editor, "Prev" + std::to_string(k), "", {-200, y, 64, 48}, CLICK(OnClickEmblemStep, k * 2))
+            ->SetText("<");
+        emblemRowTxts.push_back(Theme::Body(editor, "Part" + std::to_string(k), "", {0, y, 300, 40}));
+        Theme::PlainButton(editor, "Next" + std::to_string(k), "", {200, y, 64, 48},
+                           CLICK(OnClickEmblemStep, k * 2 + 1))
+            ->SetText(">");
+    }
+    Theme::SecondButton(editor, "Cancel", "UI_Guild_Cancel"_key, {-124, -196, 200, 64}, CLICK(OnClickEmblemCancel));
+    Theme::MainButton(editor, "Ok", "UI_Guild_Ok"_key, {124, -196, 200, 64}, CLICK(OnClickEmblemOk));
 
     // How players join: freely or on approval, from a level.
     joinTypeObj = Theme::Overlay(this, "JoinType");
