@@ -13,7 +13,6 @@ namespace {
 using namespace load;
 
 constexpr double kHit = 1000;
-constexpr double kHealth = 1e15;
 
 /// 21:00 in UTC+9, the raid's hour, and on from there at the device's pace.
 std::int64_t RaidClock() {
@@ -49,16 +48,17 @@ int main(int argc, char** argv) {
 
     // Every raider enters for each of his battles.
     std::vector<double> entries, hits;
-    std::vector<std::string> tokens;
+    // Each token with the raider it was issued to.
+    std::vector<std::pair<size_t, std::string>> tokens;
     done = 0;
     auto burst = Steady::now();
     for (int battle = 0; battle < hitsEach; ++battle) {
         for (int i = 0; i < raiders; ++i) {
-            devices[static_cast<size_t>(i)]->Send(Call("enterRaid", Json::Object({{"power", 1000}})),
-                                                  [&, burst](const Json& value) {
-                                                      tokens.push_back(value["entryToken"].AsText(""));
-                                                      entries.push_back(Ms(burst)), ++done;
-                                                  });
+            devices[static_cast<size_t>(i)]->Send(
+                Call("enterRaid", Json::Object({{"power", 1000}})), [&, burst, i](const Json& value) {
+                    tokens.emplace_back(static_cast<size_t>(i), value["entryToken"].AsText(""));
+                    entries.push_back(Ms(burst)), ++done;
+                });
         }
     }
     Await(context, done, raiders * hitsEach);
@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
     burst = Steady::now();
     int refused = 0;
     for (size_t t = 0; t < tokens.size(); ++t) {
-        const auto& device = devices[t % static_cast<size_t>(raiders)];
+        const auto& device = devices[tokens[t].first];
         for (int copy = 0; copy < 2; ++copy) {
-            device->Send(Call("submitRaidHit", Json::Object({{"entryToken", tokens[t]}, {"rawDamage", kHit}})),
+            device->Send(Call("submitRaidHit", Json::Object({{"entryToken", tokens[t].second}, {"rawDamage", kHit}})),
                          [&, burst](const Json& value) {
                              if (value["result"].AsText("") != "ok") ++refused;
                              hits.push_back(Ms(burst)), ++done;
@@ -80,12 +80,15 @@ int main(int argc, char** argv) {
     Await(context, done, 2 * static_cast<int>(tokens.size()));
     const double seconds = Ms(burst) / 1000;
 
+    // The boss grows with its raiders: what it lost is its maximum less what it has left.
     double hp = -1;
-    double count = -1;
-    devices[0]->Send(Call("enterRaid", Json::Object({{"power", 1000}})),
-                     [&](const Json& value) { hp = value["hp"].AsDouble(-1); });
+    double hpMax = -1;
+    devices[0]->Send(Call("enterRaid", Json::Object({{"power", 1000}})), [&](const Json& value) {
+        hp = value["hp"].AsDouble(-1);
+        hpMax = value["hpMax"].AsDouble(-1);
+    });
     while (hp < 0) context.run_one();
-    count = (kHealth - hp) / kHit;
+    const double count = (hpMax - hp) / kHit;
     std::printf("%d raiders, %zu battles, each hit sent twice\n", raiders, tokens.size());
     Report("raid entries", entries);
     Report("raid hits", hits);

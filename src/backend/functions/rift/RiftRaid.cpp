@@ -272,33 +272,29 @@ Json SubmitRaidHit(const Call& call) {
         feverNode.Set("killedAt", now);
     }
 
-    // The finisher tops the list; the others stand by their raw damage.
+    // The finisher tops the list; the others stand by their raw damage. The list is kept, and only the hitter's row
+    // moves in it, so that a hit costs the same however many raiders there are.
     const std::string killer = raid["killer"]["uid"].ToText();
-    const Path raiders = Raiders(season.server, season.sid);
-    const std::int64_t rankTotal = call.services.documents.Count(raiders, {});
+    std::vector<Json> rows;
+    for (const Json& row : season.value["rank"].Items()) {
+        if (row["u"].ToText() != call.cid) rows.push_back(row);
+    }
+    rows.push_back(Json::Object({{"s", total}, {"d", total}, {"u", call.cid}, {"n", nick}}));
+    std::ranges::stable_sort(rows, [&killer](const Json& a, const Json& b) {
+        const bool aKiller = !killer.empty() && a["u"].ToText() == killer;
+        const bool bKiller = !killer.empty() && b["u"].ToText() == killer;
+        if (aKiller != bKiller) return aKiller;
+        return Real(a["s"], 0) > Real(b["s"], 0);
+    });
+    if (rows.size() > static_cast<std::size_t>(kRankRows)) rows.resize(kRankRows);
+    const Json rank = Json::ArrayOf(rows);
+    const std::int64_t rankTotal = static_cast<std::int64_t>(Real(raid["participants"], 1));
     std::int64_t myRank = 1;
     if (killer != call.cid) {
+        const Path raiders = Raiders(season.server, season.sid);
         myRank =
             1 + call.services.documents.Count(raiders, {.filters = {{"total", Query::Comparison::Greater, total}}});
-        if (!killer.empty() && Real(call.services.documents.Get(raiders / killer)["total"], 0) <= total) ++myRank;
-    }
-    Json rank = Json::Array();
-    if (!killer.empty()) {
-        const Json finisher = call.services.documents.Get(raiders / killer);
-        rank.Push(Json::Object({{"s", Real(finisher["total"], 0)},
-                                {"d", Real(finisher["total"], 0)},
-                                {"u", killer},
-                                {"n", finisher["nick"]}}));
-    }
-    const Json top =
-        call.services.documents.Find(raiders, {.orderBy = "total", .descending = true, .limit = kRankRows});
-    for (const Json& row : top.Items()) {
-        if (row["id"].AsText() == killer || rank.Size() >= static_cast<std::size_t>(kRankRows)) continue;
-        const Json& fields = row["fields"];
-        rank.Push(Json::Object({{"s", Real(fields["total"], 0)},
-                                {"d", Real(fields["total"], 0)},
-                                {"u", row["id"]},
-                                {"n", fields["nick"]}}));
+        if (!killer.empty() && Real(rows.front()["s"], 0) <= total) ++myRank;
     }
 
     call.services.tree.Write(season.node / "raid", raid);
