@@ -2,7 +2,6 @@
 
 #include "game/social/guild/GuildBuffIcon.h"
 #include "game/social/guild/GuildDailyNoti.h"
-#include "game/social/guild/GuildIntro.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
 
@@ -17,21 +16,5 @@ bool GuildDailyNoti::AnyPending() {
 }
 
 void GuildDailyNoti::ApplyTabs(UIGuild& popup) {}
-
-bool GuildIntro::ShouldShow() {
-    return false;
-}
-
-bool GuildIntro::ConsumeFirst() {
-    return false;
-}
-
-std::string GuildIntro::Title() {
-    return {};
-}
-
-std::string GuildIntro::Body(const GuildManager& manager) {
-    return {};
-}
 
 }  // namespace vorlane
