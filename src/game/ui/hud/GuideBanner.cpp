@@ -28,9 +28,12 @@
 #include "game/social/arena/UIRanking.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UIFullPopup.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/Tween.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 namespace {
@@ -85,6 +88,25 @@ void MoveUnderAnchor(Ref<Node> arrow, const std::vector<Ref<Node>>& anchors, int
     if (const Ref<Node> anchor = anchors[static_cast<std::size_t>(index)]) arrow->SetParent(anchor);
 }
 
+/// How far below the top of `panel` the banner may lie without hiding the goods: under the bar of a full-screen popup,
+/// and under the HUD's own goods, whichever of them show at the top of the screen.
+float BannerDrop(const Ref<Node>& panel, std::initializer_list<Ref<Node>> tops) {
+    const Ref<UiElement> area = panel ? UiElement::Of(panel) : nullptr;
+    if (!area) return 0;
+    const Rect box = area->WorldBox();
+    const float top = box.y + box.height;
+    float lowest = top;
+    for (const Ref<Node>& node : tops) {
+        const Ref<UiElement> element = node && node->ActiveInHierarchy() ? UiElement::Of(node) : nullptr;
+        if (!element) continue;
+        const Rect placed = element->WorldBox();
+        // Only what lies along the top of the screen.
+        if (placed.y + placed.height >= top - box.height / 4) lowest = std::min(lowest, placed.y);
+    }
+    const float scale = panel->WorldScale().y;
+    return scale > 0 ? (top - lowest) / scale : 0;
+}
+
 void SlideOut(Tween& slide) {
     slide.onFinished.Clear();
     slide.PlayReverse();
@@ -133,7 +155,14 @@ void UiManager::UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue) {
 }
 
 void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing) {
-    const Vec2 top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top);
+    Vec2 top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top);
+    const Ref<UIFullPopup> full = UIFullPopup::Instance;
+    const bool fullOpen = full && full->TopMenu && full->TopMenu->ActiveInHierarchy();
+    top.y -= BannerDrop(GuideMissionInfoPanel->node,
+                        {fullOpen ? full->TopMenu->Find("Bar") : nullptr,
+                         fullOpen && full->GoodsObjGrid ? full->GoodsObjGrid->node : nullptr,
+                         m_tGold ? m_tGold->node->Parent() : nullptr, m_tDia ? m_tDia->node->Parent() : nullptr,
+                         m_tPuri ? m_tPuri->node->Parent() : nullptr});
     TweenPosition& path = *slide->node->Get<TweenPosition>();
     path.from = {top.x, top.y + kBannerHeight / 2, 0};
     path.to = {top.x, top.y - kBannerHeight / 2, 0};
