@@ -968,6 +968,10 @@ class CloudSaveNewDevice(CloudDevices):
             self.assertEqual(self.cloud(), before)
 
 
+# A mail row whose reward was claimed.
+CLAIMED_MAIL = "/Claim(?:/Label)?=Claimed"
+
+
 class Rankings(CloudDevices):
     """Two devices against one server: what one earns reaches the boards, and mail from the server is paid once."""
 
@@ -998,6 +1002,18 @@ class Rankings(CloudDevices):
             game.do("run 3")
         Player(game).close_popups()
         return game.ask("account")["diamonds"] - before
+
+    def delete_claimed(self, game):
+        """Deletes the claimed mail from the mailbox, again when a stage's result came over it at real speed."""
+        for _ in range(5):
+            Player(game).close_popups()
+            game.do("open UIMail", "run 1")
+            if Player(game).tap("Window/DeleteRead") and Player(game).tap("UIChoicePopup/Window/LeftBtn"):
+                game.do("run 2")
+                if not Player(game).find(CLAIMED_MAIL):
+                    Player(game).close_popups()
+                    return True
+        return False
 
     def test_progress_reaches_the_boards_but_a_blocked_players_does_not(self):
         with self.device("b") as b:
@@ -1057,7 +1073,7 @@ class Rankings(CloudDevices):
             self.assertFalse([text for text in self.labels(a) if text.startswith("Lv.1 Ranker")],
                              "the power board's rows stayed on the level board")
 
-    def test_server_and_global_mail_arrive_once_and_stay_claimed_on_a_second_device(self):
+    def test_server_and_global_mail_arrive_once_and_stay_claimed_and_deleted_on_a_second_device(self):
         with self.device("a") as a:
             self.sign_in(a, "player")
             cid = self.cid_of(a)
@@ -1069,11 +1085,19 @@ class Rankings(CloudDevices):
             # Besides the device's own small gifts.
             self.assertIn(self.claim_all(a), range(8000, 8500))
             self.assertLess(self.claim_all(a), 3000, "nothing arrives twice")
+            # Claimed mail deleted: the server mail goes from the server, the global one keeps its claim there.
+            a.do("open UIMail", "run 2")
+            self.assertTrue(Player(a).find(CLAIMED_MAIL))
+            self.assertTrue(self.delete_claimed(a))
             self.save(a)
             self.assertEqual(operator_document(self.server, f"mailbox/{cid}/mails/g_system")["status"], 1)
+            self.assertFalse(operator_document(self.server, f"mailbox/{cid}/mails/ops_system"))
         with self.device("c") as c:
             self.sign_in(c, "player")
             c.do("run 3")
+            c.do("open UIMail", "run 2")
+            self.assertFalse(Player(c).find(CLAIMED_MAIL), "what was deleted stays deleted on the second device")
+            Player(c).close_popups()
             self.assertLess(self.claim_all(c), 3000, "both stay claimed on the second device")
 
 
