@@ -13,7 +13,7 @@ namespace vorlane {
 namespace {
 
 /// The guide character stands in for the shopkeeper of the town: her full figure, as the companions' screens show it.
-constexpr const char* kPortraitSprite = "mer_stand_003";
+constexpr const char* kPortraitSprite = "npc_guide_stand";
 constexpr Vec2 kPortraitSize{320, 320};
 // Where her mouth and chest are in that picture.
 constexpr Vec2 kMouthAt{0.5f, 0.655f};

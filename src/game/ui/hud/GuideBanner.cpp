@@ -97,7 +97,8 @@ float BannerDrop(const Ref<Node>& panel, std::initializer_list<Ref<Node>> tops) 
     const float top = box.y + box.height;
     float lowest = top;
     for (const Ref<Node>& node : tops) {
-        const Ref<UiElement> element = node && node->ActiveInHierarchy() ? UiElement::Of(node) : nullptr;
+        // The HUD's goods count while a popup hides them for a moment: the banner outlasts that.
+        const Ref<UiElement> element = node ? UiElement::Of(node) : nullptr;
         if (!element) continue;
         const Rect placed = element->WorldBox();
         // Only what lies along the top of the screen.
