@@ -8,7 +8,6 @@
 #include "game/content/shop/MileageEventConfig.h"
 #include "game/content/shop/MileageLogger.h"
 #include "game/content/shop/MileageStoneConfig.h"
-#include "game/content/shop/MonthlyBlessHud.h"
 #include "game/content/shop/MonthlyPassManager.h"
 #include "game/content/shop/PassRounds.h"
 #include "game/content/shop/ShopBlockConfig.h"
@@ -20,7 +19,5 @@
 namespace vorlane {
 
 void BMRewardRemote::AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units) {}
-
-void MonthlyBlessHud::Ensure() {}
 
 }  // namespace vorlane
