@@ -4,6 +4,7 @@
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/social/arena/ArenaBattle.h"
+#include "game/social/arena/ArenaBuffBar.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaEnemyCostume.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
@@ -381,6 +382,62 @@ TEST_F(ArenaBattleTest, ABoardPictureIsReadOnceForEachRankerAndDrawnOnlyWhereHeS
     ArenaRankThumb::Show(second, nullptr, ranker, set);
     EXPECT_FALSE(ArenaRankThumb::Pending("rival"));
     EXPECT_EQ(drawn[second.Get()], "cha_img_002");
+}
+
+TEST_F(ArenaBattleTest, TheBuffBarsShowEachCastersEffectsOnceAndClearWhenTheArenaIsLeft) {
+    EXPECT_EQ(ArenaBuffBar::Tenths(12.3f), 130);
+    EXPECT_EQ(ArenaBuffBar::Tenths(9.95f), 100);
+    EXPECT_EQ(ArenaBuffBar::Tenths(0.04f), 1);
+    EXPECT_EQ(ArenaBuffBar::LightenDark("[442d15]a[-] [777777]b[-] [FFD27A]c[-]"),
+              "[E8DCC4]a[-] [777777]b[-] [FFD27A]c[-]");
+
+    Fight(Opponent("BUFF"));
+    ArenaBuffBar& bar = *Ui().ArenaBarObj->Get<ArenaBuffBar>();
+    EXPECT_EQ(bar.TimeText(130), "13s");
+    EXPECT_EQ(bar.TimeText(1), "0.1s");
+    const Tables::BuffData* row = nullptr;
+    for (const Tables::BuffData& each : Tables::BuffData::data()) {
+        const bool stunOnly = each.Buff_List.size() == 1 && each.Buff_List.front() == 202;
+        if ((each.durationType == 2 || each.durationType == 3) && each.retentionTime > 2 && !stunOnly) {
+            row = &each;
+            break;
+        }
+    }
+    ASSERT_TRUE(row);
+    const auto cast = [row](float ran) {
+        return std::make_shared<Buff::State>(Buff::State{
+            .buffKey = row->key, .SenderKey = kCleave, .SenderObj = ArenaEnemyControl::Instance, .CurTime = ran});
+    };
+    // The opponent's one skill on the hero twice: one debuff, with the longer time left.
+    Hero().BuffList[BUFF_STAT::ATTACK].push_back(cast(1));
+    Hero().BuffList[BUFF_STAT::DEFENSE].push_back(cast(0));
+    bar.Poll(1000);
+    ASSERT_EQ(bar.Order(true).size(), 1U);
+    const ArenaBuffBar::Entry& entry = **bar.Entries(true).Find(bar.Order(true).front());
+    EXPECT_TRUE(entry.debuff);
+    EXPECT_FLOAT_EQ(entry.remain, row->retentionTime);
+    EXPECT_EQ(entry.buffKeys, std::vector<int>{row->key});
+    EXPECT_TRUE(bar.Order(false).empty());
+
+    // A tap opens its details, a second one closes them.
+    ASSERT_FALSE(bar.my.slots.empty());
+    bar.OnSlot(bar.my.slots.front(), true);
+    EXPECT_EQ(bar.PopKey(), entry.key);
+    EXPECT_TRUE(bar.popup->ActiveSelf());
+    bar.OnSlot(bar.my.slots.front(), true);
+    EXPECT_FALSE(bar.popup->ActiveSelf());
+
+    // Leaving the arena before the end is shown takes the battle's icons and details away.
+    bar.OnSlot(bar.my.slots.front(), true);
+    Session().CurrentGameMode = GAME_MODE::NORMAL;
+    bar.Poll(1001);
+    EXPECT_FALSE(bar.Live());
+    EXPECT_TRUE(bar.Order(true).empty());
+    EXPECT_FALSE(bar.popup->ActiveSelf());
+    EXPECT_FALSE(bar.my.slots.front().go->ActiveSelf());
+    Session().CurrentGameMode = GAME_MODE::ARENA;
+    Hero().BuffList[BUFF_STAT::ATTACK].clear();
+    Hero().BuffList[BUFF_STAT::DEFENSE].clear();
 }
 
 }  // namespace

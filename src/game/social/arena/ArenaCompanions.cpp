@@ -236,6 +236,10 @@ void ArenaPetControl::OnCreate() {
     if (!Instance) Instance = this;
 }
 
+void ArenaPetControl::OnDisable() {
+    SetShown(petBuff, false);
+}
+
 void ArenaPetControl::Init() {
     const RankerInfo::extraDetailInfo* profile = Profile();
     static const RankerInfo::extraDetailInfo kEmpty;

@@ -43,6 +43,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// The aura lies on the HUD, apart from the pet: it goes with the pet.
+    void OnDisable() override;
     void OnFixedStep() override;
     void PlaceAura();
 
