@@ -135,6 +135,20 @@ TEST_F(MiniGameHubTest, ATreeChopRunPlaysInTheHubAndIsSubmittedWhenTheHubCloses)
     EXPECT_EQ(board->best, score);
 }
 
+TEST_F(MiniGameHubTest, ARunEndsWhenTheEventCloses) {
+    OpenHub();
+    Hub().SelectGame("treechop");
+    Hub().StartSelected();
+    ASSERT_TRUE(player.RunUntil([] { return Hub().Playing(); }, 5)) << Hub().LastResult();
+    Json closed = event;
+    closed.Set("end", Clock::UnixMs() - 1000);
+    MiniGameRemote::OnChanged(closed);
+    player.Run(0.1f);
+    EXPECT_FALSE(Hub().Playing());
+    ASSERT_TRUE(player.RunUntil([] { return !UIMiniGameHub::Busy(); }, 5));
+    EXPECT_FALSE(Hub().HasTicket() && MiniGameRemote::Active("treechop")) << "START stays off";
+}
+
 TEST_F(MiniGameHubTest, TheLoadingOverlaysModelsStayOffWhileTheHubIsShownAndComeBackAsTheyWere) {
     ASSERT_TRUE(UISystem::Instance && UISystem::Instance->LoadingObj);
     const Ref<MeshRenderer> model = Node::Create("Spinner", UISystem::Instance->LoadingObj)->Add<MeshRenderer>();
