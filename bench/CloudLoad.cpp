@@ -360,26 +360,8 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
     return {signIns.Rate(), uploads.Rate()};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
-    const double factor = argc > 2 ? std::stod(argv[2]) : 1;
-    const std::string only = argc > 3 ? argv[3] : "";
-    // Each form's figures show as soon as they are measured.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
-    rlimit descriptors{};
-    getrlimit(RLIMIT_NOFILE, &descriptors);
-    descriptors.rlim_cur = descriptors.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &descriptors);
-
-    const std::filesystem::path note =
-        std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4) + ".note");
-    if (only != "sqlite") {
-        PostgresCluster::Start(note, true);
-        setenv("VORLANE_TEST_POSTGRES", note.c_str(), 1);
-    }
+/// Measures each form asked for, side by side, and compares them.
+void Report(double seconds, double factor, const std::string& only) {
     std::map<std::string, Figures> figures;
     if (only.empty() || only == "sqlite") {
         Servers servers;
@@ -407,6 +389,36 @@ int main(int argc, char** argv) {
         std::printf("three nodes against one: sign-ins %.2f times, uploads %.2f times\n",
                     figures["nodes"].signIns / figures["postgres"].signIns,
                     figures["nodes"].uploads / figures["postgres"].uploads);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
+    const double factor = argc > 2 ? std::stod(argv[2]) : 1;
+    const std::string only = argc > 3 ? argv[3] : "";
+    // Each form's figures show as soon as they are measured.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    rlimit descriptors{};
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+
+    const std::filesystem::path note =
+        std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4) + ".note");
+    if (only != "sqlite") {
+        PostgresCluster::Start(note, true);
+        setenv("VORLANE_TEST_POSTGRES", note.c_str(), 1);
+    }
+    // A device's failure ends the run, and the database goes with it.
+    try {
+        Report(seconds, factor, only);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "CloudLoad: %s\n", failure.what());
+        if (only != "sqlite") PostgresCluster::Stop(note);
+        return EXIT_FAILURE;
     }
     if (only != "sqlite") PostgresCluster::Stop(note);
 }
