@@ -39,6 +39,10 @@ public:
     static constexpr float kMatchingFillSec = 10;
     static constexpr float kMatchingMaxStep = 0.1f;
     static constexpr int kArenaTicketItem = 3301;
+    static constexpr const char* STR_TEXTKEY_REWARD_TITLE = "UI_Arena_Reward_Information1";
+    static constexpr const char* STR_TEXTKEY_REWARD_DESC = "UI_Arena_Reward_Information3";
+    static constexpr const char* STR_TEXTKEY_REWARD_RANKER = "UI_Arena_Reward_Information2";
+    static constexpr const char* STR_TEXTKEY_REWARD = "UI_Arena_Reward_Information4";
 
     void PopupOpen() override;
     void PopupClose() override;

@@ -189,8 +189,8 @@ void UIArena::ReceiveReward(const std::string& key, int percent) {
     }
     UIItemResultPopup& result = *UIItemResultPopup::Instance;
     result.SetItemByRewardTb(row);
-    result.SetText(UiManager::GetText("UI_Arena_Reward_Information1"), GetStrRewardResult(percent),
-                   UiManager::GetText("UI_Arena_Reward_Information3"));
+    result.SetText(UiManager::GetText(STR_TEXTKEY_REWARD_TITLE), GetStrRewardResult(percent),
+                   UiManager::GetText(STR_TEXTKEY_REWARD_DESC));
     UiManager::Instance->OpenPopup(UIItemResultPopup::Instance);
     GameManager::GetRewardNoSendServer(row->ItemKey, row->ItemQty);
 }
@@ -198,10 +198,10 @@ void UIArena::ReceiveReward(const std::string& key, int percent) {
 std::string UIArena::GetStrRewardResult(int percent) const {
     if (percent < 0) return "-";
     if (percent > 100) {
-        return Utility::FmtSafe(UiManager::GetText("UI_Arena_Reward_Information2"), currentSeasonNum - 1,
+        return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD_RANKER), currentSeasonNum - 1,
                                 percent - 100);
     }
-    return Utility::FmtSafe(UiManager::GetText("UI_Arena_Reward_Information4"), currentSeasonNum - 1,
+    return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD), currentSeasonNum - 1,
                             percent == 0 ? 1 : percent);
 }
 

@@ -34,6 +34,10 @@ public:
     static constexpr int kListCount = 200;
     static constexpr int kTopPlaces = 3;
     static constexpr double kRefreshSec = 600;
+    static constexpr const char* STR_TEXTKEY_REWARD_TITLE = "UI_Ranking_Reward_Information1";
+    static constexpr const char* STR_TEXTKEY_REWARD_DESC = "UI_Ranking_Reward_Information3";
+    static constexpr const char* STR_TEXTKEY_REWARD_RANKER = "UI_Ranking_Reward_Information2";
+    static constexpr const char* STR_TEXTKEY_REWARD = "UI_Ranking_Reward_Information4";
 
     using Rankers = std::vector<std::shared_ptr<RankerInfo>>;
 

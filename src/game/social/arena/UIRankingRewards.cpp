@@ -154,8 +154,8 @@ void UIRanking::ReceiveRankingReward(const std::string& key) {
     }
     UIItemResultPopup& result = *UIItemResultPopup::Instance;
     for (std::size_t i = 0; i < keys.size(); ++i) result.AddItem(keys[i], counts[i]);
-    result.SetText(UiManager::GetText("UI_Ranking_Reward_Information1"), GetStrRewardResult(),
-                   UiManager::GetText("UI_Ranking_Reward_Information3"));
+    result.SetText(UiManager::GetText(STR_TEXTKEY_REWARD_TITLE), GetStrRewardResult(),
+                   UiManager::GetText(STR_TEXTKEY_REWARD_DESC));
     UiManager::Instance->OpenPopup(UIItemResultPopup::Instance);
     SetShown(RankingRewardNewObj, false);
     GameManager::GetReward(keys, counts, "RankingReward");
@@ -168,11 +168,11 @@ std::string UIRanking::GetStrRewardResult() const {
             ? TxtsOfTab[currentTab]->Text()
             : std::string();
     if (rankingPercent > kPlaceOffset) {
-        return Utility::FmtSafe(UiManager::GetText("UI_Ranking_Reward_Information2"), caption,
+        return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD_RANKER), caption,
                                 rankingPercent - kPlaceOffset);
     }
     if (rankingPercent < 0) return "-";
-    return Utility::FmtSafe(UiManager::GetText("UI_Ranking_Reward_Information4"), caption,
+    return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD), caption,
                             rankingPercent == 0 ? 1 : rankingPercent);
 }
 
