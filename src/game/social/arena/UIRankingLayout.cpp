@@ -58,7 +58,7 @@ void UIRanking::BuildLayout() {
     }
 
     const auto mine = Theme::Card(left, "MyPlace", {0, -96, kLeftSize.x - 32, 120});
-    MyRankTitleTxt = Theme::Caption(mine, "MyRankTitle", "", {-184, 36, 144, 28}).Tint(Theme::kMuted);
+    MyRankTitleTxt = Theme::Caption(mine, "MyRankTitle", "", {-180, 36, 156, 28}).Tint(Theme::kMuted);
     MyRankNumber = Theme::Heading(mine, "MyRankNumber", "-", {-184, -2, 144, 40});
     MyRankPercentTxt = Theme::Caption(mine, "MyRankPercent", "", {-184, -38, 144, 28}).Tint(Theme::kTitle);
     MyRankProfile = CharProfileSlot::Create(mine, "MyProfile", {-68, 0}, 80);
@@ -118,8 +118,8 @@ Ref<RecyclingCell> RankingSlot::Make(Ref<Node> parent) {
     slot->RankName = Theme::Body(back, "Name", "", {-30, 12, 240, 30}).Left().Literal();
     slot->GuildName = Theme::Caption(back, "Guild", "", {-30, -16, 240, 24}).Left().Literal().Tint(Theme::kMuted);
     slot->RankMarkImg = Theme::Icon(back, "Mark", "power_icon_002", {144, 0}, 28);
-    slot->RankScore = Theme::Body(back, "Score", "", {230, 0, 130, 32}).Font(20);
-    slot->PVPObj = Theme::Caption(back, "PVP", "UI_Ranking_ArenaPoints"_key, {230, -24, 130, 20}).Hidden();
+    slot->RankScore = Theme::Body(back, "Score", "", {230, 6, 130, 32}).Font(20);
+    slot->PVPObj = Theme::Caption(back, "PVP", "UI_Ranking_ArenaPoints"_key, {206, -22, 180, 20}).Right().Hidden();
     return slot;
 }
 
