@@ -1060,11 +1060,11 @@ class Rankings(CloudDevices):
             # Quick turns of the tabs: only the last board's rows are shown.
             a.do("tap Tabs/Tab1", "tap Tabs/Tab3", "tap Tabs/Tab0", 'until "Ranker 000" 30', "run 2")
             seen = []
-            for _ in range(200):
+            for _ in range(400):
                 seen += [text for text in self.labels(a) if text.startswith("Lv.1 Ranker")]
                 if "Lv.1 Ranker 200" in seen:
                     break
-                a.do("drag 935 500 935 250", "run 0.5")
+                a.do("drag 935 420 935 280", "run 0.5")
             names = list(dict.fromkeys(seen))
             self.assertEqual(len(names), 200, "every place to 200 scrolls into view, once")
             self.assertLess(names.index("Lv.1 Ranker 100"), names.index("Lv.1 Ranker 101"), "ties by their tie")

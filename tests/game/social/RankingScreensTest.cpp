@@ -6,6 +6,7 @@
 #include "game/foundation/records/CellData.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/social/arena/RankingRewardMine.h"
 #include "game/social/arena/RankingWeeklyGate.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIRankerInfo.h"
@@ -66,6 +67,34 @@ TEST_F(RankingScreensTest, ThePayoutComesAtTenPastMidnightUtc) {
     ASSERT_EQ(RankingWeeklyGate::BoardTiers["POWER"].size(), 1u) << "a band without a readable item is left out";
     RankingWeeklyGate::Apply(Json::Parse(R"({"enabled": "true"})").value());
     EXPECT_FALSE(RankingWeeklyGate::Enabled);
+}
+
+TEST_F(RankingScreensTest, WhileRewardsAreMailedThePlayersBandIsMarkedWithWhatItPays) {
+    Open(UIRanking::Instance);
+    RankingWeeklyGate::Apply(Json::Parse(R"({"enabled": true, "tiers": [{"from": 1, "to": 1, "dia": 900},
+        {"from": 2, "to": 3, "dia": 600}, {"from": 4, "to": 10, "dia": 300}, {"from": 11, "to": 50, "dia": 100}]})")
+                                 .value());
+    EXPECT_EQ(RankingRewardMine::RowOf(0, 37), 3);
+    EXPECT_EQ(RankingRewardMine::RowOf(0, 51), -1);
+    Rankings().OnClickRankingReward();
+    Rankings().MyRankNumber->SetText("37");
+    Rankings().RefreshWeeklyRewardUi();
+    const auto marked = [](int row) {
+        return Rankings().RankRewardAmountTxtList[row]->node->Parent()->Find("MyRewardMark")->ActiveSelf();
+    };
+    EXPECT_TRUE(marked(3));
+    EXPECT_FALSE(marked(2));
+    const Ref<Node> expect = Rankings().MyRankTitleTxt->node->Parent()->Find("ExpectReward");
+    EXPECT_TRUE(expect->ActiveSelf());
+    EXPECT_EQ(expect->Find("Amount")->Get<Label>()->Text(), Rankings().RankRewardAmountTxtList[3]->Text());
+    EXPECT_EQ(Rankings().MyRankPercentTxt->Text(), "#37");
+    EXPECT_THAT(Rankings().RewardSystemMsgTxt->Text(), HasSubstr("Next payout in"));
+
+    // Off again: nothing is marked and the box goes.
+    RankingWeeklyGate::Apply(Json::Parse(R"({"enabled": false})").value());
+    Rankings().RefreshWeeklyRewardUi();
+    EXPECT_FALSE(marked(3));
+    EXPECT_FALSE(expect->ActiveSelf());
 }
 
 TEST_F(RankingScreensTest, NothingResolvedShowsNoPercent) {

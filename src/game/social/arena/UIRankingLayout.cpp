@@ -63,9 +63,15 @@ void UIRanking::BuildLayout() {
     MyRankPercentTxt = Theme::Caption(mine, "MyRankPercent", "", {-184, -38, 144, 28}).Tint(Theme::kTitle);
     MyRankProfile = CharProfileSlot::Create(mine, "MyProfile", {-68, 0}, 80);
     MyRankAttackObj = Theme::Group(mine, "MyRankAttack");
-    MyRankName = Theme::Body(MyRankAttackObj, "MyRankName", "", {104, 22, 200, 32}).Left().Literal();
+    MyRankName = Theme::Body(MyRankAttackObj, "MyRankName", "", {80, 22, 152, 32}).Left().Literal();
     MyRankMark = Theme::Icon(MyRankAttackObj, "MyRankMark", "power_icon_002", {20, -20}, 28);
-    MyRankAttackScore = Theme::Body(MyRankAttackObj, "MyRankScore", "", {120, -20, 168, 32}).Left();
+    MyRankAttackScore = Theme::Body(MyRankAttackObj, "MyRankScore", "", {96, -20, 120, 32}).Left();
+    // What the player's band pays, while rewards are paid by mail.
+    const auto expect = Theme::Group(mine, "ExpectReward", {210, 0});
+    Theme::Caption(expect, "Title", "", {0, 30, 112, 24}).Tint(Theme::kTitle);
+    Theme::Icon(expect, "Icon", "goods_diamond", {-36, -12}, 32);
+    Theme::Body(expect, "Amount", "", {16, -12, 72, 32}).Left();
+    expect->node->SetActive(false);
     MyRankPVPLabelObj = Theme::Caption(mine, "MyRankPVPLabel", "UI_Ranking_ArenaPoints"_key, {104, -48, 200, 24})
                             .Left()
                             .Tint(Theme::kMuted)
@@ -103,6 +109,7 @@ void UIRanking::BuildLayout() {
         } else {
             RankRewardRatingTxtList.push_back(Theme::Caption(row, "Rating", "", {-150, 0, 200, 36}));
         }
+        Theme::Icon(row, "MyRewardMark", "item_mark_equipped", {250, 0}, 28).Hidden();
         const auto back = Theme::Group(row, "RewardBG");
         Theme::Icon(back, "RewardImg", "goods_diamond", {80, 0}, 36);
         RankRewardAmountTxtList.push_back(Theme::Body(row, "Amount", "", {180, 0, 160, 36}).Left());

@@ -12,6 +12,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/RankingGates.h"
+#include "game/social/arena/RankingRewardMine.h"
 #include "game/social/arena/RankingWeeklyGate.h"
 #include "game/social/arena/UIRanking.h"
 #include "game/ui/SetShown.h"
@@ -57,6 +58,7 @@ void UIRanking::ApplyRewardCheck(bool receivable, int percent) {
 }
 
 void UIRanking::RefreshWeeklyRewardUi() {
+    RankingRewardMine::Apply(*this, currentTab, MyRankNow());
     if (currentTab == ARENA_TAB) {
         RankingArenaTab::RefreshRewardUi(*this);
         return;
@@ -75,7 +77,7 @@ void UIRanking::RefreshWeeklyRewardUi() {
                 UiText::Get("UI_Ranking_Weekly_Remain", "보상 취합 남은 시간 : {0}일 {1:00}:{2:00}:{3:00}",
                             "Next payout in {0}d {1:00}:{2:00}:{3:00}"),
                 left / 86400, left / 3600 % 24, left / 60 % 60, left % 60);
-            RewardSystemMsgTxt->SetText(remain + "\n" + RankingWeeklyGate::NoticeText());
+            RewardSystemMsgTxt->SetText(RankingRewardMine::WithPayoutLine(remain));
         } else if (std::exchange(_weeklyUiOn, false)) {
             RewardSystemMsgTxt->SetText(UiManager::GetText("UI_Ranking_Rewards_Announcement"));
         }
@@ -168,12 +170,10 @@ std::string UIRanking::GetStrRewardResult() const {
             ? TxtsOfTab[currentTab]->Text()
             : std::string();
     if (rankingPercent > kPlaceOffset) {
-        return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD_RANKER), caption,
-                                rankingPercent - kPlaceOffset);
+        return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD_RANKER), caption, rankingPercent - kPlaceOffset);
     }
     if (rankingPercent < 0) return "-";
-    return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD), caption,
-                            rankingPercent == 0 ? 1 : rankingPercent);
+    return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD), caption, rankingPercent == 0 ? 1 : rankingPercent);
 }
 
 }  // namespace vorlane
