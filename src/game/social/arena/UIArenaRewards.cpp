@@ -198,11 +198,9 @@ void UIArena::ReceiveReward(const std::string& key, int percent) {
 std::string UIArena::GetStrRewardResult(int percent) const {
     if (percent < 0) return "-";
     if (percent > 100) {
-        return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD_RANKER), currentSeasonNum - 1,
-                                percent - 100);
+        return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD_RANKER), currentSeasonNum - 1, percent - 100);
     }
-    return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD), currentSeasonNum - 1,
-                            percent == 0 ? 1 : percent);
+    return Utility::FmtSafe(UiManager::GetText(STR_TEXTKEY_REWARD), currentSeasonNum - 1, percent == 0 ? 1 : percent);
 }
 
 // ---- The reward tab ----
