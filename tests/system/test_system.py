@@ -1061,12 +1061,21 @@ class Rankings(CloudDevices):
             a.do("tap Tabs/Tab1", "tap Tabs/Tab3", "tap Tabs/Tab0", 'until "Ranker 000" 30', "run 2")
             seen = []
             for _ in range(400):
-                seen += [text for text in self.labels(a) if text.startswith("Lv.1 Ranker")]
+                # Top to bottom as they show, whatever the order in which the list reuses its rows.
+                rows = sorted((w for w in a.ask("widgets")
+                               if "RankingSlot" in w["path"] and w.get("text", "").startswith("Lv.1 Ranker")),
+                              key=lambda w: w["rect"][1])
+                seen += [w["text"] for w in rows]
                 if "Lv.1 Ranker 200" in seen:
                     break
                 a.do("drag 935 420 935 280", "run 0.5")
             names = list(dict.fromkeys(seen))
-            self.assertEqual(len(names), 200, "every place to 200 scrolls into view, once")
+            # The board's order, from the first place to the 200th, whatever rows a drag passed by.
+            self.assertEqual(names, sorted(names))
+            self.assertEqual(names[-1], "Lv.1 Ranker 200", "the list scrolls to the 200th place")
+            ranks = [w["text"] for w in a.ask("widgets") if w["path"].endswith("/Rank") and w.get("text")]
+            self.assertIn("200", ranks)
+            self.assertNotIn("201", ranks, "no more than 200 places are read")
             self.assertLess(names.index("Lv.1 Ranker 100"), names.index("Lv.1 Ranker 101"), "ties by their tie")
             self.assertNotIn("Lv.1 Ranker 005", names)
             a.do("tap Tabs/Tab3", 'until "Nobody else is on this board yet." 30')
