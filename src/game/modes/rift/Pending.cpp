@@ -1,7 +1,6 @@
 // Neutral bodies of classes that are declared but not built yet.
 
 #include "game/modes/rift/CrystalBattleHud.h"
-#include "game/modes/rift/CrystalBossPhaseControl.h"
 #include "game/modes/rift/UICrystal.h"
 
 namespace vorlane {
@@ -15,10 +14,6 @@ double CrystalBattleHud::BossHpRatio() {
 }
 
 void CrystalBattleHud::ClearHpCache() {}
-
-float CrystalBossPhaseControl::StatMulOf(Ref<MonsterControl> m) {
-    return 1;
-}
 
 void UICrystal::Refresh() {}
 
