@@ -288,7 +288,7 @@ void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> member
         const std::int64_t power = GuildManager::ToLong(m["power"], 0);
         Row& row = AddRow();
         SetRow(row, "T1",
-               std::string(role == "master" ? "★ "
+               std::string(role == "master" ? "[FFD27A]★[-] "
                            : role == "sub"  ? "☆ "
                                             : "") +
                    StripChatMarkup(GuildManager::Str(m, "nick")));

@@ -42,7 +42,8 @@ void UIGuild::BuildLayout() {
     rowTemplate = Theme::Group(pageList, "RowTemplate");
     const auto back = Theme::Inset(rowTemplate, "Back", {0, 0, 608, kRowHeight - 8});
     Theme::Clickable(back, CLICK(OnClickRow));
-    Theme::Body(rowTemplate, "T1", "", {-152, 26, 288, 32}).Left().Literal();
+    // Markup on: the pages strip it from what players wrote, and colour their own parts.
+    Theme::Body(rowTemplate, "T1", "", {-152, 26, 288, 32}).Left();
     Theme::Caption(rowTemplate, "T2", "", {-212, -2, 112, 28}).Left();
     Theme::Icon(rowTemplate, "CoinIcon", "hud_guild", {-284, -2}, 22)->node->SetActive(false);
     Theme::Icon(rowTemplate, "Icon", "goods_gold", {-32, -6}, 52)->node->SetActive(false);
