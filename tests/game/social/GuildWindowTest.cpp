@@ -110,6 +110,71 @@ TEST(GuildWindowMembers, MembersSortByRoleThenThisWeeksContribution) {
         << "last week's contribution counts as none";
 }
 
+std::vector<std::string> Nicks(const std::vector<Json>& members) {
+    std::vector<std::string> nicks;
+    for (const Json& m : members) nicks.push_back(m["nick"].AsText(""));
+    return nicks;
+}
+
+TEST(GuildWindowActivity, TheBoardSortsByCheckInsBossTriesOrThisWeeksDamageAndFiltersTodaysIdle) {
+    constexpr std::int64_t today = 20'500;  // A Wednesday; its week began on day 20,498.
+    const std::vector<Json> members = {
+        // Checked in today, no boss try today: still idle for the filter.
+        Member(R"({"nick": "half", "checkInDay": 20500, "days": {"20499": {"ci": 1}}})"),
+        // Both today: not on the filtered board.
+        Member(R"({"nick": "full", "checkInDay": 20500, "bossDay": 20500, "bossDayCount": 1})"),
+        // Many tries earlier in the week and the week's damage, but nothing today.
+        Member(R"({"nick": "fighter", "days": {"20498": {"boss": 3}, "20499": {"boss": 3}},
+                   "bossWeek": 2929, "bossWeekDmg": 9e6})"),
+        // Huge damage of an earlier week counts as none; a try eight days ago is off the board.
+        Member(R"({"nick": "past", "bossWeek": 2928, "bossWeekDmg": 5e9, "days": {"20492": {"ci": 1, "boss": 3}}})"),
+    };
+    ASSERT_EQ(UIGuild::WeekKey(today), 2929);
+    struct Case {
+        int sort;
+        bool onlyInactive;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, false, {"half", "full", "fighter", "past"}}, {1, false, {"fighter", "full", "half", "past"}},
+        {2, false, {"fighter", "half", "full", "past"}}, {0, true, {"half", "fighter", "past"}},
+        {2, true, {"fighter", "half", "past"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Nicks(UIGuild::ActivityRows(members, today, c.sort, c.onlyInactive)), c.order)
+            << "sort " << c.sort << (c.onlyInactive ? ", inactive today only" : "");
+    }
+    const UIGuild::Activity fighter = UIGuild::ActivityOf(members[2], today);
+    EXPECT_EQ(fighter.checkIns, 0);
+    EXPECT_EQ(fighter.bossTries, 6);
+    EXPECT_EQ(fighter.weekDmg, 9e6);
+    EXPECT_EQ(UIGuild::ActivityOf(members[3], today).bossTries, 0);
+    // Everyone active today leaves only the header.
+    EXPECT_TRUE(UIGuild::ActivityRows({members[1]}, today, 0, true).empty());
+}
+
+TEST(GuildWindowActivity, DayCellsShowTheCheckInAndTheTriesOnlyWhenSortedByTheBoss) {
+    const Json m = Member(R"({"checkInDay": 20500, "days": {"20499": {"boss": 2}}})");
+    EXPECT_EQ(UIGuild::DayCell(m, 20500, 0), "[7CFC7C]✓[-]");
+    EXPECT_EQ(UIGuild::DayCell(m, 20499, 0), "[FF7C7C]✗[-]");
+    EXPECT_EQ(UIGuild::DayCell(m, 20500, 1), "[7CFC7C]✓[-]\n[9A9A9A]Boss 0[-]");
+    EXPECT_EQ(UIGuild::DayCell(m, 20499, 2), "[FF7C7C]✗[-]\n[7CFC7C]Boss 2[-]");
+}
+
+TEST(GuildWindowActivity, TheNewDayBeginsAtMidnightInKoreanTime) {
+    // 2026-12-31 14:59:59 UTC is the last second of 31 December in UTC+9; a second later it is 1 January there.
+    constexpr std::int64_t lastSecond = 1'798'729'199'000;
+    const std::int64_t before = GuildManager::KstDayAt(lastSecond);
+    const std::int64_t after = GuildManager::KstDayAt(lastSecond + 1000);
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(UIGuild::DayLabel(before), "12/31");
+    EXPECT_EQ(UIGuild::DayLabel(after), "1/1");
+    // Yesterday's tries move one column to the left: the board's last column is the new day.
+    const Json m = Member("{\"days\": {\"" + std::to_string(before) + "\": {\"boss\": 1}}}");
+    EXPECT_EQ(UIGuild::DayCell(m, before, 1).find("Boss 1") != std::string::npos, true);
+    EXPECT_EQ(UIGuild::DayCell(m, after, 1).find("Boss 0") != std::string::npos, true);
+}
+
 const std::vector<std::array<std::int64_t, 2>> kTiers = {
     {1, 50'000}, {3, 30'000}, {10, 20'000}, {50, 10'000}, {1'000'000'000, 5'000}};
 

@@ -162,6 +162,10 @@ void UIGuild::ShowTab(int tab) {
     SetPage(page);
     pageFind->SetActive(!member && _tab == TAB_FIND);
     SetFindBar(false);
+    // The board stays up when the members tab is shown again, and goes with any other tab.
+    if (!(member && _tab == TAB_MEMBERS)) _actView = false;
+    pageActivity->SetActive(member && _tab == TAB_MEMBERS);
+    SetActBar();
     Redraw();
     if (!member && _tab == TAB_FIND) DrawFind();
     if (member && _tab == TAB_MEMBERS) LoadMembers();
@@ -202,6 +206,7 @@ void UIGuild::Redraw() {
 void UIGuild::SetPage(Ref<Node> page) {
     for (const Ref<Node>& each : {pageFind, pageCreate, pageHome, pageList, pageBoss, pageChat})
         each->SetActive(each == page);
+    pageActivity->SetActive(false);
     pageRank->SetActive(false);
     _rankView = false;
 }

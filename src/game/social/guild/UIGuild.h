@@ -100,6 +100,8 @@ public:
     void ClearRows();
     static void SetRow(Row& row, std::string_view child, const std::string& text);
     static void RowIcon(Row& row, std::string_view child, bool on);
+    /// Shows the day cell "D" + index and sets its text.
+    static void SetCell(Row& row, int index, const std::string& text);
     static void RowBtn(Row& row, int index, const std::string& text, bool visible, std::function<void()> act);
     void Reposition();
     /// How long ago a member was last seen: "Online" within the hour, then hours, then days.
@@ -128,6 +130,37 @@ public:
     };
     static MemberActions ActionsFor(bool mine, const std::string& myRole, const std::string& rowRole);
     std::vector<Json> _actMembers;
+
+    // The activity board of the members page (UIGuildActivity.cpp).
+    static constexpr int ACT_DAYS = 7;
+    Ref<Node> pageActivity, activityBtn, actBackBtn, actSortBtn, actFilterBtn;
+    bool _actView = false;
+    int _actSort = 0;
+    bool _actOnlyInactive = false;
+    void DrawActivity();
+    void SetActBar();
+    /// One member's last seven days, today the last.
+    struct Activity {
+        int checkIns = 0;
+        std::int64_t bossTries = 0;
+        double weekDmg = 0;
+    };
+    static Activity ActivityOf(const Json& member, std::int64_t today);
+    /// Whether a member did not both check in and fight the boss today.
+    static bool InactiveToday(const Json& member, std::int64_t today);
+    /// The members of the board in its order: by check-ins, boss tries or this week's damage; with `onlyInactive`,
+    /// only those who did not take part fully today.
+    static std::vector<Json> ActivityRows(const std::vector<Json>& members, std::int64_t today, int sort,
+                                          bool onlyInactive);
+    /// A day of the board as month/day in UTC+9.
+    static std::string DayLabel(std::int64_t day);
+    /// A member's cell of one day: the check-in mark and, sorted by the boss, the day's tries.
+    static std::string DayCell(const Json& member, std::int64_t day, int sort);
+    static std::string ActSortName(int sort);
+    void OnClickActivity();
+    void OnClickActBack();
+    void OnClickActSort();
+    void OnClickActFilter();
 
     // Boss (UIGuildBoss.cpp).
     Ref<Node> pageBoss, pageRank;

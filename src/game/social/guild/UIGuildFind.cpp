@@ -309,6 +309,7 @@ void UIGuild::BrowseGuilds() {
     _tab = 0;
     StopChat();
     _browse = true;
+    _actView = false;
     SetPage(pageList);
     pageFind->SetActive(true);
     LoadGuildList({});

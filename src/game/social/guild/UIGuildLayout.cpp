@@ -9,6 +9,9 @@ namespace vorlane {
 namespace {
 
 constexpr float kRowHeight = 104;
+/// The activity board's seven day cells, which end before the row's last button.
+constexpr float kDayCellWidth = 52;
+constexpr float kFirstDayCellX = -134;
 constexpr int kTierMarkers = 4;
 
 }  // namespace
@@ -51,10 +54,24 @@ void UIGuild::BuildLayout() {
     Theme::Caption(rowTemplate, "T3", "", {-100, -2, 168, 28}).Left();
     Theme::Caption(rowTemplate, "T4", "", {-140, -32, 272, 36}).Left();
     Theme::Icon(rowTemplate, "ContribIcon", "hud_guild", {-292, -32}, 22)->node->SetActive(false);
+    for (int i = 0; i < ACT_DAYS; ++i) {
+        Theme::Caption(rowTemplate, "D" + std::to_string(i), "", {kFirstDayCellX + i * kDayCellWidth, 0, 50, 64})
+            .Lines(2)
+            ->node->SetActive(false);
+    }
     Theme::SecondButton(rowTemplate, "B1", "", {48, 0, 96, 56}, CLICK(OnClickRowBtn));
     Theme::SecondButton(rowTemplate, "B2", "", {152, 0, 96, 56}, CLICK(OnClickRowBtn));
     Theme::SecondButton(rowTemplate, "B3", "", {256, 0, 96, 56}, CLICK(OnClickRowBtn));
     rowTemplate->SetActive(false);
+    // The members page's way to the activity board, and the board's own buttons.
+    pageActivity = Theme::Group(pageList, "PageActivity");
+    activityBtn = Theme::PlainButton(pageActivity, "ActivityBtn", "UI_Guild_Activity"_key, {236, -272, 160, 48},
+                                     CLICK(OnClickActivity));
+    actSortBtn = Theme::PlainButton(pageActivity, "ActSortBtn", "", {-56, -272, 160, 48}, CLICK(OnClickActSort));
+    actFilterBtn = Theme::PlainButton(pageActivity, "ActFilterBtn", "", {116, -272, 176, 48}, CLICK(OnClickActFilter));
+    actBackBtn = Theme::PlainButton(pageActivity, "ActBackBtn", "UI_Guild_Back"_key, {264, -272, 104, 48},
+                                    CLICK(OnClickActBack));
+    pageActivity->SetActive(false);
     shopHead = Theme::Group(pageList, "ShopHead");
     shopCoinTxt = Theme::Caption(shopHead, "Coin", "", {-160, 152, 312, 40}).Left();
     shopContribTxt = Theme::Caption(shopHead, "Contrib", "", {160, 152, 312, 40}).Right();

@@ -135,6 +135,10 @@ void UIGuild::DrawMembers(std::vector<Json> members) {
         listHeadTxt->Text() + "  ·  " +
             Format(T("UI_Guild_ActSummary", "오늘 출석 {0} · 보스 참여 {1}", "Today check-in {0} · boss {1}"),
                    checkedIn, fought));
+    if (_actView) {
+        DrawActivity();
+        return;
+    }
 
     const std::string me = ServerContext::Cid();
     const std::int64_t now = Clock::UnixMs();

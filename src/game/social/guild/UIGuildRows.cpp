@@ -62,6 +62,13 @@ void UIGuild::RowBtn(Row& row, int index, const std::string& text, bool visible,
     row.acts[index] = std::move(act);
 }
 
+void UIGuild::SetCell(Row& row, int index, const std::string& text) {
+    const Ref<Label> cell = row.obj->Find<Label>("D" + std::to_string(index));
+    if (!cell) return;
+    cell->node->SetActive(true);
+    cell->SetText(text);
+}
+
 int UIGuild::RowIndexOf(Ref<Node> source) const {
     for (Ref<Node> at = source; at; at = at->Parent()) {
         for (size_t i = 0; i < _rows.size(); ++i)
