@@ -1,4 +1,5 @@
 #include "game/content/missions/ContentUnlocks.h"
+#include "game/social/guild/GuildDailyNoti.h"
 #include "game/social/guild/GuildManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -105,6 +106,48 @@ TEST_F(GuildManagerTest, ALostDonationIsConfirmedOrRefundedExactlyOnce) {
     EXPECT_TRUE(Guild().Pending().empty());
     EXPECT_EQ(Account().PurifiedStone, beforeStone);
     EXPECT_FALSE(Guild().DonatedStone);
+}
+
+TEST_F(GuildManagerTest, TheDaysBadgesFollowWhatIsLeftToDoAndAStaleDayIsRefreshedQuietly) {
+    using N = GuildDailyNoti;
+    EXPECT_EQ(N::Detail(), 0) << "without a guild nothing is to do";
+    ASSERT_EQ(Found("Keepers"), "ok");
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            Refresh();
+            return N::Fresh(Guild());
+        },
+        60));
+    Account().Gold = 1'000'000'000;
+    Account().PurifiedStone = 1'000'000;
+    EXPECT_EQ(N::Detail(), N::CHECK_IN | N::DONATE_GOLD | N::DONATE_STONE | N::BOSS);
+    EXPECT_EQ(N::State(), 3);
+
+    std::optional<std::string> word;
+    Guild().CheckIn([&](const std::string& answer, const Json&) { word = answer; });
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 60));
+    ASSERT_EQ(*word, "ok");
+    EXPECT_EQ(N::Detail(), N::DONATE_GOLD | N::DONATE_STONE | N::BOSS);
+
+    // A diamond donation is the day's donation: both badges go, though gold and stone could still pay.
+    word.reset();
+    Guild().Donate("dia", [&](const std::string& answer, const Json&) { word = answer; });
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 60));
+    ASSERT_EQ(*word, "ok");
+    EXPECT_EQ(N::Detail(), N::BOSS);
+    EXPECT_EQ(N::State(), 2);
+
+    Guild().BossEnabled = false;
+    EXPECT_EQ(N::Detail(), 0) << "a boss that is off raises no badge";
+    EXPECT_FALSE(N::AnyPending());
+    Guild().BossEnabled = true;
+
+    // The day has turned since the state was read: everything shows again until a quiet refresh brings today's.
+    Guild().StateDay = GuildManager::KstDay() - 1;
+    EXPECT_FALSE(N::Fresh(Guild()));
+    EXPECT_EQ(N::Detail() & N::CHECK_IN, N::CHECK_IN);
+    ASSERT_TRUE(RunUntil([] { return N::Fresh(Guild()); }, 60)) << "the daily tick refreshes the member's state";
+    EXPECT_EQ(N::Detail(), N::BOSS);
 }
 
 TEST_F(GuildManagerTest, OnlyADefiniteRefusalIsFinalAndACancelledRequestStaysUntilTheServerSaysItIsGone) {

@@ -15,6 +15,7 @@
 #include "game/foundation/util/Debug.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/social/guild/GuildManager.h"
+#include "game/social/guild/GuildMenuEntry.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
@@ -134,7 +135,7 @@ void ContentUnlocks::AnnounceOpened() {
         const bool guildOpened = std::ranges::find(opened, GUILD) != opened.end();
         const bool guildOffered = GuildManager::Exists() && GuildManager::Open();
         if (guildOpened && GuildManager::Exists()) {
-            GuildManager::SetMenuEntryVisible(guildOffered);
+            GuildMenuEntry::SetVisible(guildOffered);
             if (guildOffered) GuildManager::Instance()->Touch({}, true);
         }
         std::erase_if(opened, [guildOffered](const std::string& key) {

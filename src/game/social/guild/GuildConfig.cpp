@@ -13,6 +13,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/social/guild/GuildManager.h"
+#include "game/social/guild/GuildMenuEntry.h"
 #include "platform/cloud/Cloud.h"
 
 namespace vorlane {
@@ -120,7 +121,7 @@ void GuildManager::ReadConfig(std::function<void()> onDone) {
         } else {
             self->SetBuffLv(0);
         }
-        SetMenuEntryVisible(Open());
+        GuildMenuEntry::SetVisible(Open());
         self->Changed();
         if (onDone) onDone();
     });

@@ -245,8 +245,6 @@ public:
     static double Percent(BUFF_STAT stat, Ref<ObjectControl> target);
     void LeaveLocal();
     static void ClearForServerSwitch();
-    /// Shows or hides the guild's entry of the main menu.
-    static void SetMenuEntryVisible(bool visible);
 
     // ---- Guild boss ----
 

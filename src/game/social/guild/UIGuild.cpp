@@ -56,11 +56,6 @@ void UIGuild::OpenGuild(bool fromBattleReturn) {
     UiManager::Instance->OpenPopup(Instance);
 }
 
-void GuildManager::SetMenuEntryVisible(bool visible) {
-    if (!UiManager::Instance || !UiManager::Instance->MenuObj) return;
-    if (const Ref<Node> entry = UiManager::Instance->MenuObj->FindDeep("sub_menu(Guild)")) entry->SetActive(visible);
-}
-
 void UIGuild::PopupOpen() {
     _open = true;
     SetActiveChildObj(true);

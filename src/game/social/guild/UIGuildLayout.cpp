@@ -21,6 +21,8 @@ void UIGuild::BuildLayout() {
     titleTxt = window->label;
     helpBtn = Theme::IconButton(window, "HelpBtn", "ui_help", {-292, 288}, 44, CLICK(ShowHelp));
     tabs = Theme::TopTabs(window, "Tabs", {"", "", "", "", "", ""}, {0, 224, 632, 56}, CLICK(OnClickTab));
+    // The badges of the day's to-dos, on the tabs and on the buttons that do them.
+    for (int i = 0; i < tabs->Count(); ++i) Theme::RedDot(tabs->Tab(i)->node, "Noti");
 
     // Without a guild: the search bar over the list of guilds.
     pageFind = Theme::Group(window, "PageFind");
@@ -135,6 +137,7 @@ void UIGuild::BuildLayout() {
     checkInCoinTxt = Theme::Caption(pageHome, "CheckInCoin", "", {196, 24, 48, 32}).Right();
     const auto checkIn = Theme::MainButton(pageHome, "CheckInBtn", "", {264, 24, 92, 48}, CLICK(DoCheckIn));
     checkInBtn = checkIn;
+    Theme::RedDot(checkIn, "Noti");
     checkInTxt = checkIn->label;
     checkInTierTxt = Theme::Caption(pageHome, "CheckInTiers", "", {164, -36, 288, 32});
     checkInGaugeTxt = Theme::Caption(pageHome, "CheckInGaugeText", "", {38, -18, 52, 20});
@@ -156,10 +159,12 @@ void UIGuild::BuildLayout() {
     const auto gold =
         Theme::SecondButton(pageHome, "DonateGoldBtn", "", {-212, -162, 200, 72}, CLICK(DoDonate, "gold"));
     donateGoldBtn = gold;
+    Theme::RedDot(gold, "Noti");
     donateGoldTxt = gold->label;
     const auto stone =
         Theme::SecondButton(pageHome, "DonateStoneBtn", "", {0, -162, 200, 72}, CLICK(DoDonate, "stone"));
     donateStoneBtn = stone;
+    Theme::RedDot(stone, "Noti");
     donateStoneTxt = stone->label;
     const auto dia = Theme::SecondButton(pageHome, "DonateDiaBtn", "", {212, -162, 200, 72}, CLICK(DoDonate, "dia"));
     donateDiaBtn = dia;
@@ -189,6 +194,7 @@ void UIGuild::BuildLayout() {
     bossRankTxt = Theme::Caption(pageBoss, "Rank", "", {160, -60, 296, 304}).Left();
     const auto enter = Theme::MainButton(pageBoss, "EnterBtn", "", {-160, -262, 296, 64}, CLICK(DoBossEnter));
     bossEnterBtn = enter;
+    Theme::RedDot(enter, "Noti");
     bossEnterTxt = enter->label;
     const auto sweep = Theme::SecondButton(pageBoss, "SweepBtn", "", {160, -262, 296, 64}, CLICK(DoBossSweep));
     bossSweepBtn = sweep;

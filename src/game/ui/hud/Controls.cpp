@@ -16,6 +16,7 @@
 #include "game/modes/tower/InfiniteTower.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/social/guild/GuildManager.h"
+#include "game/social/guild/GuildMenuEntry.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/hud/HudLayout.h"
@@ -47,7 +48,7 @@ void UiManager::OnClickMenuPop() {
     MenuObj->SetActive(true);
     EnsureMenuOutsideBlocker();
     // Guilds open with the tuning and with the player's progress, which may both have changed since it was last shown.
-    GuildManager::SetMenuEntryVisible(GuildManager::Exists() && GuildManager::Open());
+    GuildMenuEntry::SetVisible(GuildManager::Exists() && GuildManager::Open());
     HudLayout::FitMenu(MenuObj);
     RefreshMenuContentNoti();
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->OnMenuGridOpened();

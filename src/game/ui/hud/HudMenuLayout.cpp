@@ -23,7 +23,7 @@
 #include "game/modes/market/UIShop.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIRanking.h"
-#include "game/social/guild/UIGuild.h"
+#include "game/social/guild/GuildMenuEntry.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
@@ -139,7 +139,9 @@ void HudLayout::AddHiddenEntries(Ref<Node> grid) {
     MarkSpot(MenuSpot::RELIC, relic);
     Theme::RedDot(relic);
     // Shown once the guild's tuning opens guilds to this player.
-    Theme::RedDot(Entry(grid, "Guild", "hud_guild", "HUD_GUILD"_key, Click([] { UIGuild::OpenGuild(); })).Hidden());
+    const auto guild = Entry(grid, "Guild", "hud_guild", "HUD_GUILD"_key).Hidden();
+    Theme::RedDot(guild, "Noti");
+    guild->onClick.Set(CLICK_ON(GuildMenuEntry::Make(guild), OnClick));
     add(MenuSpot::NONE, "WorldBoss", "hud_rift", "HUD_RIFT"_key);
     add(MenuSpot::SPECIAL_OFFER, "SpecialOffer", "hud_event", "HUD_OFFERS"_key, UIPayShop::Instance);
     const auto market = Entry(grid, "HellShop", "hud_market", "UI_HellMarket_Title"_key, Opens(UIShop::Instance));
