@@ -672,6 +672,49 @@ class Guild(SystemTest):
                 self.assertEqual(member.ask('chat send "to everyone"')["input"], "to everyone")
 
 
+class GuildRoles(SystemTest):
+    def test_a_request_is_accepted_and_the_member_promoted_and_kicked_on_screen(self):
+        """Two devices that use nothing but the guild's window, against one real server that enforces the roles."""
+        with Server(self.root / "server") as server:
+            with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
+                for game in (founder, member):
+                    game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+                founder.do("open UIGuild", 'until "What Guilds Offer" 20', "back", 'until "No guilds found" 20',
+                           'tap "Create Guild"', "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
+                           "until \"Create guild 'Blue Moon'\" 10", "tap Ok", 'until "Guild created!" 30')
+                founder.ask("account")
+
+                # The other player finds the guild by name and asks to join it.
+                member.do("open UIGuild", 'until "What Guilds Offer" 20', "back", "run 1", "tap PageFind/Search",
+                          'type "blue moon\\n"', 'until "Approval" 20', "tap Row00/B1",
+                          'until "Send a join request to Blue Moon?" 10', "tap Ok", 'until "Requested" 20')
+                member.ask("account")
+
+                # The leader accepts; his page has the request gone at once, and his members page counts two.
+                founder.do("run 3", "tap Requests", 'until "Accept" 20', "tap Row00/B1", 'until "No requests" 20',
+                           "tap Members", 'until "Members 2/10" 20', 'until "Sub-master" 20')
+                founder.ask("account")
+                # The applicant's window shows the guild's pages when next opened.
+                member.do("back", "run 1", "open UIGuild", 'until "Home" 20', "run 1", "tap Members",
+                          'until "Members 2/10" 20', 'until "(Me)" 10')
+                self.assertEqual(member.ask("guild state")["role"], "member")
+
+                # A plain member cannot act on the others: his rows offer only their profiles.
+                names = [each["text"] for each in member.ask("widgets") if re.search(r"/Row0\d/B\d/", each["path"])]
+                self.assertNotIn("Kick", names)
+
+                # Promoted, he is a sub-master on both devices; kicked, he is out, and may not come back for a day.
+                founder.do("tap Row01/B2", 'until "Demote" 20')
+                founder.ask("account")
+                member.do("back", "run 1", "open UIGuild", 'until "Requests" 20')
+                self.assertEqual(member.ask("guild state")["role"], "sub")
+                founder.do("tap Row01/B1", 'until "Kick " 10', "tap Ok", 'until "Members 1/10" 20')
+                founder.ask("account")
+                member.do("back", "run 1", "open UIGuild", 'until "Find Guild" 20', 'until "Approval" 20')
+                self.assertEqual(member.ask('guild join "blue moon"')["word"], "cooldown")
+                self.assertEqual(member.ask("guild state")["gid"], "")
+
+
 class Arcade(SystemTest):
     def test_the_server_refuses_a_forged_score_and_mails_the_final_rewards_after_the_end(self):
         """A real server judges a tree-chop run by re-running its replay, and pays the event by mail once it is over."""
