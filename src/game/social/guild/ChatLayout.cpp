@@ -33,6 +33,9 @@ constexpr float kViewHeight = 280;
 constexpr float kCollapsedWidth = 260;
 constexpr float kCollapsedHeight = 60;
 constexpr float kHomeSnap = 80;
+/// Passes of the layout after the panel opens and after a rebuild of its rows, this frame's included.
+constexpr int kOpenSettlePasses = 4;
+constexpr int kRebuildSettlePasses = 3;
 constexpr float kCollapsedTextMax = ChatManager::COLLAPSED_LINE_H * ChatManager::COLLAPSED_MAX_LINES;
 /// Where the collapsed strip's bottom left sits on a wide screen, from the screen's top left: under the ad buffs.
 constexpr Vec2 kCorner{12, 244};
@@ -68,7 +71,7 @@ void ChatManager::BuildLayout() {
     ChatSlotClose = MakeRow(strip, "Preview", kCollapsedWidth - 32, false);
     ChatSlotClose->node->SetLocalPosition({kCollapsedWidth / 2, kCollapsedHeight - 18, 0});
     ChatSlotClose->ChatContentTxt->SetOverflow(Overflow::GrowHeight);
-    Theme::Clickable(ChatSlotClose->ChatContentTxt, CLICK(OnClickPopChatUI));
+    WireCollapsedChatClick();
 
     // The open panel: the channels, the rows and the input.
     const auto panel = Theme::Group(this, "ChatBG", {0, kPanelBottom});
@@ -159,6 +162,30 @@ void ChatManager::LayoutAfterContentChange() {
     if (_stickToBottom) SnapViewportHome();
 }
 
+Routine ChatManager::OpenSettleRoutine() {
+    for (int pass = 0; pass < kOpenSettlePasses; ++pass) {
+        if (pass > 0) co_await NextFrame();
+        if (!IsOpen()) co_return;
+        RepositionSlots(false);
+        if (pass == 0 || _stickToBottom) SnapViewportHome();
+    }
+}
+
+Routine ChatManager::RebuildSettleRoutine() {
+    for (int pass = 0; pass < kRebuildSettlePasses; ++pass) {
+        if (pass > 0) co_await NextFrame();
+        if (!IsOpen()) co_return;
+        RepositionSlots(!_stickToBottom);
+        if (_stickToBottom) SnapViewportHome();
+    }
+}
+
+void ChatManager::StartSettle(bool opening) {
+    RoutineHandle& running = opening ? _openSettleCo : _rebuildSettleCo;
+    running.Stop();
+    running = Start(opening ? OpenSettleRoutine() : RebuildSettleRoutine());
+}
+
 void ChatManager::OnChatDragStarted() {
     _stickToBottom = false;
     _dragging = true;
@@ -173,6 +200,12 @@ void ChatManager::OnChatDragFinished() {
 }
 
 void ChatManager::OnLateFrame() {
+    // A preview fitted at another width, after a turn of the screen, is fitted again.
+    if (ChatSlotClose && ChatSlotClose->node->ActiveInHierarchy() && _collapsedFitWidth >= 0) {
+        if (const Ref<UiElement> box = UiElement::Of(ChatSlotClose->ChatContentTxt->node);
+            box && std::abs(box->Width() - _collapsedFitWidth) > 0.01F)
+            FitCollapsedHeight();
+    }
     if (_stickToBottom && IsOpen() && !_dragging && ChatScrollView) {
         const Vec2 offset = ChatScrollView->Offset();
         if (offset.x * offset.x + offset.y * offset.y > 0.01F) SnapViewportHome();
@@ -237,6 +270,19 @@ void ChatManager::FitCollapsedHeight() {
             }
         }
         ChatSlotClose->node->SetLocalPosition({kCollapsedWidth / 2, kCollapsedHeight + growth - 18, 0});
+        if (const Ref<UiElement> box = UiElement::Of(label->node)) _collapsedFitWidth = box->Width();
+        WireCollapsedChatClick();
+    });
+}
+
+void ChatManager::WireCollapsedChatClick() {
+    Errors::Guard("chat preview tap", [&] {
+        if (!ChatSlotClose) return;
+        for (const Ref<Label>& label : {ChatSlotClose->ChatContentTxt, ChatSlotClose->RankAndNameTxt}) {
+            if (!label || (ChatInput && label->node == ChatInput->node)) continue;
+            const Ref<Button> button = label->node->Get<Button>();
+            if (!button) Theme::Clickable(label, CLICK(OnClickPopChatUI));
+        }
     });
 }
 

@@ -516,6 +516,7 @@ void ChatManager::RebuildChatView() {
     }
     for (const auto& info : ChatChannels::Current().Chats()) AddChatTxt(info);
     ScrollChatToBottom();
+    if (IsOpen()) StartSettle(false);
 }
 
 void ChatManager::ShowChannel(ChatChannel& c) {
@@ -560,6 +561,7 @@ void ChatManager::OnClickPopChatUI() {
     if (!IsOpen()) {
         SetShown(ChatBGObj, true);
         ScrollChatToBottom();
+        StartSettle(true);
     }
     SetCloseChat();
     RedrawTabs();

@@ -131,6 +131,12 @@ private:
     void RepositionSlots(bool keepView);
     void SnapViewportHome();
     void LayoutAfterContentChange();
+    /// The rows laid out again on the frames after the panel opens, and after its rows are rebuilt: a label's size
+    /// can change once its fonts and its parent's size have settled.
+    Routine OpenSettleRoutine();
+    Routine RebuildSettleRoutine();
+    void StartSettle(bool opening);
+    void WireCollapsedChatClick();
     void OnChatDragStarted();
     void OnChatDragFinished();
     void RedrawTabs();
@@ -148,6 +154,8 @@ private:
     std::string _sceneInputText;
     bool _stickToBottom = true;
     bool _dragging = false;
+    RoutineHandle _openSettleCo, _rebuildSettleCo;
+    float _collapsedFitWidth = -1;
     std::string _collapsedFull;
     std::optional<std::string> _collapsedShown;
     std::uint64_t _channelsHandler = 0;
