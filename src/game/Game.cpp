@@ -23,6 +23,7 @@
 #include "game/content/events/CoinBoxChance.h"
 #include "game/content/events/FirstDaysRemote.h"
 #include "game/content/events/GrowthBoostHud.h"
+#include "game/content/events/HalloweenDecor.h"
 #include "game/content/events/ops/DebtClearedNotice.h"
 #include "game/content/events/ops/OpsEventService.h"
 #include "game/content/events/spend/SpendRewardRemote.h"
@@ -81,6 +82,7 @@ void InstallGame() {
     Scene::AddBootRoutine(DebtClearedNotice::Boot);
     Scene::AddBootRoutine(OpsEventService::Boot);
     Scene::AddBootRoutine(SpendRewardRemote::Boot);
+    Scene::AddBootRoutine(HalloweenDecor::Boot);
     Scene::AddBootRoutine(RateEvent::Boot);
     Scene::AddBootRoutine(ResonanceWeaponBonus::Register);
     Scene::AddBootRoutine(SkillCoefRemote::Boot);
