@@ -13,10 +13,11 @@ class Sprite;
 class TabStrip;
 class HotTimeEventSlot;
 class UIAccessTimeEvent;
+class UINewbieAttendance;
 class UISpecialAttendance;
 
-/// The full-screen hub of the running events: the special attendance, play-time rewards and hot time on its top tabs,
-/// and the operators' and the spend events beside them. It keeps the HUD's event badge.
+/// The full-screen hub of the running events: the special attendance, play-time rewards, hot time and the newcomers'
+/// days on its top tabs, and the operators' and the spend events beside them. It keeps the HUD's event badge.
 class UIEvent : public UIPopup {
 public:
     static inline Ref<UIEvent> Instance;
@@ -64,6 +65,9 @@ public:
     Ref<Node> hotTimeNotiImg;
     Ref<UIAccessTimeEvent> accessTimeEvent;
     Ref<UISpecialAttendance> SpaecialAttendance;
+    /// The newcomers' days, on the last top tab; they claim through the special attendance.
+    Ref<UINewbieAttendance> newbieAttendance;
+    Ref<Node> newbieNotiImg;
     std::vector<Ref<HotTimeEventSlot>> hotTimeSlotList;
     std::vector<Ref<Node>> notiImage;
 

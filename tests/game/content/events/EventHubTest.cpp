@@ -263,20 +263,32 @@ TEST_F(EventHubTest, UprightTheTabsStartUnderTheBarAndTheContentFollowsThem) {
     EXPECT_GT(lowestTab, frame.Max().y - 1) << "and does not lie over them";
 }
 
-/// The newbie days claim through the special rules, so they share the special count.
-TEST_F(EventHubTest, NewbieDaysClaimThroughTheSpecialCount) {
-    const Ref<Node> page = Hub().node->AddChild("NewbiePage");
-    const Ref<UINewbieAttendance> newbie = page->Add<UINewbieAttendance>();
-    newbie->slotGrid = page->AddChild("Grid")->Add<Grid>();
-    newbie->CreateSlot();
+/// The newcomers' days sit on the hub's last top tab, built when it is shown, and claim through the special rules, so
+/// they share the special count.
+TEST_F(EventHubTest, NewbieDaysOpenFromTheirTabAndClaimThroughTheSpecialCount) {
+    Open();
+    const Ref<UINewbieAttendance> newbie = Hub().newbieAttendance;
+    ASSERT_TRUE(newbie);
+    EXPECT_FALSE(newbie->node->ActiveInHierarchy()) << "the hub opens on the special tab";
+    const Ref<TabStrip> tabs = Hub().topTabs;
+    ASSERT_EQ(tabs->Count(), 4);
+    Hub().ClickTopTab(tabs->Mark(3)->Parent());
+    player.Run(0.2);
+    ASSERT_TRUE(newbie->node->ActiveInHierarchy());
+    EXPECT_EQ(Hub().titleTxt->Text(), UiManager::GetText("Ui_Event_Newbie_Attendance_Title"));
+    EXPECT_EQ(Hub().Bg->SpriteName(), "event_com_tbg004");
     ASSERT_EQ(newbie->m_TB.size(), 7U);
     ASSERT_EQ(newbie->slotGrid->node->ChildCount(), 7);
     newbie->CreateSlot();
+    player.Run(0.1);
     EXPECT_EQ(newbie->slotGrid->node->ChildCount(), 7) << "building again replaces the cells";
 
     auto& third = *newbie->slotGrid->node->Child(2)->Get<SpecialAttendanceSlot>();
     EXPECT_EQ(third.dayTxt->Text(), "3");
-    player.RunUntil([] { return UiManager::Instance->isReadyOpenPopup; }, 5);
+    EXPECT_TRUE(Shown(third.notiImage)) << "the third day is today's, as on the special tab";
+    newbie->slotGrid->node->Child(3)->Get<SpecialAttendanceSlot>()->OnClickSlot();
+    player.Run(0.5);
+    EXPECT_EQ(Account().SpecialAttendanceCount, 2) << "only today's day claims";
     third.OnClickSlot();
     player.Run(0.5);
     EXPECT_EQ(Account().SpecialAttendanceCount, 3);

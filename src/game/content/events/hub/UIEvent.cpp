@@ -134,6 +134,11 @@ void UIEvent::ShowTopTab(AttendanceTabType tab) {
             info = UiManager::GetText("Ui_Event_HotTime_Message");
             HotTimeExtra::RefreshEventRow(this);
             break;
+        case AttendanceTabType::Achieve:
+            // The newcomers' days, whose cells the page builds each time it is shown.
+            title = UiManager::GetText("Ui_Event_Newbie_Attendance_Title");
+            info = UiManager::GetText("Ui_Event_Newbie_Attendance_Message");
+            break;
         default: break;
     }
     SetHeader(title, info, Format(UiManager::GetText("Ui_Event_RemainingTime")));

@@ -35,6 +35,7 @@ constexpr Place kPages{0, -86, kInner, 428};
 
 constexpr float kTabTop = 296;
 constexpr float kTabStep = 76;
+constexpr float kTopTabsHeight = 4 * kTabStep;
 constexpr Vec2 kSideTab{kTabsWidth - 16, 64};
 constexpr float kRowWidth = EventRewardRows::kRowWidth;
 
@@ -143,13 +144,15 @@ void UIEvent::BuildLayout() {
     node->Add<PortraitStackLayout>()->startAtTop = true;
 
     const auto tabs = Theme::Group(this, "Tabs", {kTabsX, kContent.Center().y});
-    topTabs = Theme::SideTabs(tabs, "TopTabs",
-                              {"Ui_Event_Tab_Special"_key, "Ui_Event_Tab_Login"_key, "Ui_Event_Tab_HotTime"_key},
-                              {0, 180, kTabsWidth - 16, 232}, CLICK(ClickTopTab));
+    topTabs = Theme::SideTabs(
+        tabs, "TopTabs",
+        {"Ui_Event_Tab_Special"_key, "Ui_Event_Tab_Login"_key, "Ui_Event_Tab_HotTime"_key, "Ui_Event_Tab_Newbie"_key},
+        {0, kTabTop - kTopTabsHeight / 2, kTabsWidth - 16, kTopTabsHeight}, CLICK(ClickTopTab));
     for (int tab = 0; tab < topTabs->Count(); ++tab) topTabOnObjList.push_back(topTabs->Mark(tab));
     specialNotiImg = topTabs->Dot(0);
     accessNotiImg = topTabs->Dot(1);
     hotTimeNotiImg = topTabs->Dot(2);
+    newbieNotiImg = topTabs->Dot(3);
 
     const auto content =
         Theme::Frame(this, "Content", {kContentX, kContent.Center().y, kContentWidth, kContent.height});
@@ -177,6 +180,12 @@ void UIEvent::BuildLayout() {
     const auto rows = Theme::Group(hotTime, "Rows", {0, 60});
     for (int row = 0; row < 2; ++row) hotTimeSlotList.push_back(HotTimeRow(rows, row));
     tabObjList.push_back(hotTime);
+
+    const auto newbie = Page(content, "NewbiePage");
+    newbieAttendance = newbie->node->Add<UINewbieAttendance>();
+    newbieAttendance->notiImage = newbieNotiImg;
+    newbieAttendance->slotGrid = Theme::List(newbie, "Days", {0, 0, kInner, kPages.size.y - 20}, kDayCell);
+    tabObjList.push_back(newbie);
 
     // The operators' tabs and the spend tab, under the top tabs; each shows only while its event does.
     const Place sideTab{0, 0, kSideTab.x, kSideTab.y};
