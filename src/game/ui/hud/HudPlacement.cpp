@@ -1,5 +1,8 @@
 #include "game/ui/hud/HudPlacement.h"
 
+#include <utility>
+
+#include "widgets/Grid.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -20,6 +23,22 @@ void PortraitShift::Apply() {
     if (wanted == applied) return;
     node->Get<ScreenAnchor>()->offset += wanted - applied;
     applied = wanted;
+}
+
+void LandscapeRow::Apply() {
+    const Ref<Grid> grid = node->Get<Grid>();
+    if (!grid || isRow == !UiScreen::IsPortrait()) return;
+    isRow = !isRow;
+    if (isRow) {
+        builtPerLine = std::exchange(grid->perLine, 0);
+        builtColumnFirst = std::exchange(grid->columnFirst, false);
+    } else {
+        grid->perLine = builtPerLine;
+        grid->columnFirst = builtColumnFirst;
+    }
+    const float sign = isRow ? 1.0f : -1.0f;
+    node->SetLocalPosition(node->LocalPosition() + Vec3(sign * shift.x, sign * shift.y, 0));
+    grid->Reposition();
 }
 
 void PortraitWiden::Apply() {

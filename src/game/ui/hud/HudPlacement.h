@@ -41,6 +41,23 @@ private:
     bool isWide = false;
 };
 
+/// Lays its node's Grid out as one row, moved by `shift`, while the window is wide, and in the columns that it was
+/// built with while it is tall.
+class LandscapeRow : public Component {
+public:
+    explicit LandscapeRow(Vec2 distance) : shift(distance) {}
+
+private:
+    void OnEnable() override { Apply(); }
+    void OnFrame() override { Apply(); }
+    void Apply();
+
+    Vec2 shift;
+    int builtPerLine = 0;
+    bool builtColumnFirst = false;
+    bool isRow = false;
+};
+
 /// Pushes its node's box back inside the screen, wherever it has been put.
 class KeepOnScreen : public Component {
 private:
