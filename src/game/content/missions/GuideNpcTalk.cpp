@@ -416,6 +416,7 @@ bool QuietForTalk(float now) {
     if (state == GameManager::LoadState::NONE && loadingShown) return false;
     if (ui->IsSleepMode || EventPopupManager::ImagePopupOpen() || AiDailyMode::Running) return false;
     if (now < Talks::_alertUntil) return false;
+    if (UISystem::Instance->SystemNoticeObj && UISystem::Instance->SystemNoticeObj->ActiveInHierarchy()) return false;
     if (!UiManager::LoginPopupsDone && UiManager::LoginPopupsSince >= 0 &&
         Time::RealSinceStart() - UiManager::LoginPopupsSince < kLoginPopupsPatience) {
         return false;

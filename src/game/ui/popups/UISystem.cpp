@@ -106,6 +106,7 @@ void UISystem::Toast(std::string_view textKey) {
 }
 
 void UISystem::SetMsg(std::string_view msg, float holdSec) {
+    if (SystemNoticeObj) SystemNoticeObj->SetActive(false);
     SysmsgBGObj->SetActive(true);
     MsgTxt->SetText(msg);
     FitToast();

@@ -69,6 +69,8 @@ public:
     Ref<Node> SysmsgBGObj;
     Ref<Label> MsgTxt;
     Ref<Node> LoadingObj;
+    /// The notice board, shown while active. The service keeps no notices of this kind, so none is made.
+    Ref<Node> SystemNoticeObj;
     Ref<Node> procOverlay;
     Ref<Label> procLabel;
     Ref<Node> TutorialObj;

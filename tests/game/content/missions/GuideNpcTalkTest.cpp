@@ -75,6 +75,17 @@ TEST_F(GuideNpcTalkTest, AnOpenedContentIsAnnouncedOnceAfterItsBanner) {
     EXPECT_TRUE(GuideNpcTalk::Queue().empty());
 }
 
+TEST_F(GuideNpcTalkTest, ANoticeBoardHoldsTheTalkUntilAToastOrThePlayerClosesIt) {
+    UISystem& system = *UISystem::Instance;
+    system.SystemNoticeObj = system.node->AddChild("SystemNotice");
+    GuideNpcTalk::OnUnlocked({"OpenMission"});
+    RunSeconds(8);
+    EXPECT_FALSE(GuideNpcTalk::IsOpen()) << "the board is open";
+    system.SetMsg("a toast");
+    EXPECT_FALSE(system.SystemNoticeObj->ActiveSelf()) << "a toast hides the board";
+    EXPECT_TRUE(WaitForTalk());
+}
+
 /// A new player in the guide's chain, on the quest that `key` names, with the field frozen.
 class GuideClaimTest : public BareBattleTest {
 protected:
