@@ -107,6 +107,7 @@ void Effects::Install() {
     // The costume effects: particles, flames and energy wings glow.
     Shader::Define("Particles/Unlit", Shader::Glow());
     Shader::Define("ZR/FlameReal", Shader::Glow());
+    Shader::Define("ZR/WingFireCore", Shader::Glow());
     Shader::Define("Custom/EnergyWing", Shader::Transparent());
     Resources::AddTemplateProvider("", ProvideListed);
     Resources::AddTemplateProvider("Model/", ProvideSlot);

@@ -1,0 +1,157 @@
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/battle/field/FxBudget.h"
+#include "game/battle/field/LowSpecMode.h"
+#include "game/content/cosmetics/WingAura.h"
+#include "game/content/cosmetics/WingFlyPose.h"
+#include "platform/Preferences.h"
+#include "support/ActorTest.h"
+
+namespace vorlane {
+namespace {
+
+constexpr const char* kFps = "ResolutionIdex";
+
+/// A hero with a spine to hang the wings of fire from, and the shaders that the fire is drawn with.
+class WingFireTest : public ActorTest {
+protected:
+    WingFireTest() {
+        for (const char* name : {"Particles/Unlit", "ZR/FlameReal", "ZR/WingFireCore"}) {
+            Shader::Define(name, Shader::Glow());
+        }
+        hero->listener->node->AddChild("Bip001 Spine1")->SetLocalPosition({0, 0.66F, 0});
+    }
+
+    Ref<WingFire> Fire(const Ref<ObjectControl>& actor) {
+        WingFire::SetEquipped(actor, true);
+        const Ref<WingFire> fire = actor->listener->node->Get<WingFire>();
+        EXPECT_TRUE(fire);
+        return fire;
+    }
+
+    Ref<Dummy<PlayerControl>> hero = Hero();
+};
+
+TEST_F(WingFireTest, TheTierFollowsTheFrameRateSettingAndTheActor) {
+    const Ref<WingFire> fire = Fire(hero);
+    RunFrames(1);
+    EXPECT_EQ(fire->AppliedTier(), WingFire::Tier::Mid) << "no setting is the 45 frames a second";
+    EXPECT_EQ(fire->BodyFx()->maxParticles, WingFire::MID_BODY);
+    for (const auto [index, tier] :
+         {std::pair{0, WingFire::Tier::Full}, {1, WingFire::Tier::Mid}, {2, WingFire::Tier::Full}}) {
+        Preferences::SetInt(kFps, index);
+        RunSeconds(1.05);
+        EXPECT_EQ(fire->AppliedTier(), tier) << index;
+    }
+    EXPECT_EQ(fire->EmberFx()->maxParticles, WingFire::FULL_EMBER);
+    Preferences::SetInt(LowSpecMode::PREF, 1);
+    RunSeconds(1.05);
+    EXPECT_EQ(fire->AppliedTier(), WingFire::Tier::Lite) << "ultra-low-spec";
+    EXPECT_EQ(fire->EmberFx()->maxParticles, 1);
+    EXPECT_EQ(fire->EmberFx()->ParticleCount(), 0);
+
+    const auto rival = Actor(OBJ_TYPE::ARENA_ENEMY);
+    rival->listener->node->AddChild("Bip001 Spine1");
+    Preferences::SetInt(LowSpecMode::PREF, 0);
+    const Ref<WingFire> theirs = Fire(rival);
+    RunFrames(1);
+    EXPECT_TRUE(theirs->Lite);
+    EXPECT_EQ(theirs->AppliedTier(), WingFire::Tier::Lite);
+    EXPECT_NE(theirs->Diag().find("tier=Lite"), std::string::npos);
+}
+
+TEST_F(WingFireTest, WithEffectsOffTheFireGoesAndReturnsWithItsLimits) {
+    Preferences::SetInt(kFps, 2);
+    const Ref<WingFire> fire = Fire(hero);
+    RunSeconds(1);
+    EXPECT_TRUE(WingFire::Shown(hero));
+    EXPECT_GT(fire->BodyFx()->ParticleCount(), 0);
+    const Ref<Node> trail = hero->listener->node->Find("WingFire_Core");
+    ASSERT_TRUE(trail);
+
+    FxBudget::LowSpec = true;
+    RunFrames(1);
+    EXPECT_FALSE(WingFire::Shown(hero));
+    EXPECT_EQ(fire->AppliedTier(), WingFire::Tier::Off);
+    EXPECT_EQ(fire->BodyFx()->ParticleCount(), 0);
+    EXPECT_FALSE(trail->ActiveSelf());
+
+    FxBudget::LowSpec = false;
+    RunFrames(2);
+    EXPECT_TRUE(WingFire::Shown(hero));
+    EXPECT_EQ(fire->AppliedTier(), WingFire::Tier::Full);
+    EXPECT_EQ(fire->BodyFx()->maxParticles, WingFire::FULL_BODY);
+
+    WingFire::SetEquipped(hero, false);
+    RunFrames(1);
+    EXPECT_FALSE(WingFire::Shown(hero));
+}
+
+TEST_F(WingFireTest, ASkillFlaresTheWingsAndAttacksCloserThanAFifthOfASecondFlareOnce) {
+    Preferences::SetInt(kFps, 2);
+    const Ref<WingFire> fire = Fire(hero);
+    RunSeconds(1);
+    const float rest = fire->Spread(0);
+    EXPECT_NEAR(rest, 0.55F, 0.12F);
+
+    hero->m_ObjectState = OBJ_STATE::SKILL1;
+    RunSeconds(0.3);
+    EXPECT_GE(fire->Boost(), 1);
+    EXPECT_GT(fire->Spread(0), rest + 0.6F) << "flared open";
+    const int embers = fire->EmberFx()->ParticleCount();
+    RunSeconds(0.3);
+    EXPECT_GE(fire->EmberFx()->ParticleCount(), embers + 12) << "the burst at half a second";
+    RunSeconds(0.2);
+    EXPECT_LT(fire->Spread(0), rest - 0.1F) << "and folded past rest before settling";
+
+    hero->m_ObjectState = OBJ_STATE::IDLE;
+    RunSeconds(1.5);
+    hero->m_ObjectState = OBJ_STATE::ATTACK;
+    RunFrames(1);
+    EXPECT_NEAR(fire->Boost(), 0.7F - 2.6F / 60, 0.001F) << "flared, and fading from the start";
+    hero->m_ObjectState = OBJ_STATE::IDLE;
+    RunSeconds(0.05);
+    hero->m_ObjectState = OBJ_STATE::ATTACK;
+    RunFrames(1);
+    EXPECT_LT(fire->Boost(), 0.6F) << "the second swing came too soon";
+}
+
+TEST_F(WingFireTest, ARunLeavesTrailsAndATeleportClearsThem) {
+    Preferences::SetInt(kFps, 2);
+    const Ref<WingFire> fire = Fire(hero);
+    RunFrames(2);
+    for (int frame = 0; frame < 60; ++frame) {
+        hero->node->Move({0, 0, 8.0F / 60});
+        RunFrames(1);
+    }
+    int recorded = 0;
+    for (int blade = 0; blade < WingFire::WINGS; ++blade) recorded += fire->TrailCount(blade);
+    EXPECT_GT(fire->MoveWeight(), 0.9F);
+    EXPECT_GT(recorded, 0) << "the sweep of a run leaves trails";
+
+    hero->node->Move({40, 0, 0});
+    RunFrames(1);
+    // At most the point where the tip now is: the history before the jump is gone.
+    for (int blade = 0; blade < WingFire::WINGS; ++blade) EXPECT_LE(fire->TrailCount(blade), 1) << blade;
+    for (const Particle& flame : fire->TrailFx()->Particles()) {
+        EXPECT_LT(Vec3::Distance(flame.position, hero->node->Position()), 4) << "no streak across the jump";
+    }
+}
+
+TEST_F(WingFireTest, TheEnvelopes) {
+    for (const auto [x, env, skill, stretch] : {std::tuple{0.0F, 0.0F, 0.0F, 0.0F},
+                                                {0.03F, 0.5F, 0.36F, 0.0087F},
+                                                {0.3F, 0.0F, 1.0F, 0.568F},
+                                                {0.56F, 0.0F, 0.275F, 1.0F},
+                                                {0.62F, 0.0F, -0.45F, 1.0F},
+                                                {1.1F, 0.0F, 0.0F, 0.4F},
+                                                {2.0F, 0.0F, 0.0F, 0.0F}}) {
+        EXPECT_NEAR(WingFire::SkillEnv(x), skill, 0.01F) << x;
+        EXPECT_NEAR(WingFire::StretchEnv(x), stretch, 0.01F) << x;
+        if (x <= 0.03F) EXPECT_NEAR(WingFire::Env(x, 0.06F, 0.2F), env, 0.01F) << x;
+    }
+    EXPECT_NEAR(WingFire::Env(0.26F, 0.06F, 0.2F), std::exp(-1.0F), 0.001F);
+}
+
+}  // namespace
+}  // namespace vorlane
