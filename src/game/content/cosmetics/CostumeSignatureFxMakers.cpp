@@ -36,6 +36,26 @@ TexturePtr NewTexture(int width, int height, const char* name) {
     return texture;
 }
 
+/// A tongue of flame, bottom row first: white-hot at its root, orange and red towards a pointed top.
+TexturePtr FlameTex() {
+    constexpr int kWidth = 32;
+    constexpr int kHeight = 64;
+    TexturePtr texture = NewTexture(kWidth, kHeight, "SigFx_FlameTex");
+    for (int y = 0; y < kHeight; ++y) {
+        const float v = (static_cast<float>(y) + 0.5F) / kHeight;
+        const float half = 0.5F * std::sqrt(std::clamp(v * 5, 0.0F, 1.0F)) * std::pow(1 - v, 0.9F) * 1.6F;
+        for (int x = 0; x < kWidth; ++x) {
+            const float u = std::abs(Across(x, kWidth)) * 0.5F;
+            const float inside = half <= 0 ? 0 : 1 - u / half;
+            const float heat = std::clamp(inside * (1.1F - v), 0.0F, 1.0F);
+            const auto channel = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0F, 1.0F) * 255); };
+            texture->SetPixel(
+                x, y, {255, channel(0.3F + 0.7F * heat), channel(0.05F + 0.75F * heat * heat), Alpha(inside * 1.5F)});
+        }
+    }
+    return texture;
+}
+
 }  // namespace
 
 MaterialPtr CostumeSignatureFx::Additive(TexturePtr tex, const std::string& name) {
@@ -97,6 +117,9 @@ MaterialPtr CostumeSignatureFx::FlameMat() {
     if (const Shader* real = Shader::Find("ZR/FlameReal")) {
         _flameMat = std::make_shared<Material>(*real, "SigFx_FlameReal(rt)");
         _flameMat->renderQueue = RenderQueues::kTransparent;
+        // A shader of ours draws what its texture holds: without one every flame would be a white square.
+        _flameMat->baseMap = FlameTex();
+        _flameMat->values.additive = 1;
         return _flameMat;
     }
     const Shader* shader = Shader::Find("ZR/Flame");

@@ -1,11 +1,11 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/content/cosmetics/CostumeSignatureFx.h"
+#include "game/content/cosmetics/CostumePolish.h"
 
 namespace vorlane {
 
-void CostumeSignatureFx::Attach(Ref<ObjectControl> ctl, const std::string& costumeKey) {}
+void CostumePolish::Attach(Ref<ObjectControl> ctl, const std::string& costumeKey) {}
 
-void CostumeSignatureFx::OnEffect(Ref<ObjectControl> ctl) {}
+void CostumePolish::OnSkill(Ref<ObjectControl> ctl) {}
 
 }  // namespace vorlane
