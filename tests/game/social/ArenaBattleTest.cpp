@@ -1,18 +1,24 @@
+#include <gmock/gmock.h>
+
 #include "game/app/services/FirebaseManager.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaBattle.h"
 #include "game/social/arena/ArenaBuffBar.h"
 #include "game/social/arena/ArenaEnemyControl.h"
 #include "game/social/arena/ArenaEnemyCostume.h"
+#include "game/social/arena/ArenaFirstWinManager.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
 #include "game/social/arena/ArenaRankThumb.h"
 #include "game/social/arena/ArenaTopHud.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIArenaResult.h"
+#include "platform/Device.h"
+#include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
@@ -146,6 +152,48 @@ TEST_F(ArenaBattleTest, ALateAnswerLogsItsOwnOpponentAndLeavesANewerBattlesResul
     ASSERT_TRUE(RunUntil([] { return Records() == 2; }, 60));
     EXPECT_EQ(Account().LoadArenaRecords().front()->enemyPid, "SECOND");
     EXPECT_FALSE(Result().isPending);
+}
+
+TEST_F(ArenaBattleTest, TheFirstWinLineShowsOnlyForTheWinItPaidAndInTheLanguageOfTheMoment) {
+    SignInAsGuest();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    const auto settle = [](End how, const std::string& pid) {
+        // With the match token that the server settles the result by.
+        ArenaBattle::Fight(Opponent(pid), false);
+        ASSERT_TRUE(RunUntil([] { return Enemy().isBattleStart && Hero().isBattleStart; }, 20));
+        Finish(how);
+        ASSERT_TRUE(RunUntil([] { return !Result().isPending; }, 20));
+    };
+    const auto firstWinShown = [] {
+        return Result().arenaFirstWinTxt && Result().arenaFirstWinTxt->node->ActiveSelf();
+    };
+    const auto closeResult = [] {
+        Result().ManagerClosePopup();
+        ASSERT_TRUE(RunUntil([] { return Session().CurrentGameMode == GAME_MODE::NORMAL; }, 20));
+    };
+
+    // The level reached in the field since the stored one was last written: the top bar and the opening banner
+    // both show it, in one form.
+    Account().Exp = Tables::Exp::Get(4)->NeedExp;
+    settle(End::Win, "FIRST");
+    EXPECT_EQ(Ui().ArenaMyNicknameTxt->Text(), "Lv.4 " + Account().NickName);
+    EXPECT_EQ(Ui().MyArenaBattleInfoNicknameTxt->Text(), Ui().ArenaMyNicknameTxt->Text());
+    ASSERT_TRUE(firstWinShown());
+    EXPECT_THAT(Result().arenaFirstWinTxt->Text(), ::testing::HasSubstr("Diamond +1,000"));
+    closeResult();
+
+    // Within the two minutes of the grant: a loss, and a win that was not the day's first, were paid nothing.
+    Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(SystemLanguage::Korean));
+    settle(End::Loss, "SECOND");
+    EXPECT_FALSE(firstWinShown());
+    closeResult();
+    settle(End::Win, "THIRD");
+    EXPECT_FALSE(firstWinShown());
+    closeResult();
+
+    // What the arena's window tells of the grant names its goods in the language chosen since.
+    EXPECT_THAT(ArenaFirstWinManager::Existing()->RecentGrantSummary(), ::testing::HasSubstr("다이아 +1,000"));
 }
 
 TEST_F(ArenaBattleTest, TheOpponentTakesHisSnapshotsNumbersAndNoSkillsOfTheOneBefore) {

@@ -121,6 +121,8 @@ void GameManager::BeginArenaCountdown() {
 
 Routine GameManager::SetArenaLast() {
     UiManager::Instance->SetArenaBattleInfoUI();
+    // The top bar was written at the match; the hero may have levelled up in the field since.
+    if (UIArena::Instance) UIArena::Instance->SetBattleLabels();
     PlayerControl::Instance->tagControl.SetActiveTags(true);
     ShowOpponentTags();
     UiManager::Instance->ForceArenaAuto();

@@ -15,15 +15,6 @@ namespace {
 
 constexpr int kDiamond = 2;
 
-std::string Summary(const Json& items) {
-    std::vector<std::string> parts;
-    for (const Json& item : items.Items()) {
-        const int key = ParseInt(item["key"].ToText()).value_or(0);
-        parts.push_back(ArenaFirstWinManager::ItemName(key) + " +" + ToText(item["count"].AsInt64(), "#,0"));
-    }
-    return Join(parts, ", ");
-}
-
 /// A tuning value as a switch; none when it is no switch.
 std::optional<bool> SwitchOf(const Json& value) {
     if (value.IsBool()) return value.AsBool();
@@ -85,7 +76,11 @@ void ArenaFirstWinManager::OnServerGrant(const Json& firstWin) {
     Preferences::SetString(PREF_DATE, Today());
     Preferences::Flush();
     const Ref<ArenaFirstWinManager> self = Instance();
-    self->LastGrantSummary = Summary(firstWin["items"]);
+    self->LastGrantItems.clear();
+    for (const Json& item : firstWin["items"].Items()) {
+        self->LastGrantItems.emplace_back(ParseInt(item["key"].ToText()).value_or(0), item["count"].AsInt64());
+    }
+    self->LastGrantSummary = Summary(self->LastGrantItems);
     self->LastGrantRealtime = Time::RealSinceStart();
 }
 
@@ -100,9 +95,16 @@ std::string ArenaFirstWinManager::ItemName(int key) {
     return std::to_string(key);
 }
 
+std::string ArenaFirstWinManager::Summary(const std::vector<std::pair<int, std::int64_t>>& items) {
+    std::vector<std::string> parts;
+    for (const auto& [key, count] : items) parts.push_back(ItemName(key) + " +" + ToText(count, "#,0"));
+    return Join(parts, ", ");
+}
+
 std::string ArenaFirstWinManager::RecentGrantSummary() const {
     if (LastGrantSummary.empty() || Time::RealSinceStart() - LastGrantRealtime > SUMMARY_SECONDS) return {};
-    return LastGrantSummary;
+    // Built again: the player may have changed the language since the grant.
+    return Summary(LastGrantItems);
 }
 
 }  // namespace vorlane

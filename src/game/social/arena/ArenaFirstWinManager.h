@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,10 +30,15 @@ public:
     /// The trusted time in the device's zone, "yyyyMMdd".
     static std::string Today();
     static std::string ItemName(int key);
-    /// What the last grant paid, for two minutes after it.
+    /// What the last grant paid, for two minutes after it, named in the language of the moment.
     std::string RecentGrantSummary() const;
 
+    /// "name +count, ..." of the grant's items.
+    static std::string Summary(const std::vector<std::pair<int, std::int64_t>>& items);
+
     std::string LastGrantSummary;
+    /// What the last grant paid, kept so that its names follow a change of language.
+    std::vector<std::pair<int, std::int64_t>> LastGrantItems;
     double LastGrantRealtime = -9999;
     bool _enabled = true;
     std::vector<std::pair<int, int>> _items = {{2, 1000}};

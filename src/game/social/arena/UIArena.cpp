@@ -482,10 +482,11 @@ void UIArena::OnSearchAnswer(int requestId, std::shared_ptr<RankerInfo> enemy) {
 void UIArena::SetBattleLabels() {
     const AccountManager& account = *AccountManager::Instance();
     UiManager& hud = *UiManager::Instance;
+    // The same form and level as the battle's opening banner, which shows at the same time.
     if (hud.ArenaMyNicknameTxt) {
-        hud.ArenaMyNicknameTxt->SetText(Format("Lv{0} {1}", UiManager::GetPlayerLevel(account.Exp), account.NickName));
+        hud.ArenaMyNicknameTxt->SetText(Format("Lv.{0} {1}", account.GetPlayerLevel(), account.NickName));
     }
-    if (hud.ArenaEnemyNicknameTxt) hud.ArenaEnemyNicknameTxt->SetText(LevelNick("Lv{0} {1}", account.ArenaEnemy));
+    if (hud.ArenaEnemyNicknameTxt) hud.ArenaEnemyNicknameTxt->SetText(LevelNick("Lv.{0} {1}", account.ArenaEnemy));
 }
 
 void UIArena::ChallengeOpponent(std::shared_ptr<RankerInfo> enemy) {

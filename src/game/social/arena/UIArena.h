@@ -196,6 +196,9 @@ public:
     int recordEnemySeq = 0;
     double recordEnemyAt = 0;
 
+    /// The battle HUD's names with their levels, at the match and again when the battle begins.
+    void SetBattleLabels();
+
 private:
     void BuildLayout() override;  // UIArenaLayout.cpp
     void BuildLobby(Ref<Node> left, Ref<Node> right);
@@ -212,7 +215,6 @@ private:
     void OnSearchAnswer(int requestId, std::shared_ptr<RankerInfo> enemy);
     void OnChallengeAnswer(int requestId, std::shared_ptr<RankerInfo> enemy, bool ok, int count, int limit);
     void DropSearch();
-    void SetBattleLabels();
     void StopMatching();
     void AdvanceMatching();
     void AdvanceMatchingLabels();

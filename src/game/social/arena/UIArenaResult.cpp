@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/Format.h"
+#include "engine/Time.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/CoinBoost.h"
@@ -56,6 +57,7 @@ void UIArenaResult::PopupOpen() {
 
 void UIArenaResult::OpenPending(bool isWin) {
     isPending = true;
+    countingSince = Time::RealSinceStart();
     UiManager::Instance->SetArenaResultUI(isWin, 0, kCounting);
     if (UISystem::Instance) UISystem::Instance->SetLoading(true, false, "UI_Arena_Result_Pending");
     StopAllRoutines();
@@ -86,7 +88,7 @@ void UIArenaResult::SetResultUI(bool isWin, int points, int rank) {
         SetLine(arenaCoinRewardTxt,
                 Format("[eac386]{0} :[-] [faefdf]{1} +{2}[-]", UiManager::GetText("UI_Arena_Tab_Reward"),
                        UiManager::GetText("DungeonCoin"), CoinBoost::ArenaPreview(BaseCoins(isWin))));
-        RefreshFirstWinLabel();
+        RefreshFirstWinLabel(false);
         return;
     }
 
@@ -111,7 +113,7 @@ void UIArenaResult::SetResultUI(bool isWin, int points, int rank) {
     SetLine(arenaCoinRewardTxt,
             Format("[eac386]{0} :[-] [faefdf]{1} +{2}[-]", UiManager::GetText("UI_Arena_Tab_Reward"),
                    UiManager::GetText("DungeonCoin"), CoinBoost::ArenaShown(isWin, BaseCoins(isWin))));
-    RefreshFirstWinLabel();
+    RefreshFirstWinLabel(isWin);
     account.ArenaRank = rank;
 }
 
@@ -127,12 +129,13 @@ void UIArenaResult::EnsureCoinRewardLabel() {
     arenaCoinRewardTxt = copy->Get<Label>();
 }
 
-void UIArenaResult::RefreshFirstWinLabel() {
+void UIArenaResult::RefreshFirstWinLabel(bool isWin) {
     std::string summary;
     try {
-        if (const Ref<ArenaFirstWinManager> manager = ArenaFirstWinManager::Existing()) {
-            summary = manager->RecentGrantSummary();
-        }
+        // While counting, and after a loss, nothing was paid for this battle; a grant from before it began counting
+        // was an earlier battle's.
+        const Ref<ArenaFirstWinManager> manager = ArenaFirstWinManager::Existing();
+        if (isWin && manager && manager->LastGrantRealtime >= countingSince) summary = manager->RecentGrantSummary();
     } catch (const std::exception&) {
         summary.clear();
     }

@@ -50,10 +50,13 @@ private:
 
     void ShowOutcome(bool isWin);
     void EnsureCoinRewardLabel();
-    void RefreshFirstWinLabel();
+    /// The day's first-win line, only for a win whose own answer paid it.
+    void RefreshFirstWinLabel(bool isWin);
     Routine ReleasePending();
 
     RoutineHandle pendingTimeout;
+    /// Real time at which this result began counting: a first-win grant before it was another battle's.
+    double countingSince = -1;
 };
 
 }  // namespace vorlane

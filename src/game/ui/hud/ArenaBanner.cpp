@@ -54,7 +54,8 @@ void UiManager::SetArenaBattleInfoUI() {
     MyArenaBattleInfoRankTxt->SetText(RankText(account.ArenaRank));
     MyArenaBattleInfoPowerTxt->SetText(Utility::PowerText(PowerV2::ArenaPowerMine()));
     MyArenaBattleInfoPvpPointTxt->SetText(ToText(account.ArenaScore, "#,0"));
-    MyArenaBattleInfoNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, account.NickName));
+    // The level of the experience now, as the HUD shows it: the stored level may not have caught up yet.
+    MyArenaBattleInfoNicknameTxt->SetText(Format("Lv.{0} {1}", account.GetPlayerLevel(), account.NickName));
 
     const std::shared_ptr<RankerInfo>& enemy = account.ArenaEnemy;
     if (!enemy || !enemy->xbase) {
