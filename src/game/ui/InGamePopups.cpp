@@ -46,6 +46,7 @@
 #include "game/social/arena/UIArenaResult.h"
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/social/arena/UIRanking.h"
+#include "game/social/arena/UITopRanking.h"
 #include "game/social/guild/UIGuild.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/UiManager.h"
@@ -121,6 +122,7 @@ void AddPopups() {
     Add<UIBmAdPopup>();
     Add<UIShop>(POPUP_TYPE::Shop);
     Add<UIRewardEventPanel>();
+    Add<UITopRanking>();
     Add<UIRankerInfo>();
     Add<UIArenaResult>();
     Add<UIGuild>(POPUP_TYPE::Guild);

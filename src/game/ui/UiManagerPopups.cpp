@@ -22,6 +22,7 @@
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/social/arena/UIRanking.h"
+#include "game/social/arena/UITopRanking.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/layout/PortraitStackLayout.h"
@@ -160,7 +161,7 @@ bool UiManager::CanOpenPopup(Ref<UIPopup> target) {
 
     const bool awayFromStages = BattleState::Mode() != GAME_MODE::NORMAL;
     if (awayFromStages && IsOneOf(target, {UISummonRenewal::Instance})) return Refuse("UI_Cannot_Enter_Alert");
-    if (IsOneOf(target, {UIArena::Instance, UIRanking::Instance}) && !Device::IsOnline()) {
+    if (IsOneOf(target, {UIArena::Instance, UIRanking::Instance, UITopRanking::Instance}) && !Device::IsOnline()) {
         return Refuse("UI_Online_Only");
     }
     return true;

@@ -2,18 +2,23 @@
 
 #include "base/DateTime.h"
 #include "base/Json.h"
+#include "game/app/services/FirebaseManager.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/CellData.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/social/arena/RankingManager.h"
 #include "game/social/arena/RankingRewardMine.h"
 #include "game/social/arena/RankingWeeklyGate.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/social/arena/UIRanking.h"
+#include "game/social/arena/UITopRanking.h"
+#include "platform/cloud/Cloud.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -189,6 +194,71 @@ TEST_F(RankingScreensTest, SwitchingTabsQuicklyShowsOnlyTheLastBoard) {
         EXPECT_EQ(Rankings().RankReuseGrid->RecordAt<RankingCellData>(i)->Type, RANKING_TYPE::LEVEL);
     }
     EXPECT_THAT(Rankings().TopRankScoreList[0]->Text(), ::testing::AnyOf("", "-", HasSubstr("Lv.")));
+}
+
+TEST_F(RankingScreensTest, TheTopRankersShowEachBoardsFirstThreeAndLeadToTheWholeBoard) {
+    SignInAsGuest();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    const auto put = [](const std::string& board, const std::string& id, const std::string& fields) {
+        Cloud::Client().OperatorSetDocument(
+            "leaderboards/" + RankingManager::Instance->SeasonedBoardId(board) + "/scores/" + id,
+            Json::Parse(fields).value());
+    };
+    put("world_POWER", "a", R"({"score": 9000, "tie": 1, "nickname": "Alpha"})");
+    put("world_POWER", "b", R"({"score": 7000, "tie": 1, "nickname": "Bravo"})");
+    put("world_POWER", "c", R"({"score": 8000, "tie": 1, "nickname": "Charlie"})");
+    put("world_POWER", "d", R"({"score": 10, "tie": 1, "nickname": "Delta"})");
+    put("world_LEVEL", "e", R"({"score": 40, "tie": 1, "nickname": "Echo"})");
+
+    // The HUD's rank line opens it.
+    Ui().CloseAllPopup();
+    Settle();
+    UiPlayer player;
+    player.Tap("Profile/Title");
+    Settle();
+    UITopRanking& top = *UITopRanking::Instance;
+    ASSERT_TRUE(top.IsOpen());
+    ASSERT_TRUE(RunUntil([&top] { return top.shown.size() == UITopRanking::kPlaces; }));
+    EXPECT_THAT(top.RankName[0]->Text(), HasSubstr("Alpha"));
+    EXPECT_THAT(top.RankName[1]->Text(), HasSubstr("Charlie"));
+    EXPECT_THAT(top.RankName[2]->Text(), HasSubstr("Bravo"));
+    EXPECT_NE(top.RankAttack[0]->Text(), "-");
+    Shot("top_rankings");
+
+    // The level board has one player: the other places stay empty, and a tap on them does nothing.
+    top.OnClickToggle(top.UIToggles[2]);
+    EXPECT_EQ(top.currentTap, 2);
+    ASSERT_TRUE(RunUntil([&top] { return top.shown.size() == 1; }));
+    EXPECT_THAT(top.RankName[0]->Text(), HasSubstr("Echo"));
+    EXPECT_EQ(top.RankName[1]->Text(), "");
+    EXPECT_EQ(top.RankAttack[2]->Text(), "-");
+    top.OnClickPlace(2);
+    EXPECT_FALSE(Profile().IsOpen());
+    top.OnClickPlace(0);
+    ASSERT_TRUE(RunUntil([] { return UIRankerInfo::Instance->IsOpen(); }));
+    Ui().CloseAllPopup();
+
+    // A quick change of board shows only the last one asked for.
+    Open(UITopRanking::Instance);
+    top.OnClickToggle(top.UIToggles[2]);
+    top.OnClickToggle(top.UIToggles[1]);
+    top.OnClickToggle(top.UIToggles[0]);
+    RunFrames(30);
+    EXPECT_THAT(top.RankName[0]->Text(), HasSubstr("Alpha"));
+
+    // The whole board opens on the same tab.
+    top.OnClickToggle(top.UIToggles[2]);
+    top.OnClickAllRankings();
+    EXPECT_TRUE(Rankings().IsOpen());
+    EXPECT_EQ(Rankings().CurrentRankingType, RANKING_TYPE::LEVEL);
+
+    Ui().CloseAllPopup();
+    Resize(720, 1600);
+    SpeakKorean();
+    Open(UITopRanking::Instance);
+    ASSERT_TRUE(RunUntil([&top] { return top.shown.size() == UITopRanking::kPlaces; }));
+    Shot("top_rankings_upright_ko");
 }
 
 TEST_F(RankingScreensTest, LooksRightInBothTurnsAndInKorean) {

@@ -11,6 +11,7 @@
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/modes/arcade/MiniGameHudButton.h"
+#include "game/social/arena/UITopRanking.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/hud/HellShopHudBtn.h"
 #include "game/ui/hud/HudPlacement.h"
@@ -135,6 +136,8 @@ void HudLayout::BuildProfile(Ref<Node> block) {
     Theme::Image(card, "TitleBack", "hud_panel", {0, 0, HudTitleBand::CARD_SIZE.x, HudTitleBand::BAND_HEIGHT}).Hidden();
     const auto title =
         Theme::Area(card, "Title", {HudTitleBand::IN_CARD_AT, {kBarsWidth, HudTitleLines::TITLE_HEIGHT}});
+    // The rank line opens the first places of each board.
+    Theme::Clickable(title, Opens(UITopRanking::Instance));
     hud->PlayerRankPowerTxt = Theme::Body(title, "RankPower", "", {Vec2::Zero, title->Size()}).Font(18).Left();
     hud->PlayerRankPowerTxt->SetLineSpacing(-5);
 
