@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <map>
 #include <optional>
@@ -41,6 +42,8 @@ constexpr int64_t kLongestFailureWaitMs = 30'000;
 /// Beyond this many names with failures, those whose wait is over are forgotten.
 constexpr size_t kMaxFailingNames = 10'000;
 constexpr int64_t kJobsEveryMs = 60'000;
+/// How often a node that shares its store reads the store's clock again.
+constexpr int64_t kClockEveryMs = 10'000;
 /// Every key of a store: none begins with 0xFF, which UTF-8 never holds.
 const KeyRange kEverything{"", "\xFF"};
 
@@ -102,6 +105,7 @@ std::optional<Refusal> Attempt(const Action& work) {
 class Service::Core {
 public:
     explicit Core(ServiceOptions serviceOptions) : options(std::move(serviceOptions)) {
+        SetClock();
         if (!options.resources.empty()) {
             RetryConflicts([this] {
                 store->Transact([this] { ApplySeeds(options.resources / kSeedFolder, *store, services.tree); });
@@ -157,7 +161,27 @@ public:
     }
 
 private:
-    int64_t Now() const { return options.clock ? options.clock() : Clock::UnixMs(); }
+    int64_t OwnNow() const { return options.ownClock ? options.ownClock() : Clock::UnixMs(); }
+
+    int64_t Now() const { return options.clock ? options.clock() : OwnNow() + clockOffset.load(); }
+
+    /// Follows the clock of a store that several nodes share, measured halfway through the time that its answer took.
+    void SetClock() {
+        // Time that a test or a script runs on is theirs to give.
+        if (options.clock || Clock::Virtual()) return;
+        const int64_t now = OwnNow();
+        if (now < nextClockAt) return;
+        nextClockAt = now + kClockEveryMs;
+        try {
+            const int64_t before = OwnNow();
+            const std::optional<int64_t> shared = store->ClockMs();
+            const int64_t after = OwnNow();
+            if (shared) clockOffset = *shared - (before + after) / 2;
+        } catch (const std::exception& fault) {
+            // The last offset stays; a database that is away fails the batch with a clear error anyway.
+            Log::Error("[Backend] {0}", fault.what());
+        }
+    }
 
     /// Work that falls due with time runs before the first request after it, at most once a minute.
     void RunJobsWhenDue(int64_t now) {
@@ -174,13 +198,22 @@ private:
     }
 
     void RunBatch(std::vector<Job>& batch) {
-        // A batch that met another process's transaction is undone whole. Run again, it would likely meet one
-        // again, so each of its jobs then runs alone, and again until it gets through.
+        SetClock();
+        RunTogether(batch);
+    }
+
+    /// A batch that met another process's transaction is undone whole. Each half of it then runs as a batch of its
+    /// own, and so on down to a job alone, which runs again until it gets through: a conflict costs a few more
+    /// commits, not one for each job, which under several busy nodes took more time than the work.
+    void RunTogether(std::span<Job> batch) {
+        if (batch.size() == 1) return RunAlone(batch.front());
         try {
             Finish(batch, Attempt([&] { CommitTogether(batch); }));
         } catch (const StoreConflict&) {
             Undone();
-            for (Job& job : batch) RunAlone(job);
+            const size_t half = batch.size() / 2;
+            RunTogether(batch.first(half));
+            RunTogether(batch.subspan(half));
         }
     }
 
@@ -335,6 +368,9 @@ private:
     Website website{services, options.resources, options.operatorToken};
 
     int64_t nextJobsAt = 0;
+    /// The shared store's clock less the node's own, read again every `kClockEveryMs`.
+    std::atomic<int64_t> clockOffset{0};
+    int64_t nextClockAt = 0;
     /// By provider and name.
     std::map<std::string, Failures> failures;
     /// What the running batch sends once it is committed.

@@ -24,8 +24,12 @@ struct ServiceOptions {
     std::string operatorToken;
     /// Whether a write is acknowledged only once the disk has it.
     bool durable = true;
-    /// The server's clock in Unix milliseconds, read on the submitting thread. The device's when empty.
+    /// The server's clock in Unix milliseconds, read on the submitting thread, as it is. When empty, the node's own
+    /// clock (`ownClock`), set by that of a store that several nodes share, so that their times agree, unless time is
+    /// virtual.
     std::function<int64_t()> clock;
+    /// The node's own clock; the device's when empty.
+    std::function<int64_t()> ownClock;
 };
 
 /// The whole backend, the same inside the game and inside the server.

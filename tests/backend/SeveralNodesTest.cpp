@@ -134,6 +134,21 @@ TEST_F(SeveralNodesTest, ATokenOfOneNodeIsGoodAtEveryOtherAndASignOutAtOneHoldsA
     EXPECT_EQ(hello(3, guest.token), ErrorCode::None);
 }
 
+TEST_F(SeveralNodesTest, NodesWhoseOwnClocksDisagreeGiveTheTimeOfTheDatabase) {
+    constexpr int64_t kHour = 3'600'000;
+    for (const int64_t skew : {kHour, int64_t{0}, -kHour}) {
+        nodes.push_back(std::make_unique<Service>(
+            ServiceOptions{.storeUrl = schema.Url(), .ownClock = [skew] { return Clock::UnixMs() + skew; }}));
+    }
+    const auto serverTime = [&](size_t node) {
+        return Ask(node, R"({"id":1,"op":"hello","protocol":1})"_json)["value"]["serverTime"].AsInt64();
+    };
+    // The database runs on this machine, so its clock is this one's.
+    for (size_t node = 0; node < nodes.size(); ++node) {
+        EXPECT_NEAR(static_cast<double>(serverTime(node)), static_cast<double>(Clock::UnixMs()), 2000) << node;
+    }
+}
+
 TEST_F(SeveralNodesTest, AWriteThroughOneNodeReachesTheListenersOfTheOthers) {
     StartNodes(2);
     const Guest guest = SignIn(0);

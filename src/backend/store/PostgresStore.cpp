@@ -72,6 +72,8 @@ constexpr char kCreateTable[] =
     "BEGIN; SELECT pg_advisory_xact_lock(7261001); "
     "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); COMMIT";
 // The channel belongs to the database and the schema, so that stores that share a cluster do not hear each other.
+// Integral milliseconds, as text: the clock of the database's machine, not of the transaction's start.
+constexpr char kClock[] = "SELECT floor(extract(epoch FROM clock_timestamp()) * 1000)::bigint";
 constexpr char kChannel[] = "SELECT 'vorlane_' || md5(current_database() || '.' || current_schema())";
 
 using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
@@ -216,6 +218,13 @@ public:
         follower = std::jthread([this, heard = std::move(heard), listening](const std::stop_token& stop) {
             FollowUntil(stop, heard, std::move(*listening));
         });
+    }
+
+    std::optional<int64_t> ClockMs() override {
+        if (depth > 0) throw std::logic_error("store: the clock is read outside transactions");
+        Reconnect();
+        const Result rows = Execute(connection.get(), kClock);
+        return std::stoll(std::string(Bytes(rows.get(), 0, 0)));
     }
 
 private:

@@ -57,6 +57,9 @@ public:
     /// Calls `heard`, on a thread of the store's own, with each news of the other processes, and with an empty text
     /// when some may have been missed. An empty function stops following; the call returns once `heard` has ended.
     virtual void Follow(std::function<void(std::string news)> heard) { (void)heard; }
+    /// Where several processes share the database: its clock in Unix milliseconds, which they all read alike, so
+    /// that the times that they give agree. None for a store of one process. Not inside a transaction.
+    virtual std::optional<int64_t> ClockMs() { return std::nullopt; }
 };
 
 /// Runs `work`, a whole transaction, again while it ends in a StoreConflict, up to a bound, waiting a little longer
