@@ -6,6 +6,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/WingCostume.h"
@@ -44,6 +45,7 @@ std::string_view NameKeyOf(int key) {
 }
 
 constexpr float kCostIconSize = 40;
+constexpr double kBalanceCheckSeconds = 0.5;
 constexpr float kCostGap = 6;
 
 std::string T(std::string_view key, std::string_view korean, std::string_view english) {
@@ -174,6 +176,9 @@ void UIExchangeShop::Refresh() {
         }
     }
     if (currencies.empty()) currencies.push_back(ExchangeShopConfig::Currency);
+    _shownCurrencies = currencies;
+    _shownHeld.clear();
+    for (const int currency : currencies) _shownHeld.push_back(CurrencyCount(currency));
 
     const std::int64_t firstHave = std::min<std::int64_t>(CurrencyCount(currencies.front()), 2147483647);
     if (haveSlot) haveSlot->SetSlotInfo(currencies.front(), static_cast<int>(std::max<std::int64_t>(firstHave, 1)));
@@ -217,6 +222,14 @@ void UIExchangeShop::Refresh() {
     }
     if (grid) grid->Reposition();
     _builtCount = static_cast<int>(shown.size());
+}
+
+void UIExchangeShop::OnFrame() {
+    if (Time::Unscaled() < _nextBalanceCheck) return;
+    _nextBalanceCheck = Time::Unscaled() + kBalanceCheckSeconds;
+    for (std::size_t i = 0; i < _shownCurrencies.size() && i < _shownHeld.size(); ++i) {
+        if (CurrencyCount(_shownCurrencies[i]) != _shownHeld[i]) return Refresh();
+    }
 }
 
 void UIExchangeShop::OnBuy(Ref<ExchangeSlot> cell) {

@@ -101,6 +101,8 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    /// Twice a second: a balance that changed elsewhere (a drop, a grant) is shown, with the prices it affords.
+    void OnFrame() override;
     void BuildLayout();
     Routine LoadingFallback();
     Ref<ExchangeSlot> MakeSlot(int index);
@@ -108,6 +110,10 @@ private:
 
     Ref<Node> infoPane;
     HandlerId changedId = 0;
+    /// The currencies that the pane shows, and their amounts when it last drew them.
+    std::vector<int> _shownCurrencies;
+    std::vector<std::int64_t> _shownHeld;
+    double _nextBalanceCheck = 0;
 };
 
 }  // namespace vorlane

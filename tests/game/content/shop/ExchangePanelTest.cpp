@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Format.h"
 #include "base/Json.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/cosmetics/WingCostume.h"
@@ -95,6 +96,23 @@ TEST_F(ExchangePanelTest, APurchaseSpendsGrantsAndCountsOnceWithinItsDailyLimit)
     PassTime(TimeSpan::FromDays(1));
     shop->Refresh();
     EXPECT_TRUE(Cell("a")->IsBuyable());
+}
+
+TEST_F(ExchangePanelTest, BalancesThatChangeElsewhereShowWhileThePaneIsOpen) {
+    Grant(kShell, 40);
+    Catalogue(
+        R"({"a": {"items": [[3002, 3]], "price": 100}, "b": {"items": [[3003, 1]], "price": 10, "currency": 2}})");
+    EXPECT_NE(shop->haveTxt->PlainText().find("40"), std::string::npos) << shop->haveTxt->PlainText();
+    const std::string before = Cell("a")->CostTxt->Text();
+
+    // Shells drop in battle and diamonds arrive by a grant, while nothing of the shop changes.
+    Grant(kShell, 85);
+    Account().AddGoods(2, 1234);
+    player.Run(0.6);
+    EXPECT_NE(shop->haveTxt->PlainText().find("125"), std::string::npos) << shop->haveTxt->PlainText();
+    EXPECT_NE(shop->haveTxt->PlainText().find(Format("{0:#,0}", Account().Dia)), std::string::npos)
+        << shop->haveTxt->PlainText();
+    EXPECT_NE(Cell("a")->CostTxt->Text(), before) << "the price no longer shows as out of reach";
 }
 
 TEST_F(ExchangePanelTest, ACatalogueChangeWhileTheQuestionIsOpenSpendsNothing) {
