@@ -19,7 +19,7 @@ namespace {
 
 constexpr Vec2 kSmall{232, 320};
 constexpr Vec2 kLength{296, 456};
-constexpr Vec2 kWidth{600, 280};
+constexpr Vec2 kWidth{512, 280};
 constexpr Vec2 kBuySize{184, 56};
 constexpr float kItemPitch = 80;
 
@@ -72,7 +72,9 @@ Ref<BMSlotBase> BMSlotBase::Create(Ref<Node> parent, BMSlotType type, std::strin
     cell->BMCostImg = Theme::Icon(buy, "Cost", "com_item_jewel_001", {-kBuySize.x / 2 + 28, 0}, 32);
     cell->BMPriceTxt = Theme::Body(buy, "Price", "", {16, 0, kBuySize.x - 56, 40});
 
-    const auto mileage = Theme::Plate(card, "Mileage", {size.x / 2 - 64, top - 72, 104, 36}).Hidden();
+    // The wide card keeps its words' column clear: the mileage goes under the picture.
+    const Vec2 mileageAt = isWide ? Vec2{imageAt.x, bottom + 30} : Vec2{size.x / 2 - 64, top - 72};
+    const auto mileage = Theme::Plate(card, "Mileage", {mileageAt.x, mileageAt.y, 104, 36}).Hidden();
     cell->BMMiliegeObj = mileage;
     Theme::Icon(mileage, "Icon", "goods_mileage", {-34, 0}, 28);
     cell->BMMileageCount = Theme::Caption(mileage, "Count", "", {14, 0, 68, 30});

@@ -5,13 +5,18 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
 #include "widgets/Label.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
 
 namespace {
 
-constexpr Vec2 kLabelAt{0, -95};
+/// A pass card's picture is smaller, and its line stands between it and the items.
+constexpr Vec2 kLabelAt{0, 27};
+constexpr float kPictureSize = 120;
+constexpr float kPictureTop = 52;
 constexpr float kLabelWidth = 230;
 constexpr int kLabelFont = 18;
 constexpr int kLabelDepth = 110;
@@ -28,6 +33,11 @@ void MonthlyPassSlotUi::Apply(BMSlotBase& card) {
     Ref<Label> label = card.node->Find<Label>(LABEL_NAME);
     if (!label) {
         if (!card.BMBuyCountTxt) return;
+        const float top = UiElement::Of(card.node)->Size().y / 2;
+        if (card.BMImage) {
+            UiElement::Of(card.BMImage->node)->SetSize({kPictureSize, kPictureSize});
+            card.BMImage->node->SetLocalPosition({0, top - kPictureTop - kPictureSize / 2, 0});
+        }
         label = Theme::Caption(card.node, LABEL_NAME, "", {kLabelAt.x, kLabelAt.y, kLabelWidth, 0})
                     .Font(kLabelFont)
                     .Fit(Overflow::GrowHeight)

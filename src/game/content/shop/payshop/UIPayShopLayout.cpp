@@ -40,7 +40,7 @@ constexpr float kFooterH = 40;
 constexpr float kStripH = 48;
 constexpr float kSubTabW = 144;
 
-constexpr Vec2 kWideCell{616, 284};
+constexpr Vec2 kWideCell{520, 284};
 constexpr Vec2 kSmallCell{256, 336};
 constexpr Vec2 kTallCell{312, 472};
 
@@ -275,10 +275,14 @@ void UIPayShop::Arrange(bool force) {
         list.view->vertical = !sideways;
         const Vec2 room = place.size;
         const int across = std::max(1, static_cast<int>(sideways ? room.y / list.cell.y : room.x / list.cell.x));
+        // Sideways, the cards that fit share the page's width, so that the page shows whole cards and the next ones
+        // wait wholly beyond its edge until it is dragged.
+        Vec2 pitch = list.cell;
+        if (sideways) pitch.x = room.x / static_cast<float>(std::max(1, static_cast<int>(room.x / list.cell.x)));
         const Vec2 corner = sideways ? Vec2{-room.x / 2, list.cell.y * static_cast<float>(across) / 2}
                                      : Vec2{-list.cell.x * static_cast<float>(across) / 2, room.y / 2};
         for (const Ref<Grid>& grid : list.grids) {
-            grid->cellSize = list.cell;
+            grid->cellSize = pitch;
             grid->perLine = across;
             grid->columnFirst = sideways;
             grid->node->SetLocalPosition({corner.x, corner.y, 0});
