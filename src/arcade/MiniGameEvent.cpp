@@ -180,8 +180,14 @@ bool FlappyPlausible(std::int64_t score, std::int64_t distance, std::int64_t dur
     return static_cast<double>(score) <= std::floor(d * kFlappyCandiesPerUnit * kFlappySlack);
 }
 
-bool DerbyPlausible(std::int64_t score, std::int64_t balls) {
-    return balls == DerbyBalls && score >= 0 && score <= std::int64_t{DerbyBallMost} * balls;
+bool DerbyPlausible(std::int64_t score, std::int64_t balls, const std::vector<std::int64_t>& distances) {
+    if (balls != DerbyBalls || distances.size() != static_cast<std::size_t>(DerbyBalls)) return false;
+    std::int64_t sum = 0;
+    for (const std::int64_t distance : distances) {
+        if (distance < 0 || distance > DerbyBallMost) return false;
+        sum += distance;
+    }
+    return sum == score;
 }
 
 }  // namespace vorlane::MiniGameEvent

@@ -84,6 +84,7 @@ bool FlappyPlausible(std::int64_t score, std::int64_t distance, std::int64_t dur
 /// The derby's ten balls: each at most 160 m, or 480 m under the placards' multiplier.
 inline constexpr std::int32_t DerbyBalls = 10;
 inline constexpr std::int32_t DerbyBallMost = 480;
-bool DerbyPlausible(std::int64_t score, std::int64_t balls);
+/// A derby's score is the sum of the distances of its ten balls, each within what one ball can fly.
+bool DerbyPlausible(std::int64_t score, std::int64_t balls, const std::vector<std::int64_t>& distances);
 
 }  // namespace vorlane::MiniGameEvent

@@ -81,9 +81,15 @@ TEST(MiniGameEventTest, DaysTurnAtMidnightInKoreaAndRunsAreHeldToWhatTheyCanScor
     EXPECT_FALSE(FlappyPlausible(0, 2214, 60000));
     EXPECT_FALSE(FlappyPlausible(0, 0, 600001));
     EXPECT_FALSE(FlappyPlausible(-1, 0, 1000));
-    EXPECT_TRUE(DerbyPlausible(4800, 10));
-    EXPECT_FALSE(DerbyPlausible(4801, 10));
-    EXPECT_FALSE(DerbyPlausible(100, 9));
+    const std::vector<std::int64_t> most(10, 480);
+    EXPECT_TRUE(DerbyPlausible(4800, 10, most));
+    EXPECT_FALSE(DerbyPlausible(4801, 10, most)) << "more than its balls flew";
+    EXPECT_FALSE(DerbyPlausible(4799, 10, most)) << "less is no truer";
+    EXPECT_TRUE(DerbyPlausible(292, 10, {0, 120, 0, 0, 93, 0, 0, 79, 0, 0}));
+    EXPECT_FALSE(DerbyPlausible(1200, 10, {1200, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "one ball cannot fly that far";
+    EXPECT_FALSE(DerbyPlausible(10, 10, {20, -10, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(DerbyPlausible(100, 9, {100, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(DerbyPlausible(100, 10, {100, 0, 0}));
 }
 
 }  // namespace

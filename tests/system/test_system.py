@@ -723,7 +723,8 @@ class Arcade(SystemTest):
                  "currencyKey": 2505,
                  "games": {"treechop": {"enabled": True, "perRun": {"per": 1, "max": 100}, "rankKey": 2,
                                         "rank": [{"from": 1, "to": 0, "count": 500}],
-                                        "goals": [{"total": 5, "count": 7}]}}}
+                                        "goals": [{"total": 5, "count": 7}]},
+                           "homerun": {"enabled": True}}}
         with Server(self.root / "server") as server:
             with Game(self.folder, server=server) as game:
                 game.do("enter", f"set config/minigames {json.dumps(event)}", "run 2")
@@ -734,6 +735,14 @@ class Arcade(SystemTest):
                 forged = game.ask("minigame forge 500")
                 self.assertTrue(forged["started"], "the forged run had its ticket")
                 self.assertEqual((forged["saved"], forged["currency"]), (False, 0))
+
+                # The derby's score is held to its ten balls: their sum, each within what one ball can fly.
+                derby = game.ask("minigame derby 120,0,0,93,0,0,79,0,0,240")
+                self.assertTrue(derby["saved"], derby)
+                self.assertEqual(derby["score"], 532)
+                self.assertFalse(game.ask("minigame derby 120,0,0,93,0,0,79,0,0,240=900")["saved"], "not their sum")
+                self.assertFalse(game.ask("minigame derby 1200,0,0,0,0,0,0,0,0,0")["saved"], "no ball flies so far")
+                self.assertFalse(game.ask("minigame derby 120,0,0,93")["saved"], "fewer than ten balls")
 
                 # Over for longer than the late runs may take: the next request after the server's timed jobs are due
                 # again (once a minute) settles the event.

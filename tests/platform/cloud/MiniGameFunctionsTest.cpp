@@ -136,9 +136,18 @@ TEST_P(MiniGameFunctionsTest, FlappyAndTheDerbyAreHeldToWhatTheirRunsCanScore) {
         bool holds;
     };
     const Case cases[] = {
-        {"flappy", 259, R"({"distance": 2213})"_json, true}, {"flappy", 260, R"({"distance": 2213})"_json, false},
-        {"flappy", 10, R"({"distance": 2214})"_json, false}, {"homerun", 4800, R"({"balls": 10})"_json, true},
-        {"homerun", 4801, R"({"balls": 10})"_json, false},   {"homerun", 300, R"({"balls": 9})"_json, false},
+        {"flappy", 259, R"({"distance": 2213})"_json, true},
+        {"flappy", 260, R"({"distance": 2213})"_json, false},
+        {"flappy", 10, R"({"distance": 2214})"_json, false},
+        {"homerun", 4800, R"({"balls": 10, "distances": [480, 480, 480, 480, 480, 480, 480, 480, 480, 480]})"_json,
+         true},
+        {"homerun", 292, R"({"balls": 10, "distances": [0, 120, 0, 0, 93, 0, 0, 79, 0, 0]})"_json, true},
+        // The sum must be the score, and no ball may fly further than a placard's triple of 160 m.
+        {"homerun", 300, R"({"balls": 10, "distances": [0, 120, 0, 0, 93, 0, 0, 79, 0, 0]})"_json, false},
+        {"homerun", 900, R"({"balls": 10, "distances": [900, 0, 0, 0, 0, 0, 0, 0, 0, 0]})"_json, false},
+        {"homerun", 300, R"({"balls": 10})"_json, false},
+        {"homerun", 300, R"({"balls": 9, "distances": [300, 0, 0, 0, 0, 0, 0, 0, 0]})"_json, false},
+        {"homerun", 30, R"({"balls": 10, "distances": ["30", 0, 0, 0, 0, 0, 0, 0, 0, 0]})"_json, false},
     };
     for (const Case& c : cases) {
         const CloudResult start = player.device->Call("miniStartRun", Json::Object({{"game", c.game}}));

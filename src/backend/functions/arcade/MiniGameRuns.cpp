@@ -77,7 +77,14 @@ bool ScoreHolds(const std::string& game, const Json& run, std::int64_t score, st
         if (Whole(meta["seed"]) != seed) return false;
         return Event::FlappyPlausible(score, Whole(meta["distance"]), durationMs);
     }
-    return Event::DerbyPlausible(score, Whole(meta["balls"]));
+    const Json& sent = meta["distances"];
+    if (!sent.IsArray() || sent.Size() > static_cast<std::size_t>(Event::DerbyBalls)) return false;
+    std::vector<std::int64_t> distances;
+    for (const Json& each : sent.Items()) {
+        if (!each.IsNumber()) return false;
+        distances.push_back(Whole(each));
+    }
+    return Event::DerbyPlausible(score, Whole(meta["balls"]), distances);
 }
 
 struct Standing {

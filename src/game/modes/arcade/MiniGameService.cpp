@@ -314,7 +314,8 @@ void MiniGameService::StartLocal(const std::string& game, RunDone done) {
 
 void MiniGameService::Submit(const std::shared_ptr<Run>& run, std::int32_t score, std::int32_t durationMs,
                              std::int32_t balls, ResultDone done, std::int32_t distance,
-                             std::optional<std::string> replay, std::int32_t ticks) {
+                             std::optional<std::string> replay, std::int32_t ticks,
+                             std::vector<std::int32_t> ballDistances) {
     if (!run || run->submitted) return done(Result{});
     run->submitted = true;
     if (run->offline) return done(Result{});
@@ -329,7 +330,10 @@ void MiniGameService::Submit(const std::shared_ptr<Run>& run, std::int32_t score
     } else if (arcade) {
         meta = Json::Object({{"seed", run->seed}, {"replay", replay ? Json(*replay) : Json()}, {"ticks", ticks}});
     } else {
-        meta = Json::Object({{"balls", balls}});
+        // The derby's score is the sum of its balls: the server holds each to what one ball can fly.
+        Json distances = Json::Array();
+        for (const std::int32_t each : ballDistances) distances.Push(Json(each));
+        meta = Json::Object({{"balls", balls}, {"distances", std::move(distances)}});
     }
     Json data = Json::Object(
         {{"game", run->game}, {"runId", run->runId}, {"score", score}, {"durationMs", durationMs}, {"meta", meta}});

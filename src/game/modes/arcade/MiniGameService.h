@@ -88,7 +88,7 @@ public:
     /// Reports a finished run once; `done` always gets a result.
     static void Submit(const std::shared_ptr<Run>& run, std::int32_t score, std::int32_t durationMs, std::int32_t balls,
                        ResultDone done, std::int32_t distance = 0, std::optional<std::string> replay = {},
-                       std::int32_t ticks = 0);
+                       std::int32_t ticks = 0, std::vector<std::int32_t> ballDistances = {});
     static void GetBoard(const std::string& game, BoardDone done);
 
     static bool LocalMode(const std::string& game);

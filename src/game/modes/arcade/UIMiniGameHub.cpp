@@ -17,6 +17,7 @@
 #include "game/modes/arcade/flappy/FlappyGame.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
 #include "game/modes/arcade/games/MiniGameGames.h"
+#include "game/modes/arcade/homerun/HomerunGame.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Button.h"
@@ -250,7 +251,7 @@ bool UIMiniGameHub::RunActive() const {
 }
 
 bool UIMiniGameHub::Playing() const {
-    return (Arcade && Arcade->Running()) || (Flappy && Flappy->Running());
+    return (Arcade && Arcade->Running()) || (Flappy && Flappy->Running()) || (Derby && Derby->Running());
 }
 
 // ---- Every frame ----
@@ -359,6 +360,7 @@ void UIMiniGameHub::BeginRun(const std::shared_ptr<MiniGameService::Run>& accept
             Flappy = MiniGameGames::AddFlappy(playing, accepted->seed, done);
         } else {
             MiniGameGames::BeginDerby(playing, accepted->seed, done);
+            Derby = playing->GetInChildren<HomerunGame>();
         }
         BattleCamera(false);
     } catch (const std::exception& error) {
@@ -393,6 +395,8 @@ void UIMiniGameHub::Finish(std::int32_t score, std::int32_t duration, std::int32
         ticks = Arcade->Ticks();
     }
     const std::int32_t distance = finished->game == "flappy" && Flappy ? Flappy->Distance() : 0;
+    std::vector<std::int32_t> ballDistances;
+    if (finished->game == "homerun" && Derby) ballDistances = Derby->BallDistances();
     const std::string played = finished->game;
     MiniGameService::Submit(
         finished, score, duration, balls,
@@ -425,7 +429,7 @@ void UIMiniGameHub::Finish(std::int32_t score, std::int32_t duration, std::int32
             if (result.saved) ApplyBoardResult(result, previousRank, previousDailyRank);
             Refresh();
         }),
-        distance, replay, ticks);
+        distance, replay, ticks, std::move(ballDistances));
 }
 
 void UIMiniGameHub::StopGame() {
@@ -439,6 +443,7 @@ void UIMiniGameHub::ClearGame() {
     StopGame();
     Arcade = {};
     Flappy = {};
+    Derby = {};
     for (const Ref<Node>& child : gameHost->node->Children()) {
         child->SetActive(false);
         child->Destroy();

@@ -22,6 +22,7 @@ class Widget;
 class Panel;
 class MiniGameArcadeGame;
 class FlappyGame;
+class HomerunGame;
 
 /// The one popup of the event mini-games: a card for each open game, the GAMES, RANK and REWARDS tabs, and START,
 /// which asks the service for a run, tears a ticket and plays the game in the hub's own viewport while the battle goes
@@ -75,6 +76,7 @@ public:
     const std::shared_ptr<MiniGameService::Board>& HeldBoard() const { return board; }
     Ref<MiniGameArcadeGame> Arcade;
     Ref<FlappyGame> Flappy;
+    Ref<HomerunGame> Derby;
     Ref<Label> fontSource;
 
     // ---- Rules of the panels (UIMiniGameHubBoards.cpp), apart from the widgets ----

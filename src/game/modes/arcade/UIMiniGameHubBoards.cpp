@@ -13,6 +13,7 @@
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/modes/arcade/flappy/FlappyGame.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
+#include "game/modes/arcade/homerun/HomerunGame.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -293,7 +294,14 @@ void UIMiniGameHub::RefreshLiveRank(bool playing) {
     }
     if (!liveRankPanel) BuildLiveRank();
     liveRankPanel->node->SetActive(true);
-    const std::int64_t live = Arcade && Arcade->Running() ? Arcade->Score() : Flappy ? Flappy->Score() : 0;
+    std::int64_t live = 0;
+    if (Arcade && Arcade->Running()) {
+        live = Arcade->Score();
+    } else if (Derby && Derby->Running()) {
+        live = Derby->Score();
+    } else if (Flappy) {
+        live = Flappy->Score();
+    }
     const std::string me = Text("LIVE_ME", "나");
 
     std::int32_t rank = 0;

@@ -10,6 +10,7 @@
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
 #include "game/modes/arcade/games/TreeChopGame.h"
 #include "game/ui/popups/UISystem.h"
+#include "platform/Device.h"
 #include "platform/cloud/Cloud.h"
 #include "support/UiTest.h"
 
@@ -133,6 +134,32 @@ TEST_F(MiniGameHubTest, ATreeChopRunPlaysInTheHubAndIsSubmittedWhenTheHubCloses)
     MiniGameService::GetBoard("treechop", [&board](std::shared_ptr<Board> got) { board = std::move(got); });
     ASSERT_TRUE(board);
     EXPECT_EQ(board->best, score);
+}
+
+TEST_F(MiniGameHubTest, ATestRunsBoardThatTheServerSendsLateLandsOnlyOnItsOwnGame) {
+    SignInAsGuest();
+    Cloud::Client().OperatorSet("config/minigames", event);
+    const std::string day = MiniGameEvent::KstDay(MiniGameRemote::NowMs());
+    Cloud::Client().OperatorSet("minigame_tickets/winter/giftstack/" + day + "/" + MiniGameService::Cid(), Json(3));
+    OpenHub();
+    Hub().SelectGame("giftstack");
+    ASSERT_TRUE(player.RunUntil([] { return Hub().HeldBoard() && Hub().HeldBoard()->ticketsLeft == 2; }, 20));
+    Hub().SelectGame("treechop");
+    ASSERT_TRUE(player.RunUntil([] { return Hub().HeldBoard() && Hub().HeldBoard()->ticketsLeft == 5; }, 20));
+
+    // Started without a network it is a test run; the network is back by its end, so its board comes from the
+    // server, later, while the player has gone back to gift-stack, whose board is still cached.
+    Device::Override().reachability = NetworkReachability::NotReachable;
+    Hub().StartSelected();
+    ASSERT_TRUE(player.RunUntil([] { return Hub().Playing(); }, 5)) << Hub().LastResult();
+    Device::Override().reachability.reset();
+    Hub().Arcade->End();
+    Hub().SelectGame("giftstack");
+    EXPECT_EQ(Hub().HeldBoard()->ticketsLeft, 2);
+    player.Run(2);
+    ASSERT_TRUE(Hub().HeldBoard());
+    EXPECT_EQ(Hub().SelectedGame(), "giftstack");
+    EXPECT_EQ(Hub().HeldBoard()->ticketsLeft, 2) << "tree-chop's board must not stand for gift-stack's";
 }
 
 TEST_F(MiniGameHubTest, ARunEndsWhenTheEventCloses) {

@@ -5,7 +5,10 @@
 
 #include "base/Format.h"
 #include "engine/Time.h"
+#include "engine/render/Texture.h"
+#include "game/foundation/util/Debug.h"
 #include "game/modes/arcade/MiniGameAudio.h"
+#include "game/modes/arcade/games/MiniGameXmasStage.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
@@ -61,6 +64,7 @@ void MiniGameArcadeGame::Begin(std::int32_t seed, Ref<Label> font, Done done) {
 
 void MiniGameArcadeGame::OnFrame() {
     if (!running) return;
+    if (stage) stage->Fit(false);
     ReadKeys();
     const int steps = StepsFor(accumulator, Time::UnscaledDelta());
     for (int step = 0; step < steps && running; ++step) {
@@ -81,8 +85,38 @@ void MiniGameArcadeGame::End() {
     if (!running) return;
     if (!Over()) Abort();
     running = false;
+    DisposeStage();
     const Done report = std::exchange(finished, nullptr);
     if (report) report(Score(), static_cast<std::int32_t>(std::int64_t{Ticks()} * 1000 / 60), 0);
+}
+
+void MiniGameArcadeGame::OnDestroy() {
+    DisposeStage();
+}
+
+void MiniGameArcadeGame::DisposeStage() {
+    // Dropped first: what the disposal destroys must not be drawn through it again.
+    const std::unique_ptr<MiniGameXmasStage> gone = std::move(stage);
+    if (gone) gone->Dispose();
+}
+
+MiniGameXmasStage* MiniGameArcadeGame::CreateStage(Vec3 origin) {
+    try {
+        MiniGameXmasStage::Install();
+        stage = std::make_unique<MiniGameXmasStage>(node, origin, ViewWidth, ViewHeight, 11);
+    } catch (const std::exception& error) {
+        Debug::LogWarning("[미니게임] 3D 무대 없이 2D로 그립니다: " + std::string(error.what()));
+        stage.reset();
+    }
+    return stage.get();
+}
+
+std::shared_ptr<Texture> MiniGameArcadeGame::Tex(const std::string& name) {
+    if (const auto found = textures.find(name); found != textures.end()) return found->second;
+    std::shared_ptr<Texture> picture = Texture::Load("MiniGame/xmas/" + name);
+    if (!picture) picture = Texture::White();
+    textures.emplace(name, picture);
+    return picture;
 }
 
 void MiniGameArcadeGame::OnPress(bool down) {

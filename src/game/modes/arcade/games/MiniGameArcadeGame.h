@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,8 @@ namespace vorlane {
 class Label;
 class Sprite;
 class MiniGameAudio;
+class MiniGameXmasStage;
+class Texture;
 
 /// What the two arcade games share: a run begun with the server's seed, the 880 x 540 play area with its night and
 /// snow and score, the rules stepped at 60 Hz (at most three steps a frame), and the report to the hub at the end.
@@ -68,10 +72,17 @@ protected:
 
     void OnFrame() override;
     void OnDisable() override { End(); }
+    void OnDestroy() override;
     void OnAppPause(bool paused) override {
         if (paused) End();
     }
     void OnPress(bool down);
+
+    /// The 3D stage at `origin`, or none when it cannot be made here: the game then draws in 2D.
+    MiniGameXmasStage* CreateStage(Vec3 origin);
+    MiniGameXmasStage* Stage() const { return stage.get(); }
+    /// The picture "MiniGame/xmas/" + name, white when there is none.
+    std::shared_ptr<Texture> Tex(const std::string& name);
 
     Ref<Sprite> Art(std::string_view sprite, std::string name, float width, float height, float x, float y, int depth);
     Ref<Sprite> Solid(std::string name, float width, float height, float x, float y, int depth, Color color);
@@ -87,6 +98,10 @@ protected:
 private:
     void RenderFrame(float dt);
 
+    void DisposeStage();
+
+    std::unique_ptr<MiniGameXmasStage> stage;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures;
     RandomStream visualRandom{0x534e4f57};
     std::array<Ref<Sprite>, SnowCount> snow;
     std::array<float, SnowCount> snowSpeed{};
