@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "art/Art.h"
 #include "engine/Node.h"
 #include "engine/render/Camera.h"
 #include "game/modes/arcade/homerun/HomerunAssets.h"
@@ -134,6 +135,7 @@ TEST(HomerunStadiumTest, TheSeatsStopASegmentAtTheirNearestTerrace) {
 class HomerunStadiumSceneTest : public GameTest {};
 
 TEST_F(HomerunStadiumSceneTest, TheStadiumIsBuiltFromTheModelFilesInNineteenDrawsAndAnimatesItsCrowdAndFireworks) {
+    art::InstallArt();
     HomerunAssets::Install();
     const Ref<Node> stage = Node::Create("Stage");
     stage->SetPosition({24000, 12000, 24000});

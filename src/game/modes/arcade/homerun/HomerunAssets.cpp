@@ -24,14 +24,6 @@ void HomerunAssets::Install() {
         Shader::Define(std::string(StadiumShaderName), Shader::Lit());
         Shader::Define(std::string(kBlended), Shader::Transparent());
         Shader::Define(std::string(StageUnlitShaderName), Shader::Transparent());
-        Resources::AddTemplate(std::string(PumpkinPath), [](Ref<Node> root) {
-            const art::RecipeBook& book = art::RecipeBook::Open("stadium");
-            const art::Recipe* shape = book.Find("shape", Resources::NameOf(PumpkinPath));
-            if (!shape) return;
-            const Ref<Node> body = root->AddChild("Pumpkin mesh");
-            body->Add<MeshRenderer>(art::ShapeRecipe(book, {}).Build(*shape),
-                                    std::make_shared<Material>(Shader::Lit(), "Pumpkin lantern"));
-        });
         Resources::AddTemplate(std::string(BatPath), [](Ref<Node> root) {
             const art::RecipeBook& book = art::RecipeBook::Open("stadium");
             const art::Recipe* shape = book.Find("shape", "pumpkin_bat");

@@ -6,8 +6,8 @@ namespace vorlane {
 
 struct Shader;
 
-/// The derby's own assets that are made in code: its shaders, the pumpkin lantern and the crowd's materials. The
-/// stadium's models and pictures are written by the build from data/art/stadium.
+/// The derby's own assets that are made in code: its shaders, the bat and the crowd's materials. The stadium's models
+/// and pictures are written by the build from data/art/stadium; the pumpkin lantern is the seasonal prop of the maps.
 class HomerunAssets {
 public:
     static constexpr std::string_view PumpkinPath = "Event/Halloween/hw_pumpkin_lantern";
