@@ -1,5 +1,6 @@
-// What the heaviest look costs beside the plain hero: the battle's logic and the posing of every skinned model, with
-// the hellrider's set costume, demon wings and the cape, in one run with the hero in its basic look.
+// What the heaviest looks cost beside the plain hero: the battle's logic and the posing of every skinned model, with
+// the hellrider's set costume on his burning horse, his cape, and the demon wings or the phoenix's wings of fire, in
+// one run with the hero in its basic look.
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +16,10 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/MonsterManager.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/cosmetics/HorseMount.h"
 #include "game/content/cosmetics/WingAura.h"
 #include "game/content/cosmetics/WingCostume.h"
+#include "game/content/cosmetics/WingFlyPose.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "platform/Files.h"
@@ -32,6 +35,7 @@ constexpr int kMeasuredFrames = 3000;
 constexpr int kMonsters = 50;
 constexpr int kHellrider = 810317;
 constexpr int kDemonWings = 80516;
+constexpr int kPhoenixWings = 80536;
 
 void EnterField() {
     Scene::Load(kInGameScene);
@@ -63,19 +67,21 @@ void Frame() {
     ClipPlayer::PoseAll();
 }
 
-void Dress(bool dressed) {
+/// 0 is the basic look; 1 the hellrider with the demon wings, 2 with the wings of fire.
+void Dress(int look) {
+    const bool dressed = look != 0;
     AccountManager& account = *AccountManager::Instance();
     account.equippedCostume = dressed ? kHellrider : 0;
+    const int wings = look == 2 ? kPhoenixWings : kDemonWings;
     account.EquipList.at(ToInt(EQUIP_TYPE::WING)) =
-        dressed ? std::make_shared<InvenItem>(InvenItem{.ItemKey = kDemonWings, .Count = 1}) : nullptr;
+        dressed ? std::make_shared<InvenItem>(InvenItem{.ItemKey = wings, .Count = 1}) : nullptr;
     PlayerControl::Instance->ChangeCostume();
     for (int frame = 0; frame < 10; ++frame) Frame();
     WingCostume::Sync(nullptr, true);
 }
 
 void HeroLook(benchmark::State& state) {
-    const bool dressed = state.range(0) != 0;
-    Dress(dressed);
+    Dress(static_cast<int>(state.range(0)));
     for (int frame = 0; frame < kWarmUpFrames; ++frame) Frame();
     const std::uint64_t before = AllocationCount();
     for ([[maybe_unused]] auto _ : state) Frame();
@@ -83,10 +89,12 @@ void HeroLook(benchmark::State& state) {
     state.counters["allocations"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
     const Ref<ObjectControl> hero = PlayerControl::Instance;
     state.counters["wings"] = WingAura::ObstaclePass(hero) ? 1 : 0;
+    state.counters["horse"] = HorseMount::Riding(hero) ? 1 : 0;
+    state.counters["fire"] = WingFire::Shown(hero) ? 1 : 0;
     for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
 }
-// Plain, dressed, and plain again: the two plain runs bound the drift of the machine in between.
-BENCHMARK(HeroLook)->Arg(0)->Arg(1)->Arg(0)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+// Plain, dressed twice, and plain again: the two plain runs bound the drift of the machine in between.
+BENCHMARK(HeroLook)->Arg(0)->Arg(1)->Arg(2)->Arg(0)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vorlane
@@ -107,6 +115,7 @@ int main(int argc, char** argv) {
     account.NickName = "Bench";
     account.GotCostumeList.push_back(std::make_shared<InvenCostume>(InvenCostume{.key = kHellrider, .isGet = true}));
     account.ItemList.push_back(std::make_shared<InvenItem>(InvenItem{.ItemKey = kDemonWings, .Count = 1}));
+    account.ItemList.push_back(std::make_shared<InvenItem>(InvenItem{.ItemKey = kPhoenixWings, .Count = 1}));
     EnterField();
 
     benchmark::RunSpecifiedBenchmarks();

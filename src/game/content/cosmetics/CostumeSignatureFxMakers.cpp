@@ -40,6 +40,7 @@ TexturePtr NewTexture(int width, int height, const char* name) {
 TexturePtr FlameTex() {
     constexpr int kWidth = 32;
     constexpr int kHeight = 64;
+    constexpr float kFlameAlpha = 0.5F;
     TexturePtr texture = NewTexture(kWidth, kHeight, "SigFx_FlameTex");
     for (int y = 0; y < kHeight; ++y) {
         const float v = (static_cast<float>(y) + 0.5F) / kHeight;
@@ -49,8 +50,9 @@ TexturePtr FlameTex() {
             const float inside = half <= 0 ? 0 : 1 - u / half;
             const float heat = std::clamp(inside * (1.1F - v), 0.0F, 1.0F);
             const auto channel = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0F, 1.0F) * 255); };
-            texture->SetPixel(
-                x, y, {255, channel(0.3F + 0.7F * heat), channel(0.05F + 0.75F * heat * heat), Alpha(inside * 1.5F)});
+            // Many overlap and add up, so each is faint and mostly orange.
+            const auto alpha = static_cast<std::uint8_t>(static_cast<float>(Alpha(inside * 1.5F)) * kFlameAlpha);
+            texture->SetPixel(x, y, {255, channel(0.22F + 0.6F * heat), channel(0.03F + 0.45F * heat * heat), alpha});
         }
     }
     return texture;
