@@ -113,7 +113,7 @@ TEST(HomerunStadiumTest, PlacardWindowsAndTheLedBoard) {
 
 TEST(HomerunStadiumTest, TheSeatsStopASegmentAtTheirNearestTerrace) {
     const Stadium::Terraces seats = Stadium::MakeTerraces();
-    ASSERT_EQ(seats.frames.size(), 49u);
+    ASSERT_EQ(seats.seatFrames.size(), 49u);
     Vec3 point;
     // Straight to centre field, the lowest row of the middle module faces home plate at 83 - 8.75 scenery units.
     EXPECT_TRUE(seats.Hit({0, 2, 100}, {0, 2, 130}, point));

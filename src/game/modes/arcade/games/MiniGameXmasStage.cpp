@@ -105,8 +105,14 @@ void MiniGameXmasStage::Fit(bool force) {
     const int pixelsWide = 2 * RoundToInt(scale * size.x / 2);
     const int pixelsHigh = 2 * RoundToInt(scale * size.y / 2);
     if (texture && texture->Width() == pixelsWide && texture->Height() == pixelsHigh) return;
-    auto made = std::make_shared<Texture>(pixelsWide, pixelsHigh);
-    made->name = std::string(kPrefix) + "display pixels";
+    std::shared_ptr<Texture> made;
+    try {
+        made = std::make_shared<Texture>(pixelsWide, pixelsHigh);
+    } catch (const std::exception&) {
+        if (!texture) throw std::logic_error("Christmas render target allocation failed");
+        return;
+    }
+    made->name = "Christmas Stage / display pixels";
     made->premultiplied = true;
     texture = std::move(made);
     camera->targetTexture = texture;

@@ -87,6 +87,23 @@ Vec3 HomerunGame::SwordGrip() const {
     return bat && stage ? stage->PointToLocal(bat->Position()) : Vec3::Zero;
 }
 
+Vec3 HomerunGame::HandPosition() const {
+    return pitcherHand && stage ? stage->PointToLocal(pitcherHand->Position()) : Vec3::Zero;
+}
+
+float HomerunGame::SwingFrameAt(float s) const {
+    if (s < PullbackSeconds) {
+        return Math::Lerp(0.2f - 0.02f * Math::Clamp01(inputLoad), LoadedFrame, Smooth(s / PullbackSeconds));
+    }
+    if (s < SwingLead) {
+        const float v = Math::Clamp01((s - PullbackSeconds) / 0.08f);
+        return LoadedFrame + std::min(v * v, 1.0f) * (impactFrame - LoadedFrame);
+    }
+    const float g = swingJudged && !hit ? MissFollowSeconds : FollowSeconds();
+    const float w = Math::Clamp01((s - SwingLead) / g);
+    return impactFrame + (FollowFrame - impactFrame) * (1 - std::pow(1 - w, 3.0f));
+}
+
 Vec3 HomerunGame::BallPosition() const {
     return pumpkin && stage ? stage->PointToLocal(pumpkin->Position()) : Vec3::Zero;
 }
@@ -230,7 +247,7 @@ void HomerunGame::NextBall() {
     shotSpin = Rand(-1, 1);
 
     SamplePitcher(PitchRelease);
-    pitchOrigin = pitcherHand && stage ? stage->PointToLocal(pitcherHand->Position()) : Vec3(0, 2.4f, 19);
+    pitchOrigin = pitcherHand && stage ? HandPosition() : Vec3(0, 2.4f, 19);
     SamplePitcher(0);
 
     float size = 0;
@@ -384,19 +401,16 @@ void HomerunGame::SampleSwing(float dt) {
         attackWeight = loadAmount;
     } else {
         const bool missed = swingJudged && !hit;
+        frame = SwingFrameAt(s);
         if (s < PullbackSeconds) {
-            frame = Math::Lerp(0.2f - 0.02f * Math::Clamp01(inputLoad), LoadedFrame, Smooth(s / PullbackSeconds));
             swingSpeed = 0;
             swingPhase = "pullback";
         } else if (s < SwingLead) {
-            const float v = Math::Clamp01((s - PullbackSeconds) / 0.08f);
-            frame = LoadedFrame + std::min(v * v, 1.0f) * (impactFrame - LoadedFrame);
-            swingSpeed = v * peak;
+            swingSpeed = Math::Clamp01((s - PullbackSeconds) / 0.08f) * peak;
             swingPhase = "acceleration";
         } else {
             const float g = missed ? MissFollowSeconds : follow;
             const float w = Math::Clamp01((s - SwingLead) / g);
-            frame = impactFrame + (FollowFrame - impactFrame) * (1 - std::pow(1 - w, 3.0f));
             swingSpeed = (3 * (FollowFrame - impactFrame) / g) * (1 - w) * (1 - w);
         }
         const float recovery =

@@ -150,6 +150,10 @@ public:
     float RenderedImpactMilliseconds() const { return renderedImpact; }
     float ImpactDelay() const { return SwingLead; }
     Vec3 SwordGrip() const;
+    /// The pitcher's hand in stage space.
+    Vec3 HandPosition() const;
+    /// The batter's attack-clip time `seconds` into a swing.
+    float SwingFrameAt(float seconds) const;
     Vec3 BallPosition() const;
     bool Swung() const { return swung; }
     bool Resolved() const { return resolved; }
@@ -261,6 +265,10 @@ private:
     void RefreshRenderTarget();
     Ref<Node> Model(std::string_view path);
     static bool TryGetMeshBounds(Ref<Node> root, Bounds& bounds);
+    static void RemoveStageColliders(Ref<Node> root);
+    void ApplyStageLighting(Ref<Node> model);
+    static Gradient Grad(Color head, Color mid, Color tail, float headA, float midA);
+    void BuildTrailStyles();
     void BuildPitcher();
     void BuildBatter();
     void BuildField();
@@ -431,6 +439,7 @@ private:
     Ref<Node> pumpkin;
     Ref<Node> hitEffect;
     std::vector<std::shared_ptr<Material>> visualMaterials;
+    std::map<const Material*, std::shared_ptr<Material>> stageMaterials;
     Ref<LineRenderer> aimRing;
     Ref<LineRenderer> previewRing;
     std::shared_ptr<Material> previewMaterial;

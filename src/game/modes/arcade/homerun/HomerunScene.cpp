@@ -80,7 +80,14 @@ void HomerunGame::RefreshRenderTarget() {
     const int width = 2 * RoundToInt(scale * size.x / 2);
     const int height = 2 * RoundToInt(scale * size.y / 2);
     if (texture && texture->Width() == width && texture->Height() == height) return;
-    auto made = std::make_shared<Texture>(width, height);
+    std::shared_ptr<Texture> made;
+    try {
+        made = std::make_shared<Texture>(width, height);
+    } catch (const std::exception&) {
+        // A later size that cannot be had keeps the picture there is.
+        if (!texture) throw std::logic_error("Homerun render target allocation failed");
+        return;
+    }
     made->name = "Homerun Stage / display pixels";
     made->premultiplied = true;
     texture = made;
@@ -96,19 +103,56 @@ Ref<Node> HomerunGame::Model(std::string_view path) {
         stage->SetActive(wasActive);
         throw std::logic_error("모델 없음: " + std::string(path));
     }
+    RemoveStageColliders(made);
     for (const Ref<Node>& part : made->Tree()) {
-        for (const Ref<Collider>& collider : part->GetAll<Collider>()) collider->RemoveFromNode();
         for (const Ref<Voice>& voice : part->GetAll<Voice>()) voice->RemoveFromNode();
         // A shadow on the ground of the battle's world would lie far below the stage.
         for (const Ref<BlobShadow>& blob : part->GetAll<BlobShadow>()) blob->RemoveFromNode();
     }
     made->SetLayerOfTree(StageLayer);
+    ApplyStageLighting(made);
     if (const Ref<ClipPlayer> player = made->GetInChildren<ClipPlayer>()) {
         player->defaultClip.clear();
         player->StopAll();
     }
     stage->SetActive(wasActive);
     return made;
+}
+
+void HomerunGame::RemoveStageColliders(Ref<Node> root) {
+    for (const Ref<Node>& part : root->Tree()) {
+        for (const Ref<Collider>& collider : part->GetAll<Collider>()) collider->RemoveFromNode();
+    }
+}
+
+void HomerunGame::ApplyStageLighting(Ref<Node> model) {
+    // The stage has no lights of its own: the figures get brightened copies of their materials, one per source.
+    constexpr float kBrightest = 0.55f;
+    for (const Ref<Renderer>& drawn : model->GetAllInChildren<Renderer>(Search::All)) {
+        if (!dynamic_cast<MeshRenderer*>(drawn.Get()) && !dynamic_cast<SkinnedMeshRenderer*>(drawn.Get())) continue;
+        for (std::shared_ptr<Material>& slot : drawn->materials) {
+            if (!slot) continue;
+            std::shared_ptr<Material>& copy = stageMaterials[slot.get()];
+            if (!copy) {
+                copy = std::make_shared<Material>(*slot);
+                copy->name = "Homerun Stage / " + slot->name;
+                const Color source = slot->GetColor("_Color");
+                const float top = std::max({source.r, source.g, source.b});
+                const Color scaled = top <= 0.001f ? Color(0.5f, 0.5f, 0.5f, source.a)
+                                                   : Color(source.r * kBrightest / top, source.g * kBrightest / top,
+                                                           source.b * kBrightest / top, source.a);
+                copy->SetColor("_Color", slot->HasProperty("_MatCapBrightness") ? scaled : source);
+                copy->SetFloat("_Brightness", 2);
+                copy->SetFloat("_Contrast", 1.25f);
+                copy->SetFloat("_MatCapBrightness", std::min(slot->GetFloat("_MatCapBrightness"), 1.2f));
+                copy->SetFloat("_AmbientBrightness", 0);
+                copy->SetColor("_ShadowColor", Color::White);
+                copy->values.rim = std::max(copy->values.rim, 0.35f);
+                copy->values.emission = copy->values.emission + Color(0.08f, 0.08f, 0.1f, 0);
+            }
+            slot = copy;
+        }
+    }
 }
 
 bool HomerunGame::TryGetMeshBounds(Ref<Node> root, Bounds& bounds) {
@@ -276,40 +320,47 @@ void HomerunGame::BuildField() {
     trail->SetEndWidths(0.08f, 1);
     if (const Shader* stadiumShader = HomerunAssets::StadiumBlendedShader()) {
         const auto tailMaterial = [this, stadiumShader](std::string name, int queue) {
-            auto material = std::make_shared<Material>(*stadiumShader, "Homerun Stage / " + name);
+            auto material = std::make_shared<Material>(*stadiumShader, std::move(name));
             material->SetTexture("_BaseMap", Texture::White());
             material->SetColor("_BaseColor", Color::White);
             material->renderQueue = queue;
             visualMaterials.push_back(material);
             return material;
         };
-        trail->SetSharedMaterial(tailMaterial("Pumpkin tail (vertex color)", RenderQueues::kTransparent));
+        trail->SetSharedMaterial(
+            tailMaterial("Homerun Stage / Pumpkin tail (vertex color)", RenderQueues::kTransparent));
         trailGlow = Line("Pumpkin tail glow", Color::White, 0.09f, false, {});
         trailGlow->worldSpace = true;
         trailGlow->SetEndWidths(0.2f, 1);
-        trailGlow->SetSharedMaterial(tailMaterial("Pumpkin tail glow", RenderQueues::kTransparent - 1));
+        trailGlow->SetSharedMaterial(tailMaterial("Homerun Stage / Pumpkin tail glow", RenderQueues::kTransparent - 1));
         trailGlow->SetEnabled(false);
     }
-    const auto gradient = [](Color head, Color mid, Color tail, float headAlpha, float midAlpha) {
-        Gradient made;
-        made.keys = {{0, tail.WithAlpha(0)},
-                     {0.4f, Color::Lerp(tail, mid, 0.4f / 0.45f).WithAlpha(midAlpha)},
-                     {0.45f, mid.WithAlpha(midAlpha + (headAlpha - midAlpha) * 0.05f / 0.6f)},
-                     {1, head.WithAlpha(headAlpha)}};
-        return made;
-    };
-    trailGradients = {gradient({1, 0.95f, 0.6f}, {1, 0.85f, 0.32f}, {1, 0.6f, 0.2f}, 1, 0.75f),
-                      gradient({0.9f, 1, 1}, {0.35f, 0.8f, 1}, {0.1f, 0.3f, 0.9f}, 1, 0.85f),
-                      gradient({1, 1, 0.75f}, {1, 0.55f, 0.08f}, {0.6f, 0.08f, 0.02f}, 1, 0.9f)};
-    glowGradients = {gradient({1, 0.9f, 0.5f}, {1, 0.8f, 0.3f}, {1, 0.6f, 0.2f}, 0, 0),
-                     gradient({0.5f, 0.9f, 1}, {0.2f, 0.6f, 1}, {0.1f, 0.3f, 0.9f}, 0.45f, 0.3f),
-                     gradient({1, 0.8f, 0.3f}, {1, 0.4f, 0.05f}, {0.5f, 0.05f, 0}, 0.5f, 0.35f)};
+    BuildTrailStyles();
     trailStyle = -1;
     SetTrailStyle(0);
     ballHalo = Ring("Baseball luminous rim", {1, 0.94f, 0.62f, 1}, 0.145f, 0.035f, false);
     bladeTrail = Line("Sword speed trail", {1, 0.82f, 0.3f, 1}, 0.01f, false, {});
     bladeTrail->worldSpace = true;
     bladeTrail->SetEndWidths(0, 1);
+}
+
+Gradient HomerunGame::Grad(Color head, Color mid, Color tail, float headA, float midA) {
+    // One ramp carries both: the colour keys at 0, 0.45 and 1, the alpha keys at 0, 0.4 and 1.
+    Gradient made;
+    made.keys = {{0, tail.WithAlpha(0)},
+                 {0.4f, Color::Lerp(tail, mid, 0.4f / 0.45f).WithAlpha(midA)},
+                 {0.45f, mid.WithAlpha(midA + (headA - midA) * 0.05f / 0.6f)},
+                 {1, head.WithAlpha(headA)}};
+    return made;
+}
+
+void HomerunGame::BuildTrailStyles() {
+    trailGradients = {Grad({1, 0.95f, 0.6f}, {1, 0.85f, 0.32f}, {1, 0.6f, 0.2f}, 1, 0.75f),
+                      Grad({0.9f, 1, 1}, {0.35f, 0.8f, 1}, {0.1f, 0.3f, 0.9f}, 1, 0.85f),
+                      Grad({1, 1, 0.75f}, {1, 0.55f, 0.08f}, {0.6f, 0.08f, 0.02f}, 1, 0.9f)};
+    glowGradients = {Grad({1, 0.9f, 0.5f}, {1, 0.8f, 0.3f}, {1, 0.6f, 0.2f}, 0, 0),
+                     Grad({0.5f, 0.9f, 1}, {0.2f, 0.6f, 1}, {0.1f, 0.3f, 0.9f}, 0.45f, 0.3f),
+                     Grad({1, 0.8f, 0.3f}, {1, 0.4f, 0.05f}, {0.5f, 0.05f, 0}, 0.5f, 0.35f)};
 }
 
 void HomerunGame::SetTrailStyle(int style) {
@@ -504,6 +555,7 @@ void HomerunGame::Cleanup() {
     }
     texture.reset();
     visualMaterials.clear();
+    stageMaterials.clear();
     previewMaterial.reset();
     trailPoints.clear();
     stageCamera = {};

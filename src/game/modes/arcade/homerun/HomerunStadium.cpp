@@ -294,8 +294,8 @@ HomerunStadium::Terraces HomerunStadium::MakeTerraces(Geometry* drawn) {
         for (int row = 0; row < 7; ++row) {
             const float height = 2.8f + 1.15f * static_cast<float>(row);
             const Vec3 center{0, height / 2, 3.5f * static_cast<float>(row) - 7};
-            terraces.frames.push_back(frame.Inverse());
-            terraces.bounds.push_back({center, {14.25f, height / 2, 1.75f}});
+            terraces.seatFrames.push_back(frame.Inverse());
+            terraces.seatBounds.push_back({center, {14.25f, height / 2, 1.75f}});
             if (drawn) {
                 const Color color = row % 2 == 0 ? Color(0.35f, 0.24f, 0.49f, 1) : Color(0.44f, 0.3f, 0.57f, 1);
                 drawn->Box(frame.Point(center), {28.5f, height, 3.5f}, Yaw(angle), color);
@@ -309,17 +309,17 @@ bool HomerunStadium::Terraces::Hit(Vec3 from, Vec3 to, Vec3& point) const {
     const Vec3 f0 = ToScenery(from);
     const Vec3 t0 = ToScenery(to);
     float best = 2;
-    for (std::size_t k = 0; k < frames.size(); ++k) {
-        const Vec3 f = frames[k].Point(f0);
-        const Vec3 t = frames[k].Point(t0);
-        if (bounds[k].Contains(f)) {
+    for (std::size_t k = 0; k < seatFrames.size(); ++k) {
+        const Vec3 f = seatFrames[k].Point(f0);
+        const Vec3 t = seatFrames[k].Point(t0);
+        if (seatBounds[k].Contains(f)) {
             best = 0;
             continue;
         }
         const Vec3 d = t - f;
         const float length = d.Length();
         if (length <= 0.00001f) continue;
-        if (const std::optional<float> enter = EnterBox(f, d / length, bounds[k]); enter && *enter <= length) {
+        if (const std::optional<float> enter = EnterBox(f, d / length, seatBounds[k]); enter && *enter <= length) {
             best = std::min(best, *enter / length);
         }
     }
@@ -566,7 +566,7 @@ void HomerunStadium::BuildCrowd() {
         fanDraws[k] = holder->Add<HomerunCrowdDraw>();
         fanDraws[k]->mesh = fanMesh;
         fanDraws[k]->SetSharedMaterial(fanMaterials[k]);
-        fanDraws[k]->matrices.assign(FansPerColor, Mat4::Identity);
+        fanDraws[k]->matrices = &fanMatrices[k];
     }
     SceneryTriangles += static_cast<int>(fanMesh->TriangleCount()) * CrowdCount;
     SceneryDraws += 3;

@@ -26,12 +26,12 @@ class Texture;
 class HomerunCrowdDraw : public Renderer {
 public:
     std::shared_ptr<Mesh> mesh;
-    /// World placements, rewritten every frame.
-    std::vector<Mat4> matrices;
+    /// World placements, rewritten every frame by the stadium that owns them.
+    const std::array<Mat4, 42>* matrices = nullptr;
 
     Bounds WorldBounds() const override;
     void Submit(RenderQueue& queue) const override;
-    bool HasContent() const override { return mesh != nullptr && !matrices.empty(); }
+    bool HasContent() const override { return mesh != nullptr && matrices != nullptr; }
 };
 
 /// A stadium model file or a stadium asset that cannot be used as it stands.
@@ -78,7 +78,11 @@ public:
     static constexpr int TerraceCount = 49;
     static constexpr int StageLayer = 5;
     static constexpr std::string_view Path = "MiniGame/homerun/";
+    /// A model file begins with the bytes "1SRH": this number, read as a little-endian 32-bit integer.
     static constexpr std::uint32_t Magic = 1213354801;
+    static constexpr std::string_view MagicText = "1SRH";
+    static_assert((std::uint32_t{'1'} | std::uint32_t{'S'} << 8 | std::uint32_t{'R'} << 16 |
+                   std::uint32_t{'H'} << 24) == Magic);
     static constexpr std::array<std::string_view, 4> ModelNames{"fence", "bleacher", "tower", "scoreboard"};
 
     /// A growable vertex buffer of five parallel lists; its indices always name its own vertices.
@@ -108,8 +112,9 @@ public:
 
     /// The grandstand's collision terraces: boxes in frames of their own, in scenery space.
     struct Terraces {
-        std::vector<Mat4> frames;
-        std::vector<Bounds> bounds;
+        /// From scenery space into each terrace's own frame, and the terrace's box there.
+        std::vector<Mat4> seatFrames;
+        std::vector<Bounds> seatBounds;
 
         /// Whether the stage-space segment meets a terrace, and where first; `point` is `to` without a hit.
         bool Hit(Vec3 from, Vec3 to, Vec3& point) const;
@@ -190,6 +195,8 @@ private:
     Mat4 fanModel;
     std::array<std::shared_ptr<Material>, 3> fanMaterials;
     std::array<Ref<HomerunCrowdDraw>, 3> fanDraws;
+    /// Fan i wears material i mod 3 and stands at index i div 3 of that material's placements.
+    std::array<std::array<Mat4, FansPerColor>, 3> fanMatrices{};
     std::array<Vec3, CrowdCount> fanSeats{};
     std::array<float, CrowdCount> fanScale{};
     std::array<float, CrowdCount> fanPhase{};

@@ -26,8 +26,8 @@ float Fraction(float value) {
 }  // namespace
 
 Bounds HomerunCrowdDraw::WorldBounds() const {
-    Bounds all = mesh->LocalBounds().Transformed(matrices.front());
-    for (const Mat4& matrix : matrices) all.Include(mesh->LocalBounds().Transformed(matrix));
+    Bounds all = mesh->LocalBounds().Transformed(matrices->front());
+    for (const Mat4& matrix : *matrices) all.Include(mesh->LocalBounds().Transformed(matrix));
     return all;
 }
 
@@ -36,7 +36,7 @@ void HomerunCrowdDraw::Submit(RenderQueue& queue) const {
     const std::span<const MeshVertex> vertices = mesh->Vertices();
     const std::span<const std::uint32_t> indices = mesh->Indices();
     const Color tint = SharedMaterial()->values.color;
-    for (const Mat4& matrix : matrices) {
+    for (const Mat4& matrix : *matrices) {
         std::uint32_t first = 0;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const MeshVertex& vertex = vertices[i];
@@ -82,8 +82,7 @@ Color HomerunStadium::PlacardColor(bool fenceZone) const {
 }
 
 Vec3 HomerunStadium::FanPosition(int fan) const {
-    const HomerunCrowdDraw& draw = *fanDraws.at(static_cast<std::size_t>(fan % 3));
-    return draw.matrices.at(static_cast<std::size_t>(fan / 3)).Translation();
+    return fanMatrices.at(static_cast<std::size_t>(fan % 3)).at(static_cast<std::size_t>(fan / 3)).Translation();
 }
 
 void HomerunStadium::Tick(float clock) {
@@ -122,7 +121,7 @@ void HomerunStadium::DrawCrowd(float clock) {
         const float squash = celebration * (0.14f * arc - 0.2f * (e1 + e2));
         const Vec3 scale = Vec3(1 - 0.5f * squash, 1 + squash, 1 - 0.5f * squash) * fanScale[i];
         const Vec3 position = toWorld.Point(seat + Vec3(0, lift, 0));
-        fanDraws[i % 3]->matrices[static_cast<std::size_t>(i / 3)] =
+        fanMatrices[static_cast<std::size_t>(i % 3)][static_cast<std::size_t>(i / 3)] =
             Mat4::TRS(position, rootRotation * local, scale) * fanModel;
     }
 }
