@@ -24,6 +24,7 @@
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -41,6 +42,31 @@ void ShowValueBadge(const Ref<Node>& badge, const Ref<Label>& value, const Table
         value->SetText(Utility::FmtSafe(Utility::GetText("UI_Store_Description2"), row.BM_Efficiency));
 }
 
+/// The mileage plate of a card: as built for the amount alone, and wider and taller while the mileage event's two
+/// lines are in it, so that they read at full size. It keeps its right edge, or its centre under a wide card's picture.
+void FitMileagePlate(const Ref<Label>& count) {
+    constexpr Vec2 kPlain{104, 36};
+    constexpr Vec2 kEvent{184, 60};
+    constexpr float kIconSize = 28;
+    constexpr float kPad = 6;
+    if (!count || !count->node->Parent()) return;
+    const Ref<Node> plate = count->node->Parent();
+    const Ref<UiElement> box = UiElement::Of(plate);
+    const Vec2 size = count->MaxLines() > 1 ? kEvent : kPlain;
+    const Vec2 was = box->Size();
+    if (was != size) {
+        const bool rightAligned = plate->LocalPosition().x > 0;
+        const float shift = rightAligned ? (was.x - size.x) / 2 : 0;
+        plate->SetLocalPosition(plate->LocalPosition() + Vec3(shift, 0, 0));
+        box->SetSize(size);
+    }
+    // The event's rules set the label's own size on every refresh: it is fitted to the plate each time.
+    if (const Ref<Node> icon = plate->Find("Icon")) icon->SetLocalPosition({-size.x / 2 + kPad + kIconSize / 2, 0, 0});
+    const float labelW = size.x - 2 * kPad - kIconSize - kPad;
+    count->SetSize(labelW, size.y - 6);
+    count->node->SetLocalPosition({size.x / 2 - kPad - labelW / 2, 0, 0});
+}
+
 /// Fills the item strip once: a refresh finds it full and leaves it.
 void FillRewardCells(BMSlotBase& card, const Ref<Grid>& grid, bool labelled, bool skipEmptyKeys) {
     const Tables::BM* row = card.BmTables;
@@ -54,6 +80,7 @@ void FillRewardCells(BMSlotBase& card, const Ref<Grid>& grid, bool labelled, boo
             if (skipEmptyKeys && item <= 0) continue;
             if (item == kMileageItem) {
                 MileageEventConfig::SetShopMileage(card.BMMileageCount, qty, row->key, row->BM_PID);
+                FitMileagePlate(card.BMMileageCount);
                 continue;
             }
             std::string label;
@@ -221,9 +248,10 @@ void BMSmallTypeSlot::SetBMSlotInfo(int key) {
         for (std::size_t j = 0; j < reward->ItemKey.size() && j < reward->ItemQty.size(); ++j) {
             const int item = reward->ItemKey[j];
             if (item <= 0) continue;
-            if (item == kMileageItem)
+            if (item == kMileageItem) {
                 MileageEventConfig::SetShopMileage(BMMileageCount, reward->ItemQty[j], key, BmTables->BM_PID);
-            else if (RewardItemCount)
+                FitMileagePlate(BMMileageCount);
+            } else if (RewardItemCount)
                 RewardItemCount->SetText(Format("x{0:#,0}", reward->ItemQty[j]));
         }
     }
