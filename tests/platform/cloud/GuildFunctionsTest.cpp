@@ -242,6 +242,9 @@ TEST_P(GuildFunctionsTest, TheBossIsSharedEachHitCountsOnceAndSundayPaysByMail) 
     EXPECT_EQ(swept["result"], "ok");
     EXPECT_EQ(swept["left"], 0);
     EXPECT_EQ(swept["applied"], 3000.0);
+    // The answer tells what the sweep's result box shows: the tries swept and the damage of each.
+    EXPECT_EQ(swept["count"], 2);
+    EXPECT_EQ(swept["dmg"], 1500.0);
     EXPECT_EQ(Word(master, "guildBossEnter"), "entry_limit");
 
     // Wednesday 21:00 in UTC+9 to Sunday 22:00: the week is settled at the first call after the window opens.

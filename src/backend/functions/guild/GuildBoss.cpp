@@ -230,6 +230,8 @@ Json GuildBossSweep(const Call& call) {
                          {"hpMax", boss.hpMax},
                          {"left", left - tries},
                          {"myWeekDmg", MyWeekDamage(context, after)},
+                         {"count", tries},
+                         {"dmg", last},
                          {"applied", last * static_cast<double>(tries)},
                          {"kills", kills},
                          {"coin", context.rules.coinHit * tries}});
