@@ -715,6 +715,68 @@ class GuildRoles(SystemTest):
                 self.assertEqual(member.ask("guild state")["gid"], "")
 
 
+class GuildBossShop(SystemTest):
+    def test_two_members_fight_one_boss_on_screen_sweep_and_buy_to_the_weekly_limit(self):
+        """Two devices on one server: the boss's health is shared, and the shop sells to its weekly limit, by mail."""
+        tuning = json.loads((pathlib.Path(__file__).resolve().parents[2] / "data/seed/config/guild.json").read_text())
+        tuning["boss"]["battleSec"] = 10
+        tuning["shop"] = [{"id": "stone", "key": 3, "qty": 5000, "price": 10, "weekly": 2, "needContrib": 0}]
+        with Server(self.root / "server") as server:
+            with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
+                founder.do(f"set config/guild {json.dumps(tuning)}")
+                founder.ask("account")
+                for game in (founder, member):
+                    game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+                    game.ask("guild refresh")
+                self.assertEqual(founder.ask('guild create "Blue Moon"')["word"], "ok")
+                self.assertEqual(member.ask('guild join "blue moon"')["word"], "ok")
+
+                # Each fights the boss from its tab and comes back to it with a try fewer.
+                for game in (founder, member):
+                    game.do("open UIGuild", 'until "What Guilds Offer" 20', "back", "run 3", 'tap "Guild Boss"',
+                            'until "Challenge (3/3)" 20', "run 3", "tap EnterBtn", 'until "Challenge the guild boss?" 10',
+                            "tap Ok", 'until "Challenge (2/3)" 120')
+                    self.assertEqual(game.ask("guild state")["bossLeft"], 2)
+                    for _ in range(20):
+                        if game.ask("guild refresh")["pending"] == 0:
+                            break
+                        game.do("run 1")
+                    self.assertEqual(game.ask("guild state")["pending"], 0, "the hit was answered")
+                for _ in range(20):  # Each device reads the guild's document after its refresh.
+                    seen = [game.ask("guild refresh") for game in (founder, member)]
+                    if seen[0]["bossHp"] == seen[1]["bossHp"]:
+                        break
+                    for game in (founder, member):
+                        game.do("run 1")
+                self.assertEqual(seen[0]["bossHp"], seen[1]["bossHp"], "one boss, one health")
+
+                # The sweep spends the tries left at the latest battle's damage.
+                before = founder.ask("guild refresh")["bossHp"]
+                founder.do("tap SweepBtn", 'until "Continue?" 10', "tap Ok", 'until "Swept 2 · per hit" 30', "tap OK")
+                after = founder.ask("guild refresh")
+                self.assertEqual(after["bossLeft"], 0)
+                self.assertTrue(after["bossHp"] < before or after["bossStage"] > seen[0]["bossStage"])
+                for _ in range(20):
+                    if member.ask("guild refresh")["bossHp"] == founder.ask("guild refresh")["bossHp"]:
+                        break
+                    member.do("run 1")
+                self.assertEqual(member.ask("guild refresh")["bossHp"], founder.ask("guild refresh")["bossHp"])
+
+                # Coins from the check-in pay for two of the weekly two; the third is refused.
+                self.assertEqual(founder.ask("guild checkin")["word"], "ok")
+                coins = founder.ask("guild refresh")["coin"]
+                self.assertGreaterEqual(coins, 30)
+                founder.do("back", "run 1", "open UIGuild", "run 3", "tap Shop", 'until "2/week" 20')
+                for _ in range(3):
+                    founder.do("run 3", "tap Row00/B1", "run 3")
+                state = founder.ask("guild refresh")
+                self.assertEqual(state["shopBought"].get("stone"), 2, "the server sells no more than the week's two")
+                self.assertEqual(state["coin"], coins - 20, "and takes the coins of two")
+                founder.do("back", "run 1", "open UIMail", 'until "Guild shop purchase" 30')
+                titles = [each["text"] for each in founder.ask("widgets") if each["text"] == "Guild shop purchase"]
+                self.assertEqual(len(titles), 2, "each purchase comes by mail")
+
+
 class Arcade(SystemTest):
     def test_the_server_refuses_a_forged_score_and_mails_the_final_rewards_after_the_end(self):
         """A real server judges a tree-chop run by re-running its replay, and pays the event by mail once it is over."""

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <optional>
 
+#include "game/app/server/ServerContext.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/social/guild/GuildManager.h"
@@ -37,6 +38,12 @@ std::string FindGuild(UiPlayer& player, const std::string& name) {
     return (*found)[0]["id"].AsText("");
 }
 
+Json ShopBought(const GuildManager& guild) {
+    Json bought = Json::Object();
+    for (const auto& [id, count] : guild.ShopBought) bought.Set(id, count);
+    return bought;
+}
+
 Json State(const GuildManager& guild) {
     return Json::Object({{"gid", guild.Gid},
                          {"role", guild.Role},
@@ -48,7 +55,9 @@ Json State(const GuildManager& guild) {
                          {"bossLeft", guild.BossLeft},
                          {"bossHp", guild.BossHp},
                          {"bossStage", guild.BossStage},
-                         {"pending", static_cast<int>(guild.Pending().size())}});
+                         {"pending", static_cast<int>(guild.Pending().size())},
+                         {"shopBought", ShopBought(guild)},
+                         {"cid", ServerContext::Cid()}});
 }
 
 }  // namespace
