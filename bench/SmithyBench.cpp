@@ -1,7 +1,11 @@
 // Opening a smithy page beside a bag of two thousand equipment stacks: the page shows its target, and the bag, which
-// opens with it, reloads and sorts its lists.
+// opens with it, reloads and sorts its lists. The reload copies the records of a file that it has read before, and
+// parses one that has changed since: both are measured in turns in one run, so that the machine's load, which moves
+// the times from run to run, weighs on both alike.
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "game/actions/LoadChain.h"
 #include "game/content/inventory/UIInventory.h"
@@ -85,6 +89,39 @@ void OpenEnchantPage(benchmark::State& state) {
     OpenPage(state, UIEnchant::Instance);
 }
 BENCHMARK(OpenEnchantPage)->Unit(benchmark::kMillisecond);
+
+/// The jewel page opened in turns over an unchanged bag, whose file the reload copies, and over a bag whose file
+/// changed since the last opening (one stack's count), which the reload parses, as it did every time before.
+void CopiedBesideParsed(benchmark::State& state) {
+    UIInventory& bag = BagOfTwoThousand();
+    const Ref<UIJewel> page = UIJewel::Instance;
+    const auto open = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        page->PopupOpen();
+        bag.PopupOpen();
+        UIInventory::SortItemList();
+        bag.SetInvenItem();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        bag.PopupClose();
+        bag.StopAllRoutines();
+        page->PopupClose();
+        page->StopAllRoutines();
+        return took.count();
+    };
+    double copied = 0, parsed = 0;
+    int count = 1;
+    for (auto _ : state) {
+        copied += open();
+        AccountManager::Instance()->ItemList.front()->Count = ++count;
+        LocalDataManager::Instance()->SaveEquipItemsNow();
+        parsed += open();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["copiedMs"] = copied / n;
+    state.counters["parsedMs"] = parsed / n;
+    state.counters["parsedToCopied"] = parsed / copied;
+}
+BENCHMARK(CopiedBesideParsed)->Unit(benchmark::kMillisecond);
 
 /// The page's own share: its opening and the click of the bag's remembered tabs, with the bag open already.
 void ShowJewelPageBesideOpenBag(benchmark::State& state) {

@@ -145,6 +145,34 @@ TEST_F(SaveFilesTest, AReloadDuringPlayKeepsWhatCannotBeRead) {
     EXPECT_EQ(Account().EquipList.at(0), Account().ItemList.front());
 }
 
+TEST_F(SaveFilesTest, EachReloadGivesNewRecordsOfWhatTheFileHoldsNow) {
+    GiveItem(kSword, 2);
+    Store().SaveAll();
+    Store().InitInventory();
+    const std::shared_ptr<InvenItem> first = Account().ItemList.at(0);
+    first->Count = 9;  // not saved
+
+    // The same text as the last reload read, whose records are copied.
+    Store().InitInventory();
+    const std::shared_ptr<InvenItem> second = Account().ItemList.at(0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->Count, 2);
+    second->Count = 5;
+    EXPECT_EQ(first->Count, 9);
+    Store().InitInventory();
+    EXPECT_EQ(Account().ItemList.at(0)->Count, 2) << "a copy shares nothing with the records handed out";
+
+    Account().ItemList.at(0)->Count = 4;
+    Store().SaveAll();
+    Store().InitInventory();
+    EXPECT_EQ(Account().ItemList.at(0)->Count, 4);
+
+    Files::WriteAtomic(LocalDataManager::ItemListPath(), R"([{"ItemKey":10001,"Count":6}])");
+    Store().InitInventory();
+    ASSERT_EQ(Account().ItemList.size(), 1U);
+    EXPECT_EQ(Account().ItemList.at(0)->Count, 6);
+}
+
 TEST_F(SaveFilesTest, TheRunningAccountCannotOverwriteARestoredSave) {
     Account().Gold = 5;
     Store().SaveAll();

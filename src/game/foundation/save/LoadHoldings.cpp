@@ -77,7 +77,7 @@ void MarkDispatched(const RecordList<Companion>& companions, const RecordList<Di
 /// During play, a file that cannot be read leaves the list as it is: the next save would make an empty one final.
 template <class Record>
 void ReloadSlots(RecordList<Record>& slots, const std::string& path) {
-    std::optional<RecordList<Record>> stored = Store::LoadJson<RecordList<Record>>(path);
+    std::optional<RecordList<Record>> stored = Store::LoadRecordCopies<Record>(path);
     const bool isPlaying = NetworkManager::IsGameDataReady();
     if (!stored && isPlaying && Files::Exists(path)) return;
     slots = std::move(stored).value_or(RecordList<Record>());

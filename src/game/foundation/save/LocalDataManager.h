@@ -138,6 +138,12 @@ public:
     /// Reads a value back, from the ".tmp" or ".bak" copy if need be. Defined in SaveJson.h.
     template <class T>
     static std::optional<T> LoadJson(const std::string& path);
+    /// Takes a copy's text as it stands, without parsing it, or declines it.
+    using Reuse = std::function<bool(const std::string& text)>;
+    /// Reads a list of records back as LoadJson does, always into new records. A text that this run has read before is
+    /// not parsed again: its records are copied from what it gave then. Defined in SaveJson.h.
+    template <class Record>
+    static std::optional<std::vector<std::shared_ptr<Record>>> LoadRecordCopies(const std::string& path);
 
     /// Stages the text in "<path>.tmp" and moves it into place, keeping the old content as "<path>.bak".
     static void WriteTextAtomic(const std::string& path, const std::string& content);
@@ -329,8 +335,9 @@ private:
     /// Forgets the journal of this run, and lets the next start of loading look for one again.
     static void ForgetSaveJournal();
     static void SaveSerialised(const std::string& path, const std::function<std::string()>& serialise);
-    /// Offers each copy of a file to `accept` until it takes one.
-    static void LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept);
+    /// Offers each copy of a file to `reuse`, then parsed to `accept`, until one of them takes it.
+    static void LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept,
+                           const Reuse& reuse = {});
     /// Flushes the preferences, unless an open batch will do so at its end.
     static void FlushUnlessBatching();
     /// Flushes the preferences, and reports a failure as that of a save file. True once memory is on the disk.

@@ -97,7 +97,9 @@ FileStatus MoveIntoPlace(const std::string& path) {
     return Files::Move(StagingPath(path), path);
 }
 
-bool Offer(const std::optional<std::string>& text, const std::function<bool(const Json&)>& accept) {
+bool Offer(const std::optional<std::string>& text, const std::function<bool(const Json&)>& accept,
+           const LocalDataManager::Reuse& reuse) {
+    if (text && reuse && reuse(*text)) return true;
     const std::optional<Json> document = text ? Json::Parse(*text) : std::nullopt;
     return document && !document->IsNull() && accept(*document);
 }
@@ -139,11 +141,12 @@ void LocalDataManager::SaveSerialised(const std::string& path, const std::functi
     CloudSyncManager::MarkLocalDirty();
 }
 
-void LocalDataManager::LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept) {
+void LocalDataManager::LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept,
+                                  const Reuse& reuse) {
     // What an open action saved is not on the disk yet, and content that could not be written is newer than any copy
     // on the disk, and may be the only one.
-    if (const std::string* collected = CollectedContent(path); collected && Offer(*collected, accept)) return;
-    if (Offer(SaveFailGuard::TryGetLatest(path), accept)) return;
+    if (const std::string* collected = CollectedContent(path); collected && Offer(*collected, accept, reuse)) return;
+    if (Offer(SaveFailGuard::TryGetLatest(path), accept, reuse)) return;
 
     bool anyCopy = false;
     for (const std::string& candidate : {path, StagingPath(path), BackupPath(path)}) {
@@ -151,7 +154,7 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
         anyCopy = true;
         // Tried twice: the next copy is older.
         const std::optional<std::string> text = Files::ReadRetrying(candidate);
-        const bool accepted = Offer(text, accept);
+        const bool accepted = Offer(text, accept, reuse);
         if (accepted && candidate == path) return;
 
         // The file no longer holds what this run wrote, so the next save must not be skipped.

@@ -2,7 +2,10 @@
 
 // The two templates of LocalDataManager, apart so that only their users compile the JSON mapping.
 
+#include <map>
+
 #include "base/JsonMapping.h"
+#include "base/RunState.h"
 #include "game/foundation/save/LocalDataManager.h"
 
 namespace vorlane {
@@ -19,6 +22,45 @@ std::optional<T> LocalDataManager::LoadJson(const std::string& path) {
         value = FromJson<T>(document);
         return value.has_value();
     });
+    return value;
+}
+
+template <class Record>
+std::optional<std::vector<std::shared_ptr<Record>>> LocalDataManager::LoadRecordCopies(const std::string& path) {
+    using List = std::vector<std::shared_ptr<Record>>;
+    // The text of each file when it was last parsed, and what it gave. Parsing is most of what an opening of the bag
+    // costs, and most openings find the files as the last one did.
+    struct Parsed {
+        std::string text;
+        List records;
+    };
+    static std::map<std::string, Parsed> lastParsed;
+    static const bool kForgotten = RunState::OnNewRun([] { lastParsed.clear(); });
+    (void)kForgotten;
+
+    const auto copies = [](const List& records) {
+        List copied;
+        copied.reserve(records.size());
+        for (const auto& record : records) copied.push_back(record ? std::make_shared<Record>(*record) : nullptr);
+        return copied;
+    };
+    std::optional<List> value;
+    const std::string* offered = nullptr;
+    LoadParsed(
+        path,
+        [&](const Json& document) {
+            value = FromJson<List>(document);
+            if (!value) return false;
+            if (offered) lastParsed[path] = Parsed{*offered, copies(*value)};
+            return true;
+        },
+        [&](const std::string& text) {
+            offered = &text;
+            const auto last = lastParsed.find(path);
+            if (last == lastParsed.end() || last->second.text != text) return false;
+            value = copies(last->second.records);
+            return true;
+        });
     return value;
 }
 
