@@ -170,6 +170,32 @@ TEST_F(SaveJournalTest, AKillAtAnyStepOfAnActionOnFilesNotYetWrittenLeavesAllOfI
     }
 }
 
+TEST_F(SaveJournalTest, AFileSavedOverAndOverInOneActionIsWrittenTwiceAndLandsItsLastContent) {
+    int staged = 0;
+    Files::SetFaultInjector([&staged](FileOperation operation, const std::string& path) {
+        if (operation == FileOperation::Write && Files::NameOf(path) == "statlist.json.tmp") ++staged;
+        return FileError::None;
+    });
+    {
+        const auto whole = SaveTransaction::Scope();
+        for (int value = 1; value <= 100; ++value) {
+            Account().StatList.at(0) = value;
+            Store().SaveStatList();
+            Account().Gold = static_cast<std::uint64_t>(value);
+            Store().SaveGoods();
+        }
+        EXPECT_FALSE(Files::Exists(Store().StatListPath() + ".tmp")) << "the staged copy that fell behind";
+    }
+    Files::SetFaultInjector({});
+    // Staged at its first save, and once more with the last content when the action lands.
+    EXPECT_EQ(staged, 2);
+
+    KillAndReload();
+    EXPECT_EQ(Account().StatList.at(0), 100);
+    EXPECT_EQ(Account().Gold, 100U);
+    EXPECT_FALSE(Files::Exists(kJournal));
+}
+
 TEST_F(SaveJournalTest, AJournalWithNoRoomBesideTheStagedCopiesTakesTheirsAndStillLandsWhole) {
     // A disk with room for the journal only once the action's staged copies are gone, and then the power goes just
     // after the first file of the action moved into place.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "base/Json.h"
 #include "base/OrderedMap.h"
@@ -240,8 +241,14 @@ bool LocalDataManager::CollectActionWrite(const std::string& path, const std::st
     if (action.depth == 0 || !path.starts_with(DataFolderPrefix())) return false;
     Collected& collected = action.files[path];
     collected.content = content;
-    // A file that this action writes already, as a retry does, is staged again with its newest content.
     if (!write && !collected.write) return true;
+    if (collected.write) {
+        // A file that this action writes already, as a retry does, lands with its newest content. Its staged copy is
+        // out of date then, and goes: the landing stages the file once more, where staging it at each save would write
+        // it a thousand times over for a press that saves it that often.
+        if (std::exchange(collected.staged, false)) Files::Delete(path + ".tmp");
+        return true;
+    }
     collected.staged = Files::Exists(path) && StageTmp(path, content);
     collected.write = collected.staged || !Files::Exists(path);
     return true;
