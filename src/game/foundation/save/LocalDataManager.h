@@ -197,7 +197,6 @@ public:
     /// Writes nothing until the whole account is loaded.
     void SaveGuideQuests();
     void SaveSeasonPass();
-    void SaveCollection();
     /// Saves the goods with it while `statListTiedToGoods`, as SaveGoods does.
     void SaveStatList();
     /// Both in one transaction, and ends `statListTiedToGoods`.
@@ -206,8 +205,10 @@ public:
     /// Writes the missions' progress, quests.json.
     void SaveQuests();
 
-    // Held inside a SaveDeferral scope. Outside one, equipment is written at once and the others are debounced.
+    // Held inside a SaveDeferral scope. Outside one, equipment and the collections are written at once and the others
+    // are debounced.
     void SaveEquipItems();
+    void SaveCollection();
     void SaveMaterials();
     void SaveJewels();
     void SavePieces();
@@ -218,6 +219,7 @@ public:
     void SaveJewelsNow();
     void SavePiecesNow();
     void SaveUseItemsNow();
+    void SaveCollectionNow();
 
     /// Keeps a 64-bit number as decimal text. Does not flush.
     static void SaveLong(std::string_view key, std::int64_t value);

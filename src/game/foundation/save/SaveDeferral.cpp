@@ -16,7 +16,7 @@ namespace {
 /// In the order of `SaveDeferral::Kind`.
 constexpr std::array<void (LocalDataManager::*)(), SaveDeferral::KIND_COUNT> kImmediateSaves = {
     &LocalDataManager::SaveEquipItemsNow, &LocalDataManager::SaveMaterialsNow, &LocalDataManager::SaveJewelsNow,
-    &LocalDataManager::SavePiecesNow, &LocalDataManager::SaveUseItemsNow};
+    &LocalDataManager::SavePiecesNow,     &LocalDataManager::SaveUseItemsNow,  &LocalDataManager::SaveCollectionNow};
 
 constinit int depth = 0;
 constinit int scopeFrame = 0;

@@ -4,7 +4,7 @@
 
 namespace vorlane {
 
-/// Turns the many inventory saves of one action into one write for each list:
+/// Turns the many inventory and collection saves of one action into one write for each list:
 ///
 ///     const auto deferred = SaveDeferral::Scope();
 ///     for (...) account->AddMaterial(row, count);
@@ -12,9 +12,9 @@ namespace vorlane {
 /// A scope must end in the frame in which it began; one that does not is closed in a later frame.
 class SaveDeferral {
 public:
-    enum class Kind { Equip, Materials, Jewels, Pieces, UseItems };
+    enum class Kind { Equip, Materials, Jewels, Pieces, UseItems, Collection };
 
-    static constexpr int KIND_COUNT = 5;
+    static constexpr int KIND_COUNT = 6;
     static constexpr float DEBOUNCE_SEC = 2;
 
     static void Begin();

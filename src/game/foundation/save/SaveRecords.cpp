@@ -1,6 +1,7 @@
 // The two save files that gather several fields of the account: the collections and the market games.
 
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveJson.h"
 #include "game/foundation/tables/CollectionTables.h"
 
@@ -124,6 +125,11 @@ void BackfillListKeys(RecordList<CollectionData>& entries) {
 }  // namespace
 
 void LocalDataManager::SaveCollection() {
+    // A bulk enhancement saves at each of its thousand steps, and its action lands them together anyway.
+    if (!SaveDeferral::Hold(SaveDeferral::Kind::Collection, false)) SaveCollectionNow();
+}
+
+void LocalDataManager::SaveCollectionNow() {
     SaveMirror<CollectionSaveData>(CollectionPath());
 }
 
