@@ -52,8 +52,12 @@ void CollectionBulkActions::AttachTitle(Ref<UICollectionTitle> ui) {
     Errors::Guard("[CollectionBulk] title button", [&] {
         const Ref<Node> parent = ui->bulkButtonRow ? ui->bulkButtonRow : ui->node;
         MakeButton(parent, Txt("UI_Collection_BulkUnlock_Title", "모두 해금"), TITLE_BTN_POS,
-                   Click([ui] { UnlockAllTitles(ui); }));
+                   CLICK_ON(ui, UnlockAllTitles));
     });
+}
+
+void UICollectionTitle::UnlockAllTitles() {
+    CollectionBulkActions::UnlockAllTitles(this);
 }
 
 void CollectionBulkActions::UnlockAllTitles(Ref<UICollectionTitle> ui) {
@@ -123,10 +127,18 @@ void CollectionBulkActions::AttachEnhance(Ref<UICollection_Enhance> ui) {
     Errors::Guard("[CollectionBulk] enhancement buttons", [&] {
         const Ref<Node> parent = ui->bulkButtonRow ? ui->bulkButtonRow : ui->node;
         MakeButton(parent, Txt("UI_Collection_BulkUnlock", "모두 해금"), ENHANCE_BTN_POS,
-                   Click([ui] { UnlockAllEnhance(ui); }));
+                   CLICK_ON(ui, UnlockAllEnhance));
         MakeButton(parent, Txt("UI_Collection_BulkEnhance", "모두 강화"), ENHANCE_ALL_BTN_POS,
-                   Click([ui] { EnhanceAllInTab(ui); }));
+                   CLICK_ON(ui, EnhanceAllInTab));
     });
+}
+
+void UICollection_Enhance::UnlockAllEnhance() {
+    CollectionBulkActions::UnlockAllEnhance(this);
+}
+
+void UICollection_Enhance::EnhanceAllInTab() {
+    CollectionBulkActions::EnhanceAllInTab(this);
 }
 
 void CollectionBulkActions::UnlockAllEnhance(Ref<UICollection_Enhance> ui) {

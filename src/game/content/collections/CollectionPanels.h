@@ -258,6 +258,9 @@ class UICollectionTitle : public UICollection {
 public:
     static inline Ref<UICollectionTitle> Instance;
 
+    /// The bulk button (CollectionBulkActions).
+    void UnlockAllTitles();
+
     void PopupOpen() override;
     void PopupClose() override;
     void OnTouchBack() override;
@@ -393,6 +396,10 @@ class UICollection_Enhance : public UICollection {
 public:
     static inline Ref<UICollection_Enhance> Instance;
     static constexpr int TABS = 5;
+
+    // The bulk buttons of the open tab (CollectionBulkActions).
+    void UnlockAllEnhance();
+    void EnhanceAllInTab();
 
     void PopupOpen() override;
     void PopupClose() override;

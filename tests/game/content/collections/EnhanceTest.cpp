@@ -10,8 +10,11 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/tables/CollectionTables.h"
+#include "platform/Files.h"
 #include "support/UiTest.h"
+#include "widgets/Button.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/UiInput.h"
 
 namespace vorlane {
 namespace {
@@ -62,6 +65,20 @@ protected:
         RunFrames(2);
         UICollection_Enhance::Instance->SetEnhanceTypeTabObj(1);
         RunFrames(1);
+    }
+
+    /// Presses the bulk button that names the handler, as the automated mode finds it.
+    static void PressBulk(std::string_view handler) {
+        const Ref<UICollection_Enhance> ui = UICollection_Enhance::Instance;
+        for (const Ref<Button>& button : ui->node->GetAllInChildren<Button>()) {
+            for (const Click& click : button->onClick.Items()) {
+                if (click.handler != handler) continue;
+                EXPECT_EQ(click.owner, Ref<Component>(ui));
+                UiInput::SendClick(button->node);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button runs " << handler;
     }
 
     static Ref<Collection_EnhanceSlot> CellOf(int key) {
@@ -127,7 +144,7 @@ TEST_F(EnhanceTest, UnlockAllTakesTheLowerKeysFirstWhileTheGoodsLast) {
     AddSet(7002, {Mercenary(2)});
     Account().Gold = 250;
     OpenOnMercenaries();
-    CollectionBulkActions::UnlockAllEnhance(UICollection_Enhance::Instance);
+    PressBulk("UnlockAllEnhance");
     EXPECT_TRUE(Record(7001));
     EXPECT_TRUE(Record(7002));
     EXPECT_FALSE(Record(7003));
@@ -142,9 +159,18 @@ TEST_F(EnhanceTest, EnhanceAllRaisesTheSetsInTurnAndStopsAtAThousand) {
     Account().Gold = 1'000'000'000;
     OpenOnMercenaries();
 
+    int writes = 0;
+    Files::SetFaultInjector([&writes](FileOperation operation, const std::string& path) {
+        if (operation == FileOperation::Write && Files::NameOf(path) == "collection.json.tmp") ++writes;
+        return FileError::None;
+    });
     CollectionBulkActions::EnhanceAllInTab(UICollection_Enhance::Instance);
+    Files::SetFaultInjector({});
     EXPECT_EQ(Record(7001)->enhanceCount + Record(7002)->enhanceCount, 1000);
     EXPECT_EQ(Record(7001)->enhanceCount, 500) << "one level a pass, the sets taking turns";
+    EXPECT_EQ(writes, 1) << "the press's thousand saves land as one";
+    Store().LoadCollection();
+    EXPECT_EQ(Record(7001)->enhanceCount, 500);
 
     CollectionBulkActions::EnhanceAllInTab(UICollection_Enhance::Instance);
     EXPECT_EQ(Record(7001)->enhanceCount, 1000) << "a second press goes on from there";
@@ -160,7 +186,7 @@ TEST_F(EnhanceTest, EnhanceAllStopsWhereTheMembersOrTheCapsStop) {
     EXPECT_EQ(Record(7001)->enhanceCount, 0) << "level 5 first";
 
     SetLevels(100);
-    CollectionBulkActions::EnhanceAllInTab(UICollection_Enhance::Instance);
+    PressBulk("EnhanceAllInTab");
     EXPECT_EQ(Record(7001)->enhanceCount, 3) << "a cap of 15 in steps of 5";
     EXPECT_TRUE(Record(7001)->maxEnhance);
 }

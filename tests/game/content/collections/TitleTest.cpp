@@ -82,7 +82,7 @@ TEST_F(TitleTest, ATitleIsUnlockedOnceItsGoalIsMetAndItsStatsStayWhetherWornOrNo
 TEST_F(TitleTest, AWornTitleAndTheUnlockedOnesOutliveARestart) {
     Account().SetBestStage(kFirstChapterEnd);
     OpenTitles();
-    CollectionBulkActions::UnlockAllTitles(UICollectionTitle::Instance);
+    player.Tap("BulkActionBtn");
     ASSERT_TRUE(FindRecord(Account().collectionTitleList, &CollectionData::tbKey, kFirstTitle));
     CellOf(kFirstTitle)->OnClickChangeTitle();
     Store().SaveAll();
