@@ -8,9 +8,12 @@
 #include "game/app/server/ServerClock.h"
 #include "game/content/crafting/ReforgeJewel.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
+#include "game/content/events/UsageCounter.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/save/LocalDataManager.h"
+#include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/popups/UISystem.h"
@@ -45,9 +48,16 @@ int ReforgeStoneExpiry::Check() {
 
     // Taken away, not spent: the stones' end counts for no spending event.
     const int count = stack->Count;
-    std::erase(account->MaterialList, stack);
-    LocalDataManager::Instance()->SaveMaterials();
-    UIManufacturingJewel::RequestNotiRecheck();
+    const Tables::Material* row = Tables::Material::Get(STONE_KEY);
+    if (UIInventory::Instance && row) {
+        // Through the bag, so that its material tab drops the stones when it shows them.
+        const UsageCounter::Suppressed uncounted;
+        UIInventory::Instance->UseMaterial(row, count);
+    } else {
+        std::erase(account->MaterialList, stack);
+        LocalDataManager::Instance()->SaveMaterials();
+        UIManufacturingJewel::RequestNotiRecheck();
+    }
     if (UISystem::Instance) {
         UISystem::Instance->SetMsg(Utility::FmtSafe(
             UiText::Get("UI_REFORGE_STONE_EXPIRED", "재련 기간이 끝나 남은 재련석 {0}개가 소멸했습니다.",

@@ -33,6 +33,14 @@ public:
     static inline int Suppress = 0;
     static inline const bool kKept = RunState::Keep(Suppress);
 
+    /// Raises `Suppress` for its life, also when the removal inside throws.
+    struct Suppressed {
+        Suppressed() { ++Suppress; }
+        ~Suppressed() { --Suppress; }
+        Suppressed(const Suppressed&) = delete;
+        Suppressed& operator=(const Suppressed&) = delete;
+    };
+
     static void SpendGoods(int goodsKey, std::int64_t amount);
     static void SpendKey(const std::string& prefix, int key, std::int64_t amount);
     static void SpendMaterial(int key, std::int64_t amount, const std::string& reason);

@@ -36,14 +36,6 @@ bool HasAmounts(const OpsOrder::LogEntry& entry) {
     return !entry.took.empty() || !entry.owe.empty() || !entry.forgive.empty() || !entry.grant.empty();
 }
 
-/// Raises the counter's suppression for its life, also when the removal throws.
-struct SuppressedCounting {
-    SuppressedCounting() { ++UsageCounter::Suppress; }
-    ~SuppressedCounting() { --UsageCounter::Suppress; }
-    SuppressedCounting(const SuppressedCounting&) = delete;
-    SuppressedCounting& operator=(const SuppressedCounting&) = delete;
-};
-
 }  // namespace
 
 int OpsOrder::TicketKey(const std::string& kind) {
@@ -113,7 +105,7 @@ std::shared_ptr<TicketData> OpsOrder::FindTicket(int key, bool create) {
 void OpsOrder::SetTicketCount(const std::shared_ptr<TicketData>& record, int target) {
     if (target < record->TicketCount) {
         // The operator's removal is not the player's spending.
-        const SuppressedCounting suppressed;
+        const UsageCounter::Suppressed suppressed;
         AccountManager::ConsumeTicketCount(record, record->TicketCount - target);
     } else {
         record->TicketCount = target;
