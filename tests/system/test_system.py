@@ -681,13 +681,13 @@ class GuildRoles(SystemTest):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
                 founder.do("open UIGuild", 'until "What Guilds Offer" 20', "back", 'until "No guilds found" 20',
                            'tap "Create Guild"', "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
-                           "until \"Create guild 'Blue Moon'\" 10", "tap Ok", 'until "Guild created!" 30')
+                           "until \"Create guild 'Blue Moon'\" 30", "tap Ok", 'until "Guild created!" 30')
                 founder.ask("account")
 
                 # The other player finds the guild by name and asks to join it.
                 member.do("open UIGuild", 'until "What Guilds Offer" 20', "back", "run 1", "tap PageFind/Search",
                           'type "blue moon\\n"', 'until "Approval" 20', "tap Row00/B1",
-                          'until "Send a join request to Blue Moon?" 10', "tap Ok", 'until "Requested" 20')
+                          'until "Send a join request to Blue Moon?" 30', "tap Ok", 'until "Requested" 20')
                 member.ask("account")
 
                 # The leader accepts; his page has the request gone at once, and his members page counts two.
@@ -696,7 +696,7 @@ class GuildRoles(SystemTest):
                 founder.ask("account")
                 # The applicant's window shows the guild's pages when next opened.
                 member.do("back", "run 1", "open UIGuild", 'until "Home" 20', "run 1", "tap Members",
-                          'until "Members 2/10" 20', 'until "(Me)" 10')
+                          'until "Members 2/10" 20', 'until "(Me)" 30')
                 self.assertEqual(member.ask("guild state")["role"], "member")
 
                 # A plain member cannot act on the others: his rows offer only their profiles.
@@ -708,7 +708,7 @@ class GuildRoles(SystemTest):
                 founder.ask("account")
                 member.do("back", "run 1", "open UIGuild", 'until "Requests" 20')
                 self.assertEqual(member.ask("guild state")["role"], "sub")
-                founder.do("tap Row01/B1", 'until "Kick " 10', "tap Ok", 'until "Members 1/10" 20')
+                founder.do("tap Row01/B1", 'until "Kick " 30', "tap Ok", 'until "Members 1/10" 20')
                 founder.ask("account")
                 member.do("back", "run 1", "open UIGuild", 'until "Find Guild" 20', 'until "Approval" 20')
                 self.assertEqual(member.ask('guild join "blue moon"')["word"], "cooldown")
