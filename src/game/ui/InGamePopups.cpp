@@ -42,6 +42,7 @@
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/modes/market/UIRewardEventPanel.h"
 #include "game/modes/market/UIShop.h"
+#include "game/modes/rift/UICrystal.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
 #include "game/social/arena/UIRankerInfo.h"
@@ -103,6 +104,7 @@ void AddPopups() {
     Add<UIJewel>(POPUP_TYPE::Socket);
     Add<UIArena>(POPUP_TYPE::Arena);
     Add<UIBoss>(POPUP_TYPE::Boss);
+    Add<UICrystal>(POPUP_TYPE::Crystal);
     Add<UIManufacturingJewel>(POPUP_TYPE::Manufacturing);
     Add<UIPartyManufacturing>();
     Add<UIRelicEnhancement>(POPUP_TYPE::Relic);

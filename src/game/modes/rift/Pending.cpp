@@ -1,20 +1,13 @@
 // Neutral bodies of classes that are declared but not built yet.
 
-#include "game/modes/rift/CrystalBattleHud.h"
-#include "game/modes/rift/UICrystal.h"
+#include "game/modes/rift/CrystalGhosts.h"
 
 namespace vorlane {
 
-double CrystalBattleHud::BossHpMax() {
-    return 0;
+void CrystalGhosts::Prefetch(Ref<CrystalManager> /*cm*/) {}
+
+Ref<CrystalGhosts> CrystalGhosts::Spawn(Ref<CrystalManager> /*cm*/, Ref<MonsterControl> /*boss*/) {
+    return nullptr;
 }
-
-double CrystalBattleHud::BossHpRatio() {
-    return 1;
-}
-
-void CrystalBattleHud::ClearHpCache() {}
-
-void UICrystal::Refresh() {}
 
 }  // namespace vorlane

@@ -25,6 +25,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/modes/market/UIShop.h"
 #include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/UICrystal.h"
 #include "game/social/arena/UIArena.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
@@ -86,7 +87,7 @@ Look LookOf(FULL_POPUP_TYPE type) {
         case WORLDMAP: return {"UI_WORLD_MAP", "WorldMap"};
         case PAY_SHOP: return {"UI_SHOP", "PaidStore", kUsual | kMileage};
         case EVENT: return {"UI_EVENT", nullptr, kUsual | kDungeonCoins};
-        case CRYSTAL: return {};
+        case CRYSTAL: return {"UiMsg_Crystal_040"};
         default: return {"", nullptr, kUsual | kDungeonCoins | kMemoryPieces | kFlashbackOrbs};
     }
 }
@@ -112,6 +113,7 @@ std::vector<Ref<UIPopup>> PopupsOf(FULL_POPUP_TYPE type) {
         case WORLDMAP: return {UIWorldMapRenewal::Instance};
         case PAY_SHOP: return {UIPayShop::Instance};
         case EVENT: return {UIEvent::Instance};
+        case CRYSTAL: return {UICrystal::Instance};
         case RELIC_MANUFACTURING:
             if (UIRelicManufacturing::Instance->IsOpen()) return {UIRelicManufacturing::Instance};
             if (UIManufacturingJewel::Instance->IsOpen()) return {UIManufacturingJewel::Instance};

@@ -1,0 +1,318 @@
+// What the cells of the rift's hub show: a crystal stage's card with its live health or its defeat, a ranker's row,
+// the tab label that shrinks to fit, and the crystal that turns before the camera.
+
+#include "game/modes/rift/CrystalPopupCells.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Format.h"
+#include "base/Numbers.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "game/app/server/S2Guard.h"
+#include "game/content/hero/CharProfileSlot.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/tables/StageTables.h"
+#include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
+#include "game/modes/rift/CrystalBossRotation.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/CrystalRemoteConfig.h"
+#include "game/social/arena/RankingManager.h"
+#include "game/social/arena/UIRankerInfo.h"
+#include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Grid.h"
+#include "widgets/Label.h"
+#include "widgets/Sprite.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kMaxStars = 5;
+constexpr Color kCurrent{1, 1, 1, 1};
+constexpr Color kOther{0.7f, 0.7f, 0.7f, 1};
+constexpr Color kBarBack{0.12f, 0.10f, 0.09f, 0.85f};
+constexpr const char* kDefaultCrystal = "RH_BG_Crystal_blue_A";
+
+std::string Txt(std::string_view key, std::string_view ko, std::string_view en) {
+    return UiText::Get(key, ko, en);
+}
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+void OpenProfile(const std::shared_ptr<RankerInfo>& entry) {
+    if (!UIRankerInfo::Instance || !UiManager::Instance) return;
+    UiManager::Instance->OpenPopup(UIRankerInfo::Instance);
+    UIRankerInfo::Instance->SetRankerInfo(entry);
+}
+
+}  // namespace
+
+int CrystalBossSlot::StarsOf(int stage) {
+    const float m = CrystalRemoteConfig::StageHpMulOf(stage);
+    float top = 0;
+    for (int s = 1; s <= CrystalManager::MAX_STAGE; ++s) top = std::max(top, CrystalRemoteConfig::StageHpMulOf(s));
+    const int d = top > 0 ? RoundToInt(static_cast<double>(m) * kMaxStars / top) : (stage + 1) / 2;
+    return d < 2 ? 1 : std::min(d, kMaxStars);
+}
+
+std::string CrystalBossSlot::BandCode(double ratio) {
+    const double pct = ratio * 100;
+    if (pct > 50) return "9FE870";
+    return pct > 20 ? "FFD27A" : "FF6B6B";
+}
+
+void CrystalBossSlot::SetView(int tab, int floor, int curStage) {
+    int lo = 1, hi = 1;
+    CrystalBossRotation::StageRange(floor, lo, hi);
+    SetViewRange(tab, lo, hi, curStage);
+}
+
+void CrystalBossSlot::SetViewRange(int tab, int lo, int hi, int curStage) {
+    StepTxt->SetText(lo == hi
+                         ? Utility::FmtSafe(Txt("UiMsg_Crystal_096", "결정 {0}단계", "Stage {0}"), lo)
+                         : Utility::FmtSafe(Txt("UiMsg_Crystal_097", "결정 {0}~{1}단계", "Stage {0}~{1}"), lo, hi));
+    const bool current = lo <= curStage && curStage <= hi;
+    std::string goal;
+    int rewardStage = lo;
+    if (lo == hi) {
+        const int stars = StarsOf(lo);
+        const double atk1 = CrystalBossRotation::StageAttackTarget(1);
+        goal = Txt("UiMsg_Crystal_098", "[e2c085]강함[-] ", "[e2c085]Strength[-] ") + "[faefdf]" +
+               Repeat("\u2605", stars) + Repeat("\u2606", kMaxStars - stars) + "[-]\n" +
+               Format("HP ×{0:0.#}", CrystalRemoteConfig::StageHpMulOf(lo)) + "\n" +
+               Utility::FmtSafe(Txt("UiMsg_Crystal_099", "공격 ×{0:0.#}", "ATK ×{0:0.#}"),
+                                atk1 > 0 ? CrystalBossRotation::StageAttackTarget(lo) / atk1 : 1.0);
+    } else {
+        const int dow = CrystalBossRotation::DowOfTab(tab);
+        const Ref<CrystalManager> cm = CrystalManager::Existing();
+        const bool today = cm && tab == CrystalBossRotation::TodayTab(cm->CurrentPhase);
+        const int donors = today ? std::max(cm->Donors, cm->RaidDonors) : 0;
+        goal = Txt("UiMsg_Crystal_100", "[e2c085]공동 HP[-] ", "[e2c085]Shared HP[-] ");
+        if (CrystalRemoteConfig::HpAuto) {
+            goal += today && cm->RaidHpMax > 0 ? "[faefdf]" + CrystalManager::FormatNum(cm->RaidHpMax) + "[-]"
+                                               : Txt("UiMsg_Crystal_101", "[faefdf]20:00 확정 (최근 화력 기준)[-]",
+                                                     "[faefdf]Set at 20:00 from recent damage[-]");
+            goal += Utility::FmtSafe(
+                Txt("UiMsg_Crystal_103", "  · 단계 ×{0:0.##}~{1:0.##}", "  · stage ×{0:0.##}~{1:0.##}"),
+                CrystalRemoteConfig::StageHpMulOf(lo), CrystalRemoteConfig::StageHpMulOf(hi));
+        } else {
+            goal += Format("[faefdf]{0} ~ {1}[-]",
+                           CrystalManager::FormatNum(CrystalRemoteConfig::RaidHpOf(lo, dow, donors)),
+                           CrystalManager::FormatNum(CrystalRemoteConfig::RaidHpOf(hi, dow, donors)));
+        }
+        if (donors > 0 && today && CrystalRemoteConfig::ScaleEnabled) {
+            goal += Utility::FmtSafe(Txt("UiMsg_Crystal_105", "  (주입 {0:#,0}명 · 보스 Lv ×{1:0.#})",
+                                         "  ({0:#,0} donors · boss Lv ×{1:0.#})"),
+                                     donors, CrystalRemoteConfig::DonorLvMul(donors));
+        }
+        goal += "\n";
+        goal += current ? Utility::FmtSafe(
+                              Txt("UiMsg_Crystal_108", "[eac386]보상[-] [faefdf]현재 {0}단계 기준[-] · 단계마다 증가",
+                                  "[eac386]Reward[-] [faefdf]Stage {0} (now)[-] · grows per stage"),
+                              curStage)
+                        : Utility::FmtSafe(
+                              Txt("UiMsg_Crystal_109", "[eac386]보상[-] [faefdf]{0}단계 기준[-] · 단계마다 증가",
+                                  "[eac386]Reward[-] [faefdf]Stage {0}[-] · grows per stage"),
+                              lo);
+        rewardStage = current ? curStage : lo;
+    }
+    GoalTxt->SetText(goal);
+
+    if (const Tables::Dungeon* row = CrystalBossRotation::ChallengeRow(tab, CrystalBossRotation::FloorOfStage(lo))) {
+        if (const Tables::Monster* boss = Tables::Monster::Get(row->BossIndex)) {
+            BossIcon->SetSprite(boss->Monster_Image);
+            BossTypeImg->SetSprite(Format("icon_att_00{0}", boss->MonsterProperties + 1));
+            BossTypeTxt->SetText(UiManager::GetText(Format("Properties_Type_{0}", boss->MonsterProperties)));
+        }
+    }
+    SetReward(rewardStage, CrystalBossRotation::DowOfTab(tab));
+    SetShown(SelectObj, current);
+    Card->SetColor(current ? kCurrent : kOther);
+}
+
+void CrystalBossSlot::SetReward(int stage, int dow) {
+    const CrystalRemoteConfig::Items items =
+        CrystalRemoteConfig::RewardOf(std::clamp(stage, 1, CrystalManager::MAX_STAGE), dow);
+    for (std::size_t i = 0; i < RewardItems.size(); ++i) {
+        const bool shown = i < items.size();
+        RewardItems[i]->node->SetActive(shown);
+        if (shown) RewardItems[i]->SetSlotInfo(items[i].key, items[i].count, "");
+    }
+    RewardGrid->Reposition();
+}
+
+void CrystalBossSlot::SetRaidHp(double hp, double hpMax, bool show, bool loading) {
+    if (!show) {
+        for (const Ref<Node>& part : {_hpTxt ? _hpTxt->node : Ref<Node>(), _hpBg ? _hpBg->node : Ref<Node>(),
+                                      _hpFill ? _hpFill->node : Ref<Node>()}) {
+            if (part && part->ActiveSelf()) part->SetActive(false);
+        }
+        return;
+    }
+    if (!GoalTxt) return;
+    EnsureHpWidgets();
+    const double ratio = hpMax > 0 ? std::clamp(hp / hpMax, 0.0, 1.0) : 0.0;
+    const std::string band = BandCode(ratio);
+    const Color fill = band == "9FE870"
+                           ? Color(0.62f, 0.91f, 0.44f, 1)
+                           : (band == "FFD27A" ? Color(1.0f, 0.82f, 0.48f, 1) : Color(1.0f, 0.42f, 0.42f, 1));
+    _hpTxt->SetText(loading
+                        ? "[B8AE9A]" + Txt("UiMsg_Crystal_130", "보스 정보 읽어 오는 중…", "Loading boss info…") + "[-]"
+                        : "HP [" + band + "]" + CrystalManager::FormatNum(hp) + "[-] / " +
+                              CrystalManager::FormatNum(hpMax) + Format(" ({0:0.0}%)", ratio * 100));
+    _hpBg->SetColor(kBarBack);
+    _hpBg->node->SetActive(true);
+    _hpFill->SetColor(fill);
+    _hpFill->SetSize({BAR_W * static_cast<float>(loading ? 0.0 : ratio), BAR_H});
+    _hpFill->node->SetActive(!loading && ratio > 0);
+    _hpTxt->node->SetActive(true);
+}
+
+void CrystalBossSlot::SetKillText(const std::string& text) {
+    if (text.empty()) return SetRaidHp(0, 0, false, false);
+    SetRaidHp(1, 1, true, false);
+    _hpTxt->SetText(text);
+    _hpBg->node->SetActive(false);
+    _hpFill->node->SetActive(false);
+}
+
+// ---- Ranking rows ----
+
+void CrystalRankSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /*index*/) {
+    const auto cell = std::dynamic_pointer_cast<CrystalRankCellData>(cellData);
+    if (!cell) return;
+    SetRankerInfo(cell->info);
+    if (cell->finisher) ApplyFinisher();
+}
+
+std::string CrystalRankSlot::NickLine(const RankerInfo& info, bool mine) {
+    if (mine) {
+        const Ref<AccountManager> account = AccountManager::Existing();
+        if (account) return Format("Lv.{0} {1}", UiManager::GetPlayerLevel(account->Exp), account->NickName);
+    }
+    const std::string nick = info.xbase && !info.xbase->NickName.empty() ? info.xbase->NickName : std::string("-");
+    // A rift row carries no experience: a level of none would read as level 1.
+    if (!info.xbase || info.xbase->Exp == 0) return nick;
+    return Format("Lv.{0} {1}", UiManager::GetPlayerLevel(info.xbase->Exp), nick);
+}
+
+void CrystalRankSlot::SetRankerInfo(std::shared_ptr<RankerInfo> info) {
+    rankerInfo = std::move(info);
+    if (!rankerInfo) {
+        SetShown(FirstRankObj, false);
+        SetShown(SecondThirdRankImg, false);
+        SetShown(EtcRankTxt, false);
+        RankerNickTxt->SetText("-");
+        RankerPowerTxt->SetText("-");
+        return;
+    }
+    const RankerInfo& r = *rankerInfo;
+    const int rank = r.rank;
+    const bool scored = r.score != 0 || r.scoreD > 0;
+    RankerImg->SetSprite("cha_a_001");
+    SetShown(FirstRankObj, scored && rank == 0);
+    const bool podium = scored && (rank == 1 || rank == 2);
+    SetShown(SecondThirdRankImg, podium);
+    if (podium) SecondThirdRankImg->SetSprite(Format("rank_num_00{0}", rank + 1));
+    SetShown(EtcRankTxt, !scored || rank > 2 || rank < 0);
+    EtcRankTxt->SetOverflow(Overflow::Shrink);
+    EtcRankTxt->SetText(scored && rank >= 0 ? Format("{0:#,0}", rank + 1) : std::string("-"));
+
+    const bool mine = AccountManager::Existing() && S2Guard::IsMyRanker(&r);
+    RankerNickTxt->SetText(NickLine(r, mine));
+    if (mine) {
+        const Ref<AccountManager> account = AccountManager::Existing();
+        charProfileSlot->SetRankProfile(account->CharacterProfileImage, account->CharacterProfileSideImage);
+    } else if (r.xbase) {
+        charProfileSlot->SetRankProfile(r.xbase->ProfileImage, r.xbase->ProfileSideImage);
+    }
+    RankerPowerTxt->SetText(r.scoreD > 0 ? Utility::ToPowerString(r.scoreD) : Utility::ToPowerString(r.score));
+}
+
+void CrystalRankSlot::ApplyFinisher() {
+    SetShown(FirstRankObj, false);
+    SetShown(SecondThirdRankImg, false);
+    SetShown(EtcRankTxt, true);
+    EtcRankTxt->SetOverflow(Overflow::Shrink);
+    EtcRankTxt->SetText("[FFD27A]" + Txt("UiMsg_Crystal_Finish", "피니쉬", "Finish") + "[-]");
+}
+
+void CrystalRankSlot::OnClickSlot() {
+    if (!rankerInfo || (rankerInfo->score <= 0 && rankerInfo->scoreD <= 0)) return;
+    const std::shared_ptr<RankerInfo> entry = rankerInfo;
+    if (RankingManager::Instance && !entry->uid.empty()) {
+        RankingManager::Instance->FetchRankerDetail(entry->uid, entry->rank, entry->score, entry,
+                                                    Bind([this, entry](const std::shared_ptr<RankerInfo>& answer) {
+                                                        if (answer && rankerInfo == entry) rankerInfo = answer;
+                                                        OpenProfile(answer ? answer : entry);
+                                                    }));
+        return;
+    }
+    if (entry->xprofile && !entry->xprofile->SkillSet.empty() && !entry->xprofile->StatList.empty()) OpenProfile(entry);
+}
+
+// ---- Tab labels ----
+
+void CrystalTabLabelFit::Fit(Ref<Label> label, const std::string& name, bool secondLine) {
+    if (!label) return;
+    const auto [at, added] = _base.try_emplace(label.Get(), label->FontSize());
+    const int base = at->second;
+    label->SetMaxLines(secondLine ? 2 : 1);
+    label->SetFontSize(base);
+    const float w = label->Measure(name).x;
+    const float avail = std::max(1.0f, label->Width() - 2);
+    if (w > avail) label->SetFontSize(std::max(MIN_FONT, FloorToInt(avail * static_cast<float>(base) / w)));
+}
+
+// ---- The crystal before the camera ----
+
+int CrystalObject::KeyOf(int stage) {
+    return std::max(1, std::min(stage, CrystalManager::MAX_STAGE));
+}
+
+float CrystalObject::ScaleOf(int key) {
+    return 0.8f + 0.05f * static_cast<float>(key < 2 ? 0 : key - 1);
+}
+
+void CrystalObject::Show() {
+    const Ref<CrystalManager> cm = CrystalManager::Existing();
+    if (!cm) return;
+    const int key = KeyOf(cm->LockedStage >= 1 ? cm->LockedStage : cm->Stage);
+    if (_inst && _shownStage == key) return;
+    Hide();
+    const Tables::Crystal* row = Tables::Crystal::Get(key);
+    const std::string name = row != nullptr && !row->CrystalPrefab.empty() ? row->CrystalPrefab : kDefaultCrystal;
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
+    const Ref<Node> crystal = Resources::Spawn("Prefabs/Crystal/" + name);
+    if (!crystal) return;
+    crystal->SetName("CrystalShow");
+    crystal->SetPosition(camera->ViewportToWorld({VIEW_X, VIEW_Y, DIST}));
+    crystal->SetLocalScale(crystal->LocalScale() * ScaleOf(key));
+    crystal->SetRotation(Quat::Look(crystal->Position() - camera->node->Position()));
+    crystal->Add<CrystalObject>();
+    _inst = crystal;
+    _shownStage = key;
+}
+
+void CrystalObject::Hide() {
+    if (_inst) _inst->Destroy();
+    _inst = nullptr;
+    _shownStage = -1;
+}
+
+void CrystalObject::OnFrame() {
+    node->SetRotation(Quat::AngleAxis(SPIN * Time::UnscaledDelta(), Vec3::Up) * node->Rotation());
+}
+
+}  // namespace vorlane
