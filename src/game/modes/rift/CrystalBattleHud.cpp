@@ -165,16 +165,6 @@ void CrystalBattleHud::ArrangeHud(bool on) {
     const bool boss = GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::BOSS;
     if (ui->BreakBarSlider) ui->BreakBarSlider->node->SetActive(boss && !on);
     if (ui->BossChallengeGoalObj) ui->BossChallengeGoalObj->SetActive(boss || on);
-    if (const Ref<ProgressBar> bar = ui->ModeTimeSlider) {
-        if (on && !_timeBarMoved) {
-            _savedTimeBarPos = bar->node->LocalPosition();
-            _timeBarMoved = true;
-            bar->node->SetLocalPosition({_savedTimeBarPos.x, TIMEBAR_Y_CRYSTAL, _savedTimeBarPos.z});
-        } else if (!on && _timeBarMoved) {
-            bar->node->SetLocalPosition(_savedTimeBarPos);
-            _timeBarMoved = false;
-        }
-    }
     if (!on) ClearPhaseMarks();
 }
 
@@ -374,7 +364,7 @@ void CrystalBattleHud::EnsurePhaseMarks(UiManager& ui) {
         _phaseMarkWidgets.push_back(Ref<Widget>(line));
         if (ui.ModeTimeTxt) {
             const auto label = Theme::Caption(bar, Format("CrystalPhaseMarkTxt{0}", j), "",
-                                              {x, h / 2 + kMarkLabelHeight / 2 + 2, kMarkLabelWidth, kMarkLabelHeight})
+                                              {x, -h / 2 - kMarkLabelHeight / 2 - 2, kMarkLabelWidth, kMarkLabelHeight})
                                    .Font(kMarkFont)
                                    .Lines(1);
             label->SetText(MarkLabel(p));

@@ -24,7 +24,6 @@ class Widget;
 class CrystalBattleHud : public Component {
 public:
     static constexpr float CAM_FAR_AT_MAX = 2.0f;
-    static constexpr float TIMEBAR_Y_CRYSTAL = 28;
 
     /// The boss's health that the HUD shows, at most; 0 when no rift battle runs.
     static double BossHpMax() { return _bossHpMax; }
@@ -87,8 +86,6 @@ private:
     int _ghostTries = 0;
     double _ghostNextTry = 0;
     bool _bossTagShown = false;
-    Vec3 _savedTimeBarPos;
-    bool _timeBarMoved = false;
     std::vector<Ref<Node>> _phaseMarks;
     std::vector<Ref<Widget>> _phaseMarkWidgets;
 

@@ -72,7 +72,7 @@ Ref<CrystalBossSlot> CrystalBossSlot::Make(Ref<Node> list, int index) {
     slot->BossTypeTxt = Theme::Caption(card, "Element", "", {-240, -48, 88, 24}).Left().Lines(1);
     slot->StepTxt = Theme::Heading(card, "Stage", "", {-120, 46, 200, 32}).Left().Font(22).Lines(1);
     slot->GoalTxt = Theme::Body(card, "Goal", "", {-70, -6, 300, 72}).Left().Font(16);
-    slot->RewardGrid = Theme::Cells(card, "Rewards", {kRowWidth / 2 - 12, 0}, {76, 76});
+    slot->RewardGrid = Theme::Cells(card, "StageRewards", {kRowWidth / 2 - 12, 0}, {76, 76});
     slot->RewardGrid->pivot = Pivot::Right;
     for (int i = 0; i < kRewardCells; ++i) {
         slot->RewardItems.push_back(ItemSlot::Create(slot->RewardGrid, "Reward", {}, 68));
@@ -182,7 +182,7 @@ void UICrystal::BuildBottom(Ref<Node> pane) {
 }
 
 void UICrystal::BuildRewards(Ref<Node> pane) {
-    rewardObj = Theme::Group(pane, "Rewards", {0, -64}).Hidden();
+    rewardObj = Theme::Group(pane, "RewardPanel", {0, -64}).Hidden();
     rewardTitleTxt = Theme::Heading(rewardObj, "Title", "", {0, 216, kRowWidth, 32}).Font(20).Lines(1);
     Theme::Inset(rewardObj, "ListBack", {0, -20, kRowWidth + 8, 432});
     rewardGrid = Theme::List(rewardObj, "List", {0, -20, kRowWidth, 424}, kRewardRow + Vec2(0, 6));
@@ -234,6 +234,12 @@ void UICrystal::FitRanking(Vec2 size) {
     Theme::FitList(rankGrid, {0, listY, listWidth, listHeight});
     const float ownY = listY - listHeight / 2 - 8 - kRankCell.y / 2;
     myRankRow->SetLocalPosition({0, ownY, 0});
+    UiElement::Of(myRankRow->Find("MyRankBg"))->SetSize({listWidth, kRankCell.y - 4});
+    myRankTxt->node->SetLocalPosition({-listWidth / 2 + 56, 0, 0});
+    myNickTxt->node->SetLocalPosition({-listWidth / 2 + 112, 0, 0});
+    myNickTxt->SetSize({listWidth - 112 - 148, 32});
+    myScoreTxt->node->SetLocalPosition({listWidth / 2 - 12, 0, 0});
+    UiElement::Of(nextSnapTxt->node)->SetSize({listWidth, 24});
     feedTxt->node->SetLocalPosition({0, ownY - kRankCell.y / 2 - 40 - 52, 0});
     feedTxt->SetSize({listWidth, 104});
 }

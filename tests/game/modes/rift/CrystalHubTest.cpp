@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+
+#include "base/Json.h"
+#include "game/battle/actors/MonsterControl.h"
+#include "game/battle/session/GameManager.h"
+#include "game/modes/rift/CrystalBattleHud.h"
+#include "game/modes/rift/CrystalBossPhaseControl.h"
+#include "game/modes/rift/CrystalBossRotation.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/CrystalPopupCells.h"
+#include "game/modes/rift/UICrystal.h"
+#include "game/social/arena/ArenaRewardSlot.h"
+#include "platform/cloud/Cloud.h"
+#include "support/BattleTest.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/theme/Compounds.h"
+
+namespace vorlane {
+namespace {
+
+using Phase = CrystalManager::Phase;
+
+/// The rift's hub in the battle scene, at noon UTC: 21:00 in UTC+9, while the raid runs.
+class CrystalHubTest : public BareBattleTest {
+protected:
+    void SetUp() override {
+        SignInAsGuest();
+        Cloud::Client().OperatorSet("config/crystal", Json::Parse(R"({"enabled": true, "rewards": {"rankTiers": [
+            {"max": 1, "items": [[2, 900]]}, {"max": 10, "items": [[2, 300]]}]}})")
+                                                          .value());
+        EnterBattle();
+        ASSERT_TRUE(RunUntil([] { return CrystalManager::CrystalEnabled; }, 30));
+    }
+
+    static CrystalManager& Rift() { return *CrystalManager::Instance(); }
+    static UICrystal& Hub() { return *UICrystal::Instance; }
+    static int Today() { return CrystalBossRotation::TodayTab(Rift().CurrentPhase); }
+
+    /// As the rift's button does, once the rift is unlocked.
+    static void OpenHub() {
+        Open(UICrystal::Instance);
+        ASSERT_TRUE(Hub().IsOpen());
+    }
+};
+
+TEST_F(CrystalHubTest, OpensOnTodaysTabAndExplainsWhyAnotherDaysRaidIsShut) {
+    ASSERT_EQ(Rift().CurrentPhase, Phase::Boss);
+    OpenHub();
+    EXPECT_EQ(Hub().Tab(), Today());
+    EXPECT_THAT(Hub().actionATxt->Text(), ::testing::StartsWith("Raid ("));
+    EXPECT_FALSE(Hub().actionABtn->IsGreyed());
+    EXPECT_THAT(Hub().tabs->Tab(Today())->label->Text(), ::testing::HasSubstr("(Today)"));
+
+    const int other = (Today() + 1) % CrystalBossRotation::WEEKDAY_TABS;
+    Hub().SelectTab(other);
+    EXPECT_TRUE(Hub().actionABtn->IsGreyed()) << "another day's boss";
+    Hub().OnAction(true);
+    EXPECT_THAT(Rift().LastToast, ::testing::EndsWith("raid opens that day at 20:00"));
+
+    Hub().SelectTab(UICrystal::REWARD_TAB);
+    EXPECT_FALSE(Hub().actionABtn->node->ActiveInHierarchy()) << "the reward tab hides the actions";
+    EXPECT_TRUE(Hub().rewardObj->ActiveInHierarchy());
+    EXPECT_THAT(Hub().titleTxt->Text(), ::testing::StartsWith("Rewards ("));
+
+    // Every opening starts on today's tab again.
+    Ui().ClosePopup(UICrystal::Instance);
+    RunSeconds(1);
+    OpenHub();
+    EXPECT_EQ(Hub().Tab(), Today());
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+TEST_F(CrystalHubTest, AnEarlierRiftsBoardLightsNoRankAndNamesNoHolder) {
+    const std::string me = CrystalManager::MyUid();
+    ASSERT_FALSE(me.empty());
+    Rift().ParseRank(
+        Json::Parse(R"([{"u": ")" + me + R"(", "n": "Tester", "s": 5000}, {"u": "x", "n": "Rook", "s": 10}])").value());
+    ASSERT_NE(Rift().MyRank(), nullptr);
+    OpenHub();
+
+    const auto tierRows = [] {
+        std::vector<Ref<ArenaRewardSlot>> rows;
+        for (const Ref<ArenaRewardSlot>& slot : Hub().rewardSlots) {
+            if (slot->node->ActiveSelf() && slot->RankFrom >= 1 && slot->RankTo < 999999) rows.push_back(slot);
+        }
+        return rows;
+    };
+    const auto lit = [](const Ref<ArenaRewardSlot>& slot) { return slot->MyRankHighlightObj->ActiveSelf(); };
+
+    CrystalManager::RankIsPrevious = false;
+    Hub().SelectTab(UICrystal::REWARD_TAB);
+    auto tiers = tierRows();
+    ASSERT_EQ(tiers.size(), 2u);
+    EXPECT_TRUE(lit(tiers[0])) << "first on this rift's board";
+    EXPECT_THAT(tiers[0]->CenterScoreTxt->Text(), ::testing::StartsWith("Tester\n"));
+
+    // The same board as the previous rift's fallback: it tells nothing of this rift's places.
+    CrystalManager::RankIsPrevious = true;
+    Hub().Refresh();
+    tiers = tierRows();
+    EXPECT_FALSE(lit(tiers[0]));
+    EXPECT_FALSE(lit(tiers[1]));
+    EXPECT_EQ(tiers[0]->CenterScoreTxt->Text(), "None yet");
+}
+
+TEST_F(CrystalHubTest, TheRankingKnowsThePlayersRowByItsUidAndWritesNoLevelForOthers) {
+    const std::string me = CrystalManager::MyUid();
+    const Ref<Node> holder = Node::Create("Rows", Hub().node);
+    const Ref<CrystalRankSlot> slot = CrystalRankSlot::Make(holder, 400);
+
+    auto mine = std::make_shared<RankerInfo>();
+    mine->uid = me;
+    mine->score = 5000;
+    mine->xbase->NickName = "Tester";
+    slot->SetRankerInfo(mine);
+    EXPECT_EQ(slot->RankerNickTxt->Text(), "Lv.1 Tester") << "the account's own level";
+
+    auto other = std::make_shared<RankerInfo>();
+    other->uid = "someone-else";
+    other->rank = 3;
+    other->score = 10;
+    other->xbase->NickName = "Rook";
+    slot->SetRankerInfo(other);
+    EXPECT_EQ(slot->RankerNickTxt->Text(), "Rook");
+    EXPECT_EQ(slot->EtcRankTxt->Text(), "4");
+
+    auto finisher = std::make_shared<RankerInfo>();
+    finisher->rank = -1;
+    finisher->score = 7;
+    finisher->xbase->NickName = "Rook";
+    slot->SetRankerInfo(finisher);
+    slot->ApplyFinisher();
+    EXPECT_EQ(slot->EtcRankTxt->Text(), "[FFD27A]Finish[-]");
+    EXPECT_FALSE(slot->FirstRankObj->ActiveSelf());
+}
+
+TEST_F(CrystalHubTest, APracticeBattleGrowsTheBossMarksItsGaugeAndRestoresAllAfter) {
+    Rift().TryEnterPractice(Today());
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return Rift().node->Get<CrystalBattleHud>() && Rift().node->Get<CrystalBattleHud>()->Active() &&
+                   Session().m_Boss;
+        },
+        30));
+    RunSeconds(0.5);
+    const Ref<CrystalBattleHud> hud = Rift().node->Get<CrystalBattleHud>();
+    const Ref<MonsterControl> boss = Session().m_Boss;
+    EXPECT_GT(CrystalBattleHud::BossHpMax(), 0);
+    EXPECT_LE(CrystalBattleHud::BossHpRatio(), 1);
+    EXPECT_EQ(hud->PhaseMarks().size(), 2 * CrystalManager::FeverPhases.size()) << "a line and a label each";
+    EXPECT_TRUE(boss->node->Get<CrystalBossPhaseControl>()) << "the shipped table names every rift boss";
+    EXPECT_GT(boss->node->LocalScale().x, 1.5f);
+
+    Rift().OnBattleTimeout();
+    ASSERT_TRUE(RunUntil([] { return Session().CurrentGameMode == GAME_MODE::NORMAL; }, 30));
+    RunSeconds(0.5);
+    EXPECT_FALSE(hud->Active());
+    EXPECT_EQ(CrystalBattleHud::BossHpMax(), 0);
+    EXPECT_EQ(CrystalBattleHud::BossHpRatio(), 1);
+    EXPECT_TRUE(hud->PhaseMarks().empty());
+    if (boss) EXPECT_FALSE(boss->node->Get<CrystalBossPhaseControl>()) << "its skill and stats are its own again";
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace vorlane
