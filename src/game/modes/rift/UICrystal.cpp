@@ -80,6 +80,24 @@ void UICrystal::SetBtnEnabled(Ref<Button> btn, bool on) {
     if (btn) btn->SetGreyed(!on);
 }
 
+void UICrystal::SetInjectSub(const std::string& text) {
+    constexpr float kCaptionRise = 12;
+    constexpr float kCaptionHeight = 30;
+    const bool shown = !text.empty();
+    injectSubTxt->SetText(text);
+    injectSubTxt->node->SetActive(shown);
+    if (!shown) {
+        actionATxt->SetSize(_actionALabelSize);
+        actionATxt->node->SetLocalPosition(_actionALabelPos);
+        return;
+    }
+    // The caption keeps its first line above the one under it.
+    const std::string& caption = actionATxt->Text();
+    actionATxt->SetText(TrimView(caption.substr(0, caption.find('\n'))));
+    actionATxt->SetSize({_actionALabelSize.x, kCaptionHeight});
+    actionATxt->node->SetLocalPosition(_actionALabelPos + Vec3{0, kCaptionRise, 0});
+}
+
 void UICrystal::PopupOpen() {
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::CRYSTAL;
     SetActiveChildObj(true);
@@ -178,8 +196,8 @@ void UICrystal::Refresh() {
 
     actionBTxt->SetText(Txt("UiMsg_Crystal_059", "연습 모드", "Practice"));
     SetBtnEnabled(actionBBtn, true);
-    injectSubTxt->node->SetActive(false);
     actionATxt->SetText(ActionAText(phase, cm.IsFinalPhase(), cm.TicketCount(TICKET_TYPE::CRYSTAL_RAID)));
+    SetInjectSub({});
     bool enabled = false;
     switch (phase) {
         case Phase::Grow: {
@@ -189,8 +207,7 @@ void UICrystal::Refresh() {
                     ? Utility::FmtSafe(Txt("UiMsg_Crystal_061", "오늘 {0:#,0}", "Today {0:#,0}"), cm.DonatedToday())
                     : Utility::FmtSafe(Txt("UiMsg_Crystal_062", "오늘 {0:#,0} / {1:#,0}", "Today {0:#,0} / {1:#,0}"),
                                        cm.DonatedToday(), cap);
-            injectSubTxt->SetText(sub);
-            injectSubTxt->node->SetActive(true);
+            SetInjectSub(sub);
             enabled = cm.InjectableNow() > 0;
             break;
         }

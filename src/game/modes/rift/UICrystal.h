@@ -71,6 +71,8 @@ public:
     static std::shared_ptr<RankerInfo> WithLiveScore(std::shared_ptr<RankerInfo> r, double tot);
     static void SetBtnEnabled(Ref<Button> btn, bool on);
     void ScrollBossListTo(int stage, int tab);
+    /// The line under button A's caption, or none for an empty text.
+    void SetInjectSub(const std::string& text);
 
     // The widgets, for the screen's tests and the drive.
     Ref<Label> titleTxt, statusTxt, gaugeTxt, feedTxt, ticketTxt, donateInfoTxt, actionATxt, actionBTxt, injectSubTxt;
@@ -110,6 +112,8 @@ private:
     CrystalManager::Phase _lastPhase = CrystalManager::Phase::Grow;
     int _bossScrollStage = -1, _bossScrollTab = -1;
     Vec2 _arrangedFor{};
+    Vec2 _actionALabelSize;
+    Vec3 _actionALabelPos;
     Ref<PanesScroll> _panesScroll;
 };
 

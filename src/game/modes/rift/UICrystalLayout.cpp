@@ -178,6 +178,8 @@ void UICrystal::BuildBottom(Ref<Node> pane) {
     actionABtn = Theme::MainButton(bottom, "ActionA", "", {244, 0, 184, 64}, CLICK(OnClickActionA));
     actionATxt = actionABtn->label;
     actionATxt->SetMaxLines(2);
+    _actionALabelSize = actionATxt->Size();
+    _actionALabelPos = actionATxt->node->LocalPosition();
     injectSubTxt = Theme::Body(actionABtn, "InjectTodayTxt", "", {0, -14, 168, 24}).Font(16).Lines(1).Hidden();
 }
 
@@ -202,7 +204,7 @@ void UICrystal::BuildRanking() {
     const Ref<Node> own = Theme::Group(pane, "Own", {0, -150});
     myRankRow = own;
     const auto ownBg = UiParts::ListRow(own, "MyRankBg", {0, 0, kRankCell.x, kRankCell.y - 4}, true);
-    myRankTxt = Theme::Body(ownBg, "Rank", "", {-kRankCell.x / 2 + 56, 0, 92, 32}).Lines(1);
+    myRankTxt = Theme::Body(ownBg, "Rank", "", {-kRankCell.x / 2 + 76, 0, 136, 52}).Font(18).Lines(2);
     myNickTxt = Theme::Body(ownBg, "Name", "", {-20, 0, 200, 32}).Font(18).Lines(1).Left().Literal();
     myScoreTxt = Theme::Body(ownBg, "Score", "", {kRankCell.x / 2 - 72, 0, 120, 32})
                      .Font(18)
@@ -235,9 +237,9 @@ void UICrystal::FitRanking(Vec2 size) {
     const float ownY = listY - listHeight / 2 - 8 - kRankCell.y / 2;
     myRankRow->SetLocalPosition({0, ownY, 0});
     UiElement::Of(myRankRow->Find("MyRankBg"))->SetSize({listWidth, kRankCell.y - 4});
-    myRankTxt->node->SetLocalPosition({-listWidth / 2 + 56, 0, 0});
-    myNickTxt->node->SetLocalPosition({-listWidth / 2 + 112, 0, 0});
-    myNickTxt->SetSize({listWidth - 112 - 148, 32});
+    myRankTxt->node->SetLocalPosition({-listWidth / 2 + 76, 0, 0});
+    myNickTxt->node->SetLocalPosition({-listWidth / 2 + 152, 0, 0});
+    myNickTxt->SetSize({listWidth - 152 - 140, 32});
     myScoreTxt->node->SetLocalPosition({listWidth / 2 - 12, 0, 0});
     UiElement::Of(nextSnapTxt->node)->SetSize({listWidth, 24});
     feedTxt->node->SetLocalPosition({0, ownY - kRankCell.y / 2 - 40 - 52, 0});
