@@ -1,4 +1,5 @@
-// What the rift's hub does, for scripts: its popup is not in the game yet.
+// What the rift's hub does, for scripts that act on the rift without tapping its screen: in two clients against one
+// server, or faster than a player could.
 #include <charconv>
 
 #include "game/battle/session/GameManager.h"
