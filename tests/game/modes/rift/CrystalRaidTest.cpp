@@ -129,5 +129,56 @@ TEST_F(CrystalRaidTest, TicketsTopUpOnceADayAndARestoreWithoutTheCapAddsNone) {
     EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), cap);
 }
 
+TEST_F(CrystalRaidTest, AGameKilledMidRaidGivesTheTicketBackAtItsNextStart) {
+    const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    // A paid entry, as the server's grant of it leaves the game.
+    FightRaid(5000);
+    ASSERT_TRUE(Rift().UseTicket(TICKET_TYPE::CRYSTAL_RAID));
+    Rift().StartBattle(Kind::Raid);
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets - 1);
+    EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), static_cast<int>(Kind::Raid));
+
+    // The game dies before the battle ends; the next start finds the battle unsettled.
+    Rift().node->Destroy();
+    KillAndReload();
+    RunUntil([] { return false; }, 0.1);
+    CrystalManager::CrystalEnabled = false;
+    CrystalManager::Instance();
+    ASSERT_TRUE(RunUntil([] { return CrystalManager::CrystalEnabled; }, 30));
+    ASSERT_TRUE(RunUntil([] { return Preferences::GetInt(CrystalManager::PREF_RUN_PENDING) == 0; }, 5));
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets);
+}
+
+TEST_F(CrystalRaidTest, FeverAndTheKillAreAnnouncedOnceEach) {
+    Rift().EnsureFeverSub();
+    const std::string fever = "crystal/" + CrystalManager::SeasonIdNow() + "/fever";
+    const std::int64_t now = CrystalManager::NowMs();
+    Cloud::Client().OperatorSet(fever, Json::Object({{"until", now + 60'000}, {"phase", 1}}));
+    ASSERT_TRUE(RunUntil([] { return CrystalManager::FeverActive(); }, 10));
+    EXPECT_EQ(Rift().LastToast, "The Rift Shard boss is stunned! Double damage fever time!!");
+    EXPECT_EQ(CrystalManager::FeverPhase, 1);
+
+    // The same fever again says nothing; its next phase is announced anew.
+    Rift().LastToast.clear();
+    Cloud::Client().OperatorSet(fever, Json::Object({{"until", now + 61'000}, {"phase", 1}}));
+    RunUntil([] { return false; }, 1);
+    EXPECT_TRUE(Rift().LastToast.empty());
+    Cloud::Client().OperatorSet(fever, Json::Object({{"until", now + 62'000}, {"phase", 2}}));
+    ASSERT_TRUE(RunUntil([] { return !Rift().LastToast.empty(); }, 10));
+    EXPECT_EQ(CrystalManager::FeverPhase, 2);
+
+    Rift().LastToast.clear();
+    Cloud::Client().OperatorSet(
+        fever, Json::Object({{"until", now + 62'000}, {"phase", 2}, {"killerNick", "Rook"}, {"killedAt", now}}));
+    ASSERT_TRUE(RunUntil([] { return !Rift().LastToast.empty(); }, 10));
+    EXPECT_EQ(Rift().LastToast, "Rook dealt the final blow to the Rift Shard boss.");
+    Rift().LastToast.clear();
+    Cloud::Client().OperatorSet(
+        fever,
+        Json::Object({{"until", now + 62'000}, {"phase", 2}, {"killerNick", "Rook"}, {"killedAt", now}, {"note", 1}}));
+    RunUntil([] { return false; }, 1);
+    EXPECT_TRUE(Rift().LastToast.empty()) << "a kill is announced once a season";
+}
+
 }  // namespace
 }  // namespace vorlane
