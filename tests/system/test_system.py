@@ -32,6 +32,7 @@ GOLD = 1
 START_TIME = datetime.fromisoformat(START)
 DIAMOND = 2
 GUILD_STAGE = 1040101  # Past the stage that opens the guild.
+RIFT_SHARD = 2400
 ADVANCE = "tap Repeating"  # The HUD's switch: go on to the next stage after each clear.
 
 
@@ -670,6 +671,37 @@ class Guild(SystemTest):
 
                 # A guest's line to everyone is refused, and his text stays.
                 self.assertEqual(member.ask('chat send "to everyone"')["input"], "to everyone")
+
+
+class Rift(SystemTest):
+    def test_two_players_fill_one_gauge_or_lower_one_boss(self):
+        """Two devices against one real server, at the hour the server keeps: in the growth phase both players' shards
+        wait in one gauge, and in the boss phase both raids come off one boss, each counted once."""
+        with Server(self.root / "server") as server:
+            with Game(self.root / "a", server=server) as first, Game(self.root / "b", server=server) as second:
+                for game in (first, second):
+                    game.do("enter", f"grant {RIFT_SHARD} 40", "run 3")
+                phase = first.ask("rift state")["phase"]
+                if phase == "settle":
+                    self.skipTest("the server's hour is the rift's settling hour")
+                if phase == "grow":
+                    self.assertEqual(first.ask("rift donate 10")["donatedToday"], 10)
+                    self.assertEqual(second.ask("rift donate 20")["donatedToday"], 20)
+                    for game in (first, second):
+                        game.do("run 3")
+                    seen = [game.ask("rift state") for game in (first, second)]
+                    self.assertEqual([state["pending"] for state in seen], [30, 30], "one gauge for the server")
+                    self.assertEqual(seen[1]["shards"], 20)
+                    return
+                hits = [game.ask("rift raid") for game in (first, second)]
+                for game in (first, second):
+                    game.do("run 3")
+                seen = [game.ask("rift state") for game in (first, second)]
+                self.assertEqual(seen[0]["hp"], seen[1]["hp"], "one boss for the server")
+                applied = sum(hit["myApplied"] for hit in hits)
+                self.assertGreater(applied, 0)
+                self.assertAlmostEqual(seen[0]["hpMax"] - seen[0]["hp"], applied, delta=1)
+                self.assertEqual(len(seen[1]["board"]), 2)
 
 
 class GuildRoles(SystemTest):
