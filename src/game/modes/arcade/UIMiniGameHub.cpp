@@ -617,10 +617,19 @@ void UIMiniGameHub::RefreshTabContent() {
 void UIMiniGameHub::RefreshResultCard() {
     candyIcon->SetSprite("Matarial_" + std::to_string(MiniGameRemote::Current().currencyKey) + "_i");
     resultScore->SetText(ScoreText(displayedScore));
-    resultCandy->SetText(Format(Text("EARNED", "+{0} 획득"), Format("{0:N0}", displayedCandy)));
     const MiniGameRemote::GameConfig config = MiniGameRemote::Game(game);
     std::string daily = Format(Text("DAILY", "오늘 남은 획득량 {0} / {1}"), displayedDaily, config.dailyCap);
     if (game == "flappy") daily = Format(Text("DISTANCE", "비행 거리 {0} m"), Format("{0:N0}", displayedDistance));
+    // The derby pays by the day's rank, not by the run: its card tells the rank and what it would pay.
+    const bool derby = game == "homerun";
+    const std::int32_t derbyRank = board && board->today ? board->today->rank : 0;
+    resultCandy->SetText(derby ? DailyRankText(derbyRank)
+                               : Format(Text("EARNED", "+{0} 획득"), Format("{0:N0}", displayedCandy)));
+    resultCandy->SetWidth(derby ? 700.0f : 240.0f);
+    resultCandy->SetFontSize(derby ? 28 : 32);
+    resultCandy->node->SetLocalPosition({derby ? 30.0f : 52.0f, -114, 0});
+    candyIcon->node->SetLocalPosition({derby ? -355.0f : -100.0f, -114, 0});
+    if (derby) daily = DailyForecast(derbyRank);
     if (MiniGameArcade::Is(game)) {
         const std::int32_t todayRank = board && board->today ? board->today->rank : 0;
         daily = Daily()
