@@ -43,10 +43,12 @@ bool IsOffWord(const std::string& text) {
     return text == "off" || text == "false" || text == "0";
 }
 
-/// The two documents that the market follows, once the popup has asked for them.
+/// The two documents that the market follows, once the popup has asked for them, and their value listeners.
 RemoteDocument* _fbHellMarketRef = nullptr;
 RemoteDocument* _fbHellEventsRef = nullptr;
 [[maybe_unused]] const bool kDocumentsKept = RunState::Keep(_fbHellMarketRef, _fbHellEventsRef);
+constexpr RemoteDocument::Apply _fbHellMarketHandler = &UIShop::ApplySwitch;
+constexpr RemoteDocument::Apply _fbHellEventsHandler = &UIShop::ApplyEvents;
 
 }  // namespace
 
@@ -175,12 +177,14 @@ void UIShop::ApplySwitch(const Json& value) {
 
 void UIShop::RequestSwitch() {
     if (_fbHellMarketRef) {
-        RemoteDocument::ReadOnce(SWITCH_PATH, ApplySwitch);
+        RemoteDocument::ReadOnce(SWITCH_PATH, _fbHellMarketHandler);
     } else {
-        _fbHellMarketRef = &RemoteDocument::Follow(SWITCH_PATH, ApplySwitch, {.retrySeconds = SWITCH_RETRY_SEC});
+        _fbHellMarketRef =
+            &RemoteDocument::Follow(SWITCH_PATH, _fbHellMarketHandler, {.retrySeconds = SWITCH_RETRY_SEC});
     }
     if (!_fbHellEventsRef) {
-        _fbHellEventsRef = &RemoteDocument::Follow(EVENTS_PATH, ApplyEvents, {.retrySeconds = SWITCH_RETRY_SEC});
+        _fbHellEventsRef =
+            &RemoteDocument::Follow(EVENTS_PATH, _fbHellEventsHandler, {.retrySeconds = SWITCH_RETRY_SEC});
     }
 }
 
