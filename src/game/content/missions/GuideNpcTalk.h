@@ -9,6 +9,8 @@
 
 namespace vorlane {
 
+class ScreenAnchor;
+
 class Button;
 class Label;
 class NpcBreathTexture;
@@ -133,6 +135,9 @@ private:
     void OnLateFrame() override;
     /// Lying, the portrait stands left of the words; upright, above them (GuideNpcTalkLayout.cpp).
     void Arrange();
+    /// Upright, the talk stands on the dock: while the guide's arrow points into it, the talk rises above the arrow, so
+    /// that the player sees where it leads while the guide speaks (GuideNpcTalkLayout.cpp).
+    void KeepArrowInSight();
     void UpdateTyping(float now);
     void BuildLayout();  // GuideNpcTalkLayout.cpp
     void ShowText();
@@ -147,6 +152,7 @@ private:
     Item _cur;
     bool _hasCur = false;
     bool arrangedUpright = false;
+    Ref<ScreenAnchor> footAnchor;
 };
 
 }  // namespace vorlane

@@ -1,6 +1,7 @@
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/NpcBreathTexture.h"
 #include "game/ui/SetShown.h"
+#include "game/ui/UiManager.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -29,6 +30,10 @@ struct Shape {
 constexpr Shape kLying{.frame = {96, 112, 880, 184}, .portrait = {-448, 176}, .text = {96, 100, 832, 128}};
 constexpr Shape kUpright{.frame = {0, 132, 680, 224}, .portrait = {-196, 392}, .text = {0, 118, 632, 168}};
 
+/// Half the guide arrow's height, and the room left between it and the talk.
+constexpr float kArrowHalf = 40;
+constexpr float kArrowGap = 16;
+
 }  // namespace
 
 void GuideNpcTalk::BuildLayout() {
@@ -38,7 +43,7 @@ void GuideNpcTalk::BuildLayout() {
     TapArea->Get<Sprite>()->SetColor(Theme::kShade.WithAlpha(0.35f));
 
     const auto foot = Theme::Group(panel, "Foot");
-    foot->node->Add<ScreenAnchor>(Pivot::Bottom, Vec2::Zero);
+    footAnchor = foot->node->Add<ScreenAnchor>(Pivot::Bottom, Vec2::Zero);
 
     const Ref<Node> portrait = foot->node->AddChild("Portrait");
     Body = portrait->Add<NpcBreathTexture>();
@@ -73,6 +78,20 @@ void GuideNpcTalk::BuildLayout() {
 
 void GuideNpcTalk::OnLateFrame() {
     if (UiScreen::IsPortrait() != arrangedUpright) Arrange();
+    KeepArrowInSight();
+}
+
+void GuideNpcTalk::KeepArrowInSight() {
+    if (!footAnchor) return;
+    float lift = 0;
+    const Ref<Node> arrow = UiManager::Instance ? UiManager::Instance->guideMissionArrowObj : nullptr;
+    if (arrangedUpright && arrow && arrow->ActiveInHierarchy()) {
+        const float arrowTop = arrow->Position().y + UiScreen::Size().y / 2 + kArrowHalf;
+        const float frameBottom = kUpright.frame.center.y - kUpright.frame.size.y / 2;
+        if (arrowTop > frameBottom && arrowTop < kUpright.frame.center.y + kUpright.frame.size.y / 2 + kArrowGap)
+            lift = arrowTop + kArrowGap - frameBottom;
+    }
+    if (footAnchor->offset.y != lift) footAnchor->offset = {0, lift};
 }
 
 void GuideNpcTalk::Arrange() {

@@ -9,11 +9,14 @@
 #include "game/content/missions/UIOpenContent.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -144,6 +147,24 @@ TEST_F(GuideClaimTest, AClaimLiftsItsLockShowsItsBannerAndThenTheGuideSpeaksOnce
     GuideNpcTalk::OnUnlocked({"OpenMission"});
     RunSeconds(8);
     EXPECT_FALSE(GuideNpcTalk::IsOpen());
+}
+
+TEST_F(GuideClaimTest, UprightTheTalkRisesAboveAnArrowThatPointsIntoTheDock) {
+    StartAt(25);
+    Resize(720, 1600);
+    ASSERT_TRUE(RunUntil([] { return GuideNpcTalk::IsOpen(); }, 20));
+    RunSeconds(0.5);
+    const Ref<Node> arrow = UiManager::Instance->guideMissionArrowObj;
+    ASSERT_TRUE(arrow && arrow->ActiveInHierarchy()) << "quest 25 points at the upgrade button in the dock";
+    const Ref<GuideNpcTalk> talk = InGameUi::SystemLayer->Find("GuideNpcTalk")->Get<GuideNpcTalk>();
+    const Rect frame = UiElement::Of(talk->TextLabel->node->Parent())->WorldBox();
+    EXPECT_GT(frame.y, arrow->Position().y) << "the talk's frame stands above the arrow";
+
+    // Lying, the dock is beside the talk, which stays at the foot of the screen.
+    Resize(1280, 720);
+    RunSeconds(0.5);
+    const Rect lying = UiElement::Of(talk->TextLabel->node->Parent())->WorldBox();
+    EXPECT_LT(lying.y, -UiScreen::Size().y / 2 + 40);
 }
 
 TEST_F(GuideClaimTest, ASkillSlotOpenedByAClaimShowsEmptyWhereItsPadlockWas) {
