@@ -236,6 +236,11 @@ const std::vector<const Recipe*>& UIManufacturingJewel::RecipesOf(int tab) const
 void UIManufacturingJewel::OnGradeGateChanged() {
     try {
         BuildRecipeLists();
+        // The list on screen shows the new grades at once; the pick is kept where it is still listed.
+        if (IsOpen() && !isManufacturing && currentTabIndex >= 0 && currentTabIndex <= 3) {
+            ManufactureTabMemory::SaveJewel(currentTabIndex, recipeList, SelectJewelKey);
+            FillList(RecipesOf(currentTabIndex));
+        }
         RequestNotiRecheck();
         RefreshRateText();
     } catch (const std::exception& error) {

@@ -238,7 +238,10 @@ TEST_F(JewelCraftingTest, ABatchReforgeWhosePlanChangedBeforeTheConfirmIsCancell
 }
 
 TEST_F(JewelCraftingTest, OpeningGradeEightAddsItsRecipes) {
-    Open(UIManufacturingJewel::Instance);
+    MythicOpenConfig::Apply(Json::Parse(R"({"maxGradeV2": 7})").value());
+    OpenOn(kJewelTab, kRubyRecipe);
+    player.Run(0.1);
+    const int shownBefore = Panel().recipeList->Count();
     const auto gradeEight = [] {
         int found = 0;
         for (int tab = 1; tab <= 3; ++tab) {
@@ -253,6 +256,13 @@ TEST_F(JewelCraftingTest, OpeningGradeEightAddsItsRecipes) {
     EXPECT_EQ(gradeEight(), 0);
     MythicOpenConfig::Apply(Json::Parse(R"({"maxGradeV2": 8})").value());
     EXPECT_GT(gradeEight(), 0) << "the open screen takes the new recipes";
+    player.Run(0.1);
+    EXPECT_GT(Panel().recipeList->Count(), shownBefore) << "and lists them on the tab it shows";
+    EXPECT_EQ(Panel().SelectJewelKey, kRubyRecipe) << "the pick stays";
+
+    MythicOpenConfig::Apply(Json::Parse(R"({"maxGradeV2": 7})").value());
+    player.Run(0.1);
+    EXPECT_EQ(Panel().recipeList->Count(), shownBefore);
     MythicOpenConfig::Apply(Json());
 }
 
