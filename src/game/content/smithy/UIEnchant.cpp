@@ -286,13 +286,18 @@ void UIEnchant::OnClickEnchant() {
         for (const int slot : slots) PlayerControl::Instance->RemoveEnchantBuff(item, slot);
     }
     const Tables::Item* row = Tables::Item::Get(item->ItemKey);
+    _rolledSlots = slots;
     for (const int slot : slots) {
         const Tables::BuffData& buff = picked ? *picked : *pool.at(Random::Range(0, static_cast<int>(pool.size())));
-        item->OptionList.at(slot) = EnchantRules::RollLine(buff);
+        OptionData rolled = EnchantRules::RollLine(buff);
         if (slot < std::ssize(RangeTxts)) RangeTxts.at(slot)->SetText(RangeText(buff, false));
+        NetworkManager::Instance()->SaveLog(std::string(kReason), std::string(kReason), "",
+                                            LogLine(row, item->OptionList.at(slot), rolled, picked != nullptr));
+        item->OptionList.at(slot) = std::move(rolled);
         if (const auto price = ChangePrice(buff.buffGrade); price && slot < std::ssize(ChangeCostTxts)) {
             ChangeCostTxts.at(slot)->SetText(Format("{0:#,0}", *price));
         }
+        if (slot < std::ssize(OptionEffs)) UiManager::SetSkeletonAnimation(OptionEffs.at(slot), "animation", false);
         if (row && row->ItemGrade >= 5 && s >= 3) {
             FirebaseManager::LogEvent("MagicEnforce", "place", row->Job == 1 ? "rh" : "cp");
             if (const Tables::TextKey* name = Tables::TextKey::Get(buff.nameKey)) {
@@ -361,6 +366,47 @@ Routine UIEnchant::EnchantSucceeded() {
     co_await Seconds(kSuccessSeconds);
     isOnClickEnchant = false;
     SetEnchantInfo(enchantTargetItem);
+    ShowSuccessPanel();
+}
+
+std::string UIEnchant::LogLine(const Tables::Item* row, const OptionData& before, const OptionData& after,
+                               bool picked) {
+    const auto values = [](const OptionData& option) {
+        std::string text;
+        for (const auto& [stat, value] : option.OptionDic) text += Concat("{", Format("{0}", value), "}");
+        return text;
+    };
+    const Tables::TextKey* name = row ? Tables::TextKey::Get(row->ItemName) : nullptr;
+    return Concat("[아이템 : ", name ? name->Description : std::string(), ", 이전 옵션 키 : ", before.OptionKey,
+                  ", 이전 능력치 값 : ", values(before), ", 변경 옵션 키 : ", after.OptionKey,
+                  ", 변경 능력치 값 : ", values(after), picked ? ", 옵션 선택]" : "]");
+}
+
+void UIEnchant::ShowSuccessPanel() {
+    const std::shared_ptr<InvenItem> item = enchantTargetItem;
+    if (!SuccessPanel || !item || _rolledSlots.empty()) return;
+    const UIInventory::Lines lines = UIInventory::GetItemOptionText(item);
+    for (std::size_t i = 0; i < SuccessRowTxts.size(); ++i) {
+        const bool shown = i < _rolledSlots.size();
+        SuccessRowTxts[i]->node->SetActive(shown);
+        if (!shown) continue;
+        const int slot = _rolledSlots[i];
+        const std::string line = slot < std::ssize(lines) ? CapNoteColor::Red(lines[slot]) : std::string();
+        SuccessRowTxts[i]->SetText(
+            Concat("[FFD700]", Utility::FmtSafe(UiManager::GetText("UI_ENCHANT_SUCCESS_SLOT"), slot + 1), "[-]  ", line));
+    }
+    SetShown(SuccessPanel, true);
+    UiManager::SetSkeletonAnimation(SuccessEffect, "animation", false);
+}
+
+void UIEnchant::OnClickCloseSuccessPanel() {
+    SetShown(SuccessPanel, false);
+}
+
+bool UIEnchant::StepBack() {
+    if (!IsPanelShown(SuccessPanel)) return false;
+    OnClickCloseSuccessPanel();
+    return true;
 }
 
 // ---- Changing one line's values ----

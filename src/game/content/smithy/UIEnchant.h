@@ -11,10 +11,12 @@ namespace vorlane {
 class Button;
 class ItemSlot;
 class Label;
+class UiEffect;
 class Sprite;
 namespace Tables {
 struct BuffData;
 struct EnchantCost;
+struct Item;
 }  // namespace Tables
 
 /// The smithy's page for enchanting: rerolls the checked option lines of an item with magic stones, changes one
@@ -53,6 +55,9 @@ public:
     void CloseEnchantList();
     bool PickListOpen() const;
     void OnClickListOption(int row);
+    /// Hides the panel that shows what the last enchant rolled.
+    void OnClickCloseSuccessPanel();
+    bool StepBack() override;
     int PickOptionKey() const { return pickOptionKey; }
     bool PickActiveFor(int slotGrade) const;
 
@@ -82,6 +87,12 @@ public:
     Ref<Label> MaxSlotTxt, MaxOptionTxt;
     std::vector<Ref<Node>> ListTopTabs, ListGradeTabs, ListRows;
     std::vector<Ref<Label>> ListRowTxts, ListGradeTxts;
+    /// One effect over each option row, played when the row is rolled anew.
+    std::vector<Ref<UiEffect>> OptionEffs;
+    Ref<Node> SuccessPanel;
+    Ref<UiEffect> SuccessEffect;
+    /// The rolled lines, one a label, in slot order.
+    std::vector<Ref<Label>> SuccessRowTxts;
 
 protected:
     void BuildLayout() override;  // UIEnchantLayout.cpp
@@ -94,10 +105,15 @@ private:
     void GiveBuffsBack();
     void HideMaxDialog();
     Routine EnchantSucceeded();
+    void ShowSuccessPanel();
+    /// The action log's line for one slot rolled anew.
+    static std::string LogLine(const Tables::Item* row, const OptionData& before, const OptionData& after, bool picked);
 
     std::int64_t _enchantPowBefore = 0;
     bool _renewalWaiting = false;
     std::vector<const Tables::BuffData*> listed;
+    /// The slots that the last enchant rolled, for its success panel.
+    std::vector<int> _rolledSlots;
 };
 
 }  // namespace vorlane

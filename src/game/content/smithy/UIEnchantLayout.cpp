@@ -6,6 +6,7 @@
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -47,6 +48,9 @@ void UIEnchant::BuildLayout() {
         Theme::Icon(change, "Dia", "goods_diamond", {-26, 0}, 24);
         ChangeBtns.push_back(change);
         ChangeCostTxts.push_back(Theme::Body(change, "Cost", "", {12, 0, 52, 28}).Font(16).Lines(1));
+        const Ref<UiEffect> effect = Theme::Effect(row, "Eff", "sparkle", {0, 0, kRowWidth, 64}).Hidden();
+        effect->AddClip("animation", "sparkle");
+        OptionEffs.push_back(effect);
     }
 
     for (int i = 0; i < kStoneSlots; ++i) {
@@ -102,6 +106,19 @@ void UIEnchant::BuildLayout() {
     Theme::SecondButton(dialog, "No", "No"_key, {-96, -90, 168, 56}, CLICK(OnClickMaxValueChangeNoButton));
     Theme::MainButton(dialog, "Yes", "Yes"_key, {96, -90, 168, 56}, CLICK(OnClickMaxValueChangeYesButton));
     MaxValueDialog->SetActive(false);
+
+    // What the last enchant rolled, line by line.
+    SuccessPanel = Theme::Overlay(this, "SuccessPanel", CLICK(OnClickCloseSuccessPanel)).Hidden();
+    const auto success = Theme::Window(SuccessPanel, "Window", "UI_ENCHANT_SUCCESS_TITLE"_key, {560, 360},
+                                       CLICK(OnClickCloseSuccessPanel));
+    SuccessEffect = Theme::Effect(success, "Effect", "burst", {0, 20, 400, 400});
+    SuccessEffect->AddClip("animation", "burst");
+    for (int i = 0; i < kRows; ++i) {
+        SuccessRowTxts.push_back(
+            Theme::Body(success, "Line" + std::to_string(i), "", {0, 84 - i * 48, 500, 36}).Left().Font(18).Lines(1));
+    }
+    Theme::MainButton(success, "Confirm", "UI_System_Confirm"_key, {0, -120, 200, 60},
+                      CLICK(OnClickCloseSuccessPanel));
 }
 
 }  // namespace vorlane

@@ -1,11 +1,13 @@
 #include "game/content/smithy/UIEnhancement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "base/Strings.h"
 #include "engine/Node.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -24,6 +26,7 @@
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Debug.h"
+#include "game/foundation/util/UiString.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
@@ -36,6 +39,7 @@
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 
@@ -44,6 +48,8 @@ namespace vorlane {
 namespace {
 
 constexpr float kRefreshDelay = 0.3f;
+/// How long an effect of `EffAniList` shows, in game seconds.
+constexpr float kEnhanceEffSeconds = 1;
 constexpr int kHighCapGrade = 8;
 constexpr int kHighCap = 200;
 constexpr int kLowCap = 100;
@@ -229,9 +235,41 @@ void UIEnhancement::ApplyModeVisuals() {
                                : isAwakenMode ? Text("UI_AWAKEN_BTN")
                                               : Text("UI_ENHANCEMENT_BTN"));
     }
-    if (EnhanceRateTitleTxt && !isCraftMode) {
-        EnhanceRateTitleTxt->SetText(Text(isAwakenMode ? "UI_AWAKEN_RATE" : "UI_ENHANCEMENT_RATE"));
+    if (isCraftMode) return;
+    for (std::size_t i = 0; i < awakenSwapLabels.size() && i < awakenSwapOrigKeys.size(); ++i) {
+        const Ref<UiString> label = awakenSwapLabels[i];
+        if (!label) continue;
+        std::string key = awakenSwapOrigKeys[i];
+        if (isAwakenMode) {
+            const auto swap = std::ranges::find(AWAKEN_KEY_SWAP, key, &decltype(AWAKEN_KEY_SWAP)::value_type::first);
+            if (swap != AWAKEN_KEY_SWAP.end()) key = swap->second;
+        }
+        label->KEY = key;
+        label->SetText(key);
     }
+}
+
+void UIEnhancement::CollectSwapLabels() {
+    awakenSwapLabels.clear();
+    awakenSwapOrigKeys.clear();
+    for (const Ref<UiString>& label : node->GetAllInChildren<UiString>()) {
+        const std::string key(Trim(label->KEY));
+        if (std::ranges::find(AWAKEN_KEY_SWAP, key, &decltype(AWAKEN_KEY_SWAP)::value_type::first) ==
+            AWAKEN_KEY_SWAP.end()) {
+            continue;
+        }
+        awakenSwapLabels.push_back(label);
+        awakenSwapOrigKeys.push_back(key);
+    }
+}
+
+Routine UIEnhancement::SetEnhanceEff(int index) {
+    if (index < 0 || index >= std::ssize(EffAniList) || !EffAniList[index]) co_return;
+    const Ref<UiEffect> effect = EffAniList[index];
+    UiManager::SetSkeletonAnimation(effect, "explosion", false);
+    if (SoundManager::Instance()) SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_20);
+    co_await Seconds(kEnhanceEffSeconds);
+    if (effect) effect->node->SetActive(false);
 }
 
 // ---- The view ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,6 +16,8 @@ class ItemSlot;
 class Label;
 class Sprite;
 class UIItemPopup;
+class UiEffect;
+class UiString;
 struct InvenMaterial;
 namespace Tables {
 struct EnhancementData;
@@ -25,6 +28,11 @@ struct InGamePrice;
 class UIEnhancement : public UISmithy {
 public:
     static inline Ref<UIEnhancement> Instance;
+    /// The labels that say something else in awaken mode: each layout key, and what it says there.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> AWAKEN_KEY_SWAP = {{
+        {"UI_ENHANCEMENT_GUIDE", "UI_AWAKEN_GUIDE"},
+        {"UI_ENHANCEMENT_RATE", "UI_AWAKEN_RATE"},
+    }};
 
     /// What one attempt at the next level costs, each in its own currency.
     struct EnhanceCost {
@@ -56,6 +64,8 @@ public:
     void OnClickDetailInfoCost();
     void OnClickDetailInfoClose();
     bool StepBack() override;
+    /// Plays the effect of `EffAniList` at `index` once with its sound, and hides it a second later.
+    Routine SetEnhanceEff(int index);
 
     /// Opens the slots that the item's enhancement has reached.
     static void CheckItemComponent(const std::shared_ptr<InvenItem>& item);
@@ -94,6 +104,12 @@ public:
     Ref<Label> purifiedCostCountTxt;
     Ref<Node> RetentionOptionObj, RetentionOption2Obj, DetailPanel;
     Ref<UIItemPopup> DetailPopup;
+    std::vector<Ref<UiEffect>> EffAniList;
+    /// A portrait of the wearer, which the page keeps hidden.
+    Ref<Sprite> CharImg;
+    Ref<Label> CharLevelTxt;
+    std::vector<Ref<UiString>> awakenSwapLabels;
+    std::vector<std::string> awakenSwapOrigKeys;
     Ref<Label> RetentionOptionName, RetentionOptionValue, RetentionOptionNextValue;
     Ref<Label> RetentionOption2Name, RetentionOption2Value, RetentionOption2NextValue;
 
@@ -104,6 +120,8 @@ private:
     using ItemPtr = std::shared_ptr<InvenItem>;
 
     void ApplyModeVisuals();
+    /// Finds every label below the page whose key awaken mode swaps.
+    void CollectSwapLabels();
     void ClearView();
     void FillHeader(const InvenItem& item, const Tables::Item& row);
     void SetRetentionOption(bool nextIsAwaken);

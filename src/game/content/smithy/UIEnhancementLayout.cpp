@@ -6,6 +6,7 @@
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
@@ -78,12 +79,26 @@ void UIEnhancement::BuildLayout() {
     Theme::Icon(purifiedCostObj, "CostImg", "goods_stone", {40, 0}, 28);
     purifiedCostCountTxt = Theme::Body(purifiedCostObj, "EnhancementCostTxt", "", {124, 0, 136, 28}).Left().Font(18);
 
+    Theme::Caption(window, "GuideTxt", "UI_ENHANCEMENT_GUIDE"_key, {kRightX, -212, kRowWidth, 24})
+        .Font(16)
+        .Lines(1)
+        .Tint(Theme::kMuted);
     const auto button = Theme::MainButton(window, "EnhancementBtn", "UI_ENHANCEMENT_BTN"_key, {kRightX, -256, 280, 64},
                                           CLICK(OnClickEnhance));
     EnhanceBtnTxt = button->label;
     Theme::IconButton(window, "DetailBtn", "ui_help", {kItemX + 80, 220}, 40, CLICK(OnClickDetailInfo));
     Theme::IconButton(costs, "MaterialDetailBtn", "ui_help", {-104, 60}, 32, CLICK(OnClickDetailInfoMaterial));
     Theme::IconButton(costs, "CostDetailBtn", "ui_help", {196, -40}, 28, CLICK(OnClickDetailInfoCost));
+
+    // The wearer's portrait, kept hidden, and the effects over the target and the material.
+    const auto portrait = Theme::Group(window, "Portrait", {kItemX, 160}).Hidden();
+    CharImg = Theme::Image(portrait, "CharImg", "cha_skin_a_rank001", {0, 0, 112, 112});
+    CharLevelTxt = Theme::Caption(portrait, "CharLevelTxt", "", {0, -68, 112, 24}).Font(16);
+    for (const auto& [name, at] : {std::pair{"TargetEff", Vec2{kItemX, 160}}, std::pair{"MaterialEff", Vec2{-40, -84}}}) {
+        const Ref<UiEffect> effect = Theme::Effect(window, name, "burst", {at.x, at.y, 200, 200}).Hidden();
+        effect->AddClip("explosion", "burst");
+        EffAniList.push_back(effect);
+    }
 
     // The detail overlay, over the whole page.
     DetailPanel = Theme::Group(page, "DetailPanel", {0, 0});
@@ -92,6 +107,7 @@ void UIEnhancement::BuildLayout() {
     DetailPopup->node->SetLocalScale(kWindowSize.y / UIItemPopup::kSize.y);
     UiParts::CornerClose(DetailPopup, CLICK(OnClickDetailInfoClose));
     DetailPanel->SetActive(false);
+    CollectSwapLabels();
 }
 
 }  // namespace vorlane

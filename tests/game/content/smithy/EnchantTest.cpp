@@ -1,9 +1,12 @@
 #include "../inventory/BagTest.h"
+#include "base/Json.h"
 #include "game/actions/NetworkManager.h"
+#include "game/content/crafting/MythicOpenConfig.h"
 #include "game/content/smithy/EnchantRules.h"
 #include "game/content/smithy/UIEnchant.h"
 #include "game/content/smithy/UIEnhancement.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "widgets/UiEffect.h"
 
 namespace vorlane {
 namespace {
@@ -68,6 +71,20 @@ TEST_F(EnchantTest, CheckedLinesAreRerolledForGoldAndStones) {
     EXPECT_EQ(Sword()->OptionList.at(2).OptionKey, kEmptySlot);
     EXPECT_EQ(Account().Gold, gold - 2 * static_cast<std::uint64_t>(Page().enchantTb->UseGoldCount));
     EXPECT_EQ(UIInventory::MaterialHeld(kStone), stones - 2 * EnchantRules::NeedStoneCount(Page().enchantTb, slot));
+    EXPECT_TRUE(Page().OptionEffs.at(0)->node->ActiveSelf()) << "each rolled row plays its effect";
+    EXPECT_FALSE(Page().OptionEffs.at(2)->node->ActiveSelf());
+
+    // Once the roll has shown, the panel tells the two new lines, and back takes it away first.
+    player.Run(1);
+    ASSERT_TRUE(Page().SuccessPanel->ActiveSelf());
+    EXPECT_THAT(Page().SuccessRowTxts.at(0)->PlainText(), ::testing::StartsWith("Line 1"));
+    EXPECT_THAT(Page().SuccessRowTxts.at(1)->PlainText(), ::testing::StartsWith("Line 2"));
+    EXPECT_FALSE(Page().SuccessRowTxts.at(2)->node->ActiveSelf());
+    Shot("enchant_success");
+    EXPECT_TRUE(Page().StepBack());
+    player.Run(0.2);
+    EXPECT_FALSE(Page().SuccessPanel->ActiveSelf());
+    EXPECT_TRUE(Page().IsOpen());
     KillAndReload();
     EXPECT_GT(Sword()->OptionList.at(0).OptionKey, 0);
 }
@@ -96,6 +113,39 @@ TEST_F(EnchantTest, ClosingTheMaxValueDialogAnswersNoAndFreesThePage) {
     Page().OnClickMaxValueChangeYesButton();
     RunFrames(2);
     EXPECT_LT(Account().Dia, diamonds);
+}
+
+TEST_F(EnchantTest, AGradeEightStoneGivesThePickedOptionToEveryCheckedLine) {
+    MythicOpenConfig::Apply(Json::Parse(R"({"maxGradeV2": 9, "enchantPick": true})").value());
+    OpenOnSword();
+    // The sword's top stone, made one of grade 8.
+    const int stoneGrade = static_cast<int>(Page().enchantTb->NeedItemIndex.size());
+    const int stone = EnchantRules::NeedStoneKey(Page().enchantTb, stoneGrade - 1);
+    const_cast<Tables::Material&>(*Tables::Material::Get(stone)).MaterialGrade = UIEnchant::PICK_MIN_GRADE;
+    const int grade = EnchantRules::EnchantOptionGrade(Page().enchantTb, stoneGrade);
+    ASSERT_EQ(grade, UIEnchant::PICK_MIN_GRADE);
+    Give(stone, 1000);
+    Page().SetEnchantInfo(Sword());
+    ASSERT_TRUE(Page().PickActiveFor(stoneGrade));
+    const auto pool = EnchantRules::Pool(grade, 1);
+    ASSERT_GE(pool.size(), 2U);
+    Page().SetCheckObj(0);
+    Page().SetCheckObj(1);
+    Page().OnClickMaterialSlot(stoneGrade - 1);
+
+    // A key of no row of that grade is refused, and nothing is paid.
+    Page().pickOptionKey = 1;
+    const std::uint64_t gold = Account().Gold;
+    Page().OnClickEnchant();
+    EXPECT_EQ(Account().Gold, gold);
+    EXPECT_FALSE(Page().isOnClickEnchant);
+
+    Page().pickOptionKey = pool.back()->key;
+    Page().OnClickEnchant();
+    EXPECT_LT(Account().Gold, gold);
+    EXPECT_EQ(Sword()->OptionList.at(0).OptionKey, pool.back()->key);
+    EXPECT_EQ(Sword()->OptionList.at(1).OptionKey, pool.back()->key);
+    MythicOpenConfig::Apply(Json());
 }
 
 TEST(EnchantRulesTest, ValuesRollWithinTheirRangesAndTellTheirTop) {

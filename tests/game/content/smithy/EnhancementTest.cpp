@@ -3,6 +3,9 @@
 #include "game/content/smithy/UIEnhancement.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/UiString.h"
+#include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
 
 namespace vorlane {
 namespace {
@@ -119,6 +122,38 @@ TEST_F(EnhancementTest, AwakeningTakesSpareCopiesAndKeepsTheWornOne) {
     EXPECT_EQ(Sword()->AwakenCount, 1);
     EXPECT_EQ(Sword()->Count, 1);
     EXPECT_EQ(Account().PurifiedStone, stones - EquipAwaken::GetCost(kMythicSword, 1));
+}
+
+TEST_F(EnhancementTest, AwakenModeSwapsTheGuideAndRateTextsAndBackAgain) {
+    const auto keyOf = [](std::string_view layoutKey) {
+        for (std::size_t i = 0; i < Page().awakenSwapLabels.size(); ++i) {
+            if (Page().awakenSwapOrigKeys.at(i) == layoutKey) return Page().awakenSwapLabels.at(i)->KEY;
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(keyOf("UI_ENHANCEMENT_GUIDE"), "UI_ENHANCEMENT_GUIDE");
+    EXPECT_EQ(keyOf("UI_ENHANCEMENT_RATE"), "UI_ENHANCEMENT_RATE");
+    Page().SetAwakenMode(true);
+    EXPECT_EQ(keyOf("UI_ENHANCEMENT_GUIDE"), "UI_AWAKEN_GUIDE");
+    EXPECT_EQ(keyOf("UI_ENHANCEMENT_RATE"), "UI_AWAKEN_RATE");
+    EXPECT_TRUE(player.Sees(UiManager::GetText("UI_AWAKEN_GUIDE")));
+    Shot("enhancement_awaken_guide");
+    Page().SetAwakenMode(false);
+    EXPECT_EQ(keyOf("UI_ENHANCEMENT_GUIDE"), "UI_ENHANCEMENT_GUIDE");
+    EXPECT_TRUE(player.Sees(UiManager::GetText("UI_ENHANCEMENT_GUIDE")));
+    EXPECT_FALSE(Page().CharImg->node->Parent()->ActiveSelf()) << "the portrait stays hidden";
+}
+
+TEST_F(EnhancementTest, AnEffectShowsForAGameSecondAndAWrongIndexDoesNothing) {
+    Session().SetGameSpeed(1);
+    Page().Start(Page().SetEnhanceEff(7));
+    Page().Start(Page().SetEnhanceEff(0));
+    EXPECT_TRUE(Page().EffAniList.at(0)->node->ActiveSelf());
+    EXPECT_FALSE(Page().EffAniList.at(1)->node->ActiveSelf());
+    player.Run(0.5);
+    EXPECT_TRUE(Page().EffAniList.at(0)->node->ActiveSelf());
+    player.Run(0.6);
+    EXPECT_FALSE(Page().EffAniList.at(0)->node->ActiveSelf());
 }
 
 TEST(EnhancementRulesTest, ImmortalRatesFallInAStraightLine) {
