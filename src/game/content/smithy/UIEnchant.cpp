@@ -99,6 +99,7 @@ void UIEnchant::PopupClose() {
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::NONE;
     CloseBagBeside();
     SetShown(ListPanel, false);
+    if (SuccessPanel) SuccessPanel->SetActive(false);
     SetActiveChildObj(false);
 }
 

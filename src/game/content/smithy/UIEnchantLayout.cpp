@@ -108,7 +108,8 @@ void UIEnchant::BuildLayout() {
     MaxValueDialog->SetActive(false);
 
     // What the last enchant rolled, line by line.
-    SuccessPanel = Theme::Overlay(this, "SuccessPanel", CLICK(OnClickCloseSuccessPanel)).Hidden();
+    SuccessPanel = Theme::Group(page, "SuccessPanel", {0, 0});
+    Theme::Dim(SuccessPanel, CLICK(OnClickCloseSuccessPanel));
     const auto success = Theme::Window(SuccessPanel, "Window", "UI_ENCHANT_SUCCESS_TITLE"_key, {560, 360},
                                        CLICK(OnClickCloseSuccessPanel));
     SuccessEffect = Theme::Effect(success, "Effect", "burst", {0, 20, 400, 400});
@@ -119,6 +120,7 @@ void UIEnchant::BuildLayout() {
     }
     Theme::MainButton(success, "Confirm", "UI_System_Confirm"_key, {0, -120, 200, 60},
                       CLICK(OnClickCloseSuccessPanel));
+    SuccessPanel->SetActive(false);
 }
 
 }  // namespace vorlane
