@@ -393,8 +393,8 @@ void UIEnchant::ShowSuccessPanel() {
         if (!shown) continue;
         const int slot = _rolledSlots[i];
         const std::string line = slot < std::ssize(lines) ? CapNoteColor::Red(lines[slot]) : std::string();
-        SuccessRowTxts[i]->SetText(
-            Concat("[FFD700]", Utility::FmtSafe(UiManager::GetText("UI_ENCHANT_SUCCESS_SLOT"), slot + 1), "[-]  ", line));
+        SuccessRowTxts[i]->SetText(Concat(
+            "[FFD700]", Utility::FmtSafe(UiManager::GetText("UI_ENCHANT_SUCCESS_SLOT"), slot + 1), "[-]  ", line));
     }
     SetShown(SuccessPanel, true);
     UiManager::SetSkeletonAnimation(SuccessEffect, "animation", false);

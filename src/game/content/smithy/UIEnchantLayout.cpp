@@ -118,8 +118,7 @@ void UIEnchant::BuildLayout() {
         SuccessRowTxts.push_back(
             Theme::Body(success, "Line" + std::to_string(i), "", {0, 84 - i * 48, 500, 36}).Left().Font(18).Lines(1));
     }
-    Theme::MainButton(success, "Confirm", "UI_System_Confirm"_key, {0, -120, 200, 60},
-                      CLICK(OnClickCloseSuccessPanel));
+    Theme::MainButton(success, "Confirm", "UI_System_Confirm"_key, {0, -120, 200, 60}, CLICK(OnClickCloseSuccessPanel));
     SuccessPanel->SetActive(false);
 }
 

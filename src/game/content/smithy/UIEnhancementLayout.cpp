@@ -94,7 +94,8 @@ void UIEnhancement::BuildLayout() {
     const auto portrait = Theme::Group(window, "Portrait", {kItemX, 160}).Hidden();
     CharImg = Theme::Image(portrait, "CharImg", "cha_skin_a_rank001", {0, 0, 112, 112});
     CharLevelTxt = Theme::Caption(portrait, "CharLevelTxt", "", {0, -68, 112, 24}).Font(16);
-    for (const auto& [name, at] : {std::pair{"TargetEff", Vec2{kItemX, 160}}, std::pair{"MaterialEff", Vec2{-40, -84}}}) {
+    for (const auto& [name, at] :
+         {std::pair{"TargetEff", Vec2{kItemX, 160}}, std::pair{"MaterialEff", Vec2{-40, -84}}}) {
         const Ref<UiEffect> effect = Theme::Effect(window, name, "burst", {at.x, at.y, 200, 200}).Hidden();
         effect->AddClip("explosion", "burst");
         EffAniList.push_back(effect);
