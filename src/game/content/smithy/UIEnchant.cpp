@@ -239,6 +239,7 @@ void UIEnchant::OnClickEnchant() {
     if (_renewalWaiting) return;
     isFirstSettingItem = false;
     // Without an item, or an item without a price row, there is nothing to pay or to enchant.
+    enchantTargetItem = TargetInvenItem = Current(enchantTargetItem);
     const std::shared_ptr<InvenItem> item = enchantTargetItem;
     if (!item || !enchantTb) return;
     const int s = SelectMaterialGrade;
@@ -417,6 +418,7 @@ void UIEnchant::OnClickChangeOption(int index) {
 }
 
 Routine UIEnchant::RenewalOption(int index) {
+    if (!_renewalWaiting) enchantTargetItem = TargetInvenItem = Current(enchantTargetItem);
     const std::shared_ptr<InvenItem> item = enchantTargetItem;
     if (_renewalWaiting || !item || index < 0 || index >= std::ssize(item->OptionList)) co_return;
     if (EnchantRules::OptionAtMax(&item->OptionList.at(index))) {

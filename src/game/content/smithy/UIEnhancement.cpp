@@ -447,6 +447,7 @@ void UIEnhancement::SetPlainValueRows(bool plain) {
 void UIEnhancement::OnClickEnhance() {
     if (isAwakenMode) return OnClickAwaken();
     if (isEnhancing) return;
+    targetItem = TargetInvenItem = Current(targetItem);
     const ItemPtr item = targetItem;
     if (!item || item->Count <= 0) return UISystem::Toast("UI_ENHANCEMENT_UNPOSSESSION_MESSAGE");
     if (item->EnhanceCount >= EnhanceCap(item->ItemKey) || !inGamePriceTb || !enhanceTb) {

@@ -214,6 +214,7 @@ void UIEnhancement::SetPromoteRetentionNext(int key) {
 
 void UIEnhancement::OnClickAwaken() {
     if (isEnhancing) return;
+    targetItem = TargetInvenItem = Current(targetItem);
     const ItemPtr item = targetItem;
     if (!item || item->Count <= 0) return UISystem::Toast("UI_ENHANCEMENT_UNPOSSESSION_MESSAGE");
     if (isCraftMode) return Promote();

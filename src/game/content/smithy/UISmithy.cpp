@@ -1,5 +1,7 @@
 #include "game/content/smithy/UISmithy.h"
 
+#include <algorithm>
+
 #include "base/Strings.h"
 #include "engine/Node.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
@@ -15,6 +17,7 @@
 #include "game/content/smithy/UIJewel.h"
 #include "game/content/smithy/UIRune.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/stats/balance/EquipSlotMods.h"
@@ -286,6 +289,15 @@ bool UISmithy::isEquip(int /*jewelKey*/) const {
 
 bool UISmithy::isEmpty() const {
     return false;
+}
+
+std::shared_ptr<InvenItem> UISmithy::Current(const std::shared_ptr<InvenItem>& item) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!item || !account) return item;
+    if (std::ranges::find(account->ItemList, item) != account->ItemList.end() || EquipSlotMods::IsSlotItem(item)) {
+        return item;
+    }
+    return FindRecord(account->ItemList, &InvenItem::ItemKey, item->ItemKey);
 }
 
 }  // namespace vorlane

@@ -23,6 +23,10 @@ public:
 
     /// The item being worked on, or null.
     std::shared_ptr<InvenItem> Target() const { return TargetInvenItem; }
+    /// The record that stands for `item` now. A reload of the bag, which a reward of materials brings amid battle,
+    /// replaces every stack with a new one of the same key; a companion's slot keeps its own copy. Null when the item
+    /// is no longer owned.
+    static std::shared_ptr<InvenItem> Current(const std::shared_ptr<InvenItem>& item);
     std::shared_ptr<InvenItem> TargetInvenItem;
 
     // The page switches.

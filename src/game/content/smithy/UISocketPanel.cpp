@@ -385,6 +385,7 @@ void UISocketPanel::ShowCosts(const SocketRules::Bill& bill) {
 void UISocketPanel::PutIn() {
     const Member& member = Traits();
     const Tables::Jewel* stone = targetJewel;
+    TargetInvenItem = Current(TargetInvenItem);
     const ItemPtr item = TargetInvenItem;
     if (!stone || !item) return;
     GameManager::CalculateTeamPower();
@@ -477,6 +478,7 @@ void UISocketPanel::Release() {
 }
 
 void UISocketPanel::OnClickUnEquipJewel() {
+    if (!isNetworking) TargetInvenItem = Current(TargetInvenItem);
     const ItemPtr item = TargetInvenItem;
     if (!item || !targetItemTb || SocketRules::SlotCount(*item, Traits().kind) == 0 || isNetworking) return;
     isNetworking = true;

@@ -124,8 +124,9 @@ TEST_F(EnchantTest, AGradeEightStoneGivesThePickedOptionToEveryCheckedLine) {
     const_cast<Tables::Material&>(*Tables::Material::Get(stone)).MaterialGrade = UIEnchant::PICK_MIN_GRADE;
     const int grade = EnchantRules::EnchantOptionGrade(Page().enchantTb, stoneGrade);
     ASSERT_EQ(grade, UIEnchant::PICK_MIN_GRADE);
+    // A reward of materials reloads the bag's records amid the page: the enchant works on the sword that is owned now.
     Give(stone, 1000);
-    Page().SetEnchantInfo(Sword());
+    ASSERT_NE(Page().enchantTargetItem, Sword());
     ASSERT_TRUE(Page().PickActiveFor(stoneGrade));
     const auto pool = EnchantRules::Pool(grade, 1);
     ASSERT_GE(pool.size(), 2U);
@@ -145,6 +146,9 @@ TEST_F(EnchantTest, AGradeEightStoneGivesThePickedOptionToEveryCheckedLine) {
     EXPECT_LT(Account().Gold, gold);
     EXPECT_EQ(Sword()->OptionList.at(0).OptionKey, pool.back()->key);
     EXPECT_EQ(Sword()->OptionList.at(1).OptionKey, pool.back()->key);
+    EXPECT_EQ(Page().enchantTargetItem, Sword());
+    KillAndReload();
+    EXPECT_EQ(Sword()->OptionList.at(0).OptionKey, pool.back()->key) << "and saved";
     MythicOpenConfig::Apply(Json());
 }
 
