@@ -33,7 +33,11 @@ bool IsNewEntry(const Change& change) {
 
 /// Names come from claimNickname alone.
 bool KeepsNickname(const Change& change) {
-    return change.after["nickname"] == change.before["nickname"];
+    const Json& after = change.after["nickname"];
+    if (after == change.before["nickname"]) return true;
+    // A profile's first writes may carry the starting nickname, which is everyone's and no claim's: without it the
+    // profile of a player who never chose a name was never written, and an opponent could not find his snapshot.
+    return change.before["nickname"].IsNull() && after.IsText() && after.AsText() == kDefaultNickname;
 }
 
 /// The device writes its retro start once; the starts of returns and the bought extensions come from elsewhere.

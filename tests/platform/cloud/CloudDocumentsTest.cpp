@@ -83,12 +83,17 @@ TEST_P(CloudDocumentsTest, AUserWritesOnlyHisOwnAndNeverHisNickname) {
     EXPECT_TRUE(Get("user_profiles/" + other).Ok());
 
     EXPECT_TRUE(Merge("user_profiles/" + uid, R"({"nickname":"Taken"})"_json).Refused());
+    // The starting nickname, which no claim owns, may begin a profile, and go no further.
+    EXPECT_TRUE(Merge("user_profiles/" + uid, R"({"nickname":"모험가","power":5})"_json).Ok());
+    EXPECT_TRUE(Merge("user_profiles/" + uid, R"({"nickname":"모험가","power":6})"_json).Ok());
+    EXPECT_TRUE(Merge("user_profiles/" + uid, R"({"nickname":"Taken"})"_json).Refused());
+    EXPECT_TRUE(Merge("user_profiles/" + other, R"({"nickname":"모험가"})"_json).Refused());
     EXPECT_TRUE(Merge("user_profiles/" + other, level).Refused());
     EXPECT_TRUE(Merge("user_profiles/" + uid + "/extra/a", level).Refused());
     EXPECT_TRUE(Merge("global_mails/a", level).Refused());
     EXPECT_TRUE(Find({"mailbox/" + other + "/mails"}).Refused());
     EXPECT_TRUE(Merge(mails + "/gift", R"({"items":[{"key":2,"count":500}]})"_json).Refused());
-    EXPECT_EQ(Ids({"user_profiles"}), uid + "_s2");
+    EXPECT_EQ(Ids({"user_profiles"}), uid + uid + "_s2");
 }
 
 }  // namespace
