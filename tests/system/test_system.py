@@ -1329,9 +1329,8 @@ class RestoreKills(CloudDevices):
                 self.assertFalse(journal.exists(), at)
 
 
-class ArenaBattles(CloudDevices):
-    """Two devices against one server: arena battles against the other player's snapshot and the NPCs, settled once
-    each by the server, and the operator's damage scale taking hold in a running battle."""
+class ArenaDevices(CloudDevices):
+    """Devices that fight in the arena against one server."""
 
     def sign_in(self, game, name):
         game.do('until "Sign in with Google" 30', "run 0.5", "tap Login/GoogleLoginBtn", "run 0.5", "tap Window/Name",
@@ -1383,6 +1382,12 @@ class ArenaBattles(CloudDevices):
         game.ask(f"arena challenge {opponent}" if opponent else "arena fight")
         ended = game.ask(f"arena end {how}")
         return ended, self.settled(game)
+
+
+
+class ArenaBattles(ArenaDevices):
+    """Two devices against one server: arena battles against the other player's snapshot and the NPCs, settled once
+    each by the server, and the operator's damage scale taking hold in a running battle."""
 
     def test_each_end_spends_a_ticket_pays_moves_the_points_and_logs_once(self):
         with self.device("a") as a, self.device("b") as b:
@@ -1471,6 +1476,135 @@ class ArenaBattles(CloudDevices):
             late = a.ask("arena state")
             fast = middle["enemy"]["hp"] - late["enemy"]["hp"] if late["fighting"] else middle["enemy"]["hp"]
             self.assertGreater(fast, 5 * max(slow, 1), f"damage of {slow} over 4 s, then {fast}")
+
+
+class ArenaRecordsAndRewards(ArenaDevices):
+    """Two devices against one server: the defender sees who attacked him and takes revenge from his records, the
+    day's limit for one opponent refuses, and each of the arena's rewards is paid once, by mail."""
+
+    def on_the_boards(self, game, cid):
+        """A first battle puts the player on the arena's board, and his hero on the power board."""
+        self.fight(game, "win")
+        self.leave(game)
+        deadline = time.monotonic() + 30
+        while not self.power_of(cid):
+            self.assertLess(time.monotonic(), deadline, "the power never reached the board")
+            game.do("run 0.5")
+
+    def open_arena(self, game):
+        Player(game).close_popups()
+        game.do("open UIArena", "run 2")
+        Player(game).tap("InfoOk")
+        game.do("run 0.5")
+
+    def test_the_defender_sees_the_attack_takes_revenge_and_the_days_limit_refuses(self):
+        with self.device("a") as a, self.device("b") as b:
+            self.sign_in(a, "keeper")
+            keeper = self.cid_of(a)
+            self.sign_in(b, "striker")
+            striker = self.cid_of(b, [keeper])
+            a.do("set config/arena/challengeLimit 1", "run 1")
+            self.on_the_boards(a, keeper)
+            self.on_the_boards(b, striker)
+
+            # The striker challenges the keeper once, which the day's limit of one allows, and wins.
+            ended, _ = self.fight(b, "win", keeper)
+            attacker = operator_document(self.server, self.power_board(striker))["pid"]
+            self.assertEqual(ended["opponent"]["pid"], operator_document(self.server, self.power_board(keeper))["pid"])
+            self.leave(b)
+            refused = b.ask(f"arena challenge {keeper}")
+            self.assertEqual(refused["refused"], {"ok": False, "count": 1, "limit": 1}, "the second challenge")
+            self.assertFalse(refused["arena"])
+
+            # The keeper finds the attack among his records and takes revenge from there, through the arena's screens.
+            before = a.ask("arena state")
+            self.open_arena(a)
+            self.assertTrue(Player(a).tap("SideTabs/Tab1"), "no records tab")
+            deadline = time.monotonic() + 30
+            while not Player(a).find(r"\[Defense\] .*"):
+                self.assertLess(time.monotonic(), deadline, "the attack is not among the defender's records: " +
+                                str([each["text"] for each in Player(a).find("RecordObj/.*")]))
+                a.do("run 0.5")
+            self.assertTrue(Player(a).tap("RecordObj/.*/ChallengeBtn"), "no revenge button")
+            a.do("run 0.5")
+            self.assertTrue(Player(a).tap("UIChoicePopup/Window/.*", "Fight"), "the revenge was not asked to confirm")
+            deadline = time.monotonic() + 60
+            while not (state := a.ask("arena state"))["fighting"]:
+                self.assertLess(time.monotonic(), deadline, "the revenge never began: " +
+                                str([each["text"] for each in a.ask("widgets") if each["text"]][-8:]))
+                a.do("run 0.5")
+            self.assertEqual(state["opponent"]["pid"], attacker)
+            self.assertEqual(state["tickets"], before["tickets"])
+            a.ask("arena end win")
+            settled = self.settled(a)
+            self.assertEqual(settled["lastRecord"]["pid"], attacker)
+            self.assertEqual(settled["tickets"], before["tickets"] - 1)
+
+    def test_the_first_win_the_daily_best_rank_and_weekly_rewards_each_pay_once_by_mail(self):
+        with self.device("a") as a:
+            self.sign_in(a, "payee")
+            cid = self.cid_of(a)
+            # Last week's board, which the server pays at its next arena call, and the day's reward switched on.
+            last_week = datetime.utcnow() - timedelta(days=7)
+            monday = last_week - timedelta(days=last_week.weekday())
+            season = f"{monday.year}W{(monday.timetuple().tm_yday - 1) // 7 + 1:02d}"
+            operator_document(self.server, f"leaderboards/pvp_arena_2_{season}/scores/{cid}",
+                              {"pid": "pidPayee", "score": 1500})
+            a.do(f"set arena_payouts/1/{season} null", 'set config/arenaDaily {"enabled": true, "minRanked": 1}',
+                 "run 1")
+
+            # The day's first win, and the week's first place among players, pay by mail.
+            self.fight(a, "win")
+            self.leave(a)
+            mails = f"mailbox/{cid}/mails"
+            day = datetime.utcnow().strftime("%Y%m%d")
+            for mail in (f"arena_week_{season}", f"arena_firstwin_{day}"):
+                self.assertTrue(operator_document(self.server, f"{mails}/{mail}"), f"no {mail}")
+            # Among ten NPCs the player's first place of the week is in a band, which pays its diamonds.
+            now = datetime.utcnow()
+            this_monday = now - timedelta(days=now.weekday())
+            this_week = f"{this_monday.year}W{(this_monday.timetuple().tm_yday - 1) // 7 + 1:02d}"
+            best = [f"arena_best_{this_week}_{diamonds}" for diamonds in (300, 100, 50)
+                    if operator_document(self.server, f"{mails}/arena_best_{this_week}_{diamonds}")]
+            self.assertEqual(len(best), 1, "the best rank's band")
+
+            # The day's reward is claimed in the arena's window, and found in the mailbox.
+            self.open_arena(a)
+            deadline = time.monotonic() + 60
+            while not operator_document(self.server, f"{mails}/arena_dailyclaim_{day}"):
+                self.assertLess(time.monotonic(), deadline, "the day's reward was never claimed: " +
+                                str([each["text"] for each in Player(a).find("DailyRewardObj/.*")]))
+                # A tap that finds the box not yet up to date looks again first.
+                Player(a).tap("DailyRewardBtn")
+                a.do("run 1")
+            self.assertTrue(Player(a).find("DailyRewardBtn/.*=Claimed"), "the box does not say it was claimed")
+            Player(a).close_popups()
+            self.assertGreaterEqual(self.claim_all(a), 1000, "the first win's 1,000 diamonds and the rest")
+            # Claimed, as the server keeps them.
+            paid = {mail: operator_document(self.server, f"{mails}/{mail}")
+                    for mail in (f"arena_week_{season}", f"arena_firstwin_{day}", f"arena_dailyclaim_{day}", *best)}
+            self.assertEqual({mail: document.get("status") for mail, document in paid.items()},
+                             dict.fromkeys(paid, 1))
+
+            # Again: another win and the day's box, and the week's payout asked for at each call, send nothing anew.
+            self.fight(a, "win")
+            self.leave(a)
+            self.open_arena(a)
+            Player(a).tap("DailyRewardBtn")
+            a.do("run 3")
+            self.assertTrue(Player(a).find("DailyRewardBtn/.*=Claimed"))
+            Player(a).close_popups()
+            for mail, first in paid.items():
+                self.assertEqual(operator_document(self.server, f"{mails}/{mail}"), first, f"{mail} was sent again")
+
+    def claim_all(self, game):
+        """Opens the mailbox, claims what it offers and closes it. Answers the diamonds gained."""
+        before = game.ask("account")["diamonds"]
+        game.do("open UIMail", "run 2")
+        if Player(game).tap("ClaimAll"):
+            game.do("run 3")
+        Player(game).close_popups()
+        return game.ask("account")["diamonds"] - before
 
 
 if __name__ == "__main__":

@@ -60,15 +60,18 @@ std::shared_ptr<RankerInfo> FindPlayer(UiPlayer& player, const std::string& name
     return nullptr;
 }
 
-void Challenge(UiPlayer& player, const std::string& name) {
+/// A refused challenge answers the day's count and limit for that opponent instead of a battle.
+std::optional<Json> Challenge(UiPlayer& player, const std::string& name) {
     std::shared_ptr<RankerInfo> opponent = FindPlayer(player, name);
     if (!opponent) throw UiPlayer::Failure("that player is not on the power board");
-    std::optional<bool> granted;
-    RankingManager::Instance->RequestArenaChallengeToken(opponent->pid,
-                                                         [&granted](bool ok, int, int) { granted = ok; });
-    if (!player.RunUntil([&] { return granted.has_value(); }, kAnswerSeconds)) throw UiPlayer::Failure("no answer");
-    if (!*granted) throw UiPlayer::Failure("the challenge was refused");
+    std::optional<Json> answer;
+    RankingManager::Instance->RequestArenaChallengeToken(opponent->pid, [&answer](bool ok, int count, int limit) {
+        answer = Json::Object({{"ok", ok}, {"count", count}, {"limit", limit}});
+    });
+    if (!player.RunUntil([&] { return answer.has_value(); }, kAnswerSeconds)) throw UiPlayer::Failure("no answer");
+    if (!(*answer)["ok"].AsBool()) return answer;
     Fight(player, std::move(opponent), true);
+    return std::nullopt;
 }
 
 void End(UiPlayer& player, const std::string& how) {
@@ -138,7 +141,11 @@ Json GameCommands::Arena(UiPlayer& player, std::string_view action, std::string_
                     }),
               false);
     } else if (action == "challenge") {
-        Challenge(player, std::string(argument));
+        if (std::optional<Json> refused = Challenge(player, std::string(argument))) {
+            Json state = State();
+            state.Slot("refused") = std::move(*refused);
+            return state;
+        }
     } else if (action == "end") {
         End(player, std::string(argument));
     } else if (action != "state") {
