@@ -38,6 +38,7 @@ using Phase = CrystalManager::Phase;
 constexpr Color kGaugeGrow{0.45f, 0.75f, 1.0f, 1.0f};
 constexpr int kFeedLines = 5;
 constexpr int kUnboundedCap = 1'000'000;
+constexpr float kHelpWaitSec = 3;
 
 std::string Txt(std::string_view key, std::string_view ko, std::string_view en) {
     return UiText::Get(key, ko, en);
@@ -123,7 +124,13 @@ void UICrystal::PopupClose() {
 Routine UICrystal::HelpOnce() {
     co_await NextFrame();
     co_await NextFrame();
-    if (!UiManager::Instance || UiManager::Instance->PopupType != FULL_POPUP_TYPE::CRYSTAL || !UIFullPopup::Instance) {
+    // The popup manager takes no other popup while this one fades in.
+    for (float waited = 0; UiManager::Instance && !UiManager::Instance->isReadyOpenPopup && waited < kHelpWaitSec;
+         waited += Time::UnscaledDelta()) {
+        co_await NextFrame();
+    }
+    if (!UiManager::Instance || !UiManager::Instance->isReadyOpenPopup ||
+        UiManager::Instance->PopupType != FULL_POPUP_TYPE::CRYSTAL || !UIFullPopup::Instance) {
         co_return;
     }
     UIFullPopup::Instance->OnClickHelp();

@@ -10,6 +10,8 @@
 #include "game/modes/rift/CrystalPopupCells.h"
 #include "game/modes/rift/UICrystal.h"
 #include "game/social/arena/ArenaRewardSlot.h"
+#include "game/ui/popups/UIFullPopupHelp.h"
+#include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
@@ -69,6 +71,20 @@ TEST_F(CrystalHubTest, OpensOnTodaysTabAndExplainsWhyAnotherDaysRaidIsShut) {
     OpenHub();
     EXPECT_EQ(Hub().Tab(), Today());
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+TEST_F(CrystalHubTest, TheHelpOpensByItselfOnlyTheFirstTime) {
+    OpenHub();
+    RunSeconds(0.5);
+    EXPECT_TRUE(UIFullPopupHelp::Instance->IsOpen());
+    EXPECT_EQ(Preferences::GetInt(UICrystal::PREF_HELP_SHOWN), 1);
+    EXPECT_THAT(UIFullPopupHelp::Instance->HelpText->Text(), ::testing::HasSubstr("[ Rift ]"));
+    Ui().ClosePopup(UIFullPopupHelp::Instance);
+    Ui().ClosePopup(UICrystal::Instance);
+    RunSeconds(1);
+    OpenHub();
+    RunSeconds(0.5);
+    EXPECT_FALSE(UIFullPopupHelp::Instance->IsOpen());
 }
 
 TEST_F(CrystalHubTest, AnEarlierRiftsBoardLightsNoRankAndNamesNoHolder) {
