@@ -62,6 +62,27 @@ std::string MakeCertificate(const std::string& name, const std::string& address)
     return file;
 }
 
+/// A case that holds whatever the server keeps its store in: its own SQLite file, or a database of the shared cluster.
+class SharedServerStoreTest : public testing::TestWithParam<bool> {
+protected:
+    bool OnPostgres() const { return GetParam(); }
+    /// What the server's command line adds for the store.
+    std::vector<std::string> StoreArguments() {
+        return OnPostgres() ? std::vector<std::string>{"--store", Url()} : std::vector<std::string>{};
+    }
+    backend::ServiceOptions Options() { return {.storeUrl = OnPostgres() ? Url() : std::string()}; }
+
+private:
+    std::string Url() {
+        if (!schema) schema.emplace(PostgresCluster::Shared());
+        return schema->Url();
+    }
+
+    std::optional<PostgresCluster::Schema> schema;
+};
+INSTANTIATE_TEST_SUITE_P(, SharedServerStoreTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Postgres" : "Sqlite"; });
+
 TEST(SharedServerTest, AnAcknowledgedWriteSurvivesAKillAndTheClientFindsItsWayBack) {
     VirtualClock clock;
     const std::string folder = DataFolder::PathOf("server");
@@ -164,8 +185,8 @@ TEST(SharedServerTest, ACommunityMovesFromSqliteToPostgresWhole) {
     EXPECT_EQ(device.Await([&](auto done) { device.documents.Get("global_mails/a", done); }).value["gift"], 1);
 }
 
-TEST(SharedServerTest, TheOperatorEditsNodesAndRunningGamesSeeIt) {
-    const ServerProcess server(DataFolder::PathOf("server"));
+TEST_P(SharedServerStoreTest, TheOperatorEditsNodesAndRunningGamesSeeIt) {
+    const ServerProcess server(DataFolder::PathOf("server"), 0, StoreArguments());
     TestDevice device;
     device.Start({.serverUrl = server.Url(), .lockstep = true});
     Answers heard;
@@ -203,8 +224,8 @@ TEST(SharedServerTest, TheStoreHoldsNoPasswordAndIsItsOwnersAlone) {
     }
 }
 
-TEST(SharedServerTest, ASaveIsItsPlayersAloneAndTakesOnlyItsNextVersion) {
-    const ServerProcess server(DataFolder::PathOf("server"));
+TEST_P(SharedServerStoreTest, ASaveIsItsPlayersAloneAndTakesOnlyItsNextVersion) {
+    const ServerProcess server(DataFolder::PathOf("server"), 0, StoreArguments());
     TestDevice mine;
     TestDevice theirs;
     mine.Start({.serverUrl = server.Url(), .lockstep = true});
@@ -231,7 +252,7 @@ TEST(SharedServerTest, ASaveIsItsPlayersAloneAndTakesOnlyItsNextVersion) {
     EXPECT_EQ(mine.Read("sessions/" + uid + "/sessionId").value, "a");
 }
 
-TEST(SharedServerTest, TheClientVerifiesTheCertificateAndItsName) {
+TEST_P(SharedServerStoreTest, TheClientVerifiesTheCertificateAndItsName) {
     const std::string good = MakeCertificate("good", "127.0.0.1");
     const std::string misnamed = MakeCertificate("misnamed", "127.0.0.2");
     const struct {
@@ -240,7 +261,7 @@ TEST(SharedServerTest, TheClientVerifiesTheCertificateAndItsName) {
         bool accepted;
     } cases[] = {{good, good, true}, {good, "", false}, {good, misnamed, false}, {misnamed, misnamed, false}};
 
-    backend::Service service({});
+    backend::Service service(Options());
     for (const auto& [served, trusted, accepted] : cases) {
         const backend::Server server(service, {.certificateFile = served, .keyFile = served + ".key"});
         TestDevice device;
@@ -250,8 +271,8 @@ TEST(SharedServerTest, TheClientVerifiesTheCertificateAndItsName) {
     }
 }
 
-TEST(SharedServerTest, BadAndSilentPeersAreDroppedAndHoldUpNobody) {
-    backend::Service service({});
+TEST_P(SharedServerStoreTest, BadAndSilentPeersAreDroppedAndHoldUpNobody) {
+    backend::Service service(Options());
     const backend::Server patient(service, {.threads = 1});
     const RawPeer waitedFor(patient.Url(), "GET /hea");
     EXPECT_TRUE(RawPeer(patient.Url(), "nonsense\r\n\r\n").ReadToEnd().starts_with("HTTP/1.1 400"));
@@ -268,9 +289,9 @@ TEST(SharedServerTest, BadAndSilentPeersAreDroppedAndHoldUpNobody) {
     EXPECT_TRUE(deaf.ReadToEnd().starts_with("HTTP/1.1 101"));
 }
 
-TEST(SharedServerTest, AServerThatNeverAnswersEndsInTheDeadline) {
+TEST_P(SharedServerStoreTest, AServerThatNeverAnswersEndsInTheDeadline) {
     VirtualClock clock;
-    const ServerProcess server(DataFolder::PathOf("server"));
+    const ServerProcess server(DataFolder::PathOf("server"), 0, StoreArguments());
     TestDevice device;
     device.Start({.serverUrl = server.Url()});
     ASSERT_TRUE(device.Read("notice").Ok());
