@@ -15,6 +15,7 @@
 namespace vorlane {
 
 class Json;
+class MapManager;
 struct Map;
 
 /// The operator's settings of the seasonal props, replaced whole by each change of the node.
@@ -98,7 +99,10 @@ private:
 
     Ref<Node> _decorRoot;
     std::string _decorMap;
+    /// The map last reported, valid while the map manager that showed it lives: a scene's maps go with the scene,
+    /// and this object outlives it.
     const Map* _lastMap = nullptr;
+    Ref<MapManager> _lastMapManager;
     std::map<std::string, Ref<Node>, std::less<>> _templates;
     std::vector<Spot> _spots;
     Ref<Node> _player;

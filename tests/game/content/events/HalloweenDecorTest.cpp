@@ -3,7 +3,9 @@
 #include <string>
 
 #include "base/Json.h"
+#include "engine/Scene.h"
 #include "engine/physics/Collider.h"
+#include "game/Game.h"
 #include "game/battle/field/MapManager.h"
 #include "game/battle/field/MapPrefabs.h"
 #include "game/content/events/HalloweenDecor.h"
@@ -165,6 +167,24 @@ TEST_F(HalloweenDecorTest, OnlyPropsNearTheHeroLiveAndNoneBlocksIt) {
 
     Apply(R"({"enabled": "false"})");
     EXPECT_FALSE(Inst().DecorRoot()) << "switched off, the map is cleared without a restart";
+    EXPECT_TRUE(Inst().Spots().empty());
+}
+
+TEST_F(HalloweenDecorTest, ANewBattleSceneIsDecoratedAfreshAndTheOldMapsAreForgotten) {
+    Running();
+    ASSERT_TRUE(Inst().DecorRoot());
+    LoadBattleScene();
+    ASSERT_TRUE(Decor::_inst) << "the decoration outlives the scene";
+    Inst().Refresh(false);
+    ASSERT_TRUE(Inst().DecorRoot());
+    EXPECT_EQ(Inst().DecorRoot()->Parent(), CurrentMap().MapList.front()) << "it stands on the new scene's map";
+    RunSeconds(31);
+    EXPECT_EQ(Inst().DecorRoot()->Parent(), CurrentMap().MapList.front());
+
+    // Back at the title the battle's maps are gone: the next tick finds no map and leaves nothing behind.
+    Scene::Load(kTitleScene);
+    RunSeconds(31);
+    EXPECT_FALSE(Inst().DecorRoot());
     EXPECT_TRUE(Inst().Spots().empty());
 }
 

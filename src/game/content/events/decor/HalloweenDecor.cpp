@@ -107,6 +107,7 @@ void HalloweenDecor::OnMapShown(const Map& map) {
     if (!_inst) return;
     try {
         _inst->_lastMap = &map;
+        _inst->_lastMapManager = MapManager::Instance;
         _inst->Refresh(true);
     } catch (const std::exception& error) {
         Debug::LogWarning("[HalloweenDecor] map shown: {0}", error.what());
@@ -139,6 +140,7 @@ bool HalloweenDecor::IsPieceMode() {
 }
 
 void HalloweenDecor::Refresh(bool force) {
+    if (!_lastMapManager) _lastMap = nullptr;
     const Map* map = _lastMap;
     if (!map && MapManager::Instance) map = MapManager::Instance->currentMapData;
     const bool fits = map && !map->MapList.empty() && map->MapList.front() && map->MapNode && !IsPieceMode();
