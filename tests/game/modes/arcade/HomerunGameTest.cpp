@@ -78,8 +78,9 @@ protected:
     Ref<Game> Start(std::int32_t seed) {
         const Ref<Node> host = Node::Create("Derby host", Ui().node);
         const Ref<Game> game = host->Add<Game>();
-        game->Begin(seed, [this](std::int32_t score, std::int32_t duration, std::int32_t balls) {
-            reports.push_back({score, duration, balls});
+        // Held by the callback too: a run still going when the test ends reports as the scene is torn down.
+        game->Begin(seed, [reports = reports](std::int32_t score, std::int32_t duration, std::int32_t balls) {
+            reports->push_back({score, duration, balls});
         });
         return game;
     }
@@ -94,7 +95,8 @@ protected:
         return done();
     }
 
-    std::vector<std::array<std::int32_t, 3>> reports;
+    std::shared_ptr<std::vector<std::array<std::int32_t, 3>>> reports =
+        std::make_shared<std::vector<std::array<std::int32_t, 3>>>();
 };
 
 TEST_F(HomerunGameTest, OneSeedThrowsTheSameTenPitches) {
@@ -126,7 +128,7 @@ TEST_F(HomerunGameTest, OneSeedThrowsTheSameTenPitches) {
         game->End();
     }
     EXPECT_TRUE(slider && curve);
-    EXPECT_EQ(reports.size(), 14u);
+    EXPECT_EQ(reports->size(), 14u);
 }
 
 TEST_F(HomerunGameTest, AnEarlyTapIsAWhiffThatLetsThePlayerSwingAgainAndALateTapMissesAtOnce) {
@@ -165,14 +167,14 @@ TEST_F(HomerunGameTest, APerfectSwingAtEveryPitchScoresItsTenBallsAndReportsOnce
         ASSERT_TRUE(Step(game, [&] { return game->CompletedBalls() > ball || !game->Running(); }, 12)) << ball;
         EXPECT_GT(game->BallDistances().back(), 0) << ball;
     }
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0][2], 10);
+    ASSERT_EQ(reports->size(), 1u);
+    EXPECT_EQ((*reports)[0][2], 10);
     std::int32_t sum = 0;
     for (const std::int32_t distance : game->BallDistances()) sum += distance;
-    EXPECT_EQ(reports[0][0], sum);
-    EXPECT_GT(reports[0][1], 10 * 4500 - 100);
+    EXPECT_EQ((*reports)[0][0], sum);
+    EXPECT_GT((*reports)[0][1], 10 * 4500 - 100);
     game->End();
-    EXPECT_EQ(reports.size(), 1u) << "End after the end reports nothing";
+    EXPECT_EQ(reports->size(), 1u) << "End after the end reports nothing";
     EXPECT_FALSE(game->Stage()) << "the stage is gone with the run";
 }
 
@@ -183,9 +185,9 @@ TEST_F(HomerunGameTest, PausingTheAppEndsTheRunWithTheBallsThatWereDone) {
     App::SetPaused(false);
     EXPECT_FALSE(game->Running());
     game->End();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0][2], 2);
-    EXPECT_EQ(reports[0][0], 0);
+    ASSERT_EQ(reports->size(), 1u);
+    EXPECT_EQ((*reports)[0][2], 2);
+    EXPECT_EQ((*reports)[0][0], 0);
 }
 
 TEST_F(HomerunGameTest, FlightsStayWithinTheirLimitsAndOnlyTheSeatsBeforeABounceMakeAHomeRun) {
