@@ -27,6 +27,9 @@ public:
     Ref<Node> TouchEffObj;         ///< Lent by the HUD, with its effect.
     Ref<UiEffect> TouchEff;
 
+    /// Counts the idle time toward the sleep screen from now, as a touch does.
+    void ResetIdle() { inputCheckTime = 0; }
+
 private:
     void OnFrame() override;
     void ShowTouchEffect();

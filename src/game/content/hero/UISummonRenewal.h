@@ -109,6 +109,8 @@ public:
     void PercentageLeftTab(int type);
     /// Opens the page with all rates.
     void OnClickViewChanceUrl();
+    /// A roll or a claim is in progress.
+    bool IsNetworking() const { return isNetworking; }
 
 private:
     /// How the cards of one roll are being revealed.

@@ -80,6 +80,11 @@ public:
     static void MarkBossCleared(int dungeonKey);
     /// Each key once, in the order in which they were cleared.
     static std::vector<int> ClearedBossSet();
+    /// A sweep is being paid and shown.
+    bool Sweeping() const { return _sweeping; }
+    /// The boards' tabs, and the floor cells of the shown one.
+    int TabCount() const { return static_cast<int>(TabUnlockChapter.size()); }
+    const std::vector<Ref<BossInfoSlot>>& BossInfoList() const { return floorSlots; }
 
     int currentActiveTabNum = 0;
     Tables::Dungeon* CurrentDungeonTb = nullptr;              ///< The floor selected.

@@ -26,6 +26,8 @@ public:
     /// Shows what a use can pay.
     void SetItemInfo();
     void OnClickAdRewardButton();
+    /// A claim is being paid.
+    bool IsNetworking() const { return isNetworking; }
 
 private:
     void BuildLayout() override;

@@ -181,6 +181,9 @@ public:
     /// Calls one of the rift's functions, tagged for the active server.
     static void CallCrystal(const std::string& name, Json payload, CloudCallback done);
     void Donate(int amount, DonateDone onDone);
+    /// A donation, or a raid's entry, waits for the server's answer.
+    bool DonateInFlight() const { return _donateInFlight; }
+    bool EnterInFlight() const { return _enterInFlight; }
     static void Toast(const std::string& s);
 
     // ---- Battles (CrystalBattles.cpp) ----

@@ -51,6 +51,8 @@ public:
     void Close();
 
     void ShowTab(int tab);
+    /// An answer of the guild's server is awaited.
+    bool Busy() const { return _busy; }
     void Redraw();
     void ShowText(const std::string& title, const std::string& body, float spacing);
     void Ask(const std::string& message, std::function<void()> action);
