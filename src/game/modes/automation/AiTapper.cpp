@@ -1,0 +1,298 @@
+#include "game/modes/automation/AiTapper.h"
+
+#include <algorithm>
+
+#include "base/Format.h"
+#include "engine/Node.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "game/content/missions/GuideArrowFx.h"
+#include "game/modes/automation/AiDailyMode.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "widgets/Button.h"
+#include "widgets/Panel.h"
+#include "widgets/ScrollView.h"
+#include "widgets/TouchArea.h"
+#include "widgets/UiInput.h"
+#include "widgets/Widget.h"
+
+namespace vorlane {
+namespace {
+
+/// The rise of a phase that lasts `duration` seconds, at `t`: slow at both ends.
+float SmoothStep(float t, float duration) {
+    const float u = std::clamp(duration > 0 ? t / duration : 1.0f, 0.0f, 1.0f);
+    return 3 * u * u - 2 * u * u * u;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool ArgumentMatches(const Click& click, Ref<Node> source, const ClickArgument& wanted) {
+    if (std::holds_alternative<std::monostate>(wanted)) return true;
+    return click.Argument(source) == wanted;
+}
+
+/// Hides the finger however a tap ends: done, satisfied, interrupted or dropped with its step.
+struct HideOnExit {
+    Ref<AiTapper> tapper;
+    ~HideOnExit() {
+        if (tapper) tapper->Hide();
+    }
+};
+
+}  // namespace
+
+bool AiTapper::Touching() {
+    return Input::TouchCount() > 0 || Input::PointerHeld() || Input::PointerPressed();
+}
+
+bool AiTapper::IsOpen(Ref<UIPopup> popup) {
+    if (!popup) return false;
+    if (const auto* result = dynamic_cast<const UIItemResultPopup*>(&*popup)) return result->IsShowing;
+    return UiManager::Instance &&
+           std::ranges::find(UiManager::Instance->PopupList, popup) != UiManager::Instance->PopupList.end();
+}
+
+void AiTapper::OnFrame() {
+    bool pressed = false;
+    bool moved = false;
+    for (const InputEvent& event : Input::Events()) {
+        switch (event.kind) {
+            case InputEvent::Kind::PointerDown: ++InputVersion; break;
+            case InputEvent::Kind::KeyDown:
+                if (!event.repeat) pressed = true;
+                break;
+            case InputEvent::Kind::Wheel: moved = true; break;
+            default: break;
+        }
+    }
+    if (pressed || moved) ++InputVersion;
+    if (Touching() || pressed || moved) LastUserInputAt = Time::RealSinceStart();
+}
+
+void AiTapper::OnDestroy() {
+    if (_panel) _panel->node->Destroy();
+    _panel = nullptr;
+    _finger = nullptr;
+    TargetName.clear();
+}
+
+std::vector<Ref<Node>> AiTapper::SceneNodes() {
+    std::vector<Ref<Node>> nodes;
+    for (const Ref<UiRoot>& root : UiRoot::All()) {
+        if (!root) continue;
+        const std::vector<Ref<Node>> tree = root->node->Tree();
+        nodes.insert(nodes.end(), tree.begin(), tree.end());
+    }
+    return nodes;
+}
+
+Ref<Node> AiTapper::FindIn(const std::vector<Ref<Node>>& pool, Ref<Component> owner, std::string_view method,
+                           const ClickArgument& argument, Ref<Node>& inactive) {
+    inactive = nullptr;
+    if (!owner) return nullptr;
+    for (const Ref<Node>& candidate : pool) {
+        if (!candidate) continue;
+        for (const auto& target : ClicksOf(candidate)) {
+            if (target.click.owner != owner || target.click.handler != method) continue;
+            if (!ArgumentMatches(target.click, candidate, argument)) continue;
+            if (Usable(candidate)) return candidate;
+            inactive = candidate;
+        }
+    }
+    return nullptr;
+}
+
+Ref<Node> AiTapper::Find(Ref<Component> owner, std::string_view method, const ClickArgument& argument) {
+    if (!owner) return nullptr;
+    Ref<Node> inactive;
+    if (const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>()) {
+        const Ref<Node> found = FindIn(popup->node->Tree(), owner, method, argument, inactive);
+        if (found) return found;
+        if (inactive) return inactive;
+    }
+    const Ref<Node> found = FindIn(SceneNodes(), owner, method, argument, inactive);
+    if (found) return found;
+    if (inactive) return inactive;
+    return FindFallback(owner, method);
+}
+
+Ref<Node> AiTapper::FindFallback(Ref<Component> owner, std::string_view method) {
+    if (owner && method == "OnClick" && HasCollider(owner->node)) return owner->node;
+    return nullptr;
+}
+
+Ref<Node> AiTapper::Named(std::string_view name, Ref<Node> root) {
+    const std::vector<Ref<Node>> pool = root ? root->Tree() : SceneNodes();
+    Ref<Node> last;
+    for (const Ref<Node>& candidate : pool) {
+        if (!candidate || Trimmed(candidate->Name()) != name) continue;
+        if (Usable(candidate)) return candidate;
+        last = candidate;
+    }
+    return last;
+}
+
+Ref<Node> AiTapper::ClickTarget(Ref<Node> container) {
+    if (!container) return nullptr;
+    if (HasCollider(container)) return container;
+    for (const Ref<Node>& below : container->Tree()) {
+        if (below != container && HasCollider(below)) return below;
+    }
+    return nullptr;
+}
+
+bool AiTapper::HasCollider(Ref<Node> target) {
+    return target && (target->Get<TouchArea>() || target->Get<Button>());
+}
+
+bool AiTapper::Usable(Ref<Node> target) {
+    if (!target || !target->ActiveInHierarchy()) return false;
+    const Ref<Button> button = target->Get<Button>();
+    if (button && !button->IsInteractable()) return false;
+    const Ref<TouchArea> area = target->Get<TouchArea>();
+    if (area ? !area->Enabled() : !button) return false;
+    const Ref<Widget> widget = target->Get<Widget>();
+    if (widget && !widget->Enabled()) return false;
+    return FinalAlphaOf(target) > USABLE_ALPHA;
+}
+
+Ref<Node> AiTapper::Overlay() const {
+    return _panel ? _panel->node : nullptr;
+}
+
+bool AiTapper::Show(Ref<Node> target) {
+    if (!_panel) {
+        const Ref<UiRoot> root = target ? target->GetInParents<UiRoot>() : nullptr;
+        if (!root) return false;
+        const Ref<Node> overlay = root->node->AddChild(OVERLAY_NAME);
+        _panel = overlay->Add<Panel>();
+        GuideArrowFx::InstallTemplate();
+        _finger = Resources::Spawn(GuideArrowFx::FX_PATH, overlay);
+        overlay->SetActive(false);
+    }
+    if (!_finger) return false;
+
+    int depth = 0;
+    int order = 0;
+    for (const Ref<UiRoot>& root : UiRoot::All()) {
+        if (!root) continue;
+        for (const Ref<Panel>& panel : root->node->GetAllInChildren<Panel>()) {
+            if (panel == _panel) continue;
+            depth = std::max(depth, panel->Depth());
+            order = std::max(order, panel->SortingOrder());
+        }
+    }
+    _panel->SetDepth(depth + 10);
+    _panel->SetSortingOrder(order + 10);
+    _panel->node->SetActive(true);
+    return true;
+}
+
+Vec3 AiTapper::Center(Ref<Node> target) {
+    if (!target) return {};
+    if (const Ref<Widget> widget = target->Get<Widget>()) {
+        const Vec2 center = widget->WorldBox().Center();
+        return {center.x, center.y, target->Position().z};
+    }
+    return target->Position();
+}
+
+Vec3 AiTapper::FingerPosition(Ref<Node> target) const {
+    if (!_panel) return {};
+    const Vec3 local = _panel->node->PointToLocal(Center(target));
+    return {local.x, local.y, 0};
+}
+
+void AiTapper::Hide() {
+    TargetName.clear();
+    if (_panel) _panel->node->SetActive(false);
+}
+
+void AiTapper::Suspend() {
+    if (_panel) _panel->node->SetActive(false);
+}
+
+void AiTapper::Resume() {
+    if (_panel && !TargetName.empty() && !_panel->node->ActiveSelf()) _panel->node->SetActive(true);
+}
+
+void AiTapper::Check(Ref<Node> go, const std::function<bool()>& valid, std::string_view label) {
+    if (AiDailyMode::Stopping() || !valid() || !Usable(go) || Touching()) {
+        throw Interrupted(Concat("사용자 조작/중지, 단계 건너뜀: ", label));
+    }
+}
+
+Routine AiTapper::Tap(Ref<Node> go, std::string label, std::function<void()> fallback, std::function<bool()> valid,
+                      std::function<bool()> satisfied) {
+    if (AiDailyMode::Stopping() || !AiDailyMode::Running) co_return;
+    if (Done(satisfied)) co_return;
+    if (!valid()) throw Interrupted(Concat("창이 닫히거나 선택이 바뀜: ", label));
+    if (Touching()) throw Interrupted(Concat("사용자 입력 중: ", label));
+
+    TargetName = go ? go->Name() : label;
+    LastPath = label;
+    LastFallback = false;
+    const HideOnExit hide{Ref<AiTapper>(this)};
+
+    if (!Usable(go)) {
+        LastFallback = true;
+        if (!AiDailyMode::Stopping() && valid() && fallback && !Done(satisfied)) fallback();
+        co_await RealSeconds(REST_SECONDS);
+        co_return;
+    }
+
+    const bool drawn = Show(go);
+    float t = 0;
+
+    // Into view first, along the axes that its scroll view moves on.
+    const Ref<ScrollView> view = go->GetInParents<ScrollView>();
+    if (view && view->GetPanel() && view->GetPanel()->Clips()) {
+        const Vec3 local = view->node->PointToLocal(Center(go));
+        const Vec2 clipCenter = view->GetPanel()->ClipRegion().Center();
+        const Vec2 offset{view->CanScrollHorizontally() ? clipCenter.x - local.x : 0,
+                          view->CanScrollVertically() ? clipCenter.y - local.y : 0};
+        const Vec2 start = view->Offset();
+        while (t < SCROLL_SECONDS) {
+            if (Done(satisfied)) co_return;
+            Check(go, valid, label);
+            view->SetOffset(start + offset * SmoothStep(t, SCROLL_SECONDS));
+            co_await NextFrame();
+            t += Time::UnscaledDelta();
+        }
+        view->ClampToBounds();
+    }
+
+    t = 0;
+    const Vec3 from = drawn ? _finger->LocalPosition() : Vec3{};
+    while (t < APPROACH_SECONDS) {
+        if (Done(satisfied)) co_return;
+        Check(go, valid, label);
+        if (drawn) _finger->SetLocalPosition(from + (FingerPosition(go) - from) * SmoothStep(t, APPROACH_SECONDS));
+        co_await NextFrame();
+        t += Time::UnscaledDelta();
+    }
+    t = 0;
+    while (t < HOLD_SECONDS) {
+        if (Done(satisfied)) co_return;
+        Check(go, valid, label);
+        if (drawn) _finger->SetLocalPosition(FingerPosition(go));
+        co_await NextFrame();
+        t += Time::UnscaledDelta();
+    }
+
+    if (Done(satisfied)) co_return;
+    Check(go, valid, label);
+    UiInput::SendClick(go);
+    co_await RealSeconds(REST_SECONDS);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,247 @@
+// The tasks that collect progress rewards: collections, summon levels, the guide, rankings and boxes.
+
+#include <algorithm>
+
+#include "base/Format.h"
+#include "engine/Node.h"
+#include "game/content/collections/CollectionBulkActions.h"
+#include "game/content/collections/CollectionPanels.h"
+#include "game/content/collections/StatusCells.h"
+#include "game/content/collections/UICollection.h"
+#include "game/content/hero/UISummonRenewal.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/foundation/records/CollectionCellData.h"
+#include "game/foundation/tables/ProgressTables.h"
+#include "game/modes/automation/AiDailyMode.h"
+#include "game/modes/automation/AiTapper.h"
+#include "game/social/arena/RankingWeeklyGate.h"
+#include "game/social/arena/UIRanking.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/cells/ItemSlot.h"
+#include "widgets/Button.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kClaimGuard = 100;
+constexpr int kKnowledgeSideTabs = 3;
+constexpr float kBoxesSeconds = 120;
+
+template <class T>
+Ref<T> At(const std::vector<Ref<T>>& list, std::size_t index) {
+    return index < list.size() ? list[index] : Ref<T>();
+}
+
+Ref<Node> ParentOf(const Ref<Node>& node) {
+    return node ? node->Parent() : nullptr;
+}
+
+/// A tier of the achievements that can be claimed shows on the screen.
+bool StatusClaimShown(const Ref<UICollectionStatus>& screen) {
+    if (!screen) return false;
+    for (const Ref<CollectionStatusRewardSlot>& cell :
+         screen->node->GetAllInChildren<CollectionStatusRewardSlot>(Search::ActiveOnly)) {
+        if (cell->data && cell->data->slotState == COLLECTION_STATE::CLEAR) return true;
+    }
+    return false;
+}
+
+int GuideKey() {
+    const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
+    return guide && guide->targetQuestTb ? guide->targetQuestTb->key : 0;
+}
+
+}  // namespace
+
+int AiDailyMode::KnowledgePending() {
+    int count = 0;
+    for (const auto& [kind, entries] : AccountManager::Instance()->collectionKnowledgeDic) {
+        for (const auto& entry : entries) count += entry && entry->slotSate == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+Routine AiDailyMode::KnowledgeRewards() {
+    const Ref<UICollection_Knewledge> screen = UICollection_Knewledge::Instance;
+    if (!screen || !ContentOpen("OpenCollection") || !UICollection::HasKnowledgeClaimable()) co_return;
+    co_await OpenScreen(screen);
+    int got = 0;
+
+    const auto claim = [this, screen, &got]() -> Routine {
+        const int before = KnowledgePending();
+        co_await Tap(screen, "OnClickAllRewardBtn", [screen] {
+            if (screen) screen->OnClickAllRewardBtn();
+        });
+        co_await WaitUntil([screen] { return !screen || !screen->isNetworking; }, WAIT_MAX);
+        got += std::max(0, before - KnowledgePending());
+        co_await CloseWindows(true);
+    };
+
+    for (std::size_t top = 0; top < screen->KnewledgeObjList.size() && !Stopping() && !_cancel; ++top) {
+        if (!Dot(At(screen->topTabNotiList, top))) continue;
+        const Ref<Node> tab = ParentOf(screen->KnewledgeObjList[top]);
+        co_await TapOn(screen, "OnClickKnewledgeKindTab", FindUnder(tab, screen, "OnClickKnewledgeKindTab"),
+                       [screen, tab] {
+                           if (screen && tab) screen->OnClickKnewledgeKindTab(tab);
+                       });
+        if (top < kKnowledgeSideTabs) {
+            for (std::size_t side = 0; side < screen->EquipTypeOffObjList.size() && !_cancel; ++side) {
+                const Ref<Node> button = screen->EquipTypeOffObjList[side];
+                if (!button || !button->ActiveInHierarchy() || !Dot(At(screen->sideTabNotiList, side))) continue;
+                co_await TapOn(screen, "OnClickSideTab", FindUnder(button, screen, "OnClickSideTab"), [screen, button] {
+                    if (screen && button) screen->OnClickSideTab(button);
+                });
+                co_await claim();
+            }
+        } else {
+            co_await claim();
+        }
+    }
+    if (got > 0) LogLine(Concat("도감 ", got));
+}
+
+Routine AiDailyMode::TitleRewards() {
+    const Ref<UICollectionTitle> screen = UICollectionTitle::Instance;
+    if (!screen || !ContentOpen("OpenCollection") || !UICollection::HasTitleClaimable()) co_return;
+    co_await OpenScreen(screen);
+    co_await TapOn(screen, "UnlockAllTitles", AiTapper::Named("BulkActionBtn", screen->node), [screen] {
+        if (screen) CollectionBulkActions::UnlockAllTitles(screen);
+    });
+    co_await WaitUntil([] { return !UICollection::HasTitleClaimable(); }, WAIT_MAX);
+    if (!UICollection::HasTitleClaimable()) LogLine("칭호");
+}
+
+Routine AiDailyMode::CollectionRewards() {
+    const Ref<UICollectionStatus> screen = UICollectionStatus::Instance;
+    if (!screen || !ContentOpen("OpenCollection") || !UICollection::HasStatusClaimable()) co_return;
+    co_await OpenScreen(screen);
+    const std::vector<Ref<Node>> tabs = screen->topTabObj;
+    for (std::size_t t = 0; t < tabs.size() && !_cancel; ++t) {
+        const Ref<Node> tab = tabs[t];
+        co_await TapOn(screen, "OnClickTopTab", FindUnder(tab, screen, "OnClickTopTab"), [screen, tab] {
+            if (screen && tab) screen->OnClickTopTab(tab);
+        });
+        if (!StatusClaimShown(screen)) continue;
+        co_await Tap(screen, "OnClickGetAllRewardButton", [screen] {
+            if (screen) screen->OnClickGetAllRewardButton();
+        });
+        co_await WaitUntil([screen] { return !screen || !screen->isNetworking; }, WAIT_MAX);
+        co_await NextFrame();
+        co_await CloseWindows(true);
+        LogLine(Concat("컬렉션 달성 ", t + 1));
+    }
+}
+
+Routine AiDailyMode::SummonRewards() {
+    const Ref<UISummonRenewal> summon = UISummonRenewal::Instance;
+    if (!summon || std::ranges::none_of(summon->NotiImage, [](const Ref<Node>& dot) { return Dot(dot); })) co_return;
+    co_await OpenScreen(summon);
+    int got = 0;
+    for (std::size_t type = 0; type < summon->NotiImage.size() && !_cancel; ++type) {
+        if (!Dot(summon->NotiImage[type])) continue;
+        const Ref<Node> tab = ParentOf(At(summon->sideTabOnObjs, type));
+        co_await TapOn(summon, "OnClickSummonType", FindUnder(tab, summon, "OnClickSummonType"), [summon, tab] {
+            if (summon && tab) summon->OnClickSummonType(tab);
+        });
+        for (int guard = 0; guard < kClaimGuard && !_cancel && Dot(At(summon->RewardNewObjList, 0)); ++guard) {
+            auto& levels = AccountManager::Instance()->SummonRewardLvList;
+            if (type >= levels.size()) break;
+            const int before = levels[type];
+            const Ref<ItemSlot> cell = At(summon->RewardItemList, 0);
+            co_await TapOn(
+                summon, "OnClickRewardItem", cell ? FindUnder(cell->node, summon, "OnClickRewardItem") : nullptr,
+                [summon, cell] {
+                    if (summon && cell) summon->OnClickRewardItem(cell);
+                },
+                [summon] { return summon && Dot(At(summon->RewardNewObjList, 0)); });
+            co_await WaitUntil([summon] { return !summon || !summon->IsNetworking(); }, WAIT_MAX);
+            co_await CloseWindows(true);
+            if (AccountManager::Instance()->SummonRewardLvList.at(type) == before) break;
+            ++got;
+        }
+    }
+    if (got > 0) LogLine(Concat("소환 레벨 ", got));
+}
+
+Routine AiDailyMode::GuideRewards() {
+    for (int claims = 0; claims < kClaimGuard; ++claims) {
+        const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
+        if (Stopping() || _cancel || !guide || !guide->node->ActiveInHierarchy() || !guide->isComplete) co_return;
+        const int before = GuideKey();
+        const auto complete = [guide] { return guide && guide->isComplete; };
+        const auto press = [guide] {
+            if (guide) guide->OnClickSlot();
+        };
+        if (!guide->isFullSlot) {
+            co_await TapOn(guide, "OnClickSlot",
+                           guide->smallSizeSlotButton ? guide->smallSizeSlotButton->node : nullptr, press, complete);
+        }
+        co_await TapOn(guide, "OnClickSlot", guide->fullSizeSlotButton ? guide->fullSizeSlotButton->node : nullptr,
+                       press, complete);
+        co_await WaitUntil([guide] { return !guide || !guide->isNetwarking; }, WAIT_MAX);
+        co_await CloseWindows(true);
+        if (GuideKey() == before) co_return;
+        LogLine("가이드 보상");
+    }
+}
+
+Routine AiDailyMode::RankingRewards() {
+    const Ref<UIRanking> ranking = UIRanking::Instance;
+    if (!ranking || RankingWeeklyGate::Enabled || !ContentOpen("OpenRanking")) co_return;
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!(ui && Dot(ui->RankingNewObj)) && !Dot(ranking->RankingRewardNewObj)) co_return;
+    co_await OpenScreen(ranking);
+
+    const std::pair<const char*, void (UIRanking::*)()> buttons[] = {
+        {"OnClickTopBtn1", &UIRanking::OnClickTopBtn1}, {"OnClickTopBtn2", &UIRanking::OnClickTopBtn2},
+        {"OnClickTopBtn4", &UIRanking::OnClickTopBtn4}, {"OnClickTopBtn5", &UIRanking::OnClickTopBtn5},
+        {"OnClickTopBtn6", &UIRanking::OnClickTopBtn6}, {"OnClickTopBtn7", &UIRanking::OnClickTopBtn7}};
+    for (const auto& [method, handler] : buttons) {
+        if (Stopping() || _cancel || RankingWeeklyGate::Enabled || !ranking) break;
+        const Ref<Node> button = AiTapper::Find(ranking, method);
+        if (!AiTapper::Usable(button)) continue;
+        co_await TapOn(ranking, method, button, [ranking, handler] {
+            if (ranking) ((*ranking).*handler)();
+        });
+        co_await WaitUntil([ranking] { return !ranking || !ranking->isNetworking; }, WAIT_MAX);
+        if (!Dot(ranking->RankingRewardNewObj)) continue;
+        co_await Tap(ranking, "OnClickRankingReward", [ranking] {
+            if (ranking) ranking->OnClickRankingReward();
+        });
+        co_await Tap(
+            ranking, "OnClickReceiveRankingReward",
+            [ranking] {
+                if (ranking) ranking->OnClickReceiveRankingReward();
+            },
+            nullptr, [ranking] { return !RankingWeeklyGate::Enabled && ranking && Dot(ranking->RankingRewardNewObj); });
+        co_await WaitUntil([ranking] { return !ranking || !ranking->isNetworking; }, WAIT_MAX);
+        co_await CloseWindows(true);
+        co_await Tap(ranking, "OnClickCloseRankingReward", [ranking] {
+            if (ranking) ranking->OnClickCloseRankingReward();
+        });
+        if (ranking && !Dot(ranking->RankingRewardNewObj)) LogLine("랭킹 보상");
+    }
+}
+
+Routine AiDailyMode::RewardBoxes() {
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    if (!bag || !BoxesPending()) co_return;
+    co_await OpenScreen(bag, AiTapper::Find(bag, "OnClickEtcInven"), [bag] {
+        // The HUD's bag button opens the bag on its page of other things; so does this.
+        if (!bag) return;
+        Open(bag);
+        bag->OnClickEtcInven();
+    });
+    co_await Tap(bag, "OnClickUseItemTab", [bag] {
+        if (bag) bag->OnClickUseItemTab();
+    });
+    co_await Tap(bag, "OnClickOpenAllBoxes", [bag] {
+        if (bag) bag->OnClickOpenAllBoxes();
+    });
+    co_await WaitUntil([bag] { return !bag || (!bag->_openAllRunning && !bag->isNetworking); }, kBoxesSeconds);
+    LogLine("보상 상자");
+}
+
+}  // namespace vorlane
