@@ -11,6 +11,7 @@
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
 #include "game/modes/arcade/MiniGameHudButton.h"
+#include "game/modes/automation/AiModeHudButton.h"
 #include "game/social/arena/UITopRanking.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/hud/HellShopHudBtn.h"
@@ -323,6 +324,16 @@ void HudLayout::BuildTools() {
         Theme::Image(tool, "Disc", "hud_disc", {0, 0, kSize, kSize}).Object()->MoveToFirst();
     }
     hud->OffUIList.push_back(views);
+
+    // Automated play, below the tools in a block of its own, which the hide button leaves, so that the mode can always
+    // be stopped; upright, where the tools come down to the bottom row's buttons, it stands beside the meter.
+    // Its label and red dot are its own, since it writes them as the mode changes.
+    constexpr float kAiSize = 48;
+    const Ref<Node> aiBlock = Block("AiMode", Pivot::TopRight, {-60, -260});
+    const auto ai = RoundButton(aiBlock, "AiModeBtn", "hud_ai", "", {kX - 2, -332}, kAiSize);
+    Theme::Caption(ai, AiModeHudButton::TEXT_NAME, "", {0, -24, 64, 22}).Font(16).Lines(1);
+    Theme::RedDot(ai, AiModeHudButton::DOT_NAME);
+    ai->node->Add<AiModeHudButton>();
 }
 
 }  // namespace vorlane

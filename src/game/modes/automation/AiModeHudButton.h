@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/Event.h"
+#include "engine/Component.h"
+
+namespace vorlane {
+
+class Collider;
+class Label;
+class Panel;
+class Widget;
+
+/// The HUD's button of automated play: it starts the mode through its options, stops it, shows what the mode is doing,
+/// and stays above every popup while the mode is on, so that the player can always stop it.
+class AiModeHudButton : public Component {
+public:
+    static constexpr const char* DOT_NAME = "RedDot";
+    static constexpr const char* TEXT_NAME = "AiTxt";
+    static constexpr const char* BADGE_NAME = "AiStateBadge";
+    static constexpr float ON_WIDTH = 110;
+    static constexpr float PANEL_REFRESH_SECONDS = 0.25f;
+
+    void OnClick();
+    void Apply(bool running);
+    void ApplyVisible();
+
+    Ref<Node> _dot;
+    Ref<Label> _txt;
+    int _txtW = 0;
+    bool _shownRunning = false;
+    Ref<Panel> _stopPanel;
+    bool _madeStopPanel = false;
+    Ref<Label> _stateBadge;
+    double _panelRefreshAt = 0;
+    int _clickFrame = -1;
+    Ref<Widget> _w;
+    int _vis = -1;
+
+private:
+    void OnCreate() override;
+    void OnFrame() override;
+
+    void MakeBadge();
+    void ShowBadge(bool on);
+    void KeepOnTop(bool on);
+};
+
+}  // namespace vorlane
