@@ -1,0 +1,342 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "engine/Time.h"
+#include "game/actions/GateDialog.h"
+#include "game/content/events/UIAttendance.h"
+#include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/UIMail.h"
+#include "game/foundation/records/Enums.h"
+#include "game/modes/automation/AiDailyMode.h"
+#include "game/modes/automation/AiModeHudButton.h"
+#include "game/modes/automation/AiTapper.h"
+#include "game/modes/automation/UIAiModeOptions.h"
+#include "game/ui/popups/UIChoicePopup.h"
+#include "game/ui/popups/UISystem.h"
+#include "game/ui/popups/UISystemPopup.h"
+#include "platform/Preferences.h"
+#include "support/BattleTest.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/TouchArea.h"
+#include "widgets/theme/Theme.h"
+
+namespace vorlane {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+/// A component with handlers to find, for the tap engine's search.
+class Target : public Component {
+public:
+    void OnClickGo() { ++presses; }
+    void OnClickPick(int) {}
+    int presses = 0;
+};
+
+class AiTapperTest : public UiTest {
+protected:
+    AiTapperTest() {
+        root = Theme::Group(InGameUi::PopupLayer, "TapperTest");
+        owner = root->Add<Target>();
+    }
+
+    Ref<Node> Button(std::string name, Click click) {
+        return Theme::PlainButton(root, std::move(name), "", {0, 0, 80, 40}, std::move(click));
+    }
+
+    Ref<Node> root;
+    Ref<Target> owner;
+};
+
+TEST_F(AiTapperTest, AButtonThatCannotBePressedIsTellableFromOneThatIsMissing) {
+    EXPECT_FALSE(AiTapper::Find(owner, "OnClickGo")) << "no button yet";
+
+    const Ref<Node> go = Button("Go", CLICK_ON(owner, OnClickGo));
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), go);
+    EXPECT_TRUE(AiTapper::Usable(go));
+
+    // Each way of being out of reach: the node hidden, its touches off, its button off, faded nearly out.
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> outOfReach = {
+        {"hidden", [&](bool off) { go->SetActive(!off); }},
+        {"no touches", [&](bool off) { go->Get<TouchArea>()->SetEnabled(!off); }},
+        {"button off", [&](bool off) { go->Get<vorlane::Button>()->SetEnabled(!off); }},
+        {"faded", [&](bool off) { go->Get<Widget>()->SetAlpha(off ? 0.01f : 1); }},
+    };
+    for (const auto& [what, apply] : outOfReach) {
+        apply(true);
+        EXPECT_FALSE(AiTapper::Usable(go)) << what;
+        EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), go) << what << ": found, though it cannot be pressed";
+        apply(false);
+        EXPECT_TRUE(AiTapper::Usable(go)) << what;
+    }
+
+    // A usable one elsewhere wins over an unusable one; an argument picks among bindings.
+    const Ref<Node> second = Button("Go2", CLICK_ON(owner, OnClickGo));
+    go->SetActive(false);
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), second);
+    const Ref<Node> pickTwo = Button("Pick2", CLICK_ON(owner, OnClickPick, 2));
+    Button("Pick3", CLICK_ON(owner, OnClickPick, 3));
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickPick", std::int64_t{2}), pickTwo);
+    EXPECT_FALSE(AiTapper::Find(owner, "OnClickPick", std::int64_t{4}));
+
+    // By name, a usable node wins over an unusable one of the same name.
+    Button("CloseBtn", CLICK_ON(owner, OnClickGo))->SetActive(false);
+    const Ref<Node> usableClose = Button(" CloseBtn ", CLICK_ON(owner, OnClickGo));
+    EXPECT_EQ(AiTapper::Named("CloseBtn", root), usableClose);
+}
+
+/// The battle scene, past the guide, with its hero held still, and automated play's runner made.
+class AiModeTest : public BareBattleTest {
+protected:
+    AiModeTest() {
+        PassGuide();
+        EnterBattle();
+        FinishSetUp();
+        Hero().SetEnabled(false);
+        Settle();
+        AiDailyMode::Ensure();
+    }
+
+    static AiDailyMode& Runner() { return *AiDailyMode::_inst; }
+    static AiDailyMode::Work& Item(std::string_view name) {
+        auto& work = Runner()._work;
+        return *std::ranges::find(work, name, &AiDailyMode::Work::name);
+    }
+    static void GiveMail() { Account().AddLocalRewardMail("ai_test", "UI_AI_OPT_TITLE", {1}, {500}); }
+    static int UnclaimedMail() {
+        return static_cast<int>(
+            std::ranges::count_if(Account().MailList, [](const auto& m) { return m->status == 0; }));
+    }
+    /// Plays until the input of the start has aged past the quiet time.
+    static void Quieten() { RunSeconds(AiDailyMode::INPUT_QUIET_SECONDS + 1); }
+};
+
+TEST_F(AiModeTest, ItStartsOnlyInNormalHuntingAndIsOnAgainAfterARestart) {
+    Session().CurrentGameMode = GAME_MODE::ARENA;
+    AiDailyMode::Run();
+    EXPECT_FALSE(AiDailyMode::Enabled);
+    EXPECT_EQ(UISystem::Instance->MsgTxt->Text(), "AI mode can only start during normal hunting.");
+    Session().CurrentGameMode = GAME_MODE::NORMAL;
+
+    AiDailyMode::Run();
+    EXPECT_TRUE(AiDailyMode::Enabled);
+    EXPECT_EQ(Preferences::GetInt(AiDailyMode::ENABLED_PREF), 1);
+
+    // A new runner, as after a restart, reads it back on.
+    Runner().node->Destroy();
+    RunFrames(2);
+    EXPECT_FALSE(AiDailyMode::_inst);
+    AiDailyMode::Ensure();
+    EXPECT_TRUE(AiDailyMode::Enabled);
+    AiDailyMode::Stop();
+    EXPECT_EQ(Preferences::GetInt(AiDailyMode::ENABLED_PREF), 0);
+}
+
+TEST_F(AiModeTest, AStartWaitsForQuietInputAndACalmScreen) {
+    Quieten();
+    EXPECT_TRUE(Runner().SafeToStart()) << AiDailyMode::WaitReason;
+
+    player.TapAt({5, 360});
+    RunSeconds(AiDailyMode::INPUT_QUIET_SECONDS - 1);
+    EXPECT_FALSE(Runner().SafeToStart());
+    EXPECT_EQ(AiDailyMode::WaitReason, "사용자 조작");
+    RunSeconds(1.1);
+    EXPECT_TRUE(Runner().SafeToStart()) << AiDailyMode::WaitReason;
+
+    // The attendance popup that the game opens by itself leaves the screen calm; the bag does not.
+    Open(UIAttendance::Instance);
+    EXPECT_TRUE(Runner().SafeToStart()) << AiDailyMode::WaitReason;
+    Open(UIInventory::Instance);
+    EXPECT_FALSE(Runner().SafeToStart());
+    EXPECT_EQ(AiDailyMode::WaitReason, "열린 창");
+    Ui().CloseAllPopup();
+    Settle();
+
+    Ui().isEnd = true;
+    EXPECT_FALSE(Runner().SafeToStart());
+    EXPECT_EQ(AiDailyMode::WaitReason, "일반 사냥 복귀");
+    Ui().isEnd = false;
+}
+
+TEST_F(AiModeTest, AFailingTaskBacksOffLongerEachTimeAndASuccessForgetsIt) {
+    bool raise = true;
+    bool pending = true;
+    bool succeed = false;
+    Runner()._work.clear();
+    Runner().AddWork(
+        "test",
+        [&] {
+            if (raise) throw std::runtime_error("no such member");
+            return pending;
+        },
+        [&]() -> Routine {
+            // The task does its work only once it is allowed to.
+            if (succeed) pending = false;
+            co_return;
+        });
+    AiDailyMode::Work& item = Runner()._work.front();
+
+    double expected[] = {60, 300, 900, 900};
+    for (const double seconds : expected) {
+        item.retryAt = 0;
+        EXPECT_FALSE(Runner().HasWork(item));
+        EXPECT_NEAR(item.retryAt - Time::RealSinceStart(), seconds, 0.01);
+    }
+    raise = false;
+    item.failures = 0;
+    item.retryAt = 0;
+    AiDailyMode::Run();
+    Quieten();
+    // The task runs and leaves its work pending: a failure of its own.
+    ASSERT_TRUE(RunUntil([&] { return item.failures == 1; }, 30)) << AiDailyMode::WaitReason;
+    EXPECT_NEAR(item.retryAt - Time::RealSinceStart(), 60, 2);
+    succeed = true;
+    item.retryAt = 0;
+    ASSERT_TRUE(RunUntil([&] { return AiDailyMode::Running; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return !AiDailyMode::Running; }, 30));
+    EXPECT_EQ(item.failures, 0);
+    EXPECT_EQ(item.retryAt, 0);
+}
+
+TEST_F(AiModeTest, TheMailIsClaimedByPressingItsOwnButtonAndItsWindowIsClosedAfter) {
+    GiveMail();
+    ASSERT_EQ(UnclaimedMail(), 1);
+    AiDailyMode::Run();
+    Quieten();
+    ASSERT_TRUE(RunUntil([] { return AiDailyMode::CurrentStep == "우편"; }, 30));
+    ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 30));
+    EXPECT_EQ(AiTapper::LastPath, "UIMail.OnClickGetAllReward");
+    EXPECT_FALSE(AiTapper::LastFallback) << "the window's own button was pressed";
+    ASSERT_TRUE(RunUntil([] { return AiDailyMode::CurrentStep != "우편"; }, 30));
+
+    EXPECT_THAT(Runner()._log, Contains("우편 1"));
+    EXPECT_FALSE(UIMail::Instance->IsOpen()) << "the step closes the window it opened";
+    EXPECT_EQ(Item("우편").failures, 0);
+    EXPECT_TRUE(AiDailyMode::Enabled) << "the mode stays on, waiting for more";
+    TakeLoggedErrors();
+}
+
+TEST_F(AiModeTest, APlayersTouchEndsTheStepAtOnceAndLeavesItsWindowOpen) {
+    GiveMail();
+    AiDailyMode::Run();
+    Quieten();
+    ASSERT_TRUE(RunUntil([] { return AiTapper::IsOpen(UIMail::Instance); }, 30));
+    player.TapAt({5, 700});
+    RunFrames(2);
+    EXPECT_TRUE(AiTapper::TargetName.empty()) << "the finger is hidden at once";
+    RunSeconds(2);
+    EXPECT_FALSE(AiDailyMode::Running);
+    EXPECT_EQ(UnclaimedMail(), 1) << "nothing was pressed after the touch";
+    EXPECT_TRUE(UIMail::Instance->IsOpen()) << "the window is the player's now";
+    EXPECT_EQ(Item("우편").failures, 0);
+    EXPECT_EQ(Item("우편").retryAt, 0);
+}
+
+TEST_F(AiModeTest, TheSystemNoticeAndTheCloudGateAreThePlayersAndAFrozenGameIsATakeOver) {
+    Quieten();
+    AiDailyMode& runner = Runner();
+    AiDailyMode::Running = true;  // as within a step
+    runner._inputVersion = AiTapper::InputVersion;
+    runner._before.clear();
+
+    // A window that appears during a step with no input of the player's is the step's own...
+    Open(UIInventory::Instance);
+    EXPECT_TRUE(runner.Owns(UIInventory::Instance));
+    EXPECT_FALSE(runner.UserInterrupted());
+    Ui().ClosePopup(UIInventory::Instance);
+    Settle();
+
+    // ...but not the kick notice, whose button quits,
+    UISystemPopup::Instance->SetPopup("Notice", "Signed in elsewhere.");
+    Settle();
+    ASSERT_TRUE(UISystemPopup::Instance->IsOpen());
+    EXPECT_FALSE(runner.Owns(UISystemPopup::Instance));
+    EXPECT_TRUE(runner.UserInterrupted());
+    AiDailyMode::CloseResults();
+    EXPECT_TRUE(UISystemPopup::Instance->IsOpen()) << "left for the player to answer";
+    Ui().ClosePopup(UISystemPopup::Instance);
+    Settle();
+
+    // ...nor the cloud's gate over whose progress survives.
+    ASSERT_TRUE(GateDialog::OpenGateChoice("Cloud", "Keep which?", [] {}, [] {}, "Cloud", "Device"));
+    Settle();
+    GateDialog::TagGatePopup();
+    EXPECT_FALSE(runner.Owns(UIChoicePopup::Instance));
+    EXPECT_TRUE(runner.UserInterrupted());
+    Ui().ClosePopup(UIChoicePopup::Instance);
+    Settle();
+    EXPECT_FALSE(runner.UserInterrupted());
+
+    // A game frozen by the ticket alert or the kick notice is no game to play on.
+    Time::SetScale(0);
+    EXPECT_TRUE(runner.UserInterrupted());
+    Time::SetScale(1);
+    AiDailyMode::Running = false;
+}
+
+TEST_F(AiModeTest, TheOptionsFlipTheirPreferencesAndTheStartButtonSwitchesTheModeOn) {
+    ASSERT_TRUE(UIAiModeOptions::Show());
+    Settle();
+    const Ref<UIAiModeOptions> options = UIAiModeOptions::_inst;
+    EXPECT_TRUE(options->IsOpen());
+    EXPECT_TRUE(UIAiModeOptions::Show()) << "already open";
+    EXPECT_EQ(options->arenaRow.check->SpriteName(), UIAiModeOptions::CHECK_ON);
+
+    player.Tap("Arena");
+    EXPECT_EQ(Preferences::GetInt(AiModeOptions::ARENA_PREF, 1), 0);
+    EXPECT_EQ(options->arenaRow.check->SpriteName(), UIAiModeOptions::CHECK_OFF);
+    player.Tap("Arena");
+    EXPECT_TRUE(AiModeOptions::Arena());
+    Shot("ai-options");
+
+    EXPECT_FALSE(AiDailyMode::Enabled);
+    player.Tap("Start");
+    Settle();
+    EXPECT_TRUE(AiDailyMode::Enabled);
+    EXPECT_FALSE(options->IsOpen());
+}
+
+TEST_F(AiModeTest, TheHudButtonStopsTheModeAndHidesOutsideNormalHuntingWhileOff) {
+    const Ref<Node> button = Ui().node->FindDeep("AiModeBtn");
+    ASSERT_TRUE(button);
+    const Ref<AiModeHudButton> hud = button->Get<AiModeHudButton>();
+    RunFrames(2);
+    EXPECT_EQ(hud->_txt->Text(), "A.I");
+    const float offWidth = hud->_txt->Width();
+
+    AiDailyMode::Run();
+    RunFrames(2);
+    EXPECT_EQ(hud->_txt->Text(), "Stop AI");
+    EXPECT_GE(hud->_txt->Width(), AiModeHudButton::ON_WIDTH);
+    EXPECT_TRUE(hud->_dot->ActiveSelf());
+    EXPECT_TRUE(hud->_stateBadge && hud->_stateBadge->node->ActiveSelf());
+
+    // Over a popup that draws high, the button is raised above it within a quarter second.
+    Open(UIInventory::Instance);
+    UIInventory::Instance->node->GetOrAdd<Panel>()->SetDepth(5000);
+    RunSeconds(0.3);
+    EXPECT_GT(hud->_stopPanel->Depth(), 5000);
+
+    // Two clicks in one frame toggle once.
+    hud->OnClick();
+    hud->OnClick();
+    EXPECT_FALSE(AiDailyMode::Enabled);
+    RunFrames(2);
+    EXPECT_EQ(hud->_txt->Text(), "A.I");
+    EXPECT_EQ(hud->_txt->Width(), offWidth);
+    EXPECT_FALSE(hud->_dot->ActiveSelf());
+
+    Session().CurrentGameMode = GAME_MODE::BOSS;
+    RunFrames(2);
+    EXPECT_FALSE(button->Get<TouchArea>()->Enabled());
+    Session().CurrentGameMode = GAME_MODE::NORMAL;
+    RunFrames(2);
+    EXPECT_TRUE(button->Get<TouchArea>()->Enabled());
+}
+
+}  // namespace
+}  // namespace vorlane
