@@ -17,6 +17,8 @@ public:
     /// The panel's own, or else that of the panel around it, or 0.
     int Depth() const;
     void SetDepth(int value) { depth = value; }
+    /// Goes back to following the panel around it.
+    void ClearDepth() { depth.reset(); }
     int SortingOrder() const;
     /// None goes back to following the panel around it.
     void SetSortingOrder(std::optional<int> value) { sortingOrder = value; }
