@@ -350,7 +350,19 @@ Routine AiDailyMode::Execute(Routine body) {
             break;
         }
         if (!more) break;
-        co_await Wait(body.CurrentWait());
+        // A wait of the body is waited here frame by frame, so that the player's input ends the step at once.
+        const Wait wait = body.CurrentWait();
+        if (wait.kind == Wait::Kind::RealTime || wait.kind == Wait::Kind::GameTime) {
+            const bool real = wait.kind == Wait::Kind::RealTime;
+            const double until = (real ? Time::Unscaled() : Time::Now()) + wait.seconds;
+            do {
+                co_await NextFrame();
+            } while (!_cancel && !UserInterrupted() && (real ? Time::Unscaled() : Time::Now()) < until);
+        } else if (wait.kind == Wait::Kind::Condition) {
+            while (!_cancel && !UserInterrupted() && !wait.condition()) co_await NextFrame();
+        } else {
+            co_await Wait(wait);
+        }
     }
     // Dropping the body runs the clean-up of every routine it nests: the finger hides, preferences are restored.
     body = Routine();

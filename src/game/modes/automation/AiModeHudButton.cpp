@@ -52,8 +52,9 @@ void AiModeHudButton::ApplyVisible() {
     if (visible == _vis) return;
     _vis = visible;
     if (!_w) _w = node->Get<Widget>();
+    if (!_col) _col = node->Get<TouchArea>();
     if (_w) _w->SetAlpha(visible ? 1.0f : 0.0f);
-    if (const Ref<TouchArea> area = node->Get<TouchArea>()) area->SetEnabled(visible == 1);
+    if (_col) _col->SetEnabled(visible == 1);
     for (const Ref<Widget>& widget : node->GetAllInChildren<Widget>(Search::All)) {
         if (widget != _w) widget->SetEnabled(visible == 1);
     }
@@ -103,13 +104,28 @@ void AiModeHudButton::ShowBadge(bool on) {
 void AiModeHudButton::KeepOnTop(bool on) {
     if (!on) {
         if (_madeStopPanel && _stopPanel) _stopPanel->RemoveFromNode();
-        if (_madeStopPanel) _stopPanel = nullptr;
+        if (!_madeStopPanel && _stopPanel) {
+            if (_panelDepth) {
+                _stopPanel->SetDepth(*_panelDepth);
+            } else {
+                _stopPanel->ClearDepth();
+            }
+            _stopPanel->SetSortingOrder(_panelOrder);
+        }
+        _stopPanel = nullptr;
         _madeStopPanel = false;
         return;
     }
     if (!_stopPanel) {
+        // A panel on the button's own node would take the touches of the whole screen: the panel of a block that holds
+        // the button alone serves instead.
+        const Ref<Node> parent = node->Parent();
         _stopPanel = node->Get<Panel>();
-        if (!_stopPanel) {
+        if (!_stopPanel && parent && parent->ChildCount() == 1) _stopPanel = parent->Get<Panel>();
+        if (_stopPanel) {
+            _panelDepth = _stopPanel->OwnDepth();
+            _panelOrder = _stopPanel->OwnSortingOrder();
+        } else {
             _stopPanel = node->Add<Panel>();
             _madeStopPanel = true;
         }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include "base/Event.h"
 #include "engine/Component.h"
 
 namespace vorlane {
 
-class Collider;
 class Label;
 class Panel;
+class TouchArea;
 class Widget;
 
 /// The HUD's button of automated play: it starts the mode through its options, stops it, shows what the mode is doing,
@@ -30,10 +32,13 @@ public:
     bool _shownRunning = false;
     Ref<Panel> _stopPanel;
     bool _madeStopPanel = false;
+    /// What the borrowed panel held before, given back when the mode goes off.
+    std::optional<int> _panelDepth, _panelOrder;
     Ref<Label> _stateBadge;
     double _panelRefreshAt = 0;
     int _clickFrame = -1;
     Ref<Widget> _w;
+    Ref<TouchArea> _col;
     int _vis = -1;
 
 private:

@@ -85,7 +85,7 @@ void AiTapper::OnDestroy() {
     TargetName.clear();
 }
 
-std::vector<Ref<Node>> AiTapper::SceneNodes() {
+std::vector<Ref<Node>> AiTapper::SceneComponents() {
     std::vector<Ref<Node>> nodes;
     for (const Ref<UiRoot>& root : UiRoot::All()) {
         if (!root) continue;
@@ -119,7 +119,7 @@ Ref<Node> AiTapper::Find(Ref<Component> owner, std::string_view method, const Cl
         if (found) return found;
         if (inactive) return inactive;
     }
-    const Ref<Node> found = FindIn(SceneNodes(), owner, method, argument, inactive);
+    const Ref<Node> found = FindIn(SceneComponents(), owner, method, argument, inactive);
     if (found) return found;
     if (inactive) return inactive;
     return FindFallback(owner, method);
@@ -131,7 +131,7 @@ Ref<Node> AiTapper::FindFallback(Ref<Component> owner, std::string_view method) 
 }
 
 Ref<Node> AiTapper::Named(std::string_view name, Ref<Node> root) {
-    const std::vector<Ref<Node>> pool = root ? root->Tree() : SceneNodes();
+    const std::vector<Ref<Node>> pool = root ? root->Tree() : SceneComponents();
     Ref<Node> last;
     for (const Ref<Node>& candidate : pool) {
         if (!candidate || Trimmed(candidate->Name()) != name) continue;

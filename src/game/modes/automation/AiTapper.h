@@ -59,8 +59,8 @@ public:
                             const ClickArgument& argument, Ref<Node>& inactive);
     /// The owner's own node when it takes clicks itself through a handler named "OnClick".
     static Ref<Node> FindFallback(Ref<Component> owner, std::string_view method);
-    /// Every node of the loaded screens, hidden ones included.
-    static std::vector<Ref<Node>> SceneNodes();
+    /// The nodes of every component of the loaded screens, hidden ones included, in the order of their trees.
+    static std::vector<Ref<Node>> SceneComponents();
     /// A node by its trimmed name, under `root` or anywhere; a usable one first, else the last found.
     static Ref<Node> Named(std::string_view name, Ref<Node> root = nullptr);
     /// The node of a container that takes its clicks: itself, or its first descendant that does.

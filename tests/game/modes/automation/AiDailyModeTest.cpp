@@ -225,8 +225,11 @@ TEST_F(AiModeTest, APlayersTouchEndsTheStepAtOnceAndLeavesItsWindowOpen) {
     AiDailyMode::Run();
     Quieten();
     ASSERT_TRUE(RunUntil([] { return AiTapper::IsOpen(UIMail::Instance); }, 30));
-    player.TapAt({5, 700});
+    // A tap on the window itself, which closes nothing.
+    const Vec3 window = AiTapper::Center(UIMail::Instance->node->FindDeep("Window"));
+    player.TapAt(UiPlayer::PixelOf({window.x, window.y}));
     RunFrames(2);
+    EXPECT_TRUE(AiDailyMode::Enabled) << "a touch does not switch the mode off";
     EXPECT_TRUE(AiTapper::TargetName.empty()) << "the finger is hidden at once";
     RunSeconds(2);
     EXPECT_FALSE(AiDailyMode::Running);
@@ -234,6 +237,28 @@ TEST_F(AiModeTest, APlayersTouchEndsTheStepAtOnceAndLeavesItsWindowOpen) {
     EXPECT_TRUE(UIMail::Instance->IsOpen()) << "the window is the player's now";
     EXPECT_EQ(Item("우편").failures, 0);
     EXPECT_EQ(Item("우편").retryAt, 0);
+
+    // Once the player has closed his window, the mode waits out eight quiet seconds and takes the task up again.
+    Ui().ClosePopup(UIMail::Instance);
+    const double closedAt = Time::RealSinceStart();
+    ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 60)) << AiDailyMode::WaitReason;
+    EXPECT_GE(Time::RealSinceStart() - closedAt, AiDailyMode::INPUT_QUIET_SECONDS - 3);
+}
+
+TEST_F(AiModeTest, ItWakesFromTheSleepScreenForWorkAndPutsTheGameBackToSleep) {
+    AiDailyMode::Run();
+    Quieten();
+    RunUntil([] { return !AiDailyMode::Running && AiDailyMode::WaitReason == "노티 확인"; }, 300);
+    Ui().OnClickSleepModeOn();
+    RunFrames(2);
+    ASSERT_TRUE(Ui().IsSleepMode);
+    RunSeconds(2);
+    EXPECT_EQ(AiDailyMode::WaitReason, "백그라운드·절전");
+
+    GiveMail();
+    ASSERT_TRUE(RunUntil([] { return !Ui().IsSleepMode; }, 60)) << "woken for the mail";
+    ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 60));
+    EXPECT_TRUE(RunUntil([] { return Ui().IsSleepMode; }, 120)) << "asleep again after the pass";
 }
 
 TEST_F(AiModeTest, TheSystemNoticeAndTheCloudGateAreThePlayersAndAFrozenGameIsATakeOver) {
