@@ -72,6 +72,12 @@ struct NoAskDuringTap {
     NoAskDuringTap& operator=(const NoAskDuringTap&) = delete;
 };
 
+/// The rift hub's first action button: a donation while the rift grows, a raid's entry at the boss's time.
+Ref<Node> ActionA() {
+    const Ref<UICrystal> hub = UICrystal::Instance;
+    return hub && hub->actionABtn ? hub->actionABtn->node : nullptr;
+}
+
 }  // namespace
 
 Routine AiDailyMode::RestReward() {
@@ -316,16 +322,15 @@ Routine AiDailyMode::Crystal() {
             bool direct = false, ok = false, done = false;
         };
         auto donation = std::make_shared<Donation>();
-        co_await TapOn(nullptr, "OnAction(true)", AiTapper::Named("actionABtn", UICrystal::Instance->node),
-                       [rift, n, donation] {
-                           donation->direct = true;
-                           if (rift) {
-                               rift->Donate(n, [donation](bool ok, int) {
-                                   donation->ok = ok;
-                                   donation->done = true;
-                               });
-                           }
-                       });
+        co_await TapOn(nullptr, "OnAction(true)", ActionA(), [rift, n, donation] {
+            donation->direct = true;
+            if (rift) {
+                rift->Donate(n, [donation](bool ok, int) {
+                    donation->ok = ok;
+                    donation->done = true;
+                });
+            }
+        });
         co_await WaitUntil(
             [rift, donation] { return donation->direct ? donation->done : !rift || !rift->DonateInFlight(); },
             WAIT_MAX);
@@ -343,7 +348,7 @@ Routine AiDailyMode::Crystal() {
         if (raids > 0 && rift->IsFinalPhase() && raids >= kRaidGuard) break;
         co_await OpenScreen(UICrystal::Instance, entry);
         co_await CloseWindows(true);
-        co_await TapOn(nullptr, "OnAction(true)", AiTapper::Named("actionABtn", UICrystal::Instance->node), [rift] {
+        co_await TapOn(nullptr, "OnAction(true)", ActionA(), [rift] {
             if (rift) rift->TryEnterRaid();
         });
         const auto inBattle = [rift] { return rift && rift->GetCurrentBattle() != CrystalManager::BattleKind::None; };
