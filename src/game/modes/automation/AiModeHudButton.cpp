@@ -21,7 +21,8 @@
 namespace vorlane {
 namespace {
 
-constexpr Vec3 kBadgeAt{0, 72, 0};
+// By its right edge, as the caption it is copied from, which keeps it on the screen beside the right edge.
+constexpr Vec3 kBadgeAt{32, 72, 0};
 constexpr Vec2 kBadgeSize{160, 28};
 constexpr int kBadgeFont = 18;
 constexpr Color kWaitingColor{0.35f, 1, 0.7f};
