@@ -2,6 +2,7 @@
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/social/guild/ChatChannels.h"
+#include "game/social/guild/ChatHudWidgets.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/ui/UiManager.h"
@@ -135,6 +136,47 @@ TEST_F(ChatTest, GuildLinesShowInBothViewsAndLeavingTheGuildFallsBackToAll) {
     RunSeconds(2);
     EXPECT_EQ(ChatChannels::CurrentId(), ChatChannels::GLOBAL);
     EXPECT_TRUE(guild.Chats().empty());
+}
+
+TEST_F(ChatTest, TheStripsChannelButtonWaitsForASecondChannelAndTheTabsShowWhatIsShutAndUnread) {
+    const Ref<ChatCollapsedChannelBtn> channels =
+        Chat().ChatBgCloseObj->Find("ChannelBtn")->Get<ChatCollapsedChannelBtn>();
+    const Ref<ChatChannelTab> guildTab = Chat().GuildTab->Get<ChatChannelTab>();
+    const Ref<ChatChannelTab> globalTab = Chat().GlobalTab->Get<ChatChannelTab>();
+    channels->Redraw();
+    guildTab->Redraw();
+    EXPECT_FALSE(channels->Shown()) << "one channel: nothing to step to";
+    EXPECT_EQ(guildTab->label->GetColor(), ChatChannelTab::LOCK_TXT);
+    guildTab->OnClick();
+    EXPECT_EQ(Toasted(), "Guilds: complete guide mission 65 to unlock.") << "the tab says what opens it";
+
+    Account().SetBestStage(ContentUnlocks::GUILD_STAGE);
+    GuildManager::Instance()->ConfigLoaded = false;
+    GuildManager::Instance()->ReadConfig();
+    ASSERT_TRUE(RunUntil([] { return GuildManager::Open(); }, 30));
+    Account().Dia = 1'000'000;
+    std::optional<std::string> word;
+    GuildManager::Instance()->Create("Talkers", "", false, 0, [&](const std::string& answer) { word = answer; });
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 30));
+    ASSERT_EQ(*word, "ok");
+    RunSeconds(2);
+    channels->Redraw();
+    EXPECT_TRUE(channels->Shown());
+    channels->Next();
+    EXPECT_EQ(ChatChannels::CurrentId(), ChatChannels::GUILD);
+    channels->Next();
+    EXPECT_EQ(ChatChannels::CurrentId(), ChatChannels::GLOBAL) << "round to the first";
+
+    // The shown channel's tab never carries the dot; another's does while it has unread lines.
+    ChatChannels::Get(ChatChannels::GUILD)->Unread = 2;
+    ChatChannels::Get(ChatChannels::GLOBAL)->Unread = 2;
+    globalTab->Redraw();
+    guildTab->Redraw();
+    channels->Redraw();
+    EXPECT_EQ(globalTab->label->Text(), "All");
+    EXPECT_EQ(guildTab->label->Text(), "Guild[ff4040]•[-]");
+    EXPECT_EQ(guildTab->label->GetColor(), ChatChannelTab::OFF_TXT);
+    EXPECT_EQ(channels->label->Text(), "All[ff4040]•[-]");
 }
 
 TEST_F(ChatTest, TheOpenPanelHidesTheSmallPiecesItCoversAndGivesThemBack) {

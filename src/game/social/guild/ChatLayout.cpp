@@ -12,6 +12,7 @@
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/util/UiText.h"
 #include "game/social/guild/ChatHudOverlap.h"
+#include "game/social/guild/ChatHudWidgets.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/social/guild/ChatSlot.h"
 #include "game/ui/SetShown.h"
@@ -72,18 +73,31 @@ void ChatManager::BuildLayout() {
     ChatSlotClose->node->SetLocalPosition({kCollapsedWidth / 2, kCollapsedHeight - 18, 0});
     ChatSlotClose->ChatContentTxt->SetOverflow(Overflow::GrowHeight);
     WireCollapsedChatClick();
+    // Beside the strip, within the column of the translation toggle, which the bars at the top of a boss stage leave
+    // free: the channel it shows and a way to put the strip away above, the toggle below.
+    const float column = kCollapsedWidth + 8;
+    ChatCollapsedChannelBtn::Make(
+        Theme::PlainButton(strip, "ChannelBtn", "UiMsg_Chat_All"_key, {column + 28, kCollapsedHeight - 14, 56, 28})
+            .Font(16));
+    ChatCollapsedMenuBtn::Make(
+        Theme::PlainButton(strip, "TranslateBtn", "UI_Chat_ShowOriginal"_key, {column + 44, 14, 88, 28}).Font(16),
+        ChatCollapsedMenuBtn::Mode::Translate);
+    const auto reopen = Theme::PlainButton(this, "ChatReopenBtn", "UI_Chat_Reopen"_key, {44, 20, 80, 40}).Font(16);
+    ChatCollapsedMenuBtn::Make(reopen, ChatCollapsedMenuBtn::Mode::Reopen);
+    reopen->node->SetActive(false);
+    ChatCollapsedMenuBtn::Make(
+        Theme::PlainButton(strip, "ChatHideBtn", "–", {column + 74, kCollapsedHeight - 14, 28, 28}).Font(16),
+        ChatCollapsedMenuBtn::Mode::Hide, reopen);
 
     // The open panel: the channels, the rows and the input.
     const auto panel = Theme::Group(this, "ChatBG", {0, kPanelBottom});
     ChatBGObj = panel;
     Theme::Frame(panel, "BG", {kPanelWidth / 2, kPanelHeight / 2, kPanelWidth, kPanelHeight});
     const float top = kPanelHeight - 32;
-    GlobalTab =
-        Theme::PlainButton(panel, "TabGlobal", "UiMsg_Chat_All"_key, {70, top, 112, 40}, CLICK(OnClickGlobalTab));
-    Theme::RedDot(GlobalTab);
-    GuildTab =
-        Theme::PlainButton(panel, "TabGuild", "UiMsg_Chat_Guild"_key, {190, top, 112, 40}, CLICK(OnClickGuildTab));
-    Theme::RedDot(GuildTab);
+    GlobalTab = Theme::PlainButton(panel, "TabGlobal", "UiMsg_Chat_All"_key, {70, top, 112, 40});
+    ChatChannelTab::Make(GlobalTab, ChatChannels::GLOBAL);
+    GuildTab = Theme::PlainButton(panel, "TabGuild", "UiMsg_Chat_Guild"_key, {190, top, 112, 40});
+    ChatChannelTab::Make(GuildTab, ChatChannels::GUILD);
     const auto translate = Theme::PlainButton(panel, "Translate", "UI_Chat_ShowOriginal"_key, {320, top, 120, 40},
                                               CLICK(OnClickToggleTranslate));
     TranslateToggleTxt = translate->label;
@@ -289,19 +303,9 @@ void ChatManager::WireCollapsedChatClick() {
 // ---- The channels' tabs ----
 
 void ChatManager::RedrawTabs() {
-    const auto draw = [](Ref<Node> tab, const ChatChannel* channel) {
-        if (!tab || !channel) return;
-        const bool shown = ChatChannels::IsShown(channel);
-        const bool available = channel->Available();
-        if (const Ref<Button> button = tab->Get<Button>(); button && button->label) {
-            button->label->SetColor(!available ? Color(0.55F, 0.55F, 0.55F, 1)
-                                    : shown    ? Color(1, 0.86F, 0.42F, 1)
-                                               : Color(0.7F, 0.7F, 0.7F, 1));
-        }
-        if (const Ref<Node> dot = tab->Find("RedDot")) SetShown(dot, available && !shown && channel->Unread > 0);
-    };
-    draw(GlobalTab, ChatChannels::Get(ChatChannels::GLOBAL));
-    draw(GuildTab, ChatChannels::Get(ChatChannels::GUILD));
+    for (const Ref<Node>& tab : {GlobalTab, GuildTab}) {
+        if (const Ref<ChatChannelTab> channelTab = tab ? tab->Get<ChatChannelTab>() : nullptr) channelTab->Redraw();
+    }
 }
 
 // ---- The input's states ----

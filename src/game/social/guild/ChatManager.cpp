@@ -589,22 +589,6 @@ void ChatManager::OnClickToggleTranslate() {
     ScrollChatToBottom();
 }
 
-void ChatManager::OnClickGlobalTab() {
-    ChatChannels::Select(ChatChannels::GLOBAL);
-}
-
-void ChatManager::OnClickGuildTab() {
-    ChatChannel* guild = ChatChannels::Get(ChatChannels::GUILD);
-    if (guild && guild->Available()) {
-        ChatChannels::Select(ChatChannels::GUILD);
-    } else if (!GuildManager::Open()) {
-        GuildManager::Toast(UiText::Get("UiMsg_Guild_001", "길드가 아직 열리지 않았습니다", "Guilds are not open yet"));
-    } else {
-        GuildManager::Toast(UiText::Get("UiMsg_Chat_GuildNeed", "길드에 가입하면 길드 채팅을 쓸 수 있습니다",
-                                        "Join a guild to use guild chat"));
-    }
-}
-
 // ---- Life ----
 
 void ChatManager::OnCreate() {

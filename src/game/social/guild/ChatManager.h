@@ -79,8 +79,6 @@ public:
     void OnClickCloseChatUI();
     void OnClickToggleTranslate();
     void OnClickInput();
-    void OnClickGlobalTab();
-    void OnClickGuildTab();
     void CheckConnectChatServer();
     void SetPastChatTxt();
     void Reset();
