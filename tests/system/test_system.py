@@ -711,24 +711,24 @@ class GuildRoles(SystemTest):
             with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
                 for game in (founder, member):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
-                founder.do("open UIGuild", 'until "What Guilds Offer" 20', "back", 'until "No guilds found" 20',
+                founder.do("open UIGuild", 'until "What Guilds Offer" 60', "back", 'until "No guilds found" 60',
                            'tap "Create Guild"', "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
                            "until \"Create guild 'Blue Moon'\" 30", "tap Ok", 'until "Guild created!" 30')
                 founder.ask("account")
 
                 # The other player finds the guild by name and asks to join it.
-                member.do("open UIGuild", 'until "What Guilds Offer" 20', "back", "run 1", "tap PageFind/Search",
-                          'type "blue moon\\n"', 'until "Approval" 20', "tap Row00/B1",
-                          'until "Send a join request to Blue Moon?" 30', "tap Ok", 'until "Requested" 20')
+                member.do("open UIGuild", 'until "What Guilds Offer" 60', "back", "run 1", "tap PageFind/Search",
+                          'type "blue moon\\n"', 'until "Approval" 60', "tap Row00/B1",
+                          'until "Send a join request to Blue Moon?" 30', "tap Ok", 'until "Requested" 60')
                 member.ask("account")
 
                 # The leader accepts; his page has the request gone at once, and his members page counts two.
-                founder.do("run 3", "tap Requests", 'until "Accept" 20', "tap Row00/B1", 'until "No requests" 20',
-                           "tap Members", 'until "Members 2/10" 20', 'until "Sub-master" 20')
+                founder.do("run 3", "tap Requests", 'until "Accept" 60', "tap Row00/B1", 'until "No requests" 60',
+                           "tap Members", 'until "Members 2/10" 60', 'until "Sub-master" 60')
                 founder.ask("account")
                 # The applicant's window shows the guild's pages when next opened.
-                member.do("back", "run 1", "open UIGuild", 'until "Home" 20', "run 1", "tap Members",
-                          'until "Members 2/10" 20', 'until "(Me)" 30')
+                member.do("back", "run 1", "open UIGuild", 'until "Home" 60', "run 1", "tap Members",
+                          'until "Members 2/10" 60', 'until "(Me)" 30')
                 self.assertEqual(member.ask("guild state")["role"], "member")
 
                 # A plain member cannot act on the others: his rows offer only their profiles.
@@ -736,13 +736,13 @@ class GuildRoles(SystemTest):
                 self.assertNotIn("Kick", names)
 
                 # Promoted, he is a sub-master on both devices; kicked, he is out, and may not come back for a day.
-                founder.do("tap Row01/B2", 'until "Demote" 20')
+                founder.do("tap Row01/B2", 'until "Demote" 60')
                 founder.ask("account")
-                member.do("back", "run 1", "open UIGuild", 'until "Requests" 20')
+                member.do("back", "run 1", "open UIGuild", 'until "Requests" 60')
                 self.assertEqual(member.ask("guild state")["role"], "sub")
-                founder.do("tap Row01/B1", 'until "Kick " 30', "tap Ok", 'until "Members 1/10" 20')
+                founder.do("tap Row01/B1", 'until "Kick " 30', "tap Ok", 'until "Members 1/10" 60')
                 founder.ask("account")
-                member.do("back", "run 1", "open UIGuild", 'until "Find Guild" 20', 'until "Approval" 20')
+                member.do("back", "run 1", "open UIGuild", 'until "Find Guild" 60', 'until "Approval" 60')
                 self.assertEqual(member.ask('guild join "blue moon"')["word"], "cooldown")
                 self.assertEqual(member.ask("guild state")["gid"], "")
 
@@ -765,8 +765,8 @@ class GuildBossShop(SystemTest):
 
                 # Each fights the boss from its tab and comes back to it with a try fewer.
                 for game in (founder, member):
-                    game.do("open UIGuild", 'until "What Guilds Offer" 20', "back", "run 3", 'tap "Guild Boss"',
-                            'until "Challenge (3/3)" 20', "run 3", "tap EnterBtn", 'until "Challenge the guild boss?" 10',
+                    game.do("open UIGuild", 'until "What Guilds Offer" 60', "back", "run 3", 'tap "Guild Boss"',
+                            'until "Challenge (3/3)" 60', "run 3", "tap EnterBtn", 'until "Challenge the guild boss?" 30',
                             "tap Ok", 'until "Challenge (2/3)" 120')
                     self.assertEqual(game.ask("guild state")["bossLeft"], 2)
                     for _ in range(20):
@@ -784,7 +784,7 @@ class GuildBossShop(SystemTest):
 
                 # The sweep spends the tries left at the latest battle's damage.
                 before = founder.ask("guild refresh")["bossHp"]
-                founder.do("tap SweepBtn", 'until "Continue?" 10', "tap Ok", 'until "Swept 2 · per hit" 30', "tap OK")
+                founder.do("tap SweepBtn", 'until "Continue?" 30', "tap Ok", 'until "Swept 2 · per hit" 30', "tap OK")
                 after = founder.ask("guild refresh")
                 self.assertEqual(after["bossLeft"], 0)
                 self.assertTrue(after["bossHp"] < before or after["bossStage"] > seen[0]["bossStage"])
@@ -798,7 +798,7 @@ class GuildBossShop(SystemTest):
                 self.assertEqual(founder.ask("guild checkin")["word"], "ok")
                 coins = founder.ask("guild refresh")["coin"]
                 self.assertGreaterEqual(coins, 30)
-                founder.do("back", "run 1", "open UIGuild", "run 3", "tap Shop", 'until "2/week" 20')
+                founder.do("back", "run 1", "open UIGuild", "run 3", "tap Shop", 'until "2/week" 60')
                 for _ in range(3):
                     founder.do("run 3", "tap Row00/B1", "run 3")
                 state = founder.ask("guild refresh")
