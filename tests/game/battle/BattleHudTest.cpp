@@ -760,7 +760,8 @@ TEST_F(BattleHudTest, TagsNearTheScreensEdgeKeepClearOfTheHud) {
         Resize(width, height);
         RunFrames();
         int tried = 0;
-        for (float x = -14; x <= 14; x += 2) {
+        // Columns closer than the rows: an upright screen's HUD leaves few of its places uncovered.
+        for (float x = -14; x <= 14; x += 1.5F) {
             for (float z = -10; z <= 14; z += 2) {
                 monster->node->SetPosition(Hero().node->Position() + Vec3{x, 0, z});
                 const Vec3 feet = camera->WorldToViewport(monster->node->Position());
