@@ -269,7 +269,10 @@ void CrystalManager::OnReturnLobby(bool exitByUser) {
             return;
         default: break;
     }
-    if (exitByUser || !started) {
+    // A raid that dealt nothing was not fought: it was cut off, as by a stage's result that closes under the hub and
+    // sends the game back to the stages. It costs no ticket and sends no hit.
+    const bool unfought = kind == BattleKind::Raid && raw <= 0;
+    if (exitByUser || !started || unfought) {
         RefundTicket(kind);
         PendingEntryToken.clear();
         Toast(UiText::Get("UiMsg_Crystal_025", "입장권 1장 환급", "Ticket refunded"));

@@ -6,6 +6,7 @@
 #include "game/modes/rift/CrystalManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
+#include "support/BattleTest.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -178,6 +179,60 @@ TEST_F(CrystalRaidTest, FeverAndTheKillAreAnnouncedOnceEach) {
         Json::Object({{"until", now + 62'000}, {"phase", 2}, {"killerNick", "Rook"}, {"killedAt", now}, {"note", 1}}));
     RunUntil([] { return false; }, 1);
     EXPECT_TRUE(Rift().LastToast.empty()) << "a kill is announced once a season";
+}
+
+/// The raid entered from the hub of a running battle scene.
+class CrystalRaidBattleTest : public BareBattleTest {
+protected:
+    void SetUp() override {
+        SignInAsGuest();
+        EnterBattle();
+        Cloud::Client().OperatorSet("config/crystal",
+                                    Json::Parse(R"({"enabled": true, "raid": {"hpByStage": [1000000]}})").value());
+        CrystalManager::Instance();
+        ASSERT_TRUE(RunUntil([] { return CrystalManager::CrystalEnabled; }, 30));
+        ASSERT_TRUE(RunUntil([] { return Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID) > 0; }, 5));
+    }
+
+    static CrystalManager& Rift() { return *CrystalManager::Instance(); }
+};
+
+/// A raid entered under a stage's result, which closes and sends the game back to the stages before the raid began,
+/// or once its clock ran but before it dealt anything.
+class CrystalRaidCutOffTest : public CrystalRaidBattleTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CrystalRaidCutOffTest, ARaidThatAStagesClosingResultCutsOffCostsNothing) {
+    const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    Rift().TryEnterRaid();
+    ASSERT_TRUE(RunUntil([] { return Rift().CurrentBattle == Kind::Raid; }, 30)) << Rift().LastToast;
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets - 1);
+    if (GetParam()) ASSERT_TRUE(RunUntil([] { return Rift().BattleStarted(); }, 30));
+    // The stage's result closes in the same frame and sends the game back to the stages, as its close does.
+    Session().isReturnLobby = true;
+    Session().CurrentDungeonTb = nullptr;
+    Session().ChangeGameMode();
+    RunUntil([] { return false; }, 3);
+    EXPECT_EQ(Rift().CurrentBattle, Kind::None);
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets) << "a raid never fought costs no ticket";
+    EXPECT_TRUE(Rift().PendingEntryToken.empty());
+    EXPECT_TRUE(Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid")["hitCount"].IsNull())
+        << "no hit reached the server";
+    EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterItsStart, CrystalRaidCutOffTest, testing::Bool());
+
+TEST_F(CrystalRaidBattleTest, ARaidTappedWhileAStagesResultClosesStartsOrCostsNothing) {
+    const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    Rift().TryEnterRaid();
+    // The stage's result closes while the entry is asked for, and sends the game back to the stages.
+    Session().CurrentDungeonTb = nullptr;
+    Session().ChangeGameMode();
+    RunUntil([] { return !Session().isSettingGameMode; }, 30);
+    const bool fighting =
+        Rift().CurrentBattle == Kind::Raid && Rift().BattleStarted() && Session().CurrentGameMode == GAME_MODE::BOSS;
+    EXPECT_TRUE(fighting || Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID) == tickets)
+        << "the raid neither started nor gave its ticket back";
 }
 
 }  // namespace
