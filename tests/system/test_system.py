@@ -712,7 +712,7 @@ class GuildRoles(SystemTest):
                 for game in (founder, member):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
                 founder.do("open UIGuild", 'until "What Guilds Offer" 60', "back", 'until "No guilds found" 60',
-                           'tap "Create Guild"', "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
+                           'tap "Create Guild"', 'until "Guild name" 20', "run 1", "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
                            "until \"Create guild 'Blue Moon'\" 30", "tap Ok", 'until "Guild created!" 30')
                 founder.ask("account")
 
