@@ -21,8 +21,10 @@
 namespace vorlane {
 namespace {
 
-// By its right edge, as the caption it is copied from, which keeps it on the screen beside the right edge.
-constexpr Vec3 kBadgeAt{32, 72, 0};
+// By its right edge, as the caption it is copied from, which keeps it on the screen beside the right edge. It hangs
+// under the caption: above the button stands the damage meter's button with its label when the screen lies, and
+// to its left the stage's title when it stands upright.
+constexpr Vec3 kBadgeAt{32, -52, 0};
 constexpr Vec2 kBadgeSize{160, 28};
 constexpr int kBadgeFont = 18;
 constexpr Color kWaitingColor{0.35f, 1, 0.7f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Format.h"
 #include "engine/Time.h"
 #include "game/actions/GateDialog.h"
 #include "game/content/events/UIAttendance.h"
@@ -21,6 +22,7 @@
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/TouchArea.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -361,6 +363,46 @@ TEST_F(AiModeTest, TheHudButtonStopsTheModeAndHidesOutsideNormalHuntingWhileOff)
     Session().CurrentGameMode = GAME_MODE::NORMAL;
     RunFrames(2);
     EXPECT_TRUE(button->Get<TouchArea>()->Enabled());
+}
+
+// The state badge beside the button, in either language and either way the screen is held, lies over none of the
+// HUD's other buttons and labels: landscape, the damage meter's button stands just above the mode's own.
+TEST_F(AiModeTest, TheStateBadgeCoversNoOtherButtonOrLabel) {
+    AiDailyMode::Run();
+    for (const bool korean : {false, true}) {
+        if (korean) {
+            SpeakKorean();
+            EnterBattle();
+            FinishSetUp();
+            Hero().SetEnabled(false);
+            Settle();
+        }
+        const Ref<Node> button = Ui().node->FindDeep("AiModeBtn");
+        ASSERT_TRUE(button);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1600}}) {
+            const std::string picture = Format("ai-badge-{0}x{1}{2}", width, height, korean ? "-ko" : "");
+            Resize(width, height);
+            RunFrames(2);
+            Shot(picture);
+            const Ref<Label> badge = button->Get<AiModeHudButton>()->_stateBadge;
+            ASSERT_TRUE(badge && UiElement::Of(badge->node)->IsVisible()) << picture;
+            const Rect box = UiElement::Of(badge->node)->WorldBox();
+            std::vector<Ref<Node>> others;
+            for (const Ref<Label>& label : Ui().node->GetAllInChildren<Label>(Search::ActiveOnly)) {
+                others.push_back(label->node);
+            }
+            for (const Ref<Button>& other : Ui().node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+                others.push_back(other->node);
+            }
+            for (const Ref<Node>& other : others) {
+                if (other == button || other->IsWithin(button) || !UiElement::Of(other)->IsVisible()) continue;
+                const std::string text = other->Get<Label>() ? other->Get<Label>()->PlainText() : "";
+                if (other->Get<Label>() && text.empty()) continue;
+                EXPECT_FALSE(box.Overlaps(UiElement::Of(other)->WorldBox())) << picture << ": " << other->Name();
+            }
+        }
+    }
+    AiDailyMode::Stop();
 }
 
 }  // namespace
