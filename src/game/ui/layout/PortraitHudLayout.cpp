@@ -182,6 +182,8 @@ void PortraitHudLayout::OnOrientationChanged() {
     if (!IsActiveAndEnabled()) return;
     if (!UIOrientationAdapter::IsPortrait()) PutBack();
     _next = 0;
+    // The first placing measures the blocks where the old screen had them; they are placed again until all are settled.
+    _settled = Time::Unscaled() + kSecondsBetweenPlacings;
 }
 
 void PortraitHudLayout::OnFrame() {
@@ -195,7 +197,7 @@ void PortraitHudLayout::OnFrame() {
         }
         RaiseTools(0);
         SetBossBarsAside({});
-    } else if (Time::Unscaled() >= _next) {
+    } else if (Time::Unscaled() >= _next || Time::Unscaled() < _settled) {
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
         PlaceBlocks();
     }

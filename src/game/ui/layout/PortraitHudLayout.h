@@ -66,6 +66,7 @@ private:
     float _toolsLift = 0;  ///< How far the column of view switches is raised.
     BossAside _bossAside;  ///< Where the boss's bars are put aside.
     double _next = 0;      ///< The unscaled time of the next placing.
+    double _settled = 0;   ///< Until this unscaled time, after a turn of the screen, the blocks are placed every frame.
 };
 
 }  // namespace vorlane
