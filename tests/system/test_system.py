@@ -685,6 +685,9 @@ class Rift(SystemTest):
                 if phase == "settle":
                     self.skipTest("the server's hour is the rift's settling hour")
                 if phase == "grow":
+                    # Each watches the gauge on the hub, which keeps the live feed while it is open.
+                    for game in (first, second):
+                        game.do("open UICrystal", "run 1")
                     self.assertEqual(first.ask("rift donate 10")["donatedToday"], 10)
                     self.assertEqual(second.ask("rift donate 20")["donatedToday"], 20)
                     for game in (first, second):

@@ -118,7 +118,7 @@ void CrystalManager::OpenHub() {
     ResubmitUnsentHit(nullptr, true);
     if (!UICrystal::Instance || !UiManager::Instance) return;
     if (CrystalEnabled) SubscribeRealtime();
-    if (UICrystal::Instance->node->ActiveInHierarchy()) {
+    if (UICrystal::Instance->IsOpen()) {
         UICrystal::Instance->Refresh();
     } else {
         UiManager::Instance->OpenPopup(UICrystal::Instance);

@@ -52,8 +52,8 @@ std::string TextOr(std::string_view key, std::string fallback) {
 }  // namespace
 
 bool CrystalManager::NeedsRealtime() const {
-    return CrystalEnabled && (CurrentBattle == BattleKind::Raid ||
-                              (UICrystal::Instance && UICrystal::Instance->node->ActiveInHierarchy()));
+    return CrystalEnabled &&
+           (CurrentBattle == BattleKind::Raid || (UICrystal::Instance && UICrystal::Instance->IsOpen()));
 }
 
 void CrystalManager::ReconcileSubscription() {

@@ -266,11 +266,11 @@ void CrystalManager::Deactivate() {
 }
 
 void CrystalManager::RefreshHub() {
-    if (UICrystal::Instance && UICrystal::Instance->node->ActiveInHierarchy()) UICrystal::Instance->Refresh();
+    if (UICrystal::Instance && UICrystal::Instance->IsOpen()) UICrystal::Instance->Refresh();
 }
 
 void CrystalManager::CloseHub() {
-    if (UICrystal::Instance && UICrystal::Instance->node->ActiveInHierarchy() && UiManager::Instance) {
+    if (UICrystal::Instance && UICrystal::Instance->IsOpen() && UiManager::Instance) {
         UiManager::Instance->ClosePopup(UICrystal::Instance);
     }
 }

@@ -31,7 +31,7 @@ Json RowsJson(const CrystalRankBoards::Board& board) {
 }
 
 void RefreshOpenHub() {
-    if (UICrystal::Instance && UICrystal::Instance->node->ActiveInHierarchy()) UICrystal::Instance->Refresh();
+    if (UICrystal::Instance && UICrystal::Instance->IsOpen()) UICrystal::Instance->Refresh();
 }
 
 std::string Prefixed(const std::string& name) {

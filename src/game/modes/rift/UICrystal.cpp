@@ -350,7 +350,8 @@ void UICrystal::ScrollBossListTo(int stage, int tab) {
 }
 
 void UICrystal::OnFrame() {
-    if (!node->ActiveInHierarchy()) return;
+    // A closed popup keeps its node active and only hides its children; the frame's title is shared by every popup.
+    if (!IsOpen()) return;
     _tick += Time::UnscaledDelta();
     if (_tick < 1) return;
     _tick = 0;

@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/events/UIEvent.h"
 #include "game/modes/rift/CrystalBattleHud.h"
 #include "game/modes/rift/CrystalBossPhaseControl.h"
 #include "game/modes/rift/CrystalBossRotation.h"
@@ -10,6 +11,7 @@
 #include "game/modes/rift/CrystalPopupCells.h"
 #include "game/modes/rift/UICrystal.h"
 #include "game/social/arena/ArenaRewardSlot.h"
+#include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIFullPopupHelp.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
@@ -85,6 +87,18 @@ TEST_F(CrystalHubTest, TheHelpOpensByItselfOnlyTheFirstTime) {
     OpenHub();
     RunSeconds(0.5);
     EXPECT_FALSE(UIFullPopupHelp::Instance->IsOpen());
+}
+
+TEST_F(CrystalHubTest, OnceClosedTheHubLeavesTheNextPopupsTitleAndTheRiftsFeedAlone) {
+    OpenHub();
+    RunSeconds(0.5);
+    Ui().ClosePopup(UIFullPopupHelp::Instance);
+    Ui().ClosePopup(UICrystal::Instance);
+    RunSeconds(1);
+    Open(UIEvent::Instance);
+    RunSeconds(2.5);
+    EXPECT_EQ(UIFullPopup::Instance->TitleTxt->Text(), UiManager::GetText("UI_EVENT"));
+    EXPECT_FALSE(Rift().NeedsRealtime()) << "a closed hub needs no live feed";
 }
 
 TEST_F(CrystalHubTest, AnEarlierRiftsBoardLightsNoRankAndNamesNoHolder) {
