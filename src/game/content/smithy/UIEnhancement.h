@@ -133,7 +133,10 @@ private:
     void ScheduleInventoryRefresh(int itemKey);
     void FlushInventoryRefresh();
     void Promote();
-    Routine ImmortalCraftShow(Ref<ItemSlot> cell, std::shared_ptr<InvenItem> got);
+    /// Plays the reveal on the result cell, or on the target's without it, and then shows `got`, or the owned
+    /// immortal form of `src` when the promotion gave back nothing.
+    void ShowImmortalCraftResult(ItemPtr got, const ItemPtr& src);
+    Routine ImmortalCraftShow(Ref<ItemSlot> fxSlot, std::shared_ptr<InvenItem> imm);
 
     RoutineHandle refreshCall;
 };

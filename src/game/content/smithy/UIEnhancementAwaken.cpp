@@ -305,32 +305,38 @@ void UIEnhancement::Promote() {
             SetEnhanceInfo(got ? got : source);
         }
         UiManager::Instance->TeamPowerUIRenewal(powerBefore);
-
-        ItemPtr shown = got;
-        if (!shown) {
-            const int key = ImmortalPromote::TargetKey(source->ItemKey);
-            for (const auto& stack : AccountManager::Instance()->ItemList) {
-                if (stack && stack->ItemKey == key && stack->Count > 0) {
-                    shown = stack;
-                    break;
-                }
-            }
-        }
-        const Ref<ItemSlot> cell = ImmortalResultItem && ImmortalResultItem->node->ActiveInHierarchy()
-                                       ? ImmortalResultItem
-                                       : EnhanceTargetItem;
-        Start(ImmortalCraftShow(cell, shown));
+        ShowImmortalCraftResult(got, source);
     });
 }
 
-Routine UIEnhancement::ImmortalCraftShow(Ref<ItemSlot> cell, std::shared_ptr<InvenItem> got) {
+void UIEnhancement::ShowImmortalCraftResult(ItemPtr got, const ItemPtr& src) {
+    if (!got && src) {
+        const int key = ImmortalPromote::TargetKey(src->ItemKey);
+        for (const auto& stack : AccountManager::Instance()->ItemList) {
+            if (stack && stack->ItemKey == key && stack->Count > 0) {
+                got = stack;
+                break;
+            }
+        }
+    }
+    const Ref<ItemSlot> fxSlot =
+        ImmortalResultItem && ImmortalResultItem->node->ActiveInHierarchy() ? ImmortalResultItem : EnhanceTargetItem;
+    Start(ImmortalCraftShow(fxSlot, got));
+}
+
+Routine UIEnhancement::ImmortalCraftShow(Ref<ItemSlot> fxSlot, std::shared_ptr<InvenItem> imm) {
     isEnhancing = true;
-    if (cell) {
-        cell->ResetEffectVisuals();
-        cell->SetEffectOn(0, true, true);
+    if (fxSlot) {
+        fxSlot->ResetEffectVisuals();
+        fxSlot->SetEffectOn(0, true, true);
         co_await Seconds(kRevealSeconds);
     }
     isEnhancing = false;
+    // What was made, with the count now owned.
+    if (imm && DetailPopup) {
+        SetShown(DetailPanel, true);
+        DetailPopup->SetInfo(imm, ITEM_POPUP_TYPE::ETC);
+    }
 }
 
 }  // namespace vorlane

@@ -1,5 +1,11 @@
 #include "../inventory/BagTest.h"
+#include "base/Format.h"
+#include "base/Json.h"
+#include "game/content/inventory/UIItemPopup.h"
 #include "game/content/smithy/EquipSlotUnlock.h"
+#include "game/content/smithy/ImmortalGate.h"
+#include "game/content/smithy/ImmortalPromote.h"
+#include "game/content/smithy/ImmortalSkillBonus.h"
 #include "game/content/smithy/UIEnhancement.h"
 #include "game/foundation/records/ItemRules.h"
 #include "game/foundation/tables/PriceTables.h"
@@ -154,6 +160,65 @@ TEST_F(EnhancementTest, AnEffectShowsForAGameSecondAndAWrongIndexDoesNothing) {
     EXPECT_TRUE(Page().EffAniList.at(0)->node->ActiveSelf());
     player.Run(0.6);
     EXPECT_FALSE(Page().EffAniList.at(0)->node->ActiveSelf());
+}
+
+TEST_F(EnhancementTest, FiveAwakeningsLeadToTheImmortalCraftWhoseWeaponRaisesSkillsUnworn) {
+    ImmortalGate::Apply(Json::Parse(R"({"enabled": true})").value());
+    Account().AddGoods(GOODS_TYPE::DIA, ImmortalPromote::CostDia());
+    const int immortal = ImmortalPromote::TargetKey(kMythicSword);
+    ASSERT_GT(immortal, 0);
+    // One worn copy stays; five awakenings take five copies each, and the craft five more of six.
+    Give(kMythicSword, 5 * EquipAwaken::GetMaterialCount(kMythicSword) + ImmortalPromote::MATERIAL_COUNT);
+    Page().SetAwakenMode(true);
+    for (int step = 1; step <= 5; ++step) {
+        Page().OnClickEnhance();
+        ASSERT_EQ(Sword()->AwakenCount, step);
+        EXPECT_EQ(LastToast(), UiManager::GetText("UI_AWAKEN_SUCCESS"));
+    }
+    Page().OnClickEnhance();
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_AWAKEN_MAX_MESSAGE"));
+    EXPECT_EQ(Page().EnhanceRateTxt->Text(), "-");
+    EXPECT_EQ(Sword()->Count, 1 + ImmortalPromote::MATERIAL_COUNT);
+
+    // The preview: the immortal form's stats after a dash, its price in diamonds and purified stones.
+    Page().SetCraftMode(true);
+    ASSERT_EQ(Page().targetItem, Sword());
+    ASSERT_TRUE(Page().ImmortalResultItem->node->ActiveSelf());
+    const auto preview = Page().PromotePreviewItem();
+    ASSERT_EQ(preview->ItemKey, immortal);
+    EXPECT_EQ(Page().EnhanceBeforeStatValueTxtList.at(0)->Text(), "-");
+    EXPECT_EQ(Page().EnhanceAfterStatValueTxtList.at(0)->Text(),
+              Format("{0:#,0}", preview->GetAbility(preview->AbilityList.at(0))));
+    EXPECT_EQ(Page().EnhanceMaterialCountTxt->Text(), "5/5");
+    EXPECT_EQ(Page().EnhanceCostTxt->Text(), Format("{0:#,0}", ImmortalPromote::CostDia()));
+    EXPECT_EQ(Page().purifiedCostCountTxt->Text(), Format("{0:#,0}", ImmortalPromote::CostStone()));
+    Shot("enhancement_craft_preview");
+
+    const std::int64_t stones = Account().PurifiedStone;
+    Page().OnClickEnhance();
+    const auto crafted = UIInventory::GetItem(immortal);
+    ASSERT_TRUE(crafted);
+    EXPECT_EQ(crafted->Count, 1);
+    EXPECT_EQ(Sword()->Count, 1);
+    EXPECT_EQ(Account().Dia, 0);
+    EXPECT_EQ(Account().PurifiedStone, stones - ImmortalPromote::CostStone());
+    EXPECT_EQ(Page().targetItem, Sword()) << "the page stays on the source";
+    EXPECT_TRUE(Page().ImmortalResultItem->node->ActiveSelf());
+    // The reveal holds the page, then shows what was made.
+    EXPECT_TRUE(Page().isEnhancing);
+    Session().SetGameSpeed(1);
+    RunSeconds(2.5);
+    EXPECT_FALSE(Page().isEnhancing);
+    EXPECT_TRUE(Page().DetailPanel->ActiveSelf());
+
+    KillAndReload();
+    ASSERT_EQ(Copies(immortal), 1);
+    EXPECT_EQ(Account().EquipList.at(0)->ItemKey, kMythicSword) << "the immortal sword is not worn";
+    RunSeconds(1.1);  // The bonus is looked up at most once a second.
+    const float bonus = ImmortalSkillBonus::PctFor(0);
+    EXPECT_DOUBLE_EQ(ImmortalSkillBonus::ApplyD(1000), 1000 * (1 + static_cast<double>(bonus)));
+    Session().CurrentGameMode = GAME_MODE::ARENA;
+    EXPECT_DOUBLE_EQ(ImmortalSkillBonus::ApplyD(1000), 1000);
 }
 
 TEST(EnhancementRulesTest, ImmortalRatesFallInAStraightLine) {

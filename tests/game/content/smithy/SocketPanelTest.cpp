@@ -1,11 +1,14 @@
 #include "../inventory/BagTest.h"
 #include "game/actions/NetworkManager.h"
+#include "game/battle/actors/EquipBuffRebuilder.h"
+#include "game/battle/actors/PetControl.h"
 #include "game/content/smithy/SocketRules.h"
 #include "game/content/smithy/UIEnhancement.h"
 #include "game/content/smithy/UIGem.h"
 #include "game/content/smithy/UIJewel.h"
 #include "game/content/smithy/UIRune.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/stats/balance/EquipSlotMods.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "widgets/Button.h"
 
@@ -183,6 +186,60 @@ TEST_F(SocketPanelTest, ARuneKeepsItsFixedValuesAndTheWrongKindIsRefused) {
     EXPECT_EQ(line.OptionKey, kRuinRune);
     const Tables::BuffData& buff = *Tables::BuffData::Get(Tables::Jewel::Get(kRuinRune)->JewelryBuff);
     EXPECT_EQ(*line.OptionDic.Find(static_cast<BUFF_STAT>(buff.referenceStat.at(0))), buff.coefficientMax.at(0));
+}
+
+TEST_F(SocketPanelTest, TheSecondCopyOfACompanionRingHasItsOwnSockets) {
+    // The pet wears one stack of two anklets in both of its ring slots.
+    constexpr int kRing = kAnklet + 800;  // Of the ninth grade, with four sockets.
+    Give(kRing, 2);
+    const auto anklet = UIInventory::GetItem(kRing);
+    anklet->EnhanceCount = 200;
+    UIEnhancement::CheckItemComponent(anklet);
+    std::vector<int>& worn = Account().Pet->EquipList;
+    worn.at(0) = worn.at(1) = kRing;
+    NetworkManager::Instance()->RenewalEquipItem(anklet);
+    EquipBuffRebuilder::RebuildAll(false);
+    const auto petAttack = [] {
+        PetControl& pet = *PetControl::Instance;
+        return pet.BuffValueCalculation(pet.GetStat(STAT::ATTACK), BUFF_STAT::ATTACK, PetControl::Instance);
+    };
+    const double bare = petAttack();
+
+    Open(UIJewel::Instance);
+    UIJewel& page = *UIJewel::Instance;
+    Bag().OnClickPetEquipTab();
+    ASSERT_EQ(page.Target(), UIInventory::GetItem(kRing)) << "the pet's tab opens on the stack, for the first slot";
+    Select(kRing);
+    const auto copy = page.Target();
+    ASSERT_NE(copy, UIInventory::GetItem(kRing)) << "a tap on the ring again takes the second slot's own copy";
+    EXPECT_TRUE(EquipSlotMods::IsSlotItem(copy));
+
+    PutIn(page, 0, kRuby);
+    EXPECT_EQ(copy->SocketList.at(0), kRuby);
+    EXPECT_EQ(UIInventory::GetItem(kRing)->SocketList.at(0), kEmptySlot) << "the stack's sockets are its own";
+    EXPECT_EQ(Stones(kRuby), 1);
+    EXPECT_GT(petAttack(), bare);
+
+    // Kept over a restart, in the pet's record.
+    KillAndReload();
+    const auto kept = EquipSlotMods::ItemForCalc(Account().Pet->EquipList, 1, UIInventory::GetItem(kRing));
+    EXPECT_EQ(kept->SocketList.at(0), kRuby);
+    EXPECT_EQ(EquipSlotMods::ItemForCalc(Account().Pet->EquipList, 0, UIInventory::GetItem(kRing))->SocketList.at(0),
+              kEmptySlot);
+
+    // Taken out of the copy again, the stone returns and the stack is untouched.
+    Open(UIJewel::Instance);
+    Bag().OnClickPetEquipTab();
+    // The page comes back on the slot that it was last pointed at, or on the stack; a tap moves it on.
+    if (!EquipSlotMods::IsSlotItem(UIJewel::Instance->Target())) Select(kRing);
+    UIJewel& again = *UIJewel::Instance;
+    ASSERT_EQ(again.Target()->SocketList.at(0), kRuby);
+    again.OnClickJewelSocket(0);
+    again.OnClickUnEquipJewelOne();
+    again.OnClickUnEquipJewel();
+    EXPECT_EQ(again.Target()->SocketList.at(0), kEmptySlot);
+    EXPECT_EQ(Stones(kRuby), 2);
+    EXPECT_NEAR(petAttack(), bare, 1e-6);
 }
 
 TEST(SocketRulesTest, StonesFitByWearer) {
