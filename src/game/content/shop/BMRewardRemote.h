@@ -31,7 +31,7 @@ public:
     static void Boot();
     /// Applies the last document again, right before a grant reads the rows.
     static void BeforeGrant();
-    /// Takes out the bonus items that the server has already sent.
+    /// Takes out of a grant the bonus items that arrive another way; with every grant made on the device, none do.
     static void AdjustGrant(int bmKey, std::vector<int>& keys, std::vector<int>& counts, int units);
     /// Applies one document; a missing one restores every row.
     static void Apply(const Json& node);

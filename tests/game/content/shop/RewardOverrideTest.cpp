@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "game/content/shop/BMManager.h"
 #include "game/content/shop/BMRewardRemote.h"
 #include "game/content/shop/ShopBlockConfig.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
+#include "platform/cloud/Cloud.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -20,9 +22,11 @@ protected:
         SetTable("Reward", R"({"R1": {"ItemKey": [1001], "ItemQty": [100]},
                                "R2": {"ItemKey": [1], "ItemQty": [10], "ItemRate": [50], "Reward_Types": [2]},
                                "Shared": {"ItemKey": [1], "ItemQty": [1]},
+                               "R5": {"ItemKey": [1], "ItemQty": [10]},
                                "BMReward_800832": {"ItemKey": [3001], "ItemQty": [1]}})");
         SetTable("BM", R"({"800701": {"BM_Rewards": ["R1"]}, "800702": {"BM_Rewards": ["R2"]},
                            "800703": {"BM_Rewards": ["Shared"]}, "800704": {"BM_Rewards": ["X", "Shared"]},
+                           "800705": {"BMFree_PriceType": 2, "BM_Price": 1, "BM_Rewards": ["R5"]},
                            "800832": {"BM_Rewards": ["BMReward_800832"]}})");
         ShopBlockConfig::Changed().Add([this] { ++changes; });
     }
@@ -73,6 +77,25 @@ TEST_F(RewardOverrideTest, DescriptionsFollowTheLanguageAndAreCutOnACharacter) {
     Utility::langForNotice = "ko";
     EXPECT_EQ(BMRewardRemote::DescLine(800701)->size(), 200U * 3);
     EXPECT_EQ(BMRewardRemote::SlotDesc(800702, "Text"), "Text");
+}
+
+TEST_F(RewardOverrideTest, APurchaseGrantsThePatchedBonusOncePerUnit) {
+    Cloud::Open();
+    Cloud::Client().OperatorSet(BMRewardRemote::FB_PATH, *Json::Parse(R"({"800705": {"1": 5, "3": 2}})"));
+    BMRewardRemote::Boot();
+    RunSeconds(1);
+    ASSERT_THAT(Row("R5").ItemQty, ElementsAre(15, 2));
+
+    Account().Dia = 10;
+    const std::uint64_t gold = Account().Gold;
+    const std::int64_t stones = Account().PurifiedStone;
+    BMManager::BuyPaidProduct(800705, 3);
+    RunFrames(2);
+    ASSERT_EQ(BMManager::BoughtCountOf(800705), 3);
+    EXPECT_EQ(Account().Gold, gold + 15 * 3) << "the table's ten and the bonus's five, for each unit";
+    EXPECT_EQ(Account().PurifiedStone, stones + 2 * 3);
+    EXPECT_EQ(Account().Dia, 10 - 3);
+    EXPECT_THAT(Row("R5").ItemQty, ElementsAre(15, 2)) << "applied again before the grant, but not on top of itself";
 }
 
 }  // namespace

@@ -114,6 +114,9 @@ void BMRewardRemote::BeforeGrant() {
     }
 }
 
+// No server sends or holds bonus items: they come only through the patched reward row that the device grants.
+void BMRewardRemote::AdjustGrant(int, std::vector<int>&, std::vector<int>&, int) {}
+
 std::vector<BMRewardRemote::Line> BMRewardRemote::ParseLines(const Json& value) {
     std::vector<Line> lines;
     if (value.IsArray()) {
