@@ -107,7 +107,7 @@ public:
     /// The highest package key that a device which never stored the set counts as seen.
     static constexpr int SEEN_PKG_SEED_MAX = 800919;
 
-    /// The keys of the packages seen, loaded on first use.
+    /// The keys of the packages seen, loaded on first use and again once the preferences were replaced.
     static std::set<int>& SeenPkg();
     /// Adds the keys to the seen set, and stores it when any was new. Gives whether one was.
     static bool MarkSeen(const std::vector<int>& keys);
@@ -213,7 +213,8 @@ private:
     static void StoreSeenPkg();
 
     static inline std::optional<std::set<int>> _seenPkg;
-    static inline const bool kKept = RunState::Keep(_seenPkg);
+    static inline int _seenPkgGeneration = 0;
+    static inline const bool kKept = RunState::Keep(_seenPkg, _seenPkgGeneration);
 };
 
 }  // namespace vorlane

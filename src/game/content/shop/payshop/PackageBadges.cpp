@@ -43,7 +43,9 @@ bool OnSaleNow(const Tables::BM& row) {
 }  // namespace
 
 std::set<int>& UIPayShop::SeenPkg() {
-    if (_seenPkg) return *_seenPkg;
+    // A restore or a wipe replaces the preferences, and with them the set that this copies.
+    if (_seenPkg && _seenPkgGeneration == Preferences::Generation()) return *_seenPkg;
+    _seenPkgGeneration = Preferences::Generation();
     _seenPkg.emplace();
     if (Preferences::HasKey(SEEN_PKG_KEY)) {
         const std::string stored = Preferences::GetString(SEEN_PKG_KEY);
