@@ -98,17 +98,17 @@ TEST_F(ProductCardTest, TheCountPriceAndButtonFollowTheLimitAndThePriceType) {
         EXPECT_EQ(CountText(), count);
         EXPECT_EQ(card->BMPriceTxt->PlainText(), price);
         EXPECT_EQ(card->BuyPoroductBtn->IsInteractable(), usable);
-        EXPECT_EQ(card->BMMiliegeObj->ActiveSelf(), key == kStore) << "store products carry the mileage badge";
+        EXPECT_FALSE(card->BMMiliegeObj->ActiveSelf()) << "none of them gives mileage";
     }
     // A key without a row leaves the card as it was.
     card->SetBMSlotInfo(899999);
     EXPECT_EQ(card->BmTables, Tables::BM::Get(kGuide));
 
-    // The monthly payment counts its paid days instead of purchases; a store product wears the mileage badge.
+    // The monthly payment counts its paid days instead of purchases.
     Preferences::SetInt("Local_MonthlyPay_RemainingDays", 5);
     card->SetBMSlotInfo(BMManager::MONTHLY_PAYMENT_BM);
     EXPECT_EQ(CountText(), "5 days left");
-    EXPECT_TRUE(card->BMMiliegeObj->ActiveSelf());
+    EXPECT_FALSE(card->BMMiliegeObj->ActiveSelf()) << "a store product without mileage shows no empty badge";
     EXPECT_FALSE(card->BMCostImg->node->ActiveSelf());
 
     // Each layout holds its words inside its frame.
@@ -150,6 +150,8 @@ TEST_F(ProductCardTest, EachLayoutShowsWhatTheProductGivesOnceAcrossRefreshes) {
 
     tall->SetBMSlotInfo(kLimited);
     EXPECT_FALSE(tall->BMRewardValueObj->ActiveSelf());
+    tall->SetBMSlotInfo(kStore);
+    EXPECT_FALSE(tall->BMMiliegeObj->ActiveSelf()) << "a store product that gives no mileage shows no empty badge";
 }
 
 TEST_F(ProductCardTest, AnOwnedCostumeCannotBeBoughtAgainWhateverItsLimit) {

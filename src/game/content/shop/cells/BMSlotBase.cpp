@@ -27,6 +27,19 @@ namespace {
 // The products whose picture is drawn at half its size.
 constexpr int kHalfImageFirst = 800832;
 constexpr int kHalfImageLast = 800834;
+constexpr int kMileageItem = 8;
+constexpr int kPriceStore = 1;
+
+/// Whether one of the product's rewards is mileage: a badge without an amount in it would say nothing.
+bool GivesMileage(const Tables::BM& row) {
+    for (const std::string& rewardKey : row.BM_Rewards) {
+        const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
+        if (!reward) continue;
+        for (std::size_t i = 0; i < reward->ItemKey.size() && i < reward->ItemQty.size(); ++i)
+            if (reward->ItemKey[i] == kMileageItem && reward->ItemQty[i] > 0) return true;
+    }
+    return false;
+}
 
 void Show(const Ref<Node>& node, bool shown) {
     if (node) node->SetActive(shown);
@@ -71,7 +84,7 @@ void BMSlotBase::SetBMSlotInfo(int key) {
     ShopSaleCountdown::Apply(BMBuyCountTxt, key);
 
     Show(BMCostImg, true);
-    Show(BMMiliegeObj, row->BMFree_PriceType == 1);
+    Show(BMMiliegeObj, row->BMFree_PriceType == kPriceStore && GivesMileage(*row));
     SetPrice(*row);
 
     if (row->BM_PurchaseCount > 0) {
