@@ -285,9 +285,9 @@ void UIRelicEnhancement::SetRelicItemInfoTxt(const Tables::Hallows* relic) {
     }
     relicItemName->SetText(Format("[e5ba7f]{0}[-][00ff00]+{1}[-]", Text(relic->Hallows_Name), level));
     currentEnhanceCount->SetText(
-        Format(" {0}\n[00ff00]+{1}[-]{2}", Text("Ui_Hallows_Now_Level"), level, Text("UI_ENHANCEMENT_ENHANCE")));
+        Format(" {0}\n[00ff00]+{1}[-] {2}", Text("Ui_Hallows_Now_Level"), level, Text("UI_ENHANCEMENT_ENHANCE")));
     nextEnhanceCount->SetText(
-        Format(" {0}\n[00ff00]+{1}[-]{2}", Text("Ui_Hallows_Next_Level"), level + 1, Text("UI_ENHANCEMENT_ENHANCE")));
+        Format(" {0}\n[00ff00]+{1}[-] {2}", Text("Ui_Hallows_Next_Level"), level + 1, Text("UI_ENHANCEMENT_ENHANCE")));
     currentEnhanceItemInfo->SetText(GetItemOptionInfoTxt(relic, level));
     nextEnhanceItemInfo->SetText(GetItemOptionInfoTxt(relic, level + 1));
     if (level >= MAX_LEVEL) {
@@ -297,7 +297,8 @@ void UIRelicEnhancement::SetRelicItemInfoTxt(const Tables::Hallows* relic) {
     }
     const std::string hex = GradeHex(relic->Hallows_Grade);
     if (!hex.empty()) {
-        relicItemGrade->SetText(Format("[d8a35f]{0}[-] : [{1}]{2}[-]", Text("UI_Grade"), hex,
+        // The crafting screens' own word: the shared one is a suffix, with a space before it.
+        relicItemGrade->SetText(Format("[d8a35f]{0}[-] : [{1}]{2}[-]", Text("Production_Grade"), hex,
                                        Text(Concat("UI_GRADE_TITLE_", relic->Hallows_Grade))));
     }
     enhanceMaterialItemSlot->SetSlotInfo(relic->key, 1);
