@@ -16,6 +16,8 @@
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIMail.h"
+#include "game/content/shop/TimedOfferPopup.h"
+#include "game/content/shop/UIGrowthPackList.h"
 #include "game/content/shop/UIPassTickey.h"
 #include "game/content/shop/UIPayShop.h"
 #include "game/content/stages/DungeonSweepAll.h"
@@ -183,8 +185,11 @@ bool AiDailyMode::AutoPopup(Ref<UIPopup> popup) {
     if (IsInstance(popup, UIPassTickey::Instance)) {
         return UiManager::Instance && !Dot(UiManager::Instance->PassTicketNewObj);
     }
+    // A timed offer prompts itself once the screen is free and stays until it is answered: left open, it would hold
+    // the mode back for as long as the player is away. Closed unbought, it stays on the HUD's row of offers.
     return IsInstance(popup, UIAttendance::Instance) || IsInstance(popup, UIStageReward::Instance) ||
-           IsInstance(popup, UIItemResultPopup::Instance) || IsInstance(popup, UIItemSmallResultPopup::Instance);
+           IsInstance(popup, UIItemResultPopup::Instance) || IsInstance(popup, UIItemSmallResultPopup::Instance) ||
+           IsInstance(popup, TimedOfferPopup::Instance) || IsInstance(popup, UIGrowthPackList::Instance);
 }
 
 bool AiDailyMode::AnyAutoPopupOpen() {
