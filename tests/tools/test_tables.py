@@ -114,6 +114,33 @@ class Checks(unittest.TestCase):
         self.assertIn("de/zz.tsv:4: Zz_Gold is already translated at", db.errors[1])
         self.assertIn("title/ja/zz.tsv:1: TitleTextKey Zz_Start: the placeholders of TitleTextJp", db.errors[2])
 
+    def test_patterns_fill_their_texts_in_each_language_from_translated_parts(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            data = Path(shutil.copytree(DEFAULT_DATA, Path(scratch) / "data"))
+            # Only what the test writes: the shipped patterns and chapters' names are left out.
+            shutil.rmtree(data / "tables" / "phrases", ignore_errors=True)
+            (data / "tables" / "phrases").mkdir()
+            (data / "texts" / "de" / "chapters.tsv").unlink(missing_ok=True)
+            (data / "tables" / "phrases" / "de.tsv").write_text(
+                "# comment\nmagic_stone\tMagiestein (<grade>)\nequipment\t<set>-<kind>\nstage\t<chapter> <number>\n"
+                "Recruit's\tRekruten\nSword\tSchwert\ngear_box\tTruhe (<kind>)\nNope\tNein\n"
+                "series_ember\tGlut\nseries_ember\tAsche\n", encoding="utf-8")
+            (data / "texts" / "de").mkdir(exist_ok=True)
+            (data / "texts" / "de" / "zz.tsv").write_text("Stage_1010102_n\tGrünmulde zwei\n", encoding="utf-8")
+            db = build(data)
+        rows = db.tables["TextKey"]
+        self.assertEqual(rows["Matarial_2302_n"]["TitleTextDe"], "Magiestein (Rar)")
+        self.assertEqual(rows["Item_sword_1_n"]["TitleTextDe"], "Rekruten-Schwert")
+        # A part without a word of its own leaves the whole text in English, and a text's own translation wins.
+        self.assertNotIn("TitleTextDe", rows["Item_gloves_1_n"])
+        self.assertNotIn("TitleTextDe", rows["Stage_1010101_n"])
+        self.assertEqual(rows["Stage_1010102_n"]["TitleTextDe"], "Grünmulde zwei")
+        self.assertNotIn("TitleTextFr", rows["Matarial_2302_n"])
+        self.assertEqual(len(db.errors), 3, db.errors)
+        self.assertIn("de.tsv:7: the slots of 'gear_box' differ", db.errors[0])
+        self.assertIn("de.tsv:8: there is no phrase 'Nope'", db.errors[1])
+        self.assertIn("de.tsv:10: 'series_ember' is already translated at", db.errors[2])
+
 
 class ShippedRows(unittest.TestCase):
     def test_keys_that_the_code_names_exist(self):

@@ -14,6 +14,7 @@ class Database:
         self.origins = {}
         self.errors = []
         self.warnings = []
+        self.phrased = {}
         self.item_ids = {}
         self._sources = {}
         self._indexes = {}
@@ -45,6 +46,8 @@ class Database:
         """Adds a text and returns its key. Many rows may add the same text under the same key."""
         fields = {"Description": text.ko, "Eng": text.en}
         if self.tables["TextKey"].get(key) != fields:
+            if text.phrase and key not in self.tables["TextKey"]:
+                self.phrased[key] = text
             self.add("TextKey", text, key, **fields)
         return key
 
@@ -53,7 +56,7 @@ class Database:
         phrases = self.index("phrases")
         if phrase_id not in phrases:
             raise DataError(self.folder / "tables" / "phrases.tsv", f"there is no phrase '{phrase_id}'")
-        return phrases[phrase_id].text("text").fill(**slots)
+        return phrases[phrase_id].text("text").fill(**slots)._replace(phrase=(phrase_id, slots))
 
     def item_key(self, record, name):
         """The key that an id such as "gold", or a plain number, stands for."""

@@ -14,10 +14,12 @@ class DataError(Exception):
 
 
 class Text(NamedTuple):
-    """One text in both written languages."""
+    """One text in both written languages. A text made from a pattern of phrases.tsv keeps the pattern's id and its
+    slots, from which the other languages fill the same pattern in their own words."""
     en: str
     ko: str
     where: str
+    phrase: tuple = None
 
     def fill(self, **slots):
         """Replaces each <slot> with a number, or with another text in the same language."""

@@ -1,4 +1,6 @@
 """The screens' texts, their translations and the lists of banned words."""
+import re
+
 from schema import WORD_COLUMNS
 from sources import DataError, Text, read_lines, unescape
 
@@ -17,6 +19,9 @@ LANGUAGES = (("ja", "Jp", "TitleTextJp"), ("zh-chs", "TitleTextZh_chs", "TitleTe
              ("hi", "TitleTextHi", "TitleTextHi"), ("it", "TitleTextIt", "TitleTextIt"))
 # One word for each currency, stat and grade in every language; it translates the texts that are that word.
 GLOSSARY = "glossary.tsv"
+# The patterns of tables/phrases.tsv in the other languages, a file for each: tables/phrases/<language>.tsv.
+PHRASES = "phrases"
+SLOT = re.compile(r"<\w+>")
 
 
 def build(db):
@@ -36,6 +41,9 @@ def build(db):
             column = game_column if table == "TextKey" else title_column
             for path in sorted((db.folder / folder / code).glob("*.tsv")):
                 translate(db, table, column, path)
+    # After every other translation, as the patterns are filled with the translated names of rows.
+    for code, column, _ in LANGUAGES:
+        translate_phrases(db, code, column)
     for number, record in enumerate(db.source("banned_words"), 1):
         words = {column: record[column] for column in WORD_COLUMNS.split()}
         db.add("ProhibitedWords_Nick", record, str(number), **words)
@@ -94,3 +102,76 @@ def set_translation(db, table, key, column, text, where):
     else:
         db.tables[table][key][column] = text
         db.origins[table, key, column] = where
+
+
+def read_phrases(db, code):
+    """The patterns of phrases.tsv in one language, by id, and the words that fill their slots, by their English
+    text, each with the line that it comes from."""
+    path = db.folder / "tables" / PHRASES / f"{code}.tsv"
+    english = db.index("phrases")
+    words = {slot.en for text in db.phrased.values() for slot in slot_words(text)}
+    patterns, translated = {}, {}
+    if not path.is_file():
+        return patterns, translated
+    for cells, where in read_lines(path):
+        if len(cells) != 2 or not cells[1].strip():
+            raise DataError(where, "a pattern's line should read: id or English word, text, with a tab between them")
+        name, text = unescape(cells[0]), unescape(cells[1])
+        into = patterns if name in english else translated
+        if name in into:
+            db.errors.append(f"{where}: '{name}' is already translated at {into[name][1]}")
+        elif into is translated and name not in words:
+            db.errors.append(f"{where}: there is no phrase '{name}', nor a slot that it fills")
+        elif into is patterns and sorted(SLOT.findall(text)) != sorted(SLOT.findall(english[name]["text_en"])):
+            db.errors.append(f"{where}: the slots of '{name}' differ from the English pattern's")
+        else:
+            into[name] = text, where
+    return patterns, translated
+
+
+def slot_words(text):
+    """The texts without a pattern of their own that fill the slots of a text made from patterns."""
+    for value in text.phrase[1].values():
+        if isinstance(value, Text):
+            yield from slot_words(value) if value.phrase else (value,)
+
+
+def translate_phrases(db, code, column):
+    """Fills the language's column of each text made from a pattern that has no translation of its own, from the
+    pattern in that language and the translations of what fills its slots: the text of the same English and
+    Korean, or the word of the language's file. A text with a part still untranslated stays in English whole,
+    rather than half in one language and half in another."""
+    patterns, words = read_phrases(db, code)
+    rows = db.tables["TextKey"]
+    known = {}
+    for row in rows.values():
+        if row.get(column):
+            known.setdefault((row["Eng"], row["Description"]), row[column])
+    made = {}
+    for text in db.phrased.values():
+        made.setdefault((text.en, text.ko), text)
+
+    def fill(text):
+        if (text.en, text.ko) in known:
+            return known[text.en, text.ko]
+        if text.phrase is None and (text.en, text.ko) in made:
+            text = made[text.en, text.ko]
+        if text.phrase is None:
+            return words[text.en][0] if text.en in words else None
+        phrase_id, slots = text.phrase
+        if phrase_id not in patterns:
+            return None
+        filled = patterns[phrase_id][0]
+        for name, value in slots.items():
+            value = fill(value) if isinstance(value, Text) else str(value)
+            if value is None:
+                return None
+            filled = filled.replace(f"<{name}>", value)
+        return filled
+
+    for key, text in db.phrased.items():
+        if not rows[key].get(column):
+            filled = fill(text)
+            if filled is not None:
+                where = patterns[text.phrase[0]][1] if text.phrase[0] in patterns else text.where
+                set_translation(db, "TextKey", key, column, filled, where)
