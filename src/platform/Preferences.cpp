@@ -129,7 +129,12 @@ void Set(std::string_view key, Json value) {
     const LockedStore store;
     const Json& old = store.Value(key);
     if (old.GetKind() == value.GetKind() && old == value) return;
-    store->values.insert_or_assign(std::string(key), std::move(value));
+    // A key that is there keeps its node: a value written on every kill then costs only its own copy.
+    if (const auto found = store->values.find(key); found != store->values.end()) {
+        found->second = std::move(value);
+    } else {
+        store->values.emplace(std::string(key), std::move(value));
+    }
     store->dirty = true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/content/events/GrowthBoost.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -70,7 +71,8 @@ void LoadCarry() {
     state.carryLoaded = true;
     state.carryGeneration = ServerContext::Generation;
     state.carryCid = ServerContext::Cid();
-    for (const std::string& part : Split(Preferences::GetString(CarryPrefKey()), '|', EmptyParts::Skip)) {
+    state.carryPrefKey = CarryPrefKey();
+    for (const std::string& part : Split(Preferences::GetString(state.carryPrefKey), '|', EmptyParts::Skip)) {
         const std::size_t equals = part.find('=');
         if (equals == std::string::npos || equals == 0) continue;
         float value = 0;
@@ -82,10 +84,26 @@ void LoadCarry() {
     }
 }
 
+/// Appends `value` with at most four decimals and no trailing zeros, as "0.####" writes it.
+void AppendCarryValue(std::string& text, float value) {
+    std::array<char, 64> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, 4).ptr;
+    while (end > digits.data() && end[-1] == '0') --end;
+    if (end > digits.data() && end[-1] == '.') --end;
+    text.append(digits.data(), end);
+}
+
+/// "key=value|key=value", built in a buffer that the state keeps, so that only the preference's copy allocates.
 void WriteCarry() {
-    std::vector<std::string> parts;
-    for (const auto& [key, value] : S().carry) parts.push_back(key + "=" + Format("{0:0.####}", value));
-    Preferences::SetString(CarryPrefKey(), Join(parts, "|"));
+    auto& state = S();
+    state.carryText.clear();
+    for (const auto& [key, value] : state.carry) {
+        if (!state.carryText.empty()) state.carryText += '|';
+        state.carryText += key;
+        state.carryText += '=';
+        AppendCarryValue(state.carryText, value);
+    }
+    Preferences::SetString(state.carryPrefKey, state.carryText);
 }
 
 std::map<std::string, float, std::less<>>& Carry() {

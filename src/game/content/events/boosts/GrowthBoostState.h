@@ -56,6 +56,10 @@ struct State {
     bool carryLoaded = false;
     int carryGeneration = -1;
     std::string carryCid;
+    /// The preference that holds the carry of `carryCid`, and the text last written to it; both are kept so that
+    /// a write on a kill makes no allocation of its own.
+    std::string carryPrefKey;
+    std::string carryText;
 
     // The server record's mirror.
     std::string sUid;
