@@ -33,6 +33,9 @@ void NewPlayer(const char* tuning) {
 
 template <class Work>
 void Measure(benchmark::State& state, Work work) {
+    // Without the resources beside the program the backend stays offline and the boost never starts: a figure
+    // then is of the early return, not of a boosted kill.
+    if (!GrowthBoost::Active()) return state.SkipWithError("the growth boost is not running; build the bench target");
     work();
     std::uint64_t made = 0;
     for (auto _ : state) {
@@ -57,7 +60,11 @@ BENCHMARK(GrowthBoostApplyDouble);
 
 void GrowthBoostApplyFractional(benchmark::State& state) {
     NewPlayer(R"({"mul": 1.5})");
-    Measure(state, [] { benchmark::DoNotOptimize(GrowthBoost::Apply(GrowthBoost::Src::HuntExp, 37, 0)); });
+    // "paid" reads 55.5 when the boost runs: 55 and 56 by turns, the half carried from one kill to the next.
+    std::int64_t paid = 0;
+    Measure(state, [&paid] { paid += GrowthBoost::Apply(GrowthBoost::Src::HuntExp, 37, 0); });
+    state.counters["paid"] =
+        benchmark::Counter(static_cast<double>(paid) / static_cast<double>(state.iterations() + 1));
 }
 BENCHMARK(GrowthBoostApplyFractional);
 

@@ -77,6 +77,7 @@ TEST_F(GrowthBoostTest, AFractionalMultiplierCarriesItsFractionAcrossARestart) {
     for (int kill = 0; kill < 4; ++kill) granted.push_back(GrowthBoost::Apply(Src::HuntExp, 1, 0));
     EXPECT_EQ(granted, (std::vector<int>{1, 2, 1, 2}));
     EXPECT_EQ(GrowthBoost::Preview(Src::HuntExp, 1, 0), 1);
+    EXPECT_EQ(Preferences::GetString("GB_Carry_" + ServerContext::Cid()), "") << "a carry back at nothing is left out";
 
     GrowthBoost::Apply(Src::HuntExp, 1, 0);
     EXPECT_EQ(Preferences::GetString("GB_Carry_" + ServerContext::Cid()), "0:0=0.5");

@@ -98,6 +98,7 @@ void WriteCarry() {
     auto& state = S();
     state.carryText.clear();
     for (const auto& [key, value] : state.carry) {
+        if (value <= kCarryEpsilon) continue;
         if (!state.carryText.empty()) state.carryText += '|';
         state.carryText += key;
         state.carryText += '=';
@@ -120,8 +121,9 @@ void StoreCarry(std::string_view key, float value) {
     auto& carry = Carry();
     const auto found = carry.find(key);
     if (value <= kCarryEpsilon) {
-        if (found == carry.end()) return;
-        carry.erase(found);
+        // The entry stays, at nothing, so that the next fraction finds its node: the write leaves it out.
+        if (found == carry.end() || found->second <= kCarryEpsilon) return;
+        found->second = 0;
     } else if (found != carry.end()) {
         found->second = value;
     } else {
