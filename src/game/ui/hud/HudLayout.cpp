@@ -331,8 +331,9 @@ void HudLayout::BuildTools() {
     constexpr float kAiSize = 48;
     const Ref<Node> aiBlock = Block("AiMode", Pivot::TopRight, {-60, -260});
     const auto ai = RoundButton(aiBlock, "AiModeBtn", "hud_ai", "", {kX - 2, -332}, kAiSize);
-    // Right-aligned, so that the longer caption of the mode on grows away from the screen's edge.
-    Theme::Caption(ai, AiModeHudButton::TEXT_NAME, "", {0, -24, 64, 22}).Right().Font(16).Lines(1);
+    // Right-aligned with the button's own edge, so that the longer caption of the mode on grows away from the screen's
+    // edge and, upright, from the meter's caption beside it.
+    Theme::Caption(ai, AiModeHudButton::TEXT_NAME, "", {-8, -24, 64, 22}).Right().Font(16).Lines(1);
     Theme::RedDot(ai, AiModeHudButton::DOT_NAME);
     ai->node->Add<AiModeHudButton>();
 }

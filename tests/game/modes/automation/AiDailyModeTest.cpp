@@ -365,9 +365,11 @@ TEST_F(AiModeTest, TheHudButtonStopsTheModeAndHidesOutsideNormalHuntingWhileOff)
     EXPECT_TRUE(button->Get<TouchArea>()->Enabled());
 }
 
-// The state badge beside the button, in either language and either way the screen is held, lies over none of the
-// HUD's other buttons and labels: landscape, the damage meter's button stands just above the mode's own.
-TEST_F(AiModeTest, TheStateBadgeCoversNoOtherButtonOrLabel) {
+// The state badge and the caption of the mode on, in either language and either way the screen is held, lie over none
+// of the HUD's other buttons and labels: landscape, the damage meter's button stands just above the mode's own, and
+// upright just beside it.
+TEST_F(AiModeTest, TheStateBadgeAndTheCaptionCoverNoOtherButtonOrLabel) {
+    constexpr float kCaptionGap = 4;
     AiDailyMode::Run();
     for (const bool korean : {false, true}) {
         if (korean) {
@@ -386,7 +388,13 @@ TEST_F(AiModeTest, TheStateBadgeCoversNoOtherButtonOrLabel) {
             Shot(picture);
             const Ref<Label> badge = button->Get<AiModeHudButton>()->_stateBadge;
             ASSERT_TRUE(badge && UiElement::Of(badge->node)->IsVisible()) << picture;
-            const Rect box = UiElement::Of(badge->node)->WorldBox();
+            const Ref<Label> caption = button->Get<AiModeHudButton>()->_txt;
+            ASSERT_TRUE(caption);
+            // The caption keeps a few units from its neighbours, or it reads as one word with theirs.
+            const Rect text = UiElement::Of(caption->node)->WorldBox();
+            const std::vector<Rect> boxes = {
+                UiElement::Of(badge->node)->WorldBox(),
+                Rect{text.x - kCaptionGap, text.y, text.width + 2 * kCaptionGap, text.height}};
             std::vector<Ref<Node>> others;
             for (const Ref<Label>& label : Ui().node->GetAllInChildren<Label>(Search::ActiveOnly)) {
                 others.push_back(label->node);
@@ -398,7 +406,9 @@ TEST_F(AiModeTest, TheStateBadgeCoversNoOtherButtonOrLabel) {
                 if (other == button || other->IsWithin(button) || !UiElement::Of(other)->IsVisible()) continue;
                 const std::string text = other->Get<Label>() ? other->Get<Label>()->PlainText() : "";
                 if (other->Get<Label>() && text.empty()) continue;
-                EXPECT_FALSE(box.Overlaps(UiElement::Of(other)->WorldBox())) << picture << ": " << other->Name();
+                for (const Rect& box : boxes) {
+                    EXPECT_FALSE(box.Overlaps(UiElement::Of(other)->WorldBox())) << picture << ": " << other->Name();
+                }
             }
         }
     }
