@@ -1,7 +1,11 @@
 #include "game/modes/automation/AiModeHudButton.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "engine/Node.h"
 #include "engine/Time.h"
@@ -11,12 +15,17 @@
 #include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/automation/AiTapper.h"
 #include "game/modes/automation/UIAiModeOptions.h"
+#include "game/ui/UIPopup.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/TouchArea.h"
+#include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
 #include "widgets/Widget.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -32,6 +41,30 @@ constexpr Color kActiveColor{1, 0.8f, 0.3f};
 
 bool ModeOn() {
     return AiDailyMode::Enabled || AiDailyMode::Running;
+}
+
+void AddBox(std::optional<Rect>& into, const Ref<Node>& part) {
+    const Ref<UiElement> element = part ? UiElement::Of(part) : nullptr;
+    if (!element || !part->ActiveInHierarchy()) return;
+    const Rect box = element->WorldBox();
+    into = into ? into->Union(box) : box;
+}
+
+/// The boxes of what is open over the HUD: the side menu, and the window frames of the open popups.
+std::vector<Rect> OpenWindows() {
+    std::vector<Rect> windows;
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!ui) return windows;
+    if (ui->MenuObj && ui->MenuObj->ActiveInHierarchy()) {
+        if (const Ref<UiElement> menu = UiElement::Of(ui->MenuObj)) windows.push_back(menu->WorldBox());
+    }
+    for (const Ref<UIPopup>& popup : std::vector(ui->PopupList)) {
+        if (!popup || !popup->node->ActiveInHierarchy()) continue;
+        for (const Ref<WindowFrame>& frame : popup->node->GetAllInChildren<WindowFrame>(Search::ActiveOnly)) {
+            if (const Ref<UiElement> box = UiElement::Of(frame->node)) windows.push_back(box->WorldBox());
+        }
+    }
+    return windows;
 }
 
 }  // namespace
@@ -151,12 +184,48 @@ void AiModeHudButton::KeepOnTop(bool on) {
     _stopPanel->SetSortingOrder(order + 1);
 }
 
+void AiModeHudButton::StayClear(bool on) {
+    if (!_home) _home = node->LocalPosition();
+    // Not from under a finger that is pressing it: a window that closes meanwhile would make the press miss.
+    if (on && AiTapper::Touching()) return;
+    node->SetLocalPosition(*_home);
+    if (!on) return;
+
+    std::optional<Rect> mine;
+    for (const Ref<Node>& part : {node, _txt ? _txt->node : nullptr, _stateBadge ? _stateBadge->node : nullptr}) {
+        AddBox(mine, part);
+    }
+    if (!mine) return;
+    const std::vector<Rect> windows = OpenWindows();
+    std::optional<Rect> covered;
+    for (const Rect& window : windows) {
+        if (window.Overlaps(*mine)) covered = covered ? covered->Union(window) : window;
+    }
+    if (!covered) return;
+
+    const Rect screen = UiScreen::Box();
+    const auto fits = [&](float dy) {
+        const Rect moved{mine->x, mine->y + dy, mine->width, mine->height};
+        if (moved.y < screen.y || moved.y + moved.height > screen.y + screen.height) return false;
+        return std::ranges::none_of(windows, [&](const Rect& window) { return window.Overlaps(moved); });
+    };
+    const float below = covered->y - CLEAR_GAP - (mine->y + mine->height);
+    const float above = covered->y + covered->height + CLEAR_GAP - mine->y;
+    // The nearer side first; with room on neither, the button stays where it is, above the window.
+    for (const float dy : std::abs(below) <= std::abs(above) ? std::array{below, above} : std::array{above, below}) {
+        if (!fits(dy)) continue;
+        node->SetPosition(node->Position() + Vec3{0, dy, 0});
+        return;
+    }
+}
+
 void AiModeHudButton::OnFrame() {
     ApplyVisible();
     const bool on = ModeOn();
     MakeBadge();
     ShowBadge(on);
     KeepOnTop(on);
+    StayClear(on);
     if (_dot && _dot->ActiveSelf() != on) _dot->SetActive(on);
     if (_shownRunning != on) Apply(on);
 }

@@ -4,6 +4,7 @@
 
 #include "base/Event.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace vorlane {
 
@@ -21,6 +22,8 @@ public:
     static constexpr const char* BADGE_NAME = "AiStateBadge";
     static constexpr float ON_WIDTH = 110;
     static constexpr float PANEL_REFRESH_SECONDS = 0.25f;
+    /// Units kept between the button, moved aside, and the window it would cover.
+    static constexpr float CLEAR_GAP = 8;
 
     void OnClick();
     void Apply(bool running);
@@ -40,6 +43,8 @@ public:
     Ref<Widget> _w;
     Ref<TouchArea> _col;
     int _vis = -1;
+    /// Where the layout put the button, while it stands aside from a window.
+    std::optional<Vec3> _home;
 
 private:
     void OnCreate() override;
@@ -48,6 +53,9 @@ private:
     void MakeBadge();
     void ShowBadge(bool on);
     void KeepOnTop(bool on);
+    /// Drawn above every window while the mode is on, the button would hide what lies under it (an entry of the menu,
+    /// a cell of a window): it stands just below or above such a window, where there is room, and goes back after.
+    void StayClear(bool on);
 };
 
 }  // namespace vorlane

@@ -23,6 +23,8 @@
 #include "widgets/Panel.h"
 #include "widgets/TouchArea.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiScreen.h"
+#include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -363,6 +365,48 @@ TEST_F(AiModeTest, TheHudButtonStopsTheModeAndHidesOutsideNormalHuntingWhileOff)
     Session().CurrentGameMode = GAME_MODE::NORMAL;
     RunFrames(2);
     EXPECT_TRUE(button->Get<TouchArea>()->Enabled());
+}
+
+// Drawn above every window while the mode is on, the button would hide what lies under it: upright, the side menu's
+// last row and most windows reach over its place. It stands just clear of them, still on the screen and tappable, and
+// goes back once they close.
+TEST_F(AiModeTest, TheButtonStandsClearOfTheWindowsItWouldCover) {
+    const Ref<Node> button = Ui().node->FindDeep("AiModeBtn");
+    ASSERT_TRUE(button);
+    const Ref<AiModeHudButton> hud = button->Get<AiModeHudButton>();
+    AiDailyMode::Run();
+    const auto box = [&] {
+        Rect all = UiElement::Of(button)->WorldBox();
+        for (const Ref<Node>& part : {hud->_txt->node, hud->_stateBadge->node}) {
+            all = all.Union(UiElement::Of(part)->WorldBox());
+        }
+        return all;
+    };
+    for (const auto& [width, height] : {std::pair{720, 1600}, {1280, 720}}) {
+        const std::string picture = Format("ai-clear-{0}x{1}", width, height);
+        Resize(width, height);
+        RunFrames(2);
+        const Vec3 home = button->Position();
+
+        Ui().OnClickMenuPop();
+        RunFrames(2);
+        ASSERT_TRUE(Ui().MenuObj->ActiveInHierarchy());
+        EXPECT_FALSE(box().Overlaps(UiElement::Of(Ui().MenuObj)->WorldBox())) << picture << ": the menu";
+        Ui().OnClickMenuClose();
+        Open(UIAttendance::Instance);
+        RunFrames(2);
+        Shot(picture);
+        for (const Ref<WindowFrame>& frame : UIAttendance::Instance->node->GetAllInChildren<WindowFrame>()) {
+            EXPECT_FALSE(box().Overlaps(UiElement::Of(frame->node)->WorldBox())) << picture << ": the attendance";
+        }
+        EXPECT_TRUE(UiScreen::Box().Contains(UiElement::Of(button)->WorldBox().Center())) << picture;
+        EXPECT_TRUE(AiTapper::Usable(button)) << picture;
+        Ui().CloseAllPopup();
+        Settle();
+        RunFrames(2);
+        EXPECT_EQ(button->Position(), home) << picture << ": back in its place";
+    }
+    AiDailyMode::Stop();
 }
 
 // The state badge and the caption of the mode on, in either language and either way the screen is held, lie over none
