@@ -4,10 +4,17 @@
 
 #include "base/Format.h"
 #include "engine/Time.h"
+#include "game/battle/hud/BuffSlot.h"
+#include "game/battle/session/GameManager.h"
+#include "game/content/events/HotTimeExtra.h"
+#include "game/content/shop/MonthlyBlessUi.h"
 #include "game/content/shop/MonthlyPassManager.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystem.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -18,6 +25,8 @@ namespace {
 
 constexpr int kGoblinPass = 800203;
 constexpr Color kTag{1, 0.9f, 0.3f, 1};
+constexpr int kSecondsPerHour = 3600;
+constexpr int kSecondsPerMinute = 60;
 
 }  // namespace
 
@@ -48,7 +57,10 @@ void MonthlyBlessHud::OnStart() {
                 sprite->SetColor(Color::White);
             }
             if (const Ref<Node> mark = icon->Find("AdMark")) mark->Destroy();
-            if (const Ref<Button> button = icon->Get<Button>()) button->onClick.Clear();
+            if (const Ref<Button> button = icon->Get<Button>()) {
+                button->onClick.Clear();
+                if (i == GOBLIN_INDEX) button->onClick.Set(CLICK(ShowGoblinDesc));
+            }
             _fx[i] = icon->Find("Effect");
             if (_fx[i]) {
                 if (const Ref<Sprite> fx = _fx[i]->Get<Sprite>()) fx->SetSprite(ICONS[i]);
@@ -62,10 +74,60 @@ void MonthlyBlessHud::OnStart() {
             icon->SetActive(false);
             _icons[i] = icon;
         }
+        FindHotTimeIcon();
         _built = true;
     } catch (const std::exception&) {
         SetEnabled(false);
     }
+}
+
+void MonthlyBlessHud::FindHotTimeIcon() {
+    // The HUD's own hot-time buff icon shows while a hot time runs; the countdown goes under it.
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!ui || ui->HotTimeBuffIcons.empty() || !ui->HotTimeBuffIcons.front()) return;
+    _hotIcon = ui->HotTimeBuffIcons.front();
+    if (const Ref<BuffSlot> slot = _hotIcon->Get<BuffSlot>()) _hotTimeTxt = slot->txt;
+}
+
+std::string MonthlyBlessHud::HotTimeCountdown(int seconds) {
+    seconds = std::max(seconds, 0);
+    const int hours = seconds / kSecondsPerHour;
+    const int minutes = seconds % kSecondsPerHour / kSecondsPerMinute;
+    const int rest = seconds % kSecondsPerMinute;
+    if (seconds < kSecondsPerHour) return Format("{0:D2}:{1:D2}", minutes, rest);
+    return Format("{0}:{1:D2}:{2:D2}", hours, minutes, rest);
+}
+
+void MonthlyBlessHud::UpdateHotTimeIcon() {
+    if (!_hotTimeTxt) return;
+    const int seconds = HotTimeExtra::RemainSecNow();
+    SetShown(_hotTimeTxt->node, seconds > 0);
+    _hotTimeTxt->SetText(seconds > 0 ? HotTimeCountdown(seconds) : std::string());
+}
+
+void MonthlyBlessHud::ShowPermanentAdTimers() {
+    const Ref<UiManager> ui = UiManager::Instance;
+    const Ref<GameManager> session = GameManager::Instance;
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!ui || !session || !account || !account->IsBuyDeleteAdv) return;
+    const std::array<std::pair<bool, Ref<Label>>, 4> timers = {{{session->isActiveAdvBuff_1, ui->atkTime},
+                                                                {session->isActiveAdvBuff_2, ui->moveTime},
+                                                                {session->isActiveAdvBuff_3, ui->moneyTime},
+                                                                {session->isActiveAdvBuff_All, ui->puristoneTime}}};
+    for (const auto& [running, timer] : timers) {
+        if (!running || !timer) continue;
+        timer->node->SetActive(true);
+        timer->SetText(AdBlessTimeUi::Remain(0, true));
+    }
+}
+
+void MonthlyBlessHud::ShowGoblinDesc() {
+    const std::string pass = Utility::GetText("BM_800203_n");
+    const std::string desc =
+        Utility::FmtSafe(UiText::Get("UI_MPass_Goblin_Desc", "보물 고블린 등장 대기시간 -50% (남은 기간 {0}일)",
+                                     "Treasure goblin wait -50% ({0} days left)"),
+                         MonthlyPassManager::RemainingDays(kGoblinPass));
+    if (UISystem::Instance) UISystem::Instance->SetMsg(pass.empty() ? desc : pass + " : " + desc, DESC_SEC);
 }
 
 void MonthlyBlessHud::OnFrame() {
@@ -77,9 +139,10 @@ void MonthlyBlessHud::OnFrame() {
 void MonthlyBlessHud::Step() {
     if (!_built) return;
     try {
+        ShowPermanentAdTimers();
         const int days = MonthlyPassManager::RemainingDays(MonthlyPassManager::BUFF_BM);
         const int goblinDays = MonthlyPassManager::RemainingDays(kGoblinPass);
-        if (days == _lastDays && goblinDays == _lastGoblinDays) return;
+        if (days == _lastDays && goblinDays == _lastGoblinDays) return UpdateHotTimeIcon();
         _lastDays = days;
         _lastGoblinDays = goblinDays;
         for (int i = 0; i < COUNT; ++i) {
@@ -90,6 +153,7 @@ void MonthlyBlessHud::Step() {
             const std::string text = UiText::Get("UI_Bless_MPass_Days", "{0}일", "{0}d");
             _days[i]->SetText(count < 1 ? "" : Format(text, count));
         }
+        UpdateHotTimeIcon();
     } catch (const std::exception&) {
         SetEnabled(false);
     }
