@@ -124,13 +124,15 @@ class Checks(unittest.TestCase):
             (data / "tables" / "phrases" / "de.tsv").write_text(
                 "# comment\nmagic_stone\tMagiestein (<grade>)\nequipment\t<set>-<kind>\nstage\t<chapter> <number>\n"
                 "Recruit's\tRekruten\nSword\tSchwert\ngear_box\tTruhe (<kind>)\nNope\tNein\n"
-                "series_ember\tGlut\nseries_ember\tAsche\n", encoding="utf-8")
+                "series_ember\tGlut\nseries_ember\tAsche\nDefeat <goal> monsters\t<goal> Monster besiegen\n", encoding="utf-8")
             (data / "texts" / "de").mkdir(exist_ok=True)
             (data / "texts" / "de" / "zz.tsv").write_text("Stage_1010102_n\tGrünmulde zwei\n", encoding="utf-8")
             db = build(data)
         rows = db.tables["TextKey"]
         self.assertEqual(rows["Matarial_2302_n"]["TitleTextDe"], "Magiestein (Rar)")
         self.assertEqual(rows["Item_sword_1_n"]["TitleTextDe"], "Rekruten-Schwert")
+        # The pattern of another table, named by its English.
+        self.assertEqual(rows["GuideQuest_1_n"]["TitleTextDe"], "5 Monster besiegen")
         # A part without a word of its own leaves the whole text in English, and a text's own translation wins.
         self.assertNotIn("TitleTextDe", rows["Item_gloves_1_n"])
         self.assertNotIn("TitleTextDe", rows["Stage_1010101_n"])

@@ -14,8 +14,9 @@ class DataError(Exception):
 
 
 class Text(NamedTuple):
-    """One text in both written languages. A text made from a pattern of phrases.tsv keeps the pattern's id and its
-    slots, from which the other languages fill the same pattern in their own words."""
+    """One text in both written languages. A text made from a pattern keeps the pattern's name (its id in
+    phrases.tsv, or else its English) and its slots, from which the other languages fill the same pattern in their
+    own words."""
     en: str
     ko: str
     where: str
@@ -28,7 +29,7 @@ class Text(NamedTuple):
             is_text = isinstance(value, Text)
             en = en.replace(f"<{name}>", value.en if is_text else str(value))
             ko = ko.replace(f"<{name}>", value.ko if is_text else str(value))
-        return Text(en, ko, self.where)
+        return Text(en, ko, self.where, (self.en, slots))
 
 
 class Record:

@@ -105,35 +105,38 @@ def set_translation(db, table, key, column, text, where):
 
 
 def read_phrases(db, code):
-    """The patterns of phrases.tsv in one language, by id, and the words that fill their slots, by their English
-    text, each with the line that it comes from."""
+    """The patterns in one language, by their name (an id of phrases.tsv, or the English of a pattern of another
+    table, or of a word that fills a slot), each with the line that it comes from."""
     path = db.folder / "tables" / PHRASES / f"{code}.tsv"
-    english = db.index("phrases")
-    words = {slot.en for text in db.phrased.values() for slot in slot_words(text)}
-    patterns, translated = {}, {}
+    english = {name: unescape(record["text_en"]) for name, record in db.index("phrases").items()}
+    for text in db.phrased.values():
+        for name, words in parts(text):
+            english.setdefault(name, words)
+    patterns = {}
     if not path.is_file():
-        return patterns, translated
+        return patterns
     for cells, where in read_lines(path):
         if len(cells) != 2 or not cells[1].strip():
-            raise DataError(where, "a pattern's line should read: id or English word, text, with a tab between them")
+            raise DataError(where, "a pattern's line should read: id or English, text, with a tab between them")
         name, text = unescape(cells[0]), unescape(cells[1])
-        into = patterns if name in english else translated
-        if name in into:
-            db.errors.append(f"{where}: '{name}' is already translated at {into[name][1]}")
-        elif into is translated and name not in words:
-            db.errors.append(f"{where}: there is no phrase '{name}', nor a slot that it fills")
-        elif into is patterns and sorted(SLOT.findall(text)) != sorted(SLOT.findall(english[name]["text_en"])):
+        if name in patterns:
+            db.errors.append(f"{where}: '{name}' is already translated at {patterns[name][1]}")
+        elif name not in english:
+            db.errors.append(f"{where}: there is no phrase '{name}', nor a pattern or a slot that it fills")
+        elif sorted(SLOT.findall(text)) != sorted(SLOT.findall(english[name])):
             db.errors.append(f"{where}: the slots of '{name}' differ from the English pattern's")
         else:
-            into[name] = text, where
-    return patterns, translated
+            patterns[name] = text, where
+    return patterns
 
 
-def slot_words(text):
-    """The texts without a pattern of their own that fill the slots of a text made from patterns."""
-    for value in text.phrase[1].values():
+def parts(text):
+    """(name, English) of the patterns that a text is made from and of the texts that fill their slots."""
+    name, slots = text.phrase
+    yield name, name
+    for value in slots.values():
         if isinstance(value, Text):
-            yield from slot_words(value) if value.phrase else (value,)
+            yield from parts(value) if value.phrase else ((value.en, value.en),)
 
 
 def translate_phrases(db, code, column):
@@ -141,7 +144,7 @@ def translate_phrases(db, code, column):
     pattern in that language and the translations of what fills its slots: the text of the same English and
     Korean, or the word of the language's file. A text with a part still untranslated stays in English whole,
     rather than half in one language and half in another."""
-    patterns, words = read_phrases(db, code)
+    patterns = read_phrases(db, code)
     rows = db.tables["TextKey"]
     known = {}
     for row in rows.values():
@@ -157,7 +160,7 @@ def translate_phrases(db, code, column):
         if text.phrase is None and (text.en, text.ko) in made:
             text = made[text.en, text.ko]
         if text.phrase is None:
-            return words[text.en][0] if text.en in words else None
+            return patterns[text.en][0] if text.en in patterns else None
         phrase_id, slots = text.phrase
         if phrase_id not in patterns:
             return None
