@@ -110,6 +110,11 @@ public:
     static bool IsOverlay(const Ref<UIPopup>& popup);
     /// Whether one of those overlays, the results and messages that wait for the player's answer, is open.
     static bool OverlayPopupOpen();
+    /// The screens that take the whole view from the battle (the arcade's hub and its games): the battle's own
+    /// results and banners wait behind one of them while it is open.
+    static std::vector<Ref<UIPopup>> BattleCovers();
+    /// Whether one of those is open.
+    static bool BattleCovered();
 
     /// What the HUD does when it starts: the notice board, unless it is suppressed, and the start-up sequence.
     void BeginLoginPopups();
@@ -614,6 +619,7 @@ private:
     Ref<Node> _menuOutsideBlocker;
     RoutineHandle guideInfoClosing, guideCompleteClosing;
     RoutineHandle sleepUpdates;
+    bool battleCovered = false;  ///< A battle cover was open in the last frame.
 
     // ---- Notices and saving ----
 
@@ -627,6 +633,8 @@ private:
     void OpenNoticeBanner();
     void ScrollNotice();
     void KeepTeamPowerUnderOverlays();
+    void KeepBattleBannersUnderCovers();
+    void KeepCoversOverBattle();
     void KeepLevelUpClearOfBossBars();
     void CheckUserState();
     void OnManualSaveDone(bool ok);

@@ -17,6 +17,7 @@
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/DataTableLoader.h"
+#include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/modes/market/UIRewardEventPanel.h"
 #include "game/modes/market/UIShop.h"
 #include "game/social/arena/UIArena.h"
@@ -81,6 +82,30 @@ bool UiManager::OverlayPopupOpen() {
     return std::ranges::any_of(OverlayPopups(), [](const Ref<UIPopup>& popup) { return popup && popup->IsOpen(); });
 }
 
+std::vector<Ref<UIPopup>> UiManager::BattleCovers() {
+    return {UIMiniGameHub::Instance};
+}
+
+bool UiManager::BattleCovered() {
+    return std::ranges::any_of(BattleCovers(), [](const Ref<UIPopup>& popup) { return popup && popup->IsOpen(); });
+}
+
+// The stage's result, which the battle behind a cover opens by itself, waits behind the cover: it counts down and
+// moves on unseen there, or is found when the cover closes. The cover keeps the back key too.
+void UiManager::KeepCoversOverBattle() {
+    const Ref<UIStageReward> result = UIStageReward::Instance;
+    if (!result || !result->IsOpen()) return;
+    for (const Ref<UIPopup>& cover : BattleCovers()) {
+        if (!cover || !cover->IsOpen()) continue;
+        const auto coverAt = std::ranges::find(PopupList, cover);
+        const auto resultAt = std::ranges::find(PopupList, Ref<UIPopup>(result));
+        if (coverAt > resultAt) continue;
+        cover->node->MoveToLast();
+        std::erase(PopupList, cover);
+        PopupList.push_back(cover);
+    }
+}
+
 void UiManager::OpenPopup(Ref<UIPopup> target) {
     if (S2Guard::BlockPopup(target) || !target) return;
     target->node->GetOrAdd<PortraitStackLayout>();
@@ -121,6 +146,8 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
         if (!IsOverlay(target)) UIFullPopup::Instance->node->MoveToLast();
         UIFullPopup::Instance->Open();
     }
+
+    if (target == UIStageReward::Instance) KeepCoversOverBattle();
 
     // A question stays in front of what opens while it waits for its answer, such as the result of the stage whose
     // clear asked it. It stays the top one too, which the back key answers.

@@ -1,4 +1,6 @@
 // The HUD's start, and the order of its work in each frame.
+#include <utility>
+
 #include "engine/Errors.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
@@ -105,6 +107,7 @@ void UiManager::ResetDisplays() {
 }
 
 void UiManager::OnFrame() {
+    KeepBattleBannersUnderCovers();
     if (!GameManager::Instance) return;
 
     UpdateOfflineIndicator();
@@ -129,7 +132,7 @@ void UiManager::OnFrame() {
 // its full size.
 void UiManager::KeepTeamPowerUnderOverlays() {
     if (!TeamPowerObj) return;
-    const bool shown = !OverlayPopupOpen();
+    const bool shown = !OverlayPopupOpen() && !BattleCovered();
     if (TeamPowerObj->ActiveSelf() != shown) SetShown(TeamPowerObj, shown);
 
     Vec3 place = teamPowerHome;
@@ -144,6 +147,19 @@ void UiManager::KeepTeamPowerUnderOverlays() {
     }
     if (TeamPowerObj->LocalPosition() != place) TeamPowerObj->SetLocalPosition(place);
     if (TeamPowerObj->LocalScale() != Vec3::One * scale) TeamPowerObj->SetLocalScale(scale);
+}
+
+// The guide's banners lie over every popup, but not over a screen that takes the view from the battle: they keep back
+// while one is open, and a mission completed meanwhile is announced once it closes.
+void UiManager::KeepBattleBannersUnderCovers() {
+    const bool covered = BattleCovered();
+    if (covered) KeepCoversOverBattle();
+    if (covered == std::exchange(battleCovered, covered) || !GuideMissionInfoPanel) return;
+    // By its alpha: whether the banners are shown at all is the guide's business.
+    GuideMissionInfoPanel->SetAlpha(covered ? 0 : 1);
+    if (!covered && GuideQuestCompleteObj && GuideQuestCompleteObj->ActiveInHierarchy()) {
+        SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
+    }
 }
 
 void UiManager::SaveGoodsPeriodically() {

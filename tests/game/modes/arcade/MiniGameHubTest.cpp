@@ -4,15 +4,18 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "engine/render/Renderer.h"
+#include "game/content/stages/UIStageReward.h"
 #include "game/modes/arcade/MiniGameRemote.h"
 #include "game/modes/arcade/MiniGameService.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
 #include "game/modes/arcade/games/TreeChopGame.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Device.h"
 #include "platform/cloud/Cloud.h"
 #include "support/UiTest.h"
+#include "widgets/Panel.h"
 
 namespace vorlane {
 namespace {
@@ -194,6 +197,37 @@ TEST_F(MiniGameHubTest, TheLoadingOverlaysModelsStayOffWhileTheHubIsShownAndCome
     EXPECT_TRUE(model->Enabled());
     EXPECT_TRUE(late->Enabled());
     EXPECT_FALSE(off->Enabled()) << "one that was off stays off";
+}
+
+TEST_F(MiniGameHubTest, TheBattlesResultAndGuideBannersWaitBehindTheHubUntilItCloses) {
+    OpenHub();
+    Hub().SelectGame("treechop");
+    Hub().StartSelected();
+    ASSERT_TRUE(player.RunUntil([] { return Hub().Playing(); }, 5)) << Hub().LastResult();
+    UiManager& hud = *UiManager::Instance;
+    const Ref<UIStageReward> result = UIStageReward::Instance;
+
+    // A stage cleared behind a running game: its result opens, but behind the hub, which keeps the back key.
+    hud.OpenPopupStack(result);
+    player.Run(0.2f);
+    ASSERT_TRUE(result->IsOpen());
+    EXPECT_EQ(hud.TopPopup(), Ref<UIPopup>(UIMiniGameHub::Instance));
+    EXPECT_GT(Hub().node->SiblingIndex(), result->node->SiblingIndex());
+    EXPECT_EQ(hud.GuideMissionInfoPanel->Alpha(), 0) << "the guide's banners keep back";
+    EXPECT_TRUE(Hub().Playing());
+
+    // One pushed on top by hand, as a defeat does while the manager is busy, goes back behind it as well.
+    std::erase(hud.PopupList, Ref<UIPopup>(result));
+    hud.PopupList.push_back(result);
+    result->node->MoveToLast();
+    player.Run(0.1f);
+    EXPECT_EQ(hud.TopPopup(), Ref<UIPopup>(UIMiniGameHub::Instance));
+
+    Hub().ManagerClosePopup();
+    Settle();
+    player.Run(0.1f);
+    EXPECT_EQ(hud.TopPopup(), Ref<UIPopup>(result)) << "the result is found once the hub closes";
+    EXPECT_EQ(hud.GuideMissionInfoPanel->Alpha(), 1);
 }
 
 TEST(MiniGameArcadeFrameTest, AFrameRunsAtMostThreeStepsAndDropsWhatIsOwedBeyond) {
