@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "art/Art.h"
 #include "engine/Node.h"
 #include "engine/app/App.h"
+#include "engine/render/Camera.h"
 #include "game/modes/arcade/homerun/HomerunGame.h"
 #include "support/UiTest.h"
 
@@ -230,6 +235,84 @@ TEST_F(HomerunGameTest, FlightsStayWithinTheirLimitsAndOnlyTheSeatsBeforeABounce
     EXPECT_GE(game->RollIndex(), 0);
     EXPECT_FALSE(game->IsHomeRun());
     game->End();
+}
+
+TEST_F(HomerunGameTest, AHomeRunCutsFromTheFreezeThroughThreeReplaysToTheSeatsWhileAnotherHitFollowsItsFlight) {
+    // The half-angle of each shot, which the field of view widens for the view's shape.
+    const std::map<std::string, float> halfAngles{
+        {"impact", 24},          {"replay 1", 27.5f},          {"replay 2", 27.5f},
+        {"replay 3", 27.5f},     {"grandstand collision", 26}, {"follow-through", 27.5f},
+        {"infield high", 27.5f}, {"outfield follow", 26},      {"landing / roll", 23},
+        {"stopped", 23}};
+    const std::vector<std::string> homeRunOrder{
+        "impact",         "replay 1",     "replay 2",        "replay 3",
+        "follow-through", "infield high", "outfield follow", "grandstand collision"};
+    const std::vector<std::string> otherOrder{"infield high", "outfield follow", "landing / roll", "stopped"};
+    // Each shot in its place of the order, every one of them at most once.
+    const auto inOrder = [](const std::vector<std::string>& shots, const std::vector<std::string>& order) {
+        std::size_t at = 0;
+        for (const std::string& shot : shots) {
+            const auto found = std::find(order.begin() + static_cast<std::ptrdiff_t>(at), order.end(), shot);
+            if (found == order.end()) return false;
+            at = static_cast<std::size_t>(found - order.begin()) + 1;
+        }
+        return true;
+    };
+
+    int homeRuns = 0;
+    int others = 0;
+    for (std::int32_t seed = 99; seed < 104 && (homeRuns == 0 || others == 0); ++seed) {
+        const Ref<Game> game = Start(seed);
+        const Ref<Camera> camera = game->Stage()->GetInChildren<Camera>();
+        ASSERT_TRUE(camera);
+        for (int ball = 0; ball < Game::PitchCount && game->Running(); ++ball) {
+            ASSERT_TRUE(Step(game, [&] { return game->TargetLocked(); }, 2)) << ball;
+            EXPECT_EQ(game->CameraCut(), "catcher");
+            EXPECT_FLOAT_EQ(camera->fieldOfView, Game::CatcherFov);
+            // Every other ball the bat meets the pumpkin high above its middle: a low liner, no home run.
+            game->SetAim(game->PredictedPoint() + Vec2(0, ball % 2 == 0 ? 0 : 0.8f));
+            ASSERT_TRUE(Step(game, [&] { return game->PitchClock() >= game->ArrivalSeconds() - 0.001f; }, 3));
+            game->Tap();
+            ASSERT_TRUE(Step(game, [&] { return game->Hit() || game->Resolved(); }, 1)) << ball;
+            if (!game->Hit()) continue;
+
+            const bool homeRunFlight = game->FenceIndex() >= 0;
+            std::vector<std::string> shots;
+            while (game->Running() && game->CompletedBalls() == ball) {
+                const std::string& cut = game->CameraCut();
+                if (shots.empty() || shots.back() != cut) shots.push_back(cut);
+                if (cut.starts_with("replay ")) {
+                    const int n = std::min(static_cast<int>(std::floor(game->ReplayClock() / 0.18f)), 2) + 1;
+                    EXPECT_EQ(cut, "replay " + std::to_string(n)) << game->ReplayClock();
+                }
+                if (halfAngles.contains(cut)) {
+                    const float half = halfAngles.at(cut) * Math::kDegToRad;
+                    EXPECT_NEAR(camera->fieldOfView, 2 * std::atan(std::tan(half) * 520 / 340) * Math::kRadToDeg, 1e-3f)
+                        << cut;
+                } else {
+                    ADD_FAILURE() << "no such shot: " << cut;
+                }
+                player.Run(1.0f / 60);
+            }
+            ASSERT_FALSE(shots.empty());
+            if (homeRunFlight) {
+                ++homeRuns;
+                EXPECT_EQ(
+                    std::vector<std::string>(shots.begin(), shots.begin() + std::min<std::size_t>(4, shots.size())),
+                    (std::vector<std::string>{"impact", "replay 1", "replay 2", "replay 3"}));
+                EXPECT_EQ(shots.back(), "grandstand collision");
+                EXPECT_TRUE(inOrder(shots, homeRunOrder)) << ::testing::PrintToString(shots);
+            } else {
+                ++others;
+                EXPECT_EQ(shots.front(), "infield high") << "no freeze and no replay for a hit that is no home run";
+                EXPECT_EQ(shots.back(), "stopped");
+                EXPECT_TRUE(inOrder(shots, otherOrder)) << ::testing::PrintToString(shots);
+            }
+        }
+        game->End();
+    }
+    EXPECT_GT(homeRuns, 0);
+    EXPECT_GT(others, 0);
 }
 
 }  // namespace
