@@ -13,8 +13,25 @@ namespace vorlane {
 namespace {
 
 constexpr int kLabelDepth = 30;
+constexpr int kButtonDepth = 20;
+constexpr int kButtonFont = 22;
+constexpr float kButtonHeight = 50;
 /// The mini-games' art lives in the atlas under this prefix.
 constexpr std::string_view kArtPrefix = "mg_";
+
+Place Box(float x, float y, int width, int height) {
+    return {x, y, static_cast<float>(width), static_cast<float>(height)};
+}
+
+/// The caption of a mini-game button, at the size that the mini-games' layouts give it.
+Ref<Label> Caption(const Ref<vorlane::Button>& button, std::string name, int width, int height) {
+    const Ref<Label> label = Theme::Body(button, std::move(name), "", Box(0, 0, width, height)).Font(kButtonFont);
+    label->SetDepth(kLabelDepth);
+    label->outlineWidth = 2;
+    label->outlineColor = Color::Hex(0x1a1208, 0.9f);
+    button->label = label;
+    return label;
+}
 
 }  // namespace
 
@@ -27,19 +44,16 @@ Ref<Node> MiniGameWidgets::Root(Ref<Node> parent, std::string name, float x, flo
 
 Ref<Label> MiniGameWidgets::Label(Ref<Node> parent, Ref<vorlane::Label> font, std::string name, int width, int height,
                                   float x, float y, int size) {
-    (void)font;  // Every label takes the theme's font, whatever label the caller would copy.
-    const Ref<vorlane::Label> made =
-        Theme::Body(parent, std::move(name), "", {x, y, static_cast<float>(width), static_cast<float>(height)})
-            .Font(size);
+    (void)font;
+    const Ref<vorlane::Label> made = Theme::Body(parent, std::move(name), "", Box(x, y, width, height)).Font(size);
     made->SetDepth(kLabelDepth);
     made->outlineWidth = 2;
     return made;
 }
 
-Ref<Sprite> MiniGameWidgets::Sprite(Ref<Node> parent, std::string_view sprite, std::string name, int width, int height,
+Ref<Sprite> MiniGameWidgets::Sprite(Ref<Node> parent, std::string_view source, std::string name, int width, int height,
                                     float x, float y, int depth, Color color) {
-    const Ref<vorlane::Sprite> made =
-        Theme::Image(parent, std::move(name), sprite, {x, y, static_cast<float>(width), static_cast<float>(height)});
+    const Ref<vorlane::Sprite> made = Theme::Image(parent, std::move(name), source, Box(x, y, width, height));
     made->SetDepth(depth);
     made->SetColor(color);
     return made;
@@ -47,8 +61,7 @@ Ref<Sprite> MiniGameWidgets::Sprite(Ref<Node> parent, std::string_view sprite, s
 
 Ref<TextureWidget> MiniGameWidgets::Texture(Ref<Node> parent, std::shared_ptr<vorlane::Texture> texture,
                                             std::string name, int width, int height, float x, float y, int depth) {
-    const Ref<TextureWidget> made =
-        Theme::Picture(parent, std::move(name), {x, y, static_cast<float>(width), static_cast<float>(height)});
+    const Ref<TextureWidget> made = Theme::Picture(parent, std::move(name), Box(x, y, width, height));
     made->texture = std::move(texture);
     made->SetDepth(depth);
     return made;
@@ -58,15 +71,29 @@ Ref<Sprite> MiniGameWidgets::Art(Ref<Node> parent, std::string_view resource, st
                                  float x, float y, int depth, int border) {
     const std::string sprite = std::string(kArtPrefix) + std::string(resource);
     if (!Atlas::FindSprite(sprite)) throw std::logic_error("Missing MiniGame/ui/" + std::string(resource));
-    (void)border;  // The atlas's sprites carry their own borders.
+    (void)border;
     return Sprite(parent, sprite, std::move(name), width, height, x, y, depth, Color::White);
 }
 
-Ref<Button> MiniGameWidgets::Button(Ref<Node> parent, std::string name, int width, float x, float y,
-                                    Ref<vorlane::Label>& label, Click onClick) {
-    const Ref<vorlane::Button> made =
-        Theme::SecondButton(parent, std::move(name), "", {x, y, static_cast<float>(width), 50}, std::move(onClick));
-    label = made->node->GetInChildren<vorlane::Label>();
+Ref<Button> MiniGameWidgets::ArtButton(Ref<Node> parent, Ref<vorlane::Label> font, std::string name, int width,
+                                       int height, float x, float y, Ref<vorlane::Label>& label, Click onClick) {
+    (void)font;
+    const Ref<vorlane::Sprite> plate =
+        Art(parent, "button_plate", std::move(name), width, height, x, y, kButtonDepth, 20);
+    const Ref<vorlane::Button> made = Theme::Clickable(plate, std::move(onClick));
+    made->pressedColor = PressedTint;
+    label = Caption(made, "Label", width - 56, height - 16);
+    return made;
+}
+
+Ref<Button> MiniGameWidgets::Button(Ref<Node> parent, std::string_view source, Ref<vorlane::Label> font,
+                                    std::string name, int width, float x, float y, Ref<vorlane::Label>& label,
+                                    Click onClick) {
+    (void)font;
+    const Ref<vorlane::Sprite> face =
+        Sprite(parent, source, std::move(name), width, static_cast<int>(kButtonHeight), x, y, kButtonDepth, ButtonTint);
+    const Ref<vorlane::Button> made = Theme::Clickable(face, std::move(onClick));
+    label = Caption(made, "문구", width - 48, 38);
     return made;
 }
 

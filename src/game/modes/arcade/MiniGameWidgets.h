@@ -18,24 +18,36 @@ class Texture;
 class TextureWidget;
 
 /// The builders that the mini-games' screens are made of in code, on the theme's pieces. Positions are local to the
-/// parent, y up; depth orders the widgets within their panel.
+/// parent, y up; sizes are width x height; depth orders the widgets within their panel.
 class MiniGameWidgets {
 public:
-    /// An empty object on the parent's layer at (x, y).
+    /// An empty object named `name` on the parent's layer at (x, y).
     static Ref<Node> Root(Ref<Node> parent, std::string name, float x, float y);
-    /// Centred, shrunk to fit, at depth 30; the font's look comes from the theme.
+    /// Centred, shrunk to fit, at depth 30, with no inline colour marks. Every label takes the theme's font and
+    /// outline, so the template label `font` only stands for the caller's wish to copy it.
     static Ref<Label> Label(Ref<Node> parent, Ref<vorlane::Label> font, std::string name, int width, int height,
                             float x, float y, int size);
-    static Ref<Sprite> Sprite(Ref<Node> parent, std::string_view sprite, std::string name, int width, int height,
+    /// The sprite `source` of the atlas, at that size, depth and colour.
+    static Ref<Sprite> Sprite(Ref<Node> parent, std::string_view source, std::string name, int width, int height,
                               float x, float y, int depth, Color color);
     static Ref<TextureWidget> Texture(Ref<Node> parent, std::shared_ptr<vorlane::Texture> texture, std::string name,
                                       int width, int height, float x, float y, int depth);
-    /// The mini-games' art "MiniGame/ui/" + resource; throws "Missing MiniGame/ui/" + resource when there is none.
+    /// The mini-games' art "MiniGame/ui/" + resource, kept in the atlas as "mg_" + resource; its slices are the
+    /// sprite's own, whatever `border` asks. Throws "Missing MiniGame/ui/" + resource when there is none.
     static Ref<vorlane::Sprite> Art(Ref<Node> parent, std::string_view resource, std::string name, int width,
                                     int height, float x, float y, int depth, int border);
-    /// A button of the hub's style, width x 50, whose caption is given back through `label`.
-    static Ref<vorlane::Button> Button(Ref<Node> parent, std::string name, int width, float x, float y,
-                                       Ref<vorlane::Label>& label, Click onClick);
+    /// A plate of "button_plate" at depth 20 that takes taps and darkens while pressed, with a caption "Label" of
+    /// (width - 56) x (height - 16) at size 22, given back through `label`.
+    static Ref<vorlane::Button> ArtButton(Ref<Node> parent, Ref<vorlane::Label> font, std::string name, int width,
+                                          int height, float x, float y, Ref<vorlane::Label>& label, Click onClick);
+    /// A button of the sprite `source`, width x 50 at depth 20, tinted brown, with a caption "문구" of
+    /// (width - 48) x 38 at size 22, given back through `label`.
+    static Ref<vorlane::Button> Button(Ref<Node> parent, std::string_view source, Ref<vorlane::Label> font,
+                                       std::string name, int width, float x, float y, Ref<vorlane::Label>& label,
+                                       Click onClick);
+
+    static constexpr Color PressedTint{0.72f, 0.65f, 0.85f, 1};
+    static constexpr Color ButtonTint{0.65f, 0.44f, 0.24f, 1};
 };
 
 }  // namespace vorlane

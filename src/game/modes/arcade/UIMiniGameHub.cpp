@@ -1,4 +1,5 @@
 #include "game/modes/arcade/UIMiniGameHub.h"
+#include "game/modes/arcade/UIMiniGameHubGeometry.h"
 
 #include <algorithm>
 #include <exception>
@@ -19,7 +20,6 @@
 #include "game/modes/arcade/games/MiniGameGames.h"
 #include "game/modes/arcade/homerun/HomerunGame.h"
 #include "game/ui/UiManager.h"
-#include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -28,7 +28,6 @@
 namespace vorlane {
 namespace {
 
-constexpr float kPortraitScale = 0.7291667f;
 constexpr float kPlayingRefresh = 0.15f;
 constexpr float kIdleRefresh = 1;
 constexpr Color kSelectedTab{1, 0.8f, 0.35f, 1};
@@ -126,14 +125,6 @@ void UIMiniGameHub::OnDisable() {
 
 void UIMiniGameHub::OnDestroy() {
     MiniGameRemote::Changed().Remove(configHandler);
-}
-
-void UIMiniGameHub::Fit() {
-    const float target = UIOrientationAdapter::IsPortrait() ? kPortraitScale : 1.0f;
-    const Vec3 current = node->LocalScale();
-    const float dx = current.x - target;
-    const float dy = current.y - target;
-    if (dx * dx + dy * dy >= 1e-10f) node->SetLocalScale(target);
 }
 
 // ---- Selecting ----
@@ -488,7 +479,7 @@ void UIMiniGameHub::Refresh() {
         const bool current = (k == 0 && tab <= 1) || (k > 0 && tab == k + 1);
         tabLabels[k]->SetColor(current ? kSelectedTab : Color::White);
     }
-    RefreshCards(playing, busy);
+    RefreshGameCards(playing, busy);
 
     closeButton->SetText(Text("CLOSE", "닫기"));
     startButton->SetText(Text("START", "시작"));
@@ -522,12 +513,19 @@ void UIMiniGameHub::Refresh() {
     footer->node->SetActive(!playing);
     status->node->SetActive(!playing);
     const bool ticketedGames = MiniGameRemote::Ticketed(game) && tab <= 1;
-    footer->node->SetLocalPosition({0, ticketedGames ? -206.0f : -262.0f, 0});
-    footer->SetSize(850, ticketedGames ? 24 : 40);
+    const HubGeometry& g = Geometry();
+    footer->node->SetLocalPosition({0, ticketedGames ? g.footerTicketY : g.footerY, 0});
+    footer->SetHeight(ticketedGames ? g.footerTicketHeight : g.footerHeight);
 
     if (resultView->node->ActiveSelf()) RefreshResultCard();
-    gameHost->node->SetLocalPosition({0, playing ? -5.0f : -45.0f, 0});
-    gameHost->SetClipRegion({0, 0}, {880, playing ? 540.0f : 340.0f});
+    gameHost->node->SetLocalPosition({0, playing ? g.hostPlayY : g.hostY, 0});
+    // Upright the live rank stands above the play area, and the clip takes it in.
+    const float above = g.liveRank.y + 47 / g.hostScale - 270;
+    if (playing && above > 0) {
+        gameHost->SetClipRegion({0, above / 2}, {880, 540 + above});
+    } else {
+        gameHost->SetClipRegion({0, 0}, {880, playing ? 540.0f : 340.0f});
+    }
     RefreshLiveRank(playing);
     if (playing) return;
 
@@ -551,33 +549,18 @@ void UIMiniGameHub::Refresh() {
     RefreshTabContent();
 }
 
-void UIMiniGameHub::RefreshCards(bool playing, bool busy) {
+void UIMiniGameHub::RefreshGameCards(bool playing, bool busy) {
     const std::vector<std::string> games = MiniGameRemote::VisibleGames();
     std::string key;
     for (const std::string& id : games) key += (key.empty() ? "" : "|") + id;
     if (key != visibleGamesKey) {
         visibleGamesKey = key;
         visibleGames = games;
-        const int n = static_cast<int>(games.size());
-        const float width = n <= 2 ? 420 : n == 3 ? 280 : 208;
-        const float first = n <= 2 ? -218 : n == 3 ? -290 : -324;
-        const float step = n <= 2 ? 436 : n == 3 ? 290 : 216;
-        const float thumb = n <= 2 ? 60 : 44;
-        const float thumbX = n <= 2 ? -150 : n == 3 ? -100 : -68;
-        const float nameWidth = n <= 2 ? 280 : n == 3 ? 184 : 124;
-        const float nameX = n <= 2 ? 42 : 24;
-        for (int j = 0; j < MaxCards; ++j) {
-            const Ref<Button> card = gameSelectors[j];
-            if (j >= n) continue;
-            card->node->SetLocalPosition({first + step * j, 0, 0});
-            card->node->Get<Sprite>()->SetSize(width, 92);
+        for (int j = 0; j < MaxCards && j < static_cast<int>(games.size()); ++j) {
             cardIcons[j]->SetSprite("mg_card_" + games[j]);
-            cardIcons[j]->SetSize(thumb, thumb);
-            cardIcons[j]->node->SetLocalPosition({thumbX, 0, 0});
-            gameLabels[j]->SetSize(nameWidth, 76);
-            gameLabels[j]->node->SetLocalPosition({nameX, 0, 0});
-            card->onClick.Set(CLICK(SelectGame, games[j]));
+            gameSelectors[j]->onClick.Set(CLICK(SelectGame, games[j]));
         }
+        PlaceCards(static_cast<int>(games.size()));
     }
     for (int j = 0; j < MaxCards; ++j) {
         const bool shown = !playing && j < static_cast<int>(visibleGames.size());
@@ -587,7 +570,7 @@ void UIMiniGameHub::RefreshCards(bool playing, bool busy) {
         gameSelectors[j]->SetInteractable(!busy);
         gameLabels[j]->SetText(Broken(Name(visibleGames[j])));
         gameLabels[j]->SetColor(selected ? kSelectedCard : kOtherCard);
-        gameSelectors[j]->node->Get<Sprite>()->SetColor(selected ? Color::White : Color(0.62f, 0.55f, 0.5f, 1));
+        cardFrames[j]->SetColor(selected ? Color::White : Color(0.62f, 0.55f, 0.5f, 1));
     }
 }
 
@@ -595,18 +578,22 @@ void UIMiniGameHub::RefreshTabContent() {
     if (tab <= 1) {
         const bool ticketed = MiniGameRemote::Ticketed(game);
         // A ticketed game keeps the foot of the card for its tickets.
-        const float y = ticketed ? -110 : -135;
-        manualCard->node->SetLocalPosition({0, y, 0});
-        manualCard->SetHeight(ticketed ? 164 : 218);
-        manualText->node->SetLocalPosition({66, y, 0});
-        manualText->SetHeight(ticketed ? 146 : 184);
-        manualImage->node->SetLocalPosition({-350, y, 0});
-        manualImage->SetSprite(game == "treechop" ? "mg_control_lr" : ticketed ? "mg_control_tap" : "mg_control_pad");
+        const HubGeometry& g = Geometry();
+        const float y = ticketed ? g.manualTicketY : g.manualY;
+        const float height = ticketed ? g.manualTicketHeight : g.manualHeight;
+        manualCards[0]->node->SetLocalPosition({0, y, 0});
+        manualCards[0]->SetHeight(height);
+        manualText[0]->node->SetLocalPosition({g.manualTextX, y, 0});
+        manualText[0]->SetHeight(height - 18);
+        manualImages[0]->node->SetLocalPosition({g.manualImageX, y, 0});
+        manualImages[0]->SetSprite(game == "treechop" ? "mg_control_lr"
+                                   : ticketed         ? "mg_control_tap"
+                                                      : "mg_control_pad");
         const char* key = game == "treechop"    ? "AR_MANUAL_TREECHOP"
                           : game == "giftstack" ? "AR_MANUAL_GIFTSTACK"
                           : game == "flappy"    ? "MANUAL_F_CONTROL"
                                                 : "MANUAL_H_CONTROL";
-        manualText->SetText(MiniGameManual::Get(key));
+        manualText[0]->SetText(MiniGameManual::Get(key));
     } else if (tab == 2) {
         RefreshRankRows();
     } else {
@@ -615,7 +602,7 @@ void UIMiniGameHub::RefreshTabContent() {
 }
 
 void UIMiniGameHub::RefreshResultCard() {
-    candyIcon->SetSprite("Matarial_" + std::to_string(MiniGameRemote::Current().currencyKey) + "_i");
+    SetCurrencyIcon(candyIcon);
     resultScore->SetText(ScoreText(displayedScore));
     const MiniGameRemote::GameConfig config = MiniGameRemote::Game(game);
     std::string daily = Format(Text("DAILY", "오늘 남은 획득량 {0} / {1}"), displayedDaily, config.dailyCap);
@@ -625,10 +612,11 @@ void UIMiniGameHub::RefreshResultCard() {
     const std::int32_t derbyRank = board && board->today ? board->today->rank : 0;
     resultCandy->SetText(derby ? DailyRankText(derbyRank)
                                : Format(Text("EARNED", "+{0} 획득"), Format("{0:N0}", displayedCandy)));
-    resultCandy->SetWidth(derby ? 700.0f : 240.0f);
-    resultCandy->SetFontSize(derby ? 28 : 32);
-    resultCandy->node->SetLocalPosition({derby ? 30.0f : 52.0f, -114, 0});
-    candyIcon->node->SetLocalPosition({derby ? -355.0f : -100.0f, -114, 0});
+    const HubGeometry& g = Geometry();
+    resultCandy->SetWidth(derby ? g.derbyLabelWidth : g.candyLabelWidth);
+    resultCandy->SetFontSize(derby ? g.derbyCandyFont : 32);
+    resultCandy->node->SetLocalPosition({derby ? g.derbyLabelX : g.candyLabelX, g.resultCandyY, 0});
+    candyIcon->node->SetLocalPosition({derby ? g.derbyIconX : g.candyIconX, g.resultCandyY, 0});
     if (derby) daily = DailyForecast(derbyRank);
     if (MiniGameArcade::Is(game)) {
         const std::int32_t todayRank = board && board->today ? board->today->rank : 0;

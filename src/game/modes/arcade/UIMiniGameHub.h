@@ -23,6 +23,8 @@ class Panel;
 class MiniGameArcadeGame;
 class FlappyGame;
 class HomerunGame;
+class WindowFrame;
+struct HubGeometry;
 
 /// The one popup of the event mini-games: a card for each open game, the GAMES, RANK and REWARDS tabs, and START,
 /// which asks the service for a run, tears a ticket and plays the game in the hub's own viewport while the battle goes
@@ -102,21 +104,30 @@ protected:
 
 private:
     void BuildLayout() override;  // UIMiniGameHubLayout.cpp
-    void BuildCards();
     void BuildDailyHeader();
     void BuildLiveRank();
+    /// The places of the screen's turn, landscape or upright.
+    const HubGeometry& Geometry() const;
+    /// Moves every piece to the design of the screen's turn.
+    void Arrange();
+    /// Sizes and places that many cards, and rearranges the rest when their rows change.
+    void PlaceCards(int count);
 
     void Fit();
     void Fetch();
     std::shared_ptr<MiniGameService::Board> CachedBoard(const std::string& id) const;
     void Refresh();
-    void RefreshCards(bool playing, bool busy);
+    void RefreshGameCards(bool playing, bool busy);
     void RefreshTabContent();
     void RefreshResultCard();
     void RefreshTickets(bool playing);
     void RefreshDailyHeader(bool playing);
     void RefreshRankRows();
     void RefreshRewards();
+    void RefreshArcadeRewards(const MiniGameRemote::GameConfig& config);
+    void RefreshTicketTextures();
+    /// Shows the event's currency on the sprite.
+    static void SetCurrencyIcon(const Ref<Sprite>& sprite);
     void RefreshLiveRank(bool playing);
     void RefreshReFetch();
     void ConfigChanged();
@@ -165,8 +176,12 @@ private:
     std::int32_t displayedLiveRank = 0;
     float rankFlashUntil = 0;
     bool liveRankWasPlaying = false;
+    bool upright = false;
+    bool arranged = false;
+    int placedCardRows = 1;
 
     // Widgets, from the layout.
+    Ref<WindowFrame> window;
     Ref<Label> title;
     Ref<Label> body;
     Ref<Label> status;
@@ -178,14 +193,17 @@ private:
     Ref<Widget> rewards;
     Ref<Widget> resultView;
     Ref<Label> bestCaption, bestValue, rankCaption, rankValue;
+    std::array<Ref<Sprite>, 2> badges;
+    Ref<Sprite> resultPlate, ranksPlate, goalsPlate;
     Ref<Label> resultScore, resultCandy, resultDaily;
     Ref<Sprite> candyIcon;
-    Ref<Sprite> manualCard;
-    Ref<Sprite> manualImage;
-    Ref<Label> manualText;
+    std::array<Ref<Sprite>, 1> manualCards;
+    std::array<Ref<Sprite>, 1> manualImages;
+    std::array<Ref<Label>, 1> manualText;
     std::array<Ref<Button>, 3> tabs;
     std::array<Ref<Label>, 3> tabLabels;
     std::array<Ref<Button>, MaxCards> gameSelectors;
+    std::array<Ref<Sprite>, MaxCards> cardFrames;
     std::array<Ref<Label>, MaxCards> gameLabels;
     std::array<Ref<Sprite>, MaxCards> cardIcons;
     Ref<Widget> cardRow;
@@ -196,13 +214,18 @@ private:
     Ref<Widget> ticketPanel;
     Ref<Label> ticketLabel, ticketReset;
     Ref<Sprite> ticketIcon, ticketTearLeft, ticketTearRight;
+    std::string ticketGame;  ///< The game whose ticket the panel shows.
+    std::string ticketTexture = "mg_ticket";
+    std::string emptyTicketTexture = "mg_ticket_empty";
 
     Ref<Widget> dailyHeader;
     Ref<Button> dailyTodayButton, dailyOverallButton;
+    Ref<Label> dailyTodayLabel, dailyOverallLabel;
     Ref<Label> dailyMine, dailyTimer, dailyTable;
+    Ref<Sprite> dailyPumpkin;
 
     std::array<Ref<Widget>, RankRows> rankRowNodes;
-    std::array<Ref<Sprite>, RankRows> rankMedals, rankHighlights;
+    std::array<Ref<Sprite>, RankRows> rankMedals, rankHighlights, rankStripes;
     std::array<Ref<Label>, RankRows> rankNumbers, rankNames, rankScores;
     std::string rankRowsGame;
 
@@ -211,7 +234,7 @@ private:
     std::array<Ref<Label>, 3> liveRankRows;
 
     Ref<Label> rewardHeading, rewardRanks, goalHeading, rewardGoals, goalValue, rewardDaily, rewardRate;
-    Ref<Widget> progressTrack;
+    Ref<Sprite> progressTrack;
     Ref<Sprite> progress;
 };
 

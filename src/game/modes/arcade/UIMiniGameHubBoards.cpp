@@ -11,6 +11,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/modes/arcade/MiniGameManual.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
+#include "game/modes/arcade/UIMiniGameHubGeometry.h"
 #include "game/modes/arcade/flappy/FlappyGame.h"
 #include "game/modes/arcade/games/MiniGameArcadeGame.h"
 #include "game/modes/arcade/homerun/HomerunGame.h"
@@ -151,7 +152,8 @@ void UIMiniGameHub::RefreshTickets(bool playing) {
     ticketPanel->node->SetActive(shown);
     if (!shown) return;
     const bool unset = !board || board->ticketsLeft < 0;
-    ticketIcon->SetSprite(!unset && board->ticketsLeft == 0 ? "mg_ticket_empty" : "mg_ticket");
+    RefreshTicketTextures();
+    ticketIcon->SetSprite(!unset && board->ticketsLeft == 0 ? emptyTicketTexture : ticketTexture);
     ticketIcon->node->SetActive(!ticketTearing);
     ticketLabel->SetText(RemainingTicketsText());
     const std::int64_t seconds =
@@ -164,6 +166,22 @@ void UIMiniGameHub::RefreshTickets(bool playing) {
         if (board->ticketsLeft == 0 && seconds >= 1) line = Text("TICKET_EMPTY", "내일 0시에 충전") + " · " + line;
         ticketReset->SetText(line);
     }
+}
+
+// The pet's flight has a ticket of its own; the Christmas games share theirs.
+void UIMiniGameHub::RefreshTicketTextures() {
+    if (ticketGame == game) return;
+    ticketGame = game;
+    ticketTexture = game == "flappy" ? "mg_ticket" : "mg_xmas_ticket";
+    emptyTicketTexture = ticketTexture + "_empty";
+    ticketTearLeft->SetSprite(ticketTexture + "_left");
+    ticketTearRight->SetSprite(ticketTexture + "_right");
+}
+
+void UIMiniGameHub::SetCurrencyIcon(const Ref<Sprite>& sprite) {
+    if (!sprite) return;
+    const std::string name = "Matarial_" + std::to_string(MiniGameRemote::Current().currencyKey) + "_i";
+    if (sprite->SpriteName() != name) sprite->SetSprite(name);
 }
 
 void UIMiniGameHub::StartTicketTear() {
@@ -220,10 +238,11 @@ void UIMiniGameHub::RefreshDailyHeader(bool playing) {
     const bool shown = Daily() && tab == 2 && !playing;
     dailyHeader->node->SetActive(shown);
     if (!shown) return;
-    dailyTodayButton->SetText(Text("DAILY_TODAY", "오늘 순위"));
-    dailyOverallButton->SetText(Text("DAILY_OVERALL", "이벤트 전체"));
-    dailyTodayButton->label->SetColor(overallRanking ? kGrey : Color::White);
-    dailyOverallButton->label->SetColor(overallRanking ? Color::White : kGrey);
+    dailyTodayLabel->SetText(Text("DAILY_TODAY", "오늘 순위"));
+    dailyOverallLabel->SetText(Text("DAILY_OVERALL", "이벤트 전체"));
+    dailyTodayLabel->SetColor(overallRanking ? kGrey : Color::White);
+    dailyOverallLabel->SetColor(overallRanking ? Color::White : kGrey);
+    SetCurrencyIcon(dailyPumpkin);
     const Board* shownBoard = VisibleBoard();
     std::string mine = overallRanking ? Text("MY_RANK", "내 순위") + " #" +
                                             (board && board->rank > 0 ? std::to_string(board->rank) : "—")
@@ -250,9 +269,12 @@ void UIMiniGameHub::RefreshRankRows() {
     const std::string layoutKey = game + (daily ? "True" : "False");
     if (layoutKey != rankRowsGame) {
         rankRowsGame = layoutKey;
-        const float height = daily ? 20 : 23;
+        const HubGeometry& g = Geometry();
+        const float height = daily ? g.dailyRowHeight : g.rowHeight;
         for (int j = 0; j < RankRows; ++j) {
-            rankRowNodes[j]->node->SetLocalPosition({0, daily ? -65 - 20.0f * j : -39 - 23.0f * j, 0});
+            const float y = daily ? g.dailyRowTop - g.dailyRowStep * static_cast<float>(j)
+                                  : g.rowTop - g.rowStep * static_cast<float>(j);
+            rankRowNodes[j]->node->SetLocalPosition({0, y, 0});
             for (const Ref<Node>& child : rankRowNodes[j]->node->Children()) {
                 if (const Ref<UiElement> element = child->Get<UiElement>()) element->SetHeight(height);
             }
@@ -374,8 +396,9 @@ void UIMiniGameHub::RefreshRewards() {
     const float fraction = next && next->total > 0
                                ? std::clamp(static_cast<float>(total) / static_cast<float>(next->total), 0.0f, 1.0f)
                                : 0.0f;
-    progress->SetWidth(std::max(1.0f, 840 * fraction));
-    progress->node->SetLocalPosition({-420 + 420 * fraction, -184, 0});
+    const HubGeometry& g = Geometry();
+    progress->SetWidth(std::max(1.0f, g.progressWidth * fraction));
+    progress->node->SetLocalPosition({(fraction - 1) * g.progressWidth / 2, g.progressY, 0});
     progress->node->SetActive(next && next->total > 0 && total > 0);
     goalValue->SetText(next ? Grouped(total) + " / " + Grouped(next->total) : "");
 
@@ -394,28 +417,31 @@ void UIMiniGameHub::RefreshRewards() {
         }
         rewardRanks->SetText(table);
     } else if (MiniGameArcade::Is(game)) {
-        rewardHeading->SetText(config.rankKey == 2
-                                   ? Text("AR_RANK_REWARD_DIA", "최종 순위 보상 · 다이아 · 종료 후 우편")
-                                   : Text("AR_RANK_REWARD", "최종 순위 보상 · 종료 후 우편"));
-        if (config.rank.empty()) rewardRanks->SetText("—");
-        if (config.goals.empty()) {
-            goalHeading->SetText("");
-            rewardGoals->SetText("");
-            goalValue->SetText("");
-            progress->node->SetActive(false);
-        }
-        rewardDaily->SetText(RemainingTicketsText());
-        std::string rate =
-            config.max < MiniGameEvent::Unlimited
-                ? Format(Text("AR_RATE", "기록 {0}마다 이벤트 재화 1개 · 판당 최대 {1}개"), config.per, config.max)
-                : Format(Text("AR_RATE_UNLIMITED", "기록 {0}마다 이벤트 재화 1개 · 판당 제한 없음"), config.per);
-        if (!config.dailyRank.empty()) {
-            rate += "\n" + Text("AR_DAILY_REWARDS", "매일 순위 보상 · 0시 우편") + "  " + DailyTableText();
-        }
-        rewardRate->SetText(rate);
+        RefreshArcadeRewards(config);
     } else {
         rewardDaily->SetText(RemainingTicketsText());
     }
+}
+
+void UIMiniGameHub::RefreshArcadeRewards(const MiniGameRemote::GameConfig& config) {
+    rewardHeading->SetText(config.rankKey == 2 ? Text("AR_RANK_REWARD_DIA", "최종 순위 보상 · 다이아 · 종료 후 우편")
+                                               : Text("AR_RANK_REWARD", "최종 순위 보상 · 종료 후 우편"));
+    if (config.rank.empty()) rewardRanks->SetText("—");
+    if (config.goals.empty()) {
+        goalHeading->SetText("");
+        rewardGoals->SetText("");
+        goalValue->SetText("");
+        progress->node->SetActive(false);
+    }
+    rewardDaily->SetText(RemainingTicketsText());
+    std::string rate =
+        config.max < MiniGameEvent::Unlimited
+            ? Format(Text("AR_RATE", "기록 {0}마다 이벤트 재화 1개 · 판당 최대 {1}개"), config.per, config.max)
+            : Format(Text("AR_RATE_UNLIMITED", "기록 {0}마다 이벤트 재화 1개 · 판당 제한 없음"), config.per);
+    if (!config.dailyRank.empty()) {
+        rate += "\n" + Text("AR_DAILY_REWARDS", "매일 순위 보상 · 0시 우편") + "  " + DailyTableText();
+    }
+    rewardRate->SetText(rate);
 }
 
 // ---- Merging a saved result ----

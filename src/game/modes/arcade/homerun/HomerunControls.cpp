@@ -98,7 +98,9 @@ void HomerunGame::BuildControls() {
                                  290 + 30 * static_cast<float>(i % 5), -94 - 30 * static_cast<float>(i / 5), 22, 0);
     }
     if (CanGyro()) {
-        MiniGameWidgets::Button(node, "Gyro", 180, -330, -84, gyroLabel, CLICK(ToggleGyro));
+        const Ref<UIMiniGameHub> hub = UIMiniGameHub::Instance;
+        MiniGameWidgets::Button(node, "ui_btn_gold", hub ? hub->fontSource : nullptr, "Gyro", 180, -330, -84, gyroLabel,
+                                CLICK(ToggleGyro));
     }
 }
 
