@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/Random.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "game/modes/arcade/UIMiniGameHub.h"
@@ -13,12 +12,6 @@ namespace vorlane {
 namespace {
 
 constexpr float kSyncSeconds = 0.25f;
-
-/// Pitch variety is for show and must not move the game's seeded randomness.
-RandomStream& PitchRandom() {
-    static RandomStream stream(0x5146);
-    return stream;
-}
 
 }  // namespace
 
@@ -74,7 +67,7 @@ void MiniGameAudio::Play(std::string_view name, float gain, bool varyPitch) {
     const Ref<Voice> voice = voices[free];
     voice->Stop();
     voice->sound = clip->second;
-    voice->pitch = varyPitch ? 0.96f + 0.08f * static_cast<float>(PitchRandom().NextDouble()) : 1.0f;
+    voice->pitch = varyPitch ? 0.96f + 0.08f * static_cast<float>(pitchRandom.NextDouble()) : 1.0f;
     gains[free] = std::clamp(gain, 0.0f, 1.0f);
     voice->volume = gains[free] * SettingsVolume;
     ends[free] = now + clip->second->Length() / voice->pitch;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Random.h"
 #include "engine/Component.h"
 
 namespace vorlane {
@@ -43,6 +44,8 @@ private:
     std::array<Ref<Voice>, VoiceCount> voices;
     std::array<float, VoiceCount> gains{};
     std::array<double, VoiceCount> ends{};
+    /// Pitch variety is for show, apart from the games' seeded randomness.
+    RandomStream pitchRandom{0x5146};
     bool paused = false;
     bool unfocused = false;
     float nextSync = -1;

@@ -86,7 +86,7 @@ std::string TicketKey(const std::string& game) {
     return key + who;
 }
 
-void RefreshTickets(const std::string& game, Board& board, std::int64_t now) {
+void FakeTickets(const std::string& game, Board& board, std::int64_t now) {
     const std::string key = TicketKey(game);
     const int used =
         Preferences::GetString(key + "_day") == MiniGameService::KstDay(now) ? Preferences::GetInt(key) : 0;
@@ -286,14 +286,14 @@ void MiniGameService::Start(const std::string& game, RunDone done) {
 
 void MiniGameService::StartLocal(const std::string& game, RunDone done) {
     const std::int64_t now = MiniGameRemote::NowMs();
-    const std::shared_ptr<Board> board = LocalBoard(game);
-    RefreshTickets(game, *board, now);
+    const std::shared_ptr<Board> board = FakeBoard(game);
+    FakeTickets(game, *board, now);
     if (board->ticketsLeft <= 0) return done(nullptr);
     const std::string key = TicketKey(game);
     Preferences::SetString(key + "_day", KstDay(now));
     Preferences::SetInt(key, board->dailyPlays - board->ticketsLeft + 1);
     Preferences::Flush();
-    RefreshTickets(game, *board, now);
+    FakeTickets(game, *board, now);
 
     auto run = std::make_shared<Run>();
     run->runId = FreshRunId();
@@ -384,7 +384,7 @@ bool MiniGameService::Credit(const std::shared_ptr<Run>& run, const Json& answer
 MiniGameService::Result MiniGameService::SubmitLocal(const std::shared_ptr<Run>& run, std::int32_t score,
                                                      std::int32_t durationMs, std::int32_t distance,
                                                      const std::optional<std::string>& replay) {
-    const std::shared_ptr<Board> board = LocalBoard(run->game);
+    const std::shared_ptr<Board> board = FakeBoard(run->game);
     const bool arcade = MiniGameArcade::Is(run->game);
     Result result;
     result.fake = true;
@@ -429,7 +429,7 @@ MiniGameService::Result MiniGameService::SubmitLocal(const std::shared_ptr<Run>&
 // ---- Boards ----
 
 void MiniGameService::GetBoard(const std::string& game, BoardDone done) {
-    if (LocalMode(game)) return done(LocalBoard(game));
+    if (LocalMode(game)) return done(FakeBoard(game));
     const ServerContext::Snapshot context = ServerContext::Capture();
     Call("miniGetBoard", Json::Object({{"game", game}}), [game, context, done](const Json* answer) {
         if (!answer || !context.StillCurrent()) return done(nullptr);
@@ -437,7 +437,7 @@ void MiniGameService::GetBoard(const std::string& game, BoardDone done) {
     });
 }
 
-std::shared_ptr<Board> MiniGameService::LocalBoard(const std::string& game) {
+std::shared_ptr<Board> MiniGameService::FakeBoard(const std::string& game) {
     const std::string key = MiniGameRemote::Current().eventId + ":" + Cid() + ":" + game;
     std::shared_ptr<Board>& board = LocalBoards()[key];
     if (!board) {
@@ -445,7 +445,7 @@ std::shared_ptr<Board> MiniGameService::LocalBoard(const std::string& game) {
         board->dailyLeft = game == "flappy" ? -1 : MiniGameRemote::Game(game).dailyCap;
     }
     const std::int64_t now = MiniGameRemote::NowMs();
-    RefreshTickets(game, *board, now);
+    FakeTickets(game, *board, now);
     if (MiniGameArcade::Is(game)) {
         if (MiniGameRemote::HasDaily(game)) {
             RollDay(game, *board, now);

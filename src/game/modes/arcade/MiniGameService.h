@@ -113,7 +113,7 @@ private:
     static void StartLocal(const std::string& game, RunDone done);
     static Result SubmitLocal(const std::shared_ptr<Run>& run, std::int32_t score, std::int32_t durationMs,
                               std::int32_t distance, const std::optional<std::string>& replay);
-    static std::shared_ptr<Board> LocalBoard(const std::string& game);
+    static std::shared_ptr<Board> FakeBoard(const std::string& game);
 };
 
 }  // namespace vorlane

@@ -16,8 +16,8 @@ TEST(FlappyCourseTest, TheGeneratorIsTheStandardSeededOneAndTheEarlyCourseIsGent
     FlappyRandom answer(42);
     EXPECT_NEAR(answer.NextDouble(), 0.6681064659115423, 1e-15);
 
-    FlappyCourse one(7);
-    FlappyCourse same(7);
+    CourseGenerator one(7);
+    CourseGenerator same(7);
     float lastGap = 240;
     for (int gate = 0; gate < 40; ++gate) {
         const FlappyGate a = one.Next(150, 145);
@@ -32,7 +32,7 @@ TEST(FlappyCourseTest, TheGeneratorIsTheStandardSeededOneAndTheEarlyCourseIsGent
         lastGap = a.gap;
     }
     // Past 200 metres narrow gates come, and each is followed by a wide one.
-    FlappyCourse later(11);
+    CourseGenerator later(11);
     float before = 240;
     bool narrow = false;
     for (int gate = 0; gate < 200; ++gate) {

@@ -64,7 +64,7 @@ float FlappyGate::CenterAt(float seconds) const {
     return center + amplitude * std::sin(1.5f * seconds + phase);
 }
 
-FlappyGate FlappyCourse::Next(float metres, float speed) {
+FlappyGate CourseGenerator::Next(float metres, float speed) {
     using enum FlappyPattern;
     const float t = std::clamp((metres - kEarly) / 1000, 0.0f, 1.0f);
     const bool early = metres < kEarly;

@@ -42,9 +42,9 @@ struct FlappyGate {
 };
 
 /// The gates of one run, in patterns that get harder with the distance flown.
-class FlappyCourse {
+class CourseGenerator {
 public:
-    explicit FlappyCourse(std::int32_t seed) : rng(seed) {}
+    explicit CourseGenerator(std::int32_t seed) : rng(seed) {}
     FlappyGate Next(float metres, float speed);
 
 private:

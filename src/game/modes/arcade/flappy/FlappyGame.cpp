@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/Numbers.h"
 #include "engine/Time.h"
@@ -51,10 +52,11 @@ void FlappyGame::Begin(std::int32_t runSeed, Done done) {
     audioFx = &MiniGameAudio::For(node);
     seed = runSeed;
     finished = std::move(done);
-    course = std::make_unique<FlappyCourse>(seed);
+    course = std::make_unique<CourseGenerator>(seed);
 
     Image("비행 배경", "ui_white", 880, 540, 0, 0, 10, Color(0.14f, 0.22f, 0.3f, 1));
     night = Image("할로윈 밤 원경", "mg_halloween_night", 880, 540, 0, 0, 11, Color::White);
+    nightNext = Image("할로윈 밤 원경", "mg_halloween_night", 880, 540, 880, 0, 11, Color::White);
     for (int k = 0; k < 9; ++k) {
         graves.push_back(Image("Distant grave", "mg_grave_pillar", 32.0f + 12 * (k % 3), 50.0f + 12 * (k % 4),
                                -440.0f + 112 * k, -232, 12, Color(0.28f, 0.3f, 0.48f, 0.65f)));
@@ -149,11 +151,21 @@ void FlappyGame::OnFrame() {
     if (running) AnimatePet(std::min(Time::UnscaledDelta(), kLongestFrame));
 }
 
+void FlappyGame::Integrate(float& y, float& velocity, float dt, bool press) {
+    if (press) velocity = FlapVelocity;
+    velocity -= Gravity * dt;
+    y += velocity * dt;
+}
+
 void FlappyGame::Step(float dt) {
     elapsed += dt;
     const float c = Speed() * dt;
     const float light = std::clamp((std::sin(distance / 180) + 1) * 0.25f, 0.0f, 1.0f);
-    night->SetColor(Color(1 - 0.35f * light, 1 - 0.32f * light, 1, 1));
+    nightOffset = std::fmod(nightOffset + c * 0.16f / 880, 1.0f);
+    for (const auto& [backdrop, x] : {std::pair{night, -880 * nightOffset}, {nightNext, 880 * (1 - nightOffset)}}) {
+        backdrop->node->SetLocalPosition({x, 0, 0});
+        backdrop->SetColor(Color(1 - 0.35f * light, 1 - 0.32f * light, 1, 1));
+    }
     for (const Ref<Sprite>& grave : graves) {
         Vec3 at = grave->node->LocalPosition();
         at.x -= 0.32f * c;
@@ -172,8 +184,7 @@ void FlappyGame::Step(float dt) {
     spawnDistance += c;
     if (SpeedTier() > tier) audioFx->Play("pf_speed", 0.4f, false);
 
-    velocity -= Gravity * dt;
-    y += velocity * dt;
+    Integrate(y, velocity, dt, false);
 
     while (spawnDistance >= upcoming.spacing) {
         spawnDistance -= upcoming.spacing;

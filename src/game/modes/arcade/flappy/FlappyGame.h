@@ -25,6 +25,8 @@ public:
     static constexpr float FlapPeriod = 0.35f;
     static constexpr float HitRadius = 15;
     static constexpr float PillarHalfWidth = 31;
+    static constexpr float ViewHeight = 540;
+    static constexpr float HalfHeight = 270;
     static constexpr float PetX = -230;
     static constexpr float LongestSeconds = 600;
 
@@ -46,6 +48,8 @@ public:
     float CurrentGap = 0;
     /// One fixed step of the flight: what a frame runs at 60 Hz.
     void Step(float dt);
+    /// The pet's fall over one step, semi-implicit: a press first sets the upward speed of a flap.
+    static void Integrate(float& y, float& velocity, float dt, bool press);
     /// The gates on screen, nearest first.
     std::vector<FlappyGate> Shown() const;
 
@@ -79,12 +83,14 @@ private:
     Ref<Sprite> Image(std::string name, std::string_view sprite, float width, float height, float x, float y, int depth,
                       Color color);
 
-    std::unique_ptr<FlappyCourse> course;
+    std::unique_ptr<CourseGenerator> course;
     FlappyGate upcoming;
     std::vector<std::unique_ptr<Pillar>> pillars;
     std::vector<std::unique_ptr<Pillar>> pillarPool;
     Ref<Sprite> pet;
     Ref<Sprite> night;
+    Ref<Sprite> nightNext;  ///< The backdrop again, right of the first, so that it scrolls without an end.
+    float nightOffset = 0;  ///< How far the backdrop has scrolled, in its widths, 0 to 1.
     std::vector<Ref<Sprite>> mist;
     std::vector<Ref<Sprite>> graves;
     std::int32_t seed = 0;

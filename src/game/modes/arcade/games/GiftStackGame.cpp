@@ -119,8 +119,7 @@ void GiftStackGame::Dropped(std::int32_t result, std::int32_t center, std::int32
         missVelocity = 0;
         missY = towerOffset - 12;
         missX = static_cast<float>(center) / kUnitsPerPixel;
-        miss3DVelocity = 0;
-        miss3DY = static_cast<float>(rules->Layers().size()) + 0.65f;
+        if (OnStage()) Miss3D();
         audioFx->Play("pf_collision", 0.5f, false);
         return;
     }
@@ -143,16 +142,25 @@ void GiftStackGame::Dropped(std::int32_t result, std::int32_t center, std::int32
         perfectTime = kPerfectSeconds;
         perfectLabel->SetText(MiniGameManual::Get("AR_PERFECT") + " ×" + std::to_string(rules->Streak()));
         audioFx->Play("pf_candy", 0.35f, false);
-        if (OnStage() && !rules->Layers().empty()) {
-            const auto& top = rules->Layers().back();
-            MiniGameXmasStage::Burst(sparkle,
-                                     {static_cast<float>(top.Left + top.Width / 2) / kUnitsPerPixel * W,
-                                      static_cast<float>(rules->Layers().size()), -1.7f},
-                                     26);
-        }
+        if (OnStage()) Perfect3D();
     } else {
         perfectTime = 0;
     }
+}
+
+// The missed gift falls from where the moving one hung.
+void GiftStackGame::Miss3D() {
+    miss3DVelocity = 0;
+    miss3DY = static_cast<float>(rules->Layers().size()) + 0.65f;
+}
+
+void GiftStackGame::Perfect3D() {
+    if (rules->Layers().empty()) return;
+    const auto& top = rules->Layers().back();
+    MiniGameXmasStage::Burst(sparkle,
+                             {static_cast<float>(top.Left + top.Width / 2) / kUnitsPerPixel * W,
+                              static_cast<float>(rules->Layers().size()), -1.7f},
+                             26);
 }
 
 void GiftStackGame::Abort() {

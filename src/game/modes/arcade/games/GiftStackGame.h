@@ -69,6 +69,8 @@ private:
     void ShapeGift(Gift3D& gift, float centerX, float y, float width, const std::shared_ptr<Material>& body);
     const std::shared_ptr<Material>& Paper(std::int32_t layer) const;
     void Cut3D(float centerPx, float widthPx, float direction);
+    void Miss3D();
+    void Perfect3D();
     void Render3D(float dt);
     static Color LayerColor(std::int32_t layer);
     static void DrawBox(BoxView& box, float center, float y, float width, std::int32_t layer, float flash);

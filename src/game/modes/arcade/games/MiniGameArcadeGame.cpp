@@ -9,6 +9,7 @@
 #include "game/foundation/util/Debug.h"
 #include "game/modes/arcade/MiniGameAudio.h"
 #include "game/modes/arcade/games/MiniGameXmasStage.h"
+#include "widgets/Atlas.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiInput.h"
@@ -151,6 +152,12 @@ Ref<Sprite> MiniGameArcadeGame::Solid(std::string name, float width, float heigh
     const Ref<Sprite> made = Art("ui_white", std::move(name), width, height, x, y, depth);
     made->SetColor(color);
     return made;
+}
+
+Ref<Sprite> MiniGameArcadeGame::AtlasSprite(std::string_view sprite, std::string name, float width, float height,
+                                            float x, float y, int depth) {
+    if (!Atlas::FindSprite(sprite)) return nullptr;
+    return Art(sprite, std::move(name), width, height, x, y, depth);
 }
 
 Ref<Label> MiniGameArcadeGame::MakeLabel(std::string name, float width, float height, float x, float y, int size,

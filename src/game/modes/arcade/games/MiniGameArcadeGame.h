@@ -86,6 +86,9 @@ protected:
 
     Ref<Sprite> Art(std::string_view sprite, std::string name, float width, float height, float x, float y, int depth);
     Ref<Sprite> Solid(std::string name, float width, float height, float x, float y, int depth, Color color);
+    /// The sprite in white, or none when the atlas lacks it: the caller draws a plain one in its place.
+    Ref<Sprite> AtlasSprite(std::string_view sprite, std::string name, float width, float height, float x, float y,
+                            int depth);
     Ref<Label> MakeLabel(std::string name, float width, float height, float x, float y, int size, int depth);
     std::vector<Piece> MakePieces(std::string_view sprite, int count, float width, float height, int depth);
     static void ThrowPiece(Piece& piece, float x, float y, float vx, float vy, float width, Color color);

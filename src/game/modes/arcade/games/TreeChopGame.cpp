@@ -56,7 +56,9 @@ void TreeChopGame::Build2D() {
 }
 
 void TreeChopGame::BuildHud() {
-    Solid("Time gauge background", 420, 20, -60, 238, 33, Color(0, 0, 0, 0.6f));
+    if (!AtlasSprite("hp_gauge_006", "Time gauge frame", 440, 30, -60, 238, 33)) {
+        Solid("Time gauge background", 420, 20, -60, 238, 33, Color(0, 0, 0, 0.6f));
+    }
     gauge = Solid("Time gauge", kGaugeWidth, 16, -60, 238, 34, Color::Green);
     scoreLabel->node->SetLocalPosition({-60, 186, 0});
     prompt = MakeLabel("Tap to start", 480, 42, 0, -226, 26, 36);
