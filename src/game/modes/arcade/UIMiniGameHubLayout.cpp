@@ -338,7 +338,8 @@ void UIMiniGameHub::BuildLiveRank() {
     for (int i = 0; i < 3; ++i) {
         liveRankRows[i] = MakeText(liveRankPanel, fontSource, "Live rank row " + std::to_string(i),
                                    {0, 29.0f - 29.0f * i, 282, 26}, kFont)
-                              .Left();
+                              .Left()
+                              .Depth(41);
     }
 }
 

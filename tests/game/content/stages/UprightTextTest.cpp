@@ -15,6 +15,8 @@
 #include "game/content/stages/UIQuicklyBattleReward.h"
 #include "game/content/stages/UIRestReward.h"
 #include "game/content/stages/UIWorldMapRenewal.h"
+#include "game/modes/arcade/MiniGameRemote.h"
+#include "game/modes/arcade/UIMiniGameHub.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
@@ -438,6 +440,29 @@ TEST_P(UprightTextTest, TheBossAndDungeonPanesAreDraggedToTheirFootOnSquatScreen
             Settle();
         }
     }
+}
+
+TEST_P(UprightTextTest, TheArcadeHubsTabsReadAtFullSizeBothWays) {
+    // Every game open, so that the cards take two rows upright, each with its rewards and daily tiers.
+    const std::int64_t now = MiniGameRemote::NowMs();
+    const Json tiers = *Json::Parse(R"([{"from": 1, "to": 1, "count": 30}, {"from": 2, "to": 0, "count": 5}])");
+    Json game = Json::Object({{"enabled", true}, {"dailyRank", tiers}, {"rank", tiers}});
+    game.Set("goals", *Json::Parse(R"([{"total": 50, "count": 7}, {"total": 500, "count": 70}])"));
+    MiniGameRemote::OnChanged(Json::Object(
+        {{"enabled", true},
+         {"eventId", "winter"},
+         {"start", now - 3'600'000},
+         {"end", now + 86'400'000},
+         {"currencyKey", 2505},
+         {"games", Json::Object({{"flappy", game}, {"homerun", game}, {"treechop", game}, {"giftstack", game}})}}));
+    const auto hub = [] { return Ref<UIPopup>(UIMiniGameHub::Instance); };
+    const auto taps = [](std::vector<std::string> targets) { return [targets] { return targets; }; };
+    Look({{hub, NoTaps, false, true},
+          {hub, taps({"Game card 2", "Tab 1"}), false, true},
+          {hub, taps({"Game card 1", "Tab 1"}), false, true},
+          {hub, taps({"Game card 2", "Tab 2"}), false, true},
+          {hub, taps({"Game card 1", "Tab 2"}), false, true}},
+         kUprightSizes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UprightTextTest, ::testing::Bool(),

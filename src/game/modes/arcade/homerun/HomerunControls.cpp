@@ -30,6 +30,8 @@ constexpr float kKeyAimSpeed = 1.8f;
 constexpr float kCountSeconds = 0.85f;
 constexpr float kFlashSeconds = 0.35f;
 constexpr float kFadeSeconds = 0.35f;
+/// Upright the hub draws the play area at three quarters of its size: the hints still read at 16 units there.
+constexpr int kHintFont = 22;
 
 float Smooth(float x) {
     x = Math::Clamp01(x);
@@ -63,13 +65,14 @@ void HomerunGame::BuildControls() {
 
     const Ref<Sprite> pad = MiniGameWidgets::Art(node, "control_pad", "Aim pad", 92, 92, -350, -190, 20, 0);
     padThumb = MiniGameWidgets::Art(pad->node, "control_thumb", "Pad thumb", 36, 36, 0, 0, 21, 0)->node;
-    MiniGameWidgets::Label(node, {}, "Aim hint", 250, 28, -290, -242, 17)->SetText(HR("AIM", "왼쪽 드래그 · 조준"));
+    MiniGameWidgets::Label(node, {}, "Aim hint", 300, 30, -290, -242, kHintFont)
+        ->SetText(HR("AIM", "왼쪽 드래그 · 조준"));
     const Ref<Sprite> swing = MiniGameWidgets::Art(node, "control_swing", "Swing", 92, 92, 350, -190, 20, 0);
     TouchArea::Of(swing->node)->box = Rect::FromCenter({0, 0}, {106, 106});
     TouchArea::Of(swing->node)->onPress.Add(Ref<HomerunGame>(this), [this](bool down) {
         if (down) Tap();
     });
-    MiniGameWidgets::Label(node, {}, "Swing hint", 150, 26, 350, -242, 17)->SetText(HR("SWING", "스윙"));
+    MiniGameWidgets::Label(node, {}, "Swing hint", 180, 30, 350, -242, kHintFont)->SetText(HR("SWING", "스윙"));
     resultLabel = MiniGameWidgets::Label(node, {}, "Distance", 450, 64, 0, 0, 38);
 
     homeLogo =
