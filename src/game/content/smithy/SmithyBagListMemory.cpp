@@ -37,7 +37,9 @@ SmithyBagListMemory::Memory& SmithyBagListMemory::State() {
 }
 
 void SmithyBagListMemory::ResetEtc() {
-    State() = Memory();
+    Memory& memory = State();
+    memory._etcY.clear();
+    memory._shownKey = -1;
 }
 
 int SmithyBagListMemory::EtcKey() {
@@ -65,9 +67,9 @@ void SmithyBagListMemory::SaveEtc() {
     const Ref<ScrollView> view = EtcScroll(*bag);
     if (!view) return;
     Memory& memory = State();
-    if (const int key = EtcKey(); key == memory.shownKey) {
-        memory.etcY[key] = view->Offset().y;
-        memory.shownKey = -1;
+    if (const int key = EtcKey(); key == memory._shownKey) {
+        memory._etcY[key] = view->Offset().y;
+        memory._shownKey = -1;
     }
 }
 
@@ -77,8 +79,8 @@ void SmithyBagListMemory::RestoreEtc() {
     const Ref<ScrollView> view = EtcScroll(*bag);
     if (!view) return;
     Memory& memory = State();
-    memory.shownKey = EtcKey();
-    if (const auto found = memory.etcY.find(memory.shownKey); found != memory.etcY.end()) {
+    memory._shownKey = EtcKey();
+    if (const auto found = memory._etcY.find(memory._shownKey); found != memory._etcY.end()) {
         view->SetOffset({0, found->second});
         bag->EtcInvenGrid->Refresh();
     } else {
@@ -91,17 +93,20 @@ int SmithyBagListMemory::CompareGrade(int gradeA, int gradeB) {
 }
 
 bool SmithyBagListMemory::GradeDesc() {
-    return Preferences::GetInt(PREF_GRADE_DESC) != 0;
+    int& order = State()._gradeDesc;
+    if (order < 0) order = Preferences::GetInt(PREF_GRADE_DESC) != 0 ? 1 : 0;
+    return order == 1;
 }
 
 void SmithyBagListMemory::SetGradeDesc(bool descending) {
+    State()._gradeDesc = descending ? 1 : 0;
     Preferences::SetInt(PREF_GRADE_DESC, descending ? 1 : 0);
     Preferences::Flush();
 }
 
 void SmithyBagListMemory::ToggleGradeOrder() {
     SetGradeDesc(!GradeDesc());
-    std::erase_if(State().etcY, [](const auto& entry) { return entry.first % 10 == UIInventory::kJewelTab; });
+    std::erase_if(State()._etcY, [](const auto& entry) { return entry.first % 10 == UIInventory::kJewelTab; });
 
     const Ref<UIInventory> bag = UIInventory::Instance;
     if (!bag || !bag->EtcInvenGrid->node->ActiveSelf() || bag->selectEtcTab != UIInventory::kJewelTab) return;

@@ -29,8 +29,10 @@ public:
 
 private:
     struct Memory {
-        std::map<int, float> etcY;
-        int shownKey = -1;
+        std::map<int, float> _etcY;
+        int _shownKey = -1;
+        /// The jewel order read from the preferences: -1 not yet, 0 ascending, 1 descending.
+        int _gradeDesc = -1;
     };
     static Memory& State();
     /// The open page and the bag's etc tab, as one number.

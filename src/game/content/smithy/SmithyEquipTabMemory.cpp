@@ -73,7 +73,7 @@ bool SmithyEquipTabMemory::InSmithy() {
 }
 
 int SmithyEquipTabMemory::SideOf(int tab) {
-    return IsTab(tab) ? State().sideOf.at(tab) : 0;
+    return IsTab(tab) ? State()._sideOf.at(tab) : 0;
 }
 
 int SmithyEquipTabMemory::DefaultSideTab(int equipTab) {
@@ -81,29 +81,29 @@ int SmithyEquipTabMemory::DefaultSideTab(int equipTab) {
 }
 
 bool SmithyEquipTabMemory::Switching() {
-    return State().switchFrame == Time::FrameCount();
+    return State()._switchFrame == Time::FrameCount();
 }
 
 bool SmithyEquipTabMemory::Skipped() {
-    return State().restoring || !InSmithy() || GuidedTab;
+    return State()._restoring || !InSmithy() || GuidedTab;
 }
 
 void SmithyEquipTabMemory::OnTabChanged(int index) {
-    if (InSmithy() && IsTab(index) && !GuidedTab) State().lastTab = index;
+    if (InSmithy() && IsTab(index) && !GuidedTab) State()._lastTab = index;
 }
 
 void SmithyEquipTabMemory::OnSideTabChanged(int index) {
     if (Skipped() || Switching() || !IsSide(index)) return;
-    const int tab = UIInventory::Instance ? UIInventory::Instance->selectEquipTab : State().lastTab;
-    if (IsTab(tab)) State().sideOf.at(tab) = index;
+    const int tab = UIInventory::Instance ? UIInventory::Instance->selectEquipTab : State()._lastTab;
+    if (IsTab(tab)) State()._sideOf.at(tab) = index;
 }
 
 void SmithyEquipTabMemory::Preselect(int tab) {
     if (!IsTab(tab)) return;
     Memory& memory = State();
-    memory.lastTab = tab;
-    memory.sideOf.at(tab) = DefaultSideTab(tab);
-    for (int side = 0; side <= kLastItemSide; ++side) memory.rowOf.erase(Key(tab, side));
+    memory._lastTab = tab;
+    memory._sideOf.at(tab) = DefaultSideTab(tab);
+    for (int side = 0; side <= kLastItemSide; ++side) memory._rowOf.erase(Key(tab, side));
 }
 
 bool SmithyEquipTabMemory::ReadRow(const UIInventory& bag, int& row) {
@@ -118,12 +118,12 @@ bool SmithyEquipTabMemory::ReadRow(const UIInventory& bag, int& row) {
 
 void SmithyEquipTabMemory::CaptureRow(const UIInventory& bag) {
     if (!IsTab(bag.selectEquipTab) || !IsItemSide(bag.selectSideTab)) return;
-    if (int row = 0; ReadRow(bag, row)) State().rowOf[Key(bag.selectEquipTab, bag.selectSideTab)] = row;
+    if (int row = 0; ReadRow(bag, row)) State()._rowOf[Key(bag.selectEquipTab, bag.selectSideTab)] = row;
 }
 
 void SmithyEquipTabMemory::RestoreRow(UIInventory& bag, int tab, int side) {
-    const auto found = State().rowOf.find(Key(tab, side));
-    if (found == State().rowOf.end() || found->second <= 0) return;
+    const auto found = State()._rowOf.find(Key(tab, side));
+    if (found == State()._rowOf.end() || found->second <= 0) return;
     const Ref<RecyclingGrid> grid = bag.EquipInvenGrid;
     if (!grid || !grid->node->ActiveInHierarchy()) return;
 
@@ -137,17 +137,17 @@ void SmithyEquipTabMemory::RestoreRow(UIInventory& bag, int tab, int side) {
 void SmithyEquipTabMemory::BeginTabSwitch() {
     if (Skipped()) return;
     if (UIInventory::Instance) CaptureRow(*UIInventory::Instance);
-    State().switchFrame = Time::FrameCount();
+    State()._switchFrame = Time::FrameCount();
 }
 
 void SmithyEquipTabMemory::EndTabSwitch() {
-    State().switchFrame = -1;
+    State()._switchFrame = -1;
     if (Skipped() || !UIInventory::Instance) return;
     UIInventory& bag = *UIInventory::Instance;
     const int tab = bag.selectEquipTab;
     if (!IsTab(tab)) return;
 
-    int side = State().sideOf.at(tab);
+    int side = State()._sideOf.at(tab);
     if (side != bag.selectSideTab) {
         if (!ClickSide(bag, side)) return;
         side = bag.selectSideTab;
@@ -161,14 +161,14 @@ bool SmithyEquipTabMemory::ClickSide(UIInventory& bag, int side) {
     if (!entry) return false;
     if (side == kWingSide && (!entry->ActiveSelf() || EnhancementIsHost())) return false;
 
-    State().restoring = true;
+    State()._restoring = true;
     try {
         bag.OnClickSideTab(entry);
     } catch (...) {
-        State().restoring = false;
+        State()._restoring = false;
         throw;
     }
-    State().restoring = false;
+    State()._restoring = false;
     return true;
 }
 
@@ -188,17 +188,17 @@ void SmithyEquipTabMemory::Open() {
     UIInventory& bag = *UIInventory::Instance;
     Memory& memory = State();
     const bool inSmithy = InSmithy();
-    const int side = SideOf(memory.lastTab);
+    const int side = LastSide();
 
     const auto finish = [&] {
-        memory.restoring = false;
-        if (inSmithy && IsTab(memory.lastTab)) memory.sideOf.at(memory.lastTab) = side;
+        memory._restoring = false;
+        if (inSmithy && IsTab(memory._lastTab)) memory._sideOf.at(memory._lastTab) = side;
     };
-    memory.restoring = true;
+    memory._restoring = true;
     try {
-        if (inSmithy && memory.lastTab == UIInventory::kMercenaryTab) {
+        if (inSmithy && memory._lastTab == UIInventory::kMercenaryTab) {
             bag.OnClickMercenaryEquipTab();
-        } else if (inSmithy && memory.lastTab == UIInventory::kPetTab) {
+        } else if (inSmithy && memory._lastTab == UIInventory::kPetTab) {
             bag.OnClickPetEquipTab();
         } else {
             bag.OnClickCharEquipTab();
@@ -218,12 +218,12 @@ void SmithyEquipTabMemory::Open() {
 void SmithyEquipTabMemory::SaveScroll() {
     SmithyBagListMemory::SaveEtc();
     const Ref<UIInventory> bag = UIInventory::Instance;
-    if (bag && bag->selectEquipTab == State().lastTab && !GuidedTab) CaptureRow(*bag);
+    if (bag && bag->selectEquipTab == State()._lastTab && !GuidedTab) CaptureRow(*bag);
 }
 
 void SmithyEquipTabMemory::RestoreScroll() {
     const Ref<UIInventory> bag = UIInventory::Instance;
-    if (!InSmithy() || !bag || bag->selectEquipTab != State().lastTab) return;
+    if (!InSmithy() || !bag || bag->selectEquipTab != State()._lastTab) return;
     RestoreRow(*bag, bag->selectEquipTab, bag->selectSideTab);
 }
 
@@ -244,18 +244,18 @@ void SmithyEquipTabMemory::OnItemPicked(const std::shared_ptr<InvenItem>& item) 
     const Ref<UIInventory> bag = UIInventory::Instance;
     if (!item || !InSmithy() || GuidedTab || !bag) return;
     if (Fits(bag->selectEquipTab, bag->selectSideTab, item->ItemKey)) {
-        State().pick[Key(bag->selectEquipTab, bag->selectSideTab)] = item->ItemKey;
+        State()._pick[Key(bag->selectEquipTab, bag->selectSideTab)] = item->ItemKey;
     }
 }
 
 void SmithyEquipTabMemory::Remember(int tab, int side, int itemKey) {
-    if (!GuidedTab && Fits(tab, side, itemKey)) State().pick[Key(tab, side)] = itemKey;
+    if (!GuidedTab && Fits(tab, side, itemKey)) State()._pick[Key(tab, side)] = itemKey;
 }
 
 std::shared_ptr<InvenItem> SmithyEquipTabMemory::PickedFor(int topTab, int sideTab,
                                                            const std::shared_ptr<InvenItem>& fallback) {
     if (!InSmithy() || GuidedTab) return fallback;
-    auto& picks = State().pick;
+    auto& picks = State()._pick;
     const auto found = picks.find(Key(topTab, sideTab));
     if (found == picks.end()) return fallback;
 

@@ -44,18 +44,19 @@ public:
 
     /// A smithy panel is the full-screen popup.
     static bool InSmithy();
-    static int LastTab() { return State().lastTab; }
+    static int LastTab() { return State()._lastTab; }
+    static int LastSide() { return SideOf(LastTab()); }
     static int SideOf(int tab);
     static int DefaultSideTab(int equipTab);
 
 private:
     struct Memory {
-        int lastTab = 0;
-        std::array<int, 3> sideOf{0, 0, 4};
-        std::map<int, int> rowOf;
-        bool restoring = false;
-        int switchFrame = -1;
-        std::map<int, int> pick;
+        int _lastTab = 0;
+        std::array<int, 3> _sideOf{0, 0, 4};
+        std::map<int, int> _rowOf;
+        bool _restoring = false;
+        int _switchFrame = -1;
+        std::map<int, int> _pick;
     };
     static Memory& State();
 
