@@ -134,10 +134,10 @@ UIEnhancement::EnhanceCost UIEnhancement::CostOf(const InvenItem& item, const Ta
     if (!price) return cost;
     const double mul = EquipAwaken::IsImmortal(item.ItemKey) ? ImmortalGate::EnhanceCostMul : 1.0;
     cost.goods = price->demandGoodsType;
-    cost.goodsAmount = CeilToInt64(price->demandGoodsQty * mul);
-    if (price->demandPieceType == kPurifiedStone) cost.piece = CeilToInt64(price->demandPieceQty * mul);
+    cost.CostGoods = CeilToInt64(price->demandGoodsQty * mul);
+    if (price->demandPieceType == kPurifiedStone) cost.CostPiece = CeilToInt64(price->demandPieceQty * mul);
     if (!price->demandItemKey.empty()) cost.materialKey = price->demandItemKey.front();
-    if (!price->demandItemQty.empty()) cost.materialAmount = CeilToInt(price->demandItemQty.front() * mul);
+    if (!price->demandItemQty.empty()) cost.CostItem = CeilToInt(price->demandItemQty.front() * mul);
     return cost;
 }
 
@@ -145,8 +145,8 @@ bool UIEnhancement::CanPay(const EnhanceCost& cost) {
     // Whatever the goods, the price is compared with its own balance; a goods key that has none is never enough.
     const std::optional<std::int64_t> held = Balance(cost.goods);
     if (!held) return false;
-    if (cost.goods == kPurifiedStone) return *held >= SaturatingAdd(cost.goodsAmount, cost.piece);
-    return *held >= cost.goodsAmount && Held(kPurifiedStone) >= cost.piece;
+    if (cost.goods == kPurifiedStone) return *held >= SaturatingAdd(cost.CostGoods, cost.CostPiece);
+    return *held >= cost.CostGoods && Held(kPurifiedStone) >= cost.CostPiece;
 }
 
 // ---- Opening and closing ----
@@ -157,7 +157,7 @@ void UIEnhancement::PopupOpen() {
         isAwakenMode = false;
         isCraftMode = false;
     }
-    ApplyModeVisuals();
+    SetAwakenTabVisual();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::ENHANCEMENT;
     SetActiveChildObj(true);
     OpenBagBeside();
@@ -202,7 +202,7 @@ void UIEnhancement::SetAwakenMode(bool on) {
     if (isEnhancing || (on == isAwakenMode && !isCraftMode)) return;
     const bool wasCraft = std::exchange(isCraftMode, false);
     isAwakenMode = on;
-    ApplyModeVisuals();
+    SetAwakenTabVisual();
     SetEnhanceInfo(targetItem);
     if (const Ref<UIInventory> bag = UIInventory::Instance; bag && bag->IsOpen()) {
         if (wasCraft) bag->SetInvenItem();
@@ -220,20 +220,25 @@ void UIEnhancement::SetCraftMode(bool on) {
             target = CraftTarget(target, bag->selectEquipTab, bag->selectSideTab);
         }
     }
-    ApplyModeVisuals();
+    SetAwakenTabVisual();
     SetEnhanceInfo(target);
     if (const Ref<UIInventory> bag = UIInventory::Instance; bag && bag->IsOpen()) bag->SetInvenItem();
 }
 
-void UIEnhancement::ApplyModeVisuals() {
+void UIEnhancement::SetAwakenTabVisual() {
     if (smithyTabs) {
         ownTab = isCraftMode ? kCraftTab : isAwakenMode ? kAwakenTab : kEnhanceTab;
         smithyTabs->Select(ownTab);
     }
-    if (EnhanceBtnTxt) {
-        EnhanceBtnTxt->SetText(isCraftMode    ? UiText::Get("UI_IMMORTAL_CRAFT_BTN", "제작", "Craft")
-                               : isAwakenMode ? Text("UI_AWAKEN_BTN")
-                                              : Text("UI_ENHANCEMENT_BTN"));
+    if (enhanceBtnTxtKey) {
+        // The craft's caption has no row of its own, so the key stops following the language there.
+        enhanceBtnTxtKey->SetEnabled(!isCraftMode);
+        if (isCraftMode) {
+            EnhanceBtnTxt->SetText(UiText::Get("UI_IMMORTAL_CRAFT_BTN", "제작", "Craft"));
+        } else {
+            enhanceBtnTxtKey->KEY = isAwakenMode ? std::string("UI_AWAKEN_BTN") : enhanceBtnOrigKey;
+            enhanceBtnTxtKey->SetText(enhanceBtnTxtKey->KEY);
+        }
     }
     if (isCraftMode) return;
     for (std::size_t i = 0; i < awakenSwapLabels.size() && i < awakenSwapOrigKeys.size(); ++i) {
@@ -373,18 +378,17 @@ void UIEnhancement::SetEnhanceInfo(const ItemPtr& item, int /*topTab*/) {
     const Tables::Material* material = Tables::Material::Get(cost.materialKey);
     EnhanceMaterialNameTxt->SetText(material ? Text(material->MaterialName) : "");
     const int have = MaterialHeld(cost.materialKey);
-    EnhanceMaterialCountTxt->SetText(have < cost.materialAmount
-                                         ? Format("[FF0000]{0}[-]/{1}", have, cost.materialAmount)
-                                         : Format("{0}/{1}", have, cost.materialAmount));
-    ShowPurifiedCost(cost.piece, cost.piece > 0);
+    EnhanceMaterialCountTxt->SetText(have < cost.CostItem ? Format("[FF0000]{0}[-]/{1}", have, cost.CostItem)
+                                                          : Format("{0}/{1}", have, cost.CostItem));
+    ShowPurifiedCost(cost.CostPiece, cost.CostPiece > 0);
     EnhanceRateTxt->SetText(Format("{0:0.##}%", SuccessRate()));
     ImmortalIcons::Apply(EnhanceCostImg, GoodsIcon(cost.goods));
     SetShown(EnhanceCostImg, true);
     // Any goods' price is shown against its balance; one without a balance always reads as short.
     const std::optional<std::int64_t> held = Balance(cost.goods);
     const std::int64_t needed =
-        cost.goods == kPurifiedStone ? SaturatingAdd(cost.goodsAmount, cost.piece) : cost.goodsAmount;
-    EnhanceCostTxt->SetText(Amount(cost.goodsAmount, !held || *held < needed));
+        cost.goods == kPurifiedStone ? SaturatingAdd(cost.CostGoods, cost.CostPiece) : cost.CostGoods;
+    EnhanceCostTxt->SetText(Amount(cost.CostGoods, !held || *held < needed));
     SetRetentionOption(false);
 }
 
@@ -429,17 +433,18 @@ void UIEnhancement::SetRetentionOption(bool nextIsAwaken) {
     if (const auto next = nextIsAwaken ? value(e, a + 1) : value(e + 1, a)) RetentionOptionNextValue->SetText(*next);
 }
 
+void UIEnhancement::SetPlainRow(const Ref<Label>& before, const Ref<Label>& after, bool plain) {
+    SetShown(before, !plain);
+    if (after) SetShown(after->node->Parent()->Find("Sprite"), !plain);
+}
+
 void UIEnhancement::SetPlainValueRows(bool plain) {
-    const auto setPlain = [plain](const Ref<Label>& before, const Ref<Label>& after) {
-        SetShown(before, !plain);
-        if (after) SetShown(after->node->Parent()->Find("Sprite"), !plain);
-    };
     for (int i = 0; i < std::ssize(EnhanceBeforeStatValueTxtList) && i < std::ssize(EnhanceAfterStatValueTxtList);
          ++i) {
-        setPlain(EnhanceBeforeStatValueTxtList.at(i), EnhanceAfterStatValueTxtList.at(i));
+        SetPlainRow(EnhanceBeforeStatValueTxtList.at(i), EnhanceAfterStatValueTxtList.at(i), plain);
     }
-    setPlain(RetentionOptionValue, RetentionOptionNextValue);
-    setPlain(RetentionOption2Value, RetentionOption2NextValue);
+    SetPlainRow(RetentionOptionValue, RetentionOptionNextValue, plain);
+    SetPlainRow(RetentionOption2Value, RetentionOption2NextValue, plain);
 }
 
 // ---- Enhancing ----
@@ -456,13 +461,13 @@ void UIEnhancement::OnClickEnhance() {
     const EnhanceCost cost = CostOf(*item, inGamePriceTb);
     if (!CanPay(cost)) return UISystem::Toast("UI_NOT_ENOUGH_COST");
     const std::shared_ptr<InvenMaterial> material = UIInventory::GetMaterial(cost.materialKey);
-    if (!material || material->Count < cost.materialAmount) {
+    if (!material || material->Count < cost.CostItem) {
         return UISystem::Toast("UI_MANUFACTURING_NOT_ENOUGH_MATERIAL");
     }
     targetMaterial = material;
 
     isEnhancing = true;
-    const std::int64_t powerBefore = PlayerControl::LastTeamPower();
+    const std::int64_t powBeforeEnhance = PlayerControl::LastTeamPower();
     // A rate of 100 % or more always succeeds, though the draw may land on 100 itself.
     const float rate = SuccessRate();
     const bool success = rate >= 100 || Random::Range(0.0f, 100.0f) < rate;
@@ -484,7 +489,7 @@ void UIEnhancement::OnClickEnhance() {
         PlaySound(SOUND_EFFECT::NO_30);
         UISystem::Toast("UI_ENHANCEMENT_FAIL");
     }
-    PayAndSave(success, powerBefore);
+    PayAndSave(success, powBeforeEnhance);
 }
 
 void UIEnhancement::PayAndSave(bool success, std::int64_t powerBefore) {
@@ -500,16 +505,16 @@ void UIEnhancement::PayAndSave(bool success, std::int64_t powerBefore) {
             UseItemEnhanceLogDic[key] = LogInfo{before64, before64 - static_cast<std::uint64_t>(spent)};
         }
     };
-    log(cost.goods, Held(cost.goods), cost.goodsAmount);
-    account.AddGoods(cost.goods, -cost.goodsAmount);
-    if (cost.piece > 0) account.AddGoods(kPurifiedStone, -cost.piece);
+    log(cost.goods, Held(cost.goods), cost.CostGoods);
+    account.AddGoods(cost.goods, -cost.CostGoods);
+    if (cost.CostPiece > 0) account.AddGoods(kPurifiedStone, -cost.CostPiece);
     NetworkManager& network = *NetworkManager::Instance();
     network.RenewalGoods();
-    log(cost.materialKey, MaterialHeld(cost.materialKey), cost.materialAmount);
+    log(cost.materialKey, MaterialHeld(cost.materialKey), cost.CostItem);
 
     network.RenewalEquipItem(item, [this, item, cost, success, powerBefore](std::int64_t) {
         NetworkManager::Instance()->UseMaterial(
-            {cost.materialKey}, {cost.materialAmount},
+            {cost.materialKey}, {cost.CostItem},
             [this, item, success, powerBefore] {
                 GameManager::UseItemSaveLog(UseItemEnhanceLogDic, "아이템 강화", success ? "성공" : "실패");
                 if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();

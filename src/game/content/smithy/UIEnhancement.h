@@ -37,11 +37,11 @@ public:
     /// What one attempt at the next level costs, each in its own currency.
     struct EnhanceCost {
         int goods = 0;
-        std::int64_t goodsAmount = 0;
+        std::int64_t CostGoods = 0;
         /// Purified stones, besides the main price.
-        std::int64_t piece = 0;
+        std::int64_t CostPiece = 0;
         int materialKey = 0;
-        int materialAmount = 0;
+        int CostItem = 0;
     };
 
     void PopupOpen() override;
@@ -81,6 +81,8 @@ public:
     static std::shared_ptr<InvenItem> CraftTarget(const std::shared_ptr<InvenItem>& cur, int topTab, int sideTab);
     /// The immortal form of the target, not owned, or null.
     std::shared_ptr<InvenItem> PromotePreviewItem() const;
+    /// The craft's preview is up: craft mode, on an item that can be raised.
+    bool PromoteView() const;
 
     bool isAwakenMode = false;
     bool isCraftMode = false;
@@ -99,6 +101,11 @@ public:
     std::vector<Ref<Node>> EnhanceStatObjList;
     std::vector<Ref<Label>> EnhanceStatTitleTxtList, EnhanceBeforeStatValueTxtList, EnhanceAfterStatValueTxtList;
     Ref<Label> EnhanceRateTitleTxt, EnhanceRateTxt, EnhanceCostTxt, EnhanceBtnTxt;
+    /// The key of the main button's caption, and the one the layout gave it.
+    Ref<UiString> enhanceBtnTxtKey;
+    std::string enhanceBtnOrigKey;
+    /// The tabs of the three modes, in the strip along the page's top.
+    Ref<Node> enhanceTabObj, awakenTabObj, craftTabObj;
     Ref<Sprite> EnhanceCostImg;
     Ref<Node> purifiedCostObj;
     Ref<Label> purifiedCostCountTxt;
@@ -119,12 +126,14 @@ protected:
 private:
     using ItemPtr = std::shared_ptr<InvenItem>;
 
-    void ApplyModeVisuals();
+    void SetAwakenTabVisual();
     /// Finds every label below the page whose key awaken mode swaps.
     void CollectSwapLabels();
     void ClearView();
     void FillHeader(const InvenItem& item, const Tables::Item& row);
     void SetRetentionOption(bool nextIsAwaken);
+    /// Hides the value before and the arrow of one row, for the preview of a new item, or shows them again.
+    static void SetPlainRow(const Ref<Label>& before, const Ref<Label>& after, bool plain);
     void SetPlainValueRows(bool plain);
     void SetAwakenInfo(const ItemPtr& item);
     void SetPromoteRetentionNext(int key);

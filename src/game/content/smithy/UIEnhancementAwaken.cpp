@@ -84,6 +84,10 @@ std::shared_ptr<InvenItem> UIEnhancement::CraftTarget(const ItemPtr& cur, int to
     return cur;
 }
 
+bool UIEnhancement::PromoteView() const {
+    return isCraftMode && ImmortalPromote::IsPromotable(targetItem);
+}
+
 std::shared_ptr<InvenItem> UIEnhancement::PromotePreviewItem() const {
     if (!targetItem) return nullptr;
     const int key = ImmortalPromote::TargetKey(targetItem->ItemKey);
@@ -275,6 +279,8 @@ void UIEnhancement::OnClickAwaken() {
         ScheduleInventoryRefresh(item->ItemKey);
         isEnhancing = false;
         SetEnhanceInfo(targetItem);
+        // The fifth awakening of a mythic S item opens the craft at once, not at the next opening.
+        RefreshImmortalCraftLock();
         UiManager::Instance->TeamPowerUIRenewal(powerBefore);
     });
 }

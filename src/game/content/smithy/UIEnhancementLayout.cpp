@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 #include "game/content/inventory/UIItemPopup.h"
 #include "game/content/smithy/UIEnhancement.h"
+#include "game/foundation/util/UiString.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Button.h"
@@ -86,6 +87,11 @@ void UIEnhancement::BuildLayout() {
     const auto button = Theme::MainButton(window, "EnhancementBtn", "UI_ENHANCEMENT_BTN"_key, {kRightX, -256, 280, 64},
                                           CLICK(OnClickEnhance));
     EnhanceBtnTxt = button->label;
+    enhanceBtnTxtKey = EnhanceBtnTxt->node->Get<UiString>();
+    if (enhanceBtnTxtKey) enhanceBtnOrigKey = enhanceBtnTxtKey->KEY;
+    enhanceTabObj = FindDeepTrimSmithy(window, "EnhancementTab");
+    awakenTabObj = FindDeepTrimSmithy(window, "EnhancementMaxTab");
+    craftTabObj = FindDeepTrimSmithy(window, "ImmortalCraftTab");
     Theme::IconButton(window, "DetailBtn", "ui_help", {kItemX + 80, 220}, 40, CLICK(OnClickDetailInfo));
     Theme::IconButton(costs, "MaterialDetailBtn", "ui_help", {-104, 60}, 32, CLICK(OnClickDetailInfoMaterial));
     Theme::IconButton(costs, "CostDetailBtn", "ui_help", {196, -40}, 28, CLICK(OnClickDetailInfoCost));

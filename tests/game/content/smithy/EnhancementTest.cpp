@@ -52,15 +52,15 @@ TEST_F(EnhancementTest, FailureAndSuccessCostTheSameAndOnlySuccessRaisesTheLevel
     Page().OnClickEnhance();
     EXPECT_EQ(Sword()->EnhanceCount, 0);
     EXPECT_EQ(LastToast(), UiManager::GetText("UI_ENHANCEMENT_FAIL"));
-    EXPECT_EQ(Account().Gold, gold - cost.goodsAmount);
-    EXPECT_EQ(Whetstones(), stones - cost.materialAmount);
+    EXPECT_EQ(Account().Gold, gold - cost.CostGoods);
+    EXPECT_EQ(Whetstones(), stones - cost.CostItem);
 
     Row().probabilitySuccess = 100;
     Page().OnClickEnhance();
     EXPECT_EQ(Sword()->EnhanceCount, 1);
     EXPECT_EQ(LastToast(), UiManager::GetText("UI_ENHANCEMENT_SUCCESS"));
-    EXPECT_EQ(Account().Gold, gold - 2 * cost.goodsAmount);
-    EXPECT_EQ(Whetstones(), stones - 2 * cost.materialAmount);
+    EXPECT_EQ(Account().Gold, gold - 2 * cost.CostGoods);
+    EXPECT_EQ(Whetstones(), stones - 2 * cost.CostItem);
     EXPECT_EQ(Account().EquipList.at(0), Sword());
 
     KillAndReload();
@@ -179,6 +179,7 @@ TEST_F(EnhancementTest, FiveAwakeningsLeadToTheImmortalCraftWhoseWeaponRaisesSki
     EXPECT_EQ(LastToast(), UiManager::GetText("UI_AWAKEN_MAX_MESSAGE"));
     EXPECT_EQ(Page().EnhanceRateTxt->Text(), "-");
     EXPECT_EQ(Sword()->Count, 1 + ImmortalPromote::MATERIAL_COUNT);
+    EXPECT_FALSE(Page().craftTabObj->Find("LockBtn")->ActiveSelf()) << "the craft opens with the fifth awakening";
 
     // The preview: the immortal form's stats after a dash, its price in diamonds and purified stones.
     Page().SetCraftMode(true);
