@@ -13,6 +13,8 @@ public:
     void OnClickEquipJewel() { PutIn(); }
     void OnClickUnEquipJewelOne() { OpenTakeOut(); }
     void OnClickCloseSetJewelPanel() { CloseActionPanel(); }
+    void AddJewelBuff(const ItemPtr& invenItem, int socketIndex) { ChangeWearerBuff(invenItem, socketIndex, true); }
+    void RemoveJewelBuff(const ItemPtr& invenItem, int socketIndex) { ChangeWearerBuff(invenItem, socketIndex, false); }
 
 protected:
     const Member& Traits() const override;

@@ -13,6 +13,19 @@ public:
     void OnClickEquipJewel() { PutIn(); }
     void OnClickOneUnequipJewel() { OpenTakeOut(); }
     void OnClickCloseEquipJewelPanel() { CloseActionPanel(); }
+    void AddRuneBuff(const ItemPtr& invenItem, int socketIndex) { ChangeWearerBuff(invenItem, socketIndex, true); }
+    void RemoveRuneBuff(const ItemPtr& invenItem, int socketIndex) { ChangeWearerBuff(invenItem, socketIndex, false); }
+
+    // The page's own names for the shared widgets and state.
+    std::vector<Ref<Node>>& TargetItemOptionObjList = TargetSocketObjList;
+    std::vector<Ref<Label>>& TargetItemOptionTxtList = TargetJewelStatTxtList;
+    std::vector<Ref<Sprite>>& SocketItemJewelImg = TargetJewelImgList;
+    std::vector<Ref<Node>>& SocketItemLockImg = SocketLockImgList;
+    std::vector<Ref<Node>>& SelectSlotImg = SelectObjList;
+    Ref<Label>& TargetItemName = TargetNameTxt;
+    Ref<Label>& TargetItemInfoTxt = TargetInfoTxt;
+    const Tables::Item*& TargetItemTb = targetItemTb;
+    const Tables::Jewel*& TargetJewel = targetJewel;
 
     /// The rune's name, or its key's digits when it has no row.
     static std::string RuneNameSafe(int jewelKey);

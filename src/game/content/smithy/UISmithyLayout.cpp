@@ -4,6 +4,7 @@
 #include "game/content/smithy/UISmithy.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/layout/PortraitStackLayout.h"
+#include "widgets/Label.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
@@ -50,6 +51,10 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
                         "UI_JEWEL_TITLE"_key, "UI_GEM_TITLE"_key, "UI_RUNE_TITLE"_key},
                        {0, y, kTabsWidth, kTabsHeight}, CLICK(OnClickSmithyTab));
     for (int tab = 0; tab < tabs->Count(); ++tab) tabs->node->Child(tab)->SetName(kTabNames.at(tab));
+    // The gem page relabels the jewel tab by this name.
+    if (const auto labels = tabs->node->Child(kJewelTab)->GetAllInChildren<Label>(); !labels.empty()) {
+        labels.front()->node->SetName("JewelTabTxt");
+    }
     tabs->Select(selected);
     smithyTabs = tabs;
     ownTab = selected;

@@ -7,6 +7,7 @@
 #include "game/content/smithy/UIRune.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/util/UiString.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
 
@@ -35,6 +36,8 @@ const UISocketPanel::Member& UIJewel::Traits() const {
         .noSlotToPutIn = "UI_JEWEL_PLZ_SELECT_SOCKET1",
         .noSlotToTakeOut = "UI_JEWEL_PLZ_SELECT_SOCKET1",
         .checkpoint = "jewel-socket",
+        .missingItemLog = "[UIJewel] Item 테이블 없음 ItemKey={0}",
+        .missingPriceLog = "[UIJewel] InGamePrice 없음 mountingCost={0} jewel={1}",
         .guideBase = 40,
         .jewelOrder = true,
     };
@@ -58,6 +61,8 @@ const UISocketPanel::Member& UIGem::Traits() const {
         .noSlotToPutIn = "UI_GEM_Release_Description_1",
         .noSlotToTakeOut = "UI_GEM_Release_Description_1",
         .checkpoint = "gem-socket",
+        .missingItemLog = "Item Key is Null Key {0}",
+        .missingPriceLog = "[UIGem] InGamePrice 키 {0} 없음 — 젬 장착 중단",
         .guideBase = 30,
         .jewelOrder = false,
     };
@@ -81,6 +86,8 @@ const UISocketPanel::Member& UIRune::Traits() const {
         .noSlotToPutIn = "UI_GEM_Release_Description_1",
         .noSlotToTakeOut = "UI_JEWEL_Release_Description_1",
         .checkpoint = "rune-socket",
+        .missingItemLog = "Item Key is Null Key {0}",
+        .missingPriceLog = "{0} is Null Key in InGamePrice table",
         .guideBase = 20,
         .jewelOrder = false,
     };
@@ -112,6 +119,22 @@ std::string UIGem::StoneStatText(const Tables::Jewel& row) const {
     }
     if (const std::string note = PlayerControl::GemEnemyStackNote(buff); !note.empty()) text += "\n" + note;
     return CapNoteColor::Red(text);
+}
+
+void UIGem::OnStart() {
+    UISocketPanel::OnStart();
+    SetupGemScreenTabs();
+}
+
+void UIGem::SetupGemScreenTabs() {
+    if (const Ref<Node> label = FindDeepTrimSmithy(node, "JewelTabTxt")) {
+        if (const Ref<UiString> key = label->Get<UiString>()) {
+            key->KEY = "UI_JEWEL_TITLE";
+            key->SetText(key->KEY);
+        }
+    }
+    // The shared strip of tabs holds the awaken shortcut already, so no copy of the enhance tab is made.
+    if (FindDeepTrimSmithy(node, "EnhancementMaxTab")) return;
 }
 
 std::string UIRune::RuneNameSafe(int jewelKey) {

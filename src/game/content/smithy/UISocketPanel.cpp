@@ -30,6 +30,7 @@
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UISystem.h"
+#include "game/ui/sound/SoundManager.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -82,7 +83,7 @@ void UISocketPanel::PopupOpen() {
     RefreshAwakenTabLock();
     SetActiveChildObj(true);
     SetShown(SetJewelObj, false);
-    for (const Ref<Node>& arrow : ArrowObjList) SetShown(arrow, false);
+    for (const Ref<Node>& arrow : SocketArrowObjList) SetShown(arrow, false);
     for (const Ref<Node>& mark : SelectObjList) SetShown(mark, false);
     // The bag reloads every owned list when it opens, so it must open on the equipment, whose tab click chooses the
     // target again from the new lists.
@@ -122,7 +123,7 @@ void UISocketPanel::ShowTarget(const ItemPtr& item) {
         EquipSlotMods::ShowTargetBadge(TargetItem, nullptr);
         TargetNameTxt->SetText("");
         TargetInfoTxt->SetText("");
-        for (const Ref<Node>& row : SlotRowList) SetShown(row, false);
+        for (const Ref<Node>& row : TargetSocketObjList) SetShown(row, false);
     } else {
         TargetInvenItem = item;
         if (kind != Kind::Socket) UIEnhancement::CheckItemComponent(item);
@@ -139,10 +140,10 @@ void UISocketPanel::ShowTarget(const ItemPtr& item) {
                                                                : UIInventory::GetItemRuneOptionText(item);
         for (const std::string& line : stones) info += "\n" + line;
         TargetInfoTxt->SetText(info);
-        for (int i = 0; i < std::ssize(SlotRowList); ++i) {
+        for (int i = 0; i < std::ssize(TargetSocketObjList); ++i) {
             ShowSlotRow(i);
             if (kind != Kind::Socket && i < std::ssize(stones) && SocketRules::SlotValue(*item, kind, i) > 0) {
-                SlotTxtList.at(i)->SetText(stones.at(i));
+                TargetJewelStatTxtList.at(i)->SetText(stones.at(i));
             }
         }
     }
@@ -156,27 +157,27 @@ void UISocketPanel::ShowSlotRow(int index) {
     const Kind kind = Traits().kind;
     const InvenItem& item = *TargetInvenItem;
     const bool exists = index < SocketRules::SlotCount(item, kind);
-    SetShown(SlotRowList.at(index), exists);
-    SetShown(ArrowObjList.at(index), false);
+    SetShown(TargetSocketObjList.at(index), exists);
+    SetShown(SocketArrowObjList.at(index), false);
     SetShown(SelectObjList.at(index), false);
     if (!exists) return;
 
     const int value = SocketRules::SlotValue(item, kind, index);
     const bool locked = value < 0 || (value == 0 && item.Count < 1);
-    SetShown(LockImgList.at(index), locked);
-    SetShown(StoneImgList.at(index), !locked && value > 0);
-    if (locked) return SlotTxtList.at(index)->SetText("");
-    SetShown(ArrowObjList.at(index), true);
-    if (value == 0) return SlotTxtList.at(index)->SetText(Text(Traits().emptySlot));
+    SetShown(SocketLockImgList.at(index), locked);
+    SetShown(TargetJewelImgList.at(index), !locked && value > 0);
+    if (locked) return TargetJewelStatTxtList.at(index)->SetText("");
+    SetShown(SocketArrowObjList.at(index), true);
+    if (value == 0) return TargetJewelStatTxtList.at(index)->SetText(Text(Traits().emptySlot));
 
     const Tables::Jewel* stone = Tables::Jewel::Get(value);
     if (!stone) return;
-    StoneImgList.at(index)->SetSprite(stone->JewelIcon);
-    StoneImgList.at(index)->SetColor(ShowsOnStone(*stone) ? GemTint::Of(stone->key) : Color::White);
+    TargetJewelImgList.at(index)->SetSprite(stone->JewelIcon);
+    TargetJewelImgList.at(index)->SetColor(ShowsOnStone(*stone) ? GemTint::Of(stone->key) : Color::White);
     if (kind == Kind::Socket) {
         if (const Tables::BuffData* buff = Tables::BuffData::Get(stone->JewelryBuff);
             buff && !buff->coefficientMax.empty()) {
-            SlotTxtList.at(index)->SetText(
+            TargetJewelStatTxtList.at(index)->SetText(
                 Utility::FmtSafe(Text(stone->Jeweldescription), buff->coefficientMax.front() * 100));
         }
     }
@@ -190,18 +191,28 @@ void UISocketPanel::RefreshButtons() {
     if (SaveBtn) SaveBtn->SetGreyed(!filled);
 }
 
+void UISocketPanel::OnClickSaveJewel() {
+    // Enabled only while the selected socket holds a stone, as the button is.
+    if (!SocketInRange() || SocketRules::SlotValue(*TargetInvenItem, Traits().kind, SelectSocket) <= 0) return;
+    NetworkManager::Instance()->RenewalEquipItem(TargetInvenItem);
+    SaveCheckpoint::Commit(std::string(Traits().checkpoint));
+    UISystem::Toast("UI_JEWEL_SAVED");
+}
+
 // ---- Selecting a slot ----
 
 bool UISocketPanel::isEquip(int jewelKey) const {
-    if (!TargetInvenItem || SelectSocket < 0 ||
-        SelectSocket >= SocketRules::SlotCount(*TargetInvenItem, Traits().kind)) {
-        return false;
-    }
+    if (!SocketInRange()) return false;
     return SocketRules::SlotValue(*TargetInvenItem, Traits().kind, SelectSocket) == jewelKey;
 }
 
 bool UISocketPanel::isEmpty() const {
     return isEquip(0);
+}
+
+bool UISocketPanel::SocketInRange() const {
+    return TargetInvenItem && SelectSocket >= 0 &&
+           SelectSocket < SocketRules::SlotCount(*TargetInvenItem, Traits().kind);
 }
 
 void UISocketPanel::LeaveSocketMode() {
@@ -220,9 +231,9 @@ void UISocketPanel::OnClickJewelSocket(int index) {
 
     if (index == SelectSocket) {
         SelectSocket = -1;
-        for (int i = 0; i < std::ssize(ArrowObjList); ++i) {
-            SetShown(ArrowObjList.at(i), SocketRules::SlotValue(*TargetInvenItem, kind, i) >= 0 &&
-                                             i < SocketRules::SlotCount(*TargetInvenItem, kind));
+        for (int i = 0; i < std::ssize(SocketArrowObjList); ++i) {
+            SetShown(SocketArrowObjList.at(i), SocketRules::SlotValue(*TargetInvenItem, kind, i) >= 0 &&
+                                                   i < SocketRules::SlotCount(*TargetInvenItem, kind));
         }
     } else if (SocketRules::SlotValue(*TargetInvenItem, kind, index) < 0) {
         if (EquipSlotUnlock::Def(kind, index)) UISystem::Toast("UI_Enchant_Alert_Message");
@@ -230,7 +241,7 @@ void UISocketPanel::OnClickJewelSocket(int index) {
     } else {
         SelectSocket = index;
         SetShown(SelectObjList.at(index), true);
-        for (int i = 0; i < std::ssize(ArrowObjList); ++i) SetShown(ArrowObjList.at(i), i == index);
+        for (int i = 0; i < std::ssize(SocketArrowObjList); ++i) SetShown(SocketArrowObjList.at(i), i == index);
         if (kind == Kind::Socket && UIGuideMisstion::Instance) {
             UIGuideMisstion::Instance->TabClickArrow(this, 3, index + 1);
         }
@@ -394,14 +405,14 @@ void UISocketPanel::PutIn() {
     const int count = SocketRules::SlotCount(*item, member.kind);
     if (count == 0) return;
     if (SelectSocket < 0 || SelectSocket >= count) return UISystem::Toast(member.noSlotToPutIn);
-    if (!Tables::Item::Get(item->ItemKey)) return Debug::LogError("[UISocket] no item row {0}", item->ItemKey);
+    if (!Tables::Item::Get(item->ItemKey)) return Debug::LogError(member.missingItemLog, item->ItemKey);
     const bool inBag = std::ranges::any_of(AccountManager::Instance()->JewelList, [&](const auto& held) {
         return held && held->JewelKey == stone->key && held->Count > 0;
     });
     if (member.jewelOrder && !inBag) return UISystem::Toast("UI_NOT_ENOUGH_COST");
     const std::optional<SocketRules::Bill> bill =
         SocketRules::PutInBill(*stone, std::max(SocketRules::SlotValue(*item, member.kind, SelectSocket), 0));
-    if (!bill) return Debug::LogError("[UISocket] no price {0} for stone {1}", stone->mountingCost, stone->key);
+    if (!bill) return Debug::LogError(member.missingPriceLog, stone->mountingCost, stone->key);
     if (!SocketRules::CanPay(*bill)) return UISystem::Toast("UI_NOT_ENOUGH_COST");
 
     NetworkManager& network = *NetworkManager::Instance();
@@ -427,7 +438,7 @@ void UISocketPanel::PutIn() {
         UIInventory::Instance->UseJewel(stone, std::string(kReason), 1);
         UISystem::Toast(traits.equipSuccess);
         CloseActionPanel();
-        if (traits.kind == Kind::Socket) Start(SlotEffect(index));
+        if (traits.kind == Kind::Socket) Start(JewelEffectOn(index));
         NetworkManager::Instance()->RenewalEquipItem(item, [this, item, index, bill, powerBefore](std::int64_t) {
             if (Traits().jewelOrder) {
                 SocketRules::Charge(bill);
@@ -459,11 +470,12 @@ void UISocketPanel::FinishPutIn(const ItemPtr& item, int index, std::int64_t pow
     SaveCheckpoint::Commit(std::string(Traits().checkpoint));
 }
 
-Routine UISocketPanel::SlotEffect(int index) {
-    if (index >= std::ssize(SlotEffList) || !SlotEffList.at(index)) co_return;
-    const Ref<UiEffect> effect = SlotEffList.at(index);
+Routine UISocketPanel::JewelEffectOn(int socketIndex) {
+    if (socketIndex >= std::ssize(TargetJewelEffObjList) || !TargetJewelEffObjList.at(socketIndex)) co_return;
+    const Ref<UiEffect> effect = TargetJewelEffObjList.at(socketIndex);
     SetShown(effect, true);
     UiManager::SetSkeletonAnimation(effect, "explosion", false);
+    if (SoundManager::Instance()) SoundManager::Instance()->PlayEffect(SOUND_EFFECT::NO_25);
     co_await Seconds(kEffectSeconds);
     SetShown(effect, false);
 }
@@ -472,9 +484,7 @@ Routine UISocketPanel::SlotEffect(int index) {
 
 void UISocketPanel::Release() {
     isNetworking = false;
-    if (UnEquipedBtnObj) {
-        if (const Ref<Button> button = UnEquipedBtnObj->Get<Button>()) button->SetInteractable(true);
-    }
+    if (EquipJewlPanelUnEquipBtn) EquipJewlPanelUnEquipBtn->SetInteractable(true);
 }
 
 void UISocketPanel::OnClickUnEquipJewel() {
@@ -482,9 +492,7 @@ void UISocketPanel::OnClickUnEquipJewel() {
     const ItemPtr item = TargetInvenItem;
     if (!item || !targetItemTb || SocketRules::SlotCount(*item, Traits().kind) == 0 || isNetworking) return;
     isNetworking = true;
-    if (UnEquipedBtnObj) {
-        if (const Ref<Button> button = UnEquipedBtnObj->Get<Button>()) button->SetInteractable(false);
-    }
+    if (EquipJewlPanelUnEquipBtn) EquipJewlPanelUnEquipBtn->SetInteractable(false);
     isAllUnequip ? TakeOutAll(item) : TakeOutOne(item);
 }
 

@@ -39,6 +39,8 @@ public:
         std::string_view equipSuccess, unequipSuccess;
         std::string_view wrongKind, noSlotToPutIn, noSlotToTakeOut;
         std::string_view checkpoint;
+        /// What the log says when the put-in finds no row for the item, or no price row for the stone.
+        std::string_view missingItemLog, missingPriceLog;
         /// The guide's sub-kinds of its EQUIPMENT count, for the hero's, a mercenary's and the pet's gear.
         int guideBase;
         /// The stone must be in the bag before it goes in, and the price is charged after the item is saved.
@@ -57,6 +59,8 @@ public:
     void OnClickJewelSocket(int index);
     bool isEquip(int jewelKey) const override;
     bool isEmpty() const override;
+    /// The target has slots of the page's kind, and one of them is selected.
+    bool SocketInRange() const;
     void LeaveSocketMode() override;
 
     /// Opens the action panel for a stone, to put it in, to take it out, or to take out all.
@@ -68,6 +72,8 @@ public:
     /// Takes out the selected slot's stone, or every stone in take-out-all mode.
     void OnClickUnEquipJewel();
     void OnClickAllUnequipJewel();
+    /// The jewel page's save button: makes sure of the sockets as they are now, on the device and in the cloud.
+    void OnClickSaveJewel();
     void CloseActionPanel();
     /// The end of the action panel's fade.
     void HideActionPanel();
@@ -83,16 +89,19 @@ public:
     // The widgets, by slot.
     Ref<ItemSlot> TargetItem;
     Ref<Label> TargetNameTxt, TargetInfoTxt;
-    std::vector<Ref<Node>> SlotRowList, SelectObjList, LockImgList, ArrowObjList;
-    std::vector<Ref<Sprite>> StoneImgList;
-    std::vector<Ref<Label>> SlotTxtList;
-    std::vector<Ref<UiEffect>> SlotEffList;
+    std::vector<Ref<Node>> TargetSocketObjList, SelectObjList, SocketLockImgList, SocketArrowObjList;
+    std::vector<Ref<Sprite>> TargetJewelImgList;
+    std::vector<Ref<Label>> TargetJewelStatTxtList;
+    std::vector<Ref<UiEffect>> TargetJewelEffObjList;
     Ref<Button> AllUnequipBtn, SaveBtn, UnequipBtn;
+    Ref<Label> AllUnequipTxt, SaveTxt, UnequipTxt;
     // The action panel.
     Ref<Node> SetJewelObj, EquipJewelImgGroup;
     Ref<Label> SetJewelSysMsgTxt, UnequipAllJewelSysMsgTxt, EquipJewelTitleTxt, EquipJewelStatTxt, EquipJewelCostTxt;
-    Ref<Sprite> EquipJewelImg;
+    Ref<Sprite> EquipJewelImg, EquipJewelCostImg;
     Ref<Node> EquipedBtnObj, UnEquipedBtnObj;
+    /// The action panel's take-out button, off while a take-out is under way.
+    Ref<Button> EquipJewlPanelUnEquipBtn;
 
 protected:
     virtual const Member& Traits() const = 0;
@@ -107,16 +116,16 @@ protected:
     void BuildLayout() override;  // UISocketPanelLayout.cpp
     void OnStart() override;
 
-private:
     using ItemPtr = std::shared_ptr<InvenItem>;
+    /// Lays the stone of slot `index` on or off its wearer. Done before the slot changes when taking off.
+    void ChangeWearerBuff(const ItemPtr& item, int index, bool add);
 
+private:
     void ShowSlotRow(int index);
     void RefreshButtons();
     void BindBackToSlot(int index);
     Routine BackBtnReset();
-    Routine SlotEffect(int index);
-    /// Lays the stone of slot `index` on or off its wearer. Done before the slot changes when taking off.
-    void ChangeWearerBuff(const ItemPtr& item, int index, bool add);
+    Routine JewelEffectOn(int socketIndex);
     void ShowCosts(const SocketRules::Bill& bill);
     void FinishPutIn(const ItemPtr& item, int index, std::int64_t powerBefore);
     void TakeOutOne(const ItemPtr& item);

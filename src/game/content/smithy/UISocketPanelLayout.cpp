@@ -21,6 +21,7 @@ constexpr float kFirstRowY = 176;
 constexpr float kRowStep = 84;
 constexpr int kRows = 4;
 constexpr float kFooterY = -256;
+constexpr float kFooterGap = 8;
 
 constexpr Vec2 kActionSize{440, 440};
 constexpr int kCostRows = 2;
@@ -44,22 +45,34 @@ void UISocketPanel::BuildLayout() {
         const float y = kFirstRowY - i * kRowStep;
         const auto row = Theme::Card(window, "Slot" + std::to_string(i), {kSlotsX, y, kRowSize.x, kRowSize.y});
         Theme::Clickable(row, CLICK(OnClickJewelSocket, i));
-        SlotRowList.push_back(row);
+        TargetSocketObjList.push_back(row);
         Theme::Image(row, "SocketBack", "item_select", {-166, 0, 60, 60}).Tint(Theme::kMuted);
-        StoneImgList.push_back(Theme::Icon(row, "StoneImg", "", {-166, 0}, 52).Hidden());
-        LockImgList.push_back(Theme::Icon(row, "LockImg", "ui_lock", {-166, 0}, 40));
-        SlotEffList.push_back(Theme::Effect(row, "SocketFx", "burst", {-166, 0, 96, 96}).Hidden());
-        SlotTxtList.push_back(Theme::Body(row, "SlotTxt", "", {36, 0, 300, 64}).Left().Font(18).Lines(2));
-        ArrowObjList.push_back(Theme::Icon(row, "Arrow", "ui_guide_arrow", {192, 0}, 28).Turned(90).Hidden());
+        TargetJewelImgList.push_back(Theme::Icon(row, "StoneImg", "", {-166, 0}, 52).Hidden());
+        SocketLockImgList.push_back(Theme::Icon(row, "LockImg", "ui_lock", {-166, 0}, 40));
+        TargetJewelEffObjList.push_back(Theme::Effect(row, "SocketFx", "burst", {-166, 0, 96, 96}).Hidden());
+        TargetJewelStatTxtList.push_back(Theme::Body(row, "SlotTxt", "", {36, 0, 300, 64}).Left().Font(18).Lines(2));
+        SocketArrowObjList.push_back(Theme::Icon(row, "Arrow", "ui_guide_arrow", {192, 0}, 28).Turned(90).Hidden());
         SelectObjList.push_back(
             Theme::Image(row, "Select", "item_select", {0, 0, kRowSize.x + 4, kRowSize.y + 4}).Hidden());
     }
 
-    AllUnequipBtn = Theme::SecondButton(window, "AllUnequipBtn", "UI_JEWEL_ALL_UNEQUIP"_key, {40, kFooterY, 224, 56},
+    // The jewel page has a save button besides, in a third of the row.
+    const bool saves = member.kind == EquipSlotUnlock::Kind::Socket;
+    const float third = (kRowSize.x - 2 * kFooterGap) / 3;
+    const Place takeOutAll =
+        saves ? Place{kSlotsX - third - kFooterGap, kFooterY, third, 56} : Place{40, kFooterY, 224, 56};
+    const Place takeOut = saves ? Place{kSlotsX, kFooterY, third, 56} : Place{240, kFooterY, 160, 56};
+    AllUnequipBtn = Theme::SecondButton(window, "AllUnequipBtn", "UI_JEWEL_ALL_UNEQUIP"_key, takeOutAll,
                                         CLICK(OnClickAllUnequipJewel));
-    UnequipBtn = Theme::PlainButton(window, "UnequipBtn", "UI_JEWEL_UNEQUIP_BTN"_key, {240, kFooterY, 160, 56},
-                                    TakeOutOneClick())
-                     .Hidden();
+    AllUnequipTxt = AllUnequipBtn->label;
+    UnequipBtn =
+        Theme::PlainButton(window, "UnequipBtn", "UI_JEWEL_UNEQUIP_BTN"_key, takeOut, TakeOutOneClick()).Hidden();
+    UnequipTxt = UnequipBtn->label;
+    if (saves) {
+        SaveBtn = Theme::MainButton(window, "SaveBtn", "UI_JEWEL_SAVE_BTN"_key,
+                                    {kSlotsX + third + kFooterGap, kFooterY, third, 56}, CLICK(OnClickSaveJewel));
+        SaveTxt = SaveBtn->label;
+    }
 
     // The action panel, over the slots.
     SetJewelObj = Theme::Group(window, "SetJewelObj", {kSlotsX, -20});
@@ -80,9 +93,11 @@ void UISocketPanel::BuildLayout() {
         costIcons.push_back(cost->icon);
         costTxts.push_back(cost->label);
     }
+    EquipJewelCostImg = costIcons.front();
     EquipedBtnObj = Theme::MainButton(frame, "EquipBtn", "UI_JEWEL_EQUIP_BTN"_key, {0, -172, 240, 64}, PutInClick());
-    UnEquipedBtnObj = Theme::MainButton(frame, "UnequipBtn", "UI_JEWEL_UNEQUIP_BTN"_key, {0, -172, 240, 64},
-                                        CLICK(OnClickUnEquipJewel));
+    EquipJewlPanelUnEquipBtn = Theme::MainButton(frame, "UnequipBtn", "UI_JEWEL_UNEQUIP_BTN"_key, {0, -172, 240, 64},
+                                                 CLICK(OnClickUnEquipJewel));
+    UnEquipedBtnObj = EquipJewlPanelUnEquipBtn->node;
     SetJewelObj->SetActive(false);
 }
 

@@ -95,6 +95,31 @@ TEST_F(SocketPanelTest, AJewelGoesInAndComesOutWithTheStatsAsTheyWere) {
     EXPECT_EQ(Stones(kRuby), 2);
 }
 
+TEST_F(SocketPanelTest, TheJewelPagesSaveButtonSavesAFilledSocketNow) {
+    Open(UIJewel::Instance);
+    UIJewel& page = *UIJewel::Instance;
+    ASSERT_TRUE(page.SaveBtn);
+    EXPECT_FALSE(UIGem::Instance->SaveBtn) << "only the jewel page has one";
+    EXPECT_TRUE(page.SaveBtn->IsGreyed());
+    page.OnClickJewelSocket(0);
+    EXPECT_TRUE(page.SaveBtn->IsGreyed()) << "an empty socket has nothing to save";
+    page.OnClickSaveJewel();
+    EXPECT_NE(LastToast(), UiManager::GetText("UI_JEWEL_SAVED"));
+
+    page.ChangeJewel(Held(kRuby));
+    page.PutIn();
+    player.Run(0.3);  // The action panel fades away.
+    page.OnClickJewelSocket(0);
+    ASSERT_EQ(page.SelectSocket, 0);
+    EXPECT_FALSE(page.SaveBtn->IsGreyed());
+    player.Tap("SaveBtn");
+    EXPECT_EQ(LastToast(), UiManager::GetText("UI_JEWEL_SAVED"));
+    page.OnClickJewelSocket(0);
+    EXPECT_TRUE(page.SaveBtn->IsGreyed()) << "and off again with no socket selected";
+    KillAndReload();
+    EXPECT_EQ(Sword()->SocketList.at(0), kRuby);
+}
+
 TEST_F(SocketPanelTest, AReplacementPaysEachPriceInItsOwnCurrency) {
     Price("JewelClearCost_1").demandGoodsType = ToInt(GOODS_TYPE::GOLD);
     Open(UIJewel::Instance);
