@@ -17,15 +17,14 @@ namespace vorlane {
 namespace {
 
 bool InsideNoEffect(int stat) {
-    using enum BUFF_STAT;
-    const auto value = static_cast<BUFF_STAT>(stat);
-    return value == DEFENSE || value == SKILL_RESIST || value == COOLTIME;
+    return std::ranges::find(EnchantCompanionPool::NO_EFFECT, static_cast<BUFF_STAT>(stat)) !=
+           EnchantCompanionPool::NO_EFFECT.end();
 }
 
 bool FitsWearer(const Tables::BuffData& buff, int job) {
     if (job <= 1) return buff.useType == 1 || buff.useType == 5;
-    if (job <= 5) return (buff.useType == 2 || buff.useType == 5) && EnchantRules::CompanionAllows(&buff);
-    return (buff.useType == 3 || buff.useType == 5) && EnchantRules::CompanionAllows(&buff);
+    if (job <= 5) return (buff.useType == 2 || buff.useType == 5) && EnchantCompanionPool::Allow(&buff);
+    return (buff.useType == 3 || buff.useType == 5) && EnchantCompanionPool::Allow(&buff);
 }
 
 }  // namespace
@@ -75,17 +74,18 @@ const std::vector<const Tables::BuffData*>& EnchantRules::EnchantBuffData() {
     return rows;
 }
 
-bool EnchantRules::CompanionAllows(const Tables::BuffData* buff) {
-    if (!buff || buff->referenceStat.empty() || ZrTargetOptions::IsZrEnchant(buff) ||
-        ZrTargetOptions::IsTeamGold(buff) || buff->targetType == 2) {
+bool EnchantCompanionPool::Allow(const Tables::BuffData* b) {
+    if (!b || b->referenceStat.empty() || ZrTargetOptions::IsZrEnchant(b) || ZrTargetOptions::IsTeamGold(b) ||
+        b->targetType == 2) {
         return true;
     }
-    return !std::ranges::all_of(buff->referenceStat, InsideNoEffect);
+    return !std::ranges::all_of(b->referenceStat, InsideNoEffect);
 }
 
-std::vector<const Tables::BuffData*> EnchantRules::Pool(int grade, int job, bool rollableOnly) {
+std::vector<const Tables::BuffData*> EnchantRules::Pool(const std::vector<const Tables::BuffData*>& rows, int grade,
+                                                        int job, bool rollableOnly) {
     std::vector<const Tables::BuffData*> pool;
-    for (const Tables::BuffData* row : EnchantBuffData()) {
+    for (const Tables::BuffData* row : rows) {
         if (row->buffGrade == grade && (!rollableOnly || row->useBuff == 1) && FitsWearer(*row, job)) {
             pool.push_back(row);
         }
@@ -93,11 +93,11 @@ std::vector<const Tables::BuffData*> EnchantRules::Pool(int grade, int job, bool
     return pool;
 }
 
-float EnchantRules::RollEnchantValue(const Tables::BuffData& buff, int index) {
-    const float min = index < std::ssize(buff.coefficientMin) ? buff.coefficientMin.at(index) : 0;
-    const float max = index < std::ssize(buff.coefficientMax) ? buff.coefficientMax.at(index) : min;
-    if (buff.valueType == 0) return Random::Range(min, max + static_cast<float>(Random::Range(0, 6)));
-    if (buff.valueType == 1) return static_cast<float>(RoundHalfEven(Random::Range(min, max) * 1000.0) / 1000);
+float EnchantRules::RollEnchantValue(const Tables::BuffData& _buff, int _i) {
+    const float min = _i < std::ssize(_buff.coefficientMin) ? _buff.coefficientMin.at(_i) : 0;
+    const float max = _i < std::ssize(_buff.coefficientMax) ? _buff.coefficientMax.at(_i) : min;
+    if (_buff.valueType == 0) return Random::Range(min, max + static_cast<float>(Random::Range(0, 6)));
+    if (_buff.valueType == 1) return static_cast<float>(RoundHalfEven(Random::Range(min, max) * 1000.0) / 1000);
     return min;
 }
 
@@ -110,7 +110,8 @@ OptionData EnchantRules::RollLine(const Tables::BuffData& buff) {
     return line;
 }
 
-bool EnchantRules::OptionAtMax(const OptionData* option) {
+bool EnchantRules::OptionAtMax(const OptionData* _opt) {
+    const OptionData* option = _opt;
     const Tables::BuffData* buff = option ? Tables::BuffData::Get(option->OptionKey) : nullptr;
     if (!buff || option->OptionDic.empty() || buff->referenceStat.empty() || buff->coefficientMax.empty()) return false;
     const std::size_t count = std::min(buff->referenceStat.size(), buff->coefficientMax.size());

@@ -34,14 +34,28 @@ public:
 
     /// Every enchant option row, in the table's order.
     static const std::vector<const Tables::BuffData*>& EnchantBuffData();
-    /// Whether an option can act on a companion's gear.
-    static bool CompanionAllows(const Tables::BuffData* buff);
-    /// The options of a grade that fit the wearer (`Tables::Item::Job`); `rollableOnly` keeps those that may be rolled.
-    static std::vector<const Tables::BuffData*> Pool(int grade, int job, bool rollableOnly = true);
-    static float RollEnchantValue(const Tables::BuffData& buff, int index);
+    /// The options of a grade that fit the wearer (`Tables::Item::Job`) among `rows`; `rollableOnly` keeps those
+    /// that may be rolled.
+    static std::vector<const Tables::BuffData*> Pool(const std::vector<const Tables::BuffData*>& rows, int grade,
+                                                     int job, bool rollableOnly = true);
+    static std::vector<const Tables::BuffData*> Pool(int grade, int job, bool rollableOnly = true) {
+        return Pool(EnchantBuffData(), grade, job, rollableOnly);
+    }
+    /// The value of stat `_i` of a row: flat ones up to 5 above the row's top, rates to three decimals.
+    static float RollEnchantValue(const Tables::BuffData& _buff, int _i);
     /// A new line of that option, every value rolled; a stat listed twice gets the sum of its rolls.
     static OptionData RollLine(const Tables::BuffData& buff);
-    static bool OptionAtMax(const OptionData* option);
+    static bool OptionAtMax(const OptionData* _opt);
+};
+
+/// Keeps out of a companion's pool the options that could do nothing for it.
+class EnchantCompanionPool {
+public:
+    /// The stats that a companion's gear cannot raise.
+    static constexpr std::array<BUFF_STAT, 3> NO_EFFECT = {BUFF_STAT::DEFENSE, BUFF_STAT::SKILL_RESIST,
+                                                           BUFF_STAT::COOLTIME};
+    /// Whether an option can act on a companion's gear.
+    static bool Allow(const Tables::BuffData* b);
 };
 
 }  // namespace vorlane

@@ -15,7 +15,9 @@
 #include "game/content/hero/UICharInfo.h"
 #include "game/content/inventory/CapNoteColor.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/inventory/UIItemPopup.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/smithy/EnchantListSlot.h"
 #include "game/content/smithy/EnchantRules.h"
 #include "game/content/smithy/SmithyEquipTabMemory.h"
 #include "game/foundation/account/AccountManager.h"
@@ -36,6 +38,7 @@
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/Tween.h"
 #include "widgets/UiScreen.h"
 
 namespace vorlane {
@@ -43,6 +46,10 @@ namespace vorlane {
 namespace {
 
 constexpr float kSuccessSeconds = 0.5f;
+constexpr float kFadeSeconds = 0.1f;
+constexpr float kChangeEffSeconds = 0.5f;
+/// How far a changed line's text and price rise as they fade.
+constexpr float kChangeEffRise = 50;
 constexpr std::string_view kReason = "마법부여";
 
 std::string Text(std::string_view key) {
@@ -79,7 +86,19 @@ int JobOf(const std::shared_ptr<InvenItem>& item) {
 
 void UIEnchant::OnStart() {
     UISmithy::OnStart();
+    EnsureEnchantBuffData();
     HideMaxDialog();
+}
+
+void UIEnchant::EnsureEnchantBuffData() {
+    if (enchantBuffData.empty()) enchantBuffData = EnchantRules::EnchantBuffData();
+}
+
+std::vector<const Tables::BuffData*> UIEnchant::ReturnMatGradeOption(int matGrade) {
+    EnsureEnchantBuffData();
+    const Tables::Item* row = enchantTargetItem ? Tables::Item::Get(enchantTargetItem->ItemKey) : nullptr;
+    if (!row) return {};
+    return EnchantRules::Pool(enchantBuffData, matGrade, row->Job);
 }
 
 void UIEnchant::PopupOpen() {
@@ -88,6 +107,7 @@ void UIEnchant::PopupOpen() {
     SetActiveChildObj(true);
     SetShown(ListPanel, false);
     SetShown(MaxValueDialog, false);
+    SetShown(DetailPanel, false);
     OpenBagBeside();
     SmithyEquipTabMemory::Open();
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->StartGuideMissionStepChecker(this);
@@ -113,9 +133,13 @@ void UIEnchant::Init(int topTab, int sideTab) {
 
 // ---- The target ----
 
-void UIEnchant::ClearChecks() {
-    isCheckList.assign(std::max<std::size_t>(isCheckList.size(), CheckMarks.size()), false);
-    for (const Ref<Node>& mark : CheckMarks) SetShown(mark, false);
+void UIEnchant::InitCheckObj() {
+    if (isFirstSettingItem) {
+        isCheckList.assign(std::max<std::size_t>(isCheckList.size(), CheckMarks.size()), false);
+        for (const Ref<Node>& mark : CheckMarks) SetShown(mark, false);
+    }
+    EnchantingTxt->SetText("");
+    OnClickDetailInfoClose();
 }
 
 void UIEnchant::RefreshCheckText() {
@@ -123,8 +147,7 @@ void UIEnchant::RefreshCheckText() {
 }
 
 void UIEnchant::SetEnchantInfo(const std::shared_ptr<InvenItem>& item) {
-    if (isFirstSettingItem) ClearChecks();
-    EnchantingTxt->SetText("");
+    InitCheckObj();
     if (!item) {
         enchantTargetItem = nullptr;
         enchantTb = nullptr;
@@ -177,8 +200,8 @@ void UIEnchant::SetEnchantInfo(const std::shared_ptr<InvenItem>& item) {
     CheckNeedMaterial();
 }
 
-void UIEnchant::SetChangeBtnMaxLook(int slot, bool atMax) {
-    if (slot >= 0 && slot < std::ssize(ChangeBtns)) ChangeBtns.at(slot)->SetGreyed(atMax);
+void UIEnchant::SetChangeBtnMaxLook(int _slot, bool _atMax) {
+    if (_slot >= 0 && _slot < std::ssize(ChangeBtns)) ChangeBtns.at(_slot)->SetGreyed(_atMax);
 }
 
 void UIEnchant::CheckNeedMaterial() {
@@ -220,7 +243,11 @@ void UIEnchant::SetCheckObj(int index) {
     if (UIGuideMisstion::Instance) UIGuideMisstion::Instance->OpenPopupChecker(this);
 }
 
-void UIEnchant::OnClickMaterialSlot(int index) {
+void UIEnchant::OnClickMaterialSlot(Ref<Node> trans) {
+    const auto cell = std::ranges::find_if(
+        StoneCells, [&](const Ref<ItemSlot>& slot) { return slot && trans && trans->IsWithin(slot->node); });
+    if (cell == StoneCells.end()) return;
+    const int index = static_cast<int>(cell - StoneCells.begin());
     for (int i = 0; i < std::ssize(StoneMarks); ++i) SetShown(StoneMarks.at(i), i == index);
     SelectMaterialGrade = index + 1;
     OnClickEnchantList();
@@ -229,9 +256,9 @@ void UIEnchant::OnClickMaterialSlot(int index) {
 
 // ---- Enchanting ----
 
-bool UIEnchant::PickActiveFor(int slotGrade) const {
-    if (!MythicOpenConfig::EnchantPick() || slotGrade < 1) return false;
-    const int grade = EnchantRules::EnchantOptionGrade(enchantTb, slotGrade);
+bool UIEnchant::PickActiveFor(int _slotGrade) const {
+    if (!MythicOpenConfig::EnchantPick() || _slotGrade < 1) return false;
+    const int grade = EnchantRules::EnchantOptionGrade(enchantTb, _slotGrade);
     return grade >= PICK_MIN_GRADE && GradeGate::IsOpen(grade);
 }
 
@@ -258,9 +285,8 @@ void UIEnchant::OnClickEnchant() {
     if (isOnClickEnchant) return;
     if (std::ranges::count(isCheckList, true) == 0) return UISystem::Toast("UI_INCHANT_Grant");
 
-    const int job = JobOf(item);
     const std::vector<const Tables::BuffData*> pool =
-        EnchantRules::Pool(EnchantRules::EnchantOptionGrade(enchantTb, s), job);
+        ReturnMatGradeOption(EnchantRules::EnchantOptionGrade(enchantTb, s));
     const Tables::BuffData* picked = nullptr;
     if (PickActiveFor(s) && pickOptionKey >= 1) {
         const auto found = std::ranges::find(pool, pickOptionKey, &Tables::BuffData::key);
@@ -397,6 +423,7 @@ void UIEnchant::ShowSuccessPanel() {
         SuccessRowTxts[i]->SetText(Concat(
             "[FFD700]", Utility::FmtSafe(UiManager::GetText("UI_ENCHANT_SUCCESS_SLOT"), slot + 1), "[-]  ", line));
     }
+    FitSuccessPanel(static_cast<int>(std::min(_rolledSlots.size(), SuccessRowTxts.size())));
     SetShown(SuccessPanel, true);
     UiManager::SetSkeletonAnimation(SuccessEffect, "animation", false);
 }
@@ -406,16 +433,18 @@ void UIEnchant::OnClickCloseSuccessPanel() {
 }
 
 bool UIEnchant::StepBack() {
-    if (!IsPanelShown(SuccessPanel)) return false;
-    OnClickCloseSuccessPanel();
-    return true;
+    if (IsPanelShown(SuccessPanel)) {
+        OnClickCloseSuccessPanel();
+        return true;
+    }
+    if (DetailPanel && DetailPanel->ActiveSelf()) {
+        OnClickDetailInfoClose();
+        return true;
+    }
+    return false;
 }
 
 // ---- Changing one line's values ----
-
-void UIEnchant::OnClickChangeOption(int index) {
-    Start(RenewalOption(index));
-}
 
 Routine UIEnchant::RenewalOption(int index) {
     if (!_renewalWaiting) enchantTargetItem = TargetInvenItem = Current(enchantTargetItem);
@@ -454,9 +483,7 @@ Routine UIEnchant::RenewalOption(int index) {
     }
     const bool knownKind = buff->valueType == 0 || buff->valueType == 1;
     if (buff->referenceStat.empty() || !knownKind) {
-        MaxSlotTxt->SetText(Utility::FmtSafe(Text("UI_ENCHANT_SUCCESS_SLOT"), index + 1));
-        MaxOptionTxt->SetText(Text(buff->nameKey));
-        SetShown(MaxValueDialog, true);
+        OpenMaxValueOptionAlarm(item->OptionList.at(index), index);
         _renewalWaiting = true;
         isClickMaxValueChangeEvent = false;
         co_await Until([this] { return isClickMaxValueChangeEvent; });
@@ -473,6 +500,9 @@ Routine UIEnchant::RenewalOption(int index) {
         changed.OptionDic[static_cast<BUFF_STAT>(buff->referenceStat.at(i))] =
             knownKind ? EnchantRules::RollEnchantValue(*buff, i) : 0;
     }
+    NetworkManager::Instance()->SaveLog(
+        std::string(kReason), "마법부여 옵션 수치 변경", "",
+        ChangeLogLine(Tables::Item::Get(item->ItemKey), item->OptionList.at(index), changed));
     OrderedMap<int, LogInfo> log;
     const auto dia = static_cast<std::uint64_t>(std::max<std::int64_t>(account.Dia, 0));
     log[ToInt(GOODS_TYPE::DIA)] = LogInfo{dia, dia - static_cast<std::uint64_t>(*price)};
@@ -485,15 +515,8 @@ Routine UIEnchant::RenewalOption(int index) {
 
     const std::vector<bool> kept = isCheckList;
     SetEnchantInfo(item);
-    isCheckList = kept;
-    checkCount = 0;
-    for (int i = 0; i < std::ssize(isCheckList) && i < std::ssize(CheckMarks); ++i) {
-        const bool on = isCheckList.at(i) && i < std::ssize(item->OptionList);
-        SetShown(CheckMarks.at(i), on);
-        checkCount += on ? 1 : 0;
-    }
-    RefreshCheckText();
-    CheckNeedMaterial();
+    RestoreChecks(kept);
+    SetOptionChangeEff(index, kChangeEffSeconds);
     if (UIGuideMisstion::Instance) {
         UIGuideMisstion::Instance->UpdateGuideMissionCount(GUIDE_MISSION_TYPE::ENCHANT, 11, 1);
         const int job = JobOf(item);
@@ -504,6 +527,65 @@ Routine UIEnchant::RenewalOption(int index) {
                                                            1);
     }
     HideMaxDialog();
+}
+
+void UIEnchant::RestoreChecks(const std::vector<bool>& keep) {
+    const std::shared_ptr<InvenItem> item = enchantTargetItem;
+    if (!item) return;
+    if (isCheckList.size() < keep.size()) isCheckList.resize(keep.size(), false);
+    checkCount = 0;
+    for (int i = 0; i < std::ssize(keep) && i < std::ssize(isCheckList); ++i) {
+        const bool on = keep.at(i) && i < std::ssize(item->OptionList) && i < std::ssize(CheckMarks);
+        isCheckList.at(i) = on;
+        if (i < std::ssize(CheckMarks)) SetShown(CheckMarks.at(i), on);
+        checkCount += on ? 1 : 0;
+    }
+    RefreshCheckText();
+    CheckNeedMaterial();
+}
+
+void UIEnchant::OpenMaxValueOptionAlarm(const OptionData& _optionData, int _index) {
+    SetShown(MaxValueDialog, true);
+    MaxSlotTxt->SetText(Utility::FmtSafe(Text("UI_ENCHANT_SUCCESS_SLOT"), _index + 1));
+    std::string text;
+    if (const Tables::BuffData* buff = Tables::BuffData::Get(_optionData.OptionKey)) {
+        for (const int stat : buff->referenceStat) {
+            const float* value = _optionData.OptionDic.Find(static_cast<BUFF_STAT>(stat));
+            text += Concat(Text(buff->nameKey), " ",
+                           Format("[8bff70]{0}[-]", RoundToInt(static_cast<double>(value ? *value : 0) * 100)), "%");
+        }
+    }
+    MaxOptionTxt->SetText(text);
+}
+
+void UIEnchant::SetOptionChangeEff(int _index, float _duration) {
+    if (_index < 0 || _index >= std::ssize(OptionEffs) || _index >= std::ssize(ChangeCostTxts) ||
+        _index >= std::ssize(OptionTxts) || _index >= std::ssize(OptionEffTxts) || _index >= std::ssize(CostEffTxts)) {
+        return;
+    }
+    UiManager::SetSkeletonAnimation(OptionEffs.at(_index), "animation", false);
+    const auto rise = [_duration](const Ref<Label>& effect, const Ref<Label>& from, const std::string& text) {
+        effect->SetText(text);
+        const Vec3 start = from->node->LocalPosition();
+        effect->node->SetLocalPosition(start);
+        SetShown(effect, true);
+        TweenAlpha::Begin(effect->node, 0, 1);
+        TweenAlpha::Begin(effect->node, _duration, 0);
+        TweenPosition::Begin(effect->node, _duration, start + Vec3(0, kChangeEffRise, 0));
+    };
+    rise(OptionEffTxts.at(_index), OptionTxts.at(_index), OptionTxts.at(_index)->Text());
+    rise(CostEffTxts.at(_index), ChangeCostTxts.at(_index), Concat("-", ChangeCostTxts.at(_index)->Text()));
+}
+
+std::string UIEnchant::ChangeLogLine(const Tables::Item* row, const OptionData& before, const OptionData& after) {
+    const auto values = [](const OptionData& option) {
+        std::string text;
+        for (const auto& [stat, value] : option.OptionDic) text += Concat("{", Format("{0}", value), "}");
+        return text;
+    };
+    const Tables::TextKey* name = row ? Tables::TextKey::Get(row->ItemName) : nullptr;
+    return Concat("[아이템 : ", name ? name->Description : std::string(), ", 이전 옵션 수치 : ", values(before),
+                  before.OptionKey, ", 변경 옵션 수치 : ", values(after), "]");
 }
 
 void UIEnchant::GiveBuffsBack() {
@@ -549,33 +631,29 @@ void UIEnchant::OnClickTopTab(int tab) {
 
 void UIEnchant::SetEnchantDetailList(int grade) {
     GradeIndex = grade;
-    for (int i = 0; i < std::ssize(ListGradeTabs); ++i) {
-        SetShown(ListGradeTabs.at(i), i == grade);
-        const Tables::Material* stone = Tables::Material::Get(EnchantRules::NeedStoneKey(enchantTb, i));
-        if (stone && i < std::ssize(ListGradeTxts)) {
-            ListGradeTxts.at(i)->SetText(Text(Format("UI_GRADE_TITLE_{0}", stone->MaterialGrade)));
-        }
-    }
+    for (int i = 0; i < std::ssize(ListGradeTabs); ++i) SetShown(ListGradeTabs.at(i), i == grade);
+    RefreshGradeTabLabels();
+    EnsureEnchantBuffData();
     const Tables::Material* stone = Tables::Material::Get(EnchantRules::NeedStoneKey(enchantTb, grade));
     if (!stone) return;
+    // Unlike an enchant's pool, the list shows the options that are never rolled too.
     const int job = TopTabIndex == 0 ? 1 : TopTabIndex == 1 ? 2 : 6;
-    listed = EnchantRules::Pool(stone->MaterialGrade, job, false);
+    const std::vector<const Tables::BuffData*> listed =
+        EnchantRules::Pool(enchantBuffData, stone->MaterialGrade, job, false);
     for (int i = 0; i < std::ssize(ListRows); ++i) {
         SetShown(ListRows.at(i), i < std::ssize(listed));
-        if (i >= std::ssize(listed)) continue;
-        const Tables::BuffData& buff = *listed.at(i);
-        std::string range;
-        if (!buff.coefficientMin.empty() && !buff.coefficientMax.empty()) {
-            range = buff.valueType != 0
-                        ? Format(" [71f33e]{0} ~ {1}%[-]", RoundToInt(buff.coefficientMin.front() * 100),
-                                 RoundToInt(buff.coefficientMax.front() * 100))
-                        : Format(" [71f33e]+{0} ~ +{1}[-]", buff.coefficientMin.front(), buff.coefficientMax.front());
+        if (i < std::ssize(listed)) ListRows.at(i)->SetEnchantInfo(listed.at(i));
+    }
+}
+
+void UIEnchant::RefreshGradeTabLabels() {
+    if (!enchantTb) return;
+    for (int i = 0; i < std::ssize(ListGradeTxts) && i < std::ssize(enchantTb->NeedItemIndex); ++i) {
+        const Tables::Material* stone = Tables::Material::Get(EnchantRules::NeedStoneKey(enchantTb, i));
+        if (!stone) continue;
+        if (const std::string name = Text(Format("UI_GRADE_TITLE_{0}", stone->MaterialGrade)); !name.empty()) {
+            ListGradeTxts.at(i)->SetText(name);
         }
-        const std::string base = Text(buff.nameKey) + range;
-        const bool pickedRow = PickListOpen() && pickOptionKey == buff.key;
-        ListRowTxts.at(i)->SetText(
-            pickedRow ? "[ffd54a]" + UiText::Get("UiMsg_Enchant_PickMark", "[선택]", "[Picked]") + "[-] " + base
-                      : base);
     }
 }
 
@@ -589,23 +667,51 @@ bool UIEnchant::PickListOpen() const {
     return stone && stone->MaterialGrade > 7 && GradeGate::IsOpen(stone->MaterialGrade);
 }
 
-void UIEnchant::OnClickListOption(int row) {
-    if (row < 0 || row >= std::ssize(listed) || !PickListOpen()) return;
-    const Tables::BuffData& buff = *listed.at(row);
-    pickOptionKey = pickOptionKey == buff.key ? 0 : buff.key;
-    SetEnchantDetailList(GradeIndex);
+void UIEnchant::OnClickListOption(const Tables::BuffData* _buff) {
+    if (!_buff || !PickListOpen()) return;
+    pickOptionKey = pickOptionKey == _buff->key ? 0 : _buff->key;
+    for (const Ref<EnchantListSlot>& row : ListRows) {
+        if (row && row->node->ActiveSelf()) row->RefreshPick();
+    }
     if (pickOptionKey != 0) {
         Say(Utility::FmtSafe(
             UiText::Get(
                 "UiMsg_Enchant_Picked",
                 "선택: {0}\n초월/신화 마법석으로 마법부여하면 체크한 슬롯에 이 옵션이 적용됩니다.",
                 "Picked: {0}\nEnchanting with a Transcendent/Mythic stone applies this option to checked slots."),
-            Text(buff.nameKey)));
+            Text(_buff->nameKey)));
     } else {
         Say(UiText::Get("UiMsg_Enchant_PickCleared",
                         "옵션 선택이 해제되었습니다. 마법부여 시 무작위 옵션이 부여됩니다.",
                         "Option pick cleared. Enchanting will roll a random option."));
     }
+}
+
+// ---- The detail panel ----
+
+void UIEnchant::OnClickDetailInfo() {
+    if (!enchantTargetItem || !DetailPanel) return;
+    SetShown(DetailPanel, true);
+    TweenAlpha::Begin(DetailPanel, kFadeSeconds, 1);
+    DetailPopup->SetInfo(enchantTargetItem, ITEM_POPUP_TYPE::ETC);
+}
+
+void UIEnchant::SetMaterialInfo(int _index) {
+    if (!enchantTargetItem || !enchantTb || !DetailPanel) return;
+    const int key = EnchantRules::NeedStoneKey(enchantTb, _index);
+    if (!Tables::Material::Get(key)) return;
+    auto stone = UIInventory::GetMaterial(key);
+    if (!stone) {
+        stone = std::make_shared<InvenMaterial>();
+        stone->MaterialKey = key;
+    }
+    SetShown(DetailPanel, true);
+    TweenAlpha::Begin(DetailPanel, kFadeSeconds, 1);
+    DetailPopup->SetInfo(stone, ITEM_POPUP_TYPE::ETC);
+}
+
+void UIEnchant::OnClickDetailInfoClose() {
+    SetShown(DetailPanel, false);
 }
 
 }  // namespace vorlane

@@ -1,4 +1,6 @@
 #include "engine/Node.h"
+#include "game/content/inventory/UIItemPopup.h"
+#include "game/content/smithy/EnchantListSlot.h"
 #include "game/content/smithy/UIEnchant.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -22,6 +24,12 @@ constexpr float kRowStep = 70;
 constexpr float kStonesY = -84;
 constexpr float kStoneStep = 84;
 constexpr Vec2 kListSize{440, 600};
+constexpr Vec2 kWindowSize{704, 616};
+// The success panel: a line of what was rolled for each slot, then the button.
+constexpr float kSuccessWidth = 560;
+constexpr float kSuccessLineStep = 48;
+constexpr float kSuccessMargin = 24;
+constexpr float kSuccessButtonHeight = 60;
 
 }  // namespace
 
@@ -30,24 +38,35 @@ void UIEnchant::BuildLayout() {
 
     Theme::Inset(window, "ItemBack", {kItemX, -36, 224, 520});
     TargetItem = ItemSlot::Create(window, "TargetItem", {kItemX, 160}, 112);
+    Theme::IconButton(window, "DetailBtn", "ui_help", {kItemX + 80, 220}, 40, CLICK(OnClickDetailInfo));
     TargetNameTxt = Theme::Heading(window, "TargetNameTxt", "", {kItemX, 80, 208, 40}).Lines(2);
     TargetInfoTxt = Theme::Paragraph(window, "TargetInfoTxt", "", {kItemX, -96, 200, 300}).Font(16);
 
     for (int i = 0; i < kRows; ++i) {
         const auto row =
             Theme::Card(window, "Option" + std::to_string(i), {kRightX, kFirstRowY - i * kRowStep, kRowWidth, 64});
-        Theme::Clickable(row, CLICK(SetCheckObj, i));
+        const std::array<Click, kRows> checks = {CLICK(OnClickOption1), CLICK(OnClickOption2), CLICK(OnClickOption3),
+                                                 CLICK(OnClickOption4)};
+        Theme::Clickable(row, checks.at(i));
         OptionRows.push_back(row);
         CheckMarks.push_back(Theme::TickBox(row, "CheckBox", {-184, 0}));
         OptionTxts.push_back(Theme::Body(row, "OptionTxt", "", {-24, 12, 264, 28}).Left().Font(17).Lines(1));
+        OptionEffTxts.push_back(Theme::Body(row, "OptionEffTxt", "", {-24, 12, 264, 28})
+                                    .Left()
+                                    .Font(17)
+                                    .Lines(1)
+                                    .Tint(Theme::kGood)
+                                    .Hidden());
         const auto range = Theme::Group(row, "RangeRow", {0, 0});
         RangeRows.push_back(range);
         RangeTxts.push_back(Theme::Caption(range, "RangeTxt", "", {-24, -14, 264, 22}).Left().Font(16).Lines(1));
-        const auto change =
-            Theme::FaceButton(row, "ChangeBtn", "ui_btn_blue", "", {166, 0, 84, 48}, CLICK(OnClickChangeOption, i));
+        const std::array<Click, kRows> changes = {CLICK(OnClickChangeOptionButton1), CLICK(OnClickChangeOptionButton2),
+                                                  CLICK(OnClickChangeOptionButton3), CLICK(OnClickChangeOptionButton4)};
+        const auto change = Theme::FaceButton(row, "ChangeBtn", "ui_btn_blue", "", {166, 0, 84, 48}, changes.at(i));
         Theme::Icon(change, "Dia", "goods_diamond", {-26, 0}, 24);
         ChangeBtns.push_back(change);
         ChangeCostTxts.push_back(Theme::Body(change, "Cost", "", {12, 0, 52, 28}).Font(16).Lines(1));
+        CostEffTxts.push_back(Theme::Body(change, "CostEffTxt", "", {12, 0, 52, 28}).Font(16).Lines(1).Hidden());
         const Ref<UiEffect> effect = Theme::Effect(row, "Eff", "sparkle", {0, 0, kRowWidth, 64}).Hidden();
         effect->AddClip("animation", "sparkle");
         OptionEffs.push_back(effect);
@@ -56,8 +75,10 @@ void UIEnchant::BuildLayout() {
     for (int i = 0; i < kStoneSlots; ++i) {
         const float x = kRightX + (i - (kStoneSlots - 1) / 2.0f) * kStoneStep;
         const auto cell = ItemSlot::Create(window, "Stone" + std::to_string(i), {x, kStonesY}, 68);
-        Theme::Clickable(cell, CLICK(OnClickMaterialSlot, i));
+        Theme::Clickable(cell, CLICK(OnClickMaterialSlot));
         StoneCells.push_back(cell);
+        Theme::IconButton(window, "StoneInfo" + std::to_string(i), "ui_help", {x + 28, kStonesY + 28}, 24,
+                          CLICK(SetMaterialInfo, i));
         StoneMarks.push_back(Theme::Image(cell, "Select", "item_select", {0, 0, 76, 76}).Hidden());
         StoneCountTxts.push_back(
             Theme::Body(window, "StoneCount" + std::to_string(i), "", {x, kStonesY - 50, 80, 24}).Font(16).Lines(1));
@@ -89,9 +110,12 @@ void UIEnchant::BuildLayout() {
     const auto rows = Theme::List(list, "Rows", {0, -60, 408, 448}, {400, 44});
     for (int i = 0; i < kListRows; ++i) {
         const auto row = Theme::Plate(rows, "Row", {0, 0, 396, 40});
-        Theme::Clickable(row, CLICK(OnClickListOption, i));
-        ListRows.push_back(row);
-        ListRowTxts.push_back(Theme::Body(row, "Txt", "", {0, 0, 376, 32}).Left().Font(16).Lines(1));
+        const Ref<EnchantListSlot> slot = row->node->Add<EnchantListSlot>();
+        slot->enchantInfoTxt = Theme::Body(row, "Txt", "", {0, 0, 376, 32}).Left().Font(16).Lines(1);
+        slot->bg = row;
+        slot->index = i + 1;
+        Theme::Clickable(row, CLICK_ON(slot, OnClick));
+        ListRows.push_back(slot);
     }
     ListPanel->SetActive(false);
 
@@ -110,16 +134,47 @@ void UIEnchant::BuildLayout() {
     // What the last enchant rolled, line by line.
     SuccessPanel = Theme::Group(page, "SuccessPanel", {0, 0});
     Theme::Dim(SuccessPanel, CLICK(OnClickCloseSuccessPanel));
-    const auto success = Theme::Window(SuccessPanel, "Window", "UI_ENCHANT_SUCCESS_TITLE"_key, {560, 360},
+    const auto success = Theme::Window(SuccessPanel, "Window", "UI_ENCHANT_SUCCESS_TITLE"_key, {kSuccessWidth, 360},
                                        CLICK(OnClickCloseSuccessPanel));
-    SuccessEffect = Theme::Effect(success, "Effect", "burst", {0, 20, 400, 400});
+    SuccessWindow = success;
+    SuccessEffect = Theme::Effect(success, "Effect", "burst", {0, 0, 400, 400});
     SuccessEffect->AddClip("animation", "burst");
     for (int i = 0; i < kRows; ++i) {
-        SuccessRowTxts.push_back(
-            Theme::Body(success, "Line" + std::to_string(i), "", {0, 84 - i * 48, 500, 36}).Left().Font(18).Lines(1));
+        SuccessRowTxts.push_back(Theme::Body(success, "Line" + std::to_string(i), "", {0, 0, kSuccessWidth - 60, 36})
+                                     .Left()
+                                     .Font(18)
+                                     .Lines(1));
     }
-    Theme::MainButton(success, "Confirm", "UI_System_Confirm"_key, {0, -120, 200, 60}, CLICK(OnClickCloseSuccessPanel));
+    SuccessConfirm = Theme::MainButton(success, "Confirm", "UI_System_Confirm"_key, {0, 0, 200, kSuccessButtonHeight},
+                                       CLICK(OnClickCloseSuccessPanel));
+    FitSuccessPanel(kRows);
     SuccessPanel->SetActive(false);
+
+    // The detail of the target or of a stone, over the whole page.
+    DetailPanel = Theme::Group(page, "DetailPanel", {0, 0});
+    Theme::Dim(DetailPanel, CLICK(OnClickDetailInfoClose));
+    DetailPopup = UIItemPopup::Create(DetailPanel, "DetailPopup", {0, 0});
+    DetailPopup->node->SetLocalScale(kWindowSize.y / UIItemPopup::kSize.y);
+    UiParts::CornerClose(DetailPopup, CLICK(OnClickDetailInfoClose));
+    DetailPanel->SetActive(false);
+}
+
+void UIEnchant::FitSuccessPanel(int lines) {
+    // Title bar, a margin, the lines, a margin, the button and a margin: no empty room under one line.
+    const float height = Theme::kTitleBarHeight + kSuccessMargin + static_cast<float>(lines) * kSuccessLineStep +
+                         kSuccessMargin + kSuccessButtonHeight + kSuccessMargin;
+    Theme::ResizeWindow(SuccessWindow, {kSuccessWidth, height});
+    const float firstLine = height / 2 - Theme::kTitleBarHeight - kSuccessMargin - kSuccessLineStep / 2;
+    for (int i = 0; i < std::ssize(SuccessRowTxts); ++i) {
+        // Left-aligned lines keep their x, which stands at their left edge.
+        const Ref<Node> line = SuccessRowTxts.at(i)->node;
+        Vec3 at = line->LocalPosition();
+        at.y = firstLine - static_cast<float>(i) * kSuccessLineStep;
+        line->SetLocalPosition(at);
+    }
+    SuccessConfirm->SetLocalPosition(Vec2(0, -height / 2 + kSuccessMargin + kSuccessButtonHeight / 2));
+    SuccessEffect->node->SetLocalPosition(
+        Vec2(0, firstLine - static_cast<float>(std::max(lines - 1, 0)) * kSuccessLineStep / 2));
 }
 
 }  // namespace vorlane

@@ -57,7 +57,7 @@ TEST_F(EnchantTest, CheckedLinesAreRerolledForGoldAndStones) {
     Page().SetCheckObj(1);
     const int slot = StoneSlot();
     ASSERT_GE(slot, 0);
-    Page().OnClickMaterialSlot(slot);
+    Page().OnClickMaterialSlot(Page().StoneCells.at(slot)->node);
     const std::uint64_t gold = Account().Gold;
     const int stones = UIInventory::MaterialHeld(kStone);
 
@@ -80,6 +80,11 @@ TEST_F(EnchantTest, CheckedLinesAreRerolledForGoldAndStones) {
     EXPECT_THAT(Page().SuccessRowTxts.at(0)->PlainText(), ::testing::StartsWith("Line 1"));
     EXPECT_THAT(Page().SuccessRowTxts.at(1)->PlainText(), ::testing::StartsWith("Line 2"));
     EXPECT_FALSE(Page().SuccessRowTxts.at(2)->node->ActiveSelf());
+    // The window ends under its two lines: the button follows the last at a margin's distance.
+    const float lastBottom = Page().SuccessRowTxts.at(1)->node->LocalPosition().y - 18;
+    const float buttonTop = Page().SuccessConfirm->LocalPosition().y + 30;
+    EXPECT_LE(lastBottom - buttonTop, 32);
+    EXPECT_LT(Page().SuccessWindow->Get<Widget>()->Size().y, 300);
     Shot("enchant_success");
     EXPECT_TRUE(Page().StepBack());
     player.Run(0.2);
@@ -92,7 +97,7 @@ TEST_F(EnchantTest, CheckedLinesAreRerolledForGoldAndStones) {
 TEST_F(EnchantTest, ClosingTheMaxValueDialogAnswersNoAndFreesThePage) {
     OpenOnSword();
     Page().SetCheckObj(0);
-    Page().OnClickMaterialSlot(StoneSlot());
+    Page().OnClickMaterialSlot(Page().StoneCells.at(StoneSlot())->node);
     Page().OnClickEnchant();
     RunFrames(40);  // The success routine.
     auto& buff = const_cast<Tables::BuffData&>(*Tables::BuffData::Get(Sword()->OptionList.at(0).OptionKey));
@@ -100,7 +105,7 @@ TEST_F(EnchantTest, ClosingTheMaxValueDialogAnswersNoAndFreesThePage) {
     const OptionData before = Sword()->OptionList.at(0);
     const std::int64_t diamonds = Account().Dia;
 
-    Page().OnClickChangeOption(0);
+    Page().OnClickChangeOptionButton1();
     ASSERT_TRUE(Page().MaxValueDialog->ActiveSelf());
     Page().CloaseMaxValueOptionAlarm();
     RunFrames(2);
@@ -108,7 +113,7 @@ TEST_F(EnchantTest, ClosingTheMaxValueDialogAnswersNoAndFreesThePage) {
     EXPECT_EQ(Sword()->OptionList.at(0).OptionKey, before.OptionKey);
 
     // Nothing waits any more: a change can be asked again, and answered.
-    Page().OnClickChangeOption(0);
+    Page().OnClickChangeOptionButton1();
     ASSERT_TRUE(Page().MaxValueDialog->ActiveSelf());
     Page().OnClickMaxValueChangeYesButton();
     RunFrames(2);
@@ -132,7 +137,7 @@ TEST_F(EnchantTest, AGradeEightStoneGivesThePickedOptionToEveryCheckedLine) {
     ASSERT_GE(pool.size(), 2U);
     Page().SetCheckObj(0);
     Page().SetCheckObj(1);
-    Page().OnClickMaterialSlot(stoneGrade - 1);
+    Page().OnClickMaterialSlot(Page().StoneCells.at(stoneGrade - 1)->node);
 
     // A key of no row of that grade is refused, and nothing is paid.
     Page().pickOptionKey = 1;
