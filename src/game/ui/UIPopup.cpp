@@ -11,6 +11,7 @@
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIFullPopupHelp.h"
 #include "game/ui/popups/UISystem.h"
+#include "widgets/Button.h"
 #include "widgets/Panel.h"
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
@@ -92,6 +93,9 @@ void UIPopup::OnTouchBack() {
     } else if (manager->PopupType == FULL_POPUP_TYPE::NONE || (top == this && UiManager::IsOverlay(top))) {
         // A message or result over a full-screen popup goes first; closing the one under it would leave it stranded.
         ManagerClosePopup();
+    } else if (const Ref<Button> back = UIFullPopup::Instance->BackBtn) {
+        // As the frame's back button does: a page closes its own panel first, or a selected slot lets go.
+        back->onClick.Invoke(back->node);
     } else {
         UIFullPopup::Instance->ClosePopup();
     }
