@@ -182,6 +182,17 @@ TEST_F(SocketPanelTest, ADeselectedSlotTakesNothingOutAndChargesNothing) {
     EXPECT_EQ(Sword()->SocketList.at(0), kRuby);
     EXPECT_EQ(Account().PurifiedStone, stones);
     EXPECT_FALSE(page.isNetworking);
+
+    // The back key, too, lets go of the slot before it closes the page.
+    player.Run(0.3);
+    page.OnClickJewelSocket(0);
+    player.Back();
+    EXPECT_EQ(page.SelectSocket, -1);
+    EXPECT_TRUE(page.IsOpen());
+    player.Run(0.1);
+    player.Back();
+    player.Run(0.5);
+    EXPECT_FALSE(page.IsOpen());
 }
 
 TEST_F(SocketPanelTest, AGemPageOpenedOverTheEtcBagWorksOnTheReloadedItem) {
