@@ -22,6 +22,8 @@ constexpr float kRowStep = 84;
 constexpr int kRows = 4;
 constexpr float kFooterY = -256;
 constexpr float kFooterGap = 8;
+constexpr float kTakeOutAllWidth = 168;
+constexpr float kTakeOutWidth = 128;
 
 constexpr Vec2 kActionSize{440, 440};
 constexpr int kCostRows = 2;
@@ -56,12 +58,13 @@ void UISocketPanel::BuildLayout() {
             Theme::Image(row, "Select", "item_select", {0, 0, kRowSize.x + 4, kRowSize.y + 4}).Hidden());
     }
 
-    // The jewel page has a save button besides, in a third of the row.
+    // The jewel page has a save button besides; the longest caption, to take out all, keeps the widest place.
     const bool saves = member.kind == EquipSlotUnlock::Kind::Socket;
-    const float third = (kRowSize.x - 2 * kFooterGap) / 3;
+    const float left = kSlotsX - kRowSize.x / 2;
     const Place takeOutAll =
-        saves ? Place{kSlotsX - third - kFooterGap, kFooterY, third, 56} : Place{40, kFooterY, 224, 56};
-    const Place takeOut = saves ? Place{kSlotsX, kFooterY, third, 56} : Place{240, kFooterY, 160, 56};
+        saves ? Place{left + kTakeOutAllWidth / 2, kFooterY, kTakeOutAllWidth, 56} : Place{40, kFooterY, 224, 56};
+    const float takeOutX = left + kTakeOutAllWidth + kFooterGap + kTakeOutWidth / 2;
+    const Place takeOut = saves ? Place{takeOutX, kFooterY, kTakeOutWidth, 56} : Place{240, kFooterY, 160, 56};
     AllUnequipBtn = Theme::SecondButton(window, "AllUnequipBtn", "UI_JEWEL_ALL_UNEQUIP"_key, takeOutAll,
                                         CLICK(OnClickAllUnequipJewel));
     AllUnequipTxt = AllUnequipBtn->label;
@@ -69,13 +72,15 @@ void UISocketPanel::BuildLayout() {
         Theme::PlainButton(window, "UnequipBtn", "UI_JEWEL_UNEQUIP_BTN"_key, takeOut, TakeOutOneClick()).Hidden();
     UnequipTxt = UnequipBtn->label;
     if (saves) {
+        const float saveWidth = kRowSize.x - kTakeOutAllWidth - kTakeOutWidth - 2 * kFooterGap;
         SaveBtn = Theme::MainButton(window, "SaveBtn", "UI_JEWEL_SAVE_BTN"_key,
-                                    {kSlotsX + third + kFooterGap, kFooterY, third, 56}, CLICK(OnClickSaveJewel));
+                                    {kSlotsX + kRowSize.x / 2 - saveWidth / 2, kFooterY, saveWidth, 56},
+                                    CLICK(OnClickSaveJewel));
         SaveTxt = SaveBtn->label;
     }
 
     // The action panel, over the slots.
-    SetJewelObj = Theme::Group(window, "SetJewelObj", {kSlotsX, -20});
+    SetJewelObj = Theme::Group(window, "SetJewelObj", {kSlotsX, -4});
     Theme::Dim(SetJewelObj, CloseActionClick())->opacity = 0;
     const auto frame = Theme::Frame(SetJewelObj, "Frame", {Vec2::Zero, kActionSize});
     UiParts::CornerClose(frame, CloseActionClick());
