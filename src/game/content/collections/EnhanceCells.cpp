@@ -124,6 +124,7 @@ void Collection_EnhanceSlot::ChangeItemSlotData() {
         member->NeedEnhanceCount = need;
         member->UpdateData(cell, static_cast<int>(i));
     }
+    ArrangeMemberRow(itemGrid, slotBg->Width(), kButton.x, static_cast<int>(members.size()));
     bool stepsDone = true;
     for (std::size_t i = 0; i < members.size(); ++i)
         stepsDone = stepsDone && level >= CollectionBulkActions::TopOf(row, i);

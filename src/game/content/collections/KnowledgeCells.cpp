@@ -5,6 +5,7 @@
 
 #include "base/Enum.h"
 #include "base/Format.h"
+#include "base/Numbers.h"
 #include "game/content/collections/CollectionBulkActions.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/missions/UIGuideMisstion.h"
@@ -19,11 +20,13 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "widgets/Atlas.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
 #include "widgets/Slider.h"
 #include "widgets/Sprite.h"
 #include "widgets/TouchArea.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -37,6 +40,13 @@ constexpr int kBossMemoryTab = 7;
 constexpr int kFirstPetJob = ToInt(PARTY_JOB::PET);
 constexpr float kEntry = UICollection_Knewledge::CELL_SIZE;
 constexpr float kWorldRowHeight = 104;
+
+// Equipment of the highest qualities wears a smaller badge, so that its mark does not cover the picture.
+constexpr int kSmallQualityBadge = 7;
+constexpr float kSmallQualityShare = 0.6f;
+constexpr float kLeastQualityBadge = 6;
+/// The shape of the badge's picture when its sprite cannot be measured.
+constexpr float kMissingBadgeAspect = 2.5454545f;
 
 // The ranges of the key space: equipment, companions, relics, then skills.
 constexpr int kFirstItem = 10000;
@@ -165,6 +175,37 @@ void Collection_KnowledgeSlot::UpdateData(std::shared_ptr<IReuseCellData> cellDa
     SetShown(CheckMark, item->isCheckMark);
 }
 
+Rect Collection_KnowledgeSlot::QualityBadgeBox(const Rect& saved, int quality, float spriteAspect) {
+    if (quality < kSmallQualityBadge) return saved;
+    const float height = std::max(kLeastQualityBadge, RoundHalfEven(saved.height * kSmallQualityShare));
+    const float width = RoundHalfEven(spriteAspect * height);
+    const Vec2 topRight = saved.Max();
+    return Rect::FromCorners(topRight - Vec2(width, height), topRight);
+}
+
+void Collection_KnowledgeSlot::FitQualityBadge(int itemKey) {
+    const Ref<Sprite> badge = itemSlotObj->QualityImg;
+    const Ref<Node> cell = itemSlotObj->node;
+    const Rect cellBox = UiElement::Of(cell)->LocalBox();
+    if (!_qualityAnchorSaved) {
+        const Rect at = badge->BoxIn(cell);
+        _qaL = at.x - cellBox.x;
+        _qaB = at.y - cellBox.y;
+        _qaR = at.Max().x - cellBox.x;
+        _qaT = at.Max().y - cellBox.y;
+        _qualityAnchorSaved = true;
+    }
+    const AtlasSprite* shown = badge->Shown();
+    const float aspect = shown && shown->pixels.height >= 1 ? shown->pixels.width / shown->pixels.height
+                                                            : kMissingBadgeAspect;
+    const Rect box = QualityBadgeBox(Rect::FromCorners({_qaL, _qaB}, {_qaR, _qaT}), itemKey % 10, aspect);
+    badge->SetAnchor(Side::Left, {cell, 0, box.x});
+    badge->SetAnchor(Side::Bottom, {cell, 0, box.y});
+    badge->SetAnchor(Side::Right, {cell, 0, box.Max().x});
+    badge->SetAnchor(Side::Top, {cell, 0, box.Max().y});
+    badge->UpdateAnchors();
+}
+
 void Collection_KnowledgeSlot::ShowMonster(const Tables::Monster& monster) {
     targetMonster = &monster;
     SetShown(itemSlotObj, false);
@@ -187,6 +228,7 @@ void Collection_KnowledgeSlot::ShowSubject(int key) {
         if (!targetItem) return;
         targetInvenItem = FindRecord(account.ItemList, &InvenItem::ItemKey, key);
         itemSlotObj->SetItemInfo(targetItem, 1);
+        FitQualityBadge(key);
         SetShown(itemSlotObj, true);
     } else if (key < kFirstRelic) {
         const Tables::Party* party = Tables::Party::Get(key);
@@ -261,6 +303,22 @@ void Collection_KnowledgeSlot::OnClickItem() {
     } else if (targetRelic) {
         popup->ItemClickAct(targetRelic, std::to_string(targetRelic->key));
     }
+}
+
+void ArrangeMemberRow(Ref<Node> members, float rowWidth, float actionsWidth, int count) {
+    constexpr float kGap = 4;
+    const float room = rowWidth - actionsWidth - 3 * Theme::kMargin;
+    const float cells = static_cast<float>(std::max(count, 1));
+    // The gaps close first, so that the cells keep their size and their numbers stay legible; only then do they shrink.
+    const float gap = count > 1 ? std::clamp((room - cells * kEntry) / (cells - 1), 0.f, kGap) : kGap;
+    const float scale = std::min(1.f, room / (cells * kEntry + (cells - 1) * gap));
+    const std::vector<Ref<Node>> holders = members->Children();
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        holders[i]->SetLocalPosition({static_cast<float>(i) * (kEntry + gap), 0, 0});
+    }
+    const Vec3 at = members->LocalPosition();
+    members->SetLocalPosition({-rowWidth / 2 + Theme::kMargin + kEntry / 2 * scale, at.y, at.z});
+    members->SetLocalScale(scale);
 }
 
 // ---- The chapter ----

@@ -43,6 +43,10 @@ public:
     void OnClickItem();
     int Index() const { return m_index; }
 
+    /// The box of an equipment subject's quality badge, from the template's own box: the same for a quality up to 6;
+    /// for 7 and up, 60 % as high (at least 6 units) and as wide as the sprite's shape asks, in its top right corner.
+    static Rect QualityBadgeBox(const Rect& saved, int quality, float spriteAspect);
+
     Ref<ItemSlot> itemSlotObj;
     Ref<Sprite> monsterIcon, LockObj, CheckMark;
     Ref<Node> rewardItemSlotObj, titleConditionSlotImgObj, ArrowPos;
@@ -71,13 +75,22 @@ public:
     int NeedEnhanceCount = 0;  ///< The level that the enhancement collection asks for.
     bool IsMaxEnhanceCount = false;
 
+    /// The quality badge's box in the template, kept for the cell's whole life: left, bottom, right and top.
+    bool _qualityAnchorSaved = false;
+    float _qaL = 0, _qaB = 0, _qaR = 0, _qaT = 0;
+
 private:
     void Reset();
     void ShowSubject(int key);
     void ShowMonster(const Tables::Monster& monster);
     void ApplyEnhanceMode();
+    void FitQualityBadge(int itemKey);
     void ClearTargets();
 };
+
+/// Lays out the first `count` member cells of a set's row from the row's left margin, in the room that the row's
+/// actions column leaves them: a long set shrinks rather than run under the actions.
+void ArrangeMemberRow(Ref<Node> members, float rowWidth, float actionsWidth, int count);
 
 /// One chapter of the worlds: how far the player has come through it, and its reward once it is done.
 class Collection_Know_World : public RecyclingCell {

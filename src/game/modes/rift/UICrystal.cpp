@@ -144,6 +144,12 @@ void UICrystal::SelectTab(int idx) {
     Refresh();
 }
 
+// The frame's title bar is shared by every full-screen popup: a closed hub, whose node stays active, leaves it alone.
+void UICrystal::ShowTitle() {
+    if (!IsOpen() || !UIFullPopup::Instance || !UIFullPopup::Instance->TitleTxt) return;
+    UIFullPopup::Instance->TitleTxt->SetText(Txt("UiMsg_Crystal_040", "균열", "Rift"));
+}
+
 void UICrystal::Refresh() {
     const Ref<CrystalManager> cmRef = CrystalManager::Existing();
     if (!cmRef) return;
@@ -151,9 +157,7 @@ void UICrystal::Refresh() {
     cm.RefreshPhase();
     const Phase phase = cm.CurrentPhase;
     _lastPhase = phase;
-    if (UIFullPopup::Instance && UIFullPopup::Instance->TitleTxt) {
-        UIFullPopup::Instance->TitleTxt->SetText(Txt("UiMsg_Crystal_040", "균열", "Rift"));
-    }
+    ShowTitle();
     const int today = CrystalBossRotation::TodayTab(phase);
     if (_tab < 0 || _tab > REWARD_TAB || (CrystalCycle::Weekly && _tab == CrystalBossRotation::WEEKEND_TAB))
         _tab = today;
@@ -355,9 +359,7 @@ void UICrystal::OnFrame() {
     _tick += Time::UnscaledDelta();
     if (_tick < 1) return;
     _tick = 0;
-    if (UIFullPopup::Instance && UIFullPopup::Instance->TitleTxt) {
-        UIFullPopup::Instance->TitleTxt->SetText(Txt("UiMsg_Crystal_040", "균열", "Rift"));
-    }
+    ShowTitle();
     const Ref<CrystalManager> cmRef = CrystalManager::Existing();
     if (!cmRef) return;
     CrystalManager& cm = *cmRef;

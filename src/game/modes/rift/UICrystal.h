@@ -59,6 +59,7 @@ public:
     /// A reward list as one tier, for every place.
     static ArenaRewardTier TierOf(const CrystalRemoteConfig::Items& items);
 
+    void ShowTitle();
     void RefreshBossHp(CrystalManager& cm);
     void RefreshGaugeText(CrystalManager& cm);
     void RefreshTabs(int today);

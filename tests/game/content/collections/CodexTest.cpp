@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "base/Enum.h"
@@ -17,8 +19,10 @@
 #include "game/foundation/tables/UnitTables.h"
 #include "game/ui/UiManager.h"
 #include "support/UiTest.h"
+#include "game/ui/cells/ItemSlot.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/Sprite.h"
 
 namespace vorlane {
 namespace {
@@ -154,6 +158,45 @@ TEST_F(CodexTest, EveryKindListsItsRowsAndFillsWholeLines) {
         listed += std::dynamic_pointer_cast<CollectionSlotCellData>(record)->key != 0;
     }
     EXPECT_LT(listed, 10);
+}
+
+TEST_F(CodexTest, EquipmentOfTheHighestQualitiesWearsTheSmallBadgeAndAReusedCellGetsItsSizeBack) {
+    // Weighed by itself: keys 7 to 9 shrink to 60 % in the top right corner, the rest keep the template's box.
+    const Rect saved = Rect::FromCorners({-30, 10}, {-10, 30});
+    EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(saved, 6, 1), saved);
+    EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(saved, 7, 1), Rect::FromCorners({-22, 18}, {-10, 30}));
+    EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(saved, 9, 2.5454545f),
+              Rect::FromCorners({-41, 18}, {-10, 30}))
+        << "a wide picture keeps its shape";
+    EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(Rect::FromCorners({0, 0}, {5, 5}), 8, 1),
+              Rect::FromCorners({-1, -1}, {5, 5}))
+        << "never under 6 units";
+    EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(Rect::FromCorners({0, 0}, {12.5f, 12.5f}), 7, 1).height, 8)
+        << "7.5 rounds to the even 8";
+
+    // On a cell that the grid shows one record after another.
+    OpenCodex();
+    const Ref<Collection_KnowledgeSlot> slot = Collection_KnowledgeSlot::Make(Codex().node);
+    const auto show = [&](int entryKey) {
+        auto record = std::make_shared<CollectionSlotCellData>();
+        record->key = entryKey;
+        record->slotState = kReceived;
+        slot->UpdateData(record, 0);
+        RunFrames(1);
+        return slot->itemSlotObj->QualityImg->BoxIn(slot->itemSlotObj->node);
+    };
+    const Rect plain = show(10010003);
+    ASSERT_TRUE(slot->_qualityAnchorSaved);
+    const Rect high = show(10011807);
+    EXPECT_TRUE(slot->itemSlotObj->QualityImg->node->ActiveSelf());
+    EXPECT_NEAR(high.height, std::max(6.f, std::round(plain.height * 0.6f)), 0.51f);
+    EXPECT_NEAR(high.Max().x, plain.Max().x, 0.01f);
+    EXPECT_NEAR(high.Max().y, plain.Max().y, 0.01f);
+    const Rect again = show(10010001);
+    EXPECT_NEAR(again.x, plain.x, 0.01f);
+    EXPECT_NEAR(again.y, plain.y, 0.01f);
+    EXPECT_NEAR(again.width, plain.width, 0.01f);
+    EXPECT_NEAR(again.height, plain.height, 0.01f);
 }
 
 TEST_F(CodexTest, AMonsterOfAStageHasItsDetailsBeforeTheMonstersTabIsShown) {
