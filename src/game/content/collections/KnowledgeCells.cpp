@@ -196,8 +196,8 @@ void Collection_KnowledgeSlot::FitQualityBadge(int itemKey) {
         _qualityAnchorSaved = true;
     }
     const AtlasSprite* shown = badge->Shown();
-    const float aspect = shown && shown->pixels.height >= 1 ? shown->pixels.width / shown->pixels.height
-                                                            : kMissingBadgeAspect;
+    const float aspect =
+        shown && shown->pixels.height >= 1 ? shown->pixels.width / shown->pixels.height : kMissingBadgeAspect;
     const Rect box = QualityBadgeBox(Rect::FromCorners({_qaL, _qaB}, {_qaR, _qaT}), itemKey % 10, aspect);
     badge->SetAnchor(Side::Left, {cell, 0, box.x});
     badge->SetAnchor(Side::Bottom, {cell, 0, box.y});

@@ -127,7 +127,8 @@ void Collection_MemorySlot::FillMembers(const Tables::Collection_Combination& ro
 
 void Collection_MemorySlot::ChangeItemSlotData() {
     FillMembers(*cominationTb, itemSlotList, data->slotState >= kReceived);
-    ArrangeMemberRow(itemGrid, slotBg->Width(), kButton.x, static_cast<int>(cominationTb->Collection_Unlock_Item.size()));
+    ArrangeMemberRow(itemGrid, slotBg->Width(), kButton.x,
+                     static_cast<int>(cominationTb->Collection_Unlock_Item.size()));
 }
 
 void Collection_MemorySlot::SetRetentionOptionTxt() {

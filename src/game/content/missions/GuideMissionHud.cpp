@@ -8,6 +8,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/popups/UIItemSmallResultPopup.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -55,7 +56,7 @@ Routine GuideMissionHud::Announce(int generation) {
     }
     hud->GuideQuestInfoTxt->SetText(
         Format("[dfbea0]{0}[-]([fff5ec]{1}[-])", guide->MissionTitleTxt->Text(), guide->MissionProgressTxt->Text()));
-    const Vec2 top = PointOf(hud->GuideMissionInfoPanel->LocalBox(), Pivot::Top);
+    const Vec2 top = GuideBannerTop(*hud);
     const Ref<TweenPosition> slide = hud->GuideQuestInfoTweenPos->node->Get<TweenPosition>();
     slide->from = {top.x, top.y + kAbove, 0};
     slide->to = {top.x, top.y + kAbove - kDrop, 0};

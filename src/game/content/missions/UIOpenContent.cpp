@@ -7,6 +7,7 @@
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
 #include "widgets/Tween.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -25,20 +26,41 @@ void UIOpenContent::OnCreate() {
 void UIOpenContent::SetContentIconData(const std::vector<std::string>& keys) {
     GuideNpcTalk::OnUnlocked(keys);
     for (const std::string& key : keys) {
-        const Tables::Manager* row = Tables::Manager::Get(key);
-        if (!row) continue;
+        if (Tables::Manager::Get(key)) waiting.push_back(key);
+    }
+    FillPage();
+}
+
+void UIOpenContent::FillPage() {
+    const std::size_t room = static_cast<std::size_t>(EntriesPerPage(UiScreen::Size()));
+    std::size_t shown = grid->Cells().size();
+    std::size_t taken = 0;
+    for (; taken < waiting.size() && shown < room; ++taken, ++shown) {
+        const Tables::Manager& row = *Tables::Manager::Get(waiting[taken]);
         const Ref<OpenContentIcon> entry = MakeEntry();
-        entry->icon->SetSprite(row->OpenContentsImage);
-        entry->contentName->SetText(UiManager::GetText(row->OpenText));
+        entry->icon->SetSprite(row.OpenContentsImage);
+        entry->contentName->SetText(UiManager::GetText(row.OpenText));
         Start(DestroyLater(entry->node, kEntrySeconds));
     }
-    grid->Reposition();
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(taken));
+    Arrange();
 }
 
 void UIOpenContent::PopupOpen() {
     SetActiveChildObj(true);
+    Arrange();
     TweenAlpha::Begin(node, 0, 1);
     PopupClose();
+    if (!waiting.empty() && !nextPage.IsRunning()) nextPage = Start(ShowNextPage());
+}
+
+Routine UIOpenContent::ShowNextPage() {
+    co_await RealSeconds(kEntrySeconds);
+    // The last page's entries are gone at the end of the frame in which their time ran out.
+    co_await NextFrame();
+    nextPage = {};
+    FillPage();
+    PopupOpen();
 }
 
 void UIOpenContent::PopupClose() {

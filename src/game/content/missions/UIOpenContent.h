@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "game/ui/UIPopup.h"
 
 namespace vorlane {
@@ -28,16 +29,33 @@ public:
     static constexpr float kFadeSeconds = 1;
     static constexpr float kEntrySeconds = 4;
 
-    /// Adds one entry for each key that has a row, in the order given.
+    /// Adds one entry for each key that has a row, in the order given. Those that the screen has no room for wait,
+    /// and the banner shows them as its next page once this one has gone.
     void SetContentIconData(const std::vector<std::string>& keys);
     void PopupOpen() override;
     void PopupClose() override;
+
+    /// How many entries share a line of the band on a screen that many units wide.
+    static int EntriesPerLine(float screenWidth);
+    /// How many entries one page of the band shows on a screen of that size.
+    static int EntriesPerPage(Vec2 screen);
 
     Ref<Grid> grid;
 
 private:
     void BuildLayout() override;  // UIOpenContentLayout.cpp
     Ref<OpenContentIcon> MakeEntry();
+    /// Wraps the entries into lines that fit the screen's width, and lets the band grow down to hold them.
+    void Arrange();
+
+    /// Makes entries for the waiting keys, as many as this page has room for.
+    void FillPage();
+    Routine ShowNextPage();
+
+    Ref<Sprite> band;
+    Ref<Label> title;
+    std::vector<std::string> waiting;
+    RoutineHandle nextPage;
     void OnCreate() override;
 };
 

@@ -28,6 +28,7 @@
 #include "game/social/arena/UIRanking.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/GuideBannerTop.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -155,15 +156,20 @@ void UiManager::UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue) {
     SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
 }
 
-void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing) {
-    Vec2 top = PointOf(GuideMissionInfoPanel->LocalBox(), Pivot::Top);
+Vec2 GuideBannerTop(const UiManager& hud) {
+    Vec2 top = PointOf(hud.GuideMissionInfoPanel->LocalBox(), Pivot::Top);
     const Ref<UIFullPopup> full = UIFullPopup::Instance;
     const bool fullOpen = full && full->TopMenu && full->TopMenu->ActiveInHierarchy();
-    top.y -= BannerDrop(GuideMissionInfoPanel->node,
+    const auto sideOf = [](const Ref<Label>& amount) { return amount ? amount->node->Parent() : nullptr; };
+    top.y -= BannerDrop(hud.GuideMissionInfoPanel->node,
                         {fullOpen ? full->TopMenu->Find("Bar") : nullptr,
-                         fullOpen && full->GoodsObjGrid ? full->GoodsObjGrid->node : nullptr,
-                         m_tGold ? m_tGold->node->Parent() : nullptr, m_tDia ? m_tDia->node->Parent() : nullptr,
-                         m_tPuri ? m_tPuri->node->Parent() : nullptr});
+                         fullOpen && full->GoodsObjGrid ? full->GoodsObjGrid->node : nullptr, sideOf(hud.m_tGold),
+                         sideOf(hud.m_tDia), sideOf(hud.m_tPuri)});
+    return top;
+}
+
+void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), RoutineHandle& closing) {
+    const Vec2 top = GuideBannerTop(*this);
     TweenPosition& path = *slide->node->Get<TweenPosition>();
     path.from = {top.x, top.y + kBannerHeight / 2, 0};
     path.to = {top.x, top.y - kBannerHeight / 2, 0};

@@ -18,8 +18,8 @@
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/ui/UiManager.h"
-#include "support/UiTest.h"
 #include "game/ui/cells/ItemSlot.h"
+#include "support/UiTest.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
 #include "widgets/Sprite.h"
@@ -165,8 +165,7 @@ TEST_F(CodexTest, EquipmentOfTheHighestQualitiesWearsTheSmallBadgeAndAReusedCell
     const Rect saved = Rect::FromCorners({-30, 10}, {-10, 30});
     EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(saved, 6, 1), saved);
     EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(saved, 7, 1), Rect::FromCorners({-22, 18}, {-10, 30}));
-    EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(saved, 9, 2.5454545f),
-              Rect::FromCorners({-41, 18}, {-10, 30}))
+    EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(saved, 9, 2.5454545f), Rect::FromCorners({-41, 18}, {-10, 30}))
         << "a wide picture keeps its shape";
     EXPECT_EQ(Collection_KnowledgeSlot::QualityBadgeBox(Rect::FromCorners({0, 0}, {5, 5}), 8, 1),
               Rect::FromCorners({-1, -1}, {5, 5}))

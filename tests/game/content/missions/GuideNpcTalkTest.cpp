@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "game/content/hero/UISkill.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/LockBtn.h"
@@ -165,6 +167,58 @@ TEST_F(GuideClaimTest, UprightTheTalkRisesAboveAnArrowThatPointsIntoTheDock) {
     RunSeconds(0.5);
     const Rect lying = UiElement::Of(talk->TextLabel->node->Parent())->WorldBox();
     EXPECT_LT(lying.y, -UiScreen::Size().y / 2 + 40);
+}
+
+TEST_F(GuideClaimTest, ManyContentsOpenedByOneClaimWrapIntoLinesThatFitEitherWayUp) {
+    const auto fits = [](const char* when) {
+        const Rect screen = UiScreen::Box();
+        const std::vector<Ref<Label>> names = UIOpenContent::Instance->grid->node->GetAllInChildren<Label>();
+        ASSERT_FALSE(names.empty()) << when;
+        std::vector<Rect> boxes;
+        for (const Ref<Label>& name : names) {
+            const Rect box = name->WorldBox();
+            EXPECT_GE(box.x, screen.x) << when << ": " << name->Text();
+            EXPECT_LE(box.Max().x, screen.Max().x) << when << ": " << name->Text();
+            EXPECT_GE(box.y, screen.y) << when << ": " << name->Text();
+            EXPECT_GE(ShownFontSize(*name), kSmallestShownFont) << when << ": " << name->Text();
+            EXPECT_FALSE(name->IsCut()) << when << ": " << name->Text();
+            for (const Rect& other : boxes) EXPECT_FALSE(box.Overlaps(other)) << when << ": " << name->Text();
+            boxes.push_back(box);
+        }
+    };
+
+    // Quest 211 opens the challenge bosses all at once: six contents.
+    StartAt(211);
+    CompleteAndClaim();
+    RunSeconds(0.2);
+    ASSERT_EQ(UIOpenContent::Instance->grid->Cells().size(), 6U);
+    fits("lying");
+    Shot("open_content_six");
+    Resize(720, 1600);
+    RunSeconds(0.2);
+    fits("upright");
+    Shot("open_content_six_upright");
+
+    // Every content of the game at once: what one page has no room for comes as the next page, once this one has gone.
+    RunSeconds(UIOpenContent::kEntrySeconds + 0.5f);
+    std::vector<std::string> every;
+    for (const Tables::Manager& row : Tables::Manager::data()) every.push_back(row.key);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1600}}) {
+        Resize(width, height);
+        const char* when = width > height ? "every, lying" : "every, upright";
+        UIOpenContent::Instance->SetContentIconData(every);
+        UIOpenContent::Instance->PopupOpen();
+        std::size_t named = 0;
+        for (int page = 0; named < every.size() && page < 5; ++page) {
+            RunSeconds(0.2f);
+            named += UIOpenContent::Instance->grid->Cells().size();
+            fits(when);
+            RunSeconds(UIOpenContent::kEntrySeconds);
+        }
+        EXPECT_EQ(named, every.size()) << when;
+        RunSeconds(UIOpenContent::kEntrySeconds);
+        EXPECT_TRUE(UIOpenContent::Instance->grid->Cells().empty()) << when;
+    }
 }
 
 TEST_F(GuideClaimTest, ASkillSlotOpenedByAClaimShowsEmptyWhereItsPadlockWas) {

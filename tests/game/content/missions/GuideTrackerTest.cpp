@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
+#include "game/battle/actors/PlayerControl.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ProgressTables.h"
+#include "game/foundation/tables/UnitTables.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
@@ -130,6 +134,41 @@ TEST_F(GuideTrackerTest, AStartingQuestMeasuresTheStateItAsksFor) {
     StartAt(9);  // Attack to level 10
     EXPECT_EQ(Count(), 10);
     EXPECT_TRUE(Guide().isComplete);
+}
+
+// The state that a goal describes counts at the quest's start, whatever brought it about; an action does not, and what
+// a quest has counted is still there after a restart.
+TEST_F(GuideTrackerTest, AQuestCountsTheStateItFindsButNoActionFromBeforeAndKeepsItsCountAcrossARestart) {
+    struct Case {
+        int quest;
+        const char* state;
+        std::function<void()> reach;
+        std::int64_t counted;
+    };
+    const Case cases[] = {
+        {34, "the hero's level 25 for a goal of 20", [] { Account().Exp = Tables::Exp::Get(25)->NeedExp; }, 20},
+        {10, "health upgraded to 4 of 10", [] { Account().StatList.at(ToInt(UPGRADE_TYPE::HP)) = 4; }, 4},
+        {6, "a skill in slot 1", [] { PlayerControl::Instance->Skills.at(0) = Tables::Skill::Get(1010101); }, 1},
+        {7, "a nickname of the player's own", [] { Account().IsChangedNickName = true; }, 1},
+        {8, "monsters killed before the quest", [] { Account().KillCount = 500; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        StartAt(c.quest - 1);
+        c.reach();
+        Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{c.quest, 0, 0})};
+        Guide().SetQuest();
+        EXPECT_EQ(Count(), c.counted);
+    }
+
+    // Quest 8 counts kills from its start, and keeps them through a restart.
+    Kill(7);
+    EXPECT_EQ(Count(), 7);
+    Store().SaveAll();
+    KillAndReload();
+    EnterBattle();
+    ASSERT_EQ(Guide().targetQuestTb->key, 8);
+    EXPECT_EQ(Count(), 7);
 }
 
 TEST_F(GuideTrackerTest, SummonsCountFromTheQuestsFirstMeasureAlsoAfterARestart) {
