@@ -49,6 +49,8 @@ void InGameQuestSlot::BuildSlot() {
     smallSlotBg = smallBack;
     smallSizeSlotButton = Theme::Clickable(smallBack, CLICK(OnClickSmallSlot));
     smallRewardSlot = ItemSlot::Create(smallBack, "Reward", {0, 10}, kCell - 12);
+    // The reward fills most of the small widget: a tap on it is a tap on the widget, which claims upright.
+    smallRewardSlot->SetTouchable(false);
     smallSlotMissionProgressTxt =
         Theme::Caption(smallBack, "ProgressText", "", {0, -34, kSmall - 8, 20}).Font(16).Lines(1);
     smallSlotnotiImage = Theme::RedDot(smallBack, "Noti");

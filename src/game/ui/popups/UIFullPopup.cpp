@@ -141,7 +141,12 @@ std::string HelpTextOf(FULL_POPUP_TYPE type) {
 }  // namespace
 
 void UIFullPopup::Open() {
-    const Look look = LookOf(CurrentType());
+    Look look = LookOf(CurrentType());
+    // The truths are paid in flashback orbs, where the rest of the collection pays in memory pieces.
+    const Ref<UICollection_Truth> truths = UICollection_Truth::Instance;
+    if (CurrentType() == COLLECTION && truths && truths->IsOpen()) {
+        look.currencies = (look.currencies & ~kMemoryPieces) | kFlashbackOrbs;
+    }
     TweenAlpha::Begin(node, kOpenSeconds, 1);
     TitleTxt->SetText(UiManager::GetText(look.titleKey));
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "base/Enum.h"
 #include "base/Format.h"
 #include "base/Json.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/collections/CollectionBonus.h"
 #include "game/content/collections/CollectionBulkActions.h"
 #include "game/content/collections/CollectionPanels.h"
@@ -15,6 +17,7 @@
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/tables/CollectionTables.h"
+#include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/tables/UnitTables.h"
 #include "game/ui/UiManager.h"
@@ -196,6 +199,44 @@ TEST_F(CodexTest, EquipmentOfTheHighestQualitiesWearsTheSmallBadgeAndAReusedCell
     EXPECT_NEAR(again.y, plain.y, 0.01f);
     EXPECT_NEAR(again.width, plain.width, 0.01f);
     EXPECT_NEAR(again.height, plain.height, 0.01f);
+}
+
+TEST_F(CodexTest, TheDetailsOfEveryKindOpenForWhatThePlayerHasMet) {
+    using Kind = COLLECTION_DIFFERENT_TYPES;
+    const auto keyOf = [](Kind kind) { return FirstRowOf(ToInt(kind)).Knowledg_List_key; };
+    // Equipment and skills show once held; monsters, relics and stages whenever they are listed.
+    GameManager::GetRewardNoSendServer(
+        {keyOf(Kind::ITEM), keyOf(Kind::MERCENARY), keyOf(Kind::PET), keyOf(Kind::SKILL)}, {1, 1, 1, 1}, true);
+    OpenCodex();
+    struct Case {
+        Kind kind;
+        std::function<void(int)> open;
+    };
+    UICollection_Knewledge& codex = Codex();
+    const Case cases[] = {
+        {Kind::ITEM, [&](int key) { codex.ItemClickAct(Tables::Item::Get(key), std::to_string(key)); }},
+        // The companions' kinds list the equipment that they wear.
+        {Kind::MERCENARY, [&](int key) { codex.ItemClickAct(Tables::Item::Get(key), std::to_string(key)); }},
+        {Kind::PET, [&](int key) { codex.ItemClickAct(Tables::Item::Get(key), std::to_string(key)); }},
+        {Kind::SKILL, [&](int key) { codex.ItemClickAct(Tables::Skill::Get(key), std::to_string(key)); }},
+        {Kind::RELIC, [&](int key) { codex.ItemClickAct(Tables::Hallows::Get(key), std::to_string(key)); }},
+        {Kind::STAGE, [&](int key) { codex.ItemClickAct(Tables::Stage::Get(key), std::to_string(key)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToInt(c.kind));
+        ShowKind(ToInt(c.kind) - 1);
+        codex.titleNameTxt->SetText("");
+        c.open(keyOf(c.kind));
+        RunFrames(1);
+        EXPECT_TRUE(codex.detailInfoObj->ActiveSelf());
+        EXPECT_FALSE(codex.titleNameTxt->Text().empty());
+        codex.CloseDetailInfoPopUp();
+    }
+    ShowKind(ToInt(Kind::MONSTER) - 1);
+    const int monster = keyOf(Kind::MONSTER);
+    codex.ItemClickAct(Tables::Monster::Get(monster), std::to_string(monster));
+    EXPECT_TRUE(codex.monsterDetailPanel->ActiveSelf());
+    EXPECT_FALSE(codex.monsterName->Text().empty());
 }
 
 TEST_F(CodexTest, AMonsterOfAStageHasItsDetailsBeforeTheMonstersTabIsShown) {

@@ -221,6 +221,22 @@ TEST_F(GuideClaimTest, ManyContentsOpenedByOneClaimWrapIntoLinesThatFitEitherWay
     }
 }
 
+TEST_F(GuideClaimTest, UprightATapOnTheSmallWidgetsRewardClaimsTheQuest) {
+    // The guide keeps quiet here: its talk would lie over the widget.
+    Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{1, 0, 0})};
+    EnterBattle();
+    Session().SetGameSpeed(0);
+    Resize(720, 1600);
+    RunSeconds(0.5);
+    Guide().targetQuestInfo->count = Guide().CurrentGoal();
+    Guide().UpdateGuideMissionCount(GUIDE_MISSION_TYPE::KILL_MONSTER, 1, 0);
+    ASSERT_TRUE(Guide().isComplete);
+    Settle();
+    player.Tap("GuideMissionSlot/SmallSlot/SmallSlotBg/Reward");
+    ASSERT_TRUE(RunUntil([] { return !Guide().isNetwarking; }, 5));
+    EXPECT_EQ(Guide().targetQuestTb->key, 2);
+}
+
 TEST_F(GuideClaimTest, ASkillSlotOpenedByAClaimShowsEmptyWhereItsPadlockWas) {
     StartAt(42);
     const Ref<Label> slot3 = UiManager::Instance->m_SkillTimerText[2];
