@@ -112,19 +112,19 @@ constexpr HubGeometry kUpright{
     .badgeWidth = 312,
     .badgeX = 164,
     .contentWidth = 640,
-    .manualY = 94,
-    .manualHeight = 200,
-    .manualTicketY = 94,
-    .manualTicketHeight = 200,
+    .manualY = 44,
+    .manualHeight = 300,
+    .manualTicketY = 44,
+    .manualTicketHeight = 300,
     .manualImageX = -250,
-    .manualImageSize = 96,
+    .manualImageSize = 120,
     .manualTextX = 62,
     .manualTextWidth = 460,
-    .resultY = 74,
-    .resultHeight = 240,
-    .resultScoreY = 146,
-    .resultCandyY = 84,
-    .resultDailyY = 6,
+    .resultY = 44,
+    .resultHeight = 300,
+    .resultScoreY = 136,
+    .resultCandyY = 60,
+    .resultDailyY = -40,
     .resultDailyWidth = 600,
     .candyIconX = -120,
     .candyLabelX = 40,
@@ -402,7 +402,7 @@ void UIMiniGameHub::Arrange() {
     manualCards[0]->SetWidth(g.contentWidth);
     manualImages[0]->SetSize(g.manualImageSize, g.manualImageSize);
     manualText[0]->SetWidth(g.manualTextWidth);
-    manualText[0]->SetFontSize(upright ? 20 : kFont);
+    manualText[0]->SetFontSize(kFont);
 
     resultPlate->node->SetLocalPosition({0, g.resultY, 0});
     resultPlate->SetSize(g.contentWidth, g.resultHeight);
