@@ -56,7 +56,9 @@ void FlappyGame::Begin(std::int32_t runSeed, Done done) {
 
     Image("비행 배경", "ui_white", 880, 540, 0, 0, 10, Color(0.14f, 0.22f, 0.3f, 1));
     night = Image("할로윈 밤 원경", "mg_halloween_night", 880, 540, 0, 0, 11, Color::White);
+    // The backdrop and its mirror image meet without a seam, so the two scroll on for ever.
     nightNext = Image("할로윈 밤 원경", "mg_halloween_night", 880, 540, 880, 0, 11, Color::White);
+    nightNext->flipX = true;
     for (int k = 0; k < 9; ++k) {
         graves.push_back(Image("Distant grave", "mg_grave_pillar", 32.0f + 12 * (k % 3), 50.0f + 12 * (k % 4),
                                -440.0f + 112 * k, -232, 12, Color(0.28f, 0.3f, 0.48f, 0.65f)));
@@ -161,9 +163,9 @@ void FlappyGame::Step(float dt) {
     elapsed += dt;
     const float c = Speed() * dt;
     const float light = std::clamp((std::sin(distance / 180) + 1) * 0.25f, 0.0f, 1.0f);
-    nightOffset = std::fmod(nightOffset + c * 0.16f / 880, 1.0f);
-    for (const auto& [backdrop, x] : {std::pair{night, -880 * nightOffset}, {nightNext, 880 * (1 - nightOffset)}}) {
-        backdrop->node->SetLocalPosition({x, 0, 0});
+    nightOffset = std::fmod(nightOffset + c * 0.16f / 880, 2.0f);
+    for (const auto& [backdrop, at] : {std::pair{night, -nightOffset}, {nightNext, 1 - nightOffset}}) {
+        backdrop->node->SetLocalPosition({880 * (at < -1 ? at + 2 : at), 0, 0});
         backdrop->SetColor(Color(1 - 0.35f * light, 1 - 0.32f * light, 1, 1));
     }
     for (const Ref<Sprite>& grave : graves) {

@@ -89,8 +89,8 @@ private:
     std::vector<std::unique_ptr<Pillar>> pillarPool;
     Ref<Sprite> pet;
     Ref<Sprite> night;
-    Ref<Sprite> nightNext;  ///< The backdrop again, right of the first, so that it scrolls without an end.
-    float nightOffset = 0;  ///< How far the backdrop has scrolled, in its widths, 0 to 1.
+    Ref<Sprite> nightNext;  ///< The backdrop mirrored, beside the first, so that it scrolls without an end.
+    float nightOffset = 0;  ///< How far the backdrop has scrolled, in its widths, 0 to 2.
     std::vector<Ref<Sprite>> mist;
     std::vector<Ref<Sprite>> graves;
     std::int32_t seed = 0;
