@@ -20,6 +20,9 @@ constexpr float kPortraitGap = 8;
 constexpr float kTabsY = 268;
 constexpr float kTabsWidth = 656;
 constexpr float kTabsHeight = 48;
+constexpr float kPadlockScale = 0.7f;
+/// The padlock hangs over the tab's top right corner, as a badge does.
+constexpr float kPadlockInset = 6;
 /// The names by which the pages find their tabs; the awaken tab keeps its old name.
 constexpr std::array kTabNames = {
     "EnhancementTab", "EnhancementMaxTab", "ImmortalCraftTab", "EnchantTab", "JewelTab", "GemTab", "RuneTab"};
@@ -62,6 +65,12 @@ void UISmithy::BuildSmithyTabs(Ref<Node> window, int selected, float y) {
     for (const int locked : {kAwakenTab, kCraftTab}) {
         const auto cover = Theme::LockCover(tabs->node->Child(locked), "LockBtn").Hidden();
         Theme::Clickable(cover, CLICK(OnClickSmithyTab, locked));
+        // A smaller padlock in the corner, so that the tab still says what it locks.
+        if (const Ref<Node> padlock = cover->node->Find("Icon")) {
+            padlock->SetLocalScale(kPadlockScale);
+            padlock->SetLocalPosition(
+                Vec2(kTabsWidth / std::ssize(kTabNames) / 2 - kPadlockInset, kTabsHeight / 2 - kPadlockInset));
+        }
     }
 }
 
