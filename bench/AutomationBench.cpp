@@ -1,5 +1,7 @@
 // Automated play: one pass of the readiness checks and of every pending test of the work list, as the runner makes
-// when it considers a pass; and an hour of play with the mode on, its passes and steps included.
+// when it considers a pass; and an hour of play with the mode on, its passes and steps included, beside an hour of
+// plain play before it in the same run. The player is past the guide, so that the contents that the mode visits are
+// open, and the guide character keeps quiet, as in the tests, since its talk would hold every pass back.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +16,12 @@
 #include "game/Game.h"
 #include "game/actions/LoadChain.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/missions/GuideNpcTalk.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/modes/automation/AiDailyMode.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UISystemPopup.h"
 #include "platform/Files.h"
 
 namespace vorlane {
@@ -23,11 +29,18 @@ namespace {
 
 void EnterBattle() {
     if (GameManager::Instance) return;
+    AccountManager& account = *AccountManager::Instance();
+    account.isFinishGuideMission = true;
+    account.GuideQuestList.clear();
+    GuideNpcTalk::Enabled = false;
     Scene::Load(kInGameScene);
     App::StepFrame();
     do {
         App::StepFrame();
     } while (GameManager::Instance->isSettingGameMode);
+    // The warning of a start without sign-in is the player's to answer, and the mode waits while it shows.
+    if (UISystemPopup::Instance && UISystemPopup::Instance->IsOpen())
+        UiManager::Instance->ClosePopup(UISystemPopup::Instance);
 }
 
 double ProcessorSeconds() {
@@ -51,10 +64,8 @@ void ReadinessPass(benchmark::State& state) {
 }
 BENCHMARK(ReadinessPass)->Unit(benchmark::kMicrosecond);
 
-/// An hour of the game's time with the mode on, at the speed of a run without drawing.
-void HourWithTheModeOn(benchmark::State& state) {
-    EnterBattle();
-    AiDailyMode::Run();
+/// Plays an hour of the game's time at the speed of a run without drawing, and gives the processor's seconds.
+double PlayAnHour(benchmark::State& state) {
     double processor = 0;
     for (auto _ : state) {
         const double began = ProcessorSeconds();
@@ -64,7 +75,30 @@ void HourWithTheModeOn(benchmark::State& state) {
     }
     state.counters["processorSecondsPerGameHour"] = processor;
     state.counters["processorSecondsPerGameDay"] = processor * 24;
+    return processor;
+}
+
+void HourOfPlainPlay(benchmark::State& state) {
+    EnterBattle();
+    PlayAnHour(state);
+    for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
+}
+BENCHMARK(HourOfPlainPlay)->Iterations(1)->Unit(benchmark::kSecond);
+
+void HourWithTheModeOn(benchmark::State& state) {
+    EnterBattle();
+    AiDailyMode::Run();
+    int steps = 0;
+    const HandlerId listener = AiDailyMode::StateChanged.Add([&steps, running = false]() mutable {
+        if (AiDailyMode::Running && !running) ++steps;
+        running = AiDailyMode::Running;
+    });
+    PlayAnHour(state);
+    AiDailyMode::StateChanged.Remove(listener);
+    state.counters["steps"] = steps;
     state.counters["runLogLines"] = static_cast<double>(AiDailyMode::_inst->_log.size());
+    state.SetLabel(AiDailyMode::_inst->_log.empty() ? "no task done, waiting on " + AiDailyMode::WaitReason
+                                                    : "last: " + AiDailyMode::_inst->_log.back());
     for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
 }
 BENCHMARK(HourWithTheModeOn)->Iterations(1)->Unit(benchmark::kSecond);
