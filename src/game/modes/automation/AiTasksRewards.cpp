@@ -117,9 +117,10 @@ Routine AiDailyMode::CollectionRewards() {
     const Ref<UICollectionStatus> screen = UICollectionStatus::Instance;
     if (!screen || !ContentOpen("OpenCollection") || !UICollection::HasStatusClaimable()) co_return;
     co_await OpenScreen(screen);
-    const std::vector<Ref<Node>> tabs = screen->topTabObj;
-    for (std::size_t t = 0; t < tabs.size() && !_cancel; ++t) {
-        const Ref<Node> tab = tabs[t];
+    const std::vector<Ref<Node>> marks = screen->topTabObj;
+    for (std::size_t t = 0; t < marks.size() && !_cancel; ++t) {
+        // The tab is its mark's parent: the handler tells the tabs apart by the button's place in its row.
+        const Ref<Node> tab = ParentOf(marks[t]);
         co_await TapOn(screen, "OnClickTopTab", FindUnder(tab, screen, "OnClickTopTab"), [screen, tab] {
             if (screen && tab) screen->OnClickTopTab(tab);
         });

@@ -1,23 +1,32 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <iostream>
+#include <limits>
 #include <optional>
 
+#include "base/Format.h"
 #include "base/Json.h"
-#include "game/content/shop/TimedOfferPopup.h"
-#include "game/content/events/EventPopupManager.h"
-#include "game/content/missions/UIGuideMisstion.h"
+#include "engine/Missing.h"
+#include "game/app/services/FirebaseManager.h"
 #include "game/content/events/FirstDays.h"
+#include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/stages/UIBoss.h"
-#include "game/modes/market/UIRoultteGame.h"
-#include "game/modes/market/UIShop.h"
 #include "game/content/stages/UIRestReward.h"
+#include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/modes/automation/AiDailyMode.h"
+#include "game/modes/automation/AiModeHudButton.h"
+#include "game/modes/automation/AiTapper.h"
+#include "game/modes/market/UIRoultteGame.h"
+#include "game/modes/market/UIShop.h"
+#include "game/social/arena/RankingManager.h"
+#include "game/social/arena/UIArena.h"
+#include "game/social/arena/UIArenaResult.h"
 #include "game/social/guild/GuildManager.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
+#include "widgets/Label.h"
 
 namespace vorlane {
 namespace {
@@ -36,6 +45,9 @@ protected:
         AiDailyMode::Ensure();
     }
     static AiDailyMode& Runner() { return *AiDailyMode::_inst; }
+    static void Post(const std::string& path, const std::string& json) {
+        Cloud::Client().OperatorSet(path, Json::Parse(json).value());
+    }
     static bool Logged(std::string_view start) {
         return std::ranges::any_of(Runner()._log, [&](const std::string& line) { return line.starts_with(start); });
     }
@@ -61,63 +73,134 @@ TEST_F(AiRoutineTest, ATimedOfferThatTheGameOpenedHoldsNothingBackAndIsClosedUnb
     TakeLoggedErrors();
 }
 
-TEST_F(AiRoutineTest, Explore) {
+// A prepared account: every content open and something to do in each (mail, a spend tier, an operator's picture
+// banner, collections and summon levels reached, market boxes, rest minutes, expeditions, S-ranked dungeon floors,
+// cleared bosses, a guild, arena rivals, a complete guide quest). With the mode on, each task
+// does its work through its own screen, and the mode buys nothing. Left out: the weekly ranking reward, which needs a
+// board settled by the server a week before; the guild boss's sweep, which needs a battle of it first; the rift. The
+// reward boxes and the guide's reward, the last of the list, are left for the passes after these.
+TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     Start();
     AccountManager& account = Account();
     account.Dia = 1'000'000;
+    account.Gold = 1'000'000'000;
     account.AddLocalRewardMail("ai_routine", "UI_AI_OPT_TITLE", {1}, {500});
-    account.accessTime = 100000;
-    account.pendingOfflineRestMin = 3;
-        if (account.SummonCountList.empty()) account.SummonCountList.resize(3);
-    account.SummonCountList[0] = 100000;
+    account.accessTime = 24 * 60;
+    if (account.SummonCountList.empty()) account.SummonCountList.resize(3);
+    account.SummonCountList[0] = 100'000;
     account.DungeonSRankList = {1, 1, 1, 1};
     for (const int key : {101001, 101002, 101003, 102001}) account.AddMercenary(key, 1, false);
     account.SetBestStage(Tables::Collection_title::Get(1)->Title_unlock_Value);
-    Cloud::Client().OperatorSet("config/spendRewards/events/e",
-                                Json::Parse(R"({"tiers": [{"krw": 10, "items": [{"key": 2, "count": 100}]}]})").value());
-    Cloud::Client().OperatorSet("payments/" + uid + "/t", Json::Parse(R"({"krw": 10, "at": 5})").value());
-    Cloud::Client().OperatorSet("event_popups/ai", Json::Parse(R"({"active": true, "id": "ai", "order": 1, "mode": "image",
-        "imageRes": "MiniGame/homerun/clay.png", "title": {"en": "Winter"}, "body": {"en": "A new event"}})").value());
+    Post("config/spendRewards/events/e",
+         R"({"name": {"en": "Winter", "ko": "겨울"}, "tiers": [{"krw": 10, "items": [{"key": 2, "count": 100}]}]})");
+    Post("payments/" + uid + "/t", R"({"krw": 10, "at": 5})");
+    Post("event_popups/ai", R"({"active": true, "id": "ai", "order": 1, "mode": "image",
+        "imageRes": "MiniGame/homerun/clay.png", "title": {"en": "Winter"}, "body": {"en": "A new event"}})");
     Enter();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }, 60));
     FirstDays::D().guildPrompted = true;
-    if (const Ref<UIRoultteGame> roulette = UIShop::Instance->node->GetInChildren<UIRoultteGame>(Search::All)) {
-        account.SpinRouletteCount = roulette->CostumeBoxNeed() * 2;
-    }
-    RunSeconds(2);
-    std::cerr << "rest " << UIRestReward::Instance->totalMin << " banner " << EventPopupManager::ImagePopupOpen() << "\n";
+    const Ref<UIRoultteGame> roulette = UIShop::Instance->node->GetInChildren<UIRoultteGame>(Search::All);
+    ASSERT_TRUE(roulette);
+    account.SpinRouletteCount = roulette->CostumeBoxNeed() * 2;
+
     GuildManager::Instance();
     ASSERT_TRUE(RunUntil([] { return GuildManager::Instance()->ConfigLoaded; }, 90));
-    {
-        std::optional<std::string> word;
-        GuildManager::Instance()->Create("Autumn", "", false, 0, [&](const std::string& w) { word = w; });
-        ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 60));
-        std::cerr << "guild " << *word << " in " << GuildManager::InGuild() << "\n";
-    }
-    for (const auto& row : Tables::Dungeon::data()) {
-        if (row.key > 5000 && row.key < 6000) UIBoss::MarkBossCleared(row.key);
-    }
-    {
-        int last = 0;
-        for (const auto& row : Tables::GuideQuest::data()) last = std::max(last, row.key);
-        account.GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{last, 1000000, 0})};
-        account.isFinishGuideMission = false;
-        UIGuideMisstion::Instance->index = 0;
-        UIGuideMisstion::Instance->SetQuest();
-        std::cerr << "guide " << last << " complete " << UIGuideMisstion::Instance->isComplete << "\n";
-    }
-
+    std::optional<std::string> founded;
+    GuildManager::Instance()->Create("Autumn", "", false, 0, [&](const std::string& word) { founded = word; });
+    ASSERT_TRUE(RunUntil([&] { return founded.has_value(); }, 60));
+    ASSERT_EQ(*founded, "ok");
+    // Minutes of rest that the rest popup holds and has not shown yet.
+    UIRestReward::Instance->totalMin = 60;
+    UIRestReward::Instance->isGetReward = false;
+    // The first boss's first two floors cleared, not its third: the highest cleared is the one swept.
+    UIBoss::MarkBossCleared(5001);
+    UIBoss::MarkBossCleared(5002);
+    int guideQuest = 0;
+    for (const auto& row : Tables::GuideQuest::data()) guideQuest = std::max(guideQuest, row.key);
+    account.GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{guideQuest - 1, 1'000'000, 0})};
+    account.isFinishGuideMission = false;
+    UIGuideMisstion::Instance->index = 0;
+    UIGuideMisstion::Instance->SetQuest();
+    ASSERT_TRUE(UIGuideMisstion::Instance->isComplete);
+    // The rift keeps to the server's hours, and in its final phase raids twenty times a pass: it is left out here.
+    AiModeOptions::SetCrystal(false);
     RunSeconds(3);
-    for (AiDailyMode::Work& item : Runner()._work) std::cerr << item.name << " " << Runner().HasWork(item) << "\n";
+
+    const std::vector<std::string> expected = {
+        "공지 배너 닫기", "우편",      "출석",        "스페셜 출석",    "접속 보상", "핫타임",
+        "신규 선물",      "누적 결제", "임무",        "패스",           "도감",      "칭호",
+        "컬렉션 달성",    "소환 레벨", "이벤트 달성", "무료·광고 상점", "휴식 보상", "빠른 전투",
+        "파견 보내기",    "던전 소탕", "길드 출석",   "길드 기부",      "도전 보스", "투기장"};
+
+    // Watched frame by frame: diamonds never fall, and the first rival challenged is the lowest-scored one listed
+    // below the player's own score.
+    std::int64_t diamonds = account.Dia;
+    bool spent = false;
+    std::string challenged, lowest;
     AiDailyMode::Run();
-    for (int i = 0; i < 120; ++i) {
-        RunSeconds(10);
-        std::cerr << "t" << i << " " << AiDailyMode::WaitReason << " step " << AiDailyMode::CurrentStep << " popups";
-        for (const auto& p : Ui().PopupList) std::cerr << " " << (p ? p->ClassName() : "null");
-        std::cerr << "\n";
+    const auto allDone = [&] {
+        spent = spent || account.Dia < diamonds;
+        diamonds = account.Dia;
+        if (challenged.empty() && AiTapper::LastPath.starts_with("ChallengeOpponent(")) {
+            challenged = AiTapper::LastPath;
+            std::int64_t best = std::numeric_limits<std::int64_t>::max();
+            for (const auto& rival : UIArena::Instance->OtherRankerData) {
+                if (!rival || rival->score >= account.ArenaScore || rival->score >= best || !rival->xbase) continue;
+                best = rival->score;
+                lowest = Concat("ChallengeOpponent(", rival->xbase->NickName, " ", rival->score, ")");
+            }
+        }
+        return std::ranges::all_of(expected, [](const std::string& line) { return Logged(line); });
+    };
+    RunUntil(allDone, 3600);
+    std::string work;
+    for (const AiDailyMode::Work& item : Runner()._work) work += Concat(item.name, ": ", item.failures, " failures; ");
+    for (const Ref<UIPopup>& popup : Ui().PopupList) work += Concat(popup ? popup->ClassName() : "none", " open; ");
+    for (const std::string& line : expected) {
+        EXPECT_TRUE(Logged(line)) << line << " not done; " << work << AiDailyMode::WaitReason;
     }
-    for (const auto& line : Runner()._log) std::cerr << "LOG " << line << "\n";
-    for (AiDailyMode::Work& item : Runner()._work) std::cerr << item.name << " " << Runner().HasWork(item) << " f" << item.failures << "\n";
-    for (auto& e : TakeLoggedErrors()) std::cerr << "ERR " << e << "\n";
+    EXPECT_FALSE(spent) << "no diamond spent";
+    EXPECT_FALSE(account.IsBuyDeleteAdv);
+    EXPECT_EQ(challenged, lowest);
+    EXPECT_FALSE(challenged.empty());
+    ASSERT_TRUE(UIBoss::Instance->CurrentDungeonTb);
+    EXPECT_EQ(UIBoss::Instance->CurrentDungeonTb->key, 5002) << "the highest boss cleared is swept";
+    AiDailyMode::Stop();
+    TakeLoggedErrors();
+    // The spend tier's mail is titled by the operator's name of the event, which is no text of the game's.
+    std::vector<std::string> missing = Missing::Take();
+    std::erase(missing, std::string("text \"Winter\""));
+    EXPECT_THAT(missing, ::testing::IsEmpty());
+}
+
+// Stopped amid an arena battle, the step winds down: the battle is fought to its end, its result closed, and the mode
+// lets go only back in normal hunting; meanwhile the button's badge says so, and the button stays above the battle.
+TEST_F(AiRoutineTest, StoppedAmidABattleTheStepWindsDownBeforeItLetsGo) {
+    Start();
+    Enter();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }, 60));
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& item) { return item.name != "투기장"; });
+    AiDailyMode::Run();
+    ASSERT_TRUE(RunUntil([] { return Session().CurrentGameMode == GAME_MODE::ARENA; }, 300)) << AiDailyMode::WaitReason;
+
+    const Ref<AiModeHudButton> hud = Ui().node->FindDeep("AiModeBtn")->Get<AiModeHudButton>();
+    AiDailyMode::Stop();
+    EXPECT_FALSE(AiDailyMode::Enabled);
+    EXPECT_TRUE(AiDailyMode::Stopping());
+    RunFrames(2);
+    EXPECT_EQ(hud->_stateBadge->Text(), "STOP");
+    EXPECT_TRUE(AiTapper::Usable(hud->node)) << "the stop stays within reach during the battle";
+
+    ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, AiDailyMode::BATTLE_MAX + 10));
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL) << "let go only back in normal hunting";
+    EXPECT_FALSE(AiTapper::IsOpen(UIArenaResult::Instance)) << "its result closed";
+    EXPECT_TRUE(AiDailyMode::CurrentStep.empty());
+    RunFrames(2);
+    EXPECT_FALSE(hud->_stateBadge->node->ActiveSelf());
+    EXPECT_EQ(hud->_txt->Text(), "A.I");
+    TakeLoggedErrors();
 }
 
 }  // namespace
