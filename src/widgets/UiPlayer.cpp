@@ -14,6 +14,7 @@
 #include "widgets/DrawOrder.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/TouchArea.h"
 #include "widgets/UiInput.h"
 #include "widgets/UiScreen.h"
 
@@ -97,6 +98,29 @@ Ref<Node> CoverOf(std::span<const Item> items, std::size_t index) {
     return std::ranges::any_of(items.subspan(index), isHit) ? hit : nullptr;
 }
 
+/// Whether part of a touch area lies beyond an edge of the window that no view clips it at first: a view that
+/// clips it there scrolls the rest into sight, the window's edge does not.
+bool IsBeyondTheWindow(const Item& item, const Rect& window) {
+    const Rect box = item.area->WorldBox();
+    const Rect& clip = item.state.clip;
+    const Vec2 low = window.Min(), high = window.Max();
+    return (box.Min().x < low.x && clip.Min().x <= low.x) || (box.Min().y < low.y && clip.Min().y <= low.y) ||
+           (box.Max().x > high.x && clip.Max().x >= high.x) || (box.Max().y > high.y && clip.Max().y >= high.y);
+}
+
+/// A lock, or a part of one: the theme names the piece that holds a button shut so.
+bool IsLock(const Ref<Node>& node) {
+    for (Ref<Node> part = node; part; part = part->Parent()) {
+        if (part->Name().starts_with("Lock")) return true;
+        if (part->Get<TouchArea>() && part != node) return false;
+    }
+    return false;
+}
+
+bool CoversTheWindow(const TouchArea& area, const Rect& window) {
+    return area.WorldBox().Intersection(window) == window;
+}
+
 /// Where a target can be pressed, or else why it cannot.
 struct Aim {
     std::optional<Vec2> position;
@@ -157,7 +181,10 @@ std::vector<UiPlayer::Sight> UiPlayer::Look() {
         return std::ranges::any_of(items,
                                    [&](const Item& other) { return ReactsToTouch(other) && NodeOf(other) == node; });
     };
-    for (const Item& item : items) {
+    // One unit to spare, as the screen's size in units is rounded.
+    const Rect window = Rect::FromCenter(Vec2::Zero, UiScreen::Size() + Vec2::One);
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const Item& item = items[index];
         const Ref<Node> node = NodeOf(item);
         // A label that takes taps itself is seen once, as the button that it is.
         if (!ReactsToTouch(item) && (TextOf(item).empty() || takesTaps(node))) continue;
@@ -169,6 +196,15 @@ std::vector<UiPlayer::Sight> UiPlayer::Look() {
         const Item& shown = ownText != items.end() ? *ownText : item;
         Sight sight{node, std::string(caption != items.end() ? TextOf(*caption) : ""), PixelsOf(ShownBox(item)),
                     ReactsToTouch(item), FontOf(shown)};
+        if (sight.isButton) {
+            // A backdrop that fills the window, behind a window's own buttons or a dialog's, covers on purpose, as
+            // does a lock that holds a button shut until what opens it is done.
+            const bool isBackdrop = CoversTheWindow(*item.area, window);
+            const Ref<Node> cover = CoverOf(items, index);
+            const bool isCovered = cover && !IsLock(cover) &&
+                                   !(cover->Get<TouchArea>() && CoversTheWindow(*cover->Get<TouchArea>(), window));
+            sight.outOfReach = !isBackdrop && (IsBeyondTheWindow(item, window) || isCovered);
+        }
         if (const auto* label = dynamic_cast<const Label*>(shown.widget)) {
             // What a view that scrolls it leaves out is not seen, so the text is cut to the same clip as the box.
             const Rect printed = ConvertBox(label->PrintedBox(), label->node, nullptr).Intersection(shown.state.clip);

@@ -36,6 +36,9 @@ public:
         std::optional<Rect> printed;
         bool cut = false;      ///< A label whose box had no room for the end of its text.
         bool covered = false;  ///< A label whose text a sprite drawn after it hides.
+        /// A button that a finger cannot press: part of it lies beyond the window's edge, where no view scrolls it
+        /// back, or something else that takes taps lies over its centre.
+        bool outOfReach = false;
     };
 
     /// `runFrame` runs one frame; by default the engine's own, without drawing.

@@ -128,30 +128,98 @@ class Journey(SystemTest):
 
 
 class Popups(SystemTest):
-    def test_each_opens_draws_and_closes_in_both_orientations_and_languages(self):
-        with Game(render=True) as game:
-            game.do("enter")
-            self.open_each(game)
-            game.do("open UISetting", "run 0.5", "tap Language", "tap 한국어", "run 0.5", "tap Yes", "run 5", "enter", "until 영웅 5")
-            self.open_each(game)
+    """Every popup that a player can reach from the HUD or the menu, and each of its tabs, opens, draws and closes in
+    English, Korean and Japanese at both window sizes, with no text key or unfilled blank for a text, no label under 16
+    units and no button out of reach. `VORLANE_SHOTS` keeps a picture of each, named for its language, size, popup and
+    tab."""
+    LOCALES = ("en_US", "ko_KR", "ja_JP")
+    SIZES = ("1280x720", "720x1600")
+    BLANK = re.compile(r"\{\d+\}")
+    WORD = re.compile(r"[A-Za-z][A-Za-z0-9]*(?:_[A-Za-z0-9]+)+")
 
-    def open_each(self, game):
-        for size in ("1280x720", "720x1600"):
-            game.do(f"resize {size}", "run 0.5")
-            for popup in game.ask("popups"):
-                game.do(f"open {popup}", "run 0.6")
-                self.assertTrue(self.shows(game, popup), f"{popup} shows nothing at {size}")
+    def test_each_opens_draws_and_closes_with_its_texts_readable_and_buttons_in_reach(self):
+        table = BIN.parent / "resources/ScriptTables/DataTables/TextKey.json"
+        self.keys = set(json.loads(table.read_text())["value"])
+        self.pictures = os.environ.get("VORLANE_SHOTS")
+        faults = []
+        runs = [(locale, size) for locale in self.LOCALES for size in self.SIZES]
+        in_parallel(lambda run: faults.extend(self.sweep(*run)), runs)
+        self.assertFalse(faults, f"{len(faults)} faults:\n" + "\n".join(sorted(faults)))
+
+    def sweep(self, locale, size):
+        """Each window size from a start of its own, as a popup is laid out when it is first built."""
+        faults = []
+        with Game(locale=locale, window=size, render=True) as game:
+            game.do("enter")
+            popups = game.ask("popups")
+            self.assertIn("UISetting", popups)
+            for popup in popups:
+                seen = set()
+                Languages.open(game, popup)
+                self.assertTrue(self.shows(game, popup), f"{popup} shows nothing at {size} in {locale}")
                 self.assertGreater(game.ask("stats")["triangles"], 0, popup)
-                # A stage's result may come up over the popup and take the first press.
-                for _ in range(3):
-                    game.do("back", "run 0.6")
-                    if not self.shows(game, popup):
-                        break
-                self.assertFalse(self.shows(game, popup), f"{popup} did not close at {size}")
+                # A tab may open a screen of its own over the popup, so each starts from the popup alone.
+                for index in range(len(Languages.tabs(game)) + 1):
+                    tab = None
+                    if index:
+                        Languages.open(game, popup)
+                        tabs = Languages.tabs(game)
+                        if index > len(tabs):
+                            continue
+                        tab = tabs[index - 1]
+                        game.do(f"tap {tab}", "run 0.4")
+                    where = f"{locale} {size} {popup}{' ' + tab if tab else ''}"
+                    if self.pictures:
+                        name = "-".join([locale, size, popup] + ([tab.replace("/", ".")] if tab else []))
+                        game.do(f"shot {pathlib.Path(self.pictures) / name}.png")
+                    for fault in self.faults(game.ask("widgets"), size):
+                        if fault not in seen:
+                            seen.add(fault)
+                            faults.append(f"{where}: {fault}")
+                self.close(game, popup, f"{popup} did not close at {size} in {locale}")
+        return faults
+
+    def close(self, game, popup, message):
+        # A stage's result may come up over the popup and take the first press; a tab may have opened a screen above.
+        for _ in range(6):
+            game.do("back", "run 0.4")
+            if not self.shows(game, popup):
+                Languages.close_all(game)
+                return
+        self.fail(message)
 
     @staticmethod
     def shows(game, popup):
         return any(f"/{popup}/" in widget["path"] for widget in game.ask("widgets"))
+
+    @staticmethod
+    def fills(rect, width, height):
+        x, y, w, h = rect
+        return x <= 0 and y <= 0 and x + w >= width and y + h >= height
+
+    def faults(self, widgets, size):
+        width, height = (int(side) for side in size.split("x"))
+        front = [w for w in widgets if "/Panel-Popup/" in w["path"]]
+        if not front:
+            return
+        # Only the frontmost popup is in reach, and in it only what lies before the last backdrop that fills the
+        # window, as behind a dialog; what lies behind them is covered on purpose.
+        top = front[-1]["path"].split("/Panel-Popup/")[1].split("/")[0]
+        backdrops = [index for index, w in enumerate(front) if w["button"] and self.fills(w["rect"], width, height)]
+        for index, widget in enumerate(front):
+            text = widget["text"]
+            name = f"{widget['path'].rsplit('/', 2)[-2:]} {text!r}"
+            if text.strip() and not widget.get("covered"):
+                if any(word in self.keys for word in self.WORD.findall(text)):
+                    yield f"{name} shows a text key"
+                elif self.BLANK.search(text):
+                    yield f"{name} shows an unfilled blank"
+                if widget.get("font", 16) < Languages.SMALLEST_FONT:
+                    yield f"{name} shows at {widget['font']:g} units"
+            if widget["button"] and f"/Panel-Popup/{top}/" in widget["path"] and index > max(backdrops, default=-1):
+                x, y, w, h = widget["rect"]
+                if widget.get("outOfReach") or x + w / 2 < 0 or x + w / 2 > width or y + h / 2 < 0 or y + h / 2 > height:
+                    yield f"{name} is out of reach"
 
 
 class Languages(SystemTest):
@@ -195,8 +263,9 @@ class Languages(SystemTest):
                 self.close_all(game)
         return faults
 
-    def open(self, game, popup):
-        self.close_all(game)
+    @staticmethod
+    def open(game, popup):
+        Languages.close_all(game)
         game.do(f"open {popup}", "run 0.6")
 
     @staticmethod
@@ -206,7 +275,8 @@ class Languages(SystemTest):
                 return
             game.do("back", "run 0.3")
 
-    def tabs(self, game):
+    @classmethod
+    def tabs(cls, game):
         """The tabs of the frontmost popup, as targets that name it."""
         widgets = [w for w in game.ask("widgets") if "/Panel-Popup/" in w["path"]]
         if not widgets:
@@ -215,7 +285,7 @@ class Languages(SystemTest):
         buttons = [w["path"] for w in widgets if w["button"] and f"/Panel-Popup/{front}/" in w["path"]]
         # A locked tab is covered by its lock, which explains itself in a dialog that no fault is found in.
         return [front + "/" + path.split(f"/{front}/")[1] for path in buttons
-                if self.TAB.search(path) and not any(other.startswith(f"{path}/Lock") for other in buttons)]
+                if cls.TAB.search(path) and not any(other.startswith(f"{path}/Lock") for other in buttons)]
 
     def faults(self, labels):
         def inside(inner, outer, slack=1):

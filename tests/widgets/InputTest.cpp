@@ -145,6 +145,26 @@ TEST_F(UiInputTest, ALabelThatTakesTapsIsSeenOnceAsAButton) {
     EXPECT_EQ(seen[0].node->Name(), "Link");
 }
 
+// A button that a finger cannot press: part of it past the window's edge, or under another button. A lock over one
+// holds it shut on purpose, and says why when pressed.
+TEST_F(UiInputTest, AButtonPastTheWindowsEdgeOrUnderAnotherIsOutOfReach) {
+    const float edge = UiScreen::Size().x / 2;
+    Theme::SecondButton(root, "Edge", "Edge", {edge, -200, 200, 60}, shop->Note("edge"));
+    Theme::SecondButton(root, "Over", "Over", {0, -100, 200, 60}, shop->Note("over"));
+    Theme::LockCover(shop->buy);
+    const auto reach = [](std::string_view name) {
+        for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+            if (sight.isButton && sight.node->Name() == name) return !sight.outOfReach;
+        }
+        ADD_FAILURE() << name << " is not on the screen";
+        return false;
+    };
+    EXPECT_FALSE(reach("Edge"));
+    EXPECT_FALSE(reach("Info"));
+    EXPECT_TRUE(reach("Over"));
+    EXPECT_TRUE(reach("Buy"));
+}
+
 // A button whose tap undoes itself takes only the first tap of a double tap; code may still click it at any time.
 TEST_F(UiInputTest, AnAreaForSingleTapsIgnoresTheSecondOfADoubleTap) {
     TouchArea::Of(shop->buy->node)->doubleTapSeconds = 0.3;

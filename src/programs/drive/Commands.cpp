@@ -104,13 +104,14 @@ void Widgets(Session&, ScriptLine&) {
     const auto pixels = [](const Rect& rect) {
         return Json::Array({RoundToInt(rect.x), RoundToInt(rect.y), RoundToInt(rect.width), RoundToInt(rect.height)});
     };
-    for (const auto& [node, text, rect, isButton, font, printed, cut, covered] : UiPlayer::Look()) {
+    for (const auto& [node, text, rect, isButton, font, printed, cut, covered, outOfReach] : UiPlayer::Look()) {
         Json sight =
             Json::Object({{"path", node->Path()}, {"text", text}, {"rect", pixels(rect)}, {"button", isButton}});
         if (font) sight.Set("font", *font);
         if (printed) sight.Set("printed", pixels(*printed));
         if (cut) sight.Set("cut", true);
         if (covered) sight.Set("covered", true);
+        if (outOfReach) sight.Set("outOfReach", true);
         list.Push(std::move(sight));
     }
     Answer(list);
