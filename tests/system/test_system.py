@@ -395,6 +395,67 @@ class Kills(SystemTest):
                 break
         self.assertGreater(cuts, 2, "the play changed too few files to be cut")
 
+    # Every feature's own play script, run from the start. Left out are those against a server of their own, and
+    # those that sign out, delete the account or move it to the other server, after which another account is in hand.
+    FEATURES = sorted(script for script in (pathlib.Path(__file__).resolve().parents[1] / "play").glob("*.drive")
+                      if "# with: vorlane-server" not in script.read_text()
+                      and script.stem not in ("account", "server_switch"))
+    ANSWERING = {"widgets", "stats", "account", "popups", "guild", "minigame", "arena", "rift", "chat"}
+
+    def test_a_kill_amid_any_feature_keeps_what_was_saved(self):
+        """Each feature's play script, killed at a random line: by the power cut before one of the next changes of a
+        file, or by a signal while it plays on. The next start loads, every file is whole, and the account that a pause
+        saved just before is kept. The short form kills once in each of a few scripts; the long one a thousand times
+        across all of them."""
+        rng = random.Random(3)
+        rounds = 1000 if SOAK else 8
+        plans = [(rng.choice(self.FEATURES), index, rng.random(), rng.randint(1, 30), rng.uniform(0, 2))
+                 for index in range(rounds)]
+        kills = []
+        in_parallel(lambda plan: kills.append(self.kill_amid(*plan)), plans)
+        self.assertGreater(kills.count(True), rounds // 2, "too few of the scripts were killed before their end")
+
+    def kill_amid(self, script, index, where, changes, seconds):
+        """Answers whether the kill came before the script's end."""
+        lines = [line.strip() for line in script.read_text().splitlines()]
+        # Pictures need a GL context, which the kill makes no difference to.
+        lines = [line for line in lines if line and not line.startswith(("#", "shot "))]
+        start = lines.index("enter") + 1
+        cut = start + int(where * (len(lines) - start))
+        folder = self.root / f"{script.stem}-{index}"
+        # As CTest plays it, so that what it waits for comes.
+        with Game(folder) as game:
+            for line in lines[:cut]:
+                # A question is answered at once, so that the test's own answers stay in step.
+                game.ask(line) if line.split()[0] in self.ANSWERING else game.do(line)
+            game.do("pause")
+            saved = game.ask("account")
+            game.do("resume")
+            if index % 2:
+                game.cut(changes)
+            else:
+                threading.Timer(seconds, game.kill).start()
+            game.do(*lines[cut:])
+            try:
+                game.ask("account")
+                killed = False
+            except Failure:
+                if game.process.returncode != -signal.SIGKILL:
+                    raise
+                killed = True
+        for file in folder.glob("*.json"):
+            json.loads(file.read_text())
+        self.assertIsInstance(json.loads((folder / "preferences.dat").read_text()), dict)
+        with Game(folder) as game:
+            game.do("enter")
+            account = game.ask("account")
+        # The script spends as it goes, so what it had in hand may shrink; what it reached stays.
+        self.assertEqual(account["nickname"], saved["nickname"], script.name)
+        for field in ("level", "bestStage"):
+            self.assertGreaterEqual(account[field], saved[field], f"{script.name}: {field}")
+        shutil.rmtree(folder)
+        return killed
+
     def test_an_end_by_a_signal_that_the_test_did_not_send_fails(self):
         """As at an abort, which leaves no exit code and no report."""
         with self.assertRaisesRegex(Failure, "ended with -6"):
@@ -650,13 +711,15 @@ class BrokenInstall(SystemTest):
 
 class Monkey(SystemTest):
     def test_random_taps_break_nothing(self):
-        # 20 seeds of 5,000 actions are 100,000 in the long form.
-        in_parallel(self.tap_at_random, range(20 if SOAK else 1))
+        # 200 seeds of 5,000 actions are 1,000,000 in the long form.
+        in_parallel(self.tap_at_random, range(200 if SOAK else 2))
 
     @staticmethod
     def tap_at_random(seed):
+        """An odd seed taps past the whole guide, where every feature that it opens is open."""
         with Game(seed=seed) as game:
-            game.do("enter", f"grant {GOLD} 100000000", "grant 2 1000000", f"monkey {5000 if SOAK else 600}")
+            game.do("enter", f"grant {GOLD} 100000000", "grant 2 1000000", *(["guide 300"] if seed % 2 else []),
+                    f"monkey {5000 if SOAK else 600}")
 
 
 class Hours(SystemTest):
