@@ -81,22 +81,26 @@ void WingAura::SetEquippedArt(Ref<ObjectControl> actor, bool on, const std::stri
     if (!model || !IsPlayerKind(actor)) return;
     Quietly("WingAura::SetEquippedArt", [&] {
         const Ref<WingAura> wing = model->GetOrAdd<WingAura>();
-        if (on) {
-            if (wing->FireWings) {
-                wing->FireWings = false;
-                wing->DestroyWings();
-            }
-            const bool retinted = tint && TintDistanceSqr(*tint, wing->_energy) >= 1e-10F;
-            if (!textureName.empty() &&
-                (textureName != wing->WingTextureName || !wing->WingModelName.empty() || retinted)) {
-                wing->WingTextureName = textureName;
-                wing->WingModelName.clear();
-                wing->DestroyWings();
-            }
-        }
-        if (tint) wing->_energy = *tint;
-        wing->SetEquippedLocal(on);
+        wing->ApplyArt(on, textureName, tint);
     });
+}
+
+void WingAura::ApplyArt(bool on, const std::string& textureName, std::optional<Color> tint) {
+    if (on) {
+        if (FireWings) {
+            FireWings = false;
+            DestroyWings();
+        }
+        // A new picture, or a tint that differs, builds the wings again.
+        const bool retinted = tint && TintDistanceSqr(*tint, _energy) >= 1e-10F;
+        if (!textureName.empty() && (textureName != WingTextureName || !WingModelName.empty() || retinted)) {
+            WingTextureName = textureName;
+            WingModelName.clear();
+            DestroyWings();
+        }
+    }
+    if (tint) _energy = *tint;
+    SetEquippedLocal(on);
 }
 
 void WingAura::SetEquippedArtAny(Ref<ObjectControl> actor, bool on, const std::string& textureName,
@@ -107,21 +111,7 @@ void WingAura::SetEquippedArtAny(Ref<ObjectControl> actor, bool on, const std::s
         Ref<WingAura> wing = model->Get<WingAura>();
         if (!wing && !on) return;
         if (!wing) wing = model->Add<WingAura>();
-        if (on) {
-            if (wing->FireWings) {
-                wing->FireWings = false;
-                wing->DestroyWings();
-            }
-            const bool retinted = tint && TintDistanceSqr(*tint, wing->_energy) >= 1e-10F;
-            if (!textureName.empty() &&
-                (textureName != wing->WingTextureName || !wing->WingModelName.empty() || retinted)) {
-                wing->WingTextureName = textureName;
-                wing->WingModelName.clear();
-                wing->DestroyWings();
-            }
-        }
-        if (tint) wing->_energy = *tint;
-        wing->SetEquippedLocal(on);
+        wing->ApplyArt(on, textureName, tint);
     });
 }
 

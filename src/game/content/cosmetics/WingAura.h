@@ -125,6 +125,8 @@ private:
     void BuildWingVisual();
     Ref<Node> MakeWing(const std::string& name, float side, const std::vector<MaterialPtr>& materials);
     Quat SideRotation(float side) const;
+    /// Wears the picture wings, or takes them off; both entry points of the picture wings come here.
+    void ApplyArt(bool on, const std::string& textureName, std::optional<Color> tint);
     void ShowWings(bool show);
     void SyncMoveAnim();
     void DestroyWings();
