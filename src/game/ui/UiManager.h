@@ -201,6 +201,9 @@ public:
     Ref<Grid> GetItemUIGrid() const { return GetItemGrid; }
     /// How many rows the feed has shown: each pushes the rows before it up, over the field.
     int FeedRowsShown() const { return feedRowsShown; }
+    /// How many rows the feed keeps: `GET_ITEM_SLOT_MAX`, or fewer while the HUD's rows above come down to it, as the
+    /// offers do lying under the title's band. The oldest rows go first.
+    int feedRowCap = GET_ITEM_SLOT_MAX;
 
     Ref<Grid> GetItemGrid;
     Ref<GetItemSlot> GetItemSlotTemplate;

@@ -10,12 +10,14 @@
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/content/collections/UICollection.h"
+#include "game/content/events/CoinBoost.h"
 #include "game/content/hero/UISkill.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Utility.h"
+#include "game/social/guild/ChatManager.h"
 #include "game/stats/power/PowerPreview.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/cells/GetItemSlot.h"
@@ -830,6 +832,60 @@ TEST_F(HudTest, NoTwoPiecesOfTheHudMeetAtAnyShapeOfWindow) {
             }
         }
     }
+}
+
+// The row of offers stands under the companions and ad buffs upright, and under the chat's strip lying; with a
+// two-line offer, the feed of gains at its most rows and the title on its band, none of them meets another.
+TEST_F(HudTest, TheOffersKeepClearOfTheRowsAboveThemAndOfTheFeedAlsoUnderTheTitlesBand) {
+    SignInAsGuest();
+    const std::int64_t now = CoinBoost::NowMs();
+    Cloud::Client().OperatorSet(
+        "config/coinBoost",
+        Json::Object({{"on", true}, {"mul", 2}, {"start", now - 3'600'000}, {"end", now + 3'600'000}}));
+    const auto coinOffer = [] { return Ui().LeftUpObj->Find("TimedOffers/Offer_coinboost"); };
+    ASSERT_TRUE(RunUntil([&] { return coinOffer() && coinOffer()->ActiveInHierarchy(); }, 20));
+    const auto expectClear = [&](const std::string& picture) {
+        for (int row = 0; row < UiManager::GET_ITEM_SLOT_MAX; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+        RunSeconds(1);
+        Shot(picture);
+        ASSERT_EQ(coinOffer()->GetInChildren<Label>()->LineCount(), 2) << picture;
+        std::vector<std::pair<std::string, Rect>> pieces = {
+            {"offers", WidgetBounds(Ui().LeftUpObj->Find("TimedOffers"), nullptr)},
+            {"ad buffs", WidgetBounds(Ui().LeftUpObj->Find("AdBuffs"), nullptr)},
+            {"companions", WidgetBounds(Ui().MercenaryUIObj, nullptr)},
+            {"feed", WidgetBounds(Ui().GetItemUIGrid()->node, nullptr)},
+            {"profile", WidgetBounds(Ui().LeftUpObj->Find("Profile"), nullptr)},
+        };
+        // Upright the chat stands at the bottom, beside the skills.
+        if (!UiScreen::IsPortrait())
+            pieces.emplace_back("chat", WidgetBounds(ChatManager::Instance->ChatBgCloseObj, nullptr));
+        for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
+            for (auto other = std::next(piece); other != pieces.end(); ++other) {
+                const auto box = [](const Rect& r) {
+                    return Format("({0}, {1}, {2} x {3})", r.x, r.y, r.width, r.height);
+                };
+                EXPECT_FALSE(piece->second.Overlaps(other->second))
+                    << picture << ": " << piece->first << " " << box(piece->second) << " and " << other->first << " "
+                    << box(other->second);
+            }
+        }
+    };
+    expectClear("offers-landscape");
+    EXPECT_EQ(Feed().size(), static_cast<std::size_t>(UiManager::GET_ITEM_SLOT_MAX)) << "a full feed fits under them";
+    Cloud::Client().OperatorSet("config/combat/powerV2",
+                                Json::Object({{"enabled", true}, {"official", false}, {"showDps", true}}));
+    ASSERT_TRUE(RunUntil([] { return PowerPreview::ShowExpectedDps && !PowerPreview::Suffix().empty(); }, 20));
+    Account().StatList.at(0) += 5000;
+    Ui().SetPlayerRankPower();
+    ASSERT_TRUE(HudTitleBand::OnBand(Ui().PlayerRankPowerTxt));
+    expectClear("offers-landscape-band");
+    Resize(720, 1600);
+    expectClear("offers-portrait-band");
+    EXPECT_EQ(Feed().size(), static_cast<std::size_t>(UiManager::GET_ITEM_SLOT_MAX));
+    Resize(1280, 720);
+    expectClear("offers-landscape-band-again");
+    EXPECT_LT(Feed().size(), static_cast<std::size_t>(UiManager::GET_ITEM_SLOT_MAX))
+        << "lying under the band, the feed keeps the rows that fit below the offers";
 }
 
 TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {

@@ -38,8 +38,9 @@ constexpr float kHomeSnap = 80;
 constexpr int kOpenSettlePasses = 4;
 constexpr int kRebuildSettlePasses = 3;
 constexpr float kCollapsedTextMax = ChatManager::COLLAPSED_LINE_H * ChatManager::COLLAPSED_MAX_LINES;
-/// Where the collapsed strip's bottom left sits on a wide screen, from the screen's top left: under the ad buffs.
-constexpr Vec2 kCorner{12, 244};
+/// Where the collapsed strip's bottom left sits on a wide screen, from the screen's top left: just under the ad buffs,
+/// so that the row of offers under it keeps clear of the feed of gains at its most rows, a two-line offer too.
+constexpr Vec2 kCorner{12, 234};
 /// The open panel hangs below the strip's place, over the feed of gains.
 constexpr float kPanelBottom = -330;
 

@@ -202,9 +202,9 @@ void HudLayout::BuildTimedOffers(Ref<Node> block) {
     const auto column = Theme::Cells(block, "TimedOffers", {12, -176}, kCell, kPerColumn);
     column->pivot = Pivot::TopLeft;
     column->columnFirst = true;
-    // On a wide screen the chat's strip lies where the column's first cells would, from 184 to 244 units down: there
+    // On a wide screen the chat's strip lies where the column's first cells would, from 172 to 234 units down: there
     // the icons stand in one row under it, above the feed of gains.
-    constexpr float kUnderChat = 246;
+    constexpr float kUnderChat = 236;
     column.Object()->Add<LandscapeRow>(Vec2{0, 176 - kUnderChat});
     const Ref<TimedOfferHud> offers = column.Object()->Add<TimedOfferHud>();
     offers->grid = column;

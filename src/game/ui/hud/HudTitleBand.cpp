@@ -12,7 +12,7 @@ namespace vorlane {
 namespace {
 
 constexpr float kScreenEdge = 8;
-constexpr std::array kRowsBelowCard = {"Mercenary", "Pet", "AdBuffs"};
+constexpr std::array kRowsBelowCard = {"Mercenary", "Pet", "AdBuffs", "TimedOffers"};
 constexpr std::array kBars = {"Hp", "Mp"};
 
 /// The width of the label's longest line at its own font size.

@@ -1,4 +1,6 @@
 // The rows that announce what the hero has just gained.
+#include <algorithm>
+
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "engine/Time.h"
@@ -100,7 +102,8 @@ void UiManager::AddFeedRow(const std::string& text, const std::function<void(Ite
 Ref<GetItemSlot> UiManager::AcquireGetItemSlot() {
     if (!GetItemUIGrid() || !GetItemSlotTemplate) return nullptr;
     const Ref<Node> feed = GetItemGrid->node;
-    while (feed->ChildCount() >= GET_ITEM_SLOT_MAX) feed->Child(0)->Destroy();
+    const int cap = std::clamp(feedRowCap, 1, GET_ITEM_SLOT_MAX);
+    while (feed->ChildCount() >= cap) feed->Child(0)->Destroy();
 
     const Ref<GetItemSlot> row = CloneOf(GetItemSlotTemplate, feed);
     row->node->SetActive(true);

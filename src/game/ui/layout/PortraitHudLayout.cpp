@@ -1,6 +1,7 @@
 #include "game/ui/layout/PortraitHudLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/Time.h"
@@ -8,6 +9,7 @@
 #include "game/battle/hud/UiBossBuffTag.h"
 #include "game/social/guild/ChatManager.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/layout/UIOrientationAdapter.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
@@ -110,6 +112,34 @@ float FeedLiftAboveStageName(const UiManager& hud, float lift) {
     return name.Max().y + kGap - rows.Min().y;
 }
 
+/// How far the collapsed chat must go down, lying, to stay under the companions and the ad buffs: as far as they go
+/// when the title takes a band of its own under the profile card. The row of offers under the chat goes with them.
+float ChatDropBelowTitleBand(const UiManager& hud) {
+    const Ref<Node> band = hud.LeftUpObj ? hud.LeftUpObj->Find("Profile/TitleBack") : nullptr;
+    return band && band->ActiveInHierarchy() ? HudTitleBand::BAND_HEIGHT + HudTitleBand::BAND_GAP : 0;
+}
+
+/// How many rows the feed of gains can keep, lying, under the row of offers above it, which the title's band and a
+/// two-line offer such as the coin boost's can bring down to the feed's rows: all of them while there is room.
+int FeedRowsUnderOffers(const UiManager& hud) {
+    const Ref<Grid> feed = hud.GetItemUIGrid();
+    const Ref<Node> offers = hud.LeftUpObj ? hud.LeftUpObj->Find("TimedOffers") : nullptr;
+    if (!feed || !offers || !offers->ActiveInHierarchy()) return UiManager::GET_ITEM_SLOT_MAX;
+    const Rect row = WidgetBounds(offers, nullptr);
+    if (row.width <= 1) return UiManager::GET_ITEM_SLOT_MAX;
+
+    // Closer than the other blocks: the row's two-line offers come down to just above a full feed.
+    constexpr float kOffersGap = 4;
+    const Vec3 scale = feed->node->WorldScale();
+    const Vec3 corner = feed->node->Position();
+    const float rowHeight = feed->cellSize.y * scale.y;
+    const float width = feed->cellSize.x * scale.x;
+    const bool sharesWidth = corner.x < row.Max().x + kOffersGap && row.Min().x < corner.x + width + kOffersGap;
+    if (!sharesWidth || rowHeight <= 0) return UiManager::GET_ITEM_SLOT_MAX;
+    const int fit = static_cast<int>(std::floor((row.Min().y - kOffersGap - corner.y) / rowHeight));
+    return std::clamp(fit, 1, UiManager::GET_ITEM_SLOT_MAX);
+}
+
 /// How far the column of view switches (hide, camera, meter) must go up from where its anchor puts it so that it ends
 /// above the bottom right buttons, on a screen too short for both at their designed places; no further than just
 /// under the shortcuts or the boss's health bar above it. `lift` is how far it is raised now.
@@ -194,6 +224,8 @@ void PortraitHudLayout::OnFrame() {
             LowerBossBars(BossDropBelowTitleBand(*UiManager::Instance, _bossDrop));
             LowerChallengeGoal(GoalDropBelowBlocks(*UiManager::Instance, _goalDrop));
             RaiseFeed(FeedLiftAboveStageName(*UiManager::Instance, _feedLift));
+            LowerChat(ChatDropBelowTitleBand(*UiManager::Instance));
+            CapFeed(FeedRowsUnderOffers(*UiManager::Instance));
         }
         RaiseTools(0);
         SetBossBarsAside({});
@@ -232,6 +264,7 @@ void PortraitHudLayout::PlaceBlocks() {
     // The boss's bars hang below the stage's displays: they go down with them.
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
+    CapFeed(UiManager::GET_ITEM_SLOT_MAX);
     RaiseFeed(FeedLiftAboveStageName(*hud, _feedLift));
     SetBossBarsAside(BossBarsBesideFeed(*hud, _bossAside));
     RaiseTools(ToolsLiftAboveButtons(*hud, _toolsLift));
@@ -280,6 +313,31 @@ void PortraitHudLayout::RaiseTools(float by) {
     anchor->offset.y += change;
     anchor->Apply();
     _toolsLift = by;
+}
+
+void PortraitHudLayout::LowerChat(float by) {
+    const float change = by - _chatDrop;
+    if (change == 0 || !ChatManager::Instance) return;
+    const Ref<ScreenAnchor> anchor = ChatManager::Instance->node->Get<ScreenAnchor>();
+    if (!anchor) return;
+    anchor->offset.y -= change;
+    anchor->Apply();
+    _chatDrop = by;
+}
+
+void PortraitHudLayout::CapFeed(int rows) {
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud || hud->feedRowCap == rows) return;
+    hud->feedRowCap = rows;
+    const Ref<Grid> feed = hud->GetItemUIGrid();
+    if (!feed) return;
+    // The rows beyond go at once, the oldest first, as a new row would push them out.
+    bool trimmed = false;
+    while (feed->node->ChildCount() > rows) {
+        feed->node->Child(0)->Destroy();
+        trimmed = true;
+    }
+    if (trimmed) feed->Reposition();
 }
 
 void PortraitHudLayout::RaiseFeed(float by) {

@@ -56,6 +56,12 @@ private:
     /// Moves the column of view switches up by `by` from where its anchor puts it.
     void RaiseTools(float by);
 
+    /// Moves the collapsed chat down by `by` from where its anchor puts it.
+    void LowerChat(float by);
+
+    /// Lets the feed of gains keep at most `rows` rows.
+    void CapFeed(int rows);
+
     /// Puts the boss's bars aside as `aside` says.
     void SetBossBarsAside(BossAside aside);
 
@@ -64,6 +70,7 @@ private:
     float _goalDrop = 0;   ///< How far the challenge's goal panel is lowered.
     float _feedLift = 0;   ///< How far the feed of gains is raised.
     float _toolsLift = 0;  ///< How far the column of view switches is raised.
+    float _chatDrop = 0;   ///< How far the collapsed chat is lowered, lying.
     BossAside _bossAside;  ///< Where the boss's bars are put aside.
     double _next = 0;      ///< The unscaled time of the next placing.
     double _settled = 0;   ///< Until this unscaled time, after a turn of the screen, the blocks are placed every frame.
