@@ -16,6 +16,7 @@
 #include "game/battle/hud/UIDpsMeter.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/CollectionTables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Label.h"
 #include "widgets/Tween.h"
@@ -354,10 +355,10 @@ void CharacterInfoTagManager::SetCharInfoTag(Ref<ObjectControl> actor, TAG_TYPE 
 std::string CharacterInfoTagManager::GetNickName(Ref<ObjectControl> actor) {
     const AccountManager& account = *AccountManager::Instance();
     switch (actor->ObjectType) {
-        case OBJ_TYPE::PLAYER: return account.NickName;
+        case OBJ_TYPE::PLAYER: return UiText::Nickname(account.NickName);
         case OBJ_TYPE::PET: return account.Pet ? actor->ObjName : "";
         case OBJ_TYPE::MERCENARY: return account.Mercenary ? actor->ObjName : "";
-        case OBJ_TYPE::ARENA_ENEMY: return OpponentBase() ? OpponentBase()->NickName : "";
+        case OBJ_TYPE::ARENA_ENEMY: return OpponentBase() ? UiText::Nickname(OpponentBase()->NickName) : "";
         default: return {};
     }
 }
@@ -378,7 +379,7 @@ void CharacterInfoTagManager::RefreshPlayerProfileTags() {
     if (!hero) return;
 
     const CharacterInfoTagControl& tags = hero->tagControl;
-    if (tags.nicknameTag) tags.nicknameTag->SetTagText(AccountManager::Instance()->NickName);
+    if (tags.nicknameTag) tags.nicknameTag->SetTagText(UiText::Nickname(AccountManager::Instance()->NickName));
 
     const std::string title = TitleText();
     if (tags.titleTag) {

@@ -14,4 +14,9 @@ std::string UiText::Fallback(std::string_view korean, std::string_view english) 
     return std::string(Utility::Language() == SystemLanguage::Korean ? korean : english);
 }
 
+std::string UiText::Nickname(std::string_view stored) {
+    if (stored != STARTING_NICKNAME) return std::string(stored);
+    return Get("UI_Nickname_Starting", STARTING_NICKNAME, "Adventurer");
+}
+
 }  // namespace vorlane

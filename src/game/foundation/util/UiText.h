@@ -13,6 +13,12 @@ public:
 
     /// The Korean text for a Korean player, else the English one.
     static std::string Fallback(std::string_view korean, std::string_view english);
+
+    /// The nickname that every player starts with, as it is stored.
+    static constexpr const char* STARTING_NICKNAME = "모험가";
+    /// A nickname as a screen shows it: the starting one in the player's language, any other as it is. The stored
+    /// name never changes.
+    static std::string Nickname(std::string_view stored);
 };
 
 }  // namespace vorlane

@@ -126,7 +126,7 @@ bool ArenaRecordExtras::NotFound(const ArenaBattleRecord* record) {
 
 std::string ArenaRecordExtras::DisplayNick(const ArenaBattleRecord* record) {
     if (!record) return "?";
-    std::string name = record->enemyNick;
+    std::string name = UiText::Nickname(record->enemyNick);
     if (!record->isDefense) return name;
     if (name.starts_with(LEGACY_DEFENSE_TAG)) name = name.substr(std::string_view(LEGACY_DEFENSE_TAG).size());
     return UiText::Get("UiMsg_Arena_DefenseTag", "[방어]", "[Defense]") + " " + (name.empty() ? "?" : name);

@@ -11,6 +11,7 @@
 #include "game/foundation/records/ProgressEnums.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIRanking.h"
@@ -85,7 +86,8 @@ void UIRankerInfo::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {
     if (RankerLevelTxt)
         RankerLevelTxt->SetText(base ? Format("Lv.{0}", UiManager::GetPlayerLevel(base->Exp)) : std::string());
     if (RankerTitleTxt) RankerTitleTxt->SetText("");
-    if (RankerNickTxt) RankerNickTxt->SetText(mine ? account.NickName : base ? base->NickName : std::string());
+    if (RankerNickTxt)
+        RankerNickTxt->SetText(UiText::Nickname(mine ? account.NickName : base ? base->NickName : std::string()));
     if (RankerProfile) {
         if (mine) {
             RankerProfile->SetRankProfile(account.CharacterProfileImage, account.CharacterProfileSideImage);

@@ -9,6 +9,7 @@
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/util/UiText.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIRankerInfo.h"
 #include "game/social/arena/UIRanking.h"
@@ -112,7 +113,9 @@ void UITopRanking::FillPlace(int place, const std::shared_ptr<RankerInfo>& entry
     // The player's own place shows what he is now, as the rankings do.
     const bool mine = S2Guard::IsMyRanker(entry.get());
     const std::uint64_t exp = mine ? account.Exp : entry->xbase ? entry->xbase->Exp : 0;
-    const std::string nick = mine ? account.NickName : entry->xbase ? entry->xbase->NickName : std::string();
+    const std::string nick = UiText::Nickname(mine           ? account.NickName
+                                              : entry->xbase ? entry->xbase->NickName
+                                                             : std::string());
     if (name) name->SetText(Format("Lv.{0} {1}", UiManager::GetPlayerLevel(exp), nick));
     const RANKING_TYPE board = BoardOfToggle(currentTap);
     if (score) {

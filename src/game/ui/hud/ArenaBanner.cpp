@@ -4,6 +4,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/Records.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/ArenaMercenaryControl.h"
 #include "game/social/arena/ArenaPetControl.h"
@@ -55,7 +56,8 @@ void UiManager::SetArenaBattleInfoUI() {
     MyArenaBattleInfoPowerTxt->SetText(Utility::PowerText(PowerV2::ArenaPowerMine()));
     MyArenaBattleInfoPvpPointTxt->SetText(ToText(account.ArenaScore, "#,0"));
     // The level of the experience now, as the HUD shows it: the stored level may not have caught up yet.
-    MyArenaBattleInfoNicknameTxt->SetText(Format("Lv.{0} {1}", account.GetPlayerLevel(), account.NickName));
+    MyArenaBattleInfoNicknameTxt->SetText(
+        Format("Lv.{0} {1}", account.GetPlayerLevel(), UiText::Nickname(account.NickName)));
 
     const std::shared_ptr<RankerInfo>& enemy = account.ArenaEnemy;
     if (!enemy || !enemy->xbase) {
@@ -69,7 +71,7 @@ void UiManager::SetArenaBattleInfoUI() {
     EnemyArenaBattleInfoPowerTxt->SetText(Utility::PowerText(PowerV2::ArenaPower(*enemy)));
     EnemyArenaBattleInfoPvpPointTxt->SetText(ToText(enemy->score, "#,0"));
     EnemyArenaBattleInfoNicknameTxt->SetText(
-        Format("Lv.{0} {1}", GetPlayerLevel(enemy->xbase->Exp), enemy->xbase->NickName));
+        Format("Lv.{0} {1}", GetPlayerLevel(enemy->xbase->Exp), UiText::Nickname(enemy->xbase->NickName)));
 }
 
 void UiManager::SetMyPortraitUI() {

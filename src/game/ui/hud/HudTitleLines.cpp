@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/foundation/util/UiText.h"
 #include "game/stats/power/PowerPreview.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
@@ -10,7 +11,7 @@
 namespace vorlane {
 
 std::string HudTitleLines::WithNick(Ref<Label> lbl, const std::string& firstLine) {
-    const std::string& nick = AccountManager::Instance()->NickName;
+    const std::string nick = UiText::Nickname(AccountManager::Instance()->NickName);
     if (!lbl || nick.empty()) return firstLine;
 
     lbl->SetMaxLines(2);
