@@ -254,7 +254,7 @@ Routine AiDailyMode::Arena() {
                 const auto& rival = arena->OtherRankerData[i];
                 if (!rival || myScore <= 0 || rival->score >= myScore || rival->pid == account.UserID) continue;
                 if (!rival->xprofile || rival->xprofile->StatList.empty()) continue;
-                const Ref<Node> row = arena->OtherRankerObjList[i].obj;
+                const Ref<Node> row = arena->OtherRankerObjList[i];
                 if (!AiTapper::Usable(AiTapper::Named("ChallengeBtn", row))) continue;
                 if (rival->score < lowest) {
                     lowest = rival->score;
@@ -264,7 +264,7 @@ Routine AiDailyMode::Arena() {
         }
         if (chosen >= 0) {
             const auto rival = arena->OtherRankerData[static_cast<std::size_t>(chosen)];
-            const Ref<Node> row = arena->OtherRankerObjList[static_cast<std::size_t>(chosen)].obj;
+            const Ref<Node> row = arena->OtherRankerObjList[static_cast<std::size_t>(chosen)];
             const std::string name = rival->xbase ? rival->xbase->NickName : std::string();
             co_await TapOn(nullptr, Concat("ChallengeOpponent(", name, " ", rival->score, ")"),
                            AiTapper::Named("ChallengeBtn", row), [arena, rival] {

@@ -110,7 +110,7 @@ void RankingArenaTab::Apply(UIRanking& ui, const std::vector<std::shared_ptr<Ran
     SetShown(ui.MyRankPVPLabelObj, !noData);
     if (!noData) {
         if (ui.MyRankNumber) ui.MyRankNumber->SetText(ToText(index + 1, "N0"));
-        if (ui.MyRankName) ui.MyRankName->SetText(account.NickName);
+        if (ui.MyRankName) ui.MyRankName->SetText(UiText::Nickname(account.NickName));
         UIRanking::ScoreLabel(RANKING_TYPE::PVP_1, ui.MyRankAttackScore, score);
         UIRanking::RankMark(RANKING_TYPE::PVP_1, ui.MyRankMark);
     }
@@ -120,7 +120,9 @@ void RankingArenaTab::Apply(UIRanking& ui, const std::vector<std::shared_ptr<Ran
         const std::shared_ptr<RankerInfo>& row = list[idx];
         const bool own = row && row->pid == account.UserID;
         const std::uint64_t exp = own ? account.Exp : row && row->xbase ? row->xbase->Exp : 0;
-        const std::string nick = own ? account.NickName : row && row->xbase ? row->xbase->NickName : std::string();
+        const std::string nick = UiText::Nickname(own                 ? account.NickName
+                                                  : row && row->xbase ? row->xbase->NickName
+                                                                      : std::string());
         if (idx < UIRanking::kTopPlaces) {
             if (idx < static_cast<int>(ui.TopRankCharacterIconList.size())) {
                 const Ref<CharProfileSlot> picture = ui.TopRankCharacterIconList[idx];
@@ -163,10 +165,7 @@ void RankingArenaTab::Apply(UIRanking& ui, const std::vector<std::shared_ptr<Ran
         cell->Pid = row->pid;
         ui.RankReuseGrid->Add(cell);
     }
-    if (ui.RankReuseGrid) {
-        ui.RankReuseGrid->Refresh();
-        ui.RankReuseGrid->ScrollToTop();
-    }
+    ui.ResetRankList();
 }
 
 void RankingArenaTab::RefreshRewardUi(UIRanking& ui) {

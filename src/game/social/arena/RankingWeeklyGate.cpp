@@ -181,42 +181,44 @@ void RankingWeeklyGate::SetIcon(const Ref<Label>& label, int itemKey) {
     if (!name.empty() && Atlas::FindSprite(name)) sprite->SetSprite(name);
 }
 
-bool RankingWeeklyGate::FillRewardPanel(const std::vector<Ref<Label>>& rating, const std::vector<Ref<Label>>& amount,
-                                        int tab) {
+bool RankingWeeklyGate::FillRewardPanel(const std::vector<Ref<Label>>& ratingTxts,
+                                        const std::vector<Ref<Label>>& amountTxts, int tab) {
     const std::optional<std::string> board = BoardOfTab(tab);
     const auto tiers = board ? BoardTiers.find(*board) : BoardTiers.end();
     if (!Enabled || tiers == BoardTiers.end() || tiers->second.empty()) {
-        for (const Ref<Label>& label : amount) SetIcon(label, 0);
-        return FillRewardPanel(rating, amount);
+        for (const Ref<Label>& label : amountTxts) SetIcon(label, 0);
+        return FillRewardPanel(ratingTxts, amountTxts);
     }
     const std::string unit = UiManager::GetText("UI_Arena_RankUnit");
-    for (std::size_t i = 0; i < amount.size(); ++i) {
+    for (std::size_t i = 0; i < amountTxts.size(); ++i) {
         const bool on = i < tiers->second.size();
-        if (const Ref<Label>& label = amount[i]) {
+        if (const Ref<Label>& label = amountTxts[i]) {
             label->SetText(on ? AmountText(tiers->second[i]) : std::string());
             if (on) SetIcon(label, tiers->second[i].keys.front());
             ShowIcon(label, on);
         }
-        if (i >= 3 && i - 3 < rating.size() && rating[i - 3]) {
-            rating[i - 3]->SetText(on ? RangeText(tiers->second[i].from, tiers->second[i].to, unit) : std::string());
+        if (i >= 3 && i - 3 < ratingTxts.size() && ratingTxts[i - 3]) {
+            ratingTxts[i - 3]->SetText(on ? RangeText(tiers->second[i].from, tiers->second[i].to, unit)
+                                          : std::string());
         }
     }
     return true;
 }
 
-bool RankingWeeklyGate::FillRewardPanel(const std::vector<Ref<Label>>& rating, const std::vector<Ref<Label>>& amount) {
-    if (!Enabled || Tiers.empty() || amount.empty() || !UiManager::Instance) return false;
+bool RankingWeeklyGate::FillRewardPanel(const std::vector<Ref<Label>>& ratingTxts,
+                                        const std::vector<Ref<Label>>& amountTxts) {
+    if (!Enabled || Tiers.empty() || amountTxts.empty() || !UiManager::Instance) return false;
     const std::string format = UiManager::GetText("UI_Ranking_Rewards_Quantity");
     const std::string unit = UiManager::GetText("UI_Arena_RankUnit");
-    for (std::size_t i = 0; i < amount.size(); ++i) {
+    for (std::size_t i = 0; i < amountTxts.size(); ++i) {
         const bool on = i < Tiers.size();
-        if (const Ref<Label>& label = amount[i]) {
+        if (const Ref<Label>& label = amountTxts[i]) {
             label->SetText(on ? Utility::FmtSafe(format, SaturatingMul<std::int64_t>(Tiers[i].dia, Mul))
                               : std::string());
             ShowIcon(label, on);
         }
-        if (i >= 3 && i - 3 < rating.size() && rating[i - 3]) {
-            rating[i - 3]->SetText(on ? RangeText(Tiers[i].from, Tiers[i].to, unit) : std::string());
+        if (i >= 3 && i - 3 < ratingTxts.size() && ratingTxts[i - 3]) {
+            ratingTxts[i - 3]->SetText(on ? RangeText(Tiers[i].from, Tiers[i].to, unit) : std::string());
         }
     }
     return true;

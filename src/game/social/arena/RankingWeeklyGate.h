@@ -48,8 +48,9 @@ public:
     /// Applies a read document; a value that is no map switches the schedule off.
     static void Apply(const Json& document);
     /// Fills the rankings' reward panel for a tab; false when the popup is to use its own reward table.
-    static bool FillRewardPanel(const std::vector<Ref<Label>>& rating, const std::vector<Ref<Label>>& amount, int tab);
-    static bool FillRewardPanel(const std::vector<Ref<Label>>& rating, const std::vector<Ref<Label>>& amount);
+    static bool FillRewardPanel(const std::vector<Ref<Label>>& ratingTxts, const std::vector<Ref<Label>>& amountTxts,
+                                int tab);
+    static bool FillRewardPanel(const std::vector<Ref<Label>>& ratingTxts, const std::vector<Ref<Label>>& amountTxts);
     /// The next payout strictly after `nowUtc`, at 00:10 UTC.
     static DateTime NextPayoutUtc(const DateTime& nowUtc);
     static std::string NoticeText();

@@ -37,6 +37,7 @@
 #include "widgets/Slider.h"
 #include "widgets/Sprite.h"
 #include "widgets/theme/Compounds.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -52,7 +53,7 @@ bool HasSnapshot(const std::shared_ptr<RankerInfo>& r) {
 
 std::string LevelNick(std::string_view pattern, const std::shared_ptr<RankerInfo>& r) {
     if (!r || !r->xbase) return {};
-    return Format(pattern, UiManager::GetPlayerLevel(r->xbase->Exp), r->xbase->NickName);
+    return Format(pattern, UiManager::GetPlayerLevel(r->xbase->Exp), UiText::Nickname(r->xbase->NickName));
 }
 
 void SetPanelShown(Ref<Node> panel, bool shown) {
@@ -273,13 +274,48 @@ int UIArena::OtherRankerWindowStart(int playerIndex, int count, int rows) {
     return std::max(0, count - rows);
 }
 
+namespace {
+
+template <class T>
+Ref<T> At(const std::vector<Ref<T>>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : Ref<T>();
+}
+
+/// The cell that holds a picture: its profile slot, else the picture itself.
+Ref<Node> PictureCell(const Ref<Sprite>& picture) {
+    if (!picture) return nullptr;
+    if (const Ref<CharProfileSlot> slot = picture->node->GetInParents<CharProfileSlot>()) return slot->node;
+    return picture->node;
+}
+
+}  // namespace
+
+Ref<Node> UIArena::RowChild(Ref<Node> row, std::string_view name) {
+    if (!row) return nullptr;
+    if (const Ref<Node> child = row->Find(name)) return child;
+    for (const Ref<Node>& node : row->Tree()) {
+        if (node != row && node->Name() == name) return node;
+    }
+    return nullptr;
+}
+
+UIArena::RankerCells UIArena::Top3Cells(int i) const {
+    return {At(Top3ObjList, i),     At(Top3CharImgList, i),  At(Top3CharSideImgList, i),
+            At(Top3NicknameTxt, i), At(Top3PowerTxtList, i), At(Top3PvpPointTxt, i)};
+}
+
+UIArena::RankerCells UIArena::OtherRankerCells(int k) const {
+    return {At(OtherRankerObjList, k),     At(OtherRankerCharImgList, k),  At(OtherRankerCharSideImgList, k),
+            At(OtherRankerNicknameTxt, k), At(OtherRankerPowerTxtList, k), At(OtherRankerPvpPointTxt, k)};
+}
+
 void UIArena::SetTopRankerInfo(const std::vector<std::shared_ptr<RankerInfo>>& list) {
     for (int i = 0; i < static_cast<int>(Top3ObjList.size()); ++i) {
-        RankerRow& row = Top3ObjList[i];
-        if (!row.obj) continue;
+        const RankerCells cells = Top3Cells(i);
+        if (!cells.row) continue;
         const bool listed = i < static_cast<int>(list.size());
-        row.obj->SetActive(listed);
-        if (listed) FillRankerRow(row, list[i], true);
+        cells.row->SetActive(listed);
+        if (listed) FillRankerRow(cells, list[i], true);
     }
 
     const int rows = static_cast<int>(OtherRankerObjList.size());
@@ -298,53 +334,61 @@ void UIArena::SetTopRankerInfo(const std::vector<std::shared_ptr<RankerInfo>>& l
 }
 
 void UIArena::FillOtherRankerSlot(int k, std::shared_ptr<RankerInfo> r) {
-    if (k < 0 || k >= static_cast<int>(OtherRankerObjList.size()) || !OtherRankerObjList[k].obj) return;
+    const RankerCells cells = OtherRankerCells(k);
+    if (!cells.row) return;
     if (static_cast<int>(OtherRankerData.size()) < k + 1) OtherRankerData.resize(k + 1);
     OtherRankerData[k] = r;
-    RankerRow& row = OtherRankerObjList[k];
-    row.obj->SetActive(true);
-    FillRankerRow(row, r, false);
-    if (row.rankTxt) row.rankTxt->SetText(r ? Format("{0}", r->rank + 1) : std::string());
+    cells.row->SetActive(true);
+    FillRankerRow(cells, r, false);
+    if (const Ref<Node> rank = RowChild(cells.row, "TopRankerRankTxt")) {
+        if (const Ref<Label> label = rank->Get<Label>()) label->SetText(r ? Format("{0}", r->rank + 1) : std::string());
+    }
 }
 
-void UIArena::FillRankerRow(RankerRow& row, const std::shared_ptr<RankerInfo>& r, bool showPowerWithoutBase) {
-    if (row.nicknameTxt) row.nicknameTxt->SetText(LevelNick("Lv.{0} {1}", r));
-    if (row.powerTxt) {
+void UIArena::FillRankerRow(const RankerCells& cells, const std::shared_ptr<RankerInfo>& r, bool showPowerWithoutBase) {
+    if (cells.nickname) cells.nickname->SetText(LevelNick("Lv.{0} {1}", r));
+    if (cells.power) {
         const bool power = r && (r->xbase || showPowerWithoutBase);
-        row.powerTxt->SetText(power ? Utility::PowerText(PowerV2::ArenaPower(*r)) : std::string());
+        cells.power->SetText(power ? Utility::PowerText(PowerV2::ArenaPower(*r)) : std::string());
     }
-    if (row.pointTxt) row.pointTxt->SetText(r ? ToText(r->score, "#,0") : std::string());
-    if (row.picture) {
-        SetShown(row.picture->node, r != nullptr);
+    if (cells.points) cells.points->SetText(r ? ToText(r->score, "#,0") : std::string());
+    const Ref<Node> pictureCell = PictureCell(cells.picture);
+    if (pictureCell) {
+        SetShown(pictureCell, r != nullptr);
         if (r && r->xbase) {
             // The player's own entry shows the pictures that the player has now, another his current profile's.
-            ArenaRankThumb::Show(row.picture->CharIconImg, row.picture->CharSideImg, r, SetSlotProfileImage);
+            ArenaRankThumb::Show(cells.picture, cells.side, r, SetSlotProfileImage);
         } else if (r) {
-            row.picture->SetEmpty();
+            if (const Ref<CharProfileSlot> slot = pictureCell->Get<CharProfileSlot>()) slot->SetEmpty();
         }
     }
-    WireRankerClick(row.clickBtn, r);
-    SetRankingChallengeBtn(row, r);
+    WireRankerClick(pictureCell ? pictureCell : cells.row, r);
+    SetRankingChallengeBtn(cells.row, r);
 }
 
-void UIArena::WireRankerClick(Ref<Button> button, const std::shared_ptr<RankerInfo>& r) {
-    if (!button) return;
+void UIArena::WireRankerClick(Ref<Node> object, const std::shared_ptr<RankerInfo>& r) {
+    if (!object) return;
+    Ref<Button> button = object->Get<Button>();
+    if (!button && !HasSnapshot(r)) return;
+    if (!button) button = Theme::Clickable(object);
     button->onClick.Clear();
     if (HasSnapshot(r)) button->onClick.Set(CLICK(OnClickRewardRanker, r));
 }
 
-void UIArena::SetRankingChallengeBtn(RankerRow& row, const std::shared_ptr<RankerInfo>& r) {
-    if (!row.challengeBtn) return;
+void UIArena::SetRankingChallengeBtn(Ref<Node> row, const std::shared_ptr<RankerInfo>& r) {
+    const Ref<Node> found = RowChild(row, "ChallengeBtn");
+    const Ref<Button> button = found ? found->Get<Button>() : nullptr;
+    if (!button) return;
     const Ref<AccountManager> account = AccountManager::Existing();
     const bool offered = r && account && r->pid != account->UserID && HasSnapshot(r);
-    SetShown(row.challengeBtn->node, offered);
-    row.challengeBtn->onClick.Clear();
-    if (offered) row.challengeBtn->onClick.Set(CLICK(OnClickRankingChallenge, r));
+    SetShown(button->node, offered);
+    button->onClick.Clear();
+    if (offered) button->onClick.Set(CLICK(OnClickRankingChallenge, r));
 }
 
 void UIArena::OnClickRankingChallenge(std::shared_ptr<RankerInfo> r) {
     if (!r) return;
-    const std::string nick = r->xbase ? r->xbase->NickName : std::string();
+    const std::string nick = r->xbase ? UiText::Nickname(r->xbase->NickName) : std::string();
     const std::string body = Utility::FmtSafe(UiManager::GetText("UI_Arena_RankChallenge_Desc"), nick) +
                              ArenaChallengeLimit::RemainLine(r->pid);
     UISystem::Instance->OpenChoicePopup(
@@ -363,13 +407,10 @@ void UIArena::SetMyRankingInfo() {
     for (int j = 0; j < static_cast<int>(MyRankImgList.size()); ++j)
         SetShown(MyRankImgList[j], medal && j == account.ArenaRank);
     if (!medal && MyRankTxt) MyRankTxt->SetText(ToText(account.ArenaRank + 1, "#,0"));
-    if (MyNicknameTxt) MyNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, account.NickName));
+    if (MyNicknameTxt) MyNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, UiText::Nickname(account.NickName)));
     if (MyPowerTxt) MyPowerTxt->SetText(Utility::PowerText(PowerV2::ArenaPowerMine()));
     if (MyPvpPointTxt) MyPvpPointTxt->SetText(ToText(account.ArenaScore, "#,0"));
-    if (MyChar) {
-        SetSlotProfileImage(MyChar->CharIconImg, MyChar->CharSideImg, account.CharacterProfileImage,
-                            account.CharacterProfileSideImage);
-    }
+    SetSlotProfileImage(MyCharImg, MyCharSideImg, account.CharacterProfileImage, account.CharacterProfileSideImage);
 }
 
 void UIArena::SetArenaInfo() {
@@ -381,7 +422,8 @@ void UIArena::SetArenaInfo() {
     SetShown(QuickMatchObj, false);
     if (ArenaSeasonNumTxt) ArenaSeasonNumTxt->SetText(SeasonPeriodText());
     if (ArenaPeriodTxt) ArenaPeriodTxt->SetText("");
-    if (ArenaInfoMyNicknameTxt) ArenaInfoMyNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, account.NickName));
+    if (ArenaInfoMyNicknameTxt)
+        ArenaInfoMyNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, UiText::Nickname(account.NickName)));
     const std::string rank = account.ArenaRank < 0
                                  ? std::string("-")
                                  : Utility::FmtSafe(UiManager::GetText("UI_Arena_RankUnit"), account.ArenaRank + 1);
@@ -484,7 +526,8 @@ void UIArena::SetBattleLabels() {
     UiManager& hud = *UiManager::Instance;
     // The same form and level as the battle's opening banner, which shows at the same time.
     if (hud.ArenaMyNicknameTxt) {
-        hud.ArenaMyNicknameTxt->SetText(Format("Lv.{0} {1}", account.GetPlayerLevel(), account.NickName));
+        hud.ArenaMyNicknameTxt->SetText(
+            Format("Lv.{0} {1}", account.GetPlayerLevel(), UiText::Nickname(account.NickName)));
     }
     if (hud.ArenaEnemyNicknameTxt) hud.ArenaEnemyNicknameTxt->SetText(LevelNick("Lv.{0} {1}", account.ArenaEnemy));
 }

@@ -108,18 +108,20 @@ public:
     Ref<Node> RankingObj, RecordObj, RewardObj;
     Ref<Label> TicketCountTxt, TicketTimeTxt;
     Ref<Label> RankingArenaServerTxt, RecordArenaServerTxt, RewardArenaServerTxt, SystemMsgTxt;
-    struct RankerRow {
-        Ref<Node> obj;
-        Ref<CharProfileSlot> picture;
-        Ref<Label> nicknameTxt, powerTxt, pointTxt, rankTxt;
-        Ref<Button> challengeBtn;
-        Ref<Button> clickBtn;  ///< The picture, which opens the ranker's profile.
-    };
-    std::vector<RankerRow> Top3ObjList;
-    std::vector<RankerRow> OtherRankerObjList;
+    // The rows' cells, each list by row; a row may hold a "ChallengeBtn" and, among the others, a
+    // "TopRankerRankTxt", which `RowChild` finds.
+    std::vector<Ref<Node>> Top3ObjList;
+    std::vector<Ref<Sprite>> Top3CharImgList, Top3CharSideImgList;
+    std::vector<Ref<Label>> Top3NicknameTxt, Top3PowerTxtList, Top3PvpPointTxt;
+    std::vector<Ref<Node>> OtherRankerObjList;
+    std::vector<Ref<Sprite>> OtherRankerCharImgList, OtherRankerCharSideImgList;
+    std::vector<Ref<Label>> OtherRankerNicknameTxt, OtherRankerPowerTxtList, OtherRankerPvpPointTxt;
     std::vector<Ref<Node>> MyRankImgList;
     Ref<Label> MyRankTxt, MyNicknameTxt, MyPowerTxt, MyPvpPointTxt;
-    Ref<CharProfileSlot> MyChar;
+    Ref<Sprite> MyCharImg, MyCharSideImg;
+
+    /// The row's child at the path `name`, else its first descendant of that name, inactive ones included.
+    static Ref<Node> RowChild(Ref<Node> row, std::string_view name);
     Ref<Node> quickMatchBtn;
     Ref<Node> SysPopupPanel, ArenaInfoObj, MatchingObj, QuickMatchObj;
     Ref<Label> ArenaSeasonNumTxt, ArenaPeriodTxt, ArenaInfoMyNicknameTxt, ArenaInfoSeasonRankTxt,
@@ -167,6 +169,13 @@ public:
     static std::string RecordResultText(const ArenaBattleRecord& r);
     static std::string PointChangeText(std::int64_t before, std::int64_t after);
     void SetRecordInfo();
+    /// Writes the row's label of `list` when the list, the row and the label exist.
+    static void SetRowText(const std::vector<Ref<Label>>& list, int row, const std::string& text);
+    void SetRowProfile(int row, const std::shared_ptr<RankerInfo>& ranker);
+    void SetRecordSlotInfoClick(Ref<Node> background, std::shared_ptr<ArenaBattleRecord> r);
+    void SetRecordChallengeBtn(Ref<Node> button, bool show, std::shared_ptr<ArenaBattleRecord> r);
+    /// Keeps a ranker's profile drawn above the record list when both share one panel.
+    void RaiseRankerInfoAboveArena();
     void OnClickRecordSlot(std::shared_ptr<ArenaBattleRecord> r);
     void OnClickRecordChallenge(std::shared_ptr<ArenaBattleRecord> r);
     void ChallengeFromRecord(std::shared_ptr<ArenaBattleRecord> r);
@@ -177,16 +186,15 @@ public:
     bool RecordEnemyOk(int request, int generation, const std::string& account);
     static std::string CurAcct();
 
-    struct RecordRow {
-        Ref<Node> obj;
-        Ref<Button> slotBtn;  ///< BattleOpponentSlotBG
-        Ref<Label> resultTxt, powerTxt, pointTxt, timeTxt;
-        Ref<CharProfileSlot> picture;
-        Ref<Button> challengeBtn;
-    };
-    std::vector<RecordRow> RecordRows;
-    Ref<Grid> recordGrid;
-    Ref<Node> recordList;
+    // The record rows' cells, each list by row. A row is its result label's parent and holds a clickable
+    // "BattleOpponentSlotBG" and a "ChallengeBtn" for revenge.
+    std::vector<Ref<Label>> BattleResultTxtList, BattleOpponentNicknameTxtList, BattleOpponentPowerTxtList,
+        BattleOpponentPvpPointTxtList, BattleTimeTxtList;
+    std::vector<Ref<Sprite>> BattleOpponentCharImgList, BattleOpponentCharSideImgList;
+    /// Kept hidden: the revenge button of each row is its own "ChallengeBtn".
+    std::vector<Ref<Node>> BattleChallengeBtnList;
+    /// The grid of the record rows, found again at every filling.
+    Ref<Grid> recordGridCached;
     Ref<Node> recordEmptyTxt;
     Ref<Label> RecordArenaNumTxt, RecordSeasonScoreTxt, RecordSeasonRankTxt, RecordSeasonRecordTxt;
     Ref<Label> MyBeforeRankTxt, MyAfterRankTxt, MyBeforePvpPointTxt, MyAfterPvpPointTxt, RankChangeValueTxt,
@@ -209,9 +217,17 @@ private:
     void AfterProfileRefresh();
     void AfterLeaderBoard(const std::vector<std::shared_ptr<RankerInfo>>& list);
     void ShowBoard(const std::vector<std::shared_ptr<RankerInfo>>& list);
-    void FillRankerRow(RankerRow& row, const std::shared_ptr<RankerInfo>& r, bool showPowerWithoutBase);
-    void WireRankerClick(Ref<Button> button, const std::shared_ptr<RankerInfo>& r);
-    void SetRankingChallengeBtn(RankerRow& row, const std::shared_ptr<RankerInfo>& r);
+    /// The cells of one row of the top three or of the other rankers.
+    struct RankerCells {
+        Ref<Node> row;
+        Ref<Sprite> picture, side;
+        Ref<Label> nickname, power, points;
+    };
+    RankerCells Top3Cells(int i) const;
+    RankerCells OtherRankerCells(int k) const;
+    void FillRankerRow(const RankerCells& cells, const std::shared_ptr<RankerInfo>& r, bool showPowerWithoutBase);
+    void WireRankerClick(Ref<Node> object, const std::shared_ptr<RankerInfo>& r);
+    void SetRankingChallengeBtn(Ref<Node> row, const std::shared_ptr<RankerInfo>& r);
     void OnSearchAnswer(int requestId, std::shared_ptr<RankerInfo> enemy);
     void OnChallengeAnswer(int requestId, std::shared_ptr<RankerInfo> enemy, bool ok, int count, int limit);
     void DropSearch();
@@ -230,8 +246,6 @@ private:
     Routine CoShowRewardPopups();
     Routine CoNextRewardPopup();
     void FetchDefenseRecordsOnce();
-    void SetRowProfile(RecordRow& row, const std::shared_ptr<RankerInfo>& ranker);
-    void SetRecordChallengeBtn(Ref<Button> button, bool show, std::shared_ptr<ArenaBattleRecord> r);
     void HideRecordListWhileInfoOpen();
     Routine RestoreRecordListWhenInfoClosed();
     bool IsOpenInManager() const;

@@ -71,7 +71,9 @@ void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
     }
     MyRankTxt = Theme::Heading(mine, "MyRank", "", {-136, 24, 72, 40});
     Theme::Caption(mine, "RankCap", "UI_Arena_MyRank"_key, {-136, -24, 72, 28}).Tint(Theme::kMuted);
-    MyChar = CharProfileSlot::Create(mine, "MyChar", {-48, 24}, 80);
+    const Ref<CharProfileSlot> myChar = CharProfileSlot::Create(mine, "MyChar", {-48, 24}, 80);
+    MyCharImg = myChar->CharIconImg;
+    MyCharSideImg = myChar->CharSideImg;
     MyNicknameTxt = Theme::Body(mine, "MyNickname", "", {80, 40, 160, 32}).Left().Literal();
     MyPowerTxt = Theme::Caption(mine, "MyPower", "", {80, 6, 160, 28}).Left();
     MyPvpPointTxt = Theme::Caption(mine, "MyPoint", "", {80, -24, 160, 28}).Left().Tint(Theme::kTitle);
@@ -80,31 +82,35 @@ void UIArena::BuildLobby(Ref<Node> left, Ref<Node> board) {
         Theme::MainButton(left, "QuickMatch", "UI_Arena_QuickMatch"_key, {0, -252, 320, 72}, CLICK(OnClickQuickMatch));
 
     // The top three as cards, the rows around the player under them.
+    const auto addPicture = [](Ref<Node> row, Vec2 at, float size, std::vector<Ref<Sprite>>& pictures,
+                               std::vector<Ref<Sprite>>& sides) {
+        const Ref<CharProfileSlot> picture = CharProfileSlot::Create(row, "Picture", at, size);
+        Theme::Clickable(picture->node);
+        pictures.push_back(picture->CharIconImg);
+        sides.push_back(picture->CharSideImg);
+    };
     for (int i = 0; i < kTopRows; ++i) {
         const float x = (i - 1) * (kTopCard.x + 16);
-        RankerRow row;
-        row.obj = Theme::Card(board, "Top" + std::to_string(i), {{x, kTopY}, kTopCard});
-        const std::string sprite = i == 0 ? "rank_num_a001" : "rank_num_00" + std::to_string(i + 1);
-        Theme::Icon(row.obj, "Medal", sprite, {-92, 66}, 48);
-        row.picture = CharProfileSlot::Create(row.obj, "Picture", {0, 46}, 80);
-        row.clickBtn = Theme::Clickable(row.picture->node);
-        row.nicknameTxt = Theme::Body(row.obj, "Nickname", "", {0, -14, 224, 30}).Literal();
-        row.powerTxt = Theme::Caption(row.obj, "Power", "", {-56, -44, 112, 26});
-        row.pointTxt = Theme::Caption(row.obj, "Point", "", {56, -44, 112, 26}).Tint(Theme::kTitle);
-        row.challengeBtn = Theme::SecondButton(row.obj, "ChallengeBtn", "UI_Arena_Challenge"_key, {0, -78, 160, 40});
+        const auto row = Theme::Card(board, "Top" + std::to_string(i), {{x, kTopY}, kTopCard});
         Top3ObjList.push_back(row);
+        const std::string sprite = i == 0 ? "rank_num_a001" : "rank_num_00" + std::to_string(i + 1);
+        Theme::Icon(row, "Medal", sprite, {-92, 66}, 48);
+        addPicture(row, {0, 46}, 80, Top3CharImgList, Top3CharSideImgList);
+        Top3NicknameTxt.push_back(Theme::Body(row, "Nickname", "", {0, -14, 224, 30}).Literal());
+        Top3PowerTxtList.push_back(Theme::Caption(row, "Power", "", {-56, -44, 112, 26}));
+        Top3PvpPointTxt.push_back(Theme::Caption(row, "Point", "", {56, -44, 112, 26}).Tint(Theme::kTitle));
+        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {0, -78, 160, 40});
     }
     for (int k = 0; k < kOtherRows; ++k) {
-        RankerRow row;
-        row.obj = Theme::Plate(board, "Row" + std::to_string(k), {0, kFirstRowY - k * kRowStep, kRowWidth, kRowHeight});
-        row.rankTxt = Theme::Body(row.obj, "TopRankerRankTxt", "", {-344, 0, 72, 36});
-        row.picture = CharProfileSlot::Create(row.obj, "Picture", {-272, 0}, 52);
-        row.clickBtn = Theme::Clickable(row.picture->node);
-        row.nicknameTxt = Theme::Body(row.obj, "Nickname", "", {-96, 0, 272, 36}).Left().Literal();
-        row.powerTxt = Theme::Caption(row.obj, "Power", "", {110, 0, 140, 30});
-        row.pointTxt = Theme::Caption(row.obj, "Point", "", {224, 0, 88, 30}).Tint(Theme::kTitle);
-        row.challengeBtn = Theme::SecondButton(row.obj, "ChallengeBtn", "UI_Arena_Challenge"_key, {328, 0, 112, 48});
+        const auto row =
+            Theme::Plate(board, "Row" + std::to_string(k), {0, kFirstRowY - k * kRowStep, kRowWidth, kRowHeight});
         OtherRankerObjList.push_back(row);
+        Theme::Body(row, "TopRankerRankTxt", "", {-344, 0, 72, 36});
+        addPicture(row, {-272, 0}, 52, OtherRankerCharImgList, OtherRankerCharSideImgList);
+        OtherRankerNicknameTxt.push_back(Theme::Body(row, "Nickname", "", {-96, 0, 272, 36}).Left().Literal());
+        OtherRankerPowerTxtList.push_back(Theme::Caption(row, "Power", "", {110, 0, 140, 30}));
+        OtherRankerPvpPointTxt.push_back(Theme::Caption(row, "Point", "", {224, 0, 88, 30}).Tint(Theme::kTitle));
+        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Challenge"_key, {328, 0, 112, 48});
     }
 }
 
@@ -154,24 +160,22 @@ void UIArena::BuildRecords(Ref<Node> tab) {
     Theme::Inset(tab, "ListBack", {0, (kListTop + kListBottom) / 2, kRowWidth, kListTop - kListBottom + 8});
     const auto list = Theme::List(
         tab, "RecordList", {0, (kListTop + kListBottom) / 2, kRecordCell.x, kListTop - kListBottom}, kRecordCell);
-    recordGrid = list;
     recordEmptyTxt = UiParts::EmptyNote(tab, "RecordEmpty", "UI_Arena_NoRecords"_key, {0, 0, 600, 64});
-    recordList = list->node->GetInParents<ScrollView>()->node;
     for (int i = 0; i < kRecordRows; ++i) {
-        RecordRow row;
-        const auto back =
-            Theme::Plate(list, "Record" + std::to_string(i), {0, 0, kRecordCell.x - 8, kRecordCell.y - 8});
-        row.obj = back;
-        row.slotBtn = Theme::Clickable(back);
-        back->node->SetName("BattleOpponentSlotBG" + std::to_string(i));
-        row.picture = CharProfileSlot::Create(back, "Picture", {-336, 0}, 64);
-        row.resultTxt = Theme::Body(back, "Result", "", {-112, 14, 360, 32}).Left().Literal();
-        row.powerTxt = Theme::Caption(back, "Power", "", {-112, -18, 360, 26}).Left();
-        row.pointTxt = Theme::Caption(back, "Point", "", {140, 14, 140, 26}).Tint(Theme::kTitle);
-        row.timeTxt = Theme::Caption(back, "Time", "", {140, -18, 140, 26}).Tint(Theme::kMuted);
-        row.challengeBtn = Theme::SecondButton(back, "ChallengeBtn", "UI_Arena_Revenge"_key, {300, 0, 140, 52});
-        row.obj->SetActive(false);
-        RecordRows.push_back(row);
+        // The row is a group, under which its background takes the touches and the labels and buttons lie.
+        const auto row = Theme::Group(list, "Record" + std::to_string(i));
+        Theme::Clickable(Theme::Plate(row, "BattleOpponentSlotBG", {0, 0, kRecordCell.x - 8, kRecordCell.y - 8}));
+        const Ref<CharProfileSlot> picture = CharProfileSlot::Create(row, "Picture", {-336, 0}, 64);
+        BattleOpponentCharImgList.push_back(picture->CharIconImg);
+        BattleOpponentCharSideImgList.push_back(picture->CharSideImg);
+        // The result line names the opponent, so the row has no nickname label of its own.
+        BattleResultTxtList.push_back(Theme::Body(row, "Result", "", {-112, 14, 360, 32}).Left().Literal());
+        BattleOpponentPowerTxtList.push_back(Theme::Caption(row, "Power", "", {-112, -18, 360, 26}).Left());
+        BattleOpponentPvpPointTxtList.push_back(
+            Theme::Caption(row, "Point", "", {140, 14, 140, 26}).Tint(Theme::kTitle));
+        BattleTimeTxtList.push_back(Theme::Caption(row, "Time", "", {140, -18, 140, 26}).Tint(Theme::kMuted));
+        Theme::SecondButton(row, "ChallengeBtn", "UI_Arena_Revenge"_key, {300, 0, 140, 52});
+        row.Object()->SetActive(false);
     }
 }
 

@@ -22,6 +22,11 @@
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/ScrollView.h"
+#include "widgets/Sprite.h"
+#include "widgets/Widget.h"
+#include "widgets/theme/Theme.h"
 
 namespace vorlane {
 namespace {
@@ -81,37 +86,51 @@ void UIArena::SetRecordInfo() {
     if (RankChangeValueTxt) RankChangeValueTxt->SetText("-");
     if (PvpPointChangeValueTxt) PvpPointChangeValueTxt->SetText(PointChangeText(before, after));
 
-    for (std::size_t i = 0; i < RecordRows.size(); ++i) {
-        RecordRow& row = RecordRows[i];
-        if (!row.obj) continue;
-        const std::shared_ptr<ArenaBattleRecord> r = i < records.size() ? records[i] : nullptr;
+    for (const Ref<Node>& button : BattleChallengeBtnList) SetShown(button, false);
+    recordGridCached = nullptr;
+    for (int i = 0; i < static_cast<int>(BattleResultTxtList.size()); ++i) {
+        const Ref<Label> label = BattleResultTxtList[static_cast<std::size_t>(i)];
+        if (!label) continue;
+        const Ref<Node> row = label->node->Parent();
+        if (!recordGridCached && row && row->Parent()) recordGridCached = row->Parent()->Get<Grid>();
+        // The row's background takes the touches.
+        if (const Ref<Button> own = label->node->Get<Button>()) own->SetEnabled(false);
+        const Ref<Node> background = RowChild(row, "BattleOpponentSlotBG");
+        const Ref<Node> revenge = RowChild(row, "ChallengeBtn");
+        const std::shared_ptr<ArenaBattleRecord> r =
+            i < static_cast<int>(records.size()) ? records[static_cast<std::size_t>(i)] : nullptr;
         if (!r) {
-            row.slotBtn->onClick.Clear();
-            SetRecordChallengeBtn(row.challengeBtn, false, nullptr);
-            if (row.resultTxt) row.resultTxt->SetText("");
-            row.obj->SetActive(false);
+            SetRecordSlotInfoClick(background, nullptr);
+            SetRecordChallengeBtn(revenge, false, nullptr);
+            label->SetText("");
+            if (row) row->SetActive(false);
             continue;
         }
         const std::shared_ptr<RankerInfo> ranker = ArenaRecordExtras::Parse(r->enemyJson);
-        row.obj->SetActive(true);
-        if (row.resultTxt) row.resultTxt->SetText(RecordResultText(*r));
-        if (row.powerTxt) {
-            row.powerTxt->SetText(ranker && ranker->xbase ? Utility::PowerText(PowerV2::ArenaPower(*ranker))
-                                                          : std::string());
-        }
-        if (row.pointTxt) row.pointTxt->SetText(ToText(r->score, "#,0"));
-        if (row.timeTxt) row.timeTxt->SetText(ArenaRecordExtras::TimeText(r->atMs));
-        SetRowProfile(row, ranker);
+        if (row) row->SetActive(true);
+        label->node->SetActive(true);
+        label->SetText(RecordResultText(*r));
+        SetRowText(BattleOpponentNicknameTxtList, i, ArenaRecordExtras::DisplayNick(r.get()));
+        SetRowText(BattleOpponentPowerTxtList, i,
+                   ranker && ranker->xbase ? Utility::PowerText(PowerV2::ArenaPower(*ranker)) : std::string());
+        SetRowText(BattleOpponentPvpPointTxtList, i, ToText(r->score, "#,0"));
+        SetRowText(BattleTimeTxtList, i, ArenaRecordExtras::TimeText(r->atMs));
+        SetRowProfile(i, ranker);
         if (r->isDefense && !ranker) {
             ArenaRecordExtras::Prefetch(r, Bind([this] {
                                             if (RecordObj && RecordObj->ActiveInHierarchy()) SetRecordInfo();
                                         }));
         }
-        row.slotBtn->onClick.Set(CLICK(OnClickRecordSlot, r));
-        SetRecordChallengeBtn(row.challengeBtn, ArenaRecordExtras::CanRevenge(r.get()), r);
+        SetRecordSlotInfoClick(background, r);
+        SetRecordChallengeBtn(revenge, ArenaRecordExtras::CanRevenge(r.get()), r);
     }
     SetShown(recordEmptyTxt, records.empty());
-    if (recordGrid) recordGrid->Reposition();
+    if (recordGridCached) recordGridCached->Reposition();
+}
+
+void UIArena::SetRowText(const std::vector<Ref<Label>>& list, int row, const std::string& text) {
+    if (row < 0 || row >= static_cast<int>(list.size())) return;
+    if (const Ref<Label>& label = list[static_cast<std::size_t>(row)]) label->SetText(text);
 }
 
 void UIArena::FetchDefenseRecordsOnce() {
@@ -129,19 +148,40 @@ void UIArena::FetchDefenseRecordsOnce() {
         }));
 }
 
-void UIArena::SetRowProfile(RecordRow& row, const std::shared_ptr<RankerInfo>& ranker) {
-    if (!row.picture) return;
+void UIArena::SetRowProfile(int row, const std::shared_ptr<RankerInfo>& ranker) {
+    const auto at = [row](const std::vector<Ref<Sprite>>& list) {
+        return row >= 0 && row < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(row)] : Ref<Sprite>();
+    };
+    const Ref<Sprite> picture = at(BattleOpponentCharImgList);
+    const Ref<Sprite> side = at(BattleOpponentCharSideImgList);
     const bool show = ranker && ranker->xbase;
-    SetShown(row.picture->node, show);
-    if (show) {
-        SetSlotProfileImage(row.picture->CharIconImg, row.picture->CharSideImg, ranker->xbase->ProfileImage,
-                            ranker->xbase->ProfileSideImage);
+    // The two pictures stand in one profile cell, which shows or hides them together.
+    const Ref<CharProfileSlot> cell = picture ? picture->node->GetInParents<CharProfileSlot>() : nullptr;
+    if (cell) {
+        SetShown(cell->node, show);
+    } else {
+        SetShown(picture, show);
+        SetShown(side, show);
     }
+    if (show) SetSlotProfileImage(picture, side, ranker->xbase->ProfileImage, ranker->xbase->ProfileSideImage);
 }
 
-void UIArena::SetRecordChallengeBtn(Ref<Button> button, bool show, std::shared_ptr<ArenaBattleRecord> r) {
+void UIArena::SetRecordSlotInfoClick(Ref<Node> background, std::shared_ptr<ArenaBattleRecord> r) {
+    if (!background) return;
+    Ref<Button> button = background->Get<Button>();
+    if (!r) {
+        if (button) button->onClick.Clear();
+        return;
+    }
+    if (!button) button = Theme::Clickable(background);
+    button->onClick.Set(CLICK(OnClickRecordSlot, r));
+}
+
+void UIArena::SetRecordChallengeBtn(Ref<Node> object, bool show, std::shared_ptr<ArenaBattleRecord> r) {
+    if (!object) return;
+    SetShown(object, show);
+    const Ref<Button> button = object->Get<Button>();
     if (!button) return;
-    SetShown(button->node, show);
     button->onClick.Clear();
     if (show && r) button->onClick.Set(CLICK(OnClickRecordChallenge, r));
 }
@@ -221,19 +261,56 @@ void UIArena::ShowRecordEnemy(std::shared_ptr<RankerInfo> ranker) {
     if (!UIRankerInfo::Instance) return;
     UiManager::Instance->OpenPopup(UIRankerInfo::Instance);
     UIRankerInfo::Instance->SetRankerInfo(ranker);
+    // The profile itself offers its challenge for another player who can be fought.
     HideRecordListWhileInfoOpen();
 }
 
 void UIArena::OnClickRewardRanker(std::shared_ptr<RankerInfo> r) {
     if (!r || !UIRankerInfo::Instance || !UiManager::Instance) return;
-    UiManager::Instance->OpenPopup(UIRankerInfo::Instance);
-    UIRankerInfo::Instance->SetRankerInfo(r);
+    ShowRecordEnemy(std::move(r));
+    RaiseRankerInfoAboveArena();
+}
+
+void UIArena::RaiseRankerInfoAboveArena() {
+    if (!UIRankerInfo::Instance) return;
+    const Ref<Node> info = UIRankerInfo::Instance->node;
+    const std::vector<Ref<Panel>> infoPanels = info->GetAllInChildren<Panel>();
+    const Ref<Panel> infoParent = info->Parent() ? info->Parent()->GetInParents<Panel>() : nullptr;
+    const Ref<Panel> recordPanel = recordGridCached ? recordGridCached->node->GetInParents<Panel>() : nullptr;
+    const auto lowest = [](const auto& list) {
+        std::optional<int> found;
+        for (const auto& each : list) found = std::min(found.value_or(each->Depth()), each->Depth());
+        return found;
+    };
+    const std::vector<Ref<Widget>> infoWidgets = info->GetAllInChildren<Widget>();
+    const std::optional<int> infoMin = lowest(infoWidgets);
+    std::optional<int> recordMax;
+    if (recordGridCached) {
+        for (const Ref<Widget>& each : recordGridCached->node->GetAllInChildren<Widget>())
+            recordMax = std::max(recordMax.value_or(each->Depth()), each->Depth());
+    }
+
+    // Both in one panel: the profile's widgets go above the list's.
+    if (recordPanel && recordPanel == infoParent && recordMax && infoMin && *infoMin <= *recordMax) {
+        for (const Ref<Widget>& each : infoWidgets) each->SetDepth(each->Depth() + (*recordMax - *infoMin + 1));
+        return;
+    }
+    const int base = recordPanel ? recordPanel->Depth() : 0;
+    if (const std::optional<int> lowestPanel = lowest(infoPanels)) {
+        if (*lowestPanel > base) return;
+        for (const Ref<Panel>& each : infoPanels) each->SetDepth(each->Depth() + (base - *lowestPanel + 1));
+    } else if (infoParent && infoParent->Depth() <= base && infoParent != recordPanel) {
+        infoParent->SetDepth(base + 1);
+    }
 }
 
 void UIArena::HideRecordListWhileInfoOpen() {
-    if (!recordList || !recordList->ActiveSelf()) return;
-    recordList->SetActive(false);
-    _hiddenRecordSV = recordList;
+    if (!recordGridCached) return;
+    const Ref<ScrollView> view = recordGridCached->node->GetInParents<ScrollView>();
+    const Ref<Node> list = view ? view->node : recordGridCached->node;
+    if (!list->ActiveSelf()) return;
+    list->SetActive(false);
+    _hiddenRecordSV = list;
     Start(RestoreRecordListWhenInfoClosed());
 }
 
@@ -246,7 +323,7 @@ Routine UIArena::RestoreRecordListWhenInfoClosed() {
     while (infoOpen()) co_await NextFrame();
     if (const Ref<Node> list = std::exchange(_hiddenRecordSV, nullptr)) {
         list->SetActive(true);
-        if (recordGrid) recordGrid->Reposition();
+        if (const Ref<Grid> grid = list->GetInChildren<Grid>()) grid->Reposition();
     }
 }
 

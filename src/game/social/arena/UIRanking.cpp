@@ -30,6 +30,7 @@
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/theme/Compounds.h"
 
@@ -197,7 +198,7 @@ void UIRanking::PopupOpen() {
     if (RankingRewardPanel) RankingRewardPanel->SetActive(false);
     const AccountManager& account = *AccountManager::Instance();
     if (RankingRewardNicknameTxt)
-        RankingRewardNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, account.NickName));
+        RankingRewardNicknameTxt->SetText(Format("Lv.{0} {1}", account.Level, UiText::Nickname(account.NickName)));
 
     NetworkManager& network = *NetworkManager::Instance();
     network.RenewalScore("STAGE", account.BestStage());
@@ -377,10 +378,7 @@ void UIRanking::SetRank(int tab) {
     SetShown(listEmptyTxt, false);
 
     if (tab == ARENA_TAB) {
-        if (RankReuseGrid) {
-            RankReuseGrid->Refresh();
-            RankReuseGrid->ScrollToTop();
-        }
+        ResetRankList();
         return;
     }
     const RANKING_TYPE board = CurrentRankingType;
@@ -440,7 +438,7 @@ void UIRanking::ShowOwnEntry(const std::shared_ptr<RankerInfo>& entry, int tab) 
     SetShown(MyRankAttackObj, true);
     SetShown(MyRankNoDataObj, false);
     if (MyRankNumber) MyRankNumber->SetText(ToText(entry->rank + 1, "N0"));
-    if (MyRankName) MyRankName->SetText(AccountManager::Instance()->NickName);
+    if (MyRankName) MyRankName->SetText(UiText::Nickname(AccountManager::Instance()->NickName));
     ScoreLabel(CurrentRankingType, MyRankAttackScore, MyDisplayScore(entry->score));
     TypeMyRanks[CurrentRankingType] = entry;
     RankUpdate[tab] = false;
@@ -482,11 +480,16 @@ void UIRanking::ShowList(const Rankers& list, int tab, bool fresh) {
         RankUpdate[tab] = false;
         TypeRanks[board] = list;
     }
-    if (RankReuseGrid) {
-        RankReuseGrid->Refresh();
-        RankReuseGrid->ScrollToTop();
-    }
+    ResetRankList();
     SetShown(listEmptyTxt, list.size() <= kTopPlaces);
+}
+
+void UIRanking::ResetRankList() {
+    if (!RankReuseGrid) return;
+    RankReuseGrid->Refresh();
+    // A fling of the list before stops, so that the new list is not carried on past its top.
+    if (RankReuseScrollView) RankReuseScrollView->StopMoving();
+    RankReuseGrid->ScrollToTop();
 }
 
 void UIRanking::FillTop(int place, const std::shared_ptr<RankerInfo>& e, bool fresh) {
@@ -518,7 +521,9 @@ void UIRanking::FillTop(int place, const std::shared_ptr<RankerInfo>& e, bool fr
     }
     if (name) {
         const std::uint64_t exp = mine ? account.Exp : e->xbase ? e->xbase->Exp : 0;
-        const std::string nick = mine ? account.NickName : e->xbase ? e->xbase->NickName : std::string();
+        const std::string nick = UiText::Nickname(mine       ? account.NickName
+                                                  : e->xbase ? e->xbase->NickName
+                                                             : std::string());
         const std::string tag = mine && fresh ? std::string() : SrvTag(*e);
         name->SetText(Format("Lv.{0} {1}{2}", UiManager::GetPlayerLevel(exp), tag, nick));
     }
@@ -611,7 +616,7 @@ void RankingSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int index
     SetShown(PVPObj, false);
     if (RankName) {
         std::string text = Format("Lv.{0} {1}", UiManager::GetPlayerLevel(mine ? account.Exp : data->Exp),
-                                  mine ? account.NickName : data->Nickname);
+                                  UiText::Nickname(mine ? account.NickName : data->Nickname));
         if (entry && entry->serverId == 2 && RankingManager::AllMode) {
             text = "[80c8ff][" + ServerContext::Label(2) + "][-] " + text;
         }

@@ -18,6 +18,7 @@ class Label;
 class Sprite;
 class TabStrip;
 class RecyclingGrid;
+class ScrollView;
 class CharProfileSlot;
 struct RankerInfo;
 struct RankingCellData;
@@ -100,6 +101,9 @@ public:
     std::vector<Ref<Sprite>> TopRankMarkIconList;
     std::vector<Ref<Label>> TopRankScoreList, TopRankNameList, TopRankGuildList;
     Ref<RecyclingGrid> RankReuseGrid;
+    Ref<ScrollView> RankReuseScrollView;
+    /// Refills the list's rows and puts it back at its top, at rest.
+    void ResetRankList();
     Ref<Label> CurrentWorldTxt, MyRankNumber, MyRankName, MyRankAttackScore, MyRankTitleTxt, MyRankPercentTxt;
     Ref<Sprite> MyRankMark;
     Ref<Node> MyRankAttackObj, MyRankPVPLabelObj, MyRankNoDataObj;

@@ -6,6 +6,7 @@
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
+#include "widgets/ScrollView.h"
 #include "widgets/Sprite.h"
 #include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
@@ -94,6 +95,7 @@ void UIRanking::BuildLayout() {
     RankReuseGrid = Theme::RecyclingList(right, "RankList", {0, -8, kRightSize.x - 32, kRightSize.y - 48},
                                          {kRightSize.x - 32, RankingSlot::kSize.y + 8});
     RankReuseGrid->SetCellFactory(RankingSlot::Make);
+    RankReuseScrollView = RankReuseGrid->node->GetInParents<ScrollView>();
     listEmptyTxt = UiParts::EmptyNote(right, "ListEmpty", "UI_Ranking_NoRankers"_key, {0, 0, 560, 64});
 
     // The table of what each place receives.
