@@ -172,6 +172,40 @@ TEST_F(JewelCraftingTest, AnAdFreeOwnerRetriesTheFailuresOfABatchForNothing) {
     EXPECT_TRUE(Panel().pendingRetry == nullptr || Panel().pendingRetry->used);
 }
 
+TEST_F(JewelCraftingTest, AFailedBatchWithoutThePackOffersThePackWhereItIsSoldAndNeverBlocks) {
+    Recipe(kRubyRecipe).ProductionProbability = 0;
+    for (const bool onSale : {false, true}) {
+        SCOPED_TRACE(onSale ? "the pack on sale" : "no pack to offer");
+        // The pack is sold only to a player who is signed in.
+        if (onSale) SignInAsGuest();
+        Grant(10, 1'000'000'000);
+        OpenOn(kJewelTab, kRubyRecipe);
+        Panel().OnClickMax();
+        Panel().OnClickManufaturing();
+        ASSERT_EQ(Jewels(kRuby), 0);
+        EXPECT_FALSE(Panel().pendingRetry) << "without the pack a batch has no retry";
+
+        UiManager::Instance->ClosePopup(UIManufacturingJewel::Instance);
+        player.Run(UIManufacturingJewel::RETRY_ARM_SEC + 0.5);
+        EXPECT_EQ(Asking(), onSale) << "the question comes also with the screen closed";
+        if (onSale) {
+            EXPECT_THAT(UIChoicePopup::Instance->DescTxt->Text(), testing::HasSubstr("Ad-Free Pack"));
+            player.Tap(UiManager::GetText("UI_CLOSE"));
+        } else {
+            EXPECT_THAT(ToastText(), testing::HasSubstr(UiManager::GetText(Tables::Jewel::Get(kRuby)->JewelName)));
+        }
+
+        Recipe(kRubyRecipe).ProductionProbability = 100;
+        Grant(5, 1'000'000'000);
+        OpenOn(kJewelTab, kRubyRecipe);
+        Panel().OnClickManufaturing();
+        EXPECT_EQ(Jewels(kRuby), 0) << "the next craft is not held back";
+        Recipe(kRubyRecipe).ProductionProbability = 0;
+        UiManager::Instance->ClosePopup(UIManufacturingJewel::Instance);
+        player.Run(0.5);
+    }
+}
+
 TEST_F(JewelCraftingTest, AnOfferThatNeverArmsStopsBlockingAfterItsTime) {
     auto record = CraftRetryRules::NewRetry(1, &Recipe(kRubyRecipe), true);
     std::shared_ptr<CraftRetry> pending = record;
@@ -187,6 +221,9 @@ TEST_F(JewelCraftingTest, AnOfferThatNeverArmsStopsBlockingAfterItsTime) {
     pending = record;
     player.Run(CraftRetryRules::RETRY_STUCK_SEC + 1);
     EXPECT_TRUE(CraftRetryRules::BlockForPendingRetry(pending)) << "an ad may show for two minutes";
+    player.Run(CraftRetryRules::RETRY_AD_SEC - CraftRetryRules::RETRY_STUCK_SEC);
+    EXPECT_FALSE(CraftRetryRules::BlockForPendingRetry(pending)) << "but not for longer";
+    EXPECT_FALSE(pending);
 }
 
 TEST_F(JewelCraftingTest, AnArmedOfferThatCannotShowAgainStopsBlockingAfterTenSeconds) {

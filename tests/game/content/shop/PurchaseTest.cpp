@@ -35,6 +35,7 @@ protected:
             "800703": {"BMFree_PriceType": 5, "BM_PurchaseCount": 3, "BM_Rewards": ["Gold"]},
             "800704": {"BM_PID": "pack.store", "BM_BasePrice": 1200, "BM_PurchaseCount": 5, "BM_Rewards": ["Gold"]},
             "800705": {"BMFree_PriceType": 9, "BM_Rewards": ["Gold"]},
+            "800706": {"BM_PID": "pack.won", "BMFree_PriceType": 1, "BM_Price": 3300, "BM_Rewards": ["Gold"]},
             "800201": {"BM_MonthlyPayment": "Gold"},
             "800202": {}})");
     }
@@ -116,6 +117,7 @@ TEST_F(PurchaseTest, EveryRefusalGivesTheBackKeyBack) {
 
 TEST_F(PurchaseTest, TheStandInStoreSellsOnceForEachReceiptAndFailsCleanly) {
     EXPECT_EQ(BMManager::StorePriceText(kStorePack), "₩1,200");
+    EXPECT_EQ(BMManager::StorePriceText(800706), "₩3,300") << "a row with no base price is sold at its price in won";
     for (const StoreOutcome outcome : {StoreOutcome::Fail, StoreOutcome::Cancel}) {
         StandInStore::SetOutcome(outcome);
         Buy(kStorePack);

@@ -19,8 +19,10 @@ void SetBackKey(bool usable) {
 
 void StorePurchase::EnsureCatalogue() {
     for (const Tables::BM& row : Tables::BM::data()) {
-        if (row.BM_PID.empty() || row.BM_BasePrice <= 0 || !StandInStore::PriceText(row.BM_PID).empty()) continue;
-        StandInStore::SetPrice(row.BM_PID, Format("₩{0:#,0}", row.BM_BasePrice));
+        // The shipped rows give a store product's price in won as its price; a base price, where a row has one, wins.
+        const int won = row.BM_BasePrice > 0 ? row.BM_BasePrice : row.BM_Price;
+        if (row.BM_PID.empty() || won <= 0 || !StandInStore::PriceText(row.BM_PID).empty()) continue;
+        StandInStore::SetPrice(row.BM_PID, Format("₩{0:#,0}", won));
     }
 }
 
