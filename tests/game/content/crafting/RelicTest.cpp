@@ -8,6 +8,7 @@
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
@@ -92,6 +93,35 @@ TEST_F(RelicTest, AFailedBatchIsChargedAndAShortCountIsLowered) {
     EXPECT_FALSE(Owned(kLantern));
     EXPECT_EQ(Account().Gold, 8u * Recipe().ProductionGoodsCost);
     EXPECT_FALSE(Crafting().isManufacturing);
+}
+
+TEST_F(RelicTest, AFailedRelicIsOfferedAgainForFreeAlsoWithTheScreenClosed) {
+    Account().IsBuyDeleteAdv = true;
+    Recipe().ProductionProbability = 0;
+    GiveMaterials(1);
+    Account().Gold = 10u * Recipe().ProductionGoodsCost;
+    Open(UIRelicManufacturing::Instance);
+    player.Run(0.2);
+    Crafting().OnClickManufaturing();
+    EXPECT_FALSE(Owned(kLantern));
+    ASSERT_TRUE(Crafting().pendingRetry);
+    const std::uint64_t gold = Account().Gold;
+
+    GiveMaterials(1);
+    Crafting().OnClickManufaturing();
+    EXPECT_EQ(ToastText(), UiManager::GetText("UiMsg_Craft_RetryFirst")) << "the offer holds the next craft back";
+    EXPECT_EQ(Account().Gold, gold);
+
+    Ui().ClosePopup(UIRelicManufacturing::Instance);
+    const auto asking = [] { return UIChoicePopup::Instance && UIChoicePopup::Instance->IsOpen(); };
+    player.RunUntil(asking, 5);
+    ASSERT_TRUE(asking());
+    Recipe().ProductionProbability = 100;
+    player.Tap(UiManager::GetText("UI_Craft_RetryBtn"));
+    player.Run(1.5);
+    ASSERT_TRUE(Owned(kLantern)) << "the retry rolls the failed craft again";
+    EXPECT_EQ(Owned(kLantern)->Count, 1);
+    EXPECT_EQ(Account().Gold, gold) << "for nothing";
 }
 
 TEST_F(RelicTest, ARelicIsEnhancedToTheTopAndStrengthensTheHero) {
