@@ -682,7 +682,8 @@ TEST_F(HudTest, ReachingTheGuideGoalSwapsTheBannersAndTheCompletedOneLeavesAfter
     RunSeconds(2.5);
     EXPECT_EQ(height(), shown);
     RunSeconds(1.5);
-    EXPECT_GT(height(), shown);  // Slid back up, out of sight.
+    EXPECT_GT(height(), shown);  // Slid back up,
+    EXPECT_FALSE(Ui().GuideQuestCompleteObj->ActiveSelf()) << "and hidden: nothing clips the lane it left";
 }
 
 TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {

@@ -112,6 +112,10 @@ float BannerDrop(const Ref<Node>& panel, std::initializer_list<Ref<Node>> tops) 
 void SlideOut(Tween& slide) {
     slide.onFinished.Clear();
     slide.PlayReverse();
+    // Nothing clips the banners' lane, so a banner back where its slide began would still show there: it is hidden.
+    slide.Then(Click([banner = slide.node] {
+        if (banner) banner->SetActive(false);
+    }));
 }
 
 }  // namespace
