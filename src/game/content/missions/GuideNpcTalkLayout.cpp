@@ -66,6 +66,8 @@ void GuideNpcTalk::BuildLayout() {
     SetShown(Mouth->Patch->node, false);
 
     const auto frame = Theme::Frame(foot, "Frame", kLying.frame);
+    // The frame would swallow a tap on the line or its arrow, which are where a player taps to go on.
+    Theme::Clickable(frame, CLICK(OnTap));
     const auto plate = Theme::Plate(frame, "NamePlate", {-340, 92, 192, 40});
     NameLabel = Theme::Heading(plate, "Name", "", {0, 0, 176, 36}).Literal();
     TextLabel = Theme::Paragraph(frame, "Line", "", {0, -12, 832, 128}).Align(Pivot::TopLeft);

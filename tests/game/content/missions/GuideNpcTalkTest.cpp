@@ -68,10 +68,11 @@ TEST_F(GuideNpcTalkTest, AnOpenedContentIsAnnouncedOnceAfterItsBanner) {
     EXPECT_LT(Shown().size(), line.size());
     EXPECT_TRUE(Overlay()->Body->Talking);
     Shot("guide-talk");
-    Overlay()->OnTap();
+    // A tap on the line itself, then on its arrow, as a player taps.
+    player.Tap(Overlay()->TextLabel->node->Path());
     EXPECT_EQ(Shown(), line);
     EXPECT_FALSE(Overlay()->Body->Talking);
-    Overlay()->OnTap();
+    player.Tap(Overlay()->NextHint->Path());
     ASSERT_TRUE(WaitForQuiet());
     EXPECT_TRUE(GuideNpcTalk::Seen("UOpenMission"));
 
