@@ -106,6 +106,8 @@ public:
     std::vector<Ref<Node>> GuideMission4ndArrowList;
     std::vector<Ref<Node>> GuideMission5ndArrowList;
     std::vector<Ref<Node>> GuideMission6ndArrowList;
+    /// A seventh list for a popup's own arrows: no guide step shows it, and hiding them all leaves it alone.
+    std::vector<Ref<Node>> GuideMission7ndArrowList;
 
 protected:
     /// Builds the widgets under `node`, once, before any hook. Define it in the popup's `...Layout.cpp`.
