@@ -636,6 +636,8 @@ private:
     void OpenNoticeBanner();
     void ScrollNotice();
     void KeepTeamPowerUnderOverlays();
+    /// Keeps a guide banner that has come down where its lane now is.
+    void KeepGuideBannersInLane();
     void KeepBattleBannersUnderCovers();
     void KeepCoversOverBattle();
     void KeepLevelUpClearOfBossBars();

@@ -686,6 +686,23 @@ TEST_F(HudTest, ReachingTheGuideGoalSwapsTheBannersAndTheCompletedOneLeavesAfter
     EXPECT_FALSE(Ui().GuideQuestCompleteObj->ActiveSelf()) << "and hidden: nothing clips the lane it left";
 }
 
+TEST_F(HudTest, TheCompletedBannerFollowsItsLaneWhenTheScreenTurns) {
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    Ui().UpdateGuideMissionTxt(5, 5);
+    RunSeconds(0.5);
+    const auto gap = [] {
+        const Rect lane = UiElement::Of(Ui().GuideMissionInfoPanel->node)->WorldBox();
+        const Rect banner = UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox();
+        return (lane.y + lane.height) - (banner.y + banner.height);
+    };
+    const float lying = gap();
+    Resize(720, 1600);
+    RunSeconds(0.2);
+    ASSERT_TRUE(Ui().GuideQuestCompleteObj->ActiveSelf());
+    EXPECT_LT(gap(), lying + 120) << "upright it stays under the bars along the top, not where the lying screen had it";
+}
+
 TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
     Tables::Attendance& morning = *Tables::Attendance::Get(40001);
     Tables::Attendance& evening = *Tables::Attendance::Get(40002);

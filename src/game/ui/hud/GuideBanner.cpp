@@ -185,6 +185,19 @@ void UiManager::SlideBannerIn(Ref<Tween> slide, void (UiManager::*close)(), Rout
     slide->Restart();
 }
 
+void UiManager::KeepGuideBannersInLane() {
+    if (!GuideMissionInfoPanel) return;
+    for (const Ref<Tween>& slide : {GuideQuestInfoTweenPos, GuideQuestCompleteObjTweenPos}) {
+        if (!slide || slide->IsPlaying() || !slide->node->ActiveSelf()) continue;
+        // A banner at rest follows its lane when the screen turns or the bars along the top change.
+        const Vec2 top = GuideBannerTop(*this);
+        TweenPosition& path = *slide->node->Get<TweenPosition>();
+        path.from = {top.x, top.y + kBannerHeight / 2, 0};
+        path.to = {top.x, top.y - kBannerHeight / 2, 0};
+        if (slide->node->LocalPosition() != path.to) slide->node->SetLocalPosition(path.to);
+    }
+}
+
 void UiManager::CloseGuideMissionObj() {
     SlideOut(*GuideQuestInfoTweenPos);
 }

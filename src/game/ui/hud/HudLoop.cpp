@@ -123,6 +123,7 @@ void UiManager::OnFrame() {
     ScrollNotice();
     CheckUserState();
     KeepTeamPowerUnderOverlays();
+    KeepGuideBannersInLane();
     KeepLevelUpClearOfBossBars();
 }
 
