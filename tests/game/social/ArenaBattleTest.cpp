@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/app/server/ServerContext.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/foundation/records/RankerInfo.h"
@@ -394,7 +395,7 @@ TEST_F(ArenaBattleTest, TheOpponentWearsTheCostumeOfHisProfileAndEachModelIsMade
 }
 
 TEST_F(ArenaBattleTest, ABoardPictureIsReadOnceForEachRankerAndDrawnOnlyWhereHeStillIs) {
-    SignInAsGuest();
+    const std::string me = SignInAsGuest();
     FirebaseManager::InitializeRanking();
     ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
     Cloud::Client().OperatorSetDocument("user_profiles/rival",
@@ -430,6 +431,17 @@ TEST_F(ArenaBattleTest, ABoardPictureIsReadOnceForEachRankerAndDrawnOnlyWhereHeS
     ArenaRankThumb::Show(second, nullptr, ranker, set);
     EXPECT_FALSE(ArenaRankThumb::Pending("rival"));
     EXPECT_EQ(drawn[second.Get()], "cha_img_002");
+
+    // On server 2 the board names the player by his character's key: his own row shows him as he is now, unread.
+    ServerContext::SetActiveForSwitch(me, ServerContext::S2);
+    ASSERT_EQ(RankingManager::Instance->ScoreKey(), me + ServerContext::S2_SUFFIX);
+    Account().CharacterProfileImage = "cha_img_004";
+    const auto mine = std::make_shared<RankerInfo>();
+    mine->uid = RankingManager::Instance->ScoreKey();
+    mine->xbase->ProfileImage = "cha_img_001";
+    ArenaRankThumb::Show(first, side, mine, set);
+    EXPECT_EQ(drawn[first.Get()], "cha_img_004");
+    EXPECT_FALSE(ArenaRankThumb::Pending(mine->uid));
 }
 
 TEST_F(ArenaBattleTest, TheBuffBarsShowEachCastersEffectsOnceAndClearWhenTheArenaIsLeft) {

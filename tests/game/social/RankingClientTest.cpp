@@ -229,6 +229,28 @@ TEST_F(RankingClientTest, AFailedSubmissionSettlesLocallyWithTheOpponentsWholeSc
     EXPECT_EQ(Rankings().LocalEloFallback(true), 8) << "an opponent missing counts as 1000";
 }
 
+TEST_F(RankingClientTest, AFinalFailureAfterTheUserChangedSettlesNothingLocally) {
+    // Two attempts fail at once; the last one is lost, and the user changes while it is out.
+    Cloud::Faults().Add({.operation = "call", .target = "submitArenaResult", .times = 2});
+    Cloud::Faults().Add(
+        {.operation = "call", .target = "submitArenaResult", .effect = CloudFault::Effect::LoseRequest});
+    Account().ArenaScore = 1000;
+    std::optional<int> gained;
+    Rankings().SubmitArenaResult(true, "pidE", [&gained](int points) { gained = points; });
+    RunSeconds(2 * RankingManager::ARENA_SUBMIT_RETRY_DELAY + 0.5);
+    ASSERT_FALSE(gained.has_value()) << "the third attempt is still out";
+
+    Cloud::Auth().SignOut();
+    ASSERT_NE(SignInAsGuest(), uid);
+    Account().ArenaScore = 700;
+    Preferences::SetInt("Local_ArenaScore", 700);
+    ASSERT_TRUE(RunUntil([&gained] { return gained.has_value(); }, 120));
+    EXPECT_EQ(*gained, 0);
+    EXPECT_EQ(Account().ArenaScore, 700) << "the win is not settled into the other account";
+    EXPECT_EQ(Preferences::GetInt("Local_ArenaScore"), 700);
+    EXPECT_FALSE(Preferences::HasKey("Local_ArenaSubmitLastFailAt"));
+}
+
 TEST_F(RankingClientTest, AFailedNpcReadIsNotKeptAndAnEmptyCollectionIsSeededOnce) {
     Cloud::Faults().Add({.operation = "doc.find", .target = "arena_npcs"});
     std::optional<Rankers> npcs;
@@ -309,6 +331,11 @@ TEST_F(RankingClientTest, DefenceRecordsComeFromTheServersLogOfThePlayer) {
     Cloud::Client().OperatorSetDocument("arena_defense_log/" + uid + "/records/r1",
                                         Json::Parse(R"({"attackerPid": "pA", "defenderWin": true, "defScoreDelta": 3,
                                             "season": "2026W01", "at": {"$time": 5000}})")
+                                            .value());
+    // An older record that cannot be read is skipped, and the answer still comes.
+    Cloud::Client().OperatorSetDocument("arena_defense_log/" + uid + "/records/r0",
+                                        Json::Parse(R"({"attackerPid": "pB", "defScoreDelta": {"points": 2},
+                                            "at": {"$time": 4000}})")
                                             .value());
     std::optional<std::optional<RankingManager::DefenseRecords>> answer;
     Rankings().FetchArenaDefenseRecords([&answer](auto records) { answer = std::move(records); });
