@@ -163,12 +163,15 @@ public:
 private:
     int64_t OwnNow() const { return options.ownClock ? options.ownClock() : Clock::UnixMs(); }
 
-    int64_t Now() const { return options.clock ? options.clock() : OwnNow() + clockOffset.load(); }
+    int64_t Now() const {
+        if (options.settableClock) return options.settableClock->Now();
+        return options.clock ? options.clock() : OwnNow() + clockOffset.load();
+    }
 
     /// Follows the clock of a store that several nodes share, measured halfway through the time that its answer took.
     void SetClock() {
         // Time that a test or a script runs on is theirs to give.
-        if (options.clock || Clock::Virtual()) return;
+        if (options.clock || options.settableClock || Clock::Virtual()) return;
         const int64_t now = OwnNow();
         if (now < nextClockAt) return;
         nextClockAt = now + kClockEveryMs;
@@ -365,7 +368,7 @@ private:
     Services services{*store, options.resources};
     Listeners listeners;
     Dispatcher dispatcher{services, listeners};
-    Website website{services, options.resources, options.operatorToken};
+    Website website{services, options.resources, options.operatorToken, options.settableClock.get()};
 
     int64_t nextJobsAt = 0;
     /// The shared store's clock less the node's own, read again every `kClockEveryMs`.

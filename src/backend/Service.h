@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/Endpoint.h"
+#include "backend/SettableClock.h"
 #include "base/Json.h"
 
 namespace vorlane::backend {
@@ -30,6 +31,8 @@ struct ServiceOptions {
     std::function<int64_t()> clock;
     /// The node's own clock; the device's when empty.
     std::function<int64_t()> ownClock;
+    /// A clock that tests and scripts set, in place of `clock`; the operator moves it on through `/clock.json`.
+    std::shared_ptr<SettableClock> settableClock;
 };
 
 /// The whole backend, the same inside the game and inside the server.

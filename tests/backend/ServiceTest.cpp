@@ -9,6 +9,7 @@
 #include <future>
 
 #include "backend/ErrorCode.h"
+#include "base/Clock.h"
 #include "base/Random.h"
 #include "support/PostgresCluster.h"
 
@@ -220,6 +221,53 @@ TEST_P(ServiceTest, TheOperatorsNumbersKeepTheirKindAndHisSchemeAnyCase) {
         << "the least whole number and reals of any size are kept";
     EXPECT_EQ(serve("GET", "Bearer secret").body,
               "[-9223372036854775808,18446744073709551616.0,18446744073709551616.0]\n");
+}
+
+TEST_P(SqliteServiceTest, TheOperatorMovesASettableClockOnButNeverBack) {
+    VirtualClock device;  // Holds real time still between the steps.
+    const int64_t start = DateTime::ParseUtc("2026-03-04T19:59:00Z")->ToUnixMs();
+    Service service(Fresh({.operatorToken = "secret", .settableClock = std::make_shared<SettableClock>(start)}));
+    const auto serve = [&](const std::string& method, const std::string& body = {},
+                           const std::string& authorization = "Bearer secret") {
+        std::promise<WebResponse> response;
+        service.Serve({method, "/clock.json", authorization, body},
+                      [&](WebResponse answer) { response.set_value(std::move(answer)); });
+        return response.get_future().get();
+    };
+    const auto shown = [&] { return Json::Parse(serve("GET").body).value()["now"].AsInt64(); };
+    const auto greeted = [&] {
+        return Ask(service, R"({"id":1,"op":"hello","protocol":1})")["value"]["serverTime"].AsInt64();
+    };
+
+    const WebResponse first = serve("GET");
+    EXPECT_EQ(first.body, R"({"now":)" + std::to_string(start) +
+                              R"(,"utc":"2026-03-04T19:59:00Z"})"
+                              "\n");
+    EXPECT_EQ(first.headers.at("Date"), "Wed, 04 Mar 2026 19:59:00 GMT") << "the trusted clock's probes follow it";
+    EXPECT_EQ(greeted(), start);
+
+    EXPECT_EQ(serve("PUT", R"({"advance": 120})").status, 200);
+    EXPECT_EQ(greeted(), start + 120'000);
+    device.AdvanceSeconds(5);
+    EXPECT_EQ(shown(), start + 125'000) << "it runs on from where it was set";
+    EXPECT_EQ(serve("PUT", R"({"now": "2026-03-09T04:00:00Z"})").body,
+              R"({"now":1773028800000,"utc":"2026-03-09T04:00:00Z"})"
+              "\n");
+    EXPECT_EQ(serve("PUT", R"({"now": 1773028860000})").status, 200);
+    EXPECT_EQ(shown(), 1'773'028'860'000);
+
+    for (const char* wrong : {R"({"now": 1773028800000})", R"({"advance": -1})", R"({"now": "soon"})", "{}", "[1]"}) {
+        EXPECT_EQ(serve("PUT", wrong).status, 400) << wrong;
+    }
+    EXPECT_EQ(serve("PUT", R"({"advance": 60})", "Bearer guess").status, 401);
+    EXPECT_EQ(serve("DELETE").status, 405);
+    EXPECT_EQ(shown(), 1'773'028'860'000) << "nothing refused moved it";
+
+    Service real(Fresh({.operatorToken = "secret"}));
+    std::promise<WebResponse> response;
+    real.Serve({"GET", "/clock.json", "Bearer secret"},
+               [&](WebResponse answer) { response.set_value(std::move(answer)); });
+    EXPECT_EQ(response.get_future().get().status, 404) << "a real clock is not to be set";
 }
 
 TEST_P(ServiceTest, AWriteOverTwoMegabytesIsRefusedWhole) {

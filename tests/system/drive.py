@@ -6,6 +6,7 @@ import signal
 import subprocess
 import tempfile
 import threading
+import urllib.request
 
 BIN = pathlib.Path(os.environ.get("VORLANE_BIN", pathlib.Path(__file__).parents[2] / "build/dev/bin"))
 START = "2026-03-04T10:00:00Z"
@@ -109,8 +110,10 @@ class Server:
 
     TOKEN = "token-for-tests"
 
-    def __init__(self, folder):
+    def __init__(self, folder, now=None):
+        """With `now`, such as "2026-03-04T10:59:00Z", its clock starts there, and `move_clock` moves it on."""
         command = [BIN / "vorlane-server", "--listen", "127.0.0.1:0", "--data-dir", folder]
+        command += ["--now", now] if now else []
         environment = os.environ | {"VORLANE_OPERATOR_TOKEN": self.TOKEN}
         self._log = tempfile.TemporaryFile("w+", errors="replace")
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=self._log, text=True, env=environment)
@@ -119,6 +122,15 @@ class Server:
             self.process.kill()
             raise self._failure()
         self.url = greeting.split()[-1]
+
+    def clock(self, move=None):
+        """The server's clock, in Unix milliseconds, after the move: `{"now": "2026-03-05T04:00:00Z"}` or
+        `{"advance": SECONDS}`. A game learns of a move at its next probe of the clock, as after `pause` and `resume`."""
+        body = None if move is None else json.dumps(move).encode()
+        request = urllib.request.Request(f"{self.url}/clock.json", data=body, method="GET" if body is None else "PUT",
+                                         headers={"Authorization": f"Bearer {self.TOKEN}"})
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return json.load(answer)["now"]
 
     def __enter__(self):
         return self

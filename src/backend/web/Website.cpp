@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kTreeFolder = "/db/";
 constexpr std::string_view kDocumentFolder = "/docs/";
 constexpr std::string_view kJsonSuffix = ".json";
+constexpr std::string_view kClockFile = "/clock.json";
 constexpr char kNoticesNode[] = "web_notices";
 
 WebResponse JsonResponse(const Json& value, int status = 200) {
@@ -63,8 +64,8 @@ Refusal WrongMethod() {
 
 }  // namespace
 
-Website::Website(Services& services, std::filesystem::path resources, std::string operatorToken)
-    : services(services), resources(std::move(resources)), operatorToken(std::move(operatorToken)) {}
+Website::Website(Services& services, std::filesystem::path resources, std::string operatorToken, SettableClock* clock)
+    : services(services), resources(std::move(resources)), operatorToken(std::move(operatorToken)), clock(clock) {}
 
 WebResponse Website::Serve(const WebRequest& request, int64_t now) {
     const std::string_view target = request.target;
@@ -74,6 +75,7 @@ WebResponse Website::Serve(const WebRequest& request, int64_t now) {
     if (path.starts_with(kDocumentFolder)) {
         return ServeOperator(request, Area::Documents, path.substr(kDocumentFolder.size()), now);
     }
+    if (path == kClockFile) return ServeClock(request, now);
     if (!Reads(request)) throw WrongMethod();
     return ServePage(path, target.substr(std::min(path.size() + 1, target.size())));
 }
@@ -98,11 +100,15 @@ WebResponse Website::ServePage(std::string_view path, std::string_view query) {
     throw Refusal(ErrorCode::NotFound, "no such page");
 }
 
-WebResponse Website::ServeOperator(const WebRequest& request, Area area, std::string_view file, int64_t now) {
+void Website::CheckOperator(const WebRequest& request) const {
     if (operatorToken.empty()) throw Refusal(ErrorCode::PermissionDenied, "operator access is off");
     if (!SecretsMatch(BearerToken(request.authorization), operatorToken)) {
         throw Refusal(ErrorCode::Unauthenticated, "the operator's token is missing or wrong");
     }
+}
+
+WebResponse Website::ServeOperator(const WebRequest& request, Area area, std::string_view file, int64_t now) {
+    CheckOperator(request);
 
     if (!file.ends_with(kJsonSuffix)) throw Refusal(ErrorCode::NotFound, "the path must end in .json");
     const Path path(UrlDecode(file.substr(0, file.size() - kJsonSuffix.size())));
@@ -116,6 +122,36 @@ WebResponse Website::ServeOperator(const WebRequest& request, Area area, std::st
         throw WrongMethod();
     }
     return JsonResponse(ReadFrom(services, area, path));
+}
+
+/// PUT `{"now": TIME}`, TIME in Unix milliseconds or as "2026-03-04T20:00:00Z", or `{"advance": SECONDS}` moves the
+/// clock on. Either way, and on GET, the answer is the time it then shows, in both forms.
+WebResponse Website::ServeClock(const WebRequest& request, int64_t now) {
+    CheckOperator(request);
+    if (!clock) throw Refusal(ErrorCode::NotFound, "the server's clock is real: start it with --now to set it");
+    if (request.method == "PUT") {
+        const Json move = ParseOrRefuse(request.body);
+        int64_t to = 0;
+        if (move["advance"].IsNumber()) {
+            const double seconds = move["advance"].AsDouble();
+            if (!(seconds >= 0 && seconds < 1e12)) throw Refusal::Invalid("advance takes seconds, 0 or more");
+            to = now + static_cast<int64_t>(seconds * 1000);
+        } else if (move["now"].IsNumber()) {
+            to = move["now"].AsInt64();
+        } else if (const std::optional<DateTime> time = DateTime::ParseUtc(move["now"].AsText())) {
+            to = time->ToUnixMs();
+        } else {
+            throw Refusal::Invalid(R"(the clock takes {"now": TIME} or {"advance": SECONDS})");
+        }
+        // Measured against the time the request arrived at, so that the same request run again moves nothing more.
+        if (to < now) throw Refusal::Invalid("the clock only moves on");
+        now = clock->MoveTo(to);
+    } else if (Reads(request)) {
+        now = clock->Now();
+    } else {
+        throw WrongMethod();
+    }
+    return JsonResponse(Json::Object({{"now", now}, {"utc", DateTime::FromUnixMs(now).ToIso()}}));
 }
 
 WebResponse Website::ErrorResponse(ErrorCode code, const std::string& message) {

@@ -6,15 +6,18 @@
 
 #include "backend/Endpoint.h"
 #include "backend/ErrorCode.h"
+#include "backend/SettableClock.h"
 #include "backend/services/AccessRules.h"
 
 namespace vorlane::backend {
 
-/// Answers plain web requests: the health check, the clock probes, the players' pages and the operator's access.
+/// Answers plain web requests: the health check, the clock probes, the players' pages and the operator's access,
+/// with his hand on a settable clock.
 class Website {
 public:
-    /// With an empty `operatorToken` nobody is the operator.
-    Website(Services& services, std::filesystem::path resources, std::string operatorToken);
+    /// With an empty `operatorToken` nobody is the operator. With a `clock`, he may move it on.
+    Website(Services& services, std::filesystem::path resources, std::string operatorToken,
+            SettableClock* clock = nullptr);
 
     /// Throws a Refusal for a request that is not to be answered.
     WebResponse Serve(const WebRequest& request, int64_t now);
@@ -25,11 +28,14 @@ public:
 
 private:
     WebResponse ServePage(std::string_view path, std::string_view query);
+    void CheckOperator(const WebRequest& request) const;
     WebResponse ServeOperator(const WebRequest& request, Area area, std::string_view file, int64_t now);
+    WebResponse ServeClock(const WebRequest& request, int64_t now);
 
     Services& services;
     std::filesystem::path resources;
     std::string operatorToken;
+    SettableClock* clock;
     std::map<std::string, std::string> summonRates;  ///< By language, each made on first use.
 };
 

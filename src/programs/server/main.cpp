@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,13 +15,15 @@
 #include "backend/Service.h"
 #include "backend/net/Server.h"
 #include "backend/store/Store.h"
+#include "base/DateTime.h"
 #include "base/Numbers.h"
 
 namespace {
 
 using namespace vorlane;
 
-constexpr char kUsage[] = R"(Usage: vorlane-server --listen ADDRESS:PORT --data-dir DIR [--cert FILE --key FILE]
+constexpr char kUsage[] =
+    R"(Usage: vorlane-server --listen ADDRESS:PORT --data-dir DIR [--cert FILE --key FILE] [--now ISO-8601]
        vorlane-server --listen ADDRESS:PORT --store postgresql://USER@HOST:PORT/DATABASE [--cert FILE --key FILE]
        vorlane-server --data-dir DIR --move-to postgresql://USER@HOST:PORT/DATABASE
 
@@ -34,9 +38,13 @@ Serves Vorlane's cloud services to many devices. Start the game with --server UR
                          then read both back and compare their counts and hashes
   --cert FILE            a PEM certificate chain: speak TLS only
   --key FILE             its private key
+  --now ISO-8601         for tests and scripts: the server's clock starts at that time, as 2026-03-04T19:59:00Z,
+                         and runs on at real speed; the operator moves it on by PUT /clock.json
   --help, --version
 
-With VORLANE_OPERATOR_TOKEN set, requests that bear it can read and write /db/<path>.json.
+With VORLANE_OPERATOR_TOKEN set, requests that bear it can read and write /db/<path>.json. Under --now they
+can also read /clock.json, and PUT {"now": "2026-03-09T04:00:00Z"} or {"advance": SECONDS} to it to move
+the clock on; it never goes back.
 )";
 
 constexpr int kUsageError = 2;
@@ -66,7 +74,8 @@ void ReadListenAddress(const std::string& text, backend::ServerOptions& server) 
 
 Settings ReadSettings(const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> values = {{"--listen", ""},  {"--data-dir", ""}, {"--store", ""},
-                                                 {"--move-to", ""}, {"--cert", ""},     {"--key", ""}};
+                                                 {"--move-to", ""}, {"--cert", ""},     {"--key", ""},
+                                                 {"--now", ""}};
     for (size_t i = 0; i < arguments.size(); i += 2) {
         if (!values.contains(arguments[i])) throw std::invalid_argument("unknown option " + arguments[i]);
         if (i + 1 == arguments.size()) throw std::invalid_argument(arguments[i] + " needs a value");
@@ -93,6 +102,11 @@ Settings ReadSettings(const std::vector<std::string>& arguments) {
     ReadListenAddress(values["--listen"], settings.server);
     settings.server.certificateFile = values["--cert"];
     settings.server.keyFile = values["--key"];
+    if (!values["--now"].empty()) {
+        const std::optional<DateTime> start = DateTime::ParseUtc(values["--now"]);
+        if (!start) throw std::invalid_argument("--now needs a time such as 2026-03-04T19:59:00Z");
+        settings.service.settableClock = std::make_shared<backend::SettableClock>(start->ToUnixMs());
+    }
     settings.service.resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
     if (const char* token = std::getenv("VORLANE_OPERATOR_TOKEN")) settings.service.operatorToken = token;
     return settings;
