@@ -807,37 +807,60 @@ class Guild(SystemTest):
 
 
 class Rift(SystemTest):
-    def test_two_players_fill_one_gauge_or_lower_one_boss(self):
-        """Two devices against one real server, at the hour the server keeps: in the growth phase both players' shards
-        wait in one gauge, and in the boss phase both raids come off one boss, each counted once."""
-        with Server(self.root / "server") as server:
+    # Wednesday 19:58 in UTC+9, the rift's zone: the last minutes of the growth phase.
+    EVENING = "2026-03-04T10:58:00Z"
+    # 20:00 and a few seconds: the boss phase.
+    EIGHT = "2026-03-04T11:00:05Z"
+
+    def wait_for(self, games, test, what):
+        """Each game's rift state once all of them pass `test`, which they have a minute of play to do."""
+        for _ in range(60):
+            seen = [game.ask("rift state") for game in games]
+            if all(test(state) for state in seen):
+                return seen
+            for game in games:
+                game.do("run 1")
+        self.fail(f"{what}: {seen}")
+
+    def test_two_players_fill_one_gauge_and_at_eight_lower_one_boss(self):
+        """Two devices against one real server, whose clock the test sets: in the growth phase both players' shards
+        wait in one gauge, which takes them on the hour; at 20:00 the day's tickets come, and both raids come off one
+        boss, each counted once."""
+        with Server(self.root / "server", now=self.EVENING) as server:
             with Game(self.root / "a", server=server) as first, Game(self.root / "b", server=server) as second:
-                for game in (first, second):
-                    game.do("enter", f"grant {RIFT_SHARD} 40", "run 3")
-                phase = first.ask("rift state")["phase"]
-                if phase == "settle":
-                    self.skipTest("the server's hour is the rift's settling hour")
-                if phase == "grow":
+                games = (first, second)
+                for game in games:
                     # Each watches the gauge on the hub, which keeps the live feed while it is open.
-                    for game in (first, second):
-                        game.do("open UICrystal", "run 1")
-                    self.assertEqual(first.ask("rift donate 10")["donatedToday"], 10)
-                    self.assertEqual(second.ask("rift donate 20")["donatedToday"], 20)
-                    for game in (first, second):
-                        game.do("run 3")
-                    seen = [game.ask("rift state") for game in (first, second)]
-                    self.assertEqual([state["pending"] for state in seen], [30, 30], "one gauge for the server")
-                    self.assertEqual(seen[1]["shards"], 20)
-                    return
-                hits = [game.ask("rift raid") for game in (first, second)]
-                for game in (first, second):
-                    game.do("run 3")
-                seen = [game.ask("rift state") for game in (first, second)]
+                    game.do("enter", f"grant {RIFT_SHARD} 40", "run 3", "open UICrystal", "run 1")
+                grow = self.wait_for(games, lambda state: state["phase"] == "grow", "the server's evening")
+                self.assertEqual([state["tickets"] for state in grow], [0, 0], "no raid tickets before the boss phase")
+                self.assertEqual(first.ask("rift donate 10")["donatedToday"], 10)
+                self.assertEqual(second.ask("rift donate 20")["donatedToday"], 20)
+                seen = self.wait_for(games, lambda state: state["pending"] == 30, "one gauge for the server")
+                self.assertEqual(seen[1]["shards"], 20)
+
+                # At 20:00 the gauge takes what waited and the boss phase begins. Each game learns the new time
+                # when it next asks the server's clock, as it does on coming back to the front.
+                server.clock({"now": self.EIGHT})
+                for game in games:
+                    game.do("pause", "run 1", "resume")
+                boss = self.wait_for(games, lambda state: state["phase"] == "boss" and state["pending"] == 0,
+                                     "the boss phase at 20:00")
+                filled = boss[0]["stage"] > seen[0]["stage"] or boss[0]["gauge"] == seen[0]["gauge"] + 30
+                self.assertTrue(filled, f"the gauge took the waiting shards: {seen[0]} then {boss[0]}")
+                self.assertEqual(boss[0]["stage"], boss[1]["stage"])
+                self.assertEqual(boss[0]["tickets"], boss[1]["tickets"])
+                self.assertGreater(boss[0]["tickets"], 0, "the day's raid tickets come with the boss phase")
+
+                hits = [game.ask("rift raid") for game in games]
+                for hit, before in zip(hits, boss):
+                    self.assertEqual(hit["tickets"], before["tickets"] - 1, "a raid takes one ticket")
+                    self.assertGreater(hit["myApplied"], 0, hit)
+                    self.assertFalse(hit["unsent"], hit)
+                seen = self.wait_for(games, lambda state: len(state["board"]) == 2, "both raiders on the board")
                 self.assertEqual(seen[0]["hp"], seen[1]["hp"], "one boss for the server")
                 applied = sum(hit["myApplied"] for hit in hits)
-                self.assertGreater(applied, 0)
                 self.assertAlmostEqual(seen[0]["hpMax"] - seen[0]["hp"], applied, delta=1)
-                self.assertEqual(len(seen[1]["board"]), 2)
 
 
 class GuildRoles(SystemTest):
