@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "game/app/title/AuthHelper.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/tables/ItemTables.h"
@@ -54,10 +56,14 @@ TEST_F(ChatTest, OtherPlayersLinesLoseTheirMarkupAndComeInTimeOrder) {
                                 *Json::Parse(R"({"uid": "u2", "nick": "Early", "text": "first", "ts": 1000})"));
     Cloud::Client().OperatorSet("chat/global/c",
                                 *Json::Parse(R"({"uid": "u3", "nick": "Blank", "text": "", "ts": 3000})"));
+    Cloud::Client().OperatorSet("chat/global/d",
+                                *Json::Parse(R"({"uid": "u4", "nick": "모험가", "text": "hi", "ts": 9500})"));
     RunSeconds(3);
 
     const auto& chats = ChatChannels::GlobalChats();
-    ASSERT_EQ(chats.size(), 2U) << "a line without text is ignored";
+    ASSERT_EQ(chats.size(), 3U) << "a line without text is ignored";
+    EXPECT_THAT(Markup::Strip(Chat().BuildNameHeader(*chats[2])), testing::EndsWith("] Adventurer"))
+        << "the starting name reads in the player's language";
     EXPECT_EQ(chats[0]->content, "first");
     EXPECT_EQ(chats[1]->content, "free gems");
     EXPECT_EQ(chats[1]->senderInfo->nickName, "Admin");
@@ -67,7 +73,7 @@ TEST_F(ChatTest, OtherPlayersLinesLoseTheirMarkupAndComeInTimeOrder) {
     }
     EXPECT_NE(Markup::Strip(header).find("c0ffee"), std::string::npos) << "the guild's name is shown as text";
     EXPECT_NE(Markup::Strip(header).find("C0FFEE"), std::string::npos) << "so is the language's";
-    EXPECT_EQ(Chat().RowCount(), 2U);
+    EXPECT_EQ(Chat().RowCount(), 3U);
 }
 
 TEST_F(ChatTest, ARefusedSendKeepsTheTextAndTheServerSignsTheLine) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
+#include "support/GameTest.h"
 #include "widgets/text/Markup.h"
 
 namespace vorlane {
@@ -108,6 +110,22 @@ TEST(GuildWindowMembers, MembersSortByRoleThenThisWeeksContribution) {
     for (const Json& m : members) order.push_back(m["nick"].AsText(""));
     EXPECT_EQ(order, (std::vector<std::string>{"boss", "sub2", "sub", "busy", "old", "idle"}))
         << "last week's contribution counts as none";
+}
+
+using GuildWindowNames = GameTest;
+
+TEST_F(GuildWindowNames, TheOwnRowShowsThePlayerAsHeIsNowAndTheStartingNameReadsInTheLanguage) {
+    const Json stored = Member(R"({"nick": "모험가", "level": 3})");
+    EXPECT_EQ(UIGuild::MemberNick(stored, nullptr), "Adventurer");
+    EXPECT_EQ(UIGuild::MemberLevel(stored, nullptr), 3);
+    EXPECT_EQ(UIGuild::MemberNick(Member(R"({"nick": "[ff0000]Rook[-]"})"), nullptr), "Rook");
+
+    // Renamed and levelled since his last call to the guild.
+    Account().NickName = "Brenna";
+    Account().Exp = 1'000'000;
+    ASSERT_GT(Account().GetPlayerLevel(), 3);
+    EXPECT_EQ(UIGuild::MemberNick(stored, &Account()), "Brenna");
+    EXPECT_EQ(UIGuild::MemberLevel(stored, &Account()), Account().GetPlayerLevel());
 }
 
 std::vector<std::string> Nicks(const std::vector<Json>& members) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/DateTime.h"
+#include "base/Format.h"
 #include "base/Json.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/foundation/account/AccountManager.h"
@@ -210,6 +211,11 @@ TEST_F(RankingScreensTest, TheTopRankersShowEachBoardsFirstThreeAndLeadToTheWhol
     put("world_POWER", "c", R"({"score": 8000, "tie": 1, "nickname": "Charlie"})");
     put("world_POWER", "d", R"({"score": 10, "tie": 1, "nickname": "Delta"})");
     put("world_LEVEL", "e", R"({"score": 40, "tie": 1, "nickname": "Echo"})");
+    // The player's own entry, as his last submission left it.
+    put("world_LEVEL", RankingManager::Instance->ScoreKey(),
+        R"({"score": 2, "tie": 1, "nickname": "모험가", "exp": 0})");
+    Account().Exp = 1'000'000;
+    const std::string mine = Format("Lv.{0} Adventurer", Account().GetPlayerLevel());
 
     // The HUD's rank line opens it.
     Ui().CloseAllPopup();
@@ -226,12 +232,13 @@ TEST_F(RankingScreensTest, TheTopRankersShowEachBoardsFirstThreeAndLeadToTheWhol
     EXPECT_NE(top.RankAttack[0]->Text(), "-");
     Shot("top_rankings");
 
-    // The level board has one player: the other places stay empty, and a tap on them does nothing.
+    // The level board has two players: the last place stays empty, and a tap on it does nothing. The player's own
+    // place shows him as he is now, not as the board stored him.
     top.OnClickToggle(top.UIToggles[2]);
     EXPECT_EQ(top.currentTap, 2);
-    ASSERT_TRUE(RunUntil([&top] { return top.shown.size() == 1; }));
+    ASSERT_TRUE(RunUntil([&top] { return top.shown.size() == 2; }));
     EXPECT_THAT(top.RankName[0]->Text(), HasSubstr("Echo"));
-    EXPECT_EQ(top.RankName[1]->Text(), "");
+    EXPECT_EQ(top.RankName[1]->Text(), mine);
     EXPECT_EQ(top.RankAttack[2]->Text(), "-");
     top.OnClickPlace(2);
     EXPECT_FALSE(Profile().IsOpen());

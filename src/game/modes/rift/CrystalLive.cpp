@@ -141,8 +141,8 @@ void CrystalManager::ApplyRaid(const Json& raid) {
                             .costume = hit.Has("c") ? hit["c"].ToText() : "0",
                             .ts = ToLong(hit["ts"], 0),
                             .uid = hit["u"].ToText()};
-            Feed.push_back(Format("{0}  {1} ({2})", entry.nick, FormatNum(static_cast<double>(entry.raw)),
-                                  FormatNum(static_cast<double>(entry.ap))));
+            Feed.push_back(Format("{0}  {1} ({2})", UiText::Nickname(entry.nick),
+                                  FormatNum(static_cast<double>(entry.raw)), FormatNum(static_cast<double>(entry.ap))));
             FeedEntries.push_back(std::move(entry));
         }
     }
@@ -303,7 +303,7 @@ void CrystalManager::AnnounceKill(const std::string& nick) {
         TextOr("Crystal_Kill_Notice",
                UiText::Get("UiMsg_Crystal_002", "{0}님이 균열의 조각 보스에게 최후의 일격을 가했습니다.",
                            "{0} dealt the final blow to the Rift Shard boss."));
-    const std::string msg = Utility::FmtSafe(text, Markup::Strip(nick));
+    const std::string msg = Utility::FmtSafe(text, UiText::Nickname(Markup::Strip(nick)));
     ShowHeld(msg);
     LastToast = msg;
     if (UiManager::Instance) Start(KillBanner(UiManager::Instance, msg));

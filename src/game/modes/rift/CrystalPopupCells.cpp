@@ -198,9 +198,11 @@ void CrystalRankSlot::UpdateData(std::shared_ptr<IReuseCellData> cellData, int /
 std::string CrystalRankSlot::NickLine(const RankerInfo& info, bool mine) {
     if (mine) {
         const Ref<AccountManager> account = AccountManager::Existing();
-        if (account) return Format("Lv.{0} {1}", UiManager::GetPlayerLevel(account->Exp), account->NickName);
+        if (account)
+            return Format("Lv.{0} {1}", UiManager::GetPlayerLevel(account->Exp), UiText::Nickname(account->NickName));
     }
-    const std::string nick = info.xbase && !info.xbase->NickName.empty() ? info.xbase->NickName : std::string("-");
+    const std::string nick =
+        info.xbase && !info.xbase->NickName.empty() ? UiText::Nickname(info.xbase->NickName) : std::string("-");
     // A rift row carries no experience: a level of none would read as level 1.
     if (!info.xbase || info.xbase->Exp == 0) return nick;
     return Format("Lv.{0} {1}", UiManager::GetPlayerLevel(info.xbase->Exp), nick);

@@ -107,7 +107,7 @@ std::string UICrystal::RewardRowUsers(CrystalManager& cm, int kind, const ArenaR
                 if (r && slot.ContainsRank(r->rank + 1)) holders.push_back(r);
             }
             if (holders.empty()) return Txt("UiMsg_Crystal_067", "아직 없음", "None yet");
-            const std::string first = NickOf(*holders.front());
+            const std::string first = UiText::Nickname(NickOf(*holders.front()));
             const std::string who =
                 holders.size() == 1
                     ? first
@@ -291,8 +291,9 @@ void UICrystal::RefreshRanking(CrystalManager& cm, bool grow) {
                        : n < 1              ? std::string("-")
                                             : Utility::FmtSafe(UiManager::GetText("UI_Arena_RankUnit"), n));
     const Ref<AccountManager> account = AccountManager::Existing();
-    myNickTxt->SetText(account ? Format("Lv.{0} {1}", UiManager::GetPlayerLevel(account->Exp), account->NickName)
-                               : std::string("-"));
+    myNickTxt->SetText(
+        account ? Format("Lv.{0} {1}", UiManager::GetPlayerLevel(account->Exp), UiText::Nickname(account->NickName))
+                : std::string("-"));
     myScoreTxt->SetText(score > 0 ? Utility::ToPowerString(score) : std::string("0"));
 }
 

@@ -329,7 +329,7 @@ std::string GuildChatChannel::Header(const ChatInfo* info) const {
     if (info->senderInfo && info->senderInfo->uid == AuthHelper::CurrentUserId()) {
         if (const AccountManager* account = AccountManager::Existing().Get()) name = account->NickName;
     }
-    return head + " [" + COLOR + "]" + name + "[-]";
+    return head + " [" + COLOR + "]" + UiText::Nickname(name) + "[-]";
 }
 
 }  // namespace vorlane

@@ -341,6 +341,7 @@ std::string ChatManager::BuildNameHeader(const ChatInfo& info) const {
     if (info.senderInfo && S2Guard::IsMyProfile(info.senderInfo.get())) {
         if (const AccountManager* account = AccountManager::Existing().Get()) name = account->NickName;
     }
+    name = UiText::Nickname(name);
     // The tags' brackets are written so that a tag that looks like a colour (a guild "c0ffee") stays text.
     if (!info.guildName.empty()) name = "[e0c070]" + LiteralBrackets(info.guildName) + "[-] " + name;
     if (info.srv == ServerContext::S2) name = "[80c8ff]" + LiteralBrackets(ServerContext::Label(2)) + "[-] " + name;

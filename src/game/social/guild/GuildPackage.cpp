@@ -180,7 +180,7 @@ std::string GuildPackage::ChatLine(const std::string& sys, const std::string& ni
     return "[FFD27A]" +
            Format(UiText::Get("UiMsg_Guild_ChatGift", "{0} 님이 길드원 모두에게 응원 선물을 보냈습니다",
                               "{0} sent a cheer gift to all guild members"),
-                  StripChatMarkup(nick)) +
+                  UiText::Nickname(StripChatMarkup(nick))) +
            "[-]";
 }
 

@@ -16,6 +16,7 @@
 
 namespace vorlane {
 
+class AccountManager;
 class Button;
 class Grid;
 class Label;
@@ -131,6 +132,10 @@ public:
         bool operator==(const MemberActions&) const = default;
     };
     static MemberActions ActionsFor(bool mine, const std::string& myRole, const std::string& rowRole);
+    /// The name and level a member's row shows. A record holds what the member sent with his last call, so the
+    /// player's own row (`self` set) shows him as he is now; the starting name reads in the player's language.
+    static std::string MemberNick(const Json& member, const AccountManager* self);
+    static std::int64_t MemberLevel(const Json& member, const AccountManager* self);
     std::vector<Json> _actMembers;
 
     // The activity board of the members page (UIGuildActivity.cpp).

@@ -5,6 +5,7 @@
 #include "base/DateTime.h"
 #include "base/Format.h"
 #include "game/app/server/ServerContext.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildManager.h"
@@ -161,7 +162,7 @@ void UIGuild::DrawActivity() {
     for (const Json& m : members) {
         const std::string uid = GuildManager::Str(m, "uid");
         const std::string role = GuildManager::Str(m, "role");
-        const std::string nick = StripChatMarkup(GuildManager::Str(m, "nick"));
+        const std::string nick = MemberNick(m, !uid.empty() && uid == me ? AccountManager::Existing().Get() : nullptr);
         const Activity act = ActivityOf(m, today);
         std::string summary;
         if (_actSort == 0) {

@@ -22,7 +22,7 @@ namespace vorlane {
 std::string UIGuild::ChatLineOf(const std::string& nick, const std::string& msg, const std::string& sys) {
     if (std::string line = GuildPackage::ChatLine(sys, nick); !line.empty()) return line;
     // The brackets around the name are the line's own: a name of six hex digits must not read as a colour.
-    return LiteralBrackets(StripChatMarkup(nick)) + " " + StripChatMarkup(msg);
+    return LiteralBrackets(UiText::Nickname(StripChatMarkup(nick))) + " " + StripChatMarkup(msg);
 }
 
 void UIGuild::KeepChatMsg(std::vector<ChatMsg>& msgs, ChatMsg msg) {

@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 #include "engine/Time.h"
 #include "game/app/server/ServerContext.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildEmblem.h"
@@ -205,7 +206,7 @@ void UIGuild::DrawGuildList(const std::vector<Json>& docs) {
         if (minLevel >= 1) count += "  Lv." + std::to_string(minLevel) + "+";
         SetRow(row, "T3", count);
         const bool approve = GuildManager::Str(d, "joinType") == "approve";
-        const std::string master = StripChatMarkup(GuildManager::Str(d, "masterNick"));
+        const std::string master = UiText::Nickname(StripChatMarkup(GuildManager::Str(d, "masterNick")));
         const bool isRequested = std::ranges::find(requested, gid) != requested.end();
         std::string who = master.empty() ? std::string() : "★ " + master + "\n";
         if (isRequested)
@@ -291,7 +292,7 @@ void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> member
                std::string(role == "master" ? "[FFD27A]★[-] "
                            : role == "sub"  ? "☆ "
                                             : "") +
-                   StripChatMarkup(GuildManager::Str(m, "nick")));
+                   UiText::Nickname(StripChatMarkup(GuildManager::Str(m, "nick"))));
         SetRow(row, "T2", "Lv." + std::to_string(GuildManager::ToLong(m["level"], 0)));
         SetRow(row, "T3", Utility::PowerText(power));
         SetRow(row, "T4", LastSeen(GuildManager::ToLong(m["lastSeenAt"], 0), now));

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildEmblem.h"
@@ -73,7 +74,8 @@ void UIGuild::RedrawHome() {
     }
     Set(membersTxt,
         Format(T("UI_Guild_Members", "인원 {0}/{1}", "Members {0}/{1}"), info.memberCount, gm->MaxMembersAt(lv)));
-    Set(masterTxt, Format(T("UI_Guild_Master", "마스터 {0}", "Master {0}"), StripChatMarkup(info.masterNick)));
+    Set(masterTxt,
+        Format(T("UI_Guild_Master", "마스터 {0}", "Master {0}"), UiText::Nickname(StripChatMarkup(info.masterNick))));
     const std::string notice = StripChatMarkup(info.notice);
     Set(noticeTxt, notice.empty() ? T("UI_Guild_NoNotice", "공지가 없습니다", "No notice") : notice);
     Set(buffTxt,

@@ -5,7 +5,9 @@
 #include "base/Clock.h"
 #include "base/Format.h"
 #include "game/app/server/ServerContext.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIRankerInfo.h"
@@ -74,6 +76,14 @@ void UIGuild::SortMembers(std::vector<Json>& members, std::int64_t week) {
         if (ra != rb) return ra > rb;
         return WeekContribOf(a, week) > WeekContribOf(b, week);
     });
+}
+
+std::string UIGuild::MemberNick(const Json& member, const AccountManager* self) {
+    return UiText::Nickname(self ? self->NickName : StripChatMarkup(GuildManager::Str(member, "nick")));
+}
+
+std::int64_t UIGuild::MemberLevel(const Json& member, const AccountManager* self) {
+    return self ? self->GetPlayerLevel() : GuildManager::ToLong(member["level"], 0);
 }
 
 UIGuild::MemberActions UIGuild::ActionsFor(bool mine, const std::string& myRole, const std::string& rowRole) {
@@ -146,15 +156,16 @@ void UIGuild::DrawMembers(std::vector<Json> members) {
     for (const Json& m : members) {
         const std::string uid = GuildManager::Str(m, "uid");
         const std::string role = GuildManager::Str(m, "role");
-        const std::string nick = StripChatMarkup(GuildManager::Str(m, "nick"));
         const std::int64_t power = GuildManager::ToLong(m["power"], 0);
         const bool mine = !uid.empty() && uid == me;
+        const AccountManager* myAccount = mine ? AccountManager::Existing().Get() : nullptr;
+        const std::string nick = MemberNick(m, myAccount);
         Row& row = AddRow();
         std::string name = role == "master" ? "★ " : role == "sub" ? "☆ " : "";
         name += nick;
         if (mine) name += " (" + T("UI_Guild_Me", "나", "Me") + ")";
         SetRow(row, "T1", name);
-        SetRow(row, "T2", "Lv." + std::to_string(GuildManager::ToLong(m["level"], 0)));
+        SetRow(row, "T2", "Lv." + std::to_string(MemberLevel(m, myAccount)));
         SetRow(row, "T3", Utility::PowerText(power));
         SetRow(row, "T4",
                Format(T("UI_Guild_RowContrib2", "{0:N0} · {1}", "{0:N0} · {1}"), WeekContribOf(m, week),
@@ -238,7 +249,7 @@ void UIGuild::LoadRequests() {
                 const Json& d = Fields(doc);
                 Row& row = self->AddRow();
                 ++count;
-                SetRow(row, "T1", StripChatMarkup(GuildManager::Str(d, "nick")));
+                SetRow(row, "T1", UiText::Nickname(StripChatMarkup(GuildManager::Str(d, "nick"))));
                 SetRow(row, "T2", "Lv." + std::to_string(GuildManager::ToLong(d["level"], 0)));
                 SetRow(row, "T3", Utility::PowerText(GuildManager::ToLong(d["power"], 0)));
                 SetRow(row, "T4", {});

@@ -11,6 +11,9 @@
 #include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/tables/UnitTables.h"
+#include "game/foundation/util/Utility.h"
+#include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int kCommonPieces = 410001;  // Spare pieces of common mercenaries.
 constexpr int kRecipe = 340002;        // Five of them make a piece of a random uncommon mercenary.
+constexpr int kSkillRecipe = 360002;   // Five pieces of common skills make an uncommon skill, or its piece.
 
 class PartyCraftingTest : public BattleTest {
 protected:
@@ -33,6 +37,10 @@ protected:
 
     static UIPartyManufacturing& Panel() { return *UIPartyManufacturing::Instance; }
     static Tables::ProductionItem& Recipe() { return *Tables::ProductionItem::Get(kRecipe); }
+    static bool Owns(int skill) {
+        return std::ranges::any_of(Account().SkillInfoList,
+                                   [skill](const auto& info) { return info->key == skill && info->isGet; });
+    }
     static std::int64_t MissionCount() { return Account().QuestDic.at(QUEST_TYPE::MANUFACTURING).at(0)->count; }
 
     void OpenOnMercenaries() {
@@ -58,6 +66,44 @@ TEST_F(PartyCraftingTest, SparePiecesBecomePiecesOfRandomMembersAndEveryRolledCr
     EXPECT_FALSE(NetworkManager::LastPartyCraftGrants.empty());
     EXPECT_EQ(MissionCount(), 3);
     Shot("party_crafted");
+}
+
+TEST_F(PartyCraftingTest, ASkillDrawnForTheFirstTimeIsAnnouncedOnceAndASecondDrawIsAPiece) {
+    SkillCraftRemote::Apply(Json::Parse(R"({"open": true, "maxGrade": 9})").value());
+    Tables::ProductionItem& recipe = *Tables::ProductionItem::Get(kSkillRecipe);
+    recipe.ProductionProbability = 100;
+    const auto pool = AccountManager::GetCraftResultPool(3, recipe.ResultItem - 430000);
+    ASSERT_FALSE(pool.empty());
+    // One skill of the grade: the first draw acquires it, the second gives one of its pieces.
+    for (const Tables::Skill& row : Tables::Skill::data()) {
+        if (row.key != pool.front() && std::ranges::find(pool, row.key) != pool.end()) {
+            const_cast<Tables::Skill&>(row).SkillUse = 0;
+        }
+    }
+    ASSERT_EQ(AccountManager::GetCraftResultPool(3, recipe.ResultItem - 430000), std::vector<int>{pool.front()});
+    const int skill = pool.front();
+    ASSERT_FALSE(Owns(skill));
+    Account().AddPiece(Tables::Piece::Get(recipe.MaterialKey.at(0)), recipe.MaterialCount.at(0) * 2, true);
+    Account().Gold = 1'000'000'000;
+    OpenOnMercenaries();
+    Panel().OnClickSubSkill();
+    Panel().SetManufacturingInfo(&recipe);
+
+    Panel().OnClickManufaturing();
+    const std::string name = Utility::GetText(Tables::Skill::Get(skill)->SkillName);
+    EXPECT_TRUE(Owns(skill));
+    ASSERT_TRUE(UIItemResultPopup::Instance->IsOpen());
+    EXPECT_EQ(UIItemResultPopup::Instance->ResultTxt->Text(), "[FFD200]" + name + "[-] acquired!");
+    EXPECT_THAT(Panel().successDescTxt->Text(), testing::StartsWith(name + " x1\n"));
+    EXPECT_TRUE(AccountManager::LastAutoAcquired.empty()) << "the capture ends with the announcement";
+    Shot("party_new_skill");
+    UiManager::Instance->ClosePopup(UIItemResultPopup::Instance);
+    player.Run(0.5);
+
+    Panel().OnClickManufaturing();
+    EXPECT_EQ(UIItemResultPopup::Instance->ResultTxt->Text(), "") << "owned now: nothing new to announce";
+    EXPECT_THAT(Panel().successDescTxt->Text(),
+                testing::HasSubstr(name + " " + UiManager::GetText("UI_CRAFT_PIECE_SUFFIX") + " x1"));
 }
 
 TEST_F(PartyCraftingTest, ARequestTheServiceRefusesCountsNoMission) {

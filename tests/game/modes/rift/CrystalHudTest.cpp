@@ -63,6 +63,8 @@ TEST(UICrystalRankingTest, ARiftRowWithoutExperienceShowsNoLevel) {
     other.uid = "someone";
     other.xbase->NickName = "Rook";
     EXPECT_EQ(CrystalRankSlot::NickLine(other, false), "Rook");
+    other.xbase->NickName = "모험가";
+    EXPECT_EQ(CrystalRankSlot::NickLine(other, false), "Adventurer") << "the starting name, in the player's language";
     other.xbase->Exp = 0;
     other.xbase->NickName.clear();
     EXPECT_EQ(CrystalRankSlot::NickLine(other, false), "-");
