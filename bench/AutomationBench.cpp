@@ -1,11 +1,15 @@
 // Automated play: one pass of the readiness checks and of every pending test of the work list, as the runner makes
-// when it considers a pass; and an hour of play with the mode on, its passes and steps included, beside an hour of
-// plain play before it in the same run. The player is past the guide, so that the contents that the mode visits are
-// open, and the guide character keeps quiet, as in the tests, since its talk would hold every pass back.
+// when it considers a pass; and a game day of play with the mode on, its passes and steps included, beside a game day
+// of plain play before it in the same run (`--hours=N` plays N game hours each instead). The player is past the guide,
+// so that the contents that the mode visits are open, and the guide character keeps quiet, as in the tests, since its
+// talk would hold every pass back.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "base/Clock.h"
 #include "base/Random.h"
@@ -64,44 +68,51 @@ void ReadinessPass(benchmark::State& state) {
 }
 BENCHMARK(ReadinessPass)->Unit(benchmark::kMicrosecond);
 
-/// Plays an hour of the game's time at the speed of a run without drawing, and gives the processor's seconds.
-double PlayAnHour(benchmark::State& state) {
+double gHours = 24;
+
+/// Plays the game's time at the speed of a run without drawing, and gives the processor's seconds.
+double Play(benchmark::State& state) {
     double processor = 0;
     for (auto _ : state) {
         const double began = ProcessorSeconds();
-        const double until = Time::RealSinceStart() + 3600;
+        const double until = Time::RealSinceStart() + gHours * 3600;
         while (Time::RealSinceStart() < until) App::StepFrame();
         processor = ProcessorSeconds() - began;
     }
-    state.counters["processorSecondsPerGameHour"] = processor;
-    state.counters["processorSecondsPerGameDay"] = processor * 24;
+    state.counters["gameHours"] = gHours;
+    state.counters["processorSecondsPerGameDay"] = processor * 24 / gHours;
     return processor;
 }
 
-void HourOfPlainPlay(benchmark::State& state) {
+void DayOfPlainPlay(benchmark::State& state) {
     EnterBattle();
-    PlayAnHour(state);
+    Play(state);
     for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
 }
-BENCHMARK(HourOfPlainPlay)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DayOfPlainPlay)->Iterations(1)->Unit(benchmark::kSecond);
 
-void HourWithTheModeOn(benchmark::State& state) {
+void DayWithTheModeOn(benchmark::State& state) {
     EnterBattle();
+    // After the plain day the game shows its sleep screen; the player lifts it to reach the mode's button.
+    if (UiManager::Instance->IsSleepMode) UiManager::Instance->OnClickSleepModeOff();
     AiDailyMode::Run();
     int steps = 0;
     const HandlerId listener = AiDailyMode::StateChanged.Add([&steps, running = false]() mutable {
         if (AiDailyMode::Running && !running) ++steps;
         running = AiDailyMode::Running;
     });
-    PlayAnHour(state);
+    Play(state);
     AiDailyMode::StateChanged.Remove(listener);
+    int backedOff = 0;
+    for (const AiDailyMode::Work& item : AiDailyMode::_inst->_work) backedOff += item.failures > 0 ? 1 : 0;
     state.counters["steps"] = steps;
-    state.counters["runLogLines"] = static_cast<double>(AiDailyMode::_inst->_log.size());
-    state.SetLabel(AiDailyMode::_inst->_log.empty() ? "no task done, waiting on " + AiDailyMode::WaitReason
-                                                    : "last: " + AiDailyMode::_inst->_log.back());
+    state.counters["backedOff"] = backedOff;
+    state.SetLabel(steps == 0                         ? "no step, waiting on " + AiDailyMode::WaitReason
+                   : AiDailyMode::_inst->_log.empty() ? "nothing logged"
+                                                      : "last: " + AiDailyMode::_inst->_log.back());
     for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
 }
-BENCHMARK(HourWithTheModeOn)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DayWithTheModeOn)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vorlane
@@ -109,6 +120,10 @@ BENCHMARK(HourWithTheModeOn)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv) {
     using namespace vorlane;
     benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with("--hours=")) gHours = std::max(std::atof(argv[i] + 8), 0.01);
+    }
 
     VirtualClock clock;
     Files::SetDurable(false);
