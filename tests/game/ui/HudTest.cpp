@@ -874,17 +874,36 @@ TEST_F(HudTest, TheOffersKeepClearOfTheRowsAboveThemAndOfTheFeedAlsoUnderTheTitl
             {"feed", WidgetBounds(Ui().GetItemUIGrid()->node, nullptr)},
             {"profile", WidgetBounds(Ui().LeftUpObj->Find("Profile"), nullptr)},
         };
-        // Upright the chat stands at the bottom, beside the skills.
-        if (!UiScreen::IsPortrait())
-            pieces.emplace_back("chat", WidgetBounds(ChatManager::Instance->ChatBgCloseObj, nullptr));
+        // Upright the chat stands at the bottom, beside the skills, and the feed above it.
+        pieces.emplace_back("chat", WidgetBounds(ChatManager::Instance->ChatBgCloseObj, nullptr));
+        const auto box = [](const Rect& r) { return Format("({0}, {1}, {2} x {3})", r.x, r.y, r.width, r.height); };
         for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
             for (auto other = std::next(piece); other != pieces.end(); ++other) {
-                const auto box = [](const Rect& r) {
-                    return Format("({0}, {1}, {2} x {3})", r.x, r.y, r.width, r.height);
-                };
                 EXPECT_FALSE(piece->second.Overlaps(other->second))
                     << picture << ": " << piece->first << " " << box(piece->second) << " and " << other->first << " "
                     << box(other->second);
+            }
+        }
+        // No offer's caption, whose text may be wider or deeper than its cell, meets another offer's caption or
+        // picture.
+        struct Offer {
+            std::string name;
+            Rect caption, picture;
+        };
+        std::vector<Offer> offers;
+        for (const Ref<Node>& offer : Ui().LeftUpObj->Find("TimedOffers")->Children()) {
+            if (!offer->ActiveSelf()) continue;
+            const Ref<Label> time = offer->Find("Time")->Get<Label>();
+            offers.push_back({offer->Name(), ConvertBox(time->PrintedBox(), time->node, nullptr),
+                              WidgetBounds(offer->Find("Picture"), nullptr)});
+        }
+        EXPECT_GE(offers.size(), 2u) << picture;
+        for (const Offer& one : offers) {
+            for (const Offer& other : offers) {
+                if (&one == &other) continue;
+                EXPECT_FALSE(one.caption.Overlaps(other.caption) || one.caption.Overlaps(other.picture))
+                    << picture << ": " << one.name << "'s caption " << box(one.caption) << " and " << other.name << " "
+                    << box(other.caption) << " " << box(other.picture);
             }
         }
     };
@@ -904,6 +923,11 @@ TEST_F(HudTest, TheOffersKeepClearOfTheRowsAboveThemAndOfTheFeedAlsoUnderTheTitl
     expectClear("offers-landscape-band-again");
     EXPECT_LT(Feed().size(), static_cast<std::size_t>(UiManager::GET_ITEM_SLOT_MAX))
         << "lying under the band, the feed keeps the rows that fit below the offers";
+    // The Korean times left are wider than their icons.
+    SpeakKorean();
+    expectClear("offers-landscape-ko");
+    Resize(720, 1600);
+    expectClear("offers-portrait-ko");
 }
 
 TEST_F(HudTest, TheTitleKeepsBothLinesReadableWithThePowerPreview) {

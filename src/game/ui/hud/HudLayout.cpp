@@ -198,6 +198,7 @@ void HudLayout::BuildAdBuffs(Ref<Node> block) {
 void HudLayout::BuildTimedOffers(Ref<Node> block) {
     constexpr Vec2 kCell{TimedOfferHud::CELL_W, 80};
     constexpr float kIcon = 56;
+    constexpr float kCaption = 24;
     constexpr int kPerColumn = 2;
     const auto column = Theme::Cells(block, "TimedOffers", {12, -176}, kCell, kPerColumn);
     column->pivot = Pivot::TopLeft;
@@ -206,6 +207,7 @@ void HudLayout::BuildTimedOffers(Ref<Node> block) {
     // the icons stand in one row under it, above the feed of gains.
     constexpr float kUnderChat = 236;
     column.Object()->Add<LandscapeRow>(Vec2{0, 176 - kUnderChat});
+    column.Object()->Add<CaptionSpacing>(kCell, kCaption);
     const Ref<TimedOfferHud> offers = column.Object()->Add<TimedOfferHud>();
     offers->grid = column;
 
@@ -213,7 +215,7 @@ void HudLayout::BuildTimedOffers(Ref<Node> block) {
     const auto icon = Theme::Area(column, "Offer_adfree", {0, 0, kCell.x, kCell.y});
     Theme::Clickable(icon);
     Theme::Icon(icon, "Picture", "offer_adfree", {0, 10}, kIcon);
-    const auto time = Theme::Caption(icon, "Time", "", {0, -30, TimedOfferHud::LABEL_W, 24}).Font(16).Lines(1);
+    const auto time = Theme::Caption(icon, "Time", "", {0, -30, TimedOfferHud::LABEL_W, kCaption}).Font(16).Lines(1);
     icon.Object()->SetActive(false);
     offers->offerIds.push_back(TimedOffers::AdFree().id);
     offers->icons.push_back(icon);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "widgets/Grid.h"
+#include "widgets/Label.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -38,6 +39,19 @@ void LandscapeRow::Apply() {
     }
     const float sign = isRow ? 1.0f : -1.0f;
     node->SetLocalPosition(node->LocalPosition() + Vec3(sign * shift.x, sign * shift.y, 0));
+    grid->Reposition();
+}
+
+void CaptionSpacing::OnLateFrame() {
+    const Ref<Grid> grid = node->Get<Grid>();
+    if (!grid) return;
+    Vec2 step = built;
+    for (const Ref<Label>& label : node->GetAllInChildren<Label>(Search::ActiveOnly)) {
+        step.x = std::max(step.x, label->PrintedSize().x + kGap);
+        if (UiScreen::IsPortrait()) step.y = std::max(step.y, built.y + UiElement::Of(label->node)->Size().y - line);
+    }
+    if (step == grid->cellSize) return;
+    grid->cellSize = step;
     grid->Reposition();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Event.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace vorlane {
 
@@ -56,6 +57,23 @@ private:
     int builtPerLine = 0;
     bool builtColumnFirst = false;
     bool isRow = false;
+};
+
+/// Spaces its node's Grid of captioned icons so that no caption meets another or the icon under it: a step is as wide
+/// as the widest caption shown (a Korean time left, at the least font size, is wider than its icon), and while the
+/// window is tall, where the icons stand in columns, as tall as the cell and the extra lines of its deepest caption.
+class CaptionSpacing : public Component {
+public:
+    /// @param cell the step that the grid was built with; @param oneLine the height of a caption of one line.
+    CaptionSpacing(Vec2 cell, float oneLine) : built(cell), line(oneLine) {}
+
+    static constexpr float kGap = 8;
+
+private:
+    void OnLateFrame() override;
+
+    Vec2 built;
+    float line;
 };
 
 /// Pushes its node's box back inside the screen, wherever it has been put.

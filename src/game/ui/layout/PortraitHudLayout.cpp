@@ -112,6 +112,26 @@ float FeedLiftAboveStageName(const UiManager& hud, float lift) {
     return name.Max().y + kGap - rows.Min().y;
 }
 
+/// How far the feed of gains must go up from where it was laid out so that its rows, as many as it shows at most, stay
+/// above the collapsed chat where the two share some width, as they do upright. `lift` is how far it is raised now.
+float FeedLiftAboveChat(const UiManager& hud, float lift) {
+    const Ref<Grid> feed = hud.GetItemUIGrid();
+    const Ref<Node> strip = ChatManager::Instance ? ChatManager::Instance->ChatBgCloseObj : nullptr;
+    if (!feed || !strip) return 0;
+    // Measured shown or not, so that the feed stays put while the chat's panel is open.
+    const Rect chat = WidgetBounds(strip, nullptr, Search::All);
+    if (chat.width <= 1) return 0;
+
+    const Vec3 scale = feed->node->WorldScale();
+    const Vec3 corner = feed->node->Position();
+    const Rect rows{corner.x, corner.y - lift, feed->cellSize.x * scale.x,
+                    feed->cellSize.y * scale.y * UiManager::GET_ITEM_SLOT_MAX};
+    const bool sharesWidth = rows.Min().x < chat.Max().x + kGap && chat.Min().x < rows.Max().x + kGap;
+    const bool meets = rows.Min().y < chat.Max().y + kGap && chat.Min().y < rows.Max().y + kGap;
+    if (!sharesWidth || !meets) return 0;
+    return chat.Max().y + kGap - rows.Min().y;
+}
+
 /// How far the collapsed chat must go down, lying, to stay under the companions and the ad buffs: as far as they go
 /// when the title takes a band of its own under the profile card. The row of offers under the chat goes with them.
 float ChatDropBelowTitleBand(const UiManager& hud) {
@@ -265,7 +285,7 @@ void PortraitHudLayout::PlaceBlocks() {
     LowerBossBars(std::max(lower, BossDropBelowTitleBand(*hud, _bossDrop)));
     LowerChallengeGoal(GoalDropBelowBlocks(*hud, _goalDrop));
     CapFeed(UiManager::GET_ITEM_SLOT_MAX);
-    RaiseFeed(FeedLiftAboveStageName(*hud, _feedLift));
+    RaiseFeed(std::max(FeedLiftAboveStageName(*hud, _feedLift), FeedLiftAboveChat(*hud, _feedLift)));
     SetBossBarsAside(BossBarsBesideFeed(*hud, _bossAside));
     RaiseTools(ToolsLiftAboveButtons(*hud, _toolsLift));
     PlaceChat();
