@@ -9,6 +9,7 @@
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "game/battle/actors/MercenaryControl.h"
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -400,6 +401,8 @@ void CharacterInfoTagManager::SetActiveTags() {
 void CharacterInfoTagManager::SetPositionCharInfoTags() {
     const Ref<Camera> camera = CameraControl::Instance ? CameraControl::Instance->MainCamera : nullptr;
     if (!camera || !camera->Enabled()) return;
+    // Under the sleep screen nobody sees them; the first frame after it places them again.
+    if (Graphics::Settings().sceneHidden) return;
 
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
         if (tag->node->ActiveSelf()) tag->SetPosition(*camera);

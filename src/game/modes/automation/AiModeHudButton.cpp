@@ -170,11 +170,13 @@ void AiModeHudButton::KeepOnTop(bool on) {
     const double now = Time::Unscaled();
     if (now < _panelRefreshAt) return;
     _panelRefreshAt = now + PANEL_REFRESH_SECONDS;
+    // Only what shows competes: a hidden window's panel is met again when it opens, at the next refresh. A walk of
+    // every window that the game keeps made, four times a second, cost more than the battle itself.
     int depth = 0;
     int order = 0;
     for (const Ref<UiRoot>& root : UiRoot::All()) {
         if (!root) continue;
-        for (const Ref<Panel>& panel : root->node->GetAllInChildren<Panel>()) {
+        for (const Ref<Panel>& panel : root->node->GetAllInChildren<Panel>(Search::ActiveOnly)) {
             if (panel == _stopPanel || panel->node->Name() == AiTapper::OVERLAY_NAME) continue;
             depth = std::max(depth, panel->Depth());
             order = std::max(order, panel->SortingOrder());

@@ -185,7 +185,7 @@ bool AiTapper::Show(Ref<Node> target) {
     int order = 0;
     for (const Ref<UiRoot>& root : UiRoot::All()) {
         if (!root) continue;
-        for (const Ref<Panel>& panel : root->node->GetAllInChildren<Panel>()) {
+        for (const Ref<Panel>& panel : root->node->GetAllInChildren<Panel>(Search::ActiveOnly)) {
             if (panel == _panel) continue;
             depth = std::max(depth, panel->Depth());
             order = std::max(order, panel->SortingOrder());
