@@ -4,7 +4,7 @@ from balance import tidy
 from . import buffs
 from .equipment import ability_value, enhancement_base
 
-WING_PART = 1
+WING_PART, MOUNT_PART = 1, 2
 PICTURE, BORDER = 1, 2
 FIRST_PICTURE, FIRST_BORDER = 2000001, 2001001
 
@@ -24,8 +24,11 @@ def add_costume(db, record):
     key, grade = record.int("key"), record.int("grade")
     portrait = db.art.portrait(record) if record["model"] else ""
     attack = db.index("abilities")["attack"]
+    # A mount changes only what is shown: it has no ability, and its popup says it is for looks only.
+    cosmetic = record.int("part") == MOUNT_PART
     db.add("CostumeItem", record, key, ItemGrade=grade, Part=record.int("part"), VoiceSet=record.int("voice"),
-           Ability=[attack.int("key")], AbilityValue=[tidy(ability_value(db, attack, grade, "minor"))],
+           Ability=[] if cosmetic else [attack.int("key")],
+           AbilityValue=[] if cosmetic else [tidy(ability_value(db, attack, grade, "minor"))],
            Enhancement=enhancement_base(grade, "minor"),
            Retenion_Effect_Index=[buffs.add_holding(db, record, key, record["holding"], record.float("value"))],
            ItemName=db.text(f"Costume_{key}_n", record.text("name")), ItemIcon=portrait or f"costume_{key}",

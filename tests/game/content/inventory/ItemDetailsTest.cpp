@@ -330,6 +330,20 @@ TEST_F(ItemDetailsTest, TheLookButtonSwitchesTheLookBackAndForth) {
     EXPECT_THAT(Shown(), HasSubstr("Apply Look"));
 }
 
+// A mount changes only what is shown: its popup names no stat, in any language's words for it.
+TEST_F(ItemDetailsTest, AMountShowsItIsForLooksOnly) {
+    int mounts = 0;
+    for (const auto& row : Tables::CostumeItem::data()) {
+        if (!MountCostume::IsMount(row.key)) continue;
+        ++mounts;
+        EXPECT_TRUE(row.Ability.empty()) << row.key;
+        popup->SetInfo(std::make_shared<InvenCostume>(row.key, 0, true), ITEM_POPUP_TYPE::INVENTORY);
+        EXPECT_THAT(Shown(), HasSubstr("Cosmetic only")) << row.key;
+        EXPECT_THAT(Shown(), Not(HasSubstr(UiManager::GetText("UI_CHARACTER_ATTACK")))) << row.key;
+    }
+    EXPECT_GT(mounts, 0);
+}
+
 // A stage link says why it cannot travel; to the stage being played it only clears the way.
 TEST_F(ItemDetailsTest, AStageLinkSaysWhyItStays) {
     FinishSetUp();
