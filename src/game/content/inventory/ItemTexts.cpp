@@ -70,7 +70,8 @@ std::optional<std::string> EffectLine(const SlotFamily& family, const Tables::Bu
     const std::string name = UiManager::GetText(buff->nameKey);
     const std::string values = ValuesText(family, *buff, slot);
     const std::string line = family.kind == Kind::Option ? Format(name + " " + values) : Format(name + " ", values);
-    const bool hasOwnSign = family.kind == Kind::Gem && Contains(name, "%");
+    // A stone's name that writes its own sign after the value ("Attack +{0}%") gets no second one.
+    const bool hasOwnSign = family.kind != Kind::Option && Contains(name, "%");
     return buff->valueType == kPercentValue && !hasOwnSign ? line + "%" : line;
 }
 

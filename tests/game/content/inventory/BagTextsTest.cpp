@@ -75,8 +75,10 @@ TEST_F(BagTextsTest, EachFamilyOfSlotsWordsItsLines) {
     item->GemOptionList = item->RuneOptionList = {Line(993, "Up {0}%", 1, {1}, 0.25f)};
     item->SocketList = {Line(994, "Up {0}", 1, {1}, 0).OptionKey};
     EXPECT_THAT(UIInventory::GetItemGemOptionTxt(item), ElementsAre("Up [8bff70]25[-]% "));
-    EXPECT_THAT(UIInventory::GetItemRuneOptionText(item), ElementsAre("Up [8bff70]25[-]% %"));
+    EXPECT_THAT(UIInventory::GetItemRuneOptionText(item), ElementsAre("Up [8bff70]25[-]% "));
     EXPECT_THAT(UIInventory::GetItemJewelText(item), ElementsAre("Up [8bff70]50[-] %"));
+    item->SocketList = {Line(995, "Up {0}%", 1, {1}, 0).OptionKey};
+    EXPECT_THAT(UIInventory::GetItemJewelText(item), ElementsAre("Up [8bff70]50[-]% "));
 }
 
 }  // namespace
