@@ -72,7 +72,7 @@ Look LookOf(FULL_POPUP_TYPE type) {
     switch (type) {
         case MANUFACTURING: return {"UI_MANUFACTURING_TITLE", nullptr, kUsual, {NO_23, NO_24}};
         case ENHANCEMENT: return {"UI_ENHANCEMENT_TITLE", "ReinforcementEquipment", kUsual, {NO_4, NO_20, NO_30}};
-        case RUNE: return {"UI_JEWEL_TITLE", "Rune"};
+        case RUNE: return {"UI_RUNE_TITLE", "Rune"};
         case GEM: return {"UI_GEM_TITLE", "Gem"};
         case JEWEL: return {"UI_JEWEL_TITLE", "Socket", kUsual, {NO_25}};
         case ENCHANT: return {"UI_ENCHANT_TITLE", "Enchant", kUsual, {NO_14}};

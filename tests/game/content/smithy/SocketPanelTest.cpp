@@ -213,6 +213,7 @@ TEST_F(SocketPanelTest, AGemPageOpenedOverTheEtcBagWorksOnTheReloadedItem) {
 TEST_F(SocketPanelTest, ARuneKeepsItsFixedValuesAndTheWrongKindIsRefused) {
     Open(UIRune::Instance);
     UIRune& page = *UIRune::Instance;
+    EXPECT_EQ(UIFullPopup::Instance->TitleTxt->PlainText(), UiManager::GetText("UI_RUNE_TITLE"));
     PutIn(page, 0, kFuryGem);
     EXPECT_EQ(LastToast(), UiManager::GetText("Rune_Mounting_Description1"));
     EXPECT_EQ(Sword()->RuneOptionList.at(0).OptionKey, kEmptySlot);
