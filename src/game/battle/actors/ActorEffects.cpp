@@ -7,6 +7,7 @@
 #include "game/battle/actors/EffectSystems.h"
 #include "game/battle/actors/ObjectControl.h"
 #include "game/battle/field/FxBudget.h"
+#include "game/content/cosmetics/BoneFollowers.h"
 #include "game/content/cosmetics/CostumeElementFx.h"
 #include "game/foundation/util/Debug.h"
 
@@ -51,6 +52,7 @@ Ref<Node> ObjectControl::GetEffect(std::string_view name, bool pop) {
 
     effect->SetRotation(listener->node->Rotation());
     effect->SetPosition(listener->node->Position());
+    FxFollowMouth::Ride(*this, effect);
     effect->SetActive(true);
     CostumeElementFx::Tint(this, effect);
     return effect;

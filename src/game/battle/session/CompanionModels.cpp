@@ -6,6 +6,7 @@
 #include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/visuals/VivuziModel.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/cosmetics/BoneFollowers.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/UnitTables.h"
@@ -59,6 +60,8 @@ bool BuildPet(Ref<ObjectControl> actor, int partyKey) {
     if (!model) return false;
 
     model->isRangeAttacker = static_cast<bool>(model->EffectTemplate(EFFECT_OBJ::PROJECTILE));
+    PetBreathMouth::Equip(model);
+    PetWingFollow::Equip(model);
     return true;
 }
 
