@@ -19,8 +19,10 @@
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
+#include "widgets/ScrollView.h"
 #include "widgets/TouchArea.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
@@ -37,8 +39,9 @@ using ::testing::HasSubstr;
 class Target : public Component {
 public:
     void OnClickGo() { ++presses; }
-    void OnClickPick(int) {}
+    void OnClickPick(int row) { picked = row; }
     int presses = 0;
+    int picked = -1;
 };
 
 class AiTapperTest : public UiTest {
@@ -91,6 +94,44 @@ TEST_F(AiTapperTest, AButtonThatCannotBePressedIsTellableFromOneThatIsMissing) {
     Button("CloseBtn", CLICK_ON(owner, OnClickGo))->SetActive(false);
     const Ref<Node> usableClose = Button(" CloseBtn ", CLICK_ON(owner, OnClickGo));
     EXPECT_EQ(AiTapper::Named("CloseBtn", root), usableClose);
+}
+
+// An entry below the list's window is scrolled into it first, by the list's own view, then pressed by a touch of the
+// finger there: its own click runs, not the fallback.
+TEST_F(AiTapperTest, AnEntryOffTheListsWindowIsScrolledIntoItThenPressed) {
+    const Ref<Grid> list = Theme::List(root, "Rows", {0, 0, 300, 200}, {300, 60});
+    std::vector<Ref<Node>> rows;
+    for (int i = 0; i < 12; ++i) {
+        rows.push_back(
+            Theme::PlainButton(list, Concat("Row", i), "", {0, 0, 280, 50}, CLICK_ON(owner, OnClickPick, i)));
+    }
+    RunFrames(2);
+    const Ref<ScrollView> view = list->node->GetInParents<ScrollView>();
+    const Ref<Node> last = AiTapper::Find(owner, "OnClickPick", std::int64_t{11});
+    ASSERT_EQ(last, rows.back());
+    const auto inWindow = [&] {
+        const Vec3 centre = view->node->PointToLocal(AiTapper::Center(last));
+        return view->GetPanel()->LocalBox().Contains({centre.x, centre.y});
+    };
+    ASSERT_FALSE(inWindow()) << "the last row starts below the window";
+    const float startOffset = view->Offset().y;
+
+    const Ref<AiTapper> tapper = root->Add<AiTapper>();
+    AiDailyMode::Running = true;
+    bool fellBack = false;
+    bool fingerShown = false;
+    tapper->Start(tapper->Tap(last, "Row11", [&] { fellBack = true; }, [] { return true; }));
+    for (int frame = 0; frame < 120 && owner->picked < 0; ++frame) {
+        RunFrames(1);
+        fingerShown = fingerShown || (tapper->Overlay() && tapper->Overlay()->ActiveInHierarchy());
+    }
+    AiDailyMode::Running = false;
+    EXPECT_EQ(owner->picked, 11);
+    EXPECT_FALSE(fellBack);
+    EXPECT_FALSE(AiTapper::LastFallback);
+    EXPECT_TRUE(fingerShown) << "the finger showed over the list";
+    EXPECT_NE(view->Offset().y, startOffset) << "the view moved";
+    EXPECT_TRUE(inWindow()) << "the row was pressed inside the window";
 }
 
 /// The battle scene, past the guide, with its hero held still, and automated play's runner made.
