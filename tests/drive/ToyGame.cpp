@@ -76,6 +76,10 @@ Json GameCommands::Rift(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }
 
+Json GameCommands::Auto() {
+    return Json::Object();
+}
+
 Json GameCommands::Chat(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }

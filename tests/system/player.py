@@ -25,6 +25,7 @@ DUNGEONS = ("Dungeon1", "Dungeon2", "Dungeon3", "Dungeon4")
 DUNGEON_MINUTES = 10  # The longest that one climb may take, floor after floor.
 BLESSINGS = ("Buff1", "Buff2", "Buff3", "Buff4")
 SHARE_FOR_FURTHER_STATS = 8  # A level of one of them may cost up to this share of the gold held.
+AUTO_SETTLE_MINUTES = 5
 MATERIALS = {2001: "whetstones", 2010: "manuals", 2020: "treats", 2030: "skill books", 2504: "immortal stones"}
 
 
@@ -394,6 +395,46 @@ def play_days(options):
             clock += options.rest * 3600
 
 
+def play_auto(options, report=print):
+    """Days of automated play alone: each game day the game is opened at the day's hour, plays `--awake` hours with
+    the mode on (switched on by its button on the first day, on by itself after), and is closed until the next day.
+    Gives a row a day: what the account has, what the mode's tasks did, which of them wait out a failure, and whether a
+    done guide quest is left unclaimed."""
+    start = datetime.fromisoformat(START.replace("Z", "+00:00"))
+    report("| day | chapter | level | power | tasks done | backed off | guide quest left |")
+    report("|---|---|---|---|---|---|---|")
+    days = []
+    with tempfile.TemporaryDirectory() as temporary:
+        folder = options.data_dir or temporary
+        for day in range(options.auto):
+            now = (start + timedelta(days=day)).strftime("%Y-%m-%dT%H:%M:%SZ")
+            with Game(folder, seed=options.seed + day, now=now) as game:
+                game.do("enter")
+                if day == 0:
+                    game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
+                played = 0
+                while played < options.awake * 3600:
+                    step = min(600, options.awake * 3600 - played)
+                    game.do(f"run {step}")
+                    played += step
+                # A quest that the last minutes completed, or a step under way, is given the minutes of a pass.
+                state = game.ask("auto")
+                for _ in range(AUTO_SETTLE_MINUTES):
+                    if not state["running"] and not state["guideClaimable"]:
+                        break
+                    game.do("run 60")
+                    state = game.ask("auto")
+                account = game.ask("account")
+            done = state["log"]
+            row = {"day": day + 1, "stage": account["bestStage"], "level": account["level"], "power": account["power"],
+                   "done": done, "backedOff": [item["name"] for item in state["backedOff"]],
+                   "guideLeft": state["guideClaimable"], "on": state["on"]}
+            days.append(row)
+            report(f"| {day + 1} | {stage_name(account['bestStage'])} | {account['level']} | {account['power']:,} "
+                   f"| {len(done)} | {', '.join(row['backedOff']) or '-'} | {'yes' if row['guideLeft'] else 'no'} |")
+    return days
+
+
 def stage_name(key):
     return f"{key // 1000000}-{key // 10000 % 100}-{key % 10000 - 100}"
 
@@ -405,13 +446,20 @@ def main():
     parser.add_argument("--miser", action="store_true", help="spend and equip nothing")
     parser.add_argument("--days", action="store_true", help="play and rest by turns, and use the daily content")
     parser.add_argument("--hours", type=float, default=24, help="with --days: hours of play in all")
-    parser.add_argument("--awake", type=float, default=8, help="with --days: hours of play at a time")
+    parser.add_argument("--awake", type=float, help="with --days: hours of play at a time (default 8)")
     parser.add_argument("--data-dir", help="with --days: the game's folder, kept after the run")
     parser.add_argument("--rest", type=float, default=8, help="with --days: hours away between them")
     parser.add_argument("--played", type=float, default=0,
                         help="with --days and --data-dir: hours that the folder has been played, in whole turns")
+    parser.add_argument("--auto", type=int, metavar="DAYS",
+                        help="that many game days of automated play alone, --awake hours of each (default 1)")
     options = parser.parse_args()
+    if options.auto:
+        options.awake = options.awake or 1
+        play_auto(options)
+        return None
     if options.days:
+        options.awake = options.awake or 8
         return play_days(options)
 
     marks = {*REPORT_MINUTES, *range(60, options.minutes, 60), options.minutes}

@@ -17,6 +17,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import types
 import unittest
 import unittest.mock
 import urllib.request
@@ -24,7 +25,7 @@ from datetime import datetime, timedelta
 
 from drive import BIN, START, Failure, Game, Server
 from faults import Proxy, operator_document, operator_get, saved_account
-from player import Player
+from player import Player, play_auto
 
 SOAK = os.environ.get("VORLANE_SOAK") == "1"
 JOBS = int(os.environ.get("VORLANE_JOBS", max(1, (os.cpu_count() or 2) // 2)))
@@ -736,6 +737,25 @@ class Hours(SystemTest):
         back = self.play(now=(START_TIME + timedelta(seconds=hours * seconds + 60)).strftime("%Y-%m-%dT%H:%M:%SZ"))
         self.assertEqual((back["nickname"], back["level"], back["bestStage"]), (left["nickname"], left["level"], left["bestStage"]))
         self.assert_kept(back, left)
+
+
+class Automation(SystemTest):
+    def test_a_new_guest_who_only_switches_automated_play_on_gains_every_day(self):
+        """A game day in the short form, thirty in the long one (`player.py --auto 30` prints their table): each day the
+        game is opened and plays with the mode on, which its button switched on the first day; at each day's end the
+        mode is still on, its tasks did something that day, no done guide quest is left unclaimed, and no task waits
+        out failures at the ends of two days in a row."""
+        options = types.SimpleNamespace(auto=30 if SOAK else 1, awake=1 if SOAK else 0.25, seed=1,
+                                        data_dir=str(self.folder))
+        days = play_auto(options, report=lambda row: None)
+        self.assertEqual(len(days), options.auto)
+        for before, day in zip([None] + days, days):
+            self.assertTrue(day["on"], day)
+            self.assertTrue(day["done"], f"nothing gained on day {day['day']}")
+            self.assertFalse(day["guideLeft"], f"a done guide quest left unclaimed on day {day['day']}")
+            if before:
+                stuck = set(before["backedOff"]) & set(day["backedOff"])
+                self.assertFalse(stuck, f"stuck from day {before['day']} to day {day['day']}")
 
 
 class Cloud(SystemTest):

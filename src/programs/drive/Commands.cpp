@@ -184,6 +184,7 @@ constexpr Command kCommands[] = {
     {"stats", [](Session& session, ScriptLine&) { Answer(session.TakeStatistics()); }},
     {"enter", [](Session& session, ScriptLine&) { GameCommands::Enter(session.player); }},
     {"account", [](Session&, ScriptLine&) { Answer(GameCommands::Account()); }},
+    {"auto", [](Session&, ScriptLine&) { Answer(GameCommands::Auto()); }},
     {"grant", Grant},
     {"store", Store},
     {"stage", Stage},

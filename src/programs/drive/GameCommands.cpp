@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/Strings.h"
+#include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/settings/PipSettingSlot.h"
 #include "game/battle/actors/PlayerControl.h"
@@ -17,6 +18,7 @@
 #include "game/foundation/save/LocalDataManager.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/modes/automation/AiDailyMode.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "platform/Preferences.h"
@@ -24,6 +26,28 @@
 #include "widgets/Label.h"
 
 namespace vorlane {
+
+Json GameCommands::Auto() {
+    Json log = Json::Array();
+    Json backedOff = Json::Array();
+    if (const Ref<AiDailyMode> runner = AiDailyMode::_inst) {
+        for (const std::string& line : runner->_log) log.Push(line);
+        const double now = Time::RealSinceStart();
+        for (const AiDailyMode::Work& item : runner->_work) {
+            if (item.failures > 0 && now < item.retryAt) {
+                backedOff.Push(Json::Object({{"name", item.name}, {"failures", item.failures}}));
+            }
+        }
+    }
+    const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
+    return Json::Object({{"on", AiDailyMode::Enabled},
+                         {"running", AiDailyMode::Running},
+                         {"step", AiDailyMode::CurrentStep},
+                         {"waiting", AiDailyMode::WaitReason},
+                         {"log", std::move(log)},
+                         {"backedOff", std::move(backedOff)},
+                         {"guideClaimable", guide && guide->node->ActiveInHierarchy() && guide->isComplete}});
+}
 
 Json GameCommands::Account() {
     const Ref<AccountManager> account = AccountManager::Existing();

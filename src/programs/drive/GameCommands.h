@@ -51,6 +51,11 @@ Json Rift(UiPlayer& player, std::string_view action, std::string_view argument);
 /// "send TEXT" as the chat's input and send button would, "channel ID" as its tab, or "lines" of the shown channel.
 Json Chat(UiPlayer& player, std::string_view action, std::string_view text);
 
+/// Automated play's state: `on`, `running`, `step`, `waiting` (its reason), `log` (what its tasks did since the mode
+/// last started), `backedOff` (the tasks waiting out a failure, with their `failures`) and `guideClaimable` (the
+/// guide's quest is done and its reward unclaimed).
+Json Auto();
+
 /// Lets the guide character talk, or keeps it quiet, as scripts start it, so that its talks cover no taps that a
 /// script did not plan. Each start of the game begins quiet.
 void SetGuideTalks(bool on);
