@@ -7,9 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 #include "backend/store/Store.h"
 
@@ -35,6 +38,9 @@ constexpr int kNextPage = 256;
 // Writes sent before their outcome is read.
 constexpr int kMostInPipeline = 256;
 constexpr int64_t kMostBytesInPipeline = 1 << 20;
+// What the store remembers of the entries that it read and wrote: values up to this size, this much of them at most.
+constexpr size_t kMostKnownValueBytes = 16 * 1024;
+constexpr int64_t kMostKnownBytes = 64 << 20;
 
 constexpr Sql kGet{"get", "SELECT value FROM entries WHERE key = $1", 1, {kBytes}};
 constexpr Sql kForwardFirst{"forward_first",
@@ -62,15 +68,25 @@ constexpr Sql kPut{"put",
 constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}};
 constexpr Sql kEraseRange{"erase_range", "DELETE FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
-constexpr Sql kStatements[] = {kGet,   kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext,
-                               kCount, kPut,          kErase,       kEraseRange,    kNotify};
+// An entry that the store remembers is read in the database all the same, where the transaction reads it, but
+// without waiting for the answer: the function fails the transaction as a conflict when the entry has changed since.
+constexpr Sql kExpect{"expect", "SELECT vorlane_expect($1, $2)", 2, {kBytes, kBytes}};
+constexpr Sql kExpectAbsent{"expect_absent", "SELECT vorlane_expect($1, NULL)", 1, {kBytes}};
+constexpr Sql kStatements[] = {kGet, kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext, kCount,
+                               kPut, kErase,        kEraseRange,  kNotify,        kExpect,       kExpectAbsent};
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
-// The first process to arrive creates the table; the lock keeps a second from racing it.
+// The first process to arrive creates the table and the function; the lock keeps a second from racing it.
 constexpr char kCreateTable[] =
     "BEGIN; SELECT pg_advisory_xact_lock(7261001); "
-    "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); COMMIT";
+    "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); "
+    "CREATE OR REPLACE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void "
+    "LANGUAGE plpgsql AS $$ BEGIN "
+    "IF (SELECT value FROM entries WHERE key = wanted_key) IS DISTINCT FROM wanted_value THEN "
+    "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; END $$; COMMIT";
 // The channel belongs to the database and the schema, so that stores that share a cluster do not hear each other.
 // Integral milliseconds, as text: the clock of the database's machine, not of the transaction's start.
 constexpr char kClock[] = "SELECT floor(extract(epoch FROM clock_timestamp()) * 1000)::bigint";
@@ -143,9 +159,17 @@ public:
     }
 
     std::optional<std::string> Get(std::string_view key) override {
+        if (depth > 0) {
+            if (const auto found = known.find(key); found != known.end()) {
+                if (!vouched.contains(found->first)) Expect(found->first, found->second);
+                return found->second;
+            }
+        }
         const Result rows = Run(kGet, {key});
-        if (PQntuples(rows.get()) == 0) return std::nullopt;
-        return std::string(Bytes(rows.get(), 0, 0));
+        std::optional<std::string> value;
+        if (PQntuples(rows.get()) > 0) value.emplace(Bytes(rows.get(), 0, 0));
+        Learn(std::string(key), value);
+        return value;
     }
 
     void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
@@ -172,9 +196,27 @@ public:
         return static_cast<int64_t>(total);
     }
 
-    void Put(std::string_view key, std::string_view value) override { Send(kPut, {key, value}); }
-    void Erase(std::string_view key) override { Send(kErase, {key}); }
-    void Erase(const KeyRange& range) override { Send(kEraseRange, {range.from, range.to}); }
+    void Put(std::string_view key, std::string_view value) override {
+        Forget(key);
+        Send(kPut, {key, value});
+        if (depth > 0) Learn(std::string(key), std::string(value));
+    }
+    void Erase(std::string_view key) override {
+        Forget(key);
+        Send(kErase, {key});
+        if (depth > 0) Learn(std::string(key), std::nullopt);
+    }
+    void Erase(const KeyRange& range) override {
+        std::vector<std::string> erased;
+        for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
+            erased.push_back(entry->first);
+        }
+        for (const std::string& key : erased) Forget(key);
+        Send(kEraseRange, {range.from, range.to});
+        if (depth > 0) {
+            for (std::string& key : erased) Learn(std::move(key), std::nullopt);
+        }
+    }
 
     void Transact(const std::function<void()>& work) override {
         const bool outermost = depth == 0;
@@ -185,16 +227,21 @@ public:
         } else {
             Queue(nullptr, "SAVEPOINT work", {});
         }
+        marks.push_back(touched.size());
         ++depth;
         try {
             work();
             if (outermost) {
                 Commit();
+                touched.clear();
+                vouched.clear();
             } else {
                 Queue(nullptr, "RELEASE work", {});
-                // The writes of each step are read back within it, so that a failure is its own and undoes it alone.
-                if (unreadWrites > 0) Flush();
+                // The writes and expectations of each step are read back within it, so that a failure is its own
+                // and undoes it alone.
+                if (unread > 0) Flush();
             }
+            marks.pop_back();
             --depth;
         } catch (...) {
             --depth;
@@ -204,7 +251,7 @@ public:
     }
     void Announce(std::string_view news) override {
         if (news.size() > kMaxNewsBytes) throw std::length_error("store: the news is too long");
-        Run(kNotify, {channel, news});
+        Send(kNotify, {channel, news});
     }
 
     void Follow(std::function<void(std::string news)> heard) override {
@@ -231,7 +278,7 @@ private:
     void Adopt(Connection opened) {
         queued = 0;
         queuedBytes = 0;
-        unreadWrites = 0;
+        unread = 0;
         for (const Sql& sql : kStatements) {
             Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
         }
@@ -261,6 +308,9 @@ private:
 
     /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
     void Undo(bool outermost) noexcept {
+        // What the undone work read and wrote is read from the database again.
+        ForgetTouched(marks.back());
+        marks.pop_back();
         try {
             Flush();
         } catch (const std::exception&) {
@@ -325,9 +375,57 @@ private:
             return;
         }
         Queue(sql.name, nullptr, parameters);
-        ++unreadWrites;
+        ++unread;
         // Bounded, so that neither side waits on the other's full socket.
         if (queued >= kMostInPipeline || queuedBytes > kMostBytesInPipeline) Flush();
+    }
+
+    /// Reads a remembered entry in the running transaction, as Get would, and leaves its answer to be read with the
+    /// step's writes: when the entry differs, the transaction ends in a StoreConflict.
+    void Expect(const std::string& key, const std::optional<std::string>& value) {
+        if (value) {
+            Send(kExpect, {key, *value});
+        } else {
+            Send(kExpectAbsent, {key});
+        }
+        Vouch(key);
+    }
+
+    /// The entry is as the running transaction sees it: read there, expected, or written. Each time, so that the
+    /// undo of a step that wrote an entry read before it forgets the entry too.
+    void Vouch(const std::string& key) {
+        if (depth == 0) return;
+        vouched.insert(key);
+        touched.push_back(key);
+    }
+
+    /// Remembers an entry, as the running transaction sees it or as the database has it outside one.
+    void Learn(std::string key, std::optional<std::string> value) {
+        Vouch(key);
+        if (value && value->size() > kMostKnownValueBytes) return;
+        if (knownBytes > kMostKnownBytes) {
+            // Rather than keep track of what was used last, everything is read again.
+            known.clear();
+            knownBytes = 0;
+        }
+        knownBytes += static_cast<int64_t>(key.size() + (value ? value->size() : 0));
+        known.insert_or_assign(std::move(key), std::move(value));
+    }
+
+    void Forget(std::string_view key) {
+        const auto found = known.find(key);
+        if (found == known.end()) return;
+        knownBytes -= static_cast<int64_t>(found->first.size() + (found->second ? found->second->size() : 0));
+        known.erase(found);
+    }
+
+    /// Forgets what was read or written since the `mark`th entry of `touched`: as the database has it after an undo.
+    void ForgetTouched(size_t mark) {
+        for (size_t index = mark; index < touched.size(); ++index) {
+            Forget(touched[index]);
+            vouched.erase(touched[index]);
+        }
+        touched.resize(mark);
     }
 
     /// Puts a prepared statement, by its name, or one of `text` without parameters in the pipeline.
@@ -372,7 +470,7 @@ private:
         }
         queued = 0;
         queuedBytes = 0;
-        unreadWrites = 0;
+        unread = 0;
         if (broken) {
             // What is left unread belongs to a connection that is no more of use.
             connection.reset();
@@ -442,7 +540,18 @@ private:
     /// What waits in the pipeline of the running transaction, its outcome unread.
     int queued = 0;
     int64_t queuedBytes = 0;
-    int unreadWrites = 0;
+    /// Writes and expectations among them.
+    int unread = 0;
+
+    /// What the database had, as this store last read or wrote it: a value, or none where the entry was absent.
+    /// Inside a transaction each is read from the database all the same (Expect), once, without waiting for it.
+    std::map<std::string, std::optional<std::string>, std::less<>> known;
+    int64_t knownBytes = 0;
+    /// The entries that the running transaction has read, expected or written, and which need no expectation more;
+    /// `touched` in the order they came, with where each open step began in `marks`.
+    std::unordered_set<std::string> vouched;
+    std::vector<std::string> touched;
+    std::vector<size_t> marks;
 
     int wake = -1;
     std::jthread follower;

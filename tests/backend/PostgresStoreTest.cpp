@@ -1,0 +1,128 @@
+// The store on PostgreSQL remembers what it read and wrote. These check that what it remembers never stands in for
+// what the database has: another process's change wins, and an undone step or transaction leaves nothing behind.
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <thread>
+
+#include "backend/store/Store.h"
+#include "support/PostgresCluster.h"
+
+namespace vorlane::backend {
+namespace {
+
+class PostgresStoreTest : public testing::Test {
+protected:
+    /// What `store` reads of `key` in a transaction of its own, which meets another's change as any does.
+    static std::optional<std::string> Read(Store& store, std::string_view key) {
+        std::optional<std::string> value;
+        RetryConflicts([&] { store.Transact([&] { value = store.Get(key); }); });
+        return value;
+    }
+
+    PostgresCluster::Schema schema{PostgresCluster::Shared()};
+    const std::unique_ptr<Store> one = OpenPostgresStore(schema.Url());
+    const std::unique_ptr<Store> other = OpenPostgresStore(schema.Url());
+};
+
+TEST_F(PostgresStoreTest, AnEntryThatAnotherProcessChangedIsReadAsItChanged) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;
+        std::function<void(Store&)> change;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"changed", "1", [](Store& store) { store.Put("k/changed", "2"); }, "2"},
+        {"created", std::nullopt, [](Store& store) { store.Put("k/created", "new"); }, "new"},
+        {"erased", "1", [](Store& store) { store.Erase("k/erased"); }, std::nullopt},
+        {"erased with its range", "1", [](Store& store) { store.Erase(KeyRange::WithPrefix("k/")); }, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string key = std::string("k/") + test.name;
+        other->Erase(KeyRange::WithPrefix("k/"));
+        other->Erase(KeyRange::WithPrefix("copy/"));
+        if (test.before) other->Put(key, *test.before);
+        // The first store reads it, and so knows it, before the other changes it.
+        ASSERT_EQ(Read(*one, key), test.before);
+        other->Transact([&] { test.change(*other); });
+
+        // A transaction that copies what it read copies what the database has now, or fails whole.
+        int runs = 0;
+        RetryConflicts([&] {
+            ++runs;
+            one->Transact([&] {
+                const std::optional<std::string> value = one->Get(key);
+                one->Put("copy/" + key, value.value_or("absent"));
+            });
+        });
+        EXPECT_EQ(Read(*other, "copy/" + key), test.after.value_or("absent"));
+        EXPECT_EQ(Read(*one, key), test.after);
+        EXPECT_LE(runs, 2) << "the second run reads the entry anew";
+    }
+}
+
+TEST_F(PostgresStoreTest, WhatAnUndoneStepOrTransactionWroteIsNotReadAfterwards) {
+    one->Transact([&] {
+        one->Put("a", "kept");
+        one->Put("b/1", "kept");
+        one->Put("b/2", "kept");
+    });
+    ASSERT_EQ(Read(*one, "a"), "kept");
+    ASSERT_EQ(Read(*one, "b/1"), "kept");
+
+    one->Transact([&] {
+        // Read in the transaction before a step writes them and is undone.
+        ASSERT_EQ(one->Get("a"), "kept");
+        EXPECT_THROW(one->Transact([&] {
+            one->Put("a", "undone");
+            one->Erase(KeyRange::WithPrefix("b/"));
+            one->Put("c", "undone");
+            EXPECT_EQ(one->Get("a"), "undone");
+            EXPECT_EQ(one->Get("b/1"), std::nullopt);
+            throw std::runtime_error("the step fails");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(one->Get("a"), "kept");
+        EXPECT_EQ(one->Get("b/1"), "kept");
+        EXPECT_EQ(one->Get("c"), std::nullopt);
+        one->Put("d", "written");
+    });
+    EXPECT_EQ(Read(*other, "d"), "written");
+
+    EXPECT_THROW(one->Transact([&] {
+        one->Put("a", "undone");
+        one->Erase("b/2");
+        throw std::runtime_error("the transaction fails");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(Read(*one, "a"), "kept");
+    EXPECT_EQ(Read(*one, "b/2"), "kept");
+    EXPECT_EQ(Read(*other, "a"), "kept");
+}
+
+TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
+    other->Put("counter", "0");
+    constexpr int kEach = 50;
+    std::atomic<int> ready = 0;
+    const auto count = [&](Store& store) {
+        // Each knows the entry before either goes on, so that each meets the other's changes.
+        EXPECT_EQ(Read(store, "counter"), "0");
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        for (int step = 0; step < kEach; ++step) {
+            RetryConflicts([&] {
+                store.Transact([&] { store.Put("counter", std::to_string(std::stoi(*store.Get("counter")) + 1)); });
+            });
+        }
+    };
+    std::thread first([&] { count(*one); });
+    count(*other);
+    first.join();
+    EXPECT_EQ(Read(*one, "counter"), std::to_string(2 * kEach));
+}
+
+}  // namespace
+}  // namespace vorlane::backend
