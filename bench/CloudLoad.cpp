@@ -15,15 +15,19 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "backend/Service.h"
@@ -45,6 +49,9 @@ constexpr int kDevices = 2000;
 constexpr double kSignInsPerSecond = 1000;
 constexpr double kUploadsPerSecond = 300;
 constexpr size_t kSaveBytes = 50 * 1024;
+/// The load comes from this many threads, each with its share of the devices and of the rates, so that the load
+/// generator is not what limits three nodes.
+constexpr int kLoadThreads = 4;
 
 void Check(beast::error_code error) {
     if (error) throw beast::system_error(error);
@@ -179,23 +186,33 @@ class Load {
 public:
     using Operation = std::function<void(size_t number, std::function<void()> done)>;
 
-    Load(asio::io_context& context, double perSecond, double seconds, Operation operation)
+    Load(asio::io_context& context, Steady::time_point start, double perSecond, double seconds, Operation operation)
         : timer(context),
           perSecond(perSecond),
           total(static_cast<size_t>(perSecond * seconds)),
-          operation(std::move(operation)) {
+          operation(std::move(operation)),
+          start(start) {
         Schedule(0);
     }
 
     bool Finished() const { return latencies.size() == total; }
 
-    /// What it took a second.
-    double Rate() const { return total / std::chrono::duration<double>(lastAnswer - start).count(); }
-
-    void Report(const char* name) {
+    /// What the loads, which started together, took a second together, and their latencies; gives the rate.
+    static double Report(const char* name, const std::vector<Load*>& loads) {
+        std::vector<double> latencies;
+        Steady::time_point start = Steady::time_point::max();
+        Steady::time_point end;
+        for (const Load* load : loads) {
+            latencies.insert(latencies.end(), load->latencies.begin(), load->latencies.end());
+            start = std::min(start, load->start);
+            end = std::max(end, load->lastAnswer);
+        }
         std::ranges::sort(latencies);
-        std::printf("  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name, Rate(),
+        const size_t total = latencies.size();
+        const double rate = total / std::chrono::duration<double>(end - start).count();
+        std::printf("  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name, rate,
                     latencies[total / 2], latencies[total * 99 / 100], latencies.back());
+        return rate;
     }
 
 private:
@@ -223,7 +240,7 @@ private:
     const double perSecond;
     const size_t total;
     const Operation operation;
-    const Steady::time_point start = Steady::now();
+    const Steady::time_point start;
     Steady::time_point lastAnswer;
     std::vector<double> latencies;
 };
@@ -278,15 +295,15 @@ private:
 using Servers = std::vector<std::unique_ptr<ForkedServer>>;
 
 /// Each device on the next server, as a balancer spreads them.
-std::vector<std::shared_ptr<Device>> ConnectDevices(asio::io_context& context, const Servers& servers) {
+std::vector<std::shared_ptr<Device>> ConnectDevices(asio::io_context& context, const Servers& servers, int count) {
     std::vector<std::shared_ptr<Device>> devices;
     int listening = 0;
-    for (int i = 0; i < kDevices; ++i) {
+    for (int i = 0; i < count; ++i) {
         Device* device = devices.emplace_back(std::make_shared<Device>(context)).get();
         device->Join(servers[i % servers.size()]->Address(),
                      [device, &listening] { device->Listen([&listening](const Json&) { ++listening; }); });
     }
-    while (listening < kDevices) context.run_one();
+    while (listening < count) context.run_one();
     return devices;
 }
 
@@ -332,32 +349,76 @@ struct Figures {
     double uploads = 0;
 };
 
-Figures Measure(const char* name, const Servers& servers, double seconds, double factor) {
+/// One thread's part of the load: its devices, and its share of the sign-ins and uploads.
+struct Share {
     asio::io_context context;
-    const auto devices = ConnectDevices(context, servers);
+    std::vector<std::shared_ptr<Device>> devices;
+    std::optional<Load> signIns;
+    std::optional<Load> uploads;
+    /// What ended the thread early, thrown again once all have ended.
+    std::exception_ptr failure;
+};
+
+Figures Measure(const char* name, const Servers& servers, double seconds, double factor) {
+    std::vector<std::unique_ptr<Share>> shares;
+    for (int thread = 0; thread < kLoadThreads; ++thread) {
+        shares.push_back(std::make_unique<Share>());
+        shares.back()->devices = ConnectDevices(shares.back()->context, servers, kDevices / kLoadThreads);
+    }
     const std::string payload = Base64Encode(SecureRandom::Bytes(kSaveBytes * 3 / 4));
 
-    Load signIns(context, kSignInsPerSecond * factor, seconds, [&](size_t number, std::function<void()> done) {
-        const auto guest = std::make_shared<Device>(context);
-        guest->Join(servers[number % servers.size()]->Address(), [guest = guest.get(), done] {
-            guest->Close();
-            done();
+    std::atomic<bool> failed = false;
+    const Steady::time_point start = Steady::now();
+    std::vector<std::jthread> threads;
+    for (const auto& owned : shares) {
+        threads.emplace_back([&, share = owned.get()] {
+            try {
+                asio::io_context& context = share->context;
+                share->signIns.emplace(context, start, kSignInsPerSecond * factor / kLoadThreads, seconds,
+                                       [&](size_t number, std::function<void()> done) {
+                                           const auto guest = std::make_shared<Device>(context);
+                                           guest->Join(servers[number % servers.size()]->Address(),
+                                                       [guest = guest.get(), done] {
+                                                           guest->Close();
+                                                           done();
+                                                       });
+                                       });
+                share->uploads.emplace(context, start, kUploadsPerSecond * factor / kLoadThreads, seconds,
+                                       [&](size_t number, std::function<void()> done) {
+                                           share->devices[number % share->devices.size()]->Upload(
+                                               payload, [done](const Json&) { done(); });
+                                       });
+                while (!failed && (!share->signIns->Finished() || !share->uploads->Finished())) {
+                    context.run_one_for(std::chrono::milliseconds(100));
+                }
+            } catch (...) {
+                share->failure = std::current_exception();
+                failed = true;
+            }
         });
-    });
-    Load uploads(context, kUploadsPerSecond * factor, seconds, [&](size_t number, std::function<void()> done) {
-        devices[number % kDevices]->Upload(payload, [done](const Json&) { done(); });
-    });
-    while (!signIns.Finished() || !uploads.Finished()) context.run_one();
+    }
+    threads.clear();
+    for (const auto& share : shares) {
+        if (share->failure) std::rethrow_exception(share->failure);
+    }
 
-    std::printf("%s: %d devices connected and listening, for %.0f s\n", name, kDevices, seconds);
-    signIns.Report("sign-ins");
-    uploads.Report("uploads");
+    std::printf("%s: %d devices connected and listening, for %.0f s, the load from %d threads\n", name, kDevices,
+                seconds, kLoadThreads);
+    std::vector<Load*> signIns;
+    std::vector<Load*> uploads;
+    for (const auto& share : shares) {
+        signIns.push_back(&*share->signIns);
+        uploads.push_back(&*share->uploads);
+    }
+    const Figures figures{Load::Report("sign-ins", signIns), Load::Report("uploads", uploads)};
     double memory = 0;
     for (const auto& server : servers) memory = std::max(memory, server->PeakMemoryMb());
     std::printf("  a server's peak memory: %.0f MB\n", memory);
-    if (servers.size() > 1) TimeListenersAcrossNodes(context, servers);
-    for (const auto& device : devices) device->Close();
-    return {signIns.Rate(), uploads.Rate()};
+    if (servers.size() > 1) TimeListenersAcrossNodes(shares.front()->context, servers);
+    for (const auto& share : shares) {
+        for (const auto& device : share->devices) device->Close();
+    }
+    return figures;
 }
 
 /// Measures each form asked for, side by side, and compares them.
