@@ -186,7 +186,9 @@ bool AiDailyMode::AutoPopup(Ref<UIPopup> popup) {
         return UiManager::Instance && !Dot(UiManager::Instance->PassTicketNewObj);
     }
     // A timed offer prompts itself once the screen is free and stays until it is answered: left open, it would hold
-    // the mode back for as long as the player is away. Closed unbought, it stays on the HUD's row of offers.
+    // the mode back for as long as the player is away. Closed unbought, it stays on the HUD's row of offers. So does
+    // the new player's gift page, which introduces itself on the first two days; the gift task claims it when due.
+    if (dynamic_cast<const UIFirstDaysPopup*>(&*popup)) return true;
     return IsInstance(popup, UIAttendance::Instance) || IsInstance(popup, UIStageReward::Instance) ||
            IsInstance(popup, UIItemResultPopup::Instance) || IsInstance(popup, UIItemSmallResultPopup::Instance) ||
            IsInstance(popup, TimedOfferPopup::Instance) || IsInstance(popup, UIGrowthPackList::Instance);

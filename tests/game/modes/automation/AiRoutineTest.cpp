@@ -8,7 +8,9 @@
 #include "base/Json.h"
 #include "engine/Missing.h"
 #include "game/app/services/FirebaseManager.h"
+#include "game/battle/session/GameManager.h"
 #include "game/content/events/FirstDays.h"
+#include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/stages/UIBoss.h"
@@ -75,10 +77,9 @@ TEST_F(AiRoutineTest, ATimedOfferThatTheGameOpenedHoldsNothingBackAndIsClosedUnb
 
 // A prepared account: every content open and something to do in each (mail, a spend tier, an operator's picture
 // banner, collections and summon levels reached, market boxes, rest minutes, expeditions, S-ranked dungeon floors,
-// cleared bosses, a guild, arena rivals, a complete guide quest). With the mode on, each task
-// does its work through its own screen, and the mode buys nothing. Left out: the weekly ranking reward, which needs a
-// board settled by the server a week before; the guild boss's sweep, which needs a battle of it first; the rift. The
-// reward boxes and the guide's reward, the last of the list, are left for the passes after these.
+// cleared bosses, a guild, arena rivals, a reward box, a complete guide quest). With the mode on, each task does its
+// work through its own screen, and the mode buys nothing. Left out: the weekly ranking reward, which needs a board
+// settled by the server a week before; the guild boss's sweep, which needs a battle of it first; the rift.
 TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     Start();
     AccountManager& account = Account();
@@ -125,13 +126,31 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     ASSERT_TRUE(UIGuideMisstion::Instance->isComplete);
     // The rift keeps to the server's hours, and in its final phase raids twenty times a pass: it is left out here.
     AiModeOptions::SetCrystal(false);
+    // A reward box in the bag, which marks the bag's button as a grant does.
+    const Tables::UseItem* box = nullptr;
+    for (const auto& row : Tables::UseItem::data()) {
+        if (row.UseItemBoxType != 2 && UIInventory::IsBoxGradeOpen(&row)) {
+            box = &row;
+            break;
+        }
+    }
+    ASSERT_TRUE(box);
+    GameManager::GetReward({box->key}, {1}, "test");
+    const auto boxesHeld = [&] {
+        int held = 0;
+        for (const auto& item : account.UseItemList) held += item && item->UseItemKey == box->key ? item->Count : 0;
+        return held;
+    };
+    int boxesBefore = boxesHeld();
+    ASSERT_EQ(boxesBefore, 1);
+    bool boxesOpened = false;
     RunSeconds(3);
 
     const std::vector<std::string> expected = {
-        "공지 배너 닫기", "우편",      "출석",        "스페셜 출석",    "접속 보상", "핫타임",
-        "신규 선물",      "누적 결제", "임무",        "패스",           "도감",      "칭호",
-        "컬렉션 달성",    "소환 레벨", "이벤트 달성", "무료·광고 상점", "휴식 보상", "빠른 전투",
-        "파견 보내기",    "던전 소탕", "길드 출석",   "길드 기부",      "도전 보스", "투기장"};
+        "공지 배너 닫기", "우편",           "출석",      "스페셜 출석", "접속 보상",   "핫타임",      "신규 선물",
+        "누적 결제",      "임무",           "패스",      "도감",        "칭호",        "컬렉션 달성", "소환 레벨",
+        "이벤트 달성",    "무료·광고 상점", "휴식 보상", "빠른 전투",   "파견 보내기", "던전 소탕",   "길드 출석",
+        "길드 기부",      "도전 보스",      "투기장",    "보상 상자",   "가이드 보상"};
 
     // Watched frame by frame: diamonds never fall, and the first rival challenged is the lowest-scored one listed
     // below the player's own score.
@@ -141,6 +160,8 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     AiDailyMode::Run();
     const auto allDone = [&] {
         spent = spent || account.Dia < diamonds;
+        boxesOpened = boxesOpened || boxesHeld() < boxesBefore;
+        boxesBefore = boxesHeld();
         diamonds = account.Dia;
         if (challenged.empty() && AiTapper::LastPath.starts_with("ChallengeOpponent(")) {
             challenged = AiTapper::LastPath;
@@ -164,6 +185,8 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     EXPECT_FALSE(account.IsBuyDeleteAdv);
     EXPECT_EQ(challenged, lowest);
     EXPECT_FALSE(challenged.empty());
+    EXPECT_TRUE(boxesOpened) << "the bag's boxes were opened";
+    EXPECT_FALSE(UIGuideMisstion::Instance->isComplete) << "the guide's done quest was claimed";
     ASSERT_TRUE(UIBoss::Instance->CurrentDungeonTb);
     EXPECT_EQ(UIBoss::Instance->CurrentDungeonTb->key, 5002) << "the highest boss cleared is swept";
     AiDailyMode::Stop();
