@@ -157,6 +157,23 @@ TEST_P(RiftFunctionsTest, TheEndedSeasonIsPublishedAndMailedOnceAtFourInTheMorni
     EXPECT_EQ(service->OperatorGetDocument("mailbox/" + first.uid + mail)["items"]["list"].Size(), 1u);
 }
 
+TEST_P(RiftFunctionsTest, ASeasonThatEndedWhileNobodyAskedIsPaidAtTheNextRequest) {
+    // A raid on Wednesday; then nobody asks until Saturday morning, as over a server that was down, and the days
+    // between have ended since.
+    const Player player = NewPlayer();
+    Hit(player, Enter(player), 1000);
+    const std::string wednesday = Season();
+    clock.SetUtcNow(DateTime::TryCreate(2026, 1, 16, 20).value());
+    player.device->Read("config/crystal");
+
+    const Json board = service->OperatorGet("crystalRankDow/" + std::to_string(backend::rift::SlotOf(wednesday)));
+    EXPECT_EQ(board["sid"], Json(wednesday));
+    ASSERT_EQ(board["rows"].Size(), 1u);
+    EXPECT_EQ(board["rows"][0]["u"], Json(player.uid));
+    EXPECT_EQ(
+        service->OperatorGetDocument("mailbox/" + player.uid + "/mails/rift_" + wednesday)["items"]["list"].Size(), 1u);
+}
+
 TEST_P(RiftFunctionsTest, TheWeeklyCycleRaidsOverTheWeekendAndPaysOnMonday) {
     service->OperatorSet("config/crystal",
                          R"({"cycle": "week", "weekEnabled": true, "raid": {"hpByStage": [1000000]},

@@ -53,8 +53,6 @@ int DowOfDayN(std::int64_t n);
 int KstHour(std::int64_t ms);
 Phase PhaseAt(const Rules& rules, std::int64_t ms);
 std::string SeasonId(const Rules& rules, std::int64_t ms);
-/// The season that ended last: yesterday's, or last week's.
-std::string PreviousSeasonId(const Rules& rules, std::int64_t ms);
 /// The weekday of a daily season, or the boss tab of a weekly one.
 int SlotOf(const std::string& sid);
 

@@ -22,6 +22,9 @@ constexpr int kDiamond = 2;
 constexpr int kBuiltInPerStage = 1500;
 constexpr int kBuiltInKillBonus = 3000;
 constexpr std::int64_t kPage = 500;
+/// The boards stand in a slot a weekday, or in the weekly cycle one of five by the week's number.
+constexpr int kBoardSlotsDaily = 7;
+constexpr int kBoardSlotsWeekly = 5;
 
 bool Switch(const Json& value) {
     if (value.IsBool()) return value.AsBool();
@@ -283,13 +286,9 @@ std::string SeasonId(const Rules& rules, std::int64_t ms) {
     return rules.weekly ? "W" + std::to_string(WeekN(ms)) : "D" + std::to_string(DayN(ms));
 }
 
-std::string PreviousSeasonId(const Rules& rules, std::int64_t ms) {
-    return rules.weekly ? "W" + std::to_string(WeekN(ms) - 1) : "D" + std::to_string(DayN(ms) - 1);
-}
-
 int SlotOf(const std::string& sid) {
     const std::int64_t n = ParseInt64(sid.substr(1)).value_or(0);
-    return sid.starts_with("W") ? static_cast<int>(FloorMod(n, std::int64_t{5})) : DowOfDayN(n);
+    return sid.starts_with("W") ? static_cast<int>(FloorMod(n, std::int64_t{kBoardSlotsWeekly})) : DowOfDayN(n);
 }
 
 int ServerOf(const std::string& cid) {
@@ -367,15 +366,21 @@ Json ApplyDueShards(Services& services, int server, const std::string& sid, std:
 
 void PayEndedSeasons(Services& services, std::int64_t now) {
     const Rules rules = Rules::Read(services);
-    const std::string ended = PreviousSeasonId(rules, now);
     const std::string current = SeasonId(rules, now);
+    // Seasons that ended while nobody asked, as over a day that the server was down, are paid too, the oldest first,
+    // so that each board slot ends with its latest season: as far back as each season keeps a slot of its own.
+    const std::int64_t number = rules.weekly ? WeekN(now) : DayN(now);
+    const int back = rules.weekly ? kBoardSlotsWeekly - 1 : kBoardSlotsDaily - 1;
     for (const int server : {1, 2}) {
         ApplyDueShards(services, server, current, now);
-        const Path paid = Path("crystal_payouts") / std::to_string(server) / ended;
-        if (!services.tree.Read(paid).IsNull()) continue;
-        services.tree.Write(paid, now);
-        if (services.tree.Read(SeasonNode(server, ended)).IsNull()) continue;
-        PaySeason(services, rules, server, ended, now);
+        for (int step = back; step >= 1; --step) {
+            const std::string ended = (rules.weekly ? "W" : "D") + std::to_string(number - step);
+            const Path paid = Path("crystal_payouts") / std::to_string(server) / ended;
+            if (!services.tree.Read(paid).IsNull()) continue;
+            services.tree.Write(paid, now);
+            if (services.tree.Read(SeasonNode(server, ended)).IsNull()) continue;
+            PaySeason(services, rules, server, ended, now);
+        }
     }
 }
 
