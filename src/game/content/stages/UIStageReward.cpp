@@ -18,6 +18,7 @@
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/StageTables.h"
 #include "game/foundation/util/Debug.h"
+#include "game/modes/rift/CrystalManager.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -41,6 +42,11 @@ constexpr float kLateTapSeconds = 0.5f;
 /// How long the result, come up over a window that the player was busy in, takes no tap on its buttons: a tap that
 /// lands on them in that moment was aimed at the window.
 constexpr float kEarlyTapSeconds = 0.5f;
+
+bool InRiftBattle() {
+    const Ref<CrystalManager> rift = CrystalManager::Existing();
+    return rift && rift->CurrentBattle != CrystalManager::BattleKind::None;
+}
 
 void Play(SOUND_EFFECT sound) {
     SoundManager::Instance()->PlayEffect(sound);
@@ -180,6 +186,7 @@ void UIStageReward::PopupOpen() {
 void UIStageReward::Appear() {
     isStageClear = true;
     next = nullptr;
+    openedInRift = InRiftBattle();
     // Over a window that the player has open the result sits aside: a tap beside it still reaches that window.
     dimCover->SetEnabled(!WithAnotherWindow());
     guardsEarlyTaps = WithAnotherWindow();
@@ -365,6 +372,7 @@ void UIStageReward::ActUnattended() {
 }
 
 void UIStageReward::ActOnCountdown() {
+    if (Overtaken()) return ManagerClosePopup();
     AccountManager& account = *AccountManager::Instance();
     switch (BattleState::Mode()) {
         case GAME_MODE::ARENA: break;
@@ -391,6 +399,7 @@ void UIStageReward::OnClickNext() {
     // The buttons still answer while the closed popup fades.
     if (!IsOpen()) return;
     Play(SOUND_EFFECT::NO_5);
+    if (Overtaken()) return ManagerClosePopup();
     switch (BattleState::Mode()) {
         case GAME_MODE::ARENA: return;
         case GAME_MODE::BOSS: return RetryBoss();
@@ -441,6 +450,10 @@ void UIStageReward::RetryBoss() {
     ManagerClosePopup();
 }
 
+bool UIStageReward::Overtaken() const {
+    return !openedInRift && InRiftBattle();
+}
+
 void UIStageReward::StopAndClose() {
     SetIsNextDungoen(false);
     ManagerClosePopup();
@@ -460,12 +473,19 @@ void UIStageReward::PopupClose() {
     countdown.Stop();
 
     const Ref<GameManager> session = GameManager::Instance;
-    if (BattleState::Mode() != GAME_MODE::NORMAL) session->isReturnLobby = true;
+    const bool overtaken = Overtaken();
+    if (BattleState::Mode() != GAME_MODE::NORMAL && !overtaken) session->isReturnLobby = true;
     if (!IsOpen()) return;
 
     TweenAlpha::Begin(node, kFadeSeconds, 0);
     cellSequence.Stop();
     rewardGrid->node->DestroyChildren();
+    if (overtaken) {
+        // The game has gone on to a rift battle entered over this result, which its end brings back from.
+        next = nullptr;
+        onClickRetryBoos = false;
+        return;
+    }
     if (!session) return;
     if (!std::exchange(onClickRetryBoos, false)) session->CurrentDungeonTb = std::exchange(next, nullptr);
     session->ChangeGameMode();

@@ -104,6 +104,9 @@ private:
     void GoToNextFloor();
     void RetryBoss();
     void StopAndClose();
+    /// A rift battle was entered from a window over this result after it opened: the result's battle is over, and
+    /// closing it must leave the new one alone.
+    bool Overtaken() const;
 
     // The rewards that have no cell yet.
     std::deque<std::shared_ptr<InvenItem>> ItemList;
@@ -118,6 +121,7 @@ private:
     std::string message;               ///< The countdown's format.
     bool onClickRetryBoos = false;     ///< Closing keeps the boss floor.
     bool guardsEarlyTaps = false;      ///< The buttons are to be guarded as soon as they show.
+    bool openedInRift = false;         ///< The result came in a rift battle.
     double earlyTapsGuardedUntil = 0;  ///< In unscaled seconds.
     RoutineHandle countdown;
     RoutineHandle cellSequence;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/content/stages/UIStageReward.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/modes/rift/CrystalCycle.h"
@@ -233,6 +234,29 @@ TEST_F(CrystalRaidBattleTest, ARaidTappedWhileAStagesResultClosesStartsOrCostsNo
         Rift().CurrentBattle == Kind::Raid && Rift().BattleStarted() && Session().CurrentGameMode == GAME_MODE::BOSS;
     EXPECT_TRUE(fighting || Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID) == tickets)
         << "the raid neither started nor gave its ticket back";
+}
+
+TEST_F(CrystalRaidBattleTest, AStagesResultThatClosesOverABegunRaidLeavesItToBeFought) {
+    // A cleared stage's result stands aside while the player opens the hub over it and enters the raid.
+    const auto result = [] { return UIStageReward::Instance; };
+    ASSERT_TRUE(RunUntil([&] { return result() && result()->IsOpen(); }, 150));
+    const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    Rift().TryEnterRaid();
+    ASSERT_TRUE(RunUntil([] { return Rift().BattleStarted(); }, 60)) << Rift().LastToast;
+
+    // Its countdown runs out under the raid, or the player closes it.
+    RunUntil([&] { return !result()->IsOpen(); }, 10);
+    if (result()->IsOpen()) result()->OnClickBack();
+    RunUntil([] { return false; }, 1);
+    EXPECT_FALSE(result()->IsOpen());
+    EXPECT_EQ(Rift().CurrentBattle, Kind::Raid) << "the raid goes on";
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::BOSS);
+
+    // It ends by its own clock and sends its hit, once.
+    ASSERT_TRUE(RunUntil([] { return Rift().CurrentBattle == Kind::None && Rift().SubmitsRunning() == 0; }, 120));
+    EXPECT_EQ(Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid")["hitCount"], Json(1.0));
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets - 1) << "a raid fought costs its ticket";
+    EXPECT_EQ(Session().CurrentGameMode, GAME_MODE::NORMAL) << "and its end brings the game back to the stages";
 }
 
 }  // namespace
