@@ -334,6 +334,8 @@ CrystalGhosts::Unit* CrystalGhosts::AddUnit(Ref<Node> go, int kind, int squad, V
         if (!material) continue;
         if (material->HasProperty("_BaseColor")) r->overrides.SetColor("_BaseColor", GHOST_TINT);
         if (material->HasProperty("_Color")) r->overrides.SetColor("_Color", GHOST_TINT);
+        r->overrides.SetColor("_EmissionColor", GHOST_GLOW);
+        r->overrides.SetFloat("_Rim", GHOST_RIM);
     }
     go->SetPosition({pos.x, _groundY, pos.z});
     go->SetRotation(Quat::Look(forward));

@@ -37,6 +37,11 @@ public:
     static constexpr int K_VORLANE = 0, K_MERC = 1, K_PET = 2;
     static constexpr int ST_MOVE = 0, ST_ATK = 1, ST_SKILL = 2;
     static constexpr Color GHOST_TINT{0.72f, 0.86f, 1.0f, 1.0f};
+    /// The tint alone barely shows on figures that are coloured at their corners, the hero's blue armour least of
+    /// all: the ghosts also take a glow of that pale blue and a bright edge, so that they read as ghosts beside the
+    /// player's own hero.
+    static constexpr Color GHOST_GLOW{0.16f, 0.24f, 0.38f, 1.0f};
+    static constexpr float GHOST_RIM = 0.9f;
     static constexpr Color NAME_COLOR{0.75f, 0.9f, 1.0f, 1.0f};
     static constexpr Color DMG_COLOR{1.0f, 0.93f, 0.6f, 1.0f};
     static constexpr float POP_LIFE = 0.75f;

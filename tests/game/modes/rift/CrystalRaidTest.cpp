@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/Scene.h"
+#include "engine/render/Renderer.h"
+#include "game/app/services/FirebaseManager.h"
+#include "game/battle/actors/PlayerControl.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/modes/rift/CrystalCycle.h"
+#include "game/modes/rift/CrystalGhosts.h"
 #include "game/modes/rift/CrystalManager.h"
+#include "game/social/arena/RankingManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
@@ -234,6 +240,64 @@ TEST_F(CrystalRaidBattleTest, ARaidTappedWhileAStagesResultClosesStartsOrCostsNo
         Rift().CurrentBattle == Kind::Raid && Rift().BattleStarted() && Session().CurrentGameMode == GAME_MODE::BOSS;
     EXPECT_TRUE(fighting || Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID) == tickets)
         << "the raid neither started nor gave its ticket back";
+}
+
+TEST_F(CrystalRaidBattleTest, OtherRaidersFightBesideThePlayerAsTintedSquadsOfThree) {
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    // Two raiders of a minute ago, each with a companion and a pet in the profile that the game fetches.
+    Json feed = Json::Array();
+    for (int i = 0; i < 2; ++i) {
+        const std::string uid = "raider" + std::to_string(i);
+        const std::string profile =
+            R"({"Mercenary":{"MercenaryKey":101002,"Level":1},"Pet":{"PetKey":201001,"Level":1}})";
+        Cloud::Client().OperatorSetDocument(
+            "user_profiles/" + uid, Json::Object({{"nickname", "Raider" + std::to_string(i)}, {"profile", profile}}));
+        feed.Push(Json::Object({{"n", "Raider" + std::to_string(i)},
+                                {"raw", 3800},
+                                {"ap", 3800},
+                                {"c", "0"},
+                                {"ts", static_cast<std::int64_t>(CrystalManager::NowMs()) - 60'000 + i},
+                                {"u", uid}}));
+    }
+    Cloud::Client().OperatorSet("crystal/" + CrystalManager::SeasonIdNow() + "/raid/feed", feed);
+    Rift().TryEnterRaid();
+
+    Ref<CrystalGhosts> ghosts;
+    size_t seenUnits = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            ghosts = Scene::Find<CrystalGhosts>();
+            if (ghosts) seenUnits = std::max(seenUnits, ghosts->Units().size());
+            return ghosts && ghosts->Units().size() == 6;
+        },
+        30))
+        << seenUnits << " units";
+    ASSERT_EQ(ghosts->Squads().size(), 2u);
+    EXPECT_EQ(ghosts->Squads()[0].nick, "Raider1") << "the freshest first";
+    for (size_t s = 0; s < 2; ++s) {
+        std::vector<int> kinds;
+        for (const auto& unit : ghosts->Units())
+            if (unit.squad == static_cast<int>(s)) kinds.push_back(unit.kind);
+        EXPECT_THAT(kinds, testing::ElementsAre(CrystalGhosts::K_VORLANE, CrystalGhosts::K_MERC, CrystalGhosts::K_PET));
+    }
+
+    // Every part of every ghost is tinted and glows pale blue; the player's own hero is not.
+    for (const auto& unit : ghosts->Units()) {
+        const auto renderers = unit.go->GetAllInChildren<Renderer>(Search::All);
+        ASSERT_FALSE(renderers.empty());
+        for (const Ref<Renderer>& renderer : renderers) {
+            SurfaceValues look;
+            renderer->overrides.ApplyTo(look);
+            EXPECT_EQ(look.color, CrystalGhosts::GHOST_TINT) << unit.go->Path();
+            EXPECT_EQ(look.emission, CrystalGhosts::GHOST_GLOW) << unit.go->Path();
+        }
+    }
+    for (const Ref<Renderer>& renderer : PlayerControl::Instance->node->GetAllInChildren<Renderer>(Search::All)) {
+        SurfaceValues look;
+        renderer->overrides.ApplyTo(look);
+        EXPECT_NE(look.emission, CrystalGhosts::GHOST_GLOW);
+    }
 }
 
 TEST_F(CrystalRaidBattleTest, AStagesResultThatClosesOverABegunRaidLeavesItToBeFought) {
