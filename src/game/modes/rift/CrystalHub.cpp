@@ -1,6 +1,8 @@
 // The rift's two entries on the main screen, the hub's opening and the return to it after a battle, and the texts of
 // the hub's headline and of the help.
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
@@ -104,8 +106,10 @@ void CrystalManager::AnchorHudButton(Ref<Node> btn) {
         btn->SetLocalPosition({HUD_BTN_X, HUD_BTN_Y, at.z});
         return;
     }
+    // The sleep button's caption hangs below its round face, so a step of the face's height alone puts this button's
+    // caption on the sleep button's face: the step is never less than a whole button of the HUD's rows.
     const float height = UiElement::Of(sleep)->Height();
-    const float dy = height < 1 ? kDefaultButtonHeight : height;
+    const float dy = std::max(height, kDefaultButtonHeight);
     const Vec3 sleepAt = sleep->LocalPosition();
     btn->SetLocalPosition({sleepAt.x, sleepAt.y + dy, at.z});
 }

@@ -11,6 +11,7 @@
 #include "game/modes/rift/CrystalPopupCells.h"
 #include "game/modes/rift/UICrystal.h"
 #include "game/social/arena/ArenaRewardSlot.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIFullPopupHelp.h"
 #include "platform/Preferences.h"
@@ -18,6 +19,7 @@
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/UiElement.h"
 #include "widgets/theme/Compounds.h"
 
 namespace vorlane {
@@ -73,6 +75,22 @@ TEST_F(CrystalHubTest, OpensOnTodaysTabAndExplainsWhyAnotherDaysRaidIsShut) {
     OpenHub();
     EXPECT_EQ(Hub().Tab(), Today());
     EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
+}
+
+TEST_F(CrystalHubTest, TheRiftButtonStandsClearAboveTheSleepButtonLyingAndUpright) {
+    const Ref<Node> rift = UiManager::Instance->node->FindDeep("WorldBossBtn");
+    const Ref<Node> sleep = UiManager::Instance->node->FindDeep("SleepBtn");
+    ASSERT_TRUE(rift && sleep);
+    ASSERT_TRUE(RunUntil([&] { return rift->ActiveInHierarchy(); }, 10)) << "the rift is open: its button shows";
+    for (const bool upright : {false, true}) {
+        if (upright) Resize(720, 1600);
+        RunSeconds(0.5);
+        const Rect caption = UiElement::Of(rift->GetInChildren<Label>()->node)->WorldBox();
+        const Rect face = UiElement::Of(sleep)->WorldBox();
+        EXPECT_NEAR(caption.Center().x, face.Center().x, 1) << upright;
+        EXPECT_GE(caption.Min().y, face.Max().y)
+            << "the caption stands above the sleep button's face, upright " << upright;
+    }
 }
 
 TEST_F(CrystalHubTest, TheHelpOpensByItselfOnlyTheFirstTime) {
