@@ -36,18 +36,24 @@ double ResidentMegabytes() {
     return static_cast<double>(MemoryUsage::Resident()) / kMegabyte;
 }
 
+/// Where the operator writes a node, or with `kDocuments` in front a document.
+constexpr std::string_view kDocuments = "docs/";
+
 void SetOnServer(std::string_view path, const Json& value) {
     const char* token = std::getenv("VORLANE_OPERATOR_TOKEN");
     if (token == nullptr) throw std::runtime_error("VORLANE_OPERATOR_TOKEN is not set");
     if (path.starts_with('/')) path.remove_prefix(1);
+    const bool document = path.starts_with(kDocuments);
+    if (document) path.remove_prefix(kDocuments.size());
 
     const char* certificate = std::getenv("VORLANE_SERVER_CERT");
-    const HttpResponse response = PerformHttp({.url = Cloud::Url(Format("/db/{0}.json", path)),
-                                               .method = "PUT",
-                                               .headers = {{"Authorization", Format("Bearer {0}", token)}},
-                                               .body = value.Dump(),
-                                               .followRedirects = false},
-                                              certificate != nullptr ? certificate : "");
+    const HttpResponse response =
+        PerformHttp({.url = Cloud::Url(Format("/{0}/{1}.json", document ? "docs" : "db", path)),
+                     .method = "PUT",
+                     .headers = {{"Authorization", Format("Bearer {0}", token)}},
+                     .body = value.Dump(),
+                     .followRedirects = false},
+                    certificate != nullptr ? certificate : "");
     if (!response.Answered()) throw std::runtime_error(response.error);
     if (!response.Ok())
         throw std::runtime_error(Format("the server answered {0}: {1}", response.status, response.body));
@@ -109,7 +115,11 @@ void Session::SetOffline(bool offline) {
 
 void Session::SetAsOperator(const std::string& path, const Json& value) {
     if (Cloud::Client().IsEmbedded()) {
-        Cloud::Client().OperatorSet(path, value);
+        if (path.starts_with(kDocuments)) {
+            Cloud::Client().OperatorSetDocument(path.substr(kDocuments.size()), value);
+        } else {
+            Cloud::Client().OperatorSet(path, value);
+        }
     } else {
         SetOnServer(path, value);
     }
