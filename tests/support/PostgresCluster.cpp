@@ -183,6 +183,7 @@ PostgresCluster::Schema::Schema(PostgresCluster& cluster) : cluster(cluster), na
 }
 
 PostgresCluster::Schema::~Schema() {
+    if (kept) return;
     try {
         cluster.Run("DROP SCHEMA " + name + " CASCADE; DROP ROLE " + name);
     } catch (const std::runtime_error&) {

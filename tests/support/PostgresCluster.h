@@ -26,6 +26,8 @@ public:
         ~Schema();
         /// What a store is opened with: the schema, as its user.
         const std::string& Url() const { return url; }
+        /// The schema outlives this object, and goes with the cluster.
+        void Keep() { kept = true; }
 
         /// The database goes away for this schema's user: every connection is ended, and new ones are refused.
         void CutOff() const;
@@ -36,6 +38,7 @@ public:
         PostgresCluster& cluster;
         std::string name;
         std::string url;
+        bool kept = false;
     };
 
     /// Runs SQL of the tests' own as the cluster's superuser, and gives the first value of its result.

@@ -10,8 +10,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <thread>
+
+#include "support/PostgresCluster.h"
 
 namespace vorlane {
 namespace {
@@ -62,6 +66,20 @@ ServerProcess::ServerProcess(const std::string& dataDir, int port, const std::ve
         throw std::runtime_error("vorlane-server did not start");
     }
     url = greeting.substr(greeting.rfind(' ') + 1);
+}
+
+std::vector<std::string> ServerProcess::StoreFromSetting(const std::string& dataDir) {
+    const char* setting = std::getenv("VORLANE_TEST_STORE");
+    const std::string store = setting ? setting : "";
+    if (store.empty() || store == "sqlite") return {};
+    if (store != "postgresql") throw std::invalid_argument("VORLANE_TEST_STORE takes sqlite or postgresql");
+
+    static PostgresCluster& cluster = PostgresCluster::Shared();
+    // After the cluster, so that they go before it.
+    static std::map<std::filesystem::path, PostgresCluster::Schema> schemas;
+    const std::filesystem::path folder = std::filesystem::absolute(dataDir).lexically_normal();
+    if (std::filesystem::create_directories(folder)) schemas.erase(folder);
+    return {"--store", schemas.try_emplace(folder, cluster).first->second.Url()};
 }
 
 ServerProcess::~ServerProcess() {

@@ -14,6 +14,12 @@ public:
 
     /// Port 0 picks a free one. `extra` is appended to the command line.
     explicit ServerProcess(const std::string& dataDir, int port = 0, const std::vector<std::string>& extra = {});
+
+    /// What to append so that the server keeps its store where VORLANE_TEST_STORE says: nothing for SQLite, the
+    /// default, in the data folder; with `postgresql`, --store and a schema of the throw-away cluster that goes with
+    /// the folder, as SQLite's file does: a new one for a folder that does not exist yet, which this makes, and the
+    /// same one again for a server that starts over on the folder.
+    static std::vector<std::string> StoreFromSetting(const std::string& dataDir);
     ServerProcess(const ServerProcess&) = delete;
     ~ServerProcess();
 

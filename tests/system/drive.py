@@ -1,4 +1,5 @@
 """Plays the real game through vorlane-drive, one command at a time."""
+import atexit
 import json
 import os
 import pathlib
@@ -10,6 +11,10 @@ import urllib.request
 
 BIN = pathlib.Path(os.environ.get("VORLANE_BIN", pathlib.Path(__file__).parents[2] / "build/dev/bin"))
 START = "2026-03-04T10:00:00Z"
+# Where a Server keeps its store: "sqlite", the default, in its data folder; "postgresql", in a throw-away cluster.
+STORE = os.environ.get("VORLANE_TEST_STORE") or "sqlite"
+if STORE not in ("sqlite", "postgresql"):
+    raise SystemExit("VORLANE_TEST_STORE takes sqlite or postgresql")
 
 
 class Failure(AssertionError):
@@ -104,15 +109,53 @@ class Game:
         return Failure(f"vorlane-drive {what or f'ended with {status}'}:\n{self._log.read()[-3000:]}")
 
 
+class Cluster:
+    """The throw-away PostgreSQL cluster of this process's servers under VORLANE_TEST_STORE=postgresql: the one that
+    VORLANE_TEST_POSTGRES notes, or one started on first use and stopped at the exit. Each data folder has a schema of
+    its own, as it would have its SQLite file."""
+
+    note = None
+    schemas = {}
+
+    @classmethod
+    def store(cls, folder):
+        """The URL of the store that goes with the folder: a new one for a folder that does not exist yet, which this
+        makes, and the same one again for a server that starts over on the folder."""
+        if cls.note is None:
+            cls.note = os.environ.get("VORLANE_TEST_POSTGRES")
+            if not cls.note:
+                handle, cls.note = tempfile.mkstemp(prefix="vorlane-postgres-", suffix=".note")
+                os.close(handle)
+                os.remove(cls.note)
+                cls._tool("start")
+                atexit.register(cls._tool, "stop")
+        folder = pathlib.Path(folder).resolve()
+        if not folder.exists():
+            folder.mkdir(parents=True)
+            cls.schemas.pop(folder, None)
+        if folder not in cls.schemas:
+            cls.schemas[folder] = cls._tool("schema").strip()
+        return cls.schemas[folder]
+
+    @classmethod
+    def _tool(cls, command):
+        run = subprocess.run([BIN / "postgres-cluster", command, cls.note], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise Failure(f"postgres-cluster {command} failed:\n{run.stderr}")
+        return run.stdout
+
+
 class Server:
-    """A vorlane-server on a free port of the loopback. Leaving its `with` block stops it as an operator would, and
-    fails if it does not end cleanly, as after a sanitizer's report."""
+    """A vorlane-server on a free port of the loopback, with its store where VORLANE_TEST_STORE says. Leaving its
+    `with` block stops it as an operator would, and fails if it does not end cleanly, as after a sanitizer's
+    report."""
 
     TOKEN = "token-for-tests"
 
     def __init__(self, folder, now=None):
         """With `now`, such as "2026-03-04T10:59:00Z", its clock starts there, and `move_clock` moves it on."""
         command = [BIN / "vorlane-server", "--listen", "127.0.0.1:0", "--data-dir", folder]
+        command += ["--store", Cluster.store(folder)] if STORE == "postgresql" else []
         command += ["--now", now] if now else []
         environment = os.environ | {"VORLANE_OPERATOR_TOKEN": self.TOKEN}
         self._log = tempfile.TemporaryFile("w+", errors="replace")

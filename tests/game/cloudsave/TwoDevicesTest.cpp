@@ -190,7 +190,8 @@ protected:
     }
 
     bool emptied = EmptyFolders();
-    ServerProcess server{DataFolder::PathOf("server")};
+    ServerProcess server{DataFolder::PathOf("server"), 0,
+                         ServerProcess::StoreFromSetting(DataFolder::PathOf("server"))};
 };
 
 struct Route {
