@@ -5,7 +5,10 @@
 // with the devices spread over them, as a balancer would. On the three, a write through one node is timed until a
 // device listening through another hears of it.
 //
-//     CloudLoad [SECONDS [RATE_FACTOR [FORM]]]        FORM: sqlite, postgres or nodes, all three when absent
+//     CloudLoad [SECONDS [RATE_FACTOR [FORM [nosync]]]]   FORM: sqlite, postgres, nodes, or all for all three
+//
+// With nosync neither SQLite nor the database waits for the disk, so that what the processors and the round trips
+// allow shows on a machine whose disk other work keeps busy.
 //
 // The stores are made in the temporary folder, which must be on a real disk for the figures to mean anything; the
 // database waits for the disk as SQLite does.
@@ -249,7 +252,7 @@ private:
 /// database.
 class ForkedServer {
 public:
-    explicit ForkedServer(std::string store = {}) : store(std::move(store)) {
+    explicit ForkedServer(std::string store = {}, bool durable = true) : store(std::move(store)), durable(durable) {
         int channel[2];
         if (pipe(channel) != 0 || (pid = fork()) < 0) throw std::runtime_error("cannot start the server");
         if (pid == 0) Serve(channel[1]);
@@ -278,7 +281,7 @@ private:
     [[noreturn]] void Serve(int channel) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const auto resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
-        backend::Service service({.folder = folder, .storeUrl = store, .resources = resources});
+        backend::Service service({.folder = folder, .storeUrl = store, .resources = resources, .durable = durable});
         const backend::Server server(service, {});
         port = static_cast<uint16_t>(std::stoi(server.Url().substr(server.Url().rfind(':') + 1)));
         if (write(channel, &port, sizeof port) != sizeof port) _exit(EXIT_FAILURE);
@@ -286,6 +289,7 @@ private:
     }
 
     const std::string store;
+    const bool durable;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4));
     pid_t pid = 0;
@@ -422,23 +426,23 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
 }
 
 /// Measures each form asked for, side by side, and compares them.
-void Report(double seconds, double factor, const std::string& only) {
+void Report(double seconds, double factor, const std::string& only, bool durable) {
     std::map<std::string, Figures> figures;
     if (only.empty() || only == "sqlite") {
         Servers servers;
-        servers.push_back(std::make_unique<ForkedServer>());
+        servers.push_back(std::make_unique<ForkedServer>(std::string(), durable));
         figures["sqlite"] = Measure("one node on SQLite", servers, seconds, factor);
     }
     if (only.empty() || only == "postgres") {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
         Servers servers;
-        servers.push_back(std::make_unique<ForkedServer>(schema.Url()));
+        servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable));
         figures["postgres"] = Measure("one node on PostgreSQL", servers, seconds, factor);
     }
     if (only.empty() || only == "nodes") {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
         Servers servers;
-        for (int node = 0; node < 3; ++node) servers.push_back(std::make_unique<ForkedServer>(schema.Url()));
+        for (int node = 0; node < 3; ++node) servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable));
         figures["nodes"] = Measure("three nodes on one PostgreSQL", servers, seconds, factor);
     }
     if (figures.contains("postgres") && figures.contains("sqlite")) {
@@ -458,7 +462,8 @@ void Report(double seconds, double factor, const std::string& only) {
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
     const double factor = argc > 2 ? std::stod(argv[2]) : 1;
-    const std::string only = argc > 3 ? argv[3] : "";
+    const std::string only = argc > 3 && std::string_view(argv[3]) != "all" ? argv[3] : "";
+    const bool durable = !(argc > 4 && std::string_view(argv[4]) == "nosync");
     // Each form's figures show as soon as they are measured.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -470,12 +475,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path note =
         std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4) + ".note");
     if (only != "sqlite") {
-        PostgresCluster::Start(note, true);
+        PostgresCluster::Start(note, durable);
         setenv("VORLANE_TEST_POSTGRES", note.c_str(), 1);
     }
     // A device's failure ends the run, and the database goes with it.
     try {
-        Report(seconds, factor, only);
+        Report(seconds, factor, only, durable);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "CloudLoad: %s\n", failure.what());
         if (only != "sqlite") PostgresCluster::Stop(note);
