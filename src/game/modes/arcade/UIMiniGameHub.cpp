@@ -626,9 +626,9 @@ void UIMiniGameHub::RefreshResultCard() {
                              board && board->rank > 0 ? "#" + std::to_string(board->rank) : "—");
     }
     if (MiniGameRemote::Ticketed(game)) {
-        daily += "\n" + RemainingTicketsText();
+        // The ticket line under the card tells the count already, with its refill: the card does not repeat it.
         footer->node->SetActive(false);
-        if (displayedFake) daily += "\n" + Text("TEST", "시험 모드 · 실제 재화 지급 없음");
+        if (displayedFake) daily += (daily.empty() ? "" : "\n") + Text("TEST", "시험 모드 · 실제 재화 지급 없음");
     }
     resultDaily->SetText(daily);
 }
