@@ -20,6 +20,11 @@ constexpr float kLeftX = -328;
 constexpr Vec2 kRightSize{640, 656};
 constexpr float kRightX = 296;
 constexpr float kPaneY = -8;
+// The list starts below the pane's corner close button, so that nothing is drawn over that.
+constexpr float kListTop = kRightSize.y / 2 - 64;
+constexpr float kListBottom = 12 - kRightSize.y / 2;
+constexpr float kListY = (kListTop + kListBottom) / 2;
+constexpr float kListHeight = kListTop - kListBottom;
 constexpr Vec2 kTopCard{168, 196};
 constexpr int kRewardRows = 10;
 // Six tabs share the pane's width; the seventh, which stays hidden, lies beyond its edge.
@@ -91,8 +96,8 @@ void UIRanking::BuildLayout() {
                        CLICK(OnClickRankingReward));
     Theme::PlainButton(left, "Refresh", "UI_Ranking_Refresh"_key, {188, -272, 112, 64}, CLICK(OnClickRank));
 
-    Theme::Inset(right, "ListBack", {0, -8, kRightSize.x - 24, kRightSize.y - 40});
-    RankReuseGrid = Theme::RecyclingList(right, "RankList", {0, -8, kRightSize.x - 32, kRightSize.y - 48},
+    Theme::Inset(right, "ListBack", {0, kListY, kRightSize.x - 24, kListHeight});
+    RankReuseGrid = Theme::RecyclingList(right, "RankList", {0, kListY, kRightSize.x - 32, kListHeight - 8},
                                          {kRightSize.x - 32, RankingSlot::kSize.y + 8});
     RankReuseGrid->SetCellFactory(RankingSlot::Make);
     RankReuseScrollView = RankReuseGrid->node->GetInParents<ScrollView>();
