@@ -8,6 +8,7 @@
 #include "game/ui/cells/RewardRow.h"
 #include "game/ui/layout/PortraitStackLayout.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -27,6 +28,15 @@ struct MainPlaces {
     float bulkScale;
 };
 constexpr MainPlaces kLying{kWindowSize, 1, kAreasInRow, {-252, 248}, {126, 248}, {378, 248}, {0, -16}, {0, -292}, 1};
+/// A locked tab keeps its caption readable: the padlock stands at the tab's left end, which it follows as the tab
+/// changes its width, not over the caption in its middle.
+void PadlockAtLeftEnd(const Ref<LockBtn>& lock) {
+    constexpr float kInset = 10;
+    const Ref<Node> padlock = lock ? lock->node->Find("Icon") : nullptr;
+    if (!padlock) return;
+    UiElement::Of(padlock)->SetAnchor(Side::Left, {lock->node, 0, kInset});
+}
+
 constexpr MainPlaces kUpright{{552, 1232}, 1.2f, 2, {0, 512}, {-126, 458}, {126, 458}, {0, -44}, {0, -554}, 0.85f};
 constexpr int kGrades = DispatchRules::kGrades;
 
@@ -161,6 +171,8 @@ void UIDispatch::BuildLayout() {
     TopTabs->Tab(1)->onClick.Set(CLICK(OnClickToggle2));
     contantOpen = LockBtn::Make(TopTabs->Tab(0)->node, "OpenDiscovery_1");
     contantOpenPet = LockBtn::Make(TopTabs->Tab(1)->node, "OpenParty_Pet");
+    PadlockAtLeftEnd(contantOpen);
+    PadlockAtLeftEnd(contantOpenPet);
     GuideMissionArrowList = {UiParts::GuideArrow(TopTabs->Tab(0)), UiParts::GuideArrow(TopTabs->Tab(1))};
 
     runningTxt = Theme::Body(Theme::Inset(window, "Running", {126, 248, 244, 44}), "Count", "", {0, 0, 228, 32});
