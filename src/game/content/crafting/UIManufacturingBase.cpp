@@ -2,6 +2,7 @@
 
 #include "game/app/title/TouchManager.h"
 #include "game/content/crafting/CraftBusyGate.h"
+#include "game/content/crafting/SkillCraftRemote.h"
 #include "game/content/crafting/UIManufacturingJewel.h"
 #include "game/content/crafting/UIPartyManufacturing.h"
 #include "game/content/crafting/UIRelicManufacturing.h"
@@ -86,7 +87,12 @@ void UIManufacturingBase::OnClickPetTab() {
 }
 
 void UIManufacturingBase::OnClickSkillCraftTab() {
-    if (!CraftBusyGate::Block()) ShowPartyPanel(PartyMode::SKILL);
+    if (CraftBusyGate::Block()) return;
+    // The strip's skill tab is the companion panel's skill tab too: while skill crafting is closed it says so, and the
+    // mode stays.
+    const Ref<UIPartyManufacturing> party = UIPartyManufacturing::Instance;
+    if (party && !SkillCraftRemote::Open()) return party->OnClickSubSkill();
+    ShowPartyPanel(PartyMode::SKILL);
 }
 
 void UIManufacturingBase::ShowPartyPanel(PartyMode mode) {

@@ -170,7 +170,9 @@ TEST_F(PartyCraftingTest, AClosedSkillTabShowsItsLockAndRefusesTheTap) {
     SkillCraftRemote::Apply(Json::Parse(R"({"open": false})").value());
     OpenOnMercenaries();
     EXPECT_TRUE(Panel().SkillLockIcon->ActiveSelf());
-    Panel().OnClickSubSkill();
+    // Tapped on the crafting screen's strip of tabs, as a player does.
+    player.Tap("CraftTabs/Tab4");
+    EXPECT_EQ(UISystem::Instance->MsgTxt->Text(), UiManager::GetText("UI_CRAFT_SKILL_LOCKED"));
     EXPECT_EQ(Panel().currentMode, UIPartyManufacturing::MODE::COLLEAGUE);
     Shot("party_skill_locked");
     Resize(720, 1600);
@@ -178,7 +180,8 @@ TEST_F(PartyCraftingTest, AClosedSkillTabShowsItsLockAndRefusesTheTap) {
     Shot("party_skill_locked_upright");
 
     SkillCraftRemote::Apply(Json::Parse(R"({"open": true, "maxGrade": 9})").value());
-    Panel().OnClickSubSkill();
+    player.Tap("CraftTabs/Tab4");
+    EXPECT_EQ(Panel().currentMode, UIPartyManufacturing::MODE::SKILL);
     EXPECT_FALSE(Panel().SkillLockIcon->ActiveSelf());
 }
 
