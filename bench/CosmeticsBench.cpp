@@ -1,10 +1,12 @@
 // What the heaviest looks cost beside the plain hero: the battle's logic and the posing of every skinned model, with
 // the hellrider's set costume on his burning horse, his cape, and the demon wings or the phoenix's wings of fire, in
-// one run with the hero in its basic look.
+// one run with the hero in its basic look, and as their ratio with the two taking turns.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include "base/Clock.h"
+#include "base/Format.h"
 #include "base/Random.h"
 #include "engine/Errors.h"
 #include "engine/Scene.h"
@@ -12,6 +14,7 @@
 #include "engine/app/App.h"
 #include "game/Game.h"
 #include "game/actions/LoadChain.h"
+#include "game/app/title/TouchManager.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/MonsterManager.h"
@@ -33,6 +36,9 @@ constexpr std::int64_t kEndlessHealth = std::int64_t{1} << 60;
 constexpr int kWarmUpFrames = 300;
 constexpr int kMeasuredFrames = 3000;
 constexpr int kMonsters = 50;
+constexpr int kRounds = 20;
+constexpr int kSettleFrames = 60;
+constexpr int kBlockFrames = 150;
 constexpr int kHellrider = 810317;
 constexpr int kDemonWings = 80516;
 constexpr int kPhoenixWings = 80536;
@@ -60,6 +66,8 @@ void EnterField() {
 }
 
 void Frame() {
+    // A player is watching: the sleep screen, which sets the effects aside, must not come in the middle of a run.
+    TouchManager::Instance()->ResetIdle();
     PlayerControl& hero = *PlayerControl::Instance;
     hero.HealthPoint = kEndlessHealth;
     hero.ManaPoint = static_cast<float>(kEndlessHealth);
@@ -95,6 +103,53 @@ void HeroLook(benchmark::State& state) {
 }
 // Plain, dressed twice, and plain again: the two plain runs bound the drift of the machine in between.
 BENCHMARK(HeroLook)->Arg(0)->Arg(1)->Arg(2)->Arg(0)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// What a block showed that its look should not have.
+std::string mismatch;
+
+/// Processor seconds of a block of frames in that look, once the switch to it has settled.
+double Block(int look) {
+    Dress(look);
+    for (int frame = 0; frame < kSettleFrames; ++frame) Frame();
+    const double start = ThreadSeconds();
+    for (int frame = 0; frame < kBlockFrames; ++frame) Frame();
+    const double spent = ThreadSeconds() - start;
+    const Ref<ObjectControl> hero = PlayerControl::Instance;
+    const bool dressed = look != 0;
+    const bool fire = look == 2;
+    if (HorseMount::Riding(hero) != dressed || WingFire::Shown(hero) != fire) {
+        mismatch =
+            Format("look {0} showed horse {1} and fire {2}", look, HorseMount::Riding(hero), WingFire::Shown(hero));
+    }
+    return spent;
+}
+
+// The plain hero and a dressed one take turns in short blocks, so that a busy machine's drift weighs on both alike:
+// `ratio` is the dressed frame's logic and posing over the plain one's.
+void DressedOverPlain(benchmark::State& state) {
+    const int look = static_cast<int>(state.range(0));
+    double plain = 0;
+    double dressed = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            plain += Block(0);
+            dressed += Block(look);
+        }
+    }
+    const double frames = static_cast<double>(kRounds) * kBlockFrames * static_cast<double>(state.iterations());
+    state.counters["plainUs"] = plain / frames * 1e6;
+    state.counters["dressedUs"] = dressed / frames * 1e6;
+    state.counters["ratio"] = plain > 0 ? dressed / plain : 0;
+    if (!mismatch.empty()) state.SkipWithError(mismatch.c_str());
+    for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
+}
+BENCHMARK(DressedOverPlain)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlane
