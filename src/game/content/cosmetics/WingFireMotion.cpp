@@ -2,6 +2,7 @@
 // blades bent, and their ribbons and sprites rebuilt facing the camera.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/Random.h"
@@ -49,6 +50,19 @@ struct View {
     }
     Vec3 At(Vec3 point) const { return flat ? forward : point - position; }
 };
+
+/// How the core narrows along a blade, point by point: the same for every wing and frame.
+const std::array<float, WingFire::PTS>& CoreTaper() {
+    static const std::array<float, WingFire::PTS> taper = [] {
+        std::array<float, WingFire::PTS> made{};
+        for (int m = 0; m < WingFire::PTS; ++m) {
+            const float along = static_cast<float>(m) / WingFire::SEG;
+            made.at(m) = (1 - 0.85F * std::pow(along, 2.4F)) * (0.55F + 0.45F * Smooth(along / 0.3F));
+        }
+        return made;
+    }();
+    return taper;
+}
 
 }  // namespace
 
@@ -300,10 +314,9 @@ void WingFire::BuildRibbons(const Ref<Camera>& cam, bool blades) {
             const Vec3 after = _pts.at(w * PTS + std::min(m + 1, PTS - 1));
             const Vec3 side = Vec3::Cross(after - before, view.At(p));
             Vec3 n = side.Length() <= 1e-6F ? Vec3::Up : side / side.Length();
-            const float along = static_cast<float>(m) / SEG;
             float half = width * 0.5F;
             if (!blades) {
-                half *= (1 - 0.85F * std::pow(along, 2.4F)) * (0.55F + 0.45F * Smooth(along / 0.3F));
+                half *= CoreTaper().at(m);
             } else if (Vec3::Dot(n, facing) < 0) {
                 n = -n;
             }

@@ -194,6 +194,16 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
                 intensity = _trInt.at(slot(j - 1));
                 age = Clamped01((_t - _trTime.at(slot(j - 1))) / life);
             }
+            MeshVertex& left = vertices[(w * kRibbon + j) * 2];
+            MeshVertex& right = vertices[(w * kRibbon + j) * 2 + 1];
+            if (age >= 1) {
+                // At the end of its life a point has no width and no colour, and those after it are older still.
+                const Vec3 centre = point + Vec3{0, s * 0.3F, 0};
+                previous = centre;
+                left.position = right.position = centre;
+                left.color = right.color = {255, 255, 255, 0};
+                continue;
+            }
             const Vec3 next = j < count ? _trPos.at(slot(j)) : point;
             const Vec3 view = flat ? camFwd : point - camPos;
             Vec3 side = Vec3::Cross(previous - next, view);
@@ -210,8 +220,6 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
             const Vec3 centre = point + Vec3{0, s * 0.3F * age * age, 0} + side * (age * 1.2F * hw * (nb - 0.5F));
             previous = centre;
             const auto alpha = static_cast<std::uint8_t>(Clamped01((1 - age) * (1 - age) * intensity * 1.15F) * 255);
-            MeshVertex& left = vertices[(w * kRibbon + j) * 2];
-            MeshVertex& right = vertices[(w * kRibbon + j) * 2 + 1];
             left.position = centre - side * hw;
             right.position = centre + side * hw;
             left.color = {255, 255, 255, alpha};
