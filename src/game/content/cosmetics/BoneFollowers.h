@@ -54,8 +54,8 @@ private:
 class PetWingFollow : public Component {
 public:
     /// The model's own wing bones, and the names of the second pair's: root and tip of the left wing, then the right.
-    static constexpr const char* SOURCE_BONES[] = {"L_Wing", "L_Wing", "R_Wing", "R_Wing"};
-    static constexpr const char* FOLLOWER_BONES[] = {"L_Wing2", "L_Wing2Tip", "R_Wing2", "R_Wing2Tip"};
+    static constexpr const char* SOURCE_BONES[] = {"L Wing", "L Wing", "R Wing", "R Wing"};
+    static constexpr const char* FOLLOWER_BONES[] = {"L Wing2", "L Wing2Tip", "R Wing2", "R Wing2Tip"};
     static constexpr float MAX_STEP = 0.1F;
     static constexpr float JUMP_SPEED = 40;  ///< Faster than this is a teleport, not a walk.
     static constexpr float MOVING_SPEED = 0.3F;

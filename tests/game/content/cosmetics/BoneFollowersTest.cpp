@@ -1,6 +1,8 @@
+#include "game/battle/actors/PetControl.h"
 #include "game/battle/actors/visuals/ProjectileOrigin.h"
 #include "game/content/cosmetics/BoneFollowers.h"
 #include "support/ActorTest.h"
+#include "support/BattleTest.h"
 
 namespace vorlane {
 namespace {
@@ -102,7 +104,7 @@ TEST_F(BoneFollowersTest, AnEffectOfAnActorWithoutAMouthStaysAndLooksAgainOnlyWh
 class PetWingFollowTest : public BoneFollowersTest {
 protected:
     PetWingFollowTest() {
-        for (const char* side : {"L_", "R_"}) {
+        for (const char* side : {"L ", "R "}) {
             model()->AddChild(std::string(side) + "Wing")->SetLocalEulerAngles({0, 0, 20});
             model()->AddChild(std::string(side) + "Wing2")->AddChild(std::string(side) + "Wing2Tip");
         }
@@ -128,13 +130,13 @@ TEST_F(PetWingFollowTest, StandingTheSecondPairCopiesTheFirstAndMovingItFlapsFad
     ASSERT_TRUE(wings);
     RunFrames(5);
     EXPECT_FLOAT_EQ(wings->MoveWeight(), 0);
-    EXPECT_TRUE(Quat::Angle(Bone("L_Wing2")->LocalRotation(), Bone("L_Wing")->LocalRotation()) < 0.01F);
+    EXPECT_TRUE(Quat::Angle(Bone("L Wing2")->LocalRotation(), Bone("L Wing")->LocalRotation()) < 0.01F);
 
     Walk(3, 6);  // a tenth of a second at 6 a second: 0.6
     EXPECT_NEAR(wings->MoveWeight(), 0.6F, 0.02F);
     Walk(3, 6);
     EXPECT_FLOAT_EQ(wings->MoveWeight(), 1);
-    EXPECT_GT(Quat::Angle(Bone("L_Wing2")->LocalRotation(), Bone("L_Wing")->LocalRotation()), 1);
+    EXPECT_GT(Quat::Angle(Bone("L Wing2")->LocalRotation(), Bone("L Wing")->LocalRotation()), 1);
 
     RunFrames(12);  // 0.2 s at 3.5 a second
     EXPECT_NEAR(wings->MoveWeight(), 0.3F, 0.02F);
@@ -156,11 +158,11 @@ TEST_F(PetWingFollowTest, ThreePairsCopyThePoseAndNeverFlap) {
     Walk(3, 30);
     EXPECT_FLOAT_EQ(wings->MoveWeight(), 1);
     EXPECT_FLOAT_EQ(wings->Phase(), 0);
-    EXPECT_TRUE(Quat::Angle(Bone("L_Wing2")->LocalRotation(), Bone("L_Wing")->LocalRotation()) < 0.01F);
+    EXPECT_TRUE(Quat::Angle(Bone("L Wing2")->LocalRotation(), Bone("L Wing")->LocalRotation()) < 0.01F);
 }
 
 TEST_F(PetWingFollowTest, AModelWithoutTheSecondPairGetsNoFollower) {
-    Bone("R_Wing2Tip")->Destroy();
+    Bone("R Wing2Tip")->Destroy();
     RunFrames(1);
     EXPECT_FALSE(Equip());
 }
@@ -187,6 +189,30 @@ TEST_F(BoneFollowersTest, AWeaponIsPulledItsShareOfTheWayFromItsParentToTheGrip)
         RunFrames(1);
         EXPECT_THAT(grip->node->Position(), IsNear(expected)) << weight;
     }
+}
+
+// The game's own figures: a pet's mouth is at the front of its head, and Ouro's hind wings follow its front ones on the
+// run.
+class PetModelTest : public BareBattleTest {};
+
+TEST_F(PetModelTest, OurosModelBreathesFromItsSnoutAndItsHindWingsFlapWhileItRuns) {
+    constexpr int kOuro = 209006;
+    JoinCompanion(kOuro);
+    EnterBattle();
+    ASSERT_TRUE(PetControl::Instance && PetControl::Instance->listener);
+    const Ref<Node> model = PetControl::Instance->listener->node;
+    const Ref<PetBreathMouth> mouth = model->Get<PetBreathMouth>();
+    ASSERT_TRUE(mouth);
+    Vec3 origin;
+    EXPECT_TRUE(mouth->TryGetOrigin(origin));
+    // The figure's jaw follows its head, so the jaw has no bone of its own: the mouth is at the front of the head.
+    ASSERT_EQ(mouth->Head, model->FindDeep("Head"));
+    EXPECT_GT(model->PointToLocal(origin).z, model->PointToLocal(mouth->Head->Position()).z);
+
+    const Ref<PetWingFollow> wings = model->Get<PetWingFollow>();
+    ASSERT_TRUE(wings);
+    EXPECT_EQ(wings->dst.size(), 4U);
+    EXPECT_TRUE(RunUntil([&] { return wings->MoveWeight() > 0.5F; }, 30)) << "it runs beside the hero to the monsters";
 }
 
 }  // namespace
