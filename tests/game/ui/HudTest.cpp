@@ -703,6 +703,28 @@ TEST_F(HudTest, TheCompletedBannerFollowsItsLaneWhenTheScreenTurns) {
     EXPECT_LT(gap(), lying + 120) << "upright it stays under the bars along the top, not where the lying screen had it";
 }
 
+// A tall window's title and close button stay in view while the guide's banner shows over it.
+TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    RunUntil([] { return Ui().isReadyOpenPopup; });
+    UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
+    ASSERT_TRUE(UIAdvBuff::Instance->IsOpen());
+    for (const auto [width, height] : {std::pair(1280, 720), std::pair(720, 1600)}) {
+        Resize(width, height);
+        RunFrames();
+        Ui().UpdateGuideMissionTxt(5, 5);
+        RunSeconds(0.5);
+        const Ref<WindowFrame> window = UIAdvBuff::Instance->node->GetInChildren<WindowFrame>();
+        const Rect bar = UiElement::Of(window->label->node->Parent())->WorldBox();
+        const Rect banner = UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox();
+        const bool clear = banner.Max().y <= bar.Min().y + 0.5f || banner.Min().y >= bar.Max().y - 0.5f;
+        EXPECT_TRUE(clear) << width << "x" << height << ": the banner lies over the title bar";
+        Shot(Format("guide-under-title-{0}", width));
+        RunSeconds(4);
+    }
+}
+
 TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {
     Tables::Attendance& morning = *Tables::Attendance::Get(40001);
     Tables::Attendance& evening = *Tables::Attendance::Get(40002);

@@ -35,6 +35,7 @@
 #include "widgets/Panel.h"
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -160,15 +161,28 @@ void UiManager::UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue) {
     SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
 }
 
+namespace {
+
+/// The title bar of the top popup's window, when it has one and shows it.
+Ref<Node> TopWindowTitleBar(const UiManager& hud) {
+    const Ref<UIPopup> popup = hud.TopPopup();
+    if (!popup) return nullptr;
+    const Ref<WindowFrame> window = popup->node->GetInChildren<WindowFrame>(Search::ActiveOnly);
+    return window && window->label ? window->label->node->Parent() : nullptr;
+}
+
+}  // namespace
+
 Vec2 GuideBannerTop(const UiManager& hud) {
     Vec2 top = PointOf(hud.GuideMissionInfoPanel->LocalBox(), Pivot::Top);
     const Ref<UIFullPopup> full = UIFullPopup::Instance;
     const bool fullOpen = full && full->TopMenu && full->TopMenu->ActiveInHierarchy();
     const auto sideOf = [](const Ref<Label>& amount) { return amount ? amount->node->Parent() : nullptr; };
+    // A window that reaches up to the top keeps its title and close button in view: the banner comes down under them.
     top.y -= BannerDrop(hud.GuideMissionInfoPanel->node,
                         {fullOpen ? full->TopMenu->Find("Bar") : nullptr,
                          fullOpen && full->GoodsObjGrid ? full->GoodsObjGrid->node : nullptr, sideOf(hud.m_tGold),
-                         sideOf(hud.m_tDia), sideOf(hud.m_tPuri)});
+                         sideOf(hud.m_tDia), sideOf(hud.m_tPuri), TopWindowTitleBar(hud)});
     return top;
 }
 

@@ -147,7 +147,8 @@ void UiManager::ApplyMenuTextKeys(Ref<Node> grid) {
 void UiManager::OnClickCouponMenu() {
     constexpr float kDescriptionY = 45;
     UISystem::Instance->OpenChoicePopup(GetText("UI_COUPON"), GetText("UI_COUPON_POPUP_DESC"),
-                                        Bind(&UiManager::OnCouponPopupConfirm), nullptr, GetText("UI_COUPON_REDEEM"));
+                                        Bind(&UiManager::OnCouponPopupConfirm), nullptr, GetText("UI_COUPON_REDEEM"),
+                                        GetText("UI_COUPON_CANCEL"));
     UIChoicePopup::Instance->SetInputRow(GetText("UI_COUPON_PLACEHOLDER"), kDescriptionY);
 }
 
