@@ -26,12 +26,12 @@ void UIGuild::BuildLayout() {
 
     // Without a guild: the search bar over the list of guilds.
     pageFind = Theme::Group(window, "PageFind");
-    searchInput = Theme::InputBox(pageFind, "Search", "UI_Guild_SearchHint"_key, {-164, 152, 304, 56}, 24);
+    searchInput = Theme::InputBox(pageFind, "Search", "UI_Guild_SearchHint"_key, {-172, 152, 288, 56}, 24);
     searchInput->onSubmit.Set(CLICK(OnClickSearch));
     searchBtn =
-        Theme::SecondButton(pageFind, "SearchBtn", "UI_Guild_Search"_key, {44, 152, 104, 56}, CLICK(OnClickSearch));
-    refreshBtn =
-        Theme::PlainButton(pageFind, "RefreshBtn", "UI_Guild_Refresh"_key, {148, 152, 96, 56}, CLICK(RefreshGuildList));
+        Theme::SecondButton(pageFind, "SearchBtn", "UI_Guild_Search"_key, {28, 152, 104, 56}, CLICK(OnClickSearch));
+    refreshBtn = Theme::PlainButton(pageFind, "RefreshBtn", "UI_Guild_Refresh"_key, {140, 152, 112, 56},
+                                    CLICK(RefreshGuildList));
     listSortBtn = Theme::PlainButton(pageFind, "ListSortBtn", "", {256, 152, 112, 56}, CLICK(NextListSort));
     backBtn = Theme::PlainButton(pageFind, "BackBtn", "UI_Guild_Back"_key, {256, 152, 112, 56}, CLICK(BackToGuildList));
     backBtn->SetActive(false);
