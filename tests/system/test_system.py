@@ -67,6 +67,20 @@ def in_parallel(play, arguments):
             done.result()
 
 
+def on_screen(game, *commands, patience=60):
+    """Queues commands as `Game.do` does, but lets each tap and back wait until no processing cover lies over the
+    window. A window that asks the server for something covers itself until the answer comes, and a tap under the
+    cover fails as covered: on a loaded machine the answer takes longer than any fixed wait before the tap."""
+    for command in commands:
+        if command == "back" or command.startswith("tap "):
+            deadline = time.monotonic() + patience
+            while any("ProcessingOverlay" in each["path"] for each in game.ask("widgets")):
+                if time.monotonic() > deadline:
+                    raise Failure(f"the processing cover stayed up {patience} s before {command!r}")
+                game.do("run 0.2")
+        game.do(command)
+
+
 class Replay(SystemTest):
     def test_a_seed_gives_the_same_account(self):
         with Game(seed=7) as first, Game(seed=7) as second:
@@ -890,23 +904,23 @@ class GuildRoles(SystemTest):
             with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
                 for game in (founder, member):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
-                founder.do("open UIGuild", 'until "What Guilds Offer" 60', "back", 'until "No guilds found" 60',
-                           'tap "Create Guild"', 'until "Guild name" 20', "run 1", "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
-                           "until \"Create guild 'Blue Moon'\" 30", "tap Ok", 'until "Guild created!" 30')
+                on_screen(founder, "open UIGuild", 'until "What Guilds Offer" 60', "back", 'until "No guilds found" 60',
+                          'tap "Create Guild"', 'until "Guild name" 20', "run 1", "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
+                          "until \"Create guild 'Blue Moon'\" 30", "tap Ok", 'until "Guild created!" 30')
                 founder.ask("account")
 
                 # The other player finds the guild by name and asks to join it.
-                member.do("open UIGuild", 'until "What Guilds Offer" 60', "back", "run 1", "tap PageFind/Search",
+                on_screen(member, "open UIGuild", 'until "What Guilds Offer" 60', "back", "run 1", "tap PageFind/Search",
                           'type "blue moon\\n"', 'until "Approval" 60', "tap Row00/B1",
                           'until "Send a join request to Blue Moon?" 30', "tap Ok", 'until "Requested" 60')
                 member.ask("account")
 
                 # The leader accepts; his page has the request gone at once, and his members page counts two.
-                founder.do("run 3", "tap Requests", 'until "Accept" 60', "tap Row00/B1", 'until "No requests" 60',
-                           "tap Members", 'until "Members 2/10" 60', 'until "Sub-master" 60')
+                on_screen(founder, "run 3", "tap Requests", 'until "Accept" 60', "tap Row00/B1", 'until "No requests" 60',
+                          "tap Members", 'until "Members 2/10" 60', 'until "Sub-master" 60')
                 founder.ask("account")
                 # The applicant's window shows the guild's pages when next opened.
-                member.do("back", "run 1", "open UIGuild", 'until "Home" 60', "run 1", "tap Members",
+                on_screen(member, "back", "run 1", "open UIGuild", 'until "Home" 60', "run 1", "tap Members",
                           'until "Members 2/10" 60', 'until "(Me)" 30')
                 self.assertEqual(member.ask("guild state")["role"], "member")
 
@@ -915,13 +929,13 @@ class GuildRoles(SystemTest):
                 self.assertNotIn("Kick", names)
 
                 # Promoted, he is a sub-master on both devices; kicked, he is out, and may not come back for a day.
-                founder.do("tap Row01/B2", 'until "Demote" 60')
+                on_screen(founder, "tap Row01/B2", 'until "Demote" 60')
                 founder.ask("account")
-                member.do("back", "run 1", "open UIGuild", 'until "Requests" 60')
+                on_screen(member, "back", "run 1", "open UIGuild", 'until "Requests" 60')
                 self.assertEqual(member.ask("guild state")["role"], "sub")
-                founder.do("tap Row01/B1", 'until "Kick " 30', "tap Ok", 'until "Members 1/10" 60')
+                on_screen(founder, "tap Row01/B1", 'until "Kick " 30', "tap Ok", 'until "Members 1/10" 60')
                 founder.ask("account")
-                member.do("back", "run 1", "open UIGuild", 'until "Find Guild" 60', 'until "Approval" 60')
+                on_screen(member, "back", "run 1", "open UIGuild", 'until "Find Guild" 60', 'until "Approval" 60')
                 self.assertEqual(member.ask('guild join "blue moon"')["word"], "cooldown")
                 self.assertEqual(member.ask("guild state")["gid"], "")
 
@@ -944,9 +958,9 @@ class GuildBossShop(SystemTest):
 
                 # Each fights the boss from its tab and comes back to it with a try fewer.
                 for game in (founder, member):
-                    game.do("open UIGuild", 'until "What Guilds Offer" 60', "back", "run 3", 'tap "Guild Boss"',
-                            'until "Challenge (3/3)" 60', "run 3", "tap EnterBtn", 'until "Challenge the guild boss?" 30',
-                            "tap Ok", 'until "Challenge (2/3)" 120')
+                    on_screen(game, "open UIGuild", 'until "What Guilds Offer" 60', "back", "run 3", 'tap "Guild Boss"',
+                              'until "Challenge (3/3)" 60', "run 3", "tap EnterBtn", 'until "Challenge the guild boss?" 30',
+                              "tap Ok", 'until "Challenge (2/3)" 120')
                     self.assertEqual(game.ask("guild state")["bossLeft"], 2)
                     for _ in range(20):
                         if game.ask("guild refresh")["pending"] == 0:
@@ -963,7 +977,7 @@ class GuildBossShop(SystemTest):
 
                 # The sweep spends the tries left at the latest battle's damage.
                 before = founder.ask("guild refresh")["bossHp"]
-                founder.do("tap SweepBtn", 'until "Continue?" 30', "tap Ok", 'until "Swept 2 · per hit" 30', "tap OK")
+                on_screen(founder, "tap SweepBtn", 'until "Continue?" 30', "tap Ok", 'until "Swept 2 · per hit" 30', "tap OK")
                 after = founder.ask("guild refresh")
                 self.assertEqual(after["bossLeft"], 0)
                 self.assertTrue(after["bossHp"] < before or after["bossStage"] > seen[0]["bossStage"])
@@ -977,13 +991,13 @@ class GuildBossShop(SystemTest):
                 self.assertEqual(founder.ask("guild checkin")["word"], "ok")
                 coins = founder.ask("guild refresh")["coin"]
                 self.assertGreaterEqual(coins, 30)
-                founder.do("back", "run 1", "open UIGuild", "run 3", "tap Shop", 'until "2/week" 60')
+                on_screen(founder, "back", "run 1", "open UIGuild", "run 3", "tap Shop", 'until "2/week" 60')
                 for _ in range(3):
-                    founder.do("run 3", "tap Row00/B1", "run 3")
+                    on_screen(founder, "run 3", "tap Row00/B1", "run 3")
                 state = founder.ask("guild refresh")
                 self.assertEqual(state["shopBought"].get("stone"), 2, "the server sells no more than the week's two")
                 self.assertEqual(state["coin"], coins - 20, "and takes the coins of two")
-                founder.do("back", "run 1", "open UIMail", 'until "Guild shop purchase" 30')
+                on_screen(founder, "back", "run 1", "open UIMail", 'until "Guild shop purchase" 30')
                 titles = [each["text"] for each in founder.ask("widgets") if each["text"] == "Guild shop purchase"]
                 self.assertEqual(len(titles), 2, "each purchase comes by mail")
 
