@@ -107,9 +107,14 @@ int main(int argc, char** argv) {
     done = 0;
     long heard = 0;
     for (const auto& listener : audience) {
-        listener->notified = [&heard](const Json&) { ++heard; };
-        listener->Send(Json::Object({{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}}),
-                       [&done](const Json&) { ++done; });
+        // A device follows the chat's children: each event carries the new line and the oldest one that went.
+        listener->notified = [&heard](const Json& event) {
+            if (!event.Has("children")) return void(++heard);
+            for (const JsonMember& line : event["children"].Members()) heard += line.value.IsNull() ? 0 : 1;
+        };
+        listener->Send(
+            Json::Object({{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}, {"children", true}}),
+            [&done](const Json&) { ++done; });
     }
     Await(context, done, listeners);
     heard = 0;
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
     while (Steady::now() < settle) context.poll_one();
     std::printf("%d listeners, %d lines at %.0f a second\n", listeners, lines, linesPerSecond);
     Report("chat writes", sends);
-    std::printf("changes heard %ld of %ld, %.0f a second\n", heard, static_cast<long>(lines) * listeners,
+    std::printf("lines heard %ld of %ld, %.0f a second\n", heard, static_cast<long>(lines) * listeners,
                 static_cast<double>(heard) / std::chrono::duration<double>(Steady::now() - start).count());
     std::printf("server's peak memory: %.0f MB\n", server.PeakMemoryMb());
 }

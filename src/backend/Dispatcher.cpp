@@ -64,7 +64,7 @@ Json Dispatcher::Listen(Area area, const Request& request, const Caller& caller,
     // Asked again for another user, a listener must not live on with the first one's rights.
     listeners.Remove(*peer, request.listener);
     Json value = Read(area, request, caller);
-    listeners.Add(peer, request.listener, area, request.path, value);
+    listeners.Add(peer, request.listener, area, request.path, value, request.childrenOnly);
     return value;
 }
 

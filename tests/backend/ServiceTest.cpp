@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <deque>
 #include <fstream>
 #include <future>
+#include <mutex>
 
 #include "backend/ErrorCode.h"
 #include "base/Clock.h"
@@ -24,6 +26,32 @@ public:
     void Drop() override { outcome.set_value("dropped"); }
 
     std::promise<Json> outcome;
+};
+
+/// Keeps every reply and event that it is sent, in order.
+class Recorder final : public Peer {
+public:
+    void Reply(std::string text) override { Keep(std::move(text)); }
+    void Notify(std::string text) override { Keep(std::move(text)); }
+    void Drop() override {}
+
+    /// What came since the last call; waits for at least `count` messages.
+    std::vector<std::string> Take(size_t count = 0) {
+        std::unique_lock lock(mutex);
+        arrived.wait_for(lock, std::chrono::seconds(10), [&] { return kept.size() >= count; });
+        return std::exchange(kept, {});
+    }
+
+private:
+    void Keep(std::string text) {
+        const std::lock_guard lock(mutex);
+        kept.push_back(std::move(text));
+        arrived.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<std::string> kept;
 };
 
 Json Ask(Service& service, std::string message) {
@@ -194,6 +222,45 @@ TEST_P(PostgresServiceTest, ADatabaseThatGoesAwayFailsRequestsClearlyAndServesAg
     EXPECT_EQ(CodeOf(write(8, Json::Object({{"a", 8}, {"b", 8}}))), ErrorCode::None)
         << "the session outlives the outage";
     EXPECT_EQ(service.OperatorGet("saves/" + uid).Dump(), R"({"a":8,"b":8,"sver":1})");
+}
+
+// A chat node of fifty lines changes a line at a time: its listeners of children are sent that line, not the node.
+TEST_P(ServiceTest, AListenerOfChildrenIsSentOnlyTheChildrenThatChanged) {
+    Service service(Fresh());
+    const auto set = [&](const std::string& path, std::string_view value) {
+        service.OperatorSet(path, Json::Parse(value).value());
+    };
+    set("config/chat", R"({"a":1,"b":2})");
+    const auto peer = std::make_shared<Recorder>();
+    service.Submit(peer, R"({"id":1,"op":"db.listen","listener":3,"path":"config/chat","children":true})");
+    service.Submit(peer, R"({"id":2,"op":"db.listen","listener":4,"path":"config/chat"})");
+    EXPECT_THAT(peer->Take(2),
+                testing::ElementsAre(R"({"id":1,"value":{"a":1,"b":2}})", R"({"id":2,"value":{"a":1,"b":2}})"));
+
+    const struct {
+        std::string path, value;
+        std::vector<std::string> heard;
+    } steps[] = {
+        {"config/chat/c",
+         "3",
+         {R"({"listener":3,"children":{"c":3}})", R"({"listener":4,"value":{"a":1,"b":2,"c":3}})"}},
+        {"config/chat/a",
+         "null",
+         {R"({"listener":3,"children":{"a":null}})", R"({"listener":4,"value":{"b":2,"c":3}})"}},
+        {"config/chat/b/deep",
+         "5",
+         {R"({"listener":3,"children":{"b":{"deep":5}}})", R"({"listener":4,"value":{"b":{"deep":5},"c":3}})"}},
+        {"config/chat/b/deep", "5", {}},
+        // A value without children is sent whole, and so is the first map after it.
+        {"config/chat", R"("flat")", {R"({"listener":3,"value":"flat"})", R"({"listener":4,"value":"flat"})"}},
+        {"config/chat", R"({"x":1})", {R"({"listener":3,"value":{"x":1}})", R"({"listener":4,"value":{"x":1}})"}},
+        {"config/chat/y", "2", {R"({"listener":3,"children":{"y":2}})", R"({"listener":4,"value":{"x":1,"y":2}})"}},
+        {"config/chat", "null", {R"({"listener":3,"children":{"x":null,"y":null}})", R"({"listener":4,"value":null})"}},
+    };
+    for (const auto& [path, value, heard] : steps) {
+        set(path, value);
+        EXPECT_THAT(peer->Take(heard.size()), testing::UnorderedElementsAreArray(heard)) << path << " = " << value;
+    }
 }
 
 TEST_P(ServiceTest, TheOperatorsNumbersKeepTheirKindAndHisSchemeAnyCase) {

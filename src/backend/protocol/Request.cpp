@@ -164,6 +164,8 @@ void DecodeArguments(Json& message, Request& request) {
         case Operation::Refresh:
         case Operation::SignOut: request.refreshToken = Text(message, "refreshToken"); break;
         case Operation::Listen:
+            request.childrenOnly = Optional(message, "children", Json::Kind::Bool).AsBool();
+            [[fallthrough]];
         case Operation::ListenToDocument:
         case Operation::Unlisten: request.listener = Required(message, "listener", Json::Kind::Int).AsInt64(); break;
         case Operation::Swap: request.value = Take(message, "expected"); [[fallthrough]];

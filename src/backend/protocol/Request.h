@@ -85,6 +85,8 @@ struct Request {
     std::vector<Write> writes;  ///< None lies inside another.
     Json value;                 ///< A document's fields, a function's data, or what a swap expects to find.
     int64_t listener = 0;
+    /// A listener of a node that is told only which of its children changed.
+    bool childrenOnly = false;
     Query query;
     std::string function;
     Credential credential;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "backend/protocol/Refusal.h"
 
@@ -18,15 +19,22 @@ size_t HashOf(const std::string& text) {
 
 }  // namespace
 
-void Listeners::Add(const std::shared_ptr<Peer>& peer, int64_t id, Area area, const Path& path, const Json& value) {
+void Listeners::Add(const std::shared_ptr<Peer>& peer, int64_t id, Area area, const Path& path, const Json& value,
+                    bool childrenOnly) {
     Remove(*peer, id);
     auto& ofPeer = topicsOfPeer[peer.get()];
     if (ofPeer.size() >= kMaxPerPeer) throw Refusal(ErrorCode::ResourceExhausted, "too many listeners");
 
     const std::string& key = ofPeer[id] = TopicKey(area, path);
-    const auto [topic, isNew] = topics.try_emplace(key, Topic{area, path});
-    if (isNew) topic->second.valueHash = HashOf(value.Dump());
-    topic->second.listeners[{peer.get(), id}] = peer;
+    const auto [found, isNew] = topics.try_emplace(key, Topic{area, path});
+    Topic& topic = found->second;
+    if (isNew) topic.valueHash = HashOf(value.Dump());
+    // The first to follow the children starts them from its own value; later ones share what the topic knows, which
+    // is that same value, or else the next change goes to every one of them whole.
+    const bool childrenFollowed =
+        std::ranges::any_of(topic.listeners, [](const auto& entry) { return entry.second.childrenOnly; });
+    if (childrenOnly && !childrenFollowed) KnowChildren(topic, value);
+    topic.listeners[{peer.get(), id}] = {peer, childrenOnly};
 }
 
 void Listeners::Remove(Peer& peer, int64_t id) {
@@ -96,18 +104,63 @@ void Listeners::PublishNews(Services& services, std::string_view text, const Sen
 
 void Listeners::SendChanged(Services& services, const Touched& touched, const Send& send) {
     for (const auto& [key, topic] : touched) {
-        const std::string value = ReadFrom(services, topic->area, topic->path).Dump();
+        const Json current = ReadFrom(services, topic->area, topic->path);
+        const std::string value = current.Dump();
         const size_t hash = HashOf(value);
         if (std::exchange(topic->valueHash, hash) == hash) continue;
 
-        for (const auto& [listener, peer] : topic->listeners) {
-            send(peer, R"({"listener":)" + std::to_string(listener.second) + R"(,"value":)" + value + '}');
+        const bool childrenFollowed =
+            std::ranges::any_of(topic->listeners, [](const auto& entry) { return entry.second.childrenOnly; });
+        const std::optional<Json> changed = childrenFollowed ? ChangedChildren(*topic, current) : std::nullopt;
+        const std::string children = changed ? changed->Dump() : std::string();
+        for (const auto& [listener, follower] : topic->listeners) {
+            const std::string head = R"({"listener":)" + std::to_string(listener.second);
+            if (follower.childrenOnly && changed) {
+                send(follower.peer, head + R"(,"children":)" + children + '}');
+            } else {
+                send(follower.peer, head + R"(,"value":)" + value + '}');
+            }
         }
     }
 }
 
+void Listeners::KnowChildren(Topic& topic, const Json& value) {
+    topic.childHashes.clear();
+    // An absent node is one without children; a value that has none is followed whole.
+    topic.childrenKnown = value.IsNull() || value.IsObject();
+    if (!value.IsObject()) return;
+    for (const JsonMember& child : value.Members()) topic.childHashes[child.key] = HashOf(child.value.Dump());
+}
+
+std::optional<Json> Listeners::ChangedChildren(Topic& topic, const Json& value) {
+    if (!topic.childrenKnown || !(value.IsNull() || value.IsObject())) {
+        KnowChildren(topic, value);
+        return std::nullopt;
+    }
+    Json changed = Json::Object();
+    std::unordered_map<std::string, size_t> hashes;
+    if (value.IsObject()) {
+        for (const JsonMember& child : value.Members()) {
+            const size_t hash = hashes[child.key] = HashOf(child.value.Dump());
+            const auto before = topic.childHashes.find(child.key);
+            if (before == topic.childHashes.end() || before->second != hash) changed.Set(child.key, child.value);
+        }
+    }
+    std::vector<std::string> removed;
+    for (const auto& [key, hash] : topic.childHashes) {
+        if (!hashes.contains(key)) removed.push_back(key);
+    }
+    std::ranges::sort(removed);
+    for (const std::string& key : removed) changed.Set(key, nullptr);
+    topic.childHashes = std::move(hashes);
+    return changed;
+}
+
 void Listeners::ForgetValues() {
-    for (auto& [key, topic] : topics) topic.valueHash = 0;
+    for (auto& [key, topic] : topics) {
+        topic.valueHash = 0;
+        topic.childrenKnown = false;
+    }
 }
 
 void Listeners::CollectTopics(Area area, const Path& changed, Touched& touched) {

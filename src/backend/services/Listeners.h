@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -22,8 +23,11 @@ public:
 
     using Send = std::function<void(const std::shared_ptr<Peer>& peer, std::string event)>;
 
-    /// `value` is what the listener starts from. It takes the place of one that the peer has under the same id.
-    void Add(const std::shared_ptr<Peer>& peer, int64_t id, Area area, const Path& path, const Json& value);
+    /// `value` is what the listener starts from. It takes the place of one that the peer has under the same id. A
+    /// listener of `childrenOnly` is sent, for each change, only the children that changed, a removed one as null,
+    /// under "children"; and the whole value, under "value", when it may have missed a change.
+    void Add(const std::shared_ptr<Peer>& peer, int64_t id, Area area, const Path& path, const Json& value,
+             bool childrenOnly = false);
     void Remove(Peer& peer, int64_t id);
     void RemoveAll(Peer& peer);
 
@@ -40,11 +44,20 @@ public:
     void ForgetValues();
 
 private:
+    struct Follower {
+        std::shared_ptr<Peer> peer;
+        bool childrenOnly = false;
+    };
+
     struct Topic {
         Area area;
         Path path;
         size_t valueHash = 0;
-        std::map<std::pair<Peer*, int64_t>, std::shared_ptr<Peer>> listeners;
+        /// By key, the hash of each child that the listeners of children were last told of; valid while
+        /// `childrenKnown`.
+        std::unordered_map<std::string, size_t> childHashes;
+        bool childrenKnown = false;
+        std::map<std::pair<Peer*, int64_t>, Follower> listeners;
     };
 
     using Touched = std::map<std::string_view, Topic*>;
@@ -52,6 +65,10 @@ private:
     /// Adds the topics at, above and below a changed path.
     void CollectTopics(Area area, const Path& changed, Touched& touched);
     void SendChanged(Services& services, const Touched& touched, const Send& send);
+    /// The children of `value` that changed since the topic's last, as a map, or nothing when the whole value is to
+    /// be sent. Remembers the new children either way.
+    static std::optional<Json> ChangedChildren(Topic& topic, const Json& value);
+    static void KnowChildren(Topic& topic, const Json& value);
 
     std::map<std::string, Topic> topics;
     std::unordered_map<Peer*, std::map<int64_t, std::string>> topicsOfPeer;

@@ -68,7 +68,7 @@ public:
 
     // ---- Listeners: CloudListeners.cpp ----
 
-    CloudListener Listen(std::string operation, std::string path, CloudCallback changed);
+    CloudListener Listen(std::string operation, std::string path, CloudCallback changed, bool childrenOnly = false);
 
     CloudFaults faults;
 
@@ -90,6 +90,9 @@ private:
         CloudCallback changed;
         /// Raised by each attachment and each loss of the link, which outdate the reply to the attachment before.
         int serial = 0;
+        /// The server sends the children that changed, which are applied to `value`, the whole node as last known.
+        bool childrenOnly = false;
+        Json value;
 
         bool IsLocal() const { return path.starts_with(".info/"); }
     };

@@ -59,6 +59,10 @@ CloudListener CloudDatabase::Listen(const std::string& path, CloudCallback chang
     return connection.Listen("db.listen", path, std::move(changed));
 }
 
+CloudListener CloudDatabase::ListenToChildren(const std::string& path, CloudCallback changed) {
+    return connection.Listen("db.listen", path, std::move(changed), true);
+}
+
 void CloudDatabase::Set(const std::string& path, Json value, CloudCallback done) {
     connection.Request("db.set", MessageOf(path, "value", std::move(value)), std::move(done));
 }

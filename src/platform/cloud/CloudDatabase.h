@@ -30,6 +30,9 @@ public:
     /// Delivers the present value, also an absent one, then the whole node after every change in it and again after
     /// each reconnection. Attaching never fails: without a connection the listener waits. An error ends it.
     CloudListener Listen(const std::string& path, CloudCallback changed);
+    /// The same, for a node of many children of which few change at a time: the server sends only those that changed,
+    /// and the whole node is put together here, a new child after the others.
+    CloudListener ListenToChildren(const std::string& path, CloudCallback changed);
 
     /// Replaces the node.
     void Set(const std::string& path, Json value, CloudCallback done = {});

@@ -97,6 +97,31 @@ TEST_P(CloudDatabaseTest, ListenersHearTheStartAndEachChangeAboveOrBelow) {
     EXPECT_EQ(heard.all.size(), 4u);
 }
 
+// Told only what changed, the listener of children still hands on the whole node, also across an outage.
+TEST_P(CloudDatabaseTest, AListenerOfChildrenHearsTheSameNodesAsAWholeOne) {
+    Answers whole, children;
+    const CloudListener plain = device.database.Listen("config/test", whole.Callback());
+    const CloudListener parts = device.database.ListenToChildren("config/test", children.Callback());
+    device.Settle();
+    service->OperatorSet("config/test/a", 1);
+    service->OperatorSet("config/test/b", R"({"c":2})"_json);
+    service->OperatorSet("config/test/a", nullptr);
+    service->OperatorSet("config/test", "flat");
+    service->OperatorSet("config/test", R"({"d":3})"_json);
+    device.Settle();
+    device.SetOffline(true);
+    service->OperatorSet("config/test/e", 4);
+    device.SetOffline(false);
+    device.Settle();
+    service->OperatorSet("config/test/d", nullptr);
+    service->OperatorSet("config/test/e", nullptr);
+    device.Settle();
+
+    EXPECT_EQ(children.Values(), whole.Values());
+    EXPECT_EQ(children.Values(),
+              R"([null,{"a":1},{"a":1,"b":{"c":2}},{"b":{"c":2}},"flat",{"d":3},{"d":3,"e":4},{"e":4},null])"_json);
+}
+
 TEST_P(CloudDatabaseTest, AnOutageFailsRequestsAndListenersComeBackAfterIt) {
     Answers connected;
     Answers heard;

@@ -58,7 +58,7 @@ void ChatFeed::Start(const std::string& path, size_t keep, std::string order) {
     Stop();
     limit = keep;
     orderBy = std::move(order);
-    listener = Cloud::Database().Listen(path, [this](const CloudResult& result) { OnValue(result); });
+    listener = Cloud::Database().ListenToChildren(path, [this](const CloudResult& result) { OnValue(result); });
 }
 
 void ChatFeed::Stop() {
