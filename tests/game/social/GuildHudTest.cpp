@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "game/battle/actors/PlayerControl.h"
 #include "game/social/guild/GuildBuffIcon.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/GuildMenuEntry.h"
@@ -36,6 +39,38 @@ TEST_F(GuildHudTest, TheBuffIconShowsTheGuildsLevelAndWhatItGivesAndGoesWithTheB
     guild.SetBuffLv(0);
     player.Run(1.1);
     EXPECT_FALSE(BuffCell()->ActiveSelf());
+}
+
+// The guild's level reaches the hero's real attack, the one that his hits deal, through the guild document he reads.
+TEST_F(GuildHudTest, TheHerosAttackRisesWithHisGuildsLevelAndFallsBackWhenHeLeaves) {
+    const Ref<PlayerControl> hero = PlayerControl::Instance;
+    ASSERT_TRUE(hero);
+    const double alone = ObjectControl::AttackerAttack(hero);
+    ASSERT_GT(alone, 0);
+
+    GuildManager& guild = *GuildManager::Instance();
+    guild.Gid = "g1";
+    double last = alone;
+    std::optional<double> perRate;
+    for (const int lv : {1, 5, 12}) {
+        guild.ApplyInfo("g1", Json::Object({{"name", "Blue Moon"}, {"lv", lv}, {"memberCount", 1}}));
+        ASSERT_EQ(GuildManager::BuffLv(), lv);
+        const double rate = GuildManager::AtkRate();
+        ASSERT_GT(rate, 0);
+        const double attack = ObjectControl::AttackerAttack(hero);
+        EXPECT_GT(attack, last) << "at level " << lv;
+        // The rate adds to the hero's other shares of attack, so what it adds is the same for each of its points.
+        const double gain = (attack - alone) / rate;
+        if (!perRate) perRate = gain;
+        EXPECT_NEAR(gain / *perRate, 1, 1e-4) << "at level " << lv;
+        last = attack;
+    }
+    player.Run(1.1);
+    EXPECT_EQ(BuffCell()->GetInChildren<Label>()->Text(), "Lv.12");
+
+    guild.LeaveLocal();
+    EXPECT_EQ(GuildManager::BuffLv(), 0);
+    EXPECT_FLOAT_EQ(ObjectControl::AttackerAttack(hero), alone);
 }
 
 TEST_F(GuildHudTest, TheDescriptionRoundsEachRateToOneDecimal) {
