@@ -27,7 +27,8 @@ def operator_document(server, path, fields=None):
 class Proxy:
     """Passes every connection of the devices on to the server.
 
-    `lose_reply` names an op and a path prefix: the first request that matches reaches the server, and then the
+    `lose_reply` names an op and a path prefix, or the prefix of a function's name: the first request that matches
+    reaches the server, and then the
     connection is cut before its reply. `lose_request` names an op and a path, or a function's name: the first request
     for exactly that never reaches the server, and the connection stays. `down` makes the server unreachable."""
 
@@ -117,7 +118,7 @@ class Proxy:
         if not self.lose_reply or message is None:
             return False
         op, prefix = self.lose_reply
-        if message.get("op") != op or not str(message.get("path", "")).startswith(prefix):
+        if message.get("op") != op or not str(message.get("path", message.get("name", ""))).startswith(prefix):
             return False
         self.lose_reply = None
         self.lost.append(message)

@@ -967,6 +967,9 @@ class GuildBossShop(SystemTest):
                             break
                         game.do("run 1")
                     self.assertEqual(game.ask("guild state")["pending"], 0, "the hit was answered")
+                    # The battle's result box comes with the answer, over the boss's tab, and waits for its OK.
+                    if any("tries left" in each["text"] for each in game.ask("widgets")):
+                        on_screen(game, "tap OK", "run 1")
                 for _ in range(20):  # Each device reads the guild's document after its refresh.
                     seen = [game.ask("guild refresh") for game in (founder, member)]
                     if seen[0]["bossHp"] == seen[1]["bossHp"]:
@@ -1305,6 +1308,56 @@ class CloudSaveNewDevice(CloudDevices):
             b.do("run 2")
             b.ask("account")
             self.assertEqual(self.cloud(), before)
+
+
+class GuildDonationLost(CloudDevices):
+    """A donation whose answer never came, in a game killed before it could ask again, is settled at the next start:
+    kept when the server counted it, refunded when the server never heard of it, and either exactly once."""
+    COST = 500  # The diamonds of one donation, as the seeded tuning has it.
+
+    def donate_and_kill(self, folder, lose):
+        with self.device(folder) as game:
+            game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+            game.ask("guild refresh")
+            self.assertEqual(game.ask(f'guild create "Team {folder}"')["word"], "ok")
+            before = game.ask("account")["diamonds"]
+            lose()
+            game.do("guild donate dia")
+            deadline = time.monotonic() + 60
+            while not self.proxy.lost:
+                self.assertLess(time.monotonic(), deadline, "the donation never went out")
+                time.sleep(0.02)
+            game.kill()  # Before the device tries again, 1.5 s after it knows the answer lost.
+        return before
+
+    def settled(self, folder):
+        """The guild's state once the restarted game has settled its journal."""
+        with self.device(folder) as game:
+            game.do("enter", "run 3")
+            for _ in range(30):
+                state = game.ask("guild refresh")
+                if state["pending"] == 0:
+                    break
+                game.do("run 1")
+            self.assertEqual(state["pending"], 0, "the journal settled")
+            game.do("run 3")
+            return state, game.ask("account")["diamonds"]
+
+    def contribution(self, state):
+        member = operator_document(self.server, f"guilds/{state['gid']}/members/{state['cid']}")
+        return member.get("weekContrib", 0)
+
+    def test_a_donation_the_server_counted_is_kept_once(self):
+        before = self.donate_and_kill("a", lambda: setattr(self.proxy, "lose_reply", ("call", "guildDonate")))
+        state, diamonds = self.settled("a")
+        self.assertEqual(diamonds, before - self.COST, "spent once, not refunded")
+        self.assertEqual(self.contribution(state), 100, "counted once")
+
+    def test_a_donation_the_server_never_heard_is_refunded_once(self):
+        before = self.donate_and_kill("b", lambda: setattr(self.proxy, "lose_request", ("call", "guildDonate")))
+        state, diamonds = self.settled("b")
+        self.assertEqual(diamonds, before, "refunded")
+        self.assertEqual(self.contribution(state), 0, "never counted")
 
 
 # A mail row whose reward was claimed.
