@@ -309,9 +309,7 @@ void GuildManager::Create(const std::string& name, const std::string& notice, bo
                                  {"minLevel", minLevel},
                                  {"reqId", reqId}});
     if (emblem && emblem->size() >= 4) {
-        payload.Set(
-            "emblem",
-            Json::Object({{"s", (*emblem)[0]}, {"sc", (*emblem)[1]}, {"y", (*emblem)[2]}, {"yc", (*emblem)[3]}}));
+        payload.Set("emblem", EmblemDict({(*emblem)[0], (*emblem)[1], (*emblem)[2], (*emblem)[3]}));
     }
     DiaSpendOutcome outcome;
     outcome.applied = [](GuildManager& self, const Json& result) {
@@ -561,13 +559,17 @@ void GuildManager::UpdateInfo(const std::string* notice, const std::string* join
     });
 }
 
+Json GuildManager::EmblemDict(const std::array<int, 4>& emblem) {
+    return Json::Object({{"s", emblem[0]}, {"sc", emblem[1]}, {"y", emblem[2]}, {"yc", emblem[3]}});
+}
+
 void GuildManager::UpdateEmblem(const std::array<int, 4>& emblem, WordDone done) {
     const Ref<GuildManager> self(this);
-    const Json value = Json::Object({{"s", emblem[0]}, {"sc", emblem[1]}, {"y", emblem[2]}, {"yc", emblem[3]}});
-    Call("guildUpdate", Json::Object({{"emblem", value}}), [self, done](const Json&, const std::string& word) {
-        if (self && word == "ok") self->RefreshInfo();
-        if (done) done(word);
-    });
+    Call("guildUpdate", Json::Object({{"emblem", EmblemDict(emblem)}}),
+         [self, done](const Json&, const std::string& word) {
+             if (self && word == "ok") self->RefreshInfo();
+             if (done) done(word);
+         });
 }
 
 void GuildManager::CheckIn(AnswerDone done) {

@@ -78,15 +78,15 @@ void GuildDailyNoti::Tick(GuildManager& manager) {
 }
 
 void GuildDailyNoti::ApplyTabs(UIGuild& popup) {
-    if (!popup.tabs) return;
+    if (!popup.tabBtns) return;
     const int bits = Detail();
     const Ref<GuildManager> gm = GuildManager::Existing();
     const bool fresh = gm && Fresh(*gm);
     const bool member = GuildManager::InGuild();
-    for (int i = 0; i < popup.tabs->Count(); ++i) {
+    for (int i = 0; i < popup.tabBtns->Count(); ++i) {
         const bool on = member && ((i == UIGuild::TAB_HOME && (bits & (CHECK_IN | DONATE_GOLD | DONATE_STONE))) ||
                                    (i == UIGuild::TAB_BOSS && (bits & BOSS)));
-        SetBadge(popup.tabs->Tab(i)->node, on);
+        SetBadge(popup.tabBtns->Tab(i)->node, on);
     }
     // A stale state hides the buttons' badges: what they would say belongs to yesterday.
     SetBadge(popup.checkInBtn, fresh && (bits & CHECK_IN));

@@ -11,11 +11,11 @@
 namespace vorlane {
 namespace {
 
-constexpr std::array<float, GuildEmblem::SHAPES> kSymX = {0, 0, 0, 0, 0, -0.09F, 0.06F, 0, 0, 0, 0, 0};
-constexpr std::array<float, GuildEmblem::SHAPES> kSymY = {0.1F,   0, 0.05F, 0.03F, 0.125F, 0.07F,
-                                                          0.015F, 0, 0.06F, 0,     0.03F,  0.03F};
-constexpr std::array<float, GuildEmblem::SHAPES> kSymScale = {0.56F, 0.6F,  0.44F, 0.46F, 0.44F, 0.3F,
-                                                              0.42F, 0.56F, 0.5F,  0.42F, 0.5F,  0.42F};
+constexpr std::array<float, GuildEmblem::SHAPES> SymX = {0, 0, 0, 0, 0, -0.09F, 0.06F, 0, 0, 0, 0, 0};
+constexpr std::array<float, GuildEmblem::SHAPES> SymY = {0.1F,   0, 0.05F, 0.03F, 0.125F, 0.07F,
+                                                         0.015F, 0, 0.06F, 0,     0.03F,  0.03F};
+constexpr std::array<float, GuildEmblem::SHAPES> SymScale = {0.56F, 0.6F,  0.44F, 0.46F, 0.44F, 0.3F,
+                                                             0.42F, 0.56F, 0.5F,  0.42F, 0.5F,  0.42F};
 /// The trim lies under the shape, a little larger: its outline.
 constexpr float kTrimScale = 1.1F;
 
@@ -70,7 +70,7 @@ std::array<std::string, 3> GuildEmblem::SpriteNames(const std::array<int, 4>& em
     const int s = Clamp(emblem[0], SHAPES);
     const int y = Clamp(emblem[2], SYMBOLS);
     return {"guild_emblem_shape_" + Two(s), "guild_emblem_trim_" + Two(s),
-            IsFlag(y) ? "guild_emblem_flag_" + Two(y - FLAG_FROM) : "guild_emblem_sym_" + Two(y)};
+            IsFlag(y) ? "guild_emblem_flag_" + Two(y - FLAG_START) : "guild_emblem_sym_" + Two(y)};
 }
 
 void GuildEmblem::Set(int s, int sc, int y, int yc) {
@@ -93,9 +93,9 @@ void GuildEmblem::Set(int s, int sc, int y, int yc) {
         symbol->SetSprite(names[2]);
         symbol->SetColor(IsFlag(Y) ? Color::White : Palette[YC]);
         if (width >= 1) {
-            const float side = std::max(2.0F, RoundEven(kSymScale[S] * width));
+            const float side = std::max(2.0F, RoundEven(SymScale[S] * width));
             symbol->SetSize(side, side);
-            symbol->node->SetLocalPosition({RoundEven(kSymX[S] * width), RoundEven(kSymY[S] * width), 0});
+            symbol->node->SetLocalPosition({RoundEven(SymX[S] * width), RoundEven(SymY[S] * width), 0});
         }
     }
 }

@@ -15,7 +15,7 @@ class Sprite;
 /// A guild's emblem: a coloured shape, its trim, and a coloured symbol or a flag, drawn from sprites.
 class GuildEmblem : public Component {
 public:
-    static constexpr int SHAPES = 12, COLOURS = 16, SYMBOLS = 44, FLAG_FROM = 24;
+    static constexpr int SHAPES = 12, COLOURS = 16, SYMBOLS = 44, FLAG_START = 24;
     static constexpr std::array<int, 4> DEFAULT = {0, 0, 0, 1};
     /// The counts of choices of shape, shape colour, symbol and symbol colour.
     static constexpr std::array<int, 4> RANGES = {SHAPES, COLOURS, SYMBOLS, COLOURS};
@@ -26,7 +26,7 @@ public:
     /// The emblem of a document's map, {0, 0, 0, 1} for anything else; not clamped.
     static std::array<int, 4> Parse(const Json& value);
     static int Clamp(int v, int n) { return v < 0 || v >= n ? 0 : v; }
-    static bool IsFlag(int y) { return y >= FLAG_FROM; }
+    static bool IsFlag(int y) { return y >= FLAG_START; }
     /// The sprites of an emblem: shape, trim and symbol.
     static std::array<std::string, 3> SpriteNames(const std::array<int, 4>& emblem);
 

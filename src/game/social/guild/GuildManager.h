@@ -182,6 +182,8 @@ public:
     // ---- Calls ----
 
     void Touch(std::function<void()> onDone = {}, bool force = false, bool quiet = false);
+    /// An emblem as the guild document and the create and update calls hold it: shape, its colour, symbol, its colour.
+    static Json EmblemDict(const std::array<int, 4>& emblem);
     void Create(const std::string& name, const std::string& notice, bool approve, int minLevel,
                 const std::vector<int>* emblem, WordDone done);
     void Create(const std::string& name, const std::string& notice, bool approve, int minLevel, WordDone done);

@@ -129,7 +129,7 @@ void UIGuild::OnClickTab(int index) {
 void UIGuild::ShowTab(int tab) {
     const bool member = GuildManager::InGuild();
     if (!member && tab == TAB_INTRO) {
-        tabs->Select(_tab);
+        tabBtns->Select(_tab);
         ShowText(GuildIntro::Title(), GuildIntro::Body(*GM()), 10);
         return;
     }
@@ -138,14 +138,14 @@ void UIGuild::ShowTab(int tab) {
     const int count = member ? (GM()->IsManager() ? 6 : 5) : 3;
     _tab = tab < count && tab >= 0 ? tab : 0;
 
-    for (int i = 0; i < tabs->Count(); ++i) {
-        const Ref<Button> button = tabs->Tab(i);
+    for (int i = 0; i < tabBtns->Count(); ++i) {
+        const Ref<Button> button = tabBtns->Tab(i);
         button->node->SetActive(i < count);
         if (i >= count) continue;
         const TabText& text = member ? kMemberTabs[i] : kGuestTabs[i];
         button->SetText(T(text.key, text.korean, text.english));
     }
-    tabs->Select(_tab);
+    tabBtns->Select(_tab);
 
     Ref<Node> page;
     if (member) {

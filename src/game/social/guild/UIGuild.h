@@ -71,7 +71,8 @@ public:
 
     // Frame (UIGuildLayout.cpp).
     Ref<Label> titleTxt;
-    Ref<TabStrip> tabs;
+    /// Its tabs; each one's lit picture is its `Mark` and its caption its label.
+    Ref<TabStrip> tabBtns;
     Ref<Node> pageFind, pageCreate, pageHome, pageList;
     // Find page (UIGuildFind.cpp).
     Ref<TextInput> searchInput;
@@ -195,7 +196,8 @@ public:
 
     // Emblems (UIGuildEmblem.cpp).
     Ref<GuildEmblem> homeEmblem, createEmblem, emblemPreview;
-    Ref<Node> emblemObj, emblemEditBtn, emblemPickBtn;
+    Ref<Node> emblemObj, emblemEditBtn, emblemPickBtn, emblemOkBtn, emblemCancelBtn;
+    std::vector<Ref<Node>> emblemPrevBtns, emblemNextBtns;
     std::vector<Ref<Label>> emblemRowTxts;
     /// Shows the row's emblem, or hides it without one.
     static void SetEmblem(Row& row, const std::optional<std::array<int, 4>>& emblem);
@@ -277,11 +279,12 @@ public:
     /// A check-in tier's colour: gold once reached, grey while the guild has fewer members than it needs.
     static std::string TierColour(std::int64_t count, int members, std::int64_t need);
     // Text panel and confirm dialog.
-    Ref<Node> textPanelObj, confirmObj;
+    Ref<Node> textPanelObj, confirmObj, confirmOkBtn, confirmCancelBtn;
     Ref<Label> textPanelTitle, textPanelTxt, confirmTxt;
     Ref<TextInput> confirmInput;
     // Join-type dialog (UIGuildSettings.cpp).
-    Ref<Node> joinTypeObj, joinTypeFreeOn, joinTypeApproveOn;
+    Ref<Node> joinTypeObj, joinTypeFreeBtn, joinTypeApproveBtn, joinTypeFreeOn, joinTypeApproveOn;
+    Ref<Node> joinTypeOkBtn, joinTypeCancelBtn;
     Ref<TextInput> joinTypeMinLvInput;
 
 private:

@@ -20,9 +20,9 @@ void UIGuild::BuildLayout() {
     const auto window = Theme::ModalWindow(this, "Window", "", {680, 640}, CLICK(OnClickClose));
     titleTxt = window->label;
     helpBtn = Theme::IconButton(window, "HelpBtn", "ui_help", {-292, 288}, 44, CLICK(ShowHelp));
-    tabs = Theme::TopTabs(window, "Tabs", {"", "", "", "", "", ""}, {0, 224, 632, 56}, CLICK(OnClickTab));
+    tabBtns = Theme::TopTabs(window, "Tabs", {"", "", "", "", "", ""}, {0, 224, 632, 56}, CLICK(OnClickTab));
     // The badges of the day's to-dos, on the tabs and on the buttons that do them.
-    for (int i = 0; i < tabs->Count(); ++i) Theme::RedDot(tabs->Tab(i)->node, "Noti");
+    for (int i = 0; i < tabBtns->Count(); ++i) Theme::RedDot(tabBtns->Tab(i)->node, "Noti");
 
     // Without a guild: the search bar over the list of guilds.
     pageFind = Theme::Group(window, "PageFind");
@@ -225,8 +225,11 @@ void UIGuild::BuildLayout() {
     confirmTxt = Theme::Body(confirm, "Text", "", {0, 48, 576, 120}).Literal();
     confirmInput = Theme::InputBox(confirm, "Input", "", {0, -36, 480, 56}, 60);
     confirmInput->node->SetActive(false);
-    Theme::SecondButton(confirm, "Cancel", "UI_Guild_Cancel"_key, {-136, -112, 224, 64}, CLICK(OnClickConfirmCancel));
-    Theme::MainButton(confirm, "Ok", "UI_Guild_Ok"_key, {136, -112, 224, 64}, CLICK(OnClickConfirmOk));
+    confirmCancelBtn = Theme::SecondButton(confirm, "Cancel", "UI_Guild_Cancel"_key, {-136, -112, 224, 64},
+                                           CLICK(OnClickConfirmCancel))
+                           ->node;
+    confirmOkBtn =
+        Theme::MainButton(confirm, "Ok", "UI_Guild_Ok"_key, {136, -112, 224, 64}, CLICK(OnClickConfirmOk))->node;
 
     // The emblem editor.
     emblemObj = Theme::Overlay(this, "EmblemEditor");
@@ -235,30 +238,41 @@ void UIGuild::BuildLayout() {
     emblemPreview = GuildEmblem::Create(editor, "Preview", {0, 130}, 96);
     for (int k = 0; k < 4; ++k) {
         const float y = 40 - 56.0f * k;
-        Theme::PlainButton(editor, "Prev" + std::to_string(k), "", {-200, y, 64, 48}, CLICK(OnClickEmblemStep, k * 2))
-            ->SetText("<");
+        const auto prev = Theme::PlainButton(editor, "Prev" + std::to_string(k), "", {-200, y, 64, 48},
+                                             CLICK(OnClickEmblemStep, k * 2));
+        prev->SetText("<");
+        emblemPrevBtns.push_back(prev->node);
         emblemRowTxts.push_back(Theme::Body(editor, "Part" + std::to_string(k), "", {0, y, 300, 40}));
-        Theme::PlainButton(editor, "Next" + std::to_string(k), "", {200, y, 64, 48},
-                           CLICK(OnClickEmblemStep, k * 2 + 1))
-            ->SetText(">");
+        const auto next = Theme::PlainButton(editor, "Next" + std::to_string(k), "", {200, y, 64, 48},
+                                             CLICK(OnClickEmblemStep, k * 2 + 1));
+        next->SetText(">");
+        emblemNextBtns.push_back(next->node);
     }
-    Theme::SecondButton(editor, "Cancel", "UI_Guild_Cancel"_key, {-124, -196, 200, 64}, CLICK(OnClickEmblemCancel));
-    Theme::MainButton(editor, "Ok", "UI_Guild_Ok"_key, {124, -196, 200, 64}, CLICK(OnClickEmblemOk));
+    emblemCancelBtn =
+        Theme::SecondButton(editor, "Cancel", "UI_Guild_Cancel"_key, {-124, -196, 200, 64}, CLICK(OnClickEmblemCancel))
+            ->node;
+    emblemOkBtn =
+        Theme::MainButton(editor, "Ok", "UI_Guild_Ok"_key, {124, -196, 200, 64}, CLICK(OnClickEmblemOk))->node;
 
     // How players join: freely or on approval, from a level.
     joinTypeObj = Theme::Overlay(this, "JoinType");
     const auto joinType =
         Theme::Window(joinTypeObj, "JoinTypeWindow", "UI_Guild_JoinCap"_key, {560, 360}, CLICK(OnClickJoinTypeCancel));
-    const auto free =
-        Theme::PlainButton(joinType, "Free", "UI_Guild_JoinFree"_key, {-124, 72, 224, 56}, CLICK(OnClickJoinTypeFree));
-    joinTypeFreeOn = Theme::TickBox(free, "On", {-88, 0});
-    const auto approve = Theme::PlainButton(joinType, "Approve", "UI_Guild_JoinApprove"_key, {124, 72, 224, 56},
-                                            CLICK(OnClickJoinTypeApprove));
-    joinTypeApproveOn = Theme::TickBox(approve, "On", {-88, 0});
+    joinTypeFreeBtn =
+        Theme::PlainButton(joinType, "Free", "UI_Guild_JoinFree"_key, {-124, 72, 224, 56}, CLICK(OnClickJoinTypeFree))
+            ->node;
+    joinTypeFreeOn = Theme::TickBox(joinTypeFreeBtn, "On", {-88, 0});
+    joinTypeApproveBtn = Theme::PlainButton(joinType, "Approve", "UI_Guild_JoinApprove"_key, {124, 72, 224, 56},
+                                            CLICK(OnClickJoinTypeApprove))
+                             ->node;
+    joinTypeApproveOn = Theme::TickBox(joinTypeApproveBtn, "On", {-88, 0});
     Theme::Caption(joinType, "MinLvCap", "UI_Guild_MinLvCap"_key, {-124, -8, 200, 40}).Left();
     joinTypeMinLvInput = Theme::InputBox(joinType, "MinLevel", "", {100, -8, 184, 56}, 4);
-    Theme::SecondButton(joinType, "Cancel", "UI_Guild_Cancel"_key, {-124, -104, 200, 64}, CLICK(OnClickJoinTypeCancel));
-    Theme::MainButton(joinType, "Ok", "UI_Guild_Ok"_key, {124, -104, 200, 64}, CLICK(ApplyJoinType));
+    joinTypeCancelBtn = Theme::SecondButton(joinType, "Cancel", "UI_Guild_Cancel"_key, {-124, -104, 200, 64},
+                                            CLICK(OnClickJoinTypeCancel))
+                            ->node;
+    joinTypeOkBtn =
+        Theme::MainButton(joinType, "Ok", "UI_Guild_Ok"_key, {124, -104, 200, 64}, CLICK(ApplyJoinType))->node;
 }
 
 }  // namespace vorlane
