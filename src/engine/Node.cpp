@@ -1,8 +1,12 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <stdexcept>
+#include <typeinfo>
 
+#include "engine/Component.h"
 #include "engine/internal/Scheduler.h"
 #include "engine/internal/World.h"
 
@@ -34,6 +38,47 @@ Vec3 ScaleUnder(Vec3 parentScale, Vec3 wanted, Vec3 old) {
         if (parentScale[axis] != 0) old[axis] = wanted[axis] / parentScale[axis];
     }
     return old;
+}
+
+/// Whether a class of component passes a search's filter. Every filter is a `Node::Is<T>`, a dynamic_cast, whose
+/// answer depends on the component's class alone; one that fails walks every base of the class and compares their
+/// names, and the searches pass thousands of components a frame. So each pair is asked once and remembered, in a table
+/// where a pair that lands on another's place is asked again. A class's answers are the same in every run.
+class FilterAnswers {
+public:
+    using Filter = bool (*)(const Component*);
+
+    bool Passes(Filter filter, const Component* component) {
+        const std::type_info* type = &typeid(*component);
+        Answer& answer = answers[PlaceOf(type, filter)];
+        if (answer.type != type || answer.filter != filter) answer = {type, filter, filter(component)};
+        return answer.passes;
+    }
+
+private:
+    struct Answer {
+        const std::type_info* type = nullptr;
+        Filter filter = nullptr;
+        bool passes = false;
+    };
+    static constexpr int kPlaceBits = 11;
+
+    static std::size_t PlaceOf(const std::type_info* type, Filter filter) {
+        constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15;
+        const std::uint64_t key =
+            reinterpret_cast<std::uintptr_t>(type) ^ (reinterpret_cast<std::uintptr_t>(filter) * kSpread);
+        return static_cast<std::size_t>((key * kSpread) >> (64 - kPlaceBits));
+    }
+
+    std::array<Answer, std::size_t{1} << kPlaceBits> answers{};
+};
+
+/// Main thread only, as the nodes are.
+constinit FilterAnswers filterAnswers;
+
+/// The filter as the searches apply it.
+auto Passing(FilterAnswers::Filter filter) {
+    return [filter](const Component* component) { return filterAnswers.Passes(filter, component); };
 }
 
 }  // namespace
@@ -194,7 +239,7 @@ void Node::Attach(Component* component, const ComponentType& type) {
 }
 
 Component* Node::FirstHere(Filter filter) const {
-    const auto found = std::ranges::find_if(components, filter);
+    const auto found = std::ranges::find_if(components, Passing(filter));
     return found != components.end() ? *found : nullptr;
 }
 
@@ -212,14 +257,14 @@ Component* Node::FirstAbove(Filter filter) const {
 
 std::vector<Component*> Node::AllHere(Filter filter) const {
     std::vector<Component*> found;
-    std::ranges::copy_if(components, std::back_inserter(found), filter);
+    std::ranges::copy_if(components, std::back_inserter(found), Passing(filter));
     return found;
 }
 
 std::vector<Component*> Node::AllBelow(Filter filter, Search search) const {
     std::vector<Component*> found;
     Walk(*this, search, [&](const Node& node) {
-        std::ranges::copy_if(node.components, std::back_inserter(found), filter);
+        std::ranges::copy_if(node.components, std::back_inserter(found), Passing(filter));
         return false;
     });
     return found;

@@ -1,5 +1,8 @@
 #include "engine/Node.h"
 
+#include <utility>
+
+#include "base/Format.h"
 #include "support/EngineTest.h"
 
 namespace vorlane {
@@ -74,6 +77,51 @@ TEST_F(NodeTest, SearchesGoDepthFirstAndSeeInactiveNodes) {
     root->DestroyChildren(1);
     EXPECT_THAT(root->Children(), ElementsAre(shallow->node));
     EXPECT_THROW(root->SetParent(shallow->node), std::invalid_argument);
+}
+
+/// Kinds of components, each with a base of its own and one that they all share, to fill the searches' memory of
+/// which classes pass which filters past its size.
+struct Kind : Component {};
+template <int N>
+struct Facet {
+    virtual ~Facet() = default;
+};
+template <int N>
+struct KindOf : Facet<N>, Kind {};
+
+template <int... N>
+void ExpectEachFindsOnlyItsOwn(std::integer_sequence<int, N...>) {
+    const auto root = Node::Create("root");
+    const std::vector<Ref<Kind>> kinds{root->AddChild<KindOf<N>>(Concat("kind", N))...};
+    // Every filter against every class, so that many pairs land on the same place of the memory.
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<std::vector<Ref<Node>>> found{[&] {
+            std::vector<Ref<Node>> nodes;
+            for (const Ref<Facet<N>>& facet : root->GetAllInChildren<Facet<N>>())
+                nodes.push_back(facet.template As<Kind>()->node);
+            return nodes;
+        }()...};
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+            EXPECT_THAT(found[kind], ElementsAre(kinds[kind]->node)) << "facet " << kind << ", round " << round;
+        }
+        EXPECT_EQ(root->GetAllInChildren<Kind>().size(), kinds.size());
+        EXPECT_FALSE(root->GetInChildren<Cell>());
+    }
+}
+
+TEST_F(NodeTest, SearchesFindComponentsByClassEvenAmongManyClasses) {
+    ExpectEachFindsOnlyItsOwn(std::make_integer_sequence<int, 96>());
+
+    // One node with parts of several kinds: each search takes the first that is one, whatever came before it.
+    const auto mixed = Node::Create("mixed");
+    const auto first = mixed->Add<KindOf<1>>();
+    const auto cell = mixed->Add<Cell>();
+    const auto second = mixed->Add<KindOf<2>>();
+    EXPECT_EQ(mixed->Get<Kind>(), first);
+    EXPECT_EQ(mixed->Get<Named>().As<Cell>(), cell);
+    EXPECT_EQ(mixed->Get<Facet<2>>().As<Kind>(), second);
+    EXPECT_THAT(mixed->GetAll<Kind>(), ElementsAre(first, second));
+    EXPECT_FALSE(mixed->Get<Facet<3>>());
 }
 
 TEST_F(NodeTest, ChildrenFollowAtOnceAndCanChangeParentInPlace) {
