@@ -9,13 +9,13 @@
 #include "game/app/services/PurchaseAnalytics.h"
 #include "game/content/shop/BMManager.h"
 #include "game/content/shop/MileageEventConfig.h"
+#include "game/content/shop/OfferRewardCells.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
-#include "game/ui/cells/ItemSlot.h"
 #include "platform/Application.h"
 #include "widgets/Atlas.h"
 #include "widgets/Grid.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr int kMileageKey = 8;
 constexpr Vec2 kArtSize{234, 208};
 constexpr Vec2 kIconArtSize{208, 208};
-constexpr float kRewardCell = 88;
 
 }  // namespace
 
@@ -143,26 +142,13 @@ void TimedOfferPopup::SetArt() {
 }
 
 void TimedOfferPopup::ClearRewards() {
-    for (const Ref<Node>& cell : _created)
-        if (cell) cell->Destroy();
-    _created.clear();
+    ClearOfferRewards(_created);
 }
 
 void TimedOfferPopup::SetRewards() {
     ClearRewards();
     if (!rewardsGrid) return;
-    for (const std::string& rewardKey : _bm->BM_Rewards) {
-        const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
-        if (!reward) continue;
-        const std::size_t count = std::min(reward->ItemKey.size(), reward->ItemQty.size());
-        for (std::size_t i = 0; i < count; ++i) {
-            if (reward->ItemKey[i] <= 0) continue;
-            const Ref<ItemSlot> cell =
-                ItemSlot::Create(rewardsGrid->node, Concat("Reward", _created.size()), {}, kRewardCell);
-            cell->SetSlotInfo(reward->ItemKey[i], reward->ItemQty[i], "");
-            _created.push_back(cell->node);
-        }
-    }
+    ShowOfferRewards(*_bm, *rewardsGrid, _created);
     if (_gridPer0 < 0) {
         _gridPer0 = rewardsGrid->perLine;
         _gridScale0 = rewardsGrid->node->LocalScale();

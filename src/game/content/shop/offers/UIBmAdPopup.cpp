@@ -5,12 +5,12 @@
 #include "base/Format.h"
 #include "game/app/AppSettings.h"
 #include "game/content/shop/BMManager.h"
+#include "game/content/shop/OfferRewardCells.h"
 #include "game/content/shop/TimedOffers.h"
 #include "game/foundation/tables/PriceTables.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
-#include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UISystem.h"
 #include "platform/Application.h"
 #include "widgets/Atlas.h"
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kPriceStore = 1;
 constexpr int kPriceDiamonds = 2;
-constexpr float kRewardCell = 88;
 
 void ShowSprite(const Ref<Sprite>& sprite, const std::string& name) {
     if (!sprite) return;
@@ -69,22 +68,9 @@ void UIBmAdPopup::PopupOpen() {
         if (bmTable->BMFree_PriceType == kPriceStore) priceTxt->SetText(TimedOffers::PriceText(*bmTable));
     }
 
-    for (const Ref<Node>& cell : createdRewards)
-        if (cell) cell->Destroy();
-    createdRewards.clear();
+    ClearOfferRewards(createdRewards);
     if (!rewardsGrid) return;
-    for (const std::string& rewardKey : bmTable->BM_Rewards) {
-        const Tables::Reward* reward = Tables::Reward::Get(rewardKey);
-        if (!reward) continue;
-        const std::size_t count = std::min(reward->ItemKey.size(), reward->ItemQty.size());
-        for (std::size_t i = 0; i < count; ++i) {
-            if (reward->ItemKey[i] <= 0) continue;
-            const Ref<ItemSlot> cell =
-                ItemSlot::Create(rewardsGrid->node, Concat("Reward", createdRewards.size()), {}, kRewardCell);
-            cell->SetSlotInfo(reward->ItemKey[i], reward->ItemQty[i], "");
-            createdRewards.push_back(cell->node);
-        }
-    }
+    ShowOfferRewards(*bmTable, *rewardsGrid, createdRewards);
     rewardsGrid->Reposition();
 }
 
