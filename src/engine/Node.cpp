@@ -327,7 +327,10 @@ void Node::LookAt(Vec3 target, Vec3 up) {
 
 Vec3 Node::PointToLocal(Vec3 point) const {
     if (parent != nullptr) point = parent->PointToLocal(point);
-    return DivideOrZero(localRotation.Inverse() * (point - localPosition), localScale);
+    point = point - localPosition;
+    // Most nodes, all of the HUD's among them, are unturned, and turning by nothing gives the same point.
+    if (localRotation != Quat::Identity) point = localRotation.Inverse() * point;
+    return DivideOrZero(point, localScale);
 }
 
 void Node::MarkWorldStale() {
@@ -340,7 +343,7 @@ void Node::RefreshWorld() const {
     worldRotation = localRotation;
     if (parent != nullptr && !parent->isHolder) {
         worldMatrix = parent->WorldMatrix() * worldMatrix;
-        worldRotation = parent->worldRotation * localRotation;
+        worldRotation = localRotation == Quat::Identity ? parent->worldRotation : parent->worldRotation * localRotation;
     }
     if (++placementVersion == 0) placementVersion = 1;
     worldStale = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ScopeGuard.h"
@@ -21,6 +23,28 @@ std::vector<Ref<UiElement>>& AnchoredElements() {
     return elements;
 }
 
+/// Whether a class of component is an element, and a widget. Worked out once for each class: the walks up and down the
+/// HUD meet every component on their way, and a cast that fails walks all the bases of the class and compares their
+/// names. A class's answer is the same in every run.
+struct ElementKinds {
+    bool element = false;
+    bool widget = false;
+};
+
+const ElementKinds& KindsOf(const Component& component) {
+    static std::unordered_map<const std::type_info*, ElementKinds> known;
+    const auto [found, isNew] = known.try_emplace(&typeid(component));
+    if (isNew) {
+        found->second = {.element = dynamic_cast<const UiElement*>(&component) != nullptr,
+                         .widget = dynamic_cast<const Widget*>(&component) != nullptr};
+    }
+    return found->second;
+}
+
+const UiElement* AsElement(const Component* component) {
+    return KindsOf(*component).element ? static_cast<const UiElement*>(component) : nullptr;
+}
+
 /// An interval along one axis.
 struct Extent {
     float low = 0;
@@ -37,10 +61,10 @@ Extent Anchored(Extent present, std::optional<float> low, std::optional<float> h
 void AddWidgetBounds(Node& at, Ref<Node> space, Search search, std::optional<Rect>& bounds) {
     bool descends = true;
     for (Component* component : at.ComponentsInPlace()) {
-        const auto* element = dynamic_cast<const UiElement*>(component);
+        const UiElement* element = AsElement(component);
         if (element == nullptr || !element->Enabled()) continue;
         const bool standsForChildren = !element->ChildrenAddToBounds();
-        const bool hasBox = dynamic_cast<const Widget*>(element) != nullptr && element->Size() != Vec2::Zero;
+        const bool hasBox = KindsOf(*component).widget && element->Size() != Vec2::Zero;
         if (standsForChildren || hasBox) {
             const Rect box = element->BoxIn(space);
             bounds = bounds ? bounds->Union(box) : box;
@@ -199,7 +223,7 @@ float FinalAlphaOf(Ref<Node> target) {
     float alpha = 1;
     for (Ref<Node> at = target; at; at = at->Parent()) {
         for (const Component* component : at->ComponentsInPlace()) {
-            if (const auto* element = dynamic_cast<const UiElement*>(component)) alpha *= element->Alpha();
+            if (const UiElement* element = AsElement(component)) alpha *= element->Alpha();
         }
     }
     return alpha;
