@@ -418,6 +418,8 @@ void CharacterInfoTagManager::SetPositionCharInfoTags() {
 void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
     if (!UiManager::Instance) return;
     coversAge = std::min(coversAge + 1, kCoverFrames);
+    std::swap(placesBefore, placesFound);
+    placesFound.clear();
     const Rect screen = UiScreen::Box();
     for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
         // Each actor once, by the first of its tags. The party has been placed already; the arena's opponent goes
@@ -432,8 +434,16 @@ void CharacterInfoTagManager::KeepClearOfTheHud(const Camera& camera) {
         const std::optional<Rect> reach = ReachOf(&actor);
         if (!reach) continue;
         RefreshCovers();
-        MoveTags(actor, ClearOfCovers(*reach, covers, screen, placeSearch));
+        MoveTags(actor, PlaceClearOfCovers(*reach, screen));
     }
+}
+
+Vec2 CharacterInfoTagManager::PlaceClearOfCovers(const Rect& block, const Rect& screen) {
+    const auto before = std::ranges::find_if(
+        placesBefore, [&](const FoundPlace& place) { return place.block == block && place.screen == screen; });
+    const Vec2 shift = before != placesBefore.end() ? before->shift : ClearOfCovers(block, covers, screen, placeSearch);
+    placesFound.push_back({block, screen, shift});
+    return shift;
 }
 
 // The camera follows the hero a moment late, so that while the party runs up the field, towards a boss that has just
@@ -498,6 +508,9 @@ void CharacterInfoTagManager::RefreshCovers() {
     coversMeter = meter;
     UiManager::Instance->FieldCovers(covers);
     if (meter) covers.push_back(*meter);
+    // What was found among the pieces before holds no more.
+    placesFound.clear();
+    placesBefore.clear();
     coversAge = 0;
     coversSettling = std::max(coversSettling - 1, 0);
 }

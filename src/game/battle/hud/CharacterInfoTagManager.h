@@ -13,6 +13,13 @@ struct PlaceSearch {
     std::vector<Vec2> seen;
 };
 
+/// Where the search put a block of tags, among the HUD's pieces as they were found last.
+struct FoundPlace {
+    Rect block;
+    Rect screen;
+    Vec2 shift;
+};
+
 /// One number that is shown now, as the spreading of a crowd of numbers sees it.
 struct CrowdedNumber {
     Ref<Node> spot;
@@ -78,6 +85,9 @@ private:
 
     /// Finds the HUD's pieces again when they are some frames old, or the screen has just changed its size.
     void RefreshCovers();
+    /// The move that takes an actor's block clear of the HUD's pieces: the one found in the last frame for a block in
+    /// the same place, while the pieces are the same, or else a new search's.
+    Vec2 PlaceClearOfCovers(const Rect& block, const Rect& screen);
 
 public:
     /// A sixth of a second at the usual frame rate: a piece that comes or goes pushes the tags aside that much later.
@@ -86,6 +96,10 @@ public:
 private:
     std::vector<Rect> covers;  ///< Of the HUD, kept across frames.
     PlaceSearch placeSearch;
+    // The places found in this frame and the last: most actors stand still between two frames, and the search costs
+    // more than all else that places the tags.
+    std::vector<FoundPlace> placesFound;
+    std::vector<FoundPlace> placesBefore;
     std::vector<Rect> showing;      ///< The level-up show's pieces, found again each frame.
     std::vector<Rect> partyPlaced;  ///< The show's pieces and the party's blocks placed so far in this frame.
     std::vector<Rect> partyCovers;  ///< The HUD's pieces with those.
