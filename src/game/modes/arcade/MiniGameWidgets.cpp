@@ -1,12 +1,17 @@
 #include "game/modes/arcade/MiniGameWidgets.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "base/Numbers.h"
 #include "engine/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "widgets/Atlas.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -95,6 +100,39 @@ Ref<Button> MiniGameWidgets::Button(Ref<Node> parent, std::string_view source, R
     const Ref<vorlane::Button> made = Theme::Clickable(face, std::move(onClick));
     label = Caption(made, "문구", width - 48, 38);
     return made;
+}
+
+float MiniGameWidgets::StageScale(float widgetWidth, float widgetHeight, float shownWidth, float shownHeight,
+                                  float widest) {
+    return std::max(0.5f,
+                    std::min(widest / widgetWidth, std::max(shownWidth / widgetWidth, shownHeight / widgetHeight)));
+}
+
+void MiniGameWidgets::FitStagePicture(TextureWidget& screen, Camera& camera, std::shared_ptr<vorlane::Texture>& picture,
+                                      float widest, const std::string& name, const std::string& failure) {
+    const Vec2 size = screen.Size();
+    const auto toPixels = [&](Vec2 corner) { return UiScreen::ToPixels(screen.node->PointToWorld({corner, 0}).XY()); };
+    const Vec2 topLeft = toPixels({-size.x / 2, size.y / 2});
+    const Vec2 topRight = toPixels({size.x / 2, size.y / 2});
+    const Vec2 bottomLeft = toPixels({-size.x / 2, -size.y / 2});
+    const float scale =
+        StageScale(size.x, size.y, Vec2::Distance(topLeft, topRight), Vec2::Distance(bottomLeft, topLeft), widest);
+    const int width = 2 * RoundToInt(scale * size.x / 2);
+    const int height = 2 * RoundToInt(scale * size.y / 2);
+    if (picture && picture->Width() == width && picture->Height() == height) return;
+    std::shared_ptr<vorlane::Texture> made;
+    try {
+        made = std::make_shared<vorlane::Texture>(width, height);
+    } catch (const std::exception&) {
+        // A later size that cannot be had keeps the picture there is.
+        if (!picture) throw std::logic_error(failure);
+        return;
+    }
+    made->name = name;
+    made->premultiplied = true;
+    picture = std::move(made);
+    camera.targetTexture = picture;
+    screen.texture = picture;
 }
 
 }  // namespace vorlane

@@ -11,6 +11,7 @@
 namespace vorlane {
 
 class Button;
+class Camera;
 class Label;
 class Node;
 class Sprite;
@@ -45,6 +46,15 @@ public:
     static Ref<vorlane::Button> Button(Ref<Node> parent, std::string_view source, Ref<vorlane::Label> font,
                                        std::string name, int width, float x, float y, Ref<vorlane::Label>& label,
                                        Click onClick);
+
+    /// The scale of a stage's picture beside the widget that shows it: the widget's size on the screen, from half its
+    /// own size up to `widest` pixels across.
+    static float StageScale(float widgetWidth, float widgetHeight, float shownWidth, float shownHeight, float widest);
+    /// Gives the picture that a stage's camera draws into the size that `screen` shows it at, in even pixels by
+    /// `StageScale`, and makes a new one only when that size changes. Where a new one cannot be had, the one there is
+    /// stays; with none, it throws `failure`.
+    static void FitStagePicture(TextureWidget& screen, Camera& camera, std::shared_ptr<vorlane::Texture>& picture,
+                                float widest, const std::string& name, const std::string& failure);
 
     static constexpr Color PressedTint{0.72f, 0.65f, 0.85f, 1};
     static constexpr Color ButtonTint{0.65f, 0.44f, 0.24f, 1};

@@ -25,7 +25,6 @@
 #include "game/modes/arcade/MiniGameWidgets.h"
 #include "platform/Device.h"
 #include "widgets/Sprite.h"
-#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -93,30 +92,9 @@ void MiniGameXmasStage::Fit(bool force) {
     const auto now = static_cast<float>(Time::Unscaled());
     if (!force && now < nextFit) return;
     nextFit = now + kFitSeconds;
-    const Vec2 size = screen->Size();
-    const Vec2 topLeft = UiScreen::ToPixels(screen->node->PointToWorld({-size.x / 2, size.y / 2, 0}).XY());
-    const Vec2 topRight = UiScreen::ToPixels(screen->node->PointToWorld({size.x / 2, size.y / 2, 0}).XY());
-    const Vec2 bottomLeft = UiScreen::ToPixels(screen->node->PointToWorld({-size.x / 2, -size.y / 2, 0}).XY());
-    const float shownWidth = Vec2::Distance(topLeft, topRight);
-    const float shownHeight = Vec2::Distance(bottomLeft, topLeft);
     const float widest = Device::MemoryMb() > 0 && Device::MemoryMb() <= 2999 ? kWidestSmallDevice : kWidest;
-    const float scale =
-        std::clamp(std::max(shownWidth / size.x, shownHeight / size.y), 0.5f, std::max(0.5f, widest / size.x));
-    const int pixelsWide = 2 * RoundToInt(scale * size.x / 2);
-    const int pixelsHigh = 2 * RoundToInt(scale * size.y / 2);
-    if (texture && texture->Width() == pixelsWide && texture->Height() == pixelsHigh) return;
-    std::shared_ptr<Texture> made;
-    try {
-        made = std::make_shared<Texture>(pixelsWide, pixelsHigh);
-    } catch (const std::exception&) {
-        if (!texture) throw std::logic_error("Christmas render target allocation failed");
-        return;
-    }
-    made->name = "Christmas Stage / display pixels";
-    made->premultiplied = true;
-    texture = std::move(made);
-    camera->targetTexture = texture;
-    screen->texture = texture;
+    MiniGameWidgets::FitStagePicture(*screen, *camera, texture, widest, "Christmas Stage / display pixels",
+                                     "Christmas render target allocation failed");
 }
 
 std::shared_ptr<Material> MiniGameXmasStage::Material(const std::string& key, Color color,

@@ -18,12 +18,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "game/modes/arcade/MiniGameWidgets.h"
 #include "game/modes/arcade/homerun/HomerunAssets.h"
 #include "game/modes/arcade/homerun/HomerunGame.h"
 #include "platform/Device.h"
 #include "widgets/Label.h"
 #include "widgets/Sprite.h"
-#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -63,36 +63,14 @@ Ref<Node> FindBone(Ref<Node> root, std::string_view name) {
 
 float HomerunGame::RenderTargetScale(float widgetWidth, float widgetHeight, float shownWidth, float shownHeight,
                                      float widthCap) {
-    return std::max(0.5f,
-                    std::min(widthCap / widgetWidth, std::max(shownWidth / widgetWidth, shownHeight / widgetHeight)));
+    return MiniGameWidgets::StageScale(widgetWidth, widgetHeight, shownWidth, shownHeight, widthCap);
 }
 
 void HomerunGame::RefreshRenderTarget() {
     if (!screen || !stageCamera) return;
-    const Vec2 size = screen->Size();
-    const Vec2 topLeft = UiScreen::ToPixels(screen->node->PointToWorld({-size.x / 2, size.y / 2, 0}).XY());
-    const Vec2 topRight = UiScreen::ToPixels(screen->node->PointToWorld({size.x / 2, size.y / 2, 0}).XY());
-    const Vec2 bottomLeft = UiScreen::ToPixels(screen->node->PointToWorld({-size.x / 2, -size.y / 2, 0}).XY());
-    const float shownWidth = Vec2::Distance(topLeft, topRight);
-    const float shownHeight = Vec2::Distance(bottomLeft, topLeft);
     const float cap = Device::MemoryMb() > 2999 ? kWidestTarget : kWidestSmallDevice;
-    const float scale = RenderTargetScale(size.x, size.y, shownWidth, shownHeight, cap);
-    const int width = 2 * RoundToInt(scale * size.x / 2);
-    const int height = 2 * RoundToInt(scale * size.y / 2);
-    if (texture && texture->Width() == width && texture->Height() == height) return;
-    std::shared_ptr<Texture> made;
-    try {
-        made = std::make_shared<Texture>(width, height);
-    } catch (const std::exception&) {
-        // A later size that cannot be had keeps the picture there is.
-        if (!texture) throw std::logic_error("Homerun render target allocation failed");
-        return;
-    }
-    made->name = "Homerun Stage / display pixels";
-    made->premultiplied = true;
-    texture = made;
-    stageCamera->targetTexture = texture;
-    screen->texture = texture;
+    MiniGameWidgets::FitStagePicture(*screen, *stageCamera, texture, cap, "Homerun Stage / display pixels",
+                                     "Homerun render target allocation failed");
 }
 
 Ref<Node> HomerunGame::Model(std::string_view path) {
