@@ -443,14 +443,18 @@ class Kills(SystemTest):
             for line in lines[:cut]:
                 # A question is answered at once, so that the test's own answers stay in step.
                 game.ask(line) if line.split()[0] in self.ANSWERING else game.do(line)
+            shown = self.popup_buttons(game)
             game.do("pause")
             saved = game.ask("account")
             game.do("resume")
+            # Going to the background closes what a held press repeats in, and ends a mini-game's run, as on a phone:
+            # the rest of the script, which no longer finds its window, gives way to the game playing on by itself.
+            rest = lines[cut:] if self.popup_buttons(game) == shown else ["run 30"]
             if index % 2:
                 game.cut(changes)
             else:
                 threading.Timer(seconds, game.kill).start()
-            game.do(*lines[cut:])
+            game.do(*rest)
             try:
                 game.ask("account")
                 killed = False
@@ -470,6 +474,10 @@ class Kills(SystemTest):
             self.assertGreaterEqual(account[field], saved[field], f"{script.name}: {field}")
         shutil.rmtree(folder)
         return killed
+
+    @staticmethod
+    def popup_buttons(game):
+        return {each["path"] for each in game.ask("widgets") if each["button"] and "/Panel-Popup/" in each["path"]}
 
     def test_an_end_by_a_signal_that_the_test_did_not_send_fails(self):
         """As at an abort, which leaves no exit code and no report."""
