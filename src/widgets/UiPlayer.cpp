@@ -125,6 +125,7 @@ bool CoversTheWindow(const TouchArea& area, const Rect& window) {
 struct Aim {
     std::optional<Vec2> position;
     std::string problem;
+    bool covered = false;
 };
 
 Aim AimAt(std::string_view target) {
@@ -135,6 +136,7 @@ Aim AimAt(std::string_view target) {
         if (ReplaceAll(TextOf(item), "\n", " ") != target && !PathEndsWith(NodeOf(item), target)) continue;
         if (const Ref<Node> cover = CoverOf(items, index)) {
             if (!aim.position) aim.problem = Format("\"{0}\" is covered by {1}", target, cover->Path());
+            aim.covered = true;
             continue;
         }
         // A window's title often repeats its main button's caption, and it is the button that is meant.
@@ -226,6 +228,11 @@ bool UiPlayer::Sees(std::string_view text) {
 
 bool UiPlayer::CanTap(std::string_view target) {
     return AimAt(target).position.has_value();
+}
+
+bool UiPlayer::IsTargetCovered(std::string_view target) {
+    const Aim aim = AimAt(target);
+    return !aim.position && aim.covered;
 }
 
 void UiPlayer::Hold(std::string_view target, double seconds) {

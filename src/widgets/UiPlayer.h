@@ -55,6 +55,8 @@ public:
     static bool Sees(std::string_view text);
     /// Whether Tap would succeed.
     static bool CanTap(std::string_view target);
+    /// Whether the target is shown but something that takes taps lies over every one of that name.
+    static bool IsTargetCovered(std::string_view target);
 
     /// `target` is the whole text of a visible label, or the end of a node's path, such as "Window/Close".
     /// Of several, the frontmost is pressed, at its centre. Throws Failure when it is absent or covered.

@@ -23,6 +23,8 @@ namespace vorlane {
 namespace {
 
 constexpr double kDefaultWaitSeconds = 60;
+/// Far beyond the few seconds that a battle's result stays up by itself.
+constexpr double kCoverSeconds = 60;
 /// Lets a popup open before the monkey looks again.
 constexpr double kMonkeyPauseSeconds = 0.25;
 
@@ -48,8 +50,22 @@ void Until(Session& session, ScriptLine& line) {
     session.player.Until(text, line.AtEnd() ? kDefaultWaitSeconds : line.Number());
 }
 
+/// At real speed the battle beside a script opens its results by itself, and on a loaded machine at any step: a press
+/// waits as a player would for what covers its target to go. On the virtual clock a cover is where the script put it.
+void WaitUncovered(Session& session, std::string_view target) {
+    if (!session.AtRealSpeed()) return;
+    session.player.RunUntil([target] { return !UiPlayer::IsTargetCovered(target); }, kCoverSeconds);
+}
+
+void Tap(Session& session, ScriptLine& line) {
+    const std::string target = LastText(line);
+    WaitUncovered(session, target);
+    session.player.Tap(target);
+}
+
 void Hold(Session& session, ScriptLine& line) {
     const std::string target = line.Text();
+    WaitUncovered(session, target);
     session.player.Hold(target, line.Number());
 }
 
@@ -168,7 +184,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"run", [](Session& session, ScriptLine& line) { session.player.Run(line.Number()); }},
     {"until", Until},
-    {"tap", [](Session& session, ScriptLine& line) { session.player.Tap(LastText(line)); }},
+    {"tap", Tap},
     {"hold", Hold},
     {"drag", Drag},
     {"type", [](Session& session, ScriptLine& line) { session.player.Type(LastText(line)); }},

@@ -32,6 +32,8 @@ public:
     void SaveShot(const std::string& file);
     /// The cost of the frames since the last call, and of drawing one now.
     Json TakeStatistics();
+    /// With a shared server the game keeps real time, not the script's clock.
+    bool AtRealSpeed() const { return !clock; }
 
     UiPlayer player;
     /// Apart from the game's own randomness, so that random play does not disturb it.
