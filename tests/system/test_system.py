@@ -1254,6 +1254,16 @@ class CloudDevices(SystemTest):
         saves = operator_get(self.server, "saves") or {}
         return next(iter(saves.values()), None)
 
+    def claim_all(self, game):
+        """Opens the mailbox, claims what it offers and closes it. Answers the diamonds gained."""
+        before = game.ask("account")["diamonds"]
+        game.do("open UIMail", "run 2")
+        # The drive's own tap, which waits for a stage's result that the battle opened over the mailbox to go.
+        if Player(game).find("/ClaimAll=.*"):
+            game.do("tap ClaimAll", "run 3")
+        Player(game).close_popups()
+        return game.ask("account")["diamonds"] - before
+
     def wait_for_cloud(self, game, holds, seconds):
         """Plays on until the cloud save is as `holds` wants it."""
         deadline = time.monotonic() + seconds
@@ -1393,15 +1403,6 @@ class Rankings(CloudDevices):
         now = datetime.utcnow()  # The game keeps the server's time, which is real.
         season = f"{now.year}Q{(now.month - 1) // 3 + 1}"
         return operator_document(self.server, f"leaderboards/world_{name}_{season}/scores/{cid}")
-
-    def claim_all(self, game):
-        """Opens the mailbox, claims what it offers and closes it. Answers the diamonds gained."""
-        before = game.ask("account")["diamonds"]
-        game.do("open UIMail", "run 2")
-        if Player(game).tap("ClaimAll"):
-            game.do("run 3")
-        Player(game).close_popups()
-        return game.ask("account")["diamonds"] - before
 
     def delete_claimed(self, game):
         """Deletes the claimed mail from the mailbox, again when a stage's result came over it at real speed."""
@@ -1850,15 +1851,6 @@ class ArenaRecordsAndRewards(ArenaDevices):
             Player(a).close_popups()
             for mail, first in paid.items():
                 self.assertEqual(operator_document(self.server, f"{mails}/{mail}"), first, f"{mail} was sent again")
-
-    def claim_all(self, game):
-        """Opens the mailbox, claims what it offers and closes it. Answers the diamonds gained."""
-        before = game.ask("account")["diamonds"]
-        game.do("open UIMail", "run 2")
-        if Player(game).tap("ClaimAll"):
-            game.do("run 3")
-        Player(game).close_popups()
-        return game.ask("account")["diamonds"] - before
 
 
 if __name__ == "__main__":
