@@ -56,7 +56,7 @@ void UIManufacturingBase::OnClickCraftTab(int tab) {
         default: break;
     }
     // The bar of each panel keeps its own tab marked; the panel that is shown now has its own bar.
-    if (craftTabs) craftTabs->Select(ownCraftTab);
+    if (craftTabs) craftTabs->Select(OwnCraftTab());
 }
 
 void UIManufacturingBase::OnClickJewelTab() {

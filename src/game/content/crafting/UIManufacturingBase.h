@@ -59,6 +59,8 @@ protected:
     /// Builds this panel's copy of the tab bar, with the button of `selected` marked.
     void BuildCraftTabs(Ref<Node> parent, Place place, CraftTab selected);
     void BuildResultEffect(Ref<Node> parent);
+    /// The button of this panel's bar that stays marked after a tap: its own panel's.
+    virtual CraftTab OwnCraftTab() const { return ownCraftTab; }
 
 private:
     RoutineHandle effectRoutine;

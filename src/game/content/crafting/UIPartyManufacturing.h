@@ -96,6 +96,10 @@ public:
     Ref<Label> failNameTxt;
 
 private:
+    /// The companion panel's bar marks the mode that it shows: companions, pets or skills.
+    CraftTab OwnCraftTab() const override {
+        return static_cast<CraftTab>(kColleagueTab + static_cast<int>(currentMode));
+    }
     void BuildLayout() override;  // UIPartyManufacturingLayout.cpp
     void OnStart() override;
     void OnFrame() override;

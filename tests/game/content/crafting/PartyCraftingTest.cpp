@@ -17,6 +17,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -174,6 +175,7 @@ TEST_F(PartyCraftingTest, AClosedSkillTabShowsItsLockAndRefusesTheTap) {
     player.Tap("CraftTabs/Tab4");
     EXPECT_EQ(UISystem::Instance->MsgTxt->Text(), UiManager::GetText("UI_CRAFT_SKILL_LOCKED"));
     EXPECT_EQ(Panel().currentMode, UIPartyManufacturing::MODE::COLLEAGUE);
+    EXPECT_EQ(Panel().craftTabs->Selected(), UIManufacturingBase::kColleagueTab);
     Shot("party_skill_locked");
     Resize(720, 1600);
     player.Run(0.2);
@@ -183,6 +185,11 @@ TEST_F(PartyCraftingTest, AClosedSkillTabShowsItsLockAndRefusesTheTap) {
     player.Tap("CraftTabs/Tab4");
     EXPECT_EQ(Panel().currentMode, UIPartyManufacturing::MODE::SKILL);
     EXPECT_FALSE(Panel().SkillLockIcon->ActiveSelf());
+    // The bar marks the list that it shows.
+    EXPECT_EQ(Panel().craftTabs->Selected(), UIManufacturingBase::kSkillTab);
+    player.Tap("CraftTabs/Tab3");
+    EXPECT_EQ(Panel().currentMode, UIPartyManufacturing::MODE::PET);
+    EXPECT_EQ(Panel().craftTabs->Selected(), UIManufacturingBase::kPetTab);
 }
 
 TEST_F(PartyCraftingTest, ThePanelComesBackWithTheCraftingScreenAndItsMarkStays) {
