@@ -1853,5 +1853,168 @@ class ArenaRecordsAndRewards(ArenaDevices):
                 self.assertEqual(operator_document(self.server, f"{mails}/{mail}"), first, f"{mail} was sent again")
 
 
+
+class Week(ArenaDevices):
+    """Two devices and one server through a week of the server's clock, each day at 20:00 in UTC+9, when the rift's
+    boss is up: both check in to one guild, hit its boss and talk in its chat, fight in the arena, raid the rift and
+    play a mini-game. What the server pays for them, day by day and at the week's end, reaches both mailboxes once, the
+    boards hold both, and both devices' saves come back whole."""
+
+    MONDAY = datetime.fromisoformat("2026-03-02T11:00:05+00:00")  # 20:00:05 in UTC+9.
+    DAYS = 7
+
+    def setUp(self):
+        SystemTest.setUp(self)
+        self.server = self.enterContext(Server(self.root / "server", now=self.MONDAY.strftime("%Y-%m-%dT%H:%M:%SZ")))
+        self.proxy = Proxy(self.server)
+
+    @staticmethod
+    def week_season(day):
+        monday = day - timedelta(days=day.weekday())
+        return f"{monday.year}W{(monday.timetuple().tm_yday - 1) // 7 + 1:02d}"
+
+    def to_day(self, games, day):
+        """Moves the server's clock on to that day's evening. Each game learns of it on coming back to the front, and
+        turns its own day when it next looks at the date: at the next pause, which saves (or within seconds, as it
+        saves its goods)."""
+        self.server.clock({"now": day.strftime("%Y-%m-%dT%H:%M:%SZ")})
+        for game in games:
+            game.do("pause", "run 1", "resume", "run 2")
+            game.ask("account")
+        for game, name in zip(games, ("a", "b")):
+            for _ in range(10):
+                self.save(game)
+                preferences = json.loads((self.root / name / "preferences.dat").read_text())
+                if preferences.get("Local_LastDailyResetDate") == day.strftime("%Y%m%d"):
+                    break
+            self.assertEqual(preferences.get("Local_LastDailyResetDate"), day.strftime("%Y%m%d"), f"{name}'s new day")
+
+    def until_state(self, game, ask, holds, what, seconds=60):
+        deadline = time.monotonic() + seconds
+        while not holds(state := game.ask(ask)):
+            self.assertLess(time.monotonic(), deadline, f"{what}: {state}")
+            game.do("run 1")
+        return state
+
+    def mails(self, cid):
+        return operator_get(self.server, f"mailbox/{cid}/mails") or {}
+
+    def test_two_players_share_a_guild_the_arena_the_rift_and_a_mini_game_for_a_week_and_keep_their_saves(self):
+        start = int(self.MONDAY.timestamp() * 1000)
+        end = int((self.MONDAY + timedelta(days=self.DAYS - 1, hours=-1)).timestamp() * 1000)
+        event = {"enabled": True, "eventId": "week", "start": start - 3_600_000, "end": end, "currencyKey": 2505,
+                 "games": {"treechop": {"enabled": True, "perRun": {"per": 1, "max": 100}, "rankKey": 2,
+                                        "dailyRank": [{"from": 1, "to": 0, "count": 5}],
+                                        "rank": [{"from": 1, "to": 0, "count": 500}],
+                                        "goals": [{"total": 5, "count": 7}]}}}
+        # The guild's daily reward comes once both have checked in, to both.
+        tuning = json.loads((pathlib.Path(__file__).resolve().parents[2] / "data/seed/config/guild.json").read_text())
+        tuning["checkIn"]["tiers"] = [{"n": 2, "dia": 30, "minutes": 0}]
+        with self.device("a") as a, self.device("b") as b:
+            games = (a, b)
+            self.sign_in(a, "founder")
+            founder = self.cid_of(a)
+            self.sign_in(b, "member")
+            member = self.cid_of(b, [founder])
+            a.do(f"set config/guild {json.dumps(tuning)}", f"set config/minigames {json.dumps(event)}", "run 2")
+            for game in games:
+                game.do(f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+                game.ask("guild refresh")
+            self.assertEqual(a.ask('guild create "Week Guild"')["word"], "ok")
+            self.assertEqual(b.ask('guild join "week guild"')["word"], "ok")
+            scores = [None, None]
+            rift_tickets = None
+            for day in range(self.DAYS):
+                now = self.MONDAY + timedelta(days=day)
+                if day:
+                    self.to_day(games, now)
+                    # The rift's own cycle, which began at 04:00, gives back its tickets when the rift next looks.
+                    for game in games:
+                        self.until_state(game, "rift state", lambda state: state["tickets"] == rift_tickets,
+                                         f"day {day}: the rift's new cycle")
+                for game in games:
+                    self.assertEqual(game.ask("guild checkin")["word"], "ok", f"day {day}")
+                    self.assertEqual(game.ask("guild checkin")["word"], "done", f"day {day}: a second check-in")
+                    self.assertEqual(game.ask("guild boss 200000")["word"], "ok", f"day {day}")
+                seen = [self.until_state(game, "guild refresh", lambda state: state["pending"] == 0, "the boss's hit")
+                        for game in games]
+                for game in games:  # The hit's answer, shown in a dialog outside the guild's window until confirmed.
+                    if Player(game).find("/InformationPopup/Window/Confirm=.*"):
+                        game.do("tap InformationPopup/Window/Confirm", "run 0.5")
+                self.assertEqual(seen[0]["gid"], seen[1]["gid"])
+
+                a.ask("chat channel guild")
+                self.assertEqual(a.ask(f'chat send "day {day}"')["input"], "")
+                b.ask("chat channel guild")
+                self.until_state(b, "chat lines", lambda state: f"day {day}" in [line["text"] for line in state["lines"]],
+                                 f"day {day}'s line in the other member's chat")
+
+                # They take turns in the arena, each battle settled and logged once.
+                fighter = games[day % 2]
+                before = fighter.ask("arena state")
+                _, won = self.fight(fighter, "win")
+                self.assertEqual(won["records"], before["records"] + 1, f"day {day}: the battle is logged once")
+                self.assertGreater(won["score"], before["score"], f"day {day}: a win raises the points")
+                self.leave(fighter)
+                scores[fighter is b] = won["score"]
+
+                for game in games:
+                    raid = self.until_state(game, "rift state", lambda state: state["phase"] == "boss" and state["tickets"] > 0,
+                                            f"day {day}: the rift's boss and the day's tickets")
+                    rift_tickets = rift_tickets or raid["tickets"]
+                    hit = game.ask("rift raid")
+                    self.assertEqual(hit["tickets"], raid["tickets"] - 1, f"day {day}: a raid takes a ticket")
+                    self.assertFalse(hit["unsent"], hit)
+                    if day < self.DAYS - 1:
+                        self.assertTrue(game.ask("minigame play 12")["saved"], f"day {day}: the mini-game's run")
+                for game in games:
+                    self.save(game)
+
+            # The week's end: what the server pays by mail has come to both, once.
+            last = self.MONDAY + timedelta(days=self.DAYS)
+            self.to_day(games, last)
+            for game in games:
+                game.ask("guild refresh")
+                game.ask("arena state")
+                game.ask("rift state")
+                game.do("run 3")
+            gid = a.ask("guild state")["gid"]
+            for cid in (founder, member):
+                mails = self.mails(cid)
+                checkins = [mail for mail in mails if mail.startswith(f"guild_ci_{gid}_")]
+                self.assertEqual(len(checkins), self.DAYS, f"a guild reward a day: {sorted(mails)}")
+                rift = [mail for mail in mails if mail.startswith("rift_D")]
+                self.assertEqual(len(rift), self.DAYS, f"a rift reward a day: {sorted(mails)}")
+                for mail in ("mg_rank_week_treechop", "mg_goal_week_treechop"):
+                    self.assertIn(mail, mails, "the mini-game's final rewards")
+                self.assertTrue([mail for mail in mails if mail.startswith("mg_day_week_treechop_")],
+                                "the mini-game's daily rank rewards")
+            season = self.week_season(self.MONDAY)
+            for cid, score in zip((founder, member), scores):
+                self.assertIn(f"arena_week_{season}", self.mails(cid), "the arena's weekly reward")
+                board = operator_document(self.server, f"leaderboards/pvp_arena_2_{season}/scores/{cid}")
+                self.assertEqual(board["score"], score, "the arena's board holds the week's last points")
+
+            # Both claim all in the mailbox: each mail pays once, and a second claim finds nothing.
+            for game in games:
+                self.assertGreater(self.claim_all(game), 0)
+                self.assertEqual(self.claim_all(game), 0, "nothing is paid twice")
+                self.save(game)
+            kept = [game.ask("account") for game in games]
+
+        # Both devices start again on their own disks, and keep what they had.
+        for name, was in zip(("a", "b"), kept):
+            folder = self.root / name
+            for file in folder.glob("*.json"):
+                json.loads(file.read_text())
+            with self.device(name) as game:
+                game.do(*ENTER)
+                self.assert_kept(game.ask("account"), was)
+                self.assertEqual(game.ask("account")["diamonds"], was["diamonds"])
+        saves = operator_get(self.server, "saves")
+        for cid, was in zip((founder, member), kept):
+            self.assertGreaterEqual(saved_account(saves[cid])["diamonds"], was["diamonds"], "the cloud save")
+
+
 if __name__ == "__main__":
     unittest.main()
