@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -42,6 +43,14 @@ const passwd* ServerUser() {
     return getpwnam("nobody");
 }
 
+/// The last lines of a log, for a failure's message.
+std::string LogEnd(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kShown = 2000;
+    return text.size() > kShown ? text.substr(text.size() - kShown) : text;
+}
+
 /// Runs a program of the server's as its user, quietly, and throws unless it succeeds.
 void RunAsServer(const std::string& program, std::vector<std::string> arguments, const std::filesystem::path& log) {
     const std::filesystem::path folder = ProgramFolder();
@@ -67,7 +76,7 @@ void RunAsServer(const std::string& program, std::vector<std::string> arguments,
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(program + " failed; see " + log.string());
+        throw std::runtime_error(program + " failed; the end of " + log.string() + ":\n" + LogEnd(log));
     }
 }
 
@@ -117,13 +126,24 @@ void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
     RunAsServer("initdb", {"-D", data, "-U", kUser, "--auth=trust", "-E", "UTF8", "--no-sync", "--no-instructions"},
                 log);
 
-    // Durability is not what the tests are about, and fsync would only slow them.
-    const int port = FreePort();
-    const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
-                                " -c listen_addresses=127.0.0.1 -c max_connections=500" +
-                                " -c max_pred_locks_per_transaction=1024" +
-                                (durable ? "" : " -c fsync=off -c full_page_writes=off");
-    RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "60", "-o", options, "start"}, log);
+    // The port is free when it is chosen, but another process on the loopback can take it before the server binds
+    // it (the tests beside this one open connections all the time), so a start that fails goes again on a new port.
+    // Each failure leaves its lines in the log, whose end the last one shows.
+    int port = 0;
+    for (int attempt = 1;; ++attempt) {
+        port = FreePort();
+        // Durability is not what the tests are about, and fsync would only slow them.
+        const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
+                                    " -c listen_addresses=127.0.0.1 -c max_connections=500" +
+                                    " -c max_pred_locks_per_transaction=1024" +
+                                    (durable ? "" : " -c fsync=off -c full_page_writes=off");
+        try {
+            RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "60", "-o", options, "start"}, log);
+            break;
+        } catch (const std::runtime_error&) {
+            if (attempt == 3) throw;
+        }
+    }
 
     std::ofstream(note) << "postgresql://" << kUser << "@127.0.0.1:" << port << "/postgres\n"
                         << folder.string() << '\n';
