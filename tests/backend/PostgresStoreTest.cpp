@@ -124,5 +124,53 @@ TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
     EXPECT_EQ(Read(*one, "counter"), std::to_string(2 * kEach));
 }
 
+TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunctionAreCurrent) {
+    // A user who may use the schema's table but create nothing in it, as an operator may run the nodes.
+    const std::string user = schema.Name() + "_node";
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    cluster.Run("CREATE ROLE " + user + " LOGIN; GRANT USAGE ON SCHEMA " + schema.Name() + " TO " + user +
+                "; GRANT SELECT, INSERT, UPDATE, DELETE ON " + schema.Name() + ".entries TO " + user);
+    struct Dropped {
+        PostgresCluster& cluster;
+        std::string user;
+        ~Dropped() { cluster.Run("DROP OWNED BY " + user + "; DROP ROLE " + user); }
+    } dropped{cluster, user};
+    std::string url = schema.Url();
+    url.replace(url.find("//") + 2, schema.Name().size(), user);
+
+    const std::unique_ptr<Store> node = OpenPostgresStore(url);
+    node->Transact([&] { node->Put("k", "by the node"); });
+    EXPECT_EQ(Read(*one, "k"), "by the node");
+    EXPECT_EQ(Read(*node, "k"), "by the node");
+
+    const std::string function = schema.Name() + ".vorlane_expect(wanted_key bytea, wanted_value bytea)";
+    struct Case {
+        const char* name;
+        std::string change;
+    };
+    const Case cases[] = {
+        {"older function",
+         "CREATE OR REPLACE FUNCTION " + function + " RETURNS void LANGUAGE plpgsql AS $$ BEGIN RETURN; END $$"},
+        {"no function", "DROP FUNCTION " + function},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        cluster.Run(test.change);
+        try {
+            OpenPostgresStore(url);
+            ADD_FAILURE() << "a node that cannot create the function started without it";
+        } catch (const std::runtime_error& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr("the right to create in the schema"));
+        }
+        // The schema's owner makes it current again, and the node then starts and sees another's change.
+        OpenPostgresStore(schema.Url());
+        const std::unique_ptr<Store> again = OpenPostgresStore(url);
+        ASSERT_TRUE(Read(*again, "k"));
+        other->Transact([&] { other->Put("k", test.name); });
+        RetryConflicts([&] { again->Transact([&] { again->Put("copy", *again->Get("k")); }); });
+        EXPECT_EQ(Read(*one, "copy"), test.name);
+    }
+}
+
 }  // namespace
 }  // namespace vorlane::backend

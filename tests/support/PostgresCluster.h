@@ -26,6 +26,8 @@ public:
         ~Schema();
         /// What a store is opened with: the schema, as its user.
         const std::string& Url() const { return url; }
+        /// The schema's name, which is its owner's too.
+        const std::string& Name() const { return name; }
         /// The schema outlives this object, and goes with the cluster.
         void Keep() { kept = true; }
 

@@ -77,16 +77,33 @@ constexpr Sql kStatements[] = {kGet, kForwardFirst, kForwardNext, kBackwardFirst
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
-// The first process to arrive creates the table and the function; the lock keeps a second from racing it.
-constexpr char kCreateTable[] =
-    "BEGIN; SELECT pg_advisory_xact_lock(7261001); "
-    "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); "
-    "CREATE OR REPLACE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void "
-    "LANGUAGE plpgsql AS $$ BEGIN "
+// The function's body: a node checks that the one in the database is this, so that it needs no right to create in
+// the schema when an earlier node, or the operator, made it already.
+constexpr char kExpectBody[] =
+    " BEGIN "
     "IF (SELECT value FROM entries WHERE key = wanted_key) IS DISTINCT FROM wanted_value THEN "
     "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
-    "END IF; END $$; COMMIT";
+    "END IF; END ";
+// Whether the table and the current form of the function are in the schema where the store would make them.
+constexpr Sql kReady{"ready",
+                     "SELECT EXISTS (SELECT FROM pg_class WHERE relname = 'entries' AND relkind = 'r' "
+                     "AND relnamespace = current_schema()::regnamespace) "
+                     "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect' "
+                     "AND pronamespace = current_schema()::regnamespace "
+                     "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_value bytea' "
+                     "AND prorettype = 'void'::regtype AND prosrc = $1)",
+                     1,
+                     {kText}};
+// The first process to arrive creates the table and the function; the lock keeps a second from racing it.
+std::string CreateStatement() {
+    return std::string(
+               "BEGIN; SELECT pg_advisory_xact_lock(7261001); "
+               "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); "
+               "CREATE OR REPLACE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void "
+               "LANGUAGE plpgsql AS $$") +
+           kExpectBody + "$$; COMMIT";
+}
 // The channel belongs to the database and the schema, so that stores that share a cluster do not hear each other.
 // Integral milliseconds, as text: the clock of the database's machine, not of the transaction's start.
 constexpr char kClock[] = "SELECT floor(extract(epoch FROM clock_timestamp()) * 1000)::bigint";
@@ -148,7 +165,18 @@ public:
         std::string why;
         std::optional<Connection> opened = TryConnect(this->url, why);
         if (!opened) throw std::runtime_error("store: cannot reach the database: " + why);
-        Execute(opened->get(), kCreateTable);
+        if (!Ready(opened->get())) {
+            try {
+                Execute(opened->get(), CreateStatement().c_str());
+            } catch (const StoreConflict&) {
+                throw;
+            } catch (const std::runtime_error& failure) {
+                throw std::runtime_error(std::string(failure.what()) +
+                                         " (the table \"entries\" or the function \"vorlane_expect\" is missing or "
+                                         "older than this server, and making it needs the right to create in the "
+                                         "schema)");
+            }
+        }
         channel = std::string(Bytes(Execute(opened->get(), kChannel).get(), 0, 0));
         Adopt(std::move(*opened));
     }
@@ -275,6 +303,14 @@ public:
     }
 
 private:
+    /// A node that may only read and write the table starts when the table and the function are there and current.
+    static bool Ready(PGconn* connection) {
+        const char* body = kExpectBody;
+        const Result rows = Check(connection, PQexecParams(connection, kReady.text, kReady.parameterCount,
+                                                           kReady.types.data(), &body, nullptr, nullptr, 0));
+        return std::string_view(PQgetvalue(rows.get(), 0, 0)) == "t";
+    }
+
     void Adopt(Connection opened) {
         queued = 0;
         queuedBytes = 0;
