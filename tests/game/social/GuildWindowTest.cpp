@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ProgressRecords.h"
+#include "game/foundation/util/Utility.h"
 #include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
+#include "platform/Preferences.h"
 #include "support/GameTest.h"
+#include "support/UiTest.h"
+#include "widgets/Label.h"
 #include "widgets/text/Markup.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 namespace {
@@ -376,6 +382,94 @@ TEST(GuildWindowEmblem, EmblemsReadTolerantlyDrawClampedAndStepRound) {
     EXPECT_EQ(UIGuild::StepEmblem({0, 0, 0, 1}, 0, -1), (std::array<int, 4>{11, 0, 0, 1}));
     EXPECT_EQ(UIGuild::StepEmblem({0, 0, 43, 1}, 2, 1), (std::array<int, 4>{0, 0, 0, 1}));
     EXPECT_EQ(UIGuild::StepEmblem({0, 15, 0, 1}, 1, 1), (std::array<int, 4>{0, 0, 0, 1}));
+}
+
+/// The popup itself, over the embedded backend, opened by the founder of a guild: its master.
+class GuildWindowShown : public UiTest {
+protected:
+    void SetUp() override {
+        // The guide to guilds has been read.
+        Preferences::SetInt("Guild_IntroSeen_" + SignInAsGuest(), 1);
+        Account().SetBestStage(ContentUnlocks::GUILD_STAGE);
+        Account().Dia = 1'000'000;
+        ASSERT_TRUE(RunUntil([] { return GM().ConfigLoaded && !GM().Busy(); }, 90));
+        std::optional<std::string> word;
+        GM().Create("Blue Moon", "", false, 0, [&](const std::string& answer) { word = answer; });
+        ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 60));
+        ASSERT_EQ(*word, "ok");
+        Open(UIGuild::Instance);
+        ASSERT_TRUE(RunUntil([] { return !GM().Busy() && UIGuild::Instance->ShownForMember(); }, 60));
+    }
+
+    static GuildManager& GM() { return *GuildManager::Instance(); }
+    static UIGuild& Popup() { return *UIGuild::Instance; }
+
+    /// The visible tabs in their order, the browse tab last when it shows.
+    static std::vector<Ref<Node>> ShownTabs() {
+        std::vector<Ref<Node>> tabs;
+        for (int i = 0; i < Popup().tabBtns->Count(); ++i)
+            if (Popup().tabBtns->Tab(i)->node->ActiveSelf()) tabs.push_back(Popup().tabBtns->Tab(i)->node);
+        if (Popup().browseTabBtn->ActiveSelf()) tabs.push_back(Popup().browseTabBtn);
+        return tabs;
+    }
+};
+
+TEST_F(GuildWindowShown, TheBrowseTabFollowsTheLastTabAndEveryCaptionFitsTheStripInEachLanguage) {
+    using enum SystemLanguage;
+    for (const SystemLanguage language :
+         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
+          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        for (const int count : {6, 5}) {
+            // A master's six tabs, and a plain member's five, with the browse tab in the slot after them.
+            Popup().ShowTab(UIGuild::TAB_HOME);
+            if (count == 5) {
+                Popup().tabBtns->Tab(5)->node->SetActive(false);
+                Popup().PlaceBrowseTab(true, 5);
+            }
+            const std::vector<Ref<Node>> tabs = ShownTabs();
+            ASSERT_EQ(tabs.size(), static_cast<size_t>(count + 1));
+            ASSERT_EQ(tabs.back(), Popup().browseTabBtn);
+            const Rect strip = UiElement::Of(Popup().tabBtns->node)->WorldBox();
+            float right = strip.Min().x;
+            int font = 0;
+            for (const Ref<Node>& tab : tabs) {
+                const Rect box = UiElement::Of(tab)->WorldBox();
+                const Ref<Label> caption = tab->Find<Label>("Label");
+                const std::string where = std::to_string(static_cast<int>(language)) + " " + caption->Text();
+                EXPECT_GE(box.Min().x, right) << where << ": overlaps the tab before";
+                EXPECT_LE(box.Max().x, strip.Max().x + 0.5f) << where << ": beyond the strip";
+                EXPECT_NEAR(box.Center().y, strip.Center().y, 0.5f) << where;
+                EXPECT_GE(ShownFontSize(*caption), kSmallestShownFont) << where;
+                EXPECT_FALSE(caption->IsCut()) << where;
+                EXPECT_LE(caption->PrintedSize().x, UiElement::Of(tab)->Width()) << where;
+                if (font == 0) font = caption->FinalFontSize();
+                EXPECT_EQ(caption->FinalFontSize(), font) << where << ": one size for the row";
+                right = box.Max().x;
+            }
+        }
+    }
+}
+
+TEST_F(GuildWindowShown, BrowsingLightsOnlyTheBrowseTabAndAnyTabPutsItOut) {
+    const Ref<Node> lit = Popup().browseTabBtn->Find("On");
+    ASSERT_TRUE(Popup().browseTabBtn->ActiveInHierarchy());
+    EXPECT_FALSE(lit->ActiveSelf());
+    player.Tap("BrowseTab");
+    EXPECT_TRUE(lit->ActiveSelf());
+    EXPECT_EQ(Popup().tabBtns->Selected(), -1) << "no other tab is lit while browsing";
+    player.Until("Browsing guilds");
+    EXPECT_TRUE(RunUntil([] { return !GM().Busy(); }, 30));
+    player.Until("Blue Moon");
+
+    player.Tap("Tabs/Tab1");
+    EXPECT_FALSE(lit->ActiveSelf());
+    EXPECT_EQ(Popup().tabBtns->Selected(), UIGuild::TAB_MEMBERS);
+    EXPECT_EQ(Popup().CurrentTab(), UIGuild::TAB_MEMBERS);
+
+    // Without a guild there is no guild to come back to.
+    Popup().PlaceBrowseTab(false, 3);
+    EXPECT_FALSE(Popup().browseTabBtn->ActiveSelf());
 }
 
 }  // namespace

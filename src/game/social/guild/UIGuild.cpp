@@ -146,6 +146,7 @@ void UIGuild::ShowTab(int tab) {
         button->SetText(T(text.key, text.korean, text.english));
     }
     tabBtns->Select(_tab);
+    PlaceBrowseTab(member, count);
 
     Ref<Node> page;
     if (member) {

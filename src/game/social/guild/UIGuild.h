@@ -85,6 +85,12 @@ public:
     /// Sorts the guilds after the first `from`, which stay pinned, by the mode; mode 4 drops approval guilds.
     static void SortGuildDocs(std::vector<Json>& docs, size_t from, int mode);
     Ref<Node> searchBtn, refreshBtn, listSortBtn, backBtn, browseBtn;
+    /// A member's tab to the other guilds; its child "On" is lit while he browses them.
+    Ref<Node> browseTabBtn;
+    /// Shows the browse tab to a member only, in the slot right after his last visible tab, and unlit.
+    void PlaceBrowseTab(bool member, int count);
+    /// Lights the browse tab, and then no other tab; or puts its light out.
+    void SetBrowseOn(bool on);
     /// The newest guilds that the plain list shows.
     static constexpr int kListLimit = 90;
     // The row list that the find, members and requests pages share (UIGuildRows.cpp).
@@ -291,6 +297,10 @@ private:
     void BuildLayout() override;  // UIGuildLayout.cpp
 
     void SetPage(Ref<Node> page);
+    /// Moves a tab to x along the strip and fits its face, light and caption to a width.
+    void PlaceTab(Ref<Node> tab, float x, float width);
+    /// Lays the tabs out along the strip, each as wide as its caption needs, with one caption size for all.
+    void FitTabs(const std::vector<Ref<Node>>& tabs);
     void OnClickTab(int index);
     void OnClickConfirmOk();
     void OnClickConfirmCancel();

@@ -17,6 +17,7 @@
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/TextInput.h"
+#include "widgets/theme/Compounds.h"
 
 namespace vorlane {
 
@@ -305,14 +306,22 @@ void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> member
     Reposition();
 }
 
+void UIGuild::SetBrowseOn(bool on) {
+    if (!browseTabBtn) return;
+    if (const Ref<Node> lit = browseTabBtn->Find("On")) lit->SetActive(on);
+    if (on) tabBtns->Select(-1);
+}
+
 void UIGuild::BrowseGuilds() {
     if (!GuildManager::InGuild()) return;
     _tab = 0;
-    StopChat();
-    _browse = true;
     _actView = false;
+    StopChat();
+    SetBrowseOn(true);
+    _browse = true;
     SetPage(pageList);
     pageFind->SetActive(true);
+    SetActBar();
     LoadGuildList({});
 }
 

@@ -1,8 +1,12 @@
+#include "base/Unicode.h"
 #include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/UIGuild.h"
 #include "game/ui/UiParts.h"
 #include "widgets/Grid.h"
+#include "widgets/Label.h"
 #include "widgets/ScrollView.h"
+#include "widgets/UiElement.h"
+#include "widgets/theme/Compounds.h"
 #include "widgets/theme/Theme.h"
 
 namespace vorlane {
@@ -13,6 +17,11 @@ constexpr float kRowHeight = 104;
 constexpr float kDayCellWidth = 52;
 constexpr float kFirstDayCellX = -134;
 constexpr int kTierMarkers = 4;
+/// A tab's room for its caption, as the theme's strips leave it.
+constexpr float kTabInset = 8;
+constexpr float kTabGap = 8;
+constexpr float kTabStripWidth = 632;
+constexpr int kSmallestTabFont = 16;
 
 }  // namespace
 
@@ -20,9 +29,15 @@ void UIGuild::BuildLayout() {
     const auto window = Theme::ModalWindow(this, "Window", "", {680, 640}, CLICK(OnClickClose));
     titleTxt = window->label;
     helpBtn = Theme::IconButton(window, "HelpBtn", "ui_help", {-292, 288}, 44, CLICK(ShowHelp));
-    tabBtns = Theme::TopTabs(window, "Tabs", {"", "", "", "", "", ""}, {0, 224, 632, 56}, CLICK(OnClickTab));
+    tabBtns = Theme::TopTabs(window, "Tabs", {"", "", "", "", "", ""}, {0, 224, kTabStripWidth, 56}, CLICK(OnClickTab));
     // The badges of the day's to-dos, on the tabs and on the buttons that do them.
     for (int i = 0; i < tabBtns->Count(); ++i) Theme::RedDot(tabBtns->Tab(i)->node, "Noti");
+    // A member's way to the other guilds, in the slot after his last tab; lit while he browses them.
+    const auto browse = Theme::Image(window, "BrowseTab", "ui_tab_off", {0, 224, 96, 56});
+    Theme::Image(browse, "On", "ui_tab_on", {0, 0, 96, 56})->node->SetActive(false);
+    Theme::Clickable(browse, CLICK(BrowseGuilds))->label = Theme::Body(browse, "Label", "", {0, 0, 96 - kTabInset, 48});
+    browseTabBtn = browse;
+    browseTabBtn->SetActive(false);
 
     // Without a guild: the search bar over the list of guilds.
     pageFind = Theme::Group(window, "PageFind");
@@ -273,6 +288,107 @@ void UIGuild::BuildLayout() {
                             ->node;
     joinTypeOkBtn =
         Theme::MainButton(joinType, "Ok", "UI_Guild_Ok"_key, {124, -104, 200, 64}, CLICK(ApplyJoinType))->node;
+}
+
+void UIGuild::PlaceBrowseTab(bool member, int count) {
+    if (!browseTabBtn) return;
+    browseTabBtn->SetActive(member);
+    if (member) {
+        for (const Ref<Label>& label : browseTabBtn->GetAllInChildren<Label>())
+            label->SetText(T("UI_Guild_Tab_Browse", "다른 길드", "Other Guilds"));
+    }
+    std::vector<Ref<Node>> tabs;
+    for (int i = 0; i < std::min(count, tabBtns->Count()); ++i) tabs.push_back(tabBtns->Tab(i)->node);
+    if (member) {
+        // The slot right after the last visible tab.
+        tabs.push_back(browseTabBtn);
+        FitTabs(tabs);
+    } else {
+        // Without a guild the three tabs keep the slots of six.
+        const float width = (kTabStripWidth + kTabGap) / kTabSlots - kTabGap;
+        for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+            PlaceTab(tabs[i], (width - kTabStripWidth) / 2 + (width + kTabGap) * static_cast<float>(i), width);
+    }
+    SetBrowseOn(false);
+}
+
+namespace {
+
+/// Whether a text holds a character of the Chinese or Japanese scripts, which need no spaces to break.
+bool HasHan(std::string_view text) {
+    constexpr char32_t kFirstHan = 0x2E80, kLastHan = 0x9FFF;
+    for (size_t at = 0; at < text.size();) {
+        const char32_t c = NextCodePoint(text, at);
+        if (c >= kFirstHan && c <= kLastHan) return true;
+    }
+    return false;
+}
+
+/// The narrowest box in which a caption shows on at most two lines, broken at a space, in the label's font size.
+float TwoLineWidth(const Label& label, const std::string& text) {
+    float best = label.Measure(text).x;
+    const auto split = [&](size_t at, size_t skip) {
+        best = std::min(best, std::max(label.Measure(text.substr(0, at)).x, label.Measure(text.substr(at + skip)).x));
+    };
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) split(at, 1);
+    // Chinese and Japanese break between any two characters.
+    if (text.find(' ') == std::string::npos && HasHan(text)) {
+        size_t at = 0;
+        NextCodePoint(text, at);
+        while (at < text.size()) {
+            split(at, 0);
+            NextCodePoint(text, at);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void UIGuild::FitTabs(const std::vector<Ref<Node>>& tabs) {
+    // Seven tabs do not share the strip evenly in every language: each takes what its caption needs, at the largest
+    // size at which all fit, and the room left is shared out.
+    constexpr float kCaptionRoom = kTabInset + 12;
+    std::vector<Ref<Label>> labels;
+    for (const Ref<Node>& tab : tabs) labels.push_back(tab->Find<Label>("Label"));
+    const float gaps = kTabGap * static_cast<float>(tabs.size() - 1);
+    std::vector<float> needs(tabs.size());
+    for (int font = Theme::kBodyFont; font >= kSmallestTabFont; --font) {
+        float total = gaps;
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            labels[i]->SetFontSize(font);
+            needs[i] = TwoLineWidth(*labels[i], labels[i]->Text()) + kCaptionRoom;
+            total += needs[i];
+        }
+        if (total <= kTabStripWidth) break;
+    }
+    float total = gaps;
+    for (const float need : needs) total += need;
+    const float share = (kTabStripWidth - total) / static_cast<float>(tabs.size());
+    float left = -kTabStripWidth / 2;
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const float width = needs[i] + share;
+        PlaceTab(tabs[i], left + width / 2, width);
+        left += width + kTabGap;
+    }
+    // One size for the whole row: a caption that takes two lines may have had to shrink for its height.
+    int smallest = Theme::kBodyFont;
+    for (const Ref<Label>& label : labels) smallest = std::min(smallest, label->FinalFontSize());
+    for (const Ref<Label>& label : labels) label->SetFontSize(smallest);
+}
+
+void UIGuild::PlaceTab(Ref<Node> tab, float x, float width) {
+    // The browse tab is not one of the strip's, so it is placed in the window's space.
+    Vec3 at(x, 0, 0);
+    if (tab->Parent() != tabBtns->node) at += tabBtns->node->LocalPosition();
+    tab->SetLocalPosition(at);
+    UiElement::Of(tab)->SetWidth(width);
+    if (const Ref<Node> lit = tab->Find("On")) UiElement::Of(lit)->SetWidth(width);
+    if (const Ref<Node> label = tab->Find("Label")) UiElement::Of(label)->SetWidth(width - kTabInset);
+    // The badges hang on the tab's corner.
+    for (const Ref<Node>& child : tab->Children())
+        if (const Ref<UiElement> element = UiElement::Of(child); element && element->IsAnchored())
+            element->UpdateAnchors();
 }
 
 }  // namespace vorlane
