@@ -1474,7 +1474,16 @@ class Rankings(CloudDevices):
             # The board's order, from the first place to the 200th, whatever rows a drag passed by.
             self.assertEqual(names, sorted(names))
             self.assertEqual(names[-1], "Lv.1 Ranker 200", "the list scrolls to the 200th place")
-            ranks = [w["text"] for w in a.ask("widgets") if w["path"].endswith("/Rank") and w.get("text")]
+            # The last drag may still be carrying the list: read its places once it has come to rest.
+            ranks, deadline = None, time.monotonic() + 30
+            while True:
+                shown = [(w["text"], w["rect"][1]) for w in a.ask("widgets")
+                         if w["path"].endswith("/Rank") and w.get("text")]
+                if shown == ranks or time.monotonic() > deadline:
+                    break
+                ranks = shown
+                a.do("run 0.5")
+            ranks = [text for text, _ in shown]
             self.assertIn("200", ranks)
             self.assertNotIn("201", ranks, "no more than 200 places are read")
             self.assertLess(names.index("Lv.1 Ranker 100"), names.index("Lv.1 Ranker 101"), "ties by their tie")
