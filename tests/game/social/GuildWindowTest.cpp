@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Json.h"
+#include "base/Strings.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ProgressRecords.h"
@@ -11,7 +12,9 @@
 #include "platform/Preferences.h"
 #include "support/GameTest.h"
 #include "support/UiTest.h"
+#include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
 #include "widgets/text/Markup.h"
 #include "widgets/theme/Compounds.h"
 
@@ -369,6 +372,30 @@ TEST(GuildWindowHelp, TheBuffTableListsTheLevelsWorthKnowingOnceAndMarksTheGuild
     EXPECT_EQ(UIGuild::PercentText(gm.RateForLv(1, false)), "2.5");
 }
 
+TEST(GuildWindowHelp, TheSixColumnTableKeepsItsLinesInStepAndLetsEachBuffStopAtItsOwnCap) {
+    GuildManager gm;
+    gm.BuffPerLv = 0.01;
+    gm.BuffAtkMaxLv = 20;
+    gm.BuffExpMaxLv = 30;
+    const auto columns = UIGuild::BuffTableColumns(gm, 7);
+    const std::array<std::string, 6> headers = {"Level", "ATK", "Gold", "Purified Stone", "EXP", "Members"};
+    std::vector<std::vector<std::string>> lines;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        lines.push_back(Split(columns[i], '\n'));
+        EXPECT_EQ(lines[i].front(), "[FFD27A]" + headers[i] + "[-]");
+        // A header and the levels 1, 5, 7, 10, 11, 15 ... 50, in every column alike.
+        EXPECT_EQ(lines[i].size(), 14u) << headers[i];
+    }
+    // The guild's own level, third of the levels, in green in every column.
+    EXPECT_EQ(lines[0][3], "[7CFF8A]Lv.7 ◀[-]");
+    for (size_t i = 1; i < columns.size(); ++i) EXPECT_TRUE(lines[i][3].starts_with("[7CFF8A]")) << headers[i];
+    EXPECT_EQ(lines[0][4], "Lv.10");
+    const std::vector<std::string> last = {"Lv.50", "+20%", "+50%", "+50%", "+30%", "20"};
+    for (size_t i = 0; i < columns.size(); ++i) EXPECT_EQ(lines[i].back(), last[i]) << headers[i];
+    EXPECT_EQ(lines[4][9], "+30%") << "EXP rises to its own cap at level 30";
+    EXPECT_EQ(lines[1][9], "+20%");
+}
+
 TEST(GuildWindowEmblem, EmblemsReadTolerantlyDrawClampedAndStepRound) {
     EXPECT_EQ(GuildEmblem::Parse(Json()), GuildEmblem::DEFAULT);
     EXPECT_EQ(GuildEmblem::Parse(Json::Parse(R"("text")").value_or(Json())), GuildEmblem::DEFAULT);
@@ -451,6 +478,37 @@ TEST_F(GuildWindowShown, TheBrowseTabFollowsTheLastTabAndEveryCaptionFitsTheStri
     }
 }
 
+TEST_F(GuildWindowShown, TheBuffTablesColumnsStandSideBySideUnderItsNotesInEachLanguage) {
+    using enum SystemLanguage;
+    for (const SystemLanguage language :
+         {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
+          Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+        Popup().ShowBuffTable();
+        ASSERT_TRUE(Popup().buffTableObj->ActiveInHierarchy());
+        ASSERT_EQ(Popup().buffTableCols.size(), 6u);
+        const Rect notes = Popup().textPanelTxt->WorldBox();
+        const Rect view = UiElement::Of(Popup().buffTableScroll->node)->WorldBox();
+        EXPECT_GE(notes.Min().y, view.Max().y) << "the notes stay above the columns";
+        EXPECT_FALSE(Popup().textPanelTxt->IsCut());
+        float right = view.Min().x;
+        for (const Ref<Label>& column : Popup().buffTableCols) {
+            const std::string where = std::to_string(static_cast<int>(language)) + " " + Split(column->Text(), '\n')[0];
+            const Rect box = column->WorldBox();
+            EXPECT_GE(box.Min().x, right) << where;
+            EXPECT_LE(box.Max().x, view.Max().x + 0.5f) << where;
+            EXPECT_GE(ShownFontSize(*column), kSmallestShownFont) << where;
+            EXPECT_EQ(column->FinalFontSize(), Popup().buffTableCols[0]->FinalFontSize()) << where;
+            EXPECT_EQ(column->LineCount(), Popup().buffTableCols[0]->LineCount()) << where << ": a line wrapped";
+            right = box.Max().x;
+        }
+    }
+    // Any other text in the panel has its whole room again.
+    Popup().ShowText("Title", "Body", 10);
+    EXPECT_FALSE(Popup().buffTableObj->ActiveSelf());
+    EXPECT_GT(Popup().textPanelTxt->Height(), 300);
+}
+
 TEST_F(GuildWindowShown, BrowsingLightsOnlyTheBrowseTabAndAnyTabPutsItOut) {
     const Ref<Node> lit = Popup().browseTabBtn->Find("On");
     ASSERT_TRUE(Popup().browseTabBtn->ActiveInHierarchy());
@@ -461,6 +519,22 @@ TEST_F(GuildWindowShown, BrowsingLightsOnlyTheBrowseTabAndAnyTabPutsItOut) {
     player.Until("Browsing guilds");
     EXPECT_TRUE(RunUntil([] { return !GM().Busy(); }, 30));
     player.Until("Blue Moon");
+    // A guild's row shows its emblem; its members' rows show their portraits instead.
+    const auto shows = [](std::string_view row, std::string_view child) {
+        const Ref<Node> found = Popup().listGrid->node->Find(std::string(row) + "/" + std::string(child));
+        return found && found->ActiveSelf();
+    };
+    EXPECT_TRUE(shows("Row00", "Emblem"));
+    EXPECT_FALSE(shows("Row00", "Profile"));
+    player.Tap("Row00/B2");
+    player.Until("Blue Moon Members (1)");
+    EXPECT_TRUE(RunUntil([] { return !GM().Busy(); }, 30));
+    EXPECT_TRUE(shows("Row00", "Profile"));
+    EXPECT_FALSE(shows("Row00", "Emblem"));
+    player.Tap("BackBtn");
+    player.Until("Browsing guilds");
+    EXPECT_TRUE(RunUntil([&] { return shows("Row00", "Emblem"); }, 30));
+    EXPECT_FALSE(shows("Row00", "Profile"));
 
     player.Tap("Tabs/Tab1");
     EXPECT_FALSE(lit->ActiveSelf());

@@ -212,6 +212,7 @@ void UIGuild::OnClickRankBack() {
 }
 
 void UIGuild::ShowText(const std::string& title, const std::string& body, float spacing) {
+    FitTextPanel(false);
     textPanelTxt->SetLineSpacing(spacing);
     Set(textPanelTitle, title);
     Set(textPanelTxt, body);

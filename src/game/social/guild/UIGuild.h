@@ -18,6 +18,7 @@ namespace vorlane {
 
 class AccountManager;
 class Button;
+class CharProfileSlot;
 class Grid;
 class Label;
 class ProgressBar;
@@ -113,6 +114,8 @@ public:
     /// Shows the day cell "D" + index and sets its text.
     static void SetCell(Row& row, int index, const std::string& text);
     static void RowBtn(Row& row, int index, const std::string& text, bool visible, std::function<void()> act);
+    /// Shows the row's portrait cell with the default picture; none when the row has no cell.
+    static Ref<CharProfileSlot> RowProfile(Row& row);
     void Reposition();
     /// How long ago a member was last seen: "Online" within the hour, then hours, then days.
     static std::string LastSeen(std::int64_t ms, std::int64_t nowMs);
@@ -226,8 +229,23 @@ public:
     /// A rate as a percentage with one decimal, half to even, in its shortest form.
     static std::string PercentText(double rate);
     static std::string HelpBody(const GuildManager& gm);
-    /// The buff and member cap at the levels worth knowing, the current one marked.
+    /// The buff and member cap at the levels worth knowing, the current one marked: the table as one text.
     static std::string BuffTableBody(const GuildManager& gm, int currentLv);
+    /// What the table's notes say: which buffs stop rising, and that the figures may change.
+    static std::string BuffTableNotes(const GuildManager& gm);
+    /// 1, the guild's own level, the level of the largest member cap, the highest level and every fifth, once each.
+    static std::vector<int> BuffTableLevels(const GuildManager& gm, int currentLv);
+    static constexpr int kBuffTableColumns = 6;
+    /// The table as six columns (level, ATK, gold, purified stone, EXP, members), each headed, a line a level, the
+    /// guild's own level highlighted.
+    static std::array<std::string, kBuffTableColumns> BuffTableColumns(const GuildManager& gm, int currentLv);
+    /// The six columns under the text panel's notes (UIGuildLayout.cpp).
+    Ref<Node> buffTableObj;
+    std::vector<Ref<Label>> buffTableCols;
+    Ref<ScrollView> buffTableScroll;
+    /// The text panel's body over all its room, or, with the table, as its notes over the columns, which take the
+    /// widths their texts need.
+    void FitTextPanel(bool table);
 
     // Chat (UIGuildChat.cpp).
     Ref<Node> pageChat;

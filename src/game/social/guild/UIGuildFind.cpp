@@ -7,8 +7,11 @@
 #include "base/Strings.h"
 #include "engine/Time.h"
 #include "game/app/server/ServerContext.h"
+#include "game/content/hero/CharProfileSlot.h"
+#include "game/foundation/records/RankerInfo.h"
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
+#include "game/social/arena/RankingManager.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildManager.h"
@@ -284,11 +287,14 @@ void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> member
                             static_cast<int>(members.size())));
     const std::int64_t now = Clock::UnixMs();
     const Ref<UIGuild> self(this);
+    const std::string gid = _viewGid;
     for (const Json& m : members) {
         const std::string uid = GuildManager::Str(m, "uid");
         const std::string role = GuildManager::Str(m, "role");
         const std::int64_t power = GuildManager::ToLong(m["power"], 0);
         Row& row = AddRow();
+        SetEmblem(row, std::nullopt);
+        const Ref<CharProfileSlot> portrait = RowProfile(row);
         SetRow(row, "T1",
                std::string(role == "master" ? "[FFD27A]★[-] "
                            : role == "sub"  ? "☆ "
@@ -300,6 +306,15 @@ void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> member
         RowBtn(row, 0, T("UI_Guild_MemberInfo", "정보", "Info"), true,
                [self, uid, power] { self->OpenMemberInfo(uid, power); });
         row.tap = [self, uid, power] { self->OpenMemberInfo(uid, power); };
+        if (uid.empty() || !RankingManager::Instance) continue;
+        // The profiles come one by one; each is kept, so that "Info" then opens without reading again.
+        RankingManager::Instance->FetchRankerDetail(
+            uid, 0, power, nullptr, [self, gid, uid, portrait](const std::shared_ptr<RankerInfo>& info) {
+                if (!info || !self || self->_viewGid != gid) return;
+                self->_memberInfo[uid] = info;
+                if (portrait && info->xbase && !info->xbase->ProfileImage.empty())
+                    portrait->SetRankProfile(info->xbase->ProfileImage, info->xbase->ProfileSideImage);
+            });
     }
     emptyTxt->node->SetActive(false);
     Set(emptyTxt, {});

@@ -1,5 +1,6 @@
 // The guild's help page and its table of the buff and member cap by level.
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "base/Format.h"
@@ -58,28 +59,35 @@ std::string UIGuild::HelpBody(const GuildManager& gm) {
     return body;
 }
 
-std::string UIGuild::BuffTableBody(const GuildManager& gm, int currentLv) {
-    std::string body;
+std::string UIGuild::BuffTableNotes(const GuildManager& gm) {
+    std::string notes;
     if (gm.BuffAtkMaxLv > 0 && gm.BuffExpMaxLv == gm.BuffAtkMaxLv) {
-        body = Format(T("UI_Guild_BuffTableNote3",
-                        "골드 획득 · 정화석 획득은 레벨마다 오르고, 공격력 · 경험치는 Lv.{0}까지만 오른 뒤 고정됩니다",
-                        "Gold and Purified Stone rise every level; ATK and EXP stop rising at Lv.{0}"),
-                      gm.BuffAtkMaxLv);
+        notes = Format(T("UI_Guild_BuffTableNote3",
+                         "골드 획득 · 정화석 획득은 레벨마다 오르고, 공격력 · 경험치는 Lv.{0}까지만 오른 뒤 고정됩니다",
+                         "Gold and Purified Stone rise every level; ATK and EXP stop rising at Lv.{0}"),
+                       gm.BuffAtkMaxLv);
     } else if (gm.BuffAtkMaxLv < 1) {
-        body = T("UI_Guild_BuffTableNote", "공격력 · 골드 획득 · 정화석 획득 · 경험치에 같은 수치가 적용됩니다",
-                 "The same value applies to ATK, Gold, Purified Stone and EXP");
+        notes = T("UI_Guild_BuffTableNote", "공격력 · 골드 획득 · 정화석 획득 · 경험치에 같은 수치가 적용됩니다",
+                  "The same value applies to ATK, Gold, Purified Stone and EXP");
     } else {
-        body = Format(T("UI_Guild_BuffTableNote2",
-                        "골드 획득 · 정화석 획득 · 경험치는 레벨마다 오르고, 공격력은 Lv.{0}까지만 오른 뒤 고정됩니다",
-                        "Gold, Purified Stone and EXP rise every level; ATK stops rising at Lv.{0}"),
-                      gm.BuffAtkMaxLv);
+        notes = Format(T("UI_Guild_BuffTableNote2",
+                         "골드 획득 · 정화석 획득 · 경험치는 레벨마다 오르고, 공격력은 Lv.{0}까지만 오른 뒤 고정됩니다",
+                         "Gold, Purified Stone and EXP rise every level; ATK stops rising at Lv.{0}"),
+                       gm.BuffAtkMaxLv);
     }
-    body += "\n[FF8A5C]" + T("UI_Guild_BuffTableTemp", "(테스트 적용 후 수정 예정)", "(To be adjusted after testing)") +
-            "[-]";
+    return notes + "\n[FF8A5C]" +
+           T("UI_Guild_BuffTableTemp", "(테스트 적용 후 수정 예정)", "(To be adjusted after testing)") + "[-]";
+}
 
+std::vector<int> UIGuild::BuffTableLevels(const GuildManager& gm, int currentLv) {
     std::set<int> levels = {1, std::min(currentLv, gm.MaxLevel), gm.MemberCapLevel(), gm.MaxLevel};
     for (int lv = 5; lv <= gm.MaxLevel; lv += 5) levels.insert(lv);
-    for (const int lv : levels) {
+    return {levels.begin(), levels.end()};
+}
+
+std::string UIGuild::BuffTableBody(const GuildManager& gm, int currentLv) {
+    std::string body = BuffTableNotes(gm);
+    for (const int lv : BuffTableLevels(gm, currentLv)) {
         std::string line =
             gm.BuffAtkMaxLv < 1
                 ? Format(T("UI_Guild_BuffTableRow2", "Lv.{0}   +{1}%   인원 {2}명", "Lv.{0}   +{1}%   {2} members"), lv,
@@ -94,6 +102,30 @@ std::string UIGuild::BuffTableBody(const GuildManager& gm, int currentLv) {
     return TrimEnd(body);
 }
 
+std::array<std::string, UIGuild::kBuffTableColumns> UIGuild::BuffTableColumns(const GuildManager& gm, int currentLv) {
+    std::array<std::string, kBuffTableColumns> columns = {
+        T("UI_Guild_BT_Lv", "레벨", "Level"),       T("UI_Guild_BT_Atk", "공격력", "ATK"),
+        T("UI_Guild_BT_Gold", "골드 획득", "Gold"), T("UI_Guild_BT_Stone", "정화석 획득", "Purified Stone"),
+        T("UI_Guild_BT_Exp", "경험치", "EXP"),      T("UI_Guild_BT_Members", "인원", "Members"),
+    };
+    for (std::string& column : columns) column = "[FFD27A]" + column + "[-]";
+    for (const int lv : BuffTableLevels(gm, currentLv)) {
+        const bool current = lv == currentLv;
+        const std::string others = "+" + PercentText(gm.RateForLv(lv, false)) + "%";
+        const std::array<std::string, kBuffTableColumns> cells = {
+            "Lv." + std::to_string(lv) + (current ? " ◀" : ""),
+            "+" + PercentText(gm.RateForLv(lv, true)) + "%",
+            others,
+            others,
+            "+" + PercentText(gm.RateForLv(lv, gm.BuffExpMaxLv)) + "%",
+            Format(T("UI_Guild_TierN", "{0}명", "{0}"), gm.MaxMembersAt(lv)),
+        };
+        for (int i = 0; i < kBuffTableColumns; ++i)
+            columns[i] += "\n" + (current ? "[7CFF8A]" + cells[i] + "[-]" : cells[i]);
+    }
+    return columns;
+}
+
 void UIGuild::ShowHelp() {
     ShowText(T("UI_Guild_HelpTitle", "길드 도움말", "Guild Help"), HelpBody(*GM()), 14);
 }
@@ -101,7 +133,16 @@ void UIGuild::ShowHelp() {
 void UIGuild::ShowBuffTable() {
     const GuildManager* gm = GM();
     const int lv = gm->Info && GuildManager::InGuild() ? gm->Info->lv : 1;
-    ShowText(T("UI_Guild_BuffTableTitle", "길드 버프 (레벨별)", "Guild Buff by Level"), BuffTableBody(*gm, lv), 6);
+    const std::string title = T("UI_Guild_BuffTableTitle", "길드 버프 (레벨별)", "Guild Buff by Level");
+    if (!buffTableObj || buffTableCols.size() < kBuffTableColumns) {
+        ShowText(title, BuffTableBody(*gm, lv), 6);
+        return;
+    }
+    ShowText(title, TrimEnd(BuffTableNotes(*gm)), 6);
+    const auto columns = BuffTableColumns(*gm, lv);
+    for (int i = 0; i < kBuffTableColumns; ++i) Set(buffTableCols[i], columns[i]);
+    // After ShowText, which hides the table.
+    FitTextPanel(true);
 }
 
 }  // namespace vorlane

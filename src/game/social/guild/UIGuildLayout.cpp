@@ -1,4 +1,5 @@
 #include "base/Unicode.h"
+#include "game/content/hero/CharProfileSlot.h"
 #include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/UIGuild.h"
 #include "game/ui/UiParts.h"
@@ -22,6 +23,15 @@ constexpr float kTabInset = 8;
 constexpr float kTabGap = 8;
 constexpr float kTabStripWidth = 632;
 constexpr int kSmallestTabFont = 16;
+/// The text panel's body; with the buff table, its notes keep the top and the columns take the rest.
+constexpr Vec2 kTextWindow(640, 600);
+constexpr Place kTextBox(0, -32, 592, 488);
+constexpr float kNotesHeight = 84;
+constexpr Place kBuffTableBox(0, -78, 592, 396);
+constexpr int kBuffTableFont = 18;
+constexpr int kSmallestTableFont = 16;
+constexpr float kBuffTableSpacing = 4;
+constexpr float kColumnGap = 12;
 
 }  // namespace
 
@@ -68,6 +78,8 @@ void UIGuild::BuildLayout() {
     Theme::Icon(rowTemplate, "CoinIcon", "hud_guild", {-284, -2}, 22)->node->SetActive(false);
     Theme::Icon(rowTemplate, "Icon", "goods_gold", {-32, -6}, 52)->node->SetActive(false);
     GuildEmblem::Create(rowTemplate, "Emblem", {-32, 0}, 56)->node->SetActive(false);
+    // Another guild's members show their portraits about where a guild's row shows its emblem.
+    CharProfileSlot::Create(rowTemplate, "Profile", {-52, 0}, 72)->node->SetActive(false);
     Theme::Caption(rowTemplate, "T3", "", {-100, -2, 168, 28}).Left();
     Theme::Caption(rowTemplate, "T4", "", {-140, -32, 272, 36}).Left();
     Theme::Icon(rowTemplate, "ContribIcon", "hud_guild", {-292, -32}, 22)->node->SetActive(false);
@@ -231,9 +243,20 @@ void UIGuild::BuildLayout() {
 
     // The guide and the question, over the pages.
     textPanelObj = Theme::Overlay(this, "TextPanel", CLICK(OnClickTextClose));
-    const auto text = Theme::Window(textPanelObj, "TextWindow", "", {640, 520}, CLICK(OnClickTextClose));
+    const auto text = Theme::Window(textPanelObj, "TextWindow", "", kTextWindow, CLICK(OnClickTextClose));
     textPanelTitle = text->label;
-    textPanelTxt = Theme::Paragraph(text, "Text", "", {0, -32, 592, 408}).Left();
+    textPanelTxt = Theme::Paragraph(text, "Text", "", kTextBox).Left();
+    buffTableObj = Theme::Group(text, "BuffTable");
+    buffTableScroll = Theme::ScrollArea(buffTableObj, "View", kBuffTableBox);
+    for (int i = 0; i < kBuffTableColumns; ++i) {
+        const Ref<Label> column =
+            Theme::Paragraph(buffTableScroll, "Col" + std::to_string(i), "", {0, 0, 96, kBuffTableBox.size.y})
+                .Font(kBuffTableFont);
+        column->SetOverflow(Overflow::GrowHeight);
+        column->SetLineSpacing(kBuffTableSpacing);
+        buffTableCols.push_back(column);
+    }
+    buffTableObj->SetActive(false);
 
     confirmObj = Theme::Overlay(this, "Confirm");
     const auto confirm = Theme::Window(confirmObj, "ConfirmWindow", "", {640, 360}, CLICK(OnClickConfirmCancel));
@@ -306,8 +329,10 @@ void UIGuild::PlaceBrowseTab(bool member, int count) {
     } else {
         // Without a guild the three tabs keep the slots of six.
         const float width = (kTabStripWidth + kTabGap) / kTabSlots - kTabGap;
-        for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+        for (int i = 0; i < static_cast<int>(tabs.size()); ++i) {
             PlaceTab(tabs[i], (width - kTabStripWidth) / 2 + (width + kTabGap) * static_cast<float>(i), width);
+            if (const Ref<Label> label = tabs[i]->Find<Label>("Label")) label->SetFontSize(Theme::kBodyFont);
+        }
     }
     SetBrowseOn(false);
 }
@@ -364,10 +389,12 @@ void UIGuild::FitTabs(const std::vector<Ref<Node>>& tabs) {
     }
     float total = gaps;
     for (const float need : needs) total += need;
-    const float share = (kTabStripWidth - total) / static_cast<float>(tabs.size());
+    // What is left is shared out; what is lacking even at the smallest size is taken from each as its part.
+    const float share = std::max(0.0f, kTabStripWidth - total) / static_cast<float>(tabs.size());
+    const float scale = total > kTabStripWidth ? (kTabStripWidth - gaps) / (total - gaps) : 1;
     float left = -kTabStripWidth / 2;
     for (size_t i = 0; i < tabs.size(); ++i) {
-        const float width = needs[i] + share;
+        const float width = needs[i] * scale + share;
         PlaceTab(tabs[i], left + width / 2, width);
         left += width + kTabGap;
     }
@@ -389,6 +416,43 @@ void UIGuild::PlaceTab(Ref<Node> tab, float x, float width) {
     for (const Ref<Node>& child : tab->Children())
         if (const Ref<UiElement> element = UiElement::Of(child); element && element->IsAnchored())
             element->UpdateAnchors();
+}
+
+void UIGuild::FitTextPanel(bool table) {
+    // The body keeps its top edge.
+    textPanelTxt->SetSize(kTextBox.size.x, table ? kNotesHeight : kTextBox.size.y);
+    const Vec3 at = textPanelTxt->node->LocalPosition();
+    const float top = kTextBox.center.y + kTextBox.size.y / 2;
+    textPanelTxt->node->SetLocalPosition(Vec3(at.x, top - textPanelTxt->LocalBox().Max().y, at.z));
+    if (!buffTableObj) return;
+    buffTableObj->SetActive(table);
+    if (!table) return;
+    // Each column as wide as its widest line, at the largest size at which the six fit; the room left is shared.
+    const float gaps = kColumnGap * static_cast<float>(buffTableCols.size() - 1);
+    std::vector<float> widths(buffTableCols.size());
+    float total = 0;
+    for (int font = kBuffTableFont; font >= kSmallestTableFont; --font) {
+        total = gaps;
+        float height = 0;
+        for (size_t i = 0; i < buffTableCols.size(); ++i) {
+            buffTableCols[i]->SetFontSize(font);
+            const Vec2 size = buffTableCols[i]->Measure(buffTableCols[i]->Text());
+            widths[i] = size.x + 2;
+            total += widths[i];
+            height = std::max(height, size.y);
+        }
+        // Longer tables than the view scroll.
+        if (total <= kBuffTableBox.size.x && height <= kBuffTableBox.size.y) break;
+    }
+    const float share = std::max(0.0f, kBuffTableBox.size.x - total) / static_cast<float>(buffTableCols.size());
+    float left = -kBuffTableBox.size.x / 2;
+    for (size_t i = 0; i < buffTableCols.size(); ++i) {
+        const float width = widths[i] + share;
+        buffTableCols[i]->node->SetLocalPosition(Vec3(left, kBuffTableBox.size.y / 2, 0));
+        buffTableCols[i]->SetWidth(width);
+        left += width + kColumnGap;
+    }
+    buffTableScroll->ResetPosition();
 }
 
 }  // namespace vorlane

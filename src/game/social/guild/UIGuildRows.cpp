@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Format.h"
+#include "game/content/hero/CharProfileSlot.h"
 #include "game/social/guild/UIGuild.h"
 #include "widgets/Button.h"
 #include "widgets/Grid.h"
@@ -60,6 +61,15 @@ void UIGuild::RowBtn(Row& row, int index, const std::string& text, bool visible,
     }
     if (const Ref<Button> button = node->Get<Button>()) button->SetText(text);
     row.acts[index] = std::move(act);
+}
+
+Ref<CharProfileSlot> UIGuild::RowProfile(Row& row) {
+    const Ref<Node> child = row.obj->Find("Profile");
+    const Ref<CharProfileSlot> cell = child ? child->Get<CharProfileSlot>() : nullptr;
+    if (!cell) return nullptr;
+    child->SetActive(true);
+    cell->SetEmpty();
+    return cell;
 }
 
 void UIGuild::SetCell(Row& row, int index, const std::string& text) {
