@@ -57,6 +57,8 @@ public:
 
     /// Connects and signs in as a new guest.
     void Join(const Tcp::endpoint& server, std::function<void()> joined) {
+        // As the game does: it reads what waits for it in one list.
+        Ask(Json::Object({{"op", "hello"}, {"protocol", backend::kProtocolVersion}, {"lists", true}}), {});
         Ask(Json::Object({{"op", "auth.anonymous"}}), [this, joined](const Json& grant) {
             uid = grant["user"]["uid"].AsText();
             token = grant["token"].AsText();
@@ -105,17 +107,23 @@ private:
             Check(error);
             const Json message = Json::Parse(beast::buffers_to_string(buffer.data())).value();
             buffer.clear();
-            if (message.Has("error")) throw std::runtime_error(message.Dump());
-            if (!message.Has("id")) {
-                if (notified) notified(message);
-                if (open) Read();
-                return;
+            if (message.IsArray()) {
+                for (const Json& item : message.Items()) Take(item);
+            } else {
+                Take(message);
             }
-
-            const auto request = waiting.extract(message["id"].AsInt());
-            if (request && request.mapped()) request.mapped()(message["value"]);
             if (open) Read();
         });
+    }
+
+    void Take(const Json& message) {
+        if (message.Has("error")) throw std::runtime_error(message.Dump());
+        if (!message.Has("id")) {
+            if (notified) notified(message);
+            return;
+        }
+        const auto request = waiting.extract(message["id"].AsInt());
+        if (request && request.mapped()) request.mapped()(message["value"]);
     }
 
     beast::websocket::stream<Tcp::socket, false> socket;

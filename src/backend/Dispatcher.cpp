@@ -27,7 +27,9 @@ Json Dispatcher::Execute(Request& request, const PasswordProof& proof, const std
     const Caller caller{request.token.empty() ? "" : accounts.Authenticate(request.token, now), now};
 
     switch (request.operation) {
-        case Operation::Hello: return Json::Object({{"serverTime", now}});
+        case Operation::Hello:
+            if (request.takesLists) peer->TakeLists();
+            return Json::Object({{"serverTime", now}});
         case Operation::SignInAnonymously: return accounts.SignInAnonymously(now);
         case Operation::SignIn: return accounts.SignIn(request.credential, proof, now);
         case Operation::Link: return accounts.Link(SignedInUid(caller), request.credential, proof);

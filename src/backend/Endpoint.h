@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vorlane::backend {
 
@@ -30,6 +32,12 @@ struct WebResponse {
     std::string body;
 };
 
+/// A message for a device: the answer to one of its requests, or an event of one of its listeners.
+struct Outgoing {
+    std::string text;
+    bool isReply = false;
+};
+
 /// The way back to one connected device. Called on the backend's thread, so it must not block.
 class Peer {
 public:
@@ -39,6 +47,19 @@ public:
     virtual void Reply(std::string text) = 0;
     /// A change that one of the device's listeners follows.
     virtual void Notify(std::string text) = 0;
+    /// What one commit has for the device, in order: a connection may pass it on in one go.
+    virtual void Send(std::vector<Outgoing> messages) {
+        for (Outgoing& message : messages) {
+            if (message.isReply) {
+                Reply(std::move(message.text));
+            } else {
+                Notify(std::move(message.text));
+            }
+        }
+    }
+    /// The device has said that it reads a list of messages as those messages one after another, so that what waits
+    /// for it may go in one.
+    virtual void TakeLists() {}
     /// The backend has given the connection up.
     virtual void Drop() = 0;
     /// Where the connection comes from, which shares what it may ask of the backend with the others from there. Empty

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,38 @@ struct Job {
     Action run;
     /// Called in place of all that `run` left to send, when the commit fails.
     Action abandon;
+};
+
+/// What a batch sends once it is committed: each peer's messages in their order, given to it at once, and then other
+/// work that waited for the commit.
+class Outbox {
+public:
+    void Reply(const std::shared_ptr<Peer>& peer, std::string text) { Add(peer, {std::move(text), true}); }
+    void Notify(const std::shared_ptr<Peer>& peer, std::string text) { Add(peer, {std::move(text), false}); }
+    void Then(Action action) { actions.push_back(std::move(action)); }
+
+    void Clear() {
+        slots.clear();
+        mail.clear();
+        actions.clear();
+    }
+
+    void Send() {
+        slots.clear();
+        for (auto& [peer, messages] : std::exchange(mail, {})) peer->Send(std::move(messages));
+        for (const Action& action : std::exchange(actions, {})) action();
+    }
+
+private:
+    void Add(const std::shared_ptr<Peer>& peer, Outgoing message) {
+        const auto [slot, isNew] = slots.try_emplace(peer.get(), mail.size());
+        if (isNew) mail.emplace_back(peer, std::vector<Outgoing>());
+        mail[slot->second].second.push_back(std::move(message));
+    }
+
+    std::unordered_map<Peer*, size_t> slots;
+    std::vector<std::pair<std::shared_ptr<Peer>, std::vector<Outgoing>>> mail;
+    std::vector<Action> actions;
 };
 
 std::unique_ptr<Store> OpenStore(const ServiceOptions& options) {
@@ -143,7 +176,7 @@ public:
             WebResponse response;
             const auto refusal = Commit([&] { response = website.Serve(*request, now); });
             if (refusal) response = Website::ErrorResponse(refusal->code, refusal->what());
-            outbox.push_back([respond, response = std::move(response)] { respond(response); });
+            outbox.Then([respond, response = std::move(response)] { respond(response); });
         };
         jobs.Push({run, [=] { respond(Website::ErrorResponse(ErrorCode::Internal, "the store failed")); }});
     }
@@ -152,8 +185,7 @@ public:
     void RunAndWait(const std::function<void(Services&, int64_t now)>& work) {
         const auto outcome = std::make_shared<std::promise<std::optional<Refusal>>>();
         const auto run = [this, &work, outcome, now = Now()] {
-            outbox.push_back(
-                [outcome, refusal = Commit([&] { work(services, now); })] { outcome->set_value(refusal); });
+            outbox.Then([outcome, refusal = Commit([&] { work(services, now); })] { outcome->set_value(refusal); });
         };
         auto finished = outcome->get_future();
         jobs.Push({run, [outcome] { outcome->set_value(Refusal(ErrorCode::Internal, "the store failed")); }});
@@ -196,7 +228,7 @@ private:
     /// Another process that shares the store changed what `news` names.
     void PublishNews(std::string_view news) {
         listeners.PublishNews(services, news, [this](const std::shared_ptr<Peer>& peer, std::string event) {
-            outbox.push_back([peer, event = std::move(event)]() mutable { peer->Notify(std::move(event)); });
+            outbox.Notify(peer, std::move(event));
         });
     }
 
@@ -255,7 +287,7 @@ private:
 
     /// Nothing of an undone transaction is sent, so the values that its events carried are not the listeners'.
     void Undone() {
-        outbox.clear();
+        outbox.Clear();
         listeners.TakeNews(0);
         listeners.ForgetValues();
     }
@@ -267,7 +299,7 @@ private:
             for (const Job& job : batch) job.abandon();
             return;
         }
-        for (const Action& send : std::exchange(outbox, {})) send();
+        outbox.Send();
     }
 
     /// Runs `work` as one step of the batch, whole or not at all, and queues the events that it causes.
@@ -275,14 +307,12 @@ private:
         std::optional<Refusal> refusal = Attempt([&] { store->Transact(work); });
         // After a refusal this finds every value as it was, and only clears the list of changes.
         listeners.Publish(services, [this](const std::shared_ptr<Peer>& peer, std::string event) {
-            outbox.push_back([peer, event = std::move(event)]() mutable { peer->Notify(std::move(event)); });
+            outbox.Notify(peer, std::move(event));
         });
         return refusal;
     }
 
-    void Reply(const std::shared_ptr<Peer>& peer, std::string reply) {
-        outbox.push_back([peer, reply = std::move(reply)]() mutable { peer->Reply(std::move(reply)); });
-    }
+    void Reply(const std::shared_ptr<Peer>& peer, std::string reply) { outbox.Reply(peer, std::move(reply)); }
 
     void Receive(const std::shared_ptr<Peer>& peer, const std::string& message, int64_t now) {
         RunJobsWhenDue(now);
@@ -356,7 +386,7 @@ private:
             jobs.Push({[=, this, request = request]() mutable { Execute(peer, id, request, proof, now); },
                        [peer, id] { Abandon(*peer, id); }});
         };
-        outbox.push_back([this, peer, id, hash = std::move(hash)]() mutable {
+        outbox.Then([this, peer, id, hash = std::move(hash)]() mutable {
             if (!passwords.Push(peer.get(), peer->Address(), std::move(hash))) {
                 peer->Reply(ErrorReply(id, {ErrorCode::ResourceExhausted, "too many sign-ins at once"}));
             }
@@ -377,7 +407,7 @@ private:
     /// By provider and name.
     std::map<std::string, Failures> failures;
     /// What the running batch sends once it is committed.
-    std::vector<Action> outbox;
+    Outbox outbox;
     WorkQueue<Job> jobs{kMaxBatch, [this](std::vector<Job>& batch) { RunBatch(batch); }};
     SignInQueue passwords{
         {.threads = HashThreads(), .perConnection = kMaxSignInsPerConnection, .perAddress = kMaxSignInsPerAddress}};

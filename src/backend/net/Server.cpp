@@ -35,6 +35,8 @@ constexpr size_t kMaxOpenRequests = 32;
 constexpr size_t kMaxOpenRequestBytes = kMaxRequestBytes;
 /// A peer that leaves this much unread is dropped.
 constexpr size_t kMaxUnsentBytes = 4 * kMaxRequestBytes;
+/// A device that reads lists is sent what waits for it in one list of at most this much, unless one message is larger.
+constexpr size_t kMaxListBytes = 1 << 20;
 /// Read buffers that grew beyond this are given back, so that an idle connection stays small.
 constexpr size_t kKeptBufferBytes = 4096;
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
@@ -142,6 +144,21 @@ public:
         Post([this, text = std::move(text)]() mutable { Enqueue(std::move(text)); });
     }
 
+    void Send(std::vector<Outgoing> messages) override {
+        Post([this, messages = std::move(messages)]() mutable {
+            bool replied = false;
+            for (Outgoing& message : messages) {
+                if (message.isReply) openRequests.pop_front(), replied = true;
+                Enqueue(std::move(message.text));
+            }
+            if (replied) Read();
+        });
+    }
+
+    void TakeLists() override {
+        Post([this] { takesLists = true; });
+    }
+
     void Drop() override {
         Post([this] { Close(); });
     }
@@ -185,14 +202,30 @@ private:
         if (unsentBytes > kMaxUnsentBytes) return Close();
         unsentBytes += text.size();
         unsent.push_back(std::move(text));
-        if (unsent.size() == 1) Write();
+        if (!writing) Write();
     }
 
+    /// Writes the first message that waits, or, to a device that reads lists, as many as fit in one list.
     void Write() {
-        socket.async_write(asio::const_buffer(asio::buffer(unsent.front())), Then([this](Error error) {
+        size_t count = 1;
+        size_t bytes = unsent.front().size();
+        while (takesLists && count < unsent.size() && bytes + unsent[count].size() + count + 2 <= kMaxListBytes) {
+            bytes += unsent[count++].size();
+        }
+        if (count == 1) {
+            sending = std::move(unsent.front());
+        } else {
+            sending.clear();
+            sending.reserve(bytes + count + 1);
+            for (size_t i = 0; i < count; ++i) sending.append(1, i == 0 ? '[' : ',').append(unsent[i]);
+            sending.push_back(']');
+        }
+        unsent.erase(unsent.begin(), unsent.begin() + static_cast<std::ptrdiff_t>(count));
+        writing = true;
+        socket.async_write(asio::const_buffer(asio::buffer(sending)), Then([this, bytes](Error error) {
+                               writing = false;
                                if (error) return Close();
-                               unsentBytes -= unsent.front().size();
-                               unsent.pop_front();
+                               unsentBytes -= bytes;
                                if (!unsent.empty()) Write();
                            }));
     }
@@ -202,7 +235,11 @@ private:
     beast::flat_buffer buffer;
     std::deque<size_t> openRequests;  ///< Their sizes.
     std::deque<std::string> unsent;
+    /// What is being written, and whether a write is under way.
+    std::string sending;
+    bool writing = false;
     size_t unsentBytes = 0;
+    bool takesLists = false;
     bool reading = false;
     bool closed = false;
 };

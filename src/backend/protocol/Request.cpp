@@ -158,6 +158,7 @@ void DecodeArguments(Json& message, Request& request) {
             if (message["protocol"].AsInt() != kProtocolVersion) {
                 throw Refusal(ErrorCode::Unimplemented, "this server speaks another version of the protocol");
             }
+            request.takesLists = Optional(message, "lists", Json::Kind::Bool).AsBool();
             break;
         case Operation::SignIn:
         case Operation::Link: request.credential = DecodeCredential(message); break;

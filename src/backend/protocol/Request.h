@@ -87,6 +87,8 @@ struct Request {
     int64_t listener = 0;
     /// A listener of a node that is told only which of its children changed.
     bool childrenOnly = false;
+    /// A hello's: the device reads a list of messages as those messages in turn.
+    bool takesLists = false;
     Query query;
     std::string function;
     Credential credential;

@@ -106,7 +106,7 @@ void CloudConnection::Pump(bool wait) {
 
 void CloudConnection::Connect() {
     link = server ? OpenSocketLink(*server, options.trustedCertificate) : OpenEmbeddedLink(*backend);
-    Enqueue("hello", {.message = Json::Object({{"protocol", backend::kProtocolVersion}}),
+    Enqueue("hello", {.message = Json::Object({{"protocol", backend::kProtocolVersion}, {"lists", true}}),
                       .done = [this](const CloudResult& result) { OnGreeted(result); },
                       .internal = true});
 }
@@ -143,14 +143,26 @@ void CloudConnection::Receive(std::chrono::milliseconds patience) {
         std::optional<Json> message = Json::Parse(text);
         if (!message) return Disconnect("the server sent something unreadable");
 
-        if (message->Has("listener")) {
-            OnEvent(*message);
+        // A server that was told that lists are read may send several messages as one list; an older one never does.
+        if (!message->IsArray()) {
+            Take(*message);
         } else {
-            OnReply(*message);
+            for (Json& item : message->Items()) {
+                Take(item);
+                if (!link) return;
+            }
         }
         if (!link) return;
     }
     if (delivery.closed) Disconnect(*delivery.closed);
+}
+
+void CloudConnection::Take(Json& message) {
+    if (message.Has("listener")) {
+        OnEvent(message);
+    } else {
+        OnReply(message);
+    }
 }
 
 void CloudConnection::Post(std::function<void()> callback) {

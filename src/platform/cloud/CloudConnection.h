@@ -102,6 +102,8 @@ private:
     void OnGreeted(const CloudResult& result);
     void Disconnect(const std::string& reason);
     void Receive(std::chrono::milliseconds patience);
+    /// One reply or event.
+    void Take(Json& message);
 
     void Enqueue(const std::string& operation, Pending request);
     void SendWaiting();

@@ -210,6 +210,29 @@ TEST_P(SharedServerStoreTest, TheOperatorEditsNodesAndRunningGamesSeeIt) {
     EXPECT_EQ(PerformHttp({server.Url() + "/health"}).status, 200);
 }
 
+// The server sends what waits for a device in one list, which the device takes message by message, staying connected.
+TEST(SharedServerTest, ADeviceTakesTheMessagesOfAListInTurn) {
+    const ServerProcess server(DataFolder::PathOf("server"));
+    TestDevice device;
+    device.Start({.serverUrl = server.Url(), .lockstep = true});
+    device.Settle();
+    Answers connected;
+    const CloudListener connection = device.database.Listen(CloudDatabase::kConnectedPath, connected.Callback());
+    std::vector<Answers> heard(3);
+    std::vector<CloudListener> listeners;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        listeners.push_back(device.database.Listen(Format("config/trio/{0}", i), heard[i].Callback()));
+    }
+    device.Settle();
+
+    EXPECT_EQ(AsOperator("PUT", server.Url() + "/db/config/trio.json", R"(["a","b","c"])").status, 200);
+    device.Settle();
+    EXPECT_EQ(heard[0].Values(), R"([null,"a"])"_json);
+    EXPECT_EQ(heard[1].Values(), R"([null,"b"])"_json);
+    EXPECT_EQ(heard[2].Values(), R"([null,"c"])"_json);
+    EXPECT_EQ(connected.Values(), "[true]"_json) << "never dropped the connection";
+}
+
 TEST(SharedServerTest, TheStoreHoldsNoPasswordAndIsItsOwnersAlone) {
     const std::string folder = DataFolder::PathOf("server");
     const ServerProcess server(folder);
