@@ -329,9 +329,11 @@ CrystalGhosts::Unit* CrystalGhosts::AddUnit(Ref<Node> go, int kind, int squad, V
     const Ref<CrystalGhostActor> actor = (unit.anim ? unit.anim->node : go)->Add<CrystalGhostActor>();
     actor->owner = this;
     actor->unitId = unit.id;
+    // Only the figures take the ghosts' look. Their blob shadows stay plain, so that they join every other shadow in
+    // one draw call instead of taking one each.
     for (const Ref<Renderer>& r : go->GetAllInChildren<Renderer>(Search::All)) {
         const MaterialPtr material = r->SharedMaterial();
-        if (!material) continue;
+        if (!material || r.As<BlobShadow>()) continue;
         if (material->HasProperty("_BaseColor")) r->overrides.SetColor("_BaseColor", GHOST_TINT);
         if (material->HasProperty("_Color")) r->overrides.SetColor("_Color", GHOST_TINT);
         r->overrides.SetColor("_EmissionColor", GHOST_GLOW);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/battle/actors/PlayerControl.h"
+#include "game/battle/field/CameraControl.h"
 #include "game/content/stages/UIStageReward.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
@@ -282,17 +285,32 @@ TEST_F(CrystalRaidBattleTest, OtherRaidersFightBesideThePlayerAsTintedSquadsOfTh
         EXPECT_THAT(kinds, testing::ElementsAre(CrystalGhosts::K_VORLANE, CrystalGhosts::K_MERC, CrystalGhosts::K_PET));
     }
 
-    // Every part of every ghost is tinted and glows pale blue; the player's own hero is not.
+    // Every part of every ghost's figure is tinted and glows pale blue; its shadows stay plain, and the player's own
+    // hero is not tinted.
+    int ghostShadows = 0;
+    const Material* shadowMaterial = nullptr;
     for (const auto& unit : ghosts->Units()) {
         const auto renderers = unit.go->GetAllInChildren<Renderer>(Search::All);
         ASSERT_FALSE(renderers.empty());
         for (const Ref<Renderer>& renderer : renderers) {
+            const bool shadow = bool(renderer.As<BlobShadow>());
+            ghostShadows += shadow ? 1 : 0;
+            if (shadow) shadowMaterial = renderer->SharedMaterial().get();
+            EXPECT_EQ(renderer->overrides.IsEmpty(), shadow) << renderer->node->Path();
+            if (shadow) continue;
             SurfaceValues look;
             renderer->overrides.ApplyTo(look);
-            EXPECT_EQ(look.color, CrystalGhosts::GHOST_TINT) << unit.go->Path();
-            EXPECT_EQ(look.emission, CrystalGhosts::GHOST_GLOW) << unit.go->Path();
+            EXPECT_EQ(look.color, CrystalGhosts::GHOST_TINT) << renderer->node->Path();
+            EXPECT_EQ(look.emission, CrystalGhosts::GHOST_GLOW) << renderer->node->Path();
         }
     }
+    // So the shadows of the six ghosts are drawn together with the others, not one call each.
+    ASSERT_GT(ghostShadows, 6);
+    RenderQueue queue;
+    queue.Collect(*CameraControl::Instance->MainCamera);
+    const auto shadowCalls = std::ranges::count_if(
+        queue.Items(), [&](const RenderQueue::Item& item) { return !item.mesh && item.material == shadowMaterial; });
+    EXPECT_LE(shadowCalls, 3);
     for (const Ref<Renderer>& renderer : PlayerControl::Instance->node->GetAllInChildren<Renderer>(Search::All)) {
         SurfaceValues look;
         renderer->overrides.ApplyTo(look);
