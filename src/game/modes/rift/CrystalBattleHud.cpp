@@ -126,6 +126,7 @@ void CrystalBattleHud::Begin() {
     if (cm && cm->CurrentBattle == Kind::Raid) CrystalGhosts::Prefetch(cm);
     _bossHpRatio = 1;
     _bossHpMax = 0;
+    _raidTexts = {};
     ArrangeHud(true);
     if (const Ref<CameraControl> rig = CameraControl::Instance) {
         _savedBossModePos = rig->BossModePos;
@@ -257,14 +258,14 @@ void CrystalBattleHud::UpdateHud(CrystalManager& cm) {
     UiManager& ui = *uiRef;
     const double dmg = RaidDamageTotal::Max(account->BossChallengeDamage);
     FindTitles(ui);
-    const std::string best = UiText::Get("UiMsg_Crystal_116", "Best 데미지", "Best");
-    const std::string current = UiText::Get("UiMsg_Crystal_117", "현재 데미지", "Current");
+    const auto best = [] { return UiText::Get("UiMsg_Crystal_116", "Best 데미지", "Best"); };
+    const auto current = [] { return UiText::Get("UiMsg_Crystal_117", "현재 데미지", "Current"); };
 
     if (cm.CurrentBattle == Kind::Practice) {
         const double practiceBest = CrystalManager::PracticeBest();
-        SetText(_goalTitle, best);
+        SetText(_goalTitle, best());
         SetText(ui.BossChallengeGoalValueTxt, "[FFD27A]" + Utility::ToPowerString(practiceBest) + "[-]");
-        SetText(_curTitle, current);
+        SetText(_curTitle, current());
         SetText(ui.BossChallengeCurrentValueTxt,
                 (dmg > practiceBest ? "[00FF00]" : "[FF6060]") + Utility::ToPowerString(dmg) + "[-]");
         const int stage = CrystalManager::EffectiveStageForUi();
@@ -288,7 +289,7 @@ void CrystalBattleHud::UpdateHud(CrystalManager& cm) {
             "[FFD27A]" +
                 Utility::FmtSafe(UiText::Get("UiMsg_Guild_044", "{0}단계", "Stage {0}"), guild ? guild->BossStage : 1) +
                 "[-]");
-        SetText(_curTitle, current);
+        SetText(_curTitle, current());
         SetText(ui.BossChallengeCurrentValueTxt, "[00FF00]" + Utility::ToPowerString(dmg) + "[-]");
         CommonGauge(ui, rem, max);
         return;
@@ -317,28 +318,36 @@ void CrystalBattleHud::UpdateHud(CrystalManager& cm) {
     const double rem = std::max(0.0, hp - applied);
     _bossHpRatio = max <= 0 ? 1 : rem / max;
     _bossHpMax = max;
-    if (ui.bossTag) {
-        ShowBossTag(ui);
+    const double bestRaw = CrystalManager::RaidMyBestRaw;
+    const int feverLeft = CrystalManager::FeverActive() ? CrystalManager::FeverRemainSec() : -1;
+    RaidTexts now{.shown = {rem, max, dmg, bestRaw, static_cast<double>(feverLeft)},
+                  .language = static_cast<int>(Utility::Language())};
+    if (!(now == _raidTexts)) {
+        // Every frame of a raid shows the same numbers most of the time; they are written out only when they change.
         const double pct = max <= 0 ? 0 : rem * 100 / max;
-        std::string text;
-        if (CrystalManager::FeverActive()) {
-            const int left = CrystalManager::FeverRemainSec();
-            text =
+        if (feverLeft >= 0) {
+            now.gauge =
                 Utility::FmtSafe(UiText::Get("UiMsg_Crystal_118", "[FFD27A]피버 ×2 {0:00}:{1:00}[-]  {2} ({3:0.00}%)",
                                              "[FFD27A]FEVER x2 {0:00}:{1:00}[-]  {2} ({3:0.00}%)"),
-                                 left / 60, left % 60, CrystalManager::FormatNum(rem), pct);
+                                 feverLeft / 60, feverLeft % 60, CrystalManager::FormatNum(rem), pct);
         } else {
-            text = GaugeText(rem, max, pct);
+            now.gauge = GaugeText(rem, max, pct);
         }
-        ui.bossTag->SetGaugeOverride(max <= 0 ? 0.0f : static_cast<float>(rem / max), text);
+        now.goal = "[FFD27A]" + Utility::ToPowerString(std::max(bestRaw, dmg)) + "[-]";
+        now.current = (dmg > bestRaw ? "[00FF00]" : "[FFFFFF]") + Utility::ToPowerString(dmg) + "[-]";
+        now.best = best();
+        now.currentTitle = current();
+        _raidTexts = std::move(now);
+    }
+    if (ui.bossTag) {
+        ShowBossTag(ui);
+        ui.bossTag->SetGaugeOverride(max <= 0 ? 0.0f : static_cast<float>(rem / max), _raidTexts.gauge);
         UpdatePhaseMarks(ui, rem / std::max(1.0, max));
     }
-    const double bestRaw = CrystalManager::RaidMyBestRaw;
-    SetText(_goalTitle, best);
-    SetText(ui.BossChallengeGoalValueTxt, "[FFD27A]" + Utility::ToPowerString(std::max(bestRaw, dmg)) + "[-]");
-    SetText(_curTitle, current);
-    SetText(ui.BossChallengeCurrentValueTxt,
-            (dmg > bestRaw ? "[00FF00]" : "[FFFFFF]") + Utility::ToPowerString(dmg) + "[-]");
+    SetText(_goalTitle, _raidTexts.best);
+    SetText(ui.BossChallengeGoalValueTxt, _raidTexts.goal);
+    SetText(_curTitle, _raidTexts.currentTitle);
+    SetText(ui.BossChallengeCurrentValueTxt, _raidTexts.current);
     if (rem <= 0 && dmg > 0 && !_endRequested) {
         // The raid's share of the boss is spent: the battle ends as if its time had run out, once.
         _endRequested = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +89,14 @@ private:
     bool _bossTagShown = false;
     std::vector<Ref<Node>> _phaseMarks;
     std::vector<Ref<Widget>> _phaseMarkWidgets;
+    /// What the raid's texts were last written from, and those texts: they are formatted again only when it changes.
+    struct RaidTexts {
+        std::array<double, 5> shown{};
+        int language = -1;
+        std::string gauge, goal, current, best, currentTitle;
+        bool operator==(const RaidTexts& other) const { return shown == other.shown && language == other.language; }
+    };
+    RaidTexts _raidTexts;
 
     static inline double _bossHpRatio = 1;
     static inline double _bossHpMax = 0;
