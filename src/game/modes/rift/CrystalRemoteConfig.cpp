@@ -158,6 +158,9 @@ void CrystalRemoteConfig::Parse(const Json& v) {
     ScaleLvPow = static_cast<float>(Number(Get(donors, "lvPow"), 0.5));
     ScaleMinMul = static_cast<float>(Number(Get(donors, "minMul"), 1));
     ScaleMaxMul = static_cast<float>(Number(Get(donors, "maxMul"), 30));
+    RefDamage = Number(Get(raid, "refDamage"), 0);
+    KillBonus = Number(Get(raid, "killBonus"), 0);
+    KillerBonus = Number(Get(raid, "killerBonus"), 0);
 
     const Json& days = Get(v, "days");
     for (std::size_t i = 0; i < _days.size(); ++i) {

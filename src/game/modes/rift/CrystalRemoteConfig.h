@@ -75,10 +75,16 @@ public:
     static inline std::optional<std::vector<double>> StageAtkMul, StageLvMul, StageScale, StageWindDodge;
     static inline bool HpAuto = true;
     static inline std::optional<std::vector<float>> StageHpMul;
+    /// `raid.refDamage`, `raid.killBonus` and `raid.killerBonus` (0 when missing): the reference damage and the kill
+    /// and final-blow bonuses that the operators tune beside the rest. They are kept for whoever reads the tuning;
+    /// nothing on the device computes with them.
+    static inline double RefDamage = 0;
+    static inline double KillBonus = 0;
+    static inline double KillerBonus = 0;
     static inline const bool kKept =
         RunState::Keep(FloorMax1, FloorMax2, HpByStage, ScaleEnabled, ScaleBaseDonors, ScaleHpPow, ScaleLvPow,
                        ScaleMinMul, ScaleMaxMul, EntryPerDay, FinalPhasePct, StageAtkMul, StageLvMul, StageScale,
-                       StageWindDodge, HpAuto, StageHpMul);
+                       StageWindDodge, HpAuto, StageHpMul, RefDamage, KillBonus, KillerBonus);
 
 private:
     static inline std::array<std::optional<Day>, 7> _days;

@@ -4,6 +4,7 @@
 #include "game/modes/rift/CrystalCycle.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/rift/CrystalRemoteConfig.h"
+#include "platform/cloud/Cloud.h"
 #include "support/GameTest.h"
 
 namespace vorlane {
@@ -131,6 +132,24 @@ TEST_F(CrystalCalendarTest, TheRemoteTuningOfStagesDaysAndRewards) {
     // The day's health multiplier is kept at 0.01 or more.
     const double full = CrystalRemoteConfig::RaidHpOf(1, 3, 0);
     EXPECT_NEAR(CrystalRemoteConfig::RaidHpOf(1, 0, 0), full * 0.01, full * 1e-6);
+}
+
+TEST_F(CrystalCalendarTest, TheReferenceDamageAndKillBonusesComeWithEachDocumentAndFallBackWhenMissing) {
+    SignInAsGuest();
+    const auto publish = [](const char* document) {
+        Cloud::Client().OperatorSet("config/crystal", Json::Parse(document).value());
+    };
+    publish(R"({"enabled": true, "raid": {"refDamage": "2500000", "killBonus": 0.25, "killerBonus": true}})");
+    CrystalManager::Instance();
+    ASSERT_TRUE(RunUntil([] { return CrystalRemoteConfig::RefDamage == 2'500'000; }, 30));
+    EXPECT_DOUBLE_EQ(CrystalRemoteConfig::KillBonus, 0.25);
+    EXPECT_DOUBLE_EQ(CrystalRemoteConfig::KillerBonus, 1);
+
+    // A later document without them leaves none of the old values behind.
+    publish(R"({"enabled": true, "raid": {"killBonus": "x"}})");
+    ASSERT_TRUE(RunUntil([] { return CrystalRemoteConfig::RefDamage == 0; }, 30));
+    EXPECT_DOUBLE_EQ(CrystalRemoteConfig::KillBonus, 0);
+    EXPECT_DOUBLE_EQ(CrystalRemoteConfig::KillerBonus, 0);
 }
 
 }  // namespace
