@@ -141,11 +141,15 @@ void CrystalManager::ApplyRaid(const Json& raid) {
                             .costume = hit.Has("c") ? hit["c"].ToText() : "0",
                             .ts = ToLong(hit["ts"], 0),
                             .uid = hit["u"].ToText()};
-            Feed.push_back(Format("{0}  {1} ({2})", UiText::Nickname(entry.nick),
-                                  FormatNum(static_cast<double>(entry.raw)), FormatNum(static_cast<double>(entry.ap))));
+            Feed.push_back(FeedLine(entry));
             FeedEntries.push_back(std::move(entry));
         }
     }
+}
+
+std::string CrystalManager::FeedLine(const FeedEntry& entry) {
+    return Format("{0}  {1} ({2})", UiText::Nickname(entry.nick), FormatNum(static_cast<double>(entry.raw)),
+                  FormatNum(static_cast<double>(entry.ap)));
 }
 
 void CrystalManager::ParseRank(const Json& raw) {

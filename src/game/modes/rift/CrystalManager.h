@@ -163,6 +163,8 @@ public:
     static std::string MyUid();
     /// A large number as the rift's displays write it.
     static std::string FormatNum(double value);
+    /// A feed record's display line, in the language now chosen.
+    static std::string FeedLine(const FeedEntry& entry);
     static float BossMulOf(int stage);
 
     // ---- Tickets, shards and donation (CrystalEconomy.cpp) ----

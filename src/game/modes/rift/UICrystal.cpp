@@ -193,9 +193,10 @@ void UICrystal::Refresh() {
     }
 
     std::string feed;
-    for (int i = 0; i < std::min<int>(kFeedLines, std::ssize(cm.Feed)); ++i) {
+    // Written from the records each time, so that a change of language shows at once.
+    for (int i = 0; i < std::min<int>(kFeedLines, std::ssize(cm.FeedEntries)); ++i) {
         if (i > 0) feed += "\n";
-        feed += cm.Feed[i];
+        feed += CrystalManager::FeedLine(cm.FeedEntries[i]);
     }
     feedTxt->SetText(feed);
     ticketTxt->SetText(Format("{0:#,0}", cm.FragmentCount()));
