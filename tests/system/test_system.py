@@ -1461,15 +1461,23 @@ class Rankings(CloudDevices):
             # Quick turns of the tabs: only the last board's rows are shown.
             a.do("tap Tabs/Tab1", "tap Tabs/Tab3", "tap Tabs/Tab0", 'until "Ranker 000" 30', "run 2")
             seen = []
-            for _ in range(400):
-                # Top to bottom as they show, whatever the order in which the list reuses its rows.
-                rows = sorted((w for w in a.ask("widgets")
-                               if "RankingSlot" in w["path"] and w.get("text", "").startswith("Lv.1 Ranker")),
-                              key=lambda w: w["rect"][1])
-                seen += [w["text"] for w in rows]
+            for _ in range(600):
+                # Top to bottom as they show, whatever the order in which the list reuses its rows, read as the list
+                # glides after a drag until it is at rest, so that a glide on a slow machine passes no row unread.
+                glide = None
+                while True:
+                    rows = sorted((w for w in a.ask("widgets")
+                                   if "RankingSlot" in w["path"] and w.get("text", "").startswith("Lv.1 Ranker")),
+                                  key=lambda w: w["rect"][1])
+                    seen += [w["text"] for w in rows]
+                    place = [(w["text"], w["rect"][1]) for w in rows]
+                    if place == glide:
+                        break
+                    glide = place
+                    a.do("run 0.1")
                 if "Lv.1 Ranker 200" in seen:
                     break
-                a.do("drag 935 420 935 280", "run 0.5")
+                a.do("drag 935 420 935 340")
             names = list(dict.fromkeys(seen))
             # The board's order, from the first place to the 200th, whatever rows a drag passed by.
             self.assertEqual(names, sorted(names))
