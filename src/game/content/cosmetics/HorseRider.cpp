@@ -169,10 +169,20 @@ void HorseMount::KneeClear(int thigh, int calf, int foot, float side, Quat horse
     const Vec3 centre = _horse ? _horse->Position() : node->Position();
     const Vec3 right = node->Right();
     const Vec3 forward = node->Forward();
-    for (int step = 0; step < kSplaySteps; ++step) {
-        if (Vec3::Dot(lower->Position() - centre, right) * side >= width) break;
-        upper->SetRotation(Quat::AngleAxis(kSplayStep * side, forward) * upper->Rotation());
+    // The splay is stepped on the calf's offset from the hip, which turns with the thigh, and the thigh is turned
+    // once by all the steps that it took: the skeleton is moved and read again once, not at every step.
+    const Vec3 hip = upper->Position();
+    Vec3 knee = lower->Position() - hip;
+    const Quat step = Quat::AngleAxis(kSplayStep * side, forward);
+    Quat splay = Quat::Identity;
+    bool splayed = false;
+    for (int taken = 0; taken < kSplaySteps; ++taken) {
+        if (Vec3::Dot(hip + knee - centre, right) * side >= width) break;
+        knee = step * knee;
+        splay = step * splay;
+        splayed = true;
     }
+    if (splayed) upper->SetRotation(splay * upper->Rotation());
     const Quat model = node->Rotation();
     lower->SetRotation(horseTilt * model * _seatRel.at(calf));
     if (_b.at(foot)) _b.at(foot)->SetRotation(horseTilt * model * _seatRel.at(foot));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "base/Random.h"
 #include "engine/render/Camera.h"
@@ -49,6 +50,36 @@ struct View {
         flat = cam->orthographic;
     }
     Vec3 At(Vec3 point) const { return flat ? forward : point - position; }
+};
+
+/// The cosine and sine of an angle c0 + c1 a + c2 a^2 at a = (j + 0.5) / SEG for j = 0, 1, ...: three angles are
+/// worked out, and each next one is the last turned by a step that turns by a constant angle itself.
+struct Turning {
+    float cos = 1, sin = 0;
+    float stepCos = 1, stepSin = 0;
+    float growCos = 1, growSin = 0;
+
+    Turning(float c0, float c1, float c2) {
+        const auto at = [&](float a) { return c0 + c1 * a + c2 * a * a; };
+        constexpr float kSeg = WingFire::SEG;
+        const float first = at(0.5F / kSeg);
+        const float step = at(1.5F / kSeg) - first;
+        const float grow = 2 * c2 / (kSeg * kSeg);
+        cos = std::cos(first);
+        sin = std::sin(first);
+        stepCos = std::cos(step);
+        stepSin = std::sin(step);
+        growCos = std::cos(grow);
+        growSin = std::sin(grow);
+    }
+    void Next() {
+        const float c = cos * stepCos - sin * stepSin;
+        sin = sin * stepCos + cos * stepSin;
+        cos = c;
+        const float sc = stepCos * growCos - stepSin * growSin;
+        stepSin = stepSin * growCos + stepCos * growSin;
+        stepCos = sc;
+    }
 };
 
 /// How the core narrows along a blade, point by point: the same for every wing and frame.
@@ -271,30 +302,59 @@ void WingFire::UpdatePose(float dt) {
             _theta.at(w) = theta;
             _sweep.at(w) = sweep;
 
-            Vec3 p{anchor.x + sigma * BaseX, anchor.y + BaseY + 0.2F * _mountW, anchor.z + BaseZ};
-            _pts.at(w * PTS) = p;
+            const Vec3 root{anchor.x + sigma * BaseX, anchor.y + BaseY + 0.2F * _mountW, anchor.z + BaseZ};
             const float length = (0.86F + 0.14F * v) * Length.at(i) * Size / SEG;
-            for (int j = 0; j < SEG; ++j) {
-                const float a = (static_cast<float>(j) + 0.5F) / SEG;
-                const float elevation = (theta + a * Curl.at(i) - a * a * bend) * Math::kDegToRad;
-                const float psi = (a * a * fwd + sweep - a * a * sweepBend) * Math::kDegToRad;
-                Vec3 d{sigma * std::cos(psi) * std::cos(elevation), std::sin(elevation),
-                       -std::cos(elevation) * std::sin(psi)};
-                if (tilt != 0) d = qTilt * d;
-                p += d * length;
-                _pts.at(w * PTS + j + 1) = p;
-            }
+            const BladeBend bent{.theta = theta,
+                                 .curl = Curl.at(i),
+                                 .bend = bend,
+                                 .sweep = sweep,
+                                 .forward = fwd,
+                                 .sweepBend = sweepBend};
+            BendBlade(root, sigma, length, bent, tilt != 0 ? &qTilt : nullptr,
+                      std::span<Vec3, PTS>(_pts.data() + w * PTS, PTS));
         }
     }
     _poseInit = true;
 }
 
+void WingFire::BendBlade(Vec3 root, float sigma, float length, const BladeBend& bent, const Quat* tilt,
+                         std::span<Vec3, PTS> points) {
+    // Along the blade, at a = (j + 0.5) / SEG, the elevation is theta + a curl - a^2 bend and the sweep
+    // sweep + a^2 (forward - sweepBend): each a quadratic in j, whose turns are stepped on by products.
+    Turning elevation(bent.theta * Math::kDegToRad, bent.curl * Math::kDegToRad, -bent.bend * Math::kDegToRad);
+    Turning psi(bent.sweep * Math::kDegToRad, 0, (bent.forward - bent.sweepBend) * Math::kDegToRad);
+    Vec3 p = root;
+    points[0] = p;
+    for (int j = 0; j < SEG; ++j) {
+        Vec3 d{sigma * psi.cos * elevation.cos, elevation.sin, -elevation.cos * psi.sin};
+        if (tilt) d = *tilt * d;
+        p += d * length;
+        points[static_cast<std::size_t>(j) + 1] = p;
+        elevation.Next();
+        psi.Next();
+    }
+}
+
 // ---- Ribbons and sprites ----
 
 void WingFire::BuildRibbons(const Ref<Camera>& cam, bool blades) {
+    // The core and the blades follow one skeleton seen from one camera: the side of each point is worked out once,
+    // by the core, and the blades take it.
+    if (!blades) {
+        const View view(node, cam);
+        for (int w = 0; w < WINGS; ++w) {
+            for (int m = 0; m < PTS; ++m) {
+                const Vec3 p = _pts.at(w * PTS + m);
+                const Vec3 before = _pts.at(w * PTS + std::max(m - 1, 0));
+                const Vec3 after = _pts.at(w * PTS + std::min(m + 1, PTS - 1));
+                const Vec3 side = Vec3::Cross(after - before, view.At(p));
+                const float length = side.Length();
+                _side.at(w * PTS + m) = length <= 1e-6F ? Vec3::Up : side / length;
+            }
+        }
+    }
     const MeshPtr& mesh = blades ? _bladeMesh : _coreMesh;
     if (!mesh) return;
-    const View view(node, cam);
     const std::span<MeshVertex> vertices = mesh->EditVertices();
     const float lite = _tier == Tier::Lite ? 1.15F : 1;
     for (int w = 0; w < WINGS; ++w) {
@@ -310,10 +370,7 @@ void WingFire::BuildRibbons(const Ref<Camera>& cam, bool blades) {
         }
         for (int m = 0; m < PTS; ++m) {
             const Vec3 p = _pts.at(w * PTS + m);
-            const Vec3 before = _pts.at(w * PTS + std::max(m - 1, 0));
-            const Vec3 after = _pts.at(w * PTS + std::min(m + 1, PTS - 1));
-            const Vec3 side = Vec3::Cross(after - before, view.At(p));
-            Vec3 n = side.Length() <= 1e-6F ? Vec3::Up : side / side.Length();
+            Vec3 n = _side.at(w * PTS + m);
             float half = width * 0.5F;
             if (!blades) {
                 half *= CoreTaper().at(m);

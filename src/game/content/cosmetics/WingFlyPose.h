@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,15 @@ public:
     Ref<ParticleSystem> TrailFx() const { return _trailFx; }
     Ref<ParticleSystem> EmberFx() const { return _ember; }
 
+    /// How one blade is bent, in degrees: its elevation at the root, how much it curls and bends towards the tip,
+    /// its sweep, how far the motion throws it forward and how much its lag bends the sweep.
+    struct BladeBend {
+        float theta = 0, curl = 0, bend = 0, sweep = 0, forward = 0, sweepBend = 0;
+    };
+    /// The skeleton of one blade from its root, `SEG` segments of that length, turned by the tilt when there is one.
+    static void BendBlade(Vec3 root, float sigma, float length, const BladeBend& bent, const Quat* tilt,
+                          std::span<Vec3, PTS> points);
+
     static float Env(float x, float rise, float decay);
     static float SkillEnv(float x);
     static float StretchEnv(float x);
@@ -254,6 +264,8 @@ private:
     // Pose.
     std::array<float, WINGS> _spread{}, _theta{}, _sweep{}, _lagTheta{}, _lagSweep{};
     std::array<Vec3, WINGS * PTS> _pts{};
+    /// The side of each skeleton point as the camera sees it this frame, across both ribbons.
+    std::array<Vec3, WINGS * PTS> _side{};
     bool _poseInit = false;
 
     // Emission and trails.

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <tuple>
+
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/field/FxBudget.h"
@@ -135,6 +138,35 @@ TEST_F(WingFireTest, ARunLeavesTrailsAndATeleportClearsThem) {
     for (int blade = 0; blade < WingFire::WINGS; ++blade) EXPECT_LE(fire->TrailCount(blade), 1) << blade;
     for (const Particle& flame : fire->TrailFx()->Particles()) {
         EXPECT_LT(Vec3::Distance(flame.position, hero->node->Position()), 4) << "no streak across the jump";
+    }
+}
+
+// Each blade point is the last one plus a step along (sigma cos psi cos e, sin e, -cos e sin psi), with the elevation e
+// and the sweep psi worked out at a = (j + 0.5) / 10 from the blade's bend, here for rest, a flare, a hard bend both
+// ways, a sweep thrown forward and back, the other side and a tilt.
+TEST_F(WingFireTest, ABladeIsBentAsItsAnglesSayAtEveryPoint) {
+    using Bend = WingFire::BladeBend;
+    const Vec3 root{0.16F, 0.82F, -0.22F};
+    const Quat tilt = Quat::AngleAxis(17, Vec3::Right);
+    for (const auto& [sigma, bent, tilted] :
+         {std::tuple{1.0F, Bend{.theta = 52, .curl = -12}, false},
+          {1.0F, Bend{.theta = 82, .curl = -8, .bend = 38, .sweep = 16}, false},
+          {-1.0F, Bend{.theta = -18, .curl = 18, .bend = -38, .sweep = -30}, false},
+          {1.0F, Bend{.theta = 44, .sweep = 10, .forward = 30, .sweepBend = -30}, true},
+          {-1.0F, Bend{.theta = 68, .curl = -10, .bend = 12, .forward = -8}, true}}) {
+        std::array<Vec3, WingFire::PTS> points{};
+        WingFire::BendBlade(root, sigma, 0.2F, bent, tilted ? &tilt : nullptr, points);
+        Vec3 expected = root;
+        EXPECT_EQ(points[0], root);
+        for (int j = 0; j < WingFire::SEG; ++j) {
+            const float a = (static_cast<float>(j) + 0.5F) / WingFire::SEG;
+            const float e = (bent.theta + a * bent.curl - a * a * bent.bend) * Math::kDegToRad;
+            const float psi = (a * a * bent.forward + bent.sweep - a * a * bent.sweepBend) * Math::kDegToRad;
+            Vec3 d{sigma * std::cos(psi) * std::cos(e), std::sin(e), -std::cos(e) * std::sin(psi)};
+            if (tilted) d = tilt * d;
+            expected += d * 0.2F;
+            EXPECT_NEAR(Vec3::Distance(points.at(j + 1), expected), 0, 1e-5F) << bent.theta << " point " << j + 1;
+        }
     }
 }
 
