@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Strings.h"
 #include "engine/Screen.h"
@@ -48,6 +49,14 @@ std::string LastText(ScriptLine& line) {
 void Until(Session& session, ScriptLine& line) {
     const std::string text = line.Text();
     session.player.Until(text, line.AtEnd() ? kDefaultWaitSeconds : line.Number());
+}
+
+/// Plays until no visible label contains the text, as a player waits for a banner to leave what he wants to see.
+void Gone(Session& session, ScriptLine& line) {
+    const std::string text = line.Text();
+    const double seconds = line.AtEnd() ? kDefaultWaitSeconds : line.Number();
+    if (session.player.RunUntil([&text] { return !UiPlayer::Sees(text); }, seconds)) return;
+    throw UiPlayer::Failure(Format("a label still showed \"{0}\" after {1} s", text, seconds));
 }
 
 /// At real speed the battle beside a script opens its results by itself, and on a loaded machine at any step: a press
@@ -184,6 +193,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"run", [](Session& session, ScriptLine& line) { session.player.Run(line.Number()); }},
     {"until", Until},
+    {"gone", Gone},
     {"tap", Tap},
     {"hold", Hold},
     {"drag", Drag},
