@@ -30,6 +30,8 @@ namespace {
 
 constexpr float kArrive = 0.3f;
 constexpr float kLeaveSlot = 1.4f;
+/// How near a ghost's turn must be to the boss's direction, as the two rotations' dot product, to count as facing it.
+constexpr float kFacing = 0.99999f;
 constexpr float kFxPoolTtl = 8;
 constexpr float kPopRise = 1.1f;
 constexpr int kPopFont = 20;
@@ -72,14 +74,20 @@ void CrystalGhosts::FaceBoss(Unit& u) {
     const Vec3 at = u.go->Position();
     const Vec3 b = _boss->Position();
     const Vec3 v{b.x - at.x, 0, b.z - at.z};
-    if (v.x * v.x + v.z * v.z > 0.0001f) u.go->SetRotation(Quat::Slerp(u.go->Rotation(), Quat::Look(v), 0.4f));
+    if (v.x * v.x + v.z * v.z <= 0.0001f) return;
+    const Quat facing = u.go->Rotation();
+    const Quat wanted = Quat::Look(v);
+    // A ghost that already faces the boss is left as it is: turning it would place its whole skeleton anew.
+    if (std::abs(Quat::Dot(facing, wanted)) >= kFacing) return;
+    u.go->SetRotation(Quat::Slerp(facing, wanted, 0.4f));
 }
 
 void CrystalGhosts::Play(Unit& u, const std::string& clip, bool loop, float speed, bool cross) {
-    if (!u.anim || !u.anim->HasClip(clip)) return;
-    u.anim->SetSpeed(clip, speed);
+    ClipState* state = u.anim ? u.anim->State(clip) : nullptr;
+    if (!state) return;
+    state->speed = speed;
     if (u.curClip == clip && u.anim->IsPlaying(clip)) return;
-    if (ClipState* state = u.anim->State(clip)) state->wrap = loop ? Wrap::Loop : Wrap::Once;
+    state->wrap = loop ? Wrap::Loop : Wrap::Once;
     if (cross) {
         u.anim->CrossFade(clip, 0.12f);
     } else {
