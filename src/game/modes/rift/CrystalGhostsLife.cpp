@@ -379,10 +379,20 @@ void CrystalGhosts::PlayVivuziPillar(Unit& u, const Tables::Skill& sk) {
     const Ref<Node> prefab = FindFx(u, sk.ActionFx.front());
     if (!prefab) return;
     const float g = GameSpeed();
-    PlayFx(prefab, u.go->Position(), u.go->Rotation(), u.fxScale, g / 1.5f, false);
+    EnsurePlaying(PlayFx(prefab, u.go->Position(), u.go->Rotation(), u.fxScale, g / 1.5f, false));
     const Ref<VivuziPillarField> field = prefab->GetInChildren<VivuziPillarField>(Search::All);
     if (field && field->PillarTemplate && _boss) {
-        PlayFx(field->PillarTemplate, _boss->Position(), Quat::Identity, u.fxScale, g / 1.5f, false);
+        EnsurePlaying(PlayFx(field->PillarTemplate, _boss->Position(), Quat::Identity, u.fxScale, g / 1.5f, false));
+    }
+}
+
+void CrystalGhosts::EnsurePlaying(const Ref<Node>& go) {
+    // The pool restarts what it hands out; an effect made without it may come as its template stood.
+    if (!go || FxPool::Enabled) return;
+    go->SetActive(true);
+    for (const Ref<ParticleSystem>& ps : go->GetAllInChildren<ParticleSystem>(Search::All)) {
+        ps->Clear();
+        ps->Play();
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/render/ParticleSystem.h"
+#include "game/battle/field/FxPool.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/modes/rift/CrystalGhosts.h"
 #include "game/modes/rift/CrystalManager.h"
@@ -35,6 +37,23 @@ TEST_F(CrystalGhostsTest, RecentOtherRaidersAreShownOnceEachFreshestFirst) {
     EXPECT_THAT(Picked(3), ::testing::ElementsAre("Rook@100")) << "a shown hit is not shown again this season";
     EXPECT_THAT(Picked(3), ::testing::ElementsAre("Rook@200"));
     EXPECT_THAT(Picked(3), ::testing::IsEmpty());
+}
+
+TEST_F(CrystalGhostsTest, AnEffectMadeWithoutThePoolIsStartedAgainAndAPooledOneIsLeftToThePool) {
+    const Ref<Node> fx = Node::Create("Pillar");
+    const Ref<ParticleSystem> particles = fx->AddChild<ParticleSystem>("Sparks");
+    particles->StopAndClear();
+    fx->SetActive(false);
+
+    CrystalGhosts::EnsurePlaying(fx);
+    EXPECT_FALSE(fx->ActiveSelf()) << "the pool restarts what it hands out";
+
+    FxPool::Enabled = false;
+    CrystalGhosts::EnsurePlaying(fx);
+    EXPECT_TRUE(fx->ActiveSelf());
+    EXPECT_TRUE(particles->IsPlaying());
+    CrystalGhosts::EnsurePlaying(nullptr);
+    FxPool::Enabled = true;
 }
 
 TEST_F(CrystalGhostsTest, TheWindowAndTheCountAreBounded) {
