@@ -6,6 +6,8 @@
 //
 // The store is made in the temporary folder, which must be on a real disk for the figures to mean anything.
 
+#include <set>
+
 #include "LoadKit.h"
 
 namespace {
@@ -106,11 +108,18 @@ int main(int argc, char** argv) {
     Await(context, done, listeners);
     done = 0;
     long heard = 0;
+    // The lines that any listener heard of. A commit tells the chat as it then is, so a line that came and went among
+    // the kept ones within one commit is told to nobody.
+    std::set<std::string> told;
     for (const auto& listener : audience) {
-        // A device follows the chat's children: each event carries the new line and the oldest one that went.
-        listener->notified = [&heard](const Json& event) {
+        // A device follows the chat's children: each event carries the lines that came and those that went.
+        listener->notified = [&heard, &told](const Json& event) {
             if (!event.Has("children")) return void(++heard);
-            for (const JsonMember& line : event["children"].Members()) heard += line.value.IsNull() ? 0 : 1;
+            for (const JsonMember& line : event["children"].Members()) {
+                if (line.value.IsNull()) continue;
+                ++heard;
+                told.emplace(line.key);
+            }
         };
         listener->Send(
             Json::Object({{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}, {"children", true}}),
@@ -137,11 +146,15 @@ int main(int argc, char** argv) {
                      [&, due](const Json&) { sends.push_back(Ms(due)), ++done; });
     }
     Await(context, done, lines);
-    const auto settle = Steady::now() + std::chrono::seconds(2);
-    while (Steady::now() < settle) context.poll_one();
+    // Lines still on their way are heard until two seconds pass without one.
+    for (auto [last, quiet] = std::pair(heard, Steady::now()); Steady::now() < quiet + std::chrono::seconds(2);) {
+        context.poll_one();
+        if (heard != last) last = heard, quiet = Steady::now();
+    }
     std::printf("%d listeners, %d lines at %.0f a second\n", listeners, lines, linesPerSecond);
     Report("chat writes", sends);
-    std::printf("lines heard %ld of %ld, %.0f a second\n", heard, static_cast<long>(lines) * listeners,
+    std::printf("lines told %zu of %d; heard %ld of %ld told to each listener, %.0f a second\n", told.size(), lines,
+                heard, static_cast<long>(told.size()) * listeners,
                 static_cast<double>(heard) / std::chrono::duration<double>(Steady::now() - start).count());
     std::printf("server's peak memory: %.0f MB\n", server.PeakMemoryMb());
 }

@@ -71,8 +71,11 @@ struct Job {
 /// work that waited for the commit.
 class Outbox {
 public:
-    void Reply(const std::shared_ptr<Peer>& peer, std::string text) { Add(peer, {std::move(text), true}); }
-    void Notify(const std::shared_ptr<Peer>& peer, std::string text) { Add(peer, {std::move(text), false}); }
+    void Reply(const std::shared_ptr<Peer>& peer, std::string text) { Add(peer, {.text = std::move(text)}); }
+    void Notify(const std::shared_ptr<Peer>& peer, int64_t listener, bool childrenOnly,
+                std::shared_ptr<const Listeners::Round> round) {
+        Add(peer, {.listener = listener, .childrenOnly = childrenOnly, .round = std::move(round)});
+    }
     void Then(Action action) { actions.push_back(std::move(action)); }
 
     void Clear() {
@@ -83,19 +86,39 @@ public:
 
     void Send() {
         slots.clear();
-        for (auto& [peer, messages] : std::exchange(mail, {})) peer->Send(std::move(messages));
+        for (auto& [peer, letters] : std::exchange(mail, {})) {
+            std::vector<Outgoing> messages;
+            messages.reserve(letters.size());
+            for (Letter& letter : letters) {
+                if (!letter.round) {
+                    messages.push_back({std::move(letter.text), true});
+                } else if (std::string event = letter.round->EventFor(letter.listener, letter.childrenOnly);
+                           !event.empty()) {
+                    messages.push_back({std::move(event), false});
+                }
+            }
+            if (!messages.empty()) peer->Send(std::move(messages));
+        }
         for (const Action& action : std::exchange(actions, {})) action();
     }
 
 private:
-    void Add(const std::shared_ptr<Peer>& peer, Outgoing message) {
+    /// A reply, or the place of a listener's event, which its round makes once the batch has run.
+    struct Letter {
+        std::string text;
+        int64_t listener = 0;
+        bool childrenOnly = false;
+        std::shared_ptr<const Listeners::Round> round;
+    };
+
+    void Add(const std::shared_ptr<Peer>& peer, Letter letter) {
         const auto [slot, isNew] = slots.try_emplace(peer.get(), mail.size());
-        if (isNew) mail.emplace_back(peer, std::vector<Outgoing>());
-        mail[slot->second].second.push_back(std::move(message));
+        if (isNew) mail.emplace_back(peer, std::vector<Letter>());
+        mail[slot->second].second.push_back(std::move(letter));
     }
 
     std::unordered_map<Peer*, size_t> slots;
-    std::vector<std::pair<std::shared_ptr<Peer>, std::vector<Outgoing>>> mail;
+    std::vector<std::pair<std::shared_ptr<Peer>, std::vector<Letter>>> mail;
     std::vector<Action> actions;
 };
 
@@ -226,10 +249,14 @@ private:
     }
 
     /// Another process that shares the store changed what `news` names.
-    void PublishNews(std::string_view news) {
-        listeners.PublishNews(services, news, [this](const std::shared_ptr<Peer>& peer, std::string event) {
-            outbox.Notify(peer, std::move(event));
-        });
+    void PublishNews(std::string_view news) { listeners.PublishNews(services, news, Notify()); }
+
+    /// Where the listeners' events go.
+    Listeners::Send Notify() {
+        return [this](const std::shared_ptr<Peer>& peer, int64_t listener, bool childrenOnly,
+                      std::shared_ptr<const Listeners::Round> round) {
+            outbox.Notify(peer, listener, childrenOnly, std::move(round));
+        };
     }
 
     void RunBatch(std::vector<Job>& batch) {
@@ -276,6 +303,7 @@ private:
         try {
             store->Transact([&] {
                 for (const Job& job : batch) job.run();
+                listeners.Resolve(services);
                 for (const std::string& news : listeners.TakeNews(Store::kMaxNewsBytes)) store->Announce(news);
             });
         } catch (...) {
@@ -306,9 +334,7 @@ private:
     std::optional<Refusal> Commit(const Action& work) {
         std::optional<Refusal> refusal = Attempt([&] { store->Transact(work); });
         // After a refusal this finds every value as it was, and only clears the list of changes.
-        listeners.Publish(services, [this](const std::shared_ptr<Peer>& peer, std::string event) {
-            outbox.Notify(peer, std::move(event));
-        });
+        listeners.Publish(services, Notify());
         return refusal;
     }
 

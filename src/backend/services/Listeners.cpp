@@ -29,6 +29,9 @@ void Listeners::Add(const std::shared_ptr<Peer>& peer, int64_t id, Area area, co
     const auto [found, isNew] = topics.try_emplace(key, Topic{area, path});
     Topic& topic = found->second;
     if (isNew) topic.valueHash = HashOf(value.Dump());
+    // The batch's changes so far are told to those who followed them; the new listener starts from `value`, after
+    // them, and hears of the rest in a round of its own.
+    if (topic.round) Settle(topic, value);
     // The first to follow the children starts them from its own value; later ones share what the topic knows, which
     // is that same value, or else the next change goes to every one of them whole.
     const bool childrenFollowed =
@@ -62,7 +65,34 @@ void Listeners::Publish(Services& services, const Send& send) {
             news.insert(TopicKey(area, path));
         }
     }
-    SendChanged(services, touched, send);
+    Touch(services, touched, send);
+}
+
+void Listeners::Touch(Services& services, const Touched& touched, const Send& send) {
+    for (const auto& [key, topic] : touched) {
+        if (topic->round) continue;
+        topic->round = std::make_shared<Round>();
+        for (const auto& [listener, follower] : topic->listeners) {
+            send(follower.peer, listener.second, follower.childrenOnly, topic->round);
+        }
+        // A listener of the whole value hears each change; only those of children wait for the batch's end.
+        const bool childrenOnly =
+            std::ranges::all_of(topic->listeners, [](const auto& entry) { return entry.second.childrenOnly; });
+        if (childrenOnly) {
+            touchedKeys.emplace_back(key);
+        } else {
+            Settle(*topic, ReadFrom(services, topic->area, topic->path));
+        }
+    }
+}
+
+void Listeners::Resolve(Services& services) {
+    for (const std::string& key : std::exchange(touchedKeys, {})) {
+        const auto topic = topics.find(key);
+        // One that lost its listeners meanwhile has nobody to tell.
+        if (topic == topics.end() || !topic->second.round) continue;
+        Settle(topic->second, ReadFrom(services, topic->second.area, topic->second.path));
+    }
 }
 
 std::vector<std::string> Listeners::TakeNews(size_t maxBytes) {
@@ -99,29 +129,27 @@ void Listeners::PublishNews(Services& services, std::string_view text, const Sen
             }
         }
     }
-    SendChanged(services, touched, send);
+    Touch(services, touched, send);
 }
 
-void Listeners::SendChanged(Services& services, const Touched& touched, const Send& send) {
-    for (const auto& [key, topic] : touched) {
-        const Json current = ReadFrom(services, topic->area, topic->path);
-        const std::string value = current.Dump();
-        const size_t hash = HashOf(value);
-        if (std::exchange(topic->valueHash, hash) == hash) continue;
+void Listeners::Settle(Topic& topic, const Json& current) {
+    Round& round = *std::exchange(topic.round, {});
+    round.value = current.Dump();
+    const size_t hash = HashOf(round.value);
+    if (std::exchange(topic.valueHash, hash) == hash) return;
 
-        const bool childrenFollowed =
-            std::ranges::any_of(topic->listeners, [](const auto& entry) { return entry.second.childrenOnly; });
-        const std::optional<Json> changed = childrenFollowed ? ChangedChildren(*topic, current) : std::nullopt;
-        const std::string children = changed ? changed->Dump() : std::string();
-        for (const auto& [listener, follower] : topic->listeners) {
-            const std::string head = R"({"listener":)" + std::to_string(listener.second);
-            if (follower.childrenOnly && changed) {
-                send(follower.peer, head + R"(,"children":)" + children + '}');
-            } else {
-                send(follower.peer, head + R"(,"value":)" + value + '}');
-            }
-        }
-    }
+    round.changed = true;
+    const bool childrenFollowed =
+        std::ranges::any_of(topic.listeners, [](const auto& entry) { return entry.second.childrenOnly; });
+    if (!childrenFollowed) return;
+    if (const std::optional<Json> changed = ChangedChildren(topic, current)) round.children = changed->Dump();
+}
+
+std::string Listeners::Round::EventFor(int64_t listener, bool childrenOnly) const {
+    if (!changed) return {};
+    const std::string head = R"({"listener":)" + std::to_string(listener);
+    if (childrenOnly && children) return head + R"(,"children":)" + *children + '}';
+    return head + R"(,"value":)" + value + '}';
 }
 
 void Listeners::KnowChildren(Topic& topic, const Json& value) {
@@ -157,9 +185,11 @@ std::optional<Json> Listeners::ChangedChildren(Topic& topic, const Json& value) 
 }
 
 void Listeners::ForgetValues() {
+    touchedKeys.clear();
     for (auto& [key, topic] : topics) {
         topic.valueHash = 0;
         topic.childrenKnown = false;
+        topic.round.reset();
     }
 }
 

@@ -17,11 +17,32 @@ namespace vorlane::backend {
 class Peer;
 
 /// Who follows which node or document.
+///
+/// A topic that only listeners of children follow is told a batch's changes once, at its end: each of them hears one
+/// event for the whole batch, in its place among the device's messages, where it would have heard the first of them.
+/// The listeners of a whole value hear every change.
 class Listeners {
 public:
     static constexpr size_t kMaxPerPeer = 256;
 
-    using Send = std::function<void(const std::shared_ptr<Peer>& peer, std::string event)>;
+    /// One topic's changes in one batch, known once the batch has run (Resolve).
+    class Round {
+    public:
+        /// The event for one listener; empty when the topic is as it was.
+        std::string EventFor(int64_t listener, bool childrenOnly) const;
+
+    private:
+        friend class Listeners;
+
+        bool changed = false;
+        std::string value;
+        /// For the listeners of children, when they are sure to have missed nothing.
+        std::optional<std::string> children;
+    };
+
+    /// A place in the peer's messages for an event of the round.
+    using Send = std::function<void(const std::shared_ptr<Peer>& peer, int64_t listener, bool childrenOnly,
+                                    std::shared_ptr<const Round> round)>;
 
     /// `value` is what the listener starts from. It takes the place of one that the peer has under the same id. A
     /// listener of `childrenOnly` is sent, for each change, only the children that changed, a removed one as null,
@@ -31,16 +52,20 @@ public:
     void Remove(Peer& peer, int64_t id);
     void RemoveAll(Peer& peer);
 
-    /// Takes the changes from the services and makes an event for each listener whose value is now different.
+    /// Takes the changes from the services, and gives each listener of a topic that they touch a place for the round's
+    /// event: once a batch where only listeners of children follow it, else at each change.
     void Publish(Services& services, const Send& send);
+    /// At the end of the batch: reads the touched topics and fills their rounds.
+    void Resolve(Services& services);
 
     /// The paths that Publish saw changed since the last call, as news for other processes that share the store: one
     /// line each, of at most `maxBytes` together, or nothing when they would not fit.
     std::vector<std::string> TakeNews(size_t maxBytes);
-    /// Makes the events for another process's news, one line of TakeNews, or for every listener when it is empty.
+    /// Touches the topics of another process's news, one line of TakeNews, or every topic when it is empty.
     void PublishNews(Services& services, std::string_view news, const Send& send);
 
-    /// After events were lost: the next change at a listener's path is sent whatever its value.
+    /// After events were lost: the next change at a listener's path is sent whatever its value. Forgets the rounds
+    /// of the batch.
     void ForgetValues();
 
 private:
@@ -58,13 +83,17 @@ private:
         std::unordered_map<std::string, size_t> childHashes;
         bool childrenKnown = false;
         std::map<std::pair<Peer*, int64_t>, Follower> listeners;
+        /// The running batch's, once it touched the topic.
+        std::shared_ptr<Round> round;
     };
 
     using Touched = std::map<std::string_view, Topic*>;
 
     /// Adds the topics at, above and below a changed path.
     void CollectTopics(Area area, const Path& changed, Touched& touched);
-    void SendChanged(Services& services, const Touched& touched, const Send& send);
+    void Touch(Services& services, const Touched& touched, const Send& send);
+    /// Fills the topic's round from its value now.
+    static void Settle(Topic& topic, const Json& current);
     /// The children of `value` that changed since the topic's last, as a map, or nothing when the whole value is to
     /// be sent. Remembers the new children either way.
     static std::optional<Json> ChangedChildren(Topic& topic, const Json& value);
@@ -73,6 +102,8 @@ private:
     std::map<std::string, Topic> topics;
     std::unordered_map<Peer*, std::map<int64_t, std::string>> topicsOfPeer;
     std::set<std::string> news;
+    /// The topics of listeners of children touched in the running batch.
+    std::vector<std::string> touchedKeys;
 };
 
 }  // namespace vorlane::backend
