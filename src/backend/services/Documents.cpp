@@ -42,21 +42,6 @@ std::optional<std::string> IndexedField(std::string_view id, const Json& fields,
     return fields.Has(field) ? IndexValue(fields[field]) : std::nullopt;
 }
 
-std::set<std::string> IndexKeys(const Path& path, const Json& fields) {
-    std::set<std::string> keys;
-    if (fields.IsNull()) return keys;
-
-    const Path collection = CollectionOf(path);
-    const std::string& id = path.Keys().back();
-    const auto add = [&](std::string_view field) {
-        if (const auto value = IndexedField(id, fields, field))
-            keys.insert(IndexPrefix(collection, field) + *value + id);
-    };
-    add(Query::kIdField);
-    for (const JsonMember& field : fields.Members()) add(field.key);
-    return keys;
-}
-
 /// The encoded values that pass a filter, each with anything appended.
 KeyRange PassingValues(const Query::Filter& filter) {
     const std::optional<std::string> value = IndexValue(filter.value);
@@ -138,34 +123,62 @@ Json Documents::Get(const Path& path) const {
 }
 
 void Documents::Set(const Path& path, const Json& fields) {
+    Replace(path, Get(path), fields);
+}
+
+void Documents::Merge(const Path& path, const Json& fields) {
+    const Json old = Get(path);
+    Json merged = old.IsNull() ? Json::Object() : old;
+    MergeInto(merged, fields);
+    CheckValue(merged);
+    Replace(path, old, merged);
+}
+
+void Documents::Replace(const Path& path, const Json& old, const Json& fields) {
+    std::string text;
+    if (!fields.IsNull()) {
+        if (!fields.IsObject()) throw Refusal::Invalid("a document is a map");
+        for (const JsonMember& field : fields.Members()) Path::CheckKey(field.key);
+        text = fields.Dump();
+        if (text.size() > kMaxDocumentBytes) throw Refusal(ErrorCode::ResourceExhausted, "the document is too large");
+    }
+
+    // Only the index entries of the fields that changed move: the old ones go first, since two values that differ may
+    // share one entry.
+    const Path collection = CollectionOf(path);
+    const std::string& id = path.Keys().back();
+    const auto entryOf = [&](const Json& document, std::string_view field) -> std::optional<std::string> {
+        const std::optional<std::string> value = IndexedField(id, document, field);
+        if (!value) return std::nullopt;
+        return IndexPrefix(collection, field) + *value + id;
+    };
+    const auto isKept = [](const Json& document, std::string_view field, const Json& value) {
+        const Json* other = document.IsObject() ? document.Find(field) : nullptr;
+        return other && *other == value;
+    };
+    if (old.IsObject()) {
+        if (fields.IsNull()) {
+            if (const auto entry = entryOf(old, Query::kIdField)) store.Erase(*entry);
+        }
+        for (const JsonMember& field : old.Members()) {
+            if (isKept(fields, field.key, field.value)) continue;
+            if (const auto entry = entryOf(old, field.key)) store.Erase(*entry);
+        }
+    }
     if (fields.IsNull()) {
-        // The index entries are found through the old document, so they go first.
-        for (const std::string& key : IndexKeys(path, Get(path))) store.Erase(key);
         store.Erase(DocumentKey(path));
         changes.push_back(path);
         return;
     }
-
-    if (!fields.IsObject()) throw Refusal::Invalid("a document is a map");
-    for (const JsonMember& field : fields.Members()) Path::CheckKey(field.key);
-    const std::string text = fields.Dump();
-    if (text.size() > kMaxDocumentBytes) throw Refusal(ErrorCode::ResourceExhausted, "the document is too large");
-
-    std::set<std::string> added = IndexKeys(path, fields);
-    for (const std::string& key : IndexKeys(path, Get(path))) {
-        if (added.erase(key) == 0) store.Erase(key);
+    if (!old.IsObject()) {
+        if (const auto entry = entryOf(fields, Query::kIdField)) store.Put(*entry, id);
     }
-    for (const std::string& key : added) store.Put(key, path.Keys().back());
+    for (const JsonMember& field : fields.Members()) {
+        if (isKept(old, field.key, field.value)) continue;
+        if (const auto entry = entryOf(fields, field.key)) store.Put(*entry, id);
+    }
     store.Put(DocumentKey(path), text);
     changes.push_back(path);
-}
-
-void Documents::Merge(const Path& path, const Json& fields) {
-    Json merged = Get(path);
-    if (merged.IsNull()) merged = Json::Object();
-    MergeInto(merged, fields);
-    CheckValue(merged);
-    Set(path, merged);
 }
 
 void Documents::DeleteCollection(const Path& collection) {

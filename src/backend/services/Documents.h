@@ -34,6 +34,8 @@ public:
     std::vector<Path> TakeChanges() { return std::exchange(changes, {}); }
 
 private:
+    /// Writes `fields` in place of `old`, the document as it is, moving only the index entries that change.
+    void Replace(const Path& path, const Json& old, const Json& fields);
     /// Calls `found` for each match in order, until it returns false.
     void Search(const Path& collection, const Query& query,
                 const std::function<bool(std::string_view id, Json fields)>& found) const;
