@@ -138,10 +138,17 @@ void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
                                     " -c max_pred_locks_per_transaction=1024" +
                                     (durable ? "" : " -c fsync=off -c full_page_writes=off");
         try {
-            RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "60", "-o", options, "start"}, log);
+            RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "120", "-o", options, "start"}, log);
             break;
         } catch (const std::runtime_error&) {
             if (attempt == 3) throw;
+        }
+        // A server that was too slow to come up within the wait may be running still, and would hold the folder's
+        // lock against the next try.
+        try {
+            RunAsServer("pg_ctl", {"-D", data, "-m", "immediate", "-w", "stop"}, log);
+        } catch (const std::runtime_error&) {
+            // None was running.
         }
     }
 
