@@ -622,7 +622,8 @@ private:
     Ref<Node> _menuOutsideBlocker;
     RoutineHandle guideInfoClosing, guideCompleteClosing;
     RoutineHandle sleepUpdates;
-    bool battleCovered = false;  ///< A battle cover was open in the last frame.
+    bool battleCovered = false;       ///< A battle cover was open in the last frame.
+    bool guideCompleteWaits = false;  ///< The completed banner waits for the popups to close.
 
     // ---- Notices and saving ----
 
@@ -639,6 +640,8 @@ private:
     /// Keeps a guide banner that has come down where its lane now is.
     void KeepGuideBannersInLane();
     void KeepBattleBannersUnderCovers();
+    /// Keeps the completed banner back while a popup is open, and slides it in once the last one has closed.
+    void KeepCompletedBannerBehindPopups();
     void KeepCoversOverBattle();
     void KeepLevelUpClearOfBossBars();
     void CheckUserState();

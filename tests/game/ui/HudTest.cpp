@@ -705,7 +705,14 @@ TEST_F(HudTest, TheCompletedBannerFollowsItsLaneWhenTheScreenTurns) {
 
 // A tall window's title and close button stay in view while the guide's banner shows over it.
 TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
-    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    // A mission under way, whose banner shows over the popups, and which the battle beneath does not complete.
+    UIGuideMisstion& guide = *UIGuideMisstion::Instance;
+    Account().isFinishGuideMission = false;
+    Tables::GuideQuest& mission = *Tables::GuideQuest::Get(Tables::GuideQuest::data().at(0).key);
+    mission.GuideQuestValue = {1'000'000'000};
+    guide.targetQuestTb = &mission;
+    guide.targetQuestInfo = std::make_shared<GuideQuestInfo>(GuideQuestInfo{.questKey = guide.targetQuestTb->key});
+    guide.isComplete = false;
     SetShown(Ui().GuideMissionInfoPanel, true);
     RunUntil([] { return Ui().isReadyOpenPopup; });
     UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
@@ -713,16 +720,61 @@ TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
     for (const auto [width, height] : {std::pair(1280, 720), std::pair(720, 1600)}) {
         Resize(width, height);
         RunFrames();
-        Ui().UpdateGuideMissionTxt(5, 5);
+        Ui().SetGuideQuestInfo();
         RunSeconds(0.5);
+        ASSERT_TRUE(Ui().GuideQuestInfoObj->ActiveSelf()) << width;
         const Ref<WindowFrame> window = UIAdvBuff::Instance->node->GetInChildren<WindowFrame>();
         const Rect bar = UiElement::Of(window->label->node->Parent())->WorldBox();
-        const Rect banner = UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox();
+        const Rect banner = UiElement::Of(Ui().GuideQuestInfoObj)->WorldBox();
         const bool clear = banner.Max().y <= bar.Min().y + 0.5f || banner.Min().y >= bar.Max().y - 0.5f;
         EXPECT_TRUE(clear) << width << "x" << height << ": the banner lies over the title bar";
         Shot(Format("guide-under-title-{0}", width));
         RunSeconds(4);
     }
+}
+
+// "Mission complete!" would lie over the top of a popup's window, its tabs, goods or title: it waits for the popups.
+TEST_F(HudTest, TheCompletedBannerWaitsForTheOpenPopupsToClose) {
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    RunUntil([] { return Ui().isReadyOpenPopup; });
+    const auto openAdBuffs = [] {
+        UiInput::SendClick(Ui().LeftUpObj->Find("AdBuffs/hud_ad_gold"));
+        ASSERT_TRUE(UIAdvBuff::Instance->IsOpen());
+    };
+    const auto closeAdBuffs = [] {
+        Ui().ClosePopup(UIAdvBuff::Instance);
+        ASSERT_TRUE(RunUntil([] { return !Ui().TopPopup(); }, 5));
+    };
+
+    // Reached under a popup: nothing shows until it closes, and then the banner slides in for its three seconds.
+    openAdBuffs();
+    Ui().UpdateGuideMissionTxt(5, 5);
+    RunSeconds(1);
+    EXPECT_FALSE(Ui().GuideQuestCompleteObj->ActiveSelf());
+    closeAdBuffs();
+    RunFrames(2);
+    EXPECT_TRUE(Ui().GuideQuestCompleteObj->ActiveSelf());
+    RunSeconds(1);
+    Shot("guide-complete-after-popup");
+
+    // Out over the battle when a popup opens: it leaves with the popup's coming, and is back once it has gone.
+    openAdBuffs();
+    RunFrames(2);
+    EXPECT_FALSE(Ui().GuideQuestCompleteObj->ActiveSelf());
+    RunSeconds(5);
+    closeAdBuffs();
+    RunFrames(2);
+    EXPECT_TRUE(Ui().GuideQuestCompleteObj->ActiveSelf()) << "its three seconds start again";
+    ASSERT_TRUE(RunUntil([] { return !Ui().GuideQuestCompleteObj->ActiveSelf(); }, 6));
+
+    // A mission that is no longer complete by the time the popups close is not announced.
+    openAdBuffs();
+    Ui().UpdateGuideMissionTxt(5, 5);
+    Ui().UpdateGuideMissionTxt(0, 5);
+    closeAdBuffs();
+    RunFrames(2);
+    EXPECT_FALSE(Ui().GuideQuestCompleteObj->ActiveSelf());
 }
 
 TEST_F(HudTest, HotTimeBuffsLastAsLongAsTheirWindow) {

@@ -1,4 +1,6 @@
 // Where the guide's arrow stands, and the banners that show its mission over the popups.
+#include <utility>
+
 #include "base/Format.h"
 #include "game/app/services/UIAdvBuff.h"
 #include "game/content/collections/CollectionPanels.h"
@@ -136,6 +138,7 @@ void UiManager::SetGuideQuestInfo() {
     GuideQuestInfoObj->SetActive(false);
     if (AccountManager::Instance()->isFinishGuideMission) {
         GuideQuestCompleteObj->SetActive(false);
+        guideCompleteWaits = false;
         return;
     }
     const Ref<UIGuideMisstion> guide = UIGuideMisstion::Instance;
@@ -155,9 +158,30 @@ void UiManager::UpdateGuideMissionTxt(std::int64_t curvalue, int goalValue) {
     GuideQuestInfoTxt->SetText(Format("[dfbea0]{0}[-]([fff5ec]{1}/{2}[-])", title, curvalue, goalValue));
 
     const bool isComplete = curvalue >= goalValue;
-    GuideQuestCompleteObj->SetActive(isComplete);
+    // Over a popup the banner would lie on the top of its window, on its tabs, goods or title: it waits for the last
+    // popup to close.
+    guideCompleteWaits = isComplete && TopPopup();
+    GuideQuestCompleteObj->SetActive(isComplete && !guideCompleteWaits);
     if (!isComplete) return;
     GuideQuestInfoObj->SetActive(false);
+    if (!guideCompleteWaits) {
+        SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
+    }
+}
+
+void UiManager::KeepCompletedBannerBehindPopups() {
+    if (!GuideQuestCompleteObj) return;
+    if (TopPopup()) {
+        // One that was out when a popup opened leaves with it, and comes back once the popups are closed.
+        if (!GuideQuestCompleteObj->ActiveSelf()) return;
+        guideCompleteClosing.Stop();
+        GuideQuestCompleteObj->SetActive(false);
+        guideCompleteWaits = true;
+        return;
+    }
+    if (!std::exchange(guideCompleteWaits, false)) return;
+    GuideQuestInfoObj->SetActive(false);
+    GuideQuestCompleteObj->SetActive(true);
     SlideBannerIn(GuideQuestCompleteObjTweenPos, &UiManager::CloseGuideMissionCompleteObj, guideCompleteClosing);
 }
 

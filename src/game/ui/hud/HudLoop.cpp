@@ -88,6 +88,7 @@ void UiManager::OnStart() {
         SetShown(GuideMissionInfoPanel, false);
     }
     GuideMissionHud::HideAtLoad();
+    guideCompleteWaits = false;
 }
 
 // What is hidden at the start, the layout has built hidden.
@@ -108,6 +109,7 @@ void UiManager::ResetDisplays() {
 
 void UiManager::OnFrame() {
     KeepBattleBannersUnderCovers();
+    KeepCompletedBannerBehindPopups();
     if (!GameManager::Instance) return;
 
     UpdateOfflineIndicator();
