@@ -14,6 +14,7 @@
 #include "game/ui/UiManager.h"
 #include "platform/Device.h"
 #include "platform/Preferences.h"
+#include "widgets/Button.h"
 #include "widgets/UiEffect.h"
 #include "widgets/UiInput.h"
 #include "widgets/UiScreen.h"
@@ -69,9 +70,14 @@ void TouchManager::OnTouchBack() {
 
 void TouchManager::ShowTouchEffect() {
     if (!TouchEff) return;
+    const Vec2 at = UiScreen::FromPixels(Input::PointerPosition());
     TouchEffObj->SetActive(true);
-    TouchEffObj->SetPosition(UiScreen::FromPixels(Input::PointerPosition()));
-    if (Input::PointerPressed()) TouchEff->Play();
+    TouchEffObj->SetPosition(at);
+    if (!Input::PointerPressed()) return;
+    // A button gives under the finger by itself, and the ring and sparkles would lie over its label.
+    const Ref<Node> hit = UiInput::HitTest(at);
+    if (hit && hit->Get<Button>()) return;
+    TouchEff->Play();
 }
 
 void TouchManager::Zoom() {

@@ -38,9 +38,13 @@
 #include "support/NoLinkOpener.h"
 #include "support/TestTables.h"
 #include "support/TitleTest.h"
+#include "widgets/Button.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
+#include "widgets/UiElement.h"
 #include "widgets/UiInput.h"
 #include "widgets/UiPlayer.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 namespace {
@@ -706,6 +710,34 @@ TEST_F(TitleSceneTest, SpreadingTwoFingersZoomsInAsFarAsAllowed) {
     Input::Post({.kind = InputEvent::Kind::PointerMove, .position = {900, 480}, .pointer = 2});
     RunFrames();
     EXPECT_EQ(TouchManager::Instance()->m_fFieldOfView, 15);
+}
+
+// The touch's ring and sparkles mark a tap on the field; over a button they would lie on its label.
+TEST_F(TitleSceneTest, ATapOnTheFieldSparklesAndOneOnAButtonLeavesItsLabelClear) {
+    OpenTitleAsGuest();
+    StartGame();
+    const Ref<UiEffect> effect = TouchManager::Instance()->TouchEff;
+    ASSERT_TRUE(effect);
+    const auto tapAt = [&](Vec2 pixels) {
+        effect->Stop();
+        Input::Post({.kind = InputEvent::Kind::PointerDown, .position = pixels, .pointer = 1});
+        RunFrames();
+        const bool played = effect->IsPlaying();
+        Input::Post({.kind = InputEvent::Kind::PointerUp, .position = pixels, .pointer = 1});
+        RunFrames(2);
+        return played;
+    };
+    EXPECT_TRUE(tapAt({640, 300})) << "on the field";
+    // The first of the HUD's buttons that a tap at its middle reaches.
+    std::optional<Vec2> middle;
+    for (const Ref<Button>& button : UiManager::Instance->node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+        const Vec2 at = UiElement::Of(button->node)->WorldBox().Center();
+        if (UiInput::HitTest(at) != button->node) continue;
+        middle = at;
+        break;
+    }
+    ASSERT_TRUE(middle);
+    EXPECT_FALSE(tapAt(UiScreen::ToPixels(*middle))) << "on a button";
 }
 
 // ---- The log file ----
