@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kClear = ToInt(COLLECTION_STATE::CLEAR);
 constexpr int kReceived = ToInt(COLLECTION_STATE::RECEIVED);
-constexpr float kMember = UICollection_Knewledge::CELL_SIZE;
-constexpr Vec2 kButton{168, 56};
 constexpr int kEnhanceGuide = 41;
 
 std::string GoodsSprite(int goods) {
@@ -53,35 +51,32 @@ Ref<Collection_EnhanceSlot> Collection_EnhanceSlot::Make(Ref<Node> parent) {
     TouchArea::Of(row)->onClick.Set(CLICK_ON(cell, OnClickSlot));
     cell->slotBg = row;
 
-    const float left = -size.x / 2 + Theme::kMargin;
-    const float right = size.x / 2 - Theme::kMargin;
-    const float textWidth = size.x - kButton.x - 3 * Theme::kMargin;
-    cell->slotName =
-        Theme::Heading(row, "Name", "", {left + textWidth / 2, 64, textWidth, 32}).Left().Font(24).Lines(1);
-    cell->slotRetentionOptionTxt =
-        Theme::Caption(row, "Stats", "", {left + textWidth / 2, 34, textWidth, 24}).Left().Lines(1);
+    const SetRowParts parts = BuildSetRow(row, size, MAX_MEMBERS,
+                                          {.nameY = 64,
+                                           .statsY = 34,
+                                           .membersY = -44,
+                                           .unlock = "UI_Collection_Enhance_Unlock"_key,
+                                           .doneName = "Max",
+                                           .done = "UI_Collection_Enhance_Max"_key,
+                                           .doneTint = Theme::kTitle},
+                                          CLICK_ON(cell, OnClickUnLockBtn));
+    cell->slotName = parts.name;
+    cell->slotRetentionOptionTxt = parts.stats;
+    cell->itemGrid = parts.members;
+    cell->itemSlotList = parts.cells;
+    cell->UnLockObj = parts.actions;
+    cell->cost = parts.price;
+    cell->UseCostTxt = parts.price->label;
+    cell->unLockBtn = parts.unlock;
+    cell->unLockNotiImg = parts.unlockDot;
+    cell->enhanceMaxObj = parts.done->node;
+    // The next level's stats under the current ones, and the enhance button in the unlock button's place.
     cell->slotNextRetentionOptionTxt =
-        Theme::Caption(row, "NextStats", "", {left + textWidth / 2, 10, textWidth, 24}).Left().Lines(1);
-
-    cell->itemGrid = Theme::Group(row, "Members", {left + kMember / 2, -44});
-    for (int i = 0; i < MAX_MEMBERS; ++i) {
-        const auto holder = Theme::Group(cell->itemGrid, Format("Member{0}", i), {i * (kMember + 4), 0});
-        cell->itemSlotList.push_back(Collection_KnowledgeSlot::Make(holder));
-    }
-
-    cell->UnLockObj = Theme::Group(row, "Actions", {right - kButton.x / 2, 0});
-    cell->cost = Theme::Amount(cell->UnLockObj, "Price", "", "", {0, 36, kButton.x, 28});
-    cell->UseCostTxt = cell->cost->label;
-    cell->unLockBtn = Theme::MainButton(cell->UnLockObj, "Unlock", "UI_Collection_Enhance_Unlock"_key,
-                                        {0, -24, kButton.x, kButton.y}, CLICK_ON(cell, OnClickUnLockBtn));
-    cell->unLockNotiImg = Theme::RedDot(cell->unLockBtn);
-    cell->EnhanceBtnObj = Theme::MainButton(cell->UnLockObj, "Enhance", "UI_Collection_Enhance_Enhance"_key,
-                                            {0, -24, kButton.x, kButton.y}, CLICK_ON(cell, OnClickEnhanceBtn));
+        Theme::Caption(row, "NextStats", "", {parts.textLeft, 10, parts.textWidth, 24}).Left().Lines(1);
+    cell->EnhanceBtnObj =
+        Theme::MainButton(cell->UnLockObj, "Enhance", "UI_Collection_Enhance_Enhance"_key,
+                          {0, -24, kSetRowButton.x, kSetRowButton.y}, CLICK_ON(cell, OnClickEnhanceBtn));
     cell->EnhanceNotiImg = Theme::RedDot(cell->EnhanceBtnObj);
-    cell->enhanceMaxObj =
-        Theme::Heading(row, "Max", "UI_Collection_Enhance_Max"_key, {right - kButton.x / 2, 0, kButton.x, 40})
-            .Tint(Theme::kTitle)
-            .Hidden();
     return cell;
 }
 
@@ -124,7 +119,7 @@ void Collection_EnhanceSlot::ChangeItemSlotData() {
         member->NeedEnhanceCount = need;
         member->UpdateData(cell, static_cast<int>(i));
     }
-    ArrangeMemberRow(itemGrid, slotBg->Width(), kButton.x, static_cast<int>(members.size()));
+    ArrangeMemberRow(itemGrid, slotBg->Width(), kSetRowButton.x, static_cast<int>(members.size()));
     bool stepsDone = true;
     for (std::size_t i = 0; i < members.size(); ++i)
         stepsDone = stepsDone && level >= CollectionBulkActions::TopOf(row, i);

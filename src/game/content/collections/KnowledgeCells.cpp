@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Enum.h"
 #include "base/Format.h"
@@ -21,6 +22,7 @@
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "widgets/Atlas.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/RecyclingGrid.h"
 #include "widgets/Slider.h"
@@ -319,6 +321,33 @@ void ArrangeMemberRow(Ref<Node> members, float rowWidth, float actionsWidth, int
     const Vec3 at = members->LocalPosition();
     members->SetLocalPosition({-rowWidth / 2 + Theme::kMargin + kEntry / 2 * scale, at.y, at.z});
     members->SetLocalScale(scale);
+}
+
+SetRowParts BuildSetRow(Ref<Sprite> row, Vec2 size, int memberCount, const SetRowLook& look, Click onUnlock) {
+    SetRowParts parts;
+    const float left = -size.x / 2 + Theme::kMargin;
+    const float right = size.x / 2 - Theme::kMargin;
+    parts.textWidth = size.x - kSetRowButton.x - 3 * Theme::kMargin;
+    parts.textLeft = left + parts.textWidth / 2;
+    parts.name =
+        Theme::Heading(row, "Name", "", {parts.textLeft, look.nameY, parts.textWidth, 32}).Left().Font(24).Lines(1);
+    parts.stats = Theme::Caption(row, "Stats", "", {parts.textLeft, look.statsY, parts.textWidth, 24}).Left().Lines(1);
+
+    parts.members = Theme::Group(row, "Members", {left + kEntry / 2, look.membersY});
+    for (int i = 0; i < memberCount; ++i) {
+        const auto holder = Theme::Group(parts.members, Format("Member{0}", i), {i * (kEntry + 4), 0});
+        parts.cells.push_back(Collection_KnowledgeSlot::Make(holder));
+    }
+
+    parts.actions = Theme::Group(row, "Actions", {right - kSetRowButton.x / 2, 0});
+    parts.price = Theme::Amount(parts.actions, "Price", look.priceSprite, "", {0, 36, kSetRowButton.x, 28});
+    parts.unlock = Theme::MainButton(parts.actions, "Unlock", look.unlock, {0, -24, kSetRowButton.x, kSetRowButton.y},
+                                     std::move(onUnlock));
+    parts.unlockDot = Theme::RedDot(parts.unlock);
+    parts.done = Theme::Heading(row, look.doneName, look.done, {right - kSetRowButton.x / 2, 0, kSetRowButton.x, 40})
+                     .Tint(look.doneTint)
+                     .Hidden();
+    return parts;
 }
 
 // ---- The chapter ----

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "widgets/Click.h"
 #include "widgets/RecyclingCell.h"
 #include "widgets/theme/Piece.h"
 
 namespace vorlane {
 
 class Button;
+class IconAmount;
 class ItemSlot;
 class Label;
 class ProgressBar;
@@ -91,6 +95,40 @@ private:
 /// Lays out the first `count` member cells of a set's row from the row's left margin, in the room that the row's
 /// actions column leaves them: a long set shrinks rather than run under the actions.
 void ArrangeMemberRow(Ref<Node> members, float rowWidth, float actionsWidth, int count);
+
+/// Where a set's row puts its texts and members, and what its actions say: the lists of sets differ only so.
+struct SetRowLook {
+    float nameY = 0;
+    float statsY = 0;
+    float membersY = 0;
+    std::string priceSprite;  ///< Shown until the set's own goods are known.
+    Wording unlock;
+    std::string doneName;
+    Wording done;  ///< In the actions' place once none is left.
+    Color doneTint;
+};
+
+/// What every row of a list of sets holds: its name and stats on the left with its member cells below them, and on the
+/// right its actions, a price over an unlock button with a red dot, or the word that stands there once it is done.
+struct SetRowParts {
+    Ref<Label> name;
+    Ref<Label> stats;
+    Ref<Node> members;
+    std::vector<Ref<Collection_KnowledgeSlot>> cells;
+    Ref<Node> actions;
+    Ref<IconAmount> price;
+    Ref<Button> unlock;
+    Ref<Sprite> unlockDot;
+    Ref<Label> done;     ///< Hidden.
+    float textLeft = 0;  ///< The middle of the texts' column, and its width.
+    float textWidth = 0;
+};
+
+/// The width of a set's row's actions column.
+constexpr Vec2 kSetRowButton{168, 56};
+
+/// Builds those pieces on a row of the given size, `memberCount` cells of them; `onUnlock` is the unlock button's.
+SetRowParts BuildSetRow(Ref<Sprite> row, Vec2 size, int memberCount, const SetRowLook& look, Click onUnlock);
 
 /// One chapter of the worlds: how far the player has come through it, and its reward once it is done.
 class Collection_Know_World : public RecyclingCell {

@@ -24,8 +24,6 @@ namespace vorlane {
 namespace {
 
 constexpr int kReceived = ToInt(COLLECTION_STATE::RECEIVED);
-constexpr float kMember = UICollection_Knewledge::CELL_SIZE;
-constexpr Vec2 kButton{168, 56};
 
 /// The state of the knowledge entry that registers the thing; the last list that has it wins.
 int KnownState(int thingKey) {
@@ -53,27 +51,25 @@ Ref<Collection_MemorySlot> Collection_MemorySlot::Make(Ref<Node> parent) {
     TouchArea::Of(row)->onClick.Set(CLICK_ON(cell, OnClickSlot));
     cell->slotBg = row;
 
-    const float left = -size.x / 2 + Theme::kMargin;
-    const float right = size.x / 2 - Theme::kMargin;
-    const float textWidth = size.x - kButton.x - 3 * Theme::kMargin;
-    cell->slotName =
-        Theme::Heading(row, "Name", "", {left + textWidth / 2, 62, textWidth, 32}).Left().Font(24).Lines(1);
-    cell->slotRetentionOptionTxt =
-        Theme::Caption(row, "Stats", "", {left + textWidth / 2, 28, textWidth, 24}).Left().Lines(1);
-    cell->itemGrid = Theme::Group(row, "Members", {left + kMember / 2, -40});
-    for (int i = 0; i < MAX_MEMBERS; ++i) {
-        const auto holder = Theme::Group(cell->itemGrid, Format("Member{0}", i), {i * (kMember + 4), 0});
-        cell->itemSlotList.push_back(Collection_KnowledgeSlot::Make(holder));
-    }
-    cell->unLockBtnObj = Theme::Group(row, "Actions", {right - kButton.x / 2, 0});
-    cell->unLockCost = Theme::Amount(cell->unLockBtnObj, "Price", "goods_memory", "", {0, 36, kButton.x, 28});
-    cell->unLockBtn = Theme::MainButton(cell->unLockBtnObj, "Unlock", "UI_Collection_Combination_Unlock"_key,
-                                        {0, -24, kButton.x, kButton.y}, CLICK_ON(cell, OnClickUnLockBtn));
-    cell->unLockNotiImg = Theme::RedDot(cell->unLockBtn);
-    cell->completeImg = Theme::Heading(row, "Complete", "UI_Collection_Combination_Complete"_key,
-                                       {right - kButton.x / 2, 0, kButton.x, 40})
-                            .Tint(Theme::kGood)
-                            .Hidden();
+    const SetRowParts parts = BuildSetRow(row, size, MAX_MEMBERS,
+                                          {.nameY = 62,
+                                           .statsY = 28,
+                                           .membersY = -40,
+                                           .priceSprite = "goods_memory",
+                                           .unlock = "UI_Collection_Combination_Unlock"_key,
+                                           .doneName = "Complete",
+                                           .done = "UI_Collection_Combination_Complete"_key,
+                                           .doneTint = Theme::kGood},
+                                          CLICK_ON(cell, OnClickUnLockBtn));
+    cell->slotName = parts.name;
+    cell->slotRetentionOptionTxt = parts.stats;
+    cell->itemGrid = parts.members;
+    cell->itemSlotList = parts.cells;
+    cell->unLockBtnObj = parts.actions;
+    cell->unLockCost = parts.price;
+    cell->unLockBtn = parts.unlock;
+    cell->unLockNotiImg = parts.unlockDot;
+    cell->completeImg = parts.done->node;
     return cell;
 }
 
@@ -127,7 +123,7 @@ void Collection_MemorySlot::FillMembers(const Tables::Collection_Combination& ro
 
 void Collection_MemorySlot::ChangeItemSlotData() {
     FillMembers(*cominationTb, itemSlotList, data->slotState >= kReceived);
-    ArrangeMemberRow(itemGrid, slotBg->Width(), kButton.x,
+    ArrangeMemberRow(itemGrid, slotBg->Width(), kSetRowButton.x,
                      static_cast<int>(cominationTb->Collection_Unlock_Item.size()));
 }
 
