@@ -304,6 +304,23 @@ TEST_F(HorseMountTest, TheRiderSitsWithTheHorseAndIsHisOwnAgainWhenOff) {
     EXPECT_EQ(model->LocalPosition().y, 0);
 }
 
+// The thigh turns out four degrees a step until the calf clears the barrel, twelve steps at most: a rider who needs
+// no room is not splayed, and one who can never clear it is left at 48 degrees from him.
+TEST_F(HorseMountTest, AKneeIsSplayedUntilItClearsTheBarrelAndAtMostFortyEightDegrees) {
+    const auto seatOf = [](const Ref<ObjectControl>& rider, float barrel, float margin) {
+        GiveSkeleton(rider);
+        const Ref<HorseMount> mount = Ride(rider);
+        mount->BarrelHalfWidth = barrel;
+        mount->KneeMargin = margin;
+        RunFrames(1);
+        const Ref<Node> model = rider->listener->node;
+        return model->Rotation().Inverse() * model->FindDeep("Bip001 L Thigh")->Rotation();
+    };
+    const Quat free = seatOf(hero, 0, 0);
+    EXPECT_NEAR(Quat::Angle(seatOf(Hero(), 50, 0), free), 48, 0.05F) << "twelve steps and no more";
+    EXPECT_NEAR(Quat::Angle(seatOf(Hero(), 0, 0), free), 0, 0.05F) << "the same seat";
+}
+
 TEST_F(HorseMountTest, OnlyACapeOfThreeToSixteenBonesIsDraped) {
     for (const auto [bones, kept] : {std::pair{2, 0}, {3, 3}, {20, 16}}) {
         const auto rider = Hero();
