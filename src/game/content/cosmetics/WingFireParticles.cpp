@@ -207,10 +207,11 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
             const Vec3 next = j < count ? _trPos.at(slot(j)) : point;
             const Vec3 view = flat ? camFwd : point - camPos;
             Vec3 side = Vec3::Cross(previous - next, view);
-            if (side.Length() <= 1e-6F) {
+            const float sideLength = side.Length();
+            if (sideLength <= 1e-6F) {
                 side = lastSide;
             } else {
-                side = side / side.Length();
+                side = side / sideLength;
             }
             lastSide = side;
             const float na = Math::Noise(3.1F * static_cast<float>(w) + 0.9F * static_cast<float>(j), 6 * _t);
