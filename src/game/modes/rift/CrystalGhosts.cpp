@@ -11,8 +11,8 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/animation/ClipPlayer.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/MonsterControl.h"
@@ -310,16 +310,25 @@ void CrystalGhosts::AddCompanions(const RankerInfo& prof, int s, Vec3 hero, Vec3
     }
 }
 
+bool CrystalGhosts::IsGhostPart(const Component& part) {
+    return dynamic_cast<const Renderer*>(&part) || dynamic_cast<const ClipPlayer*>(&part) ||
+           dynamic_cast<const ParticleSystem*>(&part) || dynamic_cast<const Outline*>(&part);
+}
+
 CrystalGhosts::Unit* CrystalGhosts::AddUnit(Ref<Node> go, int kind, int squad, Vec3 scale, Vec3 pos, Vec3 forward) {
     go->SetParent(node, Keep::World);
     go->SetLocalScale(scale);
     go->SetActive(true);
-    // A ghost fights nothing: no fighter behind its clips' events, no body and no hit box.
+    // A ghost fights nothing: no fighter behind its clips' events, no body and no hit box, nor any other behaviour of
+    // the game. What stays is what draws it, its clips and its particles. The costume's own motion, such as a cape's
+    // swing, goes with the rest, and with it its cost for thirty ghosts.
     for (const Ref<AniEventListener>& listener : go->GetAllInChildren<AniEventListener>(Search::All)) {
         listener->m_Object = nullptr;
-        Destroy(Ref<Component>(listener));
+        listener->SetEnabled(false);
     }
-    for (const Ref<Collider>& collider : go->GetAllInChildren<Collider>(Search::All)) Destroy(Ref<Component>(collider));
+    for (const Ref<Component>& part : go->GetAllInChildren<Component>(Search::All)) {
+        if (!IsGhostPart(*part.Get())) Destroy(part);
+    }
     Unit unit;
     unit.id = static_cast<int>(_units.size());
     unit.kind = kind;

@@ -140,6 +140,8 @@ public:
 
     /// Shows a squad's damage number, `mul` times its unit damage; nothing once twelve are up.
     void PopDamage(int s, float mul);
+    /// What a ghost's model keeps of the copied one: what draws it, its clips and its particles.
+    static bool IsGhostPart(const Component& part);
     /// Starts an effect's particles again from the beginning, unless the effect pool does that itself.
     static void EnsurePlaying(const Ref<Node>& go);
     /// Plays an effect within the ghosts' budget; none when it is refused.

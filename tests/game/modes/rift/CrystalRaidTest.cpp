@@ -285,6 +285,24 @@ TEST_F(CrystalRaidBattleTest, OtherRaidersFightBesideThePlayerAsTintedSquadsOfTh
         EXPECT_THAT(kinds, testing::ElementsAre(CrystalGhosts::K_VORLANE, CrystalGhosts::K_MERC, CrystalGhosts::K_PET));
     }
 
+    // A ghost keeps what draws it, its clips and its particles, and the receiver of its clips' events; none of the
+    // game's behaviours that came with the copied models, such as the hero's cape and costume motion, stays.
+    const auto behaviours = [&] {
+        std::vector<std::string> left;
+        for (const auto& unit : ghosts->Units()) {
+            for (const Ref<Component>& part : unit.go->GetAllInChildren<Component>(Search::All)) {
+                if (!CrystalGhosts::IsGhostPart(*part.Get()) && !part.As<CrystalGhostActor>())
+                    left.push_back(part->node->Path());
+            }
+        }
+        return left;
+    };
+    ASSERT_TRUE(RunUntil([&] { return behaviours().empty(); }, 5)) << testing::PrintToString(behaviours());
+    for (const auto& unit : ghosts->Units()) {
+        EXPECT_TRUE(unit.anim) << unit.go->Path();
+        EXPECT_TRUE(unit.go->GetInChildren<CrystalGhostActor>(Search::All)) << unit.go->Path();
+    }
+
     // Every part of every ghost's figure is tinted and glows pale blue; its shadows stay plain, and the player's own
     // hero is not tinted.
     int ghostShadows = 0;
