@@ -195,6 +195,24 @@ TEST_F(EventHubTest, PlayTimeStepsUnlockByTheMinuteAndPayOnceADay) {
     EXPECT_FALSE(Shown(Hub().accessNotiImg));
 }
 
+// The page counts the minutes only while it is shown: a step reached while the hub was closed is unlocked and
+// badged when it opens, and not a minute later.
+TEST_F(EventHubTest, AStepReachedWhileTheHubWasClosedShowsItsBadgeWhenItOpens) {
+    Open();
+    UiManager::Instance->ClosePopup(UIEvent::Instance);
+    player.Run(0.5);
+    ASSERT_FALSE(Shown(Step(1).notiImage));
+
+    Account().accessTime = 30;
+    Open();
+    Hub().ClickTopTab(Hub().topTabs->Tab(1)->node);
+    EXPECT_FALSE(Shown(Step(1).disable));
+    EXPECT_TRUE(Shown(Step(1).notiImage) && Shown(Hub().accessNotiImg));
+    EXPECT_TRUE(Shown(Step(2).disable) && !Shown(Step(2).notiImage));
+    EXPECT_EQ(PlayTime().AnySlotBadged(), UiManager::IsAnyAccessTimeEventClaimable())
+        << "the badges agree with what the HUD's dot says";
+}
+
 TEST_F(EventHubTest, ClosingTheHubClearsTheHudBadgeOnlyWhenNothingWaits) {
     Account().IsSpecialAttendance = true;
     Account().IsAttendance = true;

@@ -83,7 +83,8 @@ void UIEvent::PopupOpen() {
     UiManager::Instance->CloseAllPopup();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::EVENT;
     if (accessTimeEvent) {
-        accessTimeEvent->UpdateAccessTimeText();
+        // The steps follow the minutes only while the hub is shown: those reached while it was closed unlock now.
+        accessTimeEvent->UpdateSlotState();
         if (accessTimeEvent->AnySlotBadged()) SetShown(accessNotiImg, true);
     }
     SetActiveChildObj(true);
