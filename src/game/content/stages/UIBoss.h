@@ -80,6 +80,8 @@ public:
     static void MarkBossCleared(int dungeonKey);
     /// Each key once, in the order in which they were cleared.
     static std::vector<int> ClearedBossSet();
+    /// Some floor of some boss may be swept: cleared by the record, or by the player's score on its board.
+    bool AnyFloorCleared() const;
     /// A sweep is being paid and shown.
     bool Sweeping() const { return _sweeping; }
     /// The boards' tabs, and the floor cells of the shown one.

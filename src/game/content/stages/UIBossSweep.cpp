@@ -66,6 +66,23 @@ bool UIBoss::IsBossCleared(const Tables::Dungeon* row) const {
     return std::ranges::count(ClearedBossSet(), row->key) > 0;
 }
 
+bool UIBoss::AnyFloorCleared() const {
+    const std::vector<int> cleared = ClearedBossSet();
+    for (int tab = 0; tab < TabCount(); ++tab) {
+        for (int floor = 0; floor < kFloorsPerBoss; ++floor) {
+            const Tables::Dungeon* row = FloorRow(tab, floor);
+            if (!row) continue;
+            if (std::ranges::count(cleared, row->key) > 0) return true;
+            const auto board =
+                static_cast<RANKING_TYPE>(ToInt(RANKING_TYPE::BOSS_1_1) + kFloorsPerBoss * tab + row->Floor - 1);
+            const std::shared_ptr<RankerInfo>* own = BossChallengeMyInfoDic.Find(board);
+            const std::int64_t score = own && *own ? (*own)->score : 0;
+            if (score > 0 && !row->ClearTime.empty() && score >= row->ClearTime.front()) return true;
+        }
+    }
+    return false;
+}
+
 int UIBoss::MaxSweepCount() {
     return std::max(EntryTickets::OfBoss(), 1);
 }

@@ -13,6 +13,7 @@
 #include "game/content/events/firstdays/UIFirstDaysPopup.h"
 #include "game/content/events/spend/SpendRewardRemote.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/ContentUnlocks.h"
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIMail.h"
@@ -254,6 +255,12 @@ bool AiDailyMode::ContentOpen(std::string_view key) {
     return LockContentManager::Instance && LockContentManager::Instance->isOpen(key);
 }
 
+bool AiDailyMode::RiftOpen() {
+    // Switched on for the server, and unlocked by the guide for this player: a locked rift's button only says what
+    // opens it, so its work would stay undone all day.
+    return CrystalManager::GateOpen() && ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL);
+}
+
 // ---- Pending work ----
 
 bool AiDailyMode::MailPending() {
@@ -305,13 +312,16 @@ bool AiDailyMode::BossPending() {
     if (!AiModeOptions::Boss() || !UIBoss::Instance) return false;
     const auto& tickets = AccountManager::Instance()->TicketDic;
     const auto found = tickets.find(static_cast<int>(TICKET_TYPE::BOSS));
-    return found != tickets.end() && !found->second.empty() && found->second.front() &&
-           found->second.front()->TicketCount > 0;
+    const bool held = found != tickets.end() && !found->second.empty() && found->second.front() &&
+                      found->second.front()->TicketCount > 0;
+    // The day's tickets come whether or not a boss was ever beaten, and only a cleared floor can be swept: without
+    // one the sweep would find nothing, and back off all day, every day.
+    return held && UIBoss::Instance->AnyFloorCleared();
 }
 
 bool AiDailyMode::CrystalPending() {
     const Ref<CrystalManager> rift = CrystalManager::Existing();
-    if (!rift || !CrystalManager::GateOpen() || !UICrystal::Instance) return false;
+    if (!rift || !RiftOpen() || !UICrystal::Instance) return false;
     if (rift->GetCurrentPhase() == CrystalManager::Phase::Grow && rift->InjectableNow() > 0) return true;
     if (rift->GetCurrentPhase() == CrystalManager::Phase::Boss) {
         return rift->IsFinalPhase() || rift->TicketCount(TICKET_TYPE::CRYSTAL_RAID) > 0;

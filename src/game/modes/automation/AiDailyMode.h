@@ -117,6 +117,8 @@ public:
     /// The game was frozen (time scale or game speed 0), as the ticket alert and the kick notice do.
     static bool GameFrozen();
     static bool ContentOpen(std::string_view key);
+    /// The rift is switched on and this player has unlocked it.
+    static bool RiftOpen();
     static bool MailPending();
     static bool AccessPending();
     static bool QuickPending();

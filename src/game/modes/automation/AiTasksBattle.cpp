@@ -309,7 +309,7 @@ Routine AiDailyMode::Arena() {
 
 Routine AiDailyMode::Crystal() {
     const Ref<CrystalManager> rift = CrystalManager::Existing();
-    if (!rift || !CrystalManager::GateOpen()) co_return;
+    if (!rift || !RiftOpen()) co_return;
     const Ref<Node> entry = AiTapper::Named("WorldBossBtn");
 
     if (rift->GetCurrentPhase() == CrystalManager::Phase::Grow) {

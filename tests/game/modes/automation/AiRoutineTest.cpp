@@ -11,17 +11,22 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/FirstDays.h"
 #include "game/content/inventory/UIInventory.h"
+#include "game/content/missions/ContentUnlocks.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIRestReward.h"
+#include "game/foundation/records/ProgressRecords.h"
 #include "game/foundation/records/RankerInfo.h"
+#include "game/foundation/tables/ProgressTables.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/automation/AiModeHudButton.h"
 #include "game/modes/automation/AiTapper.h"
 #include "game/modes/market/UIRoultteGame.h"
 #include "game/modes/market/UIShop.h"
+#include "game/modes/rift/CrystalManager.h"
+#include "game/modes/rift/UICrystal.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
@@ -72,6 +77,36 @@ TEST_F(AiRoutineTest, ATimedOfferThatTheGameOpenedHoldsNothingBackAndIsClosedUnb
     ASSERT_TRUE(RunUntil([] { return !TimedOfferPopup::Instance->IsOpen(); }, 120)) << AiDailyMode::WaitReason;
     EXPECT_TRUE(RunUntil([] { return AiDailyMode::Running; }, 60)) << "the mode goes on with its work";
     EXPECT_TRUE(TimedOffers::IsActive(offer)) << "still on offer, unbought";
+    TakeLoggedErrors();
+}
+
+// Work that a task could not do must not count as pending, or it backs off all day, every day: the day's boss
+// tickets before any boss is beaten, the rift's raid tickets while the guide has not yet unlocked it.
+TEST_F(AiRoutineTest, TicketsThatNothingCanUseLeaveTheirTaskWithNothingToDo) {
+    Start();
+    Post("config/crystal", R"({"enabled": true})");
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return CrystalManager::CrystalEnabled && UICrystal::Instance; }, 30));
+    ASSERT_GT(Account().GetTicketCount(ToInt(TICKET_TYPE::BOSS), 0), 0) << "the day's boss tickets";
+    ASSERT_TRUE(UIBoss::ClearedBossSet().empty());
+    EXPECT_FALSE(AiDailyMode::BossPending()) << "no floor cleared: nothing to sweep";
+    UIBoss::MarkBossCleared(5001);
+    EXPECT_TRUE(AiDailyMode::BossPending());
+
+    // The test clock stands at 21:00 in UTC+9, in the raid's hours, and the week's raid tickets are given.
+    ASSERT_EQ(CrystalManager::Instance()->CurrentPhase, CrystalManager::Phase::Boss);
+    ASSERT_GT(CrystalManager::Instance()->TicketCount(TICKET_TYPE::CRYSTAL_RAID), 0);
+    EXPECT_TRUE(AiDailyMode::CrystalPending());
+    auto& gate = *Tables::Manager::Get(ContentUnlocks::CRYSTAL);
+    const auto [quest, stage] = std::pair(gate.NeedGuideQuest, gate.NeedStage);
+    gate.NeedGuideQuest = 200;
+    gate.NeedStage = 0;
+    Account().isFinishGuideMission = false;
+    Account().GuideQuestList = {std::make_shared<GuideQuestInfo>(GuideQuestInfo{30, 0, 0})};
+    ASSERT_FALSE(ContentUnlocks::IsOpen(ContentUnlocks::CRYSTAL));
+    EXPECT_FALSE(AiDailyMode::CrystalPending()) << "a locked rift's button only tells what opens it";
+    gate.NeedGuideQuest = quest;
+    gate.NeedStage = stage;
     TakeLoggedErrors();
 }
 
