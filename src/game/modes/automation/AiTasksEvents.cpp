@@ -96,10 +96,14 @@ Routine AiDailyMode::SpecialAttendance() {
     const AccountManager& account = *AccountManager::Instance();
     const Ref<UIEvent> hub = UIEvent::Instance;
     if (account.IsSpecialAttendance || !hub || !hub->SpaecialAttendance) co_return;
+    const Ref<UISpecialAttendance> page = hub->SpaecialAttendance;
     const int day = account.SpecialAttendanceCount;
-    const auto& slots = hub->SpaecialAttendance->SlotList;
-    if (day < 0 || day >= static_cast<int>(slots.size()) || !slots[static_cast<std::size_t>(day)]) co_return;
-    const Ref<SpecialAttendanceSlot> slot = slots[static_cast<std::size_t>(day)];
+    const auto todaysCell = [page, day] {
+        return page && day >= 0 && day < std::ssize(page->SlotList) ? page->SlotList[static_cast<std::size_t>(day)]
+                                                                    : Ref<SpecialAttendanceSlot>();
+    };
+    // The page reads its track and makes its days' cells when it is first shown: until then only the count is known.
+    if (day < 0 || (!page->SlotList.empty() && !todaysCell())) co_return;
 
     co_await OpenScreen(hub);
     const Ref<Node> tab = EventTab(0);
@@ -107,6 +111,9 @@ Routine AiDailyMode::SpecialAttendance() {
                    [hub, tab] {
                        if (hub && tab) hub->ClickTopTab(tab);
                    });
+    co_await WaitUntil([page] { return !page || !page->SlotList.empty(); }, WAIT_MAX);
+    const Ref<SpecialAttendanceSlot> slot = todaysCell();
+    if (!slot) co_return;
     co_await Tap(slot, "OnClickSlot", [slot] {
         if (slot) slot->OnClickSlot();
     });

@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 #include "game/actions/GateDialog.h"
 #include "game/content/events/UIAttendance.h"
+#include "game/content/events/UIEvent.h"
+#include "game/content/events/UISpecialAttendance.h"
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/UIMail.h"
 #include "game/foundation/records/Enums.h"
@@ -262,6 +264,25 @@ TEST_F(AiModeTest, TheMailIsClaimedByPressingItsOwnButtonAndItsWindowIsClosedAft
     EXPECT_FALSE(UIMail::Instance->IsOpen()) << "the step closes the window it opened";
     EXPECT_EQ(Item("우편").failures, 0);
     EXPECT_TRUE(AiDailyMode::Enabled) << "the mode stays on, waiting for more";
+    TakeLoggedErrors();
+}
+
+// The event hub's pages make their cells when first shown. A day's special attendance is taken in the first run
+// even before the player ever opened the hub, and the task does not back off for it.
+TEST_F(AiModeTest, TheSpecialAttendanceIsTakenBeforeTheHubWasEverShown) {
+    Account().IsSpecialAttendance = false;
+    ASSERT_TRUE(UIEvent::Instance && UIEvent::Instance->SpaecialAttendance);
+    ASSERT_TRUE(UIEvent::Instance->SpaecialAttendance->SlotList.empty()) << "never shown yet";
+    const int day = Account().SpecialAttendanceCount;
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& item) { return item.name != "스페셜 출석"; });
+    AiDailyMode::Run();
+    Quieten();
+    ASSERT_TRUE(RunUntil([] { return Account().IsSpecialAttendance; }, 60)) << AiDailyMode::WaitReason;
+    EXPECT_EQ(Account().SpecialAttendanceCount, day + 1);
+    ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, 30));
+    EXPECT_THAT(Runner()._log, Contains("스페셜 출석"));
+    EXPECT_EQ(Item("스페셜 출석").failures, 0);
+    EXPECT_FALSE(UIEvent::Instance->IsOpen()) << "the hub it opened is closed";
     TakeLoggedErrors();
 }
 
