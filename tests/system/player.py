@@ -398,6 +398,7 @@ def play_days(options):
 def play_auto(options, report=print):
     """Days of automated play alone: each game day the game is opened at the day's hour, plays `--awake` hours with
     the mode on (switched on by its button on the first day, on by itself after), and is closed until the next day.
+    The player also keeps the automatic next stage on, looking in every ten minutes.
     Gives a row a day: what the account has, what the mode's tasks did, which of them wait out a failure, and whether a
     done guide quest is left unclaimed."""
     start = datetime.fromisoformat(START.replace("Z", "+00:00"))
@@ -410,10 +411,15 @@ def play_auto(options, report=print):
             now = (start + timedelta(days=day)).strftime("%Y-%m-%dT%H:%M:%SZ")
             with Game(folder, seed=options.seed + day, now=now) as game:
                 game.do("enter")
+                player = Player(game)
                 if day == 0:
                     game.do("tap AiModeBtn", 'until "Also run"', "tap Start", 'until "ON · " 5')
                 played = 0
                 while played < options.awake * 3600:
+                    # Going on to the next stage is the player's own switch, which a defeat turns off: he looks in
+                    # every ten minutes and turns it back on, between the mode's steps.
+                    if not game.ask("auto")["running"]:
+                        player.advance()
                     step = min(600, options.awake * 3600 - played)
                     game.do(f"run {step}")
                     played += step
