@@ -131,9 +131,10 @@ Routine AiDailyMode::CloseOne(Ref<UIPopup> popup) {
             break;
         }
     }
-    if (!target) target = AiTapper::Find(popup, "ManagerClosePopup");
-    if (!target) target = AiTapper::Find(popup, "OnClickClose");
-    if (!target) target = AiTapper::Find(popup, "OnClickBack");
+    // Only a button that can be pressed serves: without one the window is closed as its manager would.
+    if (!target) target = AiTapper::FindUsable(popup, "ManagerClosePopup");
+    if (!target) target = AiTapper::FindUsable(popup, "OnClickClose");
+    if (!target) target = AiTapper::FindUsable(popup, "OnClickBack");
     const Ref<UiManager> ui = UiManager::Instance;
     if (!AiTapper::Usable(target) && popup == _screen && ui && ui->PopupType != FULL_POPUP_TYPE::NONE &&
         UIFullPopup::Instance && UIFullPopup::Instance->BackBtn) {

@@ -95,6 +95,22 @@ std::vector<Ref<Node>> AiTapper::SceneComponents() {
     return nodes;
 }
 
+std::vector<Ref<Node>> AiTapper::Clickables(Ref<Node> root, Search search) {
+    std::vector<Ref<Node>> nodes;
+    const auto add = [&nodes, search](const Ref<Node>& top) {
+        // Every press lands on a touch area: a node without one takes no click, whatever it is bound to.
+        for (const Ref<TouchArea>& area : top->GetAllInChildren<TouchArea>(search)) nodes.push_back(area->node);
+    };
+    if (root) {
+        add(root);
+        return nodes;
+    }
+    for (const Ref<UiRoot>& each : UiRoot::All()) {
+        if (each) add(each->node);
+    }
+    return nodes;
+}
+
 Ref<Node> AiTapper::FindIn(const std::vector<Ref<Node>>& pool, Ref<Component> owner, std::string_view method,
                            const ClickArgument& argument, Ref<Node>& inactive) {
     inactive = nullptr;
@@ -113,16 +129,40 @@ Ref<Node> AiTapper::FindIn(const std::vector<Ref<Node>>& pool, Ref<Component> ow
 
 Ref<Node> AiTapper::Find(Ref<Component> owner, std::string_view method, const ClickArgument& argument) {
     if (!owner) return nullptr;
+    // A usable button is shown, so the shown part of a tree is searched first, and the hidden rest, most of the
+    // windows that the game keeps made, only when there is none.
     Ref<Node> inactive;
-    if (const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>()) {
-        const Ref<Node> found = FindIn(popup->node->Tree(), owner, method, argument, inactive);
-        if (found) return found;
+    const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>();
+    if (popup) {
+        if (const Ref<Node> found =
+                FindIn(Clickables(popup->node, Search::ActiveOnly), owner, method, argument, inactive)) {
+            return found;
+        }
+        FindIn(Clickables(popup->node), owner, method, argument, inactive);
         if (inactive) return inactive;
     }
-    const Ref<Node> found = FindIn(SceneComponents(), owner, method, argument, inactive);
-    if (found) return found;
+    if (const Ref<Node> found = FindIn(Clickables(nullptr, Search::ActiveOnly), owner, method, argument, inactive)) {
+        return found;
+    }
+    FindIn(Clickables(), owner, method, argument, inactive);
     if (inactive) return inactive;
     return FindFallback(owner, method);
+}
+
+Ref<Node> AiTapper::FindUsable(Ref<Component> owner, std::string_view method, const ClickArgument& argument) {
+    if (!owner) return nullptr;
+    Ref<Node> inactive;
+    if (const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>()) {
+        if (const Ref<Node> found =
+                FindIn(Clickables(popup->node, Search::ActiveOnly), owner, method, argument, inactive)) {
+            return found;
+        }
+    }
+    if (const Ref<Node> found = FindIn(Clickables(nullptr, Search::ActiveOnly), owner, method, argument, inactive)) {
+        return found;
+    }
+    const Ref<Node> own = FindFallback(owner, method);
+    return Usable(own) ? own : nullptr;
 }
 
 Ref<Node> AiTapper::FindFallback(Ref<Component> owner, std::string_view method) {

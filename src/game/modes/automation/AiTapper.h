@@ -54,6 +54,8 @@ public:
     /// first, usable or not, then anywhere. An unusable match is returned only when no usable one exists, so that a
     /// caller can tell a missing button (none) from one that cannot be pressed now.
     static Ref<Node> Find(Ref<Component> owner, std::string_view method, const ClickArgument& argument = {});
+    /// The same search for a usable node only, which need not look through what is hidden.
+    static Ref<Node> FindUsable(Ref<Component> owner, std::string_view method, const ClickArgument& argument = {});
     /// The same search over the given nodes' clicks; `inactive` receives the last unusable match.
     static Ref<Node> FindIn(const std::vector<Ref<Node>>& pool, Ref<Component> owner, std::string_view method,
                             const ClickArgument& argument, Ref<Node>& inactive);
@@ -61,6 +63,9 @@ public:
     static Ref<Node> FindFallback(Ref<Component> owner, std::string_view method);
     /// The nodes of every component of the loaded screens, hidden ones included, in the order of their trees.
     static std::vector<Ref<Node>> SceneComponents();
+    /// The nodes that take touches under `root`, or on every loaded screen, in tree order; hidden ones too with
+    /// `Search::All`.
+    static std::vector<Ref<Node>> Clickables(Ref<Node> root = nullptr, Search search = Search::All);
     /// A node by its trimmed name, under `root` or anywhere; a usable one first, else the last found.
     static Ref<Node> Named(std::string_view name, Ref<Node> root = nullptr);
     /// The node of a container that takes its clicks: itself, or its first descendant that does.
