@@ -36,20 +36,25 @@ bool Shown(const Ref<Node>& node) {
     return node && node->ActiveInHierarchy();
 }
 
+/// What the guild's daily badge asks that the mode can do. The boss's sweep repeats the latest battle's damage, so
+/// before a first battle of the boss, which is the player's, it has nothing to repeat and is left out.
 int Duties() {
+    int duties = 0;
     try {
-        return GuildDailyNoti::Detail();
+        duties = GuildDailyNoti::Detail();
     } catch (const std::exception& error) {
         Debug::LogWarning("[AiMode] the guild's duties could not be read: {0}", error.what());
         return 0;
     }
+    const Ref<GuildManager> guild = GuildManager::Existing();
+    if (!guild || guild->BossLastDmg <= 0) duties &= ~kBoss;
+    return duties;
 }
 
 }  // namespace
 
 bool AiDailyMode::GuildPending() {
-    return GuildManager::Existing() && GuildManager::InGuild() &&
-           (GuildDailyNoti::Detail() & (kCheckIn | kGoldDonation | kBoss)) != 0;
+    return GuildManager::Existing() && GuildManager::InGuild() && (Duties() & (kCheckIn | kGoldDonation | kBoss)) != 0;
 }
 
 Routine AiDailyMode::GuildConfirm(Ref<UIGuild> ui) {
