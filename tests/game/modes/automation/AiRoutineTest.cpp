@@ -31,6 +31,7 @@
 #include "game/social/arena/UIArena.h"
 #include "game/social/arena/UIArenaResult.h"
 #include "game/social/guild/GuildManager.h"
+#include "game/social/guild/UIGuild.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
@@ -112,9 +113,9 @@ TEST_F(AiRoutineTest, TicketsThatNothingCanUseLeaveTheirTaskWithNothingToDo) {
 
 // A prepared account: every content open and something to do in each (mail, a spend tier, an operator's picture
 // banner, collections and summon levels reached, market boxes, rest minutes, expeditions, S-ranked dungeon floors,
-// cleared bosses, a guild, arena rivals, a reward box, a complete guide quest). With the mode on, each task does its
-// work through its own screen, and the mode buys nothing. Left out: the weekly ranking reward, which needs a board
-// settled by the server a week before; the guild boss's sweep, which needs a battle of it first; the rift.
+// cleared bosses, a guild whose boss was fought once, arena rivals, the rift's raid tickets, a reward box, a complete
+// guide quest). With the mode on, each task does its work through its own screen, and the mode buys nothing. Left
+// out: the weekly ranking reward, which needs a board settled by the server a week before.
 TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     Start();
     AccountManager& account = Account();
@@ -132,6 +133,7 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     Post("payments/" + uid + "/t", R"({"krw": 10, "at": 5})");
     Post("event_popups/ai", R"({"active": true, "id": "ai", "order": 1, "mode": "image",
         "imageRes": "MiniGame/homerun/clay.png", "title": {"en": "Winter"}, "body": {"en": "A new event"}})");
+    Post("config/crystal", R"({"enabled": true})");
     Enter();
     FirebaseManager::InitializeRanking();
     ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }, 60));
@@ -146,6 +148,15 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     GuildManager::Instance()->Create("Autumn", "", false, 0, [&](const std::string& word) { founded = word; });
     ASSERT_TRUE(RunUntil([&] { return founded.has_value(); }, 60));
     ASSERT_EQ(*founded, "ok");
+    // The boss fought once by the player: its sweep repeats that battle's damage for the tries left.
+    std::optional<std::string> entered;
+    GuildManager::Instance()->BossEnter([&](const std::string& word) { entered = word; });
+    ASSERT_TRUE(RunUntil([&] { return entered.has_value(); }, 60));
+    ASSERT_EQ(*entered, "ok");
+    ASSERT_TRUE(RunUntil([] { return GuildManager::Instance()->BossLastDmg > 0 && AiDailyMode::IsNormal(); }, 300));
+    ASSERT_GT(GuildManager::Instance()->BossLeft, 0);
+    // The battle's end shows the guild again, which the player closes.
+    if (UIGuild::Instance && UIGuild::Instance->IsOpen()) Ui().ClosePopup(UIGuild::Instance);
     // Minutes of rest that the rest popup holds and has not shown yet.
     UIRestReward::Instance->totalMin = 60;
     UIRestReward::Instance->isGetReward = false;
@@ -159,8 +170,9 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     UIGuideMisstion::Instance->index = 0;
     UIGuideMisstion::Instance->SetQuest();
     ASSERT_TRUE(UIGuideMisstion::Instance->isComplete);
-    // The rift keeps to the server's hours, and in its final phase raids twenty times a pass: it is left out here.
-    AiModeOptions::SetCrystal(false);
+    // The test clock stands in the raid's hours of the rift, with the week's tickets given.
+    ASSERT_TRUE(RunUntil([] { return CrystalManager::CrystalEnabled; }, 30));
+    ASSERT_GT(CrystalManager::Instance()->TicketCount(TICKET_TYPE::CRYSTAL_RAID), 0);
     // A reward box in the bag, which marks the bag's button as a grant does.
     const Tables::UseItem* box = nullptr;
     for (const auto& row : Tables::UseItem::data()) {
@@ -185,7 +197,7 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
         "공지 배너 닫기", "우편",           "출석",      "스페셜 출석", "접속 보상",   "핫타임",      "신규 선물",
         "누적 결제",      "임무",           "패스",      "도감",        "칭호",        "컬렉션 달성", "소환 레벨",
         "이벤트 달성",    "무료·광고 상점", "휴식 보상", "빠른 전투",   "파견 보내기", "던전 소탕",   "길드 출석",
-        "길드 기부",      "도전 보스",      "투기장",    "보상 상자",   "가이드 보상"};
+        "길드 기부",      "길드 보스",      "도전 보스", "투기장",      "균열 레이드", "보상 상자",   "가이드 보상"};
 
     // Watched frame by frame: diamonds never fall, and the first rival challenged is the lowest-scored one listed
     // below the player's own score.
