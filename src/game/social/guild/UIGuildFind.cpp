@@ -283,7 +283,7 @@ void UIGuild::DrawGuildMembers(const std::string& name, std::vector<Json> member
         if (rank(a) != rank(b)) return rank(a) > rank(b);
         return GuildManager::ToLong(a["power"], 0) > GuildManager::ToLong(b["power"], 0);
     });
-    Set(listHeadTxt, Format(T("UI_Guild_MembersOfGuild", "{0} 길드원 ({1}명)", "{0} Members ({1})"), name,
+    Set(listHeadTxt, Format(T("UI_Guild_MembersOf", "{0} 길드원 ({1}명)", "{0} Members ({1})"), name,
                             static_cast<int>(members.size())));
     const std::int64_t now = Clock::UnixMs();
     const Ref<UIGuild> self(this);
