@@ -12,6 +12,7 @@
 #include "platform/Preferences.h"
 #include "support/GameTest.h"
 #include "support/UiTest.h"
+#include "widgets/Button.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/ScrollView.h"
@@ -544,6 +545,111 @@ TEST_F(GuildWindowShown, BrowsingLightsOnlyTheBrowseTabAndAnyTabPutsItOut) {
     // Without a guild there is no guild to come back to.
     Popup().PlaceBrowseTab(false, 3);
     EXPECT_FALSE(Popup().browseTabBtn->ActiveSelf());
+}
+
+TEST_F(GuildWindowShown, TheTabsFollowTheRoleAndOnlyTheReturnFromABattleKeepsTheTab) {
+    Popup().ShowTab(UIGuild::TAB_REQUESTS);
+    EXPECT_EQ(Popup().CurrentTab(), UIGuild::TAB_REQUESTS) << "a master sees the join requests";
+
+    // A plain member has five tabs, the browse tab right after Chat, and no requests to ask for.
+    GM().Role = "member";
+    Popup().ShowTab(UIGuild::TAB_REQUESTS);
+    EXPECT_EQ(Popup().CurrentTab(), UIGuild::TAB_HOME);
+    const std::vector<Ref<Node>> tabs = ShownTabs();
+    ASSERT_EQ(tabs.size(), 6u);
+    EXPECT_EQ(tabs[4], Popup().tabBtns->Tab(UIGuild::TAB_CHAT)->node);
+    EXPECT_EQ(tabs.back(), Popup().browseTabBtn);
+    GM().Role = "master";
+
+    // Back from a guild battle the window shows the tab it showed; any other opening starts at home.
+    Popup().ShowTab(UIGuild::TAB_BOSS);
+    Popup().Close();
+    ASSERT_TRUE(RunUntil([] { return !UIGuild::IsShown(); }, 10));
+    Settle();
+    UIGuild::OpenGuild(true);
+    Settle();
+    ASSERT_TRUE(RunUntil([] { return UIGuild::IsShown() && !GM().Busy(); }, 60));
+    EXPECT_EQ(Popup().CurrentTab(), UIGuild::TAB_BOSS);
+    Popup().Close();
+    ASSERT_TRUE(RunUntil([] { return !UIGuild::IsShown(); }, 10));
+    Settle();
+    UIGuild::OpenGuild();
+    Settle();
+    ASSERT_TRUE(RunUntil([] { return UIGuild::IsShown() && !GM().Busy(); }, 60));
+    EXPECT_EQ(Popup().CurrentTab(), UIGuild::TAB_HOME);
+}
+
+TEST_F(GuildWindowShown, AQuestionRunsItsActionOnceOnOkAndTheJoinTypeSendsOnlyWhatChanged) {
+    int runs = 0;
+    Popup().Ask("Sure?", [&] { ++runs; });
+    player.Tap("ConfirmWindow/Ok");
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(Popup().confirmObj->ActiveSelf());
+    Popup().Ask("Sure?", [&] { ++runs; });
+    player.Tap("ConfirmWindow/Cancel");
+    EXPECT_EQ(runs, 1) << "Cancel runs nothing";
+    EXPECT_FALSE(Popup().confirmObj->ActiveSelf());
+
+    // Unchanged, the dialog sends nothing: a call would show the processing cover at once.
+    player.Tap("SettingBtn");
+    ASSERT_TRUE(Popup().joinTypeObj->ActiveSelf());
+    player.Tap("JoinTypeWindow/Ok");
+    EXPECT_FALSE(Popup().joinTypeObj->ActiveSelf());
+    EXPECT_FALSE(GM().Busy());
+
+    // Only the minimum level changes; the join type stays as it was.
+    player.Tap("SettingBtn");
+    player.Tap("JoinTypeWindow/MinLevel");
+    player.Type("5");
+    player.Tap("JoinTypeWindow/Ok");
+    EXPECT_TRUE(GM().Busy());
+    ASSERT_TRUE(RunUntil([] { return !GM().Busy() && GM().Info && GM().Info->minLevel == 5; }, 60));
+    EXPECT_EQ(GM().Info->joinType, "free");
+
+    // Then only the join type.
+    player.Tap("SettingBtn");
+    player.Tap("JoinTypeWindow/Approve");
+    player.Tap("JoinTypeWindow/Ok");
+    ASSERT_TRUE(RunUntil([] { return !GM().Busy() && GM().Info && GM().Info->joinType == "approve"; }, 60));
+    EXPECT_EQ(GM().Info->minLevel, 5);
+}
+
+TEST_F(GuildWindowShown, TheHomePagesTextsKeepClearOfItsButtonsInEachLanguageLyingAndUpright) {
+    using enum SystemLanguage;
+    // A week's contribution in five figures, beside the pack's button that shows while a pack is on sale.
+    GM().WeekContrib = 12'345;
+    const auto insideButton = [](Ref<Node> node) {
+        for (; node; node = node->Parent())
+            if (node->Get<Button>()) return true;
+        return false;
+    };
+    for (const bool upright : {false, true}) {
+        Resize(upright ? 720 : 1280, upright ? 1600 : 720);
+        for (const SystemLanguage language :
+             {English, Korean, Japanese, ChineseSimplified, ChineseTraditional, German, Spanish, French, Indonesian,
+              Vietnamese, Thai, Portuguese, Turkish, Russian, Hindi, Italian}) {
+            Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+            Popup().ShowTab(UIGuild::TAB_HOME);
+            Popup().packageBtn->SetActive(true);
+            RunSeconds(0.1);
+            std::vector<std::pair<std::string, Rect>> buttons;
+            for (const Ref<Button>& button : Popup().pageHome->GetAllInChildren<Button>())
+                if (button->node->ActiveInHierarchy())
+                    buttons.emplace_back(button->node->Name(), WidgetBounds(button->node, nullptr));
+            ASSERT_GE(buttons.size(), 8u);
+            int tiers = 0;
+            for (const Ref<Label>& label : Popup().pageHome->GetAllInChildren<Label>()) {
+                if (!label->node->ActiveInHierarchy() || label->Text().empty() || insideButton(label->node)) continue;
+                if (label->node->Parent()->Name().starts_with("Tier")) ++tiers;
+                const Rect text = ConvertBox(label->PrintedBox(), label->node, nullptr);
+                for (const auto& [name, box] : buttons)
+                    EXPECT_FALSE(text.Overlaps(box))
+                        << static_cast<int>(language) << (upright ? " upright " : " ") << label->node->Name() << " \""
+                        << label->Text() << "\" under " << name;
+            }
+            EXPECT_GT(tiers, 0) << "the check-in's tiers are on the page";
+        }
+    }
 }
 
 }  // namespace

@@ -160,20 +160,21 @@ void UIGuild::BuildLayout() {
                                       CLICK(ShowBuffTable));
 
     Theme::Inset(pageHome, "CheckInBack", {164, -36, 304, 168});
-    checkInInfoTxt = Theme::Caption(pageHome, "CheckInInfo", "", {96, 24, 160, 48}).Left();
-    checkInCoinTxt = Theme::Caption(pageHome, "CheckInCoin", "", {196, 24, 48, 32}).Right();
+    checkInInfoTxt = Theme::Caption(pageHome, "CheckInInfo", "", {92, 24, 152, 48}).Left();
+    checkInCoinTxt = Theme::Caption(pageHome, "CheckInCoin", "", {190, 24, 48, 32}).Right();
     const auto checkIn = Theme::MainButton(pageHome, "CheckInBtn", "", {264, 24, 92, 48}, CLICK(DoCheckIn));
     checkInBtn = checkIn;
     Theme::RedDot(checkIn, "Noti");
     checkInTxt = checkIn->label;
     checkInTierTxt = Theme::Caption(pageHome, "CheckInTiers", "", {164, -36, 288, 32});
-    checkInGaugeTxt = Theme::Caption(pageHome, "CheckInGaugeText", "", {38, -18, 52, 20});
-    checkInGaugeFill = Theme::Gauge(pageHome, "CheckInGauge", Theme::kGood, {180, -18, 224, 14});
-    checkInGaugeLeft = Theme::Group(pageHome, "CheckInGaugeLeft", {68, -18});
+    checkInGaugeTxt = Theme::Caption(pageHome, "CheckInGaugeText", "", {38, -30, 52, 20});
+    checkInGaugeFill = Theme::Gauge(pageHome, "CheckInGauge", Theme::kGood, {180, -30, 224, 14});
+    checkInGaugeLeft = Theme::Group(pageHome, "CheckInGaugeLeft", {68, -30});
     checkInGaugeWidth = 224;
     for (int i = 0; i < kTierMarkers; ++i) {
-        const Ref<Node> marker = Theme::Group(pageHome, "Tier" + std::to_string(i), {68, -18});
-        checkInTierNTxts.push_back(Theme::Caption(marker, "N", "", {0, 20, 64, 22}));
+        // The tiers' numbers stay below the check-in button, the last one too, which stands under it.
+        const Ref<Node> marker = Theme::Group(pageHome, "Tier" + std::to_string(i), {68, -30});
+        checkInTierNTxts.push_back(Theme::Caption(marker, "N", "", {0, 19, 64, 20}));
         checkInTierDiaTxts.push_back(Theme::Caption(marker, "Dia", "", {0, -20, 72, 22}));
         const Ref<Node> stone = Theme::Group(marker, "Stone", {0, -40});
         checkInTierStoneTxts.push_back(Theme::Caption(stone, "Amount", "", {0, 0, 72, 20}));
@@ -181,7 +182,7 @@ void UIGuild::BuildLayout() {
         marker->SetActive(false);
         checkInTierObjs.push_back(marker);
     }
-    checkInTierNoteTxt = Theme::Caption(pageHome, "TierNote", "", {164, -96, 288, 36});
+    checkInTierNoteTxt = Theme::Caption(pageHome, "TierNote", "", {164, -100, 288, 36});
 
     const auto gold =
         Theme::SecondButton(pageHome, "DonateGoldBtn", "", {-212, -162, 200, 72}, CLICK(DoDonate, "gold"));
@@ -197,8 +198,9 @@ void UIGuild::BuildLayout() {
     donateDiaBtn = dia;
     donateDiaTxt = dia->label;
     Theme::Icon(pageHome, "CoinIcon", "hud_guild", {-296, -254}, 28);
-    coinTxt = Theme::Body(pageHome, "Coin", "", {-220, -254, 120, 36}).Left();
-    contribTxt = Theme::Caption(pageHome, "Contrib", "", {-40, -254, 224, 36}).Left();
+    coinTxt = Theme::Body(pageHome, "Coin", "", {-236, -254, 88, 36}).Left();
+    // It ends short of the pack's button, which shows while a pack is on sale.
+    contribTxt = Theme::Caption(pageHome, "Contrib", "", {-64, -254, 232, 36}).Left();
     packageBtn = Theme::PlainButton(pageHome, "PackageBtn", "UI_Guild_PackageBtn"_key, {116, -254, 112, 52},
                                     CLICK(OnClickPackage));
     packageBtn->SetActive(false);
