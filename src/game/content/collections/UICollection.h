@@ -8,6 +8,8 @@
 
 namespace vorlane {
 
+class RecyclingGrid;
+
 class Node;
 struct CollectionData;
 
@@ -73,6 +75,10 @@ protected:
     /// Arranges the collection tabs for a `screen` of that size and returns the box left for the popup's own
     /// content: below the tab row when upright, beside the tab bar when wide.
     Rect ArrangeCollectionFrame(bool upright, Vec2 screen);
+    /// Spreads a row of `tabCount` kind tabs, each `tabHeight` high, along the top of the content's box and fits the
+    /// list of rows `rowHeight` high below them, above a foot of that height. Gives the list's box.
+    static Rect ArrangeKindTabsAndList(const Rect& box, float foot, float tabHeight, int tabCount, Ref<Node> tabRow,
+                                       Ref<Node> listBack, Ref<RecyclingGrid> list, float rowHeight);
 
     Ref<Node> collectionTabBar;
 

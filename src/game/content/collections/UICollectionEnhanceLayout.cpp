@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "base/Format.h"
 #include "game/content/collections/CollectionBonusHeader.h"
 #include "game/content/collections/CollectionBulkActions.h"
@@ -18,7 +16,6 @@
 namespace vorlane {
 namespace {
 
-constexpr float kGap = 8;
 constexpr float kTabHeight = 48;
 constexpr float kRowHeight = 184;
 constexpr float kFootHeight = 64;
@@ -89,26 +86,7 @@ void UICollection_Enhance::Arrange() {
     const Rect box = ArrangeCollectionFrame(upright, arrangedFor);
     const float foot = upright ? kUprightFoot : kFootHeight;
 
-    const float tabWidth = (box.width - kGap * (TABS - 1)) / TABS;
-    const std::vector<Ref<Node>> tabs = tabRow->Children();
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-        tabs[i]->SetLocalPosition(
-            {box.x + tabWidth / 2 + static_cast<float>(i) * (tabWidth + kGap), box.y + box.height - kTabHeight / 2, 0});
-        UiElement::Of(tabs[i])->SetSize({tabWidth, kTabHeight});
-        if (const Ref<Node> label = tabs[i]->Find("Label"))
-            UiElement::Of(label)->SetSize({tabWidth - 16, kTabHeight - 12});
-        if (const Ref<Node> mark = tabs[i]->Find("Selected")) UiElement::Of(mark)->SetSize({tabWidth, kTabHeight});
-    }
-
-    const Rect list =
-        Rect::FromCorners({box.x, box.y + foot}, {box.x + box.width, box.y + box.height - kTabHeight - kGap});
-    listBack->SetLocalPosition({list.Center().x, list.Center().y, 0});
-    UiElement::Of(listBack)->SetSize(list.Size());
-    if (std::abs(reuseGrid->CellSize().x - (list.width - 16)) > 0.5f) {
-        reuseGrid->SetCellSize({list.width - 16, kRowHeight});
-        reuseGrid->RebuildPool();
-    }
-    Theme::FitList(reuseGrid, {list.Center(), list.Size() - Vec2(8, 8)});
+    ArrangeKindTabsAndList(box, foot, kTabHeight, TABS, tabRow, listBack, reuseGrid, kRowHeight);
 
     // Both bulk buttons keep their places in their row, which puts the unlock-all at the foot's right end.
     const Vec3 unlockAll = CollectionBulkActions::ENHANCE_BTN_POS;

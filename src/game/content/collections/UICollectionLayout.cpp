@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cmath>
 
 #include "game/content/collections/UICollection.h"
 #include "game/ui/UiParts.h"
+#include "widgets/RecyclingGrid.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
 #include "widgets/theme/Theme.h"
@@ -87,6 +89,32 @@ Rect UICollection::ArrangeCollectionFrame(bool upright, Vec2 screen) {
     ArrangeCollectionTabs(false, kContent.y + kContent.height, 0);
     return Rect::FromCorners({kContent.x + TAB_BAR_WIDTH + 16, kContent.y},
                              {kContent.x + kContent.width, kContent.y + kContent.height});
+}
+
+Rect UICollection::ArrangeKindTabsAndList(const Rect& box, float foot, float tabHeight, int tabCount, Ref<Node> tabRow,
+                                          Ref<Node> listBack, Ref<RecyclingGrid> list, float rowHeight) {
+    constexpr float kGap = 8;
+    const float tabWidth = (box.width - kGap * static_cast<float>(tabCount - 1)) / static_cast<float>(tabCount);
+    const std::vector<Ref<Node>> tabs = tabRow->Children();
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        tabs[i]->SetLocalPosition(
+            {box.x + tabWidth / 2 + static_cast<float>(i) * (tabWidth + kGap), box.y + box.height - tabHeight / 2, 0});
+        UiElement::Of(tabs[i])->SetSize({tabWidth, tabHeight});
+        if (const Ref<Node> label = tabs[i]->Find("Label"))
+            UiElement::Of(label)->SetSize({tabWidth - 16, tabHeight - 12});
+        if (const Ref<Node> mark = tabs[i]->Find("Selected")) UiElement::Of(mark)->SetSize({tabWidth, tabHeight});
+    }
+
+    const Rect area =
+        Rect::FromCorners({box.x, box.y + foot}, {box.x + box.width, box.y + box.height - tabHeight - kGap});
+    listBack->SetLocalPosition({area.Center().x, area.Center().y, 0});
+    UiElement::Of(listBack)->SetSize(area.Size());
+    if (std::abs(list->CellSize().x - (area.width - 16)) > 0.5f) {
+        list->SetCellSize({area.width - 16, rowHeight});
+        list->RebuildPool();
+    }
+    Theme::FitList(list, {area.Center(), area.Size() - Vec2(8, 8)});
+    return area;
 }
 
 }  // namespace vorlane

@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "base/Format.h"
 #include "game/content/collections/CollectionBonusHeader.h"
 #include "game/content/collections/CollectionPanels.h"
@@ -18,7 +16,6 @@
 namespace vorlane {
 namespace {
 
-constexpr float kGap = 8;
 constexpr float kTabHeight = 48;
 constexpr float kRowHeight = 184;
 constexpr float kFootHeight = 64;
@@ -93,25 +90,7 @@ void UITwoCollections::Arrange() {
     const bool upright = UiScreen::IsPortrait();
     const Rect box = ArrangeCollectionFrame(upright, arrangedFor);
     const float foot = upright ? kUprightFoot : kFootHeight;
-    const float tabWidth = (box.width - kGap * static_cast<float>(tabs - 1)) / static_cast<float>(tabs);
-    const std::vector<Ref<Node>> row = tabRow->Children();
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        row[i]->SetLocalPosition(
-            {box.x + tabWidth / 2 + static_cast<float>(i) * (tabWidth + kGap), box.y + box.height - kTabHeight / 2, 0});
-        UiElement::Of(row[i])->SetSize({tabWidth, kTabHeight});
-        if (const Ref<Node> label = row[i]->Find("Label"))
-            UiElement::Of(label)->SetSize({tabWidth - 16, kTabHeight - 12});
-        if (const Ref<Node> mark = row[i]->Find("Selected")) UiElement::Of(mark)->SetSize({tabWidth, kTabHeight});
-    }
-    const Rect list =
-        Rect::FromCorners({box.x, box.y + foot}, {box.x + box.width, box.y + box.height - kTabHeight - kGap});
-    listBack->SetLocalPosition({list.Center().x, list.Center().y, 0});
-    UiElement::Of(listBack)->SetSize(list.Size());
-    if (std::abs(reuseGrid->CellSize().x - (list.width - 16)) > 0.5f) {
-        reuseGrid->SetCellSize({list.width - 16, kRowHeight});
-        reuseGrid->RebuildPool();
-    }
-    Theme::FitList(reuseGrid, {list.Center(), list.Size() - Vec2(8, 8)});
+    const Rect list = ArrangeKindTabsAndList(box, foot, kTabHeight, tabs, tabRow, listBack, reuseGrid, kRowHeight);
     successItemEnhanmentObj->SetLocalPosition({list.Center().x, list.Center().y, 0});
     if (const Ref<CollectionBonusHeader> gauge = node->GetInChildren<CollectionBonusHeader>(Search::All)) {
         gauge->Arrange(upright, upright ? Vec2(-40, box.y + 52)
