@@ -182,11 +182,21 @@ def _read_frame(reader):
     return start + extended + mask + payload, message if isinstance(message, dict) else None
 
 
-def saved_account(node):
-    """The gold and diamonds of a save node, as its snapshot holds them."""
+def saved_preferences(node):
+    """The text preferences of a save node, as its snapshot holds them."""
     payload = node["payload"]
     if payload.startswith("GZ:"):
         payload = gzip.decompress(base64.b64decode(payload[3:])).decode()
-    preferences = json.loads(payload)["strPrefs"]
+    return json.loads(payload)["strPrefs"]
+
+
+def saved_account(node):
+    """The gold and diamonds of a save node, as its snapshot holds them."""
+    preferences = saved_preferences(node)
     return {"gold": int(preferences.get("Local_Gold", 0)), "diamonds": int(preferences.get("Local_Dia", 0))}
+
+
+def saved_mails(node):
+    """The ids of the mails in a save node's mailbox."""
+    return {mail.get("_id") for mail in json.loads(saved_preferences(node).get("Local_MailList") or "[]")}
 

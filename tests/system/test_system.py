@@ -24,7 +24,7 @@ import urllib.request
 from datetime import datetime, timedelta
 
 from drive import BIN, START, Failure, Game, Server
-from faults import Proxy, operator_document, operator_get, saved_account
+from faults import Proxy, operator_document, operator_get, saved_account, saved_mails
 from player import Player, play_auto
 
 SOAK = os.environ.get("VORLANE_SOAK") == "1"
@@ -1519,6 +1519,11 @@ class Rankings(CloudDevices):
             self.save(a)
             self.assertEqual(operator_document(self.server, f"mailbox/{cid}/mails/g_system")["status"], 1)
             self.assertFalse(operator_document(self.server, f"mailbox/{cid}/mails/ops_system"))
+            # The deletion travels in the cloud save, which a quit on a loaded machine may not have time to send: the
+            # second device comes once the first has synced it.
+            claimed = a.ask("account")["diamonds"]
+            self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= claimed and
+                                not {"g_system", "ops_system"} & saved_mails(node), 60)
         with self.device("c") as c:
             self.sign_in(c, "player")
             c.do("run 3")
