@@ -1807,7 +1807,8 @@ class ArenaRecordsAndRewards(ArenaDevices):
             self.assertTrue(Player(a).tap("UIChoicePopup/Window/.*", "Fight"), "the revenge was not asked to confirm")
             deadline = time.monotonic() + 60
             while not (state := a.ask("arena state"))["fighting"]:
-                self.assertLess(time.monotonic(), deadline, "the revenge never began: " +
+                # The arena's state goes with the failure: whether the arena was still open, and its opponent.
+                self.assertLess(time.monotonic(), deadline, f"the revenge never began: {state}, " +
                                 str([each["text"] for each in a.ask("widgets") if each["text"]][-8:]))
                 a.do("run 0.5")
             self.assertEqual(state["opponent"]["pid"], attacker)
