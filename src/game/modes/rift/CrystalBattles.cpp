@@ -205,6 +205,7 @@ void CrystalManager::StartBattle(BattleKind kind) {
         CrystalBattleHud::ClearHpCache();
     }
     _battleStarted = false;
+    _battleEnded = false;
     if (!node->Get<CrystalBattleHud>()) node->Add<CrystalBattleHud>();
     const int pending = kind == BattleKind::Raid ? (_entryFree ? 0 : 2) : (kind == BattleKind::Personal ? 1 : 0);
     Preferences::SetInt(PREF_RUN_PENDING, pending);
@@ -228,6 +229,7 @@ void CrystalManager::OnBattleTimeout() {
 
 void CrystalManager::ReturnLobbyAfterBattle() {
     if (CurrentBattle == BattleKind::None || _returnCo.IsRunning()) return;
+    _battleEnded = true;
     _returnCo = Start(ReturnRoutine());
 }
 
@@ -255,6 +257,7 @@ void CrystalManager::OnReturnLobby(bool exitByUser) {
     const std::int64_t raw = account ? account->BossChallengeDamage : 0;
     const double dmg = RaidDamageTotal::Max(raw);
     const bool started = std::exchange(_battleStarted, false);
+    const bool ended = std::exchange(_battleEnded, false);
     _returnToHubPending = true;
 
     switch (kind) {
@@ -269,9 +272,10 @@ void CrystalManager::OnReturnLobby(bool exitByUser) {
             return;
         default: break;
     }
-    // A raid that dealt nothing was not fought: it was cut off, as by a stage's result that closes under the hub and
-    // sends the game back to the stages. It costs no ticket and sends no hit.
-    const bool unfought = kind == BattleKind::Raid && raw <= 0;
+    // A raid cut off before it dealt anything, as by a stage's result that closes under the hub and sends the game
+    // back to the stages, was not fought: it costs no ticket and sends no hit. One that ended by itself was fought,
+    // even when the hero fell before he landed a blow.
+    const bool unfought = kind == BattleKind::Raid && raw <= 0 && !ended;
     if (exitByUser || !started || unfought) {
         RefundTicket(kind);
         PendingEntryToken.clear();

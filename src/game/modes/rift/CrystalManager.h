@@ -378,6 +378,8 @@ private:
     int _donateReserved = 0;
 
     bool _battleStarted = false;
+    /// The battle ended by itself, by the hero's fall or its clock, rather than being cut off.
+    bool _battleEnded = false;
     bool _entryFree = false;
     bool _enterInFlight = false;
     double _enterSince = 0;

@@ -8,8 +8,10 @@
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
 #include "game/content/stages/UIStageReward.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/modes/rift/CrystalCycle.h"
 #include "game/modes/rift/CrystalGhosts.h"
 #include "game/modes/rift/CrystalManager.h"
@@ -231,6 +233,21 @@ TEST_P(CrystalRaidCutOffTest, ARaidThatAStagesClosingResultCutsOffCostsNothing) 
 }
 
 INSTANTIATE_TEST_SUITE_P(BeforeAndAfterItsStart, CrystalRaidCutOffTest, testing::Bool());
+
+TEST_F(CrystalRaidBattleTest, ARaidWhoseHeroFallsBeforeHisFirstBlowCostsItsTicketAndSendsItsHit) {
+    const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
+    Rift().TryEnterRaid();
+    ASSERT_TRUE(RunUntil([] { return Rift().BattleStarted(); }, 60)) << Rift().LastToast;
+    // A boss far too strong for him: he falls at once, having dealt nothing.
+    ASSERT_EQ(AccountManager::Instance()->BossChallengeDamage, 0);
+    PlayerControl::Instance->Dead();
+
+    ASSERT_TRUE(RunUntil([] { return Rift().CurrentBattle == Kind::None && Rift().SubmitsRunning() == 0; }, 60));
+    EXPECT_EQ(Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID), tickets - 1) << "a raid lost is a raid fought";
+    EXPECT_EQ(Cloud::Client().OperatorGet("crystal/" + CrystalManager::SeasonIdNow() + "/raid")["hitCount"], Json(1.0));
+    EXPECT_NE(Rift().LastToast, UiText::Get("UiMsg_Crystal_025", "입장권 1장 환급", "Ticket refunded"));
+    EXPECT_EQ(Preferences::GetInt(CrystalManager::PREF_RUN_PENDING), 0);
+}
 
 TEST_F(CrystalRaidBattleTest, ARaidTappedWhileAStagesResultClosesStartsOrCostsNothing) {
     const int tickets = Rift().TicketCount(TICKET_TYPE::CRYSTAL_RAID);
