@@ -55,7 +55,8 @@ class SystemTest(unittest.TestCase):
 
 
 def in_parallel(play, arguments):
-    """Calls play with each argument, JOBS at a time, and raises the first failure, naming its argument."""
+    """Calls play with each argument, JOBS at a time, and when any failed, raises one failure that names each of them
+    with its argument, so that a long run tells all that it found."""
     def named(argument):
         try:
             play(argument)
@@ -63,8 +64,12 @@ def in_parallel(play, arguments):
             raise Failure(f"{argument!r}: {error}") from error
 
     with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
-        for done in [pool.submit(named, argument) for argument in arguments]:
-            done.result()
+        runs = [pool.submit(named, argument) for argument in arguments]
+    failures = [run.exception() for run in runs if run.exception()]
+    if len(failures) == 1:
+        raise failures[0]
+    if failures:
+        raise Failure(f"{len(failures)} of {len(runs)} failed:\n\n" + "\n\n".join(map(str, failures)))
 
 
 def on_screen(game, *commands, patience=60):
@@ -468,9 +473,12 @@ class Kills(SystemTest):
         with Game(folder) as game:
             game.do("enter")
             account = game.ask("account")
-        # The script spends as it goes, so what it had in hand may shrink; what it reached stays.
+        # The script spends as it goes, so what it had in hand may shrink; what it reached stays, but for the best stage
+        # when the rest of the script sets its own (`stage KEY` makes every stage before KEY the cleared ones, lower
+        # too).
         self.assertEqual(account["nickname"], saved["nickname"], script.name)
-        for field in ("level", "bestStage"):
+        sets_stage = any(line.split()[0] == "stage" for line in rest)
+        for field in ("level",) if sets_stage else ("level", "bestStage"):
             self.assertGreaterEqual(account[field], saved[field], f"{script.name}: {field}")
         shutil.rmtree(folder)
         return killed
@@ -1967,7 +1975,10 @@ class Week(ArenaDevices):
                 self.assertEqual(seen[0]["gid"], seen[1]["gid"])
 
                 a.ask("chat channel guild")
-                self.assertEqual(a.ask(f'chat send "day {day}"')["input"], "")
+                # The guild's channel listens from a moment after the guild is known, and again 5 s after a lost
+                # connection; until then a line stays in the input, as the player sees it, to be sent again.
+                self.until_state(a, f'chat send "day {day}"', lambda state: state["input"] == "",
+                                 f"day {day}: the guild's channel takes the line")
                 b.ask("chat channel guild")
                 self.until_state(b, "chat lines", lambda state: f"day {day}" in [line["text"] for line in state["lines"]],
                                  f"day {day}'s line in the other member's chat")
@@ -1986,7 +1997,7 @@ class Week(ArenaDevices):
                                             f"day {day}: the rift's boss and the day's tickets")
                     rift_tickets = rift_tickets or raid["tickets"]
                     hit = game.ask("rift raid")
-                    self.assertEqual(hit["tickets"], raid["tickets"] - 1, f"day {day}: a raid takes a ticket")
+                    self.assertEqual(hit["tickets"], raid["tickets"] - 1, f"day {day}: a raid takes a ticket: {hit}")
                     self.assertFalse(hit["unsent"], hit)
                     if day < self.DAYS - 1:
                         self.assertTrue(game.ask("minigame play 12")["saved"], f"day {day}: the mini-game's run")
