@@ -34,6 +34,7 @@ START_TIME = datetime.fromisoformat(START)
 DIAMOND = 2
 GUILD_STAGE = 1040101  # Past the stage that opens the guild.
 RIFT_SHARD = 2400
+ARMOR = 20001  # The plainest armor.
 ADVANCE = "tap Repeating"  # The HUD's switch: go on to the next stage after each clear.
 
 
@@ -907,6 +908,7 @@ class Rift(SystemTest):
                     self.assertEqual(hit["tickets"], before["tickets"] - 1, "a raid takes one ticket")
                     self.assertGreater(hit["myApplied"], 0, hit)
                     self.assertFalse(hit["unsent"], hit)
+                    self.confirm_dialogs(game)  # The raid's result.
                 seen = self.wait_for(games, lambda state: len(state["board"]) == 2, "both raiders on the board")
                 self.assertEqual(seen[0]["hp"], seen[1]["hp"], "one boss for the server")
                 applied = sum(hit["myApplied"] for hit in hits)
@@ -1906,19 +1908,22 @@ class Week(ArenaDevices):
 
     def to_day(self, games, day):
         """Moves the server's clock on to that day's evening. Each game learns of it on coming back to the front, and
-        turns its own day when it next looks at the date: at the next pause, which saves (or within seconds, as it
-        saves its goods)."""
+        turns its own day when it next looks at the date: when it next saves its goods, every 10 s of play, or at the
+        cloud save's check every 300 s."""
         self.server.clock({"now": day.strftime("%Y-%m-%dT%H:%M:%SZ")})
         for game in games:
             game.do("pause", "run 1", "resume", "run 2")
             game.ask("account")
         for game, name in zip(games, ("a", "b")):
-            for _ in range(10):
+            # Within 10 s of play, at the goods' save, or at the latest at the cloud save's 300 s.
+            deadline = time.monotonic() + 360
+            while (turned := json.loads((self.root / name / "preferences.dat").read_text()).get(
+                    "Local_LastDailyResetDate")) != day.strftime("%Y%m%d"):
+                popups = sorted({each["path"].split("/Panel-Popup/")[1].split("/")[0] for each in game.ask("widgets")
+                                 if "/Panel-Popup/" in each["path"]})
+                self.assertLess(time.monotonic(), deadline, f"{name}'s new day: still {turned}, {game.ask('account')}, "
+                                f"popups {popups}")
                 self.save(game)
-                preferences = json.loads((self.root / name / "preferences.dat").read_text())
-                if preferences.get("Local_LastDailyResetDate") == day.strftime("%Y%m%d"):
-                    break
-            self.assertEqual(preferences.get("Local_LastDailyResetDate"), day.strftime("%Y%m%d"), f"{name}'s new day")
 
     def until_state(self, game, ask, holds, what, seconds=60):
         deadline = time.monotonic() + seconds
@@ -1927,8 +1932,17 @@ class Week(ArenaDevices):
             game.do("run 1")
         return state
 
-    def mails(self, cid):
-        return operator_get(self.server, f"mailbox/{cid}/mails") or {}
+    @staticmethod
+    def confirm_dialogs(game):
+        """Confirms the dialogs that an answer of the server left open over the battle, as the player would."""
+        for _ in range(5):
+            if not Player(game).find("/InformationPopup/Window/Confirm=.*"):
+                return
+            game.do("tap InformationPopup/Window/Confirm", "run 0.5")
+
+    def mail(self, cid, mail):
+        """The mail of that id in the player's mailbox, as the server keeps it, or None."""
+        return operator_document(self.server, f"mailbox/{cid}/mails/{mail}") or None
 
     def test_two_players_share_a_guild_the_arena_the_rift_and_a_mini_game_for_a_week_and_keep_their_saves(self):
         start = int(self.MONDAY.timestamp() * 1000)
@@ -1949,7 +1963,9 @@ class Week(ArenaDevices):
             member = self.cid_of(b, [founder])
             a.do(f"set config/guild {json.dumps(tuning)}", f"set config/minigames {json.dumps(event)}", "run 2")
             for game in games:
-                game.do(f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+                # An armor as well: a save with this many diamonds and not one item looks damaged to the cloud save,
+                # which keeps the cloud's copy instead.
+                game.do(f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", f"grant {ARMOR} 1", "run 3")
                 game.ask("guild refresh")
             self.assertEqual(a.ask('guild create "Week Guild"')["word"], "ok")
             self.assertEqual(b.ask('guild join "week guild"')["word"], "ok")
@@ -1970,8 +1986,7 @@ class Week(ArenaDevices):
                 seen = [self.until_state(game, "guild refresh", lambda state: state["pending"] == 0, "the boss's hit")
                         for game in games]
                 for game in games:  # The hit's answer, shown in a dialog outside the guild's window until confirmed.
-                    if Player(game).find("/InformationPopup/Window/Confirm=.*"):
-                        game.do("tap InformationPopup/Window/Confirm", "run 0.5")
+                    self.confirm_dialogs(game)
                 self.assertEqual(seen[0]["gid"], seen[1]["gid"])
 
                 a.ask("chat channel guild")
@@ -1999,6 +2014,7 @@ class Week(ArenaDevices):
                     hit = game.ask("rift raid")
                     self.assertEqual(hit["tickets"], raid["tickets"] - 1, f"day {day}: a raid takes a ticket: {hit}")
                     self.assertFalse(hit["unsent"], hit)
+                    self.confirm_dialogs(game)  # The raid's result.
                     if day < self.DAYS - 1:
                         self.assertTrue(game.ask("minigame play 12")["saved"], f"day {day}: the mini-game's run")
                 for game in games:
@@ -2013,24 +2029,30 @@ class Week(ArenaDevices):
                 game.ask("rift state")
                 game.do("run 3")
             gid = a.ask("guild state")["gid"]
+            evenings = [int((self.MONDAY + timedelta(days=day)).timestamp() * 1000) for day in range(self.DAYS)]
             for cid in (founder, member):
-                mails = self.mails(cid)
-                checkins = [mail for mail in mails if mail.startswith(f"guild_ci_{gid}_")]
-                self.assertEqual(len(checkins), self.DAYS, f"a guild reward a day: {sorted(mails)}")
-                rift = [mail for mail in mails if mail.startswith("rift_D")]
-                self.assertEqual(len(rift), self.DAYS, f"a rift reward a day: {sorted(mails)}")
+                # Each day's: the guild's check-in tier (KST days), the rift's season (days that begin at 04:00 KST)
+                # and the mini-game's daily board, but for the last evening, on which nobody played it.
+                for day, evening in enumerate(evenings):
+                    self.assertTrue(self.mail(cid, f"guild_ci_{gid}_{(evening + 9 * 3_600_000) // 86_400_000}_0"),
+                                    f"day {day}: the guild's check-in reward")
+                    self.assertTrue(self.mail(cid, f"rift_D{(evening + 5 * 3_600_000) // 86_400_000}"),
+                                    f"day {day}: the rift's reward")
+                    kst = (self.MONDAY + timedelta(days=day, hours=9)).strftime("%Y%m%d")
+                    if day < self.DAYS - 1:
+                        self.assertTrue(self.mail(cid, f"mg_day_week_treechop_{kst}"),
+                                        f"day {day}: the mini-game's daily rank reward")
                 for mail in ("mg_rank_week_treechop", "mg_goal_week_treechop"):
-                    self.assertIn(mail, mails, "the mini-game's final rewards")
-                self.assertTrue([mail for mail in mails if mail.startswith("mg_day_week_treechop_")],
-                                "the mini-game's daily rank rewards")
+                    self.assertTrue(self.mail(cid, mail), f"the mini-game's final rewards: {mail}")
             season = self.week_season(self.MONDAY)
             for cid, score in zip((founder, member), scores):
-                self.assertIn(f"arena_week_{season}", self.mails(cid), "the arena's weekly reward")
+                self.assertTrue(self.mail(cid, f"arena_week_{season}"), "the arena's weekly reward")
                 board = operator_document(self.server, f"leaderboards/pvp_arena_2_{season}/scores/{cid}")
                 self.assertEqual(board["score"], score, "the arena's board holds the week's last points")
 
             # Both claim all in the mailbox: each mail pays once, and a second claim finds nothing.
             for game in games:
+                self.confirm_dialogs(game)
                 self.assertGreater(self.claim_all(game), 0)
                 self.assertEqual(self.claim_all(game), 0, "nothing is paid twice")
                 self.save(game)
