@@ -452,7 +452,8 @@ class Kills(SystemTest):
             shown = self.popup_buttons(game)
             game.do("pause")
             saved = game.ask("account")
-            game.do("resume")
+            # A frame after coming back, by which the game has closed what the background closes.
+            game.do("resume", "run 0.1")
             # Going to the background closes what a held press repeats in, and ends a mini-game's run, as on a phone:
             # the rest of the script, which no longer finds its window, gives way to the game playing on by itself.
             rest = lines[cut:] if self.popup_buttons(game) == shown else ["run 30"]
