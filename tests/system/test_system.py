@@ -909,7 +909,6 @@ class Rift(SystemTest):
                     self.assertEqual(hit["tickets"], before["tickets"] - 1, "a raid takes one ticket")
                     self.assertGreater(hit["myApplied"], 0, hit)
                     self.assertFalse(hit["unsent"], hit)
-                    self.confirm_dialogs(game)  # The raid's result.
                 seen = self.wait_for(games, lambda state: len(state["board"]) == 2, "both raiders on the board")
                 self.assertEqual(seen[0]["hp"], seen[1]["hp"], "one boss for the server")
                 applied = sum(hit["myApplied"] for hit in hits)
