@@ -67,9 +67,17 @@ TEST_F(AudioTest, ShippedSoundsPlayOnADeviceAndASwitchOfTrackLetsTheOldOneGo) {
     voice->Play();
     const std::vector<std::shared_ptr<Sound>> calls = Sound::LoadAll("Sound/Voice1");
     ASSERT_FALSE(calls.empty());
+    const auto queued = std::chrono::steady_clock::now();
     for (const auto& effect : calls) Audio::PlayOnce(effect);
     RunFrames(2);
-    EXPECT_EQ(device.ChannelCount(), calls.size() + 1);
+    // Each call has a channel of its own, but the device plays in real time: on a machine whose cores are all taken,
+    // a call shorter than the time it took to get here may have ended already. Those that last longer still play.
+    const std::size_t channels = device.ChannelCount();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - queued).count();
+    std::size_t lasting = 0;
+    for (const auto& effect : calls) lasting += effect->Length() > elapsed;
+    EXPECT_GE(channels, lasting + 1) << elapsed << " s after the calls";
+    EXPECT_LE(channels, calls.size() + 1);
     EXPECT_TRUE(device.Holds(*first));
 
     // The calls end, on the device's own clock, and give their channels back; the music plays on.
