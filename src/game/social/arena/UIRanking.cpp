@@ -256,10 +256,20 @@ Routine UIRanking::Timer() {
         co_await Seconds(1);
         RefreshWeeklyRewardUi();
         const DateTime now = AccountManager::Instance()->ServerTime();
+        const Ref<RankingManager> rankings = RankingManager::Instance;
+        const bool ready = rankings && rankings->IsReady();
+        if (ready && rankings->CurrentUid() != _menuUid) {
+            // A player who signed in (again): his boards are asked once they can be read.
+            _menuUid = rankings->CurrentUid();
+            _menuRewards.clear();
+            CheckMenuRewards();
+        }
         if (now >= tenMinTime) {
             std::fill(RankUpdate.begin(), RankUpdate.end(), true);
             tenMinTime = now.AddSeconds(kRefreshSec);
             if (IsOpenInManager()) OnClickRank();
+            // The day's reset, a climb or a fall on a board: the menu's mark follows within the same ten minutes.
+            if (ready) CheckMenuRewards();
         }
     }
 }
@@ -270,19 +280,6 @@ void UIRanking::SetExtraTab(int tab, const std::string& title) {
     if (tab < 0 || tab >= static_cast<int>(TopBtnList.size()) || !TopBtnList[tab] || !TopBtnList[tab]->Parent()) return;
     TopBtnList[tab]->Parent()->SetActive(true);
     if (tab < static_cast<int>(TxtsOfTab.size()) && TxtsOfTab[tab]) TxtsOfTab[tab]->SetText(title);
-}
-
-void UIRanking::OnClickTabStrip(int tab) {
-    switch (tab) {
-        case 0: OnClickTopBtn1(); break;
-        case 1: OnClickTopBtn2(); break;
-        case 2: OnClickTopBtn3(); break;
-        case 3: OnClickTopBtn4(); break;
-        case 4: OnClickTopBtn5(); break;
-        case 5: OnClickTopBtn6(); break;
-        case 6: OnClickTopBtn7(); break;
-        default: break;
-    }
 }
 
 void UIRanking::OnClickTab(int tab) {
@@ -386,6 +383,7 @@ void UIRanking::SetRank(int tab) {
         "world", BoardName(board), Bind([this, generation, snapshot, board, tab](bool receivable, int percent) {
             if (generation != _qGen || !snapshot.StillCurrent()) return;
             ApplyRewardCheck(receivable, percent);
+            SetMenuReward(board, receivable);
             RankMark(board, MyRankMark);
             const auto mine = TypeMyRanks.find(board);
             if (RankUpdate[tab] || mine == TypeMyRanks.end()) {

@@ -76,7 +76,6 @@ public:
     void OnClickTop2() { OpenTopRanker(1); }
     void OnClickTop3() { OpenTopRanker(2); }
     void OpenTopRanker(int place);
-    void OnClickTabStrip(int tab);
 
     // Rewards (UIRankingRewards.cpp).
     void ApplyRewardCheck(bool receivable, int percent);
@@ -91,6 +90,11 @@ public:
     void ReceiveRankingReward(const std::string& key);
     std::string GetStrRewardResult() const;
     static std::string PercentText(int percent);
+    /// Asks every board that a tab claims on whether a reward waits, so that the menu's ranking entry is marked
+    /// without the screen open.
+    void CheckMenuRewards();
+    /// Keeps a board's last answer and marks the menu's entry while any board has a reward waiting.
+    void SetMenuReward(RANKING_TYPE board, bool waiting);
 
     // Widgets (UIRankingLayout.cpp).
     Ref<TabStrip> tabs;
@@ -128,6 +132,11 @@ public:
     std::string _worldTxtDefault, _updateRateTxt;
     int _qGen = 0;
     bool _cacheAllMode = false;
+    std::map<RANKING_TYPE, bool> _menuRewards;
+    /// Drops the answers of menu checks asked before a claim or a change of player.
+    int _menuGen = 0;
+    /// The player whose boards the menu's mark was last checked for.
+    std::string _menuUid;
 
 private:
     void BuildLayout() override;  // UIRankingLayout.cpp

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "game/content/hero/CharProfileSlot.h"
@@ -41,8 +42,13 @@ void UIRanking::BuildLayout() {
 
     tabs = Theme::TopTabs(left, "Tabs",
                           {"UI_Rank_Tab_Power"_key, "UI_Rank_Tab_Stage"_key, "", "", "", "", "UI_Rank_Tab_Dungeon"_key},
-                          {kTabsOverhang / 2, 280, kTabsWidth, 72}, CLICK(OnClickTabStrip));
+                          {kTabsOverhang / 2, 280, kTabsWidth, 72});
+    // Each tab calls its own handler, by which automated play finds it.
+    const std::array handlers = {CLICK(OnClickTopBtn1), CLICK(OnClickTopBtn2), CLICK(OnClickTopBtn3),
+                                 CLICK(OnClickTopBtn4), CLICK(OnClickTopBtn5), CLICK(OnClickTopBtn6),
+                                 CLICK(OnClickTopBtn7)};
     for (int tab = 0; tab < tabs->Count(); ++tab) {
+        tabs->Tab(tab)->onClick.Set(handlers.at(tab));
         TopBtnList.push_back(tabs->Mark(tab));
         TxtsOfTab.push_back(tabs->Tab(tab)->label);
     }

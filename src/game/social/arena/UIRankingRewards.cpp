@@ -1,11 +1,13 @@
 // The rankings' reward area: the board's reward check, its claim, the reward table and the time to a payout by mail.
 
+#include <algorithm>
 #include <exception>
 
 #include "base/Format.h"
 #include "base/Random.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/server/ServerClock.h"
+#include "game/app/server/ServerContext.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/foundation/util/Debug.h"
@@ -160,8 +162,34 @@ void UIRanking::ReceiveRankingReward(const std::string& key) {
                    UiManager::GetText(STR_TEXTKEY_REWARD_DESC));
     UiManager::Instance->OpenPopup(UIItemResultPopup::Instance);
     SetShown(RankingRewardNewObj, false);
+    ++_menuGen;
+    SetMenuReward(CurrentRankingType, false);
     GameManager::GetReward(keys, counts, "RankingReward");
     NetworkManager::Instance()->RenewalGoods();
+}
+
+void UIRanking::CheckMenuRewards() {
+    const int generation = ++_menuGen;
+    const ServerContext::Snapshot snapshot = ServerContext::Capture();
+    for (int tab = 0; tab < kTabs; ++tab) {
+        if (tab == ARENA_TAB || tab == ALL_TAB) continue;
+        const RANKING_TYPE board = BoardOfTab(tab);
+        if (NetworkManager::RankTypeOf(BoardName(board)) == 0) continue;
+        NetworkManager::Instance()->CheckRankingReward(
+            "world", BoardName(board), Bind([this, generation, snapshot, board](bool receivable, int /*percent*/) {
+                if (generation == _menuGen && snapshot.StillCurrent()) SetMenuReward(board, receivable);
+            }));
+    }
+}
+
+void UIRanking::SetMenuReward(RANKING_TYPE board, bool waiting) {
+    _menuRewards[board] = waiting;
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud || !hud->RankingNewObj) return;
+    const bool any = std::ranges::any_of(_menuRewards, [](const auto& entry) { return entry.second; });
+    if (hud->RankingNewObj->ActiveSelf() == any) return;
+    SetShown(hud->RankingNewObj, any);
+    hud->MainMenuNotiCheck();
 }
 
 std::string UIRanking::GetStrRewardResult() const {

@@ -114,8 +114,8 @@ TEST_F(AiRoutineTest, TicketsThatNothingCanUseLeaveTheirTaskWithNothingToDo) {
 // A prepared account: every content open and something to do in each (mail, a spend tier, an operator's picture
 // banner, collections and summon levels reached, market boxes, rest minutes, expeditions, S-ranked dungeon floors,
 // cleared bosses, a guild whose boss was fought once, arena rivals, the rift's raid tickets, a reward box, a complete
-// guide quest). With the mode on, each task does its work through its own screen, and the mode buys nothing. Left
-// out: the weekly ranking reward, which needs a board settled by the server a week before.
+// guide quest, a place on the power board that pays). With the mode on, each task does its work through its own
+// screen, and the mode buys nothing.
 TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     Start();
     AccountManager& account = Account();
@@ -194,10 +194,11 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     RunSeconds(3);
 
     const std::vector<std::string> expected = {
-        "공지 배너 닫기", "우편",           "출석",      "스페셜 출석", "접속 보상",   "핫타임",      "신규 선물",
-        "누적 결제",      "임무",           "패스",      "도감",        "칭호",        "컬렉션 달성", "소환 레벨",
-        "이벤트 달성",    "무료·광고 상점", "휴식 보상", "빠른 전투",   "파견 보내기", "던전 소탕",   "길드 출석",
-        "길드 기부",      "길드 보스",      "도전 보스", "투기장",      "균열 레이드", "보상 상자",   "가이드 보상"};
+        "공지 배너 닫기", "우편",        "출석",        "스페셜 출석",    "접속 보상",  "핫타임",
+        "신규 선물",      "누적 결제",   "임무",        "패스",           "도감",       "칭호",
+        "컬렉션 달성",    "소환 레벨",   "이벤트 달성", "무료·광고 상점", "휴식 보상",  "빠른 전투",
+        "파견 보내기",    "던전 소탕",   "길드 출석",   "길드 기부",      "길드 보스",  "도전 보스",
+        "투기장",         "균열 레이드", "랭킹 보상",   "보상 상자",      "가이드 보상"};
 
     // Watched frame by frame: diamonds never fall, and the first rival challenged is the lowest-scored one listed
     // below the player's own score.

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/app/services/FirebaseManager.h"
+#include "game/social/arena/RankingManager.h"
+#include "game/social/arena/UIRanking.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/popups/UIItemResultPopup.h"
+#include "platform/Preferences.h"
+#include "support/BattleTest.h"
+
+namespace vorlane {
+namespace {
+
+/// A guest hunting on the first stages, alone on the power and stage boards, so that each pays its first place.
+class RankingMenuBadgeTest : public BareBattleTest {
+protected:
+    void SetUp() override {
+        PassGuide();
+        SignInAsGuest();
+        EnterBattle();
+        FinishSetUp();
+        Settle();
+        FirebaseManager::InitializeRanking();
+        ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }, 60));
+    }
+    static bool Marked() { return Ui().RankingNewObj->ActiveSelf(); }
+    static bool ScreenOpen() {
+        const auto& open = Ui().PopupList;
+        return std::ranges::find(open, Ref<UIPopup>(UIRanking::Instance)) != open.end();
+    }
+    // Claims the reward of the tab that the screen shows, as its button does, and closes what the claim showed.
+    static void Claim() {
+        UIRanking& ranking = *UIRanking::Instance;
+        ASSERT_TRUE(RunUntil([&] { return ranking.RankingRewardNewObj->ActiveSelf() && !ranking.isNetworking; }, 60));
+        ranking.OnClickReceiveRankingReward();
+        ASSERT_TRUE(RunUntil([&] { return !ranking.isNetworking; }, 60));
+        Ui().ClosePopup(UIItemResultPopup::Instance);
+        RunFrames(2);
+    }
+};
+
+// The menu's ranking entry is marked while a board that the screen claims on has a reward waiting, whether or not
+// the screen was ever opened; it stays marked until every such board is claimed, stays clear through the screen's
+// next ten-minute look while the claims hold, and comes back once the day's reset clears a claim.
+TEST_F(RankingMenuBadgeTest, AWaitingRewardMarksTheMenuWithoutTheScreenUntilEveryBoardIsClaimed) {
+    ASSERT_TRUE(RunUntil(Marked, 60)) << "asked once the boards can be read";
+    EXPECT_FALSE(ScreenOpen());
+    EXPECT_TRUE(Ui().MainMenuNewObj->ActiveSelf()) << "the main menu's button tells of it too";
+
+    Open(UIRanking::Instance);
+    Claim();
+    EXPECT_TRUE(Marked()) << "the stage board still pays";
+    UIRanking::Instance->OnClickTopBtn2();
+    Claim();
+    EXPECT_FALSE(Marked());
+    Ui().ClosePopup(UIRanking::Instance);
+    RunFrames(2);
+
+    RunSeconds(UIRanking::kRefreshSec + 5);
+    EXPECT_FALSE(Marked()) << "both claimed for the day";
+
+    // What the day's reset writes for a board that pays once a day.
+    Preferences::SetInt("Local_RankReward_POWER", 0);
+    EXPECT_TRUE(RunUntil(Marked, UIRanking::kRefreshSec + 5)) << "the power board pays again";
+    TakeLoggedErrors();
+}
+
+}  // namespace
+}  // namespace vorlane
