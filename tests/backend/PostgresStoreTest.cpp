@@ -124,6 +124,42 @@ TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
     EXPECT_EQ(Read(*one, "counter"), std::to_string(2 * kEach));
 }
 
+TEST_F(PostgresStoreTest, ReadingARememberedEntryMeetsNoEntryThatAnotherProcessAdds) {
+    // Each knows its own entry, as a node knows the account of a device that it serves, from its own write.
+    one->Transact([&] { one->Put("user/a", "a"); });
+    other->Transact([&] { other->Put("user/b", "b"); });
+    std::atomic<int> read = 0;
+    std::atomic<int> written = 0;
+    const auto meet = [](std::atomic<int>& count) {
+        ++count;
+        while (count < 2) std::this_thread::yield();
+    };
+    const auto signIn = [&](Store& store, const std::string& own, const std::string& added) {
+        int runs = 0;
+        RetryConflicts([&] {
+            ++runs;
+            store.Transact([&] {
+                // Both read before either writes, and both write before either commits: each step reaches the
+                // database at the end of its own.
+                store.Transact([&] { EXPECT_TRUE(store.Get(own)); });
+                meet(read);
+                store.Transact([&] { store.Put(added, "new"); });
+                meet(written);
+            });
+        });
+        return runs;
+    };
+    // Both add an entry beside the other's, in the same page of the table's index.
+    int otherRuns = 0;
+    std::thread second([&] { otherRuns = signIn(*other, "user/b", "user/b2"); });
+    const int oneRuns = signIn(*one, "user/a", "user/a2");
+    second.join();
+    EXPECT_EQ(oneRuns, 1);
+    EXPECT_EQ(otherRuns, 1);
+    EXPECT_EQ(Read(*one, "user/b2"), "new");
+    EXPECT_EQ(Read(*other, "user/a2"), "new");
+}
+
 TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunctionAreCurrent) {
     // A user who may use the schema's table but create nothing in it, as an operator may run the nodes.
     const std::string user = schema.Name() + "_node";

@@ -28,7 +28,7 @@ struct Sql {
     const char* name;
     const char* text;
     int parameterCount;
-    std::array<unsigned, 2> types;
+    std::array<unsigned, 3> types;
 };
 
 // A scan reads its range in pages, so that a visitor which stops soon costs little and may Get between them. The
@@ -42,7 +42,10 @@ constexpr int64_t kMostBytesInPipeline = 1 << 20;
 constexpr size_t kMostKnownValueBytes = 16 * 1024;
 constexpr int64_t kMostKnownBytes = 64 << 20;
 
-constexpr Sql kGet{"get", "SELECT value FROM entries WHERE key = $1", 1, {kBytes}};
+// Each read and write gives the row's place too, by which the store later checks the entry again: a read there locks
+// the row alone, where a read by its key locks a page of the index, and with it every entry that another process
+// adds to that page.
+constexpr Sql kGet{"get", "SELECT value, ctid::text FROM entries WHERE key = $1", 1, {kBytes}};
 constexpr Sql kForwardFirst{"forward_first",
                             "SELECT key, value FROM entries WHERE key >= $1 AND key < $2 ORDER BY key LIMIT 16",
                             2,
@@ -62,7 +65,7 @@ constexpr Sql kBackwardNext{"backward_next",
 constexpr Sql kCount{"count", "SELECT count(*) FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kPut{"put",
                    "INSERT INTO entries (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = "
-                   "excluded.value",
+                   "excluded.value RETURNING key, ctid::text",
                    2,
                    {kBytes, kBytes}};
 constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}};
@@ -72,8 +75,10 @@ constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
 // without waiting for the answer: the function fails the transaction as a conflict when the entry has changed since.
 constexpr Sql kExpect{"expect", "SELECT vorlane_expect($1, $2)", 2, {kBytes, kBytes}};
 constexpr Sql kExpectAbsent{"expect_absent", "SELECT vorlane_expect($1, NULL)", 1, {kBytes}};
-constexpr Sql kStatements[] = {kGet, kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext, kCount,
-                               kPut, kErase,        kEraseRange,  kNotify,        kExpect,       kExpectAbsent};
+constexpr Sql kExpectVersion{
+    "expect_version", "SELECT vorlane_expect_version($1, $2::tid, $3)", 3, {kBytes, kText, kBytes}};
+constexpr Sql kStatements[] = {kGet,   kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext, kCount,        kPut,
+                               kErase, kEraseRange,   kNotify,      kExpect,        kExpectAbsent, kExpectVersion};
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
@@ -85,16 +90,30 @@ constexpr char kExpectBody[] =
     "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
     "END IF; END ";
-// Whether the table and the current form of the function are in the schema where the store would make them.
-constexpr Sql kReady{"ready",
-                     "SELECT EXISTS (SELECT FROM pg_class WHERE relname = 'entries' AND relkind = 'r' "
-                     "AND relnamespace = current_schema()::regnamespace) "
-                     "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect' "
-                     "AND pronamespace = current_schema()::regnamespace "
-                     "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_value bytea' "
-                     "AND prorettype = 'void'::regtype AND prosrc = $1)",
-                     1,
-                     {kText}};
+// The same for an entry whose row the store knows: the row in that place, as the transaction sees it, still holds the
+// key and the value. It is read by its place, so the database locks that row only.
+constexpr char kExpectVersionBody[] =
+    " BEGIN "
+    "PERFORM 1 FROM entries WHERE ctid = wanted_place AND key = wanted_key AND value = wanted_value; "
+    "IF NOT FOUND THEN "
+    "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; END ";
+// Whether the table and the current form of the functions are in the schema where the store would make them.
+constexpr Sql kReady{
+    "ready",
+    "SELECT EXISTS (SELECT FROM pg_class WHERE relname = 'entries' AND relkind = 'r' "
+    "AND relnamespace = current_schema()::regnamespace) "
+    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect' "
+    "AND pronamespace = current_schema()::regnamespace "
+    "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_value bytea' "
+    "AND prorettype = 'void'::regtype AND prosrc = $1) "
+    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect_version' "
+    "AND pronamespace = current_schema()::regnamespace "
+    "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_place tid, wanted_value bytea' "
+    "AND prorettype = 'void'::regtype AND prosrc = $2)",
+    2,
+    {kText, kText}};
 // The first process to arrive creates the table and the function; the lock keeps a second from racing it.
 std::string CreateStatement() {
     return std::string(
@@ -102,7 +121,10 @@ std::string CreateStatement() {
                "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); "
                "CREATE OR REPLACE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void "
                "LANGUAGE plpgsql AS $$") +
-           kExpectBody + "$$; COMMIT";
+           kExpectBody +
+           "$$; CREATE OR REPLACE FUNCTION vorlane_expect_version(wanted_key bytea, wanted_place tid, "
+           "wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
+           kExpectVersionBody + "$$; COMMIT";
 }
 // The channel belongs to the database and the schema, so that stores that share a cluster do not hear each other.
 // Integral milliseconds, as text: the clock of the database's machine, not of the transaction's start.
@@ -159,6 +181,15 @@ std::string_view Bytes(const PGresult* result, int row, int column) {
     return {PQgetvalue(result, row, column), static_cast<size_t>(PQgetlength(result, row, column))};
 }
 
+/// An entry as the store last read or wrote it: its value, none where it was absent, and the place of its row where
+/// the store has learned it.
+struct Known {
+    std::optional<std::string> value;
+    std::string place;
+
+    size_t Size() const { return (value ? value->size() : 0) + place.size(); }
+};
+
 class PostgresStore final : public Store {
 public:
     explicit PostgresStore(std::string url) : url(std::move(url)) {
@@ -190,13 +221,17 @@ public:
         if (depth > 0) {
             if (const auto found = known.find(key); found != known.end()) {
                 if (!vouched.contains(found->first)) Expect(found->first, found->second);
-                return found->second;
+                return found->second.value;
             }
         }
         const Result rows = Run(kGet, {key});
-        std::optional<std::string> value;
-        if (PQntuples(rows.get()) > 0) value.emplace(Bytes(rows.get(), 0, 0));
-        Learn(std::string(key), value);
+        Known read;
+        if (PQntuples(rows.get()) > 0) {
+            read.value.emplace(Bytes(rows.get(), 0, 0));
+            read.place = Bytes(rows.get(), 0, 1);
+        }
+        std::optional<std::string> value = read.value;
+        Learn(std::string(key), std::move(read));
         return value;
     }
 
@@ -227,12 +262,13 @@ public:
     void Put(std::string_view key, std::string_view value) override {
         Forget(key);
         Send(kPut, {key, value});
-        if (depth > 0) Learn(std::string(key), std::string(value));
+        // Its version is learned once the database has answered.
+        if (depth > 0) Learn(std::string(key), Known{.value = std::string(value)});
     }
     void Erase(std::string_view key) override {
         Forget(key);
         Send(kErase, {key});
-        if (depth > 0) Learn(std::string(key), std::nullopt);
+        if (depth > 0) Learn(std::string(key), Known{});
     }
     void Erase(const KeyRange& range) override {
         std::vector<std::string> erased;
@@ -242,7 +278,7 @@ public:
         for (const std::string& key : erased) Forget(key);
         Send(kEraseRange, {range.from, range.to});
         if (depth > 0) {
-            for (std::string& key : erased) Learn(std::move(key), std::nullopt);
+            for (std::string& key : erased) Learn(std::move(key), Known{});
         }
     }
 
@@ -305,9 +341,9 @@ public:
 private:
     /// A node that may only read and write the table starts when the table and the function are there and current.
     static bool Ready(PGconn* connection) {
-        const char* body = kExpectBody;
+        const std::array<const char*, 2> bodies{kExpectBody, kExpectVersionBody};
         const Result rows = Check(connection, PQexecParams(connection, kReady.text, kReady.parameterCount,
-                                                           kReady.types.data(), &body, nullptr, nullptr, 0));
+                                                           kReady.types.data(), bodies.data(), nullptr, nullptr, 0));
         return std::string_view(PQgetvalue(rows.get(), 0, 0)) == "t";
     }
 
@@ -384,9 +420,9 @@ private:
                 formats[position++] = 1;
             }
         }
-        std::array<const char*, 2> values{};
-        std::array<int, 2> lengths{};
-        std::array<int, 2> formats{};
+        std::array<const char*, 3> values{};
+        std::array<int, 3> lengths{};
+        std::array<int, 3> formats{};
     };
 
     /// Runs a statement and gives its rows. In a transaction it goes after what waits in the pipeline, in the same
@@ -418,9 +454,11 @@ private:
 
     /// Reads a remembered entry in the running transaction, as Get would, and leaves its answer to be read with the
     /// step's writes: when the entry differs, the transaction ends in a StoreConflict.
-    void Expect(const std::string& key, const std::optional<std::string>& value) {
-        if (value) {
-            Send(kExpect, {key, *value});
+    void Expect(const std::string& key, const Known& entry) {
+        if (entry.value && !entry.place.empty()) {
+            Send(kExpectVersion, {key, entry.place, *entry.value});
+        } else if (entry.value) {
+            Send(kExpect, {key, *entry.value});
         } else {
             Send(kExpectAbsent, {key});
         }
@@ -436,22 +474,33 @@ private:
     }
 
     /// Remembers an entry, as the running transaction sees it or as the database has it outside one.
-    void Learn(std::string key, std::optional<std::string> value) {
+    void Learn(std::string key, Known entry) {
         Vouch(key);
-        if (value && value->size() > kMostKnownValueBytes) return;
+        if (entry.value && entry.value->size() > kMostKnownValueBytes) return;
         if (knownBytes > kMostKnownBytes) {
             // Rather than keep track of what was used last, everything is read again.
             known.clear();
             knownBytes = 0;
         }
-        knownBytes += static_cast<int64_t>(key.size() + (value ? value->size() : 0));
-        known.insert_or_assign(std::move(key), std::move(value));
+        knownBytes += static_cast<int64_t>(key.size() + entry.Size());
+        known.insert_or_assign(std::move(key), std::move(entry));
+    }
+
+    /// The place of the row that a write of this transaction made, from the write's answer. Where the entry was
+    /// forgotten since, nothing; where it was written again, the later answer comes after this one.
+    void LearnWritten(const PGresult* result) {
+        if (PQnfields(result) != 2 || PQntuples(result) != 1 || std::strcmp(PQfname(result, 0), "key") != 0) return;
+        const auto found = known.find(Bytes(result, 0, 0));
+        if (found == known.end() || !found->second.value) return;
+        knownBytes -= static_cast<int64_t>(found->second.Size());
+        found->second.place = Bytes(result, 0, 1);
+        knownBytes += static_cast<int64_t>(found->second.Size());
     }
 
     void Forget(std::string_view key) {
         const auto found = known.find(key);
         if (found == known.end()) return;
-        knownBytes -= static_cast<int64_t>(found->first.size() + (found->second ? found->second->size() : 0));
+        knownBytes -= static_cast<int64_t>(found->first.size() + found->second.Size());
         known.erase(found);
     }
 
@@ -474,7 +523,7 @@ private:
                               : PQsendQueryParams(raw, text, 0, nullptr, nullptr, nullptr, nullptr, 1);
         if (sent != 1) ThrowFailure(raw, nullptr);
         ++queued;
-        queuedBytes += bound.lengths[0] + bound.lengths[1];
+        queuedBytes += bound.lengths[0] + bound.lengths[1] + bound.lengths[2];
     }
 
     /// Reads the outcome of what waits in the pipeline, throws the first failure among it, and gives the last
@@ -501,6 +550,7 @@ private:
             if (status == PGRES_FATAL_ERROR && !failure) {
                 failure.reset(result);
             } else {
+                if (status == PGRES_TUPLES_OK) LearnWritten(result);
                 last.reset(result);
             }
         }
@@ -581,7 +631,7 @@ private:
 
     /// What the database had, as this store last read or wrote it: a value, or none where the entry was absent.
     /// Inside a transaction each is read from the database all the same (Expect), once, without waiting for it.
-    std::map<std::string, std::optional<std::string>, std::less<>> known;
+    std::map<std::string, Known, std::less<>> known;
     int64_t knownBytes = 0;
     /// The entries that the running transaction has read, expected or written, and which need no expectation more;
     /// `touched` in the order they came, with where each open step began in `marks`.
