@@ -416,11 +416,13 @@ class Kills(SystemTest):
                 break
         self.assertGreater(cuts, 2, "the play changed too few files to be cut")
 
-    # Every feature's own play script, run from the start. Left out are those against a server of their own, and
-    # those that sign out, delete the account or move it to the other server, after which another account is in hand.
+    # Every feature's own play script, run from the start. Left out are those against a server of their own; those
+    # that sign out, delete the account or move it to the other server, after which another account is in hand; and
+    # the operator's gates, which enter through the title's dialogs and whose block sends the game back to its title,
+    # where no account is in hand (a kill amid the start is the first test's).
     FEATURES = sorted(script for script in (pathlib.Path(__file__).resolve().parents[1] / "play").glob("*.drive")
                       if "# with: vorlane-server" not in script.read_text()
-                      and script.stem not in ("account", "server_switch"))
+                      and script.stem not in ("account", "server_switch", "operator_gates"))
     ANSWERING = {"widgets", "stats", "account", "popups", "guild", "minigame", "arena", "rift", "chat"}
 
     def test_a_kill_amid_any_feature_keeps_what_was_saved(self):
@@ -444,31 +446,62 @@ class Kills(SystemTest):
         start = lines.index("enter") + 1
         cut = start + int(where * (len(lines) - start))
         folder = self.root / f"{script.stem}-{index}"
-        # As CTest plays it, so that what it waits for comes.
-        with Game(folder) as game:
-            for line in lines[:cut]:
-                # A question is answered at once, so that the test's own answers stay in step.
-                game.ask(line) if line.split()[0] in self.ANSWERING else game.do(line)
-            shown = self.popup_buttons(game)
-            game.do("pause")
-            saved = game.ask("account")
-            # A frame after coming back, by which the game has closed what the background closes.
-            game.do("resume", "run 0.1")
-            # Going to the background closes what a held press repeats in, and ends a mini-game's run, as on a phone:
-            # the rest of the script, which no longer finds its window, gives way to the game playing on by itself.
-            rest = lines[cut:] if self.popup_buttons(game) == shown else ["run 30"]
-            if index % 2:
-                game.cut(changes)
-            else:
-                threading.Timer(seconds, game.kill).start()
-            game.do(*rest)
-            try:
-                game.ask("account")
-                killed = False
-            except Failure:
-                if game.process.returncode != -signal.SIGKILL:
-                    raise
-                killed = True
+        saved, rest, killed = self.play_and_kill(folder, lines, cut, None, index % 2, changes, seconds)
+        self.assert_whole_and_kept(folder, script, saved, rest)
+        if killed is None:
+            # The rest did not play as written after the check's own pause (a toast that the background closed, a
+            # wait timed from before it), and the game stopped there as at a kill; the round goes again with the game
+            # playing on by itself after the same lines, so that it still ends in a kill there.
+            shutil.rmtree(folder)
+            saved, rest, killed = self.play_and_kill(folder, lines, cut, ["run 30"], index % 2, changes, seconds)
+            self.assert_whole_and_kept(folder, script, saved, rest)
+        shutil.rmtree(folder)
+        return killed
+
+    def play_and_kill(self, folder, lines, cut, rest, by_cut, changes, seconds):
+        """Plays the lines before the cut, saves with a pause, and kills the game amid the rest: by the power cut before
+        one of its next changes of a file, or by a signal. Answers the account that the pause saved, the lines played
+        after it, and whether the kill came before their end, or None where the rest failed as a script."""
+        saved = None
+        try:
+            # As CTest plays it, so that what it waits for comes.
+            with Game(folder) as game:
+                for line in lines[:cut]:
+                    # A question is answered at once, so that the test's own answers stay in step.
+                    game.ask(line) if line.split()[0] in self.ANSWERING else game.do(line)
+                if lines[:cut].count("pause") > lines[:cut].count("resume"):
+                    # In the background already, where the script's own pause saved: the kill comes there.
+                    saved = game.ask("account")
+                    rest = rest or lines[cut:]
+                else:
+                    shown = self.popup_buttons(game)
+                    game.do("pause")
+                    saved = game.ask("account")
+                    # A frame after coming back, by which the game has closed what the background closes.
+                    game.do("resume", "run 0.1")
+                    # Going to the background closes what a held press repeats in, and ends a mini-game's run, as on a
+                    # phone: the rest of the script, which no longer finds its window, gives way to the game playing on
+                    # by itself.
+                    rest = rest or (lines[cut:] if self.popup_buttons(game) == shown else ["run 30"])
+                if by_cut:
+                    game.cut(changes)
+                else:
+                    threading.Timer(seconds, game.kill).start()
+                # Leaving the block plays the rest to its end, where the game quits, or up to the kill.
+                game.do(*rest)
+        except Failure as failure:
+            if saved is None or not self.GAVE_WAY.search(str(failure)) or "Sanitizer" in str(failure):
+                raise
+            return saved, rest, None
+        return saved, rest, game.process.returncode == -signal.SIGKILL
+
+    # The drive's last word when a line of the script finds the game other than the script expects: a wait that ends
+    # unmet, or a press whose target is gone or covered.
+    GAVE_WAY = re.compile(r"vorlane-drive: line \d+ \((until|gone|tap|hold) [^\n]*\): (no label showed|a label still "
+                          r"showed|nothing visible is called|\"[^\n]*\" is covered by)[^\n]*\n?$")
+
+    def assert_whole_and_kept(self, folder, script, saved, rest):
+        """Every file is whole, and the next start loads and keeps what the pause saved."""
         for file in folder.glob("*.json"):
             json.loads(file.read_text())
         self.assertIsInstance(json.loads((folder / "preferences.dat").read_text()), dict)
@@ -482,8 +515,6 @@ class Kills(SystemTest):
         sets_stage = any(line.split()[0] == "stage" for line in rest)
         for field in ("level",) if sets_stage else ("level", "bestStage"):
             self.assertGreaterEqual(account[field], saved[field], f"{script.name}: {field}")
-        shutil.rmtree(folder)
-        return killed
 
     @staticmethod
     def popup_buttons(game):
