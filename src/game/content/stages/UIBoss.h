@@ -87,6 +87,8 @@ public:
     /// The boards' tabs, and the floor cells of the shown one.
     int TabCount() const { return static_cast<int>(TabUnlockChapter.size()); }
     const std::vector<Ref<BossInfoSlot>>& BossInfoList() const { return floorSlots; }
+    /// Each tab's highlight, shown on the selected tab only.
+    std::vector<Ref<Node>> TopOnBtnList;
 
     int currentActiveTabNum = 0;
     Tables::Dungeon* CurrentDungeonTb = nullptr;              ///< The floor selected.

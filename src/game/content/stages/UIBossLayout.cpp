@@ -118,6 +118,7 @@ void UIBoss::BuildTabs(Ref<Node> pane) {
     for (int i = 0; i < tabs->Count(); ++i) {
         const Ref<Button> tab = tabs->Tab(i);
         tab->onClick.Set(handlers.at(i));
+        TopOnBtnList.push_back(tabs->Mark(i));
         tab->label->SetFontSize(16);
         if (i == 0) continue;
         // The cover takes the tap, so that a locked tab tells why and does not light up.

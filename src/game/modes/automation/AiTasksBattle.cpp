@@ -185,14 +185,16 @@ Routine AiDailyMode::BossSweep() {
 
     const auto ownRecord = [boss] { return boss && boss->BossChallengeMyInfoDic.contains(boss->BossChallengeType); };
     bool found = false;
-    for (int tab = boss->TabCount() - 1; tab >= 0 && !found; --tab) {
+    for (int tab = static_cast<int>(boss->TopOnBtnList.size()) - 1; tab >= 0 && !found; --tab) {
         if (_cancel) co_return;
         const std::string method = Concat("OnClickTopBtn", tab + 1);
         co_await Tap(boss, method, [boss, tab] {
             if (boss) boss->SetTopBtnActive(tab);
         });
         co_await NextFrame();
-        if (boss->currentActiveTabNum != tab) continue;  // a locked tab only says so
+        // A locked tab only says so, and does not light up.
+        if (!boss) co_return;
+        if (!Dot(boss->TopOnBtnList[static_cast<std::size_t>(tab)])) continue;
         co_await WaitUntil(ownRecord, WAIT_MAX);
         if (!ownRecord()) co_return;
 
