@@ -43,14 +43,18 @@ bool ModeOn() {
     return AiDailyMode::Enabled || AiDailyMode::Running;
 }
 
+/// A label counts by the text it prints, which its box may leave room around: the badge's text stands at the right
+/// of a box wider than most of its words.
 void AddBox(std::optional<Rect>& into, const Ref<Node>& part) {
     const Ref<UiElement> element = part ? UiElement::Of(part) : nullptr;
     if (!element || !part->ActiveInHierarchy()) return;
-    const Rect box = element->WorldBox();
+    const Ref<Label> label = part->Get<Label>();
+    const Rect box = label ? ConvertBox(label->PrintedBox(), part, nullptr) : element->WorldBox();
     into = into ? into->Union(box) : box;
 }
 
-/// The boxes of what is open over the HUD: the side menu, and the window frames of the open popups.
+/// The boxes of what is open over the HUD: the side menu, and the window frames and framed panels of the open
+/// popups (a full-screen page shows its content in panels, upright across the whole width).
 std::vector<Rect> OpenWindows() {
     std::vector<Rect> windows;
     const Ref<UiManager> ui = UiManager::Instance;
@@ -63,8 +67,32 @@ std::vector<Rect> OpenWindows() {
         for (const Ref<WindowFrame>& frame : popup->node->GetAllInChildren<WindowFrame>(Search::ActiveOnly)) {
             if (const Ref<UiElement> box = UiElement::Of(frame->node)) windows.push_back(box->WorldBox());
         }
+        for (const Ref<Framed>& frame : popup->node->GetAllInChildren<Framed>(Search::ActiveOnly)) {
+            const Ref<UiElement> box = UiElement::Of(frame->node);
+            if (box && box->IsVisible()) windows.push_back(box->WorldBox());
+        }
     }
     return windows;
+}
+
+/// The buttons that the open popups show beside their windows, such as a page's tabs, on which the button must not
+/// stand either. A touch area over a large part of the screen is a dimmer or a backdrop, not a button.
+std::vector<Rect> PopupButtons() {
+    std::vector<Rect> buttons;
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!ui) return buttons;
+    const Rect screen = UiScreen::Box();
+    const float largest = screen.width * screen.height / 4;
+    for (const Ref<UIPopup>& popup : std::vector(ui->PopupList)) {
+        if (!popup || !popup->node->ActiveInHierarchy()) continue;
+        for (const Ref<TouchArea>& area : popup->node->GetAllInChildren<TouchArea>(Search::ActiveOnly)) {
+            const Ref<UiElement> element = UiElement::Of(area->node);
+            if (!area->Enabled() || !element || !element->IsVisible()) continue;
+            const Rect box = element->WorldBox();
+            if (box.width * box.height < largest) buttons.push_back(box);
+        }
+    }
+    return buttons;
 }
 
 }  // namespace
@@ -206,10 +234,12 @@ void AiModeHudButton::StayClear(bool on) {
     if (!covered) return;
 
     const Rect screen = UiScreen::Box();
+    const std::vector<Rect> buttons = PopupButtons();
     const auto fits = [&](float dy) {
         const Rect moved{mine->x, mine->y + dy, mine->width, mine->height};
         if (moved.y < screen.y || moved.y + moved.height > screen.y + screen.height) return false;
-        return std::ranges::none_of(windows, [&](const Rect& window) { return window.Overlaps(moved); });
+        const auto overlaps = [&](const Rect& other) { return other.Overlaps(moved); };
+        return std::ranges::none_of(windows, overlaps) && std::ranges::none_of(buttons, overlaps);
     };
     const float below = covered->y - CLEAR_GAP - (mine->y + mine->height);
     const float above = covered->y + covered->height + CLEAR_GAP - mine->y;

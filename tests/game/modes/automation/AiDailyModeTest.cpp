@@ -430,17 +430,18 @@ TEST_F(AiModeTest, TheHudButtonStopsTheModeAndHidesOutsideNormalHuntingWhileOff)
 }
 
 // Drawn above every window while the mode is on, the button would hide what lies under it: upright, the side menu's
-// last row and most windows reach over its place. It stands just clear of them, still on the screen and tappable, and
-// goes back once they close.
+// last row, most windows and the events page's panel reach over its place. It stands just clear of them and of the
+// page's buttons, still on the screen and tappable, and goes back once they close.
 TEST_F(AiModeTest, TheButtonStandsClearOfTheWindowsItWouldCover) {
     const Ref<Node> button = Ui().node->FindDeep("AiModeBtn");
     ASSERT_TRUE(button);
     const Ref<AiModeHudButton> hud = button->Get<AiModeHudButton>();
     AiDailyMode::Run();
     const auto box = [&] {
+        // The labels by the text they print.
         Rect all = UiElement::Of(button)->WorldBox();
-        for (const Ref<Node>& part : {hud->_txt->node, hud->_stateBadge->node}) {
-            all = all.Union(UiElement::Of(part)->WorldBox());
+        for (const Ref<Label>& part : {hud->_txt, hud->_stateBadge}) {
+            all = all.Union(ConvertBox(part->PrintedBox(), part->node, nullptr));
         }
         return all;
     };
@@ -462,6 +463,25 @@ TEST_F(AiModeTest, TheButtonStandsClearOfTheWindowsItWouldCover) {
             EXPECT_FALSE(box().Overlaps(UiElement::Of(frame->node)->WorldBox())) << picture << ": the attendance";
         }
         EXPECT_TRUE(UiScreen::Box().Contains(UiElement::Of(button)->WorldBox().Center())) << picture;
+        EXPECT_TRUE(AiTapper::Usable(button)) << picture;
+        Ui().CloseAllPopup();
+        Settle();
+
+        // A full-screen page shows its content in a framed panel, beside its tabs.
+        Open(UIEvent::Instance);
+        RunFrames(2);
+        Shot(picture + "-events");
+        const Ref<Node> content = UIEvent::Instance->node->Find("Content");
+        ASSERT_TRUE(content && content->Get<Framed>());
+        // Lying, the button keeps to the page's right margin, where its text reaches the panel's rim and no further.
+        if (height > width) {
+            EXPECT_FALSE(box().Overlaps(UiElement::Of(content)->WorldBox())) << picture << ": the events' panel";
+        }
+        for (const Ref<Button>& other : UIEvent::Instance->node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+            if (!UiElement::Of(other->node)->IsVisible()) continue;
+            EXPECT_FALSE(box().Overlaps(UiElement::Of(other->node)->WorldBox()))
+                << picture << ": " << other->node->Name();
+        }
         EXPECT_TRUE(AiTapper::Usable(button)) << picture;
         Ui().CloseAllPopup();
         Settle();
