@@ -79,7 +79,9 @@ void Dispatcher::WriteNodes(Request& request, const Caller& caller) {
     WriteChecked(services, Area::Tree, paths, caller, [&] {
         for (const Write& write : request.writes) services.tree.Write(write.path, write.value);
     });
-    for (const Path& path : paths) TrimChat(services, path);
+    // A line pushed out before its listeners heard of it is still told to them.
+    const auto leaving = [this](const Path& line) { listeners.NotePassing(services, Area::Tree, line); };
+    for (const Path& path : paths) TrimChat(services, path, leaving);
 }
 
 Json Dispatcher::Swap(Request& request, const Caller& caller) {

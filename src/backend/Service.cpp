@@ -334,6 +334,7 @@ private:
     std::optional<Refusal> Commit(const Action& work) {
         std::optional<Refusal> refusal = Attempt([&] { store->Transact(work); });
         // After a refusal this finds every value as it was, and only clears the list of changes.
+        if (refusal) listeners.ForgetPassing();
         listeners.Publish(services, Notify());
         return refusal;
     }

@@ -41,6 +41,12 @@ protected:
         });
     }
 
+    /// A step that removes the child to make room for newer ones, as a chat drops its oldest line.
+    void PushOut(const std::string& path) {
+        listeners.NotePassing(services, Area::Tree, Path(path));
+        Write(path, "null");
+    }
+
     /// The events of the batch's places, once it has run.
     std::vector<std::string> EndBatch() {
         listeners.Resolve(services);
@@ -78,6 +84,12 @@ TEST_F(ListenersTest, ABatchOfWritesIsToldOnceAtItsEndToTheListenersOfChildren) 
     Write("chat/l4", "null");
     EXPECT_TRUE(EndBatch().empty());
 
+    // But a child pushed out to make room is told as passed, though the node is as it was.
+    Write("chat/l4", R"("four")");
+    PushOut("chat/l4");
+    const std::string passed = R"("children":{},"passed":{"l4":"four"}})";
+    EXPECT_EQ(EndBatch(), (std::vector<std::string>{R"({"listener":1,)" + passed, R"({"listener":2,)" + passed}));
+
     // Where a listener of the whole value follows too, every change is told to all.
     Listen(b, 2, "chat", false);
     Write("chat/l5", R"("five")");
@@ -107,6 +119,61 @@ TEST_F(ListenersTest, AListenerThatJoinsAmidABatchStartsFromWhatItRead) {
     listeners.Remove(*a, 1);
     EXPECT_EQ(EndBatch(), (std::vector<std::string>{R"({"listener":1,"children":{"l3":"three"}})",
                                                     R"({"listener":2,"children":{"l3":"three"}})"}));
+}
+
+// A chat keeps its newest lines; a batch that pushes more lines through it than it keeps tells every one of them, each
+// as last written, once, and what its listeners knew before goes as null.
+TEST_F(ListenersTest, LinesPushedOutWithinABatchAreToldAsPassed) {
+    Write("chat/l0", R"("zero")");
+    Listen(a, 1, "chat", true);
+    EndBatch();
+
+    const auto push = [this](int line) {
+        Write("chat/l" + std::to_string(line), '"' + std::to_string(line) + '"');
+        // Two lines kept: the oldest beyond them goes.
+        if (line >= 2) PushOut("chat/l" + std::to_string(line - 2));
+    };
+    Write("chat/l1", R"("first")");
+    push(1);
+    // A child that was told and is removed goes as null; one removed in a step that failed is not noted.
+    listeners.NotePassing(services, Area::Tree, Path("chat/l0"));
+    listeners.NotePassing(services, Area::Tree, Path("chat/l1"));
+    listeners.ForgetPassing();
+    for (int line = 2; line <= 5; ++line) push(line);
+    EXPECT_EQ(EndBatch(), (std::vector<std::string>{R"({"listener":1,"children":{"l4":"4","l5":"5","l0":null},)"
+                                                    R"("passed":{"l1":"1","l2":"2","l3":"3"}})"}));
+
+    // The next batch tells only what came since.
+    push(6);
+    EXPECT_EQ(EndBatch(), (std::vector<std::string>{R"({"listener":1,"children":{"l6":"6","l4":null}})"}));
+
+    // More than an event may carry: the whole value, from which the listener starts again.
+    const std::string large(Listeners::kMaxPassedBytes / 4, 'x');
+    for (int line = 7; line <= 12; ++line) {
+        Write("chat/l" + std::to_string(line), '"' + large + '"');
+        PushOut("chat/l" + std::to_string(line - 2));
+    }
+    const std::vector<std::string> events = EndBatch();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].starts_with(R"({"listener":1,"value":{"l11":")")) << events[0].substr(0, 80);
+    Write("chat/l13", R"("13")");
+    PushOut("chat/l11");
+    EXPECT_EQ(EndBatch(), (std::vector<std::string>{R"({"listener":1,"children":{"l13":"13","l11":null}})"}));
+}
+
+// A listener that joins amid a batch is told only of the lines that passed after it came.
+TEST_F(ListenersTest, AListenerThatJoinsAmidABatchIsToldOnlyOfLinesPassedAfterIt) {
+    Listen(a, 1, "chat", true);
+    EndBatch();
+
+    Write("chat/l1", R"("one")");
+    PushOut("chat/l1");
+    Listen(b, 2, "chat", true);
+    Write("chat/l2", R"("two")");
+    PushOut("chat/l2");
+    EXPECT_EQ(EndBatch(), (std::vector<std::string>{R"({"listener":1,"children":{},"passed":{"l1":"one"}})",
+                                                    R"({"listener":1,"children":{},"passed":{"l2":"two"}})",
+                                                    R"({"listener":2,"children":{},"passed":{"l2":"two"}})"}));
 }
 
 }  // namespace

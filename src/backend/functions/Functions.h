@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "backend/services/Services.h"
@@ -68,7 +69,7 @@ Json SubmitRaidHit(const Call& call);
 Json SubmitArenaResult(const Call& call);
 Json XsollaDeeplinkToken(const Call& call);
 
-/// Keeps a chat node to its newest lines after a device has written to it.
-void TrimChat(Services& services, const Path& written);
+/// Keeps a chat node to its newest lines after a device has written to it; `leaving` hears of each line before it goes.
+void TrimChat(Services& services, const Path& written, const std::function<void(const Path& line)>& leaving);
 
 }  // namespace vorlane::backend

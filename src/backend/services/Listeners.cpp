@@ -65,7 +65,35 @@ void Listeners::Publish(Services& services, const Send& send) {
             news.insert(TopicKey(area, path));
         }
     }
+    // Before Touch, which tells a topic that listeners of a whole value follow too at once.
+    for (Passing& passing : std::exchange(passings, {})) {
+        const auto topic = topics.find(passing.topic);
+        if (topic == topics.end() || !topic->second.childrenKnown || topic->second.overflowed) continue;
+        Topic& to = topic->second;
+        std::string& kept = to.comers[passing.key];
+        to.comerBytes += passing.value.size() + passing.key.size() - kept.size();
+        kept = std::move(passing.value);
+        if (to.comerBytes > kMaxPassedBytes) {
+            to.overflowed = true;
+            to.comers.clear();
+        }
+    }
     Touch(services, touched, send);
+}
+
+void Listeners::NotePassing(const Services& services, Area area, const Path& child) {
+    if (child.Depth() == 0) return;
+    const std::string key = TopicKey(area, child.First(child.Depth() - 1));
+    const auto topic = topics.find(key);
+    if (topic == topics.end() || !topic->second.childrenKnown) return;
+    const std::string& name = child.Keys().back();
+    if (topic->second.childHashes.contains(name)) return;
+    const Json value = ReadFrom(services, area, child);
+    if (!value.IsNull()) passings.push_back({key, name, value.Dump()});
+}
+
+void Listeners::ForgetPassing() {
+    passings.clear();
 }
 
 void Listeners::Touch(Services& services, const Touched& touched, const Send& send) {
@@ -134,21 +162,37 @@ void Listeners::PublishNews(Services& services, std::string_view text, const Sen
 
 void Listeners::Settle(Topic& topic, const Json& current) {
     Round& round = *std::exchange(topic.round, {});
+    const std::map<std::string, std::string> comers = std::exchange(topic.comers, {});
+    const bool overflowed = std::exchange(topic.overflowed, false);
+    topic.comerBytes = 0;
     round.value = current.Dump();
     const size_t hash = HashOf(round.value);
-    if (std::exchange(topic.valueHash, hash) == hash) return;
+    if (std::exchange(topic.valueHash, hash) == hash && comers.empty() && !overflowed) return;
 
     round.changed = true;
     const bool childrenFollowed =
         std::ranges::any_of(topic.listeners, [](const auto& entry) { return entry.second.childrenOnly; });
     if (!childrenFollowed) return;
-    if (const std::optional<Json> changed = ChangedChildren(topic, current)) round.children = changed->Dump();
+    // Too much came and went to tell: the listeners start again from the whole value.
+    if (overflowed) return KnowChildren(topic, current);
+    const std::optional<Json> changed = ChangedChildren(topic, current);
+    if (!changed) return;
+    round.children = changed->Dump();
+    // Those still there are among the changed children; the others came and went.
+    for (const auto& [key, value] : comers) {
+        if (topic.childHashes.contains(key)) continue;
+        round.passed.append(round.passed.empty() ? "{" : ",").append(Json(key).Dump()).append(":").append(value);
+    }
+    if (!round.passed.empty()) round.passed.push_back('}');
 }
 
 std::string Listeners::Round::EventFor(int64_t listener, bool childrenOnly) const {
     if (!changed) return {};
     const std::string head = R"({"listener":)" + std::to_string(listener);
-    if (childrenOnly && children) return head + R"(,"children":)" + *children + '}';
+    if (childrenOnly && children) {
+        if (passed.empty()) return head + R"(,"children":)" + *children + '}';
+        return head + R"(,"children":)" + *children + R"(,"passed":)" + passed + '}';
+    }
     return head + R"(,"value":)" + value + '}';
 }
 
@@ -186,10 +230,14 @@ std::optional<Json> Listeners::ChangedChildren(Topic& topic, const Json& value) 
 
 void Listeners::ForgetValues() {
     touchedKeys.clear();
+    passings.clear();
     for (auto& [key, topic] : topics) {
         topic.valueHash = 0;
         topic.childrenKnown = false;
         topic.round.reset();
+        topic.comers.clear();
+        topic.comerBytes = 0;
+        topic.overflowed = false;
     }
 }
 

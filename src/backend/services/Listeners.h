@@ -20,10 +20,14 @@ class Peer;
 ///
 /// A topic that only listeners of children follow is told a batch's changes once, at its end: each of them hears one
 /// event for the whole batch, in its place among the device's messages, where it would have heard the first of them.
+/// Children that came and went within the batch, such as chat lines pushed out by newer ones, are told in it too.
 /// The listeners of a whole value hear every change.
 class Listeners {
 public:
     static constexpr size_t kMaxPerPeer = 256;
+    /// The most bytes of children that came and went that one event tells; beyond them it tells the whole value, as
+    /// to a listener that may have missed a change.
+    static constexpr size_t kMaxPassedBytes = 512 * 1024;
 
     /// One topic's changes in one batch, known once the batch has run (Resolve).
     class Round {
@@ -38,6 +42,8 @@ public:
         std::string value;
         /// For the listeners of children, when they are sure to have missed nothing.
         std::optional<std::string> children;
+        /// With `children`: those that came and went since the last event, by key, as a map; empty when none did.
+        std::string passed;
     };
 
     /// A place in the peer's messages for an event of the round.
@@ -46,7 +52,8 @@ public:
 
     /// `value` is what the listener starts from. It takes the place of one that the peer has under the same id. A
     /// listener of `childrenOnly` is sent, for each change, only the children that changed, a removed one as null,
-    /// under "children"; and the whole value, under "value", when it may have missed a change.
+    /// under "children", and those that came and went since its last event under "passed"; and the whole value,
+    /// under "value", when it may have missed a change.
     void Add(const std::shared_ptr<Peer>& peer, int64_t id, Area area, const Path& path, const Json& value,
              bool childrenOnly = false);
     void Remove(Peer& peer, int64_t id);
@@ -55,6 +62,11 @@ public:
     /// Takes the changes from the services, and gives each listener of a topic that they touch a place for the round's
     /// event: once a batch where only listeners of children follow it, else at each change.
     void Publish(Services& services, const Send& send);
+    /// Before a child is removed to make room for newer ones, as the oldest lines of a chat: one that came since its
+    /// listeners of children were last told is told to them as passed, once the step that removes it is published.
+    void NotePassing(const Services& services, Area area, const Path& child);
+    /// The step that noted children as passing failed and changed nothing.
+    void ForgetPassing();
     /// At the end of the batch: reads the touched topics and fills their rounds.
     void Resolve(Services& services);
 
@@ -85,9 +97,21 @@ private:
         std::map<std::pair<Peer*, int64_t>, Follower> listeners;
         /// The running batch's, once it touched the topic.
         std::shared_ptr<Round> round;
+        /// Until the next event to the listeners of children: the children that came since the last and went, each
+        /// as it was when it went, and their bytes. Too many bytes make it `overflowed`.
+        std::map<std::string, std::string> comers;
+        size_t comerBytes = 0;
+        bool overflowed = false;
     };
 
     using Touched = std::map<std::string_view, Topic*>;
+
+    /// A child noted before its removal, by its topic's key.
+    struct Passing {
+        std::string topic;
+        std::string key;
+        std::string value;
+    };
 
     /// Adds the topics at, above and below a changed path.
     void CollectTopics(Area area, const Path& changed, Touched& touched);
@@ -104,6 +128,8 @@ private:
     std::set<std::string> news;
     /// The topics of listeners of children touched in the running batch.
     std::vector<std::string> touchedKeys;
+    /// Noted in the running step, until it is published.
+    std::vector<Passing> passings;
 };
 
 }  // namespace vorlane::backend

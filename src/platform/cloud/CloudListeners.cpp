@@ -97,7 +97,11 @@ void CloudConnection::OnEvent(Json& event) {
         if (added) SortByKey(subscription.value);
         // A node whose last child went is absent, as the server would read it.
         if (subscription.value.Members().empty()) subscription.value = nullptr;
-        Post([this, id = found->first, result = CloudResult{.value = subscription.value}] { Tell(id, result); });
+        // A server that tells no passed children sends none of the member.
+        Json passed = event["passed"].IsObject() ? std::move(event.Slot("passed")) : Json();
+        Post([this, id = found->first, result = CloudResult{.value = subscription.value, .passed = std::move(passed)}] {
+            Tell(id, result);
+        });
         return;
     }
     if (subscription.childrenOnly) subscription.value = event["value"];

@@ -18,6 +18,9 @@ struct CloudResult {
     std::string message;
     /// Null for an absent node or document, for a write and on any error.
     Json value;
+    /// To a listener of children: those that came and went since the last value, by key, and so are in neither
+    /// value; null when none did.
+    Json passed;
 
     bool Ok() const { return code == CloudErrorCode::None; }
     /// The request succeeded and found something.

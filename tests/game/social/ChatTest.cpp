@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/Format.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/tables/ItemTables.h"
@@ -183,6 +184,52 @@ TEST_F(ChatTest, TheStripsChannelButtonWaitsForASecondChannelAndTheTabsShowWhatI
     EXPECT_EQ(guildTab->label->Text(), "Guild[ff4040]•[-]");
     EXPECT_EQ(guildTab->label->GetColor(), ChatChannelTab::OFF_TXT);
     EXPECT_EQ(channels->label->Text(), "All[ff4040]•[-]");
+}
+
+// Every line that comes while a feed runs is told: more at once than it keeps, and one that the chat pushed out as it
+// came, which the panel shows all the same.
+TEST_F(ChatTest, AFeedTellsEveryLineThatComesWhileItRuns) {
+    const auto lines = [](char prefix, int count) {
+        Json node = Json::Object();
+        for (int line = 0; line < count; ++line) {
+            node.Set(Format("{0}{1:D2}", prefix, line),
+                     Json::Object({{"uid", "other"}, {"text", Format("{0}{1}", prefix, line)}, {"ts", 1000 + line}}));
+        }
+        return node;
+    };
+    const auto keys = [](char prefix, int from, int to) {
+        std::vector<std::string> all;
+        for (int line = from; line < to; ++line) all.push_back(Format("{0}{1:D2}", prefix, line));
+        return all;
+    };
+    Cloud::Client().OperatorSet("chat/global", lines('c', 10));
+    ChatFeed feed;
+    std::vector<std::string> told, gone;
+    feed.added = [&](const std::string& key, const Json&) { told.push_back(key); };
+    feed.removed = [&](const std::string& key, const Json&) { gone.push_back(key); };
+    feed.Start("chat/global", 5);
+    ASSERT_TRUE(RunUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, keys('c', 5, 10)) << "what was there before: the last five";
+
+    told.clear();
+    Cloud::Client().OperatorSet("chat/global", lines('d', 50));
+    ASSERT_TRUE(RunUntil([&] { return told.size() >= 50; }));
+    EXPECT_EQ(told, keys('d', 0, 50));
+    EXPECT_EQ(gone, keys('c', 5, 10));
+
+    // Keys made later than a device's clock says: his own line is the oldest of the node and goes as it comes.
+    Cloud::Client().OperatorSet("chat/global", lines('z', 50));
+    ASSERT_TRUE(RunUntil([&] { return told.size() >= 100; }));
+    Link();
+    RunSeconds(2);
+    told.clear();
+    Send("late words");
+    ASSERT_TRUE(RunUntil([&] { return !told.empty(); }));
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_TRUE(told[0].starts_with("k")) << told[0];
+    EXPECT_FALSE(Cloud::Client().OperatorGet("chat/global").Has(told[0])) << "the oldest key went at once";
+    ASSERT_FALSE(ChatChannels::GlobalChats().empty());
+    EXPECT_EQ(ChatChannels::GlobalChats().back()->content, "late words");
 }
 
 TEST_F(ChatTest, TheOpenPanelHidesTheSmallPiecesItCoversAndGivesThemBack) {

@@ -1,3 +1,4 @@
+#include "base/Format.h"
 #include "base/Strings.h"
 #include "engine/Errors.h"
 #include "support/CloudTestbed.h"
@@ -120,6 +121,32 @@ TEST_P(CloudDatabaseTest, AListenerOfChildrenHearsTheSameNodesAsAWholeOne) {
     EXPECT_EQ(children.Values(), whole.Values());
     EXPECT_EQ(children.Values(),
               R"([null,{"a":1},{"a":1,"b":{"c":2}},{"b":{"c":2}},"flat",{"d":3},{"d":3,"e":4},{"e":4},null])"_json);
+}
+
+// A chat keeps its newest lines: one that is older than all of them is written and pushed out at once, and its
+// listeners of children hear it as passed, while the node they hand on stays as it was.
+TEST_P(CloudDatabaseTest, AListenerOfChildrenHearsAChatLineThatWasPushedOutAsItCame) {
+    service->OperatorSetDocument("guilds/g1/members/" + uid, R"({"role":"leader"})"_json);
+    Json kept = Json::Object();
+    for (int line = 10; line < 60; ++line) {
+        kept.Set(Format("l{0}", line), Json::Object({{"uid", "other"}, {"msg", Format("line {0}", line)}, {"ts", 1}}));
+    }
+    service->OperatorSet("chat/guild/g1", kept);
+    Answers heard;
+    const CloudListener lines = device.database.ListenToChildren("chat/guild/g1", heard.Callback());
+    device.Settle();
+
+    const Json late = Json::Object({{"uid", uid}, {"msg", "late"}, {"ts", ServerTimestamp()}});
+    ASSERT_TRUE(device.Set("chat/guild/g1/l05", late).Ok());
+    device.Settle();
+    EXPECT_EQ(device.Read("chat/guild/g1").value, kept) << "the line went as it came";
+    ASSERT_EQ(heard.all.size(), 2);
+    EXPECT_EQ(heard.all[0].value, kept);
+    EXPECT_TRUE(heard.all[0].passed.IsNull());
+    EXPECT_EQ(heard.all[1].value, kept);
+    ASSERT_EQ(heard.all[1].passed.Size(), 1) << heard.all[1].passed.Dump();
+    EXPECT_EQ(heard.all[1].passed["l05"]["msg"], "late");
+    EXPECT_EQ(heard.all[1].passed["l05"]["ts"], Clock::UnixMs());
 }
 
 TEST_P(CloudDatabaseTest, AnOutageFailsRequestsAndListenersComeBackAfterIt) {

@@ -64,6 +64,8 @@ void ChatFeed::Start(const std::string& path, size_t keep, std::string order) {
 void ChatFeed::Stop() {
     listener.Detach();
     known.clear();
+    present.clear();
+    started = false;
 }
 
 void ChatFeed::OnValue(const CloudResult& result) {
@@ -72,13 +74,33 @@ void ChatFeed::OnValue(const CloudResult& result) {
         if (failed) failed(result);
         return;
     }
-    std::vector<std::pair<std::string, Json>> children;
-    for (const JsonMember& member : result.value.Members()) children.emplace_back(member.key, member.value);
-    if (!orderBy.empty()) {
-        std::ranges::stable_sort(children, [&](const auto& a, const auto& b) {
+    using Child = std::pair<std::string, Json>;
+    const auto inOrder = [&](std::vector<Child>& children) {
+        if (orderBy.empty()) return;
+        std::ranges::stable_sort(children, [&](const Child& a, const Child& b) {
             return GuildManager::ToLong(a.second[orderBy], 0) < GuildManager::ToLong(b.second[orderBy], 0);
         });
+    };
+    std::vector<Child> children;
+    for (const JsonMember& member : result.value.Members()) children.emplace_back(member.key, member.value);
+    inOrder(children);
+
+    // Once the feed has begun, every child that came since the last value is told, also one that more of its kind
+    // pushed before the last `limit`, or that came and went between two values; they are not kept.
+    std::vector<Child> earlier;
+    if (started) {
+        for (size_t i = 0; i + limit < children.size(); ++i) {
+            if (!present.contains(children[i].first)) earlier.push_back(children[i]);
+        }
+        for (const JsonMember& member : result.passed.Members()) {
+            if (!present.contains(member.key)) earlier.emplace_back(member.key, member.value);
+        }
+        std::ranges::stable_sort(earlier, {}, &Child::first);
+        inOrder(earlier);
     }
+    started = true;
+    present.clear();
+    for (const Child& child : children) present.insert(child.first);
     if (children.size() > limit) children.erase(children.begin(), children.end() - static_cast<long>(limit));
 
     std::map<std::string, Json> now;
@@ -86,6 +108,9 @@ void ChatFeed::OnValue(const CloudResult& result) {
     const std::map<std::string, Json> before = std::exchange(known, now);
     for (const auto& [key, value] : before) {
         if (!now.contains(key) && removed) removed(key, value);
+    }
+    for (const auto& [key, value] : earlier) {
+        if (added) added(key, value);
     }
     for (const auto& [key, value] : children) {
         const auto old = before.find(key);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace vorlane {
 
 /// Follows the children of one realtime-database node: which came, which changed, which went, in key order.
 /// The server keeps a chat node to its newest lines, so the whole node is small enough to follow as one value.
+/// Every child that comes while the feed runs is told as come, also when more came at once than it keeps or when it
+/// went again before the feed heard of it; only those among the last `limit` are kept, and told as gone.
 class ChatFeed {
 public:
     using ChildHandler = std::function<void(const std::string& key, const Json& value)>;
@@ -33,6 +36,9 @@ private:
 
     CloudListener listener;
     std::map<std::string, Json> known;
+    /// The keys of the node's last value, and whether one came since the feed started.
+    std::set<std::string> present;
+    bool started = false;
     size_t limit = 0;
     std::string orderBy;
 };
