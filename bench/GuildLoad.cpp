@@ -2,11 +2,18 @@
 // from the moment the burst began, and every hit must count exactly once, also when it is sent twice. Then devices
 // that follow the guild's chat hear lines pushed at a fixed rate.
 //
-//     GuildLoad [MEMBERS [LISTENERS [LINES_PER_SECOND [SECONDS]]]]
+//     GuildLoad [MEMBERS [LISTENERS [LINES_PER_SECOND [SECONDS [THREADS]]]]]
+//
+// THREADS (4) read the listeners. A line's time to everyone runs from when it was due to be written to when the last
+// listener heard of it.
 //
 // The store is made in the temporary folder, which must be on a real disk for the figures to mean anything.
 
 #include <set>
+
+#include <atomic>
+#include <numeric>
+#include <thread>
 
 #include "LoadKit.h"
 
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
     const int listeners = argc > 2 ? std::stoi(argv[2]) : 500;
     const double linesPerSecond = argc > 3 ? std::stod(argv[3]) : 1000;
     const double seconds = argc > 4 ? std::stod(argv[4]) : 5;
+    const int threads = argc > 5 ? std::stoi(argv[5]) : 4;
 
     rlimit descriptors{};
     getrlimit(RLIMIT_NOFILE, &descriptors);
@@ -98,43 +106,71 @@ int main(int argc, char** argv) {
     std::printf("damage counted %.0f of %.0f sent once each: %s\n", counted, kHit * members,
                 counted == kHit * members ? "each hit exactly once" : "WRONG");
 
-    // The chat: listeners follow the guild's node, and the members push lines at a fixed total rate.
-    std::vector<std::shared_ptr<Device>> audience;
-    done = 0;
-    for (int i = 0; i < listeners; ++i) {
-        audience.push_back(std::make_shared<Device>(context));
-        audience.back()->Join(server.Address(), [&done] { ++done; });
-    }
-    Await(context, done, listeners);
-    done = 0;
-    long heard = 0;
-    // The lines that any listener heard of. A commit tells the chat as it then is, so a line that came and went among
-    // the kept ones within one commit is told to nobody.
-    std::set<std::string> told;
-    for (const auto& listener : audience) {
-        // A device follows the chat's children: each event carries the lines that came and those that went.
-        listener->notified = [&heard, &told](const Json& event) {
-            if (!event.Has("children")) return void(++heard);
-            for (const JsonMember& line : event["children"].Members()) {
-                if (line.value.IsNull()) continue;
-                ++heard;
-                told.emplace(line.key);
-            }
-        };
-        listener->Send(
-            Json::Object({{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}, {"children", true}}),
-            [&done](const Json&) { ++done; });
-    }
-    Await(context, done, listeners);
-    heard = 0;
+    // The chat: listeners follow the guild's node, on threads of their own so that reading them does not hold up the
+    // writers, and the members push lines at a fixed total rate.
     const int lines = static_cast<int>(linesPerSecond * seconds);
+    const Steady::time_point epoch = Steady::now();
+    const auto sinceEpoch = [epoch] {
+        return std::chrono::duration<double, std::milli>(Steady::now() - epoch).count();
+    };
+    std::vector<double> dueAt(static_cast<size_t>(lines));
+    std::vector<std::atomic<int>> heardBy(static_cast<size_t>(lines));
+    std::vector<std::atomic<double>> toldToAllAt(static_cast<size_t>(lines));
+    std::atomic<long> heard = 0;
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    for (int i = 0; i < threads; ++i) contexts.push_back(std::make_unique<asio::io_context>());
+    std::vector<std::shared_ptr<Device>> audience;
+    std::atomic<int> ready = 0;
+    for (int i = 0; i < listeners; ++i) {
+        audience.push_back(std::make_shared<Device>(*contexts[static_cast<size_t>(i % threads)]));
+        audience.back()->Join(server.Address(), [&ready] { ++ready; });
+    }
+    std::vector<std::thread> runners;
+    for (const auto& listening : contexts) {
+        runners.emplace_back([&context = *listening] {
+            const auto work = asio::make_work_guard(context);
+            context.run();
+        });
+    }
+    const auto awaitReady = [&ready](int target) {
+        while (ready < target) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    awaitReady(listeners);
+    ready = 0;
+    for (const auto& listener : audience) {
+        // A device follows the chat's children: each event carries the lines that came, those that came and went
+        // meanwhile, and the oldest ones that went; or, should it have missed some, the whole node.
+        listener->notified = [&, told = std::vector<char>(static_cast<size_t>(lines))](const Json& event) mutable {
+            const auto take = [&](const std::string& key) {
+                const size_t line = std::stoul(key.substr(1));
+                if (line >= told.size() || std::exchange(told[line], 1)) return;
+                ++heard;
+                if (++heardBy[line] == listeners) toldToAllAt[line] = sinceEpoch();
+            };
+            if (!event.Has("children")) {
+                for (const JsonMember& line : event["value"].Members()) take(line.key);
+                return;
+            }
+            for (const JsonMember& line : event["children"].Members()) {
+                if (!line.value.IsNull()) take(line.key);
+            }
+            for (const JsonMember& line : event["passed"].Members()) take(line.key);
+        };
+        asio::post(listener->Executor(), [&, listener] {
+            listener->Send(
+                Json::Object({{"op", "db.listen"}, {"listener", 1}, {"path", "chat/guild/" + gid}, {"children", true}}),
+                [&ready](const Json&) { ++ready; });
+        });
+    }
+    awaitReady(listeners);
+
     std::vector<double> sends;
-    asio::steady_timer timer(context);
-    const Steady::time_point start = Steady::now();
     done = 0;
+    const std::map<int, double> processorBefore = server.ThreadSeconds();
+    const double start = sinceEpoch();
     for (int line = 0; line < lines; ++line) {
-        const auto due = start + std::chrono::nanoseconds(static_cast<int64_t>(1e9 * line / linesPerSecond));
-        while (Steady::now() < due) context.poll_one();
+        const double due = dueAt[static_cast<size_t>(line)] = start + 1000.0 * line / linesPerSecond;
+        while (sinceEpoch() < due) context.poll_one();
         const auto& writer = devices[static_cast<size_t>(line % everyone)];
         const Json value = Json::Object({{"uid", writer->Uid()},
                                          {"nick", ""},
@@ -143,18 +179,42 @@ int main(int argc, char** argv) {
         writer->Send(Json::Object({{"op", "db.set"},
                                    {"path", "chat/guild/" + gid + "/l" + PadLeft(std::to_string(line), 8, '0')},
                                    {"value", value}}),
-                     [&, due](const Json&) { sends.push_back(Ms(due)), ++done; });
+                     [&, due](const Json&) { sends.push_back(sinceEpoch() - due), ++done; });
     }
     Await(context, done, lines);
-    // Lines still on their way are heard until two seconds pass without one.
-    for (auto [last, quiet] = std::pair(heard, Steady::now()); Steady::now() < quiet + std::chrono::seconds(2);) {
-        context.poll_one();
-        if (heard != last) last = heard, quiet = Steady::now();
+    // Until every line has reached every listener, or nothing more came for two seconds.
+    for (long before = -1; before != heard;) {
+        before = heard;
+        const auto settle = Steady::now() + std::chrono::seconds(2);
+        while (Steady::now() < settle && heard < static_cast<long>(lines) * listeners) context.poll_one();
+        if (heard == static_cast<long>(lines) * listeners) break;
     }
-    std::printf("%d listeners, %d lines at %.0f a second\n", listeners, lines, linesPerSecond);
+    const double end = sinceEpoch();
+    const std::map<int, double> processorAfter = server.ThreadSeconds();
+    for (const auto& listening : contexts) listening->stop();
+    for (std::thread& runner : runners) runner.join();
+
+    std::vector<double> toAll;
+    for (int line = 0; line < lines; ++line) {
+        if (heardBy[static_cast<size_t>(line)] == listeners) {
+            toAll.push_back(toldToAllAt[static_cast<size_t>(line)] - dueAt[static_cast<size_t>(line)]);
+        }
+    }
+    std::printf("%d listeners on %d threads, %d lines at %.0f a second\n", listeners, threads, lines, linesPerSecond);
     Report("chat writes", sends);
-    std::printf("lines told %zu of %d; heard %ld of %ld told to each listener, %.0f a second\n", told.size(), lines,
-                heard, static_cast<long>(told.size()) * listeners,
-                static_cast<double>(heard) / std::chrono::duration<double>(Steady::now() - start).count());
+    std::printf("lines told to every listener %zu of %d\n", toAll.size(), lines);
+    if (!toAll.empty()) Report("to everyone", toAll);
+    std::printf("lines heard %ld of %ld, %.0f a second\n", heard.load(), static_cast<long>(lines) * listeners,
+                static_cast<double>(heard) / ((end - start) / 1000));
+    std::vector<double> spent;
+    for (const auto& [thread, seconds] : processorAfter) {
+        const auto before = processorBefore.find(thread);
+        spent.push_back(seconds - (before == processorBefore.end() ? 0 : before->second));
+    }
+    std::ranges::sort(spent, std::greater());
+    std::string busiest;
+    for (size_t i = 0; i < std::min<size_t>(spent.size(), 4); ++i) busiest += Format(" {0:F2}", spent[i]);
+    std::printf("server's processor in the chat: %.2f s in %.2f s, the busiest threads'%s\n",
+                std::accumulate(spent.begin(), spent.end(), 0.0), (end - start) / 1000, busiest.c_str());
     std::printf("server's peak memory: %.0f MB\n", server.PeakMemoryMb());
 }

@@ -16,7 +16,9 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -80,6 +82,8 @@ public:
     void Send(Json message, OnReply done) { Ask(std::move(message), std::move(done)); }
 
     const std::string& Uid() const { return uid; }
+    /// Where its handlers run, and where it is to be asked once its context runs on another thread.
+    asio::any_io_executor Executor() { return socket.get_executor(); }
 
     void Close() {
         open = false;
@@ -170,6 +174,23 @@ public:
             if (word == "VmHWM:") status >> kilobytes;
         }
         return kilobytes / 1024;
+    }
+
+    /// Processor seconds that each of its threads has used so far, by thread id.
+    std::map<int, double> ThreadSeconds() const {
+        std::map<int, double> seconds;
+        for (const auto& task : std::filesystem::directory_iterator(Format("/proc/{0}/task", pid))) {
+            std::ifstream stat(task.path() / "stat");
+            const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            // The fields after the name, which ends at the last parenthesis: the 14th and 15th are user and system.
+            std::istringstream fields(text.substr(text.rfind(')') + 2));
+            const std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+            if (field.size() < 13) continue;
+            seconds[std::stoi(task.path().filename().string())] =
+                static_cast<double>(std::stoll(field[11]) + std::stoll(field[12])) /
+                static_cast<double>(sysconf(_SC_CLK_TCK));
+        }
+        return seconds;
     }
 
 private:
