@@ -35,6 +35,8 @@ DIAMOND = 2
 GUILD_STAGE = 1040101  # Past the stage that opens the guild.
 RIFT_SHARD = 2400
 ARMOR = 20001  # The plainest armor.
+# A sword and an armor far beyond a first day's, with which a hero stands the guild boss's whole battle and hits it.
+SWORD, HEAVY_ARMOR = 10805, 20805
 ADVANCE = "tap Repeating"  # The HUD's switch: go on to the next stage after each clear.
 
 
@@ -999,8 +1001,11 @@ class GuildBossShop(SystemTest):
             with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
                 founder.do(f"set config/guild {json.dumps(tuning)}")
                 founder.ask("account")
+                # Each hero is armed for the boss: a first day's falls to it, often before his first blow, and a
+                # battle that dealt nothing leaves nothing to sweep with.
                 for game in (founder, member):
-                    game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+                    game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", f"grant {SWORD} 1",
+                            f"grant {HEAVY_ARMOR} 1", "run 3")
                     game.ask("guild refresh")
                 self.assertEqual(founder.ask('guild create "Blue Moon"')["word"], "ok")
                 self.assertEqual(member.ask('guild join "blue moon"')["word"], "ok")
@@ -1011,21 +1016,19 @@ class GuildBossShop(SystemTest):
                               'until "Challenge (3/3)" 60', "run 3", "tap EnterBtn", 'until "Challenge the guild boss?" 30',
                               "tap Ok", 'until "Challenge (2/3)" 120')
                     self.assertEqual(game.ask("guild state")["bossLeft"], 2)
-                    for _ in range(20):
-                        if game.ask("guild refresh")["pending"] == 0:
-                            break
+                    deadline = time.monotonic() + 120
+                    while game.ask("guild refresh")["pending"] != 0:
+                        self.assertLess(time.monotonic(), deadline, "the hit was never answered")
                         game.do("run 1")
-                    self.assertEqual(game.ask("guild state")["pending"], 0, "the hit was answered")
                     # The battle's result box comes with the answer, over the boss's tab, and waits for its OK.
                     if any("tries left" in each["text"] for each in game.ask("widgets")):
                         on_screen(game, "tap OK", "run 1")
-                for _ in range(20):  # Each device reads the guild's document after its refresh.
-                    seen = [game.ask("guild refresh") for game in (founder, member)]
-                    if seen[0]["bossHp"] == seen[1]["bossHp"]:
-                        break
+                deadline = time.monotonic() + 120
+                # Each device reads the guild's document after its refresh.
+                while (seen := [game.ask("guild refresh") for game in (founder, member)])[0]["bossHp"] != seen[1]["bossHp"]:
+                    self.assertLess(time.monotonic(), deadline, f"one boss, one health: {seen}")
                     for game in (founder, member):
                         game.do("run 1")
-                self.assertEqual(seen[0]["bossHp"], seen[1]["bossHp"], "one boss, one health")
 
                 # The sweep spends the tries left at the latest battle's damage.
                 before = founder.ask("guild refresh")["bossHp"]
@@ -1033,11 +1036,10 @@ class GuildBossShop(SystemTest):
                 after = founder.ask("guild refresh")
                 self.assertEqual(after["bossLeft"], 0)
                 self.assertTrue(after["bossHp"] < before or after["bossStage"] > seen[0]["bossStage"])
-                for _ in range(20):
-                    if member.ask("guild refresh")["bossHp"] == founder.ask("guild refresh")["bossHp"]:
-                        break
+                deadline = time.monotonic() + 120
+                while member.ask("guild refresh")["bossHp"] != founder.ask("guild refresh")["bossHp"]:
+                    self.assertLess(time.monotonic(), deadline, "the member never saw the sweep")
                     member.do("run 1")
-                self.assertEqual(member.ask("guild refresh")["bossHp"], founder.ask("guild refresh")["bossHp"])
 
                 # Coins from the check-in pay for two of the weekly two; the third is refused.
                 self.assertEqual(founder.ask("guild checkin")["word"], "ok")
