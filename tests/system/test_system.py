@@ -1839,16 +1839,22 @@ class ArenaRecordsAndRewards(ArenaDevices):
             # The keeper finds the attack among his records and takes revenge from there, through the arena's screens.
             before = a.ask("arena state")
             self.open_arena(a)
-            self.assertTrue(Player(a).tap("SideTabs/Tab1"), "no records tab")
-            deadline = time.monotonic() + 30
+            # The drive's own taps, which wait for a stage's result that the battle behind the arena opens over it at
+            # any moment: a touch under that result would be lost.
+            a.do("tap SideTabs/Tab1")
+            deadline = time.monotonic() + 60
             while not Player(a).find(r"\[Defense\] .*"):
                 self.assertLess(time.monotonic(), deadline, "the attack is not among the defender's records: " +
                                 str([each["text"] for each in Player(a).find("RecordObj/.*")]))
                 a.do("run 0.5")
-            self.assertTrue(Player(a).tap("RecordObj/.*/ChallengeBtn"), "no revenge button")
-            a.do("run 0.5")
-            self.assertTrue(Player(a).tap("UIChoicePopup/Window/.*", "Fight"), "the revenge was not asked to confirm")
-            deadline = time.monotonic() + 60
+            revenge = Player(a).find("/RecordObj/.*/ChallengeBtn=.*")
+            self.assertTrue(revenge, "no revenge button")
+            a.do(f'tap "{revenge[-1]["path"]}"', 'until "Take revenge on this opponent?" 30')
+            fight = Player(a).find("/UIChoicePopup/Window/.*=Fight")
+            self.assertTrue(fight, "the revenge was not asked to confirm")
+            a.do(f'tap "{fight[-1]["path"]}"')
+            # The attacker is looked up, the server allows the day's challenge, and the match is made.
+            deadline = time.monotonic() + 180
             while not (state := a.ask("arena state"))["fighting"]:
                 # The arena's state goes with the failure: whether the arena was still open, and its opponent.
                 self.assertLess(time.monotonic(), deadline, f"the revenge never began: {state}, " +
