@@ -230,7 +230,9 @@ void AiDailyMode::BackToSleep() {
 Routine AiDailyMode::Supervise() {
     for (;;) {
         co_await RealSeconds(1);
-        if (GameReady() && !Suspended() && Enabled) {
+        // Also over the sleep screen: a player who switches the mode on and puts the game to sleep at once leaves
+        // it the work, which the main loop wakes the game for.
+        if (GameReady() && (!Suspended() || SleepOnly()) && Enabled) {
             _cancel = false;
             co_await MainLoop();
         }

@@ -327,6 +327,20 @@ TEST_F(AiModeTest, ItWakesFromTheSleepScreenForWorkAndPutsTheGameBackToSleep) {
     EXPECT_TRUE(RunUntil([] { return Ui().IsSleepMode; }, 120)) << "asleep again after the pass";
 }
 
+// Switched on and put to sleep in the same moment, before its first look: the mode still wakes the game for its work.
+TEST_F(AiModeTest, SwitchedOnJustBeforeTheSleepScreenItStillWakesForWork) {
+    Quieten();
+    GiveMail();
+    AiDailyMode::Run();
+    Ui().OnClickSleepModeOn();
+    RunFrames(2);
+    ASSERT_TRUE(Ui().IsSleepMode);
+    ASSERT_FALSE(AiDailyMode::Running);
+    ASSERT_TRUE(RunUntil([] { return !Ui().IsSleepMode; }, 60)) << "woken for the mail";
+    ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 60));
+    EXPECT_TRUE(RunUntil([] { return Ui().IsSleepMode; }, 120)) << "asleep again after the pass";
+}
+
 TEST_F(AiModeTest, TheSystemNoticeAndTheCloudGateAreThePlayersAndAFrozenGameIsATakeOver) {
     Quieten();
     AiDailyMode& runner = Runner();
