@@ -75,23 +75,27 @@ std::vector<Rect> OpenWindows() {
     return windows;
 }
 
-/// The buttons that the open popups show beside their windows, such as a page's tabs, on which the button must not
-/// stand either. A touch area over a large part of the screen is a dimmer or a backdrop, not a button.
-std::vector<Rect> PopupButtons() {
+/// The buttons that the button must not stand on when it moves: those of the open popups, such as a page's tabs, and
+/// those of the HUD while no full-screen page hides it. A touch area over a large part of the screen is a dimmer or
+/// a backdrop, not a button.
+std::vector<Rect> ButtonsAround(const Ref<Node>& own) {
     std::vector<Rect> buttons;
     const Ref<UiManager> ui = UiManager::Instance;
     if (!ui) return buttons;
     const Rect screen = UiScreen::Box();
     const float largest = screen.width * screen.height / 4;
-    for (const Ref<UIPopup>& popup : std::vector(ui->PopupList)) {
-        if (!popup || !popup->node->ActiveInHierarchy()) continue;
-        for (const Ref<TouchArea>& area : popup->node->GetAllInChildren<TouchArea>(Search::ActiveOnly)) {
+    const auto add = [&](const Ref<Node>& root) {
+        for (const Ref<TouchArea>& area : root->GetAllInChildren<TouchArea>(Search::ActiveOnly)) {
             const Ref<UiElement> element = UiElement::Of(area->node);
-            if (!area->Enabled() || !element || !element->IsVisible()) continue;
+            if (!area->Enabled() || !element || !element->IsVisible() || area->node->IsWithin(own)) continue;
             const Rect box = element->WorldBox();
             if (box.width * box.height < largest) buttons.push_back(box);
         }
+    };
+    for (const Ref<UIPopup>& popup : std::vector(ui->PopupList)) {
+        if (popup && popup->node->ActiveInHierarchy()) add(popup->node);
     }
+    if (ui->PopupType == FULL_POPUP_TYPE::NONE) add(ui->node);
     return buttons;
 }
 
@@ -234,19 +238,24 @@ void AiModeHudButton::StayClear(bool on) {
     if (!covered) return;
 
     const Rect screen = UiScreen::Box();
-    const std::vector<Rect> buttons = PopupButtons();
-    const auto fits = [&](float dy) {
-        const Rect moved{mine->x, mine->y + dy, mine->width, mine->height};
+    const std::vector<Rect> buttons = ButtonsAround(node);
+    const auto fits = [&](Vec2 by) {
+        const Rect moved{mine->x + by.x, mine->y + by.y, mine->width, mine->height};
         if (moved.y < screen.y || moved.y + moved.height > screen.y + screen.height) return false;
+        if (moved.x < screen.x || moved.x + moved.width > screen.x + screen.width) return false;
         const auto overlaps = [&](const Rect& other) { return other.Overlaps(moved); };
         return std::ranges::none_of(windows, overlaps) && std::ranges::none_of(buttons, overlaps);
     };
-    const float below = covered->y - CLEAR_GAP - (mine->y + mine->height);
-    const float above = covered->y + covered->height + CLEAR_GAP - mine->y;
-    // The nearer side first; with room on neither, the button stays where it is, above the window.
-    for (const float dy : std::abs(below) <= std::abs(above) ? std::array{below, above} : std::array{above, below}) {
-        if (!fits(dy)) continue;
-        node->SetPosition(node->Position() + Vec3{0, dy, 0});
+    // Just below, above, left or right of what it would cover; the nearest that is free of windows and buttons. With
+    // room nowhere, the button stays where it is, above the window.
+    std::array<Vec2, 4> ways = {Vec2(0, covered->y - CLEAR_GAP - (mine->y + mine->height)),
+                                Vec2(0, covered->y + covered->height + CLEAR_GAP - mine->y),
+                                Vec2(covered->x - CLEAR_GAP - (mine->x + mine->width), 0),
+                                Vec2(covered->x + covered->width + CLEAR_GAP - mine->x, 0)};
+    std::ranges::stable_sort(ways, {}, [](Vec2 by) { return std::abs(by.x) + std::abs(by.y); });
+    for (const Vec2 by : ways) {
+        if (!fits(by)) continue;
+        node->SetPosition(node->Position() + Vec3{by.x, by.y, 0});
         return;
     }
 }

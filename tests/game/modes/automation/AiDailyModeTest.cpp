@@ -443,9 +443,9 @@ TEST_F(AiModeTest, TheHudButtonStopsTheModeAndHidesOutsideNormalHuntingWhileOff)
     EXPECT_TRUE(button->Get<TouchArea>()->Enabled());
 }
 
-// Drawn above every window while the mode is on, the button would hide what lies under it: upright, the side menu's
-// last row, most windows and the events page's panel reach over its place. It stands just clear of them and of the
-// page's buttons, still on the screen and tappable, and goes back once they close.
+// Drawn above every window while the mode is on, the button would hide what lies under it: the side menu, most
+// windows and, upright, the events page's panel reach over its place. It stands just clear of them and of the other
+// buttons, still on the screen and tappable, and goes back once they close.
 TEST_F(AiModeTest, TheButtonStandsClearOfTheWindowsItWouldCover) {
     const Ref<Node> button = Ui().node->FindDeep("AiModeBtn");
     ASSERT_TRUE(button);
@@ -469,6 +469,14 @@ TEST_F(AiModeTest, TheButtonStandsClearOfTheWindowsItWouldCover) {
         RunFrames(2);
         ASSERT_TRUE(Ui().MenuObj->ActiveInHierarchy());
         EXPECT_FALSE(box().Overlaps(UiElement::Of(Ui().MenuObj)->WorldBox())) << picture << ": the menu";
+        // Nor does it stand on another button of the HUD's, such as the menu's own.
+        for (const Ref<Button>& other : Ui().node->GetAllInChildren<Button>(Search::ActiveOnly)) {
+            if (other->node == button || other->node->IsWithin(button) || !UiElement::Of(other->node)->IsVisible()) {
+                continue;
+            }
+            EXPECT_FALSE(box().Overlaps(UiElement::Of(other->node)->WorldBox()))
+                << picture << ": " << other->node->Name();
+        }
         Ui().OnClickMenuClose();
         Open(UIAttendance::Instance);
         RunFrames(2);
