@@ -995,7 +995,9 @@ class GuildBossShop(SystemTest):
     def test_two_members_fight_one_boss_on_screen_sweep_and_buy_to_the_weekly_limit(self):
         """Two devices on one server: the boss's health is shared, and the shop sells to its weekly limit, by mail."""
         tuning = json.loads((pathlib.Path(__file__).resolve().parents[2] / "data/seed/config/guild.json").read_text())
-        tuning["boss"]["battleSec"] = 10
+        # Long enough that the hero of a starved game, at real speed, reaches the boss and strikes: the sweep needs a
+        # battle that dealt damage.
+        tuning["boss"]["battleSec"] = 40
         tuning["shop"] = [{"id": "stone", "key": 3, "qty": 5000, "price": 10, "weekly": 2, "needContrib": 0}]
         with Server(self.root / "server") as server:
             with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
