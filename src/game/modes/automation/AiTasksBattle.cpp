@@ -296,7 +296,9 @@ Routine AiDailyMode::Arena() {
         co_await WaitUntil(inArena, WAIT_MAX);
         if (!inArena()) break;
         const Ref<UIArenaResult> result = UIArenaResult::Instance;
-        co_await WaitUntil([result] { return AiTapper::IsOpen(result) && !result->isPending; }, BATTLE_MAX);
+        // The result shows while the battle's mode lasts; a battle that the game left without one is over too.
+        co_await WaitUntil([result, inArena] { return AiTapper::IsOpen(result) ? !result->isPending : !inArena(); },
+                           BATTLE_MAX);
         co_await RealSeconds(0.6f);
         if (AiTapper::IsOpen(result)) co_await CloseOne(result);
         co_await WaitUntil([] { return IsNormal(); }, WAIT_MAX);

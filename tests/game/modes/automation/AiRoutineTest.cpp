@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/Json.h"
 #include "engine/Missing.h"
+#include "engine/Time.h"
 #include "game/app/services/FirebaseManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/FirstDays.h"
@@ -271,6 +272,30 @@ TEST_F(AiRoutineTest, StoppedAmidABattleTheStepWindsDownBeforeItLetsGo) {
     RunFrames(2);
     EXPECT_FALSE(hud->_stateBadge->node->ActiveSelf());
     EXPECT_EQ(hud->_txt->Text(), "A.I");
+    TakeLoggedErrors();
+}
+
+// A battle that the game leaves without a result, cut off by the game itself, is over for the arena task too: it does
+// not wait out the longest battle on the arena's page, and a battle that spent no ticket ends its run.
+TEST_F(AiRoutineTest, AnArenaBattleThatTheGameLeftWithoutAResultIsNotWaitedOut) {
+    Start();
+    Enter();
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }, 60));
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& item) { return item.name != "투기장"; });
+    const int tickets = Account().ArenaTicket;
+    AiDailyMode::Run();
+    ASSERT_TRUE(RunUntil([] { return Session().CurrentGameMode == GAME_MODE::ARENA; }, 300)) << AiDailyMode::WaitReason;
+    // Back to the stage's field, as the game goes when it gives a mode up.
+    Session().CurrentDungeonTb = nullptr;
+    Session().ChangeGameMode();
+    ASSERT_TRUE(RunUntil([] { return Session().CurrentGameMode == GAME_MODE::NORMAL; }, 30));
+    const double cut = Time::RealSinceStart();
+    ASSERT_TRUE(RunUntil([] { return !AiDailyMode::Running; }, AiDailyMode::BATTLE_MAX + 30));
+    EXPECT_LT(Time::RealSinceStart() - cut, AiDailyMode::WAIT_MAX + 10) << "not the longest battle's wait";
+    EXPECT_FALSE(AiTapper::IsOpen(UIArena::Instance)) << "its page closed";
+    EXPECT_GE(Account().ArenaTicket, tickets - 1);
+    AiDailyMode::Stop();
     TakeLoggedErrors();
 }
 
