@@ -82,6 +82,9 @@ private:
     std::string problem;
 };
 
+/// Counts the changes of any value, for the copies kept by those that read one every frame.
+constinit std::atomic<std::uint64_t> revision = 0;
+
 /// Holds the lock on the store. What went wrong is logged after the lock is given up, because a log
 /// listener may itself use the preferences.
 class LockedStore {
@@ -136,6 +139,7 @@ void Set(std::string_view key, Json value) {
         store->values.emplace(std::string(key), std::move(value));
     }
     store->dirty = true;
+    ++revision;
 }
 
 }  // namespace
@@ -187,7 +191,10 @@ std::vector<std::string> Preferences::Keys() {
 
 void Preferences::DeleteKey(std::string_view key) {
     const LockedStore store;
-    if (store->values.erase(std::string(key)) > 0) store->dirty = true;
+    if (store->values.erase(std::string(key)) > 0) {
+        store->dirty = true;
+        ++revision;
+    }
 }
 
 namespace {
@@ -198,9 +205,14 @@ int Preferences::Generation() {
     return generation.load();
 }
 
+std::uint64_t Preferences::Revision() {
+    return revision.load();
+}
+
 void Preferences::DeleteAll() {
     ++generation;
     const LockedStore store;
+    ++revision;
     store->dirty = true;
     store->wiped = true;
     store->values.clear();
@@ -248,7 +260,9 @@ void Preferences::FlushHold::Release() {
 
 void Preferences::Reload() {
     ++generation;
-    LockedStore().Forget();
+    const LockedStore store;
+    store.Forget();
+    ++revision;
 }
 
 namespace {

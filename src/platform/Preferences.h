@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     /// Changes whenever the values are replaced as a whole, by Reload or DeleteAll: a copy of some values that was
     /// read before then must be read again.
     static int Generation();
+    /// Changes whenever a value may have changed: a set that changes it, a deletion, a reload. A copy of a value kept
+    /// with the revision at which it was read stays good while the revision does.
+    static std::uint64_t Revision();
 
     /// While one lives, on any thread, a flush writes nothing and the changes stay pending; the last to end flushes.
     /// For a change of several steps whose halves must never be on the disk alone, as a wipe that keeps some keys.

@@ -32,6 +32,24 @@ TEST_F(PreferencesTest, ANewRunInTheSameProcessStartsFromAnEmptyFolder) {
     EXPECT_TRUE(Preferences::Keys().empty());
 }
 
+TEST_F(PreferencesTest, TheRevisionMovesOnWithEveryChangeAndOnlyThen) {
+    const auto moves = [](auto&& change) {
+        const std::uint64_t before = Preferences::Revision();
+        change();
+        return Preferences::Revision() != before;
+    };
+    EXPECT_TRUE(moves([] { Preferences::SetInt("a", 1); }));
+    EXPECT_FALSE(moves([] { Preferences::SetInt("a", 1); }));
+    EXPECT_TRUE(moves([] { Preferences::SetFloat("a", 1); }));
+    EXPECT_FALSE(moves([] { Preferences::GetInt("a"); }));
+    EXPECT_FALSE(moves([] { Preferences::Flush(); }));
+    EXPECT_TRUE(moves([] { Preferences::DeleteKey("a"); }));
+    EXPECT_FALSE(moves([] { Preferences::DeleteKey("a"); }));
+    EXPECT_TRUE(moves([] { Preferences::DeleteAll(); }));
+    EXPECT_TRUE(moves([] { Preferences::Reload(); }));
+    EXPECT_TRUE(moves([] { RunState::StartNewRun(); }));
+}
+
 TEST_F(PreferencesTest, OnlyFlushedValuesOutlastTheRunAndKeepTheirTypes) {
     Preferences::SetInt("int", -3);
     Preferences::SetFloat("float", 2);

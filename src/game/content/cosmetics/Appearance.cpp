@@ -33,6 +33,39 @@ void Store(const char* pref, int value) {
     Preferences::Flush();
 }
 
+/// A choice as the preferences hold it. The look is asked for many times a frame, by the horse, the wings and the
+/// tags over the hero, so the value is read again only once the preferences have changed.
+class StoredChoice {
+public:
+    explicit StoredChoice(const char* pref) : pref(pref) {}
+
+    int Get() {
+        // The revision first: a change made while the value is read is then seen at the next call.
+        const std::uint64_t now = Preferences::Revision();
+        if (now != readAt) {
+            key = Preferences::GetInt(pref);
+            readAt = now;
+        }
+        return key;
+    }
+
+private:
+    const char* pref;
+    // Every change and every new run's reload moves the revision on, so a copy from another run is never taken.
+    std::uint64_t readAt = ~std::uint64_t{0};
+    int key = 0;
+};
+
+StoredChoice& ChosenCostume() {
+    static StoredChoice choice(Appearance::PREF_COSTUME);
+    return choice;
+}
+
+StoredChoice& ChosenWing() {
+    static StoredChoice choice(Appearance::PREF_WING);
+    return choice;
+}
+
 int EquippedCostume() {
     const Ref<AccountManager> account = AccountManager::Existing();
     return account ? account->equippedCostume : 0;
@@ -41,7 +74,7 @@ int EquippedCostume() {
 }  // namespace
 
 int Appearance::CostumeSlot() {
-    const int key = Preferences::GetInt(PREF_COSTUME);
+    const int key = ChosenCostume().Get();
     if (key <= 0 || !Tables::CostumeItem::Get(key)) return 0;
     if (MayChooseCostume(key)) return key;
 
@@ -52,7 +85,7 @@ int Appearance::CostumeSlot() {
 }
 
 int Appearance::WingSlot() {
-    const int key = Preferences::GetInt(PREF_WING);
+    const int key = ChosenWing().Get();
     if (key <= 0 || !WingCostume::IsWing(key)) return 0;
     if (OwnsWing(key)) return key;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/RunState.h"
 #include "engine/Errors.h"
+#include "engine/Time.h"
 #include "game/battle/actors/AniEventListener.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/cloudsave/CloudSyncManager.h"
@@ -65,11 +67,27 @@ float MountCostume::TagLiftExtra(int costumeKey) {
 }
 
 float MountCostume::TagLift(Ref<ObjectControl> actor) {
-    if (!IsHero(actor) || !actor->listener || !HorseMount::Riding(actor)) return 0;
+    if (!IsHero(actor) || !actor->listener) return 0;
+    // Each of the hero's tags asks in the frame's placing of the tags, after the horse has moved for the frame: the
+    // first answer holds for the rest.
+    struct Asked {
+        int frame = -1;
+        Ref<Node> model;
+        float lift = 0;
+    };
+    static Asked asked;
+    [[maybe_unused]] static const bool kept = RunState::Keep(asked);
     const Ref<Node> model = actor->listener->node;
-    const float rise = std::max(0.0F, model->Position().y - actor->node->Position().y);
-    const float extra = TagLiftExtra(Appearance::Costume()) * TAG_LIFT_RATE;
-    return rise + extra * (model->WorldScale().y / TAG_LIFT_BASE_SCALE);
+    const int frame = Time::FrameCount();
+    if (asked.frame == frame && asked.model == model) return asked.lift;
+    float lift = 0;
+    if (HorseMount::Riding(actor)) {
+        const float rise = std::max(0.0F, model->Position().y - actor->node->Position().y);
+        const float extra = TagLiftExtra(Appearance::Costume()) * TAG_LIFT_RATE;
+        lift = rise + extra * (model->WorldScale().y / TAG_LIFT_BASE_SCALE);
+    }
+    asked = {frame, model, lift};
+    return lift;
 }
 
 }  // namespace vorlane

@@ -48,6 +48,20 @@ TEST_F(CosmeticsTest, AChosenLookHidesTheEquippedCostumeUntilItIsChosenAgain) {
     EXPECT_EQ(Appearance::InfoLine(), "");
 }
 
+TEST_F(CosmeticsTest, ALookWrittenStraightIntoThePreferencesIsShownAtOnce) {
+    // As a cloud save's restore or another run writes it, after the look was read.
+    Obtain(kRanger);
+    Account().equippedCostume = kPaladin;
+    ASSERT_EQ(Appearance::Costume(), kPaladin);
+    Preferences::SetInt(Appearance::PREF_COSTUME, kRanger);
+    EXPECT_EQ(Appearance::Costume(), kRanger);
+    Preferences::DeleteKey(Appearance::PREF_COSTUME);
+    EXPECT_EQ(Appearance::Costume(), kPaladin);
+    Preferences::SetInt(Appearance::PREF_COSTUME, kRanger);
+    Preferences::Reload();
+    EXPECT_EQ(Appearance::Costume(), kPaladin);
+}
+
 TEST_F(CosmeticsTest, ALookThatIsNotOwnedIsErasedOnlyOnceTheCostumesHaveLoaded) {
     Preferences::SetInt(Appearance::PREF_COSTUME, kRanger);
     EXPECT_EQ(Appearance::CostumeSlot(), 0);
