@@ -134,6 +134,8 @@ private:
     void Bind();
     void PoseRider(float horsePitch, float gallopW, Vec3 seatShiftWorld, float rearLean);
     void MeasurePelvis(bool snap);
+    /// Whether the knee of that thigh is cleared of the barrel this frame, which sets its calf and foot whole.
+    bool KneeClears(int thigh, float w) const;
     void KneeClear(int thigh, int calf, int foot, float side, Quat horseTilt, float w);
     void DrapeCape(float w);
     void Rot(int i, Vec3 axis, float ang);

@@ -144,7 +144,11 @@ void HorseMount::PoseRider(float horsePitch, float gallopW, Vec3 seatShiftWorld,
     const Quat model = node->Rotation();
     for (int i = L_THIGH; i <= R_FOOT; ++i) {
         const Ref<Node>& bone = _b.at(i);
-        if (bone) bone->SetRotation(Quat::Slerp(bone->Rotation(), tilt * model * _seatRel.at(i), w));
+        // A calf and foot below a thigh are set whole by the knee's clearance next, which overwrites this.
+        if (!bone || (i != L_THIGH && i != R_THIGH && KneeClears(i == L_CALF || i == L_FOOT ? L_THIGH : R_THIGH, w))) {
+            continue;
+        }
+        bone->SetRotation(Quat::Slerp(bone->Rotation(), tilt * model * _seatRel.at(i), w));
     }
     KneeClear(L_THIGH, L_CALF, L_FOOT, -1, tilt, w);
     KneeClear(R_THIGH, R_CALF, R_FOOT, 1, tilt, w);
@@ -161,10 +165,14 @@ void HorseMount::PoseRider(float horsePitch, float gallopW, Vec3 seatShiftWorld,
     DrapeCape(w);
 }
 
+bool HorseMount::KneeClears(int thigh, float w) const {
+    return w > 0 && _b.at(thigh) && _b.at(thigh == L_THIGH ? L_CALF : R_CALF);
+}
+
 void HorseMount::KneeClear(int thigh, int calf, int foot, float side, Quat horseTilt, float w) {
     const Ref<Node>& upper = _b.at(thigh);
     const Ref<Node>& lower = _b.at(calf);
-    if (!upper || !lower || w <= 0) return;
+    if (!KneeClears(thigh, w)) return;
     const float width = (BarrelHalfWidth * _horseWorldNow + KneeMargin * _kNow) * w;
     const Vec3 centre = _horse ? _horse->Position() : node->Position();
     const Vec3 right = node->Right();

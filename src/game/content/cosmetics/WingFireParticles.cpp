@@ -40,6 +40,11 @@ Vec3 NormalOrZero(Vec3 v) {
     return length <= 0.00001F ? Vec3::Zero : v / length;
 }
 
+/// How opaque a trail point of that age and intensity is drawn.
+std::uint8_t TrailAlpha(float age, float intensity) {
+    return static_cast<std::uint8_t>(Clamped01((1 - age) * (1 - age) * intensity * 1.15F) * 255);
+}
+
 Particle Born(Vec3 position, Vec3 velocity, float size, float lifetime, float rotation) {
     return Particle{.position = position,
                     .velocity = velocity,
@@ -109,6 +114,7 @@ void WingFire::ClearTrails() {
     _tipInit = false;
     if (!_trailMesh) return;
     for (MeshVertex& vertex : _trailMesh->EditVertices()) vertex.color.a = 0;
+    _trBlank.fill(true);
 }
 
 void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
@@ -133,7 +139,8 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
     const float k = Clamped01(1 - std::exp(-14 * dt));
     const Vec3 velWorld = node->DirectionToWorld(_velLocal);
     const float emberShare = _tier == Tier::Full ? 1 : 0.55F;
-    const std::span<MeshVertex> vertices = _trailMesh->EditVertices();
+    // Taken only once a ribbon is written: a mesh that is edited is sent to the screen again.
+    std::span<MeshVertex> vertices;
 
     for (int w = 0; w < WINGS; ++w) {
         const Vec3 tip = node->PointToWorld(_pts.at(w * PTS + SEG));
@@ -180,6 +187,13 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
         }
         _tipLast.at(w) = tip;
 
+        // Where the tips stand still the ribbons are empty most of the time: one that showed nothing last frame and
+        // shows nothing now is left as it is, since nothing of it can be seen wherever its vertices lie.
+        const bool blank = count == 0 && TrailAlpha(0, _tipInt.at(w)) == 0;
+        if (blank && _trBlank.at(w)) continue;
+        _trBlank.at(w) = blank;
+        if (vertices.empty()) vertices = _trailMesh->EditVertices();
+
         Vec3 previous = tip;
         Vec3 lastSide;
         for (int j = 0; j < kRibbon; ++j) {
@@ -220,7 +234,7 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
                 (0.75F + 0.5F * na) * std::sqrt(1 - age) * (0.45F + 0.55F * intensity) * s * TrailWidth * Size * 0.5F;
             const Vec3 centre = point + Vec3{0, s * 0.3F * age * age, 0} + side * (age * 1.2F * hw * (nb - 0.5F));
             previous = centre;
-            const auto alpha = static_cast<std::uint8_t>(Clamped01((1 - age) * (1 - age) * intensity * 1.15F) * 255);
+            const std::uint8_t alpha = TrailAlpha(age, intensity);
             left.position = centre - side * hw;
             right.position = centre + side * hw;
             left.color = {255, 255, 255, alpha};

@@ -162,6 +162,7 @@ public:
     float MoveWeight() const { return _moveW; }
     float MountWeight() const { return _mountW; }
     int TrailCount(int blade) const { return _trCount.at(blade); }
+    MeshPtr TrailMesh() const { return _trailMesh; }
     Ref<ParticleSystem> BodyFx() const { return _body; }
     Ref<ParticleSystem> TrailFx() const { return _trailFx; }
     Ref<ParticleSystem> EmberFx() const { return _ember; }
@@ -276,6 +277,8 @@ private:
     std::array<Vec3, WINGS> _tipLast{};
     std::array<float, WINGS> _tipInt{};
     bool _tipInit = false;
+    /// The ribbon of that blade has nothing recorded and a tip too faint to show, and its vertices say so already.
+    std::array<bool, WINGS> _trBlank{};
 
     static inline MaterialPtr _flameMat, _coreMat, _emberMat, _bladeMat, _decoMat, _trailTexMat;
     static inline TexturePtr _dotTex;

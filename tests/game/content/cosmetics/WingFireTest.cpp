@@ -141,6 +141,33 @@ TEST_F(WingFireTest, ARunLeavesTrailsAndATeleportClearsThem) {
     }
 }
 
+// A ribbon that shows nothing is left alone until it has something to show: it must then be drawn again in full.
+TEST_F(WingFireTest, TrailsFadeAtRestAndAreDrawnAgainOnTheNextRun) {
+    Preferences::SetInt(kFps, 2);
+    const Ref<WingFire> fire = Fire(hero);
+    const auto shown = [&] {
+        int visible = 0;
+        for (const MeshVertex& vertex : fire->TrailMesh()->Vertices()) visible += vertex.color.a > 0 ? 1 : 0;
+        return visible;
+    };
+    const auto run = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            hero->node->Move({0, 0, 8.0F / 60});
+            RunFrames(1);
+        }
+    };
+    RunFrames(2);
+    run(60);
+    ASSERT_GT(shown(), 0);
+
+    RunFrames(120);
+    for (int blade = 0; blade < WingFire::WINGS; ++blade) EXPECT_EQ(fire->TrailCount(blade), 0) << blade;
+    EXPECT_EQ(shown(), 0) << "a trail at rest fades out whole";
+
+    run(30);
+    EXPECT_GT(shown(), 0) << "the next run draws its trails";
+}
+
 // Each blade point is the last one plus a step along (sigma cos psi cos e, sin e, -cos e sin psi), with the elevation e
 // and the sweep psi worked out at a = (j + 0.5) / 10 from the blade's bend, here for rest, a flare, a hard bend both
 // ways, a sweep thrown forward and back, the other side and a tilt.
