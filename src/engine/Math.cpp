@@ -38,13 +38,18 @@ Value Spring(Value offset, Value& velocity, float smoothTime, float delta) {
 }
 
 /// The slope that the noise has at a grid corner, applied to an offset from that corner.
-float CornerSlope(float cornerX, float cornerY, Vec2 offset) {
+/// A corner's place on the noise's lattice, which repeats every 65536 cells.
+std::uint32_t LatticeOf(float corner) {
     constexpr float kPeriod = 65536;
+    return SaturatingCast<std::uint32_t>(Math::Repeat(corner, kPeriod));
+}
+
+float CornerSlope(std::uint32_t cornerX, std::uint32_t cornerY, Vec2 offset) {
     constexpr float kDiagonal = 0.70710678F;
     static constexpr Vec2 kSlopes[8] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
                                         {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
-    std::uint32_t hash = SaturatingCast<std::uint32_t>(Math::Repeat(cornerX, kPeriod)) * 0x9E3779B1U;
-    hash ^= SaturatingCast<std::uint32_t>(Math::Repeat(cornerY, kPeriod)) * 0x85EBCA77U;
+    std::uint32_t hash = cornerX * 0x9E3779B1U;
+    hash ^= cornerY * 0x85EBCA77U;
     hash = (hash ^ (hash >> 15)) * 0xC2B2AE3DU;
     return Vec2::Dot(kSlopes[hash >> 29], offset);
 }
@@ -123,10 +128,13 @@ float Math::Noise(float x, float y) {
     const float bottom = std::floor(y);
     const Vec2 inCell{x - left, y - bottom};
     const float across = NoiseFade(inCell.x);
-    const float low =
-        Lerp(CornerSlope(left, bottom, inCell), CornerSlope(left + 1, bottom, inCell - Vec2::Right), across);
-    const float high = Lerp(CornerSlope(left, bottom + 1, inCell - Vec2::Up),
-                            CornerSlope(left + 1, bottom + 1, inCell - Vec2::One), across);
+    // Each of the cell's two columns and two rows is placed on the lattice once, for the two corners that share it.
+    const std::uint32_t x0 = LatticeOf(left);
+    const std::uint32_t x1 = LatticeOf(left + 1);
+    const std::uint32_t y0 = LatticeOf(bottom);
+    const std::uint32_t y1 = LatticeOf(bottom + 1);
+    const float low = Lerp(CornerSlope(x0, y0, inCell), CornerSlope(x1, y0, inCell - Vec2::Right), across);
+    const float high = Lerp(CornerSlope(x0, y1, inCell - Vec2::Up), CornerSlope(x1, y1, inCell - Vec2::One), across);
     constexpr float kToHalfRange = 0.70710678F;
     return Clamp01(0.5F + Lerp(low, high, NoiseFade(inCell.y)) * kToHalfRange);
 }

@@ -50,4 +50,26 @@ TEST(MathTest, InterpolationTakesTheShortWayAndArrives) {
 }
 
 }  // namespace
+TEST(MathTest, NoiseIsSmoothHalfAtTheLatticeAndRepeatsEvery65536Cells) {
+    for (const float x : {0.0F, 3.0F, -7.0F, 65535.0F}) EXPECT_FLOAT_EQ(Math::Noise(x, 12), 0.5F) << x;
+    float least = 1;
+    float most = 0;
+    for (int step = 0; step < 4000; ++step) {
+        // Sixty-fourths, which stay exact 65536 cells on.
+        const float x = -30 + static_cast<float>(step) / 64;
+        const float y = 0.37F * static_cast<float>(step % 13);
+        const float here = Math::Noise(x, y);
+        least = std::min(least, here);
+        most = std::max(most, here);
+        EXPECT_NEAR(Math::Noise(x + 1.0F / 512, y), here, 0.02F) << x << " " << y;
+        EXPECT_FLOAT_EQ(Math::Noise(x + 65536, y), here) << x << " " << y;
+    }
+    // The whole range is used, and never left.
+    EXPECT_GE(least, 0);
+    EXPECT_LE(most, 1);
+    EXPECT_LT(least, 0.3F);
+    EXPECT_GT(most, 0.7F);
+    EXPECT_EQ(Math::Noise(std::nanf(""), 1), 0.5F);
+}
+
 }  // namespace vorlane
