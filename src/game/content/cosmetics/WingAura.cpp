@@ -348,8 +348,9 @@ void WingAura::OnLateFrame() {
     }
 
     if (_built) {
-        if (_wingL) _wingL->SetLocalPosition(AnchorLocal() + Vec3(WingBaseX, _baseY, _baseZ));
-        if (_wingR) _wingR->SetLocalPosition(AnchorLocal() + Vec3(-WingBaseX, _baseY, _baseZ));
+        const Vec3 anchor = AnchorLocal();
+        if (_wingL) _wingL->SetLocalPosition(anchor + Vec3(WingBaseX, _baseY, _baseZ));
+        if (_wingR) _wingR->SetLocalPosition(anchor + Vec3(-WingBaseX, _baseY, _baseZ));
         const float tilt = FlyPose && FlyPose->IsActiveAndEnabled() ? FlyPose->WingTilt : 0;
         if (tilt != 0 || _flyTiltLast != 0) {
             _flyTiltLast = tilt;

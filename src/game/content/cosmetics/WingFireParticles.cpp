@@ -2,6 +2,7 @@
 // embers that trail behind the blade tips.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/Random.h"
@@ -39,6 +40,14 @@ Vec3 NormalOrZero(Vec3 v) {
     const float length = v.Length();
     return length <= 0.00001F ? Vec3::Zero : v / length;
 }
+
+/// One point of a trail's ribbon: where it was recorded, how strong it was, its share of its life and its opacity.
+struct TrailPoint {
+    Vec3 position;
+    float intensity = 0;
+    float age = 1;
+    std::uint8_t alpha = 0;
+};
 
 /// How opaque a trail point of that age and intensity is drawn.
 std::uint8_t TrailAlpha(float age, float intensity) {
@@ -194,25 +203,34 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
         _trBlank.at(w) = blank;
         if (vertices.empty()) vertices = _trailMesh->EditVertices();
 
+        // The points as they stand, and the last that shows: past the one after it, a point joins only points that
+        // show nothing, so it is laid down like a spent one, without its noise and facing.
+        std::array<TrailPoint, kRibbon> points;
+        int lastShown = -1;
+        for (int j = 0; j < kRibbon; ++j) {
+            TrailPoint& at = points.at(j);
+            at.position = tip;
+            if (j == 0) {
+                at.intensity = _tipInt.at(w);
+                at.age = 0;
+            } else if (j <= count) {
+                at.position = _trPos.at(slot(j - 1));
+                at.intensity = _trInt.at(slot(j - 1));
+                at.age = Clamped01((_t - _trTime.at(slot(j - 1))) / life);
+            }
+            at.alpha = at.age >= 1 ? 0 : TrailAlpha(at.age, at.intensity);
+            if (at.alpha > 0) lastShown = j;
+        }
+
         Vec3 previous = tip;
         Vec3 lastSide;
         for (int j = 0; j < kRibbon; ++j) {
-            Vec3 point = tip;
-            float intensity = 0;
-            float age = 1;
-            if (j == 0) {
-                intensity = _tipInt.at(w);
-                age = 0;
-            } else if (j <= count) {
-                point = _trPos.at(slot(j - 1));
-                intensity = _trInt.at(slot(j - 1));
-                age = Clamped01((_t - _trTime.at(slot(j - 1))) / life);
-            }
+            const auto [point, intensity, age, alpha] = points.at(j);
             MeshVertex& left = vertices[(w * kRibbon + j) * 2];
             MeshVertex& right = vertices[(w * kRibbon + j) * 2 + 1];
-            if (age >= 1) {
+            if (age >= 1 || j > lastShown + 1) {
                 // At the end of its life a point has no width and no colour, and those after it are older still.
-                const Vec3 centre = point + Vec3{0, s * 0.3F, 0};
+                const Vec3 centre = point + Vec3{0, s * 0.3F * (age >= 1 ? 1 : age * age), 0};
                 previous = centre;
                 left.position = right.position = centre;
                 left.color = right.color = {255, 255, 255, 0};
@@ -234,7 +252,6 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
                 (0.75F + 0.5F * na) * std::sqrt(1 - age) * (0.45F + 0.55F * intensity) * s * TrailWidth * Size * 0.5F;
             const Vec3 centre = point + Vec3{0, s * 0.3F * age * age, 0} + side * (age * 1.2F * hw * (nb - 0.5F));
             previous = centre;
-            const std::uint8_t alpha = TrailAlpha(age, intensity);
             left.position = centre - side * hw;
             right.position = centre + side * hw;
             left.color = {255, 255, 255, alpha};
