@@ -23,7 +23,9 @@ FIXTURE = {
     "dun_list_mbg001": "Stages", "dun_lobby_list001": "Stages", "map_flag": "Stages",
     "sleep_box": "Stages", "arena_lose001": "Stages", "summons_card001": "Growth", "summons_m_bg001": "Growth",
     "summons_card002": "Growth", "summon_sigil": "Growth", "summon_level_badge": "Growth", "com_btn_038": "Growth",
-    "st_g_001": "Growth", "skill_paper": "Growth",
+    "st_g_001": "Growth", "skill_paper": "Growth", "goods_gold": "ItemIconAtlas", "equip_sword_1": "ItemIconAtlas",
+    "jewel_box_1": "ItemIconAtlas", "jewel_101": "ItemIconAtlas", "relic_700101": "ItemIconAtlas",
+    "relic_piece_700101": "ItemIconAtlas", "product_800001": "ItemIconAtlas", "pet_piece_001": "ItemIconAtlas",
 }
 
 
@@ -49,7 +51,9 @@ class Pages(unittest.TestCase):
         return self.pages[self.page_of[names[0]]]
 
     def test_each_screen_finds_its_pictures_apart_from_their_group(self):
-        for names in (("ui_panel", "mer_a_001a", "arena_lose001"),  # what a battle draws, its defeat included
+        for names in (("ui_panel", "mer_a_001a", "arena_lose001",  # what a battle draws, its defeat included,
+                       "goods_gold", "equip_sword_1", "jewel_box_1"),  # and what its kills drop
+                      ("jewel_101", "relic_700101", "relic_piece_700101", "product_800001", "pet_piece_001"),
                       ("boss_lich", "boss_roc"),  # the boss challenges
                       ("mon_slime", "mon_wolf"),
                       ("mer_stand_001",), ("dis_mapbg_a001",),  # the expeditions' mercenaries

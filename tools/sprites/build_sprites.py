@@ -9,6 +9,7 @@ import hashlib
 import io
 import json
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -208,6 +209,10 @@ def write_pages(images, places, out):
 BATTLE_ATLASES = ("Theme", "Hud", "Battle", "ItemSlotAtlas", "SkillIconAtlas", "SkillGradeAtlas", "ProgressAtlas",
                   "ItemIconAtlas")
 BATTLE_PREFIXES = ("cha_a_0", "cha_skin_", "mer_a_", "pet_a_", "st_cha_", "result_", "arena_lose001")
+# Item icons of kinds that no kill drops and no battle shows (the jewels themselves, the relics and their pieces, the
+# shop's products, the companions' and skills' pieces): their screens bring them on pages of their own, where the first
+# page held them through every battle. The boxes that drop them stay with the battle.
+NOT_IN_BATTLE = re.compile(r"jewel_\d|product_|relic_|(mercenary|pet|skill)_piece_")
 
 # Pictures that a screen draws apart from the rest of their group, each set on pages of its own, so that the screen
 # brings these and not all of their group's pages:
@@ -250,6 +255,8 @@ def arrange(sizes, groups):
 
 
 def battle_draws(name, sprite):
+    if NOT_IN_BATTLE.match(name):
+        return False
     return sprite.atlas in BATTLE_ATLASES or name.startswith(BATTLE_PREFIXES)
 
 
