@@ -1,9 +1,12 @@
 #include <cmath>
+#include <set>
 
 #include "base/Unicode.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Texture.h"
 #include "support/WidgetTest.h"
 #include "widgets/UiPainter.h"
+#include "widgets/text/GlyphAtlas.h"
 
 namespace vorlane {
 namespace {
@@ -42,6 +45,34 @@ TEST(FontsTest, ShapesConjunctsEvenAfterLatin) {
         Fonts::Shape(text, 0, text.size(), glyphs);
         EXPECT_EQ(glyphs.size(), prefix.size() + 1);
     }
+}
+
+TEST(GlyphAtlasTest, EveryGlyphReadsItsOwnFieldOnPagesWiderThanTheyAreHigh) {
+    // More syllables than one page holds, so that later ones go to pages of their own.
+    std::string text;
+    for (char32_t syllable = U'\uAC00'; syllable < U'\uAC00' + 800; ++syllable) text += EncodeUtf8({&syllable, 1});
+    std::vector<ShapedGlyph> glyphs;
+    Fonts::Shape(text, 0, text.size(), glyphs);
+    std::set<const Texture*> pages;
+    for (const ShapedGlyph& glyph : glyphs) {
+        const GlyphAtlas::Entry& entry = GlyphAtlas::Get().Find(glyph.id);
+        const GlyphField field = Fonts::Rasterize(glyph.id);
+        ASSERT_NE(entry.page, nullptr);
+        pages.insert(entry.page);
+        const float width = static_cast<float>(entry.page->Width()), height = static_cast<float>(entry.page->Height());
+        ASSERT_EQ(std::lround((entry.uv.max.x - entry.uv.min.x) * width), field.width);
+        ASSERT_EQ(std::lround((entry.uv.min.y - entry.uv.max.y) * height), field.height);
+        // The field's top row is at the top of its place, where v is least.
+        const auto left = static_cast<int>(std::lround(entry.uv.min.x * width));
+        const auto top = static_cast<int>(std::lround(entry.uv.max.y * height));
+        for (const auto [x, y] : {std::pair{0, 0},
+                                  {field.width / 2, field.height / 2},
+                                  {field.width - 1, field.height - 1},
+                                  {field.width / 3, field.height * 2 / 3}}) {
+            ASSERT_EQ(entry.page->GetPixel(left + x, top + y).a, field.pixels.at(y * field.width + x));
+        }
+    }
+    EXPECT_GT(pages.size(), 1U);
 }
 
 TEST(TextLayoutTest, WrapsWhereEachScriptAllows) {

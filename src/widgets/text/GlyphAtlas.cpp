@@ -7,7 +7,10 @@
 namespace vorlane {
 namespace {
 
-constexpr int kPageSize = 2048;
+/// A page is as wide as the device's pictures commonly go and half as high: a session in a Latin script fills a few
+/// of its rows, and one whose texts need more glyphs starts another page.
+constexpr int kPageWidth = 2048;
+constexpr int kPageHeight = 1024;
 constexpr int kGap = 1;
 
 }  // namespace
@@ -26,20 +29,23 @@ const GlyphAtlas::Entry& GlyphAtlas::Find(GlyphId id) {
 GlyphAtlas::Entry GlyphAtlas::Pack(const GlyphField& field) {
     if (field.pixels.empty()) return {};
 
-    if (rowX + field.width > kPageSize) {
+    if (rowX + field.width > kPageWidth) {
         rowY += rowHeight + kGap;
         rowX = rowHeight = 0;
     }
-    if (pages.empty() || rowY + field.height > kPageSize) {
-        pages.push_back(std::make_shared<Texture>(kPageSize, kPageSize, Texture::Format::Alpha));
+    if (pages.empty() || rowY + field.height > kPageHeight) {
+        pages.push_back(std::make_shared<Texture>(kPageWidth, kPageHeight, Texture::Format::Alpha));
         rowX = rowY = rowHeight = 0;
     }
     pages.back()->SetRegion(rowX, rowY, field.width, field.height, field.pixels);
 
     // The field's top row went in first, so v runs downwards.
     const Vec2 size(field.width, field.height);
-    const Vec2 first = Vec2(rowX, rowY) / static_cast<float>(kPageSize);
-    const Vec2 last = first + size / static_cast<float>(kPageSize);
+    const auto across = [](Vec2 pixels) {
+        return Vec2(pixels.x / static_cast<float>(kPageWidth), pixels.y / static_cast<float>(kPageHeight));
+    };
+    const Vec2 first = across(Vec2(rowX, rowY));
+    const Vec2 last = first + across(size);
     const Vec2 corner(field.left, field.top - field.height);
     constexpr auto kEm = static_cast<float>(GlyphField::kPixelsPerEm);
 
