@@ -777,8 +777,10 @@ class BrokenInstall(SystemTest):
 
 class Monkey(SystemTest):
     def test_random_taps_break_nothing(self):
-        # 200 seeds of 5,000 actions are 1,000,000 in the long form.
-        in_parallel(self.tap_at_random, range(200 if SOAK else 2))
+        # 200 seeds of 5,000 actions are 1,000,000 in the long form, some ten hours under the sanitizers; it runs in
+        # slices too, each seed a game of its own: VORLANE_MONKEY_SEEDS=24:48 plays seeds 24 to 47.
+        first, end = map(int, os.environ.get("VORLANE_MONKEY_SEEDS", f"0:{200 if SOAK else 2}").split(":"))
+        in_parallel(self.tap_at_random, range(first, end))
 
     @staticmethod
     def tap_at_random(seed):
