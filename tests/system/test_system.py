@@ -512,8 +512,12 @@ class Kills(SystemTest):
             account = game.ask("account")
         # The script spends as it goes, so what it had in hand may shrink; what it reached stays, but for the best stage
         # when the rest of the script sets its own (`stage KEY` makes every stage before KEY the cleared ones, lower
-        # too).
-        self.assertEqual(account["nickname"], saved["nickname"], script.name)
+        # too), and the nickname when the rest gives the hero one that the script typed.
+        names = {saved["nickname"]}
+        if "tap ChangeNickNameBtn" in rest:
+            names |= {line.split(maxsplit=1)[1].strip('"') for line in script.read_text().splitlines()
+                      if line.startswith("type ")}
+        self.assertIn(account["nickname"], names, script.name)
         sets_stage = any(line.split()[0] == "stage" for line in rest)
         for field in ("level",) if sets_stage else ("level", "bestStage"):
             self.assertGreaterEqual(account[field], saved[field], f"{script.name}: {field}")
