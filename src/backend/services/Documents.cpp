@@ -18,6 +18,8 @@ constexpr size_t kMaxDocumentBytes = 1 << 20;
 /// A query that has to look at more documents than this would hold up everybody else.
 constexpr int kMaxExamined = 20'000;
 constexpr size_t kMaxExaminedBytes = 16 << 20;
+/// Documents remembered parsed; beyond this all are forgotten, and the busy ones come back at their next read.
+constexpr size_t kMaxRemembered = 4096;
 
 /// The zero keeps a collection's documents apart from its subcollections.
 std::string DocumentPrefix(const Path& collection) {
@@ -117,9 +119,30 @@ void MergeInto(Json& target, const Json& changes) {
 
 }  // namespace
 
+const Json& Documents::Current(const std::string& key) const {
+    static const Json kAbsent;
+    std::optional<std::string> text = store.Get(key);
+    if (!text) {
+        parsed.erase(key);
+        return kAbsent;
+    }
+    if (const auto found = parsed.find(key); found != parsed.end() && found->second.text == *text) {
+        return found->second.fields;
+    }
+    const Json fields = Json::Parse(*text).value();
+    Remember(key, std::move(*text), fields);
+    return parsed.at(key).fields;
+}
+
+void Documents::Remember(const std::string& key, std::string text, const Json& fields) const {
+    if (parsed.size() >= kMaxRemembered && !parsed.contains(key)) parsed.clear();
+    Parsed& entry = parsed[key];
+    entry.text = std::move(text);
+    entry.fields = fields;
+}
+
 Json Documents::Get(const Path& path) const {
-    const std::optional<std::string> text = store.Get(DocumentKey(path));
-    return text ? Json::Parse(*text).value() : Json();
+    return Current(DocumentKey(path));
 }
 
 void Documents::Set(const Path& path, const Json& fields) {
@@ -167,6 +190,7 @@ void Documents::Replace(const Path& path, const Json& old, const Json& fields) {
     }
     if (fields.IsNull()) {
         store.Erase(DocumentKey(path));
+        parsed.erase(DocumentKey(path));
         changes.push_back(path);
         return;
     }
@@ -177,7 +201,9 @@ void Documents::Replace(const Path& path, const Json& old, const Json& fields) {
         if (isKept(old, field.key, field.value)) continue;
         if (const auto entry = entryOf(fields, field.key)) store.Put(*entry, id);
     }
-    store.Put(DocumentKey(path), text);
+    const std::string key = DocumentKey(path);
+    store.Put(key, text);
+    Remember(key, std::move(text), fields);
     changes.push_back(path);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,17 @@ public:
     std::vector<Path> TakeChanges() { return std::exchange(changes, {}); }
 
 private:
+    /// A document as the store last gave or took it: its text, and its fields parsed from that text.
+    struct Parsed {
+        std::string text;
+        Json fields;
+    };
+
+    /// The fields of the document under `key`, null when absent. The store is read every time, and its text parsed
+    /// only when it is not the one remembered, so that a write by anybody else, or a transaction undone, is seen.
+    const Json& Current(const std::string& key) const;
+    void Remember(const std::string& key, std::string text, const Json& fields) const;
+
     /// Writes `fields` in place of `old`, the document as it is, moving only the index entries that change.
     void Replace(const Path& path, const Json& old, const Json& fields);
     /// Calls `found` for each match in order, until it returns false.
@@ -42,6 +55,8 @@ private:
 
     Store& store;
     std::vector<Path> changes;
+    /// By document key: a call reads the same few documents again and again.
+    mutable std::unordered_map<std::string, Parsed> parsed;
 };
 
 }  // namespace vorlane::backend

@@ -1,0 +1,82 @@
+#include "backend/services/Documents.h"
+
+#include <gmock/gmock.h>
+
+#include "backend/store/Store.h"
+
+namespace vorlane::backend {
+namespace {
+
+Json Parsed(std::string_view text) {
+    return Json::Parse(text).value();
+}
+
+/// The ids that a query on one field finds, in order.
+std::vector<std::string> Ids(const Documents& documents, const std::string& field, const Json& value) {
+    Query query;
+    query.filters.push_back({field, Query::Comparison::Equal, value});
+    std::vector<std::string> ids;
+    const Json found = documents.Find(Path("guilds"), query);
+    for (const Json& each : found.Items()) ids.push_back(each["id"].AsText());
+    return ids;
+}
+
+int64_t IndexEntries(Store& store) {
+    return store.Count(KeyRange::WithPrefix("index/"));
+}
+
+class DocumentsTest : public testing::Test {
+protected:
+    const std::unique_ptr<Store> store = OpenSqliteStore({}, false);
+    Documents documents{*store};
+};
+
+TEST_F(DocumentsTest, AReadAfterAWriteOfTheStoreFromElsewhereSeesThatWrite) {
+    documents.Set(Path("guilds/a"), Parsed(R"({"lv":1,"name":"Ash"})"));
+    EXPECT_EQ(documents.Get(Path("guilds/a"))["lv"], 1);
+
+    // Another node sharing the store, or a transaction that was undone, leaves other bytes than those remembered.
+    Documents other(*store);
+    other.Set(Path("guilds/a"), Parsed(R"({"lv":7,"name":"Ash"})"));
+    EXPECT_EQ(documents.Get(Path("guilds/a"))["lv"], 7);
+    EXPECT_EQ(Ids(documents, "lv", 7), std::vector<std::string>{"a"});
+
+    store->Erase(KeyRange::WithPrefix("document/"));
+    EXPECT_TRUE(documents.Get(Path("guilds/a")).IsNull());
+
+    EXPECT_THROW(store->Transact([&] {
+        documents.Merge(Path("guilds/b"), Parsed(R"({"lv":3})"));
+        EXPECT_EQ(documents.Get(Path("guilds/b"))["lv"], 3);
+        throw std::runtime_error("undone");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(documents.Get(Path("guilds/b")).IsNull());
+}
+
+TEST_F(DocumentsTest, TheIndexFollowsEachChangedRemovedAndAddedFieldAndNothingElse) {
+    documents.Set(Path("guilds/a"), Parsed(R"({"lv":1,"name":"Ash","hp":10.5})"));
+    documents.Set(Path("guilds/b"), Parsed(R"({"lv":1,"name":"Birch"})"));
+    const int64_t entries = IndexEntries(*store);
+
+    documents.Merge(Path("guilds/a"), Parsed(R"({"lv":2})"));
+    documents.Set(Path("guilds/b"), Parsed(R"({"lv":1,"tag":"new"})"));
+    EXPECT_EQ(Ids(documents, "lv", 1), std::vector<std::string>{"b"});
+    EXPECT_EQ(Ids(documents, "lv", 2), std::vector<std::string>{"a"});
+    EXPECT_TRUE(Ids(documents, "name", "Birch").empty());
+    EXPECT_EQ(Ids(documents, "tag", "new"), std::vector<std::string>{"b"});
+    EXPECT_EQ(Ids(documents, "hp", 10.5), std::vector<std::string>{"a"});
+    EXPECT_EQ(IndexEntries(*store), entries);
+
+    // A number of the same value in another kind is indexed alike; a real one stays a real one when read.
+    documents.Merge(Path("guilds/a"), Parsed(R"({"lv":2.0})"));
+    EXPECT_EQ(Ids(documents, "lv", 2), std::vector<std::string>{"a"});
+    EXPECT_TRUE(documents.Get(Path("guilds/a"))["lv"].IsDouble());
+
+    documents.Set(Path("guilds/a"), nullptr);
+    documents.Set(Path("guilds/b"), nullptr);
+    EXPECT_EQ(IndexEntries(*store), 0);
+    EXPECT_TRUE(Ids(documents, "lv", 1).empty());
+}
+
+}  // namespace
+}  // namespace vorlane::backend
