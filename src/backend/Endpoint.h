@@ -38,7 +38,7 @@ struct Outgoing {
     bool isReply = false;
 };
 
-/// The way back to one connected device. Called on the backend's thread, so it must not block.
+/// The way back to one connected device. Called on the backend's threads, so it must not block.
 class Peer {
 public:
     virtual ~Peer() = default;
@@ -75,7 +75,7 @@ public:
     virtual void Submit(std::shared_ptr<Peer> peer, std::string message) = 0;
     /// Forgets the peer's listeners, after the messages that it has submitted.
     virtual void Disconnect(std::shared_ptr<Peer> peer) = 0;
-    /// `done` runs on the backend's thread.
+    /// `done` runs on one of the backend's threads.
     virtual void Serve(WebRequest request, std::function<void(WebResponse)> done) = 0;
 };
 

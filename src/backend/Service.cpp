@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/Acknowledgements.h"
 #include "backend/Dispatcher.h"
 #include "backend/SignInQueue.h"
 #include "backend/WorkQueue.h"
@@ -65,6 +66,8 @@ struct Job {
     Action run;
     /// Called in place of all that `run` left to send, when the commit fails.
     Action abandon;
+    /// Tells whoever waits for the job, on any thread, that the disk failed under its commit. Empty when nobody waits.
+    Action lost;
 };
 
 /// What a batch sends once it is committed: each peer's messages in their order, given to it at once, and then other
@@ -167,6 +170,7 @@ public:
                 store->Transact([this] { ApplySeeds(options.resources / kSeedFolder, *store, services.tree); });
             });
             services.tree.TakeChanges();
+            if (syncApart) syncApart();
         }
         store->Follow([this](std::string news) {
             jobs.Push({[this, news = std::move(news)] { PublishNews(news); }, [this] { listeners.ForgetValues(); }});
@@ -178,12 +182,13 @@ public:
         // Each of the two threads pushes to the other's queue, so both end before either queue goes.
         passwords.Finish();
         jobs.Finish();
+        if (acknowledgements) acknowledgements->Finish();
     }
 
     void Submit(std::shared_ptr<Peer> peer, std::string text) {
         const auto message = std::make_shared<const std::string>(std::move(text));
-        jobs.Push({[this, peer, message, now = Now()] { Receive(peer, *message, now); },
-                   [peer, message] { Abandon(*peer, IdOf(*message)); }});
+        const Action abandon = [peer, message] { Abandon(*peer, IdOf(*message)); };
+        jobs.Push({[this, peer, message, now = Now()] { Receive(peer, *message, now); }, abandon, abandon});
     }
 
     void Disconnect(std::shared_ptr<Peer> peer) {
@@ -201,7 +206,8 @@ public:
             if (refusal) response = Website::ErrorResponse(refusal->code, refusal->what());
             outbox.Then([respond, response = std::move(response)] { respond(response); });
         };
-        jobs.Push({run, [=] { respond(Website::ErrorResponse(ErrorCode::Internal, "the store failed")); }});
+        const Action abandon = [=] { respond(Website::ErrorResponse(ErrorCode::Internal, "the store failed")); };
+        jobs.Push({run, abandon, abandon});
     }
 
     /// Runs `work` on the backend's thread and waits for its commit.
@@ -211,7 +217,8 @@ public:
             outbox.Then([outcome, refusal = Commit([&] { work(services, now); })] { outcome->set_value(refusal); });
         };
         auto finished = outcome->get_future();
-        jobs.Push({run, [outcome] { outcome->set_value(Refusal(ErrorCode::Internal, "the store failed")); }});
+        const Action abandon = [outcome] { outcome->set_value(Refusal(ErrorCode::Internal, "the store failed")); };
+        jobs.Push({run, abandon, abandon});
         if (const std::optional<Refusal> refusal = finished.get()) throw *refusal;
     }
 
@@ -320,14 +327,21 @@ private:
         listeners.ForgetValues();
     }
 
-    /// Sends what the committed jobs left to send, or tells each of their senders of the failure.
+    /// Sends what the committed jobs left to send, once the disk has their commit, or tells each of their senders of
+    /// the failure.
     void Finish(std::span<Job> batch, const std::optional<Refusal>& failure) {
         if (failure) {
             Undone();
             for (const Job& job : batch) job.abandon();
             return;
         }
-        outbox.Send();
+        if (!acknowledgements) return outbox.Send();
+        const auto held = std::make_shared<Outbox>(std::exchange(outbox, {}));
+        std::vector<Action> lost;
+        for (const Job& job : batch) {
+            if (job.lost) lost.push_back(job.lost);
+        }
+        acknowledgements->Push({[held] { held->Send(); }}, std::move(lost));
     }
 
     /// Runs `work` as one step of the batch, whole or not at all, and queues the events that it causes.
@@ -410,8 +424,9 @@ private:
             PasswordProof proof;
             const auto refusal = Attempt([&] { proof = PasswordProof::Compute(request.credential.password, salt); });
             if (refusal) return peer->Reply(ErrorReply(id, *refusal));
-            jobs.Push({[=, this, request = request]() mutable { Execute(peer, id, request, proof, now); },
-                       [peer, id] { Abandon(*peer, id); }});
+            const Action abandon = [peer, id] { Abandon(*peer, id); };
+            jobs.Push(
+                {[=, this, request = request]() mutable { Execute(peer, id, request, proof, now); }, abandon, abandon});
         };
         outbox.Then([this, peer, id, hash = std::move(hash)]() mutable {
             if (!passwords.Push(peer.get(), peer->Address(), std::move(hash))) {
@@ -422,6 +437,11 @@ private:
 
     const ServiceOptions options;
     const std::unique_ptr<Store> store = OpenStore(options);
+    /// Where the store leaves the wait for the disk to the service: the commits made while the disk is busy share its
+    /// next wait, and what they leave to send waits for it in `acknowledgements`.
+    const std::function<void()> syncApart = store->DeferSyncs();
+    const std::unique_ptr<Acknowledgements> acknowledgements =
+        syncApart ? std::make_unique<Acknowledgements>(syncApart) : nullptr;
     Services services{*store, options.resources};
     Listeners listeners;
     Dispatcher dispatcher{services, listeners};

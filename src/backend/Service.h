@@ -37,8 +37,9 @@ struct ServiceOptions {
 
 /// The whole backend, the same inside the game and inside the server.
 ///
-/// One thread runs all requests, so each sees the store alone. Those that arrive together share one commit, and
-/// nothing is answered or announced before that commit is on disk.
+/// One thread runs all requests, so each sees the store alone. Those that arrive together share one commit, the
+/// commits made while the disk is busy share its next wait, and nothing is answered or announced before its commit
+/// is on disk.
 class Service final : public Endpoint {
 public:
     /// Throws std::runtime_error when the store cannot be opened or a seed document not be read.

@@ -1,7 +1,11 @@
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -59,6 +63,52 @@ private:
 
 using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
+/// Waits for the disk to hold the write-ahead log, through a descriptor of its own, so that it may run on another
+/// thread beside the connection's work: a commit has written its pages to the log before it returns. A checkpoint,
+/// which moves the log into the database and starts it again from its beginning, waits for the disk itself.
+class LogSync {
+public:
+    explicit LogSync(std::filesystem::path log) : log(std::move(log)) {}
+    LogSync(const LogSync&) = delete;
+    ~LogSync() {
+        if (descriptor >= 0) close(descriptor);
+    }
+
+    void Sync() {
+        const std::lock_guard lock(mutex);
+        struct stat named{};
+        if (stat(log.c_str(), &named) != 0) {
+            // Nothing was ever committed to a log.
+            if (errno == ENOENT && descriptor < 0) return;
+            Fail("cannot find the log");
+        }
+        struct stat held{};
+        if (descriptor >= 0 &&
+            (fstat(descriptor, &held) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev)) {
+            close(std::exchange(descriptor, -1));
+        }
+        if (descriptor < 0) {
+            descriptor = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0) Fail("cannot open the log");
+            // A new file is found after a power cut only once its folder is on disk.
+            const int folder = open(log.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool synced = folder >= 0 && fsync(folder) == 0;
+            if (folder >= 0) close(folder);
+            if (!synced) Fail("the disk did not take the log's folder");
+        }
+        if (fdatasync(descriptor) != 0) Fail("the disk did not take the log");
+    }
+
+private:
+    [[noreturn]] static void Fail(const char* what) {
+        throw std::runtime_error(std::string("store: ") + what + ": " + std::strerror(errno));
+    }
+
+    const std::filesystem::path log;
+    std::mutex mutex;
+    int descriptor = -1;
+};
+
 Database OpenDatabase(const std::filesystem::path& file, bool durable) {
     if (!file.empty()) {
         // Made here for its mode, which the journal inherits: the store holds password hashes.
@@ -88,7 +138,8 @@ Database OpenDatabase(const std::filesystem::path& file, bool durable) {
 
 class SqliteStore final : public Store {
 public:
-    explicit SqliteStore(Database opened) : database(std::move(opened)) {}
+    SqliteStore(Database opened, std::filesystem::path file, bool durable)
+        : database(std::move(opened)), file(std::move(file)), durable(durable) {}
 
     std::optional<std::string> Get(std::string_view key) override {
         std::optional<std::string> value;
@@ -135,6 +186,15 @@ public:
         }
     }
 
+    std::function<void()> DeferSyncs() override {
+        if (file.empty() || !durable) return {};
+        if (depth != 0) throw std::logic_error("store: the syncs are deferred between transactions");
+        // The log stays whole without a wait at each commit; only the last commits may be missing after a power cut.
+        Statement(database.get(), "PRAGMA synchronous = NORMAL").Run();
+        const auto log = std::make_shared<LogSync>(std::string(sqlite3_db_filename(database.get(), "main")) + "-wal");
+        return [log] { log->Sync(); };
+    }
+
 private:
     bool InTransaction() const { return sqlite3_get_autocommit(database.get()) == 0; }
 
@@ -149,6 +209,8 @@ private:
     }
 
     Database database;
+    const std::filesystem::path file;
+    const bool durable;
     int depth = 0;
 
     Statement get{database.get(), "SELECT value FROM entries WHERE key = ?"};
@@ -169,7 +231,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file, bool durable) {
-    return std::make_unique<SqliteStore>(OpenDatabase(file, durable));
+    return std::make_unique<SqliteStore>(OpenDatabase(file, durable), file, durable);
 }
 
 }  // namespace vorlane::backend

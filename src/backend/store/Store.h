@@ -51,6 +51,13 @@ public:
     /// the outermost returns.
     virtual void Transact(const std::function<void()>& work) = 0;
 
+    /// Where the wait for the disk may be taken out of the commit: from this call on, a transaction commits without
+    /// waiting for the disk, and what it gives waits until the disk holds every transaction committed before that
+    /// wait began, throwing std::runtime_error when the disk fails. That may run on any thread, beside the store's
+    /// own work, and outlive the store. Empty where each commit waits for the disk itself, or none does. Not inside a
+    /// transaction.
+    virtual std::function<void()> DeferSyncs() { return {}; }
+
     /// Where several processes share the database: `news` reaches the others that follow it, once the running
     /// transaction commits, and never if it is undone. A store of one process ignores it.
     virtual void Announce(std::string_view news) { (void)news; }

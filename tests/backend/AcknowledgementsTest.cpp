@@ -1,0 +1,93 @@
+#include "backend/Acknowledgements.h"
+
+#include <gmock/gmock.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+namespace vorlane::backend {
+namespace {
+
+/// A disk whose waits the test lets end one at a time, keeping a log of what happened in order.
+class HeldDisk {
+public:
+    /// Each wait blocks until the test lets it end.
+    void Sync() {
+        std::unique_lock lock(mutex);
+        log.push_back("sync " + std::to_string(++begun));
+        changed.notify_all();
+        changed.wait(lock, [&] { return allowed >= begun; });
+        if (failAt == begun) throw std::runtime_error("the disk is gone");
+    }
+
+    void Note(const std::string& what) {
+        const std::lock_guard lock(mutex);
+        log.push_back(what);
+        changed.notify_all();
+    }
+
+    void WaitForSync(int count) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return begun >= count; });
+    }
+
+    void Allow(int count) {
+        const std::lock_guard lock(mutex);
+        allowed = count;
+        changed.notify_all();
+    }
+
+    /// Waits until the log has `count` lines.
+    std::vector<std::string> Log(size_t count) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return log.size() >= count; });
+        return log;
+    }
+
+    int failAt = 0;
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> log;
+    int begun = 0;
+    int allowed = 0;
+};
+
+Acknowledgements::Action Noting(HeldDisk& disk, std::string what) {
+    return [&disk, what] { disk.Note(what); };
+}
+
+TEST(AcknowledgementsTest, NothingIsSentBeforeTheWaitThatBeganAfterItsCommitAndCommitsMeanwhileShareTheNext) {
+    HeldDisk disk;
+    Acknowledgements held([&] { disk.Sync(); });
+    held.Push({Noting(disk, "reply 1")}, {Noting(disk, "lost 1")});
+    disk.WaitForSync(1);
+    // Committed while the disk is busy with the first wait: the second one holds them both.
+    held.Push({Noting(disk, "reply 2"), Noting(disk, "event 2")}, {Noting(disk, "lost 2")});
+    held.Push({Noting(disk, "reply 3")}, {Noting(disk, "lost 3")});
+    disk.Allow(1);
+    EXPECT_THAT(disk.Log(3), testing::ElementsAre("sync 1", "reply 1", "sync 2"));
+    disk.Allow(2);
+    EXPECT_THAT(disk.Log(6), testing::ElementsAre("sync 1", "reply 1", "sync 2", "reply 2", "event 2", "reply 3"));
+}
+
+TEST(AcknowledgementsTest, AFailedWaitTellsWhatItHeldAndAllThatCommitsLaterAsLostWithoutAnotherWait) {
+    HeldDisk disk;
+    disk.failAt = 2;
+    Acknowledgements held([&] { disk.Sync(); });
+    held.Push({Noting(disk, "reply 1")}, {Noting(disk, "lost 1")});
+    disk.Allow(1);
+    disk.Log(2);
+    held.Push({Noting(disk, "reply 2")}, {Noting(disk, "lost 2")});
+    disk.WaitForSync(2);
+    disk.Allow(10);
+    EXPECT_THAT(disk.Log(4), testing::ElementsAre("sync 1", "reply 1", "sync 2", "lost 2"));
+    held.Push({Noting(disk, "reply 3")}, {Noting(disk, "lost 3a"), Noting(disk, "lost 3b")});
+    held.Finish();
+    EXPECT_THAT(disk.Log(6), testing::ElementsAre("sync 1", "reply 1", "sync 2", "lost 2", "lost 3a", "lost 3b"));
+}
+
+}  // namespace
+}  // namespace vorlane::backend
