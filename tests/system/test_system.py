@@ -33,6 +33,9 @@ GOLD = 1
 START_TIME = datetime.fromisoformat(START)
 DIAMOND = 2
 GUILD_STAGE = 1040101  # Past the stage that opens the guild.
+# Seconds that a real server's answer may take to show on a loaded machine, whose disk syncs may take seconds each:
+# a wait for a screen that follows an answer ends as soon as it shows.
+ANSWER = 300
 RIFT_SHARD = 2400
 ARMOR = 20001  # The plainest armor.
 # A sword and an armor far beyond a first day's, with which a hero stands the guild boss's whole battle and hits it.
@@ -961,24 +964,30 @@ class GuildRoles(SystemTest):
             with Game(self.root / "a", server=server) as founder, Game(self.root / "b", server=server) as member:
                 for game in (founder, member):
                     game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
-                on_screen(founder, "open UIGuild", 'until "What Guilds Offer" 60', "back", 'until "No guilds found" 60',
-                          'tap "Create Guild"', 'until "Guild name" 20', "run 1", "tap Name", 'type "Blue Moon"', "tap JoinApprove", "tap CreateBtn",
-                          "until \"Create guild 'Blue Moon'\" 30", "tap Ok", 'until "Guild created!" 30')
+                on_screen(founder, "open UIGuild", f'until "What Guilds Offer" {ANSWER}', "back",
+                          f'until "No guilds found" {ANSWER}',
+                          # The field by its page: the banner that announces the guild has a "Name" of its own, which
+                          # lies over the notice field while it shows.
+                          'tap "Create Guild"', 'until "Guild name" 20', "run 1", "tap PageCreate/Name", 'type "Blue Moon"',
+                          "tap JoinApprove", "tap CreateBtn",
+                          "until \"Create guild 'Blue Moon'\" 30", "tap Ok", f'until "Guild created!" {ANSWER}')
                 founder.ask("account")
 
                 # The other player finds the guild by name and asks to join it.
-                on_screen(member, "open UIGuild", 'until "What Guilds Offer" 60', "back", "run 1", "tap PageFind/Search",
-                          'type "blue moon\\n"', 'until "Approval" 60', "tap Row00/B1",
-                          'until "Send a join request to Blue Moon?" 30', "tap Ok", 'until "Requested" 60')
+                on_screen(member, "open UIGuild", f'until "What Guilds Offer" {ANSWER}', "back", "run 1",
+                          "tap PageFind/Search",
+                          'type "blue moon\\n"', f'until "Approval" {ANSWER}', "tap Row00/B1",
+                          'until "Send a join request to Blue Moon?" 30', "tap Ok", f'until "Requested" {ANSWER}')
                 member.ask("account")
 
                 # The leader accepts; his page has the request gone at once, and his members page counts two.
-                on_screen(founder, "run 3", "tap Requests", 'until "Accept" 60', "tap Row00/B1", 'until "No requests" 60',
-                          "tap Members", 'until "Members 2/10" 60', 'until "Sub-master" 60')
+                on_screen(founder, "run 3", "tap Requests", f'until "Accept" {ANSWER}', "tap Row00/B1",
+                          f'until "No requests" {ANSWER}',
+                          "tap Members", f'until "Members 2/10" {ANSWER}', f'until "Sub-master" {ANSWER}')
                 founder.ask("account")
                 # The applicant's window shows the guild's pages when next opened.
-                on_screen(member, "back", "run 1", "open UIGuild", 'until "Home" 60', "run 1", "tap Members",
-                          'until "Members 2/10" 60', 'until "(Me)" 30')
+                on_screen(member, "back", "run 1", "open UIGuild", f'until "Home" {ANSWER}', "run 1", "tap Members",
+                          f'until "Members 2/10" {ANSWER}', f'until "(Me)" {ANSWER}')
                 self.assertEqual(member.ask("guild state")["role"], "member")
 
                 # A plain member cannot act on the others: his rows offer only their profiles.
@@ -986,13 +995,14 @@ class GuildRoles(SystemTest):
                 self.assertNotIn("Kick", names)
 
                 # Promoted, he is a sub-master on both devices; kicked, he is out, and may not come back for a day.
-                on_screen(founder, "tap Row01/B2", 'until "Demote" 60')
+                on_screen(founder, "tap Row01/B2", f'until "Demote" {ANSWER}')
                 founder.ask("account")
-                on_screen(member, "back", "run 1", "open UIGuild", 'until "Requests" 60')
+                on_screen(member, "back", "run 1", "open UIGuild", f'until "Requests" {ANSWER}')
                 self.assertEqual(member.ask("guild state")["role"], "sub")
-                on_screen(founder, "tap Row01/B1", 'until "Kick " 30', "tap Ok", 'until "Members 1/10" 60')
+                on_screen(founder, "tap Row01/B1", 'until "Kick " 30', "tap Ok", f'until "Members 1/10" {ANSWER}')
                 founder.ask("account")
-                on_screen(member, "back", "run 1", "open UIGuild", 'until "Find Guild" 60', 'until "Approval" 60')
+                on_screen(member, "back", "run 1", "open UIGuild", f'until "Find Guild" {ANSWER}',
+                          f'until "Approval" {ANSWER}')
                 self.assertEqual(member.ask('guild join "blue moon"')["word"], "cooldown")
                 self.assertEqual(member.ask("guild state")["gid"], "")
 
@@ -1020,9 +1030,9 @@ class GuildBossShop(SystemTest):
 
                 # Each fights the boss from its tab and comes back to it with a try fewer.
                 for game in (founder, member):
-                    on_screen(game, "open UIGuild", 'until "What Guilds Offer" 60', "back", "run 3", 'tap "Guild Boss"',
-                              'until "Challenge (3/3)" 60', "run 3", "tap EnterBtn", 'until "Challenge the guild boss?" 30',
-                              "tap Ok", 'until "Challenge (2/3)" 120')
+                    on_screen(game, "open UIGuild", f'until "What Guilds Offer" {ANSWER}', "back", "run 3",
+                              'tap "Guild Boss"', f'until "Challenge (3/3)" {ANSWER}', "run 3", "tap EnterBtn",
+                              'until "Challenge the guild boss?" 30', "tap Ok", f'until "Challenge (2/3)" {ANSWER}')
                     self.assertEqual(game.ask("guild state")["bossLeft"], 2)
                     deadline = time.monotonic() + 120
                     while game.ask("guild refresh")["pending"] != 0:
@@ -1040,7 +1050,8 @@ class GuildBossShop(SystemTest):
 
                 # The sweep spends the tries left at the latest battle's damage.
                 before = founder.ask("guild refresh")["bossHp"]
-                on_screen(founder, "tap SweepBtn", 'until "Continue?" 30', "tap Ok", 'until "Swept 2 · per hit" 30', "tap OK")
+                on_screen(founder, "tap SweepBtn", 'until "Continue?" 30', "tap Ok", f'until "Swept 2 · per hit" {ANSWER}',
+                          "tap OK")
                 after = founder.ask("guild refresh")
                 self.assertEqual(after["bossLeft"], 0)
                 self.assertTrue(after["bossHp"] < before or after["bossStage"] > seen[0]["bossStage"])
@@ -1053,13 +1064,13 @@ class GuildBossShop(SystemTest):
                 self.assertEqual(founder.ask("guild checkin")["word"], "ok")
                 coins = founder.ask("guild refresh")["coin"]
                 self.assertGreaterEqual(coins, 30)
-                on_screen(founder, "back", "run 1", "open UIGuild", "run 3", "tap Shop", 'until "2/week" 60')
+                on_screen(founder, "back", "run 1", "open UIGuild", "run 3", "tap Shop", f'until "2/week" {ANSWER}')
                 for _ in range(3):
                     on_screen(founder, "run 3", "tap Row00/B1", "run 3")
                 state = founder.ask("guild refresh")
                 self.assertEqual(state["shopBought"].get("stone"), 2, "the server sells no more than the week's two")
                 self.assertEqual(state["coin"], coins - 20, "and takes the coins of two")
-                on_screen(founder, "back", "run 1", "open UIMail", 'until "Guild shop purchase" 30')
+                on_screen(founder, "back", "run 1", "open UIMail", f'until "Guild shop purchase" {ANSWER}')
                 titles = [each["text"] for each in founder.ask("widgets") if each["text"] == "Guild shop purchase"]
                 self.assertEqual(len(titles), 2, "each purchase comes by mail")
 
