@@ -102,6 +102,7 @@ std::vector<Rect> ButtonsAround(const Ref<Node>& own) {
 }  // namespace
 
 void AiModeHudButton::OnCreate() {
+    Instance = Ref<AiModeHudButton>(this);
     AiDailyMode::Ensure();
     if (const Ref<Node> dot = node->FindDeep(DOT_NAME)) _dot = dot;
     if (const Ref<Node> text = node->FindDeep(TEXT_NAME)) _txt = text->Get<Label>();

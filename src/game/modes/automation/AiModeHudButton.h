@@ -25,6 +25,8 @@ public:
     /// Units kept between the button, moved aside, and the window it would cover.
     static constexpr float CLEAR_GAP = 8;
 
+    static inline Ref<AiModeHudButton> Instance;
+
     void OnClick();
     void Apply(bool running);
     void ApplyVisible();

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "game/content/missions/GuideArrowFx.h"
 #include "game/modes/automation/AiDailyMode.h"
+#include "game/modes/automation/AiModeHudButton.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UIItemResultPopup.h"
@@ -17,6 +18,7 @@
 #include "widgets/ScrollView.h"
 #include "widgets/TouchArea.h"
 #include "widgets/UiInput.h"
+#include "widgets/UiScreen.h"
 #include "widgets/Widget.h"
 
 namespace vorlane {
@@ -61,12 +63,29 @@ bool AiTapper::IsOpen(Ref<UIPopup> popup) {
            std::ranges::find(UiManager::Instance->PopupList, popup) != UiManager::Instance->PopupList.end();
 }
 
+namespace {
+
+/// The press lands on the mode's own button, which stands above everything while the mode is on.
+bool OnOwnButton(Vec2 pixels) {
+    const Ref<AiModeHudButton> own = AiModeHudButton::Instance;
+    if (!own || !AiDailyMode::Enabled) return false;
+    const Ref<Node> hit = UiInput::HitTest(UiScreen::FromPixels(pixels));
+    return hit && (hit == own->node || hit->IsWithin(own->node));
+}
+
+}  // namespace
+
 void AiTapper::OnFrame() {
     bool pressed = false;
     bool moved = false;
+    if (!Touching()) _onOwnButton = false;
     for (const InputEvent& event : Input::Events()) {
         switch (event.kind) {
-            case InputEvent::Kind::PointerDown: ++InputVersion; break;
+            case InputEvent::Kind::PointerDown:
+                // Not counted as the player's: it is his stop, and a stopped step winds down.
+                _onOwnButton = OnOwnButton(event.position);
+                if (!_onOwnButton) ++InputVersion;
+                break;
             case InputEvent::Kind::KeyDown:
                 if (!event.repeat) pressed = true;
                 break;

@@ -34,7 +34,9 @@ public:
     static inline bool LastFallback = false;
     static inline int InputVersion = 0;  ///< The player's presses since the start; any change means new input.
     static inline double LastUserInputAt = 0;
-    static inline const bool kKept = RunState::Keep(TargetName, LastPath, LastFallback, InputVersion, LastUserInputAt);
+    static inline bool _onOwnButton = false;  ///< The press held now went down on the mode's own button.
+    static inline const bool kKept =
+        RunState::Keep(TargetName, LastPath, LastFallback, InputVersion, LastUserInputAt, _onOwnButton);
 
     static constexpr const char* OVERLAY_NAME = "AiFingerOverlay";
     static constexpr float SCROLL_SECONDS = 0.35f;
@@ -45,7 +47,9 @@ public:
 
     /// The player touches the screen, or holds or has just pressed the mouse button.
     static bool Touching();
-    static bool UserTouching() { return Touching(); }
+    /// A finger or button is down, other than one that went down on the mode's own button: the press that stops
+    /// the mode is no take-over, so that a stopped step still winds down.
+    static bool UserTouching() { return Touching() && !_onOwnButton; }
 
     /// Whether the popup is open; the item result popup by its own account, since it can show outside the list.
     static bool IsOpen(Ref<UIPopup> popup);

@@ -36,6 +36,7 @@
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
+#include "widgets/UiPlayer.h"
 
 namespace vorlane {
 namespace {
@@ -246,8 +247,9 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     EXPECT_THAT(missing, ::testing::IsEmpty());
 }
 
-// Stopped amid an arena battle, the step winds down: the battle is fought to its end, its result closed, and the mode
-// lets go only back in normal hunting; meanwhile the button's badge says so, and the button stays above the battle.
+// Stopped amid an arena battle by the player's press on its button, the step winds down: the press is his stop, not a
+// take-over, so the battle is fought to its end, its result closed, and the mode lets go only back in normal hunting;
+// meanwhile the button's badge says so, and the button stays above the battle.
 TEST_F(AiRoutineTest, StoppedAmidABattleTheStepWindsDownBeforeItLetsGo) {
     Start();
     Enter();
@@ -258,7 +260,11 @@ TEST_F(AiRoutineTest, StoppedAmidABattleTheStepWindsDownBeforeItLetsGo) {
     ASSERT_TRUE(RunUntil([] { return Session().CurrentGameMode == GAME_MODE::ARENA; }, 300)) << AiDailyMode::WaitReason;
 
     const Ref<AiModeHudButton> hud = Ui().node->FindDeep("AiModeBtn")->Get<AiModeHudButton>();
-    AiDailyMode::Stop();
+    const int inputs = AiTapper::InputVersion;
+    const Vec3 at = AiTapper::Center(hud->node);
+    player.TapAt(UiPlayer::PixelOf({at.x, at.y}));
+    RunFrames(2);
+    EXPECT_EQ(AiTapper::InputVersion, inputs) << "the stop's own press";
     EXPECT_FALSE(AiDailyMode::Enabled);
     EXPECT_TRUE(AiDailyMode::Stopping());
     RunFrames(2);
