@@ -1,17 +1,53 @@
 #include "backend/Acknowledgements.h"
 
-#include <cstdint>
 #include <exception>
 
 #include "base/Log.h"
 
 namespace vorlane::backend {
 
-Acknowledgements::Acknowledgements(std::function<void()> sync)
-    : sync(std::move(sync)), queue(SIZE_MAX, [this](std::vector<Held>& held) { Release(held); }) {}
+Acknowledgements::Acknowledgements(std::function<void()> sync) : sync(std::move(sync)), thread([this] { Run(); }) {}
 
-void Acknowledgements::Push(std::vector<Action> sends, std::vector<Action> lost) {
-    queue.Push({std::move(sends), std::move(lost)});
+void Acknowledgements::Push(std::vector<Action> sends, std::vector<Action> lost, bool othersWait) {
+    std::unique_lock lock(mutex);
+    if (othersWait || busy || !waiting.empty()) {
+        waiting.push_back({std::move(sends), std::move(lost)});
+        wake.notify_all();
+        return;
+    }
+    busy = true;
+    lock.unlock();
+    std::vector<Held> held;
+    held.push_back({std::move(sends), std::move(lost)});
+    Release(held);
+    lock.lock();
+    busy = false;
+    wake.notify_all();
+}
+
+void Acknowledgements::Finish() {
+    {
+        const std::lock_guard lock(mutex);
+        finishing = true;
+        wake.notify_all();
+    }
+    if (thread.joinable()) thread.join();
+}
+
+void Acknowledgements::Run() {
+    std::unique_lock lock(mutex);
+    while (true) {
+        wake.wait(lock, [this] { return (finishing && !busy) || (!waiting.empty() && !busy); });
+        if (waiting.empty()) return;
+        std::vector<Held> held(std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()));
+        waiting.clear();
+        busy = true;
+        lock.unlock();
+        Release(held);
+        lock.lock();
+        busy = false;
+        wake.notify_all();
+    }
 }
 
 void Acknowledgements::Release(std::vector<Held>& held) {

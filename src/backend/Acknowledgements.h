@@ -1,9 +1,11 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-#include "backend/WorkQueue.h"
 
 namespace vorlane::backend {
 
@@ -15,12 +17,16 @@ public:
 
     /// `sync` waits until the disk holds every commit made before it was called, and throws when the disk fails.
     explicit Acknowledgements(std::function<void()> sync);
+    /// Waits for the disk once more and sends what is held.
+    ~Acknowledgements() { Finish(); }
 
     /// Holds `sends` back until the disk has what was committed before this call. When the disk fails, `lost` run in
-    /// their place, for everything held then and later: what the disk holds after a failure is unknown.
-    void Push(std::vector<Action> sends, std::vector<Action> lost);
+    /// their place, for everything held then and later: what the disk holds after a failure is unknown. Unless
+    /// `othersWait`, and nothing is held or being waited for, the caller waits for the disk and sends itself, since
+    /// it has nothing else to do meanwhile and the thread's hop would only add to the wait.
+    void Push(std::vector<Action> sends, std::vector<Action> lost, bool othersWait = true);
     /// Waits for the disk once more, sends what is held, and ends the thread.
-    void Finish() { queue.Finish(); }
+    void Finish();
 
 private:
     struct Held {
@@ -28,13 +34,21 @@ private:
         std::vector<Action> lost;
     };
 
+    void Run();
+    /// Called by one thread at a time, the one that set `busy`.
     void Release(std::vector<Held>& held);
 
     const std::function<void()> sync;
-    /// Only the queue's thread reads and writes it.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Held> waiting;
+    /// Whether a wait for the disk and its sends are under way.
+    bool busy = false;
+    bool finishing = false;
+    /// Read and written only by the thread that set `busy`.
     bool failed = false;
-    /// Last, since its thread uses the rest.
-    WorkQueue<Held> queue;
+    /// Last, since it uses the rest.
+    std::thread thread;
 };
 
 }  // namespace vorlane::backend

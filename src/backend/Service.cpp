@@ -341,7 +341,8 @@ private:
         for (const Job& job : batch) {
             if (job.lost) lost.push_back(job.lost);
         }
-        acknowledgements->Push({[held] { held->Send(); }}, std::move(lost));
+        // Where no other work waits, the batch's own thread waits for the disk: it could overlap nothing.
+        acknowledgements->Push({[held] { held->Send(); }}, std::move(lost), jobs.Size() > 0);
     }
 
     /// Runs `work` as one step of the batch, whole or not at all, and queues the events that it causes.

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace vorlane::backend {
 namespace {
@@ -87,6 +88,24 @@ TEST(AcknowledgementsTest, AFailedWaitTellsWhatItHeldAndAllThatCommitsLaterAsLos
     held.Push({Noting(disk, "reply 3")}, {Noting(disk, "lost 3a"), Noting(disk, "lost 3b")});
     held.Finish();
     EXPECT_THAT(disk.Log(6), testing::ElementsAre("sync 1", "reply 1", "sync 2", "lost 2", "lost 3a", "lost 3b"));
+}
+
+TEST(AcknowledgementsTest, WhereNoOtherWorkWaitsTheCommittingThreadWaitsAndSendsItselfButNeverBeforeWhatIsHeld) {
+    HeldDisk disk;
+    Acknowledgements held([&] { disk.Sync(); });
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id sentOn;
+    disk.Allow(1);
+    held.Push({[&] { sentOn = std::this_thread::get_id(); }}, {}, false);
+    EXPECT_EQ(sentOn, caller);
+    EXPECT_THAT(disk.Log(1), testing::ElementsAre("sync 1"));
+
+    // Behind what the thread holds, it waits its turn there.
+    held.Push({Noting(disk, "reply 2")}, {});
+    disk.WaitForSync(2);
+    held.Push({Noting(disk, "reply 3")}, {}, false);
+    disk.Allow(3);
+    EXPECT_THAT(disk.Log(5), testing::ElementsAre("sync 1", "sync 2", "reply 2", "sync 3", "reply 3"));
 }
 
 }  // namespace

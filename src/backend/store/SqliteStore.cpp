@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -74,8 +75,14 @@ public:
         if (descriptor >= 0) close(descriptor);
     }
 
+    /// A transaction that wrote something has committed.
+    void NoteCommit() { committed.fetch_add(1, std::memory_order_release); }
+
     void Sync() {
         const std::lock_guard lock(mutex);
+        // A wait with nothing new to hold would only keep the disk busy.
+        const uint64_t target = committed.load(std::memory_order_acquire);
+        if (target == synced) return;
         struct stat named{};
         if (stat(log.c_str(), &named) != 0) {
             // Nothing was ever committed to a log.
@@ -97,6 +104,7 @@ public:
             if (!synced) Fail("the disk did not take the log's folder");
         }
         if (fdatasync(descriptor) != 0) Fail("the disk did not take the log");
+        synced = target;
     }
 
 private:
@@ -105,8 +113,10 @@ private:
     }
 
     const std::filesystem::path log;
+    std::atomic<uint64_t> committed{0};
     std::mutex mutex;
     int descriptor = -1;
+    uint64_t synced = 0;
 };
 
 Database OpenDatabase(const std::filesystem::path& file, bool durable) {
@@ -175,10 +185,12 @@ public:
 
         savepoint.Run();
         ++depth;
+        const int64_t changesBefore = outermost ? sqlite3_total_changes64(database.get()) : 0;
         try {
             work();
             release.Run();
             --depth;
+            if (outermost && log && sqlite3_total_changes64(database.get()) != changesBefore) log->NoteCommit();
         } catch (...) {
             --depth;
             Undo(outermost);
@@ -191,8 +203,8 @@ public:
         if (depth != 0) throw std::logic_error("store: the syncs are deferred between transactions");
         // The log stays whole without a wait at each commit; only the last commits may be missing after a power cut.
         Statement(database.get(), "PRAGMA synchronous = NORMAL").Run();
-        const auto log = std::make_shared<LogSync>(std::string(sqlite3_db_filename(database.get(), "main")) + "-wal");
-        return [log] { log->Sync(); };
+        log = std::make_shared<LogSync>(std::string(sqlite3_db_filename(database.get(), "main")) + "-wal");
+        return [log = log] { log->Sync(); };
     }
 
 private:
@@ -211,6 +223,8 @@ private:
     Database database;
     const std::filesystem::path file;
     const bool durable;
+    /// Once the syncs are deferred.
+    std::shared_ptr<LogSync> log;
     int depth = 0;
 
     Statement get{database.get(), "SELECT value FROM entries WHERE key = ?"};
