@@ -68,26 +68,26 @@ float MountCostume::TagLiftExtra(int costumeKey) {
 
 float MountCostume::TagLift(Ref<ObjectControl> actor) {
     if (!IsHero(actor) || !actor->listener) return 0;
-    // Each of the hero's tags asks in the frame's placing of the tags, after the horse has moved for the frame: the
-    // first answer holds for the rest.
+    // Each of the hero's tags asks as it is placed, several times a frame: whether he rides and how far his costume
+    // lifts them is worked out once a frame, or again once he falls; the rise of his model is measured at each call.
     struct Asked {
         int frame = -1;
         Ref<Node> model;
-        float lift = 0;
+        bool dead = false;
+        float extra = -1;  ///< Below 0: not riding.
     };
     static Asked asked;
     [[maybe_unused]] static const bool kept = RunState::Keep(asked);
     const Ref<Node> model = actor->listener->node;
     const int frame = Time::FrameCount();
-    if (asked.frame == frame && asked.model == model) return asked.lift;
-    float lift = 0;
-    if (HorseMount::Riding(actor)) {
-        const float rise = std::max(0.0F, model->Position().y - actor->node->Position().y);
-        const float extra = TagLiftExtra(Appearance::Costume()) * TAG_LIFT_RATE;
-        lift = rise + extra * (model->WorldScale().y / TAG_LIFT_BASE_SCALE);
+    const bool dead = actor->m_isDead || actor->m_ObjectState == OBJ_STATE::DEAD;
+    if (asked.frame != frame || asked.model != model || asked.dead != dead) {
+        const float extra = HorseMount::Riding(actor) ? TagLiftExtra(Appearance::Costume()) * TAG_LIFT_RATE : -1;
+        asked = {frame, model, dead, extra};
     }
-    asked = {frame, model, lift};
-    return lift;
+    if (asked.extra < 0) return 0;
+    const float rise = std::max(0.0F, model->Position().y - actor->node->Position().y);
+    return rise + asked.extra * (model->WorldScale().y / TAG_LIFT_BASE_SCALE);
 }
 
 }  // namespace vorlane

@@ -174,6 +174,25 @@ TEST_F(HorseMountTest, EachSetCostumeBringsItsHorse) {
     }
 }
 
+// The tags over a riding hero: his model's rise, and his costume's share scaled by his model, asked by each tag.
+TEST_F(HorseMountTest, ARidersTagsRiseWithHisModelAndHisCostumeAndDropAsHeFalls) {
+    Obtain(kCaldrune);
+    Account().equippedCostume = kCaldrune;
+    Ride(hero, kCaldrune);
+    const Ref<Node> model = hero->listener->node;
+    const auto expected = [&] {
+        return model->Position().y - hero->node->Position().y + 1.05F * model->WorldScale().y / 1.5F;
+    };
+    ASSERT_GT(model->Position().y, hero->node->Position().y);
+    EXPECT_NEAR(MountCostume::TagLift(hero), expected(), 1e-5F);
+
+    // Within the same frame, as when the tags are placed after the horse has moved.
+    model->SetLocalPosition(model->LocalPosition() + Vec3{0, 0.25F, 0});
+    EXPECT_NEAR(MountCostume::TagLift(hero), expected(), 1e-5F);
+    hero->m_ObjectState = OBJ_STATE::DEAD;
+    EXPECT_EQ(MountCostume::TagLift(hero), 0);
+}
+
 TEST_F(HorseMountTest, WithoutAHorseTheHeroStopsRiding) {
     HorseMount::Apply(hero, kWarhorse);
     RunFrames(2);
