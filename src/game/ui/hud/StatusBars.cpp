@@ -256,6 +256,8 @@ void UiManager::LevelUp() {
 Routine UiManager::SetLevelUpObj() {
     SoundManager::Instance()->PlayEffect(kLevelUpSound);
     SetSkeletonAnimation(effAni, "all_short", false);
+    // Placed at once: while it was hidden nothing kept it clear.
+    KeepLevelUpClearOfBossBars();
     co_await Seconds(1.2f);
 
     LevelUpTxtObj->SetActive(true);
@@ -364,7 +366,8 @@ std::optional<HeroSpan> HeroOnScreen() {
 // bars, the damage meter or the field's name take that room, it passes below the figure instead, never over its body;
 // the words lie 8 above the middle of the effect, level with the badge.
 void UiManager::KeepLevelUpClearOfBossBars() {
-    if (!effAni || !LevelUpTxtObj) return;
+    // Nobody sees where a hidden show stands; it is placed again as it comes out.
+    if (!effAni || !LevelUpTxtObj || !effAni->node->ActiveSelf()) return;
     const Ref<Label> words = effAni->node->Find<Label>("Title");
     const Ref<UiElement> badge = UiElement::Of(LevelUpTxtObj);
     if (!words || !badge) return;
