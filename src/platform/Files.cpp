@@ -21,6 +21,15 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kMaxNameLength = 255;
 
 std::atomic<bool> waitForDevice = true;
+std::atomic<std::uint64_t> changes = 0;
+
+/// Counts a change once it has ended, so that a reader who noted the count before reading sees it move.
+struct CountsChange {
+    CountsChange() = default;
+    CountsChange(const CountsChange&) = delete;
+    CountsChange& operator=(const CountsChange&) = delete;
+    ~CountsChange() { changes.fetch_add(1, std::memory_order_release); }
+};
 
 struct Faults {
     std::mutex mutex;
@@ -85,6 +94,7 @@ FileStatus ReadAll(const std::string& path, std::string& bytes) {
 }
 
 FileStatus WriteAll(FileOperation operation, const std::string& path, std::string_view bytes) {
+    const CountsChange counted;
     if (FileStatus fault = InjectedFault(operation, path); !fault) return fault;
     const bool appending = operation == FileOperation::Append;
     const FileHandle file(path, O_WRONLY | O_CREAT | (appending ? O_APPEND : O_TRUNC));
@@ -173,6 +183,7 @@ FileStatus Files::Append(const std::string& path, std::string_view bytes) {
 
 FileStatus Files::Move(const std::string& from, const std::string& to) {
     const std::string target = Resolve(to);
+    const CountsChange counted;
     if (FileStatus fault = InjectedFault(FileOperation::Move, target); !fault) return fault;
     if (std::rename(Resolve(from).c_str(), target.c_str()) != 0) return Failure(target);
     SyncFolderOf(target);
@@ -186,6 +197,7 @@ FileStatus Files::Replace(const std::string& from, const std::string& to, const 
     // The backup is staged under another name: until the move succeeds it is the same file as `to`,
     // and a later write to either would change both.
     const std::string staged = Resolve(backup) + ".new";
+    const CountsChange counted;
     ::unlink(staged.c_str());
     FileStatus status = ::link(Resolve(to).c_str(), staged.c_str()) == 0 ? FileStatus() : Copy(to, staged);
     if (status) status = Move(from, to);
@@ -202,6 +214,7 @@ FileStatus Files::Copy(const std::string& from, const std::string& to) {
 
 FileStatus Files::Delete(const std::string& path) {
     const std::string target = Resolve(path);
+    const CountsChange counted;
     if (FileStatus fault = InjectedFault(FileOperation::Delete, target); !fault) return fault;
     if (::unlink(target.c_str()) != 0 && errno != ENOENT) return Failure(target);
     return {};
@@ -214,6 +227,10 @@ FileStatus Files::CreateDirectory(const std::string& path) {
     // A new folder's name is in its parent, which a power cut could otherwise lose with everything in it.
     if (std::filesystem::create_directories(target, error)) SyncFolderOf(target);
     return error ? Failure(target, error.value()) : FileStatus();
+}
+
+std::uint64_t Files::Changes() {
+    return changes.load(std::memory_order_acquire);
 }
 
 std::string Files::Resolve(const std::string& path) {

@@ -73,6 +73,11 @@ public:
     /// `None` fails the operation in that way. For tests; an empty function ends it.
     using FaultInjector = std::function<FileError(FileOperation operation, const std::string& path)>;
     static void SetFaultInjector(FaultInjector injector);
+    /// How many changes of files (writes, moves, copies, deletions) this process has made through this door, counted as
+    /// each ends, failed ones too. A reader that notes the count before it reads a file knows that the file is as it
+    /// read it for as long as the count stays the same, where nothing else writes the data folder.
+    static std::uint64_t Changes();
+
     /// Turns waiting for the device off or on, for runs whose files are thrown away. With a
     /// temporary data folder nothing waits.
     static void SetDurable(bool durable);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/Random.h"
 #include "platform/DataFolder.h"
@@ -73,6 +74,28 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFilesAlone) {
     EXPECT_EQ(Files::Read("save"), "old");
     EXPECT_EQ(Files::Read("save.bak"), "older");
     EXPECT_EQ(Files::List("", "save*"), (Names{"save", "save.bak"}));
+}
+
+TEST_F(FilesTest, EveryChangeOfAFileMovesTheCountAndAReadDoesNot) {
+    Files::Write("save", "1");
+    Files::Write("next", "2");
+    const auto moves = [](const std::function<void()>& operation) {
+        const std::uint64_t before = Files::Changes();
+        operation();
+        return Files::Changes() != before;
+    };
+    EXPECT_FALSE(moves([] { Files::Read("save"); }));
+    EXPECT_FALSE(moves([] { Files::Exists("save"); }));
+    EXPECT_FALSE(moves([] { Files::List(""); }));
+    EXPECT_TRUE(moves([] { Files::Write("save", "3"); }));
+    EXPECT_TRUE(moves([] { Files::Append("save", "4"); }));
+    EXPECT_TRUE(moves([] { Files::Copy("save", "copy"); }));
+    EXPECT_TRUE(moves([] { Files::Move("copy", "moved"); }));
+    EXPECT_TRUE(moves([] { Files::Replace("next", "save", "save.bak"); }));
+    EXPECT_TRUE(moves([] { Files::Delete("moved"); }));
+    // A failure may have changed the file halfway, so it counts too.
+    Fail(FileOperation::Write);
+    EXPECT_TRUE(moves([] { Files::Write("save", "5"); }));
 }
 
 TEST_F(FilesTest, NamesFromOutsideCannotLeaveTheFolder) {

@@ -143,6 +143,29 @@ TEST_F(FirstDaysTest, ARecordOfAnotherUserIsNeverUsed) {
     EXPECT_EQ(FirstDays::D().chestStage, 0);
 }
 
+// The HUD and the gift page ask for the record many times a frame: the file is read again only once something has
+// changed a file, and what changed it is then seen.
+TEST_F(FirstDaysTest, TheRecordIsReadAgainOnlyAfterAFileHasChanged) {
+    const std::string path = Files::Resolve(FirstDays::PathOf());
+    int reads = 0;
+    Files::SetFaultInjector([&](FileOperation operation, const std::string& target) {
+        if (operation == FileOperation::Read && target == path) ++reads;
+        return FileError::None;
+    });
+    for (int i = 0; i < 10; ++i) FirstDays::ChestRemain();
+    EXPECT_EQ(reads, 0);
+
+    FirstDays::Data changed = FirstDays::D();
+    changed.chestStage = 2;
+    Files::Write(FirstDays::PathOf(), ToJsonText(changed));
+    EXPECT_EQ(FirstDays::D().chestStage, 2);
+    Files::Write("elsewhere.json", "{}");
+    FirstDays::D();
+    FirstDays::D();
+    EXPECT_EQ(reads, 3) << "the record read again after each change, and once more while it read as before";
+    Files::SetFaultInjector({});
+}
+
 TEST_F(FirstDaysTest, TheHudDrivesTheProgrammeOnceASecondAndTellsItsState) {
     FirstDays::D() = FirstDays::Data{.uid = uid};
     FirstDaysHud::Ensure();

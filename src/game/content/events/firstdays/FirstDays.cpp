@@ -48,6 +48,10 @@ struct Cache {
     std::optional<FirstDays::Data> data;
     /// The main file's content when the record was loaded or saved, or none when there was no file.
     std::optional<std::string> fileText;
+    /// Where that file was, and the count of the files' changes when it was last seen so: while neither moves, the file
+    /// is as it was, and is not read again. A restore or a wipe replaces it through the same door.
+    std::string filePath;
+    std::optional<std::uint64_t> fileChanges;
 };
 
 Cache& State() {
@@ -102,11 +106,16 @@ FirstDays::Data& FirstDays::D() {
     Cache& cache = State();
     const std::string uid = Uid();
     try {
+        const std::uint64_t changes = Files::Changes();
+        const std::string path = PathOf();
+        const bool same = cache.data && cache.data->uid == uid && cache.filePath == path;
+        if (same && cache.fileChanges == changes) return *cache.data;
         std::optional<std::string> text = MainFile();
-        if (cache.data && text == cache.fileText && cache.data->uid == uid) return *cache.data;
+        cache.filePath = path;
+        cache.fileChanges = changes;
+        if (same && text == cache.fileText) return *cache.data;
 
         std::optional<Data> found;
-        const std::string path = PathOf();
         for (const std::string& candidate : {path, path + ".tmp", path + ".bak"}) {
             if (!Files::Exists(candidate)) continue;
             const std::optional<std::string> content = Files::Read(candidate);
