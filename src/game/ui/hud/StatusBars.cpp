@@ -65,8 +65,11 @@ float GoldPopScale(const Label& amount) {
     return Clamp(room / printed, 1, kPop);
 }
 
+// The frame over a full-screen popup shows the amounts only while such a popup is open, and takes them afresh as it
+// opens: a change of the goods in battle fits them anew only then.
 void RefreshFrameGoods() {
-    if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (UIFullPopup::Instance && hud && hud->PopupType != FULL_POPUP_TYPE::NONE) UIFullPopup::Instance->SetGoodsInfo();
 }
 
 std::int64_t BuffedMaximum(PlayerControl& hero, STAT stat, BUFF_STAT buffStat) {
