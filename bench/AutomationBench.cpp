@@ -14,6 +14,7 @@
 #include "base/Clock.h"
 #include "base/Random.h"
 #include "engine/Errors.h"
+#include "engine/FrameLoop.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
     }
 
     VirtualClock clock;
+    // As a run with --no-render, which draws nothing.
+    FrameLoop::SetPicturesMade(false);
     Files::SetDurable(false);
     Random::Seed(1);
     InstallGame();

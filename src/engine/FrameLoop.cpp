@@ -26,6 +26,8 @@ constexpr std::array kPhaseNames = {"Polling", "Input handling", "Late work", "D
 struct Loop {
     /// Deques, since work may add more work while it runs.
     std::array<std::deque<std::function<void()>>, kPhaseNames.size()> work;
+    bool picturesMade = true;
+    Event<> sight;
 };
 
 void RunPhase(FramePhase phase) {
@@ -86,8 +88,25 @@ void FrameLoop::Step(double realDelta, bool draw) {
 }
 
 void FrameLoop::DrawNow() {
+    PrepareSight();
     ClipPlayer::PoseAll();
     Draw();
+}
+
+void FrameLoop::SetPicturesMade(bool made) {
+    Lasting<Loop>().picturesMade = made;
+}
+
+bool FrameLoop::PicturesMade() {
+    return Lasting<Loop>().picturesMade;
+}
+
+Event<>& FrameLoop::Sight() {
+    return Lasting<Loop>().sight;
+}
+
+void FrameLoop::PrepareSight() {
+    Errors::Guard("Preparing a look", [] { Lasting<Loop>().sight.Raise(); });
 }
 
 }  // namespace vorlane

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "base/Event.h"
+
 namespace vorlane {
 
 /// The points of a frame at which other layers can do their work, in order.
@@ -24,6 +26,15 @@ public:
 
     /// Draws the scene as it stands, between frames and without moving time on.
     static void DrawNow();
+
+    /// Whether this run can draw its frames at all; a script player without a device says that it cannot. Where no
+    /// picture is made, what only places things for the eye may wait until something looks at the widgets.
+    static void SetPicturesMade(bool made);
+    static bool PicturesMade();
+    /// What waits for a look: raised before one, between frames, and before a frame is drawn on demand.
+    static Event<>& Sight();
+    /// Called by whatever looks at the widgets, before it looks.
+    static void PrepareSight();
 };
 
 }  // namespace vorlane

@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/Random.h"
 #include "base/Strings.h"
+#include "engine/FrameLoop.h"
 #include "engine/Screen.h"
 #include "engine/app/App.h"
 #include "engine/input/Input.h"
@@ -73,6 +74,8 @@ std::optional<float> FontOf(const Item& item) {
 
 /// Every widget and touch area of which some part is on the screen.
 std::vector<Item> ShownItems() {
+    // What waits for a look, where no picture is made, takes its place first.
+    FrameLoop::PrepareSight();
     static DrawOrder order;
     std::vector<Item> shown;
     for (const Item& item : order.Collect()) {
@@ -220,6 +223,7 @@ std::vector<UiPlayer::Sight> UiPlayer::Look() {
 }
 
 bool UiPlayer::Sees(std::string_view text) {
+    FrameLoop::PrepareSight();
     static DrawOrder order;
     return std::ranges::any_of(order.Collect(), [text](const Item& item) {
         return !TextOf(item).empty() && Contains(TextOf(item), text) && !ShownBox(item).IsEmpty();

@@ -68,6 +68,7 @@ Session::Session(const DriveOptions& options, bool offline)
     Application::SetOptions(options.launch);
     Screen::SetSize(options.launch.windowWidth, options.launch.windowHeight);
     if (options.renders) Graphics::OpenOffscreen();
+    FrameLoop::SetPicturesMade(options.renders);
 
     Cloud::Open();
     if (offline) SetOffline(true);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/Format.h"
+#include "engine/FrameLoop.h"
 #include "engine/app/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -29,6 +30,7 @@
 #include "widgets/DrawOrder.h"
 #include "widgets/Slider.h"
 #include "widgets/UiElement.h"
+#include "widgets/UiPlayer.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
 
@@ -85,6 +87,40 @@ TEST_F(BattleHudTest, TagsFollowTheirActorAndGoBackToThePool) {
     CharacterInfoTagManager::Instance->InitCharInfoTags();
     EXPECT_NE(GaugeOf(monster), GaugeOf(latecomer));
     EXPECT_EQ(latecomer->tagControl.hpGaugeTag->target, latecomer);
+}
+
+// A run that makes no pictures places the tags only when something looks, and then where a frame would have.
+TEST_F(BattleHudTest, WhereNoPictureIsMadeTheTagsArePlacedWhenSomethingLooks) {
+    const Ref<ObjectControl> monster = MakeDummy(OBJ_TYPE::MONSTER);
+    monster->node->SetPosition(Hero().node->Position());
+    const Ref<CharacterInfoTag> tag = GaugeOf(monster);
+    RunFrames();
+    const Vec3 before = tag->node->Position();
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    monster->node->SetPosition(Hero().node->Position() + Vec3{3, 0, 0});
+    RunFrames(3);
+    EXPECT_THAT(tag->node->Position(), IsNear(before)) << "placed though nobody looked";
+
+    // The script player's looks: whether a text shows, and what shows.
+    UiPlayer::Sees("Tester");
+    const Vec3 seen = tag->node->Position();
+    EXPECT_GT(seen.x, before.x + 10);
+    monster->node->SetPosition(Hero().node->Position() - Vec3{3, 0, 0});
+    RunFrames();
+    UiPlayer::Look();
+    EXPECT_LT(tag->node->Position().x, before.x - 10);
+
+    monster->node->SetPosition(Hero().node->Position() + Vec3{3, 0, 0});
+    RunFrames();
+    FrameLoop::PrepareSight();
+    const Vec3 looked = tag->node->Position();
+    FrameLoop::SetPicturesMade(true);
+    CharacterInfoTagManager::Instance->SetPositionCharInfoTags();
+    EXPECT_THAT(tag->node->Position(), IsNear(looked)) << "a look placed them elsewhere than a frame does";
 }
 
 TEST_F(BattleHudTest, SwitchingTagsOffKeepsTheNumbers) {

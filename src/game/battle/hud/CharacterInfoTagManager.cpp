@@ -8,6 +8,7 @@
 
 #include "base/Format.h"
 #include "base/Numbers.h"
+#include "engine/FrameLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "game/battle/actors/MercenaryControl.h"
@@ -327,6 +328,20 @@ Rect Shrunk(const Rect& box, float by) {
 void CharacterInfoTagManager::OnCreate() {
     if (!Instance) Instance = this;
     InstantiateCharInfoTags();
+    FrameLoop::Sight().Add(Ref<CharacterInfoTagManager>(this), [this] {
+        if (std::exchange(placeAwaited, false)) SetPositionCharInfoTags();
+    });
+}
+
+// Placing the tags clear of the HUD and of each other is most of what they cost, and only the eye needs it: a run that
+// draws nothing places them when something looks at the widgets.
+void CharacterInfoTagManager::OnLateFrame() {
+    if (!FrameLoop::PicturesMade()) {
+        placeAwaited = true;
+        return;
+    }
+    placeAwaited = false;
+    SetPositionCharInfoTags();
 }
 
 void CharacterInfoTagManager::InstantiateCharInfoTags() {

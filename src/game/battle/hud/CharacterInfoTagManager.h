@@ -54,7 +54,8 @@ public:
 
 private:
     void OnCreate() override;
-    void OnLateFrame() override { SetPositionCharInfoTags(); }
+    /// Where no picture is made, the tags wait for a look (`FrameLoop::Sight`) before they are placed.
+    void OnLateFrame() override;
     /// After the camera has moved, so that the tags do not trail their actors.
     int LatePriority() const override { return 1000; }
 
@@ -111,6 +112,7 @@ private:
     std::vector<float> crowdXs;
     std::vector<float> crowdYs;
     bool coversLooked = false;  ///< In this frame.
+    bool placeAwaited = false;  ///< Frames have passed, unseen, since the tags were placed.
     int coversAge = kCoverFrames;
     int coversSettling = 0;  ///< Frames still to find them in, after a change of the screen's size.
     Vec2 coversScreen;
