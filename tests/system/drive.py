@@ -25,13 +25,14 @@ class Game:
     """One run of the game. Leaving its `with` block quits as a player would, and fails if the game did."""
 
     # How long a game may take to end once its block is left: the commands still queued, then the quit. The longest
-    # queued is the long monkey's 5,000 actions, some 10 minutes under the sanitizers on a loaded machine; the quit
-    # takes seconds. A game still running after that has hung, and is killed.
+    # queued is a game hour or a thousand of the long monkey's actions, which took 6 minutes under the sanitizers at a
+    # load of 110 (its 5,000 in one took 30); the quit takes seconds. A game still running after that has hung, and is
+    # killed.
     END_LIMIT = 30 * 60
     # How long a question may wait for its answer: the commands queued since the last answer, then its own. The
     # longest that a test queues before a question is a game hour (`run 3600`), which took 76 s on the dev build and
-    # 2.6 minutes under the sanitizers at a load of 20, and some 6 minutes at a load of 50; the long monkey, the
-    # longest of all, took 5 and 10 minutes there. A game that has not answered by then hangs in mid-command.
+    # 2.6 minutes under the sanitizers at a load of 20, and some 6 minutes at a load of 50; the long monkey asks after
+    # each thousand actions. A game that has not answered by then hangs in mid-command.
     ANSWER_LIMIT = 30 * 60
 
     def __init__(self, folder=None, seed=1, now=START, window="1280x720", render=False, server=None, programs=BIN,
