@@ -37,8 +37,8 @@ std::string GoalText(const Tables::Dungeon& row) {
     std::string text =
         Format(UiManager::GetText("UI_Challengeboss_Target_Damage"), Utility::ToPowerString(ValueAt(row.ClearTime, 0)));
     if (row.RecommendPower > 1) {
-        text += "\n" + Format(UiText::Fallback("[eac386]추천 전투력 :[-] [faefdf]{0}[-]",
-                                               "[eac386]Recommended power:[-] [faefdf]{0}[-]"),
+        text += "\n" + Format(UiText::Get("UI_Boss_RecommendPower", "[eac386]추천 전투력 :[-] [faefdf]{0}[-]",
+                                          "[eac386]Recommended power:[-] [faefdf]{0}[-]"),
                               Utility::PowerText(PowerV2::RecommendScaled(row.RecommendPower)));
     }
     return text;
