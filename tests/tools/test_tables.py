@@ -173,19 +173,15 @@ class ShippedRows(unittest.TestCase):
         self.assertEqual(missing, [])
 
     def test_the_keys_that_carry_their_own_wording_name_rows(self):
-        # UiText::Get falls back to its inline Korean or English, so a key without a row shows English to every
-        # other language. The list names the texts that still wait for their rows; it may only shrink.
-        waiting = set((ROOT / "tests" / "tools" / "texts_without_rows.txt").read_text(encoding="utf-8").split())
+        # UiText::Get falls back to its inline Korean or English, so a key without a row would show English to
+        # every other language.
         keyed = re.compile(r'UiText::Get\(\s*"(\w+)"\s*,')
-        used, missing = set(), []
+        missing = []
         for source in sorted((ROOT / "src").rglob("*.[ch]*")):
             code = re.sub(r"//[^\n]*", "", source.read_text(encoding="utf-8"))
-            for key in keyed.findall(code):
-                used.add(key)
-                if key not in TABLES["TextKey"] and key not in waiting:
-                    missing.append(f"{source.relative_to(ROOT)}: {key}")
+            missing += [f"{source.relative_to(ROOT)}: {key}" for key in keyed.findall(code)
+                        if key not in TABLES["TextKey"]]
         self.assertEqual(missing, [])
-        self.assertEqual(sorted(key for key in waiting if key in TABLES["TextKey"] or key not in used), [])
 
     def test_worlds_begin_at_the_chapters_that_the_map_expects(self):
         first_chapters = {row["Dfficulty"]: row["Chapter"] for row in reversed(TABLES["Stage"].values())}
