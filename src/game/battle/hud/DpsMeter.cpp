@@ -241,7 +241,8 @@ double DpsMeter::TakenShare(int s) {
 
 std::string DpsMeter::LabelOf(int s) {
     if (s == Player) return "Vorlane";
-    return s == Mercenary ? UiText::Fallback("용병", "Mercenary") : UiText::Fallback("펫", "Pet");
+    return s == Mercenary ? UiText::Get("UiMsg_DpsMeter_Merc", "용병", "Mercenary")
+                          : UiText::Get("UiMsg_DpsMeter_Pet", "펫", "Pet");
 }
 
 std::int64_t DpsMeter::SatL(double value) {

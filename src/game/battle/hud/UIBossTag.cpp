@@ -107,8 +107,8 @@ void UIBossTag::OnFrame() {
 
     const int seconds = TruncToInt(AccountManager::BossFarmWindowRemainSeconds());
     if (std::exchange(shownFarmSeconds, seconds) == seconds) return;
-    const std::string format =
-        UiText::Fallback("[73F33E]무한파밍 {0:D2}:{1:D2}[-]", "[73F33E]Endless Farming {0:D2}:{1:D2}[-]");
+    const std::string format = UiText::Get("UI_BossTag_FarmTimer", "[73F33E]무한파밍 {0:D2}:{1:D2}[-]",
+                                           "[73F33E]Endless Farming {0:D2}:{1:D2}[-]");
     farmTimerLabel->SetText(Format(format, seconds / kSecondsPerMinute, seconds % kSecondsPerMinute));
 }
 

@@ -60,7 +60,7 @@ double FigureOf(UIDpsMeter::Col column, int source) {
 }
 
 std::string RowName(int row) {
-    if (row == kTotalRow) return Colored(UiText::Fallback("합계", "Total"), kGold);
+    if (row == kTotalRow) return Colored(UiText::Get("UiMsg_DpsMeter_Total", "합계", "Total"), kGold);
     return Colored(DpsMeter::LabelOf(row), SubjColor(row));
 }
 

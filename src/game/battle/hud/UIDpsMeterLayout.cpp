@@ -363,7 +363,7 @@ void UIDpsMeter::LayOutButtons() {
 
 void UIDpsMeter::LayOutTitle() {
     constexpr float kTop = -2;
-    const std::string title = UiText::Fallback("[ffd700]딜 미터[-]", "[ffd700]DPS Meter[-]");
+    const std::string title = UiText::Get("UiMsg_DpsMeter_Title", "[ffd700]딜 미터[-]", "[ffd700]DPS Meter[-]");
     _title = AddLabel(_panelTf, title, 18, FromCorner(SIDE, kTop, 110, LINE_H), Pivot::Left);
     _title->bold = true;
 

@@ -52,7 +52,8 @@ void ChapterGoalSlot::SetData(int chapterNum, std::int64_t reqAtk, std::int64_t 
                               bool isCleared, bool isCurrent) {
     const GoalStats required{reqAtk, reqHp, reqDef};
     const GoalStats current{curAtk, curHp, curDef};
-    const std::string hurdle = isHurdle ? UiText::Fallback(" [FFD700](허들)[-]", " [FFD700](Hurdle)[-]") : "";
+    const std::string hurdle =
+        isHurdle ? UiText::Get("UI_ChapterGoal_Hurdle", " [FFD700](허들)[-]", " [FFD700](Hurdle)[-]") : "";
     titleTxt->SetText(Format("Ch.{0}{1}", chapterNum, hurdle));
     for (std::size_t i = 0; i < statTxts.size(); ++i) {
         statTxts[i]->SetText(FormatStatReq(current[i], required[i], current[i] >= required[i]));
@@ -91,8 +92,8 @@ void UIChapterGoal::Refresh() {
     const int reached = stage ? std::max(stage->Chapter, 1) : 1;
     const GoalStats current = PlayerStats();
 
-    chapterTxt->SetText(Format(UiText::Fallback("챕터 {0}", "Chapter {0}"), reached));
-    zoneTxt->SetText(Format(UiText::Fallback("존 {0}", "Zone {0}"), stage ? stage->Zone : 1));
+    chapterTxt->SetText(Format(UiText::Get("UI_ChapterGoal_Chapter", "챕터 {0}", "Chapter {0}"), reached));
+    zoneTxt->SetText(Format(UiText::Get("UI_ChapterGoal_Zone", "존 {0}", "Zone {0}"), stage ? stage->Zone : 1));
     for (std::size_t i = 0; i < statTxts.size(); ++i) statTxts[i]->SetText(Format("{0:#,0}", current[i]));
 
     for (int chapter = 1; chapter <= kChapters; ++chapter) {

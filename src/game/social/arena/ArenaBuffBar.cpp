@@ -478,19 +478,20 @@ void ArenaBuffBar::FillGemPopup(const Entry& entry) {
     if (popFrame) popFrame->SetColor(debuffColor);
     if (popCaster) {
         const std::string who = entry.caster ? entry.caster->ObjName + " · " : std::string();
-        popCaster->SetText(who + UiText::Fallback("장비 젬", "Gear gems"));
+        popCaster->SetText(who + UiText::Get("UI_Arena_GemCaster", "장비 젬", "Gear gems"));
     }
     const std::string body =
-        attack ? UiText::Fallback(
-                     "Vorlane의 일반 공격이 적중하면 5초 동안 적의 공격력을 낮춥니다. Vorlane·용병·펫 장비의 젬이 "
-                     "함께 쌓입니다.",
-                     "When the Vorlane's basic attack hits, lowers the enemy's ATK for 5 sec. Gems on "
-                     "Vorlane, Merc and Pet gear stack.")
-               : UiText::Fallback(
-                     "Vorlane의 일반 공격이 적중하면 5초 동안 적의 방어력을 낮춥니다. Vorlane·용병·펫 장비의 젬이 "
-                     "함께 쌓입니다.",
-                     "When the Vorlane's basic attack hits, lowers the enemy's DEF for 5 sec. Gems on "
-                     "Vorlane, Merc and Pet gear stack.");
+        attack
+            ? UiText::Get("UI_Arena_GemAtkDesc",
+                          "Vorlane의 일반 공격이 적중하면 5초 동안 적의 공격력을 낮춥니다. Vorlane·용병·펫 장비의 젬이 "
+                          "함께 쌓입니다.",
+                          "When the Vorlane's basic attack hits, lowers the enemy's ATK for 5 sec. Gems on "
+                          "Vorlane, Merc and Pet gear stack.")
+            : UiText::Get("UI_Arena_GemDefDesc",
+                          "Vorlane의 일반 공격이 적중하면 5초 동안 적의 방어력을 낮춥니다. Vorlane·용병·펫 장비의 젬이 "
+                          "함께 쌓입니다.",
+                          "When the Vorlane's basic attack hits, lowers the enemy's DEF for 5 sec. Gems on "
+                          "Vorlane, Merc and Pet gear stack.");
     const std::string stack = TextOr("GemOpt_EnemyStackDesc", "※ 여러 개 착용 시 곱연산 중첩(합산 아님), 최대 {0}%",
                                      "※ Multiple gems stack multiplicatively (not additive), up to {0}%");
     if (popDesc) popDesc->SetText(body + "\n" + Utility::FmtSafe(stack, ToText(attack ? 60 : 75, "0")));

@@ -91,7 +91,8 @@ std::string ArenaChallengeLimit::LimitMsg(int count, int limit) {
     const int shownLimit = limit >= 1 ? limit : kDefaultLimit;
     // The count shown never falls below the limit that refused.
     return Utility::FmtSafe(
-        UiText::Fallback(
+        UiText::Get(
+            "UI_Arena_ChallengeLimit",
             "오늘 이 상대와는 더 대전할 수 없습니다. (지정 대전 {0}/{1})\n다른 상대에게 도전하거나 매칭을 이용해 "
             "주세요.",
             "You can't challenge this opponent again today. (Challenges {0}/{1})\nChallenge someone else or "
@@ -103,8 +104,8 @@ std::string ArenaChallengeLimit::RemainLine(const std::string& pid) {
     int count = 0;
     int limit = 0;
     if (!IsRealEnemy(pid) || !Known(pid, count, limit)) return {};
-    return "\n" + Utility::FmtSafe(UiText::Fallback("(오늘 이 상대와 지정 대전 {0}/{1})",
-                                                    "(Challenges vs this opponent today {0}/{1})"),
+    return "\n" + Utility::FmtSafe(UiText::Get("UI_Arena_ChallengeRemain", "(오늘 이 상대와 지정 대전 {0}/{1})",
+                                               "(Challenges vs this opponent today {0}/{1})"),
                                    count, limit);
 }
 

@@ -563,8 +563,9 @@ void UIArena::OnChallengeAnswer(int requestId, std::shared_ptr<RankerInfo> enemy
     isRequestingMatch = false;
     ArenaChallengeLimit::Note(enemy->pid, count, limit);
     if (count < 0 && !ok) {
-        UISystem::Instance->SetMsg(UiText::Fallback("서버 확인에 실패했습니다. 잠시 후 다시 시도해 주세요.",
-                                                    "Couldn't reach the server. Please try again in a moment."));
+        UISystem::Instance->SetMsg(UiText::Get("UI_Arena_ServerCheckFail",
+                                               "서버 확인에 실패했습니다. 잠시 후 다시 시도해 주세요.",
+                                               "Couldn't reach the server. Please try again in a moment."));
         return;
     }
     if (!ok) {

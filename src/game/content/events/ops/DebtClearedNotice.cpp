@@ -90,7 +90,7 @@ void DebtClearedNotice::TryBrief(const OpsOrder::IncidentView& view) {
             pct = Format("{0:0.##}", cfg->repaidPct) + "%";
             const bool mileageExcluded = std::ranges::find(cfg->pctExclude, "g8") != cfg->pctExclude.end();
             if (mileageExcluded && OpsEventService::DebtBaseFor(view).ValueOr("g8") > 0) {
-                pct += UiText::Fallback("(마일리지 제외)", " (excluding mileage)");
+                pct += UiText::Get("UI_OPS_DEBT_NoMileage", "(마일리지 제외)", " (excluding mileage)");
             }
         }
         GuideNpcTalk::OnDebtBriefing(view.id, debts, cfg->repaidPct > 0 || !cfg->rewards.empty(), pct);
@@ -123,7 +123,8 @@ std::string DebtClearedNotice::RemainText(const OpsOrder::IncidentView& view) {
     }
     std::string text = Join(parts, ", ");
     if (kinds.size() > kListedKinds) {
-        text += Utility::FmtSafe(UiText::Fallback(" 외 {0}종", " and {0} more"), kinds.size() - kListedKinds);
+        text += Utility::FmtSafe(UiText::Get("UI_OPS_DEBT_AndMore", " 외 {0}종", " and {0} more"),
+                                 kinds.size() - kListedKinds);
     }
     return text;
 }

@@ -263,8 +263,9 @@ void OpsOrder::MaybeToast(const std::string& uid) {
         const std::shared_ptr<const State> state = LoadState(uid);
         if (state->toast > 0) {
             UISystem::Instance->SetMsg(
-                UiText::Fallback("운영 정정이 적용되었습니다. 우편함 맨 위 '회수 현황'에서 확인해 주세요.",
-                                 "An account correction has been applied. See 'Recovery' at the top of your mailbox."),
+                UiText::Get("UI_OPS_CorrectionToast",
+                            "운영 정정이 적용되었습니다. 우편함 맨 위 '회수 현황'에서 확인해 주세요.",
+                            "An account correction has been applied. See 'Recovery' at the top of your mailbox."),
                 kToastSeconds);
             State shown = Clone(*state);
             shown.toast = 0;

@@ -56,7 +56,8 @@ std::string BMSlotBase::BuildTotalText(int qty) const {
     const std::int64_t price = BmTables->BM_Price;
     // The word for what the player holds follows the language, like the rest of the dialog.
     return Format("{0} {1:#,0} x {2} = [ffd700]{3:#,0}[-]\n({0} {4:#,0} {5})", CostName(), price, qty,
-                  price * static_cast<std::int64_t>(qty), Balance(BmTables), UiText::Fallback("보유", "held"));
+                  price * static_cast<std::int64_t>(qty), Balance(BmTables),
+                  UiText::Get("UI_Shop_Held", "보유", "held"));
 }
 
 void BMSlotBase::OnClickBuyBMProduct() {
