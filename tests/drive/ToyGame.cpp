@@ -64,6 +64,8 @@ void GameCommands::Open(UiPlayer&, std::string_view) {}
 
 void GameCommands::SetGuideTalks(bool) {}
 
+void GameCommands::SetHotTimeSelfPay(bool) {}
+
 Json GameCommands::Guild(UiPlayer&, std::string_view, std::string_view) {
     return Json::Object();
 }

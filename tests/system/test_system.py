@@ -1400,9 +1400,13 @@ class GuildDonationLost(CloudDevices):
     kept when the server counted it, refunded when the server never heard of it, and either exactly once."""
     COST = 500  # The diamonds of one donation, as the seeded tuning has it.
 
+    # The evening's and the noon's hot times pay 300 diamonds by themselves once the screen has been free for a few
+    # seconds, which a slow machine reaches within the test: each game here counts only the donation.
+    QUIET = "hottime off"
+
     def donate_and_kill(self, folder, lose):
         with self.device(folder) as game:
-            game.do("enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
+            game.do(self.QUIET, "enter", f"stage {GUILD_STAGE}", f"grant {DIAMOND} 20000", "run 3")
             game.ask("guild refresh")
             self.assertEqual(game.ask(f'guild create "Team {folder}"')["word"], "ok")
             before = game.ask("account")["diamonds"]
@@ -1418,7 +1422,7 @@ class GuildDonationLost(CloudDevices):
     def settled(self, folder):
         """The guild's state once the restarted game has settled its journal."""
         with self.device(folder) as game:
-            game.do("enter", "run 3")
+            game.do(self.QUIET, "enter", "run 3")
             for _ in range(30):
                 state = game.ask("guild refresh")
                 if state["pending"] == 0:

@@ -158,6 +158,12 @@ void Talks(Session&, ScriptLine& line) {
     GameCommands::SetGuideTalks(state == "on");
 }
 
+void HotTime(Session&, ScriptLine& line) {
+    const std::string state = LastText(line);
+    if (state != "on" && state != "off") throw UiPlayer::Failure("hottime takes on or off");
+    GameCommands::SetHotTimeSelfPay(state == "on");
+}
+
 void Guide(Session& session, ScriptLine& line) {
     GameCommands::Guide(SaturatingCast<int>(line.WholeNumber()));
     session.player.Run(App::FrameSeconds());
@@ -218,6 +224,7 @@ constexpr Command kCommands[] = {
     {"popups", [](Session&, ScriptLine&) { Answer(GameCommands::Popups()); }},
     {"open", [](Session& session, ScriptLine& line) { GameCommands::Open(session.player, LastText(line)); }},
     {"talks", Talks},
+    {"hottime", HotTime},
     {"guild",
      [](Session& session, ScriptLine& line) {
          const std::string action = line.Text();

@@ -9,6 +9,7 @@
 #include "game/app/settings/PipSettingSlot.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
+#include "game/content/events/HotTimeAutoGrant.h"
 #include "game/content/missions/GuideNpcTalk.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/NewbieQuiet.h"
@@ -90,6 +91,10 @@ void GameCommands::Stage(int stageKey) {
 void GameCommands::SetGuideTalks(bool on) {
     GuideNpcTalk::Enabled = on;
     if (on) GuideNpcTalk::Boot();
+}
+
+void GameCommands::SetHotTimeSelfPay(bool on) {
+    HotTimeAutoGrant::Enabled = on;
 }
 
 void GameCommands::Guide(int questKey) {

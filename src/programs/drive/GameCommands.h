@@ -60,6 +60,10 @@ Json Auto();
 /// script did not plan. Each start of the game begins quiet.
 void SetGuideTalks(bool on);
 
+/// Lets a hot time's reward pay itself once the screen is free, or not, so that a script that counts the goods sees
+/// only what it did.
+void SetHotTimeSelfPay(bool on);
+
 /// Whether a click on the node quits, signs out, withdraws the account or restarts: what the monkey spares.
 bool EndsTheGame(Ref<Node> target);
 
