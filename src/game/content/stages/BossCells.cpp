@@ -114,8 +114,9 @@ void BossRankSlot::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {
     ShowRank(score != 0 ? std::optional(rankerInfo->rank) : std::nullopt);
     RankerPowerTxt->SetText(Utility::ToPowerString(score));
     RankerImg->SetSprite("cha_a_001");
-    RankerNickTxt->SetText(rankerInfo ? Format("Lv.{0} {1}", UiManager::GetPlayerLevel(player.Exp), player.NickName)
-                                      : player.NickName);
+    // Everyone who kept the starting name reads it in the player's language.
+    const std::string nick = UiText::Nickname(player.NickName);
+    RankerNickTxt->SetText(rankerInfo ? Format("Lv.{0} {1}", UiManager::GetPlayerLevel(player.Exp), nick) : nick);
 }
 
 void BossRankSlot::ShowRank(std::optional<int> rank) {

@@ -5,6 +5,7 @@
 #include "game/battle/hud/UIBossTag.h"
 #include "game/content/stages/BossCells.h"
 #include "game/content/stages/UIBoss.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/cells/ItemSlot.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "game/ui/popups/UISystem.h"
@@ -187,13 +188,15 @@ TEST_F(BossLobbyTest, TabsOpenByChapterAndTheBoardShowsItsRanks) {
         const auto entry = std::make_shared<RankerInfo>();
         entry->rank = rank;
         entry->score = 90'000'000 / (rank + 1);
-        entry->xbase->NickName = Format("Hunter{0}", rank);
+        entry->xbase->NickName = rank == 3 ? UiText::STARTING_NICKNAME : Format("Hunter{0}", rank);
         Lobby().BossChallengeDic[RANKING_TYPE::BOSS_3_2].push_back(entry);
     }
     player.Tap("Tier 2");
     RunSeconds(2);
     Shots("boss-lobby");
     EXPECT_TRUE(player.Sees("1,234"));
+    EXPECT_TRUE(player.Sees("Adventurer")) << "a ranker who kept the starting name, in the player's language";
+    EXPECT_FALSE(player.Sees(UiText::STARTING_NICKNAME));
 
     Lobby().OnClickClose();
     Open(UIBoss::Instance);
