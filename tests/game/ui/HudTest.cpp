@@ -733,6 +733,26 @@ TEST_F(HudTest, TheGuideBannerComesDownUnderATallWindowsTitleBar) {
     }
 }
 
+// A raid's or a boss fight's clock under the title stays readable while "Mission complete!" shows.
+TEST_F(HudTest, TheCompletedBannerKeepsClearOfTheModesClock) {
+    UIGuideMisstion::Instance->targetQuestTb = nullptr;
+    SetShown(Ui().GuideMissionInfoPanel, true);
+    SetShown(Ui().ModeTimeSlider, true);
+    for (const auto [width, height] : {std::pair(1280, 720), std::pair(720, 1600)}) {
+        Resize(width, height);
+        RunFrames();
+        Ui().UpdateGuideMissionTxt(5, 5);
+        RunSeconds(0.5);
+        ASSERT_TRUE(Ui().GuideQuestCompleteObj->ActiveSelf()) << width;
+        const Rect clock = UiElement::Of(Ui().ModeTimeSlider->node)->WorldBox();
+        const Rect banner = UiElement::Of(Ui().GuideQuestCompleteObj)->WorldBox();
+        const bool clear = banner.Max().y <= clock.Min().y + 0.5f || banner.Min().y >= clock.Max().y - 0.5f;
+        EXPECT_TRUE(clear) << width << "x" << height << ": the banner lies over the clock";
+        Shot(Format("guide-complete-under-clock-{0}", width));
+        ASSERT_TRUE(RunUntil([] { return !Ui().GuideQuestCompleteObj->ActiveSelf(); }, 6));
+    }
+}
+
 // "Mission complete!" would lie over the top of a popup's window, its tabs, goods or title: it waits for the popups.
 TEST_F(HudTest, TheCompletedBannerWaitsForTheOpenPopupsToClose) {
     UIGuideMisstion::Instance->targetQuestTb = nullptr;

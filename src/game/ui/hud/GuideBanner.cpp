@@ -35,6 +35,7 @@
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
+#include "widgets/Slider.h"
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 #include "widgets/theme/Compounds.h"
@@ -202,11 +203,16 @@ Vec2 GuideBannerTop(const UiManager& hud) {
     const Ref<UIFullPopup> full = UIFullPopup::Instance;
     const bool fullOpen = full && full->TopMenu && full->TopMenu->ActiveInHierarchy();
     const auto sideOf = [](const Ref<Label>& amount) { return amount ? amount->node->Parent() : nullptr; };
+    // A mode's clock under the title, as a raid's or a boss fight's, counts only while it shows.
+    const auto clock = [](const Ref<ProgressBar>& bar) {
+        return bar && bar->node->ActiveInHierarchy() ? bar->node : nullptr;
+    };
     // A window that reaches up to the top keeps its title and close button in view: the banner comes down under them.
     top.y -= BannerDrop(hud.GuideMissionInfoPanel->node,
                         {fullOpen ? full->TopMenu->Find("Bar") : nullptr,
                          fullOpen && full->GoodsObjGrid ? full->GoodsObjGrid->node : nullptr, sideOf(hud.m_tGold),
-                         sideOf(hud.m_tDia), sideOf(hud.m_tPuri), TopWindowTitleBar(hud)});
+                         sideOf(hud.m_tDia), sideOf(hud.m_tPuri), TopWindowTitleBar(hud), clock(hud.ModeTimeSlider),
+                         clock(hud.CurrentTime), clock(hud.DestoryModeTime)});
     return top;
 }
 
