@@ -142,10 +142,15 @@ Aim AimAt(std::string_view target) {
             aim.covered = true;
             continue;
         }
-        // A window's title often repeats its main button's caption, and it is the button that is meant.
+        // A match that takes the tap itself, or whose button does, is what is meant: a window's title often repeats
+        // its main button's caption, and a label may share a name with a button elsewhere. A label that takes no tap
+        // is pressed only where no match does, and then as a finger would, on whatever lies beneath it.
         const Vec2 center = ShownBox(item).Center();
         const Ref<Node> hit = UiInput::HitTest(center);
-        if (hit && hit->Get<PointerListener>()) return {.position = UiPlayer::PixelOf(center)};
+        const Ref<Node> node = NodeOf(item);
+        if (hit && hit->Get<PointerListener>() && (node->IsWithin(hit) || hit->IsWithin(node))) {
+            return {.position = UiPlayer::PixelOf(center)};
+        }
         if (!aim.position) aim.position = UiPlayer::PixelOf(center);
     }
     return aim;

@@ -23,6 +23,8 @@ class Counter : public Component {
         Theme::DangerButton(risks, "Quit", "Quit", {0, 0, 180, 60}, Application::Quit);
         Theme::DangerButton(risks, "Throw", "Throw", {0, 0, 180, 60}, [] { throw std::runtime_error("toy fault"); });
         Theme::DangerButton(risks, "Lose", "Lose", {0, 0, 180, 60}, [this] { Theme::Icon(this, "", "lost", {}, 1); });
+        // A label on the button to add, named as the button to restart.
+        Theme::Caption(this, "Restart", "Tip", {70, 52, 48, 20});
         news = Cloud::Database().Listen(
             "config/news", [newsTxt](const CloudResult& result) { newsTxt->SetText(result.value.AsText()); });
         ShowCount();

@@ -66,6 +66,13 @@ TEST(DriveTest, ARestartKeepsTheLineTheFolderAndTheClock) {
     }
 }
 
+TEST(DriveTest, ATapByNamePressesTheMatchThatTakesItAndALabelOnlyAsAFingerWould) {
+    // The label named as the restart button lies on the button to add one: the name means the button.
+    EXPECT_THAT(Drive("tap Restart\naccount\n").answers, ::testing::StartsWith("[0,"));
+    // Its text is the label's alone, and a finger on it presses what lies beneath.
+    EXPECT_THAT(Drive("tap Tip\naccount\n").answers, ::testing::StartsWith("[1,"));
+}
+
 TEST(DriveTest, TheEndOfAScriptSaves) {
     EXPECT_EQ(Drive("", "--data-dir saves").exitCode, 0);
     EXPECT_EQ(Drive("until \"Count 100.\" 0", "--data-dir saves").exitCode, 0);
