@@ -1,3 +1,4 @@
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -31,6 +32,7 @@
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
 #include "widgets/UiElement.h"
 #include "widgets/UiInput.h"
@@ -580,6 +582,51 @@ TEST_F(HudTest, AToastLeavesTheOpenMenusEntriesInSight) {
         }
         EXPECT_FALSE(box.Overlaps(UiElement::Of(Ui().m_tStage->node)->WorldBox())) << picture;
         Ui().OnClickMenuClose();
+    }
+}
+
+// The shortcuts that come and go with events wrap onto a line of their own where the top has no room for them all,
+// and what hangs below the row goes down with it: no two of the HUD's buttons overlap, whichever of them show, in
+// either orientation, with a rolling notice up.
+TEST_F(HudTest, NoTwoHudButtonsOverlapWhicheverShortcutsShow) {
+    const Ref<Node> corner = Ui().RightUpObj;
+    // The gates would set the buttons back to what the events say.
+    for (const char* gate : {"HellShopGate", "MiniGameGate", "SpendEventGate"}) {
+        for (const Ref<Component>& part : corner->Find(gate)->GetAll<Component>()) part->SetEnabled(false);
+    }
+    const Ref<Node> row = corner->Find("Shortcuts");
+    const std::array<Ref<Node>, 3> optional{row->Find("HellShop"), row->Find("MiniGame"), row->Find("SpendEvent")};
+    Ui().SetNotice("The servers rest tonight from two to four.");
+    for (const auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {720, 1600}}) {
+        Resize(width, height);
+        for (int set = 0; set < 8; ++set) {
+            const std::string picture = Format("shortcuts-{0}x{1}-{2}", width, height, set);
+            for (std::size_t i = 0; i < optional.size(); ++i) {
+                optional.at(i)->SetActive((set >> i & 1) != 0);
+                HudOverlayRule::Apply(optional.at(i), true);
+            }
+            row->Get<Grid>()->Reposition();
+            RunSeconds(1.5);
+            std::vector<UiPlayer::Sight> buttons;
+            for (const UiPlayer::Sight& sight : UiPlayer::Look()) {
+                if (!sight.isButton || !sight.node->IsWithin(Ui().node) || sight.rect.width <= 0) continue;
+                // A catcher of taps across the window is behind the others on purpose.
+                if (const Ref<TouchArea> area = sight.node->Get<TouchArea>();
+                    area && area->WorldBox().Intersection(UiScreen::Box()) == UiScreen::Box()) {
+                    continue;
+                }
+                buttons.push_back(sight);
+            }
+            for (std::size_t a = 0; a < buttons.size(); ++a) {
+                for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+                    const UiPlayer::Sight &one = buttons[a], &two = buttons[b];
+                    if (one.node->IsWithin(two.node) || two.node->IsWithin(one.node)) continue;
+                    EXPECT_FALSE(one.rect.Overlaps(two.rect))
+                        << picture << ": " << one.node->Path() << " and " << two.node->Path();
+                }
+            }
+            if (set == 7) Shot(picture);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/ui/hud/HudPlacement.h"
 #include "game/ui/hud/HudTitleBand.h"
 #include "game/ui/hud/HudTitleLines.h"
+#include "game/ui/hud/ShortcutRows.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
 #include "widgets/theme/Theme.h"
@@ -242,9 +243,14 @@ void HudLayout::BuildCurrencies(Ref<Node> block) {
 
 void HudLayout::BuildShortcuts(Ref<Node> block) {
     constexpr float kSize = 60;
-    const auto row = Theme::Cells(block, "Shortcuts", {-4, -82}, {76, 72});
-    row->pivot = Pivot::Right;
-    hud->MenuGridObj = row;
+    const auto row = Theme::Group(block, "Shortcuts", {-4, -82});
+    const Ref<ShortcutRows> rows = row.Object()->Add<ShortcutRows>();
+    rows->cellSize = {76, 72};
+    rows->pivot = Pivot::Right;
+    // Lying, the stage's title and its counters stand left of the row; upright, the profile does.
+    rows->beside = {hud->LeftUpObj ? hud->LeftUpObj->Find("Profile") : nullptr,
+                    hud->m_tStage ? hud->m_tStage->node->Parent() : nullptr, hud->WaveObj, hud->StageProgressObj};
+    hud->MenuGridObj = row.Object();
     const auto add = [&](std::string name, std::string_view sprite, const Wording& caption, Click onClick) {
         return RoundButton(row, std::move(name), sprite, caption, {}, kSize, std::move(onClick));
     };
@@ -257,11 +263,13 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     const Ref<MiniGameHudButton> miniGameGate = block->AddChild<MiniGameHudButton>("MiniGameGate");
     miniGameGate->Button = add("MiniGame", "mg_hud", "UI_MG_TITLE"_key, CLICK_ON(miniGameGate, OnClick)).Hidden();
 
-    hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance));
     const Ref<SpendEventHudBtn> spendGate = block->AddChild<SpendEventHudBtn>("SpendEventGate");
     const auto spend = add("SpendEvent", "hud_spend", "HUD_SPEND"_key, CLICK_ON(spendGate, OnClick)).Hidden();
     spendGate->Button = spend;
     spendGate->RedDot = Theme::RedDot(spend);
+    // The buttons that come and go with events stand before the ones always there, so that where the line has no
+    // room for all, they are the ones that go to the line below and the others keep their places.
+    hud->ShopNotiButtonObj = add("PayShop", "hud_shop", "UI_SHOP"_key, Opens(UIPayShop::Instance));
     const auto events = add("Event", "hud_event", "UI_EVENT"_key, Opens(UIEvent::Instance));
     hud->EventNewObj = Theme::RedDot(events);
     MarkSpot(HudSpot::EVENT, events);
@@ -280,7 +288,11 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
     hud->menuArrowObj = UiParts::GuideArrow(menu, "MenuArrow");
     hud->guideMissionArrowObj = UiParts::GuideArrow(menu);
 
-    const auto missionCorner = Theme::Group(block, "Missions", {-200, -224});
+    // The guide's mission and the rolling notice hang under the row, and go down with the lines that it wraps onto.
+    const auto under = Theme::Group(block, "UnderShortcuts");
+    rows->below = {under.Object()};
+    underShortcuts = under.Object();
+    const auto missionCorner = Theme::Group(under, "Missions", {-200, -224});
     MarkSpot(HudSpot::GUIDE_MISSION, missionCorner);
     MarkSpot(HudSpot::NORMAR_MISSION, missionCorner);
 
@@ -293,7 +305,7 @@ void HudLayout::BuildShortcuts(Ref<Node> block) {
 
 void HudLayout::BuildNotice(Ref<Node> block) {
     constexpr Vec2 kWindow{250, 28};
-    const auto notice = Theme::Group(block, "RollingNotice", {-208, -152}).Hidden();
+    const auto notice = Theme::Group(underShortcuts ? underShortcuts : block, "RollingNotice", {-208, -152}).Hidden();
     hud->RollingNoticeObj = notice;
     const auto bar = Theme::Image(notice, "RollingNoticeBG", "hud_pill", {-12, 0, kWindow.x + 44, 32});
     const auto icon = Theme::Icon(bar, "Icon", "hud_notice", {-kWindow.x / 2 - 8, 0}, 32);

@@ -58,6 +58,7 @@ private:
     void BuildTimedOffers(Ref<Node> block);
     void BuildCurrencies(Ref<Node> block);
     void BuildShortcuts(Ref<Node> block);
+    /// The rolling notice goes under the shortcuts, with what else hangs there.
     void BuildNotice(Ref<Node> block);
     void BuildTools();
 
@@ -94,6 +95,7 @@ private:
     void BuildTopLayer();
 
     Ref<UiManager> hud;
+    Ref<Node> underShortcuts;  ///< What hangs under the shortcuts and goes down with their lines.
 };
 
 }  // namespace vorlane

@@ -48,6 +48,30 @@ float BelowCardBeside(const Ref<Node>& profileBlock, const Ref<Node>& notice) {
     return top;
 }
 
+/// The highest top of the rolling notice that keeps it under the shortcuts, where the two share some width: the row
+/// wraps onto a second line when the notice's side has no room for all its buttons.
+float BelowShortcuts(const Ref<Node>& shortcuts, const Ref<Node>& notice) {
+    float top = std::numeric_limits<float>::max();
+    const Ref<Node> bar = notice ? notice->Find("RollingNoticeBG") : nullptr;
+    if (!shortcuts || !shortcuts->ActiveInHierarchy() || !bar || !bar->ActiveInHierarchy()) return top;
+    const Rect barBounds = WidgetBounds(bar, nullptr);
+    const Rect row = WidgetBounds(shortcuts, nullptr);
+    if (row.Min().x < barBounds.Max().x + kGap && barBounds.Min().x < row.Max().x + kGap) top = row.Min().y - kGap;
+    return top;
+}
+
+/// How far the guide's mission in the top right corner must go down from where it was laid out so that it lies below
+/// the rolling notice, which upright stands beside the profile and reaches over to the mission's side; none while the
+/// notice is hidden. `drop` is how far it is lowered now.
+float MissionsDropBelowNotice(const Ref<Node>& missions, const Ref<Node>& notice, float drop) {
+    const Ref<Node> bar = notice ? notice->Find("RollingNoticeBG") : nullptr;
+    if (!missions || !missions->ActiveInHierarchy() || !bar || !bar->ActiveInHierarchy()) return 0;
+    const Rect barBounds = WidgetBounds(bar, nullptr);
+    const Rect box = WidgetBounds(missions, nullptr);
+    if (box.width <= 1 || box.Min().x >= barBounds.Max().x + kGap || barBounds.Min().x >= box.Max().x + kGap) return 0;
+    return std::max(0.0f, box.Max().y + drop - (barBounds.Min().y - kGap));
+}
+
 /// How far the boss's bars must go down from where their anchors put them so that they lie below the title's band
 /// when the two share some width; 0 while the title is in its card. `drop` is how far they are lowered now.
 float BossDropBelowTitleBand(const UiManager& hud, float drop) {
@@ -248,6 +272,7 @@ void PortraitHudLayout::OnFrame() {
             CapFeed(FeedRowsUnderOffers(*UiManager::Instance));
         }
         RaiseTools(0);
+        LowerMissions(0);
         SetBossBarsAside({});
     } else if (Time::Unscaled() >= _next || Time::Unscaled() < _settled) {
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
@@ -263,8 +288,12 @@ void PortraitHudLayout::PlaceBlocks() {
     Place(hud->RightDownObj, {.right = half.x - 8, .bottom = 150 - half.y});
     // The notice sits beside the profile card, and below it when the card reaches over to the notice's side, as it
     // does when its title needs a band of its own.
-    const float noticeTop = std::min(half.y - 200, BelowCardBeside(hud->LeftUpObj, hud->RollingNoticeObj));
+    const Ref<Node> shortcuts = hud->RightUpObj ? hud->RightUpObj->Find("Shortcuts") : nullptr;
+    const float noticeTop = std::min({half.y - 200, BelowCardBeside(hud->LeftUpObj, hud->RollingNoticeObj),
+                                      BelowShortcuts(shortcuts, hud->RollingNoticeObj)});
     Place(hud->RollingNoticeObj, {.top = noticeTop});
+    const Ref<Node> missions = hud->RightUpObj ? hud->RightUpObj->Find("UnderShortcuts/Missions") : nullptr;
+    LowerMissions(MissionsDropBelowNotice(missions, hud->RollingNoticeObj, _missionsDrop));
     // The stage's displays stay below the profile and the notice.
     const float belowProfile = hud->LeftUpObj ? WidgetBounds(hud->LeftUpObj, nullptr).Min().y - 8 : half.y;
     const float lower = std::max({0.0f, (half.y - 235) - belowProfile, (half.y - 200) - noticeTop});
@@ -368,6 +397,17 @@ void PortraitHudLayout::RaiseFeed(float by) {
     const float scale = feed->node->Parent()->WorldScale().y;
     feed->node->SetLocalPosition(feed->node->LocalPosition() + Vec3(0, change / (scale == 0 ? 1 : scale), 0));
     _feedLift = by;
+}
+
+void PortraitHudLayout::LowerMissions(float by) {
+    const float change = by - _missionsDrop;
+    const Ref<UiManager> hud = UiManager::Instance;
+    const Ref<Node> missions = hud && hud->RightUpObj ? hud->RightUpObj->Find("UnderShortcuts/Missions") : nullptr;
+    if (!missions || change == 0) return;
+    const Ref<Node> parent = missions->Parent();
+    const float scale = parent ? parent->WorldScale().y : 1;
+    missions->SetLocalPosition(missions->LocalPosition() - Vec3(0, change / (scale == 0 ? 1 : scale), 0));
+    _missionsDrop = by;
 }
 
 void PortraitHudLayout::LowerBossBars(float by) {

@@ -53,6 +53,9 @@ private:
     /// Moves the feed of gains up by `by` from where it was laid out.
     void RaiseFeed(float by);
 
+    /// Moves the guide's mission in the top right corner down by `by` from where it was laid out.
+    void LowerMissions(float by);
+
     /// Moves the column of view switches up by `by` from where its anchor puts it.
     void RaiseTools(float by);
 
@@ -69,6 +72,7 @@ private:
     float _bossDrop = 0;   ///< How far the boss's bars are lowered.
     float _goalDrop = 0;   ///< How far the challenge's goal panel is lowered.
     float _feedLift = 0;   ///< How far the feed of gains is raised.
+    float _missionsDrop = 0;  ///< How far the guide's mission is lowered.
     float _toolsLift = 0;  ///< How far the column of view switches is raised.
     float _chatDrop = 0;   ///< How far the collapsed chat is lowered, lying.
     BossAside _bossAside;  ///< Where the boss's bars are put aside.

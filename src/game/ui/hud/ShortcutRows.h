@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "widgets/Grid.h"
+
+namespace vorlane {
+
+/// The HUD's shortcut buttons in the top right corner. The row stands on its right end, its last button outermost,
+/// and takes as many to its first line as fit right of what lies beside that line; the buttons before them wrap onto
+/// lines below, starting under the first line's left end. What hangs below the row goes down with those lines.
+class ShortcutRows : public Grid {
+public:
+    void Reposition() override;
+
+    /// The lines that the shown buttons take now.
+    int Lines() const { return _lines; }
+
+    /// What the first line keeps right of, wherever it shares the line's height: the profile, the stage's title.
+    std::vector<Ref<Node>> beside;
+    /// What lies under the row on its side of the screen, moved down by the height of the lines beyond the first.
+    std::vector<Ref<Node>> below;
+
+    static constexpr float kGap = 8;
+    static constexpr double kSecondsBetweenChecks = 0.5;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+
+    /// How many buttons the first line has room for, of `count`.
+    int FitOnFirstLine(int count) const;
+    void Lower(float drop);
+
+    int _lines = 1;
+    int _fit = 0;
+    float _drop = 0;   ///< How far `below` is moved down now, in the row's units.
+    double _next = 0;  ///< The unscaled time of the next look at the room beside the first line.
+};
+
+}  // namespace vorlane
