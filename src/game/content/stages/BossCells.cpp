@@ -25,9 +25,6 @@
 namespace vorlane {
 namespace {
 
-/// The places that get a badge in place of a number.
-constexpr int kPodium = 3;
-
 bool IsBossReward(int key) {
     return Tables::Item::Get(key) || Tables::Material::Get(key) || Tables::Jewel::Get(key) || Tables::Piece::Get(key) ||
            Tables::Goods::Get(key);
@@ -42,11 +39,6 @@ std::string GoalText(const Tables::Dungeon& row) {
                               Utility::PowerText(PowerV2::RecommendScaled(row.RecommendPower)));
     }
     return text;
-}
-
-void OpenProfile(const std::shared_ptr<RankerInfo>& entry) {
-    UIRankerInfo::Instance->SetRankerInfo(entry);
-    UiManager::Instance->OpenPopup(UIRankerInfo::Instance);
 }
 
 }  // namespace
@@ -119,31 +111,10 @@ void BossRankSlot::SetRankerInfo(std::shared_ptr<RankerInfo> entry) {
     RankerNickTxt->SetText(rankerInfo ? Format("Lv.{0} {1}", UiManager::GetPlayerLevel(player.Exp), nick) : nick);
 }
 
-void BossRankSlot::ShowRank(std::optional<int> rank) {
-    const bool hasBadge = rank && *rank >= 0 && *rank < kPodium;
-    SetShown(FirstRankObj, hasBadge && rank == 0);
-    SetShown(SecondThirdRankImg, hasBadge && rank != 0);
-    SetShown(EtcRankTxt, !hasBadge);
-    if (hasBadge) SecondThirdRankImg->SetSprite(Format("rank_num_00{0}", *rank + 1));
-    EtcRankTxt->SetText(rank ? Format("{0:#,0}", *rank + 1) : "-");
-}
-
 void BossRankSlot::OnClickSlot() {
-    if (!rankerInfo) return;
-    const std::shared_ptr<RankerInfo> entry = rankerInfo;
-    // The cell may show another player by the time the answer comes.
-    const auto open = Bind([this, entry](const std::shared_ptr<RankerInfo>& answer) {
-        if (answer && rankerInfo == entry) rankerInfo = answer;
-        OpenProfile(answer ? answer : entry);
+    OpenShownProfile([](const RankerInfo& entry, const Answer& open) {
+        NetworkManager::Instance()->GetRanker("world", EnumName(UIBoss::Instance->BossChallengeType), entry.pid, open);
     });
-
-    if (RankingManager::Instance && !entry->uid.empty()) {
-        RankingManager::Instance->FetchRankerDetail(entry->uid, entry->rank, entry->score, entry, open);
-    } else if (entry->xprofile && !entry->xprofile->SkillSet.empty() && !entry->xprofile->StatList.empty()) {
-        OpenProfile(entry);
-    } else {
-        NetworkManager::Instance()->GetRanker("world", EnumName(UIBoss::Instance->BossChallengeType), entry->pid, open);
-    }
 }
 
 }  // namespace vorlane

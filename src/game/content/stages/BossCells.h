@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/content/stages/InfoBoxes.h"
+#include "game/ui/cells/RankerRowCell.h"
 #include "widgets/RecyclingCell.h"
 
 namespace vorlane {
@@ -39,33 +40,16 @@ private:
 };
 
 /// One row of a floor's leaderboard. A tap opens the player's profile.
-class BossRankSlot : public RecyclingCell {
+class BossRankSlot : public RankerRowCell {
 public:
     static constexpr Vec2 kCellSize{496, 72};
 
     static Ref<BossRankSlot> Make(Ref<Node> list, float width = kCellSize.x);
-    /// Lays the row out across that width.
-    void FitWidth(float width);
 
     void UpdateData(std::shared_ptr<IReuseCellData> cellData, int index) override;
     /// Null shows the player, unranked.
     void SetRankerInfo(std::shared_ptr<RankerInfo> entry);
-    void OnClickSlot();
-
-    Ref<Sprite> SlotBg;
-
-private:
-    /// @param rank from 0; nothing for an unranked entry.
-    void ShowRank(std::optional<int> rank);
-
-    std::shared_ptr<RankerInfo> rankerInfo;
-    Ref<Sprite> RankerImg;  ///< Shows behind a profile without a picture.
-    Ref<Node> FirstRankObj;
-    Ref<Sprite> SecondThirdRankImg;
-    Ref<Label> EtcRankTxt;
-    Ref<Label> RankerNickTxt;
-    Ref<Label> RankerPowerTxt;
-    Ref<CharProfileSlot> charProfileSlot;
+    void OnClickSlot() override;
 };
 
 }  // namespace vorlane

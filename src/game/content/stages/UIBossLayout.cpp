@@ -63,36 +63,8 @@ Ref<BossInfoSlot> BossInfoSlot::Make(Ref<Node> list) {
 Ref<BossRankSlot> BossRankSlot::Make(Ref<Node> list, float width) {
     const auto row = Theme::Card(list, "Ranker", {{}, kCellSize - Vec2(4, 4)});
     const Ref<BossRankSlot> slot = row->node->Add<BossRankSlot>();
-    TouchArea::Of(row)->onClick.Set(CLICK_ON(slot, OnClickSlot));
-    slot->SlotBg = row;
-
-    slot->FirstRankObj = Theme::Icon(row, "First", "rank_num_001", {}, 52);
-    slot->SecondThirdRankImg = Theme::Icon(row, "Podium", "", {}, 46);
-    slot->EtcRankTxt = Theme::Body(row, "Rank", "", {0, 0, 64, 32}).Lines(1);
-    slot->RankerImg = Theme::Icon(row, "Figure", "", {}, 28);
-    slot->charProfileSlot = CharProfileSlot::Create(row, "Profile", {}, 56);
-    slot->RankerNickTxt = Theme::Body(row, "Name", "", {0, 0, 200, 32}).Left().Font(18).Lines(1).Literal();
-    slot->RankerPowerTxt = Theme::Body(row, "Score", "", {0, 0, 136, 32}).Right().Font(18).Lines(1).Tint(Theme::kTitle);
-    slot->FitWidth(width);
+    slot->Build(row, {.height = kCellSize.y}, width);
     return slot;
-}
-
-void BossRankSlot::FitWidth(float width) {
-    // Rank and picture keep to the left edge, the score to the right one; the name takes what lies between.
-    constexpr float kRankInset = 40;
-    constexpr float kPictureInset = 108;
-    constexpr float kNameInset = 144;
-    constexpr float kScoreInset = 12;
-    const float half = width / 2;
-    SlotBg->SetSize({width - 4, kCellSize.y - 4});
-    for (const Ref<Node>& rank : {FirstRankObj, SecondThirdRankImg->node, EtcRankTxt->node}) {
-        rank->SetLocalPosition({kRankInset - half, 0, 0});
-    }
-    RankerImg->node->SetLocalPosition({kPictureInset - half, 0, 0});
-    charProfileSlot->node->SetLocalPosition({kPictureInset - half, 0, 0});
-    RankerNickTxt->node->SetLocalPosition({kNameInset - half, 0, 0});
-    RankerNickTxt->SetSize({width - kNameInset - kScoreInset - RankerPowerTxt->Size().x - 8, 32});
-    RankerPowerTxt->node->SetLocalPosition({half - kScoreInset, 0, 0});
 }
 
 void UIBoss::BuildLayout() {

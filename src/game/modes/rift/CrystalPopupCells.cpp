@@ -49,12 +49,6 @@ std::string Repeat(std::string_view piece, int times) {
     return out;
 }
 
-void OpenProfile(const std::shared_ptr<RankerInfo>& entry) {
-    if (!UIRankerInfo::Instance || !UiManager::Instance) return;
-    UiManager::Instance->OpenPopup(UIRankerInfo::Instance);
-    UIRankerInfo::Instance->SetRankerInfo(entry);
-}
-
 }  // namespace
 
 int CrystalBossSlot::StarsOf(int stage) {
@@ -219,16 +213,9 @@ void CrystalRankSlot::SetRankerInfo(std::shared_ptr<RankerInfo> info) {
         return;
     }
     const RankerInfo& r = *rankerInfo;
-    const int rank = r.rank;
-    const bool scored = r.score != 0 || r.scoreD > 0;
     RankerImg->SetSprite("cha_a_001");
-    SetShown(FirstRankObj, scored && rank == 0);
-    const bool podium = scored && (rank == 1 || rank == 2);
-    SetShown(SecondThirdRankImg, podium);
-    if (podium) SecondThirdRankImg->SetSprite(Format("rank_num_00{0}", rank + 1));
-    SetShown(EtcRankTxt, !scored || rank > 2 || rank < 0);
-    EtcRankTxt->SetOverflow(Overflow::Shrink);
-    EtcRankTxt->SetText(scored && rank >= 0 ? Format("{0:#,0}", rank + 1) : std::string("-"));
+    const bool scored = r.score != 0 || r.scoreD > 0;
+    ShowRank(scored ? std::optional(r.rank) : std::nullopt);
 
     const bool mine = AccountManager::Existing() && S2Guard::IsMyRanker(&r);
     RankerNickTxt->SetText(NickLine(r, mine));
@@ -245,22 +232,12 @@ void CrystalRankSlot::ApplyFinisher() {
     SetShown(FirstRankObj, false);
     SetShown(SecondThirdRankImg, false);
     SetShown(EtcRankTxt, true);
-    EtcRankTxt->SetOverflow(Overflow::Shrink);
     EtcRankTxt->SetText("[FFD27A]" + Txt("UiMsg_Crystal_Finish", "피니쉬", "Finish") + "[-]");
 }
 
 void CrystalRankSlot::OnClickSlot() {
     if (!rankerInfo || (rankerInfo->score <= 0 && rankerInfo->scoreD <= 0)) return;
-    const std::shared_ptr<RankerInfo> entry = rankerInfo;
-    if (RankingManager::Instance && !entry->uid.empty()) {
-        RankingManager::Instance->FetchRankerDetail(entry->uid, entry->rank, entry->score, entry,
-                                                    Bind([this, entry](const std::shared_ptr<RankerInfo>& answer) {
-                                                        if (answer && rankerInfo == entry) rankerInfo = answer;
-                                                        OpenProfile(answer ? answer : entry);
-                                                    }));
-        return;
-    }
-    if (entry->xprofile && !entry->xprofile->SkillSet.empty() && !entry->xprofile->StatList.empty()) OpenProfile(entry);
+    OpenShownProfile();
 }
 
 // ---- Tab labels ----

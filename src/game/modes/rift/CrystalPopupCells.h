@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "widgets/IReuseCellData.h"
+#include "game/ui/cells/RankerRowCell.h"
 #include "widgets/RecyclingCell.h"
 
 namespace vorlane {
@@ -75,27 +76,17 @@ public:
 };
 
 /// The cell of one ranker, the finisher on top marked as such; a tap opens the ranker's profile.
-class CrystalRankSlot : public RecyclingCell {
+class CrystalRankSlot : public RankerRowCell {
 public:
     static Ref<CrystalRankSlot> Make(Ref<Node> list, float width);
-    void FitWidth(float width);
 
     void UpdateData(std::shared_ptr<IReuseCellData> cellData, int index) override;
     void SetRankerInfo(std::shared_ptr<RankerInfo> info);
     void ApplyFinisher();
-    void OnClickSlot();
+    void OnClickSlot() override;
 
     /// The name line of a ranker: with a level only where its row carries experience, or for the player.
     static std::string NickLine(const RankerInfo& info, bool mine);
-
-    Ref<Sprite> SlotBg;
-    Ref<Sprite> RankerImg;
-    Ref<Node> FirstRankObj;
-    Ref<Sprite> SecondThirdRankImg;
-    Ref<Label> EtcRankTxt;
-    Ref<Label> RankerNickTxt, RankerPowerTxt;
-    Ref<CharProfileSlot> charProfileSlot;
-    std::shared_ptr<RankerInfo> rankerInfo;
 };
 
 /// Lowers a tab's font until the tab's name fits on one line, never under the least size.

@@ -95,31 +95,16 @@ void CrystalBossSlot::EnsureHpWidgets() {
 Ref<CrystalRankSlot> CrystalRankSlot::Make(Ref<Node> list, float width) {
     const auto row = Theme::Card(list, "Ranker", {{}, Vec2(width, kRankCell.y) - Vec2(4, 4)});
     const Ref<CrystalRankSlot> slot = row->node->Add<CrystalRankSlot>();
-    TouchArea::Of(row)->onClick.Set(CLICK_ON(slot, OnClickSlot));
-    slot->SlotBg = row;
-    slot->FirstRankObj = Theme::Icon(row, "First", "rank_num_001", {}, 48);
-    slot->SecondThirdRankImg = Theme::Icon(row, "Podium", "", {}, 42);
-    slot->EtcRankTxt = Theme::Body(row, "Rank", "", {0, 0, 72, 32}).Lines(1);
-    slot->RankerImg = Theme::Icon(row, "Figure", "cha_a_001", {}, 28);
-    slot->charProfileSlot = CharProfileSlot::Create(row, "Profile", {}, 52);
-    slot->RankerNickTxt = Theme::Body(row, "Name", "", {0, 0, 200, 32}).Left().Font(18).Lines(1).Literal();
-    slot->RankerPowerTxt = Theme::Body(row, "Score", "", {0, 0, 120, 32}).Right().Font(18).Lines(1).Tint(Theme::kTitle);
-    slot->FitWidth(width);
+    slot->Build(row,
+                {.height = kRankCell.y,
+                 .firstBadge = 48,
+                 .podiumBadge = 42,
+                 .rankWidth = 72,
+                 .figure = "cha_a_001",
+                 .picture = 52,
+                 .scoreWidth = 120},
+                width);
     return slot;
-}
-
-void CrystalRankSlot::FitWidth(float width) {
-    constexpr float kRankInset = 40, kPictureInset = 108, kNameInset = 144, kScoreInset = 12;
-    const float half = width / 2;
-    SlotBg->SetSize({width - 4, kRankCell.y - 4});
-    for (const Ref<Node>& rank : {FirstRankObj, SecondThirdRankImg->node, EtcRankTxt->node}) {
-        rank->SetLocalPosition({kRankInset - half, 0, 0});
-    }
-    RankerImg->node->SetLocalPosition({kPictureInset - half, 0, 0});
-    charProfileSlot->node->SetLocalPosition({kPictureInset - half, 0, 0});
-    RankerNickTxt->node->SetLocalPosition({kNameInset - half, 0, 0});
-    RankerNickTxt->SetSize({width - kNameInset - kScoreInset - RankerPowerTxt->Size().x - 8, 32});
-    RankerPowerTxt->node->SetLocalPosition({half - kScoreInset, 0, 0});
 }
 
 void UICrystal::BuildLayout() {
