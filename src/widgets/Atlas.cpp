@@ -1,11 +1,18 @@
 #include "widgets/Atlas.h"
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <memory>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/Json.h"
+#include "base/Log.h"
+#include "base/RunState.h"
 #include "engine/Missing.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/render/Texture.h"
 
 namespace vorlane {
@@ -24,12 +31,239 @@ Vec4 FourNumbers(const Json& list) {
     return {at(0), at(1), at(2), at(3)};
 }
 
+/// The sprite builder's gutter: pixels of repeated edge around each piece, so that filtering never reads a neighbour.
+constexpr int kGutter = 2;
+/// The drawn page's sheets: as wide as the widest piece needs, a sheet starts with room for what a battle's HUD draws
+/// and never grows past the height of a page.
+constexpr int kSheetWidth = 2048;
+constexpr int kFirstSheetRows = 1024;
+constexpr int kMoreSheetRows = 512;
+constexpr int kMaxSheetRows = 2048;
+constexpr int kRowStep = 64;
+/// How long a piece stays packed undrawn, as long as the device keeps an undrawn picture; how often the sheets are
+/// looked over for pieces to leave out and sheets to join.
+constexpr double kKeepSeconds = 20;
+constexpr double kReviewSeconds = 5;
+/// A smaller packing is made only when it gives back at least this much.
+constexpr std::size_t kWorthRepacking = std::size_t{4} << 20;
+
+/// Decodes a piece into RGBA rows that lie `stride` bytes apart, bottom row first, from `bottomRow`.
+bool DecodePiece(const std::filesystem::path& file, int width, int height, std::uint8_t* bottomRow, int stride) {
+    return Texture::ReadPngInto(file, width, height, bottomRow, stride);
+}
+
+/// The page that a battle draws, which holds every sprite of its group, though a battle draws few of them: the
+/// device is given only the sprites drawn lately, each read from a piece of its own when first drawn and packed into
+/// sheets. A sprite keeps its place while it is drawn; one undrawn for a while is left out when the sheets are next
+/// packed again, which happens only at the start of a frame, before any place is read.
+class DrawnPage {
+public:
+    /// Where a sprite is drawn from: its sheet, and how far its place there lies from its place on the page.
+    struct Spot {
+        const Texture* texture = nullptr;
+        Vec2 shift;
+    };
+
+    explicit DrawnPage(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+    Spot Place(int piece, Rect pixels) {
+        const int frame = Time::FrameCount();
+        if (std::exchange(lastFrame, frame) != frame) Review();
+
+        auto found = slots.find(piece);
+        if (found == slots.end()) {
+            const int width = static_cast<int>(pixels.width) + 2 * kGutter;
+            const int height = static_cast<int>(pixels.height) + 2 * kGutter;
+            found = slots.emplace(piece, Add(piece, width, height)).first;
+        }
+        Slot& slot = found->second;
+        slot.drawn = Time::Unscaled();
+        const Sheet& sheet = *sheets[slot.sheet];
+        return {sheet.texture.get(), Vec2(static_cast<float>(slot.x + kGutter), static_cast<float>(slot.y + kGutter)) -
+                                         pixels.Min()};
+    }
+
+    /// For a new run, whose clock starts again.
+    void Forget() {
+        slots.clear();
+        sheets.clear();
+        lastFrame = -1;
+        reviewed = 0;
+    }
+
+private:
+    /// What the sheets take on the device.
+    std::size_t Bytes() const {
+        std::size_t total = 0;
+        for (const auto& sheet : sheets) total += static_cast<std::size_t>(kSheetWidth) * sheet->rows * 4;
+        return total;
+    }
+
+    struct Slot {
+        std::size_t sheet = 0;
+        int x = 0, y = 0;  ///< From the sheet's top left, gutter included.
+        int width = 0, height = 0;
+        double drawn = 0;
+    };
+    /// Rows of pieces, each as high as the first piece put on it.
+    struct Shelf {
+        int y = 0, height = 0, used = 0;
+    };
+    struct Sheet {
+        int rows = 0;
+        std::vector<Shelf> shelves;
+        int nextRow = 0;
+        std::vector<int> pieces;
+        TexturePtr texture;
+    };
+
+    std::filesystem::path PieceFile(int piece) const { return folder / (std::to_string(piece) + ".png"); }
+
+    /// A place on a shelf of the sheet, or on a new shelf below the others; false if none is left.
+    static bool Fit(Sheet& sheet, int width, int height, int& x, int& y) {
+        Shelf* best = nullptr;
+        for (Shelf& shelf : sheet.shelves) {
+            const bool fits = shelf.height >= height && kSheetWidth - shelf.used >= width;
+            // A shelf much higher than the piece would waste the rows beneath it.
+            const bool snug = shelf.height <= height + std::max(8, height / 3);
+            if (fits && snug && (best == nullptr || shelf.height < best->height)) best = &shelf;
+        }
+        if (best == nullptr) {
+            if (sheet.nextRow + height > sheet.rows || width > kSheetWidth) return false;
+            best = &sheet.shelves.emplace_back(Shelf{.y = sheet.nextRow, .height = height});
+            sheet.nextRow += height;
+        }
+        x = best->used;
+        y = best->y;
+        best->used += width;
+        return true;
+    }
+
+    std::size_t NewSheet(int rows) {
+        auto sheet = std::make_unique<Sheet>();
+        sheet->rows = rows;
+        Sheet* filled = sheet.get();
+        sheet->texture = Texture::FromSource(kSheetWidth, rows, Texture::Format::Rgba,
+                                             [this, filled](std::span<std::uint8_t> bytes) { Fill(*filled, bytes); });
+        sheet->texture->name = folder.filename().string() + " drawn";
+        sheets.push_back(std::move(sheet));
+        return sheets.size() - 1;
+    }
+
+    /// Puts a piece on the first sheet with room, or on a new one.
+    Slot Add(int piece, int width, int height) {
+        Slot slot{.width = width, .height = height};
+        std::size_t index = 0;
+        for (; index < sheets.size(); ++index) {
+            if (Fit(*sheets[index], width, height, slot.x, slot.y)) break;
+        }
+        if (index == sheets.size()) {
+            const int needed = (height + kRowStep - 1) / kRowStep * kRowStep;
+            index = NewSheet(std::max(sheets.empty() ? kFirstSheetRows : kMoreSheetRows, needed));
+            Fit(*sheets[index], width, height, slot.x, slot.y);
+        }
+        slot.sheet = index;
+        Sheet& sheet = *sheets[index];
+        sheet.pieces.push_back(piece);
+        // A sheet that the device or memory holds is given the new piece alone; one that neither holds gets all of
+        // its pieces when it is next drawn.
+        if (sheet.texture->OnDevice() || sheet.texture->HoldsBytes()) {
+            std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+            if (DecodePiece(PieceFile(piece), width, height, rows.data(), width * 4)) {
+                sheet.texture->SourceChanged(slot.x, sheet.rows - slot.y - height, width, height, rows);
+            } else {
+                Missing::Report("sprite piece", PieceFile(piece).string());
+            }
+        }
+        return slot;
+    }
+
+    void Fill(const Sheet& sheet, std::span<std::uint8_t> bytes) {
+        std::ranges::fill(bytes, std::uint8_t{0});
+        const int stride = kSheetWidth * 4;
+        for (const int piece : sheet.pieces) {
+            const Slot& slot = slots.at(piece);
+            const std::size_t bottom = static_cast<std::size_t>(sheet.rows - slot.y - slot.height) * stride;
+            if (!DecodePiece(PieceFile(piece), slot.width, slot.height, &bytes[bottom + slot.x * 4], stride)) {
+                Log::Error("[Atlas] piece {0} could not be read", PieceFile(piece).string());
+            }
+        }
+    }
+
+    /// Once every few seconds: packs the pieces drawn lately again, in as few rows as they need, when that joins
+    /// sheets or gives back enough memory. A sheet added for pieces that found no room is so joined to the others.
+    void Review() {
+        const double now = Time::Unscaled();
+        if (now - reviewed < kReviewSeconds) return;
+        reviewed = now;
+
+        std::vector<std::pair<int, Slot>> kept;
+        for (const auto& [piece, slot] : slots) {
+            if (now - slot.drawn < kKeepSeconds) kept.emplace_back(piece, slot);
+        }
+        std::ranges::sort(kept, [](const auto& a, const auto& b) {
+            return std::tie(b.second.height, b.second.width, a.first) < std::tie(a.second.height, a.second.width, b.first);
+        });
+        // How many rows the kept pieces take on fresh sheets.
+        std::vector<int> rows;
+        if (!kept.empty()) {
+            Sheet trial{.rows = kMaxSheetRows};
+            rows.push_back(0);
+            for (const auto& [piece, slot] : kept) {
+                int x = 0, y = 0;
+                if (!Fit(trial, slot.width, slot.height, x, y)) {
+                    trial = Sheet{.rows = kMaxSheetRows};
+                    rows.push_back(0);
+                    Fit(trial, slot.width, slot.height, x, y);
+                }
+                rows.back() = trial.nextRow;
+            }
+        }
+        // Room to grow on the last sheet, so that the next new pieces need no sheet of their own.
+        for (int& count : rows) {
+            count = std::min(kMaxSheetRows, (count + kMoreSheetRows / 2 + kRowStep - 1) / kRowStep * kRowStep);
+        }
+        std::size_t wanted = 0;
+        for (const int count : rows) wanted += static_cast<std::size_t>(kSheetWidth) * count * 4;
+        const bool joins = rows.size() < sheets.size();
+        const bool smaller = Bytes() >= wanted + kWorthRepacking;
+        if (!joins && !smaller) return;
+
+        std::vector<std::unique_ptr<Sheet>> old;
+        old.swap(sheets);
+        slots.clear();
+        for (const int count : rows) NewSheet(count);
+        for (const auto& [piece, slot] : kept) {
+            Slot placed = slot;
+            std::size_t index = 0;
+            while (index < sheets.size() && !Fit(*sheets[index], slot.width, slot.height, placed.x, placed.y)) ++index;
+            if (index == sheets.size()) {
+                index = NewSheet(kMaxSheetRows);
+                Fit(*sheets[index], slot.width, slot.height, placed.x, placed.y);
+            }
+            placed.sheet = index;
+            sheets[index]->pieces.push_back(piece);
+            slots.emplace(piece, placed);
+        }
+        Log::Info("[Atlas] {0}: {1} pieces packed again on {2} sheets, {3} MB", folder.filename().string(), kept.size(),
+                  sheets.size(), Bytes() >> 20);
+    }
+
+    std::filesystem::path folder;
+    std::unordered_map<int, Slot> slots;
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    int lastFrame = -1;
+    double reviewed = 0;
+};
+
 /// Every atlas, sprite and page. Pages load when they are first drawn.
 class Catalogue {
 public:
     struct Page {
         std::string file;  ///< Empty once loading has been tried.
         TexturePtr texture;
+        /// For the page that a battle draws, whose sprites each have a piece of their own.
+        std::unique_ptr<DrawnPage> drawn;
     };
 
     static Catalogue& Get() {
@@ -56,6 +290,11 @@ public:
 
 private:
     Catalogue() {
+        [[maybe_unused]] static const bool kForgotten = RunState::OnNewRun([this] {
+            for (Page& page : pages) {
+                if (page.drawn) page.drawn->Forget();
+            }
+        });
         const std::optional<Json> index = Json::Parse(Resources::Read(kIndexPath).value_or(""));
         if (!index) {
             Missing::Report("resource", kIndexPath);
@@ -65,42 +304,65 @@ private:
         for (const auto& [name, entry] : (*index)["sprites"].Members()) {
             const Vec4 rect = FourNumbers(entry["rect"]);
             const Vec4 opaque = FourNumbers(entry["opaque"]);
+            const std::size_t page = entry["page"].AsUInt64();
+            const int piece = entry.Has("piece") ? static_cast<int>(entry["piece"].AsUInt64()) : -1;
+            if (piece >= 0 && page < pages.size() && !pages[page].drawn) {
+                const std::filesystem::path file = pages[page].file;
+                pages[page].drawn = std::make_unique<DrawnPage>(Resources::Folder() / kFolder / file.stem());
+            }
             Add(entry["atlas"].AsText(), {.name = name,
-                                          .page = entry["page"].AsUInt64(),
+                                          .page = page,
                                           .pixels = {rect.x, rect.y, rect.z, rect.w},
                                           .pixelsPerUnit = entry["scale"].AsFloat(1),
                                           .border = FourNumbers(entry["border"]),
-                                          .opaque = {rect.x + opaque.x, rect.y + opaque.y, opaque.z, opaque.w}});
+                                          .opaque = {rect.x + opaque.x, rect.y + opaque.y, opaque.z, opaque.w},
+                                          .piece = piece});
         }
     }
 };
 
 }  // namespace
 
-const Texture* AtlasSprite::Page() const {
-    Catalogue::Page& entry = Catalogue::Get().pages.at(page);
+namespace {
+
+/// The picture that the sprite is drawn from, and how far its place there lies from its place on its page.
+DrawnPage::Spot Locate(const AtlasSprite& sprite) {
+    Catalogue::Page& entry = Catalogue::Get().pages.at(sprite.page);
+    if (entry.drawn && sprite.piece >= 0) return entry.drawn->Place(sprite.piece, sprite.pixels);
     if (!entry.file.empty()) {
         entry.texture = Texture::LoadPng(Resources::Folder() / kFolder / entry.file);
         if (!entry.texture) Missing::Report("atlas page", entry.file);
         entry.file.clear();
     }
-    return entry.texture.get();
+    return {entry.texture.get(), {}};
+}
+
+/// Texture coordinates of a rectangle of pixels from the top left.
+Rect UvOf(Rect rect, const Texture& texture) {
+    const auto width = static_cast<float>(texture.Width());
+    const auto height = static_cast<float>(texture.Height());
+    return {rect.x / width, 1 - rect.Max().y / height, rect.width / width, rect.height / height};
+}
+
+}  // namespace
+
+const Texture* AtlasSprite::Page() const {
+    return Locate(*this).texture;
 }
 
 Rect AtlasSprite::Uv() const {
-    const auto width = static_cast<float>(Page()->Width());
-    const auto height = static_cast<float>(Page()->Height());
-    return {pixels.x / width, 1 - pixels.Max().y / height, pixels.width / width, pixels.height / height};
+    const DrawnPage::Spot spot = Locate(*this);
+    return UvOf({pixels.x + spot.shift.x, pixels.y + spot.shift.y, pixels.width, pixels.height}, *spot.texture);
 }
 
 Rect AtlasSprite::OpaqueUv() const {
     if (opaque.IsEmpty()) return {};
-    const auto width = static_cast<float>(Page()->Width());
-    const auto height = static_cast<float>(Page()->Height());
+    const DrawnPage::Spot spot = Locate(*this);
     // Linear filtering reads the pixels on either side of a point, so half a pixel in from the edge.
-    const Rect inside{opaque.x + 0.5f, opaque.y + 0.5f, opaque.width - 1, opaque.height - 1};
+    const Rect inside{opaque.x + spot.shift.x + 0.5f, opaque.y + spot.shift.y + 0.5f, opaque.width - 1,
+                      opaque.height - 1};
     if (inside.IsEmpty()) return {};
-    return {inside.x / width, 1 - inside.Max().y / height, inside.width / width, inside.height / height};
+    return UvOf(inside, *spot.texture);
 }
 
 const Atlas* Atlas::Find(std::string_view atlasName) {

@@ -21,9 +21,12 @@ struct AtlasSprite {
     float pixelsPerUnit = 1;
     Vec4 border;  ///< Left, top, right and bottom, in pixels: the parts that do not stretch.
     Rect opaque;  ///< On its page, from the top left: a part where every pixel is opaque, or nothing.
+    /// Of a page that the device never holds whole: the number of the file that holds this sprite alone, or -1.
+    int piece = -1;
 
     Vec2 NativeSize() const { return pixels.Size() / pixelsPerUnit; }
-    /// Loads the page on first use; null if it cannot be read.
+    /// Loads the page on first use; null if it cannot be read. For a sprite of the page that a battle draws, it is the
+    /// picture into which the sprites drawn lately are packed, where this one is placed on its first draw.
     const Texture* Page() const;
     /// Its texture coordinates on that page, which must be readable.
     Rect Uv() const;

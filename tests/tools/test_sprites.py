@@ -46,6 +46,7 @@ class Pages(unittest.TestCase):
         for name, entry in index["sprites"].items():
             cls.pages.setdefault(entry["page"], set()).add(name)
         cls.page_of = {name: entry["page"] for name, entry in index["sprites"].items()}
+        cls.index, cls.out = index, folder / "out"
 
     def together(self, *names):
         return self.pages[self.page_of[names[0]]]
@@ -70,6 +71,19 @@ class Pages(unittest.TestCase):
 
     def test_the_battle_comes_first(self):
         self.assertEqual(self.page_of["ui_panel"], 0)
+
+    def test_each_picture_of_the_first_page_has_a_piece_of_its_own_as_the_page_holds_it(self):
+        page = numpy.array(Image.open(self.out / "page0.png"))
+        for name, entry in self.index["sprites"].items():
+            with self.subTest(name=name):
+                if entry["page"] != 0:
+                    self.assertNotIn("piece", entry)
+                    continue
+                x, y, width, height = entry["rect"]
+                piece = numpy.array(Image.open(self.out / "page0" / f"{entry['piece']}.png"))
+                # With the gutter of repeated edge around it.
+                self.assertEqual(piece.shape, (height + 4, width + 4, 4))
+                numpy.testing.assert_array_equal(piece, page[y - 2:y + height + 2, x - 2:x + width + 2])
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import io
 import json
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 
@@ -189,7 +190,13 @@ def ready_pictures(folder):
 
 
 def write_pages(images, places, out):
-    names = []
+    """Writes each page, and each picture of the first page as a piece of its own with its gutter, in a folder named
+    after the page: the game packs the pieces that it draws into a page of its own, and never reads the first page
+    whole. Returns the pages' names and each piece's number by its file."""
+    names, pieces = [], {}
+    folder = out / "page0"
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
     for page in range(1 + max(place[0] for place in places.values())):
         on_page = {file: place[1:] for file, place in places.items() if place[0] == page}
         height = max(y + images[file].shape[0] for file, (_, y) in on_page.items()) + GUTTER
@@ -198,9 +205,12 @@ def write_pages(images, places, out):
         for file, (x, y) in on_page.items():
             padded = numpy.pad(images[file], ((GUTTER, GUTTER), (GUTTER, GUTTER), (0, 0)), "edge")
             pixels[y - GUTTER:y - GUTTER + padded.shape[0], x - GUTTER:x - GUTTER + padded.shape[1]] = padded
+            if page == 0:
+                pieces[file] = len(pieces)
+                Image.fromarray(padded).save(folder / f"{pieces[file]}.png", compress_level=1)
         names.append(f"page{page}.png")
         Image.fromarray(pixels).save(out / names[-1], compress_level=1)
-    return names
+    return names, pieces
 
 
 # What a battle frame draws, found by tracing the sprites of the HUD over a battle: the HUD's own groups, the items
@@ -288,7 +298,11 @@ def pack(sprites, out):
             entries[name]["opaque"] = list(opaque[sprite.file])
 
     out.mkdir(parents=True, exist_ok=True)
-    index = {"pages": write_pages(images, places, out), "sprites": entries}
+    pages, pieces = write_pages(images, places, out)
+    for name, sprite in sprites.items():
+        if sprite.file in pieces:
+            entries[name]["piece"] = pieces[sprite.file]
+    index = {"pages": pages, "sprites": entries}
     (out / "atlases.json").write_text(json.dumps(index, separators=(",", ":")))
 
 

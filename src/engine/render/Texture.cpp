@@ -55,6 +55,11 @@ Texture::Texture(int width, int height, Format format)
     bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel());
 }
 
+Texture::Texture(int width, int height, Format format, Unfilled)
+    : width(width), height(height), format(format), stamp(NextStamp()) {
+    if (width < 1 || height < 1) throw std::invalid_argument("A texture needs at least one pixel");
+}
+
 Texture::~Texture() {
     GpuResources::Forget(*this);
 }
@@ -86,6 +91,40 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
         return true;
     }();
     return Resources::Load<Texture>(path);
+}
+
+bool Texture::ReadPngInto(const std::filesystem::path& file, int width, int height, std::uint8_t* bottomRow,
+                          int rowBytes) {
+    PngImage image;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+    if (image.width != static_cast<unsigned>(width) || image.height != static_cast<unsigned>(height)) return false;
+    if (rowBytes < width * 4) return false;
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_finish_read(&image, nullptr, bottomRow, -rowBytes, nullptr) != 0;
+}
+
+std::shared_ptr<Texture> Texture::FromSource(int width, int height, Format format, Source source) {
+    std::shared_ptr<Texture> texture(new Texture(width, height, format, Unfilled{}));
+    texture->source = std::move(source);
+    texture->MarkRows(0, height);
+    return texture;
+}
+
+void Texture::SourceChanged(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> rows) {
+    if (regionWidth < 1 || regionHeight < 1) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(regionWidth) * BytesPerPixel();
+    if (x < 0 || y < 0 || regionWidth > width - x || regionHeight > height - y || rows.size() < rowBytes * regionHeight) {
+        throw std::out_of_range("The region does not fit texture " + name);
+    }
+    if (!bytes.empty()) {
+        for (int row = 0; row < regionHeight; ++row) {
+            std::memcpy(&bytes[OffsetOf(x, y + row)], &rows[row * rowBytes], rowBytes);
+        }
+        MarkRows(y, y + regionHeight);
+    } else if (OnDevice()) {
+        sourceRegions.push_back({x, y, regionWidth, regionHeight, {rows.begin(), rows.begin() + rowBytes * regionHeight}});
+    }
+    // Otherwise the device has no copy yet, and the source gives the whole picture when it is next drawn.
 }
 
 bool Texture::SavePng(const std::filesystem::path& file) const {
@@ -169,6 +208,10 @@ void Texture::MarkRows(int first, int end) {
 void Texture::RestoreBytes() const {
     if (!bytes.empty()) return;
     bytes.resize(static_cast<std::size_t>(width) * height * BytesPerPixel());
+    if (source) {
+        source(bytes);
+        return;
+    }
     PngImage image;
     const bool read = png_image_begin_read_from_file(&image, file.c_str()) &&
                       image.width == static_cast<unsigned>(width) && image.height == static_cast<unsigned>(height) &&
@@ -182,13 +225,15 @@ void Texture::RestoreBytes() const {
 }
 
 void Texture::Uploaded() const {
-    // Only pixels that the file can give again are let go.
-    if (!file.empty()) std::vector<std::uint8_t>().swap(bytes);
+    // Only pixels that a file or a source can give again are let go.
+    if (Restorable()) std::vector<std::uint8_t>().swap(bytes);
 }
 
 void Texture::Detach() const {
     RestoreBytes();
     file.clear();
+    source = nullptr;
+    sourceRegions.clear();
     stamp = NextStamp();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +39,18 @@ public:
     static std::shared_ptr<Texture> DecodePng(std::span<const std::uint8_t> png);
     /// The PNG at a resource path, whose extension may be left off; the same object every time. Null when missing.
     static std::shared_ptr<Texture> Load(std::string_view path);
+
+    /// Decodes a PNG of exactly that size as RGBA rows that lie `rowBytes` apart from `bottomRow`, the start of the
+    /// bottom row, upwards: so a picture can be read straight into a part of a larger one. False if it is missing, is
+    /// no PNG or has another size.
+    static bool ReadPngInto(const std::filesystem::path& file, int width, int height, std::uint8_t* bottomRow,
+                            int rowBytes);
+
+    /// Writes every pixel of a picture into `bytes`, which holds all of it in its format, bottom row first.
+    using Source = std::function<void(std::span<std::uint8_t> bytes)>;
+    /// A picture whose pixels `source` gives, and gives again: like one read from a file, it lets them go once the
+    /// device holds them, and asks for them whenever they are wanted again or the device is lost.
+    static std::shared_ptr<Texture> FromSource(int width, int height, Format format, Source source);
     [[nodiscard]] bool SavePng(const std::filesystem::path& file) const;
 
     /// One opaque white pixel.
@@ -55,6 +68,11 @@ public:
     /// Replaces a rectangle with tightly packed rows in this texture's format, bottom row first. Only the changed rows
     /// are uploaded again, which keeps a growing glyph atlas cheap.
     void SetRegion(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> source);
+
+    /// For a picture whose pixels come from a source, once the source gives a rectangle anew (tightly packed rows,
+    /// bottom row first): the device is given that part alone, where SetRegion would make the pixels the texture's
+    /// own and keep them in memory.
+    void SourceChanged(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> source);
 
     std::span<const std::uint8_t> Bytes() const;
     /// Marks the whole picture as changed.
@@ -76,12 +94,18 @@ public:
 private:
     friend class GpuResources;
 
+    struct Unfilled {};
+    /// No pixels in memory yet.
+    Texture(int width, int height, Format format, Unfilled);
+
     std::size_t OffsetOf(int x, int y) const;
     void MarkRows(int first, int end);
     /// Reads the pixels back from the file if they were let go.
     void RestoreBytes() const;
     /// Called when the device holds every row.
     void Uploaded() const;
+    /// Whether its pixels can be had again from where they came from, a file or a source.
+    bool Restorable() const { return !file.empty() || source != nullptr; }
     /// For a change to the pixels, on either side: the file no longer describes them.
     void Detach() const;
 
@@ -91,6 +115,14 @@ private:
     mutable std::vector<std::uint8_t> bytes;
     /// The file that the pixels came from and still match; empty for one made or changed here.
     mutable std::filesystem::path file;
+    /// What gives the pixels again, for one that a source made; null once they change here.
+    mutable Source source;
+    /// Rectangles that a source gave anew, for the device's copy alone.
+    struct Region {
+        int x, y, width, height;
+        std::vector<std::uint8_t> rows;
+    };
+    mutable std::vector<Region> sourceRegions;
 
     mutable std::uint64_t stamp;
     mutable int dirtyBegin = 0;

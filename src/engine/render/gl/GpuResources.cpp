@@ -151,20 +151,28 @@ void GpuResources::Bind(const Texture& texture, int unit) {
     }
     glBindTexture(GL_TEXTURE_2D, texture.gpu.Id());
 
-    const bool changed = texture.dirtyBegin < texture.dirtyEnd;
-    if (changed) {
+    const bool changed = texture.dirtyBegin < texture.dirtyEnd || !texture.sourceRegions.empty();
+    if (texture.dirtyBegin < texture.dirtyEnd) {
         texture.RestoreBytes();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.dirtyBegin, texture.width, texture.dirtyEnd - texture.dirtyBegin,
                         format, GL_UNSIGNED_BYTE, &texture.bytes[texture.OffsetOf(0, texture.dirtyBegin)]);
         texture.dirtyBegin = texture.dirtyEnd = 0;
         texture.Uploaded();
-        if (!texture.file.empty()) {
+        if (texture.Restorable()) {
             FileTextures& tracked = Tracked();
             if (!std::exchange(texture.tracked.on, true)) tracked.onDevice.push_back(&texture);
             // The file's pixels went once the device held them.
             tracked.letGo = tracked.letGo || BytesOf(texture) >= kReturnedBytes;
         }
+    }
+    if (!texture.sourceRegions.empty()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (const Texture::Region& region : texture.sourceRegions) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, format,
+                            GL_UNSIGNED_BYTE, region.rows.data());
+        }
+        std::vector<Texture::Region>().swap(texture.sourceRegions);
     }
     texture.lastDrawnFrame = Tracked().frame;
     texture.lastDrawnTime = Time::Unscaled();
@@ -210,7 +218,7 @@ void GpuResources::EndFrame() {
     const double now = Time::Unscaled();
     std::erase_if(tracked.onDevice, [&](const Texture* texture) {
         // One whose pixels have changed here has nothing to read them again from, and stays.
-        const bool ownsItsPixels = texture->file.empty();
+        const bool ownsItsPixels = !texture->Restorable();
         const bool idle =
             tracked.frame - texture->lastDrawnFrame >= kIdleFrames && now - texture->lastDrawnTime >= kIdleSeconds;
         if (!ownsItsPixels && !idle) return false;

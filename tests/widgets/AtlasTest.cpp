@@ -1,0 +1,140 @@
+#include <filesystem>
+
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/app/App.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "support/WidgetTest.h"
+#include "widgets/Atlas.h"
+#include "widgets/Sprite.h"
+
+namespace vorlane {
+namespace {
+
+// Two pictures of the page that a battle draws, which the device never holds whole.
+constexpr const char* kFirst = "icon_star_001";
+constexpr const char* kSecond = "ui_tab_on";
+
+/// The page as the sprite builder wrote it, read whole.
+const Texture& WholePage() {
+    static const TexturePtr page = Texture::LoadPng(Resources::Folder() / "Atlases/page0.png");
+    return *page;
+}
+
+/// A sprite's pixel, from its top left, as its picture holds it.
+Color32 PixelOf(const AtlasSprite& sprite, int x, int y) {
+    const Texture& picture = *sprite.Page();
+    const Rect uv = sprite.Uv();
+    const int left = static_cast<int>(uv.x * static_cast<float>(picture.Width()) + 0.5f);
+    const int bottom = static_cast<int>(uv.y * static_cast<float>(picture.Height()) + 0.5f);
+    return picture.GetPixel(left + x, bottom + static_cast<int>(sprite.pixels.height) - 1 - y);
+}
+
+Color32 PagePixelOf(const AtlasSprite& sprite, int x, int y) {
+    return WholePage().GetPixel(static_cast<int>(sprite.pixels.x) + x,
+                                WholePage().Height() - 1 - static_cast<int>(sprite.pixels.y) - y);
+}
+
+class AtlasTest : public WidgetTest {
+protected:
+    AtlasTest() {
+        Screen::SetSize(1280, 720);
+        Graphics::OpenOffscreen();
+    }
+    ~AtlasTest() override { Graphics::Close(); }
+
+    Ref<Sprite> Show(const char* name, Vec2 at) {
+        const Ref<Sprite> sprite = root->AddChild(name)->Add<Sprite>();
+        sprite->SetSprite(name);
+        sprite->SetSize(Atlas::FindSprite(name)->NativeSize());
+        sprite->node->SetLocalPosition({at.x, at.y, 0});
+        return sprite;
+    }
+    /// The same part of the whole page, drawn as a plain picture.
+    Ref<TextureWidget> ShowFromPage(const AtlasSprite& sprite, Vec2 at) {
+        static const TexturePtr page = Texture::LoadPng(Resources::Folder() / "Atlases/page0.png");
+        const Ref<TextureWidget> widget = root->AddChild("Whole")->Add<TextureWidget>();
+        widget->texture = page;
+        const auto width = static_cast<float>(page->Width());
+        const auto height = static_cast<float>(page->Height());
+        widget->uvRect = {sprite.pixels.x / width, 1 - sprite.pixels.Max().y / height, sprite.pixels.width / width,
+                          sprite.pixels.height / height};
+        widget->SetSize(sprite.NativeSize());
+        widget->node->SetLocalPosition({at.x, at.y, 0});
+        return widget;
+    }
+
+    static void DrawFor(double seconds) {
+        for (double passed = 0; passed < seconds; passed += App::FrameSeconds()) App::StepFrame(true);
+    }
+};
+
+TEST_F(AtlasTest, TheBattlesPageGivesTheDeviceOnlyWhatIsDrawnWithTheSamePixels) {
+    const AtlasSprite& first = *Atlas::FindSprite(kFirst);
+    const AtlasSprite& second = *Atlas::FindSprite(kSecond);
+    ASSERT_GE(first.piece, 0);
+    ASSERT_GE(second.piece, 0);
+
+    // A third of the page, at most, for two pictures.
+    const Texture& sheet = *first.Page();
+    EXPECT_LE(std::size_t{3} * sheet.Width() * sheet.Height(),
+              static_cast<std::size_t>(WholePage().Width()) * WholePage().Height());
+    EXPECT_FALSE(sheet.HoldsBytes());
+    for (const AtlasSprite* sprite : {&first, &second}) {
+        const int width = static_cast<int>(sprite->pixels.width);
+        const int height = static_cast<int>(sprite->pixels.height);
+        for (const auto [x, y] : {std::pair{0, 0}, {width - 1, 0}, {0, height - 1}, {width / 2, height / 3}}) {
+            EXPECT_EQ(PixelOf(*sprite, x, y), PagePixelOf(*sprite, x, y)) << sprite->name << " at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(AtlasTest, ASpriteFirstDrawnOnceTheSheetIsOnTheDeviceLooksAsOnThePage) {
+    const AtlasSprite& second = *Atlas::FindSprite(kSecond);
+    Show(kFirst, {-300, 0});
+    DrawFor(0.2);
+    ASSERT_TRUE(Atlas::FindSprite(kFirst)->Page()->OnDevice());
+
+    // Beside it, the same part of the whole page as a plain picture: the two must look alike to the pixel.
+    Show(kSecond, {-100, 0});
+    ShowFromPage(second, {200, 0});
+    DrawFor(0.2);
+    const TexturePtr shot = Graphics::Capture();
+    const Vec2 size = second.NativeSize();
+    int compared = 0;
+    for (int y = 2; y < static_cast<int>(size.y) - 2; y += 3) {
+        for (int x = 2; x < static_cast<int>(size.x) - 2; x += 3) {
+            const Vec2 drawn = At(-100 - size.x / 2 + static_cast<float>(x), size.y / 2 - static_cast<float>(y));
+            const Color32 packed = shot->GetPixel(static_cast<int>(drawn.x), 719 - static_cast<int>(drawn.y));
+            const Color32 page = shot->GetPixel(static_cast<int>(drawn.x) + 300, 719 - static_cast<int>(drawn.y));
+            ASSERT_NEAR(packed.r, page.r, 1) << x << ", " << y;
+            ASSERT_NEAR(packed.g, page.g, 1) << x << ", " << y;
+            ASSERT_NEAR(packed.b, page.b, 1) << x << ", " << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20);
+}
+
+TEST_F(AtlasTest, PiecesUndrawnForAWhileLeaveAndTheSheetsShrink) {
+    Show(kFirst, {-300, 0});
+    const Ref<Sprite> second = Show(kSecond, {0, 0});
+    DrawFor(1);
+    const Texture* before = Atlas::FindSprite(kFirst)->Page();
+    const int rowsBefore = before->Height();
+
+    second->node->SetActive(false);
+    DrawFor(30);
+    const Texture* after = Atlas::FindSprite(kFirst)->Page();
+    EXPECT_LT(after->Height(), rowsBefore);
+    EXPECT_EQ(PixelOf(*Atlas::FindSprite(kFirst), 3, 3), PagePixelOf(*Atlas::FindSprite(kFirst), 3, 3));
+
+    // Drawn again, it is read again.
+    second->node->SetActive(true);
+    DrawFor(1);
+    EXPECT_EQ(PixelOf(*Atlas::FindSprite(kSecond), 5, 5), PagePixelOf(*Atlas::FindSprite(kSecond), 5, 5));
+}
+
+}  // namespace
+}  // namespace vorlane
