@@ -16,6 +16,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -280,6 +281,10 @@ public:
 private:
     [[noreturn]] void Serve(int channel) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // A session of its own, as a node on a machine of its own would be: the kernel shares the cores between
+        // sessions before it shares them between their processes, so in the load generator's session three nodes
+        // would get no more of them than one. The database's processes each have a session of their own too.
+        setsid();
         const auto resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
         backend::Service service({.folder = folder, .storeUrl = store, .resources = resources, .durable = durable});
         const backend::Server server(service, {});
