@@ -472,10 +472,15 @@ int main(int argc, char** argv) {
     // Each form's figures show as soon as they are measured.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
+    // Each guest that waits for its sign-in holds a socket in the generator and one in the server: a server that
+    // falls seconds behind a high rate has tens of thousands. A process that may raise its bound does.
     rlimit descriptors{};
     getrlimit(RLIMIT_NOFILE, &descriptors);
     descriptors.rlim_cur = descriptors.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &descriptors);
+    const rlimit raised{.rlim_cur = 1 << 20, .rlim_max = 1 << 20};
+    if (descriptors.rlim_max >= raised.rlim_max || setrlimit(RLIMIT_NOFILE, &raised) != 0) {
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+    }
 
     const std::filesystem::path note =
         std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4) + ".note");
