@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "backend/store/Store.h"
+#include "base/Random.h"
 #include "support/PostgresCluster.h"
 
 namespace vorlane::backend {
@@ -103,6 +104,66 @@ TEST_F(PostgresStoreTest, WhatAnUndoneStepOrTransactionWroteIsNotReadAfterwards)
     EXPECT_EQ(Read(*other, "a"), "kept");
 }
 
+TEST_F(PostgresStoreTest, AStepsFailureThatShowsOnlyAfterItEndedUndoesTheTransactionAndThenTheStepAlone) {
+    // The database refuses a key too long for its index; nothing waits for the answer to a step's writes, so the
+    // failure shows in a later step, or at the commit.
+    const std::string refused = SecureRandom::Bytes(4000);
+    struct Case {
+        const char* name;
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"a later step reads", [&] { one->Transact([&] { (void)one->Get("elsewhere"); }); }},
+        {"a later step writes and fails on its own",
+         [&] {
+             EXPECT_THROW(one->Transact([&] {
+                 one->Put("s/undone", "undone");
+                 throw std::invalid_argument("refused by the caller");
+             }),
+                          std::invalid_argument);
+         }},
+        {"the commit", [] {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        other->Erase(KeyRange::WithPrefix("s/"));
+        // Each step as the server runs a request: a step's own failure refuses it, a conflict undoes them all.
+        const auto run = [&] {
+            std::vector<std::string> failed;
+            one->Transact([&] {
+                const auto step = [&](const char* name, const std::function<void()>& work) {
+                    try {
+                        one->Transact(work);
+                    } catch (const StoreConflict&) {
+                        throw;
+                    } catch (const std::runtime_error&) {
+                        failed.emplace_back(name);
+                    }
+                };
+                step("before", [&] { one->Put("s/before", "kept"); });
+                step("refused", [&] {
+                    one->Put("s/refused", "undone");
+                    one->Put(refused, "undone");
+                });
+                test.after();
+                step("after", [&] { one->Put("s/after", "kept"); });
+            });
+            return failed;
+        };
+        EXPECT_THROW(run(), StoreConflict) << "the first run cannot undo the failed step alone";
+        EXPECT_EQ(Read(*other, "s/before"), std::nullopt);
+        EXPECT_EQ(Read(*other, "s/refused"), std::nullopt);
+
+        // The next run reads each step's outcome within it, and undoes the failed one alone.
+        EXPECT_THAT(run(), testing::ElementsAre("refused"));
+        EXPECT_EQ(Read(*other, "s/before"), "kept");
+        EXPECT_EQ(Read(*other, "s/refused"), std::nullopt);
+        EXPECT_EQ(Read(*other, "s/undone"), std::nullopt);
+        EXPECT_EQ(Read(*other, "s/after"), "kept");
+        EXPECT_EQ(Read(*one, "s/after"), "kept");
+    }
+}
+
 TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
     other->Put("counter", "0");
     constexpr int kEach = 50;
@@ -128,6 +189,7 @@ TEST_F(PostgresStoreTest, ReadingARememberedEntryMeetsNoEntryThatAnotherProcessA
     // Each knows its own entry, as a node knows the account of a device that it serves, from its own write.
     one->Transact([&] { one->Put("user/a", "a"); });
     other->Transact([&] { other->Put("user/b", "b"); });
+    const std::string padding(1100 * 1024, 'p');
     std::atomic<int> read = 0;
     std::atomic<int> written = 0;
     const auto meet = [](std::atomic<int>& count) {
@@ -140,10 +202,16 @@ TEST_F(PostgresStoreTest, ReadingARememberedEntryMeetsNoEntryThatAnotherProcessA
             ++runs;
             store.Transact([&] {
                 // Both read before either writes, and both write before either commits: each step reaches the
-                // database at the end of its own.
-                store.Transact([&] { EXPECT_TRUE(store.Get(own)); });
+                // database within it, sent on by a write too large to wait in the pipeline.
+                store.Transact([&] {
+                    EXPECT_TRUE(store.Get(own));
+                    store.Put(own + "/pad", padding);
+                });
                 meet(read);
-                store.Transact([&] { store.Put(added, "new"); });
+                store.Transact([&] {
+                    store.Put(added, "new");
+                    store.Put(added + "/pad", padding);
+                });
                 meet(written);
             });
         });

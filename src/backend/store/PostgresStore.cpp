@@ -287,10 +287,14 @@ public:
         if (outermost) {
             Reconnect();
             if (PQenterPipelineMode(connection.get()) != 1) ThrowFailure(connection.get(), nullptr);
-            Queue(nullptr, kBegin, {});
-        } else {
-            Queue(nullptr, "SAVEPOINT work", {});
+            doomed.reset();
+            stepsApart = std::exchange(stepsApartNext, false);
+        } else if (doomed) {
+            throw StoreConflict(*doomed);
         }
+        Queue(nullptr, outermost ? kBegin : "SAVEPOINT work", {});
+        steps.push_back(++lastStep);
+        owners.back() = steps.back();
         marks.push_back(touched.size());
         ++depth;
         try {
@@ -300,12 +304,13 @@ public:
                 touched.clear();
                 vouched.clear();
             } else {
+                // Its outcome is read with the next read or the commit, which saves a round trip a step; but
+                // see stepsApart.
                 Queue(nullptr, "RELEASE work", {});
-                // The writes and expectations of each step are read back within it, so that a failure is its own
-                // and undoes it alone.
-                if (unread > 0) Flush();
+                if (stepsApart) Flush();
             }
             marks.pop_back();
+            steps.pop_back();
             --depth;
         } catch (...) {
             --depth;
@@ -350,7 +355,7 @@ private:
     void Adopt(Connection opened) {
         queued = 0;
         queuedBytes = 0;
-        unread = 0;
+        owners.clear();
         for (const Sql& sql : kStatements) {
             Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
         }
@@ -369,6 +374,7 @@ private:
     }
 
     void Commit() {
+        if (doomed) throw StoreConflict(*doomed);
         Queue(nullptr, "COMMIT", {});
         const Result result = Flush();
         LeavePipeline();
@@ -383,23 +389,37 @@ private:
         // What the undone work read and wrote is read from the database again.
         ForgetTouched(marks.back());
         marks.pop_back();
+        if (!outermost) {
+            // Behind what waits in the pipeline, read with the next read or the commit. Where a statement before it
+            // failed, the database skips it and the failure dooms the transaction when it is read, which no undoing
+            // of this step could mend.
+            try {
+                if (!doomed) {
+                    Queue(nullptr, "ROLLBACK TO work", {});
+                    Queue(nullptr, "RELEASE work", {});
+                }
+            } catch (const std::exception&) {
+                // The connection is broken, and COMMIT fails.
+            }
+            steps.pop_back();
+            return;
+        }
+        // What waits is read first: a failure among it would make the database skip the rollback.
+        doomed.reset();
         try {
             Flush();
         } catch (const std::exception&) {
             // Undone below.
         }
+        steps.pop_back();
+        doomed.reset();
         try {
-            if (outermost) {
-                Queue(nullptr, "ROLLBACK", {});
-            } else {
-                Queue(nullptr, "ROLLBACK TO work", {});
-                Queue(nullptr, "RELEASE work", {});
-            }
+            Queue(nullptr, "ROLLBACK", {});
             Flush();
         } catch (const std::exception&) {
             // The connection is broken; the next outermost transaction makes a new one, and COMMIT fails meanwhile.
         }
-        if (outermost) LeavePipeline();
+        LeavePipeline();
     }
 
     void LeavePipeline() noexcept {
@@ -447,7 +467,6 @@ private:
             return;
         }
         Queue(sql.name, nullptr, parameters);
-        ++unread;
         // Bounded, so that neither side waits on the other's full socket.
         if (queued >= kMostInPipeline || queuedBytes > kMostBytesInPipeline) Flush();
     }
@@ -522,6 +541,7 @@ private:
                                                     bound.formats.data(), 1)
                               : PQsendQueryParams(raw, text, 0, nullptr, nullptr, nullptr, nullptr, 1);
         if (sent != 1) ThrowFailure(raw, nullptr);
+        owners.push_back(steps.empty() ? 0 : steps.back());
         ++queued;
         queuedBytes += bound.lengths[0] + bound.lengths[1] + bound.lengths[2];
     }
@@ -530,15 +550,19 @@ private:
     /// statement's result.
     Result Flush() {
         Result last(nullptr, PQclear);
+        if (doomed) throw StoreConflict(*doomed);
         if (queued == 0) return last;
         PGconn* const raw = connection.get();
         Result failure(nullptr, PQclear);
+        // The step that sent the failed statement.
+        uint64_t failed = 0;
         bool broken = PQpipelineSync(raw) != 1;
-        for (int ends = 0; !broken;) {
+        for (size_t statement = 0, ends = 0; !broken;) {
             PGresult* result = PQgetResult(raw);
             if (!result) {
                 // The end of one statement's results; two in a row mean that no more come.
                 if (++ends > 1 || PQstatus(raw) != CONNECTION_OK) broken = true;
+                ++statement;
                 continue;
             }
             ends = 0;
@@ -549,6 +573,7 @@ private:
             }
             if (status == PGRES_FATAL_ERROR && !failure) {
                 failure.reset(result);
+                failed = statement < owners.size() ? owners[statement] : 0;
             } else {
                 if (status == PGRES_TUPLES_OK) LearnWritten(result);
                 last.reset(result);
@@ -556,14 +581,25 @@ private:
         }
         queued = 0;
         queuedBytes = 0;
-        unread = 0;
+        owners.clear();
         if (broken) {
             // What is left unread belongs to a connection that is no more of use.
             connection.reset();
             throw std::runtime_error("store: the database is unreachable: the connection broke amid a transaction");
         }
-        if (failure) ThrowFailure(raw, failure.get());
-        return last;
+        if (!failure) return last;
+        // A step that has ended, or one that encloses the running one, failed: the database skipped everything
+        // after it, the steps' savepoints among it, so only the whole transaction can be undone. It is to run again,
+        // with each step's outcome read within it, so that a failure which is not a conflict is its step's own.
+        if (!steps.empty() && failed != steps.back()) {
+            const char* state = PQresultErrorField(failure.get(), PG_DIAG_SQLSTATE);
+            if (!state || (std::strcmp(state, "40001") != 0 && std::strcmp(state, "40P01") != 0)) {
+                stepsApartNext = true;
+            }
+            doomed = "store: " + Trimmed(PQresultErrorMessage(failure.get()));
+            throw StoreConflict(*doomed);
+        }
+        ThrowFailure(raw, failure.get());
     }
     void StopFollowing() {
         if (!follower.joinable()) return;
@@ -626,8 +662,17 @@ private:
     /// What waits in the pipeline of the running transaction, its outcome unread.
     int queued = 0;
     int64_t queuedBytes = 0;
-    /// Writes and expectations among them.
-    int unread = 0;
+    /// The step that sent each statement of it: the transaction itself, or one of its nested calls.
+    std::vector<uint64_t> owners;
+    /// The open steps, the transaction first, each numbered anew.
+    std::vector<uint64_t> steps;
+    uint64_t lastStep = 0;
+    /// Why the running transaction can only be undone whole, once a failure of an ended step was read.
+    std::optional<std::string> doomed;
+    /// Whether the running transaction reads each step's outcome before the step ends, as the one after a step's
+    /// failure that showed only later does.
+    bool stepsApart = false;
+    bool stepsApartNext = false;
 
     /// What the database had, as this store last read or wrote it: a value, or none where the entry was absent.
     /// Inside a transaction each is read from the database all the same (Expect), once, without waiting for it.
