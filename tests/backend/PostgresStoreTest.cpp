@@ -164,6 +164,49 @@ TEST_F(PostgresStoreTest, AStepsFailureThatShowsOnlyAfterItEndedUndoesTheTransac
     }
 }
 
+TEST_F(PostgresStoreTest, ARangeReadAgainInATransactionHoldsItsWritesAndNoUndoneStepsOnes) {
+    const auto all = [](Store& store, const KeyRange& range, Store::Direction direction = Store::Direction::Forward) {
+        std::vector<std::string> entries;
+        store.Scan(range, direction, [&](std::string_view key, std::string_view value) {
+            entries.push_back(std::string(key) + '=' + std::string(value));
+            return true;
+        });
+        return entries;
+    };
+    const KeyRange range = KeyRange::WithPrefix("r/");
+    other->Transact([&] {
+        for (const char* key : {"r/a", "r/b/1", "r/b/2", "r/c", "s/outside"}) other->Put(key, "old");
+    });
+
+    std::vector<std::string> seen;
+    std::vector<std::string> backward;
+    one->Transact([&] {
+        // A read that its visitor stops reads nothing whole.
+        one->Scan(range, Store::Direction::Forward, [](std::string_view, std::string_view) { return false; });
+        ASSERT_THAT(all(*one, range), testing::ElementsAre("r/a=old", "r/b/1=old", "r/b/2=old", "r/c=old"));
+        one->Put("r/a", "new");
+        one->Erase(KeyRange::WithPrefix("r/b/"));
+        one->Put("r/b/3", "new");
+        one->Erase("r/c");
+        one->Put("r/d", "new");
+        EXPECT_THROW(one->Transact([&] {
+            one->Put("r/e", "undone");
+            one->Erase("r/a");
+            EXPECT_THAT(all(*one, range), testing::ElementsAre("r/b/3=new", "r/d=new", "r/e=undone"));
+            throw std::runtime_error("the step fails");
+        }),
+                     std::runtime_error);
+        seen = all(*one, range);
+        EXPECT_THAT(all(*one, KeyRange::WithPrefix("r/b/")), testing::ElementsAre("r/b/3=new"));
+        backward = all(*one, range, Store::Direction::Backward);
+    });
+    EXPECT_THAT(seen, testing::ElementsAre("r/a=new", "r/b/3=new", "r/d=new"));
+    EXPECT_THAT(backward, testing::ElementsAre("r/d=new", "r/b/3=new", "r/a=new"));
+    std::vector<std::string> stored;
+    other->Transact([&] { stored = all(*other, range); });
+    EXPECT_EQ(stored, seen);
+}
+
 TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
     other->Put("counter", "0");
     constexpr int kEach = 50;

@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -41,6 +42,8 @@ constexpr int64_t kMostBytesInPipeline = 1 << 20;
 // What the store remembers of the entries that it read and wrote: values up to this size, this much of them at most.
 constexpr size_t kMostKnownValueBytes = 16 * 1024;
 constexpr int64_t kMostKnownBytes = 64 << 20;
+// What a transaction keeps of the ranges that it read whole, for reading them again.
+constexpr int64_t kMostReadBytes = 16 << 20;
 
 // Each read and write gives the row's place too, by which the store later checks the entry again: a read there locks
 // the row alone, where a read by its key locks a page of the index, and with it every entry that another process
@@ -237,6 +240,11 @@ public:
 
     void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
         const bool forward = direction == Direction::Forward;
+        if (depth > 0 && ScanRead(range, forward, visit)) return;
+        // A range read to its end in a transaction is kept, as the transaction sees it, for the reads after.
+        std::optional<std::vector<std::pair<std::string, std::string>>> whole;
+        if (depth > 0) whole.emplace();
+        int64_t wholeBytes = 0;
         std::string last;
         for (bool first = true;; first = false) {
             const Result rows = first     ? Run(forward ? kForwardFirst : kBackwardFirst, {range.from, range.to})
@@ -244,11 +252,76 @@ public:
                                           : Run(kBackwardNext, {range.from, last});
             const int count = PQntuples(rows.get());
             for (int row = 0; row < count; ++row) {
-                if (!visit(Bytes(rows.get(), row, 0), Bytes(rows.get(), row, 1))) return;
+                const std::string_view key = Bytes(rows.get(), row, 0);
+                const std::string_view value = Bytes(rows.get(), row, 1);
+                if (!visit(key, value)) return;
+                if (!whole) continue;
+                wholeBytes += static_cast<int64_t>(key.size() + value.size());
+                if (readBytes + wholeBytes > kMostReadBytes) {
+                    whole.reset();
+                } else {
+                    whole->emplace_back(key, value);
+                }
             }
-            if (count < (first ? kFirstPage : kNextPage)) return;
+            if (count < (first ? kFirstPage : kNextPage)) break;
             last = Bytes(rows.get(), count - 1, 0);
         }
+        if (!whole) return;
+        EraseRead(range);
+        for (auto& [key, value] : *whole) read.insert_or_assign(std::move(key), std::move(value));
+        readBytes += wholeBytes;
+        readRanges.push_back(range);
+    }
+
+    /// Reads a range within one that the running transaction read whole, from what it keeps of that: the database
+    /// would give the same, since the transaction sees one moment and its own writes, and it locked the range for
+    /// others' writes at the first read. False where no such range holds it.
+    bool ScanRead(const KeyRange& range, bool forward, const Visitor& visit) const {
+        const bool isKept = std::ranges::any_of(
+            readRanges, [&](const KeyRange& kept) { return kept.from <= range.from && range.to <= kept.to; });
+        if (!isKept) return false;
+        const auto begin = read.lower_bound(range.from);
+        const auto end = read.lower_bound(range.to);
+        if (forward) {
+            for (auto entry = begin; entry != end; ++entry) {
+                if (!visit(entry->first, entry->second)) break;
+            }
+        } else {
+            for (auto entry = end; entry != begin;) {
+                --entry;
+                if (!visit(entry->first, entry->second)) break;
+            }
+        }
+        return true;
+    }
+
+    /// The running transaction's writes, in what it keeps of the ranges that it read whole.
+    void EraseRead(const KeyRange& range) {
+        const auto begin = read.lower_bound(range.from);
+        const auto end = read.lower_bound(range.to);
+        for (auto entry = begin; entry != end; ++entry) {
+            readBytes -= static_cast<int64_t>(entry->first.size() + entry->second.size());
+        }
+        read.erase(begin, end);
+    }
+    bool IsInReadRange(std::string_view key) const {
+        return std::ranges::any_of(readRanges, [&](const KeyRange& kept) { return kept.from <= key && key < kept.to; });
+    }
+    void WriteRead(std::string_view key, std::optional<std::string_view> value) {
+        if (depth == 0 || !IsInReadRange(key)) return;
+        if (const auto found = read.find(key); found != read.end()) {
+            readBytes -= static_cast<int64_t>(found->first.size() + found->second.size());
+            read.erase(found);
+        }
+        if (!value) return;
+        readBytes += static_cast<int64_t>(key.size() + value->size());
+        read.emplace(key, *value);
+    }
+    /// After an undo what the database has is read again.
+    void ForgetRead() {
+        read.clear();
+        readRanges.clear();
+        readBytes = 0;
     }
 
     int64_t Count(const KeyRange& range) override {
@@ -261,12 +334,14 @@ public:
 
     void Put(std::string_view key, std::string_view value) override {
         Forget(key);
+        WriteRead(key, value);
         Send(kPut, {key, value});
         // Its version is learned once the database has answered.
         if (depth > 0) Learn(std::string(key), Known{.value = std::string(value)});
     }
     void Erase(std::string_view key) override {
         Forget(key);
+        WriteRead(key, std::nullopt);
         Send(kErase, {key});
         if (depth > 0) Learn(std::string(key), Known{});
     }
@@ -276,6 +351,7 @@ public:
             erased.push_back(entry->first);
         }
         for (const std::string& key : erased) Forget(key);
+        if (depth > 0) EraseRead(range);
         Send(kEraseRange, {range.from, range.to});
         if (depth > 0) {
             for (std::string& key : erased) Learn(std::move(key), Known{});
@@ -303,6 +379,7 @@ public:
                 Commit();
                 touched.clear();
                 vouched.clear();
+                ForgetRead();
             } else {
                 // Its outcome is read with the next read or the commit, which saves a round trip a step; but
                 // see stepsApart.
@@ -388,6 +465,7 @@ private:
     void Undo(bool outermost) noexcept {
         // What the undone work read and wrote is read from the database again.
         ForgetTouched(marks.back());
+        ForgetRead();
         marks.pop_back();
         if (!outermost) {
             // Behind what waits in the pipeline, read with the next read or the commit. Where a statement before it
@@ -683,6 +761,11 @@ private:
     std::unordered_set<std::string> vouched;
     std::vector<std::string> touched;
     std::vector<size_t> marks;
+
+    /// The ranges that the running transaction read whole, and their entries as it sees them.
+    std::vector<KeyRange> readRanges;
+    std::map<std::string, std::string, std::less<>> read;
+    int64_t readBytes = 0;
 
     int wake = -1;
     std::jthread follower;
