@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/app/server/S2Guard.h"
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/foundation/account/AccountManager.h"
@@ -279,14 +280,42 @@ void CrystalObject::Show() {
     crystal->SetPosition(camera->ViewportToWorld({VIEW_X, VIEW_Y, DIST}));
     crystal->SetLocalScale(crystal->LocalScale() * ScaleOf(key));
     crystal->SetRotation(Quat::Look(crystal->Position() - camera->node->Position()));
+    crystal->SetLayerOfTree(LAYER);
     crystal->Add<CrystalObject>();
     _inst = crystal;
     _shownStage = key;
+    if (_stand) Watch(camera->node->Position(), key);
+}
+
+void CrystalObject::Watch(Vec3 eye, int key) {
+    constexpr float kMargin = 1.05f;
+    const Bounds bounds = MeshBoundsOf(_inst);
+    const Vec3 toCrystal = bounds.center - eye;
+    const float distance = toCrystal.Length();
+    if (distance <= 0) return;
+    // The box of this stage's crystal grown to the last stage's. The crystals are round about their upright axis.
+    const Vec3 size = bounds.Size() * (ScaleOf(CrystalManager::MAX_STAGE) / ScaleOf(key));
+    const float reach = kMargin * std::max({size.x, size.y, size.z}) / 2;
+    const Ref<Node> holder = Node::Create("CrystalShowEye");
+    holder->SetLayer(LAYER);
+    holder->SetPosition(eye);
+    holder->SetRotation(Quat::Look(toCrystal));
+    _eye = holder->Add<Camera>();
+    _eye->fieldOfView = 2 * std::atan(reach / distance) * Math::kRadToDeg;
+    _eye->nearClip = std::max(0.05f, distance - 2 * reach);
+    _eye->farClip = distance + 2 * reach;
+    _eye->cullingMask = MaskOf(LAYER);
+    _eye->backgroundColor = Color::Black.WithAlpha(0);
+    _eye->postProcessing = false;
+    _eye->allowHdr = false;
+    _eye->targetTexture = _stand;
 }
 
 void CrystalObject::Hide() {
     if (_inst) _inst->Destroy();
+    if (_eye) _eye->node->Destroy();
     _inst = nullptr;
+    _eye = nullptr;
     _shownStage = -1;
 }
 

@@ -8,6 +8,8 @@
 
 #include "base/RunState.h"
 #include "engine/Component.h"
+#include "engine/Layer.h"
+#include "engine/render/Texture.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "widgets/IReuseCellData.h"
 #include "game/ui/cells/RankerRowCell.h"
@@ -15,6 +17,7 @@
 
 namespace vorlane {
 
+class Camera;
 class CharProfileSlot;
 class Grid;
 class ItemSlot;
@@ -101,12 +104,17 @@ private:
 };
 
 /// The crystal of the current stage, turning slowly before the camera while the hub is open.
+///
+/// The hub covers the game camera's view with its panes, so the crystal lies on the interface's layer, which the game
+/// camera leaves out, and a camera where the game camera stood draws it into the hub's stand (`SetStand`). The other
+/// cameras that see that layer look at their own stages, far from the field.
 class CrystalObject : public Component {
 public:
     static constexpr float DIST = 7;
     static constexpr float VIEW_X = 0.26f;
     static constexpr float VIEW_Y = 0.45f;
     static constexpr float SPIN = 18;
+    static constexpr int LAYER = Layer::Ui;
 
     static void Show();
     static void Hide();
@@ -114,13 +122,22 @@ public:
     static int KeyOf(int stage);
     static float ScaleOf(int key);
     static int ShownStage() { return _shownStage; }
+    static Ref<Node> Shown() { return _inst; }
+    /// The picture that the crystal is drawn into from the next `Show` on; none draws it nowhere.
+    static void SetStand(TexturePtr texture) { _stand = std::move(texture); }
+    /// The camera that draws the shown crystal into the stand, while both are there.
+    static Ref<Camera> StandCamera() { return _eye; }
 
 private:
     void OnFrame() override;
+    /// From where the game camera stood, framed so that the crystal of the last stage just fills the stand.
+    static void Watch(Vec3 eye, int key);
 
     static inline Ref<Node> _inst;
     static inline int _shownStage = -1;
-    static inline const bool kKept = RunState::Keep(_inst, _shownStage);
+    static inline TexturePtr _stand;
+    static inline Ref<Camera> _eye;
+    static inline const bool kKept = RunState::Keep(_inst, _shownStage, _stand, _eye);
 };
 
 }  // namespace vorlane

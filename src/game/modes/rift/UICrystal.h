@@ -24,6 +24,7 @@ class RecyclingGrid;
 class ScrollView;
 class Sprite;
 class TabStrip;
+class TextureWidget;
 
 /// The rift's hub: phase, gauge, bosses, tickets, rewards and rankings, and the start of every rift action.
 class UICrystal : public UIPopup {
@@ -94,6 +95,8 @@ public:
     Ref<Node> noRankObj;
     Ref<Node> myRankRow;
     Ref<Label> myRankTxt, myNickTxt, myScoreTxt, nextSnapTxt;
+    /// Where the crystal of the current stage turns, beside the feed.
+    Ref<TextureWidget> crystalStand;
 
 private:
     void BuildLayout() override;  // UICrystalLayout.cpp

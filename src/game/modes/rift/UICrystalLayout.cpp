@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/Format.h"
+#include "engine/render/Texture.h"
 #include "game/content/hero/CharProfileSlot.h"
 #include "game/modes/rift/CrystalPopupCells.h"
 #include "game/social/arena/ArenaRewardSlot.h"
@@ -44,6 +45,9 @@ constexpr float kRankListTop = 64;
 constexpr float kRankListCut = 316;
 constexpr float kLeastRanking = kRankListCut + 3 * kRankCell.y;
 constexpr Vec2 kRewardRow{kRowWidth, 92};
+constexpr float kStand = 160;
+constexpr int kStandPixels = 320;
+constexpr float kStandInset = 16;
 
 /// Fits a reward row of the arena's to the width of the hub's pane.
 void FitRewardRow(const Ref<ArenaRewardSlot>& slot) {
@@ -201,6 +205,11 @@ void UICrystal::BuildRanking() {
                       .Tint(Color(0.72f, 0.68f, 0.60f, 1))
                       .Hidden();
     feedTxt = Theme::Body(pane, "Feed", "", {0, -250, kRankCell.x, 104}).Font(16).Left().Tint(Theme::kMuted);
+    Theme::Image(pane, "CrystalGlow", "ui_glow", {0, 0, kStand, kStand}).Tint(Color::Hex(0x9a6bff, 0.45f));
+    crystalStand = Theme::Picture(pane, "CrystalStand", {0, 0, kStand, kStand});
+    crystalStand->texture = std::make_shared<Texture>(kStandPixels, kStandPixels);
+    crystalStand->texture->premultiplied = true;
+    CrystalObject::SetStand(crystalStand->texture);
     FitRanking({kRankWidth, kContent.Size().y});
 }
 
@@ -227,8 +236,13 @@ void UICrystal::FitRanking(Vec2 size) {
     myNickTxt->SetSize({listWidth - 152 - 140, 32});
     myScoreTxt->node->SetLocalPosition({listWidth / 2 - 12, 0, 0});
     UiElement::Of(nextSnapTxt->node)->SetSize({listWidth, 24});
-    feedTxt->node->SetLocalPosition({0, ownY - kRankCell.y / 2 - 40 - 52, 0});
-    feedTxt->SetSize({listWidth, 104});
+    // The feed's lines, from its left edge, leave the pane's bottom corner to the crystal.
+    constexpr float kFeedGap = 8;
+    feedTxt->node->SetLocalPosition({-listWidth / 2, ownY - kRankCell.y / 2 - 40 - 52, 0});
+    feedTxt->SetSize({listWidth - kStand - kFeedGap, 104});
+    const Vec3 stand{listWidth / 2 - kStand / 2, -top + kStandInset + kStand / 2, 0};
+    crystalStand->node->SetLocalPosition(stand);
+    pane->Find("CrystalGlow")->SetLocalPosition(stand);
 }
 
 void UICrystal::OnLateFrame() {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "base/Json.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/battle/actors/MonsterControl.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/UIEvent.h"
@@ -19,6 +21,7 @@
 #include "support/BattleTest.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/Sprite.h"
 #include "widgets/UiElement.h"
 #include "widgets/theme/Compounds.h"
 
@@ -91,6 +94,55 @@ TEST_F(CrystalHubTest, TheRiftButtonStandsClearAboveTheSleepButtonLyingAndUprigh
         EXPECT_GE(caption.Min().y, face.Max().y)
             << "the caption stands above the sleep button's face, upright " << upright;
     }
+}
+
+TEST_F(CrystalHubTest, TheStagesCrystalTurnsOnTheHubsStandLyingAndUprightAndGoesWithTheHub) {
+    OpenHub();
+    const Ref<Node> crystal = CrystalObject::Shown();
+    const Ref<Camera> eye = CrystalObject::StandCamera();
+    ASSERT_TRUE(crystal && eye);
+    EXPECT_EQ(eye->targetTexture, Hub().crystalStand->texture);
+    // The game camera, whose view the hub covers, leaves the crystal out; the stand's camera sees only it, and whole,
+    // though it is the smallest crystal, with room for the last stage's.
+    const LayerMask layer = MaskOf(crystal->Layer());
+    EXPECT_EQ(Camera::Main()->cullingMask & layer, 0U);
+    EXPECT_EQ(eye->cullingMask, layer);
+    const Bounds box = MeshBoundsOf(crystal);
+    ASSERT_GT(box.Size().y, 0);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 at = box.center + Vec3(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1) * box.extents;
+        const Vec3 seen = eye->WorldToViewport(at);
+        EXPECT_GT(seen.z, eye->nearClip);
+        EXPECT_LT(seen.z, eye->farClip);
+        EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1) << corner;
+    }
+    // Upright, the crystal fills a good part of the stand, and the last stage's, as much larger as it is, would fit.
+    const float half = std::max(std::abs(eye->WorldToViewport(box.center + Vec3(0, box.extents.y, 0)).y - 0.5f),
+                                std::abs(eye->WorldToViewport(box.center - Vec3(0, box.extents.y, 0)).y - 0.5f));
+    EXPECT_GT(half, 0.2f);
+    EXPECT_LT(
+        half * CrystalObject::ScaleOf(CrystalManager::MAX_STAGE) / CrystalObject::ScaleOf(CrystalObject::ShownStage()),
+        0.5f);
+
+    RunSeconds(0.5);
+    Ui().ClosePopup(UIFullPopupHelp::Instance);
+    for (const bool upright : {false, true}) {
+        if (upright) Resize(720, 1600);
+        RunSeconds(0.5);
+        const Rect stand = UiElement::Of(Hub().crystalStand->node)->WorldBox();
+        const Rect pane = UiElement::Of(Hub().node->Find("Ranking"))->WorldBox();
+        EXPECT_TRUE(pane.Contains(stand.Min()) && pane.Contains(stand.Max())) << upright;
+        for (const Ref<Node>& other :
+             {Hub().feedTxt->node, Hub().myRankRow->Find("MyRankBg"), Hub().node->Find("Ranking")->Find("ListBack")}) {
+            EXPECT_FALSE(UiElement::Of(other)->WorldBox().Overlaps(stand)) << other->Name() << " upright " << upright;
+        }
+    }
+
+    Ui().ClosePopup(UICrystal::Instance);
+    RunSeconds(0.5);
+    EXPECT_FALSE(CrystalObject::Shown());
+    EXPECT_FALSE(CrystalObject::StandCamera());
+    EXPECT_THAT(TakeLoggedErrors(), ::testing::IsEmpty());
 }
 
 TEST_F(CrystalHubTest, TheHelpOpensByItselfOnlyTheFirstTime) {
