@@ -213,8 +213,13 @@ void UIShop::BuildLayout() {
                    CLICK_ON(diceGame, OnColickFiveDice));
     }
 
-    // ---- Puzzle and exchange: panels that their own features fill ----
-    Theme::Caption(puzzleInfo, "TitleText", "UI_HellMarket_Tab_Puzzle"_key, {0, kHalfHeight - 44, kInfoRow, 40});
+    // ---- Puzzle: a tab that the events document may open, with no game of its own to show ----
+    Theme::Heading(puzzleInfo, "TitleText", "UI_HellMarket_Tab_Puzzle"_key, {0, kHalfHeight - 44, kInfoRow, 40})
+        .Tint(Theme::kTitle);
+    Theme::Icon(puzzle, "Icon", "market_puzzle", {0, 60}, 160);
+    UiParts::EmptyNote(puzzle, "Preparing", "UI_Service_Preparing"_key, {0, -64, kBoardWidth - 96, 64});
+
+    // ---- Exchange: a panel that the exchange shop fills ----
     Theme::Caption(exchangeInfo, "TitleText", "UiMsg_Exchange_086"_key, {0, kHalfHeight - 44, kInfoRow, 40});
 
     // ---- Bingo ----

@@ -101,6 +101,25 @@ TEST_F(MarketTest, TabsFollowTheirWindowsSwitchesAndVersionsAndWaitWhileAResultS
     EXPECT_TRUE(UIShop::Instance->gamePanels[1]->ActiveSelf()) << "a result that never ends stops holding the tabs";
 }
 
+TEST_F(MarketTest, ThePuzzleTabStaysLockedUntilTheEventsLiftItAndThenSaysItIsNotAvailableYet) {
+    const auto lock = [] { return UIShop::Instance->tabRow->Find("PuzzleTab")->Find("Lock"); };
+    OpenTab(2);
+    EXPECT_TRUE(lock()->ActiveSelf());
+    EXPECT_FALSE(UIShop::Instance->gamePanels[2]->ActiveSelf()) << "a locked tab is refused";
+    EXPECT_TRUE(UIShop::Instance->gamePanels[0]->ActiveSelf());
+    CloseMarket();
+
+    Deliver(R"({"roulette": {"round": 1}, "puzzle": {"tab": "on"}})");
+    OpenTab(2);
+    EXPECT_FALSE(lock()->ActiveSelf());
+    ASSERT_TRUE(UIShop::Instance->gamePanels[2]->ActiveSelf());
+    const Ref<Label> note = UIShop::Instance->gamePanels[2]->Find("Preparing")->Get<Label>();
+    EXPECT_TRUE(note->node->ActiveInHierarchy());
+    EXPECT_EQ(note->Text(), "This is not available yet.");
+    EXPECT_TRUE(UIShop::Instance->gameInfos[2]->ActiveSelf());
+    EXPECT_EQ(UIShop::Instance->gameInfos[2]->Find("TitleText")->Get<Label>()->Text(), "Puzzle");
+}
+
 TEST_F(MarketTest, ALiveChangeRedrawsTheOpenPopupAndPricesTheNextPlay) {
     OpenTab(0);
     const auto label = [](std::string_view button) {
