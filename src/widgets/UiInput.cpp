@@ -205,13 +205,29 @@ Ref<Node> UiInput::PressedNode() {
     return nullptr;
 }
 
-Ref<Node> UiInput::HitTest(Vec2 world) {
-    for (const DrawOrder::Item& item : TheState().order.Collect() | std::views::reverse) {
+namespace {
+
+Ref<Node> TopmostAt(std::span<const DrawOrder::Item> order, Vec2 world) {
+    for (const DrawOrder::Item& item : order | std::views::reverse) {
         if (item.area != nullptr && item.state.clip.Contains(world) && item.area->Contains(world)) {
             return item.area->node;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+Ref<Node> UiInput::HitTest(Vec2 world) {
+    return TopmostAt(TheState().order.Collect(), world);
+}
+
+std::vector<Ref<Node>> UiInput::HitTest(std::span<const Vec2> world) {
+    const std::span<const DrawOrder::Item> order = TheState().order.Collect();
+    std::vector<Ref<Node>> hits;
+    hits.reserve(world.size());
+    for (const Vec2 point : world) hits.push_back(TopmostAt(order, point));
+    return hits;
 }
 
 bool UiInput::IsPointerOverUi() {

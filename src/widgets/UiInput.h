@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "base/Event.h"
 #include "engine/Node.h"
 #include "widgets/Click.h"
@@ -25,6 +28,8 @@ public:
     static Ref<Node> PressedNode();
     /// The node of the topmost touch area at a point of the widgets' world.
     static Ref<Node> HitTest(Vec2 world);
+    /// The same for each point, from one look at what is drawn.
+    static std::vector<Ref<Node>> HitTest(std::span<const Vec2> world);
     static bool IsPointerOverUi();
 
     /// While blocked, no new press reaches a widget.

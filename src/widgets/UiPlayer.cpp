@@ -302,13 +302,19 @@ void UiPlayer::Back() {
 }
 
 void UiPlayer::ActAtRandom(RandomStream& random, const std::function<bool(Ref<Node>)>& spares) {
-    std::vector<Vec2> reachable;
+    // A point in each area that takes taps, and then what each point would press, all from one look at the screen.
+    std::vector<Ref<Node>> areas;
+    std::vector<Vec2> points;
     for (const Item& item : ShownItems()) {
         if (!ReactsToTouch(item)) continue;
         const Rect box = ShownBox(item);
-        const Vec2 point = box.Min() + box.Size() * Vec2(random.Range(0.1f, 0.9f), random.Range(0.1f, 0.9f));
-        if (UiInput::HitTest(point) == item.area->node && !spares(item.area->node))
-            reachable.push_back(UiPlayer::PixelOf(point));
+        areas.push_back(item.area->node);
+        points.push_back(box.Min() + box.Size() * Vec2(random.Range(0.1f, 0.9f), random.Range(0.1f, 0.9f)));
+    }
+    const std::vector<Ref<Node>> hits = UiInput::HitTest(points);
+    std::vector<Vec2> reachable;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (hits[i] == areas[i] && !spares(areas[i])) reachable.push_back(UiPlayer::PixelOf(points[i]));
     }
 
     const float choice = random.Value();

@@ -65,6 +65,31 @@ float WeightOf(ToastPlace::Kind kind) {
     return 1;
 }
 
+/// What the cost of a place reads of a shown thing, worked out once for the many places that a search weighs.
+struct Grown {
+    Rect box;  ///< The thing's box with the room around it that the toast leaves.
+    Vec2 high;
+    float area = 0;
+    float weight = 0;
+    bool empty = false;  ///< The thing's own box is empty: it costs nothing.
+};
+
+Grown GrownOf(const ToastPlace::Shown& each) {
+    const Rect box = Rect::FromCenter(each.box.Center(), each.box.Size() + Vec2::One * (2 * kGap));
+    return {box, box.Max(), box.width * box.height, WeightOf(each.kind), each.box.IsEmpty()};
+}
+
+/// How much of the thing a toast with this box hides, weighed by kind. A toast clear of it, whose overlap has no width
+/// or no height, hides nothing, and is told at once.
+float CostOf(const Rect& toast, Vec2 toastHigh, const Grown& each) {
+    if (each.empty || std::min(toastHigh.x, each.high.x) <= std::max(toast.x, each.box.x) ||
+        std::min(toastHigh.y, each.high.y) <= std::max(toast.y, each.box.y)) {
+        return 0;
+    }
+    const Rect covered = toast.Intersection(each.box);
+    return each.weight * covered.width * covered.height / each.area;
+}
+
 bool IsPane(const ToastPlace::Shown& shown) {
     return shown.kind == ToastPlace::Kind::Window || shown.kind == ToastPlace::Kind::Frame;
 }
@@ -280,13 +305,7 @@ private:
 
 float ToastPlace::Cost(const Rect& toast, std::span<const Shown> shown) {
     float cost = 0;
-    for (const Shown& each : shown) {
-        const Rect box = Rect::FromCenter(each.box.Center(), each.box.Size() + Vec2::One * (2 * kGap));
-        const float area = box.width * box.height;
-        if (each.box.IsEmpty()) continue;
-        const Rect covered = toast.Intersection(box);
-        cost += WeightOf(each.kind) * covered.width * covered.height / area;
-    }
+    for (const Shown& each : shown) cost += CostOf(toast, toast.Max(), GrownOf(each));
     return cost;
 }
 
@@ -305,17 +324,31 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
 
     Vec2 best = designed;
     // Outwards from the designed height, so that of two heights that hide about as much the nearer one wins.
-    // Of what is shown, a column of places sees only what lies across it.
+    // Of what is shown, a column of places sees only what lies across it. Each place is weighed as `Weigh` does, from
+    // the boxes grown once for the whole search.
+    std::vector<Grown> grown;
+    std::ranges::transform(shown, std::back_inserter(grown), GrownOf);
     std::vector<Shown> across;
+    std::vector<Grown> grownAcross;
     const auto tryColumn = [&](float x, float from) {
         across.clear();
-        for (const Shown& each : shown) {
-            if (std::abs(each.box.Center().x - x) < (each.box.width + size.x) / 2 + kGap) across.push_back(each);
+        grownAcross.clear();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Shown& each = shown[i];
+            if (std::abs(each.box.Center().x - x) < (each.box.width + size.x) / 2 + kGap) {
+                across.push_back(each);
+                grownAcross.push_back(grown[i]);
+            }
         }
         for (float distance = from; distance <= 2 * reach.y; distance += STEP) {
             for (const float y : {designed.y + distance, designed.y - distance}) {
                 if (std::abs(y) > reach.y || (distance == 0 && y != designed.y)) continue;
-                const float cost = Weigh(Rect::FromCenter({x, y}, size), across, besidePanes);
+                const Rect toast = Rect::FromCenter({x, y}, size);
+                const Vec2 toastHigh = toast.Max();
+                float hidden = 0;
+                for (const Grown& each : grownAcross) hidden += CostOf(toast, toastHigh, each);
+                const bool misplaced = besidePanes ? !LiesOffEveryPane(toast, across) : !LiesInOneFrame(toast, across);
+                const float cost = hidden + (misplaced ? WeightOf(Kind::TitleBar) : 0);
                 if (cost < bestCost - kSameCost) {
                     best = {x, y};
                     bestCost = cost;
