@@ -345,11 +345,17 @@ Vec2 ToastPlace::Centre(Vec2 size, Vec2 current, std::span<const Shown> shown, V
                 if (std::abs(y) > reach.y || (distance == 0 && y != designed.y)) continue;
                 const Rect toast = Rect::FromCenter({x, y}, size);
                 const Vec2 toastHigh = toast.Max();
+                // Every part of the cost is at least 0, so a place whose sum so far already reaches the bar can only
+                // lose: it is given up there.
+                const float bar = bestCost - kSameCost;
                 float hidden = 0;
-                for (const Grown& each : grownAcross) hidden += CostOf(toast, toastHigh, each);
+                for (auto each = grownAcross.begin(); each != grownAcross.end() && hidden < bar; ++each) {
+                    hidden += CostOf(toast, toastHigh, *each);
+                }
+                if (hidden >= bar) continue;
                 const bool misplaced = besidePanes ? !LiesOffEveryPane(toast, across) : !LiesInOneFrame(toast, across);
                 const float cost = hidden + (misplaced ? WeightOf(Kind::TitleBar) : 0);
-                if (cost < bestCost - kSameCost) {
+                if (cost < bar) {
                     best = {x, y};
                     bestCost = cost;
                 }
