@@ -79,8 +79,8 @@ public:
         Slot& slot = found->second;
         slot.drawn = Time::Unscaled();
         const Sheet& sheet = *sheets[slot.sheet];
-        return {sheet.texture.get(), Vec2(static_cast<float>(slot.x + kGutter), static_cast<float>(slot.y + kGutter)) -
-                                         pixels.Min()};
+        return {sheet.texture.get(),
+                Vec2(static_cast<float>(slot.x + kGutter), static_cast<float>(slot.y + kGutter)) - pixels.Min()};
     }
 
     /// For a new run, whose clock starts again.
@@ -202,7 +202,8 @@ private:
             if (now - slot.drawn < kKeepSeconds) kept.emplace_back(piece, slot);
         }
         std::ranges::sort(kept, [](const auto& a, const auto& b) {
-            return std::tie(b.second.height, b.second.width, a.first) < std::tie(a.second.height, a.second.width, b.first);
+            return std::tie(b.second.height, b.second.width, a.first) <
+                   std::tie(a.second.height, a.second.width, b.first);
         });
         // How many rows the kept pieces take on fresh sheets.
         std::vector<int> rows;

@@ -113,7 +113,8 @@ std::shared_ptr<Texture> Texture::FromSource(int width, int height, Format forma
 void Texture::SourceChanged(int x, int y, int regionWidth, int regionHeight, std::span<const std::uint8_t> rows) {
     if (regionWidth < 1 || regionHeight < 1) return;
     const std::size_t rowBytes = static_cast<std::size_t>(regionWidth) * BytesPerPixel();
-    if (x < 0 || y < 0 || regionWidth > width - x || regionHeight > height - y || rows.size() < rowBytes * regionHeight) {
+    if (x < 0 || y < 0 || regionWidth > width - x || regionHeight > height - y ||
+        rows.size() < rowBytes * regionHeight) {
         throw std::out_of_range("The region does not fit texture " + name);
     }
     if (!bytes.empty()) {
@@ -122,7 +123,8 @@ void Texture::SourceChanged(int x, int y, int regionWidth, int regionHeight, std
         }
         MarkRows(y, y + regionHeight);
     } else if (OnDevice()) {
-        sourceRegions.push_back({x, y, regionWidth, regionHeight, {rows.begin(), rows.begin() + rowBytes * regionHeight}});
+        sourceRegions.push_back(
+            {x, y, regionWidth, regionHeight, {rows.begin(), rows.begin() + rowBytes * regionHeight}});
     }
     // Otherwise the device has no copy yet, and the source gives the whole picture when it is next drawn.
 }

@@ -169,8 +169,8 @@ void GpuResources::Bind(const Texture& texture, int unit) {
     if (!texture.sourceRegions.empty()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (const Texture::Region& region : texture.sourceRegions) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, format,
-                            GL_UNSIGNED_BYTE, region.rows.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, format, GL_UNSIGNED_BYTE,
+                            region.rows.data());
         }
         std::vector<Texture::Region>().swap(texture.sourceRegions);
     }

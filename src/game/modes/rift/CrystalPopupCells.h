@@ -11,8 +11,8 @@
 #include "engine/Layer.h"
 #include "engine/render/Texture.h"
 #include "game/foundation/records/RankerInfo.h"
-#include "widgets/IReuseCellData.h"
 #include "game/ui/cells/RankerRowCell.h"
+#include "widgets/IReuseCellData.h"
 #include "widgets/RecyclingCell.h"
 
 namespace vorlane {

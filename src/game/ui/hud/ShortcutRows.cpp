@@ -65,8 +65,8 @@ void ShortcutRows::Reposition() {
     for (int i = 0; i < rest; ++i) {
         const int line = 1 + i / _fit;
         const int column = i % _fit;
-        put(cells[i], {-(static_cast<float>(_fit - 1 - column) + 0.5f) * cellSize.x,
-                       -static_cast<float>(line) * cellSize.y});
+        put(cells[i],
+            {-(static_cast<float>(_fit - 1 - column) + 0.5f) * cellSize.x, -static_cast<float>(line) * cellSize.y});
     }
     Lower(static_cast<float>(_lines - 1) * cellSize.y);
 }

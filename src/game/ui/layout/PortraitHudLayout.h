@@ -69,15 +69,15 @@ private:
     void SetBossBarsAside(BossAside aside);
 
     std::vector<MovedBlock> _saved;
-    float _bossDrop = 0;   ///< How far the boss's bars are lowered.
-    float _goalDrop = 0;   ///< How far the challenge's goal panel is lowered.
-    float _feedLift = 0;   ///< How far the feed of gains is raised.
+    float _bossDrop = 0;      ///< How far the boss's bars are lowered.
+    float _goalDrop = 0;      ///< How far the challenge's goal panel is lowered.
+    float _feedLift = 0;      ///< How far the feed of gains is raised.
     float _missionsDrop = 0;  ///< How far the guide's mission is lowered.
-    float _toolsLift = 0;  ///< How far the column of view switches is raised.
-    float _chatDrop = 0;   ///< How far the collapsed chat is lowered, lying.
-    BossAside _bossAside;  ///< Where the boss's bars are put aside.
-    double _next = 0;      ///< The unscaled time of the next placing.
-    double _settled = 0;   ///< Until this unscaled time, after a turn of the screen, the blocks are placed every frame.
+    float _toolsLift = 0;     ///< How far the column of view switches is raised.
+    float _chatDrop = 0;      ///< How far the collapsed chat is lowered, lying.
+    BossAside _bossAside;     ///< Where the boss's bars are put aside.
+    double _next = 0;         ///< The unscaled time of the next placing.
+    double _settled = 0;  ///< Until this unscaled time, after a turn of the screen, the blocks are placed every frame.
 };
 
 }  // namespace vorlane
