@@ -61,11 +61,27 @@ void RecyclingGrid::RebuildPool() {
         if (cell) cell->node->Destroy();
     }
     shownIndices.clear();
-    GrowPool();
+    pooled = false;
     stale = true;
+    // A grid on show fills its new cells at once, as it always has.
+    if (node->ActiveInHierarchy()) MakePool();
+}
+
+void RecyclingGrid::MakePool() {
+    if (pooled) return;
+    pooled = true;
+    stale = true;
+    Update();
+}
+
+const std::vector<Ref<RecyclingCell>>& RecyclingGrid::Cells() const {
+    // The grid itself is never const: only this view of it is.
+    const_cast<RecyclingGrid&>(*this).MakePool();
+    return cells;
 }
 
 Ref<RecyclingCell> RecyclingGrid::CellOf(int index) const {
+    const_cast<RecyclingGrid&>(*this).MakePool();
     const auto found = std::ranges::find(shownIndices, index);
     return index >= 0 && found != shownIndices.end() ? cells[found - shownIndices.begin()] : nullptr;
 }
@@ -111,6 +127,9 @@ void RecyclingGrid::GrowPool() {
 }
 
 void RecyclingGrid::Update() {
+    // Until it is first shown or asked for its cells, a grid only notes that they are to be filled.
+    if (!pooled && !node->ActiveInHierarchy()) return;
+    pooled = true;
     const Ref<ScrollView> view = View();
     const Vec2 viewSize = view->ViewBox().Size();
     if (!stale && viewSize == shownViewSize && FirstVisibleLine() == shownFirstLine) return;

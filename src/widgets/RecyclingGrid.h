@@ -15,6 +15,9 @@ namespace vorlane {
 ///
 /// Changes to the records are shown by the end of the frame, or at once by Refresh. It all works while hidden,
 /// when a cell's OnCreate has not run: so the factory, not that hook, must build the cell's widgets.
+///
+/// The cells are made when the grid is first shown, or when something asks for them, and not before: a screen that
+/// is built at the start and seldom opened holds no cells until it is.
 class RecyclingGrid : public Widget {
 public:
     using Record = std::shared_ptr<IReuseCellData>;
@@ -43,11 +46,11 @@ public:
 
     /// Refills every cell now.
     void Refresh();
-    /// The whole pool; cells without a record are inactive.
-    const std::vector<Ref<RecyclingCell>>& Cells() const { return cells; }
+    /// The whole pool, made and filled now if it was not; cells without a record are inactive.
+    const std::vector<Ref<RecyclingCell>>& Cells() const;
     /// Empty while the record is out of view.
     Ref<RecyclingCell> CellOf(int index) const;
-    /// Destroys the cells and makes them anew.
+    /// Destroys the cells, to make them anew when they are next shown or asked for.
     void RebuildPool();
 
     Vec2 CellSize() const { return cellSize; }
@@ -71,6 +74,8 @@ private:
     void RecordsChanged(int firstMoved);
     void Update();
     void GrowPool();
+    /// Makes and fills the cells if there are none yet, shown or not.
+    void MakePool();
     void Fill(std::size_t slot, int index);
     bool IsHorizontal() const { return !View()->vertical; }
     /// The length of a line along the direction of scrolling.
@@ -84,6 +89,8 @@ private:
     Vec2 cellSize{100, 100};
     int columns = 1;
     bool stale = true;
+    /// Whether the cells have been made since the factory or the last rebuild.
+    bool pooled = false;
     int shownFirstLine = 0;
     Vec2 shownViewSize;
 };
