@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -126,6 +129,30 @@ TEST_F(TextureIdleTest, ALargePictureLetGoGivesItsMemoryBackToTheSystem) {
         EXPECT_LT(ResidentKb() - before, kPictureKb / 2)
             << "the memory stayed with the process after the picture was shown " << shown + 1 << " times";
     }
+}
+
+TEST_F(TextureIdleTest, MemoryFreedInSmallBlocksIsHandedBackWithinSeconds) {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "the memory kept is the sanitizer's allocator's";
+#endif
+    // As a scene's building leaves it: many small blocks freed, under one that stays, so that the heap's top cannot
+    // simply shrink.
+    constexpr std::size_t kBlock = 16 << 10;
+    constexpr int kBlocks = 2048;  // 32 MB
+    DrawFor(1);
+    const std::int64_t before = ResidentKb();
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < kBlocks; ++i) {
+        blocks.push_back(std::make_unique<char[]>(kBlock));
+        std::fill_n(blocks.back().get(), kBlock, char{1});
+    }
+    const auto kept = std::make_unique<char[]>(kBlock);
+    std::fill_n(kept.get(), kBlock, char{2});
+    blocks.clear();
+    ASSERT_GT(ResidentKb() - before, 16 << 10) << "the allocator gave the blocks back by itself";
+
+    DrawFor(12);
+    EXPECT_LT(ResidentKb() - before, 8 << 10);
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ constexpr double kIdleSeconds = 20;
 constexpr std::int64_t kIdleFrames = 60;
 /// A picture's pixels this large that are let go ask the allocator to hand free memory back to the system.
 constexpr std::size_t kReturnedBytes = 1 << 20;
+/// How often the frame's end looks at how much freed memory the allocator keeps, and how much of it is worth handing
+/// back: what a scene's building, a popup's first frames or the drawing's threads freed stays resident otherwise.
+constexpr double kLookSeconds = 10;
+constexpr std::size_t kKeptFreeBytes = std::size_t{8} << 20;
 
 /// The textures from files that the device holds, for `EndFrame` to look over.
 struct FileTextures {
@@ -35,6 +39,8 @@ struct FileTextures {
     std::int64_t frame = 0;
     /// Whether a large picture's pixels were let go, here or on the device, since the last frame ended.
     bool letGo = false;
+    /// When the allocator's free memory was last looked at.
+    double looked = 0;
 };
 
 /// Lasting, since textures that statics hold forget themselves at exit.
@@ -52,6 +58,16 @@ std::size_t BytesOf(const Texture& texture) {
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
+#endif
+}
+
+/// Whether the allocator holds so much freed memory that it is worth handing back.
+bool KeepsMuchFreed() {
+#ifdef __GLIBC__
+    const struct mallinfo2 held = mallinfo2();
+    return held.fordblks >= kKeptFreeBytes;
+#else
+    return false;
 #endif
 }
 
@@ -229,6 +245,10 @@ void GpuResources::EndFrame() {
         texture->tracked.on = false;
         return true;
     });
+    if (now - tracked.looked >= kLookSeconds || now < tracked.looked) {
+        tracked.looked = now;
+        tracked.letGo = tracked.letGo || KeepsMuchFreed();
+    }
     if (std::exchange(tracked.letGo, false)) ReturnFreedMemory();
 }
 
