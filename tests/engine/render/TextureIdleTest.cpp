@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
-#include <vector>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Screen.h"
 #include "engine/app/App.h"
