@@ -20,8 +20,9 @@ namespace vorlane {
 namespace {
 
 constexpr double kAnswerSeconds = 60;
-/// The set-up and the countdown before the fight.
-constexpr double kStartSeconds = 30;
+/// The set-up and the countdown before the fight. Against a shared server the clock is the real one, and the set-up
+/// waits for the server's match token and the arena's loading, which a loaded machine stretches well past 30 s.
+constexpr double kStartSeconds = 120;
 
 bool InArena() {
     return GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::ARENA;
