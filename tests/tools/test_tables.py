@@ -175,13 +175,21 @@ class ShippedRows(unittest.TestCase):
     def test_the_keys_that_carry_their_own_wording_name_rows(self):
         # UiText::Get falls back to its inline Korean or English, so a key without a row would show English to
         # every other language.
-        keyed = re.compile(r'UiText::Get\(\s*"(\w+)"\s*,')
+        # UiText::Title reads the title's table, which is there before the game's.
+        keyed = re.compile(r'UiText::(Get|Title)\(\s*"(\w+)"\s*,')
+        tables = {"Get": "TextKey", "Title": "TitleTextKey"}
         missing = []
         for source in sorted((ROOT / "src").rglob("*.[ch]*")):
             code = re.sub(r"//[^\n]*", "", source.read_text(encoding="utf-8"))
-            missing += [f"{source.relative_to(ROOT)}: {key}" for key in keyed.findall(code)
-                        if key not in TABLES["TextKey"]]
+            missing += [f"{source.relative_to(ROOT)}: {key}" for kind, key in keyed.findall(code)
+                        if key not in TABLES[tables[kind]]]
         self.assertEqual(missing, [])
+
+    def test_the_coupon_results_name_rows(self):
+        code = (ROOT / "src/game/content/shop/coupons/CouponService.cpp").read_text(encoding="utf-8")
+        keys = re.findall(r'\{"\w*",\s*"(\w+)",\s*"', code)
+        self.assertGreaterEqual(len(keys), 8)
+        self.assertEqual([key for key in keys if key not in TABLES["TextKey"]], [])
 
     def test_worlds_begin_at_the_chapters_that_the_map_expects(self):
         first_chapters = {row["Dfficulty"]: row["Chapter"] for row in reversed(TABLES["Stage"].values())}

@@ -130,7 +130,7 @@ void CloudSaveManager::ShowRestorePopup(const Callback& restore, const Callback&
     UISystem::Instance->OpenChoicePopup(
         TitleTextOr("CloudSave_RestoreTitle", "클라우드 저장 발견"),
         TitleTextOr("CloudSave_RestoreDesc", "더 최신 저장 데이터가 클라우드에 있습니다. 복원하시겠습니까?"), restore,
-        keep, UiText::Fallback("복원", "Restore"), UiText::Fallback("유지", "Keep"));
+        keep, UiText::Title("CloudSave_Restore", "복원", "Restore"), UiText::Title("CloudSave_Keep", "유지", "Keep"));
 }
 
 void CloudSaveManager::SaveToCloud() {

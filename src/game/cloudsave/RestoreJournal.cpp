@@ -78,7 +78,8 @@ void BeginUnsettled() {
 }
 
 void TellRestoreRefused() {
-    const std::string text = UiText::Fallback(
+    const std::string text = UiText::Title(
+        "CloudSave_RestoreNoSpace",
         "클라우드 데이터를 복원하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
         "이 기기의 데이터는 그대로 유지되며, 저장공간을 확보한 뒤 게임을 다시 시작하면 복원할 수 있습니다.",
         "Couldn't restore your cloud save. Please check your device storage.\n"

@@ -58,7 +58,7 @@ void AddOpaqueGround(Ref<Node> page) {
 }
 
 std::string Slogan() {
-    return UiText::Fallback("쉬는 동안에도 사냥은 계속됩니다", "The hunt goes on while you rest");
+    return UiText::Title("Device_Ad_Slogan", "쉬는 동안에도 사냥은 계속됩니다", "The hunt goes on while you rest");
 }
 
 /// What a player can type: a mail link's address without its subject and body.
@@ -75,9 +75,10 @@ constexpr float kLinkAddressFadeSeconds = 0.5f;
 
 /// Without the desktop's opener a link's button would do nothing at all, so the player is given the address.
 void TellLinkAddress(const std::string& link) {
-    const std::string text = Format(UiText::Fallback("이 기기에서는 링크를 열 수 없습니다.\n주소: {0}",
-                                                     "This device cannot open links.\nThe address is {0}"),
-                                    LinkAddress(link));
+    const std::string text =
+        Format(UiText::Title("Device_Link_Address", "이 기기에서는 링크를 열 수 없습니다.\n주소: {0}",
+                             "This device cannot open links.\nThe address is {0}"),
+               LinkAddress(link));
     if (const Ref<TitleManager> title = TitleManager::Instance) {
         title->PopSystemMsg(text, true);
         TweenAlpha::Begin(title->SystemMsg, kLinkAddressFadeSeconds, 0, kLinkAddressSeconds);
@@ -102,17 +103,17 @@ public:
 private:
     void OnCreate() override {
         AddOpaqueGround(node);
-        const auto window =
-            Theme::Window(this, "Window", UiText::Fallback("광고", "Advertisement"), {752, 664}, CLICK(OnClickClose));
+        const auto window = Theme::Window(this, "Window", UiText::Title("Device_Ad_Title", "광고", "Advertisement"),
+                                          {752, 664}, CLICK(OnClickClose));
         const auto picture = Theme::Picture(window, "Picture", {0, 54, 704, 396});
         picture->texture = Texture::Load("Title/TitleArt_0");
         Theme::Heading(picture, "Name", "VORLANE", {0, 144, 480, 72}).Font(56);
         Theme::Body(Theme::Plate(picture, "Slogan", {0, -160, 480, 44}), "Label", Slogan(), {0, 0, 456, 36});
 
         progress = Theme::Gauge(window, "Progress", Theme::kGood, {0, -184, 704, 32});
-        leaveBtn = Theme::SecondButton(window, "Skip", UiText::Fallback("보상 없이 닫기", "Skip Reward"),
+        leaveBtn = Theme::SecondButton(window, "Skip", UiText::Title("Device_Ad_Skip", "보상 없이 닫기", "Skip Reward"),
                                        {0, -268, 320, 64}, CLICK(OnClickClose));
-        claimBtn = Theme::MainButton(window, "Claim", UiText::Fallback("보상 받기", "Collect Reward"),
+        claimBtn = Theme::MainButton(window, "Claim", UiText::Title("Device_Ad_Claim", "보상 받기", "Collect Reward"),
                                      {0, -268, 320, 64}, CLICK(OnClickClose));
         OnFrame();
     }
@@ -120,9 +121,10 @@ private:
     void OnFrame() override {
         const bool earned = ad->RewardEarned();
         progress->SetValue(earned ? 1 : 1 - ad->SecondsLeft() / length);
-        progress->label->SetText(
-            earned ? UiText::Fallback("보상을 획득했습니다", "Reward earned")
-                   : Format(UiText::Fallback("{0}초 후 보상", "Reward in {0}s"), CeilToInt(ad->SecondsLeft())));
+        progress->label->SetText(earned
+                                     ? UiText::Title("Device_Ad_Earned", "보상을 획득했습니다", "Reward earned")
+                                     : Format(UiText::Title("Device_Ad_Countdown", "{0}초 후 보상", "Reward in {0}s"),
+                                              CeilToInt(ad->SecondsLeft())));
         leaveBtn->SetActive(!earned);
         claimBtn->SetActive(earned);
     }
@@ -149,8 +151,10 @@ void PresentConsentForm(const std::function<void(bool)>& answer) {
     consentPage = OpenPage("ConsentForm", kCoverOrder);
     Theme::Dim(consentPage);
     const auto window =
-        Theme::Window(consentPage, "Window", UiText::Fallback("개인정보 선택", "Your Privacy Choices"), {640, 400});
-    const std::string question = UiText::Fallback(
+        Theme::Window(consentPage, "Window",
+                      UiText::Title("Device_Consent_Title", "개인정보 선택", "Your Privacy Choices"), {640, 400});
+    const std::string question = UiText::Title(
+        "Device_Consent_Question",
         "맞춤형 광고를 허용하시겠습니까?\n\n어느 쪽을 선택해도 광고 보상은 같으며, 설정에서 언제든지 바꿀 수 있습니다.",
         "May ads be personalised for you?\n\nAd rewards are the same either way, and you can change your answer in the "
         "settings at any time.");
@@ -162,8 +166,10 @@ void PresentConsentForm(const std::function<void(bool)>& answer) {
             ClosePage(consentPage);
         };
     };
-    Theme::SecondButton(window, "Decline", UiText::Fallback("거부", "Decline"), {-128, -136, 224, 64}, choose(false));
-    Theme::SecondButton(window, "Accept", UiText::Fallback("허용", "Allow"), {128, -136, 224, 64}, choose(true));
+    Theme::SecondButton(window, "Decline", UiText::Title("Device_Consent_Decline", "거부", "Decline"),
+                        {-128, -136, 224, 64}, choose(false));
+    Theme::SecondButton(window, "Accept", UiText::Title("Device_Consent_Allow", "허용", "Allow"), {128, -136, 224, 64},
+                        choose(true));
 }
 
 /// Lays a table row out as cells in even columns, so that a table's columns line up; gives the top of the next.
@@ -253,7 +259,8 @@ void PresentWebView(WebView* view) {
 
 /// The battle fills the small window alone, so the way back is told in its title bar.
 void PresentSmallWindow(bool active) {
-    SmallWindow::SetTitleHint(active ? UiText::Fallback("클릭하면 돌아갑니다", "Click to return") : "");
+    SmallWindow::SetTitleHint(
+        active ? UiText::Title("Device_SmallWindow_Return", "클릭하면 돌아갑니다", "Click to return") : "");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::string StoredPlatform() {
 }  // namespace
 
 void UISetting::SetAccountInfo() {
-    nickNameTxt->SetText(AccountManager::Instance()->NickName);
+    nickNameTxt->SetText(UiText::Nickname(AccountManager::Instance()->NickName));
     userIdTxt->SetText(AccountManager::Instance()->UserID);
     EnsureUuidCopyButton();
 }
@@ -86,10 +86,11 @@ Routine UISetting::LogoutFlow() {
         UISystem::Instance->SetLoading(false);
         withdrawalPopup->SetBtnOK(true);
         ShowAccountNotice(
-            UiText::Fallback("네트워크 연결을 확인해 주세요.\n클라우드 백업에 실패하여 로그아웃을 "
-                             "취소했습니다.\n(저장되지 않은 데이터 손실 방지)",
-                             "Please check your connection.\nThe cloud backup failed, so you have not been signed "
-                             "out.\n(This keeps your unsaved progress safe.)"));
+            UiText::Get("UI_Setting_SignOutBackupFailed",
+                        "네트워크 연결을 확인해 주세요.\n클라우드 백업에 실패하여 로그아웃을 "
+                        "취소했습니다.\n(저장되지 않은 데이터 손실 방지)",
+                        "Please check your connection.\nThe cloud backup failed, so you have not been signed "
+                        "out.\n(This keeps your unsaved progress safe.)"));
         co_return;
     }
 
@@ -108,8 +109,9 @@ void UISetting::OnClickAccountWithdrawal() {
 void UISetting::AccountWithdrawalFinish() {
     if (!Device::IsOnline()) {
         return ShowAccountNotice(
-            UiText::Fallback("네트워크 연결을 확인해 주세요.\n오프라인에서는 계정 삭제를 진행할 수 없습니다.",
-                             "Please check your connection.\nAn account cannot be deleted while offline."));
+            UiText::Get("UI_Setting_DeleteOffline",
+                        "네트워크 연결을 확인해 주세요.\n오프라인에서는 계정 삭제를 진행할 수 없습니다.",
+                        "Please check your connection.\nAn account cannot be deleted while offline."));
     }
 
     const auto onDeleted = [this] {
@@ -121,9 +123,9 @@ void UISetting::AccountWithdrawalFinish() {
     const auto onFailed = [this] {
         UISystem::Instance->SetLoading(false);
         withdrawalPopup->SetBtnOK(true);
-        ShowAccountNotice(
-            UiText::Fallback("클라우드 데이터 삭제에 실패했습니다.\n네트워크 연결 후 다시 시도해 주세요.",
-                             "The cloud save could not be deleted.\nCheck your connection and try again."));
+        ShowAccountNotice(UiText::Get("UI_Setting_DeleteCloudFailed",
+                                      "클라우드 데이터 삭제에 실패했습니다.\n네트워크 연결 후 다시 시도해 주세요.",
+                                      "The cloud save could not be deleted.\nCheck your connection and try again."));
     };
     // Off from the start, so that a second tap begins no second deletion.
     withdrawalPopup->SetBtnOK(false);
@@ -136,8 +138,9 @@ void UISetting::OnClickCouponRedeem() {
     if (couponBusy) return;
     const std::string code = Trim(couponInput->Value());
     if (!IsCouponCode(code)) {
-        return UISystem::Instance->SetMsg(UiText::Fallback("쿠폰 코드를 확인해 주세요. (영문/숫자만 입력)",
-                                                           "Please check the coupon code (letters/numbers only)."));
+        return UISystem::Instance->SetMsg(UiText::Get("UI_Setting_CouponCodeInvalid",
+                                                      "쿠폰 코드를 확인해 주세요. (영문/숫자만 입력)",
+                                                      "Please check the coupon code (letters/numbers only)."));
     }
 
     couponBusy = true;

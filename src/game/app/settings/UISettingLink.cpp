@@ -55,10 +55,10 @@ void ShowAndRestart(std::string_view titleKey, const std::string& text) {
 }
 
 void ShowSwitchFailed() {
-    ShowAndRestart(
-        "UI_ALARM",
-        UiText::Fallback("네트워크 오류로 계정 전환을 완료하지 못했습니다.\n네트워크 확인 후 다시 시도해 주세요.",
-                         "A network error stopped the change of account.\nCheck your connection and try again."));
+    ShowAndRestart("UI_ALARM",
+                   UiText::Get("UI_Link_SwitchNetworkError",
+                               "네트워크 오류로 계정 전환을 완료하지 못했습니다.\n네트워크 확인 후 다시 시도해 주세요.",
+                               "A network error stopped the change of account.\nCheck your connection and try again."));
 }
 
 /// Waits under the cover for an upload, which may stop to ask whether a save that is further on is to be replaced.
@@ -76,18 +76,20 @@ Routine AwaitUpload(TimedAnswer<bool> uploaded) {
 std::string ComparisonText(const AccountSummary& cloud) {
     const AccountManager& account = *AccountManager::Instance();
     const std::int64_t power = PlayerControl::LastTeamPower();
-    const std::string form = UiText::Fallback(
-        "두 계정 정보를 확인하고 선택하세요.\n\n{0}\n\n{1}\n\n"
-        "[기존 데이터 유지] = 위 '이 계정'을 불러오기 (현재 게스트 진행은 사라짐)\n"
-        "[현재 데이터로 덮어쓰기] = '현재(게스트)'로 저장 (이 계정 기존 데이터는 삭제)",
-        "Compare the two saves and choose one.\n\n{0}\n\n{1}\n\n"
-        "[Keep existing] = load 'This account' (guest progress is lost)\n"
-        "[Overwrite] = save 'Current' (this account's data is deleted)");
+    const std::string form =
+        UiText::Get("UI_Link_CompareForm",
+                    "두 계정 정보를 확인하고 선택하세요.\n\n{0}\n\n{1}\n\n"
+                    "[기존 데이터 유지] = 위 '이 계정'을 불러오기 (현재 게스트 진행은 사라짐)\n"
+                    "[현재 데이터로 덮어쓰기] = '현재(게스트)'로 저장 (이 계정 기존 데이터는 삭제)",
+                    "Compare the two saves and choose one.\n\n{0}\n\n{1}\n\n"
+                    "[Keep existing] = load 'This account' (guest progress is lost)\n"
+                    "[Overwrite] = save 'Current' (this account's data is deleted)");
     return Format(form,
-                  UISetting::FmtAccount(UiText::Fallback("이 계정(기존 데이터)", "This account (existing data)"),
-                                        cloud.nick, cloud.level, cloud.power),
-                  UISetting::FmtAccount(UiText::Fallback("현재(게스트)", "Current (guest)"), account.NickName,
-                                        account.Level, power));
+                  UISetting::FmtAccount(
+                      UiText::Get("UI_Link_ThisAccount", "이 계정(기존 데이터)", "This account (existing data)"),
+                      UiText::Nickname(cloud.nick), cloud.level, cloud.power),
+                  UISetting::FmtAccount(UiText::Get("UI_Link_CurrentGuest", "현재(게스트)", "Current (guest)"),
+                                        UiText::Nickname(account.NickName), account.Level, power));
 }
 
 }  // namespace
@@ -103,11 +105,12 @@ void UISetting::SetLoginInfo() {
     appleLinkBtn->SetActive(!IsLoginAccount());
 
     if (!AuthHelper::IsLoginPlatformMismatched() || std::exchange(_mismatchWarned, true)) return;
-    const std::string warning = UiText::Fallback(
-        "{0} 로그인이 해제되어 임시(게스트) 계정으로 진행 중입니다.\n\n"
-        "이대로 플레이하면 진행 내용이 원래 계정에 저장되지 않습니다.\n{0} 계정으로 다시 로그인해 주세요.",
-        "Your {0} sign-in was lost, and you are playing as a guest.\n\n"
-        "This progress is not saved to your own account.\nPlease sign in with {0} again.");
+    const std::string warning =
+        UiText::Get("UI_Link_SignInLost",
+                    "{0} 로그인이 해제되어 임시(게스트) 계정으로 진행 중입니다.\n\n"
+                    "이대로 플레이하면 진행 내용이 원래 계정에 저장되지 않습니다.\n{0} 계정으로 다시 로그인해 주세요.",
+                    "Your {0} sign-in was lost, and you are playing as a guest.\n\n"
+                    "This progress is not saved to your own account.\nPlease sign in with {0} again.");
     ShowAccountNotice(Format(warning, AuthHelper::PlatformLabel()));
 }
 
@@ -131,8 +134,8 @@ Routine UISetting::HandleInGameSocialLink(std::string prevUid, std::string platf
     const std::string uid = AuthHelper::CurrentUserId();
     if (uid.empty()) {
         UISystem::Instance->SetLoading(false);
-        ShowAccountNotice(UiText::Fallback("로그인 처리에 실패했습니다.\n다시 시도해 주세요.",
-                                           "The sign-in failed.\nPlease try again."));
+        ShowAccountNotice(UiText::Get("UI_Link_SignInFailed", "로그인 처리에 실패했습니다.\n다시 시도해 주세요.",
+                                      "The sign-in failed.\nPlease try again."));
         co_return;
     }
 
@@ -180,19 +183,19 @@ Routine UISetting::ChooseBetweenAccounts() {
         UISystem::Instance->OpenChoicePopup(
             Utility::GetText("UI_ALARM"), ComparisonText(save.summary ? *save.summary : AccountSummary()),
             Bind([this] { Start(SwitchKeepExisting()); }), Bind([this] { Start(SwitchOverwriteWithGuest(false)); }),
-            UiText::Fallback("기존 데이터 유지", "Keep Existing"),
-            UiText::Fallback("현재 데이터로 덮어쓰기", "Overwrite"));
+            UiText::Get("UI_Link_KeepExisting", "기존 데이터 유지", "Keep Existing"),
+            UiText::Get("UI_Link_Overwrite", "현재 데이터로 덮어쓰기", "Overwrite"));
         // The back key stands for the right button, which here destroys a save.
         UIChoicePopup::Instance->BlockBackKey = true;
     }
 }
 
 std::string UISetting::FmtAccount(std::string_view label, const std::string& nick, int level, std::int64_t power) {
-    std::string powerText = UiText::Fallback("정보없음", "unknown");
+    std::string powerText = UiText::Get("UI_Link_Unknown", "정보없음", "unknown");
     if (power >= 0) powerText = PowerV2::UnitExp() < 1 ? ToText(power, "#,0") : Utility::PowerText(power);
 
-    const std::string form = UiText::Fallback("[{0}]\n  닉네임: {1} / 레벨: {2} / 전투력: {3}",
-                                              "[{0}]\n  Name: {1} / Level: {2} / Power: {3}");
+    const std::string form = UiText::Get("UI_Link_AccountLine", "[{0}]\n  닉네임: {1} / 레벨: {2} / 전투력: {3}",
+                                         "[{0}]\n  Name: {1} / Level: {2} / Power: {3}");
     return Format(form, label, nick.empty() ? "?" : nick, level, powerText);
 }
 
@@ -208,8 +211,8 @@ Routine UISetting::SwitchKeepExisting() {
     // After a failure, the mark left by the wipe makes the next start restore.
     if (restored.Or(CloudSyncResult::Failed) != CloudSyncResult::Restored) co_return ShowSwitchFailed();
     ShowAndRestart("UI_Link_Title",
-                   UiText::Fallback("기존 계정 데이터를 불러왔습니다.\n게임을 다시 시작합니다.",
-                                    "The account's data has been loaded.\nThe game will now restart."));
+                   UiText::Get("UI_Link_Loaded", "기존 계정 데이터를 불러왔습니다.\n게임을 다시 시작합니다.",
+                               "The account's data has been loaded.\nThe game will now restart."));
 }
 
 Routine UISetting::SwitchOverwriteWithGuest(bool firstLink) {
@@ -225,13 +228,13 @@ Routine UISetting::SwitchOverwriteWithGuest(bool firstLink) {
 
     if (uploaded.Or(false)) {
         const std::string saved =
-            UiText::Fallback("현재 데이터를 이 계정에 저장했습니다.\n게임을 다시 시작합니다.",
-                             "Your progress has been saved to this account.\nThe game will now restart.");
+            UiText::Get("UI_Link_Saved", "현재 데이터를 이 계정에 저장했습니다.\n게임을 다시 시작합니다.",
+                        "Your progress has been saved to this account.\nThe game will now restart.");
         ShowAndRestart("UI_Link_Title", WithReward(saved, reward));
     } else {
-        ShowAndRestart("UI_ALARM",
-                       UiText::Fallback("저장(업로드)에 실패했습니다.\n네트워크 확인 후 다시 시도해 주세요.",
-                                        "The upload failed.\nCheck your connection and try again."));
+        ShowAndRestart("UI_ALARM", UiText::Get("UI_Link_UploadFailed",
+                                               "저장(업로드)에 실패했습니다.\n네트워크 확인 후 다시 시도해 주세요.",
+                                               "The upload failed.\nCheck your connection and try again."));
     }
 }
 

@@ -41,7 +41,8 @@ void Reply(const Outcome& callback, bool succeeded) {
 }
 
 void ShowWrongPassword() {
-    const std::string text = UiText::Fallback("비밀번호가 맞지 않습니다.", "That password is not right.");
+    const std::string text =
+        UiText::Title("Title_SignIn_WrongPassword", "비밀번호가 맞지 않습니다.", "That password is not right.");
     if (TitleManager::Instance) {
         TitleManager::Instance->PopSystemMsg(text, true);
     } else if (UISystem::Instance) {
@@ -315,13 +316,13 @@ void AuthHelper::WarnIfMismatchedInGame() {
     if (Time::RealSinceStart() - s_lastInGameMismatchWarnAt < INGAME_MISMATCH_WARN_COOLDOWN) return;
     s_lastInGameMismatchWarnAt = Time::RealSinceStart();
 
-    const std::string warning = UiText::Fallback(
-        "{0} 로그인이 해제되어 임시(게스트) 계정으로 진행 중입니다.\n\n"
-        "지금부터의 플레이는 원래 계정에 저장되지 않습니다.\n"
-        "확인을 누르면 재시작 후 {0} 계정으로 다시 로그인할 수 있습니다.",
-        "Your {0} login was lost, and you are playing as a guest.\n\n"
-        "What you play from now on is not saved to your own account.\n"
-        "Confirm to restart and sign in with {0} again.");
+    const std::string warning = UiText::Title("Title_SignIn_LostInGame",
+                                              "{0} 로그인이 해제되어 임시(게스트) 계정으로 진행 중입니다.\n\n"
+                                              "지금부터의 플레이는 원래 계정에 저장되지 않습니다.\n"
+                                              "확인을 누르면 재시작 후 {0} 계정으로 다시 로그인할 수 있습니다.",
+                                              "Your {0} login was lost, and you are playing as a guest.\n\n"
+                                              "What you play from now on is not saved to your own account.\n"
+                                              "Confirm to restart and sign in with {0} again.");
     UISystemPopup::Instance->SetPopup(TitleManager::NoticeTitle(), Format(warning, PlatformLabel()),
                                       Utility::RestartApplication);
 }

@@ -27,17 +27,19 @@ bool IsOn(Ref<Node> mark) {
 std::string NoticeFallback(int status) {
     switch (status) {
         case 1:
-            return UiText::Fallback("광고성 푸시 알림 수신 동의 처리되었습니다.",
-                                    "You have agreed to promotional notifications.");
+            return UiText::Title("Title_UI_Provision_Details_Description1",
+                                 "광고성 푸시 알림 수신 동의 처리되었습니다.",
+                                 "You have agreed to promotional notifications.");
         case 2:
-            return UiText::Fallback("야간 푸시 알림 수신 동의 처리되었습니다.",
-                                    "You have agreed to night-time notifications.");
+            return UiText::Title("Title_UI_Provision_Details_Description2", "야간 푸시 알림 수신 동의 처리되었습니다.",
+                                 "You have agreed to night-time notifications.");
         case 3:
-            return UiText::Fallback("광고성 푸시 알림 수신 거부 처리되었습니다.",
-                                    "You have declined promotional notifications.");
+            return UiText::Title("Title_UI_Provision_Details_Description3",
+                                 "광고성 푸시 알림 수신 거부 처리되었습니다.",
+                                 "You have declined promotional notifications.");
         default:
-            return UiText::Fallback("야간 푸시 알림 수신 거부 처리되었습니다.",
-                                    "You have declined night-time notifications.");
+            return UiText::Title("Title_UI_Provision_Details_Description4", "야간 푸시 알림 수신 거부 처리되었습니다.",
+                                 "You have declined night-time notifications.");
     }
 }
 
@@ -114,8 +116,9 @@ void TitleConsentPanel::CheckObjState() {
 void TitleConsentPanel::SetTermsStartLabel(std::string_view key) {
     const Ref<Label> label = TermsStartBtn->GetInChildren<Label>();
     if (!Utility::GetTitleText(key).empty()) return label->SetTextKey(key);
-    label->SetText(key == kAgreeAllStartKey ? UiText::Fallback("모두 동의하고 시작", "Agree to All & Start")
-                                            : UiText::Fallback("게임시작", "Game Start"));
+    label->SetText(key == kAgreeAllStartKey
+                       ? UiText::Title("Title_UI_Provision_AgreeAllStart", "모두 동의하고 시작", "Agree to All & Start")
+                       : UiText::Title("Title_UI_Provision_Button_Description2", "게임시작", "Game Start"));
 }
 
 // ---- The notice page ----

@@ -40,7 +40,7 @@ Routine TitleRankBoard::SetTitleRankingRoutine() {
 }
 
 void TitleRankBoard::Show(const Rankers& rankers) {
-    const std::string powerFormat = UiText::Get("UI_Title_RankPower", "전투력 : {0}", "Power : {0}");
+    const std::string powerFormat = UiText::Title("UI_Title_RankPower", "전투력 : {0}", "Power : {0}");
     for (std::size_t i = 0; i < RankObjList.size(); ++i) {
         const bool filled = i < rankers.size() && rankers[i];
         RankObjList[i]->SetActive(filled);

@@ -26,16 +26,17 @@ void TitleManager::RefreshSverLabel(std::int64_t cloudVer) {
     CloudSyncManager& cloud = *CloudSyncManager::Instance();
 
     std::string text = Format("sver {0} / my {1}", cloudVer < 0 ? "-" : ToText(cloudVer), cloud.LocalBaseVer());
-    if (cloud.HasUnsyncedLocal()) text += "  [c][FFCC44]" + UiText::Get(kUnsyncedKey, "미저장", "Unsaved") + "[-][/c]";
+    if (cloud.HasUnsyncedLocal())
+        text += "  [c][FFCC44]" + UiText::Title(kUnsyncedKey, "미저장", "Unsaved") + "[-][/c]";
     if (const std::string savedAt = cloud.LastLocalSaveAt(); !savedAt.empty()) {
-        text += '\n' + Format(UiText::Get("UI_Title_LastSaved", "마지막 저장 {0}", "Last saved {0}"), savedAt);
+        text += '\n' + Format(UiText::Title("UI_Title_LastSaved", "마지막 저장 {0}", "Last saved {0}"), savedAt);
     }
     _sverTxt->SetText(text);
 }
 
 Routine TitleManager::RelabelSverWhenTableReady() {
     for (int tries = 0; tries < kRelabelTries; ++tries) {
-        if (Tables::TextKey::Get(kUnsyncedKey)) co_return RefreshSverLabel(_sverLastCloudVer);
+        if (Tables::TitleTextKey::Get(kUnsyncedKey)) co_return RefreshSverLabel(_sverLastCloudVer);
         co_await Seconds(1);
     }
 }

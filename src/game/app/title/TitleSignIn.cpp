@@ -40,27 +40,28 @@ void RememberSignIn(const std::string& platformKey) {
 }
 
 std::string SignInAgainText() {
-    return UiText::Get("UI_Title_BtnRelogin", "다시 로그인", "Sign in again");
+    return UiText::Title("UI_Title_BtnRelogin", "다시 로그인", "Sign in again");
 }
 
 std::string ExitText() {
-    return UiText::Get("UI_Title_BtnExit", "종료", "Exit");
+    return UiText::Title("UI_Title_BtnExit", "종료", "Exit");
 }
 
 std::string UnsyncedWarningText(CloudSyncManager& cloud) {
-    std::string text = UiText::Get(
+    std::string text = UiText::Title(
         "UI_Title_UnsyncWarn",
         "클라우드 저장에 실패한 진행 상황이 있습니다.\n지금 다른 기기에서 접속하면 진행이 되돌아갈 수 있습니다.\n\n",
         "Some progress failed to save to the cloud.\n"
         "If you log in from another device now, progress may be rolled back.\n\n");
     if (const std::string progress = cloud.UnsyncedSummaryText(); !progress.empty()) {
-        text += Format(UiText::Get("UI_Title_UnsyncProgress", "미저장 진행: {0}", "Unsaved progress: {0}"), progress);
+        text += Format(UiText::Title("UI_Title_UnsyncProgress", "미저장 진행: {0}", "Unsaved progress: {0}"), progress);
         text += '\n';
     }
     if (const std::string savedAt = cloud.LastLocalSaveAt(); !savedAt.empty()) {
-        text += Format(UiText::Get("UI_Title_UnsyncLastSaved", "마지막 저장: {0}", "Last saved: {0}"), savedAt) + '\n';
+        text +=
+            Format(UiText::Title("UI_Title_UnsyncLastSaved", "마지막 저장: {0}", "Last saved: {0}"), savedAt) + '\n';
     }
-    return text + '\n' + UiText::Get("UI_Title_UnsyncAsk", "지금 저장하시겠습니까?", "Save now?");
+    return text + '\n' + UiText::Title("UI_Title_UnsyncAsk", "지금 저장하시겠습니까?", "Save now?");
 }
 
 }  // namespace
@@ -146,21 +147,24 @@ void TitleManager::OnSocialLoginResult(bool success, const std::string& platform
 
     Preferences::SetString(LoginKeys::kPlatform, LoginKeys::kGuest);
     Preferences::Flush();
-    const std::string message = UiText::Fallback("{0} 연동을 확인하지 못했습니다. 다시 로그인해 주세요.",
-                                                 "The {0} link could not be confirmed. Please sign in again.");
+    const std::string message =
+        UiText::Title("Title_SignIn_LinkUnconfirmed", "{0} 연동을 확인하지 못했습니다. 다시 로그인해 주세요.",
+                      "The {0} link could not be confirmed. Please sign in again.");
     PopSystemMsg(Format(message, label), true);
 }
 
 void TitleManager::OfferSocialRetry(const std::string& platformKey, const std::string& label) {
-    const std::string question = UiText::Fallback(
-        "{0} 로그인에 실패했습니다.\n\n게스트로 시작하면 진행 내용이 {0} 계정에 저장되지 않고,\n"
-        "기기를 바꾸면 복구할 수 없습니다.\n\n다시 시도하시겠습니까?",
-        "{0} sign-in failed.\n\nAs a guest, your progress is not saved to your {0} account, "
-        "and cannot be recovered on another device.\n\nTry again?");
+    const std::string question =
+        UiText::Title("Title_SignIn_FailedAsk",
+                      "{0} 로그인에 실패했습니다.\n\n게스트로 시작하면 진행 내용이 {0} 계정에 저장되지 않고,\n"
+                      "기기를 바꾸면 복구할 수 없습니다.\n\n다시 시도하시겠습니까?",
+                      "{0} sign-in failed.\n\nAs a guest, your progress is not saved to your {0} account, "
+                      "and cannot be recovered on another device.\n\nTry again?");
     const auto retry =
         platformKey == LoginKeys::kGoogle ? &TitleManager::OnClickGoogleLogin : &TitleManager::OnClickAppleLogin;
     OpenSystemChoicePopup(NoticeTitle(), Format(question, label), Bind(retry), nullptr,
-                          UiText::Fallback("다시 시도", "Retry"), UiText::Fallback("닫기", "Close"));
+                          UiText::Title("Title_UI_Retry", "다시 시도", "Retry"),
+                          UiText::Title("Title_SignIn_Close", "닫기", "Close"));
 }
 
 // ---- Opening the account ----
@@ -208,9 +212,9 @@ void TitleManager::OnSignedIn() {
 void TitleManager::ShowReloginRequired() {
     const std::string label = AuthHelper::PlatformLabel();
     const std::string expired =
-        UiText::Get("UI_Title_ReloginExpired", "{0} 로그인이 만료되었습니다. 다시 로그인해 주세요.",
-                    "Your {0} login has expired. Please sign in again.");
-    const std::string explanation = UiText::Get(
+        UiText::Title("UI_Title_ReloginExpired", "{0} 로그인이 만료되었습니다. 다시 로그인해 주세요.",
+                      "Your {0} login has expired. Please sign in again.");
+    const std::string explanation = UiText::Title(
         "UI_Title_ReloginDesc",
         "{0} 로그인이 만료되었습니다.\n\n임시(게스트) 계정으로 진행하면 기존 진행 내용을 이어갈 수 없어\n"
         "자동 전환하지 않았습니다.\n\n{0} 계정으로 다시 로그인해 주세요.",
@@ -237,7 +241,8 @@ void TitleManager::ShowUnsyncedWarningIfNeeded() {
     s_unsyncedWarnShown = true;
 
     OpenSystemChoicePopup(NoticeTitle(), UnsyncedWarningText(cloud), Bind(&TitleManager::SaveToCloudNow), nullptr,
-                          UiText::Fallback("지금 저장", "Save Now"), UiText::Fallback("나중에", "Later"));
+                          UiText::Title("Title_SignIn_SaveNow", "지금 저장", "Save Now"),
+                          UiText::Title("Title_SignIn_Later", "나중에", "Later"));
 }
 
 void TitleManager::SaveToCloudNow() {
@@ -251,7 +256,7 @@ Routine TitleManager::SaveToCloudOnceFree() {
     const Ref<CloudSyncManager> cloud = CloudSyncManager::Instance();
     const auto mustWait = [cloud] { return cloud && (cloud->IsUploading() || cloud->WaitsForHandOff()); };
     if (mustWait()) {
-        PopSystemMsg(UiText::Get("UI_Title_Saving", "클라우드에 저장하는 중…", "Saving to the cloud…"), true);
+        PopSystemMsg(UiText::Title("UI_Title_Saving", "클라우드에 저장하는 중…", "Saving to the cloud…"), true);
         co_await Until([mustWait] { return !mustWait(); });
     }
     if (!cloud) co_return;
@@ -259,12 +264,12 @@ Routine TitleManager::SaveToCloudOnceFree() {
     cloud->UploadToCloud(Bind([this](bool saved) {
         if (saved) {
             ShowSverLabel();
-            return PopSystemMsg(UiText::Get("UI_Title_SaveOk", "클라우드에 저장했습니다.", "Saved to the cloud."));
+            return PopSystemMsg(UiText::Title("UI_Title_SaveOk", "클라우드에 저장했습니다.", "Saved to the cloud."));
         }
         PopSystemMsg(
-            UiText::Get("UI_Title_SaveFail",
-                        "저장에 실패했습니다. 네트워크 상태를 확인해 주세요.\n(진행 데이터는 기기에 남아 있습니다)",
-                        "Save failed. Please check your network.\n(Your progress is still on this device)"),
+            UiText::Title("UI_Title_SaveFail",
+                          "저장에 실패했습니다. 네트워크 상태를 확인해 주세요.\n(진행 데이터는 기기에 남아 있습니다)",
+                          "Save failed. Please check your network.\n(Your progress is still on this device)"),
             true);
     }));
 }
@@ -274,13 +279,15 @@ void TitleManager::ShowLoginMismatchWarningIfNeeded() {
     s_loginMismatchWarned = true;
 
     const std::string name = AuthHelper::PlatformLabel();
-    const std::string request = Format(
-        UiText::Fallback("{0} 계정으로 다시 로그인해 주세요.", "Please sign in with your {0} account again."), name);
-    const std::string warning = UiText::Fallback(
-        "{0} 로그인이 해제되어 임시(게스트) 계정으로 접속했습니다.\n\n"
-        "이대로 진행하면 플레이 내용이 원래 계정에 저장되지 않고,\n나중에 되돌릴 수 없습니다.\n\n",
-        "Your {0} login was lost, and you are signed in as a guest.\n\n"
-        "What you play now is not saved to your own account, and cannot be moved there later.\n\n");
+    const std::string request = Format(UiText::Title("Title_SignIn_AgainWith", "{0} 계정으로 다시 로그인해 주세요.",
+                                                     "Please sign in with your {0} account again."),
+                                       name);
+    const std::string warning =
+        UiText::Title("Title_SignIn_LostAsGuest",
+                      "{0} 로그인이 해제되어 임시(게스트) 계정으로 접속했습니다.\n\n"
+                      "이대로 진행하면 플레이 내용이 원래 계정에 저장되지 않고,\n나중에 되돌릴 수 없습니다.\n\n",
+                      "Your {0} login was lost, and you are signed in as a guest.\n\n"
+                      "What you play now is not saved to your own account, and cannot be moved there later.\n\n");
     const Action signInAgain = Bind([this, request] {
         ShowSignInChoice();
         PopSystemMsg(request, true);

@@ -17,13 +17,14 @@ constinit Ref<UISignInForm> openForm;
 /// What to tell the player about a credential that the backend would turn down; empty for a good one.
 std::string MistakeIn(const CloudCredential& credential) {
     if (credential.name.size() < CredentialLimits::kMinNameBytes) {
-        return Format(UiText::Fallback("이름은 {0}자 이상이어야 합니다.", "The name needs at least {0} characters."),
+        return Format(UiText::Title("Title_SignIn_NameTooShort", "이름은 {0}자 이상이어야 합니다.",
+                                    "The name needs at least {0} characters."),
                       CredentialLimits::kMinNameBytes);
     }
     if (credential.password.size() < CredentialLimits::kMinPasswordBytes) {
-        return Format(
-            UiText::Fallback("비밀번호는 {0}자 이상이어야 합니다.", "The password needs at least {0} characters."),
-            CredentialLimits::kMinPasswordBytes);
+        return Format(UiText::Title("Title_SignIn_PasswordTooShort", "비밀번호는 {0}자 이상이어야 합니다.",
+                                    "The password needs at least {0} characters."),
+                      CredentialLimits::kMinPasswordBytes);
     }
     return {};
 }

@@ -26,12 +26,6 @@
 namespace vorlane {
 namespace {
 
-/// The text of a key; the fallback when the table has none.
-std::string TextOr(std::string_view key, std::string_view fallback) {
-    std::string text = UiManager::GetText(key);
-    return text.empty() || text == key ? std::string(fallback) : text;
-}
-
 std::string JewelName(int key) {
     const Tables::Jewel* jewel = Tables::Jewel::Get(key);
     return jewel ? UiManager::GetText(jewel->JewelName) : std::string();
@@ -90,7 +84,7 @@ std::string ManufacturingSlot::RecipeName(const Tables::ProductionItem& recipe) 
         const char* line = recipe.ResultCategory == 3   ? "UI_CRAFT_LINE_SKILL"
                            : recipe.ResultCategory == 2 ? "UI_CRAFT_LINE_PET"
                                                         : "UI_CRAFT_LINE_COLLEAGUE";
-        return Utility::FmtSafe(TextOr("UI_CRAFT_RANDOM_RESULT", UiText::Fallback("{0} {1} 랜덤", "{0} {1} at random")),
+        return Utility::FmtSafe(UiText::Get("UI_CRAFT_RANDOM_RESULT", "{0} {1} 랜덤", "Random {0} {1}"),
                                 UiManager::GetText(Concat("UI_GRADE_TITLE_", recipe.ResultGrade)),
                                 UiManager::GetText(line));
     }
@@ -108,7 +102,7 @@ std::string ManufacturingSlot::RecipeName(const Tables::ProductionItem& recipe) 
         } else if (const Tables::Party* party = Tables::Party::Get(key)) {
             name = UiManager::GetText(party->Name);
         }
-        return Utility::FmtSafe(TextOr("UI_CRAFT_ROW_FMT", UiText::Fallback("{0} 제작", "craft {0}")), name);
+        return Utility::FmtSafe(UiText::Get("UI_CRAFT_ROW_FMT", "{0} 제작", "Craft {0}"), name);
     }
     return {};
 }

@@ -73,11 +73,11 @@ void SendCrashReport(const std::string& fileName, const FileStatus& failure) {
 /// On the title too, where a restore may be what fails. Without either screen, the next failure tells.
 void TellPlayerOnce() {
     if (State().playerTold) return;
-    const std::string text = UiText::Fallback(
-        "기기에 데이터를 저장하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
-        "저장이 다시 되면 자동으로 이어서 저장됩니다.",
-        "Couldn't save data on this device. Please check your device storage.\n"
-        "Saving resumes automatically once it works again.");
+    const std::string text = UiText::Title("Title_Save_DeviceFailed",
+                                           "기기에 데이터를 저장하지 못했습니다. 기기 저장공간을 확인해 주세요.\n"
+                                           "저장이 다시 되면 자동으로 이어서 저장됩니다.",
+                                           "Couldn't save data on this device. Please check your device storage.\n"
+                                           "Saving resumes automatically once it works again.");
     if (UISystem::Instance) {
         UISystem::Instance->SetMsg(text);
     } else if (TitleManager::Instance) {

@@ -10,6 +10,11 @@ std::string UiText::Get(std::string_view key, std::string_view korean, std::stri
     return text.empty() ? Fallback(korean, english) : text;
 }
 
+std::string UiText::Title(std::string_view key, std::string_view korean, std::string_view english) {
+    std::string text = Tables::TitleTextKey::Get(key) ? Utility::GetTitleText(key) : std::string();
+    return text.empty() ? Fallback(korean, english) : text;
+}
+
 std::string UiText::Fallback(std::string_view korean, std::string_view english) {
     return std::string(Utility::Language() == SystemLanguage::Korean ? korean : english);
 }

@@ -11,6 +11,10 @@ public:
     /// The table's text for the key, or the fallback when the table has none.
     static std::string Get(std::string_view key, std::string_view korean, std::string_view english);
 
+    /// The same from the title's table, which is read when the title opens, before the game's tables: for the texts
+    /// of the title, of sign-in and of what the device shows over any scene. The fallback shows only before then.
+    static std::string Title(std::string_view key, std::string_view korean, std::string_view english);
+
     /// The Korean text for a Korean player, else the English one.
     static std::string Fallback(std::string_view korean, std::string_view english);
 

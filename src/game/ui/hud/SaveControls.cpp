@@ -53,26 +53,29 @@ std::string FailureText(FailReason reason) {
         case FailReason::Suppressed:
             // A full disk suppresses uploads too, and there a restart would lose the unsaved progress.
             if (SaveFailGuard::Sealed()) return DiskFailureText();
-            return UiText::Fallback(
+            return UiText::Get(
+                "UiMsg_SaveFail_NewerElsewhere",
                 "다른 기기에서 더 최신 데이터가 저장되어 있습니다.\n다시 접속하면 최신 데이터로 이어집니다.",
                 "Newer data was saved from another device.\nReconnect to continue from it.");
         case FailReason::NotLoggedIn:
-            return UiText::Fallback(
+            return UiText::Get(
+                "UiMsg_SaveFail_NotSignedIn",
                 "로그인 상태가 아니어서 클라우드 저장을 할 수 없습니다.\n(게임 데이터는 기기에 저장되어 있습니다)",
                 "You are not signed in, so the cloud cannot be used.\n(Your game is saved on this device.)");
         case FailReason::Busy:
-            return UiText::Fallback("자동 저장이 진행 중입니다. 잠시 후 다시 시도해 주세요.",
-                                    "An automatic save is in progress. Please try again shortly.");
+            return UiText::Get("UiMsg_SaveFail_Busy", "자동 저장이 진행 중입니다. 잠시 후 다시 시도해 주세요.",
+                               "An automatic save is in progress. Please try again shortly.");
         case FailReason::HybridSuspicious:
             // The connection is fine: the cloud's copy is kept from a save that looks loaded only in part.
-            return UiText::Fallback(
+            return UiText::Get(
+                "UiMsg_SaveFail_NoEquipment",
                 "이 기기의 데이터에 장비가 하나도 없어 클라우드에 저장하지 않았습니다.\n클라우드의 데이터는 그대로 "
                 "보존됩니다.",
                 "This device's data holds no equipment, so it was not saved to the cloud.\nThe data in the cloud "
                 "is kept as it was.");
         default:
-            return UiText::Fallback("저장 실패 — 네트워크 연결을 확인해 주세요.",
-                                    "Saving failed. Please check your connection.");
+            return UiText::Get("UiMsg_SaveFail_Network", "저장 실패 — 네트워크 연결을 확인해 주세요.",
+                               "Saving failed. Please check your connection.");
     }
 }
 
@@ -260,12 +263,13 @@ void UiManager::ShowOfflineDataWarningIfNeeded() {
     if (s_offlineWarnShown || (Device::IsOnline() && AuthHelper::IsLoggedIn())) return;
     s_offlineWarnShown = true;
     UISystemPopup::Instance->SetPopup(
-        AlarmTitle(), UiText::Fallback("오프라인 상태입니다.\n진행 데이터가 기기에만 임시 저장됩니다.\n"
-                                       "네트워크 연결 전에 앱을 삭제하면 데이터가 사라질 수 있습니다.\n"
-                                       "네트워크가 연결되면 자동으로 클라우드에 백업됩니다.",
-                                       "You are offline.\nFor now, your progress is saved on this device only.\n"
-                                       "It may be lost if you remove the game before you reconnect.\n"
-                                       "It is backed up to the cloud as soon as you are online."));
+        AlarmTitle(), UiText::Get("UiMsg_Offline_Warning",
+                                  "오프라인 상태입니다.\n진행 데이터가 기기에만 임시 저장됩니다.\n"
+                                  "네트워크 연결 전에 앱을 삭제하면 데이터가 사라질 수 있습니다.\n"
+                                  "네트워크가 연결되면 자동으로 클라우드에 백업됩니다.",
+                                  "You are offline.\nFor now, your progress is saved on this device only.\n"
+                                  "It may be lost if you remove the game before you reconnect.\n"
+                                  "It is backed up to the cloud as soon as you are online."));
 }
 
 }  // namespace vorlane

@@ -17,20 +17,22 @@ constexpr std::size_t kLongest = 24;
 
 struct ResultMessage {
     std::string_view result;
+    std::string_view key;
     std::string_view korean;
     std::string_view english;
 };
 
 constexpr ResultMessage kMessages[] = {
-    {"ok", "쿠폰 보상이 우편함으로 지급되었습니다.", "Coupon reward sent to your mailbox."},
-    {"expired", "기간이 만료된 쿠폰입니다.", "This coupon has expired."},
-    {"no_auth", "로그인 후 이용할 수 있습니다.", "Please sign in first."},
-    {"already", "이미 사용한 쿠폰입니다.", "Coupon already used."},
-    {"exhausted", "쿠폰이 모두 소진되었습니다.", "This coupon is no longer available."},
-    {"not_found", "존재하지 않는 쿠폰 코드입니다.", "Invalid coupon code."},
-    {"inactive", "사용할 수 없는 쿠폰입니다.", "This coupon is not available."},
+    {"ok", "UI_Coupon_Result_Ok", "쿠폰 보상이 우편함으로 지급되었습니다.", "Coupon reward sent to your mailbox."},
+    {"expired", "UI_Coupon_Result_Expired", "기간이 만료된 쿠폰입니다.", "This coupon has expired."},
+    {"no_auth", "UI_Coupon_Result_NoAuth", "로그인 후 이용할 수 있습니다.", "Please sign in first."},
+    {"already", "UI_Coupon_Result_Already", "이미 사용한 쿠폰입니다.", "Coupon already used."},
+    {"exhausted", "UI_Coupon_Result_Exhausted", "쿠폰이 모두 소진되었습니다.", "This coupon is no longer available."},
+    {"not_found", "UI_Coupon_Result_NotFound", "존재하지 않는 쿠폰 코드입니다.", "Invalid coupon code."},
+    {"inactive", "UI_Coupon_Result_Inactive", "사용할 수 없는 쿠폰입니다.", "This coupon is not available."},
 };
-constexpr ResultMessage kRetryLater = {"", "쿠폰을 사용할 수 없습니다. 잠시 후 다시 시도해 주세요.",
+constexpr ResultMessage kRetryLater = {"", "UI_Coupon_Result_RetryLater",
+                                       "쿠폰을 사용할 수 없습니다. 잠시 후 다시 시도해 주세요.",
                                        "Cannot use this coupon. Please try again later."};
 
 bool IsAsciiLetterOrDigit(char c) {
@@ -61,7 +63,7 @@ void CouponService::Redeem(const std::string& code, const std::function<void(con
 std::string CouponService::ResultText(const std::string& result) {
     const auto found = std::ranges::find(kMessages, result, &ResultMessage::result);
     const ResultMessage& message = found == std::end(kMessages) ? kRetryLater : *found;
-    return UiText::Fallback(message.korean, message.english);
+    return UiText::Get(message.key, message.korean, message.english);
 }
 
 }  // namespace vorlane
