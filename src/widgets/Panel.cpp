@@ -52,7 +52,7 @@ Rect Panel::ClipRegion() const {
 }
 
 Rect Panel::LocalBox() const {
-    if (!clips) return ConvertBox(UiScreen::Box(), nullptr, node);
+    if (!clips) return screenBox.Convert(UiScreen::Box(), nullptr, node);
     return Rect::FromCenter(ClipRegion().Center() + clipOffset, Size());
 }
 

@@ -47,6 +47,7 @@ private:
     bool clips = false;
     Vec2 clipCenter;
     Vec2 clipOffset;
+    mutable RememberedBox screenBox;
 };
 
 /// The top of a tree of widgets; only what lies below one is drawn and touched. Leave it at the world's origin.

@@ -18,7 +18,7 @@ float ScaleToFit(float length, float room) {
 }  // namespace
 
 void ScreenAnchor::Apply() {
-    const Vec2 wanted = PointOf(ConvertBox(UiScreen::Box(), nullptr, node->Parent()), side) + offset;
+    const Vec2 wanted = PointOf(screen.Convert(UiScreen::Box(), nullptr, node->Parent()), side) + offset;
     const Vec3 position = node->LocalPosition();
     if (wanted != position.XY()) node->SetLocalPosition({wanted, position.z});
 }

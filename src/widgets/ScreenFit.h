@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "widgets/Pivot.h"
+#include "widgets/UiElement.h"
 
 namespace vorlane {
 
@@ -19,6 +20,8 @@ public:
 private:
     void OnEnable() override { Apply(); }
     void OnLateFrame() override { Apply(); }
+
+    RememberedBox screen;  ///< The screen in the parent's space.
 };
 
 /// Scales a centred widget down while the screen is too small for it, as a wide window is in portrait.

@@ -1,6 +1,7 @@
 #include "widgets/UiElement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -157,14 +158,15 @@ std::optional<float> UiElement::AnchoredEdge(Side side) const {
     const Anchor& anchor = GetAnchor(side);
     if (!anchor.IsSet()) return std::nullopt;
 
+    RememberedBox& edgeBox = edgeBoxes.At(side);
     Rect box;
     if (anchor.toScreen) {
-        box = ConvertBox(UiScreen::Box(), nullptr, node->Parent());
+        box = edgeBox.Convert(UiScreen::Box(), nullptr, node->Parent());
     } else if (const Ref<UiElement> target = Of(anchor.target)) {
         if (target->anchorUpdate == AnchorUpdate::EveryFrame) target->UpdateAnchors();
-        box = target->BoxIn(node->Parent());
+        box = edgeBox.Convert(target->LocalBox(), anchor.target, node->Parent());
     } else {
-        box = ConvertBox({}, anchor.target, node->Parent());
+        box = edgeBox.Convert({}, anchor.target, node->Parent());
     }
     const Vec2 line = box.Min() + box.Size() * anchor.relative;
     return (side == Side::Left || side == Side::Right ? line.x : line.y) + anchor.absolute;
@@ -211,6 +213,30 @@ Rect ConvertBox(const Rect& box, Ref<Node> from, Ref<Node> to) {
         high = Vec3::Max(high, point);
     }
     return Rect::FromCorners(low.XY(), high.XY());
+}
+
+RememberedBox& UiElement::EdgeBoxes::At(Side side) {
+    if (!boxes) boxes = std::make_unique<std::array<RememberedBox, 4>>();
+    return boxes->at(static_cast<std::size_t>(side));
+}
+
+Rect RememberedBox::Convert(const Rect& asked, Ref<Node> source, Ref<Node> space) {
+    const int sourceId = source.Id();
+    const int spaceId = space.Id();
+    const std::uint32_t sourceVersion = source ? source->PlacementVersion() : 0;
+    const std::uint32_t spaceVersion = space ? space->PlacementVersion() : 0;
+    // By the bits: a box of -0 converts to other bits than one of 0.
+    const bool same = known && std::bit_cast<std::array<float, 4>>(asked) == std::bit_cast<std::array<float, 4>>(box) &&
+                      sourceId == from && spaceId == to && sourceVersion == fromVersion && spaceVersion == toVersion;
+    if (same) return result;
+    result = ConvertBox(asked, source, space);
+    box = asked;
+    from = sourceId;
+    to = spaceId;
+    fromVersion = sourceVersion;
+    toVersion = spaceVersion;
+    known = true;
+    return result;
 }
 
 Rect WidgetBounds(Ref<Node> top, Ref<Node> space, Search search) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/Component.h"
@@ -20,6 +22,23 @@ struct Anchor {
 
     static Anchor OnScreen(float relative, float absolute) { return {nullptr, relative, absolute, true}; }
     bool IsSet() const { return toScreen || target; }
+};
+
+/// ConvertBox for a caller that asks the same question every frame: while the box is the same and neither node's
+/// placement has changed (`Node::PlacementVersion`), it gives its last answer again, which is the same to the bit.
+/// Most of the screen's pieces stand still, and each conversion walks both nodes' branches up to the root.
+class RememberedBox {
+public:
+    Rect Convert(const Rect& box, Ref<Node> from, Ref<Node> to);
+
+private:
+    Rect box;
+    Rect result;
+    int from = 0;  ///< Instance ids, never reused; 0 for the world.
+    int to = 0;
+    std::uint32_t fromVersion = 0;
+    std::uint32_t toVersion = 0;
+    bool known = false;
 };
 
 /// When anchors are applied, besides at the moment they are set and on UpdateAnchors.
@@ -99,6 +118,18 @@ private:
     Pivot pivot = Pivot::Center;
     float alpha = 1;
     std::array<Anchor, 4> anchors;
+    /// The box that each side's anchor last read its edge from, in the parent's space: made for an anchored element
+    /// only, since the screen has tens of thousands of elements. A copy starts without.
+    struct EdgeBoxes {
+        EdgeBoxes() = default;
+        EdgeBoxes(const EdgeBoxes&) {}
+        EdgeBoxes& operator=(const EdgeBoxes&) { return *this; }
+        RememberedBox& At(Side side);
+
+    private:
+        std::unique_ptr<std::array<RememberedBox, 4>> boxes;
+    };
+    mutable EdgeBoxes edgeBoxes;
     bool followsAnchors = false;  ///< Is in the list that UpdateAllAnchors walks.
     bool anchoredSinceStart = false;
     bool updatingAnchors = false;

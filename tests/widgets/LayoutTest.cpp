@@ -3,6 +3,7 @@
 #include "support/WidgetTest.h"
 #include "widgets/Atlas.h"
 #include "widgets/DrawOrder.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
 
 namespace vorlane {
@@ -79,6 +80,41 @@ TEST_F(LayoutTest, AnchorsStretchMoveAndChain) {
     target->SetWidth(100);
     middle->UpdateAnchors();
     EXPECT_EQ(middle->Width(), 80);
+}
+
+// An anchor remembers the box it read last: every move of a node above it or above its target must still reach it.
+TEST_F(LayoutTest, AnchorsFollowEveryMoveAboveThemOrTheirTarget) {
+    const Ref<Widget> group = Theme::Area(root, "Group", {0, 0, 10, 10});
+    const Ref<Widget> other = Theme::Area(root, "Other", {300, 100, 10, 10});
+    const Ref<Widget> target = Theme::Area(group, "Target", {50, 0, 100, 40});
+    const Ref<Widget> holder = Theme::Area(root, "Holder", {0, 0, 10, 10});
+    const Ref<Widget> follower = Theme::Area(holder, "Follower", {0, 0, 1, 1});
+    follower->AnchorTo(target->node, 5);
+    const Ref<Node> corner = Node::Create("Corner", holder->node);
+    corner->Add<ScreenAnchor>(Pivot::TopRight, Vec2{-10, -10});
+
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"the target's parent moves", [&] { group->node->SetLocalPosition({-200, 30, 0}); }},
+        {"the target grows", [&] { target->SetWidth(260); }},
+        {"the follower's parent moves", [&] { holder->node->SetLocalPosition({40, -60, 0}); }},
+        {"the follower's parent is scaled", [&] { holder->node->SetLocalScale(0.5f); }},
+        {"the target moves to another parent", [&] { target->node->SetParent(other->node); }},
+        {"the screen changes its shape", [] { Screen::SetSize(720, 1600); }},
+        {"the root is scaled", [&] { root->SetLocalScale(2); }},
+    };
+    for (const auto& [what, move] : moves) {
+        SCOPED_TRACE(what);
+        RunFrames();
+        move();
+        RunFrames();
+        const Rect moved = ConvertBox(target->LocalBox(), target->node, nullptr);
+        const float by = 5 * holder->node->WorldScale().x;
+        const Rect inset{moved.x + by, moved.y + by, moved.width - 2 * by, moved.height - 2 * by};
+        EXPECT_THAT(Vec3(follower->WorldBox().Center(), 0), IsNear(Vec3(inset.Center(), 0)));
+        EXPECT_THAT(Vec3(follower->WorldBox().Size(), 0), IsNear(Vec3(inset.Size(), 0)));
+        EXPECT_THAT(corner->Position(), IsNear(Vec3(PointOf(UiScreen::Box(), Pivot::TopRight), 0) +
+                                               Vec3(-10, -10, 0) * holder->node->WorldScale().x));
+    }
 }
 
 TEST_F(LayoutTest, AClonesAnchorsFollowItsOwnTarget) {
