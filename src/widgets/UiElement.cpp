@@ -30,6 +30,7 @@ std::vector<Ref<UiElement>>& AnchoredElements() {
 struct ElementKinds {
     bool element = false;
     bool widget = false;
+    bool panel = false;
 };
 
 const ElementKinds& KindsOf(const Component& component) {
@@ -37,7 +38,8 @@ const ElementKinds& KindsOf(const Component& component) {
     const auto [found, isNew] = known.try_emplace(&typeid(component));
     if (isNew) {
         found->second = {.element = dynamic_cast<const UiElement*>(&component) != nullptr,
-                         .widget = dynamic_cast<const Widget*>(&component) != nullptr};
+                         .widget = dynamic_cast<const Widget*>(&component) != nullptr,
+                         .panel = dynamic_cast<const Panel*>(&component) != nullptr};
     }
     return found->second;
 }
@@ -80,9 +82,16 @@ void AddWidgetBounds(Node& at, Ref<Node> space, Search search, std::optional<Rec
 
 }  // namespace
 
+// One walk over the node's components, asking each class once: the anchors ask this of their targets every frame.
 Ref<UiElement> UiElement::Of(Ref<Node> owner) {
-    if (const Ref<Panel> panel = owner->Get<Panel>()) return panel;
-    return owner->Get<UiElement>();
+    UiElement* first = nullptr;
+    for (Component* component : owner->ComponentsInPlace()) {
+        const ElementKinds& kinds = KindsOf(*component);
+        if (kinds.element && first == nullptr) first = static_cast<UiElement*>(component);
+        // A panel that is being destroyed gives way to the first element, as the search for a panel found none.
+        if (kinds.panel) return component->IsDestroyed() ? first : static_cast<UiElement*>(component);
+    }
+    return first;
 }
 
 void UiElement::SetSize(Vec2 value) {

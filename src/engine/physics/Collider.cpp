@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/internal/Roster.h"
 #include "engine/physics/Shape.h"
@@ -16,7 +17,26 @@ Vec3 AxisLengths(const Node& node) {
 }  // namespace
 
 Bounds Collider::WorldBounds() const {
-    return WorldShape().WorldBounds();
+    return Current().bounds;
+}
+
+Shape Collider::WorldShape() const {
+    return Current().shape;
+}
+
+const Collider::Remembered& Collider::Current() const {
+    const int owner = node->InstanceId();
+    const std::uint32_t placement = node->PlacementVersion();
+    // By the bits, as the shape is made of them.
+    const auto inputs = std::bit_cast<std::array<std::uint32_t, 6>>(std::array{center, Dimensions()});
+    if (owner != remembered.node || placement != remembered.placement || inputs != remembered.inputs) {
+        remembered.shape = ShapeInWorld();
+        remembered.bounds = remembered.shape.WorldBounds();
+        remembered.node = owner;
+        remembered.placement = placement;
+        remembered.inputs = inputs;
+    }
+    return remembered;
 }
 
 void Collider::OnEnable() {
@@ -27,16 +47,16 @@ void Collider::OnDisable() {
     Roster<Collider>::Get().Remove(this);
 }
 
-Shape BoxCollider::WorldShape() const {
+Shape BoxCollider::ShapeInWorld() const {
     return {node->PointToWorld(center), node->Rotation(), size.Abs() * AxisLengths(*node) / 2, 0};
 }
 
-Shape SphereCollider::WorldShape() const {
+Shape SphereCollider::ShapeInWorld() const {
     const Vec3 scale = AxisLengths(*node);
     return {node->PointToWorld(center), Quat::Identity, Vec3::Zero, radius * std::max({scale.x, scale.y, scale.z})};
 }
 
-Shape CapsuleCollider::WorldShape() const {
+Shape CapsuleCollider::ShapeInWorld() const {
     const Vec3 scale = AxisLengths(*node);
     const float worldRadius = radius * std::max(scale.x, scale.z);
     const float halfSpine = std::max(height * scale.y / 2 - worldRadius, 0.0F);

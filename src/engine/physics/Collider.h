@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/Component.h"
+#include "engine/physics/Shape.h"
 
 namespace vorlane {
-
-struct Shape;
 
 /// A solid that casts and overlaps can find and that bodies cannot enter. It answers from the moment it
 /// is enabled or moved, and never while it is disabled or hidden. Sizes are in the node's own units.
@@ -16,10 +18,30 @@ public:
 
     /// The box around it in the world.
     Bounds WorldBounds() const;
-    virtual Shape WorldShape() const = 0;
+    /// Worked out again only once the node's placement or the collider's sizes have changed: the separation of bodies
+    /// asks it of every obstacle after each fixed step, and obstacles stand still.
+    Shape WorldShape() const;
 
     void OnEnable() final;
     void OnDisable() final;
+
+protected:
+    virtual Shape ShapeInWorld() const = 0;
+    /// The sizes that the shape is made from, besides the centre.
+    virtual Vec3 Dimensions() const = 0;
+
+private:
+    struct Remembered {
+        int node =
+            0;  ///< The node's instance id, which a copy of the collider does not share; 0 before the first shape.
+        std::uint32_t placement = 0;
+        std::array<std::uint32_t, 6> inputs{};  ///< The centre and the dimensions, by their bits.
+        Shape shape;
+        Bounds bounds;
+    };
+    const Remembered& Current() const;
+
+    mutable Remembered remembered;
 };
 
 class BoxCollider final : public Collider {
@@ -29,7 +51,9 @@ public:
     BoxCollider() = default;
     explicit BoxCollider(Vec3 boxSize, Vec3 boxCenter = {}) : size(boxSize) { center = boxCenter; }
 
-    Shape WorldShape() const override;
+protected:
+    Shape ShapeInWorld() const override;
+    Vec3 Dimensions() const override { return size; }
 };
 
 class SphereCollider final : public Collider {
@@ -39,7 +63,9 @@ public:
     SphereCollider() = default;
     explicit SphereCollider(float sphereRadius) : radius(sphereRadius) {}
 
-    Shape WorldShape() const override;
+protected:
+    Shape ShapeInWorld() const override;
+    Vec3 Dimensions() const override { return {radius, 0, 0}; }
 };
 
 /// A capsule along the node's y axis.
@@ -55,7 +81,9 @@ public:
         center = capsuleCenter;
     }
 
-    Shape WorldShape() const override;
+protected:
+    Shape ShapeInWorld() const override;
+    Vec3 Dimensions() const override { return {radius, height, 0}; }
 };
 
 /// Makes the collider on its node keep apart from the others. After each fixed step bodies that overlap are

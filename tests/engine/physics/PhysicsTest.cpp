@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include <functional>
 #include <random>
 
 #include "engine/physics/Shape.h"
@@ -66,6 +67,48 @@ TEST_F(PhysicsTest, CollidersAnswerInTheCallThatChangedThem) {
     EXPECT_THAT(Physics::OverlapBox({1.1F, 0, 0}, Vec3::One / 2, Quat::Euler(0, 45, 0)), ElementsAre(wall));
     wall->node->SetActive(false);
     EXPECT_TRUE(Physics::OverlapSphere(Vec3::Zero, 5).empty());
+}
+
+// A collider keeps its last shape while nothing that it is made from changes: each change must still reach it.
+TEST_F(PhysicsTest, AShapeFollowsItsNodeItsParentsAndItsSizes) {
+    const Ref<Node> holder = Node::Create("Holder");
+    const auto box = Wall(Vec3::Zero, Vec3::One);
+    box->node->SetParent(holder);
+    const auto capsule = Spawn<CapsuleCollider>(0.5F, 2.0F);
+    const auto bounds = [&] { return box->WorldBounds(); };
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"its node moves", [&] { box->node->SetLocalPosition({3, 0, 0}); }},
+        {"a parent moves", [&] { holder->SetLocalPosition({0, 0, 4}); }},
+        {"a parent turns", [&] { holder->SetLocalRotation(Quat::Euler(0, 30, 0)); }},
+        {"a parent is scaled", [&] { holder->SetLocalScale(2); }},
+        {"its size changes", [&] { box->size = {3, 1, 1}; }},
+        {"its centre changes", [&] { box->center = {0, 1, 0}; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const Bounds before = bounds();
+        change();
+        const Bounds after = bounds();
+        EXPECT_NE(after, before);
+        // As a fresh collider with the same sizes, in the same place, makes it.
+        const auto fresh = Spawn<BoxCollider>(box->size, box->center);
+        fresh->node->SetParent(box->node->Parent(), Keep::Local);
+        fresh->node->SetLocalPose(box->node->LocalPosition(), box->node->LocalRotation(), box->node->LocalScale());
+        EXPECT_THAT(after.center, IsNear(fresh->WorldBounds().center));
+        EXPECT_THAT(after.extents, IsNear(fresh->WorldBounds().extents));
+        fresh->node->Destroy();
+    }
+
+    const Bounds shorter = capsule->WorldBounds();
+    capsule->height = 4;
+    EXPECT_THAT(capsule->WorldBounds().extents, IsNear(shorter.extents + Vec3(0, 1, 0)));
+    // A copy is placed anew, whatever it copied.
+    const Ref<Node> elsewhere = Node::Create("Elsewhere");
+    elsewhere->SetLocalPosition({5, 0, 0});
+    const auto copy = CloneOf(capsule, elsewhere);
+    EXPECT_THAT(copy->WorldBounds().center, IsNear({5, 0, 0}));
+    EXPECT_THAT(capsule->WorldBounds().center, IsNear(Vec3::Zero));
 }
 
 /// How far apart two boxes are along the axis that separates them best; negative when they overlap.
