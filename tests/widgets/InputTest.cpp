@@ -80,6 +80,20 @@ TEST_F(UiInputTest, CoversSwallowTouchesUnlessFadedOutOrClippedAway) {
     EXPECT_FALSE(player.CanTap("Buy"));
 }
 
+TEST_F(UiInputTest, PointsHitTestedTogetherFindWhatEachFindsAlone) {
+    const Ref<Panel> overlay = Theme::Overlay(root, "Overlay");
+    overlay->SetClipRegion({300, 0}, {100, 100});
+    const std::vector<Vec2> points = {{0, 0}, {0, -100}, {200, 200}, {300, 0}, {600, -300}, {0, 0}};
+    const std::vector<Ref<Node>> together = UiInput::HitTest(points);
+    ASSERT_EQ(together.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(together[i], UiInput::HitTest(points[i])) << i;
+    EXPECT_EQ(together[0], shop->buy->node);
+    EXPECT_EQ(together[1]->Name(), "Info");
+    EXPECT_FALSE(together[4]) << "nothing there";
+    EXPECT_TRUE(together[3] && together[3]->IsWithin(overlay->node)) << "the cover, where its clip leaves it";
+    EXPECT_TRUE(UiInput::HitTest(std::span<const Vec2>()).empty());
+}
+
 TEST_F(UiInputTest, GreyIsOnlyALook) {
     shop->buy->SetGreyed(true);
     player.Tap("Buy");
