@@ -33,6 +33,10 @@ constexpr char kStoreFile[] = "store.sqlite";
 constexpr char kSeedFolder[] = "Seed";
 /// Bounds how long the first request of a batch waits for the last.
 constexpr size_t kMaxBatch = 128;
+/// Where batches meet other processes' transactions on a shared store, each conflict halves the size that a batch
+/// is run at, down to this, and each batch that gets through at that size raises it by this, up to kMaxBatch.
+constexpr size_t kLeastTogether = 8;
+constexpr size_t kTogetherGrowth = 8;
 /// Sign-ins in flight, waiting for their hash or being hashed, of one connection and of one address.
 constexpr size_t kMaxSignInsPerConnection = 2;
 constexpr size_t kMaxSignInsPerAddress = 16;
@@ -268,21 +272,35 @@ private:
 
     void RunBatch(std::vector<Job>& batch) {
         SetClock();
-        RunTogether(batch);
+        // The fewer jobs a transaction holds, the fewer other transactions it meets, but the more commits: a
+        // store that nobody else writes never conflicts and keeps the whole batch together.
+        for (std::span<Job> rest(batch); !rest.empty();) {
+            const size_t size = std::min(rest.size(), together);
+            const bool isWhole = size == together;
+            if (RunTogether(rest.first(size)) && isWhole) together = std::min(kMaxBatch, together + kTogetherGrowth);
+            rest = rest.subspan(size);
+        }
     }
 
     /// A batch that met another process's transaction is undone whole. Each half of it then runs as a batch of its
     /// own, and so on down to a job alone, which runs again until it gets through: a conflict costs a few more
     /// commits, not one for each job, which under several busy nodes took more time than the work.
-    void RunTogether(std::span<Job> batch) {
-        if (batch.size() == 1) return RunAlone(batch.front());
+    /// Gives whether the batch got through at its first try.
+    bool RunTogether(std::span<Job> batch) {
+        if (batch.size() == 1) {
+            RunAlone(batch.front());
+            return true;
+        }
         try {
             Finish(batch, Attempt([&] { CommitTogether(batch); }));
+            return true;
         } catch (const StoreConflict&) {
             Undone();
+            together = std::max(kLeastTogether, std::min(together, batch.size()) / 2);
             const size_t half = batch.size() / 2;
             RunTogether(batch.first(half));
             RunTogether(batch.subspan(half));
+            return false;
         }
     }
 
@@ -449,6 +467,8 @@ private:
     Website website{services, options.resources, options.operatorToken, options.settableClock.get()};
 
     int64_t nextJobsAt = 0;
+    /// How many jobs of a batch run in one transaction.
+    size_t together = kMaxBatch;
     /// The shared store's clock less the node's own, read again every `kClockEveryMs`.
     std::atomic<int64_t> clockOffset{0};
     int64_t nextClockAt = 0;
