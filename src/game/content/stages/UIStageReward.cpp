@@ -209,12 +209,14 @@ void UIStageReward::OnFrame() {
 void UIStageReward::OnLateFrame() {
     // From the frame that first shows the buttons, before it is drawn: a button that cannot be seen yet takes no tap
     // anyway. Each frame again, as the rewards' cells come one by one, each where a tap may already be on its way.
+    // The sleep screen hides them and takes every tap itself: they show, and are guarded, once it is lifted.
     const double now = Time::Unscaled();
-    if (guardsEarlyTaps && IsOpen() && UiElement::Of(node)->Alpha() > UiElement::kInvisibleAlpha) {
+    const bool uncovered = IsOpen() && !(UiManager::Instance && UiManager::Instance->IsSleepMode);
+    if (guardsEarlyTaps && uncovered && UiElement::Of(node)->Alpha() > UiElement::kInvisibleAlpha) {
         guardsEarlyTaps = false;
         earlyTapsGuardedUntil = now + kEarlyTapSeconds;
     }
-    if (IsOpen() && now < earlyTapsGuardedUntil) {
+    if (uncovered && now < earlyTapsGuardedUntil) {
         UiInput::GuardButtons(node, static_cast<float>(earlyTapsGuardedUntil - now));
     }
 }

@@ -349,6 +349,32 @@ TEST_F(WorldMapTest, ATapLandingAsAResultComesUpOverAWindowPressesNothingOnIt) {
     EXPECT_NE(Result().IsNextStage(), advancing);
 }
 
+// The sleep screen hides the result and takes the taps: a tap on it lifts it, and the result's buttons are guarded from
+// the moment that they show.
+TEST_F(WorldMapTest, AResultUnderTheSleepScreenGuardsItsButtonsOnceTheScreenIsLifted) {
+    Overpower();
+    Account().GameStage = Account().GetNextStage();
+    EnterBattle();
+    Open(UISummonRenewal::Instance);
+    Ui().OnClickSleepModeOn();
+    ASSERT_TRUE(RunUntil([] { return Result().IsOpen() && UiElement::Of(Result().node)->Alpha() > 0.5f; }, 150));
+    const bool advancing = Result().IsNextStage();
+    const Vec2 autoStage = UiPlayer::PixelOf(UiElement::Of(Result().node->FindDeep("AutoStage"))->WorldBox().Center());
+
+    player.TapAt(autoStage);
+    EXPECT_FALSE(Ui().IsSleepMode) << "the tap reached the sleep screen";
+    EXPECT_EQ(Result().IsNextStage(), advancing);
+    RunFrames(1);
+    player.TapAt(autoStage);
+    RunSeconds(0.1);
+    EXPECT_EQ(Result().IsNextStage(), advancing) << "a tap on a button that has just come out is refused";
+
+    RunSeconds(0.5);
+    player.TapAt(autoStage);
+    RunSeconds(0.1);
+    EXPECT_NE(Result().IsNextStage(), advancing);
+}
+
 TEST_F(WorldMapTest, AResultClosingItselfUnderAWindowLeavesThatWindowsButtonsToTheTaps) {
     Overpower();
     Account().GameStage = Account().GetNextStage();
