@@ -17,6 +17,22 @@ auto WeldKey(const MeshVertex& vertex) {
     return std::tuple(std::round(cell.x), std::round(cell.y), std::round(cell.z), vertex.bones[0], vertex.bones[1]);
 }
 
+/// For each bone, around the vertices that it moves.
+std::vector<std::optional<Bounds>> BoundsByBone(std::span<const MeshVertex> vertices, bool glowingOnly) {
+    std::vector<std::optional<Bounds>> around;
+    const auto include = [&](std::size_t bone, Vec3 position) {
+        if (around.size() <= bone) around.resize(bone + 1);
+        std::optional<Bounds>& box = around[bone];
+        box ? box->Include(position) : void(box = Bounds{position, Vec3::Zero});
+    };
+    for (const MeshVertex& vertex : vertices) {
+        if (glowingOnly && vertex.glow == 0) continue;
+        include(vertex.bones[0], vertex.position);
+        if (vertex.secondWeight != 0) include(vertex.bones[1], vertex.position);
+    }
+    return around;
+}
+
 }  // namespace
 
 Bounds BoundsOf(std::span<const MeshVertex> vertices) {
@@ -57,24 +73,19 @@ void Mesh::SetParts(std::vector<Part> newParts) {
 std::span<MeshVertex> Mesh::EditVertices() {
     changed = true;
     glowBounds.reset();
+    boneBounds.reset();
     hull.reset();
     return vertices;
 }
 
 std::span<const std::optional<Bounds>> Mesh::GlowBounds() const {
-    if (glowBounds) return *glowBounds;
-    std::vector<std::optional<Bounds>>& around = glowBounds.emplace();
-    const auto include = [&](std::size_t bone, Vec3 position) {
-        if (around.size() <= bone) around.resize(bone + 1);
-        std::optional<Bounds>& box = around[bone];
-        box ? box->Include(position) : void(box = Bounds{position, Vec3::Zero});
-    };
-    for (const MeshVertex& vertex : vertices) {
-        if (vertex.glow == 0) continue;
-        include(vertex.bones[0], vertex.position);
-        if (vertex.secondWeight != 0) include(vertex.bones[1], vertex.position);
-    }
-    return around;
+    if (!glowBounds) glowBounds = BoundsByBone(vertices, true);
+    return *glowBounds;
+}
+
+std::span<const std::optional<Bounds>> Mesh::BoneBounds() const {
+    if (!boneBounds) boneBounds = BoundsByBone(vertices, false);
+    return *boneBounds;
 }
 
 void Mesh::RecalculateBounds() {

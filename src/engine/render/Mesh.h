@@ -66,6 +66,8 @@ public:
     /// For each bone (the first for a mesh without), around the glowing vertices that it moves, in the mesh's space;
     /// empty when none glows, and shorter than the bones when the last ones move none.
     std::span<const std::optional<Bounds>> GlowBounds() const;
+    /// The same around all of its vertices, for a material in which the whole surface glows.
+    std::span<const std::optional<Bounds>> BoneBounds() const;
 
     /// The same surface with coincident vertices welded and their normals averaged, so that it can be inflated without
     /// cracking along its edges. Made on first use.
@@ -84,6 +86,7 @@ private:
     Bounds bounds;
     bool blendsBones = false;
     mutable std::optional<std::vector<std::optional<Bounds>>> glowBounds;
+    mutable std::optional<std::vector<std::optional<Bounds>>> boneBounds;
 
     mutable std::shared_ptr<const Mesh> hull;
     mutable bool changed = true;

@@ -169,7 +169,7 @@ void RenderQueue::AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Colo
     AddTriangle(first, first + 2, first + 3);
 }
 
-Bounds RenderQueue::GlowBoxOf(const Item& item) const {
+std::optional<Bounds> RenderQueue::GlowBoxOf(const Item& item) const {
     std::optional<Bounds> box;
     const auto include = [&](const Bounds& part) { box ? box->Include(part) : void(box = part); };
     const auto place = [&](const Affine& rows, const Bounds& local) {
@@ -183,7 +183,9 @@ Bounds RenderQueue::GlowBoxOf(const Item& item) const {
     if (item.mesh) {
         // A vertex that follows one bone lies in that bone's box as its matrix places it; one that follows two lies
         // between two such places, and so within the box around both. Without bones, one matrix places them all.
-        const auto around = item.mesh->GlowBounds();
+        // A glowing material glows wherever it is drawn, whatever its vertices say.
+        const bool everywhere = item.material->GetShader().blended;
+        const auto around = everywhere ? item.mesh->BoneBounds() : item.mesh->GlowBounds();
         const auto rows = std::span(matrices).subspan(item.firstMatrix, item.matrixCount);
         std::optional<Bounds> all;
         for (std::size_t bone = 0; bone < around.size(); ++bone) {
@@ -196,7 +198,7 @@ Bounds RenderQueue::GlowBoxOf(const Item& item) const {
         for (const std::uint32_t index : std::span(sortedIndices).subspan(item.firstIndex, item.indexCount))
             include({shapeVertices[index].position, Vec3::Zero});
     }
-    return box.value_or(Bounds{});
+    return box;
 }
 
 Rect RenderQueue::GlowArea() const {
@@ -204,7 +206,10 @@ Rect RenderQueue::GlowArea() const {
     std::optional<Rect> area;
     for (const Item& item : sorted) {
         if (!FeedsBloom(item)) continue;
-        const Bounds box = GlowBoxOf(item);
+        // Nothing found to place it by, so it may glow anywhere.
+        const std::optional<Bounds> glows = GlowBoxOf(item);
+        if (!glows) return kWhole;
+        const Bounds& box = *glows;
         Vec2 low{1, 1}, high{-1, -1};
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);

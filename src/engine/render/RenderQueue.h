@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -86,8 +87,9 @@ public:
 
 private:
     Item ItemFor(const Renderer& owner, const Material& material) const;
-    /// Camera-relative, around the item's glowing vertices, or around all of its shapes.
-    Bounds GlowBoxOf(const Item& item) const;
+    /// Camera-relative, around the item's glowing vertices (all of them in a glowing material), or around all of its
+    /// shapes; none when there is nothing to place it by.
+    std::optional<Bounds> GlowBoxOf(const Item& item) const;
     void AddMatrix(const Mat4& world);
     void SortAndMerge();
 

@@ -1,0 +1,99 @@
+#include "engine/render/RenderQueue.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "support/EngineTest.h"
+
+namespace vorlane {
+namespace {
+
+/// Two units wide, facing -z; its corners glow when `glowing` says so.
+MeshPtr Square(bool glowing) {
+    std::vector<MeshVertex> vertices;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+        vertices.push_back({.position = corner, .normal = Vec3::Back, .glow = std::uint8_t(glowing ? 255 : 0)});
+    }
+    return std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+}
+
+/// Looks at the origin from -z, twenty units across.
+class GlowAreaTest : public EngineTest {
+protected:
+    GlowAreaTest() {
+        Screen::SetSize(100, 100);
+        camera->orthographic = true;
+        camera->orthographicSize = 10;
+        camera->node->SetPosition({0, 0, -10});
+    }
+
+    Rect GlowArea() {
+        queue.Collect(*camera);
+        return queue.GlowArea();
+    }
+
+    Ref<Camera> camera = Spawn<Camera>();
+    RenderQueue queue;
+};
+
+bool Near(const Rect& seen, const Rect& expected) {
+    return std::abs(seen.x - expected.x) < 1e-3f && std::abs(seen.y - expected.y) < 1e-3f &&
+           std::abs(seen.width - expected.width) < 1e-3f && std::abs(seen.height - expected.height) < 1e-3f;
+}
+
+// A surface in a glowing material glows wherever it is drawn, also where its vertices do not: its area is the part of
+// the view that it covers. Placed by glowing vertices that it has not, it fell on the eye: a perspective view then took
+// the whole view for it and spread the bloom over every pixel of the screen, and an orthographic one left it out.
+TEST_F(GlowAreaTest, IsWhereTheGlowingSurfacesAreDrawn) {
+    // A square two units wide at (5, 5) covers a tenth of the view each way, from 0.7 to 0.8.
+    const Rect corner{0.7f, 0.7f, 0.1f, 0.1f};
+    struct Case {
+        const char* what;
+        const Shader& shader;
+        bool glowingVertices;
+        bool skinned;
+        bool glows;
+    };
+    const Case cases[] = {
+        {"opaque, plain vertices", Shader::Unlit(), false, false, false},
+        {"opaque, glowing vertices", Shader::Unlit(), true, false, true},
+        {"glowing material, plain vertices", Shader::Glow(), false, false, true},
+        {"glowing material, skinned", Shader::Glow(), false, true, true},
+        {"glowing material, glowing vertices", Shader::Glow(), true, false, true},
+    };
+    for (const bool orthographic : {true, false}) {
+        camera->orthographic = orthographic;
+        // Seen in perspective, the square lies as far from the eye as the view is wide.
+        camera->fieldOfView = 2 * std::atan(0.5f) * Math::kRadToDeg;
+        camera->node->SetPosition({0, 0, orthographic ? -10.f : -20.f});
+        for (const Case& test : cases) {
+            const Ref<Node> root = Node::Create(test.what);
+            const auto material = std::make_shared<Material>(test.shader);
+            if (test.skinned) {
+                const Ref<SkinnedMeshRenderer> skin = root->Add<SkinnedMeshRenderer>();
+                skin->mesh = Square(test.glowingVertices);
+                skin->SetSharedMaterial(material);
+                skin->bones = {root->AddChild("Bone")};
+                skin->BindToCurrentPose();
+                skin->bones[0]->Move({5, 5, 0});
+            } else {
+                root->Add<MeshRenderer>(Square(test.glowingVertices), material);
+                root->SetPosition({5, 5, 0});
+            }
+            const Rect seen = GlowArea();
+            if (test.glows) {
+                EXPECT_TRUE(Near(seen, corner))
+                    << test.what << (orthographic ? "" : ", in perspective") << ": " << seen.x << ", " << seen.y << ", "
+                    << seen.width << ", " << seen.height;
+            } else {
+                EXPECT_TRUE(seen.IsEmpty()) << test.what;
+            }
+            root->Destroy();
+            RunFrames();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlane
