@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "engine/render/Texture.h"
@@ -26,6 +27,9 @@ constexpr float kLeastHole = 2 * kBlock;
 constexpr float kSeam = 0.01f;
 /// A rectangle that would be left in more pieces than this is drawn whole.
 constexpr std::size_t kMostPieces = 16;
+/// The largest opaque parts, which a shape is looked for under: a window's middle or a full-screen backdrop hides the
+/// most, and looking under every small one would cost more than it saves.
+constexpr std::size_t kHidingsLookedUnder = 8;
 
 /// A quad cut by four edges has at most eight corners; the rest is room for a quad that is not quite convex.
 struct Polygon {
@@ -247,7 +251,7 @@ void DrawList2D::Append(const Paint2D& paint, std::span<const Vertex2D> corners,
     const Color32 outline = paint.outlineWidth > 0 ? paint.outlineColor : Color32(Color::Clear);
     for (const Vertex2D& corner : corners) vertices.push_back({corner, outline, style});
     shapeVertices = static_cast<std::uint32_t>(vertices.size());
-    shapes.push_back({batch, first, static_cast<std::uint32_t>(corners.size())});
+    shapes.push_back({batch, first, static_cast<std::uint32_t>(corners.size()), bounds});
     covers[batch].Add(bounds);
     sorted = false;
 }
@@ -301,10 +305,32 @@ std::span<const DrawList2D::Batch> DrawList2D::Batches() const {
 
 void DrawList2D::CutHidden() const {
     vertices.resize(shapeVertices);
+    LeaveOutHidden();
     for (const Cuttable& cuttable : cuttables) {
         Shape& shape = shapes[cuttable.shape];
         shape.cut = false;
-        if (!hidings.empty() && hidings.back().first > cuttable.shape) CutHidden(shape, cuttable);
+        if (!shape.hidden && !hidings.empty() && hidings.back().first > cuttable.shape) CutHidden(shape, cuttable);
+    }
+}
+
+void DrawList2D::LeaveOutHidden() const {
+    for (Shape& shape : shapes) shape.hidden = false;
+    largest.resize(hidings.size());
+    for (std::uint32_t i = 0; i < largest.size(); ++i) largest[i] = i;
+    const std::size_t looked = std::min(largest.size(), kHidingsLookedUnder);
+    std::ranges::partial_sort(largest, largest.begin() + static_cast<std::ptrdiff_t>(looked), std::greater{},
+                              [&](std::uint32_t index) { return AreaOf(hidings[index].box); });
+    largest.resize(looked);
+    // Each shape is hidden by any of them that comes after it, the later shapes that make it up included: a hiding
+    // that starts after a shape paints over it whole where the shape lies inside it.
+    for (std::uint32_t index = 0; index < shapes.size(); ++index) {
+        Shape& shape = shapes[index];
+        shape.hidden = std::ranges::any_of(largest, [&](std::uint32_t at) {
+            const Hiding& hiding = hidings[at];
+            return hiding.first > index && shape.bounds.min.x >= hiding.box.min.x &&
+                   shape.bounds.min.y >= hiding.box.min.y && shape.bounds.max.x <= hiding.box.max.x &&
+                   shape.bounds.max.y <= hiding.box.max.y;
+        });
     }
 }
 
@@ -387,6 +413,7 @@ void DrawList2D::Sort() const {
     CutHidden();
     for (Batch& batch : batches) batch.indexCount = 0;
     for (const Shape& shape : shapes) {
+        if (shape.hidden) continue;
         batches[shape.batch].indexCount += shape.cut ? 6 * shape.pieceCount : 3 * (shape.cornerCount - 2);
     }
     filled.resize(batches.size());
@@ -404,6 +431,7 @@ void DrawList2D::Sort() const {
         }
     };
     for (const Shape& shape : shapes) {
+        if (shape.hidden) continue;
         std::uint32_t& at = filled[shape.batch];
         if (!shape.cut) {
             fan(at, shape.firstVertex, shape.cornerCount);

@@ -49,7 +49,8 @@ struct Paint2D {
 /// most, pictures or glyphs, since a software rasteriser pays for every texture that a shader reads at every pixel: a
 /// shape joins an earlier batch of its kind when it overlaps nothing drawn after that batch, which looks the same.
 /// A large rectangle leaves out the whole pixels that a later shape paints over opaquely, such as a panel's middle
-/// under its buttons, for those pixels show only the later shape.
+/// under its buttons, for those pixels show only the later shape; a shape that lies wholly under such a part of a
+/// later one, such as the HUD under a full-screen window, is left out.
 /// Needs no graphics device, and keeps its memory from frame to frame.
 class DrawList2D {
 public:
@@ -112,6 +113,9 @@ private:
         std::uint32_t batch;
         std::uint32_t firstVertex;
         std::uint32_t cornerCount;
+        Box2D bounds;
+        /// Set when a later shape hides all of it: it is not drawn.
+        bool hidden = false;
         /// Set when later shapes hide a part of it: then rectangles of four corners each, from `firstPiece` on,
         /// are drawn in its place.
         bool cut = false;
@@ -138,8 +142,10 @@ private:
     std::uint32_t BatchFor(const Paint2D& paint, const Box2D& bounds);
     void NoteCover(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color,
                    const std::optional<Box2D>& opaque);
-    /// Replaces each cuttable shape that later ones hide in part by rectangles around what they hide.
+    /// Leaves out each shape that a later one hides whole, and replaces each cuttable shape that later ones hide in
+    /// part by rectangles around what they hide.
     void CutHidden() const;
+    void LeaveOutHidden() const;
     void CutHidden(Shape& shape, const Cuttable& cuttable) const;
     /// Lays the triangles out batch by batch, once after each change.
     void Sort() const;
@@ -159,6 +165,7 @@ private:
     mutable std::vector<Batch> batches;
     mutable std::vector<std::uint32_t> indices;
     mutable std::vector<std::uint32_t> filled;
+    mutable std::vector<std::uint32_t> largest;
     mutable bool sorted = true;
 };
 

@@ -177,5 +177,34 @@ TEST(DrawList2D, APanelLeavesOutTheBlocksThatOpaqueSlotsOverItHide) {
     }
 }
 
+// Under a window that covers the screen opaquely, the HUD below it shows nowhere: it is not drawn, so that its moving
+// numbers neither cost pixels nor change the layer's tiles.
+TEST(DrawList2D, LeavesOutWhatALaterOpaquePartHidesWhole) {
+    const Texture atlas(64, 64), glyphs(1, 1, Texture::Format::Alpha);
+    const Paint2D picture{&atlas}, text{.texture = &glyphs, .distanceRange = 8};
+    DrawList2D list;
+    list.AddRect(picture, {{100, 100}, {140, 140}}, {}, Numbered(1));
+    list.AddRect(text, {{105, 110}, {135, 125}}, {}, Numbered(2));
+    list.AddRect({}, {{300, 300}, {310, 305}}, {}, Numbered(3));
+    // Partly beyond the window's opaque middle, and under its frame's translucent rim.
+    list.AddRect(picture, {{10, 200}, {60, 240}}, {}, Numbered(4));
+    // A window whose picture is opaque inside a rim of 20 pixels, in three slices that meet edge to edge.
+    for (const auto& [slice, number] :
+         {std::pair(Box2D{{0, 0}, {400, 200}}, 5), std::pair(Box2D{{0, 200}, {400, 400}}, 6),
+          std::pair(Box2D{{0, 400}, {400, 720}}, 7)}) {
+        const Box2D opaque{{20, std::max(slice.min.y, 20.f)}, {380, std::min(slice.max.y, 700.f)}};
+        list.AddRect(picture, slice, {}, Numbered(number), opaque);
+    }
+    // Over the window, so seen; and under a translucent panel, so seen through it.
+    list.AddRect(text, {{110, 110}, {130, 120}}, {}, Numbered(8));
+    list.AddRect(picture, {{200, 500}, {220, 520}}, {}, Numbered(9));
+    list.AddRect(picture, {{190, 490}, {230, 530}}, {}, Numbered(10, 200), Box2D{{190, 490}, {230, 530}});
+
+    const std::vector<int> drawn = DrawnShapes(list);
+    const auto shown = [&](int shape) { return std::ranges::find(drawn, shape) != drawn.end(); };
+    for (const int hidden : {1, 2, 3}) EXPECT_FALSE(shown(hidden)) << hidden;
+    for (const int seen : {4, 5, 6, 7, 8, 9, 10}) EXPECT_TRUE(shown(seen)) << seen;
+}
+
 }  // namespace
 }  // namespace vorlane
