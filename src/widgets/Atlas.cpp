@@ -359,9 +359,13 @@ Rect AtlasSprite::Uv() const {
 Rect AtlasSprite::OpaqueUv() const {
     if (opaque.IsEmpty()) return {};
     const DrawnPage::Spot spot = Locate(*this);
-    // Linear filtering reads the pixels on either side of a point, so half a pixel in from the edge.
-    const Rect inside{opaque.x + spot.shift.x + 0.5f, opaque.y + spot.shift.y + 0.5f, opaque.width - 1,
-                      opaque.height - 1};
+    // Linear filtering reads the pixels on either side of a point, so half a pixel in from an edge with more of the
+    // sprite beyond it. At the sprite's own edge it reads the gutter, which repeats that edge.
+    const auto inset = [](bool atEdge) { return atEdge ? 0.0f : 0.5f; };
+    const float left = inset(opaque.x <= pixels.x), top = inset(opaque.y <= pixels.y);
+    const float right = inset(opaque.Max().x >= pixels.Max().x), bottom = inset(opaque.Max().y >= pixels.Max().y);
+    const Rect inside{opaque.x + spot.shift.x + left, opaque.y + spot.shift.y + top, opaque.width - left - right,
+                      opaque.height - top - bottom};
     if (inside.IsEmpty()) return {};
     return UvOf(inside, *spot.texture);
 }
