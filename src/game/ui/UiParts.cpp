@@ -9,6 +9,7 @@
 #include "base/Numbers.h"
 #include "game/foundation/util/Utility.h"
 #include "game/ui/UiManager.h"
+#include "widgets/DrawOrder.h"
 #include "widgets/Label.h"
 #include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
@@ -20,6 +21,8 @@ Piece<Sprite> UiParts::FullScreenBackdrop(Under popup) {
     constexpr float kOverreach = 8;
     const Piece<Sprite> backdrop = Theme::Solid(popup, "Backdrop", Theme::kShade, {0, 0, 0, 0}).Cover();
     backdrop->AnchorTo(nullptr, -kOverreach);
+    // Once the window has faded in, nothing under it shows: the HUD and the battle beneath are not painted.
+    MarkOpaqueCover(backdrop);
     Theme::Image(backdrop, "Sheen", "ui_fade", {0, 0, 0, 0}).Tint(Color::Hex(0x2c3860, 0.6f))->AnchorTo(nullptr);
     return backdrop;
 }
