@@ -288,6 +288,13 @@ std::uint32_t DrawList2D::BatchFor(const Paint2D& paint, const Box2D& bounds) {
     return chosen;
 }
 
+bool DrawList2D::Hides(const Box2D& box) const {
+    return std::ranges::any_of(hidings, [&](const Hiding& hiding) {
+        return box.min.x >= hiding.box.min.x && box.min.y >= hiding.box.min.y && box.max.x <= hiding.box.max.x &&
+               box.max.y <= hiding.box.max.y;
+    });
+}
+
 std::span<const DrawList2D::PackedVertex> DrawList2D::Vertices() const {
     Sort();
     return vertices;

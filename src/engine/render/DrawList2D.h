@@ -90,6 +90,10 @@ public:
     /// Every three vertices are a triangle.
     void AddTriangles(const Paint2D& paint, std::span<const Vertex2D> corners);
 
+    /// Whether one shape, or slices of one picture, paint all of `box` opaquely, so that nothing under the list shows
+    /// there.
+    bool Hides(const Box2D& box) const;
+
     std::span<const PackedVertex> Vertices() const;
     /// The batches' triangles, batch after batch.
     std::span<const std::uint32_t> Indices() const;

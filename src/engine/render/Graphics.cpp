@@ -63,6 +63,8 @@ private:
     bool frameWaiting = false;
     /// The frame on the screen was drawn with the scene hidden: one whose overlay is the same need not be drawn again.
     bool shownHidden = false;
+    /// The last frame's 2D list hid all of the screen.
+    bool covered = false;
     gl::ScenePass scene;
     gl::PostPass post;
     gl::OverlayPass overlay;
@@ -124,11 +126,17 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     DrawTextureCameras();
 
     const bool hidden = Graphics::Settings().sceneHidden;
-    const Target* drawn = hidden ? HiddenScene() : DrawScreenCameras();
+    // Where the last frame's list hid the whole screen, as a window over the battle does, the scene is left out unless
+    // this frame's list no longer hides it: then it is drawn once the list is painted.
+    const bool covering = covered;
+    const Target* drawn = hidden || covering ? HiddenScene() : DrawScreenCameras();
     // A software device draws the scene on its own threads once it is handed over, and the passes after it wait for
     // it: the 2D list is painted meanwhile. It reads no camera's picture but those drawn into textures above.
     if (drawn) glFlush();
     PaintOverlay(list);
+    covered = !list.Batches().empty() && list.Hides({{0, 0}, {static_cast<float>(width), static_cast<float>(height)}});
+    if (covering && !covered && !hidden) drawn = DrawScreenCameras();
+    const bool leftOut = hidden || (covering && covered);
     // Presenting waits for all that has been handed over, so the frame before is shown here, where the passes after
     // would wait for the picture anyway, and before anything is drawn to the screen again.
     ShowWaiting();
@@ -156,7 +164,8 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
         post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
                           statistics);
     BindScreen();
-    post.Compose(*drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height, statistics);
+    post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height,
+                 statistics);
     // Drawn while the loop waits for the next frame.
     if (showsLate) glFlush();
     GpuResources::EndFrame();

@@ -444,6 +444,36 @@ TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheScene
     EXPECT_FALSE(Graphics::FrameUnchanged());
 }
 
+// A window over the whole screen hides the scene as the sleep screen does, but only while the list says so: the frame
+// in which it goes draws the scene after all.
+TEST_F(GraphicsTest, TheSceneIsLeftOutUnderAListThatHidesTheWholeScreen) {
+    Show(Plain(Color::Red));
+    camera->node->Add<Bloom>();
+    bool open = true;
+    Graphics::SetOverlay([&open](DrawList2D& list) {
+        list.AddRect({}, open ? Box2D{{0, 0}, {kSide, kSide}} : Box2D{{0, 0}, {kSide, 20}}, {}, Color::Green);
+    });
+    // The first frame cannot know it yet.
+    EXPECT_EQ(Pixel(), Color32(Color::Green));
+    EXPECT_EQ(Graphics::Statistics().renderersDrawn, 1);
+    EXPECT_EQ(Pixel(), Color32(Color::Green));
+    EXPECT_EQ(Graphics::Statistics().renderersDrawn, 0);
+
+    open = false;
+    EXPECT_EQ(Pixel(50, 50), Color32(Color::Red)) << "the scene did not come back with the window gone";
+    EXPECT_EQ(Graphics::Statistics().renderersDrawn, 1);
+    EXPECT_EQ(Graphics::Capture()->GetPixel(50, 10), Color32(Color::Green));
+
+    // A translucent window, or one short of the edge, hides nothing.
+    for (const Box2D box : {Box2D{{0, 0}, {kSide, kSide}}, Box2D{{1, 0}, {kSide, kSide}}}) {
+        const std::uint8_t alpha = box.min.x == 0 ? 250 : 255;
+        Graphics::SetOverlay([box, alpha](DrawList2D& list) { list.AddRect({}, box, {}, Color32(0, 255, 0, alpha)); });
+        Graphics::DrawFrame(kSide, kSide);
+        Graphics::DrawFrame(kSide, kSide);
+        EXPECT_EQ(Graphics::Statistics().renderersDrawn, 1) << int(alpha);
+    }
+}
+
 TEST_F(GraphicsTest, OverlayKeptInALayerLandsOnItsOwnPixelsAtOddSizes) {
     // The halo is added in the middle and the plain copy drawn around it: both lay the layer over the picture.
     camera->node->Add<Bloom>();

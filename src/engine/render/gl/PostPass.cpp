@@ -8,7 +8,14 @@
 namespace vorlane::gl {
 namespace {
 
-enum Step : unsigned { kCopy = 0, kExtract = 1 << 0, kBlur = 1 << 1, kAddBloom = 1 << 2, kLayer = 1 << 3 };
+enum Step : unsigned {
+    kCopy = 0,
+    kExtract = 1 << 0,
+    kBlur = 1 << 1,
+    kAddBloom = 1 << 2,
+    kLayer = 1 << 3,
+    kNoPicture = 1 << 4,
+};
 enum Uniform { uStep, uStrength };
 
 /// The halo is drawn about this many pixels high, so that it looks the same at every size of screen.
@@ -55,6 +62,8 @@ void main() {
 #elif BLUR
     vec3 color = At(vec2(0.0)) * 0.227 + (At(vec2(1.385)) + At(vec2(-1.385))) * 0.316 +
                  (At(vec2(3.231)) + At(vec2(-3.231))) * 0.0705;
+#elif NO_PICTURE
+    vec3 color = vec3(0.0);
 #else
     vec3 color = texture(uTexture0, vUv).rgb;
 #endif
@@ -75,7 +84,8 @@ void main() {
 }  // namespace
 
 PostPass::PostPass()
-    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER"}, {"uStep", "uStrength"}) {}
+    : programs(kVertexShader, kFragmentShader, {"EXTRACT", "BLUR", "ADD_BLOOM", "LAYER", "NO_PICTURE"},
+               {"uStep", "uStrength"}) {}
 
 void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Color strength,
                             FrameStatistics& statistics) {
@@ -107,15 +117,25 @@ void PostPass::PrepareBloom(const RenderTarget& picture, const Rect& glowing, Co
     pass(scratch, halo, 0, texelY);
 }
 
-void PostPass::Compose(const RenderTarget& picture, const Rect& glowing, const RenderTarget* layer, int width,
+void PostPass::Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer, int width,
                        int height, FrameStatistics& statistics) {
+    if (!picture) {
+        // Black under the layer, which reads one texture fewer than a black picture would.
+        if (!layer) {
+            glClearColor(0, 0, 0, 1);
+            return glClear(GL_COLOR_BUFFER_BIT);
+        }
+        layer->BindColor(2);
+        programs.Use(kNoPicture | kLayer);
+        return Cover(statistics);
+    }
     const Rect reach = glowing.IsEmpty() ? Rect{} : HaloReach(glowing, halo.Width(), halo.Height());
     // Each pixel is drawn once: with the halo added where it can reach, and copied alone around that, which costs less
     // than adding it. The two meet on whole pixels.
     const Rect part = reach.IsEmpty() ? Rect{} : Within(reach, width, height);
     const unsigned over = layer ? kLayer : 0U;
     if (layer) layer->BindColor(2);
-    picture.BindColor(0);
+    picture->BindColor(0);
     programs.Use(kCopy | over);
     CoverAround(part, width, height, statistics);
     if (part.IsEmpty()) return;

@@ -19,7 +19,8 @@ public:
     /// Covers the bound framebuffer, of that size. The bloom is added where it can reach from `glowing` (a part of the
     /// picture from 0 to 1, with y up), which is empty when there is none: elsewhere the halo is black, and a plain
     /// copy is cheaper. A `layer` of the screen's size, its colours multiplied by their alpha, is laid over it all.
-    void Compose(const RenderTarget& picture, const Rect& glowing, const RenderTarget* layer, int width, int height,
+    /// Without a picture, the layer is laid over black.
+    void Compose(const RenderTarget* picture, const Rect& glowing, const RenderTarget* layer, int width, int height,
                  FrameStatistics& statistics);
 
 private:
