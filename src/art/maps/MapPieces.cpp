@@ -74,7 +74,10 @@ const Mesh& MapPieces::MeshOf(const Recipe& shape) {
 
 void MapPieces::AddGround(Ref<Node> root, const Rect& area) const {
     const Ref<Node> ground = root->AddChild("Ground");
-    ground->Add<MeshRenderer>(Ground(theme).MakeMesh(area.Center(), area.Size()), groundMaterial)->isStatic = true;
+    // Only the device reads it: the box below answers the rays.
+    const MeshPtr surface = Ground(theme).MakeMesh(area.Center(), area.Size());
+    surface->KeepOnDeviceOnly();
+    ground->Add<MeshRenderer>(surface, groundMaterial)->isStatic = true;
     // Its top lies just under the actors' feet, so that it answers rays without pushing anybody.
     ground->Add<BoxCollider>(Vec3(area.width, 1, area.height), Vec3(0, -0.52f, 0));
 }
@@ -105,7 +108,9 @@ void MapPieces::AddShadows(Ref<Node> root, const Rect& area) {
             OnGround(prop.position - area.Center()) + Quat::Euler(0, yaw, 0) * Vec3(0, kShadowHeight, lean);
         builder.At(center, {0, yaw, 0}, {radius, 1, radius + lean * 0.6f}).Disc(1, 9);
     }
-    root->AddChild<MeshRenderer>("Shadows", builder.Build(), ShadowMaterial())->isStatic = true;
+    const MeshPtr shadows = builder.Build();
+    shadows->KeepOnDeviceOnly();
+    root->AddChild<MeshRenderer>("Shadows", shadows, ShadowMaterial())->isStatic = true;
 }
 
 void MapPieces::AddObstacles(Ref<Node> root, const Rect& area) const {

@@ -55,6 +55,7 @@ void Mesh::Set(std::vector<MeshVertex> newVertices, std::vector<std::uint32_t> n
     }
     vertices = std::move(newVertices);
     indices = std::move(newIndices);
+    indexTotal = indices.size();
     parts.assign(1, {0, static_cast<std::uint32_t>(indices.size())});
     blendsBones = std::ranges::any_of(vertices, [](const MeshVertex& vertex) { return vertex.secondWeight != 0; });
     EditVertices();
@@ -63,7 +64,7 @@ void Mesh::Set(std::vector<MeshVertex> newVertices, std::vector<std::uint32_t> n
 
 void Mesh::SetParts(std::vector<Part> newParts) {
     for (const Part& part : newParts) {
-        if (std::size_t{part.firstIndex} + part.indexCount > indices.size()) {
+        if (std::size_t{part.firstIndex} + part.indexCount > indexTotal) {
             throw std::out_of_range("A part of mesh " + name + " lies outside its indices");
         }
     }
@@ -71,6 +72,8 @@ void Mesh::SetParts(std::vector<Part> newParts) {
 }
 
 std::span<MeshVertex> Mesh::EditVertices() {
+    // The device's copy is all there is, and stays as it is.
+    if (!HoldsGeometry()) return {};
     changed = true;
     glowBounds.reset();
     boneBounds.reset();
@@ -88,7 +91,21 @@ std::span<const std::optional<Bounds>> Mesh::BoneBounds() const {
     return *boneBounds;
 }
 
+void Mesh::KeepOnDeviceOnly() {
+    deviceOnly = true;
+}
+
+void Mesh::Uploaded() const {
+    if (!deviceOnly) return;
+    // What the drawing asks of the vertices is learnt while they are here.
+    GlowBounds();
+    std::vector<MeshVertex>().swap(vertices);
+    std::vector<std::uint32_t>().swap(indices);
+    hull.reset();
+}
+
 void Mesh::RecalculateBounds() {
+    if (!HoldsGeometry()) return;
     bounds = BoundsOf(vertices);
 }
 

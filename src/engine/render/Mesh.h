@@ -58,7 +58,7 @@ public:
     std::span<const std::uint32_t> Indices() const { return indices; }
     std::span<const Part> Parts() const { return parts; }
     const Bounds& LocalBounds() const { return bounds; }
-    std::size_t TriangleCount() const { return indices.size() / 3; }
+    std::size_t TriangleCount() const { return indexTotal / 3; }
     /// Whether any vertex follows two bones; a rigid skin takes a cheaper shader.
     bool BlendsBones() const { return blendsBones; }
     /// Whether any vertex glows, and so feeds the bloom where it is drawn opaque.
@@ -73,6 +73,13 @@ public:
     /// cracking along its edges. Made on first use.
     const Mesh& Hull() const;
 
+    /// For a mesh that nothing but the device reads, such as a map's merged props or its ground: once uploaded, its
+    /// vertices and indices are let go, and Vertices, Indices and Hull are empty from then on, while its bounds, parts,
+    /// glow and triangles stay. A later Set gives it geometry again, which goes in the same way once uploaded.
+    void KeepOnDeviceOnly();
+    /// Whether the vertices and indices are in memory now.
+    bool HoldsGeometry() const { return !deviceOnly || !vertices.empty() || indexTotal == 0; }
+
     std::string name;
     /// Per bone, from the mesh's space to the bone's in the pose it was modelled in.
     std::vector<Mat4> bindPoses;
@@ -80,11 +87,17 @@ public:
 private:
     friend class GpuResources;
 
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    /// Called by the device once it holds the geometry.
+    void Uploaded() const;
+
+    // Mutable as a mesh kept on the device only lets them go when the device is given them.
+    mutable std::vector<MeshVertex> vertices;
+    mutable std::vector<std::uint32_t> indices;
     std::vector<Part> parts;
     Bounds bounds;
+    std::size_t indexTotal = 0;
     bool blendsBones = false;
+    bool deviceOnly = false;
     mutable std::optional<std::vector<std::optional<Bounds>>> glowBounds;
     mutable std::optional<std::vector<std::optional<Bounds>>> boneBounds;
 

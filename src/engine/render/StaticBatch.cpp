@@ -67,6 +67,8 @@ void StaticBatch::Build(Ref<Node> parent, const std::string& childName) {
         }
         vertices.shrink_to_fit();
         auto mesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+        // Its squares keep what culling needs; the merged geometry is the device's alone.
+        mesh->KeepOnDeviceOnly();
         parent->AddChild<BatchRenderer>(childName, std::move(mesh), group.material)->squares = std::move(squares);
     }
     groups.clear();

@@ -202,6 +202,44 @@ TEST_F(GraphicsTest, BloomSpreadsOnlyWhatGlows) {
     EXPECT_EQ(Pixel(61, 50), kBackground);
 }
 
+TEST_F(GraphicsTest, AMeshKeptOnTheDeviceOnlyLetsGoOfItsGeometryAndDrawsAlike) {
+    const Ref<MeshRenderer> square = Show(Plain(Color::Red));
+    square->mesh = Square(255);
+    square->mesh->KeepOnDeviceOnly();
+    camera->node->Add<Bloom>();
+    ASSERT_TRUE(square->mesh->HoldsGeometry());
+    const Color32 inside = Pixel();
+    const Color32 halo = Pixel(61, 50);
+    EXPECT_GT(halo.r, 10);
+
+    const Mesh& mesh = *square->mesh;
+    EXPECT_FALSE(mesh.HoldsGeometry());
+    EXPECT_TRUE(mesh.Vertices().empty());
+    EXPECT_TRUE(mesh.Indices().empty());
+    EXPECT_EQ(mesh.TriangleCount(), 2u);
+    EXPECT_TRUE(mesh.Glows());
+    EXPECT_EQ(mesh.LocalBounds().extents, Vec3(1, 1, 0));
+    // Editing finds nothing to edit, and leaves the device's copy and the bounds as they were.
+    EXPECT_TRUE(square->mesh->EditVertices().empty());
+    square->mesh->RecalculateBounds();
+    EXPECT_EQ(mesh.LocalBounds().extents, Vec3(1, 1, 0));
+    EXPECT_EQ(Pixel(), inside);
+    EXPECT_EQ(Pixel(61, 50), halo);
+
+    // A new device has no copy and nothing to make one from: the mesh is left out, and the rest drawn.
+    Graphics::Close();
+    Graphics::OpenOffscreen();
+    Show(Plain(Color::Green), {0, 3, 0});
+    EXPECT_EQ(Pixel(), kBackground);
+    EXPECT_EQ(Pixel(50, 80), Color32(Color::Green));
+
+    // Geometry given anew is drawn, and goes again once on the device.
+    const MeshPtr fresh = Square();
+    square->mesh->Set({fresh->Vertices().begin(), fresh->Vertices().end()}, {0, 1, 2, 0, 2, 3});
+    EXPECT_EQ(Pixel(), Color32(Color::Red));
+    EXPECT_FALSE(mesh.HoldsGeometry());
+}
+
 TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
     camera->node->Add<Bloom>();
     const Ref<SkinnedMeshRenderer> skin = Node::Create("Figure")->Add<SkinnedMeshRenderer>();

@@ -201,12 +201,17 @@ void GpuResources::Bind(const Texture& texture, int unit) {
     if (mipmapped && (changed || resampled)) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-void GpuResources::Bind(const Mesh& mesh) {
+bool GpuResources::Bind(const Mesh& mesh) {
+    if (!mesh.HoldsGeometry() && mesh.vertexArray.Id() == 0) return false;
     if (std::exchange(mesh.changed, false) || mesh.vertexArray.Id() == 0) {
         UploadGeometry(mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer, std::as_bytes(mesh.Vertices()),
                        std::as_bytes(mesh.Indices()), DescribeMeshVertex, GL_STATIC_DRAW);
+        const std::size_t bytes = mesh.Vertices().size_bytes() + mesh.Indices().size_bytes();
+        mesh.Uploaded();
+        if (!mesh.HoldsGeometry()) Tracked().letGo = Tracked().letGo || bytes >= kReturnedBytes;
     }
     glBindVertexArray(mesh.vertexArray.Id());
+    return true;
 }
 
 bool GpuResources::BindAsTarget(const Texture& texture) {

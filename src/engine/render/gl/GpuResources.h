@@ -17,8 +17,9 @@ class GpuResources {
 public:
     /// Leaves the texture bound to that unit.
     static void Bind(const Texture& texture, int unit);
-    /// Leaves the mesh's vertex array bound.
-    static void Bind(const Mesh& mesh);
+    /// Leaves the mesh's vertex array bound. False, binding nothing, for a mesh kept on the device only whose copy
+    /// there belonged to a device that is gone.
+    [[nodiscard]] static bool Bind(const Mesh& mesh);
     /// Directs drawing into the texture, with a depth buffer. False when the device cannot.
     static bool BindAsTarget(const Texture& texture);
     /// Copies the bound framebuffer into the texture's pixels.

@@ -122,7 +122,7 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
         SetBlendAndCull(item);
         if (features & kTextured) GpuResources::Bind(*item.material->baseMap, 0);
         if (item.mesh) {
-            GpuResources::Bind(*item.mesh);
+            if (!GpuResources::Bind(*item.mesh)) continue;
         } else {
             shapes.Bind();
         }
