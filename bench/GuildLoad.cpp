@@ -29,6 +29,19 @@ void SeedGuild(backend::Service& service) {
         "boss": {"entryPerDay": 3, "hpBase": 1e12}})"));
 }
 
+/// The server's processor seconds between two readings: in all, and of its busiest threads.
+std::string Spent(const std::map<int, double>& before, const std::map<int, double>& after) {
+    std::vector<double> spent;
+    for (const auto& [thread, seconds] : after) {
+        const auto earlier = before.find(thread);
+        spent.push_back(seconds - (earlier == before.end() ? 0 : earlier->second));
+    }
+    std::ranges::sort(spent, std::greater());
+    std::string busiest;
+    for (size_t i = 0; i < std::min<size_t>(spent.size(), 4); ++i) busiest += Format(" {0:F2}", spent[i]);
+    return Format("{0:F2} s, the busiest threads'{1}", std::accumulate(spent.begin(), spent.end(), 0.0), busiest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +83,7 @@ int main(int argc, char** argv) {
     std::vector<double> donations, entries, hits;
     std::vector<std::string> tokens(static_cast<size_t>(members));
     done = 0;
+    const std::map<int, double> burstBefore = server.ThreadSeconds();
     auto burst = Steady::now();
     for (int i = 0; i < members; ++i) {
         devices[i]->Send(Call("guildDonate", Json::Object({{"type", "dia"}, {"reqId", Format("d{0}", i)}})),
@@ -94,6 +108,7 @@ int main(int argc, char** argv) {
         }
     }
     Await(context, done, 2 * members);
+    const std::map<int, double> burstAfter = server.ThreadSeconds();
 
     double counted = -1;
     devices[0]->Send(Json::Object({{"op", "doc.get"}, {"path", "guilds/" + gid}}),
@@ -105,6 +120,7 @@ int main(int argc, char** argv) {
     Report("boss hits", hits);
     std::printf("damage counted %.0f of %.0f sent once each: %s\n", counted, kHit * members,
                 counted == kHit * members ? "each hit exactly once" : "WRONG");
+    std::printf("server's processor in the burst: %s\n", Spent(burstBefore, burstAfter).c_str());
 
     // The chat: listeners follow the guild's node, on threads of their own so that reading them does not hold up the
     // writers, and the members push lines at a fixed total rate.
@@ -206,15 +222,7 @@ int main(int argc, char** argv) {
     if (!toAll.empty()) Report("to everyone", toAll);
     std::printf("lines heard %ld of %ld, %.0f a second\n", heard.load(), static_cast<long>(lines) * listeners,
                 static_cast<double>(heard) / ((end - start) / 1000));
-    std::vector<double> spent;
-    for (const auto& [thread, seconds] : processorAfter) {
-        const auto before = processorBefore.find(thread);
-        spent.push_back(seconds - (before == processorBefore.end() ? 0 : before->second));
-    }
-    std::ranges::sort(spent, std::greater());
-    std::string busiest;
-    for (size_t i = 0; i < std::min<size_t>(spent.size(), 4); ++i) busiest += Format(" {0:F2}", spent[i]);
-    std::printf("server's processor in the chat: %.2f s in %.2f s, the busiest threads'%s\n",
-                std::accumulate(spent.begin(), spent.end(), 0.0), (end - start) / 1000, busiest.c_str());
+    std::printf("server's processor in the chat: %s in %.2f s\n", Spent(processorBefore, processorAfter).c_str(),
+                (end - start) / 1000);
     std::printf("server's peak memory: %.0f MB\n", server.PeakMemoryMb());
 }

@@ -176,19 +176,27 @@ public:
         return kilobytes / 1024;
     }
 
-    /// Processor seconds that each of its threads has used so far, by thread id.
+    /// Processor seconds that each of its threads has used so far, by thread id: to the nanosecond where the kernel
+    /// tells it so, else in its clock ticks.
     std::map<int, double> ThreadSeconds() const {
         std::map<int, double> seconds;
         for (const auto& task : std::filesystem::directory_iterator(Format("/proc/{0}/task", pid))) {
+            const int thread = std::stoi(task.path().filename().string());
+            if (std::ifstream schedule(task.path() / "schedstat"); schedule) {
+                double nanoseconds = 0;
+                if (schedule >> nanoseconds) {
+                    seconds[thread] = nanoseconds / 1e9;
+                    continue;
+                }
+            }
             std::ifstream stat(task.path() / "stat");
             const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
             // The fields after the name, which ends at the last parenthesis: the 14th and 15th are user and system.
             std::istringstream fields(text.substr(text.rfind(')') + 2));
             const std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
             if (field.size() < 13) continue;
-            seconds[std::stoi(task.path().filename().string())] =
-                static_cast<double>(std::stoll(field[11]) + std::stoll(field[12])) /
-                static_cast<double>(sysconf(_SC_CLK_TCK));
+            seconds[thread] = static_cast<double>(std::stoll(field[11]) + std::stoll(field[12])) /
+                              static_cast<double>(sysconf(_SC_CLK_TCK));
         }
         return seconds;
     }
