@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "backend/store/Store.h"
 
@@ -146,54 +149,147 @@ Database OpenDatabase(const std::filesystem::path& file, bool durable) {
     return database;
 }
 
+/// The store keeps in memory what it has read and what the running transaction has written, and writes the
+/// transaction's changes to the database only when it commits, once per key. Only this process opens the file, so
+/// what it read stays true until it writes again; a step that fails is undone in memory alone, and a transaction
+/// that fails forgets everything that it did not read from the database.
 class SqliteStore final : public Store {
 public:
     SqliteStore(Database opened, std::filesystem::path file, bool durable)
         : database(std::move(opened)), file(std::move(file)), durable(durable) {}
 
     std::optional<std::string> Get(std::string_view key) override {
+        Trim();
+        if (const auto found = known.find(key); found != known.end()) return found->second.value;
+        if (IsCovered(key)) return std::nullopt;
         std::optional<std::string> value;
         get.Query({key}, [&] {
             value = get.Bytes(0);
             return false;
         });
+        Learn(known.end(), key, value);
         return value;
     }
 
     void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
-        Statement& scan = direction == Direction::Forward ? scanForward : scanBackward;
-        scan.Query({range.from, range.to}, [&] { return visit(scan.Bytes(0), scan.Bytes(1)); });
+        if (range.from >= range.to) return;
+        Trim();
+        const ScanGuard guard(scanning);
+        // The remembered entries of the range, in the order of the scan. Those that a visitor's reads add meanwhile
+        // are the database's own, which the scan meets there.
+        std::vector<Entries::iterator> mine;
+        for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
+            mine.push_back(entry);
+        }
+        const bool forward = direction == Direction::Forward;
+        if (!forward) std::ranges::reverse(mine);
+        if (IsComplete(range)) {
+            for (const auto& entry : mine) {
+                if (entry->second.value && !visit(entry->first, *entry->second.value)) return;
+            }
+            return;
+        }
+
+        const auto comesBefore = [forward](std::string_view a, std::string_view b) { return forward ? a < b : b < a; };
+        size_t next = 0;
+        bool stopped = false;
+        bool learnedAll = true;
+        Statement& scan = forward ? scanForward : scanBackward;
+        scan.Query({range.from, range.to}, [&] {
+            const std::string_view key = scan.Bytes(0);
+            for (; next < mine.size() && comesBefore(mine[next]->first, key); ++next) {
+                const auto& value = mine[next]->second.value;
+                if (value && !visit(mine[next]->first, *value)) return !(stopped = true);
+            }
+            if (next < mine.size() && mine[next]->first == key) {
+                Known& entry = mine[next++]->second;
+                entry.stored = true;
+                if (entry.value && !visit(key, *entry.value)) return !(stopped = true);
+                return true;
+            }
+            const std::string_view value = scan.Bytes(1);
+            learnedAll = Learn(known.lower_bound(key), key, std::string(value)) && learnedAll;
+            if (!visit(key, value)) return !(stopped = true);
+            return true;
+        });
+        if (stopped) return;
+        for (; next < mine.size(); ++next) {
+            const auto& value = mine[next]->second.value;
+            if (value && !visit(mine[next]->first, *value)) return;
+        }
+        if (learnedAll) MarkComplete(range);
     }
 
     int64_t Count(const KeyRange& range) override {
+        if (range.from >= range.to) return 0;
+        Trim();
+        const auto first = known.lower_bound(range.from);
+        const auto last = known.lower_bound(range.to);
         int64_t total = 0;
+        if (IsComplete(range)) {
+            for (auto entry = first; entry != last; ++entry) total += entry->second.value ? 1 : 0;
+            return total;
+        }
         count.Query({range.from, range.to}, [&] {
             total = count.Integer(0);
             return false;
         });
+        // The database counts what it holds; the transaction's own writes move that.
+        for (auto entry = first; entry != last; ++entry) {
+            if (entry->second.dirty) total += (entry->second.value ? 1 : 0) - (IsStored(entry) ? 1 : 0);
+        }
         return total;
     }
 
-    void Put(std::string_view key, std::string_view value) override { put.Run({key, value}); }
-    void Erase(std::string_view key) override { erase.Run({key}); }
-    void Erase(const KeyRange& range) override { eraseRange.Run({range.from, range.to}); }
+    void Put(std::string_view key, std::string_view value) override { Write(key, std::string(value)); }
+    void Erase(std::string_view key) override { Write(key, std::nullopt); }
+
+    void Erase(const KeyRange& range) override {
+        if (range.from >= range.to) return;
+        if (depth == 0) return Transact([&] { Erase(range); });
+        // Each entry of the range is read, so that the step can be undone, and written as erased.
+        std::vector<std::string> keys;
+        Scan(range, Direction::Forward, [&](std::string_view key, std::string_view) {
+            keys.emplace_back(key);
+            return true;
+        });
+        for (const std::string& key : keys) Write(key, std::nullopt);
+    }
 
     void Transact(const std::function<void()>& work) override {
         const bool outermost = depth == 0;
         // After a full disk SQLite rolls everything back by itself; going on would commit half a batch.
         if (!outermost && !InTransaction()) throw std::runtime_error("store: the transaction was lost");
 
-        savepoint.Run();
+        if (outermost) {
+            savepoint.Run();
+        } else {
+            marks.push_back(undo.size());
+        }
         ++depth;
-        const int64_t changesBefore = outermost ? sqlite3_total_changes64(database.get()) : 0;
         try {
             work();
-            release.Run();
-            --depth;
-            if (outermost && log && sqlite3_total_changes64(database.get()) != changesBefore) log->NoteCommit();
+            if (outermost) {
+                const int64_t changesBefore = sqlite3_total_changes64(database.get());
+                WriteChanges();
+                release.Run();
+                written.clear();
+                undo.clear();
+                --depth;
+                if (log && sqlite3_total_changes64(database.get()) != changesBefore) log->NoteCommit();
+            } else {
+                marks.pop_back();
+                if (marks.empty()) undo.clear();
+                --depth;
+            }
         } catch (...) {
             --depth;
-            Undo(outermost);
+            if (outermost) {
+                if (InTransaction()) rollback.Run();
+                ForgetAll();
+            } else {
+                UndoStep();
+            }
             throw;
         }
     }
@@ -208,16 +304,157 @@ public:
     }
 
 private:
+    /// What the store knows of one key.
+    struct Known {
+        /// As the running transaction sees it; none when the key is absent.
+        std::optional<std::string> value;
+        /// Written by the running transaction, and not yet in the database.
+        bool dirty = false;
+        /// Whether the database holds the key; unknown for one written without being read.
+        std::optional<bool> stored;
+    };
+    using Entries = std::map<std::string, Known, std::less<>>;
+
+    /// A step's write, and what it changed.
+    struct Undo {
+        std::string key;
+        std::optional<Known> before;
+    };
+
+    /// Counts the scans under way: while one runs, nothing remembered may be forgotten.
+    struct ScanGuard {
+        explicit ScanGuard(int& scanning) : scanning(++scanning) {}
+        ScanGuard(const ScanGuard&) = delete;
+        ~ScanGuard() { --scanning; }
+        int& scanning;
+    };
+
+    /// Beyond this many bytes of keys and values the entries read from the database are forgotten.
+    static constexpr size_t kMaxKnownBytes = 16 << 20;
+
     bool InTransaction() const { return sqlite3_get_autocommit(database.get()) == 0; }
 
-    void Undo(bool outermost) {
-        if (!InTransaction()) return;
-        if (outermost) {
-            rollback.Run();
-        } else {
-            rollbackToSavepoint.Run();
-            release.Run();
+    /// Remembers what the database holds under `key`, unless the memory is full; tells whether it is remembered.
+    bool Learn(Entries::iterator hint, std::string_view key, std::optional<std::string> value) {
+        if (knownBytes > kMaxKnownBytes) return false;
+        knownBytes += key.size() + (value ? value->size() : 0);
+        const bool stored = value.has_value();
+        known.emplace_hint(hint, std::string(key), Known{.value = std::move(value), .stored = stored});
+        return true;
+    }
+
+    void Write(std::string_view key, std::optional<std::string> value) {
+        if (depth == 0) return Transact([&] { Write(key, std::move(value)); });
+        Trim();
+        auto [entry, isNew] = known.try_emplace(std::string(key));
+        if (!marks.empty()) {
+            undo.push_back({entry->first, isNew ? std::nullopt : std::optional<Known>(entry->second)});
         }
+        if (isNew && IsCovered(key)) entry->second.stored = false;
+        knownBytes += key.size() + (value ? value->size() : 0);
+        entry->second.value = std::move(value);
+        entry->second.dirty = true;
+        written.push_back(entry->first);
+    }
+
+    /// Whether the database holds the entry's key, asked of it when that is not known yet.
+    bool IsStored(Entries::iterator entry) {
+        if (!entry->second.stored) {
+            bool found = false;
+            get.Query({entry->first}, [&] {
+                found = true;
+                return false;
+            });
+            entry->second.stored = found;
+        }
+        return *entry->second.stored;
+    }
+
+    /// Writes each key that the transaction changed, once, and takes it for what the database holds: should the
+    /// commit fail, everything is forgotten.
+    void WriteChanges() {
+        for (const std::string& key : written) {
+            const auto entry = known.find(key);
+            if (entry == known.end() || !entry->second.dirty) continue;
+            if (entry->second.value) {
+                put.Run({entry->first, *entry->second.value});
+            } else if (entry->second.stored != false) {
+                erase.Run({entry->first});
+            }
+            entry->second.dirty = false;
+            entry->second.stored = entry->second.value.has_value();
+        }
+    }
+
+    /// Takes back the writes of the step that failed.
+    void UndoStep() {
+        const size_t mark = marks.back();
+        marks.pop_back();
+        for (size_t index = undo.size(); index > mark; --index) {
+            Undo& change = undo[index - 1];
+            if (change.before) {
+                known.insert_or_assign(change.key, std::move(*change.before));
+            } else {
+                known.erase(change.key);
+            }
+        }
+        undo.resize(mark);
+        if (marks.empty()) undo.clear();
+        // A range read whole may have been read with entries of the step in it.
+        complete.clear();
+    }
+
+    void ForgetAll() {
+        known.clear();
+        complete.clear();
+        written.clear();
+        undo.clear();
+        marks.clear();
+        knownBytes = 0;
+    }
+
+    /// Forgets what was read, when it has grown too large and no scan is under way.
+    void Trim() {
+        if (knownBytes <= kMaxKnownBytes || scanning > 0) return;
+        complete.clear();
+        knownBytes = 0;
+        for (auto entry = known.begin(); entry != known.end();) {
+            if (entry->second.dirty) {
+                knownBytes += entry->first.size() + (entry->second.value ? entry->second.value->size() : 0);
+                ++entry;
+            } else {
+                entry = known.erase(entry);
+            }
+        }
+    }
+
+    /// Whether `key` lies in a range that is remembered whole.
+    bool IsCovered(std::string_view key) const {
+        auto range = complete.upper_bound(key);
+        if (range == complete.begin()) return false;
+        --range;
+        return key < range->second;
+    }
+
+    bool IsComplete(const KeyRange& range) const {
+        auto held = complete.upper_bound(range.from);
+        if (held == complete.begin()) return false;
+        --held;
+        return range.to <= held->second;
+    }
+
+    /// Every key of `range` that the database holds is remembered now.
+    void MarkComplete(const KeyRange& range) {
+        std::string from = range.from;
+        std::string to = range.to;
+        auto held = complete.upper_bound(from);
+        if (held != complete.begin() && std::prev(held)->second >= from) --held;
+        while (held != complete.end() && held->first <= to) {
+            from = std::min(from, held->first);
+            to = std::max(to, held->second);
+            held = complete.erase(held);
+        }
+        complete.emplace(std::move(from), std::move(to));
     }
 
     Database database;
@@ -227,6 +464,17 @@ private:
     std::shared_ptr<LogSync> log;
     int depth = 0;
 
+    Entries known;
+    size_t knownBytes = 0;
+    /// Ranges whose every entry is in `known`, from their first key to the key past them, apart from each other.
+    std::map<std::string, std::string, std::less<>> complete;
+    /// The keys that the running transaction wrote, in their order, some more than once.
+    std::vector<std::string> written;
+    /// The writes of the steps under way; each step begins at its mark.
+    std::vector<Undo> undo;
+    std::vector<size_t> marks;
+    int scanning = 0;
+
     Statement get{database.get(), "SELECT value FROM entries WHERE key = ?"};
     Statement scanForward{database.get(), "SELECT key, value FROM entries WHERE key >= ? AND key < ? ORDER BY key"};
     Statement scanBackward{database.get(),
@@ -235,10 +483,8 @@ private:
     Statement put{database.get(),
                   "INSERT INTO entries VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value"};
     Statement erase{database.get(), "DELETE FROM entries WHERE key = ?"};
-    Statement eraseRange{database.get(), "DELETE FROM entries WHERE key >= ? AND key < ?"};
     Statement savepoint{database.get(), "SAVEPOINT work"};
     Statement release{database.get(), "RELEASE work"};
-    Statement rollbackToSavepoint{database.get(), "ROLLBACK TO work"};
     Statement rollback{database.get(), "ROLLBACK"};
 };
 
