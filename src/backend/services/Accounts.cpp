@@ -20,6 +20,8 @@ constexpr char kSigningKeyKey[] = "secret/signing";
 constexpr size_t kSecretBytes = 32;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kUidBytes = 12;
+/// The most tokens remembered as well signed; beyond them all are forgotten, and each is checked again at its next use.
+constexpr size_t kMaxSignedTokens = 1 << 16;
 
 // Stored hashes depend on these.
 constexpr uint64_t kScryptCost = 1 << 15;
@@ -88,8 +90,12 @@ Accounts::Accounts(Store& store) : store(store) {
 std::string Accounts::Authenticate(std::string_view token, int64_t now) const {
     // "<uid>.<expiry>.<signature>"
     const std::string_view claim = token.substr(0, token.rfind('.'));
-    const bool isSigned = claim.size() < token.size() && SecretsMatch(token.substr(claim.size() + 1), Sign(claim));
-    if (!isSigned) throw Refusal(ErrorCode::Unauthenticated, "token_invalid");
+    if (!signedTokens.contains(std::string(token))) {
+        const bool isSigned = claim.size() < token.size() && SecretsMatch(token.substr(claim.size() + 1), Sign(claim));
+        if (!isSigned) throw Refusal(ErrorCode::Unauthenticated, "token_invalid");
+        if (signedTokens.size() >= kMaxSignedTokens) signedTokens.clear();
+        signedTokens.emplace(token);
+    }
 
     std::string uid = UidOf(claim);
     if (now >= ParseInt64(claim.substr(uid.size() + 1)).value()) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "backend/protocol/Request.h"
 
@@ -55,6 +56,9 @@ private:
 
     Store& store;
     std::string signingKey;
+    /// Tokens whose signature was found good: a device shows the same one at every call for an hour, and the key
+    /// that signed it never changes.
+    mutable std::unordered_set<std::string> signedTokens;
 };
 
 /// Compares secrets in a time that tells nothing about them.
