@@ -129,16 +129,16 @@ const Json& Documents::Current(const std::string& key) const {
     if (const auto found = parsed.find(key); found != parsed.end() && found->second.text == *text) {
         return found->second.fields;
     }
-    const Json fields = Json::Parse(*text).value();
-    Remember(key, std::move(*text), fields);
-    return parsed.at(key).fields;
+    Json fields = Json::Parse(*text).value();
+    return Remember(key, std::move(*text), std::move(fields));
 }
 
-void Documents::Remember(const std::string& key, std::string text, const Json& fields) const {
+const Json& Documents::Remember(const std::string& key, std::string text, Json fields) const {
     if (parsed.size() >= kMaxRemembered && !parsed.contains(key)) parsed.clear();
     Parsed& entry = parsed[key];
     entry.text = std::move(text);
-    entry.fields = fields;
+    entry.fields = std::move(fields);
+    return entry.fields;
 }
 
 Json Documents::Get(const Path& path) const {
@@ -146,18 +146,18 @@ Json Documents::Get(const Path& path) const {
 }
 
 void Documents::Set(const Path& path, const Json& fields) {
-    Replace(path, Get(path), fields);
+    Replace(path, Current(DocumentKey(path)), fields);
 }
 
 void Documents::Merge(const Path& path, const Json& fields) {
-    const Json old = Get(path);
+    const Json& old = Current(DocumentKey(path));
     Json merged = old.IsNull() ? Json::Object() : old;
     MergeInto(merged, fields);
     CheckValue(merged);
-    Replace(path, old, merged);
+    Replace(path, old, std::move(merged));
 }
 
-void Documents::Replace(const Path& path, const Json& old, const Json& fields) {
+void Documents::Replace(const Path& path, const Json& old, Json fields) {
     std::string text;
     if (!fields.IsNull()) {
         if (!fields.IsObject()) throw Refusal::Invalid("a document is a map");
@@ -203,7 +203,8 @@ void Documents::Replace(const Path& path, const Json& old, const Json& fields) {
     }
     const std::string key = DocumentKey(path);
     store.Put(key, text);
-    Remember(key, std::move(text), fields);
+    // The old document is gone from here on: it may be the one remembered.
+    Remember(key, std::move(text), std::move(fields));
     changes.push_back(path);
 }
 

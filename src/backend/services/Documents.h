@@ -45,10 +45,11 @@ private:
     /// The fields of the document under `key`, null when absent. The store is read every time, and its text parsed
     /// only when it is not the one remembered, so that a write by anybody else, or a transaction undone, is seen.
     const Json& Current(const std::string& key) const;
-    void Remember(const std::string& key, std::string text, const Json& fields) const;
+    const Json& Remember(const std::string& key, std::string text, Json fields) const;
 
-    /// Writes `fields` in place of `old`, the document as it is, moving only the index entries that change.
-    void Replace(const Path& path, const Json& old, const Json& fields);
+    /// Writes `fields` in place of `old`, the document as it is, moving only the index entries that change. `old` may
+    /// be the one remembered, which this replaces.
+    void Replace(const Path& path, const Json& old, Json fields);
     /// Calls `found` for each match in order, until it returns false.
     void Search(const Path& collection, const Query& query,
                 const std::function<bool(std::string_view id, Json fields)>& found) const;
