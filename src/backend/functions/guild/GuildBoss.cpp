@@ -48,14 +48,19 @@ double RankValue(std::int64_t week, const BossState& boss) {
     return static_cast<double>(week) * 10000.0 + std::min(boss.kills, 9999) + boss.dmg / (boss.dmg + kDamageScale);
 }
 
+/// The guild document's fields of the boss, to merge into it.
+Json BossFields(const Context& context, const BossState& boss) {
+    return Json::Object({{"bossWeek", context.week},
+                         {"bossStage", boss.stage},
+                         {"bossHp", boss.hp},
+                         {"bossHpMax", boss.hpMax},
+                         {"bossDmg", boss.dmg},
+                         {"bossKills", boss.kills},
+                         {"bossRank", RankValue(context.week, boss)}});
+}
+
 void WriteBoss(const Context& context, const std::string& gid, const BossState& boss) {
-    context.docs().Merge(context.GuildDoc(gid), Json::Object({{"bossWeek", context.week},
-                                                              {"bossStage", boss.stage},
-                                                              {"bossHp", boss.hp},
-                                                              {"bossHpMax", boss.hpMax},
-                                                              {"bossDmg", boss.dmg},
-                                                              {"bossKills", boss.kills},
-                                                              {"bossRank", RankValue(context.week, boss)}}));
+    context.docs().Merge(context.GuildDoc(gid), BossFields(context, boss));
 }
 
 /// Deals `damage` to the boss, stage after stage; gives the stages cleared.
@@ -101,15 +106,20 @@ double MyWeekDamage(const Context& context, const Json& member) {
     return Whole(member["bossWeek"], -1) == context.week ? Real(member["bossWeekDmg"], 0) : 0.0;
 }
 
-/// Adds the damage of one battle or sweep to the member's week.
-void AddMemberDamage(const Context& context, const std::string& gid, double damage, bool setLast) {
-    const Json member = context.docs().Get(context.MemberDoc(gid, context.cid()));
+/// The fields that add the damage of one battle or sweep to the member's week, to merge into his document.
+Json MemberDamageChange(const Context& context, const Json& member, double damage, bool setLast) {
     Json change = Json::Object({{"bossWeek", context.week}, {"bossWeekDmg", MyWeekDamage(context, member) + damage}});
     if (setLast)
         change.Set("bossLastDmg", damage);
     else if (Whole(member["bossWeek"], -1) != context.week)
         change.Set("bossLastDmg", 0.0);
-    context.docs().Merge(context.MemberDoc(gid, context.cid()), change);
+    return change;
+}
+
+/// Adds the damage of one battle or sweep to the member's week.
+void AddMemberDamage(const Context& context, const std::string& gid, double damage, bool setLast) {
+    const Path doc = context.MemberDoc(gid, context.cid());
+    context.docs().Merge(doc, MemberDamageChange(context, context.docs().Get(doc), damage, setLast));
 }
 
 Json Cancel(const Context& context, const std::string& gid, const Path& tokenNode, const Json& token) {
@@ -132,13 +142,15 @@ Json GuildBossEnter(const Call& call) {
     std::string gid;
     if (std::string refusal = BossGate(context, gid); !refusal.empty()) return Word(refusal);
     if (context.rules.BossClosed(context.now)) return Word("boss_closed");
-    const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+    Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
     const std::int64_t used = UsedToday(context, member);
     if (used >= context.rules.entryPerDay) return Json::Object({{"result", "entry_limit"}, {"left", 0}});
 
-    context.docs().Merge(context.MemberDoc(gid, call.cid),
-                         Json::Object({{"bossDay", context.day}, {"bossDayCount", used + 1}}));
-    context.CountDay(gid, call.cid, "boss");
+    // The try and the day's count, in one write of the whole document: the days' map is replaced.
+    member.Set("bossDay", context.day);
+    member.Set("bossDayCount", used + 1);
+    member.Set("days", context.DaysWith(member, "boss"));
+    context.docs().Set(context.MemberDoc(gid, call.cid), member);
     const BossState boss = ReadBoss(context, context.docs().Get(context.GuildDoc(gid)));
     WriteBoss(context, gid, boss);
     const std::string token = SecureRandom::Hex(kTokenBytes);
@@ -181,18 +193,29 @@ Json GuildBossHit(const Call& call) {
         damage = std::floor(std::min(damage, context.rules.maxHit));
         context.tree().Write(tokenNode / "used", context.now);
 
-        BossState boss = ReadBoss(context, context.docs().Get(context.GuildDoc(gid)));
+        // The guild's document and the member's are each written once: the boss and the try counted.
+        const Json guild = context.docs().Get(context.GuildDoc(gid));
+        BossState boss = ReadBoss(context, guild);
         const int killed = Deal(context, boss, damage);
-        WriteBoss(context, gid, boss);
-        AddMemberDamage(context, gid, damage, damage > 0);
-        CountTry(context, gid);
+        bool levelUp = false;
+        Json guildChange = BossFields(context, boss);
+        const Json expChange = context.GuildExpChange(guild, context.rules.expHit, levelUp);
+        for (const JsonMember& field : expChange.Members()) guildChange.Set(field.key, field.value);
+        context.docs().Merge(context.GuildDoc(gid), guildChange);
+
         const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+        Json memberChange = MemberDamageChange(context, member, damage, damage > 0);
+        std::int64_t weekContrib = 0;
+        const Json contribChange = context.ContribChange(member, context.rules.contribHit, weekContrib);
+        for (const JsonMember& field : contribChange.Members()) memberChange.Set(field.key, field.value);
+        context.docs().Merge(context.MemberDoc(gid, call.cid), memberChange);
+        context.AddCoin(call.cid, context.rules.coinHit);
         return Json::Object({{"result", "ok"},
                              {"dmg", damage},
                              {"stage", boss.stage},
                              {"hp", boss.hp},
                              {"hpMax", boss.hpMax},
-                             {"myWeekDmg", MyWeekDamage(context, member)},
+                             {"myWeekDmg", memberChange["bossWeekDmg"]},
                              {"coin", context.rules.coinHit},
                              {"killed", killed > 0}});
     });

@@ -96,10 +96,12 @@ Json GuildDonate(const Call& call) {
         if (!donation) return Word("invalid");
         const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
         if (Whole(member["donated"][type], -1) == context.day) return Word("done");
-        context.docs().Merge(context.MemberDoc(gid, call.cid),
-                             Json::Object({{"donated", Json::Object({{type, context.day}})}}));
+        // The member's document and the guild's are each written once.
+        std::int64_t weekContrib = 0;
+        Json change = context.ContribChange(member, donation->contrib, weekContrib);
+        change.Set("donated", Json::Object({{type, context.day}}));
+        context.docs().Merge(context.MemberDoc(gid, call.cid), change);
         context.AddCoin(call.cid, donation->coin);
-        const std::int64_t weekContrib = context.AddContrib(gid, call.cid, donation->contrib);
         const bool levelUp = context.AddGuildExp(gid, donation->exp);
         return Json::Object({{"result", "ok"},
                              {"coin", donation->coin},

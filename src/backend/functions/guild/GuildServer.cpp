@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "backend/functions/SavedGame.h"
 #include "backend/protocol/Refusal.h"
@@ -36,6 +38,28 @@ int Narrow(std::int64_t value) {
 
 Rules::Donation ReadDonation(const Json& node, std::int64_t fallback) {
     return {Whole(node["exp"], fallback), Whole(node["contrib"], fallback), Whole(node["coin"], fallback)};
+}
+
+/// Equal, and of the same kinds throughout: a whole number and a real one of the same value read apart as text.
+bool IsSame(const Json& a, const Json& b) {
+    if (a.IsDouble() != b.IsDouble() || a.IsObject() != b.IsObject() || a.IsArray() != b.IsArray()) return false;
+    if (a.IsObject()) {
+        if (a.Size() != b.Size()) return false;
+        auto other = b.Members().begin();
+        for (const JsonMember& member : a.Members()) {
+            if (member.key != other->key || !IsSame(member.value, other->value)) return false;
+            ++other;
+        }
+        return true;
+    }
+    if (a.IsArray()) {
+        if (a.Size() != b.Size()) return false;
+        for (size_t index = 0; index < a.Size(); ++index) {
+            if (!IsSame(a.Items()[index], b.Items()[index])) return false;
+        }
+        return true;
+    }
+    return a == b;
 }
 
 }  // namespace
@@ -87,8 +111,15 @@ bool Flag(const Json& value, bool fallback) {
 }
 
 Rules Rules::Read(const Tree& tree) {
+    // Read at every call, and made again only when the tuning changed: each backend's thread keeps its own.
+    thread_local std::optional<std::pair<Json, Rules>> last;
+    Json d = tree.Read(Path(kConfigPath));
+    if (!last || !IsSame(last->first, d)) last.emplace(d, Make(d));
+    return last->second;
+}
+
+Rules Rules::Make(const Json& d) {
     Rules rules;
-    const Json d = tree.Read(Path(kConfigPath));
     if (!d.IsObject()) return rules;
     rules.enabled = Flag(d["enabled"], false);
     for (const Json& uid : ListOf(d["qaUids"])) {
@@ -332,9 +363,9 @@ void Context::SetMemberCount(const std::string& gid) const {
     docs().Merge(GuildDoc(gid), Json::Object({{"memberCount", docs().Count(GuildDoc(gid) / "members", Query{})}}));
 }
 
-bool Context::AddGuildExp(const std::string& gid, std::int64_t exp) const {
-    const Json doc = docs().Get(GuildDoc(gid));
-    if (doc.IsNull() || exp <= 0) return false;
+Json Context::GuildExpChange(const Json& doc, std::int64_t exp, bool& levelUp) const {
+    levelUp = false;
+    if (doc.IsNull() || exp <= 0) return Json::Object();
     int lv = std::clamp(static_cast<int>(Whole(doc["lv"], 1)), 1, rules.maxLevel);
     std::int64_t total = SaturatingAdd(Whole(doc["exp"], 0), exp);
     const int before = lv;
@@ -342,8 +373,15 @@ bool Context::AddGuildExp(const std::string& gid, std::int64_t exp) const {
         total -= rules.NeedExp(lv);
         ++lv;
     }
-    docs().Merge(GuildDoc(gid), Json::Object({{"lv", lv}, {"exp", total}}));
-    return lv > before;
+    levelUp = lv > before;
+    return Json::Object({{"lv", lv}, {"exp", total}});
+}
+
+bool Context::AddGuildExp(const std::string& gid, std::int64_t exp) const {
+    bool levelUp = false;
+    const Json change = GuildExpChange(docs().Get(GuildDoc(gid)), exp, levelUp);
+    if (change.Size() > 0) docs().Merge(GuildDoc(gid), change);
+    return levelUp;
 }
 
 void Context::AddCoin(const std::string& cid, std::int64_t amount) const {
@@ -351,29 +389,38 @@ void Context::AddCoin(const std::string& cid, std::int64_t amount) const {
     tree().Write(coin, std::max<std::int64_t>(0, SaturatingAdd(Whole(tree().Read(coin), 0), amount)));
 }
 
-std::int64_t Context::AddContrib(const std::string& gid, const std::string& cid, std::int64_t amount) const {
-    const Json member = docs().Get(MemberDoc(gid, cid));
+Json Context::ContribChange(const Json& member, std::int64_t amount, std::int64_t& total) const {
     const std::int64_t current = Whole(member["weekKey"], -1) == week ? Whole(member["weekContrib"], 0) : 0;
-    const std::int64_t total = SaturatingAdd(current, amount);
-    docs().Merge(MemberDoc(gid, cid), Json::Object({{"weekKey", week}, {"weekContrib", total}}));
+    total = SaturatingAdd(current, amount);
+    return Json::Object({{"weekKey", week}, {"weekContrib", total}});
+}
+
+std::int64_t Context::AddContrib(const std::string& gid, const std::string& cid, std::int64_t amount) const {
+    std::int64_t total = 0;
+    docs().Merge(MemberDoc(gid, cid), ContribChange(docs().Get(MemberDoc(gid, cid)), amount, total));
     return total;
 }
 
-void Context::CountDay(const std::string& gid, const std::string& cid, const std::string& field) const {
-    const Json member = docs().Get(MemberDoc(gid, cid));
-    Json days = member["days"].IsObject() ? member["days"] : Json::Object();
+Json Context::DaysWith(const Json& member, const std::string& field) const {
+    const Json& days = member["days"];
     // Only the last week's days are drawn; older ones go.
     Json kept = Json::Object();
-    for (const auto& entry : days.Members()) {
-        if (Whole(Json(entry.key), -1) > day - kDaysKept) kept.Set(entry.key, entry.value);
+    if (days.IsObject()) {
+        for (const auto& entry : days.Members()) {
+            if (Whole(Json(entry.key), -1) > day - kDaysKept) kept.Set(entry.key, entry.value);
+        }
     }
     const std::string key = std::to_string(day);
     Json today = kept[key].IsObject() ? kept[key] : Json::Object();
     today.Set(field, Whole(today[field], 0) + 1);
     kept.Set(key, today);
+    return kept;
+}
+
+void Context::CountDay(const std::string& gid, const std::string& cid, const std::string& field) const {
+    Json whole = docs().Get(MemberDoc(gid, cid));
     // A merge keeps the old days; the whole map is replaced by writing the document again.
-    Json whole = member;
-    whole.Set("days", kept);
+    whole.Set("days", DaysWith(whole, field));
     docs().Set(MemberDoc(gid, cid), whole);
 }
 

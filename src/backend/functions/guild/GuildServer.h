@@ -67,6 +67,8 @@ struct Rules {
     std::vector<ShopRow> shop;
 
     static Rules Read(const Tree& tree);
+    /// The rules of the tuning document `d`.
+    static Rules Make(const Json& d);
 
     bool OpenTo(const std::string& uid) const;
     int MaxMembersAt(int lv) const;
@@ -120,10 +122,18 @@ struct Context {
     void SetMemberCount(const std::string& gid) const;
     /// Adds experience to the guild and levels it up; tells whether it rose a level.
     bool AddGuildExp(const std::string& gid, std::int64_t exp) const;
+    /// The fields that add `exp` to the guild document `doc` and level it up, to merge into it; none when there is
+    /// nothing to add. `levelUp` tells whether it rose a level.
+    Json GuildExpChange(const Json& doc, std::int64_t exp, bool& levelUp) const;
     void AddCoin(const std::string& cid, std::int64_t amount) const;
     /// Adds to the member's contribution of this week and gives the new total.
     std::int64_t AddContrib(const std::string& gid, const std::string& cid, std::int64_t amount) const;
+    /// The fields that add `amount` to the contribution of this week in the member document `member`, to merge into
+    /// it; `total` is the new total.
+    Json ContribChange(const Json& member, std::int64_t amount, std::int64_t& total) const;
     void CountDay(const std::string& gid, const std::string& cid, const std::string& field) const;
+    /// The member's days, the last week's only, with one more `field` today: the whole map, in place of the old one.
+    Json DaysWith(const Json& member, const std::string& field) const;
     std::vector<std::string> MemberIds(const std::string& gid) const;
 
     /// Pays every week whose settlement window has passed and that is not paid yet.
