@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "game/modes/automation/UIAiModeOptions.h"
 #include "game/ui/UIPopup.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/sound/SoundManager.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -34,6 +37,8 @@ namespace {
 // under the caption: above the button stands the damage meter's button with its label when the screen lies, and
 // to its left the stage's title when it stands upright.
 constexpr Vec3 kBadgeAt{32, -52, 0};
+/// Where no place has room for the badge under the button: beside it, on its left.
+constexpr Vec3 kBadgeBeside{-32, 0, 0};
 constexpr Vec2 kBadgeSize{160, 28};
 constexpr int kBadgeFont = 18;
 constexpr Color kWaitingColor{0.35f, 1, 0.7f};
@@ -77,7 +82,7 @@ std::vector<Rect> OpenWindows() {
 
 /// The buttons that the button must not stand on when it moves: those of the open popups, such as a page's tabs, and
 /// those of the HUD while no full-screen page hides it. A touch area over a large part of the screen is a dimmer or
-/// a backdrop, not a button.
+/// a backdrop, not a button, and one that nothing listens to is a cover.
 std::vector<Rect> ButtonsAround(const Ref<Node>& own) {
     std::vector<Rect> buttons;
     const Ref<UiManager> ui = UiManager::Instance;
@@ -87,7 +92,10 @@ std::vector<Rect> ButtonsAround(const Ref<Node>& own) {
     const auto add = [&](const Ref<Node>& root) {
         for (const Ref<TouchArea>& area : root->GetAllInChildren<TouchArea>(Search::ActiveOnly)) {
             const Ref<UiElement> element = UiElement::Of(area->node);
-            if (!area->Enabled() || !element || !element->IsVisible() || area->node->IsWithin(own)) continue;
+            // A cover that only swallows taps, as a page's header bar, is no button to keep clear of.
+            if (!area->Enabled() || !area->TakesTaps() || !element || !element->IsVisible() || area->node->IsWithin(own)) {
+                continue;
+            }
             const Rect box = element->WorldBox();
             if (box.width * box.height < largest) buttons.push_back(box);
         }
@@ -95,8 +103,66 @@ std::vector<Rect> ButtonsAround(const Ref<Node>& own) {
     for (const Ref<UIPopup>& popup : std::vector(ui->PopupList)) {
         if (popup && popup->node->ActiveInHierarchy()) add(popup->node);
     }
+    // A full-screen page's header, with its back and help buttons, is one that the pages share.
+    if (UIFullPopup::Instance && UIFullPopup::Instance->node->ActiveInHierarchy()) add(UIFullPopup::Instance->node);
     if (ui->PopupType == FULL_POPUP_TYPE::NONE) add(ui->node);
     return buttons;
+}
+
+/// Tells whether the button's box and what it keeps clear of are where they were.
+std::uint64_t KeyOf(const Rect& mine, const std::vector<Rect>& windows, const std::vector<Rect>& buttons) {
+    std::uint64_t key = 1469598103934665603ULL;
+    const auto mix = [&key](const Rect& box) {
+        for (const float value : {box.x, box.y, box.width, box.height}) {
+            key = (key ^ std::bit_cast<std::uint32_t>(value)) * 1099511628211ULL;
+        }
+    };
+    mix(mine);
+    for (const Rect& box : windows) mix(box);
+    key = (key ^ 0x9e3779b9U) * 1099511628211ULL;
+    for (const Rect& box : buttons) mix(box);
+    return key;
+}
+
+/// The shortest move that puts `mine` on a free place of the screen, by `fits`: tried on a lattice over the screen
+/// and along its edges, where a page's margins are.
+template <class Fits>
+std::optional<Vec2> NearestFree(const Rect& mine, const Rect& screen, const Fits& fits) {
+    constexpr float kStep = 16;
+    std::vector<float> xs{screen.x, screen.x + screen.width - mine.width};
+    std::vector<float> ys{screen.y, screen.y + screen.height - mine.height};
+    for (float x = screen.x + kStep; x < screen.x + screen.width - mine.width; x += kStep) xs.push_back(x);
+    for (float y = screen.y + kStep; y < screen.y + screen.height - mine.height; y += kStep) ys.push_back(y);
+    std::optional<Vec2> best;
+    float bestDistance = 0;
+    for (const float x : xs) {
+        for (const float y : ys) {
+            const Vec2 by{x - mine.x, y - mine.y};
+            const float distance = by.x * by.x + by.y * by.y;
+            if ((best && distance >= bestDistance) || !fits(by)) continue;
+            best = by;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+/// What the open popups write, by the boxes of their printed texts: a free place over none of it hides nothing.
+std::vector<Rect> TextsAround(const Ref<Node>& own) {
+    std::vector<Rect> texts;
+    const Ref<UiManager> ui = UiManager::Instance;
+    if (!ui) return texts;
+    const auto add = [&](const Ref<Node>& root) {
+        for (const Ref<Label>& label : root->GetAllInChildren<Label>(Search::ActiveOnly)) {
+            if (!label->IsVisible() || label->PlainText().empty() || label->node->IsWithin(own)) continue;
+            texts.push_back(ConvertBox(label->PrintedBox(), label->node, nullptr));
+        }
+    };
+    for (const Ref<UIPopup>& popup : std::vector(ui->PopupList)) {
+        if (popup && popup->node->ActiveInHierarchy()) add(popup->node);
+    }
+    if (UIFullPopup::Instance && UIFullPopup::Instance->node->ActiveInHierarchy()) add(UIFullPopup::Instance->node);
+    return texts;
 }
 
 }  // namespace
@@ -224,12 +290,10 @@ void AiModeHudButton::StayClear(bool on) {
     // Not from under a finger that is pressing it: a window that closes meanwhile would make the press miss.
     if (on && AiTapper::Touching()) return;
     node->SetLocalPosition(*_home);
+    Compact(false);
     if (!on) return;
 
-    std::optional<Rect> mine;
-    for (const Ref<Node>& part : {node, _txt ? _txt->node : nullptr, _stateBadge ? _stateBadge->node : nullptr}) {
-        AddBox(mine, part);
-    }
+    const std::optional<Rect> mine = OwnBox();
     if (!mine) return;
     const std::vector<Rect> windows = OpenWindows();
     std::optional<Rect> covered;
@@ -240,25 +304,71 @@ void AiModeHudButton::StayClear(bool on) {
 
     const Rect screen = UiScreen::Box();
     const std::vector<Rect> buttons = ButtonsAround(node);
-    const auto fits = [&](Vec2 by) {
-        const Rect moved{mine->x + by.x, mine->y + by.y, mine->width, mine->height};
+    const auto fits = [&](const Rect& box, Vec2 by) {
+        const Rect moved{box.x + by.x, box.y + by.y, box.width, box.height};
         if (moved.y < screen.y || moved.y + moved.height > screen.y + screen.height) return false;
         if (moved.x < screen.x || moved.x + moved.width > screen.x + screen.width) return false;
         const auto overlaps = [&](const Rect& other) { return other.Overlaps(moved); };
         return std::ranges::none_of(windows, overlaps) && std::ranges::none_of(buttons, overlaps);
     };
-    // Just below, above, left or right of what it would cover; the nearest that is free of windows and buttons. With
-    // room nowhere, the button stays where it is, above the window.
+    // Just below, above, left or right of what it would cover; the nearest that is free of windows and buttons.
     std::array<Vec2, 4> ways = {Vec2(0, covered->y - CLEAR_GAP - (mine->y + mine->height)),
                                 Vec2(0, covered->y + covered->height + CLEAR_GAP - mine->y),
                                 Vec2(covered->x - CLEAR_GAP - (mine->x + mine->width), 0),
                                 Vec2(covered->x + covered->width + CLEAR_GAP - mine->x, 0)};
     std::ranges::stable_sort(ways, {}, [](Vec2 by) { return std::abs(by.x) + std::abs(by.y); });
     for (const Vec2 by : ways) {
-        if (!fits(by)) continue;
+        if (!fits(*mine, by)) continue;
         node->SetPosition(node->Position() + Vec3{by.x, by.y, 0});
         return;
     }
+    // Nothing free beside it, as on a page whose panels fill the screen to its margins: the free place nearest to its
+    // own, such as a page's header between its title and its currencies; where the button with the badge under it is
+    // too tall for any, with the badge beside it. Looked for again only when what is open moves, as the search walks
+    // the whole screen. With room nowhere, the button stays where it is, above the window.
+    const std::uint64_t key = KeyOf(*mine, windows, buttons);
+    if (key != _freeKey) {
+        _freeKey = key;
+        // Over none of the popups' texts first, so that no amount or name is hidden, and over them only where that
+        // leaves no room.
+        const std::vector<Rect> texts = TextsAround(node);
+        const auto readable = [&](const Rect& box, Vec2 by) {
+            const Rect moved{box.x + by.x, box.y + by.y, box.width, box.height};
+            return fits(box, by) && std::ranges::none_of(texts, [&](const Rect& text) { return text.Overlaps(moved); });
+        };
+        _freeShift.reset();
+        _freeCompact = false;
+        for (const bool overTexts : {false, true}) {
+            for (const bool compact : {false, true}) {
+                if (_freeShift || (compact && !_stateBadge)) continue;
+                Compact(compact);
+                if (const std::optional<Rect> box = OwnBox()) {
+                    _freeShift = NearestFree(*box, screen, [&](Vec2 by) {
+                        return overTexts ? fits(*box, by) : readable(*box, by);
+                    });
+                    _freeCompact = compact;
+                }
+            }
+        }
+        Compact(false);
+    }
+    if (!_freeShift) return;
+    Compact(_freeCompact);
+    node->SetPosition(node->Position() + Vec3{_freeShift->x, _freeShift->y, 0});
+}
+
+std::optional<Rect> AiModeHudButton::OwnBox() const {
+    std::optional<Rect> mine;
+    for (const Ref<Node>& part : {node, _txt ? _txt->node : nullptr, _stateBadge ? _stateBadge->node : nullptr}) {
+        AddBox(mine, part);
+    }
+    return mine;
+}
+
+void AiModeHudButton::Compact(bool on) {
+    if (!_stateBadge) return;
+    const Vec3 at = on ? kBadgeBeside : kBadgeAt;
+    if (_stateBadge->node->LocalPosition() != at) _stateBadge->node->SetLocalPosition(at);
 }
 
 void AiModeHudButton::OnFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "base/Event.h"
@@ -47,6 +48,10 @@ public:
     int _vis = -1;
     /// Where the layout put the button, while it stands aside from a window.
     std::optional<Vec3> _home;
+    /// The free place found last where nothing beside the window it would cover was free, and what it was found for.
+    std::optional<Vec2> _freeShift;
+    bool _freeCompact = false;  ///< Whether that place is for the button with its badge beside it.
+    std::uint64_t _freeKey = 0;
 
 private:
     void OnCreate() override;
@@ -58,6 +63,10 @@ private:
     /// Drawn above every window while the mode is on, the button would hide what lies under it (an entry of the menu,
     /// a cell of a window): it stands just below or above such a window, where there is room, and goes back after.
     void StayClear(bool on);
+    /// The button's box with its caption and badge, by the texts that they print.
+    std::optional<Rect> OwnBox() const;
+    /// Puts the badge beside the button, or back under it.
+    void Compact(bool on);
 };
 
 }  // namespace vorlane

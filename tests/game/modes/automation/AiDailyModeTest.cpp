@@ -15,6 +15,8 @@
 #include "game/modes/automation/AiModeHudButton.h"
 #include "game/modes/automation/AiTapper.h"
 #include "game/modes/automation/UIAiModeOptions.h"
+#include "game/social/arena/UIArena.h"
+#include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UISystem.h"
 #include "game/ui/popups/UISystemPopup.h"
@@ -509,6 +511,44 @@ TEST_F(AiModeTest, TheButtonStandsClearOfTheWindowsItWouldCover) {
         Settle();
         RunFrames(2);
         EXPECT_EQ(button->Position(), home) << picture << ": back in its place";
+
+        // The arena's page fills the screen to its margins, where the button's place lies over a row's challenge:
+        // it goes to a free place of the page, such as its header, its badge beside it where none is tall enough.
+        Open(UIArena::Instance);
+        ASSERT_TRUE(RunUntil([] { return UIArena::Instance->RankingObj->ActiveInHierarchy(); }));
+        std::vector<std::shared_ptr<RankerInfo>> board;
+        for (int rank = 0; rank < 10; ++rank) {
+            auto rival = std::make_shared<RankerInfo>();
+            rival->pid = Format("NPC_{0}", rank);
+            rival->rank = rank;
+            rival->score = 1400 - 60 * rank;
+            rival->xbase->NickName = Format("Rival {0}", rank);
+            // A rival with a snapshot to fight is offered for a challenge.
+            rival->xprofile->StatList = {1};
+            rival->xprofile->SkillSet[0] = {1000001};
+            board.push_back(rival);
+        }
+        UIArena::Instance->SetTopRankerInfo(board);
+        RunSeconds(2);
+        Shot(picture + "-arena");
+        int challenges = 0;
+        for (const Ref<Node>& page : {UIArena::Instance->node, UIFullPopup::Instance->node}) {
+            for (const Ref<TouchArea>& area : page->GetAllInChildren<TouchArea>(Search::ActiveOnly)) {
+                const Ref<UiElement> element = UiElement::Of(area->node);
+                if (!area->Enabled() || !area->TakesTaps() || !element || !element->IsVisible()) continue;
+                // The page's backdrop lies behind everything on purpose.
+                if (element->WorldBox().Intersection(UiScreen::Box()) == UiScreen::Box()) continue;
+                challenges += area->node->Name() == "ChallengeBtn";
+                EXPECT_FALSE(box().Overlaps(element->WorldBox())) << picture << ": " << area->node->Path();
+            }
+        }
+        EXPECT_GE(challenges, 5) << picture << ": the rows are listed";
+        EXPECT_EQ(UiScreen::Box().Intersection(box()), box()) << picture;
+        EXPECT_TRUE(AiTapper::Usable(button)) << picture;
+        Ui().CloseAllPopup();
+        Settle();
+        RunFrames(2);
+        EXPECT_EQ(button->Position(), home) << picture << ": back in its place after the arena";
     }
     AiDailyMode::Stop();
 }
