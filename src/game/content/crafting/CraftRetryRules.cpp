@@ -7,6 +7,7 @@
 #include "game/app/services/AdMobManager.h"
 #include "game/battle/session/GameManager.h"
 #include "game/content/shop/TimedOffers.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
@@ -189,6 +190,42 @@ Routine CraftRetryRules::OfferBatchUpsell(std::string text, Test busy, bool toas
             if (!OfferAdFreeForBatch(text) && toastOtherwise && UISystem::Instance) UISystem::Instance->SetMsg(text);
         },
         OFFER_WAIT_SEC);
+}
+
+bool CraftRetryRules::OwnsAdFree() {
+    return AccountManager::Instance() && AccountManager::Instance()->IsBuyDeleteAdv;
+}
+
+bool CraftRetryRules::HoldsNextCraft(const CraftRetry& record) {
+    return OwnsAdFree() || (record.count <= 1 && AdMobManager::Instance);
+}
+
+Routine CraftRetryRules::OfferFailedRetry(Ref<Component> owner, std::shared_ptr<CraftRetry> record, std::string text,
+                                          Test busy, RetryAction retry) {
+    const auto toast = [&text] {
+        if (UISystem::Instance) UISystem::Instance->SetMsg(text);
+    };
+    if (record->used) {
+        toast();
+    } else if (OwnsAdFree()) {
+        co_await AskFreeRetry(record, text, busy, retry);
+    } else if (record->count > 1) {
+        co_await OfferBatchUpsell(text, busy, true);
+    } else if (!AdMobManager::Instance) {
+        toast();
+    } else {
+        co_await AskAdRetry(owner, record, text, busy, retry);
+    }
+}
+
+Routine CraftRetryRules::OfferPartialRetry(std::shared_ptr<CraftRetry> record, std::string text, Test busy,
+                                           RetryAction retry) {
+    if (record->used) co_return;
+    if (OwnsAdFree()) {
+        co_await AskFreeRetry(record, text, busy, retry);
+    } else {
+        co_await OfferBatchUpsell(text, busy, false);
+    }
 }
 
 bool CraftRetryRules::BlockForPendingRetry(std::shared_ptr<CraftRetry>& pending) {

@@ -72,6 +72,18 @@ public:
     /// The batch without the pack: the ad-free question once the player is free, else `fallback` as a toast.
     static Routine OfferBatchUpsell(std::string text, Test busy, bool toastOtherwise);
 
+    /// Whether the player has the ad-free pack, whose retries are free.
+    static bool OwnsAdFree();
+    /// Whether a failed craft's offer holds back the next craft: one that the player will be asked.
+    static bool HoldsNextCraft(const CraftRetry& record);
+    /// The offer after a failed craft, once armed: a toast of `text` where it was taken meanwhile; else a free retry
+    /// with the ad-free pack, the pack offered for a batch, a retry for an ad where ads can be shown, or the toast.
+    static Routine OfferFailedRetry(Ref<Component> owner, std::shared_ptr<CraftRetry> record, std::string text,
+                                    Test busy, RetryAction retry);
+    /// The offer after a batch of which some failed: a free retry with the ad-free pack, else the pack itself.
+    static Routine OfferPartialRetry(std::shared_ptr<CraftRetry> record, std::string text, Test busy,
+                                     RetryAction retry);
+
     /// Whether a pending offer holds back the next craft; forgets it once it does no longer.
     static bool BlockForPendingRetry(std::shared_ptr<CraftRetry>& pending);
 

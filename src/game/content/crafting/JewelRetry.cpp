@@ -25,10 +25,6 @@ namespace {
 
 constexpr float kMostWaitForCraft = 30;
 
-bool OwnsAdFree() {
-    return AccountManager::Instance() && AccountManager::Instance()->IsBuyDeleteAdv;
-}
-
 void Toast(const std::string& text) {
     if (UISystem::Instance) UISystem::Instance->SetMsg(text);
 }
@@ -63,58 +59,40 @@ bool UIManufacturingJewel::BlockForPendingRetry() {
 void UIManufacturingJewel::OfferAdRetry() {
     OpenManufacturingFailObj();
     const std::shared_ptr<JewelRetry> record = NewRetry(manufacturingCount);
-    if (OwnsAdFree() || (record->count <= 1 && AdMobManager::Instance)) pendingRetry = record;
+    if (CraftRetryRules::HoldsNextCraft(*record)) pendingRetry = record;
     Start(ShowFailAdRetryPopup(record));
 }
 
 void UIManufacturingJewel::OfferPartialRetry(int successes, int failures) {
     if (failures <= 0 || !AccountManager::Instance()) return;
     const std::shared_ptr<JewelRetry> record = NewRetry(failures);
-    if (OwnsAdFree()) pendingRetry = record;
+    if (CraftRetryRules::OwnsAdFree()) pendingRetry = record;
     Start(ShowPartialRetryPopup(successes, record));
 }
 
 Routine UIManufacturingJewel::ShowFailAdRetryPopup(std::shared_ptr<JewelRetry> record) {
     co_await RealSeconds(RETRY_ARM_SEC);
     SetShown(failPanel, false);
-    const std::string text = FailText(*record);
-    if (record->used) {
-        Toast(text);
-        co_return;
-    }
-
-    const Ref<UIManufacturingJewel> self(this);
-    const auto busy = [self] { return self && self->isManufacturing; };
-    const auto retry = [self](std::shared_ptr<JewelRetry> chosen) {
-        if (self) self->RetryManufactureFree(std::move(chosen));
-    };
-    if (OwnsAdFree()) {
-        co_await CraftRetryRules::AskFreeRetry(record, text, busy, retry);
-    } else if (record->count > 1) {
-        co_await CraftRetryRules::OfferBatchUpsell(text, busy, true);
-    } else if (!AdMobManager::Instance) {
-        Toast(text);
-    } else {
-        co_await CraftRetryRules::AskAdRetry(self, record, text, busy, retry);
-    }
+    co_await CraftRetryRules::OfferFailedRetry(Ref<UIManufacturingJewel>(this), record, FailText(*record), Busy(),
+                                               FreeRetry());
 }
 
 Routine UIManufacturingJewel::ShowPartialRetryPopup(int successes, std::shared_ptr<JewelRetry> record) {
     co_await RealSeconds(RETRY_ARM_SEC);
-    if (record->used) co_return;
     const std::string text = CraftBusyGate::Named(
         record->item,
         Utility::FmtSafe(UiManager::GetText("UI_BlacksmithShop_Results_Information"), successes, record->count));
+    co_await CraftRetryRules::OfferPartialRetry(record, text, Busy(), FreeRetry());
+}
 
-    const Ref<UIManufacturingJewel> self(this);
-    const auto busy = [self] { return self && self->isManufacturing; };
-    if (OwnsAdFree()) {
-        co_await CraftRetryRules::AskFreeRetry(record, text, busy, [self](std::shared_ptr<JewelRetry> chosen) {
-            if (self) self->RetryManufactureFree(std::move(chosen));
-        });
-    } else {
-        co_await CraftRetryRules::OfferBatchUpsell(text, busy, false);
-    }
+CraftRetryRules::Test UIManufacturingJewel::Busy() {
+    return [self = Ref<UIManufacturingJewel>(this)] { return self && self->isManufacturing; };
+}
+
+CraftRetryRules::RetryAction UIManufacturingJewel::FreeRetry() {
+    return [self = Ref<UIManufacturingJewel>(this)](std::shared_ptr<JewelRetry> chosen) {
+        if (self) self->RetryManufactureFree(std::move(chosen));
+    };
 }
 
 void UIManufacturingJewel::RetryManufactureFree(std::shared_ptr<JewelRetry> record) {

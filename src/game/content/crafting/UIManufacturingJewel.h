@@ -196,6 +196,10 @@ private:
 
     Routine ShowFailAdRetryPopup(std::shared_ptr<JewelRetry> record);
     Routine ShowPartialRetryPopup(int successes, std::shared_ptr<JewelRetry> record);
+    /// Whether a craft runs, asked by a retry's question before it shows.
+    CraftRetryRules::Test Busy();
+    /// What a retry that the player takes runs.
+    CraftRetryRules::RetryAction FreeRetry();
     void RunReforgeBatch(int target, const std::vector<ReforgeJewel::BatchItem>& plan);
     Routine RetryManufactureFreeRoutine(int count, const Tables::ProductionItem* recipe, bool jewel);
 

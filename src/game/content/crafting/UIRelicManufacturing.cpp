@@ -74,14 +74,6 @@ std::optional<int> Owned(int key) {
     return std::nullopt;
 }
 
-bool OwnsAdFree() {
-    return AccountManager::Instance() && AccountManager::Instance()->IsBuyDeleteAdv;
-}
-
-void Toast(const std::string& text) {
-    if (UISystem::Instance) UISystem::Instance->SetMsg(text);
-}
-
 std::string GradeLine(const Tables::Hallows& relic) {
     return Format(
         "[d8a35f]{0} : {1}[-]", Text("Production_Grade"),
@@ -430,7 +422,7 @@ void UIRelicManufacturing::FailManufacturingRelic(bool offerAd, const Recipe* re
     std::shared_ptr<RelicRetry> record;
     if (offerAd) {
         record = CraftRetryRules::NewRetry(manufacturingCount, targetProductionItemTb, false);
-        if (OwnsAdFree() || (record->count <= 1 && AdMobManager::Instance)) pendingRetry = record;
+        if (CraftRetryRules::HoldsNextCraft(*record)) pendingRetry = record;
         ChargeGoods(manufacturingCount);
     }
     if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();
@@ -463,57 +455,31 @@ Routine UIRelicManufacturing::ShowRelicFailAdRetryPopup(std::shared_ptr<RelicRet
     if (name.empty()) name = TargetNameTxt->Text();
     const std::string text =
         name.empty() ? Text("UI_Craft_FailDescNoMat") : Utility::FmtSafe(Text("UI_Craft_FailDesc"), name);
-    if (record->used) {
-        Toast(text);
-        co_return;
-    }
-    const Ref<UIRelicManufacturing> self(this);
-    const auto busy = [self] { return self && self->isManufacturing; };
-    const auto retry = [self](std::shared_ptr<RelicRetry> chosen) {
-        if (self) self->RetryRelicFree(std::move(chosen));
-    };
-    if (OwnsAdFree()) {
-        co_await CraftRetryRules::AskFreeRetry(record, text, busy, retry);
-    } else if (record->count > 1) {
-        co_await CraftRetryRules::OfferBatchUpsell(text, busy, true);
-    } else if (!AdMobManager::Instance) {
-        Toast(text);
-    } else {
-        co_await OpenRelicAdRetryChoice(record, text);
-    }
-}
-
-Routine UIRelicManufacturing::OpenRelicAdRetryChoice(std::shared_ptr<RelicRetry> record, std::string text) {
-    const Ref<UIRelicManufacturing> self(this);
-    // Arms the record with the question, and asks it as soon as the player is free.
-    return CraftRetryRules::AskAdRetry(
-        self, std::move(record), std::move(text), [self] { return self && self->isManufacturing; },
-        [self](std::shared_ptr<RelicRetry> chosen) {
-            if (self) self->RetryRelicFree(std::move(chosen));
-        });
+    co_await CraftRetryRules::OfferFailedRetry(Ref<UIRelicManufacturing>(this), record, text, Busy(), FreeRetry());
 }
 
 void UIRelicManufacturing::OfferRelicPartialRetry(int successes, int failures) {
     if (failures <= 0 || !AccountManager::Instance()) return;
     const auto record = CraftRetryRules::NewRetry(failures, targetProductionItemTb, false);
-    if (OwnsAdFree()) pendingRetry = record;
+    if (CraftRetryRules::OwnsAdFree()) pendingRetry = record;
     Start(ShowRelicPartialRetryPopup(successes, record));
 }
 
 Routine UIRelicManufacturing::ShowRelicPartialRetryPopup(int successes, std::shared_ptr<RelicRetry> record) {
     co_await RealSeconds(RETRY_ARM_SEC);
-    if (record->used) co_return;
     const std::string text = CraftBusyGate::Named(
         record->item, Utility::FmtSafe(Text("UI_BlacksmithShop_Results_Information"), successes, record->count));
-    const Ref<UIRelicManufacturing> self(this);
-    const auto busy = [self] { return self && self->isManufacturing; };
-    if (OwnsAdFree()) {
-        co_await CraftRetryRules::AskFreeRetry(record, text, busy, [self](std::shared_ptr<RelicRetry> chosen) {
-            if (self) self->RetryRelicFree(std::move(chosen));
-        });
-    } else {
-        co_await CraftRetryRules::OfferBatchUpsell(text, busy, false);
-    }
+    co_await CraftRetryRules::OfferPartialRetry(record, text, Busy(), FreeRetry());
+}
+
+CraftRetryRules::Test UIRelicManufacturing::Busy() {
+    return [self = Ref<UIRelicManufacturing>(this)] { return self && self->isManufacturing; };
+}
+
+CraftRetryRules::RetryAction UIRelicManufacturing::FreeRetry() {
+    return [self = Ref<UIRelicManufacturing>(this)](std::shared_ptr<RelicRetry> chosen) {
+        if (self) self->RetryRelicFree(std::move(chosen));
+    };
 }
 
 void UIRelicManufacturing::RetryRelicFree(std::shared_ptr<RelicRetry> record) {

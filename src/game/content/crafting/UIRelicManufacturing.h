@@ -102,7 +102,10 @@ private:
     void OnFrame() override;
 
     Routine SelectFirstLater();
-    Routine OpenRelicAdRetryChoice(std::shared_ptr<RelicRetry> record, std::string text);
+    /// Whether a craft runs, asked by a retry's question before it shows.
+    CraftRetryRules::Test Busy();
+    /// What a retry that the player takes runs.
+    CraftRetryRules::RetryAction FreeRetry();
     Routine ShowRelicFailAdRetryPopup(std::shared_ptr<RelicRetry> record);
     Routine ShowRelicPartialRetryPopup(int successes, std::shared_ptr<RelicRetry> record);
     Routine RetryRelicFreeRoutine(std::shared_ptr<RelicRetry> record);
