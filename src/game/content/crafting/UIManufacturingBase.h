@@ -2,10 +2,16 @@
 
 #include "game/content/crafting/ProductClass.h"
 #include "game/ui/UIPopup.h"
+#include "widgets/Click.h"
 #include "widgets/theme/Piece.h"
 
 namespace vorlane {
 
+class Button;
+class IconAmount;
+class ItemSlot;
+class Label;
+class RecyclingGrid;
 class UiEffect;
 class TabStrip;
 
@@ -56,8 +62,26 @@ public:
     Ref<TabStrip> craftTabs;
 
 protected:
+    /// The row that sets how many to craft: the least, one fewer, the price of them, one more, the most.
+    struct CountSteps {
+        Ref<Button> min, minus, plus, max;
+        Ref<IconAmount> cost;
+    };
+    /// The window that shows a craft's product.
+    struct SuccessWindow {
+        Ref<Node> panel;
+        Ref<ItemSlot> slot;
+        Ref<Label> count, name, grade, desc;
+    };
+
     /// Builds this panel's copy of the tab bar, with the button of `selected` marked.
     void BuildCraftTabs(Ref<Node> parent, Place place, CraftTab selected);
+    /// The list of recipes across a pane that wide, on its inset back, centred at `y`.
+    static Ref<RecyclingGrid> BuildRecipeList(Ref<Node> pane, float width, float y, float height);
+    /// The counting row across the detail pane at `y`.
+    static CountSteps BuildCountSteps(Ref<Node> detail, float y, Click onMin, Click onMinus, Click onPlus, Click onMax);
+    /// The product's window over the whole panel, closed by a tap anywhere; hidden until a craft succeeds.
+    SuccessWindow BuildSuccessWindow(const Click& onClose);
     void BuildResultEffect(Ref<Node> parent);
     /// The button of this panel's bar that stays marked after a tap: its own panel's.
     virtual CraftTab OwnCraftTab() const { return ownCraftTab; }

@@ -36,10 +36,7 @@ void UIManufacturingJewel::BuildLayout() {
     reforgeNotiImg = topTabs->Dot(REFORGE_TAB);
     const float listHeight = kListTop + kPaneSize.y / 2 - Theme::kMargin;
     const float listY = kListTop - listHeight / 2;
-    Theme::Inset(recipes, "ListBack", {0, listY, kPaneSize.x - 32, listHeight + 8});
-    recipeList = Theme::RecyclingList(recipes, "List", {0, listY, kPaneSize.x - 40, listHeight},
-                                      {(kPaneSize.x - 40) / 1, ManufacturingSlot::kCellSize.y});
-    recipeList->SetCellFactory(ManufacturingSlot::Make);
+    recipeList = BuildRecipeList(recipes, kPaneSize.x, listY, listHeight);
 
     // The selected recipe.
     const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
@@ -58,13 +55,14 @@ void UIManufacturingJewel::BuildLayout() {
     resultSlot = ItemSlot::Create(detail, "Result", {160, -96}, 96);
     resultCountTxt = Theme::Body(detail, "ResultCount", "", {160, -162, 200, 28}).Font(20);
 
-    const float stepsY = -212;
-    minBtn = Theme::PlainButton(detail, "Min", "UI_MANUFACTURING_MIN"_key, {-238, stepsY, 84, 52}, CLICK(OnClickMin));
-    minusBtn = UiParts::StepButton(detail, "Minus", -1, {-164, stepsY, 56, 52}, CLICK(OnClickMinus));
-    costIcon = Theme::Amount(detail, "Cost", "goods_gold", "", {0, stepsY, 232, 36});
+    const CountSteps steps =
+        BuildCountSteps(detail, -212, CLICK(OnClickMin), CLICK(OnClickMinus), CLICK(OnClickPlus), CLICK(OnClickMax));
+    minBtn = steps.min;
+    minusBtn = steps.minus;
+    costIcon = steps.cost;
     costTxt = costIcon->label;
-    plusBtn = UiParts::StepButton(detail, "Plus", 1, {164, stepsY, 56, 52}, CLICK(OnClickPlus));
-    maxBtn = Theme::PlainButton(detail, "Max", "UI_MANUFACTURING_MAX"_key, {238, stepsY, 84, 52}, CLICK(OnClickMax));
+    plusBtn = steps.plus;
+    maxBtn = steps.max;
     craftBtn = Theme::MainButton(detail, "Craft", "UI_MANUFACTURING_BUTTON"_key, {0, -268, 280, 56},
                                  CLICK(OnClickManufaturing));
 
@@ -72,14 +70,13 @@ void UIManufacturingJewel::BuildLayout() {
     notEnoughTxt = Theme::Body(notEnoughObj, "Text", "", {0, 0, 496, 48}).Tint(Theme::kBad);
 
     // The outcome of a craft.
-    successPanel = Theme::Overlay(this, "Success", CLICK(OnClickCloseSuccessInfoPanel)).Hidden();
-    const auto success = Theme::Window(successPanel, "Window", "UI_MANUFACTURING_SUCCESS"_key, {560, 440},
-                                       CLICK(OnClickCloseSuccessInfoPanel));
-    successSlot = ItemSlot::Create(success, "Item", {0, 104}, 112);
-    successCountTxt = Theme::Heading(success, "Count", "", {0, 28, 240, 36}).Tint(Theme::kGood);
-    successNameTxt = Theme::Body(success, "Name", "", {0, -12, 480, 32});
-    successGradeTxt = Theme::Body(success, "Grade", "", {0, -46, 480, 28}).Font(20);
-    successDescTxt = Theme::Paragraph(success, "Desc", "", {0, -130, 496, 120}).Font(20);
+    const SuccessWindow success = BuildSuccessWindow(CLICK(OnClickCloseSuccessInfoPanel));
+    successPanel = success.panel;
+    successSlot = success.slot;
+    successCountTxt = success.count;
+    successNameTxt = success.name;
+    successGradeTxt = success.grade;
+    successDescTxt = success.desc;
 
     failPanel = Theme::Overlay(this, "Fail", CLICK(OnClickCloseFailInfoPanel)).Hidden();
     const auto fail =

@@ -28,10 +28,7 @@ void UIPartyManufacturing::BuildLayout() {
     SkillTabNoti = craftTabs->Dot(kSkillTab);
     SkillLockIcon = Theme::Icon(craftTabs->Tab(kSkillTab)->node, "SkillLockIcon", "ui_lock", {40, 12}, 20).Hidden();
     const float listHeight = kPaneSize.y - 104;
-    Theme::Inset(recipes, "ListBack", {0, -28, kPaneSize.x - 32, listHeight + 8});
-    recipeGrid = Theme::RecyclingList(recipes, "List", {0, -28, kPaneSize.x - 40, listHeight},
-                                      {kPaneSize.x - 40, ManufacturingSlot::kCellSize.y});
-    recipeGrid->SetCellFactory(ManufacturingSlot::Make);
+    recipeGrid = BuildRecipeList(recipes, kPaneSize.x, -28, listHeight);
 
     const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
     resultSlot = ItemSlot::Create(detail, "Target", {-216, 222}, 112);
@@ -53,25 +50,25 @@ void UIPartyManufacturing::BuildLayout() {
     resultMirrorSlots.push_back(ItemSlot::Create(detail, "ResultMirror", {200, -56}, 88));
     resultCountTxt = Theme::Caption(detail, "ResultCount", "", {200, -120, 120, 24});
 
-    const float stepsY = -186;
-    minBtn = Theme::PlainButton(detail, "Min", "UI_MANUFACTURING_MIN"_key, {-238, stepsY, 84, 52}, CLICK(OnClickMin));
-    minusBtn = UiParts::StepButton(detail, "Minus", -1, {-164, stepsY, 56, 52}, CLICK(OnClickMinus));
-    costIcon = Theme::Amount(detail, "Cost", "goods_gold", "", {0, stepsY, 232, 36});
+    const CountSteps steps =
+        BuildCountSteps(detail, -186, CLICK(OnClickMin), CLICK(OnClickMinus), CLICK(OnClickPlus), CLICK(OnClickMax));
+    minBtn = steps.min;
+    minusBtn = steps.minus;
+    costIcon = steps.cost;
     costTxt = costIcon->label;
-    plusBtn = UiParts::StepButton(detail, "Plus", 1, {164, stepsY, 56, 52}, CLICK(OnClickPlus));
-    maxBtn = Theme::PlainButton(detail, "Max", "UI_MANUFACTURING_MAX"_key, {238, stepsY, 84, 52}, CLICK(OnClickMax));
+    plusBtn = steps.plus;
+    maxBtn = steps.max;
     guideTxt = Theme::Caption(detail, "Guide", "", {0, -140, 536, 24}).Tint(Theme::kMuted);
     craftBtn = Theme::MainButton(detail, "Craft", "UI_MANUFACTURING_BUTTON"_key, {0, -258, 280, 56},
                                  CLICK(OnClickManufaturing));
 
-    successPanel = Theme::Overlay(this, "Success", CLICK(OnClickCloseSuccessPanel)).Hidden();
-    const auto success = Theme::Window(successPanel, "Window", "UI_MANUFACTURING_SUCCESS"_key, {560, 440},
-                                       CLICK(OnClickCloseSuccessPanel));
-    successSlot = ItemSlot::Create(success, "Item", {0, 104}, 112);
-    successCountTxt = Theme::Heading(success, "Count", "", {0, 28, 240, 36}).Tint(Theme::kGood);
-    successNameTxt = Theme::Body(success, "Name", "", {0, -12, 480, 32});
-    successGradeTxt = Theme::Body(success, "Grade", "", {0, -46, 480, 28}).Font(20);
-    successDescTxt = Theme::Paragraph(success, "Desc", "", {0, -130, 496, 120}).Font(20);
+    const SuccessWindow success = BuildSuccessWindow(CLICK(OnClickCloseSuccessPanel));
+    successPanel = success.panel;
+    successSlot = success.slot;
+    successCountTxt = success.count;
+    successNameTxt = success.name;
+    successGradeTxt = success.grade;
+    successDescTxt = success.desc;
 
     failPanel = Theme::Overlay(this, "Fail", CLICK(OnClickCloseFailPanel)).Hidden();
     const auto fail =

@@ -28,10 +28,7 @@ void UIRelicManufacturing::BuildLayout() {
     BuildCraftTabs(recipes, {0, 264, 576, 48}, kRelicTab);
     NotiImage = RelicTabNotiImg;
     const float listHeight = kPaneSize.y - 104;
-    Theme::Inset(recipes, "ListBack", {0, -28, kPaneSize.x - 32, listHeight + 8});
-    RelicGrid = Theme::RecyclingList(recipes, "List", {0, -28, kPaneSize.x - 40, listHeight},
-                                     {kPaneSize.x - 40, ManufacturingSlot::kCellSize.y});
-    RelicGrid->SetCellFactory(ManufacturingSlot::Make);
+    RelicGrid = BuildRecipeList(recipes, kPaneSize.x, -28, listHeight);
     RelicScollView = RelicGrid->View();
 
     const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
@@ -56,13 +53,14 @@ void UIRelicManufacturing::BuildLayout() {
     ResultItemSlot = ItemSlot::Create(detail, "Result", {200, -56}, 88);
     ResultItemCountTxt = Theme::Caption(detail, "ResultCount", "", {200, -120, 120, 24});
 
-    const float stepsY = -186;
-    MinBtn = Theme::PlainButton(detail, "Min", "UI_MANUFACTURING_MIN"_key, {-238, stepsY, 84, 52}, CLICK(OnClickMin));
-    MinusBtn = UiParts::StepButton(detail, "Minus", -1, {-164, stepsY, 56, 52}, CLICK(OnClickMinus));
-    CostImg = Theme::Amount(detail, "Cost", "goods_gold", "", {0, stepsY, 232, 36});
+    const CountSteps steps =
+        BuildCountSteps(detail, -186, CLICK(OnClickMin), CLICK(OnClickMinus), CLICK(OnClickPlus), CLICK(OnClickMax));
+    MinBtn = steps.min;
+    MinusBtn = steps.minus;
+    CostImg = steps.cost;
     CostTxt = CostImg->label;
-    PlusBtn = UiParts::StepButton(detail, "Plus", 1, {164, stepsY, 56, 52}, CLICK(OnClickPlus));
-    MaxBtn = Theme::PlainButton(detail, "Max", "UI_MANUFACTURING_MAX"_key, {238, stepsY, 84, 52}, CLICK(OnClickMax));
+    PlusBtn = steps.plus;
+    MaxBtn = steps.max;
     ManufacturingBtn = Theme::MainButton(detail, "Craft", "UI_MANUFACTURING_BUTTON"_key, {0, -258, 280, 56},
                                          CLICK(OnClickManufaturing));
     NotEnoughObj = Theme::Plate(detail, "NotEnough", {0, 30, 520, 64}).Hidden();
