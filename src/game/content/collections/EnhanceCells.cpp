@@ -9,6 +9,7 @@
 #include "game/content/collections/CollectionBulkActions.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/collections/KnowledgeCells.h"
+#include "game/content/collections/SetRowCell.h"
 #include "game/content/missions/UIGuideMisstion.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/CollectionCellData.h"
@@ -44,31 +45,21 @@ UICollection_Enhance* Popup() {
 }  // namespace
 
 Ref<Collection_EnhanceSlot> Collection_EnhanceSlot::Make(Ref<Node> parent) {
-    const Ref<RecyclingGrid> list = parent->Get<RecyclingGrid>();
-    const Vec2 size = (list ? list->CellSize() : Vec2(900, 184)) - Vec2(8, 8);
-    const auto row = UiParts::ListRow(parent, "Set", {{}, size});
-    const Ref<Collection_EnhanceSlot> cell = row->node->Add<Collection_EnhanceSlot>();
-    TouchArea::Of(row)->onClick.Set(CLICK_ON(cell, OnClickSlot));
-    cell->slotBg = row;
-
-    const SetRowParts parts = BuildSetRow(row, size, MAX_MEMBERS,
-                                          {.nameY = 64,
-                                           .statsY = 34,
-                                           .membersY = -44,
-                                           .unlock = "UI_Collection_Enhance_Unlock"_key,
-                                           .doneName = "Max",
-                                           .done = "UI_Collection_Enhance_Max"_key,
-                                           .doneTint = Theme::kTitle},
-                                          CLICK_ON(cell, OnClickUnLockBtn));
-    cell->slotName = parts.name;
-    cell->slotRetentionOptionTxt = parts.stats;
-    cell->itemGrid = parts.members;
-    cell->itemSlotList = parts.cells;
+    SetRowParts parts;
+    const Ref<Collection_EnhanceSlot> cell = MakeSetRowCell<Collection_EnhanceSlot>(
+        parent, "Set",
+        {.nameY = 64,
+         .statsY = 34,
+         .membersY = -44,
+         .unlock = "UI_Collection_Enhance_Unlock"_key,
+         .doneName = "Max",
+         .done = "UI_Collection_Enhance_Max"_key,
+         .doneTint = Theme::kTitle},
+        parts);
+    const Ref<Sprite> row = cell->slotBg;
     cell->UnLockObj = parts.actions;
     cell->cost = parts.price;
     cell->UseCostTxt = parts.price->label;
-    cell->unLockBtn = parts.unlock;
-    cell->unLockNotiImg = parts.unlockDot;
     cell->enhanceMaxObj = parts.done->node;
     // The next level's stats under the current ones, and the enhance button in the unlock button's place.
     cell->slotNextRetentionOptionTxt =

@@ -7,6 +7,7 @@
 #include "game/content/collections/CollectionAutoName.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/content/collections/KnowledgeCells.h"
+#include "game/content/collections/SetRowCell.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/CollectionCellData.h"
 #include "game/foundation/tables/CollectionTables.h"
@@ -44,31 +45,20 @@ std::string PriceSprite(int goods) {
 }  // namespace
 
 Ref<Collection_MemorySlot> Collection_MemorySlot::Make(Ref<Node> parent) {
-    const Ref<RecyclingGrid> list = parent->Get<RecyclingGrid>();
-    const Vec2 size = (list ? list->CellSize() : Vec2(900, 184)) - Vec2(8, 8);
-    const auto row = UiParts::ListRow(parent, "Memory", {{}, size});
-    const Ref<Collection_MemorySlot> cell = row->node->Add<Collection_MemorySlot>();
-    TouchArea::Of(row)->onClick.Set(CLICK_ON(cell, OnClickSlot));
-    cell->slotBg = row;
-
-    const SetRowParts parts = BuildSetRow(row, size, MAX_MEMBERS,
-                                          {.nameY = 62,
-                                           .statsY = 28,
-                                           .membersY = -40,
-                                           .priceSprite = "goods_memory",
-                                           .unlock = "UI_Collection_Combination_Unlock"_key,
-                                           .doneName = "Complete",
-                                           .done = "UI_Collection_Combination_Complete"_key,
-                                           .doneTint = Theme::kGood},
-                                          CLICK_ON(cell, OnClickUnLockBtn));
-    cell->slotName = parts.name;
-    cell->slotRetentionOptionTxt = parts.stats;
-    cell->itemGrid = parts.members;
-    cell->itemSlotList = parts.cells;
+    SetRowParts parts;
+    const Ref<Collection_MemorySlot> cell = MakeSetRowCell<Collection_MemorySlot>(
+        parent, "Memory",
+        {.nameY = 62,
+         .statsY = 28,
+         .membersY = -40,
+         .priceSprite = "goods_memory",
+         .unlock = "UI_Collection_Combination_Unlock"_key,
+         .doneName = "Complete",
+         .done = "UI_Collection_Combination_Complete"_key,
+         .doneTint = Theme::kGood},
+        parts);
     cell->unLockBtnObj = parts.actions;
     cell->unLockCost = parts.price;
-    cell->unLockBtn = parts.unlock;
-    cell->unLockNotiImg = parts.unlockDot;
     cell->completeImg = parts.done->node;
     return cell;
 }
