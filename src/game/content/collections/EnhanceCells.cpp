@@ -46,16 +46,16 @@ UICollection_Enhance* Popup() {
 
 Ref<Collection_EnhanceSlot> Collection_EnhanceSlot::Make(Ref<Node> parent) {
     SetRowParts parts;
-    const Ref<Collection_EnhanceSlot> cell = MakeSetRowCell<Collection_EnhanceSlot>(
-        parent, "Set",
-        {.nameY = 64,
-         .statsY = 34,
-         .membersY = -44,
-         .unlock = "UI_Collection_Enhance_Unlock"_key,
-         .doneName = "Max",
-         .done = "UI_Collection_Enhance_Max"_key,
-         .doneTint = Theme::kTitle},
-        parts);
+    const Ref<Collection_EnhanceSlot> cell =
+        MakeSetRowCell<Collection_EnhanceSlot>(parent, "Set",
+                                               {.nameY = 64,
+                                                .statsY = 34,
+                                                .membersY = -44,
+                                                .unlock = "UI_Collection_Enhance_Unlock"_key,
+                                                .doneName = "Max",
+                                                .done = "UI_Collection_Enhance_Max"_key,
+                                                .doneTint = Theme::kTitle},
+                                               parts);
     const Ref<Sprite> row = cell->slotBg;
     cell->UnLockObj = parts.actions;
     cell->cost = parts.price;

@@ -46,17 +46,17 @@ std::string PriceSprite(int goods) {
 
 Ref<Collection_MemorySlot> Collection_MemorySlot::Make(Ref<Node> parent) {
     SetRowParts parts;
-    const Ref<Collection_MemorySlot> cell = MakeSetRowCell<Collection_MemorySlot>(
-        parent, "Memory",
-        {.nameY = 62,
-         .statsY = 28,
-         .membersY = -40,
-         .priceSprite = "goods_memory",
-         .unlock = "UI_Collection_Combination_Unlock"_key,
-         .doneName = "Complete",
-         .done = "UI_Collection_Combination_Complete"_key,
-         .doneTint = Theme::kGood},
-        parts);
+    const Ref<Collection_MemorySlot> cell =
+        MakeSetRowCell<Collection_MemorySlot>(parent, "Memory",
+                                              {.nameY = 62,
+                                               .statsY = 28,
+                                               .membersY = -40,
+                                               .priceSprite = "goods_memory",
+                                               .unlock = "UI_Collection_Combination_Unlock"_key,
+                                               .doneName = "Complete",
+                                               .done = "UI_Collection_Combination_Complete"_key,
+                                               .doneTint = Theme::kGood},
+                                              parts);
     cell->unLockBtnObj = parts.actions;
     cell->unLockCost = parts.price;
     cell->completeImg = parts.done->node;

@@ -93,7 +93,8 @@ std::vector<Rect> ButtonsAround(const Ref<Node>& own) {
         for (const Ref<TouchArea>& area : root->GetAllInChildren<TouchArea>(Search::ActiveOnly)) {
             const Ref<UiElement> element = UiElement::Of(area->node);
             // A cover that only swallows taps, as a page's header bar, is no button to keep clear of.
-            if (!area->Enabled() || !area->TakesTaps() || !element || !element->IsVisible() || area->node->IsWithin(own)) {
+            if (!area->Enabled() || !area->TakesTaps() || !element || !element->IsVisible() ||
+                area->node->IsWithin(own)) {
                 continue;
             }
             const Rect box = element->WorldBox();
@@ -343,9 +344,8 @@ void AiModeHudButton::StayClear(bool on) {
                 if (_freeShift || (compact && !_stateBadge)) continue;
                 Compact(compact);
                 if (const std::optional<Rect> box = OwnBox()) {
-                    _freeShift = NearestFree(*box, screen, [&](Vec2 by) {
-                        return overTexts ? fits(*box, by) : readable(*box, by);
-                    });
+                    _freeShift = NearestFree(*box, screen,
+                                             [&](Vec2 by) { return overTexts ? fits(*box, by) : readable(*box, by); });
                     _freeCompact = compact;
                 }
             }
