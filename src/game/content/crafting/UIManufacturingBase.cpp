@@ -1,5 +1,7 @@
 #include "game/content/crafting/UIManufacturingBase.h"
 
+#include <algorithm>
+
 #include "game/app/title/TouchManager.h"
 #include "game/content/crafting/CraftBusyGate.h"
 #include "game/content/crafting/SkillCraftRemote.h"
@@ -155,6 +157,28 @@ std::int64_t UIManufacturingBase::OwnedGoods(int goodsKey) {
         case GOODS_TYPE::DUNGEON_COIN: return account.DungeonCoin;
         default: return 0;
     }
+}
+
+int UIManufacturingBase::NeedAt(const Tables::ProductionItem& recipe, std::size_t line) {
+    return line < recipe.MaterialCount.size() ? recipe.MaterialCount[line] : 0;
+}
+
+int UIManufacturingBase::MostCrafts(const Tables::ProductionItem& recipe, const OwnedCount& owned, int most) {
+    std::optional<std::int64_t> byMaterials;
+    for (std::size_t line = 0; line < recipe.MaterialKey.size(); ++line) {
+        const std::optional<std::int64_t> have = owned(recipe.MaterialKey[line]);
+        if (!have) continue;
+        const int need = NeedAt(recipe, line);
+        const std::int64_t quotient = need == 0 ? 0 : *have / need;
+        if (quotient <= 0) return 0;
+        byMaterials = byMaterials ? std::min(*byMaterials, quotient) : quotient;
+    }
+    const int goodsKey = recipe.ProductionGoodsKey;
+    if (goodsKey < 1 || goodsKey > 4) return 0;
+    const std::int64_t byGoods =
+        recipe.ProductionGoodsCost == 0 ? 0 : OwnedGoods(goodsKey) / recipe.ProductionGoodsCost;
+    if (byGoods <= 0) return 0;
+    return static_cast<int>(std::min<std::int64_t>({byMaterials.value_or(byGoods), byGoods, most}));
 }
 
 bool UIManufacturingBase::HasGoodsForOnce(const Tables::ProductionItem* recipe) {

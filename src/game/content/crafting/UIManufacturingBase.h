@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 #include "game/content/crafting/ProductClass.h"
 #include "game/ui/UIPopup.h"
 #include "widgets/Click.h"
@@ -48,6 +52,13 @@ public:
     void MainMenuNotiImg();
 
     static bool HasGoodsForOnce(const Tables::ProductionItem* recipe);
+    /// What a material line of the recipe asks for one craft; 0 past its counts.
+    static int NeedAt(const Tables::ProductionItem& recipe, std::size_t line);
+    /// How much the player owns of a material: nothing for one that does not count, 0 for one that he lacks.
+    using OwnedCount = std::function<std::optional<std::int64_t>(int key)>;
+    /// The most crafts of the recipe that the owned materials and the goods pay for, up to `most`; 0 where they pay
+    /// for none.
+    static int MostCrafts(const Tables::ProductionItem& recipe, const OwnedCount& owned, int most);
     /// The owned amount of goods 1 to 4; 0 for any other key.
     static std::int64_t OwnedGoods(int goodsKey);
 

@@ -43,10 +43,6 @@ using Recipe = Tables::ProductionItem;
 constexpr std::array kKindKeys = {"Matarial_2000_n", "UI_INVENTORY_ITEM_JEWEL", "UI_BlacksmithShop_Rune",
                                   "Production_List_Classification4"};
 
-int NeedAt(const Recipe& recipe, std::size_t i) {
-    return i < recipe.MaterialCount.size() ? recipe.MaterialCount[i] : 0;
-}
-
 std::shared_ptr<InvenMaterial> OwnedMaterial(int key) {
     return FindRecord(AccountManager::Instance()->MaterialList, &InvenMaterial::MaterialKey, key);
 }
@@ -547,33 +543,24 @@ void UIManufacturingJewel::OnClickMax() {
     }
     const Recipe* recipe = targetProductionItemTb;
     if (!recipe) return;
-    std::optional<std::int64_t> byMaterials;
-    for (std::size_t i = 0; i < recipe->MaterialKey.size(); ++i) {
-        const int key = recipe->MaterialKey[i];
-        std::int64_t owned = 0;
-        if (currentTabIndex == 0) {
-            const auto material = OwnedMaterial(key);
-            if (!material) return;
-            owned = std::max(0, material->Count);
-        } else if (currentTabIndex >= 1 && currentTabIndex <= 3) {
-            const auto jewel = OwnedJewel(key);
-            if (!jewel) return;
-            owned = std::max(0, jewel->Count);
-        } else {
-            return;
-        }
-        const int need = NeedAt(*recipe, i);
-        const std::int64_t quotient = need == 0 ? 0 : owned / need;
-        if (quotient == 0) return;
-        byMaterials = byMaterials ? std::min(*byMaterials, quotient) : quotient;
-    }
-    const int goodsKey = recipe->ProductionGoodsKey;
-    if (goodsKey < 1 || goodsKey > 4) return;
-    const std::int64_t byGoods =
-        recipe->ProductionGoodsCost == 0 ? 0 : OwnedGoods(goodsKey) / recipe->ProductionGoodsCost;
-    if (byGoods == 0) return;
-    manufacturingCount =
-        static_cast<int>(std::min<std::int64_t>({byMaterials.value_or(byGoods), byGoods, MAX_MANUFACTURE}));
+    const int tab = currentTabIndex;
+    const int most = MostCrafts(
+        *recipe,
+        [tab](int key) -> std::optional<std::int64_t> {
+            // A material this tab does not craft from, or one not owned, pays for nothing.
+            if (tab == 0) {
+                const auto material = OwnedMaterial(key);
+                return material ? std::max(0, material->Count) : 0;
+            }
+            if (tab >= 1 && tab <= 3) {
+                const auto jewel = OwnedJewel(key);
+                return jewel ? std::max(0, jewel->Count) : 0;
+            }
+            return 0;
+        },
+        MAX_MANUFACTURE);
+    if (most == 0) return;
+    manufacturingCount = most;
     SetMaterialCountTxt();
     plusBtn->SetGreyed(true);
     maxBtn->SetGreyed(true);

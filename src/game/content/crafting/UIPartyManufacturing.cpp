@@ -51,10 +51,6 @@ std::string Text(std::string_view key) {
     return UiManager::GetText(key);
 }
 
-int NeedAt(const Recipe& recipe, std::size_t i) {
-    return i < recipe.MaterialCount.size() ? recipe.MaterialCount[i] : 0;
-}
-
 bool Listed(const Recipe& recipe) {
     return recipe.ResultCategory <= 0 && !CostumeRevealGate::HidePartyCraft(recipe.key) &&
            SkillCraftRemote::Allows(&recipe);

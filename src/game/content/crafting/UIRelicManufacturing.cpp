@@ -53,10 +53,6 @@ std::string Text(std::string_view key) {
     return UiManager::GetText(key);
 }
 
-int NeedAt(const Recipe& recipe, std::size_t i) {
-    return i < recipe.MaterialCount.size() ? recipe.MaterialCount[i] : 0;
-}
-
 /// What the player owns of a material line: pieces from key 100000, materials from 1000; none for other keys.
 std::optional<int> Owned(int key) {
     const AccountManager* account = AccountManager::Instance().Get();
@@ -275,22 +271,15 @@ void UIRelicManufacturing::OnClickMin() {
 void UIRelicManufacturing::OnClickMax() {
     const Recipe* recipe = targetProductionItemTb;
     if (!recipe) return;
-    std::optional<std::int64_t> byMaterials;
-    for (std::size_t line = 0; line < recipe->MaterialKey.size(); ++line) {
-        const std::optional<int> owned = Owned(recipe->MaterialKey[line]);
-        if (!owned) continue;
-        const int need = NeedAt(*recipe, line);
-        const std::int64_t quotient = need == 0 ? 0 : *owned / need;
-        if (*owned == 0 || quotient == 0) return;
-        byMaterials = byMaterials ? std::min(*byMaterials, quotient) : quotient;
-    }
-    const int goodsKey = recipe->ProductionGoodsKey;
-    if (goodsKey < 1 || goodsKey > 4) return;
-    const std::int64_t byGoods =
-        recipe->ProductionGoodsCost == 0 ? 0 : OwnedGoods(goodsKey) / recipe->ProductionGoodsCost;
-    if (byGoods == 0) return;
-    manufacturingCount =
-        static_cast<int>(std::min<std::int64_t>({byMaterials.value_or(byGoods), byGoods, MAX_MANUFACTURE}));
+    const int most = MostCrafts(
+        *recipe,
+        [](int key) -> std::optional<std::int64_t> {
+            const std::optional<int> owned = Owned(key);
+            return owned ? std::optional<std::int64_t>(*owned) : std::nullopt;
+        },
+        MAX_MANUFACTURE);
+    if (most == 0) return;
+    manufacturingCount = most;
     SetMaterialCountTxt();
     MaxBtn->SetGreyed(true);
     PlusBtn->SetGreyed(true);
