@@ -75,6 +75,19 @@ void RunTimedJobs(Services& services, int64_t now) {
     rift::PayEndedSeasons(services, now);
 }
 
+std::string BoardText(const Json& value) {
+    constexpr std::size_t kLongestText = 64;
+    std::string text = value.IsText() ? value.AsText() : std::string();
+    if (text.size() > kLongestText) text.resize(kLongestText);
+    return text;
+}
+
+std::string ClaimedNickname(const Call& call, const Json& offered) {
+    const Json profile = call.services.documents.Get(Path("user_profiles") / call.cid);
+    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
+    return BoardText(offered);
+}
+
 void RequireServer2Character(const Call& call) {
     if (call.cid != Server2Cid(call.caller.uid)) throw Refusal::Invalid("not_server_2");
     if (!HasServer2Character(call.services.tree, call.caller.uid)) {

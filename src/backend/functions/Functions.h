@@ -24,6 +24,12 @@ Json CallFunction(const std::string& name, const Json& data, Services& services,
 /// Throws a Refusal unless the call is made for an existing character on server 2.
 void RequireServer2Character(const Call& call);
 
+/// A text of the call's as a board shows it: cut to 64 bytes, and empty for what is not a text.
+std::string BoardText(const Json& value);
+/// The name that the caller's character claimed, which the call cannot change; `offered`, as a board shows it, only
+/// while the character has none.
+std::string ClaimedNickname(const Call& call, const Json& offered);
+
 Json ClaimArenaDaily(const Call& call);
 Json ClaimDebtReward(const Call& call);
 Json ClaimNickname(const Call& call);

@@ -19,7 +19,6 @@ using arena::kStartingScore;
 constexpr std::int64_t kTokenLifeMs = 1'800'000;
 constexpr std::size_t kTokenBytes = 16;
 constexpr std::size_t kLongestProfile = 262'144;
-constexpr std::size_t kLongestText = 64;
 
 /// Where the arena remembers what it issued; no device reaches it.
 Path Match(const std::string& token) {
@@ -51,30 +50,16 @@ Opponent FindOpponent(const Call& call, const std::string& enemyId) {
     return opponent;
 }
 
-/// A short text of the call, as a board shows it.
-std::string Text(const Json& value) {
-    std::string text = value.IsText() ? value.AsText() : std::string();
-    if (text.size() > kLongestText) text.resize(kLongestText);
-    return text;
-}
-
-/// The name the player claimed, which the call cannot change.
-std::string NicknameOf(const Call& call) {
-    const Json profile = call.services.documents.Get(Path("user_profiles") / call.cid);
-    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
-    return Text(call.data["nickname"]);
-}
-
 /// The looks and snapshot that other players fight, as the player sent them.
 Json LooksOf(const Call& call) {
     Json looks = Json::Object({
-        {"pid", Text(call.data["pid"])},
-        {"nickname", NicknameOf(call)},
+        {"pid", BoardText(call.data["pid"])},
+        {"nickname", ClaimedNickname(call, call.data["nickname"])},
         {"power", std::max<std::int64_t>(0, arena::WholeOf(call.data["power"]))},
         {"exp", std::max<std::int64_t>(0, arena::WholeOf(call.data["exp"]))},
-        {"profileImage", Text(call.data["profileImage"])},
-        {"profileSideImage", Text(call.data["profileSideImage"])},
-        {"profileCostumeImage", Text(call.data["profileCostumeImage"])},
+        {"profileImage", BoardText(call.data["profileImage"])},
+        {"profileSideImage", BoardText(call.data["profileSideImage"])},
+        {"profileCostumeImage", BoardText(call.data["profileCostumeImage"])},
         {"equipmentTitleKey", arena::WholeOf(call.data["equipmentTitleKey"])},
         {"costume", arena::WholeOf(call.data["costume"])},
         {"wing", arena::WholeOf(call.data["wing"])},
@@ -229,7 +214,7 @@ Json SubmitArenaResult(const Call& call) {
     const std::string topic = "arena_rank_" + call.cid;
     call.services.tree.Write(
         Path("arena_push") / call.cid,
-        Json::Object({{"topic", topic}, {"lang", Text(call.data["rankPushLang"])}, {"at", call.caller.now}}));
+        Json::Object({{"topic", topic}, {"lang", BoardText(call.data["rankPushLang"])}, {"at", call.caller.now}}));
 
     Json answer = Json::Object(
         {{"ok", true}, {"score", after}, {"gained", after - before}, {"rank", rank}, {"rankPushTopic", topic}});

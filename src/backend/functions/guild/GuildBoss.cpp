@@ -92,12 +92,7 @@ void CountTry(const Context& context, const std::string& gid) {
 }
 
 std::string BossGate(const Context& context, std::string& gid) {
-    if (IsBlocked(context.tree(), context.call.caller.uid)) return "blocked";
-    if (!context.rules.OpenTo(context.call.caller.uid)) return "disabled";
-    context.SettleBossWeeks();
-    gid = context.MyGid();
-    if (gid.empty()) return "not_member";
-    context.TouchProfile(gid);
+    if (std::string refusal = context.MemberGate(gid); !refusal.empty()) return refusal;
     if (!context.rules.bossEnabled) return "boss_off";
     return {};
 }

@@ -17,17 +17,6 @@ using namespace guild;
 constexpr char kDiamondKey[] = "2";
 constexpr char kStoneKey[] = "3";
 
-/// The refusal that every member's function gives first, or empty; `gid` is the caller's guild.
-std::string MemberGate(const Context& context, std::string& gid) {
-    if (IsBlocked(context.tree(), context.call.caller.uid)) return "blocked";
-    if (!context.rules.OpenTo(context.call.caller.uid)) return "disabled";
-    context.SettleBossWeeks();
-    gid = context.MyGid();
-    if (gid.empty()) return "not_member";
-    context.TouchProfile(gid);
-    return {};
-}
-
 }  // namespace
 
 namespace guild {
@@ -65,7 +54,7 @@ void Context::PayCheckInTiers(const std::string& gid, std::int64_t before, std::
 Json GuildCheckIn(const Call& call) {
     const Context context(call);
     std::string gid;
-    if (std::string refusal = MemberGate(context, gid); !refusal.empty()) return Word(refusal);
+    if (std::string refusal = context.MemberGate(gid); !refusal.empty()) return Word(refusal);
     const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
     if (Whole(member["checkInDay"], -1) == context.day) return Word("done");
 
@@ -89,7 +78,7 @@ Json GuildCheckIn(const Call& call) {
 Json GuildDonate(const Call& call) {
     const Context context(call);
     std::string gid;
-    if (std::string refusal = MemberGate(context, gid); !refusal.empty()) return Word(refusal);
+    if (std::string refusal = context.MemberGate(gid); !refusal.empty()) return Word(refusal);
     return Once(context, [&] {
         const std::string type = call.data["type"].AsText("");
         const Rules::Donation* donation = context.rules.DonationOf(type);
@@ -115,7 +104,7 @@ Json GuildDonate(const Call& call) {
 Json GuildShopBuy(const Call& call) {
     const Context context(call);
     std::string gid;
-    if (std::string refusal = MemberGate(context, gid); !refusal.empty()) return Word(refusal);
+    if (std::string refusal = context.MemberGate(gid); !refusal.empty()) return Word(refusal);
     return Once(context, [&] {
         const std::string id = call.data["id"].AsText("");
         const auto row = std::ranges::find(context.rules.shop, id, &ShopRow::id);

@@ -303,6 +303,16 @@ Json Profile(const Json& data, std::int64_t now) {
 
 }  // namespace
 
+std::string Context::MemberGate(std::string& gid) const {
+    if (IsBlocked(tree(), call.caller.uid)) return "blocked";
+    if (!rules.OpenTo(call.caller.uid)) return "disabled";
+    SettleBossWeeks();
+    gid = MyGid();
+    if (gid.empty()) return "not_member";
+    TouchProfile(gid);
+    return {};
+}
+
 void Context::TouchProfile(const std::string& gid) const {
     // Written only when it changed, or to keep the last seen time to the minute: every write moves the indexes.
     const Json member = docs().Get(MemberDoc(gid, call.cid));

@@ -114,6 +114,10 @@ struct Context {
 
     /// Refreshes the profile fields of the caller's member document from the call's own data.
     void TouchProfile(const std::string& gid) const;
+    /// The refusal that every function of a member gives first, or empty: a blocked caller, one whom the guilds are
+    /// not open to, one in no guild. On the way it pays the settled weeks, and `gid` is the caller's guild, whose
+    /// member document takes his profile.
+    std::string MemberGate(std::string& gid) const;
     /// The member document of a new member.
     Json NewMember(const std::string& cid, const std::string& role, const Json& profile) const;
     void AddMember(const std::string& gid, const std::string& cid, const std::string& role, const Json& profile) const;

@@ -19,7 +19,6 @@ namespace {
 using namespace rift;
 
 constexpr std::size_t kTokenBytes = 16;
-constexpr std::size_t kLongestText = 64;
 constexpr std::size_t kFeedLength = 30;
 constexpr std::int64_t kFeverMs = 30'000;
 constexpr int kCoreMinHitters = 300;
@@ -33,19 +32,6 @@ Path Token(const std::string& token) {
 
 Json Word(const std::string& word) {
     return Json::Object({{"ok", word == "ok"}, {"result", word}});
-}
-
-std::string Text(const Json& value) {
-    std::string text = value.IsText() ? value.AsText() : std::string();
-    if (text.size() > kLongestText) text.resize(kLongestText);
-    return text;
-}
-
-/// The name the player claimed, which the call cannot change; the call's own only before he has one.
-std::string NicknameOf(const Call& call) {
-    const Json profile = call.services.documents.Get(Path("user_profiles") / call.cid);
-    if (profile["nickname"].IsText() && !profile["nickname"].AsText().empty()) return profile["nickname"].AsText();
-    return Text(call.data["nick"]);
 }
 
 struct Season {
@@ -150,7 +136,11 @@ Json EnterRaid(const Call& call) {
     int participants = static_cast<int>(Real(raid["participants"], 0));
     if (me.IsNull()) {
         ++participants;
-        me = Json::Object({{"total", 0.0}, {"applied", 0.0}, {"best", 0.0}, {"nick", NicknameOf(call)}, {"hits", 0}});
+        me = Json::Object({{"total", 0.0},
+                           {"applied", 0.0},
+                           {"best", 0.0},
+                           {"nick", ClaimedNickname(call, call.data["nick"])},
+                           {"hits", 0}});
         call.services.documents.Set(mine, me);
     }
     season.value.Set("raid", raid);
@@ -220,7 +210,7 @@ Json SubmitRaidHit(const Call& call) {
     const double applied = std::floor(std::max(0.0, std::min({dealt, c * hitCap, left, hp})));
     const double hpAfter = std::max(0.0, hp - applied);
 
-    const std::string nick = NicknameOf(call);
+    const std::string nick = ClaimedNickname(call, call.data["nick"]);
     const double total = Real(me["total"], 0) + raw;
     me = Json::Object({{"total", total},
                        {"applied", myApplied + applied},
@@ -239,7 +229,7 @@ Json SubmitRaidHit(const Call& call) {
     feed.Push(Json::Object({{"n", nick},
                             {"raw", TruncToInt64(raw)},
                             {"ap", TruncToInt64(applied)},
-                            {"c", Text(call.data["costume"]).empty() ? "0" : Text(call.data["costume"])},
+                            {"c", BoardText(call.data["costume"]).empty() ? "0" : BoardText(call.data["costume"])},
                             {"ts", now},
                             {"u", call.cid}}));
     raid.Set("feed", feed);
