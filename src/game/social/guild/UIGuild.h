@@ -24,6 +24,7 @@ class Label;
 class ProgressBar;
 class GuildEmblem;
 class ScrollView;
+struct CloudResult;
 struct RankerInfo;
 class TextInput;
 class TabStrip;
@@ -124,6 +125,10 @@ public:
     void LoadMembers();
     void DrawMembers(std::vector<Json> members);
     void LoadRequests();
+    /// Reads one of the guild's lists, `members` or `requests`, for the tab that shows it, and gives it to `draw`
+    /// with the rows cleared; an answer that comes for another tab, an older load or a guild left meanwhile is
+    /// dropped, and a failure says so in the list's place.
+    void LoadGuildList(const std::string& list, int tab, std::function<void(UIGuild&, const CloudResult&)> draw);
     void OpenMemberInfo(const std::string& uid, std::int64_t power);
     static void ShowRanker(const std::shared_ptr<RankerInfo>& info);
     /// The week of the guild's contributions: Monday to Sunday in UTC+9.

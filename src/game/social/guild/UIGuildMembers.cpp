@@ -104,14 +104,27 @@ void UIGuild::LoadMembers() {
     Set(listHeadTxt, gm->Info ? Format(T("UI_Guild_Members", "인원 {0}/{1}", "Members {0}/{1}"), gm->Info->memberCount,
                                        gm->MaxMembersAt(gm->Info->lv))
                               : std::string());
-    const std::string gid = gm->Gid;
+    LoadGuildList("members", TAB_MEMBERS, [](UIGuild& self, const CloudResult& result) {
+        std::vector<Json> members;
+        for (const Json& doc : result.value.Items()) {
+            Json m = Fields(doc);
+            if (!m.Has("uid")) m.Set("uid", doc["id"].AsText(""));
+            members.push_back(std::move(m));
+        }
+        self.DrawMembers(std::move(members));
+    });
+}
+
+void UIGuild::LoadGuildList(const std::string& list, int tab, std::function<void(UIGuild&, const CloudResult&)> draw) {
+    const std::string gid = GM()->Gid;
     const int load = ++_pageLoad;
     const Ref<UIGuild> self(this);
     GuildManager::Processing(true);
-    Cloud::Documents().Find({.collection = ServerContext::Fs("guilds") + "/" + gid + "/members"},
-                            [self, gid, load](const CloudResult& result) {
+    Cloud::Documents().Find({.collection = ServerContext::Fs("guilds") + "/" + gid + "/" + list},
+                            [self, gid, load, tab, draw = std::move(draw)](const CloudResult& result) {
                                 GuildManager::Processing(false);
-                                if (!self || !IsShown() || self->_tab != TAB_MEMBERS || load != self->_pageLoad ||
+                                // An answer for another tab, an older load or a guild left meanwhile is dropped.
+                                if (!self || !IsShown() || self->_tab != tab || load != self->_pageLoad ||
                                     !GuildManager::InGuild() || GM()->Gid != gid)
                                     return;
                                 self->ClearRows();
@@ -119,13 +132,7 @@ void UIGuild::LoadMembers() {
                                     Set(self->emptyTxt, GuildManager::ResultText("network"));
                                     return;
                                 }
-                                std::vector<Json> members;
-                                for (const Json& doc : result.value.Items()) {
-                                    Json m = Fields(doc);
-                                    if (!m.Has("uid")) m.Set("uid", doc["id"].AsText(""));
-                                    members.push_back(std::move(m));
-                                }
-                                self->DrawMembers(std::move(members));
+                                draw(*self, result);
                             });
 }
 
@@ -223,54 +230,40 @@ void UIGuild::LoadRequests() {
     Set(listHeadTxt, {});
     Set(emptyTxt, T("UI_Guild_Loading", "불러오는 중…", "Loading…"));
     emptyTxt->node->SetActive(true);
-    const std::string gid = GM()->Gid;
-    const int load = ++_pageLoad;
-    const Ref<UIGuild> self(this);
-    GuildManager::Processing(true);
-    Cloud::Documents().Find(
-        {.collection = ServerContext::Fs("guilds") + "/" + gid + "/requests"},
-        [self, gid, load](const CloudResult& result) {
-            GuildManager::Processing(false);
-            if (!self || !IsShown() || self->_tab != TAB_REQUESTS || load != self->_pageLoad ||
-                !GuildManager::InGuild() || GM()->Gid != gid)
-                return;
-            self->ClearRows();
-            if (!result.Ok()) {
-                Set(self->emptyTxt, GuildManager::ResultText("network"));
-                return;
-            }
-            const auto reload = [self] {
-                if (IsShown() && self->_tab == TAB_REQUESTS && GuildManager::InGuild()) self->LoadRequests();
-            };
-            int count = 0;
-            for (const Json& doc : result.value.Items()) {
-                const std::string id = doc["id"].AsText("");
-                if (id.empty()) continue;
-                const Json& d = Fields(doc);
-                Row& row = self->AddRow();
-                ++count;
-                SetRow(row, "T1", UiText::Nickname(StripChatMarkup(GuildManager::Str(d, "nick"))));
-                SetRow(row, "T2", "Lv." + std::to_string(GuildManager::ToLong(d["level"], 0)));
-                SetRow(row, "T3", Utility::PowerText(GuildManager::ToLong(d["power"], 0)));
-                SetRow(row, "T4", {});
-                RowBtn(row, 0, T("UI_Guild_Accept", "수락", "Accept"), true, [id, reload] {
-                    GM()->HandleRequest(id, true, [reload](const std::string& word) {
-                        GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_040", "가입을 수락했습니다", "Accepted")
-                                                         : GuildManager::ResultText(word));
-                        reload();
-                    });
+    LoadGuildList("requests", TAB_REQUESTS, [](UIGuild& page, const CloudResult& result) {
+        const Ref<UIGuild> self(&page);
+        const auto reload = [self] {
+            if (IsShown() && self->_tab == TAB_REQUESTS && GuildManager::InGuild()) self->LoadRequests();
+        };
+        int count = 0;
+        for (const Json& doc : result.value.Items()) {
+            const std::string id = doc["id"].AsText("");
+            if (id.empty()) continue;
+            const Json& d = Fields(doc);
+            Row& row = self->AddRow();
+            ++count;
+            SetRow(row, "T1", UiText::Nickname(StripChatMarkup(GuildManager::Str(d, "nick"))));
+            SetRow(row, "T2", "Lv." + std::to_string(GuildManager::ToLong(d["level"], 0)));
+            SetRow(row, "T3", Utility::PowerText(GuildManager::ToLong(d["power"], 0)));
+            SetRow(row, "T4", {});
+            RowBtn(row, 0, T("UI_Guild_Accept", "수락", "Accept"), true, [id, reload] {
+                GM()->HandleRequest(id, true, [reload](const std::string& word) {
+                    GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_040", "가입을 수락했습니다", "Accepted")
+                                                     : GuildManager::ResultText(word));
+                    reload();
                 });
-                RowBtn(row, 1, T("UI_Guild_Reject", "거절", "Reject"), true, [id, reload] {
-                    GM()->HandleRequest(id, false, [reload](const std::string& word) {
-                        GuildManager::Toast(GuildManager::ResultText(word == "ok" ? "rejected" : word));
-                        reload();
-                    });
+            });
+            RowBtn(row, 1, T("UI_Guild_Reject", "거절", "Reject"), true, [id, reload] {
+                GM()->HandleRequest(id, false, [reload](const std::string& word) {
+                    GuildManager::Toast(GuildManager::ResultText(word == "ok" ? "rejected" : word));
+                    reload();
                 });
-            }
-            self->emptyTxt->node->SetActive(count == 0);
-            Set(self->emptyTxt, count == 0 ? T("UI_Guild_NoRequest", "가입 신청이 없습니다", "No requests") : "");
-            self->Reposition();
-        });
+            });
+        }
+        self->emptyTxt->node->SetActive(count == 0);
+        Set(self->emptyTxt, count == 0 ? T("UI_Guild_NoRequest", "가입 신청이 없습니다", "No requests") : "");
+        self->Reposition();
+    });
 }
 
 void UIGuild::OpenMemberInfo(const std::string& uid, std::int64_t power) {
