@@ -23,6 +23,10 @@ public:
     /// A nickname as a screen shows it: the starting one in the player's language, any other as it is. The stored
     /// name never changes.
     static std::string Nickname(std::string_view stored);
+
+    /// The name of what a reward's key gives, in the player's language: goods, a material, a ticket, a usable item,
+    /// a jewel, gear, a piece, a skill, a companion or a costume; the key's number where no table knows it.
+    static std::string RewardName(int key);
 };
 
 }  // namespace vorlane

@@ -165,21 +165,7 @@ void InfiniteTowerRewards::GrantPending() {
 }
 
 std::string InfiniteTowerRewards::ItemName(int key) {
-    try {
-        if (key == 2) return UiManager::GetText("Dia");
-        if (const auto* row = Tables::Goods::Get(key)) return UiManager::GetText(row->GoodsName);
-        if (const auto* row = Tables::Material::Get(key)) return UiManager::GetText(row->MaterialName);
-        if (const auto* row = Tables::Ticket::Get(key)) return UiManager::GetText(row->TicketName);
-        if (const auto* row = Tables::UseItem::Get(key)) return UiManager::GetText(row->UseItemName);
-        if (const auto* row = Tables::Jewel::Get(key)) return UiManager::GetText(row->JewelName);
-        if (const auto* row = Tables::Item::Get(key)) return UiManager::GetText(row->ItemName);
-        if (const auto* row = Tables::Piece::Get(key)) return UiManager::GetText(row->PieceName);
-        if (const auto* row = Tables::Skill::Get(key)) return UiManager::GetText(row->SkillName);
-        if (const auto* row = Tables::Party::Get(key)) return UiManager::GetText(row->Name);
-        if (const auto* row = Tables::CostumeItem::Get(key)) return UiManager::GetText(row->ItemName);
-    } catch (const std::exception&) {
-    }
-    return std::to_string(key);
+    return UiText::RewardName(key);
 }
 
 }  // namespace vorlane

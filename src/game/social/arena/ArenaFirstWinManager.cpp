@@ -6,14 +6,13 @@
 #include "game/app/server/ServerClock.h"
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/util/UiText.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 
 namespace vorlane {
 namespace {
-
-constexpr int kDiamond = 2;
 
 /// A tuning value as a switch; none when it is no switch.
 std::optional<bool> SwitchOf(const Json& value) {
@@ -85,14 +84,7 @@ void ArenaFirstWinManager::OnServerGrant(const Json& firstWin) {
 }
 
 std::string ArenaFirstWinManager::ItemName(int key) {
-    if (key == kDiamond) return UiManager::GetText("Dia");
-    if (const auto* row = Tables::Goods::Get(key)) return UiManager::GetText(row->GoodsName);
-    if (const auto* row = Tables::Material::Get(key)) return UiManager::GetText(row->MaterialName);
-    if (const auto* row = Tables::Ticket::Get(key)) return UiManager::GetText(row->TicketName);
-    if (const auto* row = Tables::UseItem::Get(key)) return UiManager::GetText(row->UseItemName);
-    if (const auto* row = Tables::Jewel::Get(key)) return UiManager::GetText(row->JewelName);
-    if (const auto* row = Tables::Item::Get(key)) return UiManager::GetText(row->ItemName);
-    return std::to_string(key);
+    return UiText::RewardName(key);
 }
 
 std::string ArenaFirstWinManager::Summary(const std::vector<std::pair<int, std::int64_t>>& items) {
