@@ -7,24 +7,12 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/tables/ItemTables.h"
 #include "game/foundation/util/UiText.h"
+#include "game/stats/tuning/Tolerant.h"
 #include "game/ui/UiManager.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 
 namespace vorlane {
-namespace {
-
-/// A tuning value as a switch; none when it is no switch.
-std::optional<bool> SwitchOf(const Json& value) {
-    if (value.IsBool()) return value.AsBool();
-    if (value.IsNumber()) return value.AsDouble() != 0;
-    if (value.IsText() && (ToLower(value.AsText()) == "true" || ToLower(value.AsText()) == "false")) {
-        return ToLower(value.AsText()) == "true";
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 void ArenaFirstWinManager::OnStart() {
     Subscribe();
@@ -43,7 +31,7 @@ void ArenaFirstWinManager::OnConfig(const CloudResult& changed) {
     const Json& config = changed.value;
     if (!changed.Ok() || !config.IsObject()) return;
     if (config.Has("enabled")) {
-        if (const auto on = SwitchOf(config["enabled"])) _enabled = *on;
+        if (const auto on = Tolerant::Bool(config["enabled"])) _enabled = *on;
     }
     if (!config["items"].IsObject()) return;
     std::vector<std::pair<int, int>> items;

@@ -4,6 +4,7 @@
 
 #include "base/DateTime.h"
 #include "base/Numbers.h"
+#include "base/Strings.h"
 
 namespace vorlane {
 
@@ -16,6 +17,15 @@ std::optional<bool> Tolerant::Bool(const Json& value) {
 std::optional<bool> Tolerant::BoolOrInt(const Json& value) {
     if (const std::optional<bool> flag = Bool(value)) return flag;
     if (const std::optional<int> number = Int(value)) return *number != 0;
+    return std::nullopt;
+}
+
+std::optional<bool> Tolerant::Switch(const Json& value) {
+    if (const std::optional<bool> flag = Bool(value)) return flag;
+    if (!value.IsText()) return std::nullopt;
+    const std::string_view text = TrimView(value.AsText());
+    if (text == "1") return true;
+    if (text == "0") return false;
     return std::nullopt;
 }
 

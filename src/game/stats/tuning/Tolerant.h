@@ -17,6 +17,8 @@ public:
     static std::optional<bool> Bool(const Json& value);
     /// As Bool, and also a whole number given as text.
     static std::optional<bool> BoolOrInt(const Json& value);
+    /// As Bool, and also "1" or "0" as text: a switch of the boosts' documents.
+    static std::optional<bool> Switch(const Json& value);
 
     /// A finite number, also from text or a boolean.
     static std::optional<double> Double(const Json& value);

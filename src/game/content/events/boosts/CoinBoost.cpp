@@ -21,6 +21,7 @@
 #include "game/foundation/util/UiText.h"
 #include "game/foundation/util/Utility.h"
 #include "game/stats/tuning/RemoteDocument.h"
+#include "game/stats/tuning/Tolerant.h"
 #include "platform/Preferences.h"
 
 namespace vorlane {
@@ -55,18 +56,6 @@ bool OnServer2() {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-/// A flag, or none when the value does not convert.
-std::optional<bool> Flag(const Json& value) {
-    if (value.IsBool()) return value.AsBool();
-    if (value.IsNumber()) return value.AsDouble() != 0;
-    if (value.IsText()) {
-        const std::string text = ToLower(Trim(value.AsText()));
-        if (text == "true" || text == "1") return true;
-        if (text == "false" || text == "0") return false;
-    }
-    return std::nullopt;
 }
 
 std::optional<double> Finite(const Json& value) {
@@ -119,7 +108,7 @@ void CoinBoost::Apply(const Json& value) {
     if (!value.IsObject()) return;
     Cfg cfg;
     if (const Json* on = value.Find("on")) {
-        const auto flag = Flag(*on);
+        const auto flag = Tolerant::Switch(*on);
         if (!flag) return;
         cfg.on = *flag;
     }
@@ -146,7 +135,7 @@ void CoinBoost::Apply(const Json& value) {
                              std::pair{"rest", &cfg.rest}, std::pair{"hud", &cfg.hud}}) {
         const Json* node = value.Find(key);
         if (!node) continue;
-        if (const auto read = Flag(*node)) {
+        if (const auto read = Tolerant::Switch(*node)) {
             *flag = *read;
         } else {
             malformed = true;

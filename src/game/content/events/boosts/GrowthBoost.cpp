@@ -18,6 +18,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/content/events/boosts/GrowthBoostState.h"
 #include "game/foundation/account/AccountManager.h"
+#include "game/stats/tuning/Tolerant.h"
 #include "platform/Preferences.h"
 #include "platform/cloud/Cloud.h"
 #include "platform/cloud/CloudAuth.h"
@@ -183,18 +184,6 @@ std::optional<double> Number(const Json& value) {
 double Clamped(const Json& value, double fallback, double low, double high) {
     const auto number = Number(value);
     return number ? std::clamp(*number, low, high) : fallback;
-}
-
-/// A flag, or none when the value does not convert.
-std::optional<bool> Flag(const Json& value) {
-    if (value.IsBool()) return value.AsBool();
-    if (value.IsNumber()) return value.AsDouble() != 0;
-    if (value.IsText()) {
-        const std::string text = ToLower(Trim(value.AsText()));
-        if (text == "true" || text == "1") return true;
-        if (text == "false" || text == "0") return false;
-    }
-    return std::nullopt;
 }
 
 /// 00:00 of a "yyyy-MM-dd" day at UTC+9, in epoch milliseconds.
@@ -442,7 +431,8 @@ void GrowthBoost::ApplyEvent(const Json& value) {
         MarkStale();
         return;
     }
-    const std::optional<bool> enabled = value["enabled"].IsNull() ? std::optional(false) : Flag(value["enabled"]);
+    const std::optional<bool> enabled =
+        value["enabled"].IsNull() ? std::optional(false) : Tolerant::Switch(value["enabled"]);
     if (!enabled) return;
     const std::optional<double> mul = Number(value["mul"]);
     state.enabled = *enabled;
@@ -479,9 +469,10 @@ void GrowthBoost::ApplyPersonal(const Json& value) {
     if (!value.IsObject()) {
         enabled = drops = dia = true;
     } else {
-        if (node.Has("enabled")) enabled = node["enabled"].IsNull() ? std::optional(true) : Flag(node["enabled"]);
-        if (!node["drops"].IsNull()) drops = Flag(node["drops"]);
-        if (!node["dia"].IsNull()) dia = Flag(node["dia"]);
+        if (node.Has("enabled"))
+            enabled = node["enabled"].IsNull() ? std::optional(true) : Tolerant::Switch(node["enabled"]);
+        if (!node["drops"].IsNull()) drops = Tolerant::Switch(node["drops"]);
+        if (!node["dia"].IsNull()) dia = Tolerant::Switch(node["dia"]);
     }
     if (!enabled || !drops || !dia) {
         state.pLoaded = true;
