@@ -173,14 +173,8 @@ void ArenaEnemyControl::TakeSnapshot() {
         SnapConv = SnapHasRes ? std::max(profile->ConvMulSnap, 1.0f) : 1;
         SnapDodge = profile->DodgeFinal;
     } else {
-        EnemyStatList.clear();
-        EnemyEquipList.clear();
-        _finalStat.reset();
-        _baseStat.reset();
-        SnapHasRes = false;
-        SnapResT = 0;
-        SnapResGAuto = SnapResGSkill = SnapConv = 1;
-        SnapDodge = -1;
+        // What follows reads an absent profile as the forgetting does.
+        ForgetSnapshot();
     }
     const bool hasFinal = _finalStat && !_finalStat->empty();
 
