@@ -364,16 +364,7 @@ Routine InfiniteTowerRun::WalkInCo() {
                 }
             }
         } else if (!arrived) {
-            a = std::min(to, a + WALK_DEG_PER_SEC * Time::Delta());
-            Place(hero, Stage::Pos(a, kHeroRadius));
-            Face(hero, Stage::Tangent(a));
-            _stage->SetClimb(Stage::HeightAt(a));
-            if (party) AlliesFollow(a, to);
-            if (a >= to) {
-                arrived = true;
-                hero->ChangeAnimation(OBJ_STATE::IDLE);
-                if (party) AlliesWalk(false);
-            }
+            arrived = WalkStep(hero, a, to, party, [](float at) { return Stage::Pos(at, kHeroRadius); });
         }
         StandinsStep(t, dur);
         co_await NextFrame();
@@ -386,6 +377,19 @@ Routine InfiniteTowerRun::WalkInCo() {
     }
     if (party) AlliesWalk(false);
     if (PlayerControl::Instance) hero->ChangeAnimation(OBJ_STATE::IDLE);
+}
+
+bool InfiniteTowerRun::WalkStep(const Ref<ObjectControl>& hero, float& a, float to, bool party,
+                                const std::function<Vec3(float)>& at) {
+    a = std::min(to, a + WALK_DEG_PER_SEC * Time::Delta());
+    Place(hero, at(a));
+    Face(hero, Stage::Tangent(a));
+    _stage->SetClimb(Stage::HeightAt(a));
+    if (party) AlliesFollow(a, to);
+    if (a < to) return false;
+    hero->ChangeAnimation(OBJ_STATE::IDLE);
+    if (party) AlliesWalk(false);
+    return true;
 }
 
 Routine InfiniteTowerRun::ClimbCo(bool afterBoss) {
@@ -434,18 +438,12 @@ Routine InfiniteTowerRun::ClimbCo(bool afterBoss) {
                 a = from;
             }
         } else if (!arrived) {
-            a = std::min(to, a + WALK_DEG_PER_SEC * Time::Delta());
-            const float f = Clamp01((a - from) / std::min(span, 30.0F));
-            const float radius = r0 + (kHeroRadius - r0) * f;
-            Place(hero, {radius * std::cos(a * kRad), 0, radius * std::sin(a * kRad)});
-            Face(hero, Stage::Tangent(a));
-            _stage->SetClimb(Stage::HeightAt(a));
-            if (party) AlliesFollow(a, to);
-            if (a >= to) {
-                arrived = true;
-                hero->ChangeAnimation(OBJ_STATE::IDLE);
-                if (party) AlliesWalk(false);
-            }
+            // From where the fight left him, he comes back to the ring's radius over the first 30 degrees.
+            arrived = WalkStep(hero, a, to, party, [from, span, r0](float at) {
+                const float f = Clamp01((at - from) / std::min(span, 30.0F));
+                const float radius = r0 + (kHeroRadius - r0) * f;
+                return Vec3{radius * std::cos(at * kRad), 0, radius * std::sin(at * kRad)};
+            });
         }
         StandinsStep(t, total);
         co_await NextFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,6 +140,9 @@ private:
     void ReleaseUntaken();
     void ClearStandins(bool includePairs);
     Routine ClimbCo(bool afterBoss);
+    /// One frame of the hero's walk round the tower towards `to`, at the walking pace, his angle `a` put where
+    /// `at` says; the allies follow. True on the frame that he arrives, where he and they stand still.
+    bool WalkStep(const Ref<ObjectControl>& hero, float& a, float to, bool party, const std::function<Vec3(float)>& at);
 
     std::array<Ref<ObjectControl>, 2> Allies() const;
     void HideAllies();
