@@ -167,14 +167,8 @@ void UIBoss::Arrange() {
     }
     // Upright: the bosses under the bar, and the ranking as wide as they are, taking the rest of the height. A screen
     // too short for the ranking's least height lets the two be dragged up until its foot shows.
-    const float top = arrangedFor.y / 2 - kUprightBar - kGap;
-    const float bottom = -arrangedFor.y / 2 + kGap;
-    bosses->SetLocalPosition({0, top - paneHeight / 2, 0});
-    const float room = top - paneHeight - kGap - bottom;
-    const float rankingHeight = std::max(room, kLeastRanking);
-    ranking->SetLocalPosition({0, top - paneHeight - kGap - rankingHeight / 2, 0});
-    FitRanking({kPaneWidth, rankingHeight});
-    panesScroll->Reset({bosses, ranking}, rankingHeight - room);
+    panesScroll->StackTwo(bosses, paneHeight, ranking, kLeastRanking, kUprightBar, kGap,
+                          [this](float height) { FitRanking({kPaneWidth, height}); });
 }
 
 void UIBoss::FitRanking(Vec2 size) {

@@ -263,14 +263,8 @@ void UICrystal::Arrange() {
     }
     // Upright: the stages under the bar, the ranking as wide below them, and both dragged up together where the
     // screen is too short for the ranking's least height.
-    const float top = _arrangedFor.y / 2 - kUprightBar - kGap;
-    const float bottom = -_arrangedFor.y / 2 + kGap;
-    bosses->SetLocalPosition({0, top - paneHeight / 2, 0});
-    const float room = top - paneHeight - kGap - bottom;
-    const float rankingHeight = std::max(room, kLeastRanking);
-    ranking->SetLocalPosition({0, top - paneHeight - kGap - rankingHeight / 2, 0});
-    FitRanking({kPaneWidth, rankingHeight});
-    _panesScroll->Reset({bosses, ranking}, rankingHeight - room);
+    _panesScroll->StackTwo(bosses, paneHeight, ranking, kLeastRanking, kUprightBar, kGap,
+                           [this](float height) { FitRanking({kPaneWidth, height}); });
 }
 
 }  // namespace vorlane

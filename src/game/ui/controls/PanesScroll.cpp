@@ -5,6 +5,7 @@
 
 #include "base/Numbers.h"
 #include "engine/Node.h"
+#include "widgets/UiScreen.h"
 
 namespace vorlane {
 
@@ -12,6 +13,19 @@ void PanesScroll::Reset(std::vector<Ref<Node>> moved, float overflow) {
     _moved = std::move(moved);
     _overflow = std::max(overflow, 0.0f);
     _offset = 0;
+}
+
+void PanesScroll::StackTwo(Ref<Node> upper, float upperHeight, Ref<Node> lower, float least, float bar, float gap,
+                           const std::function<void(float height)>& fitLower) {
+    const Vec2 screen = UiScreen::Size();
+    const float top = screen.y / 2 - bar - gap;
+    const float bottom = -screen.y / 2 + gap;
+    upper->SetLocalPosition({0, top - upperHeight / 2, 0});
+    const float room = top - upperHeight - gap - bottom;
+    const float height = std::max(room, least);
+    lower->SetLocalPosition({0, top - upperHeight - gap - height / 2, 0});
+    if (fitLower) fitLower(height);
+    Reset({upper, lower}, height - room);
 }
 
 void PanesScroll::ScrollTo(float offset) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -17,6 +18,11 @@ public:
     float Overflow() const { return _overflow; }
     /// Moves the panes up by that much, within the overflow.
     void ScrollTo(float offset);
+    /// Stacks two panes upright under a bar of that height, `gap` apart and from the screen's edges: `upper` at its
+    /// height, and `lower` below it taking the rest of the height, never less than `least`; where that reaches past
+    /// the foot, the two are dragged together. `fitLower` lays the lower pane out at the height that it is given.
+    void StackTwo(Ref<Node> upper, float upperHeight, Ref<Node> lower, float least, float bar, float gap,
+                  const std::function<void(float height)>& fitLower);
 
     bool CanScrollHorizontally() const override { return false; }
     bool CanScrollVertically() const override { return _overflow > kLeastOverflow; }
