@@ -15,7 +15,9 @@ class Button;
 class IconAmount;
 class ItemSlot;
 class Label;
+class RecyclingCell;
 class RecyclingGrid;
+class Sprite;
 class UiEffect;
 class TabStrip;
 
@@ -72,6 +74,20 @@ public:
     Ref<UiEffect> ResultEffect;
     Ref<TabStrip> craftTabs;
 
+    /// The two panes of a crafting screen side by side, on its backdrop: its list on the left, what is chosen in it
+    /// on the right.
+    struct Panes {
+        Piece<Sprite> left, right;
+    };
+    static constexpr Vec2 kPaneSize{608, 608};
+    static Panes BuildPanes(Ref<Node> popup, std::string left, std::string right);
+
+    /// The list of recipes across a pane that wide, on its inset back, centred at `y`.
+    static Ref<RecyclingGrid> BuildRecipeList(Ref<Node> pane, float width, float y, float height);
+    /// The same list of other cells, of that height, made by `make`.
+    static Ref<RecyclingGrid> BuildPaneList(Ref<Node> pane, float width, float y, float height, float cellHeight,
+                                            std::function<Ref<RecyclingCell>(Ref<Node>)> make);
+
 protected:
     /// The row that sets how many to craft: the least, one fewer, the price of them, one more, the most.
     struct CountSteps {
@@ -87,8 +103,6 @@ protected:
 
     /// Builds this panel's copy of the tab bar, with the button of `selected` marked.
     void BuildCraftTabs(Ref<Node> parent, Place place, CraftTab selected);
-    /// The list of recipes across a pane that wide, on its inset back, centred at `y`.
-    static Ref<RecyclingGrid> BuildRecipeList(Ref<Node> pane, float width, float y, float height);
     /// The counting row across the detail pane at `y`.
     static CountSteps BuildCountSteps(Ref<Node> detail, float y, Click onMin, Click onMinus, Click onPlus, Click onMax);
     /// The product's window over the whole panel, closed by a tap anywhere; hidden until a craft succeeds.

@@ -10,11 +10,25 @@
 
 namespace vorlane {
 
+UIManufacturingBase::Panes UIManufacturingBase::BuildPanes(Ref<Node> popup, std::string left, std::string right) {
+    constexpr float kPaneX = 316;
+    constexpr float kPaneY = -36;
+    UiParts::FullScreenBackdrop(popup);
+    return {Theme::Frame(popup, std::move(left), {{-kPaneX, kPaneY}, kPaneSize}),
+            Theme::Frame(popup, std::move(right), {{kPaneX, kPaneY}, kPaneSize})};
+}
+
 Ref<RecyclingGrid> UIManufacturingBase::BuildRecipeList(Ref<Node> pane, float width, float y, float height) {
+    return BuildPaneList(pane, width, y, height, ManufacturingSlot::kCellSize.y, ManufacturingSlot::Make);
+}
+
+Ref<RecyclingGrid> UIManufacturingBase::BuildPaneList(Ref<Node> pane, float width, float y, float height,
+                                                      float cellHeight,
+                                                      std::function<Ref<RecyclingCell>(Ref<Node>)> make) {
     Theme::Inset(pane, "ListBack", {0, y, width - 32, height + 8});
     const Ref<RecyclingGrid> list =
-        Theme::RecyclingList(pane, "List", {0, y, width - 40, height}, {width - 40, ManufacturingSlot::kCellSize.y});
-    list->SetCellFactory(ManufacturingSlot::Make);
+        Theme::RecyclingList(pane, "List", {0, y, width - 40, height}, {width - 40, cellHeight});
+    list->SetCellFactory(std::move(make));
     return list;
 }
 

@@ -11,18 +11,14 @@
 namespace vorlane {
 namespace {
 
-constexpr Vec2 kPaneSize{608, 608};
-constexpr float kPaneX = 316;
-constexpr float kPaneY = -36;
 constexpr float kListTop = 176;
 
 }  // namespace
 
 void UIManufacturingJewel::BuildLayout() {
-    UiParts::FullScreenBackdrop(this);
-
     // The recipes: the crafting screen's tabs, this panel's tabs and the list.
-    const auto recipes = Theme::Frame(this, "Recipes", {{-kPaneX, kPaneY}, kPaneSize});
+    const Panes panes = BuildPanes(node, "Recipes", "Detail");
+    const auto recipes = panes.left;
     BuildCraftTabs(recipes, {0, 268, 576, 48}, kJewelTab);
     topTabs = Theme::TopTabs(recipes, "TopTabs",
                              {"Matarial_2000_n"_key, "UI_INVENTORY_ITEM_JEWEL"_key, "UI_BlacksmithShop_Rune"_key,
@@ -39,7 +35,7 @@ void UIManufacturingJewel::BuildLayout() {
     recipeList = BuildRecipeList(recipes, kPaneSize.x, listY, listHeight);
 
     // The selected recipe.
-    const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
+    const auto detail = panes.right;
     targetSlot = ItemSlot::Create(detail, "Target", {-216, 218}, 112);
     targetNameTxt = Theme::Heading(detail, "Name", "", {60, 252, 400, 40}).Left();
     targetKindTxt = Theme::Body(detail, "Kind", "", {60, 212, 400, 32}).Left().Font(20);

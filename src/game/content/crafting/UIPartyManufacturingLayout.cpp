@@ -12,17 +12,13 @@
 namespace vorlane {
 namespace {
 
-constexpr Vec2 kPaneSize{608, 608};
-constexpr float kPaneX = 316;
-constexpr float kPaneY = -36;
 constexpr int kMaterialLines = 2;
 
 }  // namespace
 
 void UIPartyManufacturing::BuildLayout() {
-    UiParts::FullScreenBackdrop(this);
-
-    const auto recipes = Theme::Frame(this, "Recipes", {{-kPaneX, kPaneY}, kPaneSize});
+    const Panes panes = BuildPanes(node, "Recipes", "Detail");
+    const auto recipes = panes.left;
     BuildCraftTabs(recipes, {0, 264, 576, 48}, kColleagueTab);
     NotiImage = Theme::Group(recipes, "Noti").Hidden();
     SkillTabNoti = craftTabs->Dot(kSkillTab);
@@ -30,7 +26,7 @@ void UIPartyManufacturing::BuildLayout() {
     const float listHeight = kPaneSize.y - 104;
     recipeGrid = BuildRecipeList(recipes, kPaneSize.x, -28, listHeight);
 
-    const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
+    const auto detail = panes.right;
     resultSlot = ItemSlot::Create(detail, "Target", {-216, 222}, 112);
     nameTxt = Theme::Heading(detail, "Name", "", {60, 256, 400, 40}).Left();
     typeTxt = Theme::Body(detail, "Kind", "", {60, 218, 400, 30}).Left().Font(20);

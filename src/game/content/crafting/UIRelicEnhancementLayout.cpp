@@ -1,3 +1,4 @@
+#include "game/content/crafting/UIManufacturingBase.h"
 #include "game/content/crafting/UIRelicEnhancement.h"
 #include "game/ui/UiParts.h"
 #include "game/ui/cells/ItemSlot.h"
@@ -13,29 +14,24 @@
 namespace vorlane {
 namespace {
 
-constexpr Vec2 kPaneSize{608, 608};
-constexpr float kPaneX = 316;
-constexpr float kPaneY = -36;
+constexpr Vec2 kPaneSize = UIManufacturingBase::kPaneSize;
 
 }  // namespace
 
 void UIRelicEnhancement::BuildLayout() {
-    UiParts::FullScreenBackdrop(this);
-
-    const auto relics = Theme::Frame(this, "Relics", {{-kPaneX, kPaneY}, kPaneSize});
+    const UIManufacturingBase::Panes panes = UIManufacturingBase::BuildPanes(node, "Relics", "Info");
+    const auto relics = panes.left;
     sideTabs = Theme::TopTabs(relics, "Grades",
                               {"UI_GRADE_TITLE_1"_key, "UI_GRADE_TITLE_2"_key, "UI_GRADE_TITLE_3"_key,
                                "UI_GRADE_TITLE_4"_key, "UI_GRADE_TITLE_5"_key},
                               {0, 264, 576, 48}, CLICK(OnClickSideTab));
     const float listHeight = kPaneSize.y - 104;
-    Theme::Inset(relics, "ListBack", {0, -28, kPaneSize.x - 32, listHeight + 8});
-    slotGrid = Theme::RecyclingList(relics, "List", {0, -28, kPaneSize.x - 40, listHeight},
-                                    {kPaneSize.x - 40, RelicEnhanceSlot::kCellSize.y});
-    slotGrid->SetCellFactory(RelicEnhanceSlot::Make);
+    slotGrid = UIManufacturingBase::BuildPaneList(relics, kPaneSize.x, -28, listHeight, RelicEnhanceSlot::kCellSize.y,
+                                                  RelicEnhanceSlot::Make);
     slotScrollView = slotGrid->View();
     for (int tab = 0; tab < sideTabs->Count(); ++tab) sideTabOnObjList.push_back(sideTabs->Mark(tab));
 
-    const auto info = Theme::Frame(this, "Info", {{kPaneX, kPaneY}, kPaneSize});
+    const auto info = panes.right;
     iteminfoSlotObj = info;
     relicItemImage = Theme::Icon(info, "Image", "", {-208, 212}, 136);
     relicItemName = Theme::Heading(info, "Name", "", {72, 248, 400, 40}).Left();

@@ -14,24 +14,20 @@
 namespace vorlane {
 namespace {
 
-constexpr Vec2 kPaneSize{608, 608};
-constexpr float kPaneX = 316;
-constexpr float kPaneY = -36;
 constexpr int kMaterialLines = 3;
 
 }  // namespace
 
 void UIRelicManufacturing::BuildLayout() {
-    UiParts::FullScreenBackdrop(this);
-
-    const auto recipes = Theme::Frame(this, "Recipes", {{-kPaneX, kPaneY}, kPaneSize});
+    const Panes panes = BuildPanes(node, "Recipes", "Detail");
+    const auto recipes = panes.left;
     BuildCraftTabs(recipes, {0, 264, 576, 48}, kRelicTab);
     NotiImage = RelicTabNotiImg;
     const float listHeight = kPaneSize.y - 104;
     RelicGrid = BuildRecipeList(recipes, kPaneSize.x, -28, listHeight);
     RelicScollView = RelicGrid->View();
 
-    const auto detail = Theme::Frame(this, "Detail", {{kPaneX, kPaneY}, kPaneSize});
+    const auto detail = panes.right;
     TargetItemSlot = ItemSlot::Create(detail, "Target", {-216, 222}, 112);
     TargetNameTxt = Theme::Heading(detail, "Name", "", {60, 256, 400, 40}).Left();
     TargetTypeTxt = Theme::Body(detail, "Kind", "", {60, 218, 400, 30}).Left().Font(20);
