@@ -1814,16 +1814,27 @@ class ArenaBattles(ArenaDevices):
             a.do('set config/arena {"damageScale": 0.02}', "run 2")
             start = a.ask("arena fight")
             self.assertAlmostEqual(start["damageScale"], 0.02, places=5)
-            a.do("run 4")
-            slow = start["enemy"]["hp"] - a.ask("arena state")["enemy"]["hp"]
+            # Against the server the game runs at real speed, and a loaded machine plays fewer game seconds in a
+            # second: the damage is compared by the game's own seconds, each window at least three of them long.
+            def after_game_seconds(since, seconds):
+                deadline = time.monotonic() + 120
+                while True:
+                    a.do("run 1")
+                    state = a.ask("arena state")
+                    if state["clock"] - since["clock"] >= seconds or not state["fighting"]:
+                        return state
+                    self.assertLess(time.monotonic(), deadline, "the battle's clock stood still")
+
+            early = after_game_seconds(start, 3)
+            slow = (start["enemy"]["hp"] - early["enemy"]["hp"]) / (early["clock"] - start["clock"])
             a.do('set config/arena {"damageScale": 1}', "run 1")
             middle = a.ask("arena state")
             self.assertEqual(middle["damageScale"], 1)
             self.assertTrue(middle["fighting"], "the battle ended before the change")
-            a.do("run 4")
-            late = a.ask("arena state")
-            fast = middle["enemy"]["hp"] - late["enemy"]["hp"] if late["fighting"] else middle["enemy"]["hp"]
-            self.assertGreater(fast, 5 * max(slow, 1), f"damage of {slow} over 4 s, then {fast}")
+            late = after_game_seconds(middle, 3)
+            dealt = middle["enemy"]["hp"] - late["enemy"]["hp"] if late["fighting"] else middle["enemy"]["hp"]
+            fast = dealt / (late["clock"] - middle["clock"])
+            self.assertGreater(fast, 5 * max(slow, 1), f"damage of {slow:.0f} a game second, then {fast:.0f}")
 
 
 class ArenaRecordsAndRewards(ArenaDevices):

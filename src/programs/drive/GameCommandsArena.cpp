@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/session/GameManager.h"
@@ -109,7 +110,8 @@ Json State() {
                                {"rank", account.ArenaRank},
                                {"coins", account.DungeonCoin},
                                {"records", static_cast<int>(account.LoadArenaRecords().size())},
-                               {"damageScale", ObjectControl::CurArenaDamageScale()}});
+                               {"damageScale", ObjectControl::CurArenaDamageScale()},
+                               {"clock", Time::Now()}});
     if (const auto& log = account.LoadArenaRecords(); !log.empty()) {
         state.Slot("lastRecord") = Json::Object(
             {{"nick", log.front()->enemyNick}, {"pid", log.front()->enemyPid}, {"isWin", log.front()->isWin}});
