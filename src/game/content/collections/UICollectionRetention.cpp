@@ -228,19 +228,23 @@ void UICollectionRetentionEffect::OnClickSideTab(Ref<Node> tab) {
     const int offset = subCollectionType == kTruth ? 100 : 0;
     const std::string format = subCollectionType == kTruth ? "UI_Collection_Combination_T_Classification{0}"
                                                            : "UI_Collection_Knowledge_Classification{0}";
+    // Only a tab that is shown is labelled: the classifications of a kind may be fewer than the tabs (the truths
+    // have five), and a hidden tab has no text of its own.
     for (int p = 0; p < static_cast<int>(sideTabOffObj.size()); ++p) {
         const int n = p + 1;
-        SetShown(sideTabOffObj[p], std::ranges::find(keys, n + offset) != keys.end());
+        const bool shown = std::ranges::find(keys, n + offset) != keys.end();
+        SetShown(sideTabOffObj[p], shown);
         SetShown(sideTabOnObj[p], false);
-        if (const Ref<Node> label = sideTabOffObj[p]->Find("Label")) {
-            label->Get<Label>()->SetText(UiManager::GetText(Format(format, n)));
-        }
+        const Ref<Node> label = sideTabOffObj[p]->Find("Label");
+        if (label) label->Get<Label>()->SetText(shown ? UiManager::GetText(Format(format, n)) : "");
     }
     if (!tab) return;
     const int tapped = tab->SiblingIndex();
-    if (tapped >= 0 && tapped < static_cast<int>(sideTabOnObj.size())) SetShown(sideTabOnObj[tapped], true);
+    // A hidden tab stands for no classification: it is neither lit nor lets the key of a tab before it be shown.
+    if (tapped < 0 || tapped >= static_cast<int>(sideTabOffObj.size()) || !sideTabOffObj[tapped]->ActiveSelf()) return;
+    SetShown(sideTabOnObj[tapped], true);
     int visible = 0;
-    for (int p = 0; p <= tapped && p < static_cast<int>(sideTabOffObj.size()); ++p) {
+    for (int p = 0; p <= tapped; ++p) {
         visible += sideTabOffObj[p]->ActiveSelf();
     }
     if (visible >= 1 && visible <= static_cast<int>(keys.size())) SetValue(subCollectionType, keys[visible - 1]);

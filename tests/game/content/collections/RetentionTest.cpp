@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "base/Format.h"
 #include "game/content/collections/CollectionPanels.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/CollectionTables.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/ui/UiManager.h"
 #include "support/UiTest.h"
 #include "widgets/Label.h"
 
@@ -52,6 +54,34 @@ TEST_F(RetentionTest, OnlyClaimedEntriesCountAndASetCountsItsLevels) {
 
     UICollectionRetentionEffect::Instance->SetCollectionTypeTabObj(4);
     EXPECT_EQ(UICollectionRetentionEffect::Instance->collectionOptionListSlots.at(0)->optionValue->Text(), "16");
+}
+
+TEST_F(RetentionTest, TheTruthsShowALabelledTabForEachClassificationTheyHaveAndNoOther) {
+    // The truths keep five classifications, 101 to 105, under seven tabs; this player has the first and the third.
+    for (const int key : {101, 103}) {
+        Account().collectionTruthDic[key].push_back(std::make_shared<CollectionData>(CollectionData{.tbKey = 990001}));
+    }
+    Open(UICollectionRetentionEffect::Instance);
+    UICollectionRetentionEffect& view = *UICollectionRetentionEffect::Instance;
+    view.SetCollectionTypeTabObj(2);
+    const auto label = [&view](int tab) { return view.sideTabOffObj.at(tab)->Find("Label")->Get<Label>()->Text(); };
+    for (int tab = 0; tab < static_cast<int>(view.sideTabOffObj.size()); ++tab) {
+        SCOPED_TRACE(tab);
+        const bool kept = tab == 0 || tab == 2;
+        EXPECT_EQ(view.sideTabOffObj[tab]->ActiveSelf(), kept);
+        EXPECT_EQ(label(tab),
+                  kept ? UiManager::GetText(Format("UI_Collection_Combination_T_Classification{0}", tab + 1)) : "");
+    }
+
+    const std::string third = UiManager::GetText("UI_Collection_Retention_Stat_T_Combination3");
+    view.OnClickSideTab(view.sideTabOffObj.at(2));
+    EXPECT_EQ(view.currentCollectionTitleText->Text(), third);
+    EXPECT_TRUE(view.sideTabOnObj.at(2)->ActiveSelf());
+    // A hidden tab, as the second, neither lights nor shows the classification of a tab before it.
+    view.OnClickSideTab(view.sideTabOffObj.at(1));
+    EXPECT_EQ(view.currentCollectionTitleText->Text(), third);
+    EXPECT_FALSE(view.sideTabOnObj.at(1)->ActiveSelf());
+    // The texts that every tab asked for are all in the tables (the fixture fails on a missing one).
 }
 
 }  // namespace
