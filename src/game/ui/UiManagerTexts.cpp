@@ -73,7 +73,7 @@ std::string UiManager::GetText(std::string_view key, bool isLog) {
     if (!isLog) return Utility::GetText(key);
 
     const Tables::TextKey* row = Tables::TextKey::Get(key);
-    return row ? row->Description : std::string();
+    return row ? row->Description.str() : std::string();
 }
 
 std::string UiManager::GetTextOrLiteral(std::string_view keyOrText) {

@@ -200,7 +200,7 @@ TEST_F(ConflictFactsTest, CountThePaidPurchasesThatOneSideLacks) {
     const Tables::TextKey& name = *Tables::TextKey::Get(product.BM_Name_Text = "UI_ALARM");
     Preferences::SetString("Local_LastPurchaseName", name.Description);
     Preferences::SetString("Local_LastPurchaseAt", "2025-01-02 03:04");
-    EXPECT_EQ(Sync().LocalLastPurchaseText(), name.Eng + " (2025-01-02 03:04)");
+    EXPECT_EQ(Sync().LocalLastPurchaseText(), name.Eng.str() + " (2025-01-02 03:04)");
 }
 
 TEST_F(ConflictFactsTest, ACloudSaveWithoutFilesCountsNoPurchases) {

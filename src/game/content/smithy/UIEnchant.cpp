@@ -329,7 +329,7 @@ void UIEnchant::OnClickEnchant() {
         if (row && row->ItemGrade >= 5 && s >= 3) {
             FirebaseManager::LogEvent("MagicEnforce", "place", row->Job == 1 ? "rh" : "cp");
             if (const Tables::TextKey* name = Tables::TextKey::Get(buff.nameKey)) {
-                FirebaseManager::LogEvent("MagicEnforce", "result", name->Eng);
+                FirebaseManager::LogEvent("MagicEnforce", "result", name->Eng.str());
             }
         }
     }
@@ -405,9 +405,10 @@ std::string UIEnchant::LogLine(const Tables::Item* row, const OptionData& before
         return text;
     };
     const Tables::TextKey* name = row ? Tables::TextKey::Get(row->ItemName) : nullptr;
-    return Concat("[아이템 : ", name ? name->Description : std::string(), ", 이전 옵션 키 : ", before.OptionKey,
-                  ", 이전 능력치 값 : ", values(before), ", 변경 옵션 키 : ", after.OptionKey,
-                  ", 변경 능력치 값 : ", values(after), picked ? ", 옵션 선택]" : "]");
+    return Concat("[아이템 : ", name ? name->Description.view() : std::string_view(),
+                  ", 이전 옵션 키 : ", before.OptionKey, ", 이전 능력치 값 : ", values(before),
+                  ", 변경 옵션 키 : ", after.OptionKey, ", 변경 능력치 값 : ", values(after),
+                  picked ? ", 옵션 선택]" : "]");
 }
 
 void UIEnchant::ShowSuccessPanel() {
@@ -584,8 +585,8 @@ std::string UIEnchant::ChangeLogLine(const Tables::Item* row, const OptionData& 
         return text;
     };
     const Tables::TextKey* name = row ? Tables::TextKey::Get(row->ItemName) : nullptr;
-    return Concat("[아이템 : ", name ? name->Description : std::string(), ", 이전 옵션 수치 : ", values(before),
-                  before.OptionKey, ", 변경 옵션 수치 : ", values(after), "]");
+    return Concat("[아이템 : ", name ? name->Description.view() : std::string_view(),
+                  ", 이전 옵션 수치 : ", values(before), before.OptionKey, ", 변경 옵션 수치 : ", values(after), "]");
 }
 
 void UIEnchant::GiveBuffsBack() {

@@ -424,10 +424,10 @@ void UISocketPanel::PutIn() {
     if (member.kind != Kind::Gem) {
         FirebaseManager::LogEvent(
             "AddEquip", "place",
-            Format(
-                "{0}_{1}",
-                Tables::TextKey::Get(stone->JewelName) ? Tables::TextKey::Get(stone->JewelName)->Eng : stone->JewelName,
-                stone->JewelGrade));
+            Format("{0}_{1}",
+                   Tables::TextKey::Get(stone->JewelName) ? Tables::TextKey::Get(stone->JewelName)->Eng.view()
+                                                          : std::string_view(stone->JewelName),
+                   stone->JewelGrade));
     }
 
     const auto place = [this, item, index, stone, bill = *bill, powerBefore] {

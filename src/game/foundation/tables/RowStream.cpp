@@ -27,7 +27,8 @@ bool Assign(Target& target, Value value) {
         target = static_cast<Target>(static_cast<double>(value));
         return std::isfinite(target);
     } else if constexpr (std::same_as<Target, Value> ||
-                         (std::same_as<Target, std::string> && std::same_as<Value, std::string_view>)) {
+                         ((std::same_as<Target, std::string> || std::same_as<Target, TableText>) &&
+                          std::same_as<Value, std::string_view>)) {
         target = value;
         return true;
     } else {

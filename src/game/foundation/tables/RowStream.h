@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "game/foundation/tables/Table.h"
+#include "game/foundation/tables/TableText.h"
 
 namespace vorlane::Tables {
 
 /// One field of a row, of any type that rows use.
 using FieldAddress =
-    std::variant<bool*, int*, std::uint32_t*, std::int64_t*, std::uint64_t*, float*, double*, std::string*,
+    std::variant<bool*, int*, std::uint32_t*, std::int64_t*, std::uint64_t*, float*, double*, std::string*, TableText*,
                  std::vector<int>*, std::vector<std::int64_t>*, std::vector<float>*, std::vector<std::string>*>;
 
 /// Collects the rows of one table, whatever its row class.

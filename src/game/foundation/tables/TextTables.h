@@ -3,28 +3,29 @@
 // Shown texts and word lists. Look texts up through `Utility::GetText`, which picks the player's language.
 
 #include "game/foundation/tables/Table.h"
+#include "game/foundation/tables/TableText.h"
 
 namespace vorlane::Tables {
 
-/// A text of the game in sixteen languages.
+/// A text of the game in sixteen languages. A text that is not written is empty.
 struct TextKey : NamedTable<TextKey> {
-    std::string key;
-    std::string Description;  ///< Korean.
-    std::string Eng;          ///< English, and the fallback for every empty cell.
-    std::string Jp;
-    std::string TitleTextZh_chs;
-    std::string TitleTextZh_cht;
-    std::string TitleTextDe;
-    std::string TitleTextFr;
-    std::string TitleTextEs;
-    std::string TitleTextId;
-    std::string TitleTextVi;
-    std::string TitleTextTh;
-    std::string TitleTextPt;
-    std::string TitleTextTr;
-    std::string TitleTextRu;
-    std::string TitleTextHi;
-    std::string TitleTextIt;
+    TableText key;
+    TableText Description;  ///< Korean.
+    TableText Eng;          ///< English, and the fallback for every empty cell.
+    TableText Jp;
+    TableText TitleTextZh_chs;
+    TableText TitleTextZh_cht;
+    TableText TitleTextDe;
+    TableText TitleTextFr;
+    TableText TitleTextEs;
+    TableText TitleTextId;
+    TableText TitleTextVi;
+    TableText TitleTextTh;
+    TableText TitleTextPt;
+    TableText TitleTextTr;
+    TableText TitleTextRu;
+    TableText TitleTextHi;
+    TableText TitleTextIt;
 
     VORLANE_JSON_FIELDS(key, Description, Eng, Jp, TitleTextZh_chs, TitleTextZh_cht, TitleTextDe, TitleTextFr,
                         TitleTextEs, TitleTextId, TitleTextVi, TitleTextTh, TitleTextPt, TitleTextTr, TitleTextRu,
@@ -33,23 +34,23 @@ struct TextKey : NamedTable<TextKey> {
 
 /// A text of the title and loading scenes. Loaded before every other table.
 struct TitleTextKey : NamedTable<TitleTextKey> {
-    std::string key;
-    std::string TitleTextKor;
-    std::string TitleTextEng;
-    std::string TitleTextJp;
-    std::string TitleTextZh_chs;
-    std::string TitleTextZh_cht;
-    std::string TitleTextDe;
-    std::string TitleTextFr;
-    std::string TitleTextEs;
-    std::string TitleTextId;
-    std::string TitleTextVi;
-    std::string TitleTextTh;
-    std::string TitleTextPt;
-    std::string TitleTextTr;
-    std::string TitleTextRu;
-    std::string TitleTextHi;
-    std::string TitleTextIt;
+    TableText key;
+    TableText TitleTextKor;
+    TableText TitleTextEng;
+    TableText TitleTextJp;
+    TableText TitleTextZh_chs;
+    TableText TitleTextZh_cht;
+    TableText TitleTextDe;
+    TableText TitleTextFr;
+    TableText TitleTextEs;
+    TableText TitleTextId;
+    TableText TitleTextVi;
+    TableText TitleTextTh;
+    TableText TitleTextPt;
+    TableText TitleTextTr;
+    TableText TitleTextRu;
+    TableText TitleTextHi;
+    TableText TitleTextIt;
 
     VORLANE_JSON_FIELDS(key, TitleTextKor, TitleTextEng, TitleTextJp, TitleTextZh_chs, TitleTextZh_cht, TitleTextDe,
                         TitleTextFr, TitleTextEs, TitleTextId, TitleTextVi, TitleTextTh, TitleTextPt, TitleTextTr,

@@ -16,8 +16,8 @@ using Tables::TitleTextKey;
 struct LanguageColumns {
     SystemLanguage language;
     const char* noticeCode;
-    std::string TextKey::* game;
-    std::string TitleTextKey::* title;
+    Tables::TableText TextKey::* game;
+    Tables::TableText TitleTextKey::* title;
 };
 
 constexpr LanguageColumns kEnglish = {SystemLanguage::English, "en", &TextKey::Eng, &TitleTextKey::TitleTextEng};
@@ -66,8 +66,8 @@ std::string Utility::GetText(std::string_view key) {
         return {};
     }
 
-    const std::string& text = row->*CurrentColumns().game;
-    return text.empty() ? row->Eng : text;
+    const Tables::TableText& text = row->*CurrentColumns().game;
+    return (text.empty() ? row->Eng : text).str();
 }
 
 std::string Utility::GetTitleText(std::string_view key) {
@@ -79,8 +79,8 @@ std::string Utility::GetTitleText(std::string_view key) {
         return {};
     }
 
-    const std::string& text = row->*CurrentColumns().title;
-    return text.empty() ? row->TitleTextEng : text;
+    const Tables::TableText& text = row->*CurrentColumns().title;
+    return (text.empty() ? row->TitleTextEng : text).str();
 }
 
 std::string Utility::GetLangForNotice() {
