@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "backend/store/Store.h"
 #include "base/Random.h"
@@ -225,6 +227,36 @@ TEST(SqliteStoreTest, AFailedTransactionLeavesNothingOfItsStepsInTheFileOrInWhat
     }
     const std::unique_ptr<Store> reopened = OpenSqliteStore(file, false);
     EXPECT_EQ(Everything(*reopened), (Entries{{"guild", "1"}, {"member/a", "1"}}));
+}
+
+TEST(SqliteStoreTest, TheLogMovesIntoTheFileBesideTheCommitsAndAnotherStoreIsKeptOutMeanwhile) {
+    const Folder folder;
+    const std::filesystem::path file = folder.File();
+    const std::string value(3000, 'v');
+    Entries written;
+    {
+        const std::unique_ptr<Store> store = OpenSqliteStore(file, true);
+        EXPECT_THROW(OpenSqliteStore(file, true), std::runtime_error);
+        // Far more pages than the log holds before it is moved, a few at each commit.
+        for (int commit = 0; commit < 600; ++commit) {
+            store->Transact([&] {
+                for (int key = 0; key < 4; ++key) {
+                    const std::string name = std::to_string(commit % 150) + "/" + std::to_string(key);
+                    store->Put(name, value + std::to_string(commit));
+                    written[name] = value + std::to_string(commit);
+                }
+            });
+        }
+        // The copy runs on its own thread: the file takes the pages while the store stays open.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::filesystem::file_size(file) < 150 * 4 * value.size() && std::chrono::steady_clock::now() < bound) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_GE(std::filesystem::file_size(file), 150 * 4 * value.size());
+        EXPECT_EQ(Everything(*store), written);
+    }
+    const std::unique_ptr<Store> reopened = OpenSqliteStore(file, true);
+    EXPECT_EQ(Everything(*reopened), written);
 }
 
 }  // namespace

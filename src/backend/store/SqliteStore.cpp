@@ -1,19 +1,23 @@
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "backend/store/Store.h"
+#include "base/Log.h"
 
 namespace vorlane::backend {
 namespace {
@@ -122,22 +126,47 @@ private:
     uint64_t synced = 0;
 };
 
-Database OpenDatabase(const std::filesystem::path& file, bool durable) {
-    if (!file.empty()) {
-        // Made here for its mode, which the journal inherits: the store holds password hashes.
-        const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (descriptor >= 0) close(descriptor);
-    }
+/// Pages in the write-ahead log beyond which it is moved into the database.
+constexpr int kCheckpointPages = 1000;
 
+Database Connect(const std::filesystem::path& file) {
     sqlite3* handle = nullptr;
     const int opened = sqlite3_open_v2(file.empty() ? ":memory:" : file.c_str(), &handle,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Database database(handle, sqlite3_close);
     if (opened != SQLITE_OK) ThrowLastError(handle);
+    return database;
+}
 
+/// Holds the file for this store alone: listeners hear only of this process's writes, so a second process must be
+/// kept out. The lock is apart from SQLite's own, which lets the store's two connections share the file.
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& file) {
+        if (file.empty()) return;
+        // Made here for its mode, which the log inherits: the store holds password hashes.
+        descriptor = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (descriptor < 0)
+            throw std::runtime_error("store: cannot open " + file.string() + ": " + std::strerror(errno));
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            close(descriptor);
+            throw std::runtime_error("store: " + file.string() + " is in use by another store");
+        }
+    }
+    FileLock(const FileLock&) = delete;
+    ~FileLock() {
+        if (descriptor >= 0) close(descriptor);
+    }
+
+private:
+    int descriptor = -1;
+};
+
+Database OpenDatabase(const std::filesystem::path& file, bool durable) {
+    Database database = Connect(file);
+    // A moment's meeting with the copier over the log's index waits, rather than failing the batch.
+    sqlite3_busy_timeout(database.get(), 10'000);
     const char* const setUp[] = {
-        // Listeners hear only of this process's writes, so a second process must be kept out.
-        "PRAGMA locking_mode = EXCLUSIVE",
         durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF",
         "PRAGMA journal_mode = WAL",
         "PRAGMA temp_store = MEMORY",
@@ -145,9 +174,73 @@ Database OpenDatabase(const std::filesystem::path& file, bool durable) {
         // Saves are large, so values live apart from the index of keys.
         "CREATE TABLE IF NOT EXISTS entries (key BLOB NOT NULL UNIQUE, value BLOB NOT NULL)",
     };
-    for (const char* sql : setUp) Statement(handle, sql).Run();
+    for (const char* sql : setUp) Statement(database.get(), sql).Run();
     return database;
 }
+
+/// Moves the write-ahead log into the database on a connection and a thread of its own. SQLite would do it in the
+/// commit that fills the log, and a commit on the store's thread would then copy a thousand pages and wait for the
+/// disk twice, while every request behind it waits too. The copy never takes the writer's lock: the store's commits
+/// go on meanwhile, and the log starts again from its beginning at the first commit after a copy that took it all.
+class Checkpointer {
+public:
+    Checkpointer(const std::filesystem::path& file, bool durable) : database(Connect(file)) {
+        Statement(database.get(), durable ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = OFF").Run();
+        Statement(database.get(), "PRAGMA cache_size = -1024").Run();
+        thread = std::thread([this] { Run(); });
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    ~Checkpointer() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+            wake.notify_one();
+        }
+        thread.join();
+    }
+
+    /// Takes the log's hook from `writer`, whose commits then no longer copy it.
+    void Follow(sqlite3* writer) { sqlite3_wal_hook(writer, &Checkpointer::Committed, this); }
+
+private:
+    static int Committed(void* self, sqlite3*, const char*, int pages) {
+        if (pages >= kCheckpointPages) static_cast<Checkpointer*>(self)->Due();
+        return SQLITE_OK;
+    }
+
+    void Due() {
+        const std::lock_guard lock(mutex);
+        due = true;
+        wake.notify_one();
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        while (true) {
+            wake.wait(lock, [this] { return due || stopping; });
+            if (stopping) return;
+            due = false;
+            lock.unlock();
+            // Passive: it copies what no transaction still reads and never waits for one.
+            const int result =
+                sqlite3_wal_checkpoint_v2(database.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // The log only grows until the next copy gets through; the commits in it are whole.
+            if (result != SQLITE_OK && result != SQLITE_BUSY) {
+                Log::Error("[Backend] store: the log was not moved into the database: {0}",
+                           sqlite3_errmsg(database.get()));
+            }
+            lock.lock();
+        }
+    }
+
+    const Database database;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool due = false;
+    bool stopping = false;
+    /// Last, since it uses the rest.
+    std::thread thread;
+};
 
 /// The store keeps in memory what it has read and what the running transaction has written, and writes the
 /// transaction's changes to the database only when it commits, once per key. Only this process opens the file, so
@@ -155,8 +248,18 @@ Database OpenDatabase(const std::filesystem::path& file, bool durable) {
 /// that fails forgets everything that it did not read from the database.
 class SqliteStore final : public Store {
 public:
-    SqliteStore(Database opened, std::filesystem::path file, bool durable)
-        : database(std::move(opened)), file(std::move(file)), durable(durable) {}
+    SqliteStore(const std::filesystem::path& file, bool durable)
+        : lock(file),
+          database(OpenDatabase(file, durable)),
+          checkpointer(file.empty() ? nullptr : std::make_unique<Checkpointer>(file, durable)),
+          file(file),
+          durable(durable) {
+        if (checkpointer) checkpointer->Follow(database.get());
+    }
+    SqliteStore(const SqliteStore&) = delete;
+    ~SqliteStore() override {
+        if (checkpointer) sqlite3_wal_hook(database.get(), nullptr, nullptr);
+    }
 
     std::optional<std::string> Get(std::string_view key) override {
         Trim();
@@ -457,7 +560,10 @@ private:
         complete.emplace(std::move(from), std::move(to));
     }
 
+    const FileLock lock;
     Database database;
+    /// Gone before the connection whose log it copies.
+    const std::unique_ptr<Checkpointer> checkpointer;
     const std::filesystem::path file;
     const bool durable;
     /// Once the syncs are deferred.
@@ -491,7 +597,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file, bool durable) {
-    return std::make_unique<SqliteStore>(OpenDatabase(file, durable), file, durable);
+    return std::make_unique<SqliteStore>(file, durable);
 }
 
 }  // namespace vorlane::backend
