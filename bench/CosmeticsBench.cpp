@@ -42,13 +42,10 @@ constexpr int kBlockFrames = 150;
 constexpr int kHellrider = 810317;
 constexpr int kDemonWings = 80516;
 constexpr int kPhoenixWings = 80536;
+constexpr std::uint64_t kSeed = 1;
 
-void EnterField() {
-    Scene::Load(kInGameScene);
-    App::StepFrame();
-    do {
-        App::StepFrame();
-    } while (GameManager::Instance->isSettingGameMode);
+/// Puts the monsters round the hero where every battle of the bench starts.
+void SpawnMonsters() {
     MonsterManager::Instance->DestroyAll();
     App::StepFrame();
     MonsterManager& spawner = *MonsterManager::Instance;
@@ -65,6 +62,17 @@ void EnterField() {
     }
 }
 
+/// Builds the battle scene anew, with whatever the account wears, and fills it.
+void EnterField() {
+    Random::Seed(kSeed);
+    Scene::Load(kInGameScene);
+    App::StepFrame();
+    do {
+        App::StepFrame();
+    } while (GameManager::Instance->isSettingGameMode);
+    SpawnMonsters();
+}
+
 void Frame() {
     // A player is watching: the sleep screen, which sets the effects aside, must not come in the middle of a run.
     TouchManager::Instance()->ResetIdle();
@@ -76,13 +84,18 @@ void Frame() {
 }
 
 /// 0 is the basic look; 1 the hellrider with the demon wings, 2 with the wings of fire.
-void Dress(int look) {
+void Wear(int look) {
     const bool dressed = look != 0;
     AccountManager& account = *AccountManager::Instance();
     account.equippedCostume = dressed ? kHellrider : 0;
     const int wings = look == 2 ? kPhoenixWings : kDemonWings;
     account.EquipList.at(ToInt(EQUIP_TYPE::WING)) =
         dressed ? std::make_shared<InvenItem>(InvenItem{.ItemKey = wings, .Count = 1}) : nullptr;
+}
+
+/// Changes the look in the middle of the battle, as a player does.
+void Dress(int look) {
+    Wear(look);
     PlayerControl::Instance->ChangeCostume();
     for (int frame = 0; frame < 10; ++frame) Frame();
     WingCostume::Sync(nullptr, true);
@@ -113,9 +126,11 @@ double ThreadSeconds() {
 /// What a block showed that its look should not have.
 std::string mismatch;
 
-/// Processor seconds of a block of frames in that look, once the switch to it has settled.
+/// Processor seconds of a block of frames in that look, on a battle built anew with the look worn, from the same
+/// seed, once it has settled.
 double Block(int look) {
-    Dress(look);
+    Wear(look);
+    EnterField();
     for (int frame = 0; frame < kSettleFrames; ++frame) Frame();
     const double start = ThreadSeconds();
     for (int frame = 0; frame < kBlockFrames; ++frame) Frame();
@@ -130,10 +145,16 @@ double Block(int look) {
     return spent;
 }
 
-// The plain hero and a dressed one take turns in short blocks, so that a busy machine's drift weighs on both alike:
-// `ratio` is the dressed frame's logic and posing over the plain one's.
+// The plain hero and a dressed one take turns in short blocks, so that a busy machine's drift weighs on both alike,
+// and every block plays the same battle from its start: the scene built anew with the look worn, the 50 monsters put
+// in the same places round the hero, the game's random stream seeded alike. In one long battle the crowd drifts, and
+// with it what a frame costs, so that the ratio of a few blocks followed the battle's state more than the look: here
+// no block meets the crowd that an earlier one left. `ratio` is the dressed frame's logic and posing over the plain
+// one's, what the look makes the battle do (its wider body among the crowd, its raised tag) included.
 void DressedOverPlain(benchmark::State& state) {
     const int look = static_cast<int>(state.range(0));
+    Block(0);
+    Block(look);
     double plain = 0;
     double dressed = 0;
     for ([[maybe_unused]] auto _ : state) {
@@ -160,7 +181,7 @@ int main(int argc, char** argv) {
 
     VirtualClock clock;
     Files::SetDurable(false);
-    Random::Seed(1);
+    Random::Seed(kSeed);
     InstallGame();
     App::Boot("");
     DataTableLoader::LoadAllFromResources();
