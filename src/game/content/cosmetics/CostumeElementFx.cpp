@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/Random.h"
 #include "base/RunState.h"
 #include "engine/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -18,6 +19,9 @@
 
 namespace vorlane {
 namespace {
+
+/// Any seed does: the looks' draws only need to be the same from run to run.
+constexpr std::uint64_t kShowSeed = 0x636f7374756d65;
 
 using Element = CostumeElementFx::Element;
 
@@ -66,6 +70,12 @@ void CollectSystems(const Node& node, std::vector<Ref<ParticleSystem>>& out) {
 }
 
 }  // namespace
+
+RandomStream& CostumeElementFx::ShowRandom() {
+    static RandomStream show{kShowSeed};
+    [[maybe_unused]] static const bool kept = RunState::Keep(show);
+    return show;
+}
 
 bool CostumeElementFx::Allowed() {
     if (FxBudget::LowSpec) return false;

@@ -15,6 +15,7 @@ namespace vorlane {
 
 class ObjectControl;
 class ParticleSystem;
+class RandomStream;
 
 /// The element of the costume that the hero wears, in whose colours every combat effect that the hero spawns is drawn.
 /// As a component it sits on the model of such a costume. `Allowed` is the switch that every costume visual obeys.
@@ -54,6 +55,9 @@ public:
     /// Whether costume visuals may play: not in the low-spec mode, not with effects switched off in the settings,
     /// not on the sleep screen.
     static bool Allowed();
+    /// The draws of every costume visual, which are only for show: a stream of their own, so that what the hero
+    /// wears leaves the battle's own draws as they were.
+    static RandomStream& ShowRandom();
 
     static Element ElementOf(std::string_view costumeKey);
     static Color Main(Element e);

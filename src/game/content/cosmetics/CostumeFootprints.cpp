@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "game/battle/actors/ObjectControl.h"
+#include "game/content/cosmetics/CostumeElementFx.h"
 #include "game/content/cosmetics/CostumeSignatureFx.h"
 #include "game/content/cosmetics/HorseMount.h"
 
@@ -219,6 +220,7 @@ void CostumeSignatureFx::FireTrail(bool winged, float s) {
 }
 
 void CostumeSignatureFx::EmitFireStep(Vec3 at, float yaw, float s, bool riding) {
+    RandomStream& dice = CostumeElementFx::ShowRandom();
     const float k = riding ? 0.9F : 1;
     const auto print = [&](const Ref<ParticleSystem>& ps, Vec3 where, float size, float rotation) {
         if (!ps) return;
@@ -226,19 +228,19 @@ void CostumeSignatureFx::EmitFireStep(Vec3 at, float yaw, float s, bool riding) 
                           .color = ps->startColor.color,
                           .size = size,
                           .rotation = rotation,
-                          .lifetime = Random::Range(ps->startLifetime.min, ps->startLifetime.max),
-                          .random = Random::Value()});
+                          .lifetime = dice.Range(ps->startLifetime.min, ps->startLifetime.max),
+                          .random = dice.Value()});
     };
     print(_fpScorch, at, 0.46F * k * s, yaw);
     print(_fpGlow, at + Vec3{0, 0.01F * s, 0}, 0.5F * k * s, yaw);
     print(_fpHalo, at + Vec3{0, 0.02F * s, 0}, 0.85F * k * s, 0);
     if (_fpFlame) {
         for (int n = 0; n < 2; ++n) {
-            const float angle = Random::Range(0.0F, 2 * Math::kPi);
-            const float r = std::sqrt(Random::Value());
+            const float angle = dice.Range(0.0F, 2 * Math::kPi);
+            const float r = std::sqrt(dice.Value());
             const Vec3 where = at + Vec3{std::cos(angle) * r * 0.07F * s, 0.05F * s, std::sin(angle) * r * 0.07F * s};
-            print(_fpFlame, where, Random::Range(_fpFlame->startSize.min, _fpFlame->startSize.max) * s,
-                  Random::Range(_fpFlame->startRotation.min, _fpFlame->startRotation.max));
+            print(_fpFlame, where, dice.Range(_fpFlame->startSize.min, _fpFlame->startSize.max) * s,
+                  dice.Range(_fpFlame->startRotation.min, _fpFlame->startRotation.max));
         }
     }
     if (_fpEmber) {

@@ -59,14 +59,15 @@ Ref<ParticleSystem> HorseFlameFx::Flame(const std::string& name, float size0, fl
 }
 
 void HorseFlameFx::EmitAt(ParticleSystem& ps, Vec3 at) {
+    RandomStream& dice = CostumeElementFx::ShowRandom();
     Particle particle{
         .position = at,
-        .velocity = {Random::Range(-0.05F, 0.05F), Random::Range(_s * 0.12F, _s * 0.3F), Random::Range(-0.05F, 0.05F)},
+        .velocity = {dice.Range(-0.05F, 0.05F), dice.Range(_s * 0.12F, _s * 0.3F), dice.Range(-0.05F, 0.05F)},
         .color = Color::White,
-        .size = Random::Range(ps.startSize.min, ps.startSize.max),
-        .rotation = Random::Range(ps.startRotation.min, ps.startRotation.max),
-        .lifetime = Random::Range(ps.startLifetime.min, ps.startLifetime.max),
-        .random = Random::Value()};
+        .size = dice.Range(ps.startSize.min, ps.startSize.max),
+        .rotation = dice.Range(ps.startRotation.min, ps.startRotation.max),
+        .lifetime = dice.Range(ps.startLifetime.min, ps.startLifetime.max),
+        .random = dice.Value()};
     ps.Emit(particle);
 }
 
@@ -91,6 +92,7 @@ void HorseFlameFx::OnLateFrame() {
     }
     if (!allowed) return;
 
+    RandomStream& dice = CostumeElementFx::ShowRandom();
     const float k = std::max(node->WorldScale().y, 0.0001F);
     const float dt = std::min(Time::Delta(), kStepCap);
     _maneAcc += kManeRate * dt;
@@ -101,7 +103,7 @@ void HorseFlameFx::OnLateFrame() {
         const Vec3 neck = _neck->Position();
         const Vec3 head = _head->Position();
         for (; _maneAcc >= 1; _maneAcc -= 1) {
-            const float r = Random::Value();
+            const float r = dice.Value();
             const float g = std::clamp(1.05F * r, 0.0F, 1.0F);
             EmitAt(*_mane, neck + (head - neck) * g + Vec3::Up * (((1 - r) * 0.03F + 0.045F) * k));
         }
@@ -109,11 +111,11 @@ void HorseFlameFx::OnLateFrame() {
     if (_tail && _tail1) {
         const Vec3 root = _tail1->Position();
         const Vec3 end = _tail2 ? _tail2->Position() + (_tail2->Position() - root) * 0.9F : root;
-        for (; _tailAcc >= 1; _tailAcc -= 1) EmitAt(*_tail, root + (end - root) * Random::Value());
+        for (; _tailAcc >= 1; _tailAcc -= 1) EmitAt(*_tail, root + (end - root) * dice.Value());
     }
     if (_hoof && !_hooves.empty()) {
         for (; _hoofAcc >= 1; _hoofAcc -= 1) {
-            const Ref<Node>& bone = _hooves.at(Random::Range(0, static_cast<int>(_hooves.size())));
+            const Ref<Node>& bone = _hooves.at(dice.Range(0, static_cast<int>(_hooves.size())));
             if (!bone) continue;
             Vec3 at = bone->Position() + bone->Up() * (0.157F * k);
             at.y = std::max(at.y, node->Position().y);

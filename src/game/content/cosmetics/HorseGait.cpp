@@ -6,6 +6,7 @@
 
 #include "base/Random.h"
 #include "game/battle/actors/ObjectControl.h"
+#include "game/content/cosmetics/CostumeElementFx.h"
 #include "game/content/cosmetics/HorseMount.h"
 
 namespace vorlane {
@@ -203,10 +204,10 @@ void HorseMount::PoseLegs(float dt, float c, float s, float a, float G, float W,
     const auto t = static_cast<float>(_t);
     if (_moveW <= 0.01F) {
         if (_t >= _nextIdleAct) {
-            _nextIdleAct = _t + Random::Range(4.5F, 8.5F);
-            const auto x = static_cast<float>(Random::NextDouble());
+            _nextIdleAct = _t + CostumeElementFx::ShowRandom().Range(4.5F, 8.5F);
+            const auto x = static_cast<float>(CostumeElementFx::ShowRandom().NextDouble());
             if (x < 0.45F) {
-                _restLeg = _restLeg < 0 ? (Random::Value() < 0.5F ? 0 : 2) : -1;
+                _restLeg = _restLeg < 0 ? (CostumeElementFx::ShowRandom().Value() < 0.5F ? 0 : 2) : -1;
             } else if (x < 0.75F) {
                 _headShake = 1;
             }

@@ -9,6 +9,7 @@
 #include "base/Random.h"
 #include "engine/render/Camera.h"
 #include "game/battle/actors/ObjectControl.h"
+#include "game/content/cosmetics/CostumeElementFx.h"
 #include "game/content/cosmetics/WingAura.h"
 #include "game/content/cosmetics/WingFlyPose.h"
 
@@ -245,7 +246,7 @@ void WingFire::UpdateState(float dt) {
                 _stretchT0 = _t;
                 _stretchBurst = false;
                 _idleFor = 0;
-                _nextStretch = Random::Range(5.0F, 8.0F);
+                _nextStretch = CostumeElementFx::ShowRandom().Range(5.0F, 8.0F);
             }
         }
     }

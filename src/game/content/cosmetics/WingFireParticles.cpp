@@ -8,6 +8,7 @@
 #include "base/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/content/cosmetics/CostumeElementFx.h"
 #include "game/content/cosmetics/WingFlyPose.h"
 
 namespace vorlane {
@@ -24,7 +25,7 @@ float Clamped01(float x) {
 }
 
 float U(float low, float high) {
-    return Random::Range(low, high);
+    return CostumeElementFx::ShowRandom().Range(low, high);
 }
 
 Vec3 InSphere() {
@@ -61,7 +62,7 @@ Particle Born(Vec3 position, Vec3 velocity, float size, float lifetime, float ro
                     .size = size,
                     .rotation = rotation,
                     .lifetime = lifetime,
-                    .random = Random::Value()};
+                    .random = CostumeElementFx::ShowRandom().Value()};
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ void WingFire::Burst(float boost, int embers) {
     if (count < 1) return;
     const float s = std::max(node->WorldScale().y, 0.0001F);
     for (int n = 0; n < count; ++n) {
-        const int b = Random::Range(0, WINGS);
+        const int b = CostumeElementFx::ShowRandom().Range(0, WINGS);
         const float u = U(0.45F, 1);
         const Vec3 p = Sample(b, u);
         const Vec3 q = Sample(b, std::max(0.0F, u - 0.2F));
@@ -179,8 +180,8 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
                 float& acc = _trailAcc.at(w);
                 acc += _tipInt.at(w) * dt * kTrailFlameRate;
                 for (; acc >= 1; acc -= 1) {
-                    const Vec3 at =
-                        count < 2 ? Vec3::Lerp(_tipLast.at(w), tip, U(0, 1)) : _trPos.at(slot(Random::Range(0, count)));
+                    const Vec3 at = count < 2 ? Vec3::Lerp(_tipLast.at(w), tip, U(0, 1))
+                                              : _trPos.at(slot(CostumeElementFx::ShowRandom().Range(0, count)));
                     const Vec3 velocity = (Vec3::Up * U(0.1F, 0.3F) + InSphere() * 0.06F) * s;
                     _trailFx->Emit(Born(at, velocity, U(0.22F, 0.36F) * Size * s, U(0.35F, 0.6F), U(-10, 10)));
                 }

@@ -18,6 +18,8 @@ constexpr int kBrannic = 810314;
 constexpr const char* kPlain = "Model/Mount/Horse02/Horse02";
 constexpr const char* kSkeleton = "Model/Mount/Horse02/Horse02_Skeleton";
 constexpr const char* kPlainMat = "Model/Mount/Horse01/Horse01_mat";
+/// Draws put in the game's stream that only for-show visuals would take.
+constexpr std::size_t kLoadedDraws = 256;
 
 MeshPtr MeshOf(int vertices) {
     return std::make_shared<Mesh>(std::vector<MeshVertex>(static_cast<std::size_t>(vertices)),
@@ -356,11 +358,15 @@ TEST_F(HorseMountTest, TheSkeletalHorseBurnsWhileEffectsAreAllowed) {
     RunFrames(1);
     const Ref<HorseFlameFx> fx = HorseMount::Of(hero)->Horse()->Get<HorseFlameFx>();
     ASSERT_TRUE(fx);
+    dice.fractions.assign(kLoadedDraws, 0.5F);
+    dice.integers.assign(kLoadedDraws, 0);
     RunFrames(24);  // 0.4 s, less than any flame lives
     ASSERT_TRUE(fx->Built());
     EXPECT_NEAR(fx->Mane()->ParticleCount(), 12, 1);
     EXPECT_NEAR(fx->Tail()->ParticleCount(), 7, 1);
     EXPECT_NEAR(fx->Hoof()->ParticleCount(), 4, 1);
+    EXPECT_EQ(dice.fractions.size() + dice.integers.size(), 2 * kLoadedDraws)
+        << "flames draw none of the game's numbers";
     const int children = fx->node->ChildCount();
 
     FxBudget::LowSpec = true;

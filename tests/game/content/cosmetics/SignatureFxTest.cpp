@@ -136,6 +136,9 @@ TEST_F(SignatureFxTest, TheHellriderLeavesAPrintEveryStrideLeftFootFirst) {
     RunFrames(1);
     ASSERT_TRUE(fx->FootGlowFx());
     const auto prints = [&] { return fx->FootGlowFx()->ParticleCount(); };
+    constexpr std::size_t kLoadedDraws = 256;
+    dice.fractions.assign(kLoadedDraws, 0.5F);
+    dice.integers.assign(kLoadedDraws, 0);
 
     hero->node->Move({0, 0, 1});  // one long frame: one print, and the rest capped at half a stride
     RunFrames(1);
@@ -155,6 +158,8 @@ TEST_F(SignatureFxTest, TheHellriderLeavesAPrintEveryStrideLeftFootFirst) {
     EXPECT_EQ(prints(), 1 + 7) << "three metres at a stride of 0.42";
     EXPECT_TRUE(fx->FootScorchFx()->ParticleCount() == prints());
     EXPECT_FALSE(fx->FootRideMode());
+    EXPECT_EQ(dice.fractions.size() + dice.integers.size(), 2 * kLoadedDraws)
+        << "prints draw none of the game's numbers";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace vorlane {
 namespace {
 
 constexpr const char* kFps = "ResolutionIdex";
+/// Draws put in the game's stream that only for-show visuals would take.
+constexpr std::size_t kLoadedDraws = 256;
 
 /// A hero with a spine to hang the wings of fire from, and the shaders that the fire is drawn with.
 class WingFireTest : public ActorTest {
@@ -123,6 +125,8 @@ TEST_F(WingFireTest, ARunLeavesTrailsAndATeleportClearsThem) {
     Preferences::SetInt(kFps, 2);
     const Ref<WingFire> fire = Fire(hero);
     RunFrames(2);
+    dice.fractions.assign(kLoadedDraws, 0.5F);
+    dice.integers.assign(kLoadedDraws, 0);
     for (int frame = 0; frame < 60; ++frame) {
         hero->node->Move({0, 0, 8.0F / 60});
         RunFrames(1);
@@ -131,6 +135,9 @@ TEST_F(WingFireTest, ARunLeavesTrailsAndATeleportClearsThem) {
     for (int blade = 0; blade < WingFire::WINGS; ++blade) recorded += fire->TrailCount(blade);
     EXPECT_GT(fire->MoveWeight(), 0.9F);
     EXPECT_GT(recorded, 0) << "the sweep of a run leaves trails";
+    EXPECT_GT(fire->TrailFx()->ParticleCount(), 0);
+    EXPECT_EQ(dice.fractions.size() + dice.integers.size(), 2 * kLoadedDraws)
+        << "the fire draws none of the game's numbers";
 
     hero->node->Move({40, 0, 0});
     RunFrames(1);
