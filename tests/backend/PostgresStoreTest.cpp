@@ -207,6 +207,102 @@ TEST_F(PostgresStoreTest, ARangeReadAgainInATransactionHoldsItsWritesAndNoUndone
     EXPECT_EQ(stored, seen);
 }
 
+/// Every entry of `range` as `store` reads it, each value cut short.
+std::vector<std::string> All(Store& store, const KeyRange& range) {
+    std::vector<std::string> entries;
+    store.Scan(range, Store::Direction::Forward, [&](std::string_view key, std::string_view value) {
+        entries.push_back(std::string(key) + '=' + std::string(value.substr(0, 8)));
+        return true;
+    });
+    return entries;
+}
+
+/// The same in a transaction of its own.
+std::vector<std::string> Entries(Store& store, const KeyRange& range) {
+    std::vector<std::string> entries;
+    RetryConflicts([&] { store.Transact([&] { entries = All(store, range); }); });
+    return entries;
+}
+
+TEST_F(PostgresStoreTest, WritesThatReachTheDatabaseWithinAStepAreUndoneWithItAlone) {
+    // A transaction holds its writes back until a read needs them, or they grow large; a step whose writes went to
+    // the database before it failed undoes them there, and only them.
+    const KeyRange range = KeyRange::WithPrefix("t/");
+    struct Case {
+        const char* name;
+        std::function<void()> sendOn;
+    };
+    const Case cases[] = {
+        {"held back", [] {}},
+        {"a count over them", [&] { EXPECT_EQ(one->Count(range), 4); }},
+        {"a scan over them",
+         [&] {
+             int seen = 0;
+             one->Scan(range, Store::Direction::Forward, [&](std::string_view, std::string_view) { return ++seen; });
+             EXPECT_EQ(seen, 4);
+         }},
+        {"a large write", [&] { one->Put("t/c/large", std::string(1100 * 1024, 'l')); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        other->Erase(range);
+        other->Put("t/old", "old");
+        one->Transact([&] {
+            one->Put("t/before", "kept");
+            one->Transact([&] { one->Put("t/a", "kept"); });
+            EXPECT_THROW(one->Transact([&] {
+                one->Put("t/b", "undone");
+                one->Erase("t/old");
+                one->Transact([&] {
+                    one->Put("t/c", "undone");
+                    test.sendOn();
+                });
+                // A sibling that fails on its own leaves the step's writes.
+                EXPECT_THROW(one->Transact([&] {
+                    one->Put("t/d", "undone");
+                    throw std::invalid_argument("refused");
+                }),
+                             std::invalid_argument);
+                EXPECT_EQ(one->Get("t/c"), "undone");
+                throw std::runtime_error("the step fails");
+            }),
+                         std::runtime_error);
+            EXPECT_THAT(All(*one, range), testing::ElementsAre("t/a=kept", "t/before=kept", "t/old=old"));
+            one->Put("t/after", "kept");
+        });
+        EXPECT_THAT(Entries(*other, range),
+                    testing::ElementsAre("t/a=kept", "t/after=kept", "t/before=kept", "t/old=old"));
+    }
+}
+
+TEST_F(PostgresStoreTest, ARangeErasedAfterItWasReadWholeLosesEveryEntryTheTransactionSaw) {
+    // Where the transaction read the range whole, it erases the entries that it saw, one by one: those it read,
+    // those it wrote and sent, those it holds back, and those too large to remember.
+    const KeyRange range = KeyRange::WithPrefix("e/");
+    const std::string large(40 * 1024, 'x');
+    for (const bool sentBetween : {false, true}) {
+        SCOPED_TRACE(sentBetween ? "its writes sent between" : "its writes held back");
+        other->Erase(range);
+        other->Transact([&] {
+            other->Put("e/a", "old");
+            other->Put("e/b/1", large);
+            other->Put("e/c", "old");
+            other->Put("f/outside", "old");
+        });
+        one->Transact([&] {
+            ASSERT_EQ(All(*one, range).size(), 3u);
+            one->Put("e/d", "new");
+            if (sentBetween) EXPECT_EQ(one->Count(KeyRange::WithPrefix("e/d")), 1);
+            one->Put("e/b/2", large);
+            one->Erase(range);
+            EXPECT_FALSE(one->Get("e/b/1").has_value());
+            one->Put("e/c", "again");
+        });
+        EXPECT_THAT(Entries(*other, range), testing::ElementsAre("e/c=again"));
+        EXPECT_THAT(Entries(*other, KeyRange::WithPrefix("f/")), testing::ElementsAre("f/outside=old"));
+    }
+}
+
 TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
     other->Put("counter", "0");
     constexpr int kEach = 50;

@@ -23,6 +23,7 @@ namespace {
 // The types of the parameters, as the database numbers them.
 constexpr unsigned kBytes = 17;
 constexpr unsigned kText = 25;
+constexpr unsigned kBytesArray = 1001;
 
 /// One statement, prepared on each connection under its name. No value is ever part of its text.
 struct Sql {
@@ -39,6 +40,8 @@ constexpr int kNextPage = 256;
 // Writes sent before their outcome is read.
 constexpr int kMostInPipeline = 256;
 constexpr int64_t kMostBytesInPipeline = 1 << 20;
+// The writes that a transaction holds back, to send them together in two statements, up to this size.
+constexpr int64_t kMostStagedBytes = 1 << 20;
 // What the store remembers of the entries that it read and wrote: values up to this size, this much of them at most.
 constexpr size_t kMostKnownValueBytes = 16 * 1024;
 constexpr int64_t kMostKnownBytes = 64 << 20;
@@ -72,6 +75,14 @@ constexpr Sql kPut{"put",
                    2,
                    {kBytes, kBytes}};
 constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}};
+// A transaction's held-back writes, many entries a statement: one execution in the database, where one statement for
+// each entry cost more than the writing itself.
+constexpr Sql kPutMany{"put_many",
+                       "INSERT INTO entries (key, value) SELECT * FROM unnest($1::bytea[], $2::bytea[]) "
+                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value RETURNING key, ctid::text",
+                       2,
+                       {kBytesArray, kBytesArray}};
+constexpr Sql kEraseMany{"erase_many", "DELETE FROM entries WHERE key = ANY($1::bytea[])", 1, {kBytesArray}};
 constexpr Sql kEraseRange{"erase_range", "DELETE FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kNotify{"notify", "SELECT pg_notify($1, $2)", 2, {kText, kText}};
 // An entry that the store remembers is read in the database all the same, where the transaction reads it, but
@@ -80,8 +91,9 @@ constexpr Sql kExpect{"expect", "SELECT vorlane_expect($1, $2)", 2, {kBytes, kBy
 constexpr Sql kExpectAbsent{"expect_absent", "SELECT vorlane_expect($1, NULL)", 1, {kBytes}};
 constexpr Sql kExpectVersion{
     "expect_version", "SELECT vorlane_expect_version($1, $2::tid, $3)", 3, {kBytes, kText, kBytes}};
-constexpr Sql kStatements[] = {kGet,   kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext, kCount,        kPut,
-                               kErase, kEraseRange,   kNotify,      kExpect,        kExpectAbsent, kExpectVersion};
+constexpr Sql kStatements[] = {kGet,       kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext,
+                               kCount,     kPut,          kErase,       kEraseRange,    kPutMany,
+                               kEraseMany, kNotify,       kExpect,      kExpectAbsent,  kExpectVersion};
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
@@ -184,6 +196,80 @@ std::string_view Bytes(const PGresult* result, int row, int column) {
     return {PQgetvalue(result, row, column), static_cast<size_t>(PQgetlength(result, row, column))};
 }
 
+void AppendWord(std::string& out, uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(word >> shift & 0xFF));
+}
+
+/// A one-dimensional array of bytes, none null, in the database's binary form.
+class BytesArray {
+public:
+    BytesArray() { encoded.reserve(64); }
+
+    void Add(std::string_view item) {
+        AppendWord(items, static_cast<uint32_t>(item.size()));
+        items.append(item);
+        ++count;
+    }
+    bool Empty() const { return count == 0; }
+
+    /// The dimensions, the lower bound 1, and the items, each after its length.
+    const std::string& Encoded() {
+        encoded.clear();
+        AppendWord(encoded, 1);
+        AppendWord(encoded, 0);
+        AppendWord(encoded, kBytes);
+        AppendWord(encoded, count);
+        AppendWord(encoded, 1);
+        encoded += items;
+        return encoded;
+    }
+
+private:
+    std::string items;
+    std::string encoded;
+    uint32_t count = 0;
+};
+
+/// Writes that a transaction, or one of its steps, has made and not yet sent: `ranges` erased first, then each entry
+/// of `entries` written, or erased where it holds none. Their effect is that of the writes in the order made.
+struct Staged {
+    std::vector<KeyRange> ranges;
+    std::map<std::string, std::optional<std::string>, std::less<>> entries;
+    int64_t bytes = 0;
+    /// For a step: whether the database has its savepoint, which is set only once its writes must reach the database
+    /// before the step ends.
+    bool savepointed = false;
+
+    bool Empty() const { return ranges.empty() && entries.empty(); }
+
+    void Write(std::string_view key, std::optional<std::string_view> value) {
+        bytes += static_cast<int64_t>(key.size() + (value ? value->size() : 0));
+        const auto found = entries.find(key);
+        if (found == entries.end()) {
+            entries.emplace(key, value);
+        } else {
+            found->second = value;
+        }
+    }
+    void EraseRange(const KeyRange& range) {
+        entries.erase(entries.lower_bound(range.from), entries.lower_bound(range.to));
+        bytes += static_cast<int64_t>(range.from.size() + range.to.size());
+        ranges.push_back(range);
+    }
+    /// What an ended step left, as the step around it then wrote it.
+    void Take(Staged& inner) {
+        for (const KeyRange& range : inner.ranges) EraseRange(range);
+        for (auto& [key, value] : inner.entries) Write(key, value);
+        inner = {};
+    }
+    bool Overlaps(const KeyRange& range) const {
+        const auto first = entries.lower_bound(range.from);
+        if (first != entries.end() && first->first < range.to) return true;
+        return std::ranges::any_of(
+            ranges, [&](const KeyRange& erased) { return erased.from < range.to && range.from < erased.to; });
+    }
+};
+
 /// An entry as the store last read or wrote it: its value, none where it was absent, and the place of its row where
 /// the store has learned it.
 struct Known {
@@ -227,6 +313,7 @@ public:
                 return found->second.value;
             }
         }
+        SendStagedOver(KeyRange{std::string(key), std::string(key) + '\0'});
         const Result rows = Run(kGet, {key});
         Known read;
         if (PQntuples(rows.get()) > 0) {
@@ -241,6 +328,7 @@ public:
     void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
         const bool forward = direction == Direction::Forward;
         if (depth > 0 && ScanRead(range, forward, visit)) return;
+        SendStagedOver(range);
         // A range read to its end in a transaction is kept, as the transaction sees it, for the reads after.
         std::optional<std::vector<std::pair<std::string, std::string>>> whole;
         if (depth > 0) whole.emplace();
@@ -304,6 +392,10 @@ public:
         }
         read.erase(begin, end);
     }
+    bool IsWithinReadRange(const KeyRange& range) const {
+        return std::ranges::any_of(
+            readRanges, [&](const KeyRange& kept) { return kept.from <= range.from && range.to <= kept.to; });
+    }
     bool IsInReadRange(std::string_view key) const {
         return std::ranges::any_of(readRanges, [&](const KeyRange& kept) { return kept.from <= key && key < kept.to; });
     }
@@ -325,6 +417,7 @@ public:
     }
 
     int64_t Count(const KeyRange& range) override {
+        SendStagedOver(range);
         const Result rows = Run(kCount, {range.from, range.to});
         const std::string_view bytes = Bytes(rows.get(), 0, 0);
         uint64_t total = 0;
@@ -335,14 +428,14 @@ public:
     void Put(std::string_view key, std::string_view value) override {
         Forget(key);
         WriteRead(key, value);
-        Send(kPut, {key, value});
+        Stage(key, value);
         // Its version is learned once the database has answered.
         if (depth > 0) Learn(std::string(key), Known{.value = std::string(value)});
     }
     void Erase(std::string_view key) override {
         Forget(key);
         WriteRead(key, std::nullopt);
-        Send(kErase, {key});
+        Stage(key, std::nullopt);
         if (depth > 0) Learn(std::string(key), Known{});
     }
     void Erase(const KeyRange& range) override {
@@ -351,8 +444,21 @@ public:
             erased.push_back(entry->first);
         }
         for (const std::string& key : erased) Forget(key);
-        if (depth > 0) EraseRead(range);
-        Send(kEraseRange, {range.from, range.to});
+        if (!IsStaging()) {
+            if (depth > 0) EraseRead(range);
+            Send(kEraseRange, {range.from, range.to});
+        } else if (IsWithinReadRange(range)) {
+            // The transaction sees every entry of the range, and no entry that another adds later: erasing those it
+            // sees is the same, and lets an entry that is written again change in place.
+            const auto begin = read.lower_bound(range.from);
+            const auto end = read.lower_bound(range.to);
+            for (auto entry = begin; entry != end; ++entry) staged.back().Write(entry->first, std::nullopt);
+            EraseRead(range);
+        } else {
+            EraseRead(range);
+            staged.back().EraseRange(range);
+        }
+        SendStagedIfLarge();
         if (depth > 0) {
             for (std::string& key : erased) Learn(std::move(key), Known{});
         }
@@ -368,9 +474,17 @@ public:
         } else if (doomed) {
             throw StoreConflict(*doomed);
         }
-        Queue(nullptr, outermost ? kBegin : "SAVEPOINT work", {});
         steps.push_back(++lastStep);
-        owners.back() = steps.back();
+        if (outermost) {
+            staged.assign(1, {});
+            Queue(nullptr, kBegin, {});
+            owners.back() = steps.back();
+        } else {
+            staged.emplace_back();
+            // A step's writes wait with the transaction's, and the step needs a savepoint only once they must reach
+            // the database before it ends; but see stepsApart.
+            if (!IsStaging()) OpenSavepoint(staged.size() - 1);
+        }
         marks.push_back(touched.size());
         ++depth;
         try {
@@ -380,11 +494,15 @@ public:
                 touched.clear();
                 vouched.clear();
                 ForgetRead();
+                staged.clear();
             } else {
                 // Its outcome is read with the next read or the commit, which saves a round trip a step; but
                 // see stepsApart.
-                Queue(nullptr, "RELEASE work", {});
+                if (staged.back().savepointed) Queue(nullptr, "RELEASE work", {});
                 if (stepsApart) Flush();
+                Staged ended = std::move(staged.back());
+                staged.pop_back();
+                staged.back().Take(ended);
             }
             marks.pop_back();
             steps.pop_back();
@@ -450,8 +568,84 @@ private:
         Adopt(std::move(*opened));
     }
 
+    /// Whether the running transaction holds its writes back, to send them together. Where a failure that was not a
+    /// conflict showed after its step had ended, the transaction runs again with each write sent as it is made, and
+    /// each step's outcome read before the step ends, so that the failure is the step's own.
+    bool IsStaging() const { return depth > 0 && !stepsApart; }
+
+    void Stage(std::string_view key, std::optional<std::string_view> value) {
+        if (!IsStaging()) {
+            if (value) {
+                Send(kPut, {key, *value});
+            } else {
+                Send(kErase, {key});
+            }
+            return;
+        }
+        staged.back().Write(key, value);
+        SendStagedIfLarge();
+    }
+
+    void SendStagedIfLarge() {
+        int64_t bytes = 0;
+        for (const Staged& level : staged) bytes += level.bytes;
+        if (bytes > kMostStagedBytes) SendStaged();
+    }
+
+    /// Before a read of `range` in the database: what the transaction holds back there goes first.
+    void SendStagedOver(const KeyRange& range) {
+        if (depth == 0) return;
+        if (std::ranges::any_of(staged, [&](const Staged& level) { return level.Overlaps(range); })) SendStaged();
+    }
+
+    void OpenSavepoint(size_t level) {
+        Queue(nullptr, "SAVEPOINT work", {});
+        owners.back() = steps[level];
+        staged[level].savepointed = true;
+    }
+
+    /// Puts every write held back in the pipeline, each step's after its savepoint: from here on an undo of the
+    /// step has to undo them in the database too.
+    void SendStaged() {
+        size_t last = 0;
+        for (size_t level = 0; level < staged.size(); ++level) {
+            if (!staged[level].Empty()) last = level;
+        }
+        for (size_t level = 0; level < staged.size(); ++level) {
+            if (level > 0 && level <= last && !staged[level].savepointed) OpenSavepoint(level);
+            Staged& writes = staged[level];
+            if (writes.Empty()) continue;
+            // Which step's writes these are is no more known once they are together: a failure among them is
+            // taken as one of a step that has ended (see Flush).
+            for (const KeyRange& range : writes.ranges) SendTogether(kEraseRange, {range.from, range.to});
+            BytesArray erased;
+            BytesArray keys;
+            BytesArray values;
+            for (const auto& [key, value] : writes.entries) {
+                if (!value) {
+                    erased.Add(key);
+                    continue;
+                }
+                keys.Add(key);
+                values.Add(*value);
+            }
+            if (!erased.Empty()) SendTogether(kEraseMany, {erased.Encoded()});
+            if (!keys.Empty()) SendTogether(kPutMany, {keys.Encoded(), values.Encoded()});
+            const bool savepointed = writes.savepointed;
+            writes = {};
+            writes.savepointed = savepointed;
+        }
+    }
+
+    void SendTogether(const Sql& sql, std::initializer_list<std::string_view> parameters) {
+        Queue(sql.name, nullptr, parameters);
+        owners.back() = kManySteps;
+        if (queued >= kMostInPipeline || queuedBytes > kMostBytesInPipeline) Flush();
+    }
+
     void Commit() {
         if (doomed) throw StoreConflict(*doomed);
+        SendStaged();
         Queue(nullptr, "COMMIT", {});
         const Result result = Flush();
         LeavePipeline();
@@ -468,11 +662,13 @@ private:
         ForgetRead();
         marks.pop_back();
         if (!outermost) {
-            // Behind what waits in the pipeline, read with the next read or the commit. Where a statement before it
-            // failed, the database skips it and the failure dooms the transaction when it is read, which no undoing
-            // of this step could mend.
+            // What it held back is dropped; what it sent is undone behind what waits in the pipeline, read with the
+            // next read or the commit. Where a statement before it failed, the database skips it and the failure
+            // dooms the transaction when it is read, which no undoing of this step could mend.
+            const bool savepointed = staged.back().savepointed;
+            staged.pop_back();
             try {
-                if (!doomed) {
+                if (savepointed && !doomed) {
                     Queue(nullptr, "ROLLBACK TO work", {});
                     Queue(nullptr, "RELEASE work", {});
                 }
@@ -482,6 +678,7 @@ private:
             steps.pop_back();
             return;
         }
+        staged.clear();
         // What waits is read first: a failure among it would make the database skip the rollback.
         doomed.reset();
         try {
@@ -586,12 +783,18 @@ private:
     /// The place of the row that a write of this transaction made, from the write's answer. Where the entry was
     /// forgotten since, nothing; where it was written again, the later answer comes after this one.
     void LearnWritten(const PGresult* result) {
-        if (PQnfields(result) != 2 || PQntuples(result) != 1 || std::strcmp(PQfname(result, 0), "key") != 0) return;
-        const auto found = known.find(Bytes(result, 0, 0));
-        if (found == known.end() || !found->second.value) return;
-        knownBytes -= static_cast<int64_t>(found->second.Size());
-        found->second.place = Bytes(result, 0, 1);
-        knownBytes += static_cast<int64_t>(found->second.Size());
+        // A scan's rows are keys and values, not places.
+        if (PQnfields(result) != 2 || std::strcmp(PQfname(result, 0), "key") != 0 ||
+            std::strcmp(PQfname(result, 1), "ctid") != 0) {
+            return;
+        }
+        for (int row = 0; row < PQntuples(result); ++row) {
+            const auto found = known.find(Bytes(result, row, 0));
+            if (found == known.end() || !found->second.value) continue;
+            knownBytes -= static_cast<int64_t>(found->second.Size());
+            found->second.place = Bytes(result, row, 1);
+            knownBytes += static_cast<int64_t>(found->second.Size());
+        }
     }
 
     void Forget(std::string_view key) {
@@ -744,6 +947,10 @@ private:
     std::vector<uint64_t> owners;
     /// The open steps, the transaction first, each numbered anew.
     std::vector<uint64_t> steps;
+    /// The owner of a statement that carries the writes of several steps: none of them.
+    static constexpr uint64_t kManySteps = 0;
+    /// What each open step, the transaction first, has written and not yet sent.
+    std::vector<Staged> staged;
     uint64_t lastStep = 0;
     /// Why the running transaction can only be undone whole, once a failure of an ended step was read.
     std::optional<std::string> doomed;
