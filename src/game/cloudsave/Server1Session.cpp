@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "base/Clock.h"
@@ -206,23 +207,27 @@ void CloudSyncManager::OnAppQuit() {
 
     // No frame runs any more, so the answers are fetched here.
     const auto giveUpAt = std::chrono::steady_clock::now() + kQuitUploadTime;
-    const auto pumpUntil = [giveUpAt](const std::function<bool()>& done) {
+    // A step still unanswered when the time is up is said in the log: the next start then waits for this device as
+    // for one that may still save, and the server may yet take what was sent.
+    const auto pumpUntil = [giveUpAt](const std::function<bool()>& done, std::string_view step) {
         while (!done() && std::chrono::steady_clock::now() < giveUpAt) {
             Cloud::Client().Update();
             std::this_thread::sleep_for(kQuitPumpStep);
         }
-        return done();
+        if (done()) return true;
+        Debug::LogError("[CloudSync] The quit's {0} had no answer within {1} s", step, kQuitUploadTime.count());
+        return false;
     };
-    if (!pumpUntil([this] { return !_busy; })) return;
+    if (!pumpUntil([this] { return !_busy; }, "running upload")) return;
 
     const auto saved = std::make_shared<std::optional<bool>>();
     UploadToCloud([saved](bool ok) { *saved = ok; });
-    if (!pumpUntil([saved] { return saved->has_value(); }) || !**saved || HasUnsyncedLocal()) return;
+    if (!pumpUntil([saved] { return saved->has_value(); }, "upload") || !**saved || HasUnsyncedLocal()) return;
 
     const auto written = std::make_shared<bool>(false);
     Cloud::Database().Set(CloudSave::SessionPath(SyncMarks::CharKey()) + "/flush", mySessionId,
                           [written](const CloudResult&) { *written = true; });
-    pumpUntil([written] { return *written; });
+    pumpUntil([written] { return *written; }, "flush mark");
 }
 
 void CloudSyncManager::ShowSessionKickPopup() {

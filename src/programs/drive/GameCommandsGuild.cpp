@@ -13,7 +13,9 @@
 namespace vorlane {
 namespace {
 
-constexpr double kAnswerSeconds = 60;
+/// A guild call that hears nothing for 30 s is tried once more, so its word may come some 62 s after it was asked; at
+/// real speed a game second lasts at least a second, and this leaves a loaded machine's server room beyond both tries.
+constexpr double kAnswerSeconds = 300;
 
 GuildManager& Guild() {
     const Ref<GuildManager> guild = GuildManager::Existing();
@@ -55,6 +57,7 @@ Json State(const GuildManager& guild) {
                          {"bossLeft", guild.BossLeft},
                          {"bossHp", guild.BossHp},
                          {"bossStage", guild.BossStage},
+                         {"bossLastDmg", guild.BossLastDmg},
                          {"pending", static_cast<int>(guild.Pending().size())},
                          {"shopBought", ShopBought(guild)},
                          {"cid", ServerContext::Cid()}});
