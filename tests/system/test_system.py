@@ -1363,9 +1363,9 @@ class CloudDevices(SystemTest):
         (cid,) = fresh
         return cid
 
-    def wait_for_cloud(self, game, holds, seconds):
-        """Plays on until the cloud save is as `holds` wants it."""
-        deadline = time.monotonic() + seconds
+    def wait_for_cloud(self, game, holds):
+        """Plays on until the cloud save is as `holds` wants it, as long as a loaded machine's server may take."""
+        deadline = time.monotonic() + ANSWER
         while not ((node := self.cloud()) and holds(node)):
             self.assertLess(time.monotonic(), deadline, "the cloud save never caught up")
             game.do("run 0.5")
@@ -1379,18 +1379,18 @@ class CloudSaveLostReply(CloudDevices):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER)
             self.save(a)
-            self.wait_for_cloud(a, lambda node: True, 30)
+            self.wait_for_cloud(a, lambda node: True)
             a.do("run 6")  # Past the cooldown of critical uploads.
             self.proxy.lose_reply = ("db.update", "saves/")
             a.do(f"grant {DIAMOND} {GIFT}")
             self.save(a)
             self.assertTrue(self.proxy.lost, "no save went through the proxy")
-            lost = self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT, 60)["sver"]
+            lost = self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT)["sver"]
 
             # The device knows the version of the write whose reply it never heard, and saves on top of it.
             a.do("run 6", f"grant {GOLD} 50000")
             self.save(a)
-            self.wait_for_cloud(a, lambda node: node["sver"] > lost and saved_account(node)["gold"] >= 50000, 30)
+            self.wait_for_cloud(a, lambda node: node["sver"] > lost and saved_account(node)["gold"] >= 50000)
 
         with self.device("a") as a:
             a.do(*ENTER)  # No choice is put to the player.
@@ -1408,7 +1408,7 @@ class CloudSaveNewDevice(CloudDevices):
             a.do(*SIGN_IN, *ENTER, 'until "Lv.2" 30')  # Plays at real speed until the hero has levelled up.
             self.assertGreaterEqual(a.ask("account")["level"], 2)
             self.save(a)
-            self.wait_for_cloud(a, lambda node: True, 30)
+            self.wait_for_cloud(a, lambda node: True)
             (cid,) = operator_get(self.server, "saves").keys()
         before = self.cloud()
 
@@ -1444,7 +1444,7 @@ class GuildDonationLost(CloudDevices):
             before = game.ask("account")["diamonds"]
             lose()
             game.do("guild donate dia")
-            deadline = time.monotonic() + 60
+            deadline = time.monotonic() + ANSWER
             while not self.proxy.lost:
                 self.assertLess(time.monotonic(), deadline, "the donation never went out")
                 time.sleep(0.02)
@@ -1614,7 +1614,7 @@ class Rankings(CloudDevices):
             # second device comes once the first has synced it.
             claimed = a.ask("account")["diamonds"]
             self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= claimed and
-                                not {"g_system", "ops_system"} & saved_mails(node), 60)
+                                not {"g_system", "ops_system"} & saved_mails(node))
         with self.device("c") as c:
             self.sign_in(c, "player")
             c.do("run 3")
@@ -1632,21 +1632,21 @@ class CloudSaveOutage(CloudDevices):
         with self.device("a") as a:
             a.do(*SIGN_IN, *ENTER)
             self.save(a)
-            self.wait_for_cloud(a, lambda node: True, 30)
+            self.wait_for_cloud(a, lambda node: True)
             self.proxy.down = True
             a.do(f"grant {DIAMOND} {GIFT}")
             self.save(a)
-            self.wait_for_failed_upload(a, True, 60)
+            self.wait_for_failed_upload(a, True)
             self.assertLess(saved_account(self.cloud())["diamonds"], GIFT)
 
             # Retried on its own, with no tap, once the server can be reached again.
             self.proxy.down = False
-            self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT, 40)
-            self.wait_for_failed_upload(a, False, 30)
+            self.wait_for_cloud(a, lambda node: saved_account(node)["diamonds"] >= GIFT)
+            self.wait_for_failed_upload(a, False)
 
-    def wait_for_failed_upload(self, game, failed, seconds):
+    def wait_for_failed_upload(self, game, failed):
         """Plays on until the game has noted on its disk that an upload failed, or that none has since."""
-        deadline = time.monotonic() + seconds
+        deadline = time.monotonic() + ANSWER
         while json.loads((self.root / "a" / "preferences.dat").read_text()).get("CloudSync_UploadFailed", 0) != failed:
             self.assertLess(time.monotonic(), deadline, "the failed upload was never noted" if failed else "still noted")
             game.do("run 0.5")
@@ -1667,7 +1667,7 @@ class RestoreKills(CloudDevices):
             played = a.ask("account")
             self.assertGreater(played["items"], 0)
             self.save(a)
-            self.wait_for_cloud(a, lambda node: saved_account(node)["gold"] >= played["gold"], 30)
+            self.wait_for_cloud(a, lambda node: saved_account(node)["gold"] >= played["gold"])
 
         for count, file, journaled in self.CUTS:
             at = f"cut before change {count} of {file}"
@@ -1684,7 +1684,7 @@ class RestoreKills(CloudDevices):
                 self.assertEqual(journal.exists(), journaled, at)
             with Game(folder, server=self.proxy) as b:
                 # Cut off before the sign-in was kept, it signs in again.
-                deadline = time.monotonic() + 30
+                deadline = time.monotonic() + ANSWER
                 while not (texts := {sight["text"] for sight in b.ask("widgets")}) & {"Start Game", "Sign in with Google"}:
                     self.assertLess(time.monotonic(), deadline, "the title never came")
                     b.do("run 0.5")
@@ -1721,7 +1721,7 @@ class ArenaDevices(CloudDevices):
 
     def settled(self, game):
         """Plays on until the battle's result has come, and closes it. Answers the arena's state by then."""
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + ANSWER
         while (state := game.ask("arena state"))["result"]["pending"] or state["records"] == 0:
             self.assertLess(time.monotonic(), deadline, "the battle's result never came")
             game.do("run 0.5")
@@ -1767,7 +1767,7 @@ class ArenaBattles(ArenaDevices):
             # arena's; a loss.
             self.fight(a, "win")
             self.leave(a)
-            deadline = time.monotonic() + 30
+            deadline = time.monotonic() + ANSWER
             while not self.power_of(keeper):
                 self.assertLess(time.monotonic(), deadline, "the keeper's power never reached the board")
                 a.do("run 0.5")
@@ -1851,7 +1851,7 @@ class ArenaRecordsAndRewards(ArenaDevices):
         """A first battle puts the player on the arena's board, and his hero on the power board."""
         self.fight(game, "win")
         self.leave(game)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + ANSWER
         while not self.power_of(cid):
             self.assertLess(time.monotonic(), deadline, "the power never reached the board")
             game.do("run 0.5")
@@ -1887,7 +1887,7 @@ class ArenaRecordsAndRewards(ArenaDevices):
             # The drive's own taps, which wait for a stage's result that the battle behind the arena opens over it at
             # any moment: a touch under that result would be lost.
             a.do("tap SideTabs/Tab1")
-            deadline = time.monotonic() + 60
+            deadline = time.monotonic() + ANSWER
             while not Player(a).find(r"\[Defense\] .*"):
                 self.assertLess(time.monotonic(), deadline, "the attack is not among the defender's records: " +
                                 str([each["text"] for each in Player(a).find("RecordObj/.*")]))
@@ -1942,7 +1942,7 @@ class ArenaRecordsAndRewards(ArenaDevices):
 
             # The day's reward is claimed in the arena's window, and found in the mailbox.
             self.open_arena(a)
-            deadline = time.monotonic() + 60
+            deadline = time.monotonic() + ANSWER
             while not operator_document(self.server, f"{mails}/arena_dailyclaim_{day}"):
                 self.assertLess(time.monotonic(), deadline, "the day's reward was never claimed: " +
                                 str([each["text"] for each in Player(a).find("DailyRewardObj/.*")]))
