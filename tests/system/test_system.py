@@ -1549,13 +1549,14 @@ class Rankings(CloudDevices):
             self.assertIn("Lv.1 Ranker 003", shown)
             # Quick turns of the tabs: only the last board's rows are shown.
             a.do("tap Tabs/Tab1", "tap Tabs/Tab3", "tap Tabs/Tab0", 'until "Ranker 000" 30', "run 2")
-            seen = []
+            seen, ranks = [], []
             for _ in range(600):
                 # Top to bottom as they show, whatever the order in which the list reuses its rows, read as the list
                 # glides after a drag until it is at rest, so that a glide on a slow machine passes no row unread.
                 glide = None
                 while True:
-                    rows = sorted((w for w in a.ask("widgets")
+                    widgets = a.ask("widgets")
+                    rows = sorted((w for w in widgets
                                    if "RankingSlot" in w["path"] and w.get("text", "").startswith("Lv.1 Ranker")),
                                   key=lambda w: w["rect"][1])
                     seen += [w["text"] for w in rows]
@@ -1564,25 +1565,16 @@ class Rankings(CloudDevices):
                         break
                     glide = place
                     a.do("run 0.1")
-                if "Lv.1 Ranker 200" in seen:
+                # The end is reached once the 200th place shows its number: the name of a row that only peeks in at
+                # the bottom edge is read before that, and a drag on a loaded machine may leave the list there.
+                ranks = [w["text"] for w in widgets if w["path"].endswith("/Rank") and w.get("text")]
+                if "200" in ranks:
                     break
                 a.do("drag 935 420 935 340")
             names = list(dict.fromkeys(seen))
             # The board's order, from the first place to the 200th, whatever rows a drag passed by.
             self.assertEqual(names, sorted(names))
             self.assertEqual(names[-1], "Lv.1 Ranker 200", "the list scrolls to the 200th place")
-            # The last drag may still be carrying the list: read its places once it has come to rest, which a starved
-            # game reaches in its own time.
-            ranks, deadline = None, time.monotonic() + ANSWER
-            while True:
-                shown = [(w["text"], w["rect"][1]) for w in a.ask("widgets")
-                         if w["path"].endswith("/Rank") and w.get("text")]
-                if shown == ranks:
-                    break
-                self.assertLess(time.monotonic(), deadline, f"the list never came to rest: {shown}")
-                ranks = shown
-                a.do("run 0.5")
-            ranks = [text for text, _ in shown]
             self.assertIn("200", ranks)
             self.assertNotIn("201", ranks, "no more than 200 places are read")
             self.assertLess(names.index("Lv.1 Ranker 100"), names.index("Lv.1 Ranker 101"), "ties by their tie")
