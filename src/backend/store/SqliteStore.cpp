@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/store/Store.h"
@@ -263,7 +264,7 @@ public:
 
     std::optional<std::string> Get(std::string_view key) override {
         Trim();
-        if (const auto found = known.find(key); found != known.end()) return found->second.value;
+        if (const auto found = Find(key); found != known.end()) return found->second.value;
         if (IsCovered(key)) return std::nullopt;
         std::optional<std::string> value;
         get.Query({key}, [&] {
@@ -437,19 +438,39 @@ private:
 
     bool InTransaction() const { return sqlite3_get_autocommit(database.get()) == 0; }
 
+    Entries::iterator Find(std::string_view key) {
+        const auto found = byKey.find(key);
+        return found == byKey.end() ? known.end() : found->second;
+    }
+
+    /// Adds `key` unless it is there; gives its entry either way.
+    Entries::iterator Insert(Entries::iterator hint, std::string_view key, Known entry) {
+        const size_t before = known.size();
+        const auto added = known.emplace_hint(hint, std::string(key), std::move(entry));
+        if (known.size() != before) byKey.emplace(added->first, added);
+        return added;
+    }
+
+    Entries::iterator Forget(Entries::iterator entry) {
+        byKey.erase(entry->first);
+        return known.erase(entry);
+    }
+
     /// Remembers what the database holds under `key`, unless the memory is full; tells whether it is remembered.
     bool Learn(Entries::iterator hint, std::string_view key, std::optional<std::string> value) {
         if (knownBytes > kMaxKnownBytes) return false;
         knownBytes += key.size() + (value ? value->size() : 0);
         const bool stored = value.has_value();
-        known.emplace_hint(hint, std::string(key), Known{.value = std::move(value), .stored = stored});
+        Insert(hint, key, Known{.value = std::move(value), .stored = stored});
         return true;
     }
 
     void Write(std::string_view key, std::optional<std::string> value) {
         if (depth == 0) return Transact([&] { Write(key, std::move(value)); });
         Trim();
-        auto [entry, isNew] = known.try_emplace(std::string(key));
+        auto entry = Find(key);
+        const bool isNew = entry == known.end();
+        if (isNew) entry = Insert(known.lower_bound(key), key, {});
         if (!marks.empty()) {
             undo.push_back({entry->first, isNew ? std::nullopt : std::optional<Known>(entry->second)});
         }
@@ -477,7 +498,7 @@ private:
     /// commit fail, everything is forgotten.
     void WriteChanges() {
         for (const std::string& key : written) {
-            const auto entry = known.find(key);
+            const auto entry = Find(key);
             if (entry == known.end() || !entry->second.dirty) continue;
             if (entry->second.value) {
                 put.Run({entry->first, *entry->second.value});
@@ -495,10 +516,15 @@ private:
         marks.pop_back();
         for (size_t index = undo.size(); index > mark; --index) {
             Undo& change = undo[index - 1];
+            const auto entry = Find(change.key);
             if (change.before) {
-                known.insert_or_assign(change.key, std::move(*change.before));
-            } else {
-                known.erase(change.key);
+                if (entry != known.end()) {
+                    entry->second = std::move(*change.before);
+                } else {
+                    Insert(known.lower_bound(change.key), change.key, std::move(*change.before));
+                }
+            } else if (entry != known.end()) {
+                Forget(entry);
             }
         }
         undo.resize(mark);
@@ -509,6 +535,7 @@ private:
 
     void ForgetAll() {
         known.clear();
+        byKey.clear();
         complete.clear();
         written.clear();
         undo.clear();
@@ -526,7 +553,7 @@ private:
                 knownBytes += entry->first.size() + (entry->second.value ? entry->second.value->size() : 0);
                 ++entry;
             } else {
-                entry = known.erase(entry);
+                entry = Forget(entry);
             }
         }
     }
@@ -571,6 +598,9 @@ private:
     int depth = 0;
 
     Entries known;
+    /// The same entries by key alone: the keys share long beginnings, which each comparison of the ordered map reads
+    /// again, and most reads and writes want one key.
+    std::unordered_map<std::string_view, Entries::iterator> byKey;
     size_t knownBytes = 0;
     /// Ranges whose every entry is in `known`, from their first key to the key past them, apart from each other.
     std::map<std::string, std::string, std::less<>> complete;
