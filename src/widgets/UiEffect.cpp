@@ -116,6 +116,9 @@ void UiEffect::OnFrame() {
 void UiEffect::Draw(UiPainter& painter) {
     if (playing == nullptr) return;
     const Rect box = LocalBox();
+    // The HUD's layer paints again only the tiles whose shapes moved, and an effect that moved in every frame kept its
+    // tiles, and all that they hold under and over it, painting again in every frame.
+    const float shown = std::floor(time * kPicturesPerSecond) / kPicturesPerSecond;
     RandomStream random(playing->layers.size());
     for (const EffectLayer& layer : playing->layers) {
         const AtlasSprite* sprite = Atlas::FindSprite(layer.sprite);
@@ -126,7 +129,7 @@ void UiEffect::Draw(UiPainter& painter) {
         for (int index = 0; index < layer.count; ++index) {
             const Copy copy = NextCopy(layer, index, random);
             // In a loop, a life that outlasts the clip goes on at its beginning.
-            const float lived = looping ? Math::Repeat(time - copy.start, playing->duration) : time - copy.start;
+            const float lived = looping ? Math::Repeat(shown - copy.start, playing->duration) : shown - copy.start;
             if (lived < 0 || lived >= layer.life) continue;
 
             const float age = lived / layer.life;

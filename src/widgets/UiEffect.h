@@ -36,6 +36,9 @@ public:
     void Draw(UiPainter& painter) override;
     void OnEnable() override;
 
+    /// How often a clip's picture moves on: it shows the pose of the last step, as a drawn animation does.
+    static constexpr float kPicturesPerSecond = 24;
+
     float speed = 1;
     bool playsWhenShown = false;  ///< Plays its own recipe each time it becomes active; looping if `loopsWhenShown`.
     bool loopsWhenShown = false;

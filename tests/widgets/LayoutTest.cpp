@@ -1,10 +1,12 @@
 #include "engine/Missing.h"
 #include "engine/Screen.h"
+#include "engine/render/DrawList2D.h"
 #include "support/WidgetTest.h"
 #include "widgets/Atlas.h"
 #include "widgets/DrawOrder.h"
 #include "widgets/ScreenFit.h"
 #include "widgets/Tween.h"
+#include "widgets/UiEffect.h"
 
 namespace vorlane {
 namespace {
@@ -213,6 +215,34 @@ TEST_F(TweenTest, EffectsPlayOnceOrLoopUnderAnyClipName) {
     effect->Play("action", true);
     RunSeconds(3);
     EXPECT_TRUE(effect->IsPlaying());
+}
+
+// The HUD's layer paints a tile again whenever a shape in it moved: an effect shows a new picture only at its own pace.
+TEST_F(TweenTest, EffectsMoveOnAtTheirOwnPaceWhateverTheFrameRate) {
+    Theme::Effect(root, "Effect", "sparkle", {0, 0, 100, 100})->Play({}, true);
+    RunSeconds(0.5);
+    const auto picture = [] {
+        DrawList2D list;
+        PaintWidgets(list);
+        std::vector<float> corners;
+        for (const DrawList2D::PackedVertex& vertex : list.Vertices()) {
+            corners.insert(corners.end(), {vertex.corner.position.x, vertex.corner.position.y,
+                                           static_cast<float>(vertex.corner.color.a)});
+        }
+        return corners;
+    };
+    std::vector<float> last = picture();
+    ASSERT_FALSE(last.empty());
+    int changes = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        RunFrames(1);
+        std::vector<float> now = picture();
+        changes += now != last;
+        last = std::move(now);
+    }
+    // Two seconds at 60 frames a second.
+    EXPECT_GE(changes, 2 * static_cast<int>(UiEffect::kPicturesPerSecond) - 2);
+    EXPECT_LE(changes, 2 * static_cast<int>(UiEffect::kPicturesPerSecond) + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "game/ui/SetShown.h"
 #include "widgets/Atlas.h"
+#include "widgets/UiEffect.h"
 #include "widgets/UiPainter.h"
 
 namespace vorlane {
@@ -37,6 +38,12 @@ void NpcBreathTexture::OnFrame() {
 void NpcBreathTexture::Advance(float seconds) {
     _phase += (Talking ? TalkingSpeedMul : 1.0f) * seconds / std::max(Period, 0.5f);
     if (_phase > kPhaseWrap) _phase -= kPhaseWrap;
+    // The portrait takes a new pose at the pace of the HUD's effects, so that the layer it lies in is not painted again
+    // in every frame for a breath that moves it a fraction of a pixel.
+    constexpr double kStep = 1.0 / UiEffect::kPicturesPerSecond;
+    _sinceShown += seconds;
+    if (_sinceShown < kStep) return;
+    _sinceShown = std::fmod(_sinceShown, kStep);
     const float f = static_cast<float>(_phase - std::floor(_phase));
     Breath = f < kInhaleShare ? Smooth(f / kInhaleShare) : 1 - Smooth((f - kInhaleShare) / (1 - kInhaleShare));
 }

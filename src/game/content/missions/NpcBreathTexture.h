@@ -11,7 +11,7 @@ public:
     /// S(x) = x² (3 − 2x) for x within 0..1.
     static float Smooth(float x);
 
-    /// Moves the breath on by that many real seconds.
+    /// Moves the breath on by that many real seconds; `Breath` follows it in steps of the HUD's effects' pace.
     void Advance(float seconds);
     /// The displacement of a portrait point, in widget units.
     Vec2 OffsetAt(float u, float v) const;
@@ -35,7 +35,8 @@ public:
 private:
     void OnFrame() override;
 
-    double _phase = 0;  ///< In breaths.
+    double _phase = 0;       ///< In breaths.
+    double _sinceShown = 0;  ///< Real seconds since `Breath` last moved on.
 };
 
 /// The mouth over the portrait: it opens and closes in a short beat while characters appear, and rides on the breath.
