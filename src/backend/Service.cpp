@@ -163,6 +163,34 @@ std::optional<Refusal> Attempt(const Action& work) {
     }
 }
 
+/// A device's message, decoded as it arrives.
+class Incoming {
+public:
+    explicit Incoming(std::string text) : text(std::move(text)) { Decode(); }
+
+    /// The request, for one run of its job. Carrying it out changes it, and a batch that met another process's
+    /// transaction runs again: each run after the first decodes the message afresh.
+    Request Take() {
+        if (std::exchange(taken, true)) Decode();
+        return std::move(request);
+    }
+
+    const std::string text;
+    /// What a reply carries, also when the message is refused.
+    int64_t id = 0;
+    /// Why the message cannot be carried out.
+    std::optional<Refusal> refusal;
+
+private:
+    void Decode() {
+        id = 0;
+        refusal = Attempt([this] { request = DecodeRequest(text, id); });
+    }
+
+    Request request;
+    bool taken = false;
+};
+
 }  // namespace
 
 class Service::Core {
@@ -190,8 +218,9 @@ public:
     }
 
     void Submit(std::shared_ptr<Peer> peer, std::string text) {
-        const auto message = std::make_shared<const std::string>(std::move(text));
-        const Action abandon = [peer, message] { Abandon(*peer, IdOf(*message)); };
+        // Decoded on the connection's thread: the backend's one thread only carries it out.
+        const auto message = std::make_shared<Incoming>(std::move(text));
+        const Action abandon = [peer, id = message->id] { Abandon(*peer, id); };
         jobs.Push({[this, peer, message, now = Now()] { Receive(peer, *message, now); }, abandon, abandon});
     }
 
@@ -374,24 +403,16 @@ private:
 
     void Reply(const std::shared_ptr<Peer>& peer, std::string reply) { outbox.Reply(peer, std::move(reply)); }
 
-    void Receive(const std::shared_ptr<Peer>& peer, const std::string& message, int64_t now) {
+    void Receive(const std::shared_ptr<Peer>& peer, Incoming& message, int64_t now) {
         RunJobsWhenDue(now);
-        int64_t id = 0;
-        Request request;
-        if (const auto refusal = Attempt([&] { request = DecodeRequest(message, id); })) {
-            Reply(peer, ErrorReply(id, *refusal));
+        Request request = message.Take();
+        if (message.refusal) {
+            Reply(peer, ErrorReply(message.id, *message.refusal));
         } else if (Dispatcher::NeedsProof(request)) {
-            HashThenExecute(peer, id, std::move(request), now);
+            HashThenExecute(peer, message.id, std::move(request), now);
         } else {
-            Execute(peer, id, request, {}, now);
+            Execute(peer, message.id, request, {}, now);
         }
-    }
-
-    /// The id that a reply to `message` carries.
-    static int64_t IdOf(const std::string& message) {
-        int64_t id = 0;
-        Attempt([&] { DecodeRequest(message, id); });
-        return id;
     }
 
     /// The store failed to commit the request's batch: nothing of it was written, or, when the connection broke in
