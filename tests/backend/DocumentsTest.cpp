@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "backend/store/Store.h"
+#include "base/Random.h"
 
 namespace vorlane::backend {
 namespace {
@@ -76,6 +79,42 @@ TEST_F(DocumentsTest, TheIndexFollowsEachChangedRemovedAndAddedFieldAndNothingEl
     documents.Set(Path("guilds/b"), nullptr);
     EXPECT_EQ(IndexEntries(*store), 0);
     EXPECT_TRUE(Ids(documents, "lv", 1).empty());
+}
+
+TEST(DocumentsInOneTransactionTest, AFieldMovedOnSeveralTimesInOneBatchLeavesTheFileWithTheLastValuesEntriesAlone) {
+    const std::filesystem::path folder = testing::TempDir() + "vorlane-documents-" + SecureRandom::Hex(8);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "store.sqlite";
+    {
+        const std::unique_ptr<Store> store = OpenSqliteStore(file, false);
+        Documents documents(*store);
+        documents.Set(Path("guilds/a"), Parsed(R"({"lv":1,"hp":5})"));
+        documents.Set(Path("guilds/gone"), Parsed(R"({"lv":1})"));
+        store->Transact([&] {
+            // Each a call of the batch, one of them refused and undone.
+            for (const int lv : {2, 1, 3, 4, 3}) documents.Merge(Path("guilds/a"), Json::Object({{"lv", lv}}));
+            EXPECT_THROW(store->Transact([&] {
+                documents.Merge(Path("guilds/a"), Parsed(R"({"lv":9,"hp":6})"));
+                throw std::runtime_error("refused");
+            }),
+                         std::runtime_error);
+            documents.Set(Path("guilds/gone"), nullptr);
+            documents.Set(Path("guilds/b"), Parsed(R"({"lv":7})"));
+            documents.Set(Path("guilds/b"), nullptr);
+            documents.Set(Path("guilds/b"), Parsed(R"({"lv":3})"));
+        });
+    }
+    // Read afresh from the file, which holds only what the database was told.
+    const std::unique_ptr<Store> store = OpenSqliteStore(file, false);
+    const Documents documents(*store);
+    for (const int lv : {1, 2, 4, 7, 9}) EXPECT_TRUE(Ids(documents, "lv", lv).empty()) << lv;
+    EXPECT_EQ(Ids(documents, "lv", 3), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Ids(documents, "hp", 5), std::vector<std::string>{"a"});
+    // An id, an "lv" and an "hp" for a; an id and an "lv" for b.
+    int64_t entries = 0;
+    store->Transact([&] { entries = IndexEntries(*store); });
+    EXPECT_EQ(entries, 5);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

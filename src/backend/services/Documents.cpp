@@ -194,12 +194,14 @@ void Documents::Replace(const Path& path, const Json& old, Json fields) {
         changes.push_back(path);
         return;
     }
+    // The index holds no entry of a value that the document does not have, so the new ones are new to the store: one
+    // that a later call of the batch moves on again is then never written.
     if (!old.IsObject()) {
-        if (const auto entry = entryOf(fields, Query::kIdField)) store.Put(*entry, id);
+        if (const auto entry = entryOf(fields, Query::kIdField)) store.PutNew(*entry, id);
     }
     for (const JsonMember& field : fields.Members()) {
         if (isKept(old, field.key, field.value)) continue;
-        if (const auto entry = entryOf(fields, field.key)) store.Put(*entry, id);
+        if (const auto entry = entryOf(fields, field.key)) store.PutNew(*entry, id);
     }
     const std::string key = DocumentKey(path);
     store.Put(key, text);

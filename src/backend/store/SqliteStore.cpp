@@ -346,6 +346,7 @@ public:
     }
 
     void Put(std::string_view key, std::string_view value) override { Write(key, std::string(value)); }
+    void PutNew(std::string_view key, std::string_view value) override { Write(key, std::string(value), true); }
     void Erase(std::string_view key) override { Write(key, std::nullopt); }
 
     void Erase(const KeyRange& range) override {
@@ -465,8 +466,9 @@ private:
         return true;
     }
 
-    void Write(std::string_view key, std::optional<std::string> value) {
-        if (depth == 0) return Transact([&] { Write(key, std::move(value)); });
+    /// `absent` tells that the database does not hold the key, where the transaction has not written it.
+    void Write(std::string_view key, std::optional<std::string> value, bool absent = false) {
+        if (depth == 0) return Transact([&] { Write(key, std::move(value), absent); });
         Trim();
         auto entry = Find(key);
         const bool isNew = entry == known.end();
@@ -474,7 +476,8 @@ private:
         if (!marks.empty()) {
             undo.push_back({entry->first, isNew ? std::nullopt : std::optional<Known>(entry->second)});
         }
-        if (isNew && IsCovered(key)) entry->second.stored = false;
+        // Written and erased again within the transaction, such a key then costs the database nothing.
+        if (isNew && (absent || IsCovered(key))) entry->second.stored = false;
         knownBytes += key.size() + (value ? value->size() : 0);
         entry->second.value = std::move(value);
         entry->second.dirty = true;

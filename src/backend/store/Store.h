@@ -44,6 +44,9 @@ public:
     virtual int64_t Count(const KeyRange& range) = 0;
 
     virtual void Put(std::string_view key, std::string_view value) = 0;
+    /// Put for a key that the caller knows the database not to hold, unless the running transaction wrote it: a
+    /// store may then leave out erasing it from the database, should the transaction erase it again.
+    virtual void PutNew(std::string_view key, std::string_view value) { Put(key, value); }
     virtual void Erase(std::string_view key) = 0;
     virtual void Erase(const KeyRange& range) = 0;
 
