@@ -1,9 +1,9 @@
 // Loads a server on loopback: many devices stay connected and listen, while new guests sign in and saves are
-// uploaded at fixed rates. Requests go out on schedule whether or not earlier ones are answered, and a latency
-// counts from the scheduled moment, so a server that falls behind cannot hide it: what it takes a second is then what
-// it can. Three forms run side by side in one run: one node on SQLite, one on PostgreSQL, and three on one PostgreSQL
-// with the devices spread over them, as a balancer would. On the three, a write through one node is timed until a
-// device listening through another hears of it.
+// uploaded at fixed rates. Requests go out on schedule whether or not earlier ones are answered (new guests wait for a
+// place once 4,000 wait for their sign-in), and a latency counts from the scheduled moment, so a server that falls
+// behind cannot hide it: what it takes a second is then what it can. Three forms run side by side in one run: one
+// node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a balancer
+// would. On the three, a write through one node is timed until a device listening through another hears of it.
 //
 //     CloudLoad [SECONDS [RATE_FACTOR [FORM [nosync]]]]   FORM: sqlite, postgres, nodes, or all for all three
 //
@@ -56,6 +56,9 @@ constexpr size_t kSaveBytes = 50 * 1024;
 /// The load comes from this many threads, each with its share of the devices and of the rates, so that the load
 /// generator is not what limits three nodes.
 constexpr int kLoadThreads = 4;
+/// New guests waiting for their sign-in at once, beyond which the next wait to connect: each holds a socket here and
+/// one in the server, and a process may have 20,000 open files. Their latency counts from their time all the same.
+constexpr size_t kMostGuestsAtOnce = 4000;
 
 void Check(beast::error_code error) {
     if (error) throw beast::system_error(error);
@@ -185,15 +188,18 @@ private:
     bool open = false;
 };
 
-/// Starts an operation at a fixed rate and times each one.
+/// Starts an operation at a fixed rate, or once one of the `mostAtOnce` under way ends, and times each one from when
+/// it was due.
 class Load {
 public:
     using Operation = std::function<void(size_t number, std::function<void()> done)>;
 
-    Load(asio::io_context& context, Steady::time_point start, double perSecond, double seconds, Operation operation)
+    Load(asio::io_context& context, Steady::time_point start, double perSecond, double seconds, Operation operation,
+         size_t mostAtOnce = SIZE_MAX)
         : timer(context),
           perSecond(perSecond),
           total(static_cast<size_t>(perSecond * seconds)),
+          mostAtOnce(mostAtOnce),
           operation(std::move(operation)),
           start(start) {
         Schedule(0);
@@ -216,6 +222,18 @@ public:
         const double rate = total / std::chrono::duration<double>(end - start).count();
         std::printf("  %-9s %7.0f a second   median %6.1f ms   99%% %6.1f ms   worst %6.1f ms\n", name, rate,
                     latencies[total / 2], latencies[total * 99 / 100], latencies.back());
+        // How far behind its time the generator sent what was not held back: its own share of the cores.
+        std::vector<double> lags;
+        size_t held = 0;
+        for (const Load* load : loads) {
+            lags.insert(lags.end(), load->lags.begin(), load->lags.end());
+            held += load->heldInAll;
+        }
+        std::ranges::sort(lags);
+        if (!lags.empty()) {
+            std::printf("            sent late by %.1f ms (median), %.1f ms (99%%); %zu held until others ended\n",
+                        lags[lags.size() / 2], lags[lags.size() * 99 / 100], held);
+        }
         return rate;
     }
 
@@ -225,9 +243,27 @@ private:
         timer.expires_at(DueTime(number));
         timer.async_wait([this, next = number](beast::error_code) mutable {
             for (; next < total && DueTime(next) <= Steady::now(); ++next) {
-                operation(next, [this, due = DueTime(next)] { Record(due); });
+                if (underWay < mostAtOnce) {
+                    lags.push_back(std::chrono::duration<double, std::milli>(Steady::now() - DueTime(next)).count());
+                    Start(next);
+                } else {
+                    held.push_back(next);
+                    ++heldInAll;
+                }
             }
             Schedule(next);
+        });
+    }
+
+    void Start(size_t number) {
+        ++underWay;
+        operation(number, [this, due = DueTime(number)] {
+            Record(due);
+            --underWay;
+            if (held.empty()) return;
+            const size_t next = held.front();
+            held.pop_front();
+            Start(next);
         });
     }
 
@@ -243,7 +279,13 @@ private:
     asio::steady_timer timer;
     const double perSecond;
     const size_t total;
+    const size_t mostAtOnce;
     const Operation operation;
+    size_t underWay = 0;
+    /// Due, and waiting for one under way to end.
+    std::deque<size_t> held;
+    size_t heldInAll = 0;
+    std::vector<double> lags;
     const Steady::time_point start;
     Steady::time_point lastAnswer;
     std::vector<double> latencies;
@@ -383,15 +425,16 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
         threads.emplace_back([&, share = owned.get()] {
             try {
                 asio::io_context& context = share->context;
-                share->signIns.emplace(context, start, kSignInsPerSecond * factor / kLoadThreads, seconds,
-                                       [&](size_t number, std::function<void()> done) {
-                                           const auto guest = std::make_shared<Device>(context);
-                                           guest->Join(servers[number % servers.size()]->Address(),
-                                                       [guest = guest.get(), done] {
-                                                           guest->Close();
-                                                           done();
-                                                       });
-                                       });
+                share->signIns.emplace(
+                    context, start, kSignInsPerSecond * factor / kLoadThreads, seconds,
+                    [&](size_t number, std::function<void()> done) {
+                        const auto guest = std::make_shared<Device>(context);
+                        guest->Join(servers[number % servers.size()]->Address(), [guest = guest.get(), done] {
+                            guest->Close();
+                            done();
+                        });
+                    },
+                    kMostGuestsAtOnce / kLoadThreads);
                 share->uploads.emplace(context, start, kUploadsPerSecond * factor / kLoadThreads, seconds,
                                        [&](size_t number, std::function<void()> done) {
                                            share->devices[number % share->devices.size()]->Upload(
