@@ -82,7 +82,8 @@ void UIGuild::BuildLayout() {
     CharProfileSlot::Create(rowTemplate, "Profile", {-52, 0}, 72)->node->SetActive(false);
     Theme::Caption(rowTemplate, "T3", "", {-100, -2, 168, 28}).Left();
     Theme::Caption(rowTemplate, "T4", "", {-140, -32, 272, 36}).Left();
-    Theme::Icon(rowTemplate, "ContribIcon", "hud_guild", {-292, -32}, 22)->node->SetActive(false);
+    // Contribution is no currency: its mark differs from the guild coins' beside a price.
+    Theme::Icon(rowTemplate, "ContribIcon", "hud_guild_contrib", {-292, -32}, 22)->node->SetActive(false);
     for (int i = 0; i < ACT_DAYS; ++i) {
         Theme::Caption(rowTemplate, "D" + std::to_string(i), "", {kFirstDayCellX + i * kDayCellWidth, 0, 50, 64})
             .Lines(2)
