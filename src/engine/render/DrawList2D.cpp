@@ -295,6 +295,16 @@ bool DrawList2D::Hides(const Box2D& box) const {
     });
 }
 
+bool DrawList2D::EndsInVeil(const Box2D& box) const {
+    Sort();
+    if (batches.empty()) return false;
+    const auto last = static_cast<std::uint32_t>(batches.size() - 1);
+    return std::ranges::any_of(shapes, [&](const Shape& shape) {
+        return shape.batch == last && !shape.hidden && !shape.cut && shape.bounds.min.x <= box.min.x &&
+               shape.bounds.min.y <= box.min.y && shape.bounds.max.x >= box.max.x && shape.bounds.max.y >= box.max.y;
+    });
+}
+
 std::span<const DrawList2D::PackedVertex> DrawList2D::Vertices() const {
     Sort();
     return vertices;

@@ -93,6 +93,9 @@ public:
     /// Whether one shape, or slices of one picture, paint all of `box` opaquely, so that nothing under the list shows
     /// there.
     bool Hides(const Box2D& box) const;
+    /// Whether the last batch holds a shape that covers all of `box`, as a veil fading over the whole screen does:
+    /// every tile of a layer that held it would change with it.
+    bool EndsInVeil(const Box2D& box) const;
 
     std::span<const PackedVertex> Vertices() const;
     /// The batches' triangles, batch after batch.

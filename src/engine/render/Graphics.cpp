@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -150,8 +151,12 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     }
 
     // The 2D list goes into a layer of its own, where only what changed is drawn again, and the copy to the screen lays
-    // it over the picture.
-    const bool laid = overlay.DrawLayer(list, width, height, statistics);
+    // it over the picture. A veil over the whole screen, such as the shade that fades as a stage begins, would change
+    // every tile of it in every frame of its fade: it is painted over the copy instead, which looks the same, since
+    // blending colours multiplied by their alpha is associative.
+    const Box2D screenBox{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
+    const std::size_t over = !leftOut && list.EndsInVeil(screenBox) ? list.Batches().size() - 1 : SIZE_MAX;
+    const bool laid = overlay.DrawLayer(list, width, height, statistics, over);
     // Under an opaque cover only the overlay can change what the screen shows, and it did not.
     if (hidden && std::exchange(shownHidden, true) && laid && !overlay.Changed()) {
         unchanged = true;
@@ -166,6 +171,7 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     BindScreen();
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height,
                  statistics);
+    if (laid) overlay.DrawOver(list, over, width, height, statistics);
     // Drawn while the loop waits for the next frame.
     if (showsLate) glFlush();
     GpuResources::EndFrame();

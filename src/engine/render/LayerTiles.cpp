@@ -100,7 +100,7 @@ bool Overlap(const Box2D& a, const Box2D& b) {
 
 }  // namespace
 
-void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight) {
+void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std::size_t batchCount) {
     const int columns = (std::max(newWidth, 1) + kTile - 1) / kTile;
     const int rows = (std::max(newHeight, 1) + kTile - 1) / kTile;
     if (newWidth != width || newHeight != height) fingerprints.clear();
@@ -110,7 +110,8 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight) {
 
     const auto vertices = list.Vertices();
     const auto indices = list.Indices();
-    for (const DrawList2D::Batch& batch : list.Batches()) {
+    const auto kept = list.Batches().first(std::min(batchCount, list.Batches().size()));
+    for (const DrawList2D::Batch& batch : kept) {
         const std::uint64_t ofBatch = HashOfBatch(batch);
         for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
             const std::array<Vertex, 3> corners{vertices[indices[i]], vertices[indices[i + 1]],
@@ -136,7 +137,7 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight) {
     }
     FindChanged(columns, rows);
     fingerprints.swap(next);
-    CutToChanged(list);
+    CutToChanged(list, kept);
 }
 
 void LayerTiles::FindChanged(int columns, int rows) {
@@ -176,7 +177,7 @@ void LayerTiles::FindChanged(int columns, int rows) {
     }
 }
 
-void LayerTiles::CutToChanged(const DrawList2D& list) {
+void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept) {
     vertices.clear();
     indices.clear();
     batches.clear();
@@ -195,7 +196,7 @@ void LayerTiles::CutToChanged(const DrawList2D& list) {
 
     const auto from = list.Vertices();
     const auto fromIndices = list.Indices();
-    for (const DrawList2D::Batch& batch : list.Batches()) {
+    for (const DrawList2D::Batch& batch : kept) {
         DrawList2D::Batch cut = batch;
         cut.firstIndex = static_cast<std::uint32_t>(indices.size());
         for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {

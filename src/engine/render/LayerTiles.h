@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/DrawList2D.h"
@@ -17,8 +19,9 @@ public:
     /// In pixels each way; a multiple of a software rasteriser's blocks and of its bins.
     static constexpr int kTile = 64;
 
-    /// Takes this frame's list. After a change of size, or `Forget`, every tile counts as changed.
-    void Update(const DrawList2D& list, int width, int height);
+    /// Takes this frame's list, or its first `batchCount` batches. After a change of size, or `Forget`, every tile
+    /// counts as changed.
+    void Update(const DrawList2D& list, int width, int height, std::size_t batchCount = SIZE_MAX);
     /// The layer no longer holds what the fingerprints say.
     void Forget() { fingerprints.clear(); }
 
@@ -33,7 +36,7 @@ public:
 
 private:
     void FindChanged(int columns, int rows);
-    void CutToChanged(const DrawList2D& list);
+    void CutToChanged(const DrawList2D& list, std::span<const DrawList2D::Batch> kept);
     /// Adds the part of a triangle that lies in `box`.
     void AddCut(const DrawList2D::PackedVertex* corners, const Box2D& box);
 

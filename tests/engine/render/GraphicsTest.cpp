@@ -454,6 +454,47 @@ TEST_F(GraphicsTest, OverlayKeptFromFrameToFrameLooksAsIfPaintedAfresh) {
     }
 }
 
+// A shade fading over the whole screen is painted over the copy, outside the layer, whose tiles then stay as they were.
+TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
+    }
+    const auto paint = [&](std::optional<Color32> veil) {
+        Graphics::SetOverlay([&picture, veil](DrawList2D& list) {
+            list.AddRect({&picture}, {{5, 5}, {190, 40}}, {{0, 0}, {1, 1}}, Color::White);
+            list.AddRect({}, {{10, 20}, {60, 90}}, {}, Color32(255, 0, 0, 128));
+            list.AddRect({.texture = &picture, .additive = true}, {{100, 50}, {150, 95}}, {}, Color::White);
+            if (veil) list.AddRect({}, {{-30, -30}, {230, 130}}, {}, *veil);
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    const TexturePtr bare = paint(std::nullopt);
+    for (const std::uint8_t alpha : {200, 150, 90, 30}) {
+        const Color32 shade(10, 20, 40, alpha);
+        const TexturePtr veiled = paint(shade);
+        if (alpha != 200) {
+            // Only the veil's two triangles: no tile of the layer was painted again.
+            EXPECT_EQ(Graphics::Statistics().overlayTriangles, 2) << int{alpha};
+        }
+        const float a = alpha / 255.0f;
+        for (int y = 0; y < 100; y += 3) {
+            for (int x = 0; x < 200; x += 3) {
+                const Color32 under = bare->GetPixel(x, y);
+                const Color32 got = veiled->GetPixel(x, y);
+                const auto expected = [a](std::uint8_t veilPart, std::uint8_t underPart) {
+                    return static_cast<float>(veilPart) * a + static_cast<float>(underPart) * (1 - a);
+                };
+                ASSERT_NEAR(got.r, expected(shade.r, under.r), 2) << x << ", " << y << " at " << int{alpha};
+                ASSERT_NEAR(got.g, expected(shade.g, under.g), 2) << x << ", " << y << " at " << int{alpha};
+                ASSERT_NEAR(got.b, expected(shade.b, under.b), 2) << x << ", " << y << " at " << int{alpha};
+            }
+        }
+    }
+}
+
 TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheSceneNever) {
     Show(Plain(Color::Red));
     float left = 10;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/OverlayPass.h"
 
+#include <algorithm>
+
 namespace vorlane::gl {
 namespace {
 
@@ -81,7 +83,8 @@ void OverlayPass::Draw(const DrawList2D& list, int width, int height, FrameStati
     statistics.triangles += statistics.overlayTriangles;
 }
 
-bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics) {
+bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
+                            std::size_t batchCount) {
     changed = true;
     if (list.Batches().empty()) {
         // What the layer holds no longer counts: it is drawn whole when there is a list again.
@@ -91,7 +94,7 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     const bool made = layer.Framebuffer() == 0 || layer.Width() != width || layer.Height() != height;
     layer.Begin(width, height, RenderTarget::Kind::Color, RenderTarget::Sampling::Nearest);
     if (made) tiles.Forget();
-    tiles.Update(list, width, height);
+    tiles.Update(list, width, height, batchCount);
     const auto batches = tiles.Batches();
     changed = !batches.empty();
     if (!changed) return true;
@@ -110,6 +113,23 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     statistics.drawCalls += statistics.overlayDrawCalls;
     statistics.triangles += statistics.overlayTriangles;
     return true;
+}
+
+void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height,
+                           FrameStatistics& statistics) {
+    const auto over = list.Batches().subspan(std::min(firstBatch, list.Batches().size()));
+    if (over.empty()) return;
+    buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawBatches(over, width, height);
+    glDisable(GL_BLEND);
+    for (const DrawList2D::Batch& batch : over) {
+        ++statistics.overlayDrawCalls;
+        ++statistics.drawCalls;
+        statistics.overlayTriangles += static_cast<int>(batch.indexCount / 3);
+        statistics.triangles += static_cast<int>(batch.indexCount / 3);
+    }
 }
 
 void OverlayPass::DrawBatches(std::span<const DrawList2D::Batch> batches, int width, int height) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/LayerTiles.h"
@@ -18,8 +21,12 @@ public:
     /// Into `Layer`, a picture of that size with its colours multiplied by their alpha, transparent where nothing is
     /// painted, which is bound when this returns. Only the tiles where the list changed since the last call are drawn
     /// again. Laid over a picture, the layer looks as the list painted over it would. False, drawing nothing, when the
-    /// list is empty and there is nothing to lay.
-    bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics);
+    /// list is empty and there is nothing to lay. Only the first `batchCount` batches go into the layer.
+    bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
+                   std::size_t batchCount = SIZE_MAX);
+    /// The list's batches from `firstBatch` on, over the bound framebuffer, once the layer of the batches before them
+    /// has been laid there.
+    void DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height, FrameStatistics& statistics);
     const RenderTarget& Layer() const { return layer; }
     /// The last DrawLayer drew some tile again.
     bool Changed() const { return changed; }
