@@ -63,6 +63,15 @@ void WriteBoss(const Context& context, const std::string& gid, const BossState& 
     context.docs().Merge(context.GuildDoc(gid), BossFields(context, boss));
 }
 
+/// Whether the document holds each of `fields` as it is, numbers of the same kind.
+bool Holds(const Json& document, const Json& fields) {
+    for (const JsonMember& field : fields.Members()) {
+        const Json* held = document.IsObject() ? document.Find(field.key) : nullptr;
+        if (held == nullptr || !(*held == field.value) || held->IsDouble() != field.value.IsDouble()) return false;
+    }
+    return true;
+}
+
 /// Deals `damage` to the boss, stage after stage; gives the stages cleared.
 int Deal(const Context& context, BossState& boss, double damage) {
     int killed = 0;
@@ -146,8 +155,12 @@ Json GuildBossEnter(const Call& call) {
     member.Set("bossDayCount", used + 1);
     member.Set("days", context.DaysWith(member, "boss"));
     context.docs().Set(context.MemberDoc(gid, call.cid), member);
-    const BossState boss = ReadBoss(context, context.docs().Get(context.GuildDoc(gid)));
-    WriteBoss(context, gid, boss);
+    const Json guild = context.docs().Get(context.GuildDoc(gid));
+    const BossState boss = ReadBoss(context, guild);
+    // The week's boss is written once, at its first entry; the entries after it leave the guild's document alone.
+    if (const Json fields = BossFields(context, boss); !Holds(guild, fields)) {
+        context.docs().Merge(context.GuildDoc(gid), fields);
+    }
     const std::string token = SecureRandom::Hex(kTokenBytes);
     context.tree().Write(
         context.TokenNode(token),
