@@ -303,6 +303,22 @@ TEST_F(PostgresStoreTest, ARangeErasedAfterItWasReadWholeLosesEveryEntryTheTrans
     }
 }
 
+TEST_F(PostgresStoreTest, AScanOfOneEntryTeachesNothingOfWhereItsRowIs) {
+    // A write's answer gives its row's place; a scan's row of one entry that the store remembers is not such an
+    // answer, and the next transaction checks the entry as it is.
+    one->Transact([&] {
+        one->Put("p/a", "written");
+        EXPECT_THAT(All(*one, KeyRange::WithPrefix("p/")), testing::ElementsAre("p/a=written"));
+    });
+    std::optional<std::string> value;
+    one->Transact([&] {
+        value = one->Get("p/a");
+        one->Put("p/copy", value.value_or("absent"));
+    });
+    EXPECT_EQ(value, "written");
+    EXPECT_EQ(Read(*other, "p/copy"), "written");
+}
+
 TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
     other->Put("counter", "0");
     constexpr int kEach = 50;
