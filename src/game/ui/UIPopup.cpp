@@ -71,9 +71,23 @@ Ref<Node> UIPopup::CreateNode(Ref<Node> parent) {
 void UIPopup::Assemble(POPUP_TYPE type) {
     node->SetName(ClassName());
     m_PopUpType = type;
+    if (!BuildsWhenOpened()) Build();
+    node->SetActive(true);
+}
+
+void UIPopup::Build() {
+    built = true;
     BuildLayout();
     SetActiveChildObj(false);
-    node->SetActive(true);
+}
+
+bool UIPopup::HasLayout() const {
+    return !built || node->ChildCount() > 0;
+}
+
+void UIPopup::EnsureBuilt() {
+    // The node stays active: its routines would end if it were switched off. What is made now wakes at once.
+    if (!built) Build();
 }
 
 void UIPopup::ManagerClosePopup() {

@@ -26,11 +26,12 @@ struct UseItem;
 /// Base of every screen of the battle scene but the HUD; docs/screens.md shows how to add one.
 ///
 /// A popup lasts as long as its scene. Its own node stays active, so its frame hooks and routines run while it is
-/// closed too; showing and hiding it switches the node's direct children.
+/// closed too; showing and hiding it switches the node's direct children. A heavy one whose code reaches its widgets
+/// only while it is open may make them when it is first opened instead (`BuildsWhenOpened`).
 class UIPopup : public Component {
 public:
-    /// Makes a closed popup: a panel that carries a T, with its layout built and its children hidden.
-    /// It becomes `T::Instance` unless there is one, and its OnCreate runs last.
+    /// Makes a closed popup: a panel that carries a T, with its layout built (unless it is built when first opened) and
+    /// its children hidden. It becomes `T::Instance` unless there is one, and its OnCreate runs last.
     template <class T>
     static Ref<T> Create(Ref<Node> parent, POPUP_TYPE type = POPUP_TYPE::None) {
         const Ref<T> popup = CreateNode(parent)->template Add<T>();
@@ -69,6 +70,14 @@ public:
     virtual bool StepBack() { return false; }
 
     // ---- State ----
+
+    /// Makes the widgets of a popup that is built when first opened, hidden, if they are not made yet. The manager
+    /// calls it before it opens the popup.
+    void EnsureBuilt();
+    /// Whether the widgets are made: always, but for a popup built when first opened that has not been opened yet.
+    bool IsBuilt() const { return built; }
+    /// Whether it has widgets to show, or will have once it is built: some popups are only bases for others.
+    bool HasLayout() const;
 
     /// Whether the popup is in the manager's list of open popups.
     bool IsOpen() const;
@@ -112,6 +121,10 @@ public:
 protected:
     /// Builds the widgets under `node`, once, before any hook. Define it in the popup's `...Layout.cpp`.
     virtual void BuildLayout() {}
+    /// Builds the widgets when the popup is first opened, not with the scene, so that a popup never opened holds none.
+    /// Only for a popup whose hooks, and the calls that reach it while it is closed, leave its widgets alone: they are
+    /// null until then, and OnCreate and OnStart run before the build.
+    virtual bool BuildsWhenOpened() const { return false; }
 
     /// Show or hide the children, and fade the whole popup in or out.
     void FadeIn();
@@ -120,6 +133,9 @@ protected:
 private:
     static Ref<Node> CreateNode(Ref<Node> parent);
     void Assemble(POPUP_TYPE type);
+    void Build();
+
+    bool built = false;
 };
 
 }  // namespace vorlane

@@ -108,6 +108,7 @@ void UiManager::KeepCoversOverBattle() {
 
 void UiManager::OpenPopup(Ref<UIPopup> target) {
     if (S2Guard::BlockPopup(target) || !target) return;
+    target->EnsureBuilt();
     target->node->GetOrAdd<PortraitStackLayout>();
     if (!CanOpenPopup(target)) return;
 

@@ -16,7 +16,7 @@ std::vector<Ref<UIPopup>> Screens() {
 
     for (const Ref<UIPopup>& popup : UiManager::Instance->AllPopUpList) {
         const bool isScreen = popup->m_PopUpType != POPUP_TYPE::None || popup->ClassName() == "UISetting";
-        if (isScreen && popup->node->ChildCount() > 0 && std::ranges::count(screens, popup) == 0) {
+        if (isScreen && popup->HasLayout() && std::ranges::count(screens, popup) == 0) {
             screens.push_back(popup);
         }
     }
@@ -37,7 +37,7 @@ void GameCommands::Open(UiPlayer& player, std::string_view className) {
 
     const auto found = std::ranges::find(manager->AllPopUpList, className,
                                          [](const Ref<UIPopup>& popup) { return popup->ClassName(); });
-    if (found == manager->AllPopUpList.end() || (*found)->node->ChildCount() == 0) {
+    if (found == manager->AllPopUpList.end() || !(*found)->HasLayout()) {
         throw UiPlayer::Failure("the game has no such popup");
     }
 

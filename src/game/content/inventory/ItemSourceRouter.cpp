@@ -41,7 +41,7 @@ void Toast(std::string_view key) {
 
 /// A screen without a layout has not been made yet.
 bool IsMade(Ref<UIPopup> popup) {
-    return popup && popup->node->ChildCount() > 0;
+    return popup && popup->HasLayout();
 }
 
 /// Leaves only that popup open. One that has nothing to show is not opened.

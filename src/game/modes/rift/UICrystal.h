@@ -109,6 +109,7 @@ private:
     void Arrange();
     void FitRanking(Vec2 size);
     void OnFrame() override;
+    bool BuildsWhenOpened() const override { return true; }
     Routine HelpOnce();
 
     int _tab = -1;

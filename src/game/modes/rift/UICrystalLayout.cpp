@@ -246,7 +246,7 @@ void UICrystal::FitRanking(Vec2 size) {
 }
 
 void UICrystal::OnLateFrame() {
-    if (_arrangedFor != UiScreen::Size()) Arrange();
+    if (IsBuilt() && _arrangedFor != UiScreen::Size()) Arrange();
 }
 
 void UICrystal::Arrange() {

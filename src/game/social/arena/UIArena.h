@@ -48,6 +48,7 @@ public:
     void PopupClose() override;
     void OnCreate() override;
     void OnFixedStep() override;
+    bool BuildsWhenOpened() const override { return true; }
 
     // Buttons.
     void OnClickRankingTab();
