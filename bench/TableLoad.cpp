@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "game/foundation/tables/DataTableLoader.h"
 
 namespace vorlane {
@@ -17,6 +19,17 @@ void DeferredTables(benchmark::State& state) {
     for (auto _ : state) DataTableLoader::LoadDeferred();
 }
 BENCHMARK(DeferredTables)->Iterations(kLoads)->Unit(benchmark::kMillisecond);
+
+/// What the first read of each table that a battle does not read costs the frame that asks for it.
+void FirstRead(benchmark::State& state) {
+    const std::string_view name = DataTableLoader::FirstReadTables.at(state.range(0));
+    state.SetLabel(std::string(name));
+    for (auto _ : state) DataTableLoader::LoadOnFirstRead(name);
+}
+BENCHMARK(FirstRead)
+    ->DenseRange(0, DataTableLoader::FirstReadTables.size() - 1)
+    ->Iterations(kLoads)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlane

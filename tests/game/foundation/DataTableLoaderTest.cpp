@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <tuple>
 
 #include <linux/capability.h>
@@ -191,6 +192,41 @@ TEST_F(DataTableLoaderTest, ABrokenDeferredTableIsNotedOnceUntilTheDeferredLoadR
     DataTableLoader::LoadDeferredAsync().Join();
     EXPECT_EQ(Tables::InGamePrice::Get("Cost")->demandGoodsQty, 3);
     EXPECT_THAT(DataTableLoader::BrokenTables(), testing::IsEmpty());
+}
+
+// What a battle does not read is checked by the full load, and read from its document only when it is first asked for.
+TEST_F(DataTableLoaderTest, ATableLeftForItsFirstReadIsCheckedByTheFullLoadAndLoadedOnceWhenRead) {
+    static_assert(std::ranges::find(DataTableLoader::FirstReadTables, "EnhancementData") !=
+                  DataTableLoader::FirstReadTables.end());
+    SetTable("EnhancementData", R"({"1": {"atk": 1}})");
+    const Tables::EnhancementData* held = Tables::EnhancementData::Get(1);
+    Ship("EnhancementData", R"({"name": "EnhancementData", "value": {"1": {"atk": 5}, "2": {"def": 2}}})");
+
+    DataTableLoader::LoadAllFromResourcesAsync().Join();
+    EXPECT_TRUE(DataTableLoader::Loaded);
+    logged.clear();
+    EXPECT_EQ(Tables::EnhancementData::data().size(), 2U);
+    EXPECT_EQ(Tables::EnhancementData::Get(1)->atk, 5);
+    EXPECT_EQ(held->atk, 1) << "a row read before stays where it was";
+    EXPECT_THAT(logged, testing::Each(HasSubstr("at its first read")));
+
+    // Readers on several threads at once wait for the one load, and all see every row.
+    Ship("EnhancementData", R"({"name": "EnhancementData", "value": {"1": {}, "2": {}, "3": {"atk": 3}}})");
+    DataTableLoader::LeaveForFirstRead("EnhancementData");
+    std::vector<std::size_t> seen(8);
+    std::vector<std::thread> readers;
+    for (std::size_t& count : seen) readers.emplace_back([&count] { count = Tables::EnhancementData::data().size(); });
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_THAT(seen, testing::Each(3U));
+    EXPECT_EQ(Tables::EnhancementData::Get(3)->atk, 3);
+
+    // A broken one fails the full load as any other does, and its table keeps what it had.
+    Ship("EnhancementData", R"({"name": "EnhancementData", "value": {"one": {}}})");
+    const Task load = DataTableLoader::LoadAllFromResourcesAsync();
+    load.Join();
+    EXPECT_THAT(load.Error(), HasSubstr("EnhancementData"));
+    EXPECT_THAT(DataTableLoader::BrokenTables(), ElementsAre("EnhancementData"));
+    EXPECT_EQ(Tables::EnhancementData::data().size(), 3U);
 }
 
 TEST_F(DataTableLoaderTest, EveryShippedDocumentConverts) {

@@ -92,8 +92,33 @@ bool LoadDocument(const std::string& path) {
     return loaded;
 }
 
+/// Whether the document converts, reporting it as LoadDocument does, with no table changed: a good one is loaded again
+/// when its table is first read.
+bool CheckDocument(const std::string& path) {
+    const std::string_view name = Resources::NameOf(path);
+    const std::optional<std::string> text = ReadDocument(path);
+    std::string error;
+    if (!text && !Resources::Locate(path)) {
+        ReportMissing(name);
+        return true;
+    }
+    const bool good = text ? DataTableLoader::FromTextCheck(*text, &error) : false;
+    if (!text) error = "the document cannot be read";
+    NoteBroken(name, !good);
+    if (!good) {
+        Debug::LogError("[DataTable] {0} was not loaded: {1}", name, error);
+        return false;
+    }
+    DataTableLoader::LeaveForFirstRead(name);
+    return true;
+}
+
 bool IsDeferred(std::string_view name) {
     return std::ranges::find(DataTableLoader::DeferredTables, name) != DataTableLoader::DeferredTables.end();
+}
+
+bool IsReadFirst(std::string_view name) {
+    return std::ranges::find(DataTableLoader::FirstReadTables, name) != DataTableLoader::FirstReadTables.end();
 }
 
 }  // namespace
@@ -109,7 +134,8 @@ void DataTableLoader::LoadAllFromResources() {
     std::vector<std::string> broken;
     for (const std::string& path : Resources::List(kTableFolder)) {
         const std::string_view name = Resources::NameOf(path);
-        if (!IsDeferred(name) && !LoadDocument(path)) broken.emplace_back(name);
+        if (IsDeferred(name)) continue;
+        if (!(IsReadFirst(name) ? CheckDocument(path) : LoadDocument(path))) broken.emplace_back(name);
     }
     if (!broken.empty()) throw std::runtime_error(Concat("these tables did not load: ", Join(broken, ", ")));
     Loaded = true;
@@ -121,7 +147,13 @@ Task DataTableLoader::LoadAllFromResourcesAsync() {
 
 void DataTableLoader::LoadDeferred() {
     // Each document is read again, even one that broke before: this is the load that the loading scene retries.
-    for (const std::string_view name : DeferredTables) LoadDocument(PathOf(name));
+    for (const std::string_view name : DeferredTables) {
+        if (IsReadFirst(name)) {
+            CheckDocument(PathOf(name));
+        } else {
+            LoadDocument(PathOf(name));
+        }
+    }
     DeferredLoaded = true;
 }
 
@@ -135,6 +167,11 @@ void DataTableLoader::EnsureDeferredTable(std::string_view name) {
 
 void DataTableLoader::EnsureInGamePriceLoaded() {
     if (Tables::InGamePrice::data().empty()) LoadTableByName("InGamePrice");
+}
+
+void DataTableLoader::LoadOnFirstRead(std::string_view name) {
+    Debug::Log("[DataTable] {0} is loaded at its first read", name);
+    LoadTableByName(name);
 }
 
 void DataTableLoader::LoadTableByName(std::string_view name) {

@@ -16,7 +16,8 @@ class Json;
 
 /// Fills the `Tables::` classes from their documents, `{"name": table, "value": {key: row}}`.
 ///
-/// The title's texts come first, the full set on a worker, and the deferred tables after it or on first use.
+/// The title's texts come first, the full set on a worker, and the deferred tables after it or on first use. The
+/// tables that a battle does not read are only checked by the full load, and loaded when they are first read.
 /// A document that cannot be read or converted, or one asked for by name that is missing, is logged and leaves its
 /// table as it was. Only the full load fails for it, at its end, since the game is not played without its tables; a
 /// broken deferred table is noted in `BrokenTables`, for the loading scene to stop at.
@@ -25,6 +26,26 @@ public:
     /// Large or seldom needed tables, which the full load leaves out.
     static constexpr std::array<std::string_view, 3> DeferredTables = {"InGamePrice", "ProhibitedWords_Nick",
                                                                        "ProhibitedWords_Chat"};
+
+    /// Tables that a battle does not read. The full load checks their documents, reporting a broken one as it does any
+    /// other, and leaves their rows out of memory until the table is first read.
+    static constexpr std::array<std::string_view, 17> FirstReadTables = {"Ability",
+                                                                         "Advent",
+                                                                         "CharacterProfile",
+                                                                         "Collection_Combination",
+                                                                         "Condition",
+                                                                         "Crystal",
+                                                                         "EnchantCost",
+                                                                         "EnhancementData",
+                                                                         "Gacha",
+                                                                         "JewelCost",
+                                                                         "Job",
+                                                                         "Piece",
+                                                                         "PopUpStore",
+                                                                         "PropertyCounter",
+                                                                         "TipGuide",
+                                                                         "ProhibitedWords_Nick",
+                                                                         "ProhibitedWords_Chat"};
 
     static constinit inline std::atomic<bool> Loaded = false;
     static constinit inline std::atomic<bool> LoadedTitleSceneTable = false;
@@ -36,6 +57,12 @@ public:
     static bool FromJsonConvert(const Json& document, std::string* error = nullptr);
     /// The same from the document's text, and much faster for a generated one.
     static bool FromTextConvert(std::string_view text, std::string* error = nullptr);
+    /// Whether the document's rows convert, as FromTextConvert would take them, with no table changed.
+    static bool FromTextCheck(std::string_view text, std::string* error = nullptr);
+    /// Empties the named table until it is next read, when its document is loaded again.
+    static void LeaveForFirstRead(std::string_view name);
+    /// Loads a table that was left for its first read, which is now. Safe on any thread.
+    static void LoadOnFirstRead(std::string_view name);
 
     /// Loads the title scene's tables, then sets `LoadedTitleSceneTable`.
     static void LoadTitleSceneTable();

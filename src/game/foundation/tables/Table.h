@@ -71,6 +71,9 @@ private:
 /// Keeps a set of rows until the process ends: the game holds plain pointers to rows, also across a reload.
 void KeepForProcess(std::shared_ptr<void> rows);
 
+/// Loads the document that `pending` names, once, for the table's first read; a reader on another thread waits for it.
+void LoadPending(std::atomic<const char*>& pending);
+
 /// Base of every row class: the table's rows and the lookup by key.
 /// Loader threads replace the rows as a whole, so a reader sees the old set or the new one, never a part.
 template <class Row, class Key = int>
@@ -85,8 +88,7 @@ public:
     /// Every row. Empty until the table's document is loaded.
     static Rows& data() {
         if (Rows* rows = installed.load(std::memory_order_acquire)) return *rows;
-        static Rows notLoaded;
-        return notLoaded;
+        return FirstRead();
     }
 
     /// Makes `rows` the table's content.
@@ -96,10 +98,29 @@ public:
         installed.store(rows.get(), std::memory_order_release);
     }
 
+    /// Empties the table until it is next read, when the document of that name (a literal) is loaded again. Rows
+    /// read before stay where they are.
+    static void LoadOnFirstRead(const char* name) {
+        static_cast<void>(kKept);
+        // Named first, so that a reader never finds the table empty with nothing to load.
+        pending.store(name, std::memory_order_release);
+        installed.store(nullptr, std::memory_order_release);
+    }
+
 private:
+    static Rows& FirstRead() {
+        if (pending.load(std::memory_order_acquire)) {
+            LoadPending(pending);
+            if (Rows* rows = installed.load(std::memory_order_acquire)) return *rows;
+        }
+        static Rows notLoaded;
+        return notLoaded;
+    }
+
     static constinit inline std::atomic<Rows*> installed{nullptr};
+    static constinit inline std::atomic<const char*> pending{nullptr};
     /// A new run loads its own tables. The rows of the last one stay where they are.
-    static inline const bool kKept = RunState::Keep(installed);
+    static inline const bool kKept = RunState::Keep(installed, pending);
 };
 
 /// Base of the row classes whose keys are texts.

@@ -22,8 +22,9 @@ std::optional<Key> ParseKey(std::string_view text) {
     }
 }
 
-/// Converts every row before it installs any, so that a failure leaves the table as it was.
-template <class Row>
+/// Converts every row before it installs any, so that a failure leaves the table as it was. Checking alone installs
+/// nothing.
+template <class Row, bool kInstall = true>
 bool ConvertAndInstall(const Json& value, JsonError& error) {
     if (!value.IsObject() && !value.IsNull()) return error.Expected("a map of rows", value);
 
@@ -33,11 +34,11 @@ bool ConvertAndInstall(const Json& value, JsonError& error) {
         if (!key) return error.Expected("a whole number as the key", Json(keyText));
         if (!JsonCodec<Row>::Read(rowJson, rows->Put(*key), error)) return error.Within(keyText);
     }
-    Row::Install(std::move(rows));
+    if constexpr (kInstall) Row::Install(std::move(rows));
     return true;
 }
 
-template <class Row>
+template <class Row, bool kInstall = true>
 class SinkOf final : public Tables::RowSink {
 public:
     SinkOf() {
@@ -55,7 +56,9 @@ public:
         return key.has_value();
     }
 
-    void Install() override { Row::Install(std::move(rows)); }
+    void Install() override {
+        if constexpr (kInstall) Row::Install(std::move(rows));
+    }
 
 private:
     std::shared_ptr<typename Row::Rows> rows = std::make_shared<typename Row::Rows>();
@@ -65,11 +68,15 @@ struct KnownTable {
     std::string_view name;
     bool (*convert)(const Json& value, JsonError& error);
     std::unique_ptr<Tables::RowSink> (*openSink)();
+    bool (*check)(const Json& value, JsonError& error);
+    std::unique_ptr<Tables::RowSink> (*openCheckingSink)();
+    void (*leaveForFirstRead)();
 };
 
-#define TABLE(Name)                                                          \
-    KnownTable {                                                             \
-        #Name, &ConvertAndInstall<Tables::Name>, &SinkOf<Tables::Name>::Open \
+#define TABLE(Name)                                                                                                    \
+    KnownTable {                                                                                                       \
+        #Name, &ConvertAndInstall<Tables::Name>, &SinkOf<Tables::Name>::Open, &ConvertAndInstall<Tables::Name, false>, \
+            &SinkOf<Tables::Name, false>::Open, [] { Tables::Name::LoadOnFirstRead(#Name); }                           \
     }
 
 constexpr KnownTable kKnownTables[] = {
@@ -143,6 +150,11 @@ std::unique_ptr<Tables::RowSink> OpenSink(std::string_view name) {
     return table ? table->openSink() : nullptr;
 }
 
+std::unique_ptr<Tables::RowSink> OpenCheckingSink(std::string_view name) {
+    const KnownTable* table = FindTable(name);
+    return table ? table->openCheckingSink() : nullptr;
+}
+
 }  // namespace
 
 bool DataTableLoader::FromJsonConvert(const Json& document, std::string* error) {
@@ -160,6 +172,23 @@ bool DataTableLoader::FromTextConvert(std::string_view text, std::string* error)
 
     const std::optional<Json> document = Json::Parse(text, error);
     return document && FromJsonConvert(*document, error);
+}
+
+bool DataTableLoader::FromTextCheck(std::string_view text, std::string* error) {
+    if (Tables::StreamRows(text, OpenCheckingSink)) return true;
+
+    const std::optional<Json> document = Json::Parse(text, error);
+    if (!document) return false;
+    const KnownTable* table = FindTable((*document)["name"].AsText());
+    if (!table) return true;
+    JsonError failure;
+    if (table->check((*document)["value"], failure)) return true;
+    if (error) *error = failure.Message();
+    return false;
+}
+
+void DataTableLoader::LeaveForFirstRead(std::string_view name) {
+    if (const KnownTable* table = FindTable(name)) table->leaveForFirstRead();
 }
 
 }  // namespace vorlane
