@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/Random.h"
 #include "game/battle/actors/ObjectControl.h"
@@ -38,9 +39,34 @@ void TurnAbout(const Ref<Node>& bone, Quat turn, Vec3 pivot) {
     bone->SetRotation(turn * bone->Rotation());
 }
 
-void Turn(const Ref<Node>& bone, Quat turn) {
-    if (bone) bone->SetRotation(turn * bone->Rotation());
-}
+/// A bone of the horse turned about world axes from its rest, to the bit as `SetRotation(turn * Rotation())` turns
+/// it, but from its parent's world rotation kept here: a leg or the neck turned bone by bone is not worked out again
+/// by the engine, from the horse's root down, after each turn.
+class Turned {
+public:
+    /// The bone at its rest, hanging from `above` where that is its parent.
+    Turned(const Ref<Node>& bone, Quat rest, const Turned* above = nullptr) : _bone(bone), _local(rest) {
+        _bone->SetLocalRotation(rest);
+        FollowParent(above);
+    }
+
+    /// Takes the parent's world rotation again, after `above` has turned.
+    void FollowParent(const Turned* above) {
+        const Ref<Node> parent = _bone->Parent();
+        _parent = above && parent == above->_bone ? above->World() : parent ? parent->Rotation() : Quat::Identity;
+    }
+    /// The bone's world rotation, as the engine works it out from its parent's.
+    Quat World() const { return _local == Quat::Identity ? _parent : _parent * _local; }
+    void Turn(Quat turn) {
+        _local = (_parent.Inverse() * (turn * World())).Normalized();
+        _bone->SetLocalRotation(_local);
+    }
+
+private:
+    Ref<Node> _bone;
+    Quat _local;
+    Quat _parent;
+};
 
 }  // namespace
 
@@ -63,11 +89,6 @@ bool HorseMount::HoofTip(int leg, Vec3& p) const {
     const Ref<Node>& cannon = _legs.at(leg).c;
     p = cannon->Position() + cannon->Up() * (_horseWorldNow * HoofLen);
     return true;
-}
-
-void HorseMount::RotBack(const Ref<Node>& t, float deg, Vec3 lat) const {
-    if (!t || std::abs(deg) < kSmallestTurn) return;
-    t->SetRotation(Quat::AngleAxis(-SwingSign * deg, lat) * t->Rotation());
 }
 
 void HorseMount::Tick(float dt, float worldSpeed, float yawRate) {
@@ -252,19 +273,22 @@ void HorseMount::PoseLegs(float dt, float c, float s, float a, float G, float W,
             d = std::max(d, 0.35F * _restLegW);
         }
 
-        leg.a->SetLocalRotation(leg.ra);
-        if (leg.b) leg.b->SetLocalRotation(leg.rb);
-        if (leg.c) leg.c->SetLocalRotation(leg.rc);
-        RotBack(leg.a, -q, lat);
-        if (!leg.front && std::abs(A) > 0.01F) RotBack(leg.a, A, lat);
-        RotBack(leg.c, 0.7F * q * (1 - d), lat);
-        if (leg.front) {
-            RotBack(leg.b, -0.25F * FrontKnee * d, lat);
-            RotBack(leg.c, FrontKnee * d, lat);
-        } else {
-            RotBack(leg.b, 0.7F * HindKnee * d, lat);
-            RotBack(leg.c, -0.6F * HindKnee * d, lat);
-        }
+        // Each joint from its rest, swung about the horse's side.
+        const auto swing = [&](std::optional<Turned>& bone, float deg) {
+            if (bone && std::abs(deg) >= kSmallestTurn) bone->Turn(Quat::AngleAxis(-SwingSign * deg, lat));
+        };
+        std::optional<Turned> upper;
+        std::optional<Turned> lower;
+        std::optional<Turned> cannon;
+        upper.emplace(leg.a, leg.ra);
+        swing(upper, -q);
+        if (!leg.front && std::abs(A) > 0.01F) swing(upper, A);
+        if (leg.b) lower.emplace(leg.b, leg.rb, &*upper);
+        if (leg.c) cannon.emplace(leg.c, leg.rc, lower ? &*lower : &*upper);
+        swing(cannon, 0.7F * q * (1 - d));
+        swing(lower, leg.front ? -0.25F * FrontKnee * d : 0.7F * HindKnee * d);
+        if (cannon) cannon->FollowParent(lower ? &*lower : &*upper);
+        swing(cannon, leg.front ? FrontKnee * d : -0.6F * HindKnee * d);
     }
 }
 
@@ -284,32 +308,36 @@ void HorseMount::PoseBody(float dt, float c, float G, float W, float L, float pL
     const float Np = 1.5F * B + _moveW * gw + (1 - W) * (-6 * ln) - 8 * W + 6 * sn;
     const float Ny = look + 30 * (n - 0.5F) * (1 - _moveW) * ld;
 
+    // The chest, neck and head, and the tail's two bones, each from its rest and each hanging from the one before.
+    std::optional<Turned> chest;
+    std::optional<Turned> neck;
     if (_spine1) {
-        _spine1->SetLocalRotation(_rSpine1);
-        Turn(_spine1, Quat::AngleAxis(0.12F * S, up) * Quat::AngleAxis(1.2F * B * SwingSign, lat));
+        chest.emplace(_spine1, _rSpine1);
+        chest->Turn(Quat::AngleAxis(0.12F * S, up) * Quat::AngleAxis(1.2F * B * SwingSign, lat));
     }
     if (_neck) {
-        _neck->SetLocalRotation(_rNeck);
-        Turn(_neck, Quat::AngleAxis(0.55F * S + 0.5F * Ny, up) * Quat::AngleAxis(0.6F * Np * SwingSign, lat));
+        neck.emplace(_neck, _rNeck, chest ? &*chest : nullptr);
+        neck->Turn(Quat::AngleAxis(0.55F * S + 0.5F * Ny, up) * Quat::AngleAxis(0.6F * Np * SwingSign, lat));
     }
     if (_head) {
-        _head->SetLocalRotation(_rHead);
-        Turn(_head, Quat::AngleAxis(0.45F * S + 0.5F * Ny, up) *
-                        Quat::AngleAxis(0.18F * S + 14 * sw * _headShake * _headShake, -lng) *
-                        Quat::AngleAxis(0.5F * Np * SwingSign, lat));
+        Turned(_head, _rHead, neck ? &*neck : nullptr)
+            .Turn(Quat::AngleAxis(0.45F * S + 0.5F * Ny, up) *
+                  Quat::AngleAxis(0.18F * S + 14 * sw * _headShake * _headShake, -lng) *
+                  Quat::AngleAxis(0.5F * Np * SwingSign, lat));
     }
     const float s4 = std::sin(2 * kTau * c);
+    std::optional<Turned> tail;
     if (_tail) {
-        _tail->SetLocalRotation(_rTail);
+        tail.emplace(_tail, _rTail);
         const float tn = Math::Noise(0.6F * t, 7.7F);
-        Turn(_tail,
-             Quat::AngleAxis(0.6F * (12 * std::sin(1.7F * t) + 16 * (tn - 0.5F) + 6 * _moveW * s4 - 0.6F * S), up) *
-                 Quat::AngleAxis((-14 * W - 9 * L - 10 * _moveW * _gait) * SwingSign, lat));
+        tail->Turn(
+            Quat::AngleAxis(0.6F * (12 * std::sin(1.7F * t) + 16 * (tn - 0.5F) + 6 * _moveW * s4 - 0.6F * S), up) *
+            Quat::AngleAxis((-14 * W - 9 * L - 10 * _moveW * _gait) * SwingSign, lat));
     }
     if (_tail2) {
-        _tail2->SetLocalRotation(_rTail2);
-        Turn(_tail2,
-             Quat::AngleAxis(0.8F * (12 * std::sin(1.7F * t - 0.7F) + 6 * _moveW * std::sin(2 * kTau * c - 0.8F)), up));
+        Turned(_tail2, _rTail2, tail ? &*tail : nullptr)
+            .Turn(Quat::AngleAxis(0.8F * (12 * std::sin(1.7F * t - 0.7F) + 6 * _moveW * std::sin(2 * kTau * c - 0.8F)),
+                                  up));
     }
 }
 

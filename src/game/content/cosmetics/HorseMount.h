@@ -125,7 +125,6 @@ private:
 
     // HorseGait.cpp
     void Tick(float dt, float worldSpeed, float yawRate);
-    void RotBack(const Ref<Node>& t, float deg, Vec3 lat) const;
     void PoseLegs(float dt, float c, float s, float a, float G, float W, float A, float pL, Vec3 lat);
     void PoseBody(float dt, float c, float G, float W, float L, float pL, float S, float pS, float yawRate, Vec3 lat,
                   Vec3 up, Vec3 lng);
