@@ -235,6 +235,7 @@ void Node::Attach(Component* component, const ComponentType& type) {
     component->node = this;
     component->life.type = &type;
     components.push_back(component);
+    ++componentChanges;
     World::Get().Settle(*component);
 }
 

@@ -150,6 +150,8 @@ public:
     }
     /// The list itself, for loops that run no game code.
     std::span<Component* const> ComponentsInPlace() const { return components; }
+    /// Differs from its last value once a component has joined or left the node: for caches.
+    std::uint32_t ComponentChanges() const { return componentChanges; }
 
     /// Calls OnSignal on this node's components, if it is active.
     void Signal(std::string_view signal, int argument = 0);
@@ -251,6 +253,7 @@ private:
     Node* parent = nullptr;
     std::vector<Node*> children;
     std::vector<Component*> components;
+    std::uint32_t componentChanges = 0;
 
     Vec3 localPosition;
     Quat localRotation;

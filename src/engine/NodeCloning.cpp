@@ -107,6 +107,7 @@ private:
         copy->life.enabled = original.enabled;
         copy->life.liveCopy = original.type->copiesFields && (original.created || original.liveCopy);
         planned.carrier->components.push_back(copy);
+        ++planned.carrier->componentChanges;
         planned.copy = copy;
     }
 

@@ -163,6 +163,7 @@ void World::Destroy(Component& component) {
     if (component.IsDestroyed()) return;
 
     std::erase(component.node->components, &component);
+    ++component.node->componentChanges;
     MarkDestroyed(component);
     destroyedComponents.push_back(&component);
 }

@@ -17,26 +17,35 @@ Vec3 AxisLengths(const Node& node) {
 }  // namespace
 
 Bounds Collider::WorldBounds() const {
-    return Current().bounds;
+    return WorldPlacement().bounds;
 }
 
 Shape Collider::WorldShape() const {
-    return Current().shape;
+    return WorldPlacement().shape;
 }
 
-const Collider::Remembered& Collider::Current() const {
+const Body* Collider::BodyHere() const {
+    // By the instance id too: a copy of the collider starts with the original's memory.
+    const int owner = node->InstanceId();
+    if (owner != rememberedBody.node || node->ComponentChanges() != rememberedBody.changes) {
+        rememberedBody = {owner, node->ComponentChanges(), node->Get<Body>().Get()};
+    }
+    return rememberedBody.body;
+}
+
+const Collider::Placed& Collider::WorldPlacement() const {
     const int owner = node->InstanceId();
     const std::uint32_t placement = node->PlacementVersion();
     // By the bits, as the shape is made of them.
     const auto inputs = std::bit_cast<std::array<std::uint32_t, 6>>(std::array{center, Dimensions()});
     if (owner != remembered.node || placement != remembered.placement || inputs != remembered.inputs) {
-        remembered.shape = ShapeInWorld();
-        remembered.bounds = remembered.shape.WorldBounds();
+        remembered.placed.shape = ShapeInWorld();
+        remembered.placed.bounds = remembered.placed.shape.WorldBounds();
         remembered.node = owner;
         remembered.placement = placement;
         remembered.inputs = inputs;
     }
-    return remembered;
+    return remembered.placed;
 }
 
 void Collider::OnEnable() {

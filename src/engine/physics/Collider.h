@@ -10,17 +10,27 @@ namespace vorlane {
 
 /// A solid that casts and overlaps can find and that bodies cannot enter. It answers from the moment it
 /// is enabled or moved, and never while it is disabled or hidden. Sizes are in the node's own units.
+class Body;
+
 class Collider : public Component {
 public:
+    /// Where it stands in the world, worked out again only once the node's placement or the collider's sizes have
+    /// changed: the separation of bodies asks it of every collider after each fixed step, and obstacles stand still.
+    struct Placed {
+        Shape shape;
+        Bounds bounds;  ///< The shape's box.
+    };
+
     Vec3 center;
     /// A trigger blocks no body, and casts can be told to pass through it.
     bool isTrigger = false;
 
     /// The box around it in the world.
     Bounds WorldBounds() const;
-    /// Worked out again only once the node's placement or the collider's sizes have changed: the separation of bodies
-    /// asks it of every obstacle after each fixed step, and obstacles stand still.
     Shape WorldShape() const;
+    const Placed& WorldPlacement() const;
+    /// The body on its node, if any; looked for again only once the node's components have changed.
+    const Body* BodyHere() const;
 
     void OnEnable() final;
     void OnDisable() final;
@@ -36,12 +46,17 @@ private:
             0;  ///< The node's instance id, which a copy of the collider does not share; 0 before the first shape.
         std::uint32_t placement = 0;
         std::array<std::uint32_t, 6> inputs{};  ///< The centre and the dimensions, by their bits.
-        Shape shape;
-        Bounds bounds;
+        Placed placed;
     };
-    const Remembered& Current() const;
+    /// The body found on the node, for the node of that instance id and its components as they were then.
+    struct RememberedBody {
+        int node = 0;
+        std::uint32_t changes = 0;
+        const Body* body = nullptr;
+    };
 
     mutable Remembered remembered;
+    mutable RememberedBody rememberedBody;
 };
 
 class BoxCollider final : public Collider {

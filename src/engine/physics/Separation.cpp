@@ -73,7 +73,7 @@ private:
         fixedColliders.clear();
         Roster<Collider>::Get().ForEach([this](Collider& collider) {
             if (collider.isTrigger) return;
-            if (const Ref<Body> body = collider.node->Get<Body>()) {
+            if (const Body* body = collider.BodyHere()) {
                 movers.push_back(MoverOf(collider, *body));
             } else {
                 fixedColliders.push_back(&collider);
@@ -82,8 +82,7 @@ private:
     }
 
     static Mover MoverOf(Collider& collider, const Body& body) {
-        const Shape shape = collider.WorldShape();
-        const Bounds bounds = shape.WorldBounds();
+        const auto& [shape, bounds] = collider.WorldPlacement();
         const float radius = shape.radius + std::max(shape.halfSize.x, shape.halfSize.z);
         const bool yields = body.Enabled() && !body.isKinematic && body.mass > 0;
         return {
@@ -122,8 +121,7 @@ private:
     }
 
     void ClearObstacle(Collider& obstacle) {
-        const Shape shape = obstacle.WorldShape();
-        const Bounds bounds = shape.WorldBounds();
+        const auto& [shape, bounds] = obstacle.WorldPlacement();
         for (Mover& mover : movers) {
             const Vec3 outside = (mover.center - bounds.center).Abs() - bounds.extents;
             if (mover.give == 0 || outside.x >= mover.radius || outside.z >= mover.radius) continue;
