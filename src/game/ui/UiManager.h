@@ -201,6 +201,15 @@ public:
     Ref<Grid> GetItemUIGrid() const { return GetItemGrid; }
     /// How many rows the feed has shown: each pushes the rows before it up, over the field.
     int FeedRowsShown() const { return feedRowsShown; }
+    /// Whether nothing can see the HUD: no picture is made, or the opaque sleep screen lies over it. The currency
+    /// amounts and the feed's rows then wait, and come up to date before a look (`FrameLoop::Sight`) and as soon as
+    /// the HUD can be seen again, as they would have stood.
+    static bool HudUnseen();
+    void ShowAwaited();
+    /// The currency amounts wait, with those of the frame over full-screen popups.
+    bool currenciesAwaited = false;
+    /// The growth marks of the upgrades wait for an eye as well: they read every row of its lists.
+    bool upgradeMarksAwaited = false;
     /// How many rows the feed keeps: `GET_ITEM_SLOT_MAX`, or fewer while the HUD's rows above come down to it, as the
     /// offers do lying under the title's band. The oldest rows go first.
     int feedRowCap = GET_ITEM_SLOT_MAX;
@@ -567,7 +576,18 @@ private:
     void CollectGold();
     Ref<GetItemSlot> AcquireGetItemSlot();
     /// Adds a row with that text and lets `fill` draw its cell, unless the stage is won.
-    void AddFeedRow(const std::string& text, const std::function<void(ItemSlot&)>& fill);
+    void AddFeedRow(std::string text, std::function<void(ItemSlot&)> fill);
+    /// Makes the row of a gain, which lives `lifeSeconds` from now.
+    void ShowFeedRow(const std::string& text, const std::function<void(ItemSlot&)>& fill, float lifeSeconds);
+    void ShowAwaitedCurrencies();
+
+    /// A row of the feed that waits for an eye, since the game time at which it came.
+    struct AwaitedRow {
+        double at = 0;
+        std::string text;
+        std::function<void(ItemSlot&)> fill;
+    };
+    std::deque<AwaitedRow> awaitedRows;
 
     RoutineHandle teamPowerBanner;
     RoutineHandle levelUpShow;  ///< The banner of the last level-up, which a new one starts afresh.

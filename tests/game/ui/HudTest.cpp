@@ -260,6 +260,41 @@ TEST_F(HudTest, GoldOfOneSecondMakesOneRowAndTheFeedKeepsFive) {
     EXPECT_TRUE(Feed().empty());
 }
 
+// Under the opaque sleep screen nothing sees the HUD: its amounts and its feed wait, and once it is lifted they show
+// what they would have shown, the rows that would still stand living out the rest of their time.
+TEST_F(HudTest, UnderTheSleepScreenTheAmountsAndTheFeedShowOnWakingWhatTheyWouldHaveShown) {
+    Hero().SetEnabled(false);
+    RunSeconds(3.2);
+    ASSERT_TRUE(Feed().empty());
+    Ui().OnClickSleepModeOn();
+    Account().AddGoods(1, 12'345);
+    Account().AddGoods(2, 7);
+    Ui().SetAddGoodsUI(Tables::Goods::Get(2), 99);
+    RunSeconds(3.5);
+    for (int count = 1; count <= 3; ++count) Ui().SetAddGoodsUI(Tables::Goods::Get(2), count);
+    EXPECT_TRUE(Feed().empty()) << "rows made under the sleep screen";
+    RunSeconds(1);
+
+    Ui().OnClickSleepModeOff();
+    EXPECT_EQ(Ui().m_tGold->PlainText(), ToText(Account().Gold, "#,0"));
+    EXPECT_EQ(Ui().m_tDia->PlainText(), ToText(Account().Dia, "#,0"));
+    // The row of 99 had gone before the others came, and they have two seconds left.
+    EXPECT_THAT(Feed(), ::testing::ElementsAre(::testing::EndsWith("x1"), ::testing::EndsWith("x2"),
+                                               ::testing::EndsWith("x3")));
+    RunSeconds(1.8);
+    EXPECT_EQ(Feed().size(), 3U);
+    RunSeconds(0.4);
+    EXPECT_TRUE(Feed().empty());
+
+    // The feed keeps its five newest.
+    Ui().OnClickSleepModeOn();
+    for (int count = 4; count <= 10; ++count) Ui().SetAddGoodsUI(Tables::Goods::Get(2), count);
+    Ui().OnClickSleepModeOff();
+    ASSERT_EQ(Feed().size(), 5U);
+    EXPECT_THAT(Feed().front(), ::testing::EndsWith("x6"));
+    EXPECT_THAT(Feed().back(), ::testing::EndsWith("x10"));
+}
+
 // The field's name rises in over the lower middle of the screen. Upright, on a screen not much taller than wide, that
 // is where the feed's rows stand: the feed goes up above the name's way, and comes back down where it has room.
 TEST_F(HudTest, TheFieldsNameComesInClearOfTheFeedInEitherOrientation) {

@@ -329,6 +329,8 @@ void CharacterInfoTagManager::OnCreate() {
     if (!Instance) Instance = this;
     InstantiateCharInfoTags();
     FrameLoop::Sight().Add(Ref<CharacterInfoTagManager>(this), [this] {
+        // The feed's rows that waited push the rows before them up, which the tags keep clear of.
+        if (UiManager::Instance) UiManager::Instance->ShowAwaited();
         if (std::exchange(placeAwaited, false)) SetPositionCharInfoTags();
     });
 }

@@ -63,9 +63,15 @@ void SkillListSlot::UpdateSkillInfo() {
     SkillGradeText::Apply(SkillGradeTxt, tableSkill->SkillTier, skill.isGet);
     ShowPieces();
 
-    const bool canGrow = SkillGrowth::CanAwaken(skill) || SkillGrowth::CanLevelUp(skill);
+    const bool canGrow = CanGrow();
     SetShown(SkillNotiObj, canGrow);
     if (canGrow) SetShown(UiManager::Instance->SkillNewObj, true);
+}
+
+bool SkillListSlot::CanGrow() const {
+    const auto current = AccountManager::Instance()->GetSkillInfo(tableSkill->key);
+    const SkillInfo& skill = current ? *current : *targetSkill;
+    return SkillGrowth::CanAwaken(skill) || SkillGrowth::CanLevelUp(skill);
 }
 
 void SkillListSlot::ShowPieces() {

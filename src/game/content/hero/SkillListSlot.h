@@ -26,6 +26,8 @@ public:
     void SetSkillInfo(const std::shared_ptr<SkillInfo>& skill);
     /// When the skill can grow, this also lights the HUD's red dot, which it never puts out.
     void UpdateSkillInfo();
+    /// Whether the skill can be awakened or levelled up now, as the cell's red dot shows once refreshed.
+    bool CanGrow() const;
     void CheckEquip(std::span<const Tables::Skill* const> skills);
     void OnClickSlot();
 

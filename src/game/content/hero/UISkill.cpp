@@ -1,5 +1,7 @@
 #include "game/content/hero/UISkill.h"
 
+#include <algorithm>
+
 #include "game/actions/NetworkManager.h"
 #include "game/content/hero/SkillGradeText.h"
 #include "game/content/hero/SkillGrowth.h"
@@ -148,8 +150,15 @@ void UISkill::OnTouchBack() {
 
 void UISkill::OnFrame() {
     ArrangeForScreen();
-    // Once a frame at most, however many drops and pieces came in during it.
-    if (std::exchange(cellsOutOfDate, false)) UpdateSkillInfo();
+    // Once a frame at most, however many drops and pieces came in during it. A closed list fills its cells as it
+    // opens, so that meanwhile only the HUD's red dot needs the news.
+    if (!std::exchange(cellsOutOfDate, false)) return;
+    if (IsOpen()) {
+        UpdateSkillInfo();
+    } else {
+        SetShown(UiManager::Instance->SkillNewObj,
+                 std::ranges::any_of(slotList, [](const Ref<SkillListSlot>& cell) { return cell->CanGrow(); }));
+    }
 }
 
 void UISkill::UpdateSkillInfo() {

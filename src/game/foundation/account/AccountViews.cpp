@@ -79,7 +79,13 @@ void AccountViews::PlayGainSound(GOODS_TYPE goods) {
 
 void AccountViews::GoodsChanged(GOODS_TYPE goods, std::int64_t change, std::uint64_t balance) {
     if (UiManager::Instance) ShowOnHud(*UiManager::Instance, goods, change);
-    if (UIUpgrade::Instance) UIUpgrade::Instance->CheckUpgradeAbleInChild();
+    if (UIUpgrade::Instance) {
+        if (UiManager::Instance && UiManager::HudUnseen()) {
+            UiManager::Instance->upgradeMarksAwaited = true;
+        } else {
+            UIUpgrade::Instance->CheckUpgradeAbleInChild();
+        }
+    }
     if (IsOpen(UIAllGoodsInfo::Instance)) {
         for (const auto& slot : UIAllGoodsInfo::Instance->AllGoodsInfoSlotList) slot->UpdateGoodsCount(goods, balance);
     }
@@ -87,7 +93,14 @@ void AccountViews::GoodsChanged(GOODS_TYPE goods, std::int64_t change, std::uint
 }
 
 void AccountViews::GoodsSaved() {
-    if (UIFullPopup::Instance) UIFullPopup::Instance->SetGoodsInfo();
+    // The frame over full-screen popups takes the amounts afresh as it opens.
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!UIFullPopup::Instance || (hud && hud->PopupType == FULL_POPUP_TYPE::NONE)) return;
+    if (hud && UiManager::HudUnseen()) {
+        hud->currenciesAwaited = true;
+    } else {
+        UIFullPopup::Instance->SetGoodsInfo();
+    }
 }
 
 void AccountViews::TicketChanged(const TicketData& ticket) {

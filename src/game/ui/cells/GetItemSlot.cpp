@@ -18,8 +18,7 @@ Piece<GetItemSlot> GetItemSlot::Create(Under parent, std::string name) {
 }
 
 void GetItemSlot::OnStart() {
-    constexpr float kLifeSeconds = 3;
-    node->DestroyAfter(kLifeSeconds);
+    node->DestroyAfter(lifeSeconds);
 }
 
 }  // namespace vorlane

@@ -14,8 +14,12 @@ public:
     /// A hidden line, to clone or to fill and show. It takes no touches.
     static Piece<GetItemSlot> Create(Under parent, std::string name);
 
+    static constexpr float kLifeSeconds = 3;
+
     Ref<ItemSlot> TargetItemSlot;
     Ref<Label> TargetItemNameTxt;
+    /// From its start until it goes.
+    float lifeSeconds = kLifeSeconds;
 
 private:
     void OnStart() override;

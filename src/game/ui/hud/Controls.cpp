@@ -156,6 +156,7 @@ void UiManager::OnClickSleepModeOff() {
     SetVolumes(1);
     SetShown(sleepMode->getHighGradeEffectImg, false);
     if (AdMobManager::Instance) AdMobManager::Instance->HideBottomBanner();
+    ShowAwaited();
 }
 
 }  // namespace vorlane

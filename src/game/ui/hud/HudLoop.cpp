@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "engine/Errors.h"
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/actions/NetworkManager.h"
 #include "game/app/services/NoticeManager.h"
@@ -61,6 +62,7 @@ void WakeServices() {
 
 void UiManager::OnCreate() {
     playTime = Preferences::GetInt(kPlayTimeKey);
+    FrameLoop::Sight().Add(Ref<UiManager>(this), [this] { ShowAwaited(); });
 }
 
 void UiManager::OnStart() {
@@ -108,6 +110,7 @@ void UiManager::ResetDisplays() {
 }
 
 void UiManager::OnFrame() {
+    if ((currenciesAwaited || upgradeMarksAwaited || !awaitedRows.empty()) && !HudUnseen()) ShowAwaited();
     KeepBattleBannersUnderCovers();
     KeepCompletedBannerBehindPopups();
     if (!GameManager::Instance) return;

@@ -7,9 +7,11 @@
 #include "base/Json.h"
 #include "base/Numbers.h"
 #include "base/TimeSpan.h"
+#include "engine/FrameLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/actions/NetworkManager.h"
+#include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/PlayerControl.h"
 #include "game/battle/field/CameraControl.h"
 #include "game/battle/hud/CharacterInfoTag.h"
@@ -111,7 +113,23 @@ void ShowCurrencies(const UiManager& hud, Pill changed) {
 
 }  // namespace
 
+bool UiManager::HudUnseen() {
+    return !FrameLoop::PicturesMade() || BattleState::IsAsleep();
+}
+
+// The amounts are fitted to their pills, which takes their texts' shaping: after each kill where nothing sees them,
+// they are fitted once seen, without the gold's pop that is long over by then.
+void UiManager::ShowAwaitedCurrencies() {
+    if (!std::exchange(currenciesAwaited, false)) return;
+    FitCurrencyAmounts();
+    RefreshFrameGoods();
+}
+
 void UiManager::SetGoldInfoText() {
+    if (HudUnseen()) {
+        currenciesAwaited = true;
+        return;
+    }
     ShowCurrencies(*this, Pill::Gold);
     m_tGold->node->SetLocalScale(GoldPopScale(*m_tGold));
     TweenScale::Begin(m_tGold->node, 0.2f, Vec3::One);
@@ -119,13 +137,21 @@ void UiManager::SetGoldInfoText() {
 }
 
 void UiManager::SetDiaInfoText() {
+    if (HudUnseen()) {
+        currenciesAwaited = true;
+        return;
+    }
     ShowCurrencies(*this, Pill::Diamonds);
     RefreshFrameGoods();
 }
 
 void UiManager::SetPuriInfoText() {
-    ShowCurrencies(*this, Pill::Stones);
     TicketTooltip::Attach(m_tPuri, static_cast<int>(GOODS_TYPE::PURIFIED_STONE));
+    if (HudUnseen()) {
+        currenciesAwaited = true;
+        return;
+    }
+    ShowCurrencies(*this, Pill::Stones);
     RefreshFrameGoods();
 }
 
