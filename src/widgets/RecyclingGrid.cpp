@@ -71,17 +71,22 @@ void RecyclingGrid::MakePool() {
     if (pooled) return;
     pooled = true;
     stale = true;
-    Update();
+    FillInView();
+}
+
+void RecyclingGrid::FillForReading() {
+    MakePool();
+    FillInView();
 }
 
 const std::vector<Ref<RecyclingCell>>& RecyclingGrid::Cells() const {
     // The grid itself is never const: only this view of it is.
-    const_cast<RecyclingGrid&>(*this).MakePool();
+    const_cast<RecyclingGrid&>(*this).FillForReading();
     return cells;
 }
 
 Ref<RecyclingCell> RecyclingGrid::CellOf(int index) const {
-    const_cast<RecyclingGrid&>(*this).MakePool();
+    const_cast<RecyclingGrid&>(*this).FillForReading();
     const auto found = std::ranges::find(shownIndices, index);
     return index >= 0 && found != shownIndices.end() ? cells[found - shownIndices.begin()] : nullptr;
 }
@@ -127,8 +132,13 @@ void RecyclingGrid::GrowPool() {
 }
 
 void RecyclingGrid::Update() {
-    // Until it is first shown or asked for its cells, a grid only notes that they are to be filled.
-    if (!pooled && !node->ActiveInHierarchy()) return;
+    // A hidden grid only notes that its cells are to be filled, which they are once it is shown or asked for them: a
+    // closed window's list is refreshed whenever what it lists changes.
+    if (!node->ActiveInHierarchy()) return;
+    FillInView();
+}
+
+void RecyclingGrid::FillInView() {
     pooled = true;
     const Ref<ScrollView> view = View();
     const Vec2 viewSize = view->ViewBox().Size();

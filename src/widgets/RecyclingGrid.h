@@ -73,6 +73,10 @@ private:
     void OnLateFrame() override { Update(); }
     void RecordsChanged(int firstMoved);
     void Update();
+    /// Fills the cells whose lines are in view, or all of them once the list has changed.
+    void FillInView();
+    /// Fills what is due before the cells are read, shown or not.
+    void FillForReading();
     void GrowPool();
     /// Makes and fills the cells if there are none yet, shown or not.
     void MakePool();

@@ -135,6 +135,28 @@ TEST_F(ScrollTest, JumpsWhileHiddenAndFollowsAShrinkingList) {
     EXPECT_TRUE(player.Sees("Row 2"));
 }
 
+// A closed window's list is refreshed whenever what it lists changes: hidden, it fills no cell until it is shown or
+// its cells are read.
+TEST_F(ScrollTest, AHiddenListFillsItsCellsOnceShownOrRead) {
+    RunFrames();
+    root->SetActive(false);
+    Row::fills = 0;
+    for (int count = 10; count < 13; ++count) Fill(count);
+    RunFrames();
+    EXPECT_EQ(Row::fills, 0);
+    root->SetActive(true);
+    RunFrames();
+    EXPECT_GT(Row::fills, 0);
+    EXPECT_TRUE(player.Sees("Row 0"));
+
+    root->SetActive(false);
+    Fill(3);
+    Row::fills = 0;
+    ASSERT_TRUE(grid->CellOf(2));
+    EXPECT_EQ(Row::fills, 3);
+    EXPECT_FALSE(grid->CellOf(3));
+}
+
 TEST_F(ScrollTest, AnInnerListTakesOnlyDragsAlongItself) {
     const Ref<Grid> inner = Theme::List(view, "Inner", {0, 0, 400, 100}, {100, 100}, Theme::Scroll::Horizontal);
     for (int i = 0; i < 10; ++i) Theme::Card(inner, "Card", {0, 0, 100, 100});

@@ -124,10 +124,11 @@ void UIFirstDaysPopup::PopupClose() {
     SetActiveChildObj(false);
 }
 
+// A closed popup keeps its node, but not its pages, active: it refreshes as it opens.
 void UIFirstDaysPopup::OnFrame() {
-    if (!node->ActiveInHierarchy() || Time::Unscaled() < _next) return;
+    if (!_isGift || !giftPage->ActiveInHierarchy() || Time::Unscaled() < _next) return;
     _next = Time::Unscaled() + kRefreshSeconds;
-    if (_isGift) RefreshGift();
+    RefreshGift();
 }
 
 void UIFirstDaysPopup::OnClickLeft() {
