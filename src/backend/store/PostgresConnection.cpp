@@ -1,0 +1,81 @@
+#include "backend/store/PostgresConnection.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "backend/store/PostgresStatements.h"
+#include "backend/store/Store.h"
+
+namespace vorlane::backend::postgres {
+namespace {
+
+void AppendWord(std::string& out, uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(word >> shift & 0xFF));
+}
+
+}  // namespace
+
+std::string Trimmed(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+std::optional<Connection> TryConnect(const std::string& url, std::string& why) {
+    Connection connection(PQconnectdb(url.c_str()), PQfinish);
+    if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
+        // The database's notices ("the table exists already") are not the server's errors.
+        PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
+        return connection;
+    }
+    why = connection ? Trimmed(PQerrorMessage(connection.get())) : "out of memory";
+    return std::nullopt;
+}
+
+void ThrowFailure(PGconn* connection, const PGresult* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    std::string message = Trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    if (message.empty()) message = Trimmed(PQerrorMessage(connection));
+    // Serialisation failures and deadlocks: another process's transaction won.
+    if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) {
+        throw StoreConflict("store: " + message);
+    }
+    if (PQstatus(connection) != CONNECTION_OK) {
+        throw std::runtime_error("store: the database is unreachable: " + message);
+    }
+    throw std::runtime_error("store: " + message);
+}
+
+Result Check(PGconn* connection, PGresult* raw) {
+    Result result(raw, PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) ThrowFailure(connection, result.get());
+    return result;
+}
+
+Result Execute(PGconn* connection, const char* sql) {
+    return Check(connection, PQexec(connection, sql));
+}
+
+std::string_view Bytes(const PGresult* result, int row, int column) {
+    return {PQgetvalue(result, row, column), static_cast<size_t>(PQgetlength(result, row, column))};
+}
+
+void BytesArray::Add(std::string_view item) {
+    AppendWord(items, static_cast<uint32_t>(item.size()));
+    items.append(item);
+    ++count;
+}
+
+const std::string& BytesArray::Encoded() {
+    encoded.clear();
+    AppendWord(encoded, 1);
+    AppendWord(encoded, 0);
+    AppendWord(encoded, kBytes);
+    AppendWord(encoded, count);
+    AppendWord(encoded, 1);
+    encoded += items;
+    return encoded;
+}
+
+}  // namespace vorlane::backend::postgres

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlane::backend::postgres {
+
+/// The database's connection and results, held so that they are let go of, and the binary forms that the store's
+/// statements take.
+using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+/// A message of the database without its closing line break.
+std::string Trimmed(const char* message);
+/// A connection to `url`, or none with `why` it failed, which never holds the address itself (it may hold a password).
+std::optional<Connection> TryConnect(const std::string& url, std::string& why);
+/// The result, or the store's error: `StoreConflict` where another process's transaction won.
+Result Check(PGconn* connection, PGresult* raw);
+[[noreturn]] void ThrowFailure(PGconn* connection, const PGresult* result);
+Result Execute(PGconn* connection, const char* sql);
+std::string_view Bytes(const PGresult* result, int row, int column);
+
+/// A one-dimensional array of bytes, none null, in the database's binary form.
+class BytesArray {
+public:
+    BytesArray() { encoded.reserve(64); }
+
+    void Add(std::string_view item);
+    bool Empty() const { return count == 0; }
+    /// The dimensions, the lower bound 1, and the items, each after its length.
+    const std::string& Encoded();
+
+private:
+    std::string items;
+    std::string encoded;
+    uint32_t count = 0;
+};
+
+}  // namespace vorlane::backend::postgres
