@@ -76,40 +76,34 @@ void ReportMissing(std::string_view name) {
 }
 
 /// Whether the document did not break: a missing one is reported and passes. A broken one, which also is one that is
-/// there but cannot be read, is logged and noted, and its table keeps what it had.
-bool LoadDocument(const std::string& path) {
+/// there but cannot be read, is logged and noted, and its table keeps what it had. `take` converts a document that was
+/// read: it loads its rows, or only checks them. `missing` tells a missing document from a good one.
+bool TakeDocument(const std::string& path, bool (*take)(std::string_view, std::string*), bool* missing = nullptr) {
     const std::string_view name = Resources::NameOf(path);
     const std::optional<std::string> text = ReadDocument(path);
     std::string error;
     if (!text && !Resources::Locate(path)) {
         ReportMissing(name);
+        if (missing) *missing = true;
         return true;
     }
-    const bool loaded = text ? DataTableLoader::FromTextConvert(*text, &error) : false;
+    const bool good = text ? take(*text, &error) : false;
     if (!text) error = "the document cannot be read";
-    NoteBroken(name, !loaded);
-    if (!loaded) Debug::LogError("[DataTable] {0} was not loaded: {1}", name, error);
-    return loaded;
+    NoteBroken(name, !good);
+    if (!good) Debug::LogError("[DataTable] {0} was not loaded: {1}", name, error);
+    return good;
+}
+
+bool LoadDocument(const std::string& path) {
+    return TakeDocument(path, &DataTableLoader::FromTextConvert);
 }
 
 /// Whether the document converts, reporting it as LoadDocument does, with no table changed: a good one is loaded again
 /// when its table is first read.
 bool CheckDocument(const std::string& path) {
-    const std::string_view name = Resources::NameOf(path);
-    const std::optional<std::string> text = ReadDocument(path);
-    std::string error;
-    if (!text && !Resources::Locate(path)) {
-        ReportMissing(name);
-        return true;
-    }
-    const bool good = text ? DataTableLoader::FromTextCheck(*text, &error) : false;
-    if (!text) error = "the document cannot be read";
-    NoteBroken(name, !good);
-    if (!good) {
-        Debug::LogError("[DataTable] {0} was not loaded: {1}", name, error);
-        return false;
-    }
-    DataTableLoader::LeaveForFirstRead(name);
+    bool missing = false;
+    if (!TakeDocument(path, &DataTableLoader::FromTextCheck, &missing)) return false;
+    if (!missing) DataTableLoader::LeaveForFirstRead(Resources::NameOf(path));
     return true;
 }
 
