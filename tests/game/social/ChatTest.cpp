@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "game/app/services/FirebaseManager.h"
 #include "game/app/title/AuthHelper.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/tables/ItemTables.h"
+#include "game/social/arena/RankingManager.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/ChatHudWidgets.h"
 #include "game/social/guild/ChatManager.h"
@@ -14,6 +16,7 @@
 #include "support/BattleTest.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
 #include "widgets/text/Markup.h"
 
 namespace vorlane {
@@ -234,15 +237,68 @@ TEST_F(ChatTest, AFeedTellsEveryLineThatComesWhileItRuns) {
 
 TEST_F(ChatTest, TheOpenPanelHidesTheSmallPiecesItCoversAndGivesThemBack) {
     for (int row = 0; row < 3; ++row) Ui().SetAddGoodsUI(Tables::Goods::Get(2), 1);
+    RunSeconds(0.5);
     const Ref<Node> feed = Ui().GetItemUIGrid()->node;
     const Ref<Node> profile = Ui().LeftUpObj->Find("Profile");
+    // At once as the panel opens and closes, not only at the next second's check.
     Chat().OnClickPopChatUI();
-    RunSeconds(1.5);
     EXPECT_EQ(feed->LocalScale().x, 0) << "the feed of gains lies under the panel";
     EXPECT_EQ(profile->LocalScale().x, 1) << "the profile card is too large to hide";
-    Chat().OnClickCloseChatUI();
     RunSeconds(1.5);
+    EXPECT_EQ(feed->LocalScale().x, 0);
+    Chat().OnClickCloseChatUI();
     EXPECT_EQ(feed->LocalScale().x, 1);
+}
+
+// A player who has scrolled up to read keeps his place while lines come, also when a late one rebuilds the rows;
+// letting go near the newest line sticks to it again.
+TEST_F(ChatTest, AScrolledUpPanelStaysPutAsLinesCome) {
+    Json node = Json::Object();
+    for (int line = 0; line < 20; ++line) {
+        node.Set(Format("a{0:D2}", line), Json::Object({{"uid", Format("u{0}", line)},
+                                                        {"nick", Format("Talker{0}", line)},
+                                                        {"text", Format("line {0}", line)},
+                                                        {"ts", 100000 + line * 10000}}));
+    }
+    Cloud::Client().OperatorSet("chat/global", node);
+    RunSeconds(3);
+    Chat().OnClickPopChatUI();
+    RunSeconds(1);
+    ASSERT_EQ(Chat().RowCount(), 20U);
+    ScrollView& rows = *Chat().ChatScrollView;
+    rows.BeginDrag();
+    for (int step = 0; step < 10; ++step) rows.Drag({0, -30});
+    rows.EndDrag();
+    RunSeconds(1);
+    const float away = rows.Offset().y;
+    ASSERT_GT(std::abs(away), 100) << "the rows were dragged away from the newest line";
+
+    // A line far older than the newest goes in its place by time, and the rows are built again.
+    Cloud::Client().OperatorSet(
+        "chat/global/a20", Json::Object({{"uid", "late"}, {"nick", "Late"}, {"text", "late line"}, {"ts", 150000}}));
+    RunSeconds(1);
+    ASSERT_EQ(Chat().RowCount(), 21U);
+    EXPECT_NEAR(rows.Offset().y, away, 1) << "the view neither jumped to the newest line nor drifted";
+
+    rows.BeginDrag();
+    for (int step = 0; step < 50 && std::abs(rows.Offset().y) > 40; ++step) rows.Drag({0, 10});
+    rows.EndDrag();
+    RunSeconds(0.5);
+    EXPECT_NEAR(rows.Offset().y, 0, 0.1) << "let go near the newest line: stuck to it again";
+}
+
+// A sender's name is the one of his profile as it is now, also when the profile holds no combat snapshot.
+TEST_F(ChatTest, ASendersNameComesFromHisProfile) {
+    FirebaseManager::InitializeRanking();
+    ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }));
+    Cloud::Client().OperatorSetDocument("user_profiles/renamed", Json::Object({{"nickname", "[ff0000]NewName[-]"}}));
+    Cloud::Client().OperatorSet(
+        "chat/global/a",
+        Json::Object({{"uid", "u1"}, {"fuid", "renamed"}, {"nick", "OldName"}, {"text", "hi"}, {"ts", 1000}}));
+    ASSERT_TRUE(RunUntil([] {
+        const auto& chats = ChatChannels::GlobalChats();
+        return !chats.empty() && chats.back()->senderInfo->nickName == "NewName";
+    }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "game/content/shop/TimedOfferPopup.h"
 #include "game/ui/UiManager.h"
 #include "widgets/Grid.h"
 #include "widgets/UiElement.h"
@@ -14,8 +15,6 @@
 namespace vorlane {
 namespace {
 
-/// A group wider or taller than this on the screen stays: the chat would hide too much of the HUD.
-constexpr float kMaxSize = 260;
 constexpr float kZeroScale = 1e-5F;
 
 /// The groups hidden, with their scales before.
@@ -30,10 +29,17 @@ bool IsHidden(const Ref<Node>& group) {
 
 void Check(const Ref<Node>& group, const Rect& chat) {
     if (!group || IsHidden(group) || !group->ActiveInHierarchy()) return;
+    // The group is covered when one of its shown pieces is, not merely the box around them all.
+    bool any = false, covered = false;
+    for (const Ref<UiElement>& element : group->GetAllInChildren<UiElement>(Search::ActiveOnly)) {
+        if (!element->IsActiveAndEnabled()) continue;
+        any = true;
+        if (element->WorldBox().Overlaps(chat)) covered = true;
+    }
+    if (!any || !covered) return;
     const Rect bounds = WidgetBounds(group, nullptr);
-    if (bounds.width <= 0 || bounds.height <= 0 || !bounds.Overlaps(chat)) return;
     const float pixels = UiScreen::PixelsPerUnit();
-    if (bounds.width * pixels > kMaxSize || bounds.height * pixels > kMaxSize) return;
+    if (bounds.width * pixels > ChatHudOverlap::MAX_SIZE || bounds.height * pixels > ChatHudOverlap::MAX_SIZE) return;
     Hidden().emplace_back(group, group->LocalScale());
     group->SetLocalScale(0);
 }
@@ -48,7 +54,14 @@ void ChatHudOverlap::Apply(Ref<Node> chatBg, bool open) {
     const Ref<UiManager> hud = UiManager::Instance;
     if (!hud) return;
     if (hud->LeftUpObj) {
-        for (const Ref<Node>& child : hud->LeftUpObj->Children()) Check(child, chat);
+        for (const Ref<Node>& child : hud->LeftUpObj->Children()) {
+            // The timed offers stand as cells of their own: each goes alone, and the others stay.
+            if (child->Get<TimedOfferHud>()) {
+                for (const Ref<Node>& cell : child->Children()) Check(cell, chat);
+            } else {
+                Check(child, chat);
+            }
+        }
     }
     if (const Ref<Grid> feed = hud->GetItemUIGrid()) Check(feed->node, chat);
 }

@@ -29,6 +29,8 @@ namespace {
 constexpr float kPanelWidth = 460;
 constexpr float kPanelHeight = 420;
 constexpr float kRowWidth = 420;
+/// A row's labels keep this far inside either edge of the scroll view.
+constexpr float kRowInset = 10;
 constexpr float kNameHeight = 24;
 constexpr float kViewHeight = 280;
 constexpr float kCollapsedWidth = 260;
@@ -50,6 +52,9 @@ Ref<ChatSlot> MakeRow(Ref<Node> parent, std::string name, float width, bool clic
     slot->RankAndNameTxt = Theme::Caption(row, "Name", "", {0, 0, width, kNameHeight}).Left();
     slot->ChatContentTxt =
         Theme::Body(row, "Content", "", {0, -kNameHeight, width, ChatManager::COLLAPSED_LINE_H}).Left();
+    // The message hangs from just under the name and grows downwards, line by line, never over the name.
+    slot->ChatContentTxt->SetPivot(Pivot::TopLeft);
+    slot->ChatContentTxt->node->SetLocalPosition({-width / 2, -kNameHeight / 2, 0});
     slot->ChatContentTxt->SetOverflow(Overflow::GrowHeight);
     slot->RankAndNameTxt->SetOverflow(Overflow::Clamp);
     if (clickable) Theme::Clickable(slot->ChatContentTxt, CLICK_ON(slot, OnClickSlot));
@@ -127,7 +132,7 @@ bool ChatManager::IsOpen() const {
 
 Ref<ChatSlot> ChatManager::TakeRow() {
     if (!ChatRows) return nullptr;
-    if (RowCount() < kMaxRows) return MakeRow(ChatRows, "Row", kRowWidth - 8, true);
+    if (RowCount() < kMaxRows) return MakeRow(ChatRows, "Row", kRowWidth - 2 * kRowInset, true);
     // The oldest row is used again, as the newest.
     const Ref<ChatSlot> oldest = ChatRows->Child(0)->Get<ChatSlot>();
     oldest->ResetForReuse();
@@ -149,7 +154,7 @@ void ChatManager::RepositionSlots(bool keepView) {
         if (height <= 0.001F) continue;
         // The row's node is its name's centre line; its content hangs below.
         const float y = bottom + height - kNameHeight / 2;
-        const Vec3 at{-kRowWidth / 2 + 4 + (kRowWidth - 8) / 2, y, 0};
+        const Vec3 at{0, y, 0};
         if (std::abs(row->node->LocalPosition().y - y) > 0.01F) row->node->SetLocalPosition(at);
         bottom += height + SLOT_GAP;
     }
@@ -172,7 +177,7 @@ void ChatManager::ScrollChatToBottom() {
 }
 
 void ChatManager::LayoutAfterContentChange() {
-    if (!IsOpen()) return;
+    if (!IsOpen() || _rebuilding) return;
     RepositionSlots(!_stickToBottom);
     if (_stickToBottom) SnapViewportHome();
 }

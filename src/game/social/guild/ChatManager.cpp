@@ -22,6 +22,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "platform/cloud/Cloud.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollView.h"
 #include "widgets/TextInput.h"
 #include "widgets/text/Markup.h"
 
@@ -227,10 +228,7 @@ void ChatManager::OnCloudChatChanged(const std::string& key, const Json& value) 
                 if (row->HasMessage(key)) row->RefreshText();
             }
         }
-        if (ChatSlotClose && ChatSlotClose->HasMessage(key)) {
-            ChatSlotClose->RefreshText();
-            FitCollapsedHeight();
-        }
+        if (ChatSlotClose && ChatSlotClose->HasMessage(key)) RefreshPreviewText();
         LayoutAfterContentChange();
     });
 }
@@ -239,9 +237,10 @@ void ChatManager::ResolveNickIfNeeded(const std::string& fuid) {
     if (fuid.empty() || _nickByFuid.contains(fuid) || _nickPending.contains(fuid) || !RankingManager::Instance) return;
     _nickPending.insert(fuid);
     const Ref<ChatManager> self(this);
-    RankingManager::Instance->FetchRankerDetail(fuid, -1, 0, nullptr, [self, fuid](std::shared_ptr<RankerInfo> ranker) {
+    // The canonical profile names the player as he is now, whether or not it holds a combat snapshot.
+    RankingManager::Instance->FetchCanonicalProfile(fuid, [self, fuid](std::shared_ptr<RankerInfo> ranker) {
         _nickPending.erase(fuid);
-        const std::string nick = ranker && ranker->xbase ? ranker->xbase->NickName : "";
+        const std::string nick = ranker && ranker->xbase ? StripChatMarkup(ranker->xbase->NickName) : "";
         _nickByFuid[fuid] = nick;
         if (self && !nick.empty()) self->ApplyCachedNick(fuid, nick);
     });
@@ -251,7 +250,7 @@ void ChatManager::ApplyCachedNick(const std::string& fuid, const std::string& ni
     bool any = false;
     for (const auto& info : ChatChannels::GlobalChats()) {
         if (info->senderInfo && info->senderInfo->fuid == fuid && info->senderInfo->nickName != nick) {
-            info->senderInfo->nickName = StripChatMarkup(nick);
+            info->senderInfo->nickName = nick;
             any = true;
         }
     }
@@ -509,14 +508,32 @@ void ChatManager::AddChatTxt(const std::shared_ptr<ChatInfo>& info) {
     LayoutAfterContentChange();
 }
 
+void ChatManager::RefreshPreviewText() {
+    // The preview shows its message untinted, as it was added.
+    if (!ChatSlotClose || ChatSlotClose->infos.empty()) return;
+    ChatSlotClose->ChatContentTxt->SetText(PickChatText(ChatSlotClose->infos.back().get()));
+    FitCollapsedHeight();
+}
+
 void ChatManager::RebuildChatView() {
     beforeChatter.reset();
     beforeChatLine = 0;
+    // A player who has scrolled up keeps his place: the new rows are stacked once they are all there, under the
+    // view where it was.
+    const std::optional<Vec2> view =
+        ChatScrollView && !_stickToBottom ? std::optional(ChatScrollView->Offset()) : std::nullopt;
+    _rebuilding = true;
     if (ChatRows) {
         for (const Ref<Node>& row : ChatRows->Children()) row->Destroy();
     }
     for (const auto& info : ChatChannels::Current().Chats()) AddChatTxt(info);
-    ScrollChatToBottom();
+    _rebuilding = false;
+    RepositionSlots(false);
+    if (view) {
+        ChatScrollView->SetOffset(*view);
+    } else {
+        SnapViewportHome();
+    }
     if (IsOpen()) StartSettle(false);
 }
 
@@ -566,12 +583,15 @@ void ChatManager::OnClickPopChatUI() {
     }
     SetCloseChat();
     RedrawTabs();
+    Errors::Guard("chat overlap", [&] { ChatHudOverlap::Apply(ChatBGObj, true); });
 }
 
 void ChatManager::OnClickCloseChatUI() {
+    _openSettleCo.Stop();
     _stickToBottom = true;
     SetShown(ChatBGObj, false);
     SetCloseChat();
+    Errors::Guard("chat overlap", [&] { ChatHudOverlap::Apply(ChatBGObj, false); });
 }
 
 void ChatManager::OnClickToggleTranslate() {
@@ -579,10 +599,7 @@ void ChatManager::OnClickToggleTranslate() {
     if (ChatRows) {
         for (const Ref<ChatSlot>& row : ChatRows->GetAllInChildren<ChatSlot>()) row->RefreshText();
     }
-    if (ChatSlotClose) {
-        ChatSlotClose->RefreshText();
-        FitCollapsedHeight();
-    }
+    RefreshPreviewText();
     if (TranslateToggleTxt) {
         TranslateToggleTxt->SetText(
             KeyText(ChatSlot::ShowOriginal ? "UI_Chat_ShowTranslated" : "UI_Chat_ShowOriginal"));

@@ -113,6 +113,7 @@ private:
     Routine BacklogFlush();
     void AppendGlobal(const std::shared_ptr<ChatInfo>& info);
     void RebuildChatView();
+    void RefreshPreviewText();
     void SendCloudChat(const std::string& text);
     std::string MyGuildTag() const;
     void ResolveNickIfNeeded(const std::string& fuid);
@@ -152,6 +153,8 @@ private:
     std::string _sceneInputText;
     bool _stickToBottom = true;
     bool _dragging = false;
+    /// The rows are being built again: each one added waits for the whole to be stacked.
+    bool _rebuilding = false;
     RoutineHandle _openSettleCo, _rebuildSettleCo;
     float _collapsedFitWidth = -1;
     std::string _collapsedFull;

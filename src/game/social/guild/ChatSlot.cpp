@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Strings.h"
+#include "game/actions/NetworkManager.h"
 #include "game/foundation/records/RankerInfo.h"
 #include "game/social/arena/RankingManager.h"
 #include "game/social/arena/UIRankerInfo.h"
@@ -17,7 +18,9 @@ namespace {
 constexpr char kPowerBoard[] = "world_POWER";
 
 void OpenProfile(const std::shared_ptr<RankerInfo>& ranker) {
-    if (!ranker || !UIRankerInfo::Instance || !UiManager::Instance) return;
+    // An empty answer (nobody found) opens nothing.
+    if (!ranker || (ranker->uid.empty() && ranker->pid.empty()) || !UIRankerInfo::Instance || !UiManager::Instance)
+        return;
     UIRankerInfo::Instance->SetRankerInfo(ranker);
     UiManager::Instance->OpenPopup(UIRankerInfo::Instance);
 }
@@ -67,7 +70,11 @@ int ChatSlot::HeaderRank() const {
 void ChatSlot::OnClickSlot() {
     if (targetId.empty() || targetId == "_sys") return;
     const Ref<RankingManager> rankings = RankingManager::Instance;
-    if (!rankings) return;
+    if (!rankings) {
+        if (const Ref<NetworkManager> network = NetworkManager::Existing())
+            network->GetRanker("world", "POWER", targetId, OpenProfile);
+        return;
+    }
     if (targetFuid.empty()) return OpenByPid();
     const Ref<ChatSlot> self(this);
     rankings->FetchRankerDetail(targetFuid, HeaderRank(), 0, nullptr, [self](std::shared_ptr<RankerInfo> ranker) {
@@ -80,7 +87,7 @@ void ChatSlot::OnClickSlot() {
 void ChatSlot::OpenByPid() {
     const Ref<RankingManager> rankings = RankingManager::Instance;
     if (!rankings || targetId.empty()) return;
-    rankings->GetRanker(kPowerBoard, targetId, [](std::shared_ptr<RankerInfo> ranker) { OpenProfile(ranker); });
+    rankings->FetchRankerByPid(kPowerBoard, targetId, OpenProfile);
 }
 
 }  // namespace vorlane
