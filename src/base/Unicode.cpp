@@ -192,4 +192,13 @@ std::string LookAlikeKey(std::string_view text) {
     return U_FAILURE(status) ? NfkcLower(text) : FromIcu(key);
 }
 
+std::string NameSearchKey(std::string_view text) {
+    // The characters are chosen before the skeleton is taken, which writes a syllable with other scripts' signs.
+    std::string kept;
+    for (const char32_t code : DecodeUtf8(NfkcLower(text))) {
+        if (IsLetterOrDigit(code) && !IsHangulJamo(code)) AppendUtf8(kept, code);
+    }
+    return kept.empty() ? kept : LookAlikeKey(kept);
+}
+
 }  // namespace vorlane

@@ -45,5 +45,9 @@ bool IsInvisible(char32_t codePoint);
 /// precomposed and decomposed accents) have one key. Invisible characters drop out of it. Invalid UTF-8 is kept as
 /// it is.
 std::string LookAlikeKey(std::string_view text);
+/// What a name is searched by: the look-alike key of its letters and digits in NFKC and lower case, without lone
+/// Korean consonants and vowels. Spaces, punctuation and symbols drop out, whole Hangul syllables stay ("Ab C!" is
+/// found as "abc").
+std::string NameSearchKey(std::string_view text);
 
 }  // namespace vorlane

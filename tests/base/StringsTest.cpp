@@ -47,5 +47,21 @@ TEST(Unicode, NicknameCharacters) {
     EXPECT_FALSE(IsHangulJamo(U'가'));
 }
 
+TEST(Unicode, ANameIsSearchedByItsLettersAndDigitsAlone) {
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"  Ab C!  ", "abc"},   {"ＡＢＣ１２", "abc12"},          {"ㅋㅋ달빛 길드", "달빛길드"},
+        {"\u1100\u1161", "가"}, {"Moon\u200BLight", "moonlight"}, {"Blue Moon", "bluemoon"},
+    };
+    for (const auto& [typed, name] : cases) {
+        EXPECT_EQ(NameSearchKey(typed), NameSearchKey(name)) << typed;
+        EXPECT_EQ(NameSearchKey(name), LookAlikeKey(name)) << name;
+    }
+    EXPECT_EQ(NameSearchKey("!?★ -"), "");
+    EXPECT_NE(NameSearchKey("달빛"), NameSearchKey("별빛"));
+}
+
 }  // namespace
 }  // namespace vorlane

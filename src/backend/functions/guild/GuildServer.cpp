@@ -445,11 +445,7 @@ void Context::RecordAnswer(const std::string& reqId, const Json& answer) const {
 }
 
 std::string NameKey(const std::string& name) {
-    std::string key;
-    for (const char32_t code : DecodeUtf8(LookAlikeKey(name))) {
-        if (!IsWhiteSpace(code)) AppendUtf8(key, code);
-    }
-    return key;
+    return NameSearchKey(name);
 }
 
 std::string ProhibitedWord(const Tree& tree, const std::string& text) {

@@ -150,7 +150,7 @@ struct Context {
     void RecordAnswer(const std::string& reqId, const Json& answer) const;
 };
 
-/// The guild's name as it is compared: its look-alike key (LookAlikeKey), without white space.
+/// The guild's name as it is compared and searched: its letters and digits by their look-alike key (NameSearchKey).
 std::string NameKey(const std::string& name);
 /// "" when the name is well formed, else the word to answer.
 std::string JudgeName(const Tree& tree, const std::string& name, std::string& word);

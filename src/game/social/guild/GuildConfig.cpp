@@ -99,11 +99,7 @@ std::vector<Json> GuildManager::AsList(const Json& o) {
 }
 
 std::string GuildManager::NameKey(std::string_view name) {
-    std::string key;
-    for (const char32_t code : DecodeUtf8(LookAlikeKey(name))) {
-        if (!IsWhiteSpace(code)) AppendUtf8(key, code);
-    }
-    return key;
+    return NameSearchKey(name);
 }
 
 void GuildManager::ReadConfig(std::function<void()> onDone) {

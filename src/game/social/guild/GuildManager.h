@@ -154,7 +154,8 @@ public:
     static double ToDouble(const Json& o, double def);
     static std::vector<Json> AsList(const Json& o);
     static std::string Str(const Json& d, std::string_view k);
-    /// A guild name as the server compares it: its look-alike key (LookAlikeKey), without white space.
+    /// A guild name as the server compares and searches it: its letters and digits by their look-alike key
+    /// (NameSearchKey).
     static std::string NameKey(std::string_view name);
 
     // ---- Member state ----
