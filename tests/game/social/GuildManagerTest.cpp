@@ -227,6 +227,40 @@ TEST_F(GuildManagerTest, ABossHitWhoseAnswersAreLostIsSentAgainAndCountedOnce) {
     EXPECT_DOUBLE_EQ(Document("guilds/" + Guild().Gid)["bossDmg"].AsDouble(), 1234567.0);
 }
 
+TEST_F(GuildManagerTest, AResendThatCannotLeaveTheDeviceKeepsTheJournalEntryForTheServersVerdict) {
+    ASSERT_EQ(Found("Waiters"), "ok");
+    ASSERT_TRUE(RunUntil([] { return Guild().Info.has_value(); }));
+    const std::int64_t before = Account().Dia;
+
+    // The server applies the donation and its answer is lost; when the resend is due, guilds are off on the device.
+    LoseReplies("guildDonate", 1);
+    std::optional<std::string> word;
+    Guild().Donate("dia", [&](const std::string& answer, const Json&) { word = answer; });
+    Guild().Enabled = false;
+    ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 120));
+    EXPECT_EQ(*word, "pending") << "not a refund of what the server may have taken";
+    EXPECT_EQ(Account().Dia, before - Guild().DonateDiaCost);
+    ASSERT_EQ(Guild().Pending().size(), 1U);
+    Guild().Enabled = true;
+    Refresh();
+    EXPECT_TRUE(Guild().Pending().empty());
+    EXPECT_EQ(Account().Dia, before - Guild().DonateDiaCost) << "confirmed once, never refunded";
+
+    // A boss result whose first sending was lost on the way, and which cannot be sent again yet, is not dropped.
+    ASSERT_EQ(Await([&](auto done) { Guild().BossEnter(done); }), "ok");
+    Cloud::Faults().Add(
+        {.operation = "call", .target = "guildBossHit", .effect = CloudFault::Effect::LoseRequest, .times = 1});
+    Guild().OnBossBattleEnd(4321.0, true);
+    Guild().Enabled = false;
+    RunSeconds(40);
+    ASSERT_EQ(Guild().Pending().size(), 1U);
+    EXPECT_EQ(Guild().Pending()[0].kind, "boss");
+    Guild().Enabled = true;
+    Refresh();
+    ASSERT_TRUE(RunUntil([] { return Guild().Pending().empty(); }, 60));
+    EXPECT_DOUBLE_EQ(Document("guilds/" + Guild().Gid)["bossDmg"].AsDouble(), 4321.0);
+}
+
 TEST_F(GuildManagerTest, TheJournalReadsBackAndCancelsOnlySpendingEntries) {
     Preferences::SetString(
         Guild().PendingKey(),

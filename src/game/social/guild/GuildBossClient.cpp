@@ -157,8 +157,10 @@ void GuildManager::CallBossHit(Json payload, std::string reqId, double dmg, bool
     };
     Call(
         "guildBossHit", payload,
-        [self, payload, reqId, dmg, quiet, tries](const Json& result, const std::string& word) {
+        [self, payload, reqId, dmg, quiet, tries](const Json& result, const std::string& answered) {
             if (!self) return;
+            // A result that never left the device stays journaled, to be sent when it can be.
+            const std::string word = NeverSent(answered) ? "network" : answered;
             if (word == "network" && tries == 1) {
                 self->Retry(kRetrySeconds, [self, payload, reqId, dmg, quiet] {
                     if (self) self->CallBossHit(payload, reqId, dmg, quiet, 2);
@@ -236,8 +238,9 @@ void GuildManager::CallBossCancel(Json payload, std::string reqId, bool quiet, i
     const Ref<GuildManager> self(this);
     Call(
         "guildBossHit", payload,
-        [self, payload, reqId, quiet, tries](const Json& result, const std::string& word) {
+        [self, payload, reqId, quiet, tries](const Json& result, const std::string& answered) {
             if (!self) return;
+            const std::string word = NeverSent(answered) ? "network" : answered;
             if (word == "network" && tries == 1) {
                 self->Retry(kRetrySeconds, [self, payload, reqId, quiet] {
                     if (self) self->CallBossCancel(payload, reqId, quiet, 2);

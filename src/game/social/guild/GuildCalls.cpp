@@ -97,6 +97,14 @@ bool IsDefinite(CloudErrorCode code) {
     }
 }
 
+}  // namespace
+
+bool GuildManager::NeverSent(const std::string& word) {
+    return word == "disabled" || word == "login";
+}
+
+namespace {
+
 /// The goods that a donation of this type spends.
 GOODS_TYPE GoodsOf(const std::string& type) {
     if (type == "gold") return GOODS_TYPE::GOLD;
@@ -139,28 +147,32 @@ void GuildManager::Call(const std::string& name, Json data, CallDone done, bool 
     const ServerContext::Snapshot snap = ServerContext::Capture();
     Json payload = S2Guard::TagCid(BasePayload(std::move(data)), snap);
     if (loading) Processing(true);
-    Cloud::Functions().Call(
-        name, std::move(payload),
-        [snap, loading, done = std::move(done), onDropped = std::move(onDropped)](const CloudResult& result) {
-            if (loading) Processing(false);
-            if (!snap.StillCurrent()) {
-                if (onDropped) onDropped();
-                return;
-            }
-            if (!result.Ok()) {
-                if (done) done(nullptr, IsDefinite(result.code) ? result.message : "network");
-                return;
-            }
-            if (!result.value.IsObject()) {
-                LastRejectWord.clear();
-                if (done) done(nullptr, "empty");
-                return;
-            }
-            const Json& word = result.value["word"];
-            LastRejectWord = word.IsNull() ? std::string() : word.ToText();
-            const Json& res = result.value["result"];
-            if (done) done(result.value, res.IsNull() ? std::string() : res.ToText());
-        });
+    CallFn(name, std::move(payload),
+           [snap, loading, done = std::move(done), onDropped = std::move(onDropped)](const CloudResult& result) {
+               if (loading) Processing(false);
+               if (!snap.StillCurrent()) {
+                   if (onDropped) onDropped();
+                   return;
+               }
+               if (!result.Ok()) {
+                   if (done) done(nullptr, IsDefinite(result.code) ? result.message : "network");
+                   return;
+               }
+               if (!result.value.IsObject()) {
+                   LastRejectWord.clear();
+                   if (done) done(nullptr, "empty");
+                   return;
+               }
+               const Json& word = result.value["word"];
+               LastRejectWord = word.IsNull() ? std::string() : word.ToText();
+               const Json& res = result.value["result"];
+               if (done) done(result.value, res.IsNull() ? std::string() : res.ToText());
+           });
+}
+
+void GuildManager::CallFn(const std::string& name, Json payload, CloudCallback done) {
+    // One backend serves every region: FUNCTIONS_REGION names the deployment's, and the connection is already there.
+    Cloud::Functions().Call(name, std::move(payload), std::move(done));
 }
 
 std::string GuildManager::ResultText(const std::string& res) {
@@ -329,6 +341,8 @@ void GuildManager::CallDiaSpend(std::string function, Json payload, std::string 
         function, payload,
         [self, function, payload, reqId, cost, tag, outcome, done, tries](const Json& result, std::string word) {
             if (!self) return;
+            // A resend that never left the device knows no more than the lost answer before it.
+            if (tries > 1 && NeverSent(word)) word = "network";
             if (word == "network" && tries == 1) {
                 self->Retry(kRetrySeconds, [self, function, payload, reqId, cost, tag, outcome, done] {
                     if (self) self->CallDiaSpend(function, payload, reqId, cost, tag, outcome, done, 2);
@@ -407,8 +421,9 @@ void GuildManager::CallDonate(Json payload, std::string reqId, std::string type,
     const Ref<GuildManager> self(this);
     Call(
         "guildDonate", payload,
-        [self, payload, reqId, type, cost, done, tries](const Json& answer, const std::string& word) {
+        [self, payload, reqId, type, cost, done, tries](const Json& answer, const std::string& answered) {
             if (!self) return;
+            const std::string word = tries > 1 && NeverSent(answered) ? "network" : answered;
             if (word == "network" && tries == 1) {
                 self->Retry(kRetrySeconds, [self, payload, reqId, type, cost, done] {
                     if (self) self->CallDonate(payload, reqId, type, cost, done, 2);

@@ -203,6 +203,9 @@ public:
     void ShopBuy(const std::string& id, ShopDone done);
     void Call(const std::string& name, Json data, CallDone done, bool loading = true,
               std::function<void()> onDropped = {});
+    /// Invokes the guild function `name` with `payload`; `done` gets its result or the error it raised, on the main
+    /// thread, once.
+    static void CallFn(const std::string& name, Json payload, CloudCallback done);
 
     static std::string ResultText(const std::string& res);
     static std::string WithWord(std::string msg);
@@ -282,6 +285,8 @@ private:
     Routine CoInit();
     Routine CoRetry(double sec, std::function<void()> a);
     void Retry(double sec, std::function<void()> a);
+    /// The words that the device gives itself without a call: the server has heard nothing of the request.
+    static bool NeverSent(const std::string& word);
     void Changed();
     Json BasePayload(Json data) const;
 
