@@ -344,7 +344,8 @@ private:
     void BrowseGuilds();
     bool FindView() const;
     struct ListFetch;
-    std::shared_ptr<ListFetch> _lastFetch;
+    /// The last plain-list fetch that was drawn, which a change of the sort draws again without reading anew.
+    std::shared_ptr<ListFetch> _listTask;
     bool _listReuse = false;
     bool _browse = false;
     double _nextRefresh = 0;

@@ -27,7 +27,7 @@ namespace vorlane {
 /// What a plain-list load fetched: the newest guilds, and the guilds the player asked to join.
 struct UIGuild::ListFetch {
     std::optional<CloudResult> list;
-    std::vector<std::optional<CloudResult>> requested;
+    std::vector<std::optional<CloudResult>> reqTasks;
     size_t waiting = 0;
 };
 
@@ -127,7 +127,7 @@ void UIGuild::LoadGuildList(const std::string& query) {
     const int load = ++_listLoad;
     const Ref<UIGuild> self(this);
     const bool reuse =
-        std::exchange(_listReuse, false) && query.empty() && _lastFetch && _lastFetch->list && _lastFetch->list->Ok();
+        std::exchange(_listReuse, false) && query.empty() && _listTask && _listTask->list && _listTask->list->Ok();
     GuildManager::Processing(true);
     const auto done = [self, load](std::shared_ptr<ListFetch> fetch) {
         GuildManager::Processing(false);
@@ -137,7 +137,7 @@ void UIGuild::LoadGuildList(const std::string& query) {
             Set(self->emptyTxt, GuildManager::ResultText("network"));
             return;
         }
-        if (self->_findQuery.empty()) self->_lastFetch = fetch;
+        if (self->_findQuery.empty()) self->_listTask = fetch;
         std::vector<Json> docs;
         std::set<std::string> seen;
         const auto add = [&](const Json& doc) {
@@ -145,7 +145,7 @@ void UIGuild::LoadGuildList(const std::string& query) {
             if (id.empty() || !seen.insert(id).second) return;
             docs.push_back(doc);
         };
-        for (const std::optional<CloudResult>& read : fetch->requested)
+        for (const std::optional<CloudResult>& read : fetch->reqTasks)
             if (read && read->Ok() && read->value["fields"].IsObject()) add(read->value);
         const size_t pinned = docs.size();
         for (const Json& doc : fetch->list->value.Items()) add(doc);
@@ -153,7 +153,7 @@ void UIGuild::LoadGuildList(const std::string& query) {
         self->DrawGuildList(docs);
     };
     if (reuse) {
-        done(_lastFetch);
+        done(_listTask);
         return;
     }
 
@@ -163,11 +163,11 @@ void UIGuild::LoadGuildList(const std::string& query) {
         find.orderBy = "createdAt";
         find.descending = true;
         find.limit = kListLimit;
-        fetch->requested.resize(gm->MyRequests.size());
+        fetch->reqTasks.resize(gm->MyRequests.size());
     } else {
         find.filters = {{"nameKey", "==", GuildManager::NameKey(query)}};
     }
-    fetch->waiting = 1 + fetch->requested.size();
+    fetch->waiting = 1 + fetch->reqTasks.size();
     const auto oneDone = [fetch, done] {
         if (--fetch->waiting == 0) done(fetch);
     };
@@ -179,7 +179,7 @@ void UIGuild::LoadGuildList(const std::string& query) {
                                        CloudResult read = r;
                                        if (read.Ok() && !read.value.IsNull())
                                            read.value = Json::Object({{"id", gid}, {"fields", r.value}});
-                                       fetch->requested[i] = std::move(read);
+                                       fetch->reqTasks[i] = std::move(read);
                                        oneDone();
                                    });
         }
