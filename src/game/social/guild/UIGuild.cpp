@@ -41,6 +41,10 @@ bool UIGuild::IsShown() {
     return Instance && Instance->_open;
 }
 
+void UIGuild::ToastOverReload(const std::string& msg) {
+    GuildManager::Toast(msg);
+}
+
 void UIGuild::CloseForBattle() {
     if (IsShown()) Instance->Close();
 }

@@ -54,6 +54,9 @@ public:
     void Close();
 
     void ShowTab(int tab);
+    /// An action's message, shown after the page it changed has started to load again: the load's processing cover
+    /// puts away a toast raised before it.
+    static void ToastOverReload(const std::string& msg);
     /// An answer of the guild's server is awaited.
     bool Busy() const { return _busy; }
     void Redraw();

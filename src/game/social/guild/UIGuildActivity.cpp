@@ -185,9 +185,9 @@ void UIGuild::DrawActivity() {
         RowBtn(row, 0, T("UI_Guild_Kick", "추방", "Kick"), ActionsFor(mine, gm->Role, role).kick, [self, uid, nick] {
             self->Ask(Format(T("UI_Guild_AskKick", "{0} 님을 추방할까요?", "Kick {0}?"), nick), [self, uid] {
                 GM()->Kick(uid, [self](const std::string& word) {
-                    GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_039", "추방했습니다", "Kicked")
-                                                     : GuildManager::ResultText(word));
                     if (self && IsShown() && self->_tab == TAB_MEMBERS && GuildManager::InGuild()) self->LoadMembers();
+                    ToastOverReload(word == "ok" ? T("UiMsg_Guild_039", "추방했습니다", "Kicked")
+                                                 : GuildManager::ResultText(word));
                 });
             });
         });

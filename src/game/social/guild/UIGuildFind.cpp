@@ -350,22 +350,21 @@ void UIGuild::OnClickJoin(const std::string& gid) {
     if (requested) {
         gm->CancelRequest(gid, [self, query](const std::string& word) {
             self->_busy = false;
-            GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_037", "신청을 취소했습니다", "Request canceled")
-                                             : GuildManager::ResultText(word));
             if (IsShown() && !GuildManager::InGuild()) self->LoadGuildList(query);
+            ToastOverReload(word == "ok" ? T("UiMsg_Guild_037", "신청을 취소했습니다", "Request canceled")
+                                         : GuildManager::ResultText(word));
         });
         return;
     }
     gm->Join(gid, [self, query](const std::string& word) {
         self->_busy = false;
-        GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_038", "길드에 가입했습니다!", "Joined the guild!")
-                                         : GuildManager::ResultText(word));
-        if (!IsShown()) return;
-        if (GuildManager::InGuild()) {
+        if (IsShown() && GuildManager::InGuild()) {
             self->ShowTab(TAB_HOME);
-        } else {
+        } else if (IsShown()) {
             self->LoadGuildList(query);
         }
+        ToastOverReload(word == "ok" ? T("UiMsg_Guild_038", "길드에 가입했습니다!", "Joined the guild!")
+                                     : GuildManager::ResultText(word));
     });
 }
 

@@ -184,9 +184,9 @@ void UIGuild::DrawMembers(std::vector<Json> members) {
         RowBtn(row, 0, T("UI_Guild_Kick", "추방", "Kick"), can.kick, [self, uid, nick] {
             self->Ask(Format(T("UI_Guild_AskKick", "{0} 님을 추방할까요?", "Kick {0}?"), nick), [self, uid] {
                 GM()->Kick(uid, [self](const std::string& word) {
-                    GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_039", "추방했습니다", "Kicked")
-                                                     : GuildManager::ResultText(word));
                     if (IsShown() && self->_tab == TAB_MEMBERS && GuildManager::InGuild()) self->LoadMembers();
+                    ToastOverReload(word == "ok" ? T("UiMsg_Guild_039", "추방했습니다", "Kicked")
+                                                 : GuildManager::ResultText(word));
                 });
             });
         });
@@ -195,9 +195,9 @@ void UIGuild::DrawMembers(std::vector<Json> members) {
                sub ? T("UI_Guild_Demote", "부마 해제", "Demote") : T("UI_Guild_Promote", "부마스터", "Sub-master"),
                can.role, [self, uid, sub] {
                    GM()->SetRole(uid, sub ? "member" : "sub", [self](const std::string& word) {
-                       GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_035", "변경했습니다", "Updated")
-                                                        : GuildManager::ResultText(word));
                        if (IsShown() && self->_tab == TAB_MEMBERS && GuildManager::InGuild()) self->LoadMembers();
+                       ToastOverReload(word == "ok" ? T("UiMsg_Guild_035", "변경했습니다", "Updated")
+                                                    : GuildManager::ResultText(word));
                    });
                });
         if (can.transfer) {
@@ -208,9 +208,9 @@ void UIGuild::DrawMembers(std::vector<Json> members) {
                            nick),
                     [self, uid] {
                         GM()->SetRole(uid, "master", [self](const std::string& word) {
-                            GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_035", "변경했습니다", "Updated")
-                                                             : GuildManager::ResultText(word));
                             if (IsShown() && GuildManager::InGuild()) self->ShowTab(TAB_MEMBERS);
+                            ToastOverReload(word == "ok" ? T("UiMsg_Guild_035", "변경했습니다", "Updated")
+                                                         : GuildManager::ResultText(word));
                         });
                     });
             });
@@ -248,15 +248,15 @@ void UIGuild::LoadRequests() {
             SetRow(row, "T4", {});
             RowBtn(row, 0, T("UI_Guild_Accept", "수락", "Accept"), true, [id, reload] {
                 GM()->HandleRequest(id, true, [reload](const std::string& word) {
-                    GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_040", "가입을 수락했습니다", "Accepted")
-                                                     : GuildManager::ResultText(word));
                     reload();
+                    ToastOverReload(word == "ok" ? T("UiMsg_Guild_040", "가입을 수락했습니다", "Accepted")
+                                                 : GuildManager::ResultText(word));
                 });
             });
             RowBtn(row, 1, T("UI_Guild_Reject", "거절", "Reject"), true, [id, reload] {
                 GM()->HandleRequest(id, false, [reload](const std::string& word) {
-                    GuildManager::Toast(GuildManager::ResultText(word == "ok" ? "rejected" : word));
                     reload();
+                    ToastOverReload(GuildManager::ResultText(word == "ok" ? "rejected" : word));
                 });
             });
         }
