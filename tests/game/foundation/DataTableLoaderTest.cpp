@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +228,28 @@ TEST_F(DataTableLoaderTest, ATableLeftForItsFirstReadIsCheckedByTheFullLoadAndLo
     EXPECT_THAT(load.Error(), HasSubstr("EnhancementData"));
     EXPECT_THAT(DataTableLoader::BrokenTables(), ElementsAre("EnhancementData"));
     EXPECT_EQ(Tables::EnhancementData::data().size(), 3U);
+}
+
+// A table left for its first read again, as a second full load leaves it, while other threads read it: none of them
+// finds it empty, and it is not left empty with nothing to load.
+TEST_F(DataTableLoaderTest, ATableLeftAgainWhileOthersReadItIsNeverReadAsEmpty) {
+    Ship("EnhancementData", R"({"name": "EnhancementData", "value": {"1": {"atk": 5}}})");
+    DataTableLoader::LeaveForFirstRead("EnhancementData");
+    std::atomic<bool> leaving = true;
+    std::atomic<int> emptyReads = 0;
+    std::vector<std::thread> readers;
+    for (int reader = 0; reader < 4; ++reader) {
+        readers.emplace_back([&] {
+            while (leaving) {
+                if (Tables::EnhancementData::data().size() != 1) ++emptyReads;
+            }
+        });
+    }
+    for (int again = 0; again < 2000; ++again) DataTableLoader::LeaveForFirstRead("EnhancementData");
+    leaving = false;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(emptyReads, 0);
+    EXPECT_EQ(Tables::EnhancementData::data().size(), 1U);
 }
 
 TEST_F(DataTableLoaderTest, EveryShippedDocumentConverts) {

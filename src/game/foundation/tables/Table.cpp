@@ -152,10 +152,24 @@ void KeepForProcess(std::shared_ptr<void> rows) {
     keeper->kept.push_back(std::move(rows));
 }
 
-void LoadPending(std::atomic<const char*>& pending) {
-    // One table at a time, and a table read while another loads on the same thread waits for nothing.
+namespace {
+
+/// One table at a time, and a table read while another loads on the same thread waits for nothing.
+std::recursive_mutex& FirstReadGuard() {
     static std::recursive_mutex guard;
-    const std::scoped_lock lock(guard);
+    return guard;
+}
+
+}  // namespace
+
+void LeavePending(std::atomic<const char*>& pending, const char* name, void (*empty)()) {
+    const std::scoped_lock lock(FirstReadGuard());
+    pending.store(name, std::memory_order_release);
+    empty();
+}
+
+void LoadPending(std::atomic<const char*>& pending) {
+    const std::scoped_lock lock(FirstReadGuard());
     // The name stays until the rows are in, so that a reader who comes meanwhile waits here rather than find none.
     if (const char* name = pending.load(std::memory_order_acquire)) {
         DataTableLoader::LoadOnFirstRead(name);

@@ -73,6 +73,9 @@ void KeepForProcess(std::shared_ptr<void> rows);
 
 /// Loads the document that `pending` names, once, for the table's first read; a reader on another thread waits for it.
 void LoadPending(std::atomic<const char*>& pending);
+/// Names the document in `pending` and then lets `empty` take the table's rows away, never while a first read loads
+/// the table: one that came in between would take the name away after the rows, and leave the table empty for good.
+void LeavePending(std::atomic<const char*>& pending, const char* name, void (*empty)());
 
 /// Base of every row class: the table's rows and the lookup by key.
 /// Loader threads replace the rows as a whole, so a reader sees the old set or the new one, never a part.
@@ -103,13 +106,14 @@ public:
     static void LoadOnFirstRead(const char* name) {
         static_cast<void>(kKept);
         // Named first, so that a reader never finds the table empty with nothing to load.
-        pending.store(name, std::memory_order_release);
-        installed.store(nullptr, std::memory_order_release);
+        LeavePending(pending, name, [] { installed.store(nullptr, std::memory_order_release); });
     }
 
 private:
     static Rows& FirstRead() {
-        if (pending.load(std::memory_order_acquire)) {
+        // The table may be left for its first read again between this load and the look at its rows: it is then
+        // loaded once more, rather than read as empty.
+        while (pending.load(std::memory_order_acquire)) {
             LoadPending(pending);
             if (Rows* rows = installed.load(std::memory_order_acquire)) return *rows;
         }
