@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "backend/store/Store.h"
 #include "base/Log.h"
 
 namespace vorlane::backend {
@@ -51,9 +52,14 @@ void Acknowledgements::Run() {
 }
 
 void Acknowledgements::Release(std::vector<Held>& held) {
+    bool unsure = false;
     if (!failed) {
         try {
             sync();
+        } catch (const StoreUnsure& fault) {
+            // Only what was committed before this wait may be missing; the next wait tells of its own.
+            Log::Error("[Backend] committed work may be lost, and is not acknowledged: {0}", fault.what());
+            unsure = true;
         } catch (const std::exception& fault) {
             // A failed wait may have dropped pages that no later wait would write again, so none is trusted after it.
             Log::Error("[Backend] the disk failed under committed work, which is acknowledged no more: {0}",
@@ -62,7 +68,7 @@ void Acknowledgements::Release(std::vector<Held>& held) {
         }
     }
     for (const Held& each : held) {
-        for (const Action& action : failed ? each.lost : each.sends) action();
+        for (const Action& action : failed || unsure ? each.lost : each.sends) action();
     }
 }
 

@@ -15,13 +15,15 @@ class Acknowledgements {
 public:
     using Action = std::function<void()>;
 
-    /// `sync` waits until the disk holds every commit made before it was called, and throws when the disk fails.
+    /// `sync` waits until the disk holds every commit made before it was called, and throws when the disk fails, or
+    /// StoreUnsure when it cannot tell whether the disk holds them, which loses those alone.
     explicit Acknowledgements(std::function<void()> sync);
     /// Waits for the disk once more and sends what is held.
     ~Acknowledgements() { Finish(); }
 
     /// Holds `sends` back until the disk has what was committed before this call. When the disk fails, `lost` run in
-    /// their place, for everything held then and later: what the disk holds after a failure is unknown. Unless
+    /// their place, for everything held then and later: what the disk holds after a failure is unknown. Where the wait
+    /// was unsure, `lost` run for what it waited for only. Unless
     /// `othersWait`, and nothing is held or being waited for, the caller waits for the disk and sends itself, since
     /// it has nothing else to do meanwhile and the thread's hop would only add to the wait.
     void Push(std::vector<Action> sends, std::vector<Action> lost, bool othersWait = true);

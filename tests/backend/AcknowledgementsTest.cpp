@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backend/store/Store.h"
+
 namespace vorlane::backend {
 namespace {
 
@@ -20,6 +22,7 @@ public:
         changed.notify_all();
         changed.wait(lock, [&] { return allowed >= begun; });
         if (failAt == begun) throw std::runtime_error("the disk is gone");
+        if (unsureAt == begun) throw StoreUnsure("the database went away and came back");
     }
 
     void Note(const std::string& what) {
@@ -47,6 +50,7 @@ public:
     }
 
     int failAt = 0;
+    int unsureAt = 0;
 
 private:
     std::mutex mutex;
@@ -88,6 +92,22 @@ TEST(AcknowledgementsTest, AFailedWaitTellsWhatItHeldAndAllThatCommitsLaterAsLos
     held.Push({Noting(disk, "reply 3")}, {Noting(disk, "lost 3a"), Noting(disk, "lost 3b")});
     held.Finish();
     EXPECT_THAT(disk.Log(6), testing::ElementsAre("sync 1", "reply 1", "sync 2", "lost 2", "lost 3a", "lost 3b"));
+}
+
+TEST(AcknowledgementsTest, AnUnsureWaitTellsWhatItHeldAsLostAndTheNextWaitSendsAgain) {
+    HeldDisk disk;
+    disk.unsureAt = 2;
+    Acknowledgements held([&] { disk.Sync(); });
+    held.Push({Noting(disk, "reply 1")}, {Noting(disk, "lost 1")});
+    disk.Allow(1);
+    disk.Log(2);
+    held.Push({Noting(disk, "reply 2")}, {Noting(disk, "lost 2")});
+    disk.WaitForSync(2);
+    disk.Allow(10);
+    EXPECT_THAT(disk.Log(4), testing::ElementsAre("sync 1", "reply 1", "sync 2", "lost 2"));
+    held.Push({Noting(disk, "reply 3")}, {Noting(disk, "lost 3")});
+    held.Finish();
+    EXPECT_THAT(disk.Log(6), testing::ElementsAre("sync 1", "reply 1", "sync 2", "lost 2", "sync 3", "reply 3"));
 }
 
 TEST(AcknowledgementsTest, WhereNoOtherWorkWaitsTheCommittingThreadWaitsAndSendsItselfButNeverBeforeWhatIsHeld) {

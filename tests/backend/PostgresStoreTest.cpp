@@ -383,6 +383,32 @@ TEST_F(PostgresStoreTest, ReadingARememberedEntryMeetsNoEntryThatAnotherProcessA
     EXPECT_EQ(Read(*other, "user/a2"), "new");
 }
 
+TEST_F(PostgresStoreTest, AWaitForTheDiskIsSureOnlyWhereTheSessionThatCommittedLivedOnAfterIt) {
+    const std::function<void()> sync = one->DeferSyncs();
+    ASSERT_TRUE(sync);
+    one->Transact([&] { one->Put("k", "1"); });
+    sync();
+    EXPECT_EQ(Read(*other, "k"), "1") << "a commit that does not wait for the disk is seen at once all the same";
+
+    // The database went away after the commit: whether it restarted meanwhile, and lost the commit, is unknown.
+    one->Transact([&] { one->Put("k", "2"); });
+    schema.CutOff();
+    schema.Restore();
+    EXPECT_THROW(sync(), StoreUnsure);
+
+    // The session that the store makes anew lives on, and the waits after it are sure again. The store learns that
+    // its connection ended at its next transaction, which fails, and connects again at the one after.
+    const auto put = [&] { one->Transact([&] { one->Put("k", "3"); }); };
+    try {
+        put();
+    } catch (const std::runtime_error&) {
+        put();
+    }
+    sync();
+    sync();
+    EXPECT_EQ(Read(*OpenPostgresStore(schema.Url()), "k"), "3");
+}
+
 TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunctionAreCurrent) {
     // A user who may use the schema's table but create nothing in it, as an operator may run the nodes.
     const std::string user = schema.Name() + "_node";

@@ -118,6 +118,20 @@ inline std::string CreateStatement() {
            "wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
            kExpectVersionBody + "$$; COMMIT";
 }
+// A node whose answers wait for the disk apart from its commits: they no longer wait for it themselves, and the
+// connection tells which session of the database it is, by which a wait later learns whether that session lived on.
+constexpr char kDeferSyncs[] =
+    "SET synchronous_commit = off; "
+    "SELECT pid::text, backend_start::text FROM pg_stat_activity WHERE pid = pg_backend_pid()";
+// A transaction that writes to the database's log and waits for the disk to hold it, and so the log up to there: every
+// transaction committed before it, of any node.
+constexpr char kSync[] = "BEGIN; SELECT pg_logical_emit_message(true, 'vorlane', ''); COMMIT";
+// Whether a session still lives, which it would not had the database restarted since it committed.
+constexpr Sql kSessionLives{"session_lives",
+                            "SELECT EXISTS (SELECT FROM pg_stat_activity WHERE pid = $1::int "
+                            "AND backend_start = $2::timestamptz)",
+                            2,
+                            {kText, kText}};
 // The channel belongs to the database and the schema, so that stores that share a cluster do not hear each other.
 // Integral milliseconds, as text: the clock of the database's machine, not of the transaction's start.
 constexpr char kClock[] = "SELECT floor(extract(epoch FROM clock_timestamp()) * 1000)::bigint";

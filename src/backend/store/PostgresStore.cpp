@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <unordered_set>
@@ -82,6 +84,81 @@ struct Known {
     std::string place;
 
     size_t Size() const { return (value ? value->size() : 0) + place.size(); }
+};
+
+/// A session of the database: its process and when it began, which together name it for good.
+struct Session {
+    std::string process;
+    std::string began;
+
+    auto operator<=>(const Session&) const = default;
+};
+
+/// The wait for the disk of commits that did not wait for it themselves: on a connection of its own, one transaction
+/// that waits for the disk, which then holds every commit made before it. Had the database restarted since such a
+/// commit, that commit may be gone although this wait succeeds; but a restart ends every session, so a wait is sure
+/// only where each session that committed since the last wait lives on after it.
+class Syncs {
+public:
+    explicit Syncs(std::string url) : url(std::move(url)) {}
+
+    void Committed(const Session& session) {
+        const std::lock_guard lock(mutex);
+        sessions.insert(session);
+    }
+
+    void Wait() {
+        const std::lock_guard one(waiting);
+        std::set<Session> committed;
+        {
+            const std::lock_guard lock(mutex);
+            committed.swap(sessions);
+        }
+        bool isSure = true;
+        try {
+            Flush();
+            for (const Session& session : committed) {
+                const std::array<const char*, 2> values{session.process.c_str(), session.began.c_str()};
+                const Result lives = Check(
+                    connection.get(), PQexecParams(connection.get(), kSessionLives.text, 2, kSessionLives.types.data(),
+                                                   values.data(), nullptr, nullptr, 0));
+                if (std::string_view(PQgetvalue(lives.get(), 0, 0)) != "t") isSure = false;
+            }
+        } catch (const std::runtime_error& failure) {
+            connection.reset();
+            throw StoreUnsure(std::string("store: whether the database holds the latest commits is unknown: ") +
+                              failure.what());
+        }
+        if (!isSure) {
+            throw StoreUnsure("store: a session of the database ended before its commits were known to be on its disk");
+        }
+    }
+
+private:
+    /// On a connection that another wait left, which may have been ended since, and else on a new one.
+    void Flush() {
+        if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
+            try {
+                Execute(connection.get(), kSync);
+                return;
+            } catch (const std::runtime_error&) {
+                connection.reset();
+            }
+        }
+        std::string why;
+        std::optional<Connection> opened = TryConnect(url, why);
+        if (!opened) throw std::runtime_error("the database is unreachable: " + why);
+        connection = std::move(*opened);
+        Execute(connection.get(), kSync);
+    }
+
+    const std::string url;
+    std::mutex mutex;
+    /// The sessions that committed since the last wait began.
+    std::set<Session> sessions;
+    /// One wait at a time, on `connection`.
+    std::mutex waiting;
+    Connection connection{nullptr, PQfinish};
 };
 
 class PostgresStore final : public Store {
@@ -336,6 +413,14 @@ public:
         });
     }
 
+    /// The commits no longer wait for the database's disk; what the node answers waits for it in Syncs.
+    std::function<void()> DeferSyncs() override {
+        if (depth != 0) throw std::logic_error("store: the syncs are deferred between transactions");
+        syncs = std::make_shared<Syncs>(url);
+        if (connection && PQstatus(connection.get()) == CONNECTION_OK) Defer(connection.get());
+        return [syncs = syncs] { syncs->Wait(); };
+    }
+
     std::optional<int64_t> ClockMs() override {
         if (depth > 0) throw std::logic_error("store: the clock is read outside transactions");
         Reconnect();
@@ -359,8 +444,15 @@ private:
         for (const Sql& sql : kStatements) {
             Check(opened.get(), PQprepare(opened.get(), sql.name, sql.text, sql.parameterCount, sql.types.data()));
         }
+        if (syncs) Defer(opened.get());
         ownProcess = PQbackendPID(opened.get());
         connection = std::move(opened);
+    }
+
+    void Defer(PGconn* opened) {
+        const Result rows = Execute(opened, kDeferSyncs);
+        if (PQntuples(rows.get()) != 1) throw std::runtime_error("store: the database does not show its own session");
+        session = {std::string(Bytes(rows.get(), 0, 0)), std::string(Bytes(rows.get(), 0, 1))};
     }
 
     /// Outside a transaction a lost connection is made again; inside one, what it wrote is gone with it.
@@ -458,6 +550,7 @@ private:
         if (!result || std::strcmp(PQcmdStatus(result.get()), "COMMIT") != 0) {
             throw std::runtime_error("store: the transaction was undone");
         }
+        if (syncs) syncs->Committed(session);
     }
 
     /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
@@ -534,9 +627,12 @@ private:
         }
         Reconnect();
         const Parameters bound(parameters);
-        return Check(connection.get(),
-                     PQexecPrepared(connection.get(), sql.name, sql.parameterCount, bound.values.data(),
-                                    bound.lengths.data(), bound.formats.data(), 1));
+        Result rows =
+            Check(connection.get(), PQexecPrepared(connection.get(), sql.name, sql.parameterCount, bound.values.data(),
+                                                   bound.lengths.data(), bound.formats.data(), 1));
+        // A statement alone commits as it ends.
+        if (syncs) syncs->Committed(session);
+        return rows;
     }
 
     /// Sends a write. In a transaction it waits in the pipeline for the next read or the end of the step, and its
@@ -741,6 +837,9 @@ private:
 
     const std::string url;
     Connection connection{nullptr, PQfinish};
+    /// Where the commits leave the wait for the disk to the node (DeferSyncs), and the session of `connection`.
+    std::shared_ptr<Syncs> syncs;
+    Session session;
     /// The database's process that serves `connection`, whose news are this store's own.
     std::atomic<int> ownProcess{0};
     std::string channel;

@@ -27,6 +27,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Thrown by a wait for the disk that cannot tell whether the commits before it are there, as when the database went
+/// away meanwhile: they count as lost, but the waits after it may be trusted again.
+class StoreUnsure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// An ordered map of bytes with transactions: all that the backend asks of a database. One thread at a time.
 /// Every method throws std::runtime_error when the database fails, and StoreConflict when a concurrent writer won.
 class Store {
@@ -56,9 +63,9 @@ public:
 
     /// Where the wait for the disk may be taken out of the commit: from this call on, a transaction commits without
     /// waiting for the disk, and what it gives waits until the disk holds every transaction committed before that
-    /// wait began, throwing std::runtime_error when the disk fails. That may run on any thread, beside the store's
-    /// own work, and outlive the store. Empty where each commit waits for the disk itself, or none does. Not inside a
-    /// transaction.
+    /// wait began, throwing std::runtime_error when the disk fails, or StoreUnsure when it cannot tell. That may run on
+    /// any thread, beside the store's own work, and outlive the store. Empty where each commit waits for the disk
+    /// itself, or none does. Not inside a transaction.
     virtual std::function<void()> DeferSyncs() { return {}; }
 
     /// Where several processes share the database: `news` reaches the others that follow it, once the running
