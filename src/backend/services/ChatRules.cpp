@@ -66,9 +66,11 @@ bool IsOwnNickname(const Change& change, int64_t server) {
     return nick.empty() || nick == kDefaultNickname;
 }
 
-bool IsMember(const Services& services, const std::string& gid, const std::string& uid) {
-    return !services.documents.Get(Path("guilds") / gid / "members" / uid).IsNull() ||
-           !services.documents.Get(Path("servers/s2/guilds") / gid / "members" / Server2Cid(uid)).IsNull();
+/// The server whose guild of that id the user belongs to: 1 or 2, or 0 when he is in neither.
+int64_t MemberServer(const Services& services, const std::string& gid, const std::string& uid) {
+    if (!services.documents.Get(Path("guilds") / gid / "members" / uid).IsNull()) return 1;
+    if (!services.documents.Get(Path("servers/s2/guilds") / gid / "members" / Server2Cid(uid)).IsNull()) return 2;
+    return 0;
 }
 
 }  // namespace
@@ -90,9 +92,11 @@ bool AcceptsGuildLine(const Change& change) {
     const Json& line = change.after;
     if (!OnlyFields(line, {"uid", "nick", "msg", "ts"})) return false;
     const std::string& gid = change.node.Keys()[2];
-    if (!IsMember(change.services, gid, change.caller.uid)) return false;
+    const int64_t server = MemberServer(change.services, gid, change.caller.uid);
+    if (server == 0) return false;
+    // As on the global channel, a member writes under the name his character of that guild's server has.
     return TextWithin(line["msg"], 1, kGuildTextMax) && OptionalTextWithin(line["nick"], kNickMax) &&
-           IsOwnNewLine(change);
+           IsOwnNickname(change, server) && IsOwnNewLine(change);
 }
 
 }  // namespace vorlane::backend

@@ -9,6 +9,7 @@
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/ChatHudWidgets.h"
 #include "game/social/guild/ChatManager.h"
+#include "game/social/guild/ChatSlot.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
@@ -299,6 +300,10 @@ TEST_F(ChatTest, ASendersNameComesFromHisProfile) {
         const auto& chats = ChatChannels::GlobalChats();
         return !chats.empty() && chats.back()->senderInfo->nickName == "NewName";
     }));
+    for (const Ref<ChatSlot>& row : {Chat().ChatRows->Child(0)->Get<ChatSlot>(), Chat().ChatSlotClose}) {
+        EXPECT_THAT(Markup::Strip(row->RankAndNameTxt->Text()), testing::EndsWith("NewName"))
+            << "the row's and the collapsed line's names are drawn again";
+    }
 }
 
 }  // namespace

@@ -268,10 +268,14 @@ TEST_P(GuildFunctionsTest, ChatLinesAreTheSendersOwnAtTheServersTime) {
     const auto push = [](const Player& player, const std::string& path, Json line) {
         return player.device.Await([&](auto done) { player.device.database.Push(path, std::move(line), done); });
     };
+    // Before he claims a name, a member writes under the one everybody starts with.
     const auto line = [](const std::string& uid, const char* text) {
-        return Json::Object({{"uid", uid}, {"nick", "Master1"}, {"msg", text}, {"ts", ServerTimestamp()}});
+        return Json::Object({{"uid", uid}, {"nick", "모험가"}, {"msg", text}, {"ts", ServerTimestamp()}});
     };
     const std::string node = "chat/guild/" + gid;
+    Json named = line(master.uid, "as another");
+    named.Set("nick", "Master1");
+    EXPECT_FALSE(push(master, node, named).Ok()) << "a name that his character has not claimed";
     EXPECT_TRUE(push(master, node, line(master.uid, "hello")).Ok());
     EXPECT_FALSE(push(master, node, line(master.uid, "too soon")).Ok()) << "one line a second";
     clock.AdvanceSeconds(1);

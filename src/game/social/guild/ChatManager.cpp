@@ -254,8 +254,10 @@ void ChatManager::ApplyCachedNick(const std::string& fuid, const std::string& ni
             any = true;
         }
     }
-    if (!any || !ChatRows) return;
-    for (const Ref<ChatSlot>& row : ChatRows->GetAllInChildren<ChatSlot>()) {
+    if (!any) return;
+    std::vector<Ref<ChatSlot>> rows = ChatRows ? ChatRows->GetAllInChildren<ChatSlot>() : std::vector<Ref<ChatSlot>>{};
+    if (ChatSlotClose) rows.push_back(ChatSlotClose);
+    for (const Ref<ChatSlot>& row : rows) {
         if (row->HeaderInfo && row->HeaderInfo->senderInfo && row->HeaderInfo->senderInfo->fuid == fuid) {
             row->RankAndNameTxt->SetText(BuildNameHeader(*row->HeaderInfo));
         }

@@ -15,6 +15,7 @@
 #include "game/ui/popups/UISystem.h"
 #include "widgets/Label.h"
 #include "widgets/Slider.h"
+#include "widgets/TouchArea.h"
 
 namespace vorlane {
 namespace {
@@ -85,6 +86,8 @@ void UIGuild::RedrawHome() {
                Percent(GuildManager::ExpRate())));
     homeEmblem->Set(info.emblem);
     noticeEditBtn->SetActive(gm->IsManager());
+    // The emblem is its own edit button: it stays in sight for every member and takes a tap from managers only.
+    TouchArea::Of(emblemEditBtn)->SetEnabled(gm->IsManager());
     settingBtn->SetActive(gm->IsManager());
     renameBtn->SetActive(gm->IsMaster());
     packageBtn->SetActive(GuildPackage::AnyOnSale());
