@@ -330,22 +330,23 @@ void GuildManager::Create(const std::string& name, const std::string& notice, bo
         self.RefreshInfo();
         self.Touch({}, true);
     };
-    CallDiaSpend("guildCreate", std::move(payload), reqId, cost, "guild_create", std::move(outcome), std::move(done),
-                 1);
+    outcome.okReason = "guild_create_ok";
+    outcome.refundReason = "guild_create_refund";
+    CallDiaSpend("guildCreate", std::move(payload), reqId, cost, std::move(outcome), std::move(done), 1);
 }
 
 void GuildManager::CallDiaSpend(std::string function, Json payload, std::string reqId, std::int64_t cost,
-                                std::string tag, DiaSpendOutcome outcome, WordDone done, int tries) {
+                                DiaSpendOutcome outcome, WordDone done, int tries) {
     const Ref<GuildManager> self(this);
     Call(
         function, payload,
-        [self, function, payload, reqId, cost, tag, outcome, done, tries](const Json& result, std::string word) {
+        [self, function, payload, reqId, cost, outcome, done, tries](const Json& result, std::string word) {
             if (!self) return;
             // A resend that never left the device knows no more than the lost answer before it.
             if (tries > 1 && NeverSent(word)) word = "network";
             if (word == "network" && tries == 1) {
-                self->Retry(kRetrySeconds, [self, function, payload, reqId, cost, tag, outcome, done] {
-                    if (self) self->CallDiaSpend(function, payload, reqId, cost, tag, outcome, done, 2);
+                self->Retry(kRetrySeconds, [self, function, payload, reqId, cost, outcome, done] {
+                    if (self) self->CallDiaSpend(function, payload, reqId, cost, outcome, done, 2);
                 });
                 return;
             }
@@ -364,7 +365,7 @@ void GuildManager::CallDiaSpend(std::string function, Json payload, std::string 
                     account->AddGoods(GOODS_TYPE::DIA, cost);
             }
             self->RemovePending(reqId, false);
-            CommitLocal(tag + (word == "ok" ? "_ok" : "_refund"));
+            CommitLocal(word == "ok" ? outcome.okReason : outcome.refundReason);
             if (word == "ok" && outcome.applied) outcome.applied(*self, result);
             self->Changed();
             if (done) done(word);
@@ -394,8 +395,10 @@ void GuildManager::Rename(const std::string& name, WordDone done) {
     DiaSpendOutcome outcome;
     outcome.accepted = [](const Json& result) { return ToBool(Get(result, "renamed")); };
     outcome.applied = [](GuildManager& self, const Json&) { self.RefreshInfo(); };
-    CallDiaSpend("guildUpdate", Json::Object({{"name", name}, {"reqId", reqId}}), reqId, cost, "guild_rename",
-                 std::move(outcome), std::move(done), 1);
+    outcome.okReason = "guild_rename_ok";
+    outcome.refundReason = "guild_rename_refund";
+    CallDiaSpend("guildUpdate", Json::Object({{"name", name}, {"reqId", reqId}}), reqId, cost, std::move(outcome),
+                 std::move(done), 1);
 }
 
 void GuildManager::Donate(const std::string& type, AnswerDone done, std::int64_t askedCost) {

@@ -295,11 +295,13 @@ private:
     struct DiaSpendOutcome {
         std::function<bool(const Json& result)> accepted;
         std::function<void(GuildManager& self, const Json& result)> applied;
+        /// The reasons of the commits that settle it.
+        std::string okReason, refundReason;
     };
     /// A diamond spend that the server settles: one retry after a network failure, then "pending" until the journal
-    /// settles it; a refusal gives the diamonds back. `tag` names the journal's commits.
-    void CallDiaSpend(std::string function, Json payload, std::string reqId, std::int64_t cost, std::string tag,
-                      DiaSpendOutcome outcome, WordDone done, int tries);
+    /// settles it; a refusal gives the diamonds back.
+    void CallDiaSpend(std::string function, Json payload, std::string reqId, std::int64_t cost, DiaSpendOutcome outcome,
+                      WordDone done, int tries);
     void CallDonate(Json payload, std::string reqId, std::string type, std::int64_t cost, AnswerDone done, int tries);
     void CallShopBuy(Json payload, std::string id, ShopDone done, int tries);
     void CallBossHit(Json payload, std::string reqId, double dmg, bool quiet, int tries);
