@@ -13,6 +13,7 @@
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/popups/UISystem.h"
 
 namespace vorlane {
@@ -20,6 +21,8 @@ namespace {
 
 constexpr double kRetrySeconds = 1.5;
 constexpr double kAfterResultTouchSeconds = 1;
+/// How long the report of a battle waits for the popups to settle before it is shown anyway.
+constexpr double kReportWaitSeconds = 5;
 constexpr std::int64_t kHourMs = 3'600'000;
 constexpr std::int64_t kKstOffsetMs = 32'400'000;
 
@@ -221,7 +224,14 @@ void GuildManager::ShowBossResult(const Json& result, double dmg, bool replay, b
         Toast(text);
         return;
     }
-    if (GuildPackage::BossResult(text)) return;
+    Start(CoShowBossReport(std::move(text)));
+}
+
+Routine GuildManager::CoShowBossReport(std::string text) {
+    const double until = Time::Unscaled() + kReportWaitSeconds;
+    co_await Until(
+        [until] { return !UiManager::Instance || UiManager::Instance->isReadyOpenPopup || Time::Unscaled() >= until; });
+    if (GuildPackage::BossResult(text)) co_return;
     if (UISystem::Instance) {
         UISystem::Instance->OpenInformationPopup("UI_Guild_Tab_Boss", text);
     } else {

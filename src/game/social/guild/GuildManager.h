@@ -307,6 +307,9 @@ private:
     void CallBossHit(Json payload, std::string reqId, double dmg, bool quiet, int tries);
     void CallBossCancel(Json payload, std::string reqId, bool quiet, int tries);
     void ShowBossResult(const Json& result, double dmg, bool replay, bool quiet);
+    /// The battle's report, once the popup that the return from the battle opens has finished opening: a popup asked
+    /// for while another one opens is not shown.
+    Routine CoShowBossReport(std::string text);
     void LoadBuffCache();
     void SaveBuffCache();
 
