@@ -33,6 +33,7 @@
 #include "game/social/arena/UIArenaResult.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/social/guild/UIGuild.h"
+#include "game/ui/popups/UIChoicePopup.h"
 #include "platform/cloud/Cloud.h"
 #include "support/BattleTest.h"
 #include "widgets/Label.h"
@@ -157,7 +158,10 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     ASSERT_EQ(*entered, "ok");
     ASSERT_TRUE(RunUntil([] { return GuildManager::Instance()->BossLastDmg > 0 && AiDailyMode::IsNormal(); }, 300));
     ASSERT_GT(GuildManager::Instance()->BossLeft, 0);
-    // The battle's end shows the guild again, which the player closes.
+    // The battle's end shows the guild again with the battle's report over it, both of which the player closes.
+    ASSERT_TRUE(RunUntil([] { return UIChoicePopup::Instance && UIChoicePopup::Instance->IsOpen(); }, 30))
+        << "the battle's report";
+    Ui().ClosePopup(UIChoicePopup::Instance);
     if (UIGuild::Instance && UIGuild::Instance->IsOpen()) Ui().ClosePopup(UIGuild::Instance);
     // Minutes of rest that the rest popup holds and has not shown yet.
     UIRestReward::Instance->totalMin = 60;
