@@ -473,15 +473,21 @@ private:
         auto entry = Find(key);
         const bool isNew = entry == known.end();
         if (isNew) entry = Insert(known.lower_bound(key), key, {});
+        Known& now = entry->second;
         if (!marks.empty()) {
-            undo.push_back({entry->first, isNew ? std::nullopt : std::optional<Known>(entry->second)});
+            // The value that the step replaces moves into its undo record: it is not needed here any more.
+            undo.push_back(
+                {entry->first, isNew ? std::nullopt
+                                     : std::optional<Known>(Known{
+                                           .value = std::move(now.value), .dirty = now.dirty, .stored = now.stored})});
         }
         // Written and erased again within the transaction, such a key then costs the database nothing.
-        if (isNew && (absent || IsCovered(key))) entry->second.stored = false;
+        if (isNew && (absent || IsCovered(key))) now.stored = false;
         knownBytes += key.size() + (value ? value->size() : 0);
-        entry->second.value = std::move(value);
-        entry->second.dirty = true;
-        written.push_back(entry->first);
+        now.value = std::move(value);
+        // A key is listed once until the commit writes it, however often the transaction writes it; one that an
+        // undone step listed, and left clean or forgot, is passed over there.
+        if (!std::exchange(now.dirty, true)) written.push_back(entry->first);
     }
 
     /// Whether the database holds the entry's key, asked of it when that is not known yet.
@@ -607,7 +613,7 @@ private:
     size_t knownBytes = 0;
     /// Ranges whose every entry is in `known`, from their first key to the key past them, apart from each other.
     std::map<std::string, std::string, std::less<>> complete;
-    /// The keys that the running transaction wrote, in their order, some more than once.
+    /// The keys that the running transaction wrote, in the order of their first writes, each once while it is dirty.
     std::vector<std::string> written;
     /// The writes of the steps under way; each step begins at its mark.
     std::vector<Undo> undo;

@@ -146,7 +146,7 @@ Json GuildBossEnter(const Call& call) {
     std::string gid;
     if (std::string refusal = BossGate(context, gid); !refusal.empty()) return Word(refusal);
     if (context.rules.BossClosed(context.now)) return Word("boss_closed");
-    Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+    Json& member = context.member;
     const std::int64_t used = UsedToday(context, member);
     if (used >= context.rules.entryPerDay) return Json::Object({{"result", "entry_limit"}, {"left", 0}});
 
@@ -211,7 +211,7 @@ Json GuildBossHit(const Call& call) {
         for (const JsonMember& field : expChange.Members()) guildChange.Set(field.key, field.value);
         context.docs().Merge(context.GuildDoc(gid), guildChange);
 
-        const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+        const Json& member = context.member;
         Json memberChange = MemberDamageChange(context, member, damage, damage > 0);
         std::int64_t weekContrib = 0;
         const Json contribChange = context.ContribChange(member, context.rules.contribHit, weekContrib);
@@ -234,7 +234,7 @@ Json GuildBossSweep(const Call& call) {
     std::string gid;
     if (std::string refusal = BossGate(context, gid); !refusal.empty()) return Word(refusal);
     if (context.rules.BossClosed(context.now)) return Word("boss_closed");
-    const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+    const Json& member = context.member;
     const std::int64_t used = UsedToday(context, member);
     const std::int64_t left = std::max<std::int64_t>(0, context.rules.entryPerDay - used);
     const std::int64_t asked = std::max<std::int64_t>(0, Whole(call.data["count"], 0));

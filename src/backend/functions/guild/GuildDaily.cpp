@@ -55,7 +55,7 @@ Json GuildCheckIn(const Call& call) {
     const Context context(call);
     std::string gid;
     if (std::string refusal = context.MemberGate(gid); !refusal.empty()) return Word(refusal);
-    const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+    const Json& member = context.member;
     if (Whole(member["checkInDay"], -1) == context.day) return Word("done");
 
     context.docs().Merge(context.MemberDoc(gid, call.cid), Json::Object({{"checkInDay", context.day}}));
@@ -83,7 +83,7 @@ Json GuildDonate(const Call& call) {
         const std::string type = call.data["type"].AsText("");
         const Rules::Donation* donation = context.rules.DonationOf(type);
         if (!donation) return Word("invalid");
-        const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+        const Json& member = context.member;
         if (Whole(member["donated"][type], -1) == context.day) return Word("done");
         // The member's document and the guild's are each written once.
         std::int64_t weekContrib = 0;
@@ -116,7 +116,7 @@ Json GuildShopBuy(const Call& call) {
         if (Whole(bought["week"], -1) != context.week) bought = Json::Object({{"week", context.week}});
         const std::int64_t count = Whole(bought["items"][id], 0);
         if (row->weekly >= 1 && count >= row->weekly) return Word("limit");
-        const Json member = context.docs().Get(context.MemberDoc(gid, call.cid));
+        const Json& member = context.member;
         const std::int64_t contrib = Whole(member["weekKey"], -1) == context.week ? Whole(member["weekContrib"], 0) : 0;
         if (row->needContrib >= 1 && contrib < row->needContrib) return Word("contrib");
         const std::int64_t coin = Whole(context.User(call.cid)["coin"], 0);

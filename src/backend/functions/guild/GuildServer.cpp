@@ -274,7 +274,7 @@ Path Context::SettledNode(std::int64_t settledWeek) const {
 }
 
 std::string Context::MyGid() const {
-    const std::string gid = User(call.cid)["gid"].AsText("");
+    const std::string gid = tree().Read(UserNode(call.cid) / "gid").AsText("");
     if (gid.empty() || docs().Get(MemberDoc(gid, call.cid)).IsNull()) return {};
     return gid;
 }
@@ -307,21 +307,29 @@ std::string Context::MemberGate(std::string& gid) const {
     if (IsBlocked(tree(), call.caller.uid)) return "blocked";
     if (!rules.OpenTo(call.caller.uid)) return "disabled";
     SettleBossWeeks();
-    gid = MyGid();
-    if (gid.empty()) return "not_member";
-    TouchProfile(gid);
+    gid = tree().Read(UserNode(call.cid) / "gid").AsText("");
+    member = gid.empty() ? Json() : docs().Get(MemberDoc(gid, call.cid));
+    if (member.IsNull()) {
+        gid.clear();
+        return "not_member";
+    }
+    if (TouchProfile(gid, member)) member = docs().Get(MemberDoc(gid, call.cid));
     return {};
 }
 
 void Context::TouchProfile(const std::string& gid) const {
+    TouchProfile(gid, docs().Get(MemberDoc(gid, call.cid)));
+}
+
+bool Context::TouchProfile(const std::string& gid, const Json& current) const {
     // Written only when it changed, or to keep the last seen time to the minute: every write moves the indexes.
-    const Json member = docs().Get(MemberDoc(gid, call.cid));
     Json profile = Profile(call.data, now);
-    bool changed = Whole(member["lastSeenAt"], 0) + kSeenStepMs <= now;
+    bool changed = Whole(current["lastSeenAt"], 0) + kSeenStepMs <= now;
     for (const JsonMember& field : profile.Members()) {
-        if (field.key != "lastSeenAt" && !(member[field.key] == field.value)) changed = true;
+        if (field.key != "lastSeenAt" && !(current[field.key] == field.value)) changed = true;
     }
     if (changed) docs().Merge(MemberDoc(gid, call.cid), profile);
+    return changed;
 }
 
 Json Context::NewMember(const std::string& cid, const std::string& role, const Json& profile) const {

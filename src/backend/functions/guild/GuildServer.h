@@ -87,6 +87,8 @@ struct Context {
     std::int64_t now;
     std::int64_t day;
     std::int64_t week;
+    /// The caller's member document as MemberGate left it: read once, for the checks and changes that follow.
+    mutable Json member;
 
     explicit Context(const Call& call);
 
@@ -114,9 +116,11 @@ struct Context {
 
     /// Refreshes the profile fields of the caller's member document from the call's own data.
     void TouchProfile(const std::string& gid) const;
+    /// The same, given the member document as it is; tells whether it wrote.
+    bool TouchProfile(const std::string& gid, const Json& current) const;
     /// The refusal that every function of a member gives first, or empty: a blocked caller, one whom the guilds are
     /// not open to, one in no guild. On the way it pays the settled weeks, and `gid` is the caller's guild, whose
-    /// member document takes his profile.
+    /// member document takes his profile and is then held in `member`.
     std::string MemberGate(std::string& gid) const;
     /// The member document of a new member.
     Json NewMember(const std::string& cid, const std::string& role, const Json& profile) const;
