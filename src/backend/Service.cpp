@@ -356,11 +356,16 @@ private:
         const int64_t jobsDueAt = nextJobsAt;
         try {
             store->Transact([&] {
+                // The jobs of a batch write the same few documents again and again, a guild's above all: their index
+                // entries move once each, at the end.
+                services.documents.Hold();
                 for (const Job& job : batch) job.run();
+                services.documents.Release();
                 listeners.Resolve(services);
                 for (const std::string& news : listeners.TakeNews(Store::kMaxNewsBytes)) store->Announce(news);
             });
         } catch (...) {
+            services.documents.Drop();
             // The timed jobs that ran in it were undone with it, so they are due still.
             nextJobsAt = jobsDueAt;
             throw;
@@ -394,7 +399,9 @@ private:
 
     /// Runs `work` as one step of the batch, whole or not at all, and queues the events that it causes.
     std::optional<Refusal> Commit(const Action& work) {
+        services.documents.Step();
         std::optional<Refusal> refusal = Attempt([&] { store->Transact(work); });
+        if (refusal) services.documents.UndoStep();
         // After a refusal this finds every value as it was, and only clears the list of changes.
         if (refusal) listeners.ForgetPassing();
         listeners.Publish(services, Notify());

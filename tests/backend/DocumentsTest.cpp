@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "backend/store/Store.h"
 #include "base/Random.h"
@@ -26,6 +28,26 @@ std::vector<std::string> Ids(const Documents& documents, const std::string& fiel
 
 int64_t IndexEntries(Store& store) {
     return store.Count(KeyRange::WithPrefix("index/"));
+}
+
+std::vector<std::string> IndexKeys(Store& store) {
+    std::vector<std::string> keys;
+    store.Transact([&] {
+        store.Scan(KeyRange::WithPrefix("index/"), Store::Direction::Forward,
+                   [&](std::string_view key, std::string_view) {
+                       keys.emplace_back(key);
+                       return true;
+                   });
+    });
+    return keys;
+}
+
+/// The index entries of `documents` (id to fields) in the guilds' collection, written one by one.
+std::vector<std::string> IndexOf(const std::map<std::string, std::string>& documents) {
+    const std::unique_ptr<Store> store = OpenSqliteStore({}, false);
+    Documents written(*store);
+    for (const auto& [id, fields] : documents) written.Set(Path("guilds") / id, Parsed(fields));
+    return IndexKeys(*store);
 }
 
 class DocumentsTest : public testing::Test {
@@ -115,6 +137,70 @@ TEST(DocumentsInOneTransactionTest, AFieldMovedOnSeveralTimesInOneBatchLeavesThe
     store->Transact([&] { entries = IndexEntries(*store); });
     EXPECT_EQ(entries, 5);
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(DocumentsTest, HeldIndexEntriesMoveOnceAndAQueryAFailedStepOrAnUndoneTransactionSeeWhatTheDocumentsAre) {
+    documents.Set(Path("guilds/a"), Parsed(R"({"lv":1,"hp":5})"));
+    documents.Set(Path("guilds/gone"), Parsed(R"({"lv":1})"));
+    documents.Set(Path("guilds/c"), Parsed(R"({"lv":2})"));
+    // As the service runs a batch: each call a step of one transaction, a refused one undone by the store first.
+    const auto step = [&](const std::function<void()>& work, bool refused) {
+        documents.Step();
+        try {
+            store->Transact([&] {
+                work();
+                if (refused) throw std::runtime_error("refused");
+            });
+        } catch (const std::runtime_error&) {
+            documents.UndoStep();
+        }
+    };
+    store->Transact([&] {
+        documents.Hold();
+        step(
+            [&] {
+                for (const int lv : {2, 3}) documents.Merge(Path("guilds/a"), Json::Object({{"lv", lv}}));
+            },
+            false);
+        step(
+            [&] {
+                documents.Merge(Path("guilds/a"), Parsed(R"({"lv":9,"hp":6})"));
+                documents.Set(Path("guilds/c"), nullptr);
+                // A query in the step sees its own writes, which the refusal then takes back.
+                EXPECT_EQ(Ids(documents, "lv", 9), std::vector<std::string>{"a"});
+                EXPECT_TRUE(Ids(documents, "lv", 2).empty());
+            },
+            true);
+        EXPECT_TRUE(Ids(documents, "lv", 9).empty());
+        EXPECT_EQ(Ids(documents, "lv", 3), std::vector<std::string>{"a"});
+        EXPECT_EQ(Ids(documents, "lv", 2), std::vector<std::string>{"c"});
+        step(
+            [&] {
+                documents.Set(Path("guilds/gone"), nullptr);
+                documents.Set(Path("guilds/b"), Parsed(R"({"lv":7})"));
+                documents.Set(Path("guilds/b"), nullptr);
+                documents.Set(Path("guilds/b"), Parsed(R"({"lv":3})"));
+                documents.Merge(Path("guilds/a"), Parsed(R"({"hp":4})"));
+            },
+            false);
+        documents.Release();
+    });
+    const std::vector<std::string> expected =
+        IndexOf({{"a", R"({"lv":3,"hp":4})"}, {"b", R"({"lv":3})"}, {"c", R"({"lv":2})"}});
+    EXPECT_EQ(IndexKeys(*store), expected);
+
+    // A held transaction that is undone whole leaves the index as it was, and nothing waits after it.
+    EXPECT_THROW(store->Transact([&] {
+        documents.Hold();
+        step([&] { documents.Merge(Path("guilds/a"), Parsed(R"({"lv":8})")); }, false);
+        throw std::runtime_error("the disk failed");
+    }),
+                 std::runtime_error);
+    documents.Drop();
+    documents.Merge(Path("guilds/c"), Parsed(R"({"lv":5})"));
+    EXPECT_TRUE(Ids(documents, "lv", 8).empty());
+    EXPECT_EQ(Ids(documents, "lv", 3), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(IndexKeys(*store), IndexOf({{"a", R"({"lv":3,"hp":4})"}, {"b", R"({"lv":3})"}, {"c", R"({"lv":5})"}}));
 }
 
 }  // namespace

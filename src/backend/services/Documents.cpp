@@ -166,6 +166,27 @@ void Documents::Replace(const Path& path, const Json& old, Json fields) {
         if (text.size() > kMaxDocumentBytes) throw Refusal(ErrorCode::ResourceExhausted, "the document is too large");
     }
 
+    const std::string key = DocumentKey(path);
+    if (!holding) {
+        MoveIndex(path, old, fields);
+    } else if (!waiting.contains(key)) {
+        // The index holds the entries of the document as it is until now.
+        stepChanges.emplace_back(key, std::nullopt);
+        waiting.emplace(key, Waiting{path, old});
+    }
+    if (fields.IsNull()) {
+        store.Erase(key);
+        parsed.erase(key);
+        changes.push_back(path);
+        return;
+    }
+    store.Put(key, text);
+    // The old document is gone from here on: it may be the one remembered.
+    Remember(key, std::move(text), std::move(fields));
+    changes.push_back(path);
+}
+
+void Documents::MoveIndex(const Path& path, const Json& old, const Json& fields) const {
     // Only the index entries of the fields that changed move: the old ones go first, since two values that differ may
     // share one entry.
     const Path collection = CollectionOf(path);
@@ -188,12 +209,7 @@ void Documents::Replace(const Path& path, const Json& old, Json fields) {
             if (const auto entry = entryOf(old, field.key)) store.Erase(*entry);
         }
     }
-    if (fields.IsNull()) {
-        store.Erase(DocumentKey(path));
-        parsed.erase(DocumentKey(path));
-        changes.push_back(path);
-        return;
-    }
+    if (fields.IsNull()) return;
     // The index holds no entry of a value that the document does not have, so the new ones are new to the store: one
     // that a later call of the batch moves on again is then never written.
     if (!old.IsObject()) {
@@ -203,11 +219,46 @@ void Documents::Replace(const Path& path, const Json& old, Json fields) {
         if (isKept(old, field.key, field.value)) continue;
         if (const auto entry = entryOf(fields, field.key)) store.PutNew(*entry, id);
     }
-    const std::string key = DocumentKey(path);
-    store.Put(key, text);
-    // The old document is gone from here on: it may be the one remembered.
-    Remember(key, std::move(text), std::move(fields));
-    changes.push_back(path);
+}
+
+void Documents::Hold() {
+    Drop();
+    holding = true;
+}
+
+void Documents::Step() {
+    stepChanges.clear();
+}
+
+void Documents::UndoStep() {
+    for (auto change = stepChanges.rbegin(); change != stepChanges.rend(); ++change) {
+        if (change->second) {
+            waiting.insert_or_assign(change->first, std::move(*change->second));
+        } else {
+            waiting.erase(change->first);
+        }
+    }
+    stepChanges.clear();
+}
+
+void Documents::Release() {
+    Settle();
+    Drop();
+}
+
+void Documents::Drop() {
+    holding = false;
+    waiting.clear();
+    stepChanges.clear();
+}
+
+void Documents::Settle() const {
+    for (auto& [key, held] : waiting) {
+        // Moved in the running step, which may yet fail: the store then takes the moves back, and this the entry.
+        MoveIndex(held.path, held.indexed, Current(key));
+        stepChanges.emplace_back(key, std::move(held));
+    }
+    waiting.clear();
 }
 
 void Documents::DeleteCollection(const Path& collection) {
@@ -221,6 +272,7 @@ void Documents::DeleteCollection(const Path& collection) {
 }
 
 Json Documents::Find(const Path& collection, const Query& query) const {
+    Settle();
     const int64_t limit = query.limit == 0 ? kMaxFound : std::min(query.limit, kMaxFound);
     Json found = Json::Array();
     Search(collection, query, [&](std::string_view id, Json fields) {
@@ -232,6 +284,7 @@ Json Documents::Find(const Path& collection, const Query& query) const {
 }
 
 int64_t Documents::Count(const Path& collection, const Query& query) const {
+    Settle();
     const int64_t limit = query.limit == 0 ? INT64_MAX : query.limit;
     const std::string leading = LeadingField(query);
     if (std::ranges::all_of(query.filters, [&](const Query::Filter& filter) { return filter.field == leading; })) {
