@@ -55,15 +55,32 @@ bool IsOwnNewLine(const Change& change) {
     return true;
 }
 
+/// The character that writes a line: the one it names, or the caller's own on that server.
+std::string LineCid(const Change& change, int64_t server) {
+    const std::string fuid = change.after["fuid"].AsText("");
+    return !fuid.empty() ? fuid : server == 2 ? Server2Cid(change.caller.uid) : change.caller.uid;
+}
+
 /// The name a line shows is the one its character has claimed, or, before it has one, the name everybody starts with
 /// or none; a line under another's name is refused.
 bool IsOwnNickname(const Change& change, int64_t server) {
-    const std::string fuid = change.after["fuid"].AsText("");
-    const std::string cid = !fuid.empty() ? fuid : server == 2 ? Server2Cid(change.caller.uid) : change.caller.uid;
+    const std::string cid = LineCid(change, server);
     const std::string nick = change.after["nick"].AsText("");
     const Json claimed = change.services.tree.Read(CharacterPath(cid) / "nickname");
     if (claimed.IsText() && !claimed.AsText().empty()) return nick == claimed.AsText();
     return nick.empty() || nick == kDefaultNickname;
+}
+
+/// The guild a global line names is none, or the one its character belongs to, under that guild's name now (guild
+/// names are letters, digits and spaces, so the tag that a device makes of one is the name itself).
+bool IsOwnGuildTag(const Change& change, int64_t server) {
+    const std::string tag = change.after["guild"].AsText("");
+    if (tag.empty()) return true;
+    const std::string scope = server == 2 ? "servers/s2/" : "";
+    const std::string gid =
+        change.services.tree.Read(Path(scope + "guild_server/users") / LineCid(change, server) / "gid").AsText("");
+    if (gid.empty()) return false;
+    return tag == change.services.documents.Get(Path(scope + "guilds") / gid)["name"].AsText("");
 }
 
 /// The server whose guild of that id the user belongs to: 1 or 2, or 0 when he is in neither.
@@ -85,7 +102,8 @@ bool AcceptsGlobalLine(const Change& change) {
     if (server != 1 && server != 2) return false;
     return TextWithin(line["text"], 1, kGlobalTextMax) && OptionalTextWithin(line["nick"], kNickMax) &&
            OptionalTextWithin(line["guild"], kTagMax) && OptionalTextWithin(line["lang"], kLangMax) &&
-           (line["rank"].IsNull() || line["rank"].IsInteger()) && IsOwnNickname(change, server) && IsOwnNewLine(change);
+           (line["rank"].IsNull() || line["rank"].IsInteger()) && IsOwnNickname(change, server) &&
+           IsOwnGuildTag(change, server) && IsOwnNewLine(change);
 }
 
 bool AcceptsGuildLine(const Change& change) {

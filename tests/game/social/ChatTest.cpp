@@ -141,6 +141,17 @@ TEST_F(ChatTest, GuildLinesShowInBothViewsAndLeavingTheGuildFallsBackToAll) {
     ASSERT_EQ(merged.size(), 1U);
     EXPECT_EQ(merged[0]->channelId, "guild");
 
+    // Once linked he may write to everyone, his guild's name beside his own, which the server checks.
+    Link();
+    RunSeconds(2);
+    ChatChannels::Select(ChatChannels::GLOBAL);
+    Send("to everyone");
+    EXPECT_EQ(Chat().InputText(), "");
+    RunSeconds(2);
+    const Json stored = Cloud::Client().OperatorGet("chat/global");
+    ASSERT_EQ(stored.Size(), 1U) << "the line was taken";
+    EXPECT_EQ(stored.Members().front().value["guild"], "Talkers");
+
     word.reset();
     GuildManager::Instance()->Leave([&](const std::string& answer) { word = answer; });
     ASSERT_TRUE(RunUntil([&] { return word.has_value(); }, 30));

@@ -311,10 +311,10 @@ TEST_P(GuildFunctionsTest, AGlobalLineCarriesTheNameItsSenderHasClaimed) {
         master.device
             .Await([&](auto done) { master.device.auth.Link({kGoogleProviderId, "master1", "long password"}, done); })
             .Ok());
-    const auto send = [&](const Json& nick) {
+    const auto send = [&](const Json& nick, const std::string& guild = "") {
         clock.AdvanceSeconds(2);
-        const Json line =
-            Json::Object({{"uid", master.uid}, {"nick", nick}, {"text", "hi all"}, {"ts", ServerTimestamp()}});
+        Json line = Json::Object({{"uid", master.uid}, {"nick", nick}, {"text", "hi all"}, {"ts", ServerTimestamp()}});
+        if (!guild.empty()) line.Set("guild", guild);
         return master.device.Await([&](auto done) { master.device.database.Push("chat/global", line, done); }).Ok();
     };
     EXPECT_FALSE(send("Other1")) << "another's name";
@@ -325,6 +325,15 @@ TEST_P(GuildFunctionsTest, AGlobalLineCarriesTheNameItsSenderHasClaimed) {
     const Json lines = master.device.Read("chat/global").value;
     ASSERT_EQ(lines.Size(), 1U);
     for (const JsonMember& line : lines.Members()) EXPECT_EQ(line.value["nick"], "Master1");
+
+    // The guild a line names is the sender's own, as it is called now.
+    EXPECT_FALSE(send("Master1", "Talkers")) << "in no guild";
+    Found(other, "Talkers", "free");
+    EXPECT_FALSE(send("Master1", "Talkers")) << "another's guild";
+    Found(master, "Blue Moon", "free");
+    EXPECT_FALSE(send("Master1", "Talkers"));
+    EXPECT_TRUE(send("Master1", "Blue Moon"));
+    EXPECT_TRUE(send("Master1"));
 }
 
 TEST_P(GuildFunctionsTest, ACheerPackGivesEveryMemberItsGiftOnceAndAnnouncesItsBuyer) {

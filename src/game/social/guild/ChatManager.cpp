@@ -416,6 +416,8 @@ void ChatManager::SendCloudChat(const std::string& text) {
         GuildManager::Toast(UiText::Get("UiMsg_Guild_056", "메시지를 보내지 못했습니다. 다시 시도해 주세요",
                                         "Message not sent. Please try again"));
         if (self && self == Instance && ChatChannels::IsGlobal()) self->RestoreInput(text);
+        // The line names the guild as this device knows it; after a rename or a kick the next try names it as it is.
+        if (GuildManager::Exists()) GuildManager::Instance()->Touch({}, true, false);
     });
 }
 
