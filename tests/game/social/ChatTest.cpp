@@ -292,6 +292,15 @@ TEST_F(ChatTest, AScrolledUpPanelStaysPutAsLinesCome) {
     ASSERT_EQ(Chat().RowCount(), 21U);
     EXPECT_NEAR(rows.Offset().y, away, 1) << "the view neither jumped to the newest line nor drifted";
 
+    // A new line under the others: the rows in sight stay where they are on the screen.
+    const Ref<Node> read = Chat().ChatRows->Child(10);
+    const float before = read->Position().y;
+    Cloud::Client().OperatorSet(
+        "chat/global/a21", Json::Object({{"uid", "new"}, {"nick", "Newest"}, {"text", "newest line"}, {"ts", 400000}}));
+    RunSeconds(1);
+    ASSERT_EQ(Chat().RowCount(), 22U);
+    EXPECT_NEAR(read->Position().y, before, 1);
+
     rows.BeginDrag();
     for (int step = 0; step < 50 && std::abs(rows.Offset().y) > 40; ++step) rows.Drag({0, 10});
     rows.EndDrag();

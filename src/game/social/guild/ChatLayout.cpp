@@ -160,7 +160,8 @@ void ChatManager::RepositionSlots(bool keepView) {
     }
     if (anchorY && !rows.empty()) {
         const float moved = rows.front()->LocalPosition().y - *anchorY;
-        if (std::abs(moved) > 0.01F) ChatScrollView->MoveBy({0, moved});
+        // The rows went up by `moved`: the view goes down as far, so that what the player reads stays put.
+        if (std::abs(moved) > 0.01F) ChatScrollView->MoveBy({0, -moved});
     }
 }
 
