@@ -303,6 +303,86 @@ TEST_F(PostgresStoreTest, ARangeErasedAfterItWasReadWholeLosesEveryEntryTheTrans
     }
 }
 
+TEST_F(PostgresStoreTest, AWriteThatLeavesAnEntryAsTheDatabaseHasItIsNotSentAndOneThatChangesItIs) {
+    // Where a row stays in its place, nothing was written to it.
+    const auto place = [&](const std::string& key) {
+        return PostgresCluster::Shared().Run("SELECT coalesce(ctid::text, '') FROM " + schema.Name() +
+                                             ".entries WHERE key = convert_to('" + key + "', 'UTF8')");
+    };
+    const KeyRange range = KeyRange::WithPrefix("w/");
+    struct Case {
+        const char* name;
+        std::function<void(Store&)> write;
+        const char* after;
+        bool isRewritten;
+    };
+    const Case cases[] = {
+        {"the same value, after a read",
+         [](Store& store) {
+             (void)store.Get("w/a");
+             store.Put("w/a", "1");
+         },
+         "w/a=1 w/b=2", false},
+        {"its range erased and written again as it was, after a read of it whole",
+         [&](Store& store) {
+             (void)All(store, range);
+             store.Erase(range);
+             store.Put("w/a", "1");
+             store.Put("w/b", "2");
+         },
+         "w/a=1 w/b=2", false},
+        {"its range erased without a read of it whole, and written again",
+         [&](Store& store) {
+             (void)store.Get("w/a");
+             store.Erase(range);
+             store.Put("w/a", "1");
+         },
+         "w/a=1", true},
+        {"changed and changed back within the transaction",
+         [](Store& store) {
+             (void)store.Get("w/a");
+             store.Put("w/a", "changed");
+             store.Put("w/a", "1");
+         },
+         "w/a=1 w/b=2", false},
+        {"changed, sent, and changed back",
+         [&](Store& store) {
+             (void)store.Get("w/a");
+             store.Put("w/a", "changed");
+             EXPECT_EQ(store.Count(range), 2);
+             store.Put("w/a", "1");
+         },
+         "w/a=1 w/b=2", true},
+        {"a new value", [](Store& store) { store.Put("w/a", "new"); }, "w/a=new w/b=2", true},
+        {"written unread", [](Store& store) { store.Put("w/a", "1"); }, "w/a=1 w/b=2", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        other->Transact([&] {
+            other->Erase(range);
+            other->Put("w/a", "1");
+            other->Put("w/b", "2");
+        });
+        const std::string before = place("w/a");
+        // What `one` remembers of the entries is of another place now, which may undo its first run.
+        RetryConflicts([&] { one->Transact([&] { test.write(*one); }); });
+        std::string entries;
+        for (const std::string& entry : Entries(*other, range)) entries += (entries.empty() ? "" : " ") + entry;
+        EXPECT_EQ(entries, test.after);
+        EXPECT_EQ(place("w/a") != before, test.isRewritten);
+    }
+
+    // An entry erased where the transaction knows that there is none sends nothing, and one that there is goes.
+    RetryConflicts([&] {
+        one->Transact([&] {
+            EXPECT_FALSE(one->Get("w/none").has_value());
+            one->Erase("w/none");
+            one->Erase("w/b");
+        });
+    });
+    EXPECT_THAT(Entries(*other, range), testing::ElementsAre("w/a=1"));
+}
+
 TEST_F(PostgresStoreTest, AScanOfOneEntryTeachesNothingOfWhereItsRowIs) {
     // A write's answer gives its row's place; a scan's row of one entry that the store remembers is not such an
     // answer, and the next transaction checks the entry as it is.

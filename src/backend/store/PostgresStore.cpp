@@ -69,6 +69,11 @@ struct Staged {
         for (auto& [key, value] : inner.entries) Write(key, value);
         inner = {};
     }
+    bool Holds(std::string_view key) const {
+        return entries.contains(key) || std::ranges::any_of(ranges, [&](const KeyRange& erased) {
+                   return erased.from <= key && key < erased.to;
+               });
+    }
     bool Overlaps(const KeyRange& range) const {
         const auto first = entries.lower_bound(range.from);
         if (first != entries.end() && first->first < range.to) return true;
@@ -308,6 +313,7 @@ public:
     }
 
     void Put(std::string_view key, std::string_view value) override {
+        NoteStored(key);
         Forget(key);
         WriteRead(key, value);
         Stage(key, value);
@@ -315,6 +321,7 @@ public:
         if (depth > 0) Learn(std::string(key), Known{.value = std::string(value)});
     }
     void Erase(std::string_view key) override {
+        NoteStored(key);
         Forget(key);
         WriteRead(key, std::nullopt);
         Stage(key, std::nullopt);
@@ -324,6 +331,11 @@ public:
         std::vector<std::string> erased;
         for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
             erased.push_back(entry->first);
+        }
+        if (IsStaging() && IsWithinReadRange(range)) {
+            for (auto entry = read.lower_bound(range.from); entry != read.end() && entry->first < range.to; ++entry) {
+                NoteStored(entry->first);
+            }
         }
         for (const std::string& key : erased) Forget(key);
         if (!IsStaging()) {
@@ -377,6 +389,7 @@ public:
                 vouched.clear();
                 ForgetRead();
                 staged.clear();
+                stored.clear();
             } else {
                 // Its outcome is read with the next read or the commit, which saves a round trip a step; but
                 // see stepsApart.
@@ -470,6 +483,48 @@ private:
     /// each step's outcome read before the step ends, so that the failure is the step's own.
     bool IsStaging() const { return depth > 0 && !stepsApart; }
 
+    /// Before the running transaction first holds back a write of `key`: what the database has there, as the
+    /// transaction sees it, where the store knows that, so that a write which would leave the entry so is not sent.
+    void NoteStored(std::string_view key) {
+        if (!IsStaging() || stored.contains(key)) return;
+        if (std::ranges::any_of(staged, [&](const Staged& level) { return level.Holds(key); })) return;
+        const auto remembered = known.find(key);
+        const bool isVouched = remembered != known.end() && vouched.contains(remembered->first);
+        std::optional<Known> now;
+        if (IsInReadRange(key)) {
+            now.emplace();
+            if (const auto found = read.find(key); found != read.end()) now->value = found->second;
+        } else if (isVouched) {
+            now.emplace(remembered->second);
+        }
+        if (!now) return;
+        // The row's place, where the transaction has checked it, is still the entry's if the write is left out.
+        if (isVouched && remembered->second.value == now->value) now->place = remembered->second.place;
+        stored.emplace(key, std::move(*now));
+    }
+
+    /// Whether the held-back write of `key` at `level` would leave the entry as the database has it: the write is the
+    /// only one of the key held back, and no erased range that goes first holds it.
+    bool LeavesAsStored(size_t level, const std::string& key, const std::optional<std::string>& value) {
+        const auto found = stored.find(key);
+        if (found == stored.end() || found->second.value != value) return false;
+        for (size_t other = 0; other < staged.size(); ++other) {
+            const Staged& writes = staged[other];
+            if (other != level && writes.entries.contains(key)) return false;
+            if (std::ranges::any_of(writes.ranges,
+                                    [&](const KeyRange& erased) { return erased.from <= key && key < erased.to; })) {
+                return false;
+            }
+        }
+        // As no write answers with the row's place, the place that the transaction checked stands.
+        if (const auto remembered = known.find(key);
+            remembered != known.end() && remembered->second.value == value && remembered->second.place.empty()) {
+            knownBytes += static_cast<int64_t>(found->second.place.size());
+            remembered->second.place = found->second.place;
+        }
+        return true;
+    }
+
     void Stage(std::string_view key, std::optional<std::string_view> value) {
         if (!IsStaging()) {
             if (value) {
@@ -519,6 +574,7 @@ private:
             BytesArray keys;
             BytesArray values;
             for (const auto& [key, value] : writes.entries) {
+                if (LeavesAsStored(level, key, value)) continue;
                 if (!value) {
                     erased.Add(key);
                     continue;
@@ -532,6 +588,7 @@ private:
             writes = {};
             writes.savepointed = savepointed;
         }
+        stored.clear();
     }
 
     void SendTogether(const Sql& sql, std::initializer_list<std::string_view> parameters) {
@@ -556,6 +613,7 @@ private:
     /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
     void Undo(bool outermost) noexcept {
         // What the undone work read and wrote is read from the database again.
+        stored.clear();
         ForgetTouched(marks.back());
         ForgetRead();
         marks.pop_back();
@@ -877,6 +935,9 @@ private:
     std::vector<KeyRange> readRanges;
     std::map<std::string, std::string, std::less<>> read;
     int64_t readBytes = 0;
+    /// What the database has, as the running transaction sees it, of entries whose writes it holds back: a write that
+    /// would leave one as it is there is not sent.
+    std::map<std::string, Known, std::less<>> stored;
 
     int wake = -1;
     std::jthread follower;
