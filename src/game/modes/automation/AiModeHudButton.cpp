@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "engine/FrameLoop.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "game/battle/session/GameManager.h"
@@ -180,6 +182,9 @@ void AiModeHudButton::OnCreate() {
         Debug::LogWarning("[AiMode] the button could not listen: {0}", error.what());
     }
     Apply(false);
+    FrameLoop::Sight().Add(Ref<AiModeHudButton>(this), [this] {
+        if (std::exchange(_placeAwaited, false)) Place();
+    });
 }
 
 void AiModeHudButton::ApplyVisible() {
@@ -376,10 +381,22 @@ void AiModeHudButton::OnFrame() {
     const bool on = ModeOn();
     MakeBadge();
     ShowBadge(on);
-    KeepOnTop(on);
-    StayClear(on);
+    // The panels' walk and the search for a free place serve only the eye and the player's own presses, whose
+    // looks (the script player's) raise the sight first.
+    if (FrameLoop::PicturesMade()) {
+        _placeAwaited = false;
+        Place();
+    } else {
+        _placeAwaited = true;
+    }
     if (_dot && _dot->ActiveSelf() != on) _dot->SetActive(on);
     if (_shownRunning != on) Apply(on);
+}
+
+void AiModeHudButton::Place() {
+    const bool on = ModeOn();
+    KeepOnTop(on);
+    StayClear(on);
 }
 
 void AiModeHudButton::OnClick() {

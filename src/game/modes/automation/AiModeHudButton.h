@@ -52,6 +52,8 @@ public:
     std::optional<Vec2> _freeShift;
     bool _freeCompact = false;  ///< Whether that place is for the button with its badge beside it.
     std::uint64_t _freeKey = 0;
+    /// Where no picture is made, the button takes its depth and place only when something looks.
+    bool _placeAwaited = false;
 
 private:
     void OnCreate() override;
@@ -67,6 +69,8 @@ private:
     std::optional<Rect> OwnBox() const;
     /// Puts the badge beside the button, or back under it.
     void Compact(bool on);
+    /// Its depth above the windows and its place clear of them, as the mode's state asks.
+    void Place();
 };
 
 }  // namespace vorlane

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Format.h"
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/actions/GateDialog.h"
 #include "game/content/events/UIAttendance.h"
@@ -443,6 +444,32 @@ TEST_F(AiModeTest, TheHudButtonStopsTheModeAndHidesOutsideNormalHuntingWhileOff)
     Session().CurrentGameMode = GAME_MODE::NORMAL;
     RunFrames(2);
     EXPECT_TRUE(button->Get<TouchArea>()->Enabled());
+}
+
+// Where no picture is made, the button's walk of the panels and its search for a free place wait for a look, which
+// the script player takes before each tap.
+TEST_F(AiModeTest, WhereNothingIsDrawnTheButtonRisesAboveAWindowOnceLookedAt) {
+    const Ref<AiModeHudButton> hud = Ui().node->FindDeep("AiModeBtn")->Get<AiModeHudButton>();
+    AiDailyMode::Run();
+    RunFrames(2);
+    ASSERT_TRUE(hud->_stopPanel);
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    Open(UIInventory::Instance);
+    UIInventory::Instance->node->GetOrAdd<Panel>()->SetDepth(5000);
+    RunSeconds(0.3);
+    EXPECT_LT(hud->_stopPanel->Depth(), 5000) << "raised though nobody looked";
+    FrameLoop::PrepareSight();
+    EXPECT_GT(hud->_stopPanel->Depth(), 5000);
+
+    // Off again while unseen, the borrowed panel gets its own depth back at the next look.
+    AiDailyMode::Stop();
+    RunFrames(2);
+    FrameLoop::PrepareSight();
+    EXPECT_FALSE(hud->_stopPanel);
 }
 
 // Drawn above every window while the mode is on, the button would hide what lies under it: the side menu, most
