@@ -16,6 +16,7 @@
 #include "game/battle/session/GameManager.h"
 #include "game/foundation/util/Debug.h"
 #include "game/foundation/util/UiText.h"
+#include "game/foundation/util/Utility.h"
 #include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/automation/AiTapper.h"
 #include "game/modes/automation/UIAiModeOptions.h"
@@ -232,6 +233,8 @@ void AiModeHudButton::ShowBadge(bool on) {
     _stateBadge->node->SetActive(on);
     if (!on) return;
     const bool waiting = !AiDailyMode::Running || AiDailyMode::Waiting();
+    const int shown = (AiDailyMode::Stopping() ? 0 : waiting ? 1 : 2) + 3 * static_cast<int>(Utility::Language());
+    if (std::exchange(_badgeState, shown) == shown) return;
     if (AiDailyMode::Stopping()) {
         _stateBadge->SetText("STOP");
     } else if (waiting) {

@@ -41,6 +41,8 @@ public:
     /// What the borrowed panel held before, given back when the mode goes off.
     std::optional<int> _panelDepth, _panelOrder;
     Ref<Label> _stateBadge;
+    /// The state and language that the badge's text was set for: it is looked up again only when they change.
+    int _badgeState = -1;
     double _panelRefreshAt = 0;
     int _clickFrame = -1;
     Ref<Widget> _w;
