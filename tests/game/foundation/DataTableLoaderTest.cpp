@@ -21,7 +21,10 @@
 #include "base/Strings.h"
 #include "engine/Resources.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/tables/TextColumns.h"
+#include "game/foundation/util/Utility.h"
 #include "platform/DataFolder.h"
+#include "platform/Preferences.h"
 #include "support/TestTables.h"
 
 namespace vorlane {
@@ -252,6 +255,52 @@ TEST_F(DataTableLoaderTest, ATableLeftAgainWhileOthersReadItIsNeverReadAsEmpty) 
     EXPECT_EQ(Tables::EnhancementData::data().size(), 1U);
 }
 
+// A player reads one language of the sixteen: the game's own texts keep English, Korean and the language in use, and
+// another language is read from the document when a text is first asked for in it.
+TEST_F(DataTableLoaderTest, TheGamesTextsHoldTheLanguageInUseAndReadAnotherWhenThePlayerSwitches) {
+    const auto speak = [](SystemLanguage language) {
+        Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
+    };
+    speak(SystemLanguage::German);
+    Ship("TextKey", R"({"name": "TextKey", "value": {
+        "Hi": {"key": "Hi", "Description": "안녕", "Eng": "Hello", "Jp": "こんにちは", "TitleTextDe": "Hallo"},
+        "Bye": {"key": "Bye", "Description": "잘 가", "Eng": "Bye", "Jp": "", "TitleTextFr": "Salut"}}})");
+    DataTableLoader::LoadTableByName("TextKey");
+    const Tables::TextKey& hi = *Tables::TextKey::Get("Hi");
+    EXPECT_EQ(hi.key, "Hi");
+    EXPECT_EQ(hi.Description, "안녕");
+    EXPECT_EQ(hi.Eng, "Hello");
+    EXPECT_EQ(hi.TitleTextDe, "Hallo");
+    EXPECT_TRUE(hi.Jp.empty()) << "left in the document";
+    EXPECT_FALSE(Tables::TextColumns::Holds(&Tables::TextKey::Jp));
+    EXPECT_EQ(Utility::GetText("Hi"), "Hallo");
+
+    speak(SystemLanguage::Japanese);
+    EXPECT_EQ(Utility::GetText("Hi"), "こんにちは");
+    EXPECT_EQ(&hi, Tables::TextKey::Get("Hi")) << "read into the rows that are held";
+    EXPECT_EQ(Utility::GetText("Bye"), "Bye") << "an empty cell reads as English";
+    speak(SystemLanguage::French);
+    EXPECT_EQ(Utility::GetText("Bye"), "Salut");
+    EXPECT_EQ(hi.Jp, "こんにちは") << "a language read before stays";
+    EXPECT_EQ(hi.TitleTextDe, "Hallo");
+    EXPECT_THAT(logged, testing::IsEmpty());
+
+    // A document gone by the time of the switch is logged, and its texts read as English.
+    std::filesystem::remove(Resources::Folder() / "ScriptTables/DataTables/TextKey.json");
+    speak(SystemLanguage::Russian);
+    EXPECT_EQ(Utility::GetText("Hi"), "Hello");
+    EXPECT_EQ(Utility::GetText("Bye"), "Bye");
+    EXPECT_THAT(logged, ElementsAre(HasSubstr("texts")));
+
+    // Rows from any other document hold every column they are given.
+    ASSERT_TRUE(
+        Convert(R"({"name": "TextKey", "value": {"Hi": {"key": "Hi", "Eng": "Hello", "TitleTextRu": "Привет"}}})"));
+    EXPECT_EQ(Utility::GetText("Hi"), "Привет");
+    SetTable("TextKey", R"({"Hi": {"key": "Hi", "Eng": "Hello", "TitleTextIt": "Ciao"}})");
+    speak(SystemLanguage::Italian);
+    EXPECT_EQ(Utility::GetText("Hi"), "Ciao");
+}
+
 TEST_F(DataTableLoaderTest, EveryShippedDocumentConverts) {
     LoadShippedTables();
     EXPECT_THAT(logged, testing::IsEmpty());
@@ -271,6 +320,14 @@ TEST_F(DataTableLoaderTest, StreamedRowsEqualConvertedOnes) {
     using namespace Tables;
     const auto dump = Dump<Item, Goods, Ticket, Skill, Crystal, Dungeon, Stage, StageSpawn, TextKey>;
     LoadShippedTables();
+    // The languages that the load left in the document, each read in as a switch to it would.
+    for (const auto column :
+         {&TextKey::Jp, &TextKey::TitleTextZh_chs, &TextKey::TitleTextZh_cht, &TextKey::TitleTextDe,
+          &TextKey::TitleTextFr, &TextKey::TitleTextEs, &TextKey::TitleTextId, &TextKey::TitleTextVi,
+          &TextKey::TitleTextTh, &TextKey::TitleTextPt, &TextKey::TitleTextTr, &TextKey::TitleTextRu,
+          &TextKey::TitleTextHi, &TextKey::TitleTextIt}) {
+        TextColumns::Require(column);
+    }
     const std::string streamed = dump();
 
     for (const char* name :

@@ -14,9 +14,11 @@ namespace {
 using UiTextsTest = GameTest;
 
 TEST_F(UiTextsTest, ALanguageWithoutTheTextFallsBackToEnglishAndLogsAreKorean) {
-    // Every language has its word for this one now; a text that one of them lacks is made here.
-    const_cast<Tables::TextKey*>(Tables::TextKey::Get("Yes"))->TitleTextIt.clear();
+    // Every language has its word for this one now; a text that one of them lacks is made here, once the language's
+    // texts are read in.
     Preferences::SetInt("LANGUAGE", 21);  // Italian
+    EXPECT_EQ(UiManager::GetText("Yes"), "Sì");
+    const_cast<Tables::TextKey*>(Tables::TextKey::Get("Yes"))->TitleTextIt.clear();
     EXPECT_EQ(UiManager::GetText("Yes"), "Yes");
     EXPECT_EQ(UiManager::GetText("Yes", true), "예");
     EXPECT_EQ(UiManager::GetText("0") + UiManager::GetText("") + UiManager::GetText("NoSuchKey"), "");

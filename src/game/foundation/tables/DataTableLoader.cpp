@@ -11,6 +11,7 @@
 #include "base/Strings.h"
 #include "engine/Resources.h"
 #include "game/foundation/tables/PriceTables.h"
+#include "game/foundation/tables/TextColumns.h"
 #include "game/foundation/util/Debug.h"
 
 namespace vorlane {
@@ -20,6 +21,7 @@ namespace {
 constexpr std::string_view kTableFolder = "ScriptTables/DataTables";
 constexpr std::string_view kTitleFolder = "ScriptTables/DataTables/TitleScene";
 constexpr std::string_view kDocumentExtension = ".json";
+constexpr std::string_view kTexts = "TextKey";
 
 std::string PathOf(std::string_view name) {
     return Concat(kTableFolder, '/', name);
@@ -95,6 +97,9 @@ bool TakeDocument(const std::string& path, bool (*take)(std::string_view, std::s
 }
 
 bool LoadDocument(const std::string& path) {
+    // The game's texts keep the languages that a player reads; the others are read when first asked for.
+    std::optional<Tables::TextColumns::KeepOnly> keep;
+    if (Resources::NameOf(path) == kTexts) keep.emplace(Tables::TextColumns::KeptOnLoad());
     return TakeDocument(path, &DataTableLoader::FromTextConvert);
 }
 
@@ -166,6 +171,12 @@ void DataTableLoader::EnsureInGamePriceLoaded() {
 void DataTableLoader::LoadOnFirstRead(std::string_view name) {
     Debug::Log("[DataTable] {0} is loaded at its first read", name);
     LoadTableByName(name);
+}
+
+void DataTableLoader::LoadTextColumn(int column) {
+    const std::optional<std::string> text = ReadDocument(PathOf(kTexts));
+    if (!text || !FromTextColumn(*text, column))
+        Debug::LogError("[DataTable] the texts of column {0} were not read", column);
 }
 
 void DataTableLoader::LoadTableByName(std::string_view name) {

@@ -57,6 +57,10 @@ public:
     static bool FromJsonConvert(const Json& document, std::string* error = nullptr);
     /// The same from the document's text, and much faster for a generated one.
     static bool FromTextConvert(std::string_view text, std::string* error = nullptr);
+    /// Reads one column of the texts, by its place in a row, from a texts document into the rows that `TextKey` holds.
+    static bool FromTextColumn(std::string_view text, int column);
+    /// Reads that column from the game's own texts document, whose load left it out (`Tables::TextColumns`).
+    static void LoadTextColumn(int column);
     /// Whether the document's rows convert, as FromTextConvert would take them, with no table changed.
     static bool FromTextCheck(std::string_view text, std::string* error = nullptr);
     /// Empties the named table until it is next read, when its document is loaded again.

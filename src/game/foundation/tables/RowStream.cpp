@@ -26,6 +26,8 @@ bool Assign(Target& target, Value value) {
     } else if constexpr (std::floating_point<Target> && (WholeNumber<Value> || std::floating_point<Value>)) {
         target = static_cast<Target>(static_cast<double>(value));
         return std::isfinite(target);
+    } else if constexpr (std::same_as<Target, SkippedText>) {
+        return std::same_as<Value, std::string_view>;
     } else if constexpr (std::same_as<Target, Value> ||
                          ((std::same_as<Target, std::string> || std::same_as<Target, TableText>) &&
                           std::same_as<Value, std::string_view>)) {

@@ -12,10 +12,13 @@
 
 namespace vorlane::Tables {
 
+/// A text field that a sink leaves out of its rows: it takes a text, as the field would, and keeps nothing.
+struct SkippedText {};
+
 /// One field of a row, of any type that rows use.
-using FieldAddress =
-    std::variant<bool*, int*, std::uint32_t*, std::int64_t*, std::uint64_t*, float*, double*, std::string*, TableText*,
-                 std::vector<int>*, std::vector<std::int64_t>*, std::vector<float>*, std::vector<std::string>*>;
+using FieldAddress = std::variant<bool*, int*, std::uint32_t*, std::int64_t*, std::uint64_t*, float*, double*,
+                                  std::string*, TableText*, std::vector<int>*, std::vector<std::int64_t>*,
+                                  std::vector<float>*, std::vector<std::string>*, SkippedText*>;
 
 /// Collects the rows of one table, whatever its row class.
 class RowSink {

@@ -1,6 +1,7 @@
 // The one place where the rows' JSON mapping is instantiated.
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "base/JsonMapping.h"
@@ -8,6 +9,7 @@
 #include "game/foundation/tables/DataTableLoader.h"
 #include "game/foundation/tables/RowStream.h"
 #include "game/foundation/tables/Tables.h"
+#include "game/foundation/tables/TextColumns.h"
 
 namespace vorlane {
 
@@ -19,6 +21,16 @@ std::optional<Key> ParseKey(std::string_view text) {
         return ParseInt(text);
     } else {
         return text;
+    }
+}
+
+/// Makes the rows the table's content. The texts' rows say which languages they hold.
+template <class Row>
+void InstallRows(std::shared_ptr<typename Row::Rows> rows, Tables::TextColumns::Mask held) {
+    if constexpr (std::is_same_v<Row, Tables::TextKey>) {
+        Tables::TextColumns::Installing(held, [&] { Row::Install(std::move(rows)); });
+    } else {
+        Row::Install(std::move(rows));
     }
 }
 
@@ -34,7 +46,7 @@ bool ConvertAndInstall(const Json& value, JsonError& error) {
         if (!key) return error.Expected("a whole number as the key", Json(keyText));
         if (!JsonCodec<Row>::Read(rowJson, rows->Put(*key), error)) return error.Within(keyText);
     }
-    if constexpr (kInstall) Row::Install(std::move(rows));
+    if constexpr (kInstall) InstallRows<Row>(std::move(rows), Tables::TextColumns::kEvery);
     return true;
 }
 
@@ -53,16 +65,63 @@ public:
     bool BeginRow(std::string_view keyText) override {
         const auto key = ParseKey<typename Row::KeyType>(keyText);
         if (key) rows->Put(*key).VisitJsonFields([this](auto&... field) { fields = {&field...}; });
+        if (key && kept != Tables::TextColumns::kEvery) SkipUnkept();
         return key.has_value();
     }
 
     void Install() override {
-        if constexpr (kInstall) Row::Install(std::move(rows));
+        if constexpr (kInstall) InstallRows<Row>(std::move(rows), kept);
     }
 
 private:
+    /// The texts' languages that this load leaves out read into nothing.
+    void SkipUnkept() {
+        for (std::size_t position = 0; position < fields.size(); ++position) {
+            if ((kept >> position & 1) == 0) fields[position] = &skipped;
+        }
+    }
+
     std::shared_ptr<typename Row::Rows> rows = std::make_shared<typename Row::Rows>();
+    const Tables::TextColumns::Mask kept =
+        std::is_same_v<Row, Tables::TextKey> ? Tables::TextColumns::KeptByThisLoad() : Tables::TextColumns::kEvery;
+    Tables::SkippedText skipped;
 };
+
+/// Reads one column of the texts into the rows that the table holds: the rows stay, and so do their other columns.
+class TextColumnSink final : public Tables::RowSink {
+public:
+    explicit TextColumnSink(int column) : column(column) {
+        fieldNames = json_detail::SplitFieldList(Tables::TextKey::kJsonFieldList);
+        for (int position = 0; position < std::ssize(fieldNames); ++position) {
+            fieldPositions.Insert(fieldNames[position], position);
+        }
+        fields.assign(fieldNames.size(), &skipped);
+    }
+
+    bool BeginRow(std::string_view key) override {
+        Tables::TextKey* row = Tables::TextKey::Get(key);
+        fields.at(column) = &skipped;
+        // A row that the table lacks cannot be found by any lookup either.
+        if (row)
+            row->VisitJsonFields([&](auto&... field) {
+                fields.at(column) = std::array<Tables::FieldAddress, sizeof...(field)>{&field...}.at(column);
+            });
+        return true;
+    }
+
+    void Install() override {}
+
+private:
+    int column = 0;
+    Tables::SkippedText skipped;
+};
+
+thread_local int textColumnBeingRead = -1;
+
+std::unique_ptr<Tables::RowSink> OpenTextColumnSink(std::string_view name) {
+    if (name != "TextKey") return nullptr;
+    return std::make_unique<TextColumnSink>(textColumnBeingRead);
+}
 
 struct KnownTable {
     std::string_view name;
@@ -185,6 +244,11 @@ bool DataTableLoader::FromTextCheck(std::string_view text, std::string* error) {
     if (table->check((*document)["value"], failure)) return true;
     if (error) *error = failure.Message();
     return false;
+}
+
+bool DataTableLoader::FromTextColumn(std::string_view text, int column) {
+    textColumnBeingRead = column;
+    return Tables::StreamRows(text, OpenTextColumnSink);
 }
 
 void DataTableLoader::LeaveForFirstRead(std::string_view name) {

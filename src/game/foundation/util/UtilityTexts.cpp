@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/Missing.h"
+#include "game/foundation/tables/TextColumns.h"
 #include "game/foundation/tables/TextTables.h"
 #include "game/foundation/util/Utility.h"
 #include "platform/Preferences.h"
@@ -53,6 +54,10 @@ void NoteMissing(std::string_view key) {
 
 }  // namespace
 
+Tables::TextColumns::Mask Tables::TextColumns::KeptOnLoad() {
+    return AlwaysKept() | Bit(CurrentColumns().game);
+}
+
 SystemLanguage Utility::Language() {
     constexpr int kNotChosen = -1;
     const int chosen = Preferences::GetInt(kLanguageKey, kNotChosen);
@@ -66,7 +71,9 @@ std::string Utility::GetText(std::string_view key) {
         return {};
     }
 
-    const Tables::TableText& text = row->*CurrentColumns().game;
+    const auto column = CurrentColumns().game;
+    Tables::TextColumns::Require(column);
+    const Tables::TableText& text = row->*column;
     return (text.empty() ? row->Eng : text).str();
 }
 
