@@ -36,7 +36,7 @@ constexpr int kGutter = 2;
 /// The drawn page's sheets: as wide as the widest piece needs, a sheet starts with room for what a battle's HUD draws
 /// and never grows past the height of a page.
 constexpr int kSheetWidth = 2048;
-constexpr int kFirstSheetRows = 1024;
+constexpr int kFirstSheetRows = 768;
 constexpr int kMoreSheetRows = 512;
 constexpr int kMaxSheetRows = 2048;
 constexpr int kRowStep = 64;
@@ -45,7 +45,7 @@ constexpr int kRowStep = 64;
 constexpr double kKeepSeconds = 20;
 constexpr double kReviewSeconds = 5;
 /// A smaller packing is made only when it gives back at least this much.
-constexpr std::size_t kWorthRepacking = std::size_t{4} << 20;
+constexpr std::size_t kWorthRepacking = std::size_t{2} << 20;
 
 /// Decodes a piece into RGBA rows that lie `stride` bytes apart, bottom row first, from `bottomRow`.
 bool DecodePiece(const std::filesystem::path& file, int width, int height, std::uint8_t* bottomRow, int stride) {
@@ -105,37 +105,64 @@ private:
         int width = 0, height = 0;
         double drawn = 0;
     };
-    /// Rows of pieces, each as high as the first piece put on it.
-    struct Shelf {
-        int y = 0, height = 0, used = 0;
+    /// A run of columns of a sheet whose pieces all end above the same row.
+    struct Span {
+        int x = 0, width = 0, top = 0;
     };
     struct Sheet {
         int rows = 0;
-        std::vector<Shelf> shelves;
-        int nextRow = 0;
+        /// The lowest taken row of each run of columns, left to right over the whole width.
+        std::vector<Span> skyline{Span{.width = kSheetWidth}};
         std::vector<int> pieces;
         TexturePtr texture;
+
+        /// How many rows from the top hold pieces.
+        int UsedRows() const { return std::ranges::max(skyline, {}, &Span::top).top; }
     };
 
     std::filesystem::path PieceFile(int piece) const { return folder / (std::to_string(piece) + ".png"); }
 
-    /// A place on a shelf of the sheet, or on a new shelf below the others; false if none is left.
+    /// The place for a piece that ends highest on the sheet, the leftmost of those; false if none is left. A piece
+    /// lies on the pieces above it, so a sheet filled in any order wastes only the gaps below its lowest edges.
     static bool Fit(Sheet& sheet, int width, int height, int& x, int& y) {
-        Shelf* best = nullptr;
-        for (Shelf& shelf : sheet.shelves) {
-            const bool fits = shelf.height >= height && kSheetWidth - shelf.used >= width;
-            // A shelf much higher than the piece would waste the rows beneath it.
-            const bool snug = shelf.height <= height + std::max(8, height / 3);
-            if (fits && snug && (best == nullptr || shelf.height < best->height)) best = &shelf;
+        if (width > kSheetWidth) return false;
+        std::vector<Span>& line = sheet.skyline;
+        std::size_t best = line.size();
+        int bestY = 0;
+        for (std::size_t first = 0; first < line.size() && line[first].x + width <= kSheetWidth; ++first) {
+            int top = 0;
+            for (std::size_t span = first; span < line.size() && line[span].x < line[first].x + width; ++span) {
+                top = std::max(top, line[span].top);
+            }
+            if (top + height > sheet.rows) continue;
+            if (best == line.size() || top < bestY) {
+                best = first;
+                bestY = top;
+            }
         }
-        if (best == nullptr) {
-            if (sheet.nextRow + height > sheet.rows || width > kSheetWidth) return false;
-            best = &sheet.shelves.emplace_back(Shelf{.y = sheet.nextRow, .height = height});
-            sheet.nextRow += height;
+        if (best == line.size()) return false;
+
+        x = line[best].x;
+        y = bestY;
+        // The new piece's span takes the columns it covers; a span that it covers in part keeps the rest.
+        const int end = x + width;
+        std::size_t after = best;
+        while (after < line.size() && line[after].x + line[after].width <= end) ++after;
+        if (after < line.size() && line[after].x < end) {
+            line[after].width -= end - line[after].x;
+            line[after].x = end;
         }
-        x = best->used;
-        y = best->y;
-        best->used += width;
+        line.erase(line.begin() + static_cast<std::ptrdiff_t>(best), line.begin() + static_cast<std::ptrdiff_t>(after));
+        line.insert(line.begin() + static_cast<std::ptrdiff_t>(best), Span{.x = x, .width = width, .top = y + height});
+        // Neighbours that end on the same row are one run.
+        for (std::size_t span = 1; span < line.size();) {
+            if (line[span - 1].top == line[span].top) {
+                line[span - 1].width += line[span].width;
+                line.erase(line.begin() + static_cast<std::ptrdiff_t>(span));
+            } else {
+                ++span;
+            }
+        }
         return true;
     }
 
@@ -217,7 +244,7 @@ private:
                     rows.push_back(0);
                     Fit(trial, slot.width, slot.height, x, y);
                 }
-                rows.back() = trial.nextRow;
+                rows.back() = trial.UsedRows();
             }
         }
         // Room to grow on the last sheet, so that the next new pieces need no sheet of their own.

@@ -136,5 +136,32 @@ TEST_F(AtlasTest, PiecesUndrawnForAWhileLeaveAndTheSheetsShrink) {
     EXPECT_EQ(PixelOf(*Atlas::FindSprite(kSecond), 5, 5), PagePixelOf(*Atlas::FindSprite(kSecond), 5, 5));
 }
 
+// Pieces of every size, packed in the order they are first drawn, each keep their own pixels: none lies over another.
+TEST_F(AtlasTest, ManyPiecesOfMixedSizesShareASheetWithoutOverlapping) {
+    std::vector<const AtlasSprite*> shown;
+    for (const Atlas* atlas : Atlas::All()) {
+        for (const std::string& name : atlas->spriteNames) {
+            const AtlasSprite* sprite = Atlas::FindSprite(name);
+            if (sprite->piece >= 0 && shown.size() < 160 && sprite->pixels.height <= 200) shown.push_back(sprite);
+        }
+    }
+    ASSERT_GE(shown.size(), 100U);
+    for (const AtlasSprite* sprite : shown) Show(sprite->name.c_str(), {0, 0});
+    DrawFor(0.2);
+
+    for (const AtlasSprite* sprite : shown) {
+        const int width = static_cast<int>(sprite->pixels.width);
+        const int height = static_cast<int>(sprite->pixels.height);
+        for (const auto [x, y] : {std::pair{0, 0},
+                                  {width - 1, height - 1},
+                                  {width / 2, height / 2},
+                                  {width / 3, 0},
+                                  {0, height / 3},
+                                  {width - 1, height / 2}}) {
+            ASSERT_EQ(PixelOf(*sprite, x, y), PagePixelOf(*sprite, x, y)) << sprite->name << " at " << x << ", " << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorlane
