@@ -86,11 +86,14 @@ void UISummonRenewal::OnStart() {
     ItemDisplayGrade = Tables::Define::Int("EqItem_Max_Rating", kDefaultTopGrade);
     MercenaryItemDisplayGrade = Tables::Define::Int("EqItem_Mercenary_Max_Rating", kDefaultTopGrade);
     PetItemDisplayGrade = Tables::Define::Int("EqItem_Pet_Max_Rating", kDefaultTopGrade);
+    UpdateMainSummonNoti();
+}
+
+void UISummonRenewal::ShowLimits() {
     for (int band = 0; band < bandTabs->Count(); ++band) {
         SetShown(bandTabs->Tab(band), band < SummonMaxLevel / kLevelsInBand);
     }
     for (int i = 0; i < std::ssize(ChildsObjects); ++i) SetShown(ChildsObjects[i], i < ItemDisplayGrade);
-    UpdateMainSummonNoti();
 }
 
 void UISummonRenewal::OnFrame() {
@@ -108,6 +111,7 @@ void UISummonRenewal::PopupOpen() {
     UiManager::Instance->CloseAllPopup();
     UiManager::Instance->PopupType = FULL_POPUP_TYPE::SUMMON;
     SetActiveChildObj(true);
+    ShowLimits();
     ArrangeTypes();
     SetShown(SummonResultObj, false);
     SetShown(ceremony, false);
@@ -237,11 +241,16 @@ void UISummonRenewal::UpdateRewardItem(int cell) {
     SetShown(PossibleGetRewardTxt[cell], reached && cell > 0);
 }
 
+bool UISummonRenewal::LevelRewardWaiting(int type) {
+    return IsReached(type, ClaimedRewards(type) + 1);
+}
+
 void UISummonRenewal::UpdateMainSummonNoti() {
     bool any = false;
     for (int type = 0; type < kTypeCount; ++type) {
-        const bool claimable = IsReached(type, ClaimedRewards(type) + 1);
-        SetShown(NotiImage[type], claimable);
+        const bool claimable = LevelRewardWaiting(type);
+        // The tabs' dots are made with the popup, when it is first opened.
+        if (type < std::ssize(NotiImage)) SetShown(NotiImage[type], claimable);
         any = any || claimable;
     }
     SetShown(UiManager::Instance->SummonNewObj, any);

@@ -66,6 +66,10 @@ public:
     /// Rewards are claimed in order, so only the first cell answers.
     void OnClickRewardItem(Ref<ItemSlot> cell);
 
+    /// Whether a level reward of that type waits to be claimed, as its tab's red dot shows; read from the account, so
+    /// that it holds before the popup is first opened.
+    static bool LevelRewardWaiting(int type);
+
     static bool SkipSummonEffect();
     static void SetSkipSummonEffect(bool skip);
     void OnClickToggleSkipEffect();
@@ -138,8 +142,11 @@ private:
     void ArrangeRates();
     void LayOutResultView();
 
+    bool BuildsWhenOpened() const override { return true; }
     void OnStart() override;
     void OnFrame() override;
+    /// Shows the bands of levels and the grades that the tables allow, which OnStart reads.
+    void ShowLimits();
     int TypeIndex() const { return ToInt(currentType); }
     int OpeningTab() const;
     void SetSummonInfo();

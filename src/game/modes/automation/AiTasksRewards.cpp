@@ -1,6 +1,7 @@
 // The tasks that collect progress rewards: collections, summon levels, the guide, rankings and boxes.
 
 #include <algorithm>
+#include <ranges>
 
 #include "base/Format.h"
 #include "engine/Node.h"
@@ -137,18 +138,21 @@ Routine AiDailyMode::CollectionRewards() {
 
 Routine AiDailyMode::SummonRewards() {
     const Ref<UISummonRenewal> summon = UISummonRenewal::Instance;
-    if (!summon || std::ranges::none_of(summon->NotiImage, [](const Ref<Node>& dot) { return Dot(dot); })) co_return;
+    // The tabs' red dots, as the account gives them: the popup makes its widgets only when first opened.
+    const auto types = std::views::iota(0, UISummonRenewal::kTypeCount);
+    if (!summon || std::ranges::none_of(types, &UISummonRenewal::LevelRewardWaiting)) co_return;
     co_await OpenScreen(summon);
     int got = 0;
-    for (std::size_t type = 0; type < summon->NotiImage.size() && !_cancel; ++type) {
-        if (!Dot(summon->NotiImage[type])) continue;
+    for (const int type : types) {
+        if (_cancel) break;
+        if (!UISummonRenewal::LevelRewardWaiting(type)) continue;
         const Ref<Node> tab = ParentOf(At(summon->sideTabOnObjs, type));
         co_await TapOn(summon, "OnClickSummonType", FindUnder(tab, summon, "OnClickSummonType"), [summon, tab] {
             if (summon && tab) summon->OnClickSummonType(tab);
         });
         for (int guard = 0; guard < kClaimGuard && !_cancel && Dot(At(summon->RewardNewObjList, 0)); ++guard) {
             auto& levels = AccountManager::Instance()->SummonRewardLvList;
-            if (type >= levels.size()) break;
+            if (static_cast<std::size_t>(type) >= levels.size()) break;
             const int before = levels[type];
             const Ref<ItemSlot> cell = At(summon->RewardItemList, 0);
             co_await TapOn(
