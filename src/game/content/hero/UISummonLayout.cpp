@@ -334,6 +334,8 @@ void UISummonRenewal::BuildRatesView() {
     SetShown(lower, false);
     ratesLineSpacing = LvLabels.front()->LineSpacing();
     UIOrientationAdapter::OnOrientationChanged().Add(Ref(this), [this] { ArrangeRates(); });
+    // Made on a screen that already stands, the window stands before the popup is first stacked.
+    ArrangeRates();
 }
 
 void UISummonRenewal::ArrangeRates() {
