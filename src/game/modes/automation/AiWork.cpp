@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ranges>
 
 #include "game/content/collections/UICollection.h"
 #include "game/content/events/EventPopupManager.h"
@@ -69,8 +70,8 @@ void AiDailyMode::BuildWork() {
     AddWork(
         "소환 레벨 보상",
         [] {
-            const Ref<UISummonRenewal> summon = UISummonRenewal::Instance;
-            return summon && std::ranges::any_of(summon->NotiImage, [](const Ref<Node>& dot) { return Dot(dot); });
+            return UISummonRenewal::Instance && std::ranges::any_of(std::views::iota(0, UISummonRenewal::kTypeCount),
+                                                                    &UISummonRenewal::LevelRewardWaiting);
         },
         task(&AiDailyMode::SummonRewards));
     AddWork("이벤트 달성 보상", [] { return MarketPending(); }, task(&AiDailyMode::MarketRewards));
