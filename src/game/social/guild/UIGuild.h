@@ -49,6 +49,8 @@ public:
     static void OpenGuild(bool fromBattleReturn);
 
     void PopupOpen() override;
+    /// Its pages reach their widgets only while it is open; the daily badges of its tabs are applied when it opens.
+    bool BuildsWhenOpened() const override { return true; }
     void PopupClose() override;
     void OnTouchBack() override;
     void Close();
