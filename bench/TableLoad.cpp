@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "base/JsonMapping.h"
 #include "game/foundation/tables/DataTableLoader.h"
+#include "game/foundation/tables/TextTables.h"
 
 namespace vorlane {
 namespace {
@@ -30,6 +32,15 @@ BENCHMARK(FirstRead)
     ->DenseRange(0, DataTableLoader::FirstReadTables.size() - 1)
     ->Iterations(kLoads)
     ->Unit(benchmark::kMillisecond);
+
+/// What a switch to a language whose texts the load left in their document costs the next frame: one column read in.
+void LanguageFirstRead(benchmark::State& state) {
+    DataTableLoader::LoadTableByName("TextKey");
+    for (auto _ : state) DataTableLoader::LoadTextColumn(static_cast<int>(state.range(0)));
+    state.SetLabel(std::string(json_detail::SplitFieldList(Tables::TextKey::kJsonFieldList).at(state.range(0))));
+}
+// Japanese, Thai and Hindi, the longest texts.
+BENCHMARK(LanguageFirstRead)->Arg(3)->Arg(11)->Arg(15)->Iterations(kLoads)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorlane
