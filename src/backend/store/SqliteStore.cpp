@@ -282,9 +282,11 @@ public:
         // The remembered entries of the range, in the order of the scan. Those that a visitor's reads add meanwhile
         // are the database's own, which the scan meets there.
         std::vector<Entries::iterator> mine;
-        for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
-            mine.push_back(entry);
-        }
+        // Most scans read one node, whose range begins at its own key: the hash finds it without comparing the long
+        // beginnings that keys share.
+        auto first = Find(range.from);
+        if (first == known.end()) first = known.lower_bound(range.from);
+        for (auto entry = first; entry != known.end() && entry->first < range.to; ++entry) mine.push_back(entry);
         const bool forward = direction == Direction::Forward;
         if (!forward) std::ranges::reverse(mine);
         if (IsComplete(range)) {
@@ -540,12 +542,14 @@ private:
         if (marks.empty()) undo.clear();
         // A range read whole may have been read with entries of the step in it.
         complete.clear();
+        completeFrom.clear();
     }
 
     void ForgetAll() {
         known.clear();
         byKey.clear();
         complete.clear();
+        completeFrom.clear();
         written.clear();
         undo.clear();
         marks.clear();
@@ -556,6 +560,7 @@ private:
     void Trim() {
         if (knownBytes <= kMaxKnownBytes || scanning > 0) return;
         complete.clear();
+        completeFrom.clear();
         knownBytes = 0;
         for (auto entry = known.begin(); entry != known.end();) {
             if (entry->second.dirty) {
@@ -575,11 +580,19 @@ private:
         return key < range->second;
     }
 
-    bool IsComplete(const KeyRange& range) const {
+    bool IsComplete(const KeyRange& range) {
+        // A range stays complete until all are forgotten, so one asked before is found again by its first key.
+        if (const auto asked = completeFrom.find(range.from); asked != completeFrom.end()) {
+            if (range.to <= asked->second) return true;
+        }
         auto held = complete.upper_bound(range.from);
         if (held == complete.begin()) return false;
         --held;
-        return range.to <= held->second;
+        if (range.to > held->second) return false;
+        // Counted with what is remembered, so that it is forgotten with it.
+        knownBytes += range.from.size() + held->second.size();
+        completeFrom.insert_or_assign(range.from, held->second);
+        return true;
     }
 
     /// Every key of `range` that the database holds is remembered now.
@@ -613,6 +626,9 @@ private:
     size_t knownBytes = 0;
     /// Ranges whose every entry is in `known`, from their first key to the key past them, apart from each other.
     std::map<std::string, std::string, std::less<>> complete;
+    /// The first keys of ranges found complete, each with where the complete range around it ends: the same few
+    /// nodes are read again and again.
+    std::unordered_map<std::string, std::string> completeFrom;
     /// The keys that the running transaction wrote, in the order of their first writes, each once while it is dirty.
     std::vector<std::string> written;
     /// The writes of the steps under way; each step begins at its mark.
