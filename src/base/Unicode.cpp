@@ -65,7 +65,10 @@ std::string EncodeUtf8(std::u32string_view codePoints) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-    for (std::size_t offset = 0; offset < text.size();) {
+    // Plain ASCII, as most keys and names are, is valid as it stands.
+    std::size_t offset = 0;
+    while (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x80) ++offset;
+    while (offset < text.size()) {
         if (DecodeAt(text, offset) < 0) return false;
     }
     return true;

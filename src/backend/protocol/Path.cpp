@@ -1,6 +1,7 @@
 #include "backend/protocol/Path.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "backend/protocol/Refusal.h"
 #include "base/Unicode.h"
@@ -24,10 +25,15 @@ void Path::CheckKey(std::string_view key) {
     }
 }
 
-Path Path::operator/(std::string_view key) const {
+Path Path::operator/(std::string_view key) const& {
     Path child = *this;
     child.Append(key);
     return child;
+}
+
+Path Path::operator/(std::string_view key) && {
+    Append(key);
+    return std::move(*this);
 }
 
 Path Path::Below(const Path& relative) const {

@@ -22,7 +22,9 @@ public:
     static void CheckKey(std::string_view key);
 
     /// The path of one child. `key` is a single key, so nothing in it can lead elsewhere.
-    Path operator/(std::string_view key) const;
+    Path operator/(std::string_view key) const&;
+    /// The same of a path that is going anyway: `a / b / c` then copies the keys once.
+    Path operator/(std::string_view key) &&;
     Path Below(const Path& relative) const;
     /// The ancestor made of the first `depth` keys.
     Path First(size_t depth) const;
