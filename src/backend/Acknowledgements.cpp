@@ -1,5 +1,6 @@
 #include "backend/Acknowledgements.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "backend/store/Store.h"
@@ -7,11 +8,14 @@
 
 namespace vorlane::backend {
 
-Acknowledgements::Acknowledgements(std::function<void()> sync) : sync(std::move(sync)), thread([this] { Run(); }) {}
+Acknowledgements::Acknowledgements(std::function<void()> sync, Duration mostHeld)
+    : sync(std::move(sync)), mostHeld(mostHeld), thread([this] { Run(); }) {}
 
 void Acknowledgements::Push(std::vector<Action> sends, std::vector<Action> lost, bool othersWait) {
     std::unique_lock lock(mutex);
+    moreComing = othersWait;
     if (othersWait || busy || !waiting.empty()) {
+        if (waiting.empty()) heldSince = std::chrono::steady_clock::now();
         waiting.push_back({std::move(sends), std::move(lost)});
         wake.notify_all();
         return;
@@ -40,6 +44,10 @@ void Acknowledgements::Run() {
     while (true) {
         wake.wait(lock, [this] { return (finishing && !busy) || (!waiting.empty() && !busy); });
         if (waiting.empty()) return;
+        // The commits that the backend is about to make share this wait, unless it would keep the first waiting
+        // longer than a wait takes.
+        const auto until = heldSince + std::min(lastWait, mostHeld);
+        wake.wait_until(lock, until, [this] { return finishing || !moreComing; });
         std::vector<Held> held(std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()));
         waiting.clear();
         busy = true;
@@ -54,8 +62,11 @@ void Acknowledgements::Run() {
 void Acknowledgements::Release(std::vector<Held>& held) {
     bool unsure = false;
     if (!failed) {
+        const auto began = std::chrono::steady_clock::now();
         try {
             sync();
+            const std::lock_guard lock(mutex);
+            lastWait = std::chrono::steady_clock::now() - began;
         } catch (const StoreUnsure& fault) {
             // Only what was committed before this wait may be missing; the next wait tells of its own.
             Log::Error("[Backend] committed work may be lost, and is not acknowledged: {0}", fault.what());

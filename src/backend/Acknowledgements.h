@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -11,13 +12,20 @@ namespace vorlane::backend {
 
 /// What committed work left to send, held back until the disk has its commit. One wait for the disk, on a thread of
 /// its own, serves every commit made before it began, while the backend's thread goes on with the next ones.
+///
+/// While the backend has more work queued, a wait begun at once would leave the commits it is about to make for the
+/// wait after it, one more wait in a row. So the wait holds off for them, until the backend runs out of work, but no
+/// longer than the last wait took: on a fast disk hardly at all, on a slow one up to `mostHeld`.
 class Acknowledgements {
 public:
     using Action = std::function<void()>;
+    using Duration = std::chrono::steady_clock::duration;
+
+    static constexpr Duration kMostHeld = std::chrono::milliseconds(50);
 
     /// `sync` waits until the disk holds every commit made before it was called, and throws when the disk fails, or
     /// StoreUnsure when it cannot tell whether the disk holds them, which loses those alone.
-    explicit Acknowledgements(std::function<void()> sync);
+    explicit Acknowledgements(std::function<void()> sync, Duration mostHeld = kMostHeld);
     /// Waits for the disk once more and sends what is held.
     ~Acknowledgements() { Finish(); }
 
@@ -44,8 +52,15 @@ private:
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Held> waiting;
+    const Duration mostHeld;
     /// Whether a wait for the disk and its sends are under way.
     bool busy = false;
+    /// Whether the last push told of more work queued behind it.
+    bool moreComing = false;
+    /// When the first of what is waiting came.
+    std::chrono::steady_clock::time_point heldSince;
+    /// How long the last wait for the disk took. Written by the thread that set `busy`, read under the lock.
+    Duration lastWait{};
     bool finishing = false;
     /// Read and written only by the thread that set `busy`.
     bool failed = false;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -126,6 +127,27 @@ TEST(AcknowledgementsTest, WhereNoOtherWorkWaitsTheCommittingThreadWaitsAndSends
     held.Push({Noting(disk, "reply 3")}, {}, false);
     disk.Allow(3);
     EXPECT_THAT(disk.Log(5), testing::ElementsAre("sync 1", "sync 2", "reply 2", "sync 3", "reply 3"));
+}
+
+TEST(AcknowledgementsTest, WhileMoreWorkIsQueuedAWaitHoldsOffForItsCommitsAsLongAsTheLastWaitTook) {
+    HeldDisk disk;
+    Acknowledgements held([&] { disk.Sync(); }, std::chrono::hours(1));
+    held.Push({Noting(disk, "reply 1")}, {});
+    disk.WaitForSync(1);
+    // A slow disk: a wait begun at once would leave the next commit for one more such wait.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    disk.Allow(1);
+    disk.Log(2);
+    held.Push({Noting(disk, "reply 2")}, {});
+    held.Push({Noting(disk, "reply 3")}, {}, false);
+    disk.Allow(2);
+    EXPECT_THAT(disk.Log(5), testing::ElementsAre("sync 1", "reply 1", "sync 2", "reply 2", "reply 3"));
+
+    // After a quick wait, more work said to come and never coming holds the next wait off hardly at all.
+    held.Push({Noting(disk, "reply 4")}, {});
+    disk.Allow(3);
+    EXPECT_THAT(disk.Log(7),
+                testing::ElementsAre("sync 1", "reply 1", "sync 2", "reply 2", "reply 3", "sync 3", "reply 4"));
 }
 
 }  // namespace
