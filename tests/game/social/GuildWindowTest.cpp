@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "base/Json.h"
 #include "base/Strings.h"
@@ -9,6 +9,7 @@
 #include "game/social/guild/GuildEmblem.h"
 #include "game/social/guild/GuildPackage.h"
 #include "game/social/guild/UIGuild.h"
+#include "game/ui/popups/UISystem.h"
 #include "platform/Preferences.h"
 #include "support/GameTest.h"
 #include "support/UiTest.h"
@@ -612,6 +613,18 @@ TEST_F(GuildWindowShown, AQuestionRunsItsActionOnceOnOkAndTheJoinTypeSendsOnlyWh
     player.Tap("JoinTypeWindow/Ok");
     ASSERT_TRUE(RunUntil([] { return !GM().Busy() && GM().Info && GM().Info->joinType == "approve"; }, 60));
     EXPECT_EQ(GM().Info->minLevel, 5);
+}
+
+// An answer may come after the window is gone, as when the game goes back to its title: the donation is settled and
+// told all the same, and the window that asked draws nothing.
+TEST_F(GuildWindowShown, ADonationAnsweredAfterTheWindowIsGoneIsSettledAndTold) {
+    player.Tap("DonateDiaBtn");
+    player.Tap("ConfirmWindow/Ok");
+    ASSERT_EQ(GM().Pending().size(), 1u) << "the donation is on its way";
+    Popup().node->Destroy();
+    ASSERT_TRUE(RunUntil([] { return GM().Pending().empty(); }, 60));
+    EXPECT_TRUE(GM().DonatedDia);
+    EXPECT_THAT(UISystem::Instance->InformationPopupDescTxt->Text(), testing::HasSubstr("Contribution +100"));
 }
 
 TEST_F(GuildWindowShown, TheHomePagesTextsKeepClearOfItsButtonsInEachLanguageLyingAndUpright) {

@@ -57,11 +57,11 @@ void UIGuild::DoCreate() {
             const std::vector<int> emblem(self->_createEmblem.begin(), self->_createEmblem.end());
             GM()->Create(name, self->noticeInput->Value(), self->_approve, std::max(0, minLevel), &emblem,
                          [self](const std::string& word) {
-                             self->_busy = false;
+                             if (self) self->_busy = false;
                              GuildManager::Toast(word == "ok"
                                                      ? T("UiMsg_Guild_036", "길드를 만들었습니다!", "Guild created!")
                                                      : GuildManager::ResultText(word));
-                             if (word == "ok" && IsShown()) self->ShowTab(TAB_HOME);
+                             if (word == "ok" && self && IsShown()) self->ShowTab(TAB_HOME);
                          });
         });
 }

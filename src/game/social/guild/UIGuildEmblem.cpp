@@ -75,10 +75,10 @@ void UIGuild::AskEmblem() {
         if (self->_busy) return;
         self->_busy = true;
         GM()->UpdateEmblem(emblem, [self](const std::string& word) {
-            self->_busy = false;
+            if (self) self->_busy = false;
             GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_035", "변경했습니다", "Updated")
                                              : GuildManager::ResultText(word));
-            if (IsShown() && GuildManager::InGuild() && self->_tab == TAB_HOME) self->RedrawHome();
+            if (self && IsShown() && GuildManager::InGuild() && self->_tab == TAB_HOME) self->RedrawHome();
         });
     });
 }

@@ -183,8 +183,9 @@ void UIGuild::CheckInNow() {
     if (_busy || GM()->CheckedInToday) return;
     _busy = true;
     const Ref<UIGuild> self(this);
+    // An answer may come after the popup is gone, as when the game restarts: it is still told, and nothing is drawn.
     GM()->CheckIn([self](const std::string& word, const Json& result) {
-        self->_busy = false;
+        if (self) self->_busy = false;
         if (word == "ok") {
             std::string text = Format(
                 T("UiMsg_Guild_031", "출석 완료 — 길드 코인 +{0}", "Checked in — Guild coins +{0}"), GM()->CheckInCoin);
@@ -195,7 +196,7 @@ void UIGuild::CheckInNow() {
         } else {
             GuildManager::Toast(GuildManager::ResultText(word));
         }
-        if (IsShown() && GuildManager::InGuild() && self->_tab == TAB_HOME) self->RedrawHome();
+        if (self && IsShown() && GuildManager::InGuild() && self->_tab == TAB_HOME) self->RedrawHome();
     });
 }
 
@@ -223,7 +224,7 @@ void UIGuild::DoDonate(const std::string& kind) {
             GM()->Donate(
                 kind,
                 [self, kind, reward](const std::string& word, const Json& result) {
-                    self->_busy = false;
+                    if (self) self->_busy = false;
                     if (word == "ok") {
                         std::string text = Format(
                             T("UI_Guild_DonateReceipt", "{0} -{1}\n기여도 +{2} · 길드 코인 +{3}\n길드 경험치 +{4}",
@@ -238,7 +239,7 @@ void UIGuild::DoDonate(const std::string& kind) {
                     } else {
                         GuildManager::Toast(GuildManager::ResultText(word));
                     }
-                    if (IsShown() && GuildManager::InGuild() && self->_tab == TAB_HOME) self->RedrawHome();
+                    if (self && IsShown() && GuildManager::InGuild() && self->_tab == TAB_HOME) self->RedrawHome();
                 },
                 cost);
         });
@@ -264,7 +265,7 @@ void UIGuild::AskLeave() {
             GM()->Leave([self](const std::string& word) {
                 GuildManager::Toast(word == "ok" ? T("UiMsg_Guild_034", "길드를 탈퇴했습니다", "You left the guild")
                                                  : GuildManager::ResultText(word));
-                if (IsShown()) self->ShowTab(0);
+                if (self && IsShown()) self->ShowTab(0);
             });
         });
 }

@@ -62,7 +62,8 @@ void UIGuild::AskRename() {
                 GuildManager::Toast(word == "ok"
                                         ? T("UiMsg_Guild_Renamed", "길드 이름을 변경했습니다", "Guild name changed")
                                         : GuildManager::ResultText(word));
-                if (word == "ok" && IsShown() && self->_tab == TAB_HOME && GuildManager::InGuild()) self->RedrawHome();
+                if (word == "ok" && self && IsShown() && self->_tab == TAB_HOME && GuildManager::InGuild())
+                    self->RedrawHome();
             });
         },
         24);
