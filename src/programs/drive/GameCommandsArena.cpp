@@ -22,8 +22,9 @@ namespace {
 
 constexpr double kAnswerSeconds = 60;
 /// The set-up and the countdown before the fight. Against a shared server the clock is the real one, and the set-up
-/// waits for the server's match token and the arena's loading, which a loaded machine stretches well past 30 s.
-constexpr double kStartSeconds = 120;
+/// waits for the server's match token and the arena's loading, which a machine loaded with a whole test run stretches
+/// past two minutes: as long as any wait for a shared server.
+constexpr double kStartSeconds = 300;
 
 bool InArena() {
     return GameManager::Instance && GameManager::Instance->CurrentGameMode == GAME_MODE::ARENA;
