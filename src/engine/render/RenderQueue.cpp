@@ -169,16 +169,15 @@ void RenderQueue::AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Colo
     AddTriangle(first, first + 2, first + 3);
 }
 
-std::optional<Bounds> RenderQueue::GlowBoxOf(const Item& item) const {
-    std::optional<Bounds> box;
-    const auto include = [&](const Bounds& part) { box ? box->Include(part) : void(box = part); };
+bool RenderQueue::GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const {
+    const std::size_t first = boxes.size();
     const auto place = [&](const Affine& rows, const Bounds& local) {
         Vec3 center, extents;
         for (int row = 0; row < 3; ++row) {
             center[row] = Vec3::Dot(rows[row].XYZ(), local.center) + rows[row].w;
             extents[row] = Vec3::Dot(rows[row].XYZ().Abs(), local.extents);
         }
-        include({center, extents});
+        boxes.push_back({center, extents});
     };
     if (item.mesh) {
         // A vertex that follows one bone lies in that bone's box as its matrix places it; one that follows two lies
@@ -194,35 +193,56 @@ std::optional<Bounds> RenderQueue::GlowBoxOf(const Item& item) const {
             all ? all->Include(*around[bone]) : void(all = around[bone]);
         }
         if (!item.skinned && all && !rows.empty()) place(rows.front(), *all);
+        if (item.mesh->BlendsBones() && boxes.size() > first + 1) {
+            // Between two bones' places, so within the box around all of them.
+            Bounds whole = boxes[first];
+            for (std::size_t at = first + 1; at < boxes.size(); ++at) whole.Include(boxes[at]);
+            boxes.resize(first);
+            boxes.push_back(whole);
+        }
     } else {
-        for (const std::uint32_t index : std::span(sortedIndices).subspan(item.firstIndex, item.indexCount))
-            include({shapeVertices[index].position, Vec3::Zero});
+        const auto indices = std::span(sortedIndices).subspan(item.firstIndex, item.indexCount);
+        for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+            Bounds triangle{shapeVertices[indices[at]].position, Vec3::Zero};
+            triangle.Include({shapeVertices[indices[at + 1]].position, Vec3::Zero});
+            triangle.Include({shapeVertices[indices[at + 2]].position, Vec3::Zero});
+            boxes.push_back(triangle);
+        }
     }
-    return box;
+    return boxes.size() > first;
+}
+
+std::optional<Rect> RenderQueue::SeenPart(const Bounds& box) const {
+    Vec2 low{1, 1}, high{-1, -1};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+        const Vec4 clip = viewProjection * Vec4(box.center + box.extents * sign, 1);
+        // A corner beside or behind the eye may project anywhere.
+        if (!(clip.w > 1e-4f)) return std::nullopt;
+        const Vec2 place(clip.x / clip.w, clip.y / clip.w);
+        low = {std::min(low.x, place.x), std::min(low.y, place.y)};
+        high = {std::max(high.x, place.x), std::max(high.y, place.y)};
+    }
+    return Rect::FromCorners((low + Vec2::One) / 2, (high + Vec2::One) / 2).Intersection({0, 0, 1, 1});
 }
 
 Rect RenderQueue::GlowArea() const {
     constexpr Rect kWhole{0, 0, 1, 1};
     std::optional<Rect> area;
+    std::vector<Bounds>& boxes = glowBoxes;
     for (const Item& item : sorted) {
         if (!FeedsBloom(item)) continue;
+        boxes.clear();
         // Nothing found to place it by, so it may glow anywhere.
-        const std::optional<Bounds> glows = GlowBoxOf(item);
-        if (!glows) return kWhole;
-        const Bounds& box = *glows;
-        Vec2 low{1, 1}, high{-1, -1};
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
-            const Vec4 clip = viewProjection * Vec4(box.center + box.extents * sign, 1);
-            // A corner beside or behind the eye may project anywhere.
-            if (!(clip.w > 1e-4f)) return kWhole;
-            const Vec2 place(clip.x / clip.w, clip.y / clip.w);
-            low = {std::min(low.x, place.x), std::min(low.y, place.y)};
-            high = {std::max(high.x, place.x), std::max(high.y, place.y)};
+        if (!GlowBoxesOf(item, boxes)) return kWhole;
+        // Each box on its own: around the boxes of a bone or a triangle each, the whole item's box would take in much
+        // that does not glow.
+        for (const Bounds& box : boxes) {
+            const std::optional<Rect> seen = SeenPart(box);
+            if (!seen) return kWhole;
+            if (seen->IsEmpty()) continue;
+            area = area ? area->Union(*seen) : *seen;
         }
-        const Rect seen = Rect::FromCorners((low + Vec2::One) / 2, (high + Vec2::One) / 2).Intersection(kWhole);
-        if (seen.IsEmpty()) continue;
-        area = area ? area->Union(seen) : seen;
     }
     return area.value_or(Rect{});
 }

@@ -87,9 +87,12 @@ public:
 
 private:
     Item ItemFor(const Renderer& owner, const Material& material) const;
-    /// Camera-relative, around the item's glowing vertices (all of them in a glowing material), or around all of its
-    /// shapes; none when there is nothing to place it by.
-    std::optional<Bounds> GlowBoxOf(const Item& item) const;
+    /// Adds camera-relative boxes that between them hold the item's glowing vertices (all of them in a glowing
+    /// material): one a bone of a mesh, one for a mesh whose vertices blend bones, or one a triangle of shapes. False,
+    /// adding none, when there is nothing to place them by.
+    bool GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const;
+    /// Where a camera-relative box may be seen, from 0 to 1 with y up; none when it may be anywhere.
+    std::optional<Rect> SeenPart(const Bounds& box) const;
     void AddMatrix(const Mat4& world);
     void SortAndMerge();
 
@@ -98,6 +101,8 @@ private:
     Mat4 viewProjection;
     std::array<Vec4, 6> frustum;
     float currentDistance = 0;
+    /// Kept from frame to frame for `GlowArea`.
+    mutable std::vector<Bounds> glowBoxes;
     int drawn = 0;
     int culled = 0;
 

@@ -18,6 +18,22 @@ MeshPtr Square(bool glowing) {
     return std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
 }
 
+/// Quads two units wide facing -z, at their centres in the world.
+class Sparks : public Renderer {
+public:
+    std::vector<Vec3> centres;
+
+    Bounds WorldBounds() const override {
+        Bounds box{centres.front(), Vec3::One};
+        for (const Vec3 centre : centres) box.Include({centre, Vec3::One});
+        return box;
+    }
+    void Submit(RenderQueue& queue) const override {
+        if (!queue.BeginShapes(*this)) return;
+        for (const Vec3 centre : centres) queue.AddQuad(centre, Vec3::Right, Vec3::Up, {0, 0, 1, 1}, Color32());
+    }
+};
+
 /// Looks at the origin from -z, twenty units across.
 class GlowAreaTest : public EngineTest {
 protected:
@@ -93,6 +109,32 @@ TEST_F(GlowAreaTest, IsWhereTheGlowingSurfacesAreDrawn) {
             RunFrames();
         }
     }
+}
+
+// Glowing shapes far apart, one of them deeper in the view: the area holds each where it is seen and little more. A box
+// around all of their corners reached nearer the eye than the far one and wider than the near one, and so spread
+// the bloom over much that does not glow.
+TEST_F(GlowAreaTest, HoldsEachGlowingShapeWhereItIsSeen) {
+    camera->orthographic = false;
+    camera->fieldOfView = 2 * std::atan(0.5f) * Math::kRadToDeg;
+    camera->node->SetPosition({0, 0, -20});
+    const Ref<Sparks> sparks = Node::Create("Sparks")->Add<Sparks>();
+    sparks->SetSharedMaterial(std::make_shared<Material>(Shader::Glow()));
+
+    const Vec3 near{-5, -5, 0};
+    const Vec3 far{5, 5, 20};
+    sparks->centres = {near};
+    const Rect nearSeen = GlowArea();
+    sparks->centres = {far};
+    const Rect farSeen = GlowArea();
+    sparks->centres = {near, far};
+    const Rect both = GlowArea();
+
+    // From 0.2 to 0.3 of the view each way, and from 0.6 to 0.65.
+    EXPECT_TRUE(Near(nearSeen, {0.2f, 0.2f, 0.1f, 0.1f})) << nearSeen.x << ", " << nearSeen.width;
+    EXPECT_TRUE(Near(farSeen, {0.6f, 0.6f, 0.05f, 0.05f})) << farSeen.x << ", " << farSeen.width;
+    EXPECT_TRUE(Near(both, nearSeen.Union(farSeen)))
+        << both.x << ", " << both.y << ", " << both.width << ", " << both.height;
 }
 
 }  // namespace
