@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "base/Strings.h"
+#include "game/app/server/ServerContext.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/records/ProgressRecords.h"
@@ -578,6 +579,24 @@ TEST_F(GuildWindowShown, TheTabsFollowTheRoleAndOnlyTheReturnFromABattleKeepsThe
     Settle();
     ASSERT_TRUE(RunUntil([] { return UIGuild::IsShown() && !GM().Busy(); }, 60));
     EXPECT_EQ(Popup().CurrentTab(), UIGuild::TAB_HOME);
+}
+
+TEST_F(GuildWindowShown, AJoinOrCancelWhoseAnswerIsDroppedWithItsServerContextLeavesTheListFree) {
+    std::optional<std::string> left;
+    GM().Leave([&](const std::string& word) { left = word; });
+    ASSERT_TRUE(RunUntil([&] { return left.has_value(); }, 60));
+    ASSERT_EQ(*left, "disbanded");
+    Popup().ShowTab(UIGuild::TAB_HOME);
+
+    GM().MyRequests = {"asked"};
+    for (const char* gid : {"asked", "another"}) {
+        Popup().OnClickJoin(gid);
+        ASSERT_TRUE(Popup().Busy()) << gid;
+        // The answer comes for a character or session that is no longer the current one.
+        ServerContext::BumpGeneration();
+        EXPECT_TRUE(RunUntil([] { return !Popup().Busy(); }, 60)) << gid << ": the buttons work again";
+    }
+    EXPECT_EQ(GM().MyRequests, std::vector<std::string>{"asked"}) << "a dropped answer changes nothing";
 }
 
 TEST_F(GuildWindowShown, AQuestionRunsItsActionOnceOnOkAndTheJoinTypeSendsOnlyWhatChanged) {

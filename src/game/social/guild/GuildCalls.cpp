@@ -499,32 +499,38 @@ void GuildManager::CallShopBuy(Json payload, std::string id, ShopDone done, int 
 
 // ---- The other actions ----
 
-void GuildManager::Join(const std::string& gid, WordDone done) {
+void GuildManager::Join(const std::string& gid, WordDone done, std::function<void()> onDropped) {
     const Ref<GuildManager> self(this);
-    Call("guildJoin", Json::Object({{"gid", gid}}), [self, gid, done](const Json&, const std::string& word) {
-        if (!self) return;
-        if (word == "ok") {
-            self->Gid = gid;
-            self->Role = "member";
-            self->RefreshInfo();
-            self->Touch({}, true);
-        } else if (word == "requested" && std::ranges::find(self->MyRequests, gid) == self->MyRequests.end()) {
-            self->MyRequests.push_back(gid);
-        }
-        self->Changed();
-        if (done) done(word);
-    });
+    Call(
+        "guildJoin", Json::Object({{"gid", gid}}),
+        [self, gid, done](const Json&, const std::string& word) {
+            if (!self) return;
+            if (word == "ok") {
+                self->Gid = gid;
+                self->Role = "member";
+                self->RefreshInfo();
+                self->Touch({}, true);
+            } else if (word == "requested" && std::ranges::find(self->MyRequests, gid) == self->MyRequests.end()) {
+                self->MyRequests.push_back(gid);
+            }
+            self->Changed();
+            if (done) done(word);
+        },
+        true, std::move(onDropped));
 }
 
-void GuildManager::CancelRequest(const std::string& gid, WordDone done) {
+void GuildManager::CancelRequest(const std::string& gid, WordDone done, std::function<void()> onDropped) {
     const Ref<GuildManager> self(this);
-    Call("guildCancelRequest", Json::Object({{"gid", gid}}), [self, gid, done](const Json&, const std::string& word) {
-        if (!self) return;
-        // Only the server's word that the request is gone removes it; after any other it may still be accepted.
-        if (word == "ok" || word == "no_request") std::erase(self->MyRequests, gid);
-        self->Changed();
-        if (done) done(word);
-    });
+    Call(
+        "guildCancelRequest", Json::Object({{"gid", gid}}),
+        [self, gid, done](const Json&, const std::string& word) {
+            if (!self) return;
+            // Only the server's word that the request is gone removes it; after any other it may still be accepted.
+            if (word == "ok" || word == "no_request") std::erase(self->MyRequests, gid);
+            self->Changed();
+            if (done) done(word);
+        },
+        true, std::move(onDropped));
 }
 
 void GuildManager::HandleRequest(const std::string& uid, bool accept, WordDone done) {

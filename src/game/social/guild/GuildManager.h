@@ -188,8 +188,9 @@ public:
     void Create(const std::string& name, const std::string& notice, bool approve, int minLevel,
                 const std::vector<int>* emblem, WordDone done);
     void Create(const std::string& name, const std::string& notice, bool approve, int minLevel, WordDone done);
-    void Join(const std::string& gid, WordDone done);
-    void CancelRequest(const std::string& gid, WordDone done);
+    /// `onDropped` runs instead of `done` when the answer belongs to a server context that is no longer current.
+    void Join(const std::string& gid, WordDone done, std::function<void()> onDropped = {});
+    void CancelRequest(const std::string& gid, WordDone done, std::function<void()> onDropped = {});
     void HandleRequest(const std::string& uid, bool accept, WordDone done);
     void Leave(WordDone done);
     void Kick(const std::string& uid, WordDone done);

@@ -56,6 +56,8 @@ public:
     void Close();
 
     void ShowTab(int tab);
+    /// A guild row's join, apply or cancel-request button.
+    void OnClickJoin(const std::string& gid);
     /// An action's message, shown after the page it changed has started to load again: the load's processing cover
     /// puts away a toast raised before it.
     static void ToastOverReload(const std::string& msg);
@@ -354,7 +356,6 @@ private:
     bool _listReuse = false;
     bool _browse = false;
     double _nextRefresh = 0;
-    void OnClickJoin(const std::string& gid);
     int _listLoad = 0;
     // Row list (UIGuildRows.cpp).
     void OnClickRowBtn(Ref<Node> source);

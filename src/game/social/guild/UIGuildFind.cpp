@@ -347,25 +347,35 @@ void UIGuild::OnClickJoin(const std::string& gid) {
     const bool requested = std::ranges::find(gm->MyRequests, gid) != gm->MyRequests.end();
     const std::string query = _findQuery;
     _busy = true;
+    // An answer dropped with a server context that is gone must not leave the page busy for good.
+    const auto dropped = [self] {
+        if (self) self->_busy = false;
+    };
     if (requested) {
-        gm->CancelRequest(gid, [self, query](const std::string& word) {
-            self->_busy = false;
-            if (IsShown() && !GuildManager::InGuild()) self->LoadGuildList(query);
-            ToastOverReload(word == "ok" ? T("UiMsg_Guild_037", "신청을 취소했습니다", "Request canceled")
-                                         : GuildManager::ResultText(word));
-        });
+        gm->CancelRequest(
+            gid,
+            [self, query](const std::string& word) {
+                self->_busy = false;
+                if (IsShown() && !GuildManager::InGuild()) self->LoadGuildList(query);
+                ToastOverReload(word == "ok" ? T("UiMsg_Guild_037", "신청을 취소했습니다", "Request canceled")
+                                             : GuildManager::ResultText(word));
+            },
+            dropped);
         return;
     }
-    gm->Join(gid, [self, query](const std::string& word) {
-        self->_busy = false;
-        if (IsShown() && GuildManager::InGuild()) {
-            self->ShowTab(TAB_HOME);
-        } else if (IsShown()) {
-            self->LoadGuildList(query);
-        }
-        ToastOverReload(word == "ok" ? T("UiMsg_Guild_038", "길드에 가입했습니다!", "Joined the guild!")
-                                     : GuildManager::ResultText(word));
-    });
+    gm->Join(
+        gid,
+        [self, query](const std::string& word) {
+            self->_busy = false;
+            if (IsShown() && GuildManager::InGuild()) {
+                self->ShowTab(TAB_HOME);
+            } else if (IsShown()) {
+                self->LoadGuildList(query);
+            }
+            ToastOverReload(word == "ok" ? T("UiMsg_Guild_038", "길드에 가입했습니다!", "Joined the guild!")
+                                         : GuildManager::ResultText(word));
+        },
+        dropped);
 }
 
 }  // namespace vorlane
