@@ -355,8 +355,8 @@ void UIGuild::OnClickJoin(const std::string& gid) {
         gm->CancelRequest(
             gid,
             [self, query](const std::string& word) {
-                self->_busy = false;
-                if (IsShown() && !GuildManager::InGuild()) self->LoadGuildList(query);
+                if (self) self->_busy = false;
+                if (self && IsShown() && !GuildManager::InGuild()) self->LoadGuildList(query);
                 ToastOverReload(word == "ok" ? T("UiMsg_Guild_037", "신청을 취소했습니다", "Request canceled")
                                              : GuildManager::ResultText(word));
             },
@@ -366,10 +366,10 @@ void UIGuild::OnClickJoin(const std::string& gid) {
     gm->Join(
         gid,
         [self, query](const std::string& word) {
-            self->_busy = false;
-            if (IsShown() && GuildManager::InGuild()) {
+            if (self) self->_busy = false;
+            if (self && IsShown() && GuildManager::InGuild()) {
                 self->ShowTab(TAB_HOME);
-            } else if (IsShown()) {
+            } else if (self && IsShown()) {
                 self->LoadGuildList(query);
             }
             ToastOverReload(word == "ok" ? T("UiMsg_Guild_038", "길드에 가입했습니다!", "Joined the guild!")
