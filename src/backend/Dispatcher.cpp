@@ -81,7 +81,10 @@ void Dispatcher::WriteNodes(Request& request, const Caller& caller) {
     });
     // A line pushed out before its listeners heard of it is still told to them.
     const auto leaving = [this](const Path& line) { listeners.NotePassing(services, Area::Tree, line); };
-    for (const Path& path : paths) TrimChat(services, path, leaving);
+    for (const Path& path : paths) {
+        StampChatRank(services, path, caller.now);
+        TrimChat(services, path, leaving);
+    }
 }
 
 Json Dispatcher::Swap(Request& request, const Caller& caller) {

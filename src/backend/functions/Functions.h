@@ -77,5 +77,8 @@ Json XsollaDeeplinkToken(const Call& call);
 
 /// Keeps a chat node to its newest lines after a device has written to it; `leaving` hears of each line before it goes.
 void TrimChat(Services& services, const Path& written, const std::function<void(const Path& line)>& leaving);
+/// Writes into a global chat line that a device has just pushed its sender's rank on the power board, as the server
+/// holds it at `now`: zero-based, or -1 without a score there.
+void StampChatRank(Services& services, const Path& written, int64_t now);
 
 }  // namespace vorlane::backend

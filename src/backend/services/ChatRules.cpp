@@ -102,8 +102,8 @@ bool AcceptsGlobalLine(const Change& change) {
     if (server != 1 && server != 2) return false;
     return TextWithin(line["text"], 1, kGlobalTextMax) && OptionalTextWithin(line["nick"], kNickMax) &&
            OptionalTextWithin(line["guild"], kTagMax) && OptionalTextWithin(line["lang"], kLangMax) &&
-           (line["rank"].IsNull() || line["rank"].IsInteger()) && IsOwnNickname(change, server) &&
-           IsOwnGuildTag(change, server) && IsOwnNewLine(change);
+           line["rank"].IsNull() && IsOwnNickname(change, server) && IsOwnGuildTag(change, server) &&
+           IsOwnNewLine(change);
 }
 
 bool AcceptsGuildLine(const Change& change) {

@@ -336,6 +336,57 @@ TEST_P(GuildFunctionsTest, AGlobalLineCarriesTheNameItsSenderHasClaimed) {
     EXPECT_TRUE(send("Master1"));
 }
 
+TEST_P(GuildFunctionsTest, AGlobalLineShowsTheRankTheServerHoldsNotTheSendersWord) {
+    const Player master = NewPlayer("Master1");
+    const Player above = NewPlayer("Above1");
+    const Player below = NewPlayer("Below1");
+    ASSERT_EQ(master.device.Call("claimNickname", Json::Object({{"nick", "Master1"}})).value["result"], "ok");
+    ASSERT_TRUE(
+        master.device
+            .Await([&](auto done) { master.device.auth.Link({kGoogleProviderId, "master1", "long password"}, done); })
+            .Ok());
+    const DateTime now = clock.UtcNow();
+    const std::string scores = "leaderboards/world_POWER_" + std::to_string(now.Year()) + "Q" +
+                               std::to_string((now.Month() - 1) / 3 + 1) + "/scores/";
+    const auto score = [&](const Player& player, std::int64_t power) {
+        ASSERT_TRUE(player.device
+                        .Await([&](auto done) {
+                            player.device.documents.Set(scores + player.uid, Json::Object({{"score", power}}), done);
+                        })
+                        .Ok());
+    };
+    // Each line is sent in its own second; the rank of the one that lands is read back.
+    const auto send = [&](const Json& rank) {
+        clock.AdvanceSeconds(2);
+        Json line = Json::Object({{"uid", master.uid}, {"nick", "Master1"}, {"text", "hi"}, {"ts", ServerTimestamp()}});
+        if (!rank.IsNull()) line.Set("rank", rank);
+        return master.device.Await([&](auto done) { master.device.database.Push("chat/global", line, done); }).Ok();
+    };
+    const auto newestRank = [&] {
+        const Json lines = master.device.Read("chat/global").value;
+        Json newest;
+        for (const JsonMember& line : lines.Members()) newest = line.value;
+        return newest["rank"];
+    };
+
+    ASSERT_TRUE(send(nullptr));
+    EXPECT_EQ(newestRank(), -1) << "no score on the board, no rank";
+
+    score(above, 900);
+    score(master, 700);
+    score(below, 500);
+    EXPECT_FALSE(send(0)) << "a rank the device names for itself";
+    EXPECT_FALSE(send(-1)) << "even none";
+    EXPECT_FALSE(send("0"));
+    ASSERT_TRUE(send(nullptr));
+    EXPECT_EQ(newestRank(), 1) << "one score above his";
+
+    score(master, 1000);
+    ASSERT_TRUE(send(nullptr));
+    EXPECT_EQ(newestRank(), 0);
+    EXPECT_EQ(master.device.Read("chat/global").value.Size(), 3U);
+}
+
 TEST_P(GuildFunctionsTest, ACheerPackGivesEveryMemberItsGiftOnceAndAnnouncesItsBuyer) {
     const Player buyer = NewPlayer("Buyer1");
     const Player mate = NewPlayer("Mate1");

@@ -1,7 +1,28 @@
 #include "backend/functions/Functions.h"
+#include "backend/functions/arena/Arena.h"
+#include "backend/services/Characters.h"
 #include "backend/services/ChatRules.h"
 
 namespace vorlane::backend {
+
+void StampChatRank(Services& services, const Path& written, int64_t now) {
+    const auto keys = written.Keys();
+    if (keys.size() != 3 || keys[0] != "chat" || keys[1] != "global") return;
+    const Json line = services.tree.Read(written);
+    // Only a line just written by a device, which the rules let carry no rank, is stamped.
+    if (!line.IsObject() || !line["rank"].IsNull()) return;
+    const int server = line["srv"].AsInt64(1) == 2 ? 2 : 1;
+    std::string cid = line["fuid"].AsText("");
+    if (cid.empty()) cid = server == 2 ? Server2Cid(line["uid"].AsText("")) : line["uid"].AsText("");
+    // The board the HUD shows as the player's world rank: power, this quarter, on the line's server.
+    const Path scores = arena::Scores(server, "world_POWER_" + arena::QuarterSeason(now));
+    const Json mine = services.documents.Get(scores / cid)["score"];
+    int64_t rank = -1;
+    if (mine.IsNumber() && mine.AsDouble() > 0) {
+        rank = services.documents.Count(scores, {.filters = {{"score", Query::Comparison::Greater, mine}}});
+    }
+    services.tree.Write(written / "rank", rank);
+}
 
 void TrimChat(Services& services, const Path& written, const std::function<void(const Path& line)>& leaving) {
     const auto keys = written.Keys();

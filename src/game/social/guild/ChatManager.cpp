@@ -395,16 +395,15 @@ void ChatManager::OnClickChatSend() {
 
 void ChatManager::SendCloudChat(const std::string& text) {
     const AccountManager* account = AccountManager::Existing().Get();
-    const Ref<UiManager> hud = UiManager::Instance;
     const std::string uid = AuthHelper::CurrentUserId();
     const std::string fuid =
         RankingManager::Instance ? S2Guard::ProfileKey(RankingManager::Instance->CurrentUid()) : "";
-    // The sender is the signed-in user, whom the server checks; the device's own id would name nobody there.
+    // The sender is the signed-in user, whom the server checks; the device's own id would name nobody there. The
+    // server writes the sender's rank into the line as it lands.
     const Json line = Json::Object({{"uid", uid},
                                     {"fuid", fuid},
                                     {"srv", ServerContext::ServerId()},
                                     {"nick", account ? account->NickName : ""},
-                                    {"rank", hud && hud->Score > 0 ? hud->Rank : -1},
                                     {"text", text},
                                     {"ts", ServerTimestamp()},
                                     {"lang", MyChatLangCode()},
