@@ -353,6 +353,27 @@ TEST_F(PostgresStoreTest, AWriteThatLeavesAnEntryAsTheDatabaseHasItIsNotSentAndO
              store.Put("w/a", "1");
          },
          "w/a=1 w/b=2", true},
+        {"changed, and put back in a step that counts the range before it ends",
+         [&](Store& store) {
+             (void)store.Get("w/a");
+             store.Put("w/a", "changed");
+             store.Transact([&] {
+                 store.Put("w/a", "1");
+                 EXPECT_EQ(store.Count(range), 2);
+             });
+         },
+         "w/a=1 w/b=2", true},
+        {"its range erased, and written again as it was in a step that counts it",
+         [&](Store& store) {
+             (void)store.Get("w/a");
+             store.Put("w/a", "changed");
+             store.Erase(range);
+             store.Transact([&] {
+                 store.Put("w/a", "1");
+                 EXPECT_EQ(store.Count(range), 1);
+             });
+         },
+         "w/a=1", true},
         {"a new value", [](Store& store) { store.Put("w/a", "new"); }, "w/a=new w/b=2", true},
         {"written unread", [](Store& store) { store.Put("w/a", "1"); }, "w/a=1 w/b=2", true},
     };

@@ -563,6 +563,13 @@ private:
         for (size_t level = 0; level < staged.size(); ++level) {
             if (!staged[level].Empty()) last = level;
         }
+        // Told apart before any level goes, since whether a write leaves its entry so depends on the other levels.
+        std::set<std::string, std::less<>> leftAsStored;
+        for (size_t level = 0; level < staged.size(); ++level) {
+            for (const auto& [key, value] : staged[level].entries) {
+                if (LeavesAsStored(level, key, value)) leftAsStored.insert(key);
+            }
+        }
         for (size_t level = 0; level < staged.size(); ++level) {
             if (level > 0 && level <= last && !staged[level].savepointed) OpenSavepoint(level);
             Staged& writes = staged[level];
@@ -574,7 +581,7 @@ private:
             BytesArray keys;
             BytesArray values;
             for (const auto& [key, value] : writes.entries) {
-                if (LeavesAsStored(level, key, value)) continue;
+                if (leftAsStored.contains(key)) continue;
                 if (!value) {
                     erased.Add(key);
                     continue;
