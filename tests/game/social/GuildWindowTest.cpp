@@ -599,6 +599,21 @@ TEST_F(GuildWindowShown, AJoinOrCancelWhoseAnswerIsDroppedWithItsServerContextLe
     EXPECT_EQ(GM().MyRequests, std::vector<std::string>{"asked"}) << "a dropped answer changes nothing";
 }
 
+TEST_F(GuildWindowShown, AnyPagesActionWhoseAnswerIsDroppedWithItsServerContextLeavesTheWindowFree) {
+    Popup().BuyShopItem("any");
+    ASSERT_TRUE(Popup().Busy()) << "the buy waits for the server";
+    // The answer will come for a character or session that is no longer the current one, and be dropped.
+    ServerContext::BumpGeneration();
+    EXPECT_FALSE(Popup().Busy()) << "the window's buttons work again at once";
+    RunSeconds(2);
+    EXPECT_FALSE(Popup().Busy());
+
+    // In the current context the flag holds until the answer comes.
+    Popup().BuyShopItem("any");
+    EXPECT_TRUE(Popup().Busy());
+    EXPECT_TRUE(RunUntil([] { return !Popup().Busy(); }, 60)) << "the answer clears it";
+}
+
 TEST_F(GuildWindowShown, AQuestionRunsItsActionOnceOnOkAndTheJoinTypeSendsOnlyWhatChanged) {
     int runs = 0;
     Popup().Ask("Sure?", [&] { ++runs; });

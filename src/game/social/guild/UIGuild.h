@@ -10,6 +10,7 @@
 
 #include "base/Event.h"
 #include "base/Json.h"
+#include "game/app/server/ServerContext.h"
 #include "game/social/guild/ChatChannels.h"
 #include "game/social/guild/GuildManager.h"
 #include "game/ui/UIPopup.h"
@@ -399,7 +400,21 @@ private:
     int _tab = 0;
     bool _shownMember = false;
     bool _approve = false;
-    bool _busy = false;
+    /// Set while an action of the window waits for the server's answer. An answer that belongs to a server context
+    /// that is gone (a sign-out, another server or character) is dropped and never clears it, so it counts as set only
+    /// while the context it was set in is still the current one.
+    class BusyFlag {
+    public:
+        BusyFlag& operator=(bool busy) {
+            setIn = busy ? std::optional(ServerContext::Capture()) : std::nullopt;
+            return *this;
+        }
+        operator bool() const { return setIn && setIn->StillCurrent(); }
+
+    private:
+        std::optional<ServerContext::Snapshot> setIn;
+    };
+    BusyFlag _busy;
     bool _keepTabOnce = false;
     std::function<void()> _confirmAct;
     std::function<void(const std::string&)> _confirmInputAct;
