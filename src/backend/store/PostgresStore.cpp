@@ -19,6 +19,7 @@
 
 #include "backend/store/PostgresConnection.h"
 #include "backend/store/PostgresStatements.h"
+#include "backend/store/PostgresSyncs.h"
 #include "backend/store/Store.h"
 
 namespace vorlane::backend {
@@ -89,81 +90,6 @@ struct Known {
     std::string place;
 
     size_t Size() const { return (value ? value->size() : 0) + place.size(); }
-};
-
-/// A session of the database: its process and when it began, which together name it for good.
-struct Session {
-    std::string process;
-    std::string began;
-
-    auto operator<=>(const Session&) const = default;
-};
-
-/// The wait for the disk of commits that did not wait for it themselves: on a connection of its own, one transaction
-/// that waits for the disk, which then holds every commit made before it. Had the database restarted since such a
-/// commit, that commit may be gone although this wait succeeds; but a restart ends every session, so a wait is sure
-/// only where each session that committed since the last wait lives on after it.
-class Syncs {
-public:
-    explicit Syncs(std::string url) : url(std::move(url)) {}
-
-    void Committed(const Session& session) {
-        const std::lock_guard lock(mutex);
-        sessions.insert(session);
-    }
-
-    void Wait() {
-        const std::lock_guard one(waiting);
-        std::set<Session> committed;
-        {
-            const std::lock_guard lock(mutex);
-            committed.swap(sessions);
-        }
-        bool isSure = true;
-        try {
-            Flush();
-            for (const Session& session : committed) {
-                const std::array<const char*, 2> values{session.process.c_str(), session.began.c_str()};
-                const Result lives = Check(
-                    connection.get(), PQexecParams(connection.get(), kSessionLives.text, 2, kSessionLives.types.data(),
-                                                   values.data(), nullptr, nullptr, 0));
-                if (std::string_view(PQgetvalue(lives.get(), 0, 0)) != "t") isSure = false;
-            }
-        } catch (const std::runtime_error& failure) {
-            connection.reset();
-            throw StoreUnsure(std::string("store: whether the database holds the latest commits is unknown: ") +
-                              failure.what());
-        }
-        if (!isSure) {
-            throw StoreUnsure("store: a session of the database ended before its commits were known to be on its disk");
-        }
-    }
-
-private:
-    /// On a connection that another wait left, which may have been ended since, and else on a new one.
-    void Flush() {
-        if (connection && PQstatus(connection.get()) == CONNECTION_OK) {
-            try {
-                Execute(connection.get(), kSync);
-                return;
-            } catch (const std::runtime_error&) {
-                connection.reset();
-            }
-        }
-        std::string why;
-        std::optional<Connection> opened = TryConnect(url, why);
-        if (!opened) throw std::runtime_error("the database is unreachable: " + why);
-        connection = std::move(*opened);
-        Execute(connection.get(), kSync);
-    }
-
-    const std::string url;
-    std::mutex mutex;
-    /// The sessions that committed since the last wait began.
-    std::set<Session> sessions;
-    /// One wait at a time, on `connection`.
-    std::mutex waiting;
-    Connection connection{nullptr, PQfinish};
 };
 
 class PostgresStore final : public Store {
