@@ -523,8 +523,19 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
     } dropped{cluster, user};
     std::string url = schema.Url();
     url.replace(url.find("//") + 2, schema.Name().size(), user);
+    // The table as an older node made it, without room for updates in place: this node cannot change that, and
+    // starts all the same; a node of the owner then gives the table its settings.
+    const std::string table = schema.Name() + ".entries";
+    const auto settings = [&] {
+        return cluster.Run("SELECT coalesce(reloptions::text, '') FROM pg_class WHERE oid = '" + table + "'::regclass");
+    };
+    EXPECT_THAT(settings(), testing::HasSubstr("fillfactor=50"));
+    cluster.Run("ALTER TABLE " + table + " RESET (fillfactor, autovacuum_vacuum_scale_factor)");
 
     const std::unique_ptr<Store> node = OpenPostgresStore(url);
+    EXPECT_EQ(settings(), "");
+    OpenPostgresStore(schema.Url());
+    EXPECT_THAT(settings(), testing::HasSubstr("fillfactor=50"));
     node->Transact([&] { node->Put("k", "by the node"); });
     EXPECT_EQ(Read(*one, "k"), "by the node");
     EXPECT_EQ(Read(*node, "k"), "by the node");

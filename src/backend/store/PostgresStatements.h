@@ -106,13 +106,29 @@ constexpr Sql kReady{
     "AND prorettype = 'void'::regtype AND prosrc = $2)",
     2,
     {kText, kText}};
+// Room on each page of the table for the new versions of its rows: an update whose new version fits beside the old
+// one adds nothing to the key's index, where an added index entry would meet every transaction that read that page of
+// it (a page holds about ten players' saves). Vacuumed more often than by default, so that the room stays.
+constexpr char kTableSettings[] =
+    "fillfactor = 50, autovacuum_vacuum_scale_factor = 0.02, toast.autovacuum_vacuum_scale_factor = 0.02";
+// A table that an older node made gets the settings from a node of the table's owner; another node starts without.
+// The settings' lock lets reads and writes of the other nodes go on.
+inline std::string TuneStatement() {
+    return std::string(
+               "DO $$ BEGIN IF EXISTS (SELECT FROM pg_class WHERE relname = 'entries' AND relkind = 'r' "
+               "AND relnamespace = current_schema()::regnamespace AND pg_has_role(relowner, 'USAGE') "
+               "AND NOT coalesce(reloptions @> ARRAY['fillfactor=50', 'autovacuum_vacuum_scale_factor=0.02'], "
+               "false)) THEN ALTER TABLE entries SET (") +
+           kTableSettings + "); END IF; END $$";
+}
 // The first process to arrive creates the table and the function; the lock keeps a second from racing it.
 inline std::string CreateStatement() {
     return std::string(
                "BEGIN; SELECT pg_advisory_xact_lock(7261001); "
-               "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL); "
-               "CREATE OR REPLACE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void "
-               "LANGUAGE plpgsql AS $$") +
+               "CREATE TABLE IF NOT EXISTS entries (key bytea PRIMARY KEY, value bytea NOT NULL) WITH (") +
+           kTableSettings +
+           "); CREATE OR REPLACE FUNCTION vorlane_expect(wanted_key bytea, wanted_value bytea) RETURNS void "
+           "LANGUAGE plpgsql AS $$" +
            kExpectBody +
            "$$; CREATE OR REPLACE FUNCTION vorlane_expect_version(wanted_key bytea, wanted_place tid, "
            "wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +

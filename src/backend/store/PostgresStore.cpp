@@ -110,6 +110,7 @@ public:
                                          "schema)");
             }
         }
+        Execute(opened->get(), TuneStatement().c_str());
         channel = std::string(Bytes(Execute(opened->get(), kChannel).get(), 0, 0));
         Adopt(std::move(*opened));
     }
