@@ -26,7 +26,10 @@ FIXTURE = {
     "st_g_001": "Growth", "skill_paper": "Growth", "goods_gold": "ItemIconAtlas", "equip_sword_1": "ItemIconAtlas",
     "jewel_box_1": "ItemIconAtlas", "jewel_101": "ItemIconAtlas", "relic_700101": "ItemIconAtlas",
     "relic_piece_700101": "ItemIconAtlas", "product_800001": "ItemIconAtlas", "pet_piece_001": "ItemIconAtlas",
+    "guild_emblem_sym_00": "Guild",
 }
+# Pictures drawn alike share one file: name: (atlas, the name whose file it shares).
+SHARED = {"guild_emblem_flag_00": ("Guild", "map_flag"), "guild_emblem_shape_00": ("Guild", "ui_panel")}
 
 
 class Pages(unittest.TestCase):
@@ -40,6 +43,8 @@ class Pages(unittest.TestCase):
             file = folder / f"{name}.png"
             Image.fromarray(numpy.full((8 + number, 8 + number, 4), 255, numpy.uint8)).save(file)
             sprites[name] = Sprite(atlas, file, 1.5)
+        for name, (atlas, twin) in SHARED.items():
+            sprites[name] = Sprite(atlas, sprites[twin].file, 1.5)
         pack(sprites, folder / "out")
         index = json.loads((folder / "out" / "atlases.json").read_text())
         cls.pages = {}
@@ -53,7 +58,11 @@ class Pages(unittest.TestCase):
 
     def test_each_screen_finds_its_pictures_apart_from_their_group(self):
         for names in (("ui_panel", "mer_a_001a", "arena_lose001",  # what a battle draws, its defeat included,
-                       "goods_gold", "equip_sword_1", "jewel_box_1"),  # and what its kills drop
+                       "goods_gold", "equip_sword_1", "jewel_box_1",  # and what its kills drop,
+                       "guild_emblem_shape_00"),  # and a picture that another screen shares with it
+                      # A picture shared by two screens' groups lies on each one's pages: the world map's flag does
+                      # not bring the guild's emblems.
+                      ("guild_emblem_sym_00", "guild_emblem_flag_00"),
                       ("jewel_101", "relic_700101", "relic_piece_700101", "product_800001", "pet_piece_001"),
                       ("boss_lich", "boss_roc"),  # the boss challenges
                       ("mon_slime", "mon_wolf"),
@@ -71,6 +80,17 @@ class Pages(unittest.TestCase):
 
     def test_the_battle_comes_first(self):
         self.assertEqual(self.page_of["ui_panel"], 0)
+
+    def test_a_shared_picture_shows_the_same_pixels_on_each_page(self):
+        for name, (_, twin) in SHARED.items():
+            with self.subTest(name=name):
+                pictures = []
+                for each in (name, twin):
+                    entry = self.index["sprites"][each]
+                    x, y, width, height = entry["rect"]
+                    page = numpy.array(Image.open(self.out / self.index["pages"][entry["page"]]))
+                    pictures.append(page[y:y + height, x:x + width])
+                numpy.testing.assert_array_equal(*pictures)
 
     def test_each_picture_of_the_first_page_has_a_piece_of_its_own_as_the_page_holds_it(self):
         page = numpy.array(Image.open(self.out / "page0.png"))

@@ -192,22 +192,22 @@ def ready_pictures(folder):
 def write_pages(images, places, out):
     """Writes each page, and each picture of the first page as a piece of its own with its gutter, in a folder named
     after the page: the game packs the pieces that it draws into a page of its own, and never reads the first page
-    whole. Returns the pages' names and each piece's number by its file."""
+    whole. `places` is keyed by a file and its group. Returns the pages' names and each piece's number by its key."""
     names, pieces = [], {}
     folder = out / "page0"
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     for page in range(1 + max(place[0] for place in places.values())):
-        on_page = {file: place[1:] for file, place in places.items() if place[0] == page}
-        height = max(y + images[file].shape[0] for file, (_, y) in on_page.items()) + GUTTER
-        width = max(x + images[file].shape[1] for file, (x, _) in on_page.items()) + GUTTER
+        on_page = {key: place[1:] for key, place in places.items() if place[0] == page}
+        height = max(y + images[key[0]].shape[0] for key, (_, y) in on_page.items()) + GUTTER
+        width = max(x + images[key[0]].shape[1] for key, (x, _) in on_page.items()) + GUTTER
         pixels = numpy.zeros((-(-height // 16) * 16, -(-width // 16) * 16, 4), numpy.uint8)
-        for file, (x, y) in on_page.items():
-            padded = numpy.pad(images[file], ((GUTTER, GUTTER), (GUTTER, GUTTER), (0, 0)), "edge")
+        for key, (x, y) in on_page.items():
+            padded = numpy.pad(images[key[0]], ((GUTTER, GUTTER), (GUTTER, GUTTER), (0, 0)), "edge")
             pixels[y - GUTTER:y - GUTTER + padded.shape[0], x - GUTTER:x - GUTTER + padded.shape[1]] = padded
             if page == 0:
-                pieces[file] = len(pieces)
-                Image.fromarray(padded).save(folder / f"{pieces[file]}.png", compress_level=1)
+                pieces[key] = len(pieces)
+                Image.fromarray(padded).save(folder / f"{pieces[key]}.png", compress_level=1)
         names.append(f"page{page}.png")
         Image.fromarray(pixels).save(out / names[-1], compress_level=1)
     return names, pieces
@@ -229,7 +229,8 @@ NOT_IN_BATTLE = re.compile(r"jewel_\d|product_|relic_|(mercenary|pet|skill)_piec
 # - the boss challenges, the bosses' portraits and no monster's;
 # - the expeditions, three figures and six areas of the kind of companion on show;
 # - the rest and quick battle rewards, their banners;
-# - the skills, the boss challenges and the world map, the elements' marks, the ranks and the monsters' grounds;
+# - the skills, the boss challenges, the world map and the rankings, the elements' marks, the ranks, the monsters'
+#   grounds and the level board's chapter mark;
 # - the world map its flags and chests, the chapter's goal its grounds, and the sleep screen its box and locks, each
 #   apart from the dungeons' pictures;
 # - the upgrades and the skills, a button, the talents' icons and a heading of the growth screens;
@@ -241,7 +242,7 @@ OWN_PAGES = {
     "ExpeditionMercenaryAreas": ("dis_mapbg_a",),
     "ExpeditionPetAreas": ("dis_mapbg_b",),
     "RewardBanners": ("rest_banner", "fast_battle_banner"),
-    "StageMarks": ("icon_att_", "rank_num_", "dun_list_mbg"),
+    "StageMarks": ("icon_att_", "rank_num_", "dun_list_mbg", "icon_chapter_"),
     "WorldMapMarks": ("map_flag", "icon_zone001", "com_box_029"),
     "ChapterGoal": ("bg_chapter_", "goal_hurdle"),
     "SleepScreen": ("sleep_box", "lock_s_bg"),
@@ -254,12 +255,12 @@ OWN_PAGES = {
 def arrange(sizes, groups):
     """Icons and the theme's pieces alternate on every screen, and a change of page costs a draw call, so a battle's
     pictures come first and together. Every other group has pages of its own, cut to what it fills: a screen holds
-    the pages of what it draws and no more, and most screens draw one group beside the battle's. `groups` gives each
-    file its atlas, or "" for one that a battle draws."""
+    the pages of what it draws and no more, and most screens draw one group beside the battle's. `sizes` and `groups`
+    are keyed alike, by a file and the group that it is laid out for ("" for what a battle draws)."""
     places, first = {}, 0
     for group in sorted(set(groups.values())):
-        laid = skyline({file: size for file, size in sizes.items() if groups[file] == group}, PAGE_SIDE, GUTTER)
-        places |= {file: (first + page, x, y) for file, (page, x, y) in laid.items()}
+        laid = skyline({key: size for key, size in sizes.items() if groups[key] == group}, PAGE_SIDE, GUTTER)
+        places |= {key: (first + page, x, y) for key, (page, x, y) in laid.items()}
         first += 1 + max(page for page, _, _ in laid.values())
     return places
 
@@ -277,21 +278,34 @@ def page_group(name, sprite):
     return next((group for group, prefixes in OWN_PAGES.items() if name.startswith(prefixes)), sprite.atlas)
 
 
+def file_groups(sprites):
+    """The groups whose pages each file goes to. A picture that a battle draws lies on the first page alone, where any
+    screen finds it; one that two screens' groups share, such as a mark that the world map and the guild's emblems both
+    use, is laid out on each group's pages, so that neither screen brings the other's."""
+    groups = {}
+    for name, sprite in sorted(sprites.items()):
+        groups.setdefault(sprite.file, set()).add(page_group(name, sprite))
+    return {file: {""} if "" in found else found for file, found in groups.items()}
+
+
 def pack(sprites, out):
     files = dict.fromkeys(sprite.file for sprite in sprites.values())
     images = {file: numpy.array(Image.open(file).convert("RGBA")) for file in files}
-    sizes = {file: (image.shape[1], image.shape[0]) for file, image in images.items()}
-    groups = {}
-    for name, sprite in sorted(sprites.items()):
-        group = page_group(name, sprite)
-        groups[sprite.file] = min(groups.get(sprite.file, group), group)
-    places = arrange(sizes, groups)
+    groups = file_groups(sprites)
+    laid_out = {(file, group): group for file, found in groups.items() for group in found}
+    sizes = {key: (images[key[0]].shape[1], images[key[0]].shape[0]) for key in laid_out}
+    places = arrange(sizes, laid_out)
+
+    def key_of(name, sprite):
+        found = groups[sprite.file]
+        return sprite.file, "" if "" in found else page_group(name, sprite)
 
     opaque = {file: opaque_inside(image) for file, image in images.items()}
     entries = {}
     for name, sprite in sprites.items():
-        page, x, y = places[sprite.file]
-        entries[name] = {"atlas": sprite.atlas, "page": page, "rect": [x, y, *sizes[sprite.file]], "scale": sprite.scale}
+        key = key_of(name, sprite)
+        page, x, y = places[key]
+        entries[name] = {"atlas": sprite.atlas, "page": page, "rect": [x, y, *sizes[key]], "scale": sprite.scale}
         if sprite.border:
             entries[name]["border"] = [round(side * sprite.scale) for side in sprite.border]
         if opaque[sprite.file]:
@@ -300,8 +314,8 @@ def pack(sprites, out):
     out.mkdir(parents=True, exist_ok=True)
     pages, pieces = write_pages(images, places, out)
     for name, sprite in sprites.items():
-        if sprite.file in pieces:
-            entries[name]["piece"] = pieces[sprite.file]
+        if key_of(name, sprite) in pieces:
+            entries[name]["piece"] = pieces[key_of(name, sprite)]
     index = {"pages": pages, "sprites": entries}
     (out / "atlases.json").write_text(json.dumps(index, separators=(",", ":")))
 
