@@ -177,7 +177,9 @@ void PaintWidgets(DrawList2D& list) {
         if (painter.PixelsPerUnit() == 0) continue;
 
         list.SetClip(Box2D{UiScreen::ToPixels(state.clip.Min()), UiScreen::ToPixels(state.clip.Max())});
+        if (widget->moving) list.SetMoving(true);
         widget->Draw(painter);
+        if (widget->moving) list.SetMoving(false);
     }
     list.SetClip(std::nullopt);
 }

@@ -18,6 +18,9 @@ struct UiEffectRecipe;
 /// effect's own recipe, so that `Play("animation")` works on every effect.
 class UiEffect : public Widget {
 public:
+    /// Its poses move on in most frames.
+    UiEffect() { moving = true; }
+
     /// Sets the effect's own recipe. An unknown name is reported as missing.
     void SetRecipe(std::string_view name);
     void AddClip(std::string clip, std::string_view recipeName);

@@ -29,6 +29,8 @@ public:
     /// Fades this widget alone, so that a see-through backing can carry solid children.
     float opacity = 1;
     bool grayscale = false;
+    /// It changes in most frames, as an effect's poses or a spinning icon do: see DrawList2D::SetMoving.
+    bool moving = false;
     /// A further tint that belongs to the Button which shows its state on this widget.
     Color stateTint;
 

@@ -152,6 +152,8 @@ bool DrawList2D::Cover::Overlaps(const Box2D& box) const {
 
 void DrawList2D::Clear() {
     clip.reset();
+    movingGroup = 0;
+    movingGroups = 0;
     vertices.clear();
     shapeVertices = 0;
     shapes.clear();
@@ -160,6 +162,10 @@ void DrawList2D::Clear() {
     batches.clear();
     indices.clear();
     sorted = true;
+}
+
+void DrawList2D::SetMoving(bool value) {
+    movingGroup = value ? ++movingGroups : 0;
 }
 
 void DrawList2D::AddRect(const Paint2D& paint, const Box2D& box, const Box2D& uv, Color32 color,
@@ -251,7 +257,11 @@ void DrawList2D::Append(const Paint2D& paint, std::span<const Vertex2D> corners,
     const Color32 outline = paint.outlineWidth > 0 ? paint.outlineColor : Color32(Color::Clear);
     for (const Vertex2D& corner : corners) vertices.push_back({corner, outline, style});
     shapeVertices = static_cast<std::uint32_t>(vertices.size());
-    shapes.push_back({batch, first, static_cast<std::uint32_t>(corners.size()), bounds});
+    shapes.push_back({.batch = batch,
+                      .firstVertex = first,
+                      .cornerCount = static_cast<std::uint32_t>(corners.size()),
+                      .bounds = bounds,
+                      .moving = movingGroup});
     covers[batch].Add(bounds);
     sorted = false;
 }
@@ -425,19 +435,59 @@ void DrawList2D::CutHidden(Shape& shape, const Cuttable& cuttable) const {
     }
 }
 
+void DrawList2D::PickOver() const {
+    for (Shape& shape : shapes) shape.over = false;
+    std::uint32_t judged = 0;
+    for (std::size_t start = 0; start < shapes.size(); ++start) {
+        const std::uint32_t group = shapes[start].moving;
+        if (group <= judged || shapes[start].hidden) continue;
+        judged = group;
+        // The group's own pixels against those of the shapes that would be painted over the copy with it, in every
+        // frame, though they stay still. Those already painted over it cost nothing more.
+        float own = 0;
+        float pulled = 0;
+        overReach.Clear();
+        overShapes.clear();
+        for (std::size_t index = start; index < shapes.size(); ++index) {
+            const Shape& shape = shapes[index];
+            if (shape.hidden) continue;
+            const bool member = shape.moving == group;
+            if (!member && !overReach.Overlaps(shape.bounds)) continue;
+            overReach.Add(shape.bounds);
+            overShapes.push_back(static_cast<std::uint32_t>(index));
+            if (member) {
+                own += AreaOf(shape.bounds);
+            } else if (!shape.over && shape.moving == 0) {
+                pulled += AreaOf(shape.bounds);
+            }
+            // The group's shapes come one after another, so past them it can only cost more.
+            if (!member && pulled > own) break;
+        }
+        if (pulled > own) continue;
+        for (const std::uint32_t index : overShapes) shapes[index].over = true;
+    }
+}
+
 void DrawList2D::Sort() const {
     if (std::exchange(sorted, true)) return;
     CutHidden();
-    for (Batch& batch : batches) batch.indexCount = 0;
+    PickOver();
+    for (Batch& batch : batches) batch.indexCount = batch.overCount = 0;
     for (const Shape& shape : shapes) {
         if (shape.hidden) continue;
-        batches[shape.batch].indexCount += shape.cut ? 6 * shape.pieceCount : 3 * (shape.cornerCount - 2);
+        const std::uint32_t count = shape.cut ? 6 * shape.pieceCount : 3 * (shape.cornerCount - 2);
+        batches[shape.batch].indexCount += count;
+        if (shape.over) batches[shape.batch].overCount += count;
     }
+    // In each batch, the shapes painted over the copy come after those of the layer. None of the layer's shapes that
+    // they pass meets any of them, or it would be painted over the copy too, so no pixel changes.
     filled.resize(batches.size());
+    overFilled.resize(batches.size());
     std::uint32_t count = 0;
     for (std::size_t i = 0; i < batches.size(); ++i) {
         batches[i].firstIndex = filled[i] = count;
         count += batches[i].indexCount;
+        overFilled[i] = count - batches[i].overCount;
     }
     indices.resize(count);
     const auto fan = [&](std::uint32_t& at, std::uint32_t first, std::uint32_t corners) {
@@ -449,7 +499,7 @@ void DrawList2D::Sort() const {
     };
     for (const Shape& shape : shapes) {
         if (shape.hidden) continue;
-        std::uint32_t& at = filled[shape.batch];
+        std::uint32_t& at = shape.over ? overFilled[shape.batch] : filled[shape.batch];
         if (!shape.cut) {
             fan(at, shape.firstVertex, shape.cornerCount);
             continue;

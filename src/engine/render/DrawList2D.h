@@ -71,6 +71,9 @@ public:
         std::uint32_t indexCount = 0;
         /// Holds a plain shape that covers many pixels, such as a dimmer, so it stays free of textures.
         bool large = false;
+        /// The last this many of its indices are painted over the layer's copy rather than into the layer: see
+        /// SetMoving.
+        std::uint32_t overCount = 0;
     };
 
     void Clear();
@@ -78,6 +81,13 @@ public:
     /// Later shapes are cut to this rectangle; none switches clipping off.
     void SetClip(std::optional<Box2D> box) { clip = box; }
     const std::optional<Box2D>& Clip() const { return clip; }
+
+    /// Later shapes, up to a call with false, move in most frames, as an effect's poses or a spinning icon do: kept in
+    /// a layer, every tile that they reach would be painted again in every frame, and all that those tiles hold under
+    /// them. They are painted over the layer's copy instead, with every later shape that meets them, so that what lies
+    /// above them still does: unless those later shapes would cost more pixels than they do themselves, as a window
+    /// over them would, when all stay in the layer. Each call with true starts a group that is judged alone.
+    void SetMoving(bool value);
 
     /// `opaque`, a part of `box`, is where the shape paints over whatever lies under it: where the picture has no clear
     /// or translucent texel that a pixel there can sample. A plain rectangle of full alpha is opaque all over.
@@ -128,6 +138,10 @@ private:
         bool cut = false;
         std::uint32_t firstPiece = 0;
         std::uint32_t pieceCount = 0;
+        /// The group of moving shapes that it belongs to, from 1; 0 when it is not one.
+        std::uint32_t moving = 0;
+        /// Painted over the layer's copy: a moving shape, or one after it that meets one.
+        bool over = false;
     };
 
     /// A shape that is an upright rectangle, large enough that leaving out what is hidden of it pays.
@@ -154,10 +168,18 @@ private:
     void CutHidden() const;
     void LeaveOutHidden() const;
     void CutHidden(Shape& shape, const Cuttable& cuttable) const;
+    /// Marks each group of moving shapes `over` with the later shapes that meet them, where that pays.
+    void PickOver() const;
     /// Lays the triangles out batch by batch, once after each change.
     void Sort() const;
 
     std::optional<Box2D> clip;
+    /// The group that shapes added now belong to, or 0.
+    std::uint32_t movingGroup = 0;
+    std::uint32_t movingGroups = 0;
+    /// Where the shapes of a group and those that meet them lie.
+    mutable Cover overReach;
+    mutable std::vector<std::uint32_t> overShapes;
     /// The shapes' corners, then those of the pieces that are drawn in place of the shapes that were cut.
     mutable std::vector<PackedVertex> vertices;
     std::uint32_t shapeVertices = 0;
@@ -172,6 +194,7 @@ private:
     mutable std::vector<Batch> batches;
     mutable std::vector<std::uint32_t> indices;
     mutable std::vector<std::uint32_t> filled;
+    mutable std::vector<std::uint32_t> overFilled;
     mutable std::vector<std::uint32_t> largest;
     mutable bool sorted = true;
 };

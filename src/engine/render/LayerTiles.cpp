@@ -113,7 +113,8 @@ void LayerTiles::Update(const DrawList2D& list, int newWidth, int newHeight, std
     const auto kept = list.Batches().first(std::min(batchCount, list.Batches().size()));
     for (const DrawList2D::Batch& batch : kept) {
         const std::uint64_t ofBatch = HashOfBatch(batch);
-        for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+        const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
+        for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3) {
             const std::array<Vertex, 3> corners{vertices[indices[i]], vertices[indices[i + 1]],
                                                 vertices[indices[i + 2]]};
             const std::uint64_t hash = HashBytes(ofBatch, corners.data(), sizeof corners);
@@ -199,7 +200,9 @@ void LayerTiles::CutToChanged(const DrawList2D& list, std::span<const DrawList2D
     for (const DrawList2D::Batch& batch : kept) {
         DrawList2D::Batch cut = batch;
         cut.firstIndex = static_cast<std::uint32_t>(indices.size());
-        for (std::uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+        cut.overCount = 0;
+        const std::uint32_t end = batch.firstIndex + batch.indexCount - batch.overCount;
+        for (std::uint32_t i = batch.firstIndex; i + 2 < end; i += 3) {
             const std::array<Vertex, 3> corners{from[fromIndices[i]], from[fromIndices[i + 1]],
                                                 from[fromIndices[i + 2]]};
             const Box2D bounds = BoundsOf(corners.data());

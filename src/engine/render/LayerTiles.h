@@ -19,8 +19,8 @@ public:
     /// In pixels each way; a multiple of a software rasteriser's blocks and of its bins.
     static constexpr int kTile = 64;
 
-    /// Takes this frame's list, or its first `batchCount` batches. After a change of size, or `Forget`, every tile
-    /// counts as changed.
+    /// Takes this frame's list, or its first `batchCount` batches, less what they paint over the layer's copy. After a
+    /// change of size, or `Forget`, every tile counts as changed.
     void Update(const DrawList2D& list, int width, int height, std::size_t batchCount = SIZE_MAX);
     /// The layer no longer holds what the fingerprints say.
     void Forget() { fingerprints.clear(); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -179,6 +180,75 @@ TEST(DrawList2D, APanelLeavesOutTheBlocksThatOpaqueSlotsOverItHide) {
 
 // Under a window that covers the screen opaquely, the HUD below it shows nowhere: it is not drawn, so that its moving
 // numbers neither cost pixels nor change the layer's tiles.
+/// The shapes that each batch paints over the layer's copy, batch after batch.
+std::vector<int> PaintedOver(const DrawList2D& list) {
+    std::vector<int> over;
+    for (const DrawList2D::Batch& batch : list.Batches()) {
+        for (std::uint32_t i = batch.firstIndex + batch.indexCount - batch.overCount;
+             i < batch.firstIndex + batch.indexCount; i += 3) {
+            const Color32 color = list.Vertices()[list.Indices()[i]].corner.color;
+            over.push_back(color.r << 8 | color.g);
+        }
+    }
+    over.erase(std::unique(over.begin(), over.end()), over.end());
+    return over;
+}
+
+// An effect that moves in every frame goes over the layer's copy with what is painted over it, so that it still lies
+// under that; the rest stays in the layer. Unless what lies over it would cost more pixels than it does.
+TEST(DrawList2D, MovingShapesArePaintedOverTheCopyWithWhatLiesOverThem) {
+    const Texture atlas(64, 64), glyphs(1, 1, Texture::Format::Alpha);
+    const Paint2D picture{&atlas}, text{.texture = &glyphs, .distanceRange = 8},
+        additive{.texture = &atlas, .additive = true};
+    struct Case {
+        const char* what;
+        std::vector<int> over;
+        std::vector<int> drawn;
+        std::function<void(DrawList2D&)> more;
+    };
+    const std::vector<int> mine{1, 2, 3, 4, 5, 6, 7};
+    const std::vector<int> more{1, 2, 3, 4, 5, 6, 7, 10};
+    const Case cases[] = {
+        {"a burst under its title", {3, 4, 5, 6}, mine, {}},
+        {"and a small badge over the title",
+         {3, 4, 5, 6, 10},
+         more,
+         [&](DrawList2D& list) { list.AddRect(picture, {{280, 290}, {300, 310}}, {}, Numbered(10)); }},
+        {"and a window over both",
+         {},
+         more,
+         [&](DrawList2D& list) { list.AddRect(picture, {{50, 50}, {450, 450}}, {}, Numbered(10, 200)); }},
+        {"and an opaque window that hides all",
+         {},
+         {10},
+         [&](DrawList2D& list) { list.AddRect({}, {{0, 0}, {600, 600}}, {}, Numbered(10)); }},
+    };
+    for (const Case& c : cases) {
+        DrawList2D list;
+        list.AddRect(picture, {{0, 0}, {100, 40}}, {}, Numbered(1));
+        list.AddRect(text, {{10, 10}, {90, 30}}, {}, Numbered(2));
+        list.SetMoving(true);
+        list.AddQuad(additive, {{{{150, 150}, {0, 0}, Numbered(3)},
+                                 {{200, 350}, {0, 1}, Numbered(3)},
+                                 {{350, 300}, {1, 1}, Numbered(3)},
+                                 {{300, 100}, {1, 0}, Numbered(3)}}});
+        list.AddRect(additive, {{220, 220}, {260, 260}}, {}, Numbered(4));
+        list.SetMoving(false);
+        // The title over the burst, a label that meets the title alone, and one apart from all of them.
+        list.AddRect(text, {{180, 280}, {320, 320}}, {}, Numbered(5));
+        list.AddRect(picture, {{310, 300}, {330, 330}}, {}, Numbered(6));
+        list.AddRect(picture, {{500, 0}, {540, 40}}, {}, Numbered(7));
+        if (c.more) c.more(list);
+
+        EXPECT_EQ(PaintedOver(list), c.over) << c.what;
+        // Every shape that is seen is drawn once, in the layer or over its copy.
+        std::vector<int> drawn = DrawnShapes(list);
+        drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+        std::ranges::sort(drawn);
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+    }
+}
+
 TEST(DrawList2D, LeavesOutWhatALaterOpaquePartHidesWhole) {
     const Texture atlas(64, 64), glyphs(1, 1, Texture::Format::Alpha);
     const Paint2D picture{&atlas}, text{.texture = &glyphs, .distanceRange = 8};

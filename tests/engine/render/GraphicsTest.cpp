@@ -495,6 +495,65 @@ TEST_F(GraphicsTest, AVeilOverTheWholeScreenChangesNoTileOfTheLayerAndLooksAsIfP
     }
 }
 
+// An effect that moves in every frame is painted over the copy with the label over it, and the layer's tiles under it
+// stay as they were; the screen looks as if all were painted in the layer. A window over it takes all back into it.
+TEST_F(GraphicsTest, AMovingEffectChangesNoTileOfTheLayerAndLooksAsIfPaintedInIt) {
+    camera->cullingMask = 0;
+    Texture picture(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, {static_cast<std::uint8_t>(x * 16), 90, 200, 160});
+    }
+    const auto paint = [&](int frame, bool moving, bool window) {
+        Graphics::SetOverlay([&picture, frame, moving, window](DrawList2D& list) {
+            list.AddRect({&picture}, {{5, 5}, {190, 60}}, {{0, 0}, {1, 1}}, Color::White);
+            list.SetMoving(moving);
+            // Added light that stays short of white, as the blue beneath would be clamped at a different step.
+            const auto step = static_cast<float>(frame * 7);
+            list.AddRect({.texture = &picture, .additive = true}, {{40 + step, 20}, {90 + step, 80}}, {},
+                         Color32(200, 150, 0, 200));
+            list.AddRect({}, {{70 - step, 30}, {95 - step, 70}}, {}, Color32(0, 255, 0, 120));
+            list.SetMoving(false);
+            list.AddRect({}, {{60, 40}, {130, 55}}, {}, Color32(255, 0, 0, 160));
+            if (window) list.AddRect({&picture}, {{20, 10}, {180, 95}}, {{0, 0}, {1, 1}}, Color32(255, 255, 255, 230));
+        });
+        Graphics::DrawFrame(200, 100);
+        return Graphics::Capture();
+    };
+    for (const bool window : {false, true}) {
+        std::vector<TexturePtr> moved;
+        std::vector<int> triangles;
+        for (int frame = 0; frame < 4; ++frame) {
+            moved.push_back(paint(frame, true, window));
+            triangles.push_back(Graphics::Statistics().overlayTriangles);
+        }
+        // The effect's four triangles and the label's two, with no tile painted again; with the window the layer
+        // paints its tiles again, as it did before.
+        for (int frame = 1; frame < 4; ++frame) {
+            if (window) {
+                EXPECT_GT(triangles[frame], 6) << frame;
+            } else {
+                EXPECT_EQ(triangles[frame], 6) << frame;
+            }
+        }
+        for (int frame = 0; frame < 4; ++frame) {
+            Graphics::Close();
+            Graphics::OpenOffscreen();
+            const TexturePtr inLayer = paint(frame, false, window);
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const Color32 a = moved[frame]->GetPixel(x, y);
+                    const Color32 b = inLayer->GetPixel(x, y);
+                    for (const auto [one, other] : {std::pair(a.r, b.r), std::pair(a.g, b.g), std::pair(a.b, b.b)}) {
+                        ASSERT_LE(std::abs(one - other), 2) << "frame " << frame << " at " << x << ", " << y;
+                    }
+                }
+            }
+        }
+        Graphics::Close();
+        Graphics::OpenOffscreen();
+    }
+}
+
 TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheSceneNever) {
     Show(Plain(Color::Red));
     float left = 10;

@@ -96,8 +96,9 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     if (made) tiles.Forget();
     tiles.Update(list, width, height, batchCount);
     const auto batches = tiles.Batches();
-    changed = !batches.empty();
-    if (!changed) return true;
+    const auto kept = list.Batches().first(std::min(batchCount, list.Batches().size()));
+    changed = !batches.empty() || std::ranges::any_of(kept, &DrawList2D::Batch::overCount);
+    if (batches.empty()) return true;
 
     buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);
     // The first batch clears the changed tiles. Blending colours that are multiplied by their alpha is associative, so
@@ -117,7 +118,17 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
 
 void OverlayPass::DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height,
                            FrameStatistics& statistics) {
-    const auto over = list.Batches().subspan(std::min(firstBatch, list.Batches().size()));
+    const auto all = list.Batches();
+    const std::size_t whole = std::min(firstBatch, all.size());
+    over.clear();
+    for (const DrawList2D::Batch& batch : all.first(whole)) {
+        if (batch.overCount == 0) continue;
+        DrawList2D::Batch part = batch;
+        part.firstIndex = batch.firstIndex + batch.indexCount - batch.overCount;
+        part.indexCount = batch.overCount;
+        over.push_back(part);
+    }
+    over.insert(over.end(), all.begin() + static_cast<std::ptrdiff_t>(whole), all.end());
     if (over.empty()) return;
     buffers.Upload(std::as_bytes(list.Vertices()), std::as_bytes(list.Indices()), DescribeVertex);
     glEnable(GL_BLEND);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
@@ -24,11 +25,11 @@ public:
     /// list is empty and there is nothing to lay. Only the first `batchCount` batches go into the layer.
     bool DrawLayer(const DrawList2D& list, int width, int height, FrameStatistics& statistics,
                    std::size_t batchCount = SIZE_MAX);
-    /// The list's batches from `firstBatch` on, over the bound framebuffer, once the layer of the batches before them
-    /// has been laid there.
+    /// What the batches before `firstBatch` paint over the layer's copy, then the list's batches from `firstBatch` on,
+    /// over the bound framebuffer, once the layer of the batches before them has been laid there.
     void DrawOver(const DrawList2D& list, std::size_t firstBatch, int width, int height, FrameStatistics& statistics);
     const RenderTarget& Layer() const { return layer; }
-    /// The last DrawLayer drew some tile again.
+    /// The last DrawLayer drew some tile again, or left shapes to paint over the layer's copy.
     bool Changed() const { return changed; }
 
 private:
@@ -38,6 +39,7 @@ private:
     StreamBuffers buffers;
     RenderTarget layer;
     LayerTiles tiles;
+    std::vector<DrawList2D::Batch> over;
     bool changed = true;
 };
 

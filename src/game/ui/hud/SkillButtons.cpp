@@ -173,6 +173,7 @@ void UiManager::ForceArenaAuto() {
 void UiManager::SpinAutoSwitch(bool spins) {
     AutoObj->Get<TweenRotation>()->SetEnabled(spins);
     AutoObj->Get<Sprite>()->grayscale = !spins;
+    AutoObj->Get<Sprite>()->moving = spins;
     if (!spins) AutoObj->SetLocalRotation(Quat::Identity);
     attackButton->SetGreyed(spins);
 }
