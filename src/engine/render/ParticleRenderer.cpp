@@ -103,7 +103,9 @@ void ParticleRenderer::SubmitPicture(RenderQueue& queue, const Pose& pose, Quat 
     const Vec3 sight = pose.position + across * pivot.x + along * pivot.y - queue.CameraPosition();
     const float pulled = mode == Mode::Billboard ? pull * std::max(pose.size.x, height) : 0;
     const float nearer = pulled > 0 ? std::max(1 - pulled / sight.Length(), 0.5f) : 1;
-    queue.AddQuad(queue.CameraPosition() + sight * nearer, across * (nearer / 2), along * (nearer / 2), uv, pose.color);
+    const Vec3 center = queue.CameraPosition() + sight * nearer;
+    if (outline.empty()) return queue.AddQuad(center, across * (nearer / 2), along * (nearer / 2), uv, pose.color);
+    queue.AddPolygon(center, across * (nearer / 2), along * (nearer / 2), uv, outline, pose.color);
 }
 
 void ParticleRenderer::SubmitMesh(RenderQueue& queue, const Pose& pose, Quat orientation) const {

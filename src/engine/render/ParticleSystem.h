@@ -85,6 +85,9 @@ public:
     float pull = 0;
     /// Seconds of motion by which a stretched particle is lengthened.
     float stretch = 0.05f;
+    /// Where set, a picture is drawn as this convex part of itself (`SeenOutline`), points from 0 to 1 across `uv`
+    /// going round as a quad's corners do, and not as a whole quad: its clear corners then cost nothing to draw.
+    std::vector<Vec2> outline;
 
     Bounds WorldBounds() const override;
     void Submit(RenderQueue& queue) const override;

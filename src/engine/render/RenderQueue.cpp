@@ -169,6 +169,18 @@ void RenderQueue::AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Colo
     AddTriangle(first, first + 2, first + 3);
 }
 
+void RenderQueue::AddPolygon(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, std::span<const Vec2> corners,
+                             Color32 color) {
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Vec2 corner = corners[i];
+        const std::uint32_t index = AddVertex(center + right * (2 * corner.x - 1) + up * (2 * corner.y - 1),
+                                              uv.Min() + corner * uv.Size(), color);
+        if (i == 0) first = index;
+        if (i >= 2) AddTriangle(first, index - 1, index);
+    }
+}
+
 bool RenderQueue::GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const {
     const std::size_t first = boxes.size();
     const auto place = [&](const Affine& rows, const Bounds& local) {

@@ -70,6 +70,8 @@ public:
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     /// `right` and `up` reach from the centre to the sides.
     void AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Color32 color);
+    /// The convex part of such a quad that `corners` outline, from 0 to 1 along each side, as a fan of triangles.
+    void AddPolygon(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, std::span<const Vec2> corners, Color32 color);
 
     // ---- For the device ----
 

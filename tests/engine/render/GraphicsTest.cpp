@@ -15,11 +15,14 @@
 #include <utility>
 
 #include "base/ScopeGuard.h"
+#include "engine/FrameLoop.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "support/EngineTest.h"
@@ -190,6 +193,67 @@ TEST_F(GraphicsTest, SpritesAndLinesHaveTheirSizeInTheWorld) {
     line->SetEndColors(Color::Green, Color::Green);
     EXPECT_EQ(Pixel(15, 26), Color32(Color::Green));
     EXPECT_EQ(Pixel(85, 26), kBackground);
+}
+
+TEST_F(GraphicsTest, SpritesCutToTheOutlineOfTheirPictureLookAsTheWholeOnesDo) {
+    // Tongues of flame, added to what lies behind them and each turned a little, over a square that glows.
+    const auto picture = std::make_shared<Texture>(16, 32);
+    for (int y = 0; y < 32; ++y) {
+        const float half = 8 * std::sqrt(std::min(static_cast<float>(y) / 6, 1.0f)) * (1 - static_cast<float>(y) / 32);
+        for (int x = 0; x < 16; ++x) {
+            const float inside =
+                std::clamp(1 - std::abs(static_cast<float>(x) - 7.5f) / std::max(half, 0.01f), 0.0f, 1.0f);
+            picture->SetPixel(
+                x, y, {255, static_cast<std::uint8_t>(80 + 170 * inside), 40, static_cast<std::uint8_t>(150 * inside)});
+        }
+    }
+    picture->filter = Texture::Filter::Linear;
+    picture->wrap = Texture::Wrap::Clamp;
+    const auto material = std::make_shared<Material>(Shader::Glow());
+    material->values.additive = 1;
+    material->baseMap = picture;
+    Show(Plain(Color::Red.WithAlpha(0.4f), Shader::Glow()), {0, 0, 1});
+    camera->node->Add<Bloom>();
+
+    const Ref<ParticleSystem> flames = Node::Create("Flames")->Add<ParticleSystem>();
+    flames->GetRenderer()->SetSharedMaterial(material);
+    flames->GetRenderer()->pivot = {0, 0.42f};
+    flames->bursts = {{0, 5}};
+    flames->startLifetime = 100;
+    flames->startSpeed = 0;
+    flames->startSize = {3, 5};
+    flames->startRotation = {-20, 20};
+    flames->shape.radius = 2;
+    flames->Play();
+    FrameLoop::Step(0.02, false);
+    ASSERT_EQ(flames->ParticleCount(), 5);
+    // Counted without the bloom, whose passes follow the glowing area.
+    camera->postProcessing = false;
+    Graphics::DrawFrame(kSide, kSide);
+    const int quads = Graphics::Statistics().triangles;
+    flames->GetRenderer()->outline = SeenOutline(*picture, 6);
+    ASSERT_EQ(flames->GetRenderer()->outline.size(), 6u);
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_EQ(Graphics::Statistics().triangles, quads + 2 * 5);
+
+    camera->postProcessing = true;
+    Graphics::DrawFrame(kSide, kSide);
+    const TexturePtr cut = Graphics::Capture();
+    flames->GetRenderer()->outline.clear();
+    Graphics::DrawFrame(kSide, kSide);
+    const TexturePtr whole = Graphics::Capture();
+    int lit = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const Color32 a = whole->GetPixel(x, y);
+            const Color32 b = cut->GetPixel(x, y);
+            lit += a.g > kBackground.g;
+            // The triangles share their edges' pixels out otherwise, which can round a sum one step apart.
+            for (const auto [one, other] : {std::pair(a.r, b.r), std::pair(a.g, b.g), std::pair(a.b, b.b)})
+                ASSERT_LE(std::abs(one - other), 1) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(lit, 500);
 }
 
 TEST_F(GraphicsTest, BloomSpreadsOnlyWhatGlows) {

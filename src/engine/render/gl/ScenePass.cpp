@@ -230,6 +230,8 @@ void ScenePass::SetBlendAndCull(const RenderQueue::Item& item) const {
     SetCapability(GL_BLEND, shader.blended);
     glDepthMask(!shader.blended);
     if (!shader.blended) return;
+    // A shape that only adds to what lies behind it leaves its alpha as it was: the device need weigh neither.
+    if (item.values.additive == 1) return glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
     const GLenum addedAlpha = view.coverage || shader.glows ? GL_ONE : GL_ZERO;
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, addedAlpha, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -139,10 +139,13 @@ private:
     static inline MaterialPtr _trailMat;
     static inline MaterialPtr _flameMat;
     static inline bool _flameTried = false;
+    /// The part of the flame's own picture that shows, which its sprites are cut to.
+    static inline std::vector<Vec2> _flameOutline;
     static inline MaterialPtr _footMat, _hoofMat, _scorchMat, _hoofScorchMat;
     static inline TexturePtr _footTex, _hoofTex;
-    static inline const bool kRunKept = RunState::Keep(_mat, _ringMat, _trailMat, _flameMat, _flameTried, _footMat,
-                                                       _hoofMat, _scorchMat, _hoofScorchMat, _footTex, _hoofTex);
+    static inline const bool kRunKept =
+        RunState::Keep(_mat, _ringMat, _trailMat, _flameMat, _flameTried, _flameOutline, _footMat, _hoofMat, _scorchMat,
+                       _hoofScorchMat, _footTex, _hoofTex);
 };
 
 }  // namespace vorlane

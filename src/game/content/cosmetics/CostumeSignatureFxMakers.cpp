@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "game/content/cosmetics/CostumeSignatureFx.h"
@@ -14,6 +15,8 @@ namespace vorlane {
 namespace {
 
 constexpr const char* kParticleShader = "Particles/Unlit";
+/// A tongue of flame fits a hexagon with a quarter of its picture left out; more corners spare under 2 % more.
+constexpr int kFlameCorners = 6;
 
 float Smooth(float a) {
     a = std::clamp(a, 0.0F, 1.0F);
@@ -121,6 +124,7 @@ MaterialPtr CostumeSignatureFx::FlameMat() {
         _flameMat->renderQueue = RenderQueues::kTransparent;
         // A shader of ours draws what its texture holds: without one every flame would be a white square.
         _flameMat->baseMap = FlameTex();
+        _flameOutline = SeenOutline(*_flameMat->baseMap, kFlameCorners);
         _flameMat->values.additive = 1;
         return _flameMat;
     }
@@ -142,6 +146,9 @@ void CostumeSignatureFx::SetupFlameRenderer(ParticleSystem& ps, [[maybe_unused]]
     // nothing has to be switched on for it.
     ps.GetRenderer()->pivot = {0, 0.42F};
     ps.startRotation = {-0.2F * Math::kRadToDeg, 0.2F * Math::kRadToDeg};
+    // Many tongues overlap, so the clear corners of their pictures would be drawn many times over.
+    const MaterialPtr material = ps.GetRenderer()->SharedMaterial();
+    if (material && _flameMat && material->baseMap == _flameMat->baseMap) ps.GetRenderer()->outline = _flameOutline;
 }
 
 Gradient CostumeSignatureFx::Fade() {
