@@ -224,6 +224,118 @@ std::vector<std::string> Entries(Store& store, const KeyRange& range) {
     return entries;
 }
 
+TEST_F(PostgresStoreTest, ARangeThatAnotherProcessChangedIsReadAsItChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Store&)> change;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"added", [](Store& store) { store.Put("w/b/new", "3"); }, {"w/b/1=1", "w/b/2=2", "w/b/new=3"}},
+        {"changed", [](Store& store) { store.Put("w/b/2", "two"); }, {"w/b/1=1", "w/b/2=two"}},
+        {"erased", [](Store& store) { store.Erase("w/b/1"); }, {"w/b/2=2"}},
+        {"erased whole", [](Store& store) { store.Erase(KeyRange::WithPrefix("w/")); }, {}},
+        {"left alone", [](Store&) {}, {"w/b/1=1", "w/b/2=2"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        other->Transact([&] {
+            other->Erase(KeyRange::WithPrefix("w/"));
+            other->Put("w/b/1", "1");
+            other->Put("w/b/2", "2");
+        });
+        // The first store reads the range whole, and so remembers it, before the other changes it.
+        ASSERT_THAT(Entries(*one, KeyRange::WithPrefix("w/")), testing::ElementsAre("w/b/1=1", "w/b/2=2"));
+        other->Transact([&] { test.change(*other); });
+
+        // A transaction that copies what it read of the range, or of a level within it, copies what the database
+        // has now, or fails whole and runs again.
+        for (const char* read : {"w/", "w/b/"}) {
+            SCOPED_TRACE(read);
+            int runs = 0;
+            std::vector<std::string> seen;
+            RetryConflicts([&] {
+                ++runs;
+                one->Transact([&] {
+                    seen = All(*one, KeyRange::WithPrefix(read));
+                    one->Put(std::string("copy/") + read, std::to_string(seen.size()));
+                });
+            });
+            EXPECT_EQ(seen, test.after);
+            EXPECT_EQ(Read(*other, std::string("copy/") + read), std::to_string(test.after.size()));
+            EXPECT_LE(runs, 2) << "the second run reads the range anew";
+        }
+    }
+}
+
+TEST_F(PostgresStoreTest, ARememberedRangeHoldsTheStoresOwnWritesAndNoUndoneOnes) {
+    const KeyRange range = KeyRange::WithPrefix("v/");
+    one->Transact([&] {
+        for (const char* key : {"v/a", "v/b/1", "v/b/2", "v/c"}) one->Put(key, "old");
+    });
+    ASSERT_THAT(Entries(*one, range), testing::ElementsAre("v/a=old", "v/b/1=old", "v/b/2=old", "v/c=old"));
+
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"put", [&] { one->Put("v/a", "new"); }, {"v/a=new", "v/b/1=old", "v/b/2=old", "v/c=old"}},
+        {"put new", [&] { one->PutNew("v/d", "new"); }, {"v/a=new", "v/b/1=old", "v/b/2=old", "v/c=old", "v/d=new"}},
+        {"erased", [&] { one->Erase("v/c"); }, {"v/a=new", "v/b/1=old", "v/b/2=old", "v/d=new"}},
+        {"a level erased", [&] { one->Erase(KeyRange::WithPrefix("v/b/")); }, {"v/a=new", "v/d=new"}},
+        {"a level made again", [&] { one->Put("v/b/3", "new"); }, {"v/a=new", "v/b/3=new", "v/d=new"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        one->Transact(test.write);
+        EXPECT_EQ(Entries(*one, range), test.after);
+        EXPECT_EQ(Entries(*other, range), test.after);
+        // A transaction that read the remembered range and wrote into it, undone whole, leaves it as it was.
+        EXPECT_THROW(one->Transact([&] {
+            EXPECT_EQ(All(*one, range), test.after);
+            one->Put("v/a", "undone");
+            one->Erase(KeyRange::WithPrefix("v/"));
+            throw std::runtime_error("the transaction fails");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(Entries(*one, range), test.after);
+    }
+    // Outside any transaction.
+    one->Put("v/outside", "new");
+    EXPECT_THAT(Entries(*one, KeyRange::WithPrefix("v/b/")), testing::ElementsAre("v/b/3=new"));
+    EXPECT_THAT(Entries(*one, range), testing::Contains("v/outside=new"));
+}
+
+TEST_F(PostgresStoreTest, TwoProcessesThatEachReadARememberedRangeTheOtherWritesIntoDoNotBothGetThrough) {
+    // Each counts what the other has written and writes its count beside its own: had both read before either
+    // committed, each would count nothing, which no order of the two gives.
+    for (Store* store : {one.get(), other.get()}) {
+        EXPECT_TRUE(Entries(*store, KeyRange::WithPrefix("x/a/")).empty());
+        EXPECT_TRUE(Entries(*store, KeyRange::WithPrefix("x/b/")).empty());
+    }
+    std::atomic<int> read = 0;
+    std::string counted[2];
+    const auto count = [&](Store& store, const char* theirs, const char* own, std::string& seen) {
+        int runs = 0;
+        RetryConflicts([&] {
+            store.Transact([&] {
+                seen = std::to_string(All(store, KeyRange::WithPrefix(theirs)).size());
+                if (++runs == 1) {
+                    ++read;
+                    while (read < 2) std::this_thread::yield();
+                }
+                store.Put(std::string(own) + "count", seen);
+            });
+        });
+    };
+    std::thread second([&] { count(*other, "x/a/", "x/b/", counted[1]); });
+    count(*one, "x/b/", "x/a/", counted[0]);
+    second.join();
+    EXPECT_THAT((std::vector{counted[0], counted[1]}), testing::UnorderedElementsAre("0", "1"));
+}
+
 TEST_F(PostgresStoreTest, WritesThatReachTheDatabaseWithinAStepAreUndoneWithItAlone) {
     // A transaction holds its writes back until a read needs them, or they grow large; a step whose writes went to
     // the database before it failed undoes them there, and only them.
@@ -289,15 +401,21 @@ TEST_F(PostgresStoreTest, ARangeErasedAfterItWasReadWholeLosesEveryEntryTheTrans
             other->Put("e/c", "old");
             other->Put("f/outside", "old");
         });
-        one->Transact([&] {
-            ASSERT_EQ(All(*one, range).size(), 3u);
-            one->Put("e/d", "new");
-            if (sentBetween) EXPECT_EQ(one->Count(KeyRange::WithPrefix("e/d")), 1);
-            one->Put("e/b/2", large);
-            one->Erase(range);
-            EXPECT_FALSE(one->Get("e/b/1").has_value());
-            one->Put("e/c", "again");
+        // The first store remembers the range as the last turn left it, and learns that the other changed it once
+        // the database has checked it.
+        size_t seen = 0;
+        RetryConflicts([&] {
+            one->Transact([&] {
+                seen = All(*one, range).size();
+                one->Put("e/d", "new");
+                if (sentBetween) EXPECT_EQ(one->Count(KeyRange::WithPrefix("e/d")), 1);
+                one->Put("e/b/2", large);
+                one->Erase(range);
+                EXPECT_FALSE(one->Get("e/b/1").has_value());
+                one->Put("e/c", "again");
+            });
         });
+        EXPECT_EQ(seen, 3u);
         EXPECT_THAT(Entries(*other, range), testing::ElementsAre("e/c=again"));
         EXPECT_THAT(Entries(*other, KeyRange::WithPrefix("f/")), testing::ElementsAre("f/outside=old"));
     }

@@ -5,7 +5,7 @@
 
 namespace vorlane::backend::postgres {
 
-/// What the PostgreSQL store says to the database: its table, its two checking functions and every statement it
+/// What the PostgreSQL store says to the database: its table, its three checking functions and every statement it
 /// prepares. Each statement's values travel as parameters, never in its text.
 
 // The types of the parameters, as the database numbers them.
@@ -27,28 +27,33 @@ constexpr int kFirstPage = 16;
 constexpr int kNextPage = 256;
 // Each read and write gives the row's place too, by which the store later checks the entry again: a read there locks
 // the row alone, where a read by its key locks a page of the index, and with it every entry that another process
-// adds to that page.
+// adds to that page. Scans and writes give the transaction that wrote the row as well, by which the store checks a
+// range that it remembers without reading its values.
 constexpr Sql kGet{"get", "SELECT value, ctid::text FROM entries WHERE key = $1", 1, {kBytes}};
-constexpr Sql kForwardFirst{"forward_first",
-                            "SELECT key, value FROM entries WHERE key >= $1 AND key < $2 ORDER BY key LIMIT 16",
-                            2,
-                            {kBytes, kBytes}};
-constexpr Sql kForwardNext{"forward_next",
-                           "SELECT key, value FROM entries WHERE key > $1 AND key < $2 ORDER BY key LIMIT 256",
-                           2,
-                           {kBytes, kBytes}};
-constexpr Sql kBackwardFirst{"backward_first",
-                             "SELECT key, value FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 16",
-                             2,
-                             {kBytes, kBytes}};
-constexpr Sql kBackwardNext{"backward_next",
-                            "SELECT key, value FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 256",
-                            2,
-                            {kBytes, kBytes}};
+constexpr Sql kForwardFirst{
+    "forward_first",
+    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key >= $1 AND key < $2 ORDER BY key LIMIT 16",
+    2,
+    {kBytes, kBytes}};
+constexpr Sql kForwardNext{
+    "forward_next",
+    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key > $1 AND key < $2 ORDER BY key LIMIT 256",
+    2,
+    {kBytes, kBytes}};
+constexpr Sql kBackwardFirst{
+    "backward_first",
+    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 16",
+    2,
+    {kBytes, kBytes}};
+constexpr Sql kBackwardNext{
+    "backward_next",
+    "SELECT key, value, ctid::text, xmin::text FROM entries WHERE key >= $1 AND key < $2 ORDER BY key DESC LIMIT 256",
+    2,
+    {kBytes, kBytes}};
 constexpr Sql kCount{"count", "SELECT count(*) FROM entries WHERE key >= $1 AND key < $2", 2, {kBytes, kBytes}};
 constexpr Sql kPut{"put",
                    "INSERT INTO entries (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = "
-                   "excluded.value RETURNING key, ctid::text",
+                   "excluded.value RETURNING key, ctid::text, xmin::text",
                    2,
                    {kBytes, kBytes}};
 constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}};
@@ -56,7 +61,7 @@ constexpr Sql kErase{"erase", "DELETE FROM entries WHERE key = $1", 1, {kBytes}}
 // each entry cost more than the writing itself.
 constexpr Sql kPutMany{"put_many",
                        "INSERT INTO entries (key, value) SELECT * FROM unnest($1::bytea[], $2::bytea[]) "
-                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value RETURNING key, ctid::text",
+                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value RETURNING key, ctid::text, xmin::text",
                        2,
                        {kBytesArray, kBytesArray}};
 constexpr Sql kEraseMany{"erase_many", "DELETE FROM entries WHERE key = ANY($1::bytea[])", 1, {kBytesArray}};
@@ -68,9 +73,11 @@ constexpr Sql kExpect{"expect", "SELECT vorlane_expect($1, $2)", 2, {kBytes, kBy
 constexpr Sql kExpectAbsent{"expect_absent", "SELECT vorlane_expect($1, NULL)", 1, {kBytes}};
 constexpr Sql kExpectVersion{
     "expect_version", "SELECT vorlane_expect_version($1, $2::tid, $3)", 3, {kBytes, kText, kBytes}};
-constexpr Sql kStatements[] = {kGet,       kForwardFirst, kForwardNext, kBackwardFirst, kBackwardNext,
-                               kCount,     kPut,          kErase,       kEraseRange,    kPutMany,
-                               kEraseMany, kNotify,       kExpect,      kExpectAbsent,  kExpectVersion};
+// The same for a whole range that the store remembers, by its rows (see kExpectRangeBody).
+constexpr Sql kExpectRange{"expect_range", "SELECT vorlane_expect_range($1, $2, $3)", 3, {kBytes, kBytes, kText}};
+constexpr Sql kStatements[] = {kGet,    kForwardFirst, kForwardNext,   kBackwardFirst, kBackwardNext, kCount,
+                               kPut,    kErase,        kEraseRange,    kPutMany,       kEraseMany,    kNotify,
+                               kExpect, kExpectAbsent, kExpectVersion, kExpectRange};
 
 // Every process on one table serialises its transactions against the others': one of two that overlap is undone.
 constexpr char kBegin[] = "BEGIN ISOLATION LEVEL SERIALIZABLE";
@@ -91,6 +98,17 @@ constexpr char kExpectVersionBody[] =
     "RAISE EXCEPTION 'another process changed an entry that this one remembered' "
     "USING ERRCODE = 'serialization_failure'; "
     "END IF; END ";
+// The same for a range: its rows are those that the store saw, each the version of its entry that it saw, so that
+// no value is read. A row is named by its key in hexadecimal, its place and the transaction that wrote it (RowName),
+// the rows in the order of their keys and apart by a space. It reads the range as a scan of it would, and so locks
+// it for others' writes as that would.
+constexpr char kExpectRangeBody[] =
+    " BEGIN "
+    "IF (SELECT coalesce(string_agg(encode(key, 'hex') || ctid::text || xmin::text, ' ' ORDER BY key), '') "
+    "FROM entries WHERE key >= wanted_from AND key < wanted_to) IS DISTINCT FROM wanted_rows THEN "
+    "RAISE EXCEPTION 'another process changed a range that this one remembered' "
+    "USING ERRCODE = 'serialization_failure'; "
+    "END IF; END ";
 // Whether the table and the current form of the functions are in the schema where the store would make them.
 constexpr Sql kReady{
     "ready",
@@ -103,9 +121,13 @@ constexpr Sql kReady{
     "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect_version' "
     "AND pronamespace = current_schema()::regnamespace "
     "AND pg_get_function_identity_arguments(oid) = 'wanted_key bytea, wanted_place tid, wanted_value bytea' "
-    "AND prorettype = 'void'::regtype AND prosrc = $2)",
-    2,
-    {kText, kText}};
+    "AND prorettype = 'void'::regtype AND prosrc = $2) "
+    "AND EXISTS (SELECT FROM pg_proc WHERE proname = 'vorlane_expect_range' "
+    "AND pronamespace = current_schema()::regnamespace "
+    "AND pg_get_function_identity_arguments(oid) = 'wanted_from bytea, wanted_to bytea, wanted_rows text' "
+    "AND prorettype = 'void'::regtype AND prosrc = $3)",
+    3,
+    {kText, kText, kText}};
 // Room on each page of the table for the new versions of its rows: an update whose new version fits beside the old
 // one adds nothing to the key's index, where an added index entry would meet every transaction that read that page of
 // it (a page holds about ten players' saves). Vacuumed more often than by default, so that the room stays.
@@ -132,7 +154,10 @@ inline std::string CreateStatement() {
            kExpectBody +
            "$$; CREATE OR REPLACE FUNCTION vorlane_expect_version(wanted_key bytea, wanted_place tid, "
            "wanted_value bytea) RETURNS void LANGUAGE plpgsql AS $$" +
-           kExpectVersionBody + "$$; COMMIT";
+           kExpectVersionBody +
+           "$$; CREATE OR REPLACE FUNCTION vorlane_expect_range(wanted_from bytea, wanted_to bytea, "
+           "wanted_rows text) RETURNS void LANGUAGE plpgsql AS $$" +
+           kExpectRangeBody + "$$; COMMIT";
 }
 // A node whose answers wait for the disk apart from its commits: they no longer wait for it themselves, and the
 // connection tells which session of the database it is, by which a wait later learns whether that session lived on.

@@ -21,15 +21,18 @@
 #include "backend/store/PostgresStatements.h"
 #include "backend/store/PostgresSyncs.h"
 #include "backend/store/Store.h"
+#include "base/Encoding.h"
 
 namespace vorlane::backend {
 namespace {
 
 using namespace postgres;
 
-// Writes sent before their outcome is read.
+// Writes sent before their outcome is read. While libpq waits to send, it reads what the database answers, so neither
+// side waits on the other's full socket, and the database writes what came while the store goes on with the next
+// requests: a batch waits for it at its next read or its commit, not at each megabyte of 50 KB saves.
 constexpr int kMostInPipeline = 256;
-constexpr int64_t kMostBytesInPipeline = 1 << 20;
+constexpr int64_t kMostBytesInPipeline = 16 << 20;
 // The writes that a transaction holds back, to send them together in two statements, up to this size.
 constexpr int64_t kMostStagedBytes = 1 << 20;
 // What the store remembers of the entries that it read and wrote: values up to this size, this much of them at most.
@@ -37,6 +40,8 @@ constexpr size_t kMostKnownValueBytes = 16 * 1024;
 constexpr int64_t kMostKnownBytes = 64 << 20;
 // What a transaction keeps of the ranges that it read whole, for reading them again.
 constexpr int64_t kMostReadBytes = 16 << 20;
+// What the store remembers of the ranges that its transactions read whole, for the transactions after.
+constexpr int64_t kMostKnownRangeBytes = 128 << 20;
 
 /// Writes that a transaction, or one of its steps, has made and not yet sent: `ranges` erased first, then each entry
 /// of `entries` written, or erased where it holds none. Their effect is that of the writes in the order made.
@@ -83,8 +88,49 @@ struct Staged {
     }
 };
 
+/// A range that a committed transaction of the store read whole, as that left it: its end, its entries in order, the
+/// version of each entry's row, and the names of those rows, by which the database checks the range in a later
+/// transaction (kExpectRangeBody).
+struct KnownRange {
+    std::string to;
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<std::string> versions;
+    std::string rows;
+    int64_t bytes = 0;
+};
+
+/// A row's version: its place and the transaction that wrote it, which no other version of any entry shares.
+std::string RowVersion(std::string_view place, std::string_view writer) {
+    return std::string(place).append(writer);
+}
+
+/// A row as kExpectRangeBody names it: its key in hexadecimal, then its version.
+void AppendRowName(std::string& rows, std::string_view key, std::string_view version) {
+    if (!rows.empty()) rows.push_back(' ');
+    rows.append(HexEncode(key));
+    rows.append(version);
+}
+
+/// Whether `range` holds every key that begins with its first, which ends a level of the tree: the ranges that the
+/// store remembers, so that those holding a key are found from the key's levels.
+bool IsLevelRange(const KeyRange& range) {
+    return range.from.size() > 1 && range.from.back() == '/' && range.to.size() == range.from.size() &&
+           range.to.compare(0, range.to.size() - 1, range.from, 0, range.from.size() - 1) == 0 &&
+           range.to.back() == '/' + 1;
+}
+
+/// Calls `each` with every beginning of `key` that ends with '/', the shortest first.
+template <typename Each>
+void ForEachLevel(std::string_view key, const Each& each) {
+    for (size_t slash = key.find('/'); slash != std::string_view::npos; slash = key.find('/', slash + 1)) {
+        each(key.substr(0, slash + 1));
+    }
+}
+
 /// An entry as the store last read or wrote it: its value, none where it was absent, and the place of its row where
 /// the store has learned it.
+using Entry = std::pair<std::string, std::string>;
+
 struct Known {
     std::optional<std::string> value;
     std::string place;
@@ -142,9 +188,11 @@ public:
     void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override {
         const bool forward = direction == Direction::Forward;
         if (depth > 0 && ScanRead(range, forward, visit)) return;
+        if (depth > 0 && ScanKnown(range, forward, visit)) return;
         SendStagedOver(range);
         // A range read to its end in a transaction is kept, as the transaction sees it, for the reads after.
         std::optional<std::vector<std::pair<std::string, std::string>>> whole;
+        std::vector<std::string> versions;
         if (depth > 0) whole.emplace();
         int64_t wholeBytes = 0;
         std::string last;
@@ -163,6 +211,7 @@ public:
                     whole.reset();
                 } else {
                     whole->emplace_back(key, value);
+                    versions.push_back(RowVersion(Bytes(rows.get(), row, 2), Bytes(rows.get(), row, 3)));
                 }
             }
             if (count < (first ? kFirstPage : kNextPage)) break;
@@ -170,7 +219,11 @@ public:
         }
         if (!whole) return;
         EraseRead(range);
-        for (auto& [key, value] : *whole) read.insert_or_assign(std::move(key), std::move(value));
+        for (size_t entry = 0; entry < whole->size(); ++entry) {
+            auto& [key, value] = (*whole)[entry];
+            readVersions.insert_or_assign(key, std::move(versions[entry]));
+            read.insert_or_assign(std::move(key), std::move(value));
+        }
         readBytes += wholeBytes;
         readRanges.push_back(range);
     }
@@ -195,6 +248,108 @@ public:
             }
         }
         return true;
+    }
+
+    /// Reads a range within one that the store remembers from an earlier transaction: the database checks the
+    /// remembered entries in the running transaction, without the store waiting for it, and fails it as a conflict
+    /// where another process changed them since. The range is then the transaction's, as if it had read it there.
+    /// False where no remembered range holds it.
+    bool ScanKnown(const KeyRange& range, bool forward, const Visitor& visit) {
+        const KnownRange* holding = nullptr;
+        std::string from;
+        ForEachLevel(range.from, [&](std::string_view level) {
+            if (holding) return;
+            const auto found = knownRanges.find(level);
+            if (found != knownRanges.end() && range.to <= found->second.to) {
+                holding = &found->second;
+                from = found->first;
+            }
+        });
+        if (!holding) return false;
+        const KeyRange whole{from, holding->to};
+        // The transaction's own writes there forgot it, so it holds none of them.
+        Send(kExpectRange, {whole.from, whole.to, holding->rows});
+        rangesUsed.push_back(whole.from);
+        if (readBytes + holding->bytes > kMostReadBytes) {
+            const auto begin = std::ranges::lower_bound(holding->entries, range.from, {}, &Entry::first);
+            const auto end = std::ranges::lower_bound(holding->entries, range.to, {}, &Entry::first);
+            if (forward) {
+                for (auto entry = begin; entry != end; ++entry) {
+                    if (!visit(entry->first, entry->second)) break;
+                }
+            } else {
+                for (auto entry = end; entry != begin;) {
+                    --entry;
+                    if (!visit(entry->first, entry->second)) break;
+                }
+            }
+            return true;
+        }
+        EraseRead(whole);
+        for (size_t entry = 0; entry < holding->entries.size(); ++entry) {
+            const auto& [key, value] = holding->entries[entry];
+            read.insert_or_assign(key, value);
+            readVersions.insert_or_assign(key, holding->versions[entry]);
+        }
+        readBytes += holding->bytes;
+        readRanges.push_back(whole);
+        return ScanRead(range, forward, visit);
+    }
+
+    /// A write of `key`, or of `range`, makes what the store remembers of the ranges that hold it of no more use.
+    void ForgetRanges(std::string_view key) {
+        if (knownRanges.empty()) return;
+        ForEachLevel(key, [&](std::string_view level) { ForgetRange(level); });
+    }
+    void ForgetRanges(const KeyRange& range) {
+        if (knownRanges.empty()) return;
+        ForgetRanges(range.from);
+        while (true) {
+            const auto inside = knownRanges.lower_bound(range.from);
+            if (inside == knownRanges.end() || inside->first >= range.to) break;
+            knownRangeBytes -= inside->second.bytes;
+            knownRanges.erase(inside);
+        }
+    }
+    void ForgetRange(std::string_view from) {
+        const auto found = knownRanges.find(from);
+        if (found == knownRanges.end()) return;
+        knownRangeBytes -= found->second.bytes;
+        knownRanges.erase(found);
+    }
+
+    /// Once the running transaction commits: the ranges that it read whole, as it left them, for the transactions
+    /// after. Those that it read from what the store remembers and left alone are remembered still.
+    void RememberRead() {
+        if (!versionsSure) return;
+        for (const KeyRange& range : readRanges) {
+            if (!IsLevelRange(range) || knownRanges.contains(range.from)) continue;
+            KnownRange remembered{.to = range.to};
+            bool isWhole = true;
+            for (auto entry = read.lower_bound(range.from); entry != read.end() && entry->first < range.to; ++entry) {
+                // The version that this transaction wrote, or else the one that it read.
+                const auto written = writtenVersions.find(entry->first);
+                const auto seen = readVersions.find(entry->first);
+                if (written == writtenVersions.end() && seen == readVersions.end()) {
+                    isWhole = false;
+                    break;
+                }
+                const std::string& version = written != writtenVersions.end() ? written->second : seen->second;
+                remembered.entries.emplace_back(entry->first, entry->second);
+                remembered.versions.push_back(version);
+                AppendRowName(remembered.rows, entry->first, version);
+                remembered.bytes += static_cast<int64_t>(entry->first.size() + entry->second.size() + version.size());
+            }
+            if (!isWhole) continue;
+            remembered.bytes += static_cast<int64_t>(range.from.size() + range.to.size() + remembered.rows.size());
+            if (knownRangeBytes + remembered.bytes > kMostKnownRangeBytes) {
+                // As for the entries, everything is read again rather than keeping track of what was used last.
+                knownRanges.clear();
+                knownRangeBytes = 0;
+            }
+            knownRangeBytes += remembered.bytes;
+            knownRanges.emplace(range.from, std::move(remembered));
+        }
     }
 
     /// The running transaction's writes, in what it keeps of the ranges that it read whole.
@@ -226,6 +381,7 @@ public:
     /// After an undo what the database has is read again.
     void ForgetRead() {
         read.clear();
+        readVersions.clear();
         readRanges.clear();
         readBytes = 0;
     }
@@ -242,6 +398,7 @@ public:
     void Put(std::string_view key, std::string_view value) override {
         NoteStored(key);
         Forget(key);
+        ForgetRanges(key);
         WriteRead(key, value);
         Stage(key, value);
         // Its version is learned once the database has answered.
@@ -250,6 +407,7 @@ public:
     void Erase(std::string_view key) override {
         NoteStored(key);
         Forget(key);
+        ForgetRanges(key);
         WriteRead(key, std::nullopt);
         Stage(key, std::nullopt);
         if (depth > 0) Learn(std::string(key), Known{});
@@ -265,6 +423,7 @@ public:
             }
         }
         for (const std::string& key : erased) Forget(key);
+        ForgetRanges(range);
         if (!IsStaging()) {
             if (depth > 0) EraseRead(range);
             Send(kEraseRange, {range.from, range.to});
@@ -312,6 +471,10 @@ public:
             work();
             if (outermost) {
                 Commit();
+                RememberRead();
+                rangesUsed.clear();
+                writtenVersions.clear();
+                versionsSure = true;
                 touched.clear();
                 vouched.clear();
                 ForgetRead();
@@ -371,7 +534,7 @@ public:
 private:
     /// A node that may only read and write the table starts when the table and the function are there and current.
     static bool Ready(PGconn* connection) {
-        const std::array<const char*, 2> bodies{kExpectBody, kExpectVersionBody};
+        const std::array<const char*, 3> bodies{kExpectBody, kExpectVersionBody, kExpectRangeBody};
         const Result rows = Check(connection, PQexecParams(connection, kReady.text, kReady.parameterCount,
                                                            kReady.types.data(), bodies.data(), nullptr, nullptr, 0));
         return std::string_view(PQgetvalue(rows.get(), 0, 0)) == "t";
@@ -548,6 +711,14 @@ private:
     void Undo(bool outermost) noexcept {
         // What the undone work read and wrote is read from the database again.
         stored.clear();
+        if (outermost) {
+            for (const std::string& from : rangesUsed) ForgetRange(from);
+            rangesUsed.clear();
+            writtenVersions.clear();
+            versionsSure = true;
+        } else {
+            versionsSure = false;
+        }
         ForgetTouched(marks.back());
         ForgetRead();
         marks.pop_back();
@@ -676,12 +847,16 @@ private:
     /// The place of the row that a write of this transaction made, from the write's answer. Where the entry was
     /// forgotten since, nothing; where it was written again, the later answer comes after this one.
     void LearnWritten(const PGresult* result) {
-        // A scan's rows are keys and values, not places.
-        if (PQnfields(result) != 2 || std::strcmp(PQfname(result, 0), "key") != 0 ||
-            std::strcmp(PQfname(result, 1), "ctid") != 0) {
+        // A scan's rows hold values too.
+        if (PQnfields(result) != 3 || std::strcmp(PQfname(result, 0), "key") != 0 ||
+            std::strcmp(PQfname(result, 1), "ctid") != 0 || std::strcmp(PQfname(result, 2), "xmin") != 0) {
             return;
         }
         for (int row = 0; row < PQntuples(result); ++row) {
+            if (depth > 0) {
+                writtenVersions.insert_or_assign(std::string(Bytes(result, row, 0)),
+                                                 RowVersion(Bytes(result, row, 1), Bytes(result, row, 2)));
+            }
             const auto found = known.find(Bytes(result, row, 0));
             if (found == known.end() || !found->second.value) continue;
             knownBytes -= static_cast<int64_t>(found->second.Size());
@@ -869,6 +1044,18 @@ private:
     std::vector<KeyRange> readRanges;
     std::map<std::string, std::string, std::less<>> read;
     int64_t readBytes = 0;
+    /// What the store remembers of the ranges that its committed transactions read whole, by their first keys: ranges
+    /// of whole levels only (IsLevelRange). Inside a transaction each is checked in the database all the same.
+    std::map<std::string, KnownRange, std::less<>> knownRanges;
+    int64_t knownRangeBytes = 0;
+    /// The remembered ranges that the running transaction read, to forget should it be undone.
+    std::vector<std::string> rangesUsed;
+    /// The versions of the rows that the running transaction read in the ranges that it keeps, and of those that it
+    /// wrote, the last write's: what it remembers of those ranges at its commit. Unsure once a step was undone, whose
+    /// writes the database then undid.
+    std::map<std::string, std::string, std::less<>> readVersions;
+    std::map<std::string, std::string, std::less<>> writtenVersions;
+    bool versionsSure = true;
     /// What the database has, as the running transaction sees it, of entries whose writes it holds back: a write that
     /// would leave one as it is there is not sent.
     std::map<std::string, Known, std::less<>> stored;
