@@ -33,7 +33,7 @@ public:
     void OnClick() override;
     void OnDragStart() override;
 
-    ClickList onClick;
+    ClickList onClick{this};
     ClickList onPress;
     ClickList onRelease;
     /// Repeats while the button is held. A press that got this far is no click.

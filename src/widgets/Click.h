@@ -98,6 +98,13 @@ private:
 /// The handlers of one event. They may change the list, or destroy its owner, while it is being invoked.
 class ClickList {
 public:
+    ClickList() = default;
+    /// A list whose handlers are noted in ClickIndex as carried by `carrier`, the component that holds the list.
+    explicit ClickList(Component* carrier) : carrier(carrier) {}
+    /// A copy, a clone's included, notes its handlers under its own carrier.
+    ClickList(const ClickList& other);
+    ClickList& operator=(const ClickList& other);
+
     /// Replaces all handlers.
     void Set(Click click);
     void Add(Click click);
@@ -107,7 +114,25 @@ public:
     void Invoke(Ref<Node> source) const;
 
 private:
+    void NoteAll() const;
+
     std::vector<Click> clicks;
+    Ref<Component> carrier;
+};
+
+/// Which components have carried a click that calls a given handler of a given owner, noted as the click lists of
+/// buttons and touch areas are filled. A search for the button that does something asks here rather than walking
+/// every tree of the screens.
+///
+/// A carrier stays listed after its list was cleared or changed, and until it is destroyed: what is found must be
+/// checked against the clicks it holds now.
+class ClickIndex {
+public:
+    static void Note(const Click& click, const Ref<Component>& carrier);
+    /// The living carriers of clicks of `handler` of `owner`, first noted first; may hold a few of other handlers.
+    static std::vector<Ref<Component>> Carriers(const Ref<Component>& owner, std::string_view handler);
+    /// The number of (owner, handler) entries held, for tests.
+    static std::size_t Size();
 };
 
 }  // namespace vorlane

@@ -55,7 +55,7 @@ public:
     std::optional<double> lastTapClick;
 
     // Listeners set by code at run time. A clone starts without them.
-    ClickList onClick;
+    ClickList onClick{this};
     Event<bool> onPress;
     Event<> onDragStart;
     Event<Vec2> onDrag;

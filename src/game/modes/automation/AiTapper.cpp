@@ -146,40 +146,82 @@ Ref<Node> AiTapper::FindIn(const std::vector<Ref<Node>>& pool, Ref<Component> ow
     return nullptr;
 }
 
+namespace {
+
+/// The nodes that take touches and have carried a click of `method` of `owner`, each once, in no order. Every press
+/// lands on a touch area: a node without one takes no click, whatever it is bound to.
+std::vector<Ref<Node>> Carriers(const Ref<Component>& owner, std::string_view method) {
+    std::vector<Ref<Node>> nodes;
+    for (const Ref<Component>& carrier : ClickIndex::Carriers(owner, method)) {
+        const Ref<Node> node = carrier->node;
+        if (!node || !node->Get<TouchArea>() || std::ranges::find(nodes, node) != nodes.end()) continue;
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+/// The sibling indices from the top of the node's tree down to it: in their order, a walk of the tree meets
+/// the nodes, each before what lies below it.
+std::vector<int> TreePlace(const Node& node) {
+    std::vector<int> place;
+    for (const Node* at = &node; at->Parent(); at = &*at->Parent()) place.push_back(at->SiblingIndex());
+    std::ranges::reverse(place);
+    return place;
+}
+
+/// Those of `nodes` that lie under `top` (or are it), in the order of a walk of its tree.
+std::vector<Ref<Node>> InTreeOrder(const std::vector<Ref<Node>>& nodes, const Ref<Node>& top) {
+    std::vector<std::pair<std::vector<int>, Ref<Node>>> placed;
+    for (const Ref<Node>& node : nodes) {
+        if (node->IsWithin(top)) placed.emplace_back(TreePlace(*node), node);
+    }
+    std::ranges::sort(placed, {}, &decltype(placed)::value_type::first);
+    std::vector<Ref<Node>> ordered;
+    ordered.reserve(placed.size());
+    for (auto& [place, node] : placed) ordered.push_back(std::move(node));
+    return ordered;
+}
+
+/// The carriers on every loaded screen, screen by screen, as a walk of all of them meets them.
+std::vector<Ref<Node>> OnScreens(const std::vector<Ref<Node>>& carriers) {
+    std::vector<Ref<Node>> pool;
+    for (const Ref<UiRoot>& root : UiRoot::All()) {
+        if (!root) continue;
+        const std::vector<Ref<Node>> under = InTreeOrder(carriers, root->node);
+        pool.insert(pool.end(), under.begin(), under.end());
+    }
+    return pool;
+}
+
+}  // namespace
+
 Ref<Node> AiTapper::Find(Ref<Component> owner, std::string_view method, const ClickArgument& argument) {
     if (!owner) return nullptr;
-    // A usable button is shown, so the shown part of a tree is searched first, and the hidden rest, most of the
-    // windows that the game keeps made, only when there is none.
+    // Only the nodes that have carried such a click are looked at, in the order of a walk of their trees: the
+    // first usable one wins, else the last that cannot be pressed now.
+    const std::vector<Ref<Node>> carriers = Carriers(owner, method);
     Ref<Node> inactive;
-    const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>();
-    if (popup) {
-        if (const Ref<Node> found =
-                FindIn(Clickables(popup->node, Search::ActiveOnly), owner, method, argument, inactive)) {
+    if (const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>()) {
+        if (const Ref<Node> found = FindIn(InTreeOrder(carriers, popup->node), owner, method, argument, inactive)) {
             return found;
         }
-        FindIn(Clickables(popup->node), owner, method, argument, inactive);
         if (inactive) return inactive;
     }
-    if (const Ref<Node> found = FindIn(Clickables(nullptr, Search::ActiveOnly), owner, method, argument, inactive)) {
-        return found;
-    }
-    FindIn(Clickables(), owner, method, argument, inactive);
+    if (const Ref<Node> found = FindIn(OnScreens(carriers), owner, method, argument, inactive)) return found;
     if (inactive) return inactive;
     return FindFallback(owner, method);
 }
 
 Ref<Node> AiTapper::FindUsable(Ref<Component> owner, std::string_view method, const ClickArgument& argument) {
     if (!owner) return nullptr;
+    const std::vector<Ref<Node>> carriers = Carriers(owner, method);
     Ref<Node> inactive;
     if (const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>()) {
-        if (const Ref<Node> found =
-                FindIn(Clickables(popup->node, Search::ActiveOnly), owner, method, argument, inactive)) {
+        if (const Ref<Node> found = FindIn(InTreeOrder(carriers, popup->node), owner, method, argument, inactive)) {
             return found;
         }
     }
-    if (const Ref<Node> found = FindIn(Clickables(nullptr, Search::ActiveOnly), owner, method, argument, inactive)) {
-        return found;
-    }
+    if (const Ref<Node> found = FindIn(OnScreens(carriers), owner, method, argument, inactive)) return found;
     const Ref<Node> own = FindFallback(owner, method);
     return Usable(own) ? own : nullptr;
 }

@@ -17,6 +17,7 @@
 #include "game/modes/automation/AiTapper.h"
 #include "game/modes/automation/UIAiModeOptions.h"
 #include "game/social/arena/UIArena.h"
+#include "game/ui/UIPopup.h"
 #include "game/ui/popups/UIChoicePopup.h"
 #include "game/ui/popups/UIFullPopup.h"
 #include "game/ui/popups/UISystem.h"
@@ -99,6 +100,115 @@ TEST_F(AiTapperTest, AButtonThatCannotBePressedIsTellableFromOneThatIsMissing) {
     Button("CloseBtn", CLICK_ON(owner, OnClickGo))->SetActive(false);
     const Ref<Node> usableClose = Button(" CloseBtn ", CLICK_ON(owner, OnClickGo));
     EXPECT_EQ(AiTapper::Named("CloseBtn", root), usableClose);
+}
+
+class BlankWindow : public UIPopup {};
+
+/// The search as a walk of every touch area of the screens makes it, which the tapper's index must agree with.
+Ref<Node> WalkedFind(Ref<Component> owner, std::string_view method, const ClickArgument& argument = {}) {
+    Ref<Node> inactive;
+    if (const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>()) {
+        if (const Ref<Node> found =
+                AiTapper::FindIn(AiTapper::Clickables(popup->node), owner, method, argument, inactive)) {
+            return found;
+        }
+        if (inactive) return inactive;
+    }
+    if (const Ref<Node> found = AiTapper::FindIn(AiTapper::Clickables(), owner, method, argument, inactive)) {
+        return found;
+    }
+    return inactive ? inactive : AiTapper::FindFallback(owner, method);
+}
+
+/// The same walk for a usable button only, which looks on past an unusable one in the owner's window.
+Ref<Node> WalkedFindUsable(Ref<Component> owner, std::string_view method, const ClickArgument& argument = {}) {
+    Ref<Node> inactive;
+    if (const Ref<UIPopup> popup = owner->node->GetInParents<UIPopup>()) {
+        if (const Ref<Node> found =
+                AiTapper::FindIn(AiTapper::Clickables(popup->node), owner, method, argument, inactive)) {
+            return found;
+        }
+    }
+    if (const Ref<Node> found = AiTapper::FindIn(AiTapper::Clickables(), owner, method, argument, inactive)) {
+        return found;
+    }
+    const Ref<Node> own = AiTapper::FindFallback(owner, method);
+    return AiTapper::Usable(own) ? own : nullptr;
+}
+
+// The buttons are found through the clicks that screens bind, not by walking the screens; what is found must not
+// change for it: the owner's window first, shown or not, then the first usable in the order of the trees, else the
+// last that cannot be pressed, and never a template, a rebound, cleared or destroyed button.
+TEST_F(AiTapperTest, TheIndexOfClicksFindsWhatAWalkOfTheScreensFinds) {
+    const Ref<Node> window = Theme::Group(root, "Window");
+    window->Add<BlankWindow>();
+    const Ref<Target> inWindow = Ref<Node>(Theme::Group(window, "Body"))->Add<Target>();
+    const Ref<Node> template_ = Node::Create("RowTemplate");
+    Theme::PlainButton(template_, "Pick", "", {0, 0, 80, 40}, CLICK_ON(owner, OnClickPick, 7));
+
+    const auto agree = [&](std::string_view when) {
+        const std::vector<std::tuple<Ref<Component>, std::string_view, ClickArgument>> asked = {
+            {owner, "OnClickGo", {}},    {owner, "OnClickPick", {}},    {owner, "OnClickPick", std::int64_t{7}},
+            {inWindow, "OnClickGo", {}}, {inWindow, "OnClickPick", {}},
+        };
+        for (const auto& [who, method, argument] : asked) {
+            EXPECT_EQ(AiTapper::Find(who, method, argument), WalkedFind(who, method, argument))
+                << when << ": " << method;
+            EXPECT_EQ(AiTapper::FindUsable(who, method, argument), WalkedFindUsable(who, method, argument))
+                << when << ", usable only: " << method;
+        }
+    };
+    agree("nothing bound but the template");
+    EXPECT_FALSE(AiTapper::Find(owner, "OnClickPick")) << "a template off the screens is no button";
+
+    const Ref<Node> first = Button("First", CLICK_ON(owner, OnClickGo));
+    const Ref<Node> second = Button("Second", CLICK_ON(owner, OnClickGo));
+    const Ref<Node> third = Button("Third", CLICK_ON(owner, OnClickGo));
+    agree("three buttons");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), first);
+
+    // Out of reach, the last in the trees' order is given; moved before the others, the first usable one wins.
+    first->SetActive(false);
+    third->Get<TouchArea>()->SetEnabled(false);
+    second->SetActive(false);
+    agree("none usable");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), third);
+    third->SetSiblingIndex(0);
+    agree("the last moved first");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), second);
+    second->SetActive(true);
+    third->Get<TouchArea>()->SetEnabled(true);
+    agree("two usable");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), third);
+
+    // Rebound to another handler, cleared, copied over, destroyed.
+    third->Get<vorlane::Button>()->onClick.Set(CLICK_ON(owner, OnClickPick, 3));
+    agree("rebound");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickGo"), second);
+    second->Get<vorlane::Button>()->onClick.Clear();
+    agree("cleared");
+    first->Get<vorlane::Button>()->onClick = third->Get<vorlane::Button>()->onClick;
+    first->SetActive(true);
+    agree("copied over");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickPick", std::int64_t{3}), third) << "it lies first";
+    third->Destroy();
+    agree("destroyed");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickPick", std::int64_t{3}), first);
+
+    // Rows cloned from the template onto the screen, and a button moved into the window: the window's own button
+    // wins though it is hidden and a usable one lies outside.
+    const Ref<Node> row = template_->Clone(root);
+    template_->Clone(root)->SetActive(false);
+    agree("rows cloned");
+    EXPECT_EQ(AiTapper::Find(owner, "OnClickPick", std::int64_t{7}), row->Find("Pick"));
+    Button("Outside", CLICK_ON(inWindow, OnClickGo));
+    const Ref<Node> moved = Button("Moved", CLICK_ON(inWindow, OnClickGo));
+    moved->SetParent(window);
+    moved->SetActive(false);
+    agree("moved into the window");
+    EXPECT_EQ(AiTapper::Find(inWindow, "OnClickGo"), moved);
+    EXPECT_EQ(AiTapper::FindUsable(inWindow, "OnClickGo")->Name(), "Outside");
+    template_->Destroy();
 }
 
 // An entry below the list's window is scrolled into it first, by the list's own view, then pressed by a touch of the
