@@ -227,43 +227,64 @@ std::vector<std::string> Entries(Store& store, const KeyRange& range) {
 TEST_F(PostgresStoreTest, ARangeThatAnotherProcessChangedIsReadAsItChanged) {
     struct Case {
         const char* name;
-        std::function<void(Store&)> change;
+        std::function<void(Store&, const std::string& level)> change;
         std::vector<std::string> after;
     };
     const Case cases[] = {
-        {"added", [](Store& store) { store.Put("w/b/new", "3"); }, {"w/b/1=1", "w/b/2=2", "w/b/new=3"}},
-        {"changed", [](Store& store) { store.Put("w/b/2", "two"); }, {"w/b/1=1", "w/b/2=two"}},
-        {"erased", [](Store& store) { store.Erase("w/b/1"); }, {"w/b/2=2"}},
-        {"erased whole", [](Store& store) { store.Erase(KeyRange::WithPrefix("w/")); }, {}},
-        {"left alone", [](Store&) {}, {"w/b/1=1", "w/b/2=2"}},
+        {"added",
+         [](Store& store, const std::string& level) { store.Put(level + "b/new", "3"); },
+         {"b/1=1", "b/2=2", "b/new=3"}},
+        {"changed",
+         [](Store& store, const std::string& level) { store.Put(level + "b/2", "two"); },
+         {"b/1=1", "b/2=two"}},
+        {"erased", [](Store& store, const std::string& level) { store.Erase(level + "b/1"); }, {"b/2=2"}},
+        {"erased whole", [](Store& store, const std::string& level) { store.Erase(KeyRange::WithPrefix(level)); }, {}},
+        {"left alone", [](Store&, const std::string&) {}, {"b/1=1", "b/2=2"}},
     };
+    int levels = 0;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        other->Transact([&] {
-            other->Erase(KeyRange::WithPrefix("w/"));
-            other->Put("w/b/1", "1");
-            other->Put("w/b/2", "2");
-        });
-        // The first store reads the range whole, and so remembers it, before the other changes it.
-        ASSERT_THAT(Entries(*one, KeyRange::WithPrefix("w/")), testing::ElementsAre("w/b/1=1", "w/b/2=2"));
-        other->Transact([&] { test.change(*other); });
-
         // A transaction that copies what it read of the range, or of a level within it, copies what the database
         // has now, or fails whole and runs again.
-        for (const char* read : {"w/", "w/b/"}) {
-            SCOPED_TRACE(read);
-            int runs = 0;
-            std::vector<std::string> seen;
-            RetryConflicts([&] {
-                ++runs;
-                one->Transact([&] {
-                    seen = All(*one, KeyRange::WithPrefix(read));
-                    one->Put(std::string("copy/") + read, std::to_string(seen.size()));
-                });
+        for (const char* within : {"", "b/"}) {
+            SCOPED_TRACE(within);
+            const std::string level = "w" + std::to_string(++levels) + "/";
+            const std::string read = level + within;
+            other->Transact([&] {
+                other->Put(level + "b/1", "1");
+                other->Put(level + "b/2", "2");
             });
-            EXPECT_EQ(seen, test.after);
-            EXPECT_EQ(Read(*other, std::string("copy/") + read), std::to_string(test.after.size()));
+            // The first store reads the range whole, and so remembers it, before the other changes it.
+            ASSERT_THAT(Entries(*one, KeyRange::WithPrefix(level)),
+                        testing::ElementsAre(level + "b/1=1", level + "b/2=2"));
+            other->Transact([&] { test.change(*other, level); });
+
+            const auto copy = [&](std::vector<std::string>& seen) {
+                int runs = 0;
+                RetryConflicts([&] {
+                    ++runs;
+                    one->Transact([&] {
+                        seen = All(*one, KeyRange::WithPrefix(read));
+                        one->Put("copy/" + read, std::to_string(seen.size()));
+                    });
+                });
+                return runs;
+            };
+            std::vector<std::string> seen;
+            const int runs = copy(seen);
+            std::vector<std::string> after;
+            for (const std::string& entry : test.after) {
+                if (entry.starts_with(within)) after.push_back(level + entry);
+            }
+            EXPECT_EQ(seen, after);
+            EXPECT_EQ(Read(*other, "copy/" + read), std::to_string(after.size()));
             EXPECT_LE(runs, 2) << "the second run reads the range anew";
+
+            // A range that met another's change is read in the database from then on.
+            if (runs == 1) continue;
+            other->Transact([&] { other->Put(level + "b/3", "3"); });
+            EXPECT_EQ(copy(seen), 1);
+            EXPECT_THAT(seen, testing::Contains(level + "b/3=3"));
         }
     }
 }

@@ -42,6 +42,7 @@ constexpr int64_t kMostKnownBytes = 64 << 20;
 constexpr int64_t kMostReadBytes = 16 << 20;
 // What the store remembers of the ranges that its transactions read whole, for the transactions after.
 constexpr int64_t kMostKnownRangeBytes = 128 << 20;
+constexpr size_t kMostContended = 100'000;
 
 /// Writes that a transaction, or one of its steps, has made and not yet sent: `ranges` erased first, then each entry
 /// of `entries` written, or erased where it holds none. Their effect is that of the writes in the order made.
@@ -323,7 +324,7 @@ public:
     void RememberRead() {
         if (!versionsSure) return;
         for (const KeyRange& range : readRanges) {
-            if (!IsLevelRange(range) || knownRanges.contains(range.from)) continue;
+            if (!IsLevelRange(range) || knownRanges.contains(range.from) || IsContended(range.from)) continue;
             KnownRange remembered{.to = range.to};
             bool isWhole = true;
             for (auto entry = read.lower_bound(range.from); entry != read.end() && entry->first < range.to; ++entry) {
@@ -350,6 +351,16 @@ public:
             knownRangeBytes += remembered.bytes;
             knownRanges.emplace(range.from, std::move(remembered));
         }
+    }
+
+    /// Whether the level that begins with `from`, or one that holds it, met another process's change.
+    bool IsContended(std::string_view from) const {
+        bool isContended = false;
+        if (!contended.empty())
+            ForEachLevel(from, [&](std::string_view level) {
+                isContended = isContended || contended.contains(std::string(level));
+            });
+        return isContended;
     }
 
     /// The running transaction's writes, in what it keeps of the ranges that it read whole.
@@ -492,6 +503,10 @@ public:
             marks.pop_back();
             steps.pop_back();
             --depth;
+        } catch (const StoreConflict&) {
+            --depth;
+            Undo(outermost, true);
+            throw;
         } catch (...) {
             --depth;
             Undo(outermost);
@@ -708,11 +723,18 @@ private:
     }
 
     /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
-    void Undo(bool outermost) noexcept {
+    /// After a `conflict` with another process, the remembered ranges that the work read are not remembered again.
+    void Undo(bool outermost, bool conflict = false) noexcept {
         // What the undone work read and wrote is read from the database again.
         stored.clear();
         if (outermost) {
-            for (const std::string& from : rangesUsed) ForgetRange(from);
+            // Another process may write there often, and each change would undo a batch: such a range is read in the
+            // database again, as the transactions see it.
+            if (conflict && contended.size() + rangesUsed.size() > kMostContended) contended.clear();
+            for (std::string& from : rangesUsed) {
+                ForgetRange(from);
+                if (conflict) contended.insert(std::move(from));
+            }
             rangesUsed.clear();
             writtenVersions.clear();
             versionsSure = true;
@@ -1048,8 +1070,10 @@ private:
     /// of whole levels only (IsLevelRange). Inside a transaction each is checked in the database all the same.
     std::map<std::string, KnownRange, std::less<>> knownRanges;
     int64_t knownRangeBytes = 0;
-    /// The remembered ranges that the running transaction read, to forget should it be undone.
+    /// The remembered ranges that the running transaction read, to forget should it be undone, and those that an
+    /// undone transaction had read, which are not remembered again.
     std::vector<std::string> rangesUsed;
+    std::unordered_set<std::string> contended;
     /// The versions of the rows that the running transaction read in the ranges that it keeps, and of those that it
     /// wrote, the last write's: what it remembers of those ranges at its commit. Unsure once a step was undone, whose
     /// writes the database then undid.
