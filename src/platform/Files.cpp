@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
+
+#include "base/RunState.h"
 
 #include "platform/DataFolder.h"
 #include "platform/FileHandle.h"
@@ -40,6 +43,86 @@ Faults& TheFaults() {
     static auto* faults = new Faults();  // never destroyed: saves can run during exit
     return *faults;
 }
+
+/// What this process last wrote to a file and saw land there, with how the file stood then: a file that another program
+/// replaced or changed since, or that is gone, no longer matches.
+struct Landed {
+    std::size_t hash = 0;
+    std::uint64_t size = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+struct LandedFiles {
+    std::mutex mutex;
+    std::unordered_map<std::string, Landed> byPath;  ///< By absolute path.
+};
+
+LandedFiles& TheLanded() {
+    static auto* landed = new LandedFiles();  // never destroyed: saves can run during exit
+    return *landed;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool StandsAsLanded(const Landed& landed, const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_dev == landed.device && info.st_ino == landed.inode &&
+           static_cast<std::uint64_t>(info.st_size) == landed.size && SameTime(info.st_mtim, landed.modified) &&
+           SameTime(info.st_ctim, landed.changed);
+}
+
+void TakeStand(Landed& landed, const struct stat& info) {
+    landed.device = info.st_dev;
+    landed.inode = info.st_ino;
+    landed.modified = info.st_mtim;
+    landed.changed = info.st_ctim;
+}
+
+/// Called before any change of the file, so that a change that fails halfway leaves nothing remembered.
+void ForgetLanded(const std::string& path) {
+    const std::lock_guard lock(TheLanded().mutex);
+    TheLanded().byPath.erase(path);
+}
+
+/// After a whole write, from the open file: nothing else has had the chance to change it yet.
+void RememberLanded(const std::string& path, std::string_view bytes, int descriptor) {
+    struct stat info{};
+    if (::fstat(descriptor, &info) != 0) return;
+    Landed landed{.hash = std::hash<std::string_view>()(bytes), .size = bytes.size()};
+    TakeStand(landed, info);
+    const std::lock_guard lock(TheLanded().mutex);
+    TheLanded().byPath.insert_or_assign(path, landed);
+}
+
+/// A rename carries the content to its new name, and changes the file's status time.
+void CarryLanded(const std::string& from, const std::string& to) {
+    const std::lock_guard lock(TheLanded().mutex);
+    auto& byPath = TheLanded().byPath;
+    const auto found = byPath.find(from);
+    if (found == byPath.end()) {
+        byPath.erase(to);
+        return;
+    }
+    Landed landed = found->second;
+    byPath.erase(found);
+    struct stat info{};
+    if (::stat(to.c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != landed.size ||
+        info.st_ino != landed.inode) {
+        byPath.erase(to);
+        return;
+    }
+    TakeStand(landed, info);
+    byPath.insert_or_assign(to, landed);
+}
+
+const bool kLandedForgotten = RunState::OnNewRun([] {
+    const std::lock_guard lock(TheLanded().mutex);
+    TheLanded().byPath.clear();
+});
 
 bool MustReachDevice() {
     return waitForDevice && !DataFolder::IsTemporary();
@@ -94,7 +177,9 @@ FileStatus ReadAll(const std::string& path, std::string& bytes) {
 }
 
 FileStatus WriteAll(FileOperation operation, const std::string& path, std::string_view bytes) {
+    const std::string_view whole = bytes;
     const CountsChange counted;
+    ForgetLanded(path);
     if (FileStatus fault = InjectedFault(operation, path); !fault) return fault;
     const bool appending = operation == FileOperation::Append;
     const FileHandle file(path, O_WRONLY | O_CREAT | (appending ? O_APPEND : O_TRUNC));
@@ -105,7 +190,9 @@ FileStatus WriteAll(FileOperation operation, const std::string& path, std::strin
         if (count < 0 && errno != EINTR) return Failure(path);
         if (count > 0) bytes.remove_prefix(count);
     }
-    if (!appending && MustReachDevice() && ::fdatasync(file.Descriptor()) != 0) return Failure(path);
+    if (appending) return {};
+    if (MustReachDevice() && ::fdatasync(file.Descriptor()) != 0) return Failure(path);
+    RememberLanded(path, whole, file.Descriptor());
     return {};
 }
 
@@ -170,6 +257,7 @@ FileStatus Files::Write(const std::string& path, std::string_view bytes) {
 }
 
 FileStatus Files::WriteAtomic(const std::string& path, std::string_view bytes) {
+    if (Holds(path, bytes)) return {};
     const std::string temporary = path + ".tmp";
     FileStatus status = Write(temporary, bytes);
     if (status) status = Move(temporary, path);
@@ -183,9 +271,12 @@ FileStatus Files::Append(const std::string& path, std::string_view bytes) {
 
 FileStatus Files::Move(const std::string& from, const std::string& to) {
     const std::string target = Resolve(to);
+    const std::string source = Resolve(from);
     const CountsChange counted;
+    ForgetLanded(target);
     if (FileStatus fault = InjectedFault(FileOperation::Move, target); !fault) return fault;
-    if (std::rename(Resolve(from).c_str(), target.c_str()) != 0) return Failure(target);
+    if (std::rename(source.c_str(), target.c_str()) != 0) return Failure(target);
+    CarryLanded(source, target);
     SyncFolderOf(target);
     return {};
 }
@@ -198,11 +289,14 @@ FileStatus Files::Replace(const std::string& from, const std::string& to, const 
     // and a later write to either would change both.
     const std::string staged = Resolve(backup) + ".new";
     const CountsChange counted;
+    ForgetLanded(staged);
+    ForgetLanded(Resolve(backup));
     ::unlink(staged.c_str());
     FileStatus status = ::link(Resolve(to).c_str(), staged.c_str()) == 0 ? FileStatus() : Copy(to, staged);
     if (status) status = Move(from, to);
     // The new content is in place by now, so a failure here only leaves an older backup.
     if (!status || std::rename(staged.c_str(), Resolve(backup).c_str()) != 0) ::unlink(staged.c_str());
+    ForgetLanded(staged);
     return status;
 }
 
@@ -215,6 +309,7 @@ FileStatus Files::Copy(const std::string& from, const std::string& to) {
 FileStatus Files::Delete(const std::string& path) {
     const std::string target = Resolve(path);
     const CountsChange counted;
+    ForgetLanded(target);
     if (FileStatus fault = InjectedFault(FileOperation::Delete, target); !fault) return fault;
     if (::unlink(target.c_str()) != 0 && errno != ENOENT) return Failure(target);
     return {};
@@ -227,6 +322,24 @@ FileStatus Files::CreateDirectory(const std::string& path) {
     // A new folder's name is in its parent, which a power cut could otherwise lose with everything in it.
     if (std::filesystem::create_directories(target, error)) SyncFolderOf(target);
     return error ? Failure(target, error.value()) : FileStatus();
+}
+
+bool Files::Holds(const std::string& path, std::string_view bytes) {
+    const std::string target = Resolve(path);
+    Landed landed;
+    {
+        const std::lock_guard lock(TheLanded().mutex);
+        const auto found = TheLanded().byPath.find(target);
+        if (found == TheLanded().byPath.end()) return false;
+        landed = found->second;
+    }
+    if (landed.size != bytes.size() || landed.hash != std::hash<std::string_view>()(bytes)) return false;
+    struct stat info{};
+    if (::stat(target.c_str(), &info) != 0 || !StandsAsLanded(landed, info)) return false;
+    // A change from outside within the clock's tick leaves the status as it was, so the bytes have the last word. A
+    // read costs far less than the write that it spares.
+    std::string stored;
+    return ReadAll(target, stored) && stored == bytes;
 }
 
 std::uint64_t Files::Changes() {

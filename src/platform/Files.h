@@ -45,10 +45,17 @@ public:
 
     /// Creates or truncates the file, and returns once the bytes are on the device.
     static FileStatus Write(const std::string& path, std::string_view bytes);
-    /// Writes "<path>.tmp" and moves it into place: a crash leaves the old content or the new.
+    /// Writes "<path>.tmp" and moves it into place: a crash leaves the old content or the new. A file that holds the
+    /// bytes already (see Holds) is left as it is.
     static FileStatus WriteAtomic(const std::string& path, std::string_view bytes);
     /// Adds to the end, creating the file if need be, without waiting for the device.
     static FileStatus Append(const std::string& path, std::string_view bytes);
+
+    /// Whether the file holds these bytes because this process wrote them there, through Write, Copy or a move of such
+    /// a file, and saw them land; and it is still the file that they landed in, with its status unchanged since and
+    /// these bytes in it. Any other change through this door forgets it. False whenever in doubt: a missing file, one
+    /// written or replaced by another program, or one that this process has not written.
+    static bool Holds(const std::string& path, std::string_view bytes);
 
     /// Renames in one step, over any file at `to`.
     static FileStatus Move(const std::string& from, const std::string& to);

@@ -50,7 +50,13 @@ public:
         Json document = Json::Object();
         for (const auto& [key, value] : values) document.Set(key, value);
 
-        FileStatus status = Files::Write(kTemporaryName, document.Dump());
+        const std::string text = document.Dump();
+        // Values set and set back leave the file as it stands.
+        if (!wiped && Files::Holds(kFileName, text)) {
+            dirty = false;
+            return {};
+        }
+        FileStatus status = Files::Write(kTemporaryName, text);
         if (status) {
             status = Files::Exists(kFileName) ? Files::Replace(kTemporaryName, kFileName, kBackupName)
                                               : Files::Move(kTemporaryName, kFileName);

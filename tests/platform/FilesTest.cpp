@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "base/Random.h"
 #include "platform/DataFolder.h"
@@ -96,6 +99,71 @@ TEST_F(FilesTest, EveryChangeOfAFileMovesTheCountAndAReadDoesNot) {
     // A failure may have changed the file halfway, so it counts too.
     Fail(FileOperation::Write);
     EXPECT_TRUE(moves([] { Files::Write("save", "5"); }));
+}
+
+TEST_F(FilesTest, AnAtomicWriteOfWhatLandedLastTouchesNothing) {
+    ASSERT_TRUE(Files::WriteAtomic("save", "same"));
+    EXPECT_TRUE(Files::Holds("save", "same"));
+    EXPECT_FALSE(Files::Holds("save", "other"));
+    const std::uint64_t before = Files::Changes();
+    EXPECT_TRUE(Files::WriteAtomic("save", "same"));
+    EXPECT_EQ(Files::Changes(), before);
+
+    // A plain write lands too, and a move takes what it landed to its new name.
+    ASSERT_TRUE(Files::Write("next", "moved"));
+    ASSERT_TRUE(Files::Replace("next", "save", "save.bak"));
+    EXPECT_TRUE(Files::Holds("save", "moved"));
+    EXPECT_FALSE(Files::Holds("next", "moved"));
+    EXPECT_FALSE(Files::Holds("save.bak", "same"));
+    EXPECT_FALSE(Files::Holds("absent", ""));
+}
+
+TEST_F(FilesTest, AFileChangedOrGoneSinceItsWriteIsWrittenAgain) {
+    const auto outside = [](const std::string& bytes) {
+        return [bytes] {
+            std::FILE* file = std::fopen(Files::Resolve("save").c_str(), "wb");
+            ASSERT_TRUE(file);
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"deleted", [] { Files::Delete("save"); }},
+        {"deleted from outside", [] { std::filesystem::remove(Files::Resolve("save")); }},
+        {"appended", [] { Files::Append("save", "x"); }},
+        {"copied over",
+         [] {
+             Files::Write("other", "other");
+             Files::Copy("other", "save");
+         }},
+        {"moved over",
+         [] {
+             Files::Write("other", "other");
+             Files::Move("other", "save");
+         }},
+        {"moved away", [] { Files::Move("save", "elsewhere"); }},
+        {"written from outside, other bytes", outside("other")},
+        {"written from outside, as long", outside("samf")},
+        {"replaced from outside by a copy",
+         [] {
+             std::filesystem::copy_file(Files::Resolve("save"), Files::Resolve("copy"));
+             std::filesystem::rename(Files::Resolve("copy"), Files::Resolve("save"));
+         }},
+        {"written, then failed",
+         [] {
+             Fail(FileOperation::Write);
+             Files::Write("save", "same");
+             Files::SetFaultInjector({});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        ASSERT_TRUE(Files::WriteAtomic("save", "same")) << name;
+        change();
+        EXPECT_FALSE(Files::Holds("save", "same")) << name;
+        ASSERT_TRUE(Files::WriteAtomic("save", "same")) << name;
+        EXPECT_EQ(Files::Read("save"), "same") << name;
+        EXPECT_TRUE(Files::Holds("save", "same")) << name;
+    }
 }
 
 TEST_F(FilesTest, NamesFromOutsideCannotLeaveTheFolder) {

@@ -75,6 +75,14 @@ TEST_F(PreferencesTest, FlushTouchesNoFileWhenNothingChanged) {
     Preferences::SetInt("key", 1);
     Preferences::DeleteKey("absent");
     EXPECT_TRUE(Preferences::Flush());
+    // Set and set back before the flush: the file holds it already, as a read tells.
+    Files::SetFaultInjector([](FileOperation operation, const std::string&) {
+        return operation == FileOperation::Read ? FileError::None : FileError::DiskFull;
+    });
+    Preferences::SetInt("key", 2);
+    Preferences::SetInt("key", 1);
+    EXPECT_TRUE(Preferences::Flush());
+    EXPECT_FALSE(Preferences::HasUnflushedChanges());
     Preferences::SetFloat("key", 1);
     EXPECT_FALSE(Preferences::Flush());
 }

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "engine/Time.h"
 #include "game/cloudsave/CloudSaveTest.h"
 #include "game/foundation/util/Utility.h"
@@ -330,8 +332,15 @@ using TicketAlertTest = CloudSaveScreenTest;
 TEST_F(TicketAlertTest, ADamagedFileAtUploadCanBeLeftOnlyByRestoring) {
     Begin(CommitMode::Atomic);
     Store().SaveAll();
-    Files::Write("ticketdic.json", "{\"1\":[");
+    // Damaged on the disk after the upload's own save, which would mend a file damaged before it, as it is read.
+    Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+        if (operation == FileOperation::Read && Files::NameOf(path) == "ticketdic.json") {
+            std::ofstream(path, std::ios::trunc) << "{\"1\":[";
+        }
+        return FileError::None;
+    });
     EXPECT_EQ(Upload(), Reason::TicketCollapse);
+    Files::SetFaultInjector({});
     EXPECT_TRUE(Save().IsNull());
 
     player.Run(1);

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "SmallWorld.h"
 #include "engine/app/App.h"
 #include "game/cloudsave/CloudSnapshot.h"
@@ -5,6 +7,7 @@
 #include "game/foundation/save/SaveDeferral.h"
 #include "game/foundation/save/SaveFailGuard.h"
 #include "game/foundation/save/SaveJson.h"
+#include "game/foundation/save/SaveTransaction.h"
 #include "platform/telemetry/CrashReporter.h"
 
 namespace vorlane {
@@ -59,6 +62,29 @@ TEST_F(SaveFilesTest, AnUnchangedSaveTouchesNoFile) {
     Account().dungeonClearStageList.at(0) = 3;
     Store().SaveAll();
     EXPECT_THAT(writes, ElementsAre("skills.json.tmp", "dungeonclearstage.json.tmp"));
+}
+
+TEST_F(SaveFilesTest, ASaveBackToWhatTheFileHoldsLandsOverWhatWasSavedBetween) {
+    Save({1});
+    {
+        const auto whole = SaveTransaction::Scope();
+        Save({2});
+        Save({1});
+    }
+    EXPECT_EQ(FileText(path), "[1]");
+
+    LocalDataManager::BeginSaveBatch();
+    Save({2});
+    Save({1});
+    LocalDataManager::CommitSaveBatch();
+    EXPECT_EQ(FileText(path), "[1]");
+
+    // Another program's change is no reason to skip the save.
+    std::ofstream(path, std::ios::trunc) << "[7]";
+    writes.clear();
+    Save({1});
+    EXPECT_EQ(WritesOf("list.json"), 1);
+    EXPECT_EQ(FileText(path), "[1]");
 }
 
 TEST_F(SaveFilesTest, LoadsTheFirstCopyThatParsesAndRepairsTheFile) {

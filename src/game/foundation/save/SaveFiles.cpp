@@ -27,7 +27,6 @@ namespace {
 
 /// What this run has written, and what it could not.
 struct WriteState {
-    std::unordered_map<std::string, std::size_t> lastSavedHash;
     bool batching = false;
     OrderedMap<std::string, std::string> staged;  ///< Content by path, in staging order.
 
@@ -125,10 +124,15 @@ void LocalDataManager::SaveSerialised(const std::string& path, const std::functi
     }
     if (text.empty() || text == "null") return;
 
-    auto& hashes = State().lastSavedHash;
-    const std::size_t hash = std::hash<std::string>()(text);
-    const auto last = hashes.find(path);
-    if (last != hashes.end() && last->second == hash && Files::Exists(path)) return;
+    // Unchanged: what an open action collected or a whole save staged for the file, or else what this run last saw
+    // land in it. A failing file's disk copy is older than what the guard keeps for it.
+    const std::string* pending = CollectedContent(path);
+    if (!pending) pending = State().staged.Find(path);
+    if (pending) {
+        if (*pending == text) return;
+    } else if (!SaveFailGuard::IsFailed(path) && Files::Holds(path, text)) {
+        return;
+    }
 
     if (SaveFailGuard::IsFailed(path) && Files::Exists(path)) {
         // Only the guard's retries touch a failing disk; an open action's journal keeps it with the rest of the action.
@@ -137,7 +141,6 @@ void LocalDataManager::SaveSerialised(const std::string& path, const std::functi
     } else {
         WriteTextAtomic(path, text);
     }
-    if (!SaveFailGuard::IsFailed(path)) hashes[path] = hash;
     CloudSyncManager::MarkLocalDirty();
 }
 
@@ -156,9 +159,6 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
         const std::optional<std::string> text = Files::ReadRetrying(candidate);
         const bool accepted = Offer(text, accept, reuse);
         if (accepted && candidate == path) return;
-
-        // The file no longer holds what this run wrote, so the next save must not be skipped.
-        State().lastSavedHash.erase(path);
         if (accepted) {
             // In one step, as every write of the file: a kill amid a copy would leave it cut off, and a launch drops a
             // staged copy that stands beside its file.
@@ -181,7 +181,6 @@ void LocalDataManager::LoadParsed(const std::string& path, const std::function<b
 void LocalDataManager::WriteTextAtomic(const std::string& path, const std::string& content) {
     // What stands of a damaged file is all that a restore from the cloud may still need to be asked for.
     if (SaveDamage::Holds(path)) return;
-    State().lastSavedHash.erase(path);
     if (CollectActionWrite(path, content, true) || !KeepJournalAhead(path, content)) return;
     WriteTextNow(path, content);
 }
@@ -276,7 +275,6 @@ int LocalDataManager::SaveFilesGeneration() {
 
 void LocalDataManager::InvalidateSaveHashCache() {
     ++filesGeneration;
-    State().lastSavedHash.clear();
     SaveFailGuard::Reset();
     SaveDamage::Forget();
     ForgetSaveJournal();
@@ -288,7 +286,6 @@ void LocalDataManager::ReportSaveFailure(const std::string& path, const FileStat
                                          const std::optional<std::string>& content) {
     CountFailure(path);
     if (!SaveFailGuard::IsFailed(path)) LogFailure(path, failure.KindName(), failure.message);
-    State().lastSavedHash.erase(path);
     SaveFailGuard::OnWriteFailed(path, content);
 
     const std::string fileName = Files::NameOf(path);
