@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -53,7 +54,13 @@ struct Landed {
     ino_t inode = 0;
     timespec modified{};
     timespec changed{};
+    /// Read back and found whole after the status time's tick had passed: a later change would move that time.
+    bool verified = false;
 };
+
+/// How long after a file's status time any change of it moves that time, on the coarsest file systems that the game
+/// runs on.
+constexpr std::int64_t kStampGrainSeconds = 2;
 
 struct LandedFiles {
     std::mutex mutex;
@@ -324,8 +331,12 @@ FileStatus Files::CreateDirectory(const std::string& path) {
     return error ? Failure(target, error.value()) : FileStatus();
 }
 
-bool Files::Holds(const std::string& path, std::string_view bytes) {
-    const std::string target = Resolve(path);
+namespace {
+
+/// Whether the file stands as this process landed content of this size and hash there, and holds it: the bytes
+/// themselves when they are given.
+bool HoldsLanded(const std::string& path, std::uint64_t size, std::size_t hash, const std::string_view* bytes) {
+    const std::string target = Files::Resolve(path);
     Landed landed;
     {
         const std::lock_guard lock(TheLanded().mutex);
@@ -333,13 +344,35 @@ bool Files::Holds(const std::string& path, std::string_view bytes) {
         if (found == TheLanded().byPath.end()) return false;
         landed = found->second;
     }
-    if (landed.size != bytes.size() || landed.hash != std::hash<std::string_view>()(bytes)) return false;
+    if (landed.size != size || landed.hash != hash) return false;
     struct stat info{};
     if (::stat(target.c_str(), &info) != 0 || !StandsAsLanded(landed, info)) return false;
-    // A change from outside within the clock's tick leaves the status as it was, so the bytes have the last word. A
-    // read costs far less than the write that it spares.
+    if (landed.verified) return true;
+
+    // A change from outside within the tick of the status time leaves the status as it was, so the bytes have the
+    // last word until that tick is over. A read costs far less than the write that it spares.
     std::string stored;
-    return ReadAll(target, stored) && stored == bytes;
+    if (!ReadAll(target, stored)) return false;
+    if (bytes ? stored != *bytes : stored.size() != size || std::hash<std::string_view>()(stored) != hash) return false;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const std::int64_t settledSeconds = info.st_ctim.tv_sec + kStampGrainSeconds;
+    if (now.tv_sec > settledSeconds || (now.tv_sec == settledSeconds && now.tv_nsec > info.st_ctim.tv_nsec)) {
+        const std::lock_guard lock(TheLanded().mutex);
+        const auto found = TheLanded().byPath.find(target);
+        if (found != TheLanded().byPath.end() && StandsAsLanded(found->second, info)) found->second.verified = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Files::Holds(const std::string& path, std::string_view bytes) {
+    return HoldsLanded(path, bytes.size(), std::hash<std::string_view>()(bytes), &bytes);
+}
+
+bool Files::HoldsHashed(const std::string& path, std::uint64_t size, std::size_t hash) {
+    return HoldsLanded(path, size, hash, nullptr);
 }
 
 std::uint64_t Files::Changes() {

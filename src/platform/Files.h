@@ -52,10 +52,13 @@ public:
     static FileStatus Append(const std::string& path, std::string_view bytes);
 
     /// Whether the file holds these bytes because this process wrote them there, through Write, Copy or a move of such
-    /// a file, and saw them land; and it is still the file that they landed in, with its status unchanged since and
-    /// these bytes in it. Any other change through this door forgets it. False whenever in doubt: a missing file, one
-    /// written or replaced by another program, or one that this process has not written.
+    /// a file, and saw them land; and it is still the file that they landed in, with its status unchanged since. The
+    /// file is read back until a read finds it whole after its status time's tick, which any later change would move;
+    /// from then on its status and the bytes' hash tell. Any other change through this door forgets it. False whenever
+    /// in doubt: a missing file, one written or replaced by another program, or one that this process has not written.
     static bool Holds(const std::string& path, std::string_view bytes);
+    /// Holds, for bytes known by their size and `std::hash<std::string_view>` alone: the same but for a collision.
+    static bool HoldsHashed(const std::string& path, std::uint64_t size, std::size_t hash);
 
     /// Renames in one step, over any file at `to`.
     static FileStatus Move(const std::string& from, const std::string& to);

@@ -1,7 +1,9 @@
 #include "base/JsonMapping.h"
+#include "base/JsonPrint.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "base/OrderedMap.h"
@@ -38,6 +40,38 @@ TEST(JsonMapping, RecordRoundTripsInDeclarationOrder) {
     EXPECT_EQ(save.stats.at(Stat::ATK), 1.5);
     EXPECT_EQ(save.worn[1]->key, 4);
     EXPECT_EQ(ToJsonText(save), text);
+}
+
+TEST(JsonPrint, EqualValuesPrintAlikeAndEveryChangeOfTheTextChangesThePrint) {
+    const std::string text =
+        R"({"exp":7,"rate":0.1,"best":17,"name":"ab","slots":[1,23],"flags":[],"worn":[null,{"key":4}],)"
+        R"("stats":{"DEF":2.0,"ATK":1.5},"groups":{"7":[1],"-2":[]},"at":"2025-03-09T14:05:00.25Z"})";
+    const auto read = [&text] { return FromJsonText<Save>(text).value(); };
+    const std::uint64_t print = JsonPrintOf(read());
+    EXPECT_EQ(JsonPrintOf(read()), print);
+
+    const std::vector<std::function<void(Save&)>> changes = {
+        [](Save& save) { ++save.exp; },
+        [](Save& save) { save.rate = 0.2f; },
+        [](Save& save) { save.best = Stat::ATK; },
+        [](Save& save) { save.name = "a"; },
+        [](Save& save) { save.slots = {12, 3}; },
+        [](Save& save) { save.slots = {1, 23, 0}; },
+        [](Save& save) { save.flags.reset(); },
+        [](Save& save) { save.flags = std::vector<bool>{false}; },
+        [](Save& save) { save.worn[0] = std::make_shared<Gem>(); },
+        [](Save& save) { save.worn[1]->key = 5; },
+        [](Save& save) { save.stats = {{Stat::ATK, 1.5}, {Stat::DEF, 2.0}}; },
+        [](Save& save) { save.groups.at(-2).insert(1); },
+        [](Save& save) { save.groups.at(7).clear(); },
+        [](Save& save) { save.at = save.at.AddSeconds(1); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        Save changed = read();
+        changes[i](changed);
+        ASSERT_NE(ToJsonText(changed), text) << i;
+        EXPECT_NE(JsonPrintOf(changed), print) << i;
+    }
 }
 
 TEST(JsonMapping, MissingKeepsDefaultsAndNullEmpties) {

@@ -62,6 +62,17 @@ TEST_F(SaveFilesTest, AnUnchangedSaveTouchesNoFile) {
     Account().dungeonClearStageList.at(0) = 3;
     Store().SaveAll();
     EXPECT_THAT(writes, ElementsAre("skills.json.tmp", "dungeonclearstage.json.tmp"));
+
+    // A record changed where it lies, with nothing told of it.
+    std::vector<std::shared_ptr<InvenMaterial>> materials = {std::make_shared<InvenMaterial>()};
+    LocalDataManager::SaveJson(path, materials);
+    writes.clear();
+    LocalDataManager::SaveJson(path, materials);
+    EXPECT_THAT(writes, IsEmpty());
+    materials[0]->Count = 2;
+    LocalDataManager::SaveJson(path, materials);
+    EXPECT_THAT(writes, ElementsAre("list.json.tmp"));
+    EXPECT_EQ(FileText(path), ToJsonText(materials));
 }
 
 TEST_F(SaveFilesTest, ASaveBackToWhatTheFileHoldsLandsOverWhatWasSavedBetween) {

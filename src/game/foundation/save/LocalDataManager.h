@@ -327,6 +327,8 @@ private:
     static bool CollectActionWrite(const std::string& path, const std::string& content, bool write);
     /// What an open action has saved for the path and not yet written.
     static const std::string* CollectedContent(const std::string& path);
+    /// What an open action collected or a whole save staged for the file, which lands over what the disk holds.
+    static const std::string* PendingContent(const std::string& path);
     /// Before a file of a journal that is still on the disk is written, puts the new content into the journal, so that
     /// applying it later cannot take the file back. False, with the failure reported, when the journal would not take
     /// it: the file must then not be written.
@@ -336,7 +338,12 @@ private:
     static void SettleSaveJournal();
     /// Forgets the journal of this run, and lets the next start of loading look for one again.
     static void ForgetSaveJournal();
-    static void SaveSerialised(const std::string& path, const std::function<std::string()>& serialise);
+    /// @param print the value's JsonPrintOf, when it has one: the text of a print seen before is not built again while
+    ///     the file, or what an action or a whole save holds for it, has that text already.
+    static void SaveSerialised(const std::string& path, const std::function<std::string()>& serialise,
+                               std::optional<std::uint64_t> print = std::nullopt);
+    /// Whether the file, or what an open action or whole save holds for it, has the text of this print already.
+    static bool HoldsPrinted(const std::string& path, std::uint64_t print);
     /// Offers each copy of a file to `reuse`, then parsed to `accept`, until one of them takes it.
     static void LoadParsed(const std::string& path, const std::function<bool(const Json&)>& accept,
                            const Reuse& reuse = {});

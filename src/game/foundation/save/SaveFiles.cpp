@@ -27,6 +27,13 @@ namespace {
 
 /// What this run has written, and what it could not.
 struct WriteState {
+    /// The text that each file's last print gave, by its hash and size: the same print gives the same text.
+    struct Printed {
+        std::uint64_t print = 0;
+        std::size_t textHash = 0;
+        std::size_t size = 0;
+    };
+    std::unordered_map<std::string, Printed> printed;
     bool batching = false;
     OrderedMap<std::string, std::string> staged;  ///< Content by path, in staging order.
 
@@ -111,7 +118,24 @@ std::string LocalDataManager::PathOf(std::string_view fileName) {
 
 // ---- Values ----
 
-void LocalDataManager::SaveSerialised(const std::string& path, const std::function<std::string()>& serialise) {
+const std::string* LocalDataManager::PendingContent(const std::string& path) {
+    if (const std::string* collected = CollectedContent(path)) return collected;
+    return State().staged.Find(path);
+}
+
+bool LocalDataManager::HoldsPrinted(const std::string& path, std::uint64_t print) {
+    const auto found = State().printed.find(path);
+    if (found == State().printed.end() || found->second.print != print) return false;
+    const WriteState::Printed& text = found->second;
+    if (const std::string* pending = PendingContent(path)) {
+        return pending->size() == text.size && std::hash<std::string_view>()(*pending) == text.textHash;
+    }
+    // Not while the file fails: the guard keeps newer content than the disk's, which only a save can replace.
+    return !SaveFailGuard::IsFailed(path) && Files::HoldsHashed(path, text.size, text.textHash);
+}
+
+void LocalDataManager::SaveSerialised(const std::string& path, const std::function<std::string()>& serialise,
+                                      std::optional<std::uint64_t> print) {
     if (!SaveGate::IsOpen() || SaveDamage::Holds(path)) return;
 
     std::string text;
@@ -123,12 +147,13 @@ void LocalDataManager::SaveSerialised(const std::string& path, const std::functi
         return;
     }
     if (text.empty() || text == "null") return;
+    if (print)
+        State().printed.insert_or_assign(path,
+                                         WriteState::Printed{*print, std::hash<std::string_view>()(text), text.size()});
 
     // Unchanged: what an open action collected or a whole save staged for the file, or else what this run last saw
     // land in it. A failing file's disk copy is older than what the guard keeps for it.
-    const std::string* pending = CollectedContent(path);
-    if (!pending) pending = State().staged.Find(path);
-    if (pending) {
+    if (const std::string* pending = PendingContent(path)) {
         if (*pending == text) return;
     } else if (!SaveFailGuard::IsFailed(path) && Files::Holds(path, text)) {
         return;

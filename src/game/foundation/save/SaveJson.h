@@ -5,14 +5,33 @@
 #include <map>
 
 #include "base/JsonMapping.h"
+#include "base/JsonPrint.h"
 #include "base/RunState.h"
+#include "game/foundation/records/ItemRecords.h"
 #include "game/foundation/save/LocalDataManager.h"
 
 namespace vorlane {
 
+/// What the codec writes of an equipment item's line, printed without its text.
+template <>
+struct JsonPrinter<OptionData> {
+    static void Add(const OptionData& value, JsonPrint& print) {
+        JsonPrinter<int>::Add(value.OptionKey, print);
+        JsonPrinter<OrderedMap<BUFF_STAT, float>>::Add(value.OptionDic, print);
+    }
+};
+
 template <class T>
 void LocalDataManager::SaveJson(const std::string& path, const T& data) {
-    SaveSerialised(path, [&data] { return ToJsonText(data); });
+    // Most saves find their list as it was: its print costs a small part of its text.
+    std::optional<std::uint64_t> print;
+    try {
+        print = JsonPrintOf(data);
+    } catch (const std::exception&) {
+        // A value that cannot be written: the save reports it as it serialises.
+    }
+    if (print && HoldsPrinted(path, *print)) return;
+    SaveSerialised(path, [&data] { return ToJsonText(data); }, print);
 }
 
 template <class T>
