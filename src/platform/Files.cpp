@@ -115,6 +115,7 @@ void CarryLanded(const std::string& from, const std::string& to) {
         return;
     }
     Landed landed = found->second;
+    landed.verified = false;  // the rename set a new status time, whose tick is not over yet
     byPath.erase(found);
     struct stat info{};
     if (::stat(to.c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != landed.size ||
