@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <stdexcept>
 
@@ -34,10 +35,7 @@
 #include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/automation/AiMembers.h"
 #include "game/modes/automation/AiTapper.h"
-#include "game/modes/market/UIBingoGame.h"
-#include "game/modes/market/UIDiceGame.h"
 #include "game/modes/market/UIRewardEventPanel.h"
-#include "game/modes/market/UIRoultteGame.h"
 #include "game/modes/market/UIShop.h"
 #include "game/modes/rift/CrystalManager.h"
 #include "game/modes/rift/UICrystal.h"
@@ -349,28 +347,10 @@ bool AiDailyMode::BoxesPending() {
 }
 
 bool AiDailyMode::MarketPending() {
-    const Ref<UIShop> market = UIShop::Instance;
-    if (!market) return false;
-    const AccountManager& account = *AccountManager::Instance();
-    for (const int tab : {0, 1, 3}) {
-        if (UIShop::IsTabOff(tab) || tab >= static_cast<int>(market->gamePanels.size())) continue;
-        const Ref<Node> panel = market->gamePanels[static_cast<std::size_t>(tab)];
-        if (!panel) continue;
-        if (const Ref<UIRoultteGame> roulette = panel->GetInChildren<UIRoultteGame>(Search::All)) {
-            if (account.SpinRouletteCount >= roulette->CostumeBoxNeed()) return true;
-        }
-        if (const Ref<UIDiceGame> dice = panel->GetInChildren<UIDiceGame>(Search::All)) {
-            if (account.diceGameLapCount >= dice->LapGoalValue()) return true;
-        }
-        for (const Ref<BingoRewardSlot>& slot : panel->GetAllInChildren<BingoRewardSlot>(Search::All)) {
-            if (!slot->isGet && Dot(slot->notiImage)) return true;
-        }
-        for (const Ref<CompleteBingoCountRewardSlot>& slot :
-             panel->GetAllInChildren<CompleteBingoCountRewardSlot>(Search::All)) {
-            if (slot->Enabled() && Dot(slot->notiImage)) return true;
-        }
-    }
-    return false;
+    // From the account: the market makes its games' widgets only when it is first opened.
+    if (!UIShop::Instance) return false;
+    return std::ranges::any_of(std::array{0, 1, 3},
+                               [](int tab) { return !UIShop::IsTabOff(tab) && UIShop::RewardWaiting(tab); });
 }
 
 }  // namespace vorlane

@@ -49,15 +49,15 @@ Routine AiDailyMode::MarketRewards() {
     int got = 0;
     const AccountManager& account = *AccountManager::Instance();
     for (int tab = 0; tab <= 3 && !_cancel; ++tab) {
-        if (tab == 2 || UIShop::IsTabOff(tab)) continue;
+        if (tab == 2 || UIShop::IsTabOff(tab) || !UIShop::RewardWaiting(tab)) continue;
+        // The market's games are made when it first opens.
+        co_await OpenScreen(market);
         if (tab >= static_cast<int>(market->gamePanels.size()) || tab >= static_cast<int>(market->SideTabList.size()))
             continue;
         const Ref<Node> root = market->gamePanels[static_cast<std::size_t>(tab)];
         if (!root) continue;
         const Ref<UIRoultteGame> roulette = root->GetInChildren<UIRoultteGame>(Search::All);
         const Ref<UIDiceGame> dice = root->GetInChildren<UIDiceGame>(Search::All);
-
-        co_await OpenScreen(market);
         const Ref<Node> side = market->SideTabList[static_cast<std::size_t>(tab)];
         co_await TapOn(market, "OnclickSideTab", AiTapper::Find(market, "OnclickSideTab", side), [market, side] {
             if (market) market->OnclickSideTab(side);

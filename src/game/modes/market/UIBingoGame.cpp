@@ -35,6 +35,8 @@ namespace {
 
 constexpr int kSide = 6;
 constexpr int kGoalKind = 3;
+/// Each goal's lines by default: 4, 8 and 12.
+constexpr int kGoalStep = 4;
 constexpr float kInfoFadeOut = 0.3f;
 
 Ref<UIBingoGame> Board() {
@@ -49,7 +51,7 @@ Ref<UIRewardEventPanel> ResultPanel() {
     return UIShop::Instance ? UIShop::Instance->rewardPanel : UIRewardEventPanel::Instance;
 }
 
-std::vector<int>& ClaimList(AccountManager& account, int line) {
+const std::vector<int>& ClaimList(const AccountManager& account, int line) {
     if (line == 0) return account.WLineRewardList;
     if (line == 1) return account.HLineRewardList;
     return account.DLineRewardList;
@@ -103,6 +105,8 @@ void BingoRewardSlot::OnStart() {
         if (n < claims.size() && claims[n] == 1) SetIsGet(true);
     }
     SetBingoCompleteReward();
+    // The saved board's cells were opened before this cell was listed with the board, so they could not mark it.
+    if (!isGet && UIBingoGame::LineWaiting(bingoLine, LineNumber())) SetShown(notiImage, true);
 }
 
 void BingoRewardSlot::SetBingoCompleteReward() {
@@ -165,8 +169,7 @@ void CompleteBingoCountRewardSlot::OnStart() {
 
 void CompleteBingoCountRewardSlot::ApplyReward() {
     const int n = node->SiblingIndex() + 1;
-    achiveCount =
-        HellMarketRewards::BingoGoalLines(n, Tables::Define::Int(Format("Bingo_Goal_Value_{0}", n), achiveCount));
+    achiveCount = UIBingoGame::GoalLines(n);
     if (const Ref<UIBingoGame> board = Board(); board && dayTxt) {
         dayTxt->SetText(Utility::FmtSafe(
             UiText::Get("UI_HellMarket_Bingo_SlotDone", "완성 [00ff00]{0}/{1}[-]", "Done [00ff00]{0}/{1}[-]"),
@@ -220,6 +223,42 @@ void CompleteBingoCountRewardSlot::OnClickReward() {
 }
 
 // ---- The board ----
+
+int UIBingoGame::GoalLines(int n) {
+    return HellMarketRewards::BingoGoalLines(n, Tables::Define::Int(Format("Bingo_Goal_Value_{0}", n), n * kGoalStep));
+}
+
+bool UIBingoGame::LineWaiting(int line, int n) {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return false;
+    const std::vector<int>& claims = ClaimList(*account, line);
+    if (n < std::ssize(claims) && claims[static_cast<std::size_t>(n)] == 1) return false;
+    const auto open = [&](int row, int column) {
+        return std::ranges::count(account->openBingoIndex, row * kSide + column) > 0;
+    };
+    for (int k = 0; k < kSide; ++k) {
+        const bool opened = line == 0 ? open(n, k) : line == 1 ? open(k, n) : open(k, n == 0 ? kSide - 1 - k : k);
+        if (!opened) return false;
+    }
+    return true;
+}
+
+bool UIBingoGame::RewardWaiting() {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) return false;
+    for (int line = 0; line < 3; ++line) {
+        for (int n = 0; n < (line == 2 ? 2 : kSide); ++n) {
+            if (LineWaiting(line, n)) return true;
+        }
+    }
+    for (int n = 1; n <= GOALS; ++n) {
+        const int lines = GoalLines(n);
+        const HellMarketRewards::Rewards32 rewards = HellMarketRewards::BingoGoal(n);
+        const bool paid = !rewards.keys.empty() && rewards.keys.back() > 0;
+        if (lines > 0 && paid && account->completeBingoCount >= lines) return true;
+    }
+    return false;
+}
 
 int UIBingoGame::completeBingoCount() const {
     const Ref<AccountManager> account = AccountManager::Existing();

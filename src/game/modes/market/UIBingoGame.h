@@ -71,6 +71,7 @@ public:
     static constexpr const char* TAB = "bingo";
     static constexpr int CELLS = 36;
     static constexpr int LINES = 14;
+    static constexpr int GOALS = 3;  ///< The rewards for a number of completed lines.
 
     void OnEnable() override;
     void OnDisable() override;
@@ -92,6 +93,15 @@ public:
     void RefreshRemoteRewards();
     void RebuildAfterRoundReset();
     void OpenItemInfoPanel(int itemKey);
+
+    /// Whether a completed line's reward waits to be claimed, or enough completed lines for a goal's: what the
+    /// reward cells' red dots show, read from the account's board, so that it holds before the market is first opened.
+    static bool RewardWaiting();
+    /// Whether the account's board completes line `n` of that kind (0 rows, 1 columns, 2 the diagonals, the
+    /// anti-diagonal first) and its reward is not claimed yet.
+    static bool LineWaiting(int line, int n);
+    /// The lines that goal `n`, from 1, spends.
+    static int GoalLines(int n);
 
     /// The account's count of completed lines not yet spent.
     int completeBingoCount() const;

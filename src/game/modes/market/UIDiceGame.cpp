@@ -93,12 +93,17 @@ Routine DiceGameCard::Turn(int diceNum) {
 
 // ---- Settings ----
 
-int UIDiceGame::LapGoalValue() const {
+int UIDiceGame::LapGoalValue() {
     // A goal below 1 would let the reward be claimed without end, so it counts as unset at every step.
     int goal = HellMarketRound::FieldInt(TAB, "lapNeed", 0);
     if (goal < 1) goal = Tables::Define::Int("DiceGame_Goal_Value_1", 0);
     if (goal < 1) goal = kDefaultLapGoal;
     return HellMarketRewards::DiceGoalLaps(goal);
+}
+
+bool UIDiceGame::LapRewardWaiting() {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    return account && account->diceGameLapCount >= LapGoalValue();
 }
 
 std::string UIDiceGame::LapRewardKey() const {

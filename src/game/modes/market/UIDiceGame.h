@@ -72,7 +72,10 @@ public:
     void SetupLapRewardUI();
 
     /// Laps for the lap reward; a goal below 1 counts as unset at every step.
-    int LapGoalValue() const;
+    static int LapGoalValue();
+    /// Whether enough laps are run for the lap reward; read from the account, so that it holds before the market is
+    /// first opened.
+    static bool LapRewardWaiting();
     std::string LapRewardKey() const;
 
     /// Where a die of `roll` lands from `pos` on a loop of `cells`, and whether it completes a lap.

@@ -104,8 +104,13 @@ int UIRoultteGame::CostumeBoxTargetKey() const {
     return Tables::Define::Int("Roulette_CostumeBox_Target", kDefaultTarget);
 }
 
-int UIRoultteGame::CostumeBoxNeed() const {
+int UIRoultteGame::CostumeBoxNeed() {
     return HellMarketRewards::BoxNeed(PositiveSetting("boxNeed", "Roulette_CostumeBox_Need", kDefaultNeed));
+}
+
+bool UIRoultteGame::CostumeBoxWaiting() {
+    const Ref<AccountManager> account = AccountManager::Existing();
+    return account && account->SpinRouletteCount >= CostumeBoxNeed();
 }
 
 int UIRoultteGame::CostumeBoxDupDia() const {

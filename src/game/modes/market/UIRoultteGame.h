@@ -73,7 +73,10 @@ public:
 
     // The box's settings, read at every use. A count below 1 counts as unset at every step.
     int CostumeBoxTargetKey() const;
-    int CostumeBoxNeed() const;
+    static int CostumeBoxNeed();
+    /// Whether enough spins are counted for the costume box, as its red dot shows; read from the account, so that it
+    /// holds before the market is first opened.
+    static bool CostumeBoxWaiting();
     int CostumeBoxDupDia() const;
     int BoxItemKey() const;
     int BoxItemQty() const;

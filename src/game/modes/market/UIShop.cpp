@@ -1,6 +1,7 @@
 #include "game/modes/market/UIShop.h"
 
 #include <exception>
+#include <utility>
 
 #include "base/Format.h"
 #include "game/content/shop/UIExchangeShop.h"
@@ -8,6 +9,7 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/util/UiText.h"
 #include "game/modes/market/UIBingoGame.h"
+#include "game/modes/market/UIDiceGame.h"
 #include "game/modes/market/UIRewardEventPanel.h"
 #include "game/modes/market/UIRoultteGame.h"
 #include "game/ui/SetShown.h"
@@ -70,16 +72,27 @@ void UIShop::OnCreate() {
 }
 
 void UIShop::OnStart() {
-    SetActiveChildObj(false);
     rewardPanel = UIRewardEventPanel::Instance;
+    if (rewardPanel && rewardPanel->IsOpen()) rewardPanel->ManagerClosePopup();
+    Start(SubscribeSwitch());
+}
+
+void UIShop::FinishBuilt() {
+    if (std::exchange(finished, true)) return;
     if (renewalbingoPanelObj) {
         TweenAlpha::Begin(renewalbingoPanelObj->node, 0, 0);
         renewalbingoPanelObj->node->SetActive(false);
     }
-    if (rewardPanel && rewardPanel->IsOpen()) rewardPanel->ManagerClosePopup();
     LocalizeTexts();
-    DrawTabLocks();
-    Start(SubscribeSwitch());
+}
+
+bool UIShop::RewardWaiting(int tab) {
+    switch (tab) {
+        case 0: return UIRoultteGame::CostumeBoxWaiting();
+        case 1: return UIDiceGame::LapRewardWaiting();
+        case 3: return UIBingoGame::RewardWaiting();
+        default: return false;
+    }
 }
 
 Routine UIShop::SubscribeSwitch() {
@@ -145,6 +158,7 @@ void UIShop::PopupOpen() {
         return;
     }
     if (ui) ui->PopupType = FULL_POPUP_TYPE::SHOP;
+    FinishBuilt();
     SetActiveChildObj(true);
     DrawTabLocks();
     OnclickSideTab(SideTabList[index]);

@@ -90,6 +90,10 @@ public:
     static bool IsHellBusy();
     static void ApplyCoinCostLabels(Ref<Node> root, std::string_view defineOneKey, std::string_view defineFiveKey);
 
+    /// Whether a game's reward waits to be claimed on that tab, as its red dots show: read from the account, so that
+    /// it holds before the market is first opened. The puzzle and the exchange have none.
+    static bool RewardWaiting(int tab);
+
     // ---- The popup ----
 
     void OnCreate() override;
@@ -134,9 +138,16 @@ public:
 
 private:
     void BuildLayout() override;  // UIShopLayout.cpp
+    /// The games and the exchange reach their widgets only while the market is open; what the automated mode asks of
+    /// a closed one, the account answers (`RewardWaiting`).
+    bool BuildsWhenOpened() const override { return true; }
+    /// What the widgets need once, when they are made.
+    void FinishBuilt();
     void DrawTabLocks();
     void LocalizeTexts();
     Routine SubscribeSwitch();
+
+    bool finished = false;
     static Routine Countdown(Ref<Label> label, std::string eventKey);
 };
 

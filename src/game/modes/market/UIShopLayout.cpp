@@ -319,10 +319,9 @@ void UIShop::BuildLayout() {
         InfoHead(bingoInfo, "UI_HellMarket_Bingo_EventTitle"_key, "UI_HellMarket_Bingo_Desc"_key);
         bingoGame->completeBingoCountText = Theme::Heading(bingoInfo, "CompleteCount", "", {0, 100, kInfoRow, 36});
         const auto goals = Theme::Cells(bingoInfo, "Goals", {0, 0}, {150, 150});
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < UIBingoGame::GOALS; ++i) {
             const Ref<CompleteBingoCountRewardSlot> goal = RewardSlot<CompleteBingoCountRewardSlot>(
                 goals, i == 0 ? "BingoRewardSlot" : Format("BingoRewardSlot ({0})", i), 116);
-            goal->achiveCount = (i + 1) * 4;
             goal->node->Get<Button>()->onClick.Set(CLICK_ON(goal, OnClickReward));
             bingoGame->completeBingoCountRewardSlots.push_back(goal);
         }

@@ -141,9 +141,7 @@ TEST_F(AiRoutineTest, APreparedAccountGetsEveryTaskDoneAndBuysNothing) {
     FirebaseManager::InitializeRanking();
     ASSERT_TRUE(RunUntil([] { return RankingManager::Instance && RankingManager::Instance->IsReady(); }, 60));
     FirstDays::D().guildPrompted = true;
-    const Ref<UIRoultteGame> roulette = UIShop::Instance->node->GetInChildren<UIRoultteGame>(Search::All);
-    ASSERT_TRUE(roulette);
-    account.SpinRouletteCount = roulette->CostumeBoxNeed() * 2;
+    account.SpinRouletteCount = UIRoultteGame::CostumeBoxNeed() * 2;
 
     GuildManager::Instance();
     ASSERT_TRUE(RunUntil([] { return GuildManager::Instance()->ConfigLoaded; }, 90));

@@ -2,6 +2,8 @@
 
 #include "base/Format.h"
 #include "base/Json.h"
+#include "game/foundation/account/AccountManager.h"
+#include "game/modes/automation/AiDailyMode.h"
 #include "game/modes/market/HellGameCost.h"
 #include "game/modes/market/HellMarketRewards.h"
 #include "game/modes/market/HellMarketRound.h"
@@ -215,8 +217,8 @@ TEST_F(MarketTest, HidingTheWheelMidSpinAndComingBackDoesNotPayAgain) {
 TEST_F(MarketTest, ABoxNeedOrALapGoalBelowOneNeverPaysWithoutEnd) {
     for (const char* need : {"0", "-4"}) {
         UIShop::ApplyEvents(Parse(Format(R"({{"roulette": {{"boxNeed": "{0}"}}, "dice": {{"lapNeed": {0}}}}})", need)));
-        EXPECT_EQ(Roulette().CostumeBoxNeed(), 5) << need;
-        EXPECT_EQ(Dice().LapGoalValue(), 3) << need;
+        EXPECT_EQ(UIRoultteGame::CostumeBoxNeed(), 5) << need;
+        EXPECT_EQ(UIDiceGame::LapGoalValue(), 3) << need;
     }
     OpenTab(0);
     const auto diamonds = Account().Dia;
@@ -293,6 +295,56 @@ TEST_F(MarketTest, ALapClaimSpendsItsGoalAndTheRestStays) {
     EXPECT_EQ(Account().diceGameLapCount, 1);
     Dice().OnClickLapReward();
     EXPECT_EQ(Account().diceGameLapCount, 1);
+}
+
+// The market makes its widgets when first opened; until then the account tells what its red dots would show, and the
+// automated mode's readiness asks it.
+TEST_F(MarketTest, AClosedMarketTellsTheRewardsThatWaitFromTheAccountWithoutMakingItsWidgets) {
+    Settle();
+    ASSERT_FALSE(UIShop::Instance->IsBuilt());
+    for (const int tab : {0, 1, 2, 3, 4}) EXPECT_FALSE(UIShop::RewardWaiting(tab)) << tab;
+    EXPECT_FALSE(AiDailyMode::MarketPending());
+
+    Account().SpinRouletteCount = UIRoultteGame::CostumeBoxNeed();
+    EXPECT_TRUE(UIShop::RewardWaiting(0));
+    EXPECT_TRUE(AiDailyMode::MarketPending());
+    Account().SpinRouletteCount = 0;
+    Account().diceGameLapCount = UIDiceGame::LapGoalValue();
+    EXPECT_TRUE(UIShop::RewardWaiting(1));
+    Account().diceGameLapCount = 0;
+    Account().completeBingoCount = UIBingoGame::GoalLines(1);
+    EXPECT_TRUE(UIShop::RewardWaiting(3)) << "enough lines for the first goal";
+    Account().completeBingoCount = UIBingoGame::GoalLines(1) - 1;
+    EXPECT_FALSE(UIShop::RewardWaiting(3));
+
+    struct Line {
+        std::vector<int> cells;
+        std::vector<int> AccountManager::* claims;
+        int number;
+    };
+    const Line lines[] = {{{12, 13, 14, 15, 16, 17}, &AccountManager::WLineRewardList, 2},
+                          {{3, 9, 15, 21, 27, 33}, &AccountManager::HLineRewardList, 3},
+                          {{5, 10, 15, 20, 25, 30}, &AccountManager::DLineRewardList, 0},
+                          {{0, 7, 14, 21, 28, 35}, &AccountManager::DLineRewardList, 1}};
+    for (const Line& line : lines) {
+        Account().openBingoIndex = line.cells;
+        EXPECT_TRUE(UIShop::RewardWaiting(3)) << line.cells.front();
+        (Account().*line.claims).assign(6, 0);
+        (Account().*line.claims)[static_cast<std::size_t>(line.number)] = 1;
+        EXPECT_FALSE(UIShop::RewardWaiting(3)) << "claimed on this board: " << line.cells.front();
+        (Account().*line.claims).clear();
+        Account().openBingoIndex.pop_back();
+        EXPECT_FALSE(UIShop::RewardWaiting(3)) << "a cell short: " << line.cells.front();
+    }
+    EXPECT_FALSE(UIShop::Instance->IsBuilt()) << "nothing of that made the market's widgets";
+
+    // Opened, the board shows the dot that the account told of.
+    Account().openBingoIndex = lines[0].cells;
+    OpenTab(3);
+    ASSERT_TRUE(UIShop::Instance->IsBuilt());
+    EXPECT_TRUE(UIShop::RewardWaiting(3));
+    EXPECT_TRUE(AiDailyMode::Dot(Bingo().bingoWidthLineReward[2]->notiImage));
+    EXPECT_FALSE(AiDailyMode::Dot(Bingo().bingoWidthLineReward[1]->notiImage));
 }
 
 TEST_F(MarketTest, BingoLinesPayOnceABoardGoalsRepeatAndARestartDoesNotCountAgain) {
