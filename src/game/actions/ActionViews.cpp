@@ -96,11 +96,14 @@ void ActionViews::TallyBoxesInSleep(int useItemKey, int count) {
 
 void ActionViews::RefreshCompanionCard(const std::shared_ptr<MercenaryInfo>& mercenary) {
     if (!UICharInfo::Instance) return;
+    // The cards are made with the character popup; until then the HUD's marks come from the account.
+    if (!UICharInfo::Instance->IsBuilt()) return UICharInfo::ShowGrowthMarks();
     RefreshCard(UICharInfo::Instance->MerCollList, &ColleagueSlot::targetMercenary, mercenary);
 }
 
 void ActionViews::RefreshCompanionCard(const std::shared_ptr<PetInfo>& pet) {
     if (!UICharInfo::Instance) return;
+    if (!UICharInfo::Instance->IsBuilt()) return UICharInfo::ShowGrowthMarks();
     RefreshCard(UICharInfo::Instance->PetCollList, &ColleagueSlot::targetPet, pet);
 }
 

@@ -87,7 +87,9 @@ bool UIPopup::HasLayout() const {
 
 void UIPopup::EnsureBuilt() {
     // The node stays active: its routines would end if it were switched off. What is made now wakes at once.
-    if (!built) Build();
+    if (built) return;
+    Build();
+    OnBuilt();
 }
 
 void UIPopup::ManagerClosePopup() {

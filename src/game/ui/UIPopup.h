@@ -125,6 +125,9 @@ protected:
     /// Only for a popup whose hooks, and the calls that reach it while it is closed, leave its widgets alone: they are
     /// null until then, and OnCreate and OnStart run before the build.
     virtual bool BuildsWhenOpened() const { return false; }
+    /// Runs once, just after the widgets of a popup built when first opened are made, and before it opens: it fills
+    /// them with what a popup made with the scene would have shown by then.
+    virtual void OnBuilt() {}
 
     /// Show or hide the children, and fade the whole popup in or out.
     void FadeIn();

@@ -38,17 +38,16 @@ constexpr int kUltraLow = 3;
 constexpr int kLanguageTab = 2;
 constexpr float kUltraLowToastSeconds = 2.5f;
 
-/// Marks the clicked button and stores its value. Gives whether that is "on".
-bool Take(Ref<Node> button, const char* key) {
-    const int value = button->SiblingIndex();
-    button->GetInParents<ChoiceRow>()->Show(value);
+/// Marks the value on its row, once the popup's widgets are made, and stores it. Gives whether that is "on".
+bool Take(Ref<ChoiceRow> row, const char* key, int value) {
+    if (row) row->Show(value);
     Preferences::SetInt(key, value);
     return value == 1;
 }
 
-/// The button of an on/off row that a preference names.
-Ref<Node> StoredSlot(Ref<ChoiceRow> row, const char* key, int fallback) {
-    return row->Slot(Preferences::GetInt(key, fallback) == 1 ? 1 : 0);
+/// The value of an on/off row that a preference names.
+int StoredSwitch(const char* key, int fallback) {
+    return Preferences::GetInt(key, fallback) == 1 ? 1 : 0;
 }
 
 int StoredQuality() {
@@ -67,7 +66,7 @@ void UISetting::PopupOpen() {
     OnClickTopTab(0);
     withdrawalPopup->Hide();
     // The session may have lowered the stored frame rate since it was loaded.
-    qualityRow->Show(StoredQuality());
+    ShowStored();
     SetAccountInfo();
     SetLoginInfo();
     VoiceSettingUi::Ensure(this);
@@ -108,29 +107,47 @@ void UISetting::OnClickTopTab(int tab) {
 
 void UISetting::LoadSetting() {
     LanguageValue = static_cast<int>(Utility::Language());
-    ApplyResolution(qualityRow->Slot(StoredQuality()), false);
-    SettingCameraShake(StoredSlot(cameraShakeRow, kCameraShakeKey, 1));
-    SettingEffect(StoredSlot(effectRow, kEffectKey, 1));
-    SettingDamageText(StoredSlot(damageTextRow, kDamageTextKey, 1));
-    SettingVibration(StoredSlot(vibrationRow, kVibrationKey, 0));
-    SettingInGameHPGaugeOrNickName(StoredSlot(tagRow, CharacterInfoTag::kShowTagsKey, 1));
-    SettingAutoSleepMode(sleepRow->Slot(Preferences::GetInt(TouchManager::kAutoSleepKey, 1)));
-    OnClickPushAlarm(StoredSlot(pushRow, LoginKeys::kPushAllowed, 0));
+    ApplyQuality(StoredQuality(), false);
+    ApplyCameraShake(StoredSwitch(kCameraShakeKey, 1));
+    ApplyEffect(StoredSwitch(kEffectKey, 1));
+    ApplyDamageText(StoredSwitch(kDamageTextKey, 1));
+    ApplyVibration(StoredSwitch(kVibrationKey, 0));
+    ApplyTags(StoredSwitch(CharacterInfoTag::kShowTagsKey, 1));
+    ApplyAutoSleep(Preferences::GetInt(TouchManager::kAutoSleepKey, 1));
+    ApplyPush(StoredSwitch(LoginKeys::kPushAllowed, 0) == 1);
 
-    for (std::size_t index = 0; index < soundSliders.size(); ++index) {
-        soundSliders.at(index)->SetValueQuietly(Preferences::GetFloat(kVolumeKeys.at(index), 1));
-        SettingSound(soundSliders.at(index));
-    }
+    SoundManager::Instance()->SetOriginalVolumeBgm(Preferences::GetFloat(kVolumeKeys.at(0), 1));
+    SoundManager::Instance()->SetOriginalVolumeEffect(Preferences::GetFloat(kVolumeKeys.at(1), 1));
     SettingLanguage();
+}
+
+void UISetting::ShowStored() {
+    qualityRow->Show(StoredQuality());
+    cameraShakeRow->Show(StoredSwitch(kCameraShakeKey, 1));
+    effectRow->Show(StoredSwitch(kEffectKey, 1));
+    damageTextRow->Show(StoredSwitch(kDamageTextKey, 1));
+    vibrationRow->Show(StoredSwitch(kVibrationKey, 0));
+    tagRow->Show(StoredSwitch(CharacterInfoTag::kShowTagsKey, 1));
+    sleepRow->Show(Preferences::GetInt(TouchManager::kAutoSleepKey, 1));
+    pushRow->Show(StoredSwitch(LoginKeys::kPushAllowed, 0));
+    for (std::size_t index = 0; index < soundSliders.size(); ++index) {
+        const Ref<Slider>& slider = soundSliders.at(index);
+        slider->SetValueQuietly(Preferences::GetFloat(kVolumeKeys.at(index), 1));
+        slider->label->SetText(ToText(TruncToInt(slider->Value() * 100)));
+    }
+    MarkLanguage();
 }
 
 // ---- Graphics and play ----
 
 void UISetting::ApplyResolution(Ref<Node> row, bool userAction) {
-    const int index = row->SiblingIndex();
+    ApplyQuality(row->SiblingIndex(), userAction);
+}
+
+void UISetting::ApplyQuality(int index, bool userAction) {
     const bool isUltra = index == kUltraLow;
     const bool wasUltra = LowSpecMode::UltraOn();
-    qualityRow->Show(index);
+    if (qualityRow) qualityRow->Show(index);
     Preferences::SetInt(kQualityKey, isUltra ? 0 : index);
     Preferences::SetInt(LowSpecMode::PREF, isUltra ? 1 : 0);
     if (userAction && isUltra != wasUltra) SwitchUltraLow(isUltra);
@@ -141,15 +158,15 @@ void UISetting::ApplyResolution(Ref<Node> row, bool userAction) {
 
 void UISetting::SwitchUltraLow(bool on) {
     if (!on) {
-        SettingEffect(StoredSlot(effectRow, kEffectBeforeUltraKey, 1));
-        SettingDamageText(StoredSlot(damageTextRow, kDamageTextBeforeUltraKey, 1));
+        ApplyEffect(StoredSwitch(kEffectBeforeUltraKey, 1));
+        ApplyDamageText(StoredSwitch(kDamageTextBeforeUltraKey, 1));
         return;
     }
 
     Preferences::SetInt(kEffectBeforeUltraKey, canPlayEffect ? 1 : 0);
     Preferences::SetInt(kDamageTextBeforeUltraKey, IsDamageTxt ? 1 : 0);
-    SettingEffect(effectRow->Slot(0));
-    SettingDamageText(damageTextRow->Slot(0));
+    ApplyEffect(0);
+    ApplyDamageText(0);
     const std::string message =
         UiText::Get("UI_Setting_UltraLow_On", "그래픽을 가장 가볍게 낮췄어요. 이펙트·데미지 숫자도 꺼졌어요",
                     "Graphics set to the lightest level. Effects and damage numbers are off");
@@ -157,30 +174,54 @@ void UISetting::SwitchUltraLow(bool on) {
 }
 
 void UISetting::SettingEffect(Ref<Node> row) {
-    canPlayEffect = Take(row, kEffectKey);
+    ApplyEffect(row->SiblingIndex());
 }
 
 void UISetting::SettingDamageText(Ref<Node> row) {
-    IsDamageTxt = Take(row, kDamageTextKey);
+    ApplyDamageText(row->SiblingIndex());
 }
 
 void UISetting::SettingCameraShake(Ref<Node> row) {
-    IsCameraShake = Take(row, kCameraShakeKey);
+    ApplyCameraShake(row->SiblingIndex());
 }
 
 void UISetting::SettingVibration(Ref<Node> row) {
-    isVibration = Take(row, kVibrationKey);
+    ApplyVibration(row->SiblingIndex());
+}
+
+void UISetting::SettingInGameHPGaugeOrNickName(Ref<Node> row) {
+    ApplyTags(row->SiblingIndex());
+}
+
+void UISetting::SettingAutoSleepMode(Ref<Node> row) {
+    ApplyAutoSleep(row->SiblingIndex());
+}
+
+void UISetting::ApplyEffect(int value) {
+    canPlayEffect = Take(effectRow, kEffectKey, value);
+}
+
+void UISetting::ApplyDamageText(int value) {
+    IsDamageTxt = Take(damageTextRow, kDamageTextKey, value);
+}
+
+void UISetting::ApplyCameraShake(int value) {
+    IsCameraShake = Take(cameraShakeRow, kCameraShakeKey, value);
+}
+
+void UISetting::ApplyVibration(int value) {
+    isVibration = Take(vibrationRow, kVibrationKey, value);
     // A sample, but not when the stored choice is loaded.
     if (std::exchange(isLoadedVibration, true) && isVibration) Device::Vibrate();
 }
 
-void UISetting::SettingInGameHPGaugeOrNickName(Ref<Node> row) {
-    Take(row, CharacterInfoTag::kShowTagsKey);
+void UISetting::ApplyTags(int value) {
+    Take(tagRow, CharacterInfoTag::kShowTagsKey, value);
     if (CharacterInfoTagManager::Instance) CharacterInfoTagManager::Instance->SetActiveTags();
 }
 
-void UISetting::SettingAutoSleepMode(Ref<Node> row) {
-    Take(row, TouchManager::kAutoSleepKey);
+void UISetting::ApplyAutoSleep(int value) {
+    Take(sleepRow, TouchManager::kAutoSleepKey, value);
     TouchManager::Instance()->SetEnterSleepModeTime();
 }
 

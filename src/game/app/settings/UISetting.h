@@ -43,6 +43,7 @@ public:
     void OnTouchBack() override;
     void OnClickTopTab(int tab);
 
+    /// Applies the stored settings; the popup's widgets need not be made.
     void LoadSetting();
     void SettingResloution(Ref<Node> row) { ApplyResolution(row, true); }
     /// @param userAction lets the ultra-low level switch the effects and numbers off, and back.
@@ -73,7 +74,6 @@ public:
     void SetGameStage();
     void SettingRestartIngame();
     void RefreshLanguageScroll();
-    void SettingPushAlarm(const std::string& buttonName);
     /// Follows the device's notification permission.
     Routine CheckPush();
 
@@ -131,15 +131,31 @@ private:
     void FitWindowToTab();
     /// Moves a row between its wide shape and its upright one.
     void ShapeCard(Ref<Node> card, bool upright);
-    void OnLateFrame() override { ArrangeForScreen(false); }
+    void OnLateFrame() override {
+        if (IsBuilt()) ArrangeForScreen(false);
+    }
+    /// What the battle reads is applied from the preferences when the scene is made; the rows show it once opened.
+    bool BuildsWhenOpened() const override { return true; }
 
     void OnCreate() override;
     void OnAppFocus(bool focused) override;
     void OnAppQuit() override;
 
     void SwitchUltraLow(bool on);
+    // Each applies and stores a row's value, the index of its button, and marks it on the row once that is made.
+    void ApplyQuality(int index, bool userAction);
+    void ApplyEffect(int value);
+    void ApplyDamageText(int value);
+    void ApplyCameraShake(int value);
+    void ApplyVibration(int value);
+    void ApplyTags(int value);
+    void ApplyAutoSleep(int value);
+    void ApplyPush(bool agreed);
+    /// Marks every row, slider and language as stored, for the opening.
+    void ShowStored();
+    void MarkLanguage();
     void AddLanguageRows();
-    void OnClickPushAlarm(Ref<Node> row) { SettingPushAlarm(row->Name()); }
+    void OnClickPushAlarm(Ref<Node> row) { ApplyPush(row->SiblingIndex() == 1); }
     std::function<void(bool)> AfterSignIn(std::string platform);
     Routine FinishLink(std::string platform);
     Routine ChooseBetweenAccounts();

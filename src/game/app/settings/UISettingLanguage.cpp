@@ -101,15 +101,19 @@ void UISetting::SettingLanguage() {
         Scene::Load(Scene::ActiveName());
     }
 
-    SystemLanguage language = kLanguages.front().language;
-    for (std::size_t index = 0; index < kLanguages.size(); ++index) {
-        const bool isChosen = CheckBoxObj.at(index)->Name() == SelectLanguage;
-        CheckMarkObj.at(index)->SetActive(isChosen);
-        if (isChosen) language = kLanguages.at(index).language;
-    }
+    const auto chosen = std::ranges::find(kLanguages, SelectLanguage, &LanguageRow::name);
+    const SystemLanguage language = chosen == kLanguages.end() ? kLanguages.front().language : chosen->language;
+    MarkLanguage();
     Preferences::SetInt(Utility::kLanguageKey, static_cast<int>(language));
     Utility::langForNotice = Utility::GetLangForNotice();
     ApplyHanStyle();
+}
+
+void UISetting::MarkLanguage() {
+    // The rows are made with the popup, in the order of the languages.
+    for (std::size_t index = 0; index < CheckMarkObj.size(); ++index) {
+        CheckMarkObj.at(index)->SetActive(CheckBoxObj.at(index)->Name() == SelectLanguage);
+    }
 }
 
 void UISetting::OnClickCheckBox(const std::string& name) {
@@ -137,9 +141,9 @@ void UISetting::SettingRestartIngame() {
     Preferences::Flush();
 }
 
-void UISetting::SettingPushAlarm(const std::string& buttonName) {
-    IsAgreePush = buttonName == pushRow->Slot(1)->Name();
-    pushRow->Show(IsAgreePush ? 1 : 0);
+void UISetting::ApplyPush(bool agreed) {
+    IsAgreePush = agreed;
+    if (pushRow) pushRow->Show(IsAgreePush ? 1 : 0);
     Preferences::SetInt(LoginKeys::kPushAllowed, IsAgreePush ? 1 : 0);
 
     if (IsAgreePush) {
@@ -163,7 +167,7 @@ Routine UISetting::CheckPush() {
     if (LocalNotifications::HasPermission()) {
         FirebaseManager::InitializeFCM();
     } else {
-        OnClickPushAlarm(pushRow->Slot(0));
+        ApplyPush(false);
     }
 }
 

@@ -99,10 +99,12 @@ bool UISetting::IsLoginAccount() {
 }
 
 void UISetting::SetLoginInfo() {
-    googleLinkedMark->SetActive(AuthHelper::IsGoogleLinked());
-    appleLinkedMark->SetActive(AuthHelper::IsAppleLinked());
-    googleLinkBtn->SetActive(!IsLoginAccount());
-    appleLinkBtn->SetActive(!IsLoginAccount());
+    if (IsBuilt()) {
+        googleLinkedMark->SetActive(AuthHelper::IsGoogleLinked());
+        appleLinkedMark->SetActive(AuthHelper::IsAppleLinked());
+        googleLinkBtn->SetActive(!IsLoginAccount());
+        appleLinkBtn->SetActive(!IsLoginAccount());
+    }
 
     if (!AuthHelper::IsLoginPlatformMismatched() || std::exchange(_mismatchWarned, true)) return;
     const std::string warning =

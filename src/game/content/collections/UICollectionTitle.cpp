@@ -213,7 +213,7 @@ void UICollectionTitle::SetUnLockCompletePanel() {
     unLockCollectionType->SetText(UiManager::GetText("UI_Collection_Title_Clear_Message"));
     unLockRetentionTxt->SetText(UiManager::GetText("UI_Collection_Combination_Clear__Reward"));
     unLockRetentionValueTxt->SetText(ReturnRetentionOptionTxt(row));
-    if (UICharInfo::Instance) SetShown(UICharInfo::Instance->SetCharTitleNewObj, true);
+    if (UICharInfo::Instance) UICharInfo::Instance->MarkNewTitle();
 }
 
 void UICollectionTitle::CloseUnLockInfoPopUp() {

@@ -124,10 +124,18 @@ void ColleagueSlot::Fill(const Companion& companion) {
     NameTxt->SetText(CardName(companion));
     AwakenCountTxt->SetText(ToText(companion->AwakenCount));
 
-    const bool canGrow = ShowPieces(companion) || CanLevelUp(companion);
+    ShowPieces(companion);
+    const bool canGrow = CanGrow(companion);
     SetShown(NewIconObj, canGrow);
     if (canGrow) LightNewMarks(companion);
     ShowGuideArrow(row->key);
+}
+
+bool ColleagueSlot::CanGrow(const Companion& companion) {
+    if (!companion.Row()) return false;
+    const bool awakens =
+        companion.PiecesNeeded() && companion.CanAwaken() && (companion->isGet || !companion.IsImmortal());
+    return awakens || CanLevelUp(companion);
 }
 
 void ColleagueSlot::Clear() {
@@ -139,13 +147,13 @@ void ColleagueSlot::Clear() {
     for (const Ref<Label>& label : {NameTxt, LevelTxt, AwakenCountTxt}) label->SetText("");
 }
 
-bool ColleagueSlot::ShowPieces(const Companion& companion) {
+void ColleagueSlot::ShowPieces(const Companion& companion) {
     const std::optional<int> need = companion.PiecesNeeded();
     if (!need) {
         ShowStones(0);
         PieceTxt->SetText("MAX");
         PieceSlider->SetValue(0);
-        return false;
+        return;
     }
 
     const int held = companion->PieceCount;
@@ -158,7 +166,6 @@ bool ColleagueSlot::ShowPieces(const Companion& companion) {
         PieceTxt->SetText(Format("[{0}]{1}[-][eed2c3]/{2}[-]", held < *need ? "f94c4c" : "71f33e", held, *need));
         PieceSlider->SetValue(*need < 1 ? 0 : static_cast<float>(held) / static_cast<float>(*need));
     }
-    return companion.CanAwaken() && (companion->isGet || !companion.IsImmortal());
 }
 
 void ColleagueSlot::ShowStones(int need) {

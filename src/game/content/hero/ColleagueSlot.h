@@ -24,6 +24,8 @@ public:
     void SetInfo(const std::shared_ptr<MercenaryInfo>& _info);
     void SetInfo(const std::shared_ptr<PetInfo>& _info);
     void OnClickSlot();
+    /// Whether the companion can awaken or level up now, which its card's red dot shows.
+    static bool CanGrow(const Companion& companion);
 
     std::shared_ptr<MercenaryInfo> targetMercenary;  ///< At most one of the two is set.
     std::shared_ptr<PetInfo> targetPet;
@@ -37,8 +39,8 @@ public:
 private:
     void Fill(const Companion& companion);
     void Clear();
-    /// Tells whether the next awakening can be had.
-    bool ShowPieces(const Companion& companion);
+    /// The pieces held of what the next awakening needs.
+    void ShowPieces(const Companion& companion);
     /// Shows the stones an immortal companion's next awakening takes beside its pieces, or none.
     void ShowStones(int need);
     void ShowGuideArrow(int partyKey);

@@ -171,6 +171,8 @@ public:
     void SetTitleInfo();
     void CreateCharTitleSlot();
     void OnClickSetNickNameBtn();
+    /// A title was earned: the title button's red dot shows until the titles are looked at.
+    void MarkNewTitle();
     /// Hides the profile page, the item panel and the detailed stats.
     void HideForNicknamePopup();
     void ShowNickname(const std::string& name);
@@ -193,6 +195,7 @@ public:
     Ref<ScrollView> CharTitleScrollView;
     Ref<RecyclingGrid> CharTitleGrid;
     Ref<Node> SideTabNewImage, SetCharTitleNewObj, SetCharProfileNewObj;
+    bool titleEarned = false;  ///< What `SetCharTitleNewObj` shows, kept while the widgets are not made.
     Ref<UISetNickName> setNickNamePanel;
 
     // ---- The companions' pages and their list (CompanionPages.cpp) ----
@@ -202,6 +205,9 @@ public:
     /// @param isOn shows this kind and lays the list out; otherwise only the cells' contents change.
     void SetMercenaryList(bool isOn);
     void SetPetList(bool isOn);
+    /// The HUD's marks for a companion that can grow, from the account alone, as the list's cards would light them:
+    /// the cards are made with the popup.
+    static void ShowGrowthMarks();
     void EnsureColleagueSlots(std::vector<Ref<ColleagueSlot>>& pool, int needed);
     /// @param isInfoClick also moves the list's own tab.
     void OnClickMercenaryTab(bool isInfoClick);
@@ -298,6 +304,11 @@ private:
 
     // CharacterLayout.cpp, CompanionLayout.cpp, DetailStatsLayout.cpp
     void BuildLayout() override;
+    /// Its pages reach their widgets only while it is open. While it is not made, what outside calls would draw waits
+    /// for the opening, and the HUD's growth marks come from the account (`ShowGrowthMarks`).
+    bool BuildsWhenOpened() const override { return true; }
+    /// Fills what outside calls keep up to date in a made popup.
+    void OnBuilt() override;
     void BuildHeroPage();
     void BuildProfilePage();
     void BuildProfileChooser();

@@ -1,7 +1,6 @@
 #include "game/modes/market/UIShop.h"
 
 #include <exception>
-#include <utility>
 
 #include "base/Format.h"
 #include "game/content/shop/UIExchangeShop.h"
@@ -77,8 +76,7 @@ void UIShop::OnStart() {
     Start(SubscribeSwitch());
 }
 
-void UIShop::FinishBuilt() {
-    if (std::exchange(finished, true)) return;
+void UIShop::OnBuilt() {
     if (renewalbingoPanelObj) {
         TweenAlpha::Begin(renewalbingoPanelObj->node, 0, 0);
         renewalbingoPanelObj->node->SetActive(false);
@@ -158,7 +156,6 @@ void UIShop::PopupOpen() {
         return;
     }
     if (ui) ui->PopupType = FULL_POPUP_TYPE::SHOP;
-    FinishBuilt();
     SetActiveChildObj(true);
     DrawTabLocks();
     OnclickSideTab(SideTabList[index]);

@@ -142,12 +142,10 @@ private:
     /// a closed one, the account answers (`RewardWaiting`).
     bool BuildsWhenOpened() const override { return true; }
     /// What the widgets need once, when they are made.
-    void FinishBuilt();
+    void OnBuilt() override;
     void DrawTabLocks();
     void LocalizeTexts();
     Routine SubscribeSwitch();
-
-    bool finished = false;
     static Routine Countdown(Ref<Label> label, std::string eventKey);
 };
 

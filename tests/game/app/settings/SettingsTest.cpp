@@ -23,6 +23,7 @@
 #include "support/NoLinkOpener.h"
 #include "widgets/Grid.h"
 #include "widgets/Label.h"
+#include "widgets/Slider.h"
 #include "widgets/TextInput.h"
 #include "widgets/UiElement.h"
 
@@ -75,6 +76,32 @@ TEST_F(SettingsTest, EveryOptionActsAtOnceAndOutlastsTheScene) {
     Preferences::Reload();
     UISetting::canPlayEffect = true;
     EnterBattle();
+    // The new scene's popup makes its rows when first opened: the battle reads what is stored without them.
+    EXPECT_FALSE(UISetting::Instance->IsBuilt());
+    expectChoices();
+
+    FinishSetUp();
+    Open(UISetting::Instance);
+    const auto row = [](std::string_view name) {
+        for (const Ref<ChoiceRow>& choices : UISetting::Instance->node->GetAllInChildren<ChoiceRow>(Search::All)) {
+            if (choices->node->Name() == name) return choices;
+        }
+        return Ref<ChoiceRow>();
+    };
+    const auto marked = [&](std::string_view name) {
+        const Ref<ChoiceRow> choices = row(name);
+        for (int value = 0; choices && value < std::ssize(choices->marks); ++value) {
+            if (choices->marks.at(value)->ActiveSelf()) return value;
+        }
+        return -1;
+    };
+    EXPECT_EQ(marked("Quality"), 2) << "60 frames a second";
+    for (const char* name : {"Effect", "DamageText", "CameraShake", "Tags"}) EXPECT_EQ(marked(name), 0) << name;
+    EXPECT_EQ(marked("Vibration"), 1);
+    EXPECT_EQ(marked("AutoSleep"), 0);
+    const auto sliders = UISetting::Instance->node->GetAllInChildren<Slider>(Search::All);
+    ASSERT_FALSE(sliders.empty());
+    EXPECT_EQ(sliders.front()->Value(), 0) << "the music's";
     expectChoices();
 }
 

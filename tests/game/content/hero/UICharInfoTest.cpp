@@ -68,9 +68,9 @@ constexpr int kOtherPet = 201002;
 constexpr int kTrainingScroll = 2010;
 constexpr int kCostume = 810301;
 
-class UICharInfoTest : public BareBattleTest {
+class CharacterFixture : public BareBattleTest {
 protected:
-    UICharInfoTest() {
+    CharacterFixture() {
         JoinCompanion(kArcher);
         JoinCompanion(kPet);
         Account().AddMercenary(kMage, 1, true);
@@ -111,6 +111,15 @@ protected:
         return 0;
     }
 };
+
+/// The popup made, as after its first opening, though it has not been opened.
+class UICharInfoTest : public CharacterFixture {
+protected:
+    UICharInfoTest() { Info().EnsureBuilt(); }
+};
+
+/// The popup as a new scene has it: its widgets are made when it is first opened.
+class UnmadeCharInfoTest : public CharacterFixture {};
 
 TEST_F(UICharInfoTest, ShowsTheHeroAndItsDetailedStats) {
     UIInventory::Instance->AddItem(Tables::Item::Get(10001), 1);
@@ -490,7 +499,9 @@ TEST_F(UICharInfoTest, HoldingLevelsUpToTheCapAndClosingCommits) {
     EXPECT_EQ(Account().GetMerInfo(kArcher)->AwakenCount, 1);
 }
 
-TEST_F(UICharInfoTest, MaterialsThatComeInLightTheCompanionsThatCanGrowNow) {
+// The HUD's marks come from the account while the popup, which makes its cards when first opened, has never been
+// opened, and from the cards after.
+TEST_F(UnmadeCharInfoTest, MaterialsThatComeInLightTheCompanionsThatCanGrowNow) {
     // A drop comes through the action service; a dungeon's, a mail's, a mission's or a box's reward through the
     // session's grant, which adds to the account itself.
     const std::pair<std::string_view, std::function<void()>> roads[] = {
@@ -499,18 +510,61 @@ TEST_F(UICharInfoTest, MaterialsThatComeInLightTheCompanionsThatCanGrowNow) {
         {"account", [] { Account().AddMaterial(Tables::Material::Get(kTrainingScroll), 500); }},
     };
     Account().AddGoods(GOODS_TYPE::GOLD, 1'000'000);
-    for (const auto& [road, bringIn] : roads) {
-        SCOPED_TRACE(road);
-        std::erase_if(Account().MaterialList, [](const auto& stack) { return stack->MaterialKey == kTrainingScroll; });
-        Info().SetMercenaryList(false);
-        Info().SetPetList(false);
-        ASSERT_FALSE(Ui().ColleagueNewObj->ActiveSelf());
+    ASSERT_FALSE(Info().IsBuilt());
+    for (const bool made : {false, true}) {
+        if (made) {
+            Tap("Colleague");
+            Info().ManagerClosePopup();
+            player.Run(0.35);
+        }
+        for (const auto& [road, bringIn] : roads) {
+            SCOPED_TRACE(Format("{0}, {1}", road, made ? "made" : "not made"));
+            std::erase_if(Account().MaterialList,
+                          [](const auto& stack) { return stack->MaterialKey == kTrainingScroll; });
+            Info().SetMercenaryList(false);
+            Info().SetPetList(false);
+            ASSERT_FALSE(Ui().ColleagueNewObj->ActiveSelf());
+            ASSERT_FALSE(Ui().CharNewObj->ActiveSelf());
 
-        bringIn();
-        EXPECT_TRUE(Ui().ColleagueNewObj->ActiveSelf());
-        EXPECT_TRUE(Ui().CharNewObj->ActiveSelf());
-        EXPECT_TRUE(CardOf(kArcher)->NewIconObj->ActiveSelf());
+            bringIn();
+            EXPECT_TRUE(Ui().ColleagueNewObj->ActiveSelf());
+            EXPECT_TRUE(Ui().CharNewObj->ActiveSelf());
+            EXPECT_EQ(Info().IsBuilt(), made);
+            if (made) EXPECT_TRUE(CardOf(kArcher)->NewIconObj->ActiveSelf());
+        }
     }
+}
+
+TEST_F(UnmadeCharInfoTest, AClosedPopupThatWasNeverOpenedMakesNoWidgetsForWhatReachesItAndShowsItAllOnOpening) {
+    ASSERT_FALSE(Info().IsBuilt());
+    // What the HUD, the actions and the skill presets call while the popup is closed.
+    Info().SetStatInfo();
+    Info().SetMerStatInfo();
+    Info().SetPetStatInfo();
+    for (const OBJ_TYPE unit : {OBJ_TYPE::PLAYER, OBJ_TYPE::MERCENARY, OBJ_TYPE::PET}) Info().SetEquipList(unit);
+    Info().SetCharProfileInfo();
+    Info().SetCharProfileDetailInfo();
+    Info().RefreshDetailStats();
+    Info().RefreshAppearanceInfo();
+    Info().HideForNicknamePopup();
+    Info().ShowNickname("Somebody");
+    Info().OnClickCloseInfoPanel();
+    Info().OnClickCloseColleagueInfo();
+    Info().MarkNewTitle();
+    // A skill preset puts the other mercenary in the party.
+    Info().targetMer = Account().GetMerInfo(kMage);
+    Info().OnClickEquipColleague();
+    player.Run(0.5);
+    ASSERT_EQ(Account().Mercenary->Key(), kMage);
+    EXPECT_FALSE(Info().IsBuilt());
+
+    Tap("Character");
+    ASSERT_TRUE(Info().IsOpen());
+    EXPECT_TRUE(Info().CharLevelNameTxt->PlainText().ends_with(Account().NickName))
+        << Info().CharLevelNameTxt->PlainText();
+    EXPECT_TRUE(Info().SetCharTitleNewObj->ActiveSelf()) << "the title earned while it was closed";
+    EXPECT_FALSE(Info().MerPage.LevelNameTxt->PlainText().empty()) << "the mercenary's page is filled";
+    EXPECT_FALSE(Info().CharProfileLevelTxt->PlainText().empty()) << "and the profile card";
 }
 
 TEST_F(UICharInfoTest, ACompanionThatComesInShowsAtOnceThatItCanGrow) {

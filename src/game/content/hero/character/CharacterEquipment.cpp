@@ -72,6 +72,7 @@ WornAt<Record> FindWorn(int itemKey, const std::shared_ptr<Record>& joined, int 
 }  // namespace
 
 void UICharInfo::SetEquipList(OBJ_TYPE objectType) {
+    if (!IsBuilt()) return;
     const AccountManager& account = *AccountManager::Instance();
     switch (objectType) {
         case OBJ_TYPE::PLAYER: return FillCells(EquipList, account.EquipList, {}, nullptr);
@@ -171,7 +172,7 @@ void UICharInfo::ShowItemPanel() {
 }
 
 void UICharInfo::OnClickCloseInfoPanel() {
-    TweenAlpha::Begin(itemInfoObj, kFadeSeconds, 0);
+    if (IsBuilt()) TweenAlpha::Begin(itemInfoObj, kFadeSeconds, 0);
 }
 
 void UICharInfo::OnClickUnEquiped() {

@@ -39,11 +39,6 @@ bool IsRepeating(bool held, float& heldSeconds) {
 
 void UICharInfo::OnStart() {
     setNickNamePanel = UISetNickName::Instance;
-    for (const OBJ_TYPE unit : {OBJ_TYPE::PLAYER, OBJ_TYPE::MERCENARY, OBJ_TYPE::PET}) SetEquipList(unit);
-    SetMerStatInfo();
-    SetPetStatInfo();
-    costumeViewer->SetCostumeInfo(Appearance::Costume());
-    RefreshAppearanceInfo();
     SetMercenaryList(false);
     SetPetList(false);
     ImmortalGate::Changed().Add(Ref(this), [this] { FollowCompanionReveal(); });
@@ -54,6 +49,20 @@ void UICharInfo::OnStart() {
 void UICharInfo::OnFixedStep() {
     if (IsRepeating(awakeBtnPress, awakeBtnPressTime)) OnClickColleagueAwaken();
     if (IsRepeating(levelUpBtnPress, levelUpBtnPressTime)) ColleagueLevelUp();
+}
+
+void UICharInfo::OnBuilt() {
+    SetMercenaryList(false);
+    SetPetList(false);
+    for (const OBJ_TYPE unit : {OBJ_TYPE::PLAYER, OBJ_TYPE::MERCENARY, OBJ_TYPE::PET}) SetEquipList(unit);
+    SetStatInfo();
+    SetMerStatInfo();
+    SetPetStatInfo();
+    costumeViewer->SetCostumeInfo(Appearance::Costume());
+    RefreshAppearanceInfo();
+    SetCharProfileInfo();
+    SetCharProfileDetailInfo();
+    SetShown(SetCharTitleNewObj, titleEarned);
 }
 
 void UICharInfo::PopupOpen() {

@@ -265,6 +265,7 @@ void UICharInfo::OnClickCloseColleagueAwakePanel() {
 // ---- The commit ----
 
 void UICharInfo::OnClickCloseColleagueInfo() {
+    if (!IsBuilt()) return;
     const double now = Time::Unscaled();
     if (_lastColleagueCloseTime && now - *_lastColleagueCloseTime < kSecondsBetweenCloses) return;
     _lastColleagueCloseTime = now;

@@ -95,7 +95,7 @@ void UICharInfo::OnClickEquipColleague() {
 
     shown.IsPet() ? SwapPet() : SwapMercenary();
     // A skill preset swaps companions too, with the details closed.
-    if (ColleagueInfoPanel->IsVisible() && Target()) RefillDetail(false);
+    if (IsBuilt() && ColleagueInfoPanel->IsVisible() && Target()) RefillDetail(false);
 }
 
 void UICharInfo::SwapMercenary() {

@@ -71,6 +71,7 @@ void UICharInfo::SetPetStatInfo() {
 }
 
 void UICharInfo::FillCompanionPage(const CompanionPage& page, const Companion& joined) {
+    if (!IsBuilt()) return;
     ShowVacancy(page, joined);
     const Tables::Party* row = joined.Row();
     if (currentTab == (joined.IsPet() ? kPetTab : kMercenaryTab)) {
@@ -122,6 +123,7 @@ void UICharInfo::SetPetList(bool isOn) {
 }
 
 void UICharInfo::FillCompanionList(bool isPet, bool isOn) {
+    if (!IsBuilt()) return ShowGrowthMarks();
     const AccountManager& account = *AccountManager::Instance();
     const UiManager& hud = *UiManager::Instance;
     const Cells& otherCells = isPet ? MerCollList : PetCollList;
@@ -142,6 +144,23 @@ void UICharInfo::FillCompanionList(bool isPet, bool isOn) {
     if (!isOn) return;
     for (const Ref<ColleagueSlot>& cell : otherCells) SetShown(cell, false);
     ColleagueListGrid->Reposition();
+}
+
+void UICharInfo::ShowGrowthMarks() {
+    const AccountManager& account = *AccountManager::Instance();
+    bool joined = false;
+    bool any = false;
+    const auto look = [&](const Companion& companion) {
+        if (!ColleagueSlot::CanGrow(companion)) return;
+        any = true;
+        joined = joined || companion.IsJoined();
+    };
+    for (const auto& mercenary : account.MercenaryList) look(mercenary);
+    for (const auto& pet : account.PetList) look(pet);
+    const Ref<UiManager> hud = UiManager::Instance;
+    if (!hud) return;
+    SetShown(hud->CharNewObj, joined);
+    SetShown(hud->ColleagueNewObj, any);
 }
 
 void UICharInfo::FollowCompanionReveal() {

@@ -22,10 +22,12 @@ std::string HeroPowerText() {
 }
 
 void UICharInfo::ShowNickname(const std::string& name) {
+    if (!IsBuilt()) return;
     CharLevelNameTxt->SetText(Format("Lv.{0} {1}", AccountManager::Instance()->Level, name));
 }
 
 void UICharInfo::SetStatInfo() {
+    if (!IsBuilt()) return;
     ShowNickname(AccountManager::Instance()->NickName);
     CharPowerTxt->SetText(HeroPowerText());
 
@@ -45,6 +47,7 @@ void UICharInfo::SetStatInfo() {
 }
 
 void UICharInfo::RefreshAppearanceInfo() {
+    if (!IsBuilt()) return;
     AppearanceInfoTxt->SetText(Appearance::InfoLine());
     SetShown(AppearanceInfoTxt, !AppearanceInfoTxt->Text().empty());
 }

@@ -67,6 +67,7 @@ void UICharInfo::CloseCharProfileSetting() {
 }
 
 void UICharInfo::SetCharProfileInfo() {
+    if (!IsBuilt()) return;
     const AccountManager& account = *AccountManager::Instance();
     CharIconImg->SetSprite(CharacterProfileImage::OwnPicture());
     CharSideImg->SetSprite(account.CharacterProfileSideImage);
@@ -74,6 +75,7 @@ void UICharInfo::SetCharProfileInfo() {
 }
 
 void UICharInfo::SetCharProfileDetailInfo() {
+    if (!IsBuilt()) return;
     const std::string& nickname = AccountManager::Instance()->NickName;
     CharProfilePowerTxt->SetText(HeroPowerText());
     // A space after each colon, so that the name and the title do not run into their captions.
@@ -103,6 +105,7 @@ void UICharInfo::OnClickSetCharTitle() {
     SetShown(SetCharProfileObj, true);
     SetShown(SetCharProfileScrollViewObj, false);
     SetShown(CharTitleObj, true);
+    titleEarned = false;
     SetShown(SetCharTitleNewObj, false);
     OnClickCharProfileTopTab(TopTabOffList.at(kTitleTab));
     CharProfileMainTitleTxt->SetText(UiManager::GetText("UI_Collection_Title_Choice"));
@@ -203,7 +206,13 @@ void UICharInfo::OnClickSetNickNameBtn() {
     placeholder->SetText(AccountManager::Instance()->NickName);
 }
 
+void UICharInfo::MarkNewTitle() {
+    titleEarned = true;
+    SetShown(SetCharTitleNewObj, true);
+}
+
 void UICharInfo::HideForNicknamePopup() {
+    if (!IsBuilt()) return;
     // The rename is asked for from the profile page, which stays under the popup and shows the new name once it is
     // taken; only the page's chooser goes.
     OnClickCloseProfileChooser();
