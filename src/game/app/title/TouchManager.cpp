@@ -101,6 +101,10 @@ void TouchManager::Zoom() {
     camera.fieldOfView = std::lerp(camera.fieldOfView, m_fFieldOfView, Math::Clamp01(Time::Delta() * kZoomRate));
 }
 
+bool TouchManager::SleepsAfter(double idleSeconds) const {
+    return EnterSleepModeTime > 0 && idleSeconds > EnterSleepModeTime && !AccountManager::IsBossFarmWindowActive();
+}
+
 void TouchManager::CountIdleTime() {
     const Ref<UiManager> ui = UiManager::Instance;
     if (!ui->IsSleepMode) inputCheckTime += Time::Delta();

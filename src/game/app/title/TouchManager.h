@@ -29,6 +29,8 @@ public:
 
     /// Counts the idle time toward the sleep screen from now, as a touch does.
     void ResetIdle() { inputCheckTime = 0; }
+    /// Whether the player's choice of delay puts the game to sleep after that many seconds without his input.
+    bool SleepsAfter(double idleSeconds) const;
 
 private:
     void OnFrame() override;

@@ -212,7 +212,12 @@ void AiDailyMode::WakeForWork() {
 }
 
 void AiDailyMode::BackToSleep() {
-    if (!_wokeFromSleep) return;
+    // The steps keep the game awake while they run, but their taps are not the player's: once he has been away for
+    // longer than the delay that he chose, the game sleeps as soon as the work is done, as though the mode had woken
+    // it, and it wakes again only for more work.
+    const Ref<TouchManager> touch = TouchManager::Existing();
+    const bool heldAwake = touch && touch->SleepsAfter(Now() - AiTapper::LastUserInputAt);
+    if (!_wokeFromSleep && !heldAwake) return;
     _wokeFromSleep = false;
     try {
         const Ref<UiManager> ui = UiManager::Instance;

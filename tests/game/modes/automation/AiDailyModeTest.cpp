@@ -6,6 +6,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/actions/GateDialog.h"
+#include "game/app/title/TouchManager.h"
 #include "game/content/events/UIAttendance.h"
 #include "game/content/events/UIEvent.h"
 #include "game/content/events/UISpecialAttendance.h"
@@ -266,7 +267,10 @@ protected:
         auto& work = Runner()._work;
         return *std::ranges::find(work, name, &AiDailyMode::Work::name);
     }
-    static void GiveMail() { Account().AddLocalRewardMail("ai_test", "UI_AI_OPT_TITLE", {1}, {500}); }
+    /// A mail of its own each time it is given a new key.
+    static void GiveMail(const std::string& key = "ai_test") {
+        Account().AddLocalRewardMail(key, "UI_AI_OPT_TITLE", {1}, {500});
+    }
     static int UnclaimedMail() {
         return static_cast<int>(
             std::ranges::count_if(Account().MailList, [](const auto& m) { return m->status == 0; }));
@@ -435,6 +439,40 @@ TEST_F(AiModeTest, ItWakesFromTheSleepScreenForWorkAndPutsTheGameBackToSleep) {
     EXPECT_EQ(AiDailyMode::WaitReason, "백그라운드·절전");
 
     GiveMail();
+    ASSERT_TRUE(RunUntil([] { return !Ui().IsSleepMode; }, 60)) << "woken for the mail";
+    ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 60));
+    EXPECT_TRUE(RunUntil([] { return Ui().IsSleepMode; }, 120)) << "asleep again after the pass";
+}
+
+// The steps keep the game awake while they run, not afterwards: once the player has been away for longer than the
+// sleep delay that he chose, the game sleeps as soon as a pass ends; before that, or with no delay, it stays awake.
+TEST_F(AiModeTest, AGameThatItsStepsHeldAwakeSleepsOnceThePlayerIsAwayLongerThanHisDelay) {
+    AiDailyMode::Run();
+    Quieten();
+    RunUntil([] { return !AiDailyMode::Running && AiDailyMode::WaitReason == "노티 확인"; }, 300);
+    const Ref<TouchManager> touch = TouchManager::Instance();
+    struct Case {
+        const char* what;
+        int delay;
+        double away;
+        bool sleeps;
+    };
+    const Case cases[] = {
+        {"the player looked in lately", 300, 60, false},
+        {"no sleep chosen", 0, 4000, false},
+        {"away longer than his delay", 300, 400, true},
+    };
+    for (const Case& each : cases) {
+        touch->EnterSleepModeTime = each.delay;
+        AiTapper::LastUserInputAt = Time::RealSinceStart() - each.away;
+        GiveMail(each.what);
+        ASSERT_EQ(UnclaimedMail(), 1);
+        ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 60)) << each.what << ": " << AiDailyMode::WaitReason;
+        // A pass lasts seconds; the player's own delay is minutes away.
+        EXPECT_EQ(RunUntil([] { return Ui().IsSleepMode; }, 60), each.sleeps) << each.what;
+    }
+    // Asleep, it wakes again only for work, and goes back to sleep after it.
+    GiveMail("asleep");
     ASSERT_TRUE(RunUntil([] { return !Ui().IsSleepMode; }, 60)) << "woken for the mail";
     ASSERT_TRUE(RunUntil([] { return UnclaimedMail() == 0; }, 60));
     EXPECT_TRUE(RunUntil([] { return Ui().IsSleepMode; }, 120)) << "asleep again after the pass";
