@@ -338,12 +338,18 @@ private:
                 const std::filesystem::path file = pages[page].file;
                 pages[page].drawn = std::make_unique<DrawnPage>(Resources::Folder() / kFolder / file.stem());
             }
+            std::vector<Vec2> reach;
+            const auto corners = entry["reach"].Items();
+            for (std::size_t i = 0; i + 1 < corners.size() && corners.size() % 6 == 0; i += 2) {
+                reach.emplace_back(corners[i].AsFloat(), corners[i + 1].AsFloat());
+            }
             Add(entry["atlas"].AsText(), {.name = name,
                                           .page = page,
                                           .pixels = {rect.x, rect.y, rect.z, rect.w},
                                           .pixelsPerUnit = entry["scale"].AsFloat(1),
                                           .border = FourNumbers(entry["border"]),
                                           .opaque = {rect.x + opaque.x, rect.y + opaque.y, opaque.z, opaque.w},
+                                          .reach = std::move(reach),
                                           .piece = piece});
         }
     }

@@ -21,6 +21,9 @@ struct AtlasSprite {
     float pixelsPerUnit = 1;
     Vec4 border;  ///< Left, top, right and bottom, in pixels: the parts that do not stretch.
     Rect opaque;  ///< On its page, from the top left: a part where every pixel is opaque, or nothing.
+    /// Triangles, every three corners, in shares of its size from the top left, that cover every pixel of it that is
+    /// not clear; empty when it has none to spare drawing all of its rectangle.
+    std::vector<Vec2> reach;
     /// Of a page that the device never holds whole: the number of the file that holds this sprite alone, or -1.
     int piece = -1;
 

@@ -136,7 +136,23 @@ void UiEffect::Draw(UiPainter& painter) {
             std::array<Vec2, 4> corners = CornersAt(layer, copy, age);
             for (Vec2& corner : corners) corner = box.Center() + corner * box.Size();
             const Color color = layer.colors[index % layer.colors.size()].WithAlpha(AlphaAt(layer, age));
-            painter.DrawQuad(paint, corners, CornersOf(sprite->Uv()), color * PaintColor());
+            if (sprite->reach.empty()) {
+                painter.DrawQuad(paint, corners, CornersOf(sprite->Uv()), color * PaintColor());
+                continue;
+            }
+            // Only where the picture is not clear: its pixels are the same, and the rest of the quad costs nothing.
+            const Rect uv = sprite->Uv();
+            reachCorners.clear();
+            reachUvs.clear();
+            for (const Vec2 share : sprite->reach) {
+                // From the top left, where the quad's second corner is; its first is at the bottom left.
+                const float across = share.x;
+                const float upward = 1 - share.y;
+                reachCorners.push_back(corners[0] + (corners[3] - corners[0]) * across +
+                                       (corners[1] - corners[0]) * upward);
+                reachUvs.push_back({uv.x + uv.width * across, uv.y + uv.height * upward});
+            }
+            painter.DrawTriangles(paint, reachCorners, reachUvs, color * PaintColor());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "widgets/Click.h"
 #include "widgets/Widget.h"
@@ -54,6 +55,8 @@ private:
     const UiEffectRecipe* own = nullptr;
     std::map<std::string, const UiEffectRecipe*, std::less<>> clips;
     std::map<std::string, Color, std::less<>> skins;
+    std::vector<Vec2> reachCorners;
+    std::vector<Vec2> reachUvs;
     const UiEffectRecipe* playing = nullptr;
     bool looping = false;
     float time = 0;

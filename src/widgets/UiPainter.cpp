@@ -24,4 +24,14 @@ void UiPainter::DrawQuad(const Paint2D& paint, const std::array<Vec2, 4>& corner
     list.AddQuad(paint, vertices);
 }
 
+void UiPainter::DrawTriangles(const Paint2D& paint, std::span<const Vec2> corners, std::span<const Vec2> uvs,
+                              Color color) {
+    vertices.clear();
+    const Color32 painted = color.WithAlpha(color.a * alpha);
+    for (std::size_t i = 0; i < corners.size() && i < uvs.size(); ++i) {
+        vertices.push_back({origin + right * corners[i].x + up * corners[i].y, uvs[i], painted});
+    }
+    list.AddTriangles(paint, vertices);
+}
+
 }  // namespace vorlane

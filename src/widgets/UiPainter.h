@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/DrawList2D.h"
@@ -21,6 +23,9 @@ public:
     void DrawQuad(const Paint2D& paint, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
                   Color color);
 
+    /// Every three corners are a triangle, each corner with its texture coordinates.
+    void DrawTriangles(const Paint2D& paint, std::span<const Vec2> corners, std::span<const Vec2> uvs, Color color);
+
     float PixelsPerUnit() const { return up.Length(); }
 
 private:
@@ -29,6 +34,7 @@ private:
     Vec2 right;
     Vec2 up;
     float alpha;
+    std::vector<Vertex2D> vertices;
 };
 
 /// Bottom left, top left, top right, bottom right.

@@ -11,7 +11,7 @@ from PIL import Image
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "sprites"))
 
-from build_sprites import Sprite, pack  # noqa: E402
+from build_sprites import REACH_MARGIN, REACH_MOST, Sprite, pack, reach_of  # noqa: E402
 
 # name: atlas. The side of each picture tells them apart.
 FIXTURE = {
@@ -104,6 +104,62 @@ class Pages(unittest.TestCase):
                 # With the gutter of repeated edge around it.
                 self.assertEqual(piece.shape, (height + 4, width + 4, 4))
                 numpy.testing.assert_array_equal(piece, page[y - 2:y + height + 2, x - 2:x + width + 2])
+
+
+def _inside(points, triangles):
+    """Whether each point lies in any of the triangles, edges included."""
+    hit = numpy.zeros(len(points), bool)
+    for (ax, ay), (bx, by), (cx, cy) in triangles:
+        sides = [(points[:, 0] - qx) * (py - qy) - (px - qx) * (points[:, 1] - qy)
+                 for (px, py), (qx, qy) in (((ax, ay), (bx, by)), ((bx, by), (cx, cy)), ((cx, cy), (ax, ay)))]
+        negative = numpy.any([side < -1e-9 for side in sides], axis=0)
+        positive = numpy.any([side > 1e-9 for side in sides], axis=0)
+        hit |= ~(negative & positive)
+    return hit
+
+
+class Reach(unittest.TestCase):
+    """A sprite with a reach is drawn only inside its triangles, which must hold every pixel that filtering reads."""
+
+    @staticmethod
+    def picture(shape, side=96):
+        y, x = numpy.mgrid[0:side, 0:side]
+        u, v = (x + 0.5) / side * 2 - 1, (y + 0.5) / side * 2 - 1
+        alpha = numpy.zeros((side, side), numpy.uint8)
+        alpha[shape(u, v, numpy.hypot(u, v), numpy.arctan2(v, u))] = 200
+        image = numpy.zeros((side, side, 4), numpy.uint8)
+        image[..., 3] = alpha
+        return image
+
+    def test_the_triangles_hold_every_pixel_that_shows_and_its_margin(self):
+        shapes = {
+            "ring": lambda u, v, r, a: (r > 0.8) & (r < 0.9),
+            "spokes": lambda u, v, r, a: (r < 1) & (numpy.abs(((a + numpy.pi / 6) % (numpy.pi / 3)) - numpy.pi / 6) < 0.1),
+            # Off the middle, across the seam where the turn starts again.
+            "blob": lambda u, v, r, a: numpy.hypot(u + 0.6, v - 0.05) < 0.3,
+            "corner": lambda u, v, r, a: (u > 0.7) & (v < -0.7),
+        }
+        for name, shape in shapes.items():
+            with self.subTest(shape=name):
+                image = self.picture(shape)
+                side = image.shape[0]
+                corners = reach_of(image)
+                self.assertIsNotNone(corners)
+                triangles = numpy.array(corners).reshape(-1, 3, 2)
+                rows, columns = numpy.nonzero(image[..., 3])
+                for dy in range(-REACH_MARGIN, REACH_MARGIN + 1):
+                    for dx in range(-REACH_MARGIN, REACH_MARGIN + 1):
+                        points = numpy.stack([(columns + dx + 0.5) / side, (rows + dy + 0.5) / side], axis=1)
+                        points = points[(points >= 0).all(axis=1) & (points <= 1).all(axis=1)]
+                        self.assertTrue(_inside(points, triangles).all(), f"{dx}, {dy}")
+                # Far less than the whole rectangle, and nothing beyond it.
+                area = sum(abs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2 for a, b, c in triangles)
+                self.assertLess(area, REACH_MOST)
+                self.assertTrue(((triangles >= 0) & (triangles <= 1)).all())
+
+    def test_a_picture_that_shows_almost_everywhere_has_none(self):
+        for shape in (lambda u, v, r, a: r < 2, lambda u, v, r, a: r < 1.3, lambda u, v, r, a: r < 0):
+            self.assertIsNone(reach_of(self.picture(shape)))
 
 
 if __name__ == "__main__":

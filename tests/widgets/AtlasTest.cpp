@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -8,6 +10,7 @@
 #include "support/WidgetTest.h"
 #include "widgets/Atlas.h"
 #include "widgets/Sprite.h"
+#include "widgets/UiEffect.h"
 
 namespace vorlane {
 namespace {
@@ -115,6 +118,50 @@ TEST_F(AtlasTest, ASpriteFirstDrawnOnceTheSheetIsOnTheDeviceLooksAsOnThePage) {
         }
     }
     EXPECT_GT(compared, 20);
+}
+
+// The level-up burst's glow, rays and ring are drawn as the triangles that hold all of each picture that is not clear:
+// the screen shows the same pixels as with their whole quads, in a square box and a wide one.
+TEST_F(AtlasTest, AnEffectDrawnWithinItsPicturesReachLooksAsDrawnWhole) {
+    const char* const reaching[] = {"ui_glow", "ui_rays", "ui_halo"};
+    for (const char* name : reaching) ASSERT_FALSE(Atlas::FindSprite(name)->reach.empty()) << name;
+    const auto shot = [&](Vec2 size, float seconds, bool whole) {
+        std::vector<std::vector<Vec2>> kept;
+        for (const char* name : reaching) {
+            auto& sprite = const_cast<AtlasSprite&>(*Atlas::FindSprite(name));
+            kept.push_back(whole ? std::exchange(sprite.reach, {}) : sprite.reach);
+        }
+        const Ref<UiEffect> effect = root->AddChild("Burst")->Add<UiEffect>();
+        effect->SetRecipe("hud_level_up");
+        effect->SetSize(size);
+        effect->Play();
+        DrawFor(seconds);
+        // Held at that pose.
+        effect->speed = 0;
+        DrawFor(0.1);
+        const TexturePtr picture = Graphics::Capture();
+        effect->node->Destroy();
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const_cast<AtlasSprite&>(*Atlas::FindSprite(reaching[i])).reach = std::move(kept[i]);
+        }
+        return picture;
+    };
+    for (const auto& [size, seconds] : {std::pair(Vec2(320, 320), 0.2f), std::pair(Vec2(600, 200), 1.0f)}) {
+        const TexturePtr within = shot(size, seconds, false);
+        const TexturePtr whole = shot(size, seconds, true);
+        int lit = 0;
+        for (int y = 0; y < 720; y += 2) {
+            for (int x = 0; x < 1280; x += 2) {
+                const Color32 a = within->GetPixel(x, y);
+                const Color32 b = whole->GetPixel(x, y);
+                ASSERT_NEAR(a.r, b.r, 1) << x << ", " << y;
+                ASSERT_NEAR(a.g, b.g, 1) << x << ", " << y;
+                ASSERT_NEAR(a.b, b.b, 1) << x << ", " << y;
+                lit += b.r > 8;
+            }
+        }
+        EXPECT_GT(lit, 2000) << size.x;
+    }
 }
 
 TEST_F(AtlasTest, PiecesUndrawnForAWhileLeaveAndTheSheetsShrink) {

@@ -8,6 +8,7 @@ import dataclasses
 import hashlib
 import io
 import json
+import math
 import pathlib
 import re
 import shutil
@@ -25,6 +26,9 @@ GUTTER = 2  # pixels of repeated edge around each sprite, so that filtering neve
 SHEET_SIZE = 200  # pictures drawn by one run of the SVG renderer
 READY_PICTURE_SCALE = 1.5
 OPAQUE_SIDE = 8  # pixels that an opaque part must measure each way to be worth recording
+REACH_SLICES = 64  # equal slices of a turn around a sprite's middle, in each of which its reach is found
+REACH_MARGIN = 2  # pixels around those that are not clear, which filtering and smaller levels of detail read
+REACH_MOST = 0.9  # of a sprite's rectangle: a reach that covers more is not worth its triangles
 
 
 @dataclasses.dataclass
@@ -33,6 +37,7 @@ class Sprite:
     file: pathlib.Path
     scale: float
     border: tuple = None
+    reach: bool = False  # whether to find where it is not clear (see reach_of)
 
 
 def bleed(image):
@@ -46,6 +51,83 @@ def bleed(image):
     clear = (pixels[..., 3] == 0) & (around[..., 3] > 0)
     pixels[clear, :3] = around[clear, :3] / around[clear, 3:]
     return Image.fromarray(pixels.round().astype(numpy.uint8))
+
+
+def _clipped(polygon, low=-1.0, high=1.0):
+    """The part of a convex polygon inside the square from low to high on both axes."""
+    for axis, bound, keep in ((0, low, 1), (0, high, -1), (1, low, 1), (1, high, -1)):
+        kept = []
+        for index, point in enumerate(polygon):
+            after = polygon[(index + 1) % len(polygon)]
+            inside, after_inside = (point[axis] - bound) * keep >= 0, (after[axis] - bound) * keep >= 0
+            if inside:
+                kept.append(point)
+            if inside != after_inside:
+                # From the same end either way round, so that two polygons that share the edge share the point.
+                near, far = sorted((point, after))
+                t = (bound - near[axis]) / (far[axis] - near[axis])
+                kept.append(tuple(p + (q - p) * t for p, q in zip(near, far)))
+        polygon = kept
+        if not polygon:
+            break
+    return polygon
+
+
+def reach_of(image):
+    """Triangles that cover every pixel of a sprite that is not clear, as a flat list of corners (x, y, x, y, ...) from
+    the top left in shares of its size, or None where they would not spare a fifth of its rectangle. An effect's glow,
+    rays or ring drawn as them paints only where it shows. In each of REACH_SLICES slices of a turn around the middle,
+    they reach from the nearest such pixel to the farthest."""
+    height, width = image.shape[:2]
+    shown = numpy.pad(image[..., 3] > 0, REACH_MARGIN)
+    side = 2 * REACH_MARGIN + 1
+    shown = numpy.any([shown[y:y + height, x:x + width] for y in range(side) for x in range(side)], axis=0)
+    rows, columns = numpy.nonzero(shown)
+    if len(rows) == 0:
+        return None
+    # Each pixel's square, with the middle of the sprite at 0 and its edges at -1 and 1.
+    left, right = columns * 2.0 / width - 1, (columns + 1) * 2.0 / width - 1
+    top, bottom = rows * 2.0 / height - 1, (rows + 1) * 2.0 / height - 1
+    corners = [(x, y) for x in (left, right) for y in (top, bottom)]
+    angles = numpy.stack([numpy.arctan2(y, x) for x, y in corners])
+    # A square across the negative x axis has corners on both sides of the turn's seam.
+    seam = angles.max(axis=0) - angles.min(axis=0) > math.pi
+    angles[:, seam] = numpy.where(angles[:, seam] < 0, angles[:, seam] + 2 * math.pi, angles[:, seam])
+    first, last = angles.min(axis=0), angles.max(axis=0)
+    farthest = numpy.stack([numpy.hypot(x, y) for x, y in corners]).max(axis=0)
+    nearest = numpy.hypot(numpy.clip(0, left, right), numpy.clip(0, top, bottom))
+    around = nearest == 0  # the square holds the middle, and meets every slice
+
+    step = 2 * math.pi / REACH_SLICES
+    reach = []  # each slice's nearest and farthest, or None
+    for index in range(REACH_SLICES):
+        start = -math.pi + index * step
+        meets = around.copy()
+        for turn in (-2 * math.pi, 0, 2 * math.pi):
+            meets |= (first < start + step + turn) & (last > start + turn)
+        reach.append((nearest[meets].min(), farthest[meets].max() / math.cos(step / 2)) if meets.any() else None)
+    # Slices side by side end on their common edge at the same corners, or a pixel on it could fall between them.
+    edges = []
+    for index in range(REACH_SLICES):
+        sides = [part for part in (reach[index - 1], reach[index]) if part]
+        angle = -math.pi + index * step
+        edges.append((math.cos(angle), math.sin(angle), min(part[0] for part in sides) if sides else 0,
+                      max(part[1] for part in sides) if sides else 0))
+    triangles, area = [], 0.0
+    for index in range(REACH_SLICES):
+        if not reach[index]:
+            continue
+        (x0, y0, inner0, outer0), (x1, y1, inner1, outer1) = edges[index], edges[(index + 1) % REACH_SLICES]
+        polygon = [(inner0 * x0, inner0 * y0), (inner1 * x1, inner1 * y1), (outer1 * x1, outer1 * y1),
+                   (outer0 * x0, outer0 * y0)]
+        polygon = [point for index, point in enumerate(polygon) if point != polygon[index - 1]]
+        polygon = _clipped(polygon)
+        for middle in range(1, len(polygon) - 1):
+            triangle = (polygon[0], polygon[middle], polygon[middle + 1])
+            (ax, ay), (bx, by), (cx, cy) = triangle
+            area += abs((bx - ax) * (cy - ay) - (cx - ax) * (by - ay)) / 2
+            triangles += [round((coordinate + 1) / 2, 4) for point in triangle for coordinate in point]
+    return triangles if area < REACH_MOST * 4 else None
 
 
 def opaque_inside(image):
@@ -171,7 +253,7 @@ def draw_recipes(folder, shapes, cache):
             continue
         file = cache / f"{hashlib.sha1(repr(picture).encode()).hexdigest()}.png"
         sources[recipe.name] = recipe.source
-        sprites[recipe.name] = Sprite(recipe.atlas, file, picture.scale, picture.border)
+        sprites[recipe.name] = Sprite(recipe.atlas, file, picture.scale, picture.border, "reach" in recipe.options)
         if not file.exists():
             to_draw[file] = picture
     if faults:
@@ -310,6 +392,8 @@ def pack(sprites, out):
             entries[name]["border"] = [round(side * sprite.scale) for side in sprite.border]
         if opaque[sprite.file]:
             entries[name]["opaque"] = list(opaque[sprite.file])
+        if sprite.reach and (reach := reach_of(images[sprite.file])):
+            entries[name]["reach"] = reach
 
     out.mkdir(parents=True, exist_ok=True)
     pages, pieces = write_pages(images, places, out)

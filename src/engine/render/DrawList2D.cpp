@@ -14,6 +14,10 @@ namespace {
 /// a draw call does.
 constexpr float kLargeArea = 160 * 160;
 
+/// A group of moving shapes is painted over the layer's copy while the still shapes that go with it cover at most this
+/// many times the area of its bounds, since in the layer the tiles under it are cleared and painted again with all
+/// that they hold as often as it moves. Measured on the battle's HUD with its level-up burst.
+constexpr float kMostPulled = 2;
 /// Boxes that a cover tests as one before it looks at each.
 constexpr std::size_t kRunLength = 16;
 
@@ -442,9 +446,9 @@ void DrawList2D::PickOver() const {
         const std::uint32_t group = shapes[start].moving;
         if (group <= judged || shapes[start].hidden) continue;
         judged = group;
-        // The group's own pixels against those of the shapes that would be painted over the copy with it, in every
+        // Where the group lies against the pixels of the shapes that would be painted over the copy with it in every
         // frame, though they stay still. Those already painted over it cost nothing more.
-        float own = 0;
+        Box2D own = shapes[start].bounds;
         float pulled = 0;
         overReach.Clear();
         overShapes.clear();
@@ -456,14 +460,14 @@ void DrawList2D::PickOver() const {
             overReach.Add(shape.bounds);
             overShapes.push_back(static_cast<std::uint32_t>(index));
             if (member) {
-                own += AreaOf(shape.bounds);
+                own = {Lowest(own.min, shape.bounds.min), Highest(own.max, shape.bounds.max)};
             } else if (!shape.over && shape.moving == 0) {
                 pulled += AreaOf(shape.bounds);
             }
             // The group's shapes come one after another, so past them it can only cost more.
-            if (!member && pulled > own) break;
+            if (!member && pulled > kMostPulled * AreaOf(own)) break;
         }
-        if (pulled > own) continue;
+        if (pulled > kMostPulled * AreaOf(own)) continue;
         for (const std::uint32_t index : overShapes) shapes[index].over = true;
     }
 }

@@ -85,8 +85,8 @@ public:
     /// Later shapes, up to a call with false, move in most frames, as an effect's poses or a spinning icon do: kept in
     /// a layer, every tile that they reach would be painted again in every frame, and all that those tiles hold under
     /// them. They are painted over the layer's copy instead, with every later shape that meets them, so that what lies
-    /// above them still does: unless those later shapes would cost more pixels than they do themselves, as a window
-    /// over them would, when all stay in the layer. Each call with true starts a group that is judged alone.
+    /// above them still does: unless those later shapes would cost too many pixels in every frame, as a window over
+    /// them would, when all stay in the layer. Each call with true starts a group that is judged alone.
     void SetMoving(bool value);
 
     /// `opaque`, a part of `box`, is where the shape paints over whatever lies under it: where the picture has no clear
