@@ -646,6 +646,30 @@ TEST_F(GraphicsTest, UnderAnOpaqueCoverOnlyAChangeOfTheOverlayIsDrawnAndTheScene
     EXPECT_FALSE(Graphics::FrameUnchanged());
 }
 
+// An effect painted over the layer's copy leaves no tile of the layer changed when it ends: the frame is drawn all the
+// same, or its last pose would stay on the screen.
+TEST_F(GraphicsTest, UnderAnOpaqueCoverAMovingEffectThatEndsLeavesTheScreen) {
+    Show(Plain(Color::Red));
+    bool playing = true;
+    Graphics::SetOverlay([&playing](DrawList2D& list) {
+        list.AddRect({}, {{0, 0}, {kSide, kSide}}, {}, Color::Black);
+        if (!playing) return;
+        list.SetMoving(true);
+        list.AddRect({}, {{10, 10}, {30, 30}}, {}, Color::White);
+        list.SetMoving(false);
+    });
+    Graphics::Settings().sceneHidden = true;
+    const ScopeGuard shown([] { Graphics::Settings().sceneHidden = false; });
+    EXPECT_EQ(Pixel(20, 20), Color32(Color::White));
+    EXPECT_EQ(Pixel(20, 20), Color32(Color::White));
+
+    playing = false;
+    EXPECT_EQ(Pixel(20, 20), Color32(Color::Black)) << "the effect stayed on the screen";
+    EXPECT_FALSE(Graphics::FrameUnchanged());
+    EXPECT_EQ(Pixel(20, 20), Color32(Color::Black));
+    EXPECT_TRUE(Graphics::FrameUnchanged());
+}
+
 // A window over the whole screen hides the scene as the sleep screen does, but only while the list says so: the frame
 // in which it goes draws the scene after all.
 TEST_F(GraphicsTest, TheSceneIsLeftOutUnderAListThatHidesTheWholeScreen) {

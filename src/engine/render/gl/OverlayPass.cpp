@@ -1,6 +1,7 @@
 #include "engine/render/gl/OverlayPass.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vorlane::gl {
 namespace {
@@ -97,7 +98,11 @@ bool OverlayPass::DrawLayer(const DrawList2D& list, int width, int height, Frame
     tiles.Update(list, width, height, batchCount);
     const auto batches = tiles.Batches();
     const auto kept = list.Batches().first(std::min(batchCount, list.Batches().size()));
-    changed = !batches.empty() || std::ranges::any_of(kept, &DrawList2D::Batch::overCount);
+    // What the last frame painted over the copy is on the screen still: the frame that no longer paints it changes
+    // the screen too, though no tile changed.
+    const bool paintsOver = std::ranges::any_of(kept, &DrawList2D::Batch::overCount);
+    const bool paintedBefore = std::exchange(paintedOver, paintsOver);
+    changed = !batches.empty() || paintsOver || paintedBefore;
     if (batches.empty()) return true;
 
     buffers.Upload(std::as_bytes(tiles.Vertices()), std::as_bytes(tiles.Indices()), DescribeVertex);

@@ -40,6 +40,8 @@ private:
     RenderTarget layer;
     LayerTiles tiles;
     std::vector<DrawList2D::Batch> over;
+    /// The last DrawLayer left shapes to paint over the layer's copy.
+    bool paintedOver = false;
     bool changed = true;
 };
 
