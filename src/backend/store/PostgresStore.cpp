@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "backend/store/PostgresConnection.h"
+#include "backend/store/PostgresRanges.h"
 #include "backend/store/PostgresStatements.h"
 #include "backend/store/PostgresSyncs.h"
 #include "backend/store/Store.h"
-#include "base/Encoding.h"
 
 namespace vorlane::backend {
 namespace {
@@ -40,9 +40,6 @@ constexpr size_t kMostKnownValueBytes = 16 * 1024;
 constexpr int64_t kMostKnownBytes = 64 << 20;
 // What a transaction keeps of the ranges that it read whole, for reading them again.
 constexpr int64_t kMostReadBytes = 16 << 20;
-// What the store remembers of the ranges that its transactions read whole, for the transactions after.
-constexpr int64_t kMostKnownRangeBytes = 128 << 20;
-constexpr size_t kMostContended = 100'000;
 
 /// Writes that a transaction, or one of its steps, has made and not yet sent: `ranges` erased first, then each entry
 /// of `entries` written, or erased where it holds none. Their effect is that of the writes in the order made.
@@ -88,49 +85,6 @@ struct Staged {
             ranges, [&](const KeyRange& erased) { return erased.from < range.to && range.from < erased.to; });
     }
 };
-
-/// A range that a committed transaction of the store read whole, as that left it: its end, its entries in order, the
-/// version of each entry's row, and the names of those rows, by which the database checks the range in a later
-/// transaction (kExpectRangeBody).
-struct KnownRange {
-    std::string to;
-    std::vector<std::pair<std::string, std::string>> entries;
-    std::vector<std::string> versions;
-    std::string rows;
-    int64_t bytes = 0;
-};
-
-/// A row's version: its place and the transaction that wrote it, which no other version of any entry shares.
-std::string RowVersion(std::string_view place, std::string_view writer) {
-    return std::string(place).append(writer);
-}
-
-/// A row as kExpectRangeBody names it: its key in hexadecimal, then its version.
-void AppendRowName(std::string& rows, std::string_view key, std::string_view version) {
-    if (!rows.empty()) rows.push_back(' ');
-    rows.append(HexEncode(key));
-    rows.append(version);
-}
-
-/// Whether `range` holds every key that begins with its first, which ends a level of the tree: the ranges that the
-/// store remembers, so that those holding a key are found from the key's levels.
-bool IsLevelRange(const KeyRange& range) {
-    return range.from.size() > 1 && range.from.back() == '/' && range.to.size() == range.from.size() &&
-           range.to.compare(0, range.to.size() - 1, range.from, 0, range.from.size() - 1) == 0 &&
-           range.to.back() == '/' + 1;
-}
-
-/// Calls `each` with every beginning of `key` that ends with '/', the shortest first.
-template <typename Each>
-void ForEachLevel(std::string_view key, const Each& each) {
-    for (size_t slash = key.find('/'); slash != std::string_view::npos; slash = key.find('/', slash + 1)) {
-        each(key.substr(0, slash + 1));
-    }
-}
-
-/// An entry as the store last read or wrote it: its value, none where it was absent, and the place of its row where
-/// the store has learned it.
-using Entry = std::pair<std::string, std::string>;
 
 struct Known {
     std::optional<std::string> value;
@@ -233,21 +187,8 @@ public:
     /// would give the same, since the transaction sees one moment and its own writes, and it locked the range for
     /// others' writes at the first read. False where no such range holds it.
     bool ScanRead(const KeyRange& range, bool forward, const Visitor& visit) const {
-        const bool isKept = std::ranges::any_of(
-            readRanges, [&](const KeyRange& kept) { return kept.from <= range.from && range.to <= kept.to; });
-        if (!isKept) return false;
-        const auto begin = read.lower_bound(range.from);
-        const auto end = read.lower_bound(range.to);
-        if (forward) {
-            for (auto entry = begin; entry != end; ++entry) {
-                if (!visit(entry->first, entry->second)) break;
-            }
-        } else {
-            for (auto entry = end; entry != begin;) {
-                --entry;
-                if (!visit(entry->first, entry->second)) break;
-            }
-        }
+        if (!IsWithinReadRange(range)) return false;
+        Walk(read.lower_bound(range.from), read.lower_bound(range.to), forward, visit);
         return true;
     }
 
@@ -256,34 +197,15 @@ public:
     /// where another process changed them since. The range is then the transaction's, as if it had read it there.
     /// False where no remembered range holds it.
     bool ScanKnown(const KeyRange& range, bool forward, const Visitor& visit) {
-        const KnownRange* holding = nullptr;
         std::string from;
-        ForEachLevel(range.from, [&](std::string_view level) {
-            if (holding) return;
-            const auto found = knownRanges.find(level);
-            if (found != knownRanges.end() && range.to <= found->second.to) {
-                holding = &found->second;
-                from = found->first;
-            }
-        });
+        const KnownRange* holding = knownRanges.Holding(range, from);
         if (!holding) return false;
         const KeyRange whole{from, holding->to};
         // The transaction's own writes there forgot it, so it holds none of them.
         Send(kExpectRange, {whole.from, whole.to, holding->rows});
         rangesUsed.push_back(whole.from);
         if (readBytes + holding->bytes > kMostReadBytes) {
-            const auto begin = std::ranges::lower_bound(holding->entries, range.from, {}, &Entry::first);
-            const auto end = std::ranges::lower_bound(holding->entries, range.to, {}, &Entry::first);
-            if (forward) {
-                for (auto entry = begin; entry != end; ++entry) {
-                    if (!visit(entry->first, entry->second)) break;
-                }
-            } else {
-                for (auto entry = end; entry != begin;) {
-                    --entry;
-                    if (!visit(entry->first, entry->second)) break;
-                }
-            }
+            holding->Walk(range.from, range.to, forward, visit);
             return true;
         }
         EraseRead(whole);
@@ -297,70 +219,11 @@ public:
         return ScanRead(range, forward, visit);
     }
 
-    /// A write of `key`, or of `range`, makes what the store remembers of the ranges that hold it of no more use.
-    void ForgetRanges(std::string_view key) {
-        if (knownRanges.empty()) return;
-        ForEachLevel(key, [&](std::string_view level) { ForgetRange(level); });
-    }
-    void ForgetRanges(const KeyRange& range) {
-        if (knownRanges.empty()) return;
-        ForgetRanges(range.from);
-        while (true) {
-            const auto inside = knownRanges.lower_bound(range.from);
-            if (inside == knownRanges.end() || inside->first >= range.to) break;
-            knownRangeBytes -= inside->second.bytes;
-            knownRanges.erase(inside);
-        }
-    }
-    void ForgetRange(std::string_view from) {
-        const auto found = knownRanges.find(from);
-        if (found == knownRanges.end()) return;
-        knownRangeBytes -= found->second.bytes;
-        knownRanges.erase(found);
-    }
-
     /// Once the running transaction commits: the ranges that it read whole, as it left them, for the transactions
-    /// after. Those that it read from what the store remembers and left alone are remembered still.
+    /// after, where the versions of their rows are sure.
     void RememberRead() {
         if (!versionsSure) return;
-        for (const KeyRange& range : readRanges) {
-            if (!IsLevelRange(range) || knownRanges.contains(range.from) || IsContended(range.from)) continue;
-            KnownRange remembered{.to = range.to};
-            bool isWhole = true;
-            for (auto entry = read.lower_bound(range.from); entry != read.end() && entry->first < range.to; ++entry) {
-                // The version that this transaction wrote, or else the one that it read.
-                const auto written = writtenVersions.find(entry->first);
-                const auto seen = readVersions.find(entry->first);
-                if (written == writtenVersions.end() && seen == readVersions.end()) {
-                    isWhole = false;
-                    break;
-                }
-                const std::string& version = written != writtenVersions.end() ? written->second : seen->second;
-                remembered.entries.emplace_back(entry->first, entry->second);
-                remembered.versions.push_back(version);
-                AppendRowName(remembered.rows, entry->first, version);
-                remembered.bytes += static_cast<int64_t>(entry->first.size() + entry->second.size() + version.size());
-            }
-            if (!isWhole) continue;
-            remembered.bytes += static_cast<int64_t>(range.from.size() + range.to.size() + remembered.rows.size());
-            if (knownRangeBytes + remembered.bytes > kMostKnownRangeBytes) {
-                // As for the entries, everything is read again rather than keeping track of what was used last.
-                knownRanges.clear();
-                knownRangeBytes = 0;
-            }
-            knownRangeBytes += remembered.bytes;
-            knownRanges.emplace(range.from, std::move(remembered));
-        }
-    }
-
-    /// Whether the level that begins with `from`, or one that holds it, met another process's change.
-    bool IsContended(std::string_view from) const {
-        bool isContended = false;
-        if (!contended.empty())
-            ForEachLevel(from, [&](std::string_view level) {
-                isContended = isContended || contended.contains(std::string(level));
-            });
-        return isContended;
+        knownRanges.Remember({.ranges = readRanges, .entries = read, .written = writtenVersions, .seen = readVersions});
     }
 
     /// The running transaction's writes, in what it keeps of the ranges that it read whole.
@@ -409,7 +272,7 @@ public:
     void Put(std::string_view key, std::string_view value) override {
         NoteStored(key);
         Forget(key);
-        ForgetRanges(key);
+        knownRanges.Forget(key);
         WriteRead(key, value);
         Stage(key, value);
         // Its version is learned once the database has answered.
@@ -418,7 +281,7 @@ public:
     void Erase(std::string_view key) override {
         NoteStored(key);
         Forget(key);
-        ForgetRanges(key);
+        knownRanges.Forget(key);
         WriteRead(key, std::nullopt);
         Stage(key, std::nullopt);
         if (depth > 0) Learn(std::string(key), Known{});
@@ -434,7 +297,7 @@ public:
             }
         }
         for (const std::string& key : erased) Forget(key);
-        ForgetRanges(range);
+        knownRanges.Forget(range);
         if (!IsStaging()) {
             if (depth > 0) EraseRead(range);
             Send(kEraseRange, {range.from, range.to});
@@ -728,14 +591,7 @@ private:
         // What the undone work read and wrote is read from the database again.
         stored.clear();
         if (outermost) {
-            // Another process may write there often, and each change would undo a batch: such a range is read in the
-            // database again, as the transactions see it.
-            if (conflict && contended.size() + rangesUsed.size() > kMostContended) contended.clear();
-            for (std::string& from : rangesUsed) {
-                ForgetRange(from);
-                if (conflict) contended.insert(std::move(from));
-            }
-            rangesUsed.clear();
+            knownRanges.Undone(rangesUsed, conflict);
             writtenVersions.clear();
             versionsSure = true;
         } else {
@@ -1066,14 +922,11 @@ private:
     std::vector<KeyRange> readRanges;
     std::map<std::string, std::string, std::less<>> read;
     int64_t readBytes = 0;
-    /// What the store remembers of the ranges that its committed transactions read whole, by their first keys: ranges
-    /// of whole levels only (IsLevelRange). Inside a transaction each is checked in the database all the same.
-    std::map<std::string, KnownRange, std::less<>> knownRanges;
-    int64_t knownRangeBytes = 0;
+    /// What the store remembers of the ranges that its committed transactions read whole.
+    KnownRanges knownRanges;
     /// The remembered ranges that the running transaction read, to forget should it be undone, and those that an
     /// undone transaction had read, which are not remembered again.
     std::vector<std::string> rangesUsed;
-    std::unordered_set<std::string> contended;
     /// The versions of the rows that the running transaction read in the ranges that it keeps, and of those that it
     /// wrote, the last write's: what it remembers of those ranges at its commit. Unsure once a step was undone, whose
     /// writes the database then undid.

@@ -1,0 +1,118 @@
+#include "backend/store/PostgresRanges.h"
+
+#include "base/Encoding.h"
+
+namespace vorlane::backend::postgres {
+namespace {
+
+// What the store remembers of the ranges that its transactions read whole, for the transactions after.
+constexpr int64_t kMostKnownRangeBytes = 128 << 20;
+constexpr size_t kMostContended = 100'000;
+
+/// A row as kExpectRangeBody names it: its key in hexadecimal, then its version.
+void AppendRowName(std::string& rows, std::string_view key, std::string_view version) {
+    if (!rows.empty()) rows.push_back(' ');
+    rows.append(HexEncode(key));
+    rows.append(version);
+}
+
+}  // namespace
+
+std::string RowVersion(std::string_view place, std::string_view writer) {
+    return std::string(place).append(writer);
+}
+
+bool IsLevelRange(const KeyRange& range) {
+    return range.from.size() > 1 && range.from.back() == '/' && range.to.size() == range.from.size() &&
+           range.to.compare(0, range.to.size() - 1, range.from, 0, range.from.size() - 1) == 0 &&
+           range.to.back() == '/' + 1;
+}
+
+const KnownRange* KnownRanges::Holding(const KeyRange& range, std::string& from) const {
+    const KnownRange* holding = nullptr;
+    ForEachLevel(range.from, [&](std::string_view level) {
+        if (holding) return;
+        const auto found = ranges.find(level);
+        if (found != ranges.end() && range.to <= found->second.to) {
+            holding = &found->second;
+            from = found->first;
+        }
+    });
+    return holding;
+}
+
+void KnownRanges::Forget(std::string_view key) {
+    if (ranges.empty()) return;
+    ForEachLevel(key, [&](std::string_view level) { ForgetOne(level); });
+}
+
+void KnownRanges::Forget(const KeyRange& range) {
+    if (ranges.empty()) return;
+    Forget(range.from);
+    while (true) {
+        const auto inside = ranges.lower_bound(range.from);
+        if (inside == ranges.end() || inside->first >= range.to) break;
+        bytes -= inside->second.bytes;
+        ranges.erase(inside);
+    }
+}
+
+void KnownRanges::ForgetOne(std::string_view from) {
+    const auto found = ranges.find(from);
+    if (found == ranges.end()) return;
+    bytes -= found->second.bytes;
+    ranges.erase(found);
+}
+
+void KnownRanges::Remember(const Read& read) {
+    for (const KeyRange& range : read.ranges) {
+        if (!IsLevelRange(range) || ranges.contains(range.from) || IsContended(range.from)) continue;
+        KnownRange remembered{.to = range.to};
+        bool isWhole = true;
+        for (auto entry = read.entries.lower_bound(range.from); entry != read.entries.end() && entry->first < range.to;
+             ++entry) {
+            // The version that this transaction wrote, or else the one that it read.
+            const auto written = read.written.find(entry->first);
+            const auto seen = read.seen.find(entry->first);
+            if (written == read.written.end() && seen == read.seen.end()) {
+                isWhole = false;
+                break;
+            }
+            const std::string& version = written != read.written.end() ? written->second : seen->second;
+            remembered.entries.emplace_back(entry->first, entry->second);
+            remembered.versions.push_back(version);
+            AppendRowName(remembered.rows, entry->first, version);
+            remembered.bytes += static_cast<int64_t>(entry->first.size() + entry->second.size() + version.size());
+        }
+        if (!isWhole) continue;
+        remembered.bytes += static_cast<int64_t>(range.from.size() + range.to.size() + remembered.rows.size());
+        if (bytes + remembered.bytes > kMostKnownRangeBytes) {
+            // As for the entries, everything is read again rather than keeping track of what was used last.
+            ranges.clear();
+            bytes = 0;
+        }
+        bytes += remembered.bytes;
+        ranges.emplace(range.from, std::move(remembered));
+    }
+}
+
+void KnownRanges::Undone(std::vector<std::string>& used, bool conflict) {
+    // Another process may write there often, and each change would undo a batch: such a range is read in the
+    // database again, as the transactions see it.
+    if (conflict && contended.size() + used.size() > kMostContended) contended.clear();
+    for (std::string& from : used) {
+        ForgetOne(from);
+        if (conflict) contended.insert(std::move(from));
+    }
+    used.clear();
+}
+
+bool KnownRanges::IsContended(std::string_view from) const {
+    bool isContended = false;
+    if (!contended.empty())
+        ForEachLevel(
+            from, [&](std::string_view level) { isContended = isContended || contended.contains(std::string(level)); });
+    return isContended;
+}
+
+}  // namespace vorlane::backend::postgres
