@@ -49,6 +49,7 @@ void ParticleRenderer::Submit(RenderQueue& queue) const {
     const Mat4& toWorld = SpaceOf(*system);
     const Quat orientation = system->worldSpace ? Quat::Identity : node->Rotation();
     for (const Particle& particle : system->Particles()) {
+        if (particle.random >= drawnShare) continue;
         const Pose pose = PoseOf(particle, toWorld);
         if (pose.color.a < 0.01f || pose.size.x <= 0) continue;
         if (system->trails) {

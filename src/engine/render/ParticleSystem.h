@@ -88,6 +88,9 @@ public:
     /// Where set, a picture is drawn as this convex part of itself (`SeenOutline`), points from 0 to 1 across `uv`
     /// going round as a quad's corners do, and not as a whole quad: its clear corners then cost nothing to draw.
     std::vector<Vec2> outline;
+    /// Below 1, only the particles whose own random value is under it are drawn: where many faint ones add up, a share
+    /// of them with a picture as much brighter gives the same light for that share of the pixels.
+    float drawnShare = 1;
 
     Bounds WorldBounds() const override;
     void Submit(RenderQueue& queue) const override;

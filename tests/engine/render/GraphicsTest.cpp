@@ -256,6 +256,26 @@ TEST_F(GraphicsTest, SpritesCutToTheOutlineOfTheirPictureLookAsTheWholeOnesDo) {
     EXPECT_GT(lit, 500);
 }
 
+TEST_F(GraphicsTest, ParticlesDrawnInAShareAreThoseWhoseOwnRandomValueIsUnderIt) {
+    const auto material = std::make_shared<Material>(Shader::Glow());
+    material->values.additive = 1;
+    const Ref<ParticleSystem> flames = Node::Create("Flames")->Add<ParticleSystem>();
+    flames->GetRenderer()->SetSharedMaterial(material);
+    for (const float random : {0.0f, 0.3f, 0.49f, 0.5f, 0.7f, 0.99f}) {
+        flames->Emit(Particle{.color = Color::White, .size = 2, .lifetime = 100, .random = random});
+    }
+    camera->postProcessing = false;
+    Graphics::DrawFrame(kSide, kSide);
+    const int all = Graphics::Statistics().triangles;
+    flames->GetRenderer()->drawnShare = 0.5f;
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_EQ(Graphics::Statistics().triangles, all - 3 * 2);
+    flames->GetRenderer()->drawnShare = 0;
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_EQ(Graphics::Statistics().triangles, all - 6 * 2);
+    EXPECT_EQ(flames->ParticleCount(), 6) << "those left out live on";
+}
+
 TEST_F(GraphicsTest, BloomSpreadsOnlyWhatGlows) {
     const Ref<MeshRenderer> square = Show(Plain(Color::Red));
     camera->node->Add<Bloom>();

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kParticleShader = "Particles/Unlit";
 /// A tongue of flame fits a hexagon with a quarter of its picture left out; more corners spare under 2 % more.
 constexpr int kFlameCorners = 6;
+/// The share of the flame particles that is drawn, each with a picture as much brighter as a faint one would be.
+constexpr float kFlameDrawnShare = 0.5F;
 
 float Smooth(float a) {
     a = std::clamp(a, 0.0F, 1.0F);
@@ -43,7 +45,9 @@ TexturePtr NewTexture(int width, int height, const char* name) {
 TexturePtr FlameTex() {
     constexpr int kWidth = 32;
     constexpr int kHeight = 64;
-    constexpr float kFlameAlpha = 0.5F;
+    /// One tongue among all the particles would be this faint.
+    constexpr float kFaintAlpha = 0.5F;
+    constexpr float kDrawnAlpha = std::min(kFaintAlpha / kFlameDrawnShare, 1.0F);
     TexturePtr texture = NewTexture(kWidth, kHeight, "SigFx_FlameTex");
     for (int y = 0; y < kHeight; ++y) {
         const float v = (static_cast<float>(y) + 0.5F) / kHeight;
@@ -53,8 +57,9 @@ TexturePtr FlameTex() {
             const float inside = half <= 0 ? 0 : 1 - u / half;
             const float heat = std::clamp(inside * (1.1F - v), 0.0F, 1.0F);
             const auto channel = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0F, 1.0F) * 255); };
-            // Many overlap and add up, so each is faint and mostly orange.
-            const auto alpha = static_cast<std::uint8_t>(static_cast<float>(Alpha(inside * 1.5F)) * kFlameAlpha);
+            // Many overlap and add up, so each is mostly orange, and as bright as the share of them that is drawn
+            // asks for.
+            const auto alpha = static_cast<std::uint8_t>(static_cast<float>(Alpha(inside * 1.5F)) * kDrawnAlpha);
             texture->SetPixel(x, y, {255, channel(0.22F + 0.6F * heat), channel(0.03F + 0.45F * heat * heat), alpha});
         }
     }
@@ -146,9 +151,13 @@ void CostumeSignatureFx::SetupFlameRenderer(ParticleSystem& ps, [[maybe_unused]]
     // nothing has to be switched on for it.
     ps.GetRenderer()->pivot = {0, 0.42F};
     ps.startRotation = {-0.2F * Math::kRadToDeg, 0.2F * Math::kRadToDeg};
-    // Many tongues overlap, so the clear corners of their pictures would be drawn many times over.
+    // Many tongues overlap, so the clear corners of their pictures would be drawn many times over, and so would
+    // faint tongues where fewer bright ones give the same fire.
     const MaterialPtr material = ps.GetRenderer()->SharedMaterial();
-    if (material && _flameMat && material->baseMap == _flameMat->baseMap) ps.GetRenderer()->outline = _flameOutline;
+    if (material && _flameMat && material->baseMap == _flameMat->baseMap) {
+        ps.GetRenderer()->outline = _flameOutline;
+        ps.GetRenderer()->drawnShare = kFlameDrawnShare;
+    }
 }
 
 Gradient CostumeSignatureFx::Fade() {
