@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/RiftCalendar.h"
 #include "backend/protocol/Path.h"
 #include "backend/services/Services.h"
 #include "base/Json.h"
@@ -15,14 +16,17 @@
 /// mails the season's rewards when the cycle ends.
 namespace vorlane::backend::rift {
 
-constexpr std::int64_t kHourMs = 3'600'000;
-constexpr std::int64_t kDayMs = 86'400'000;
-constexpr std::int64_t kDayShiftMs = 5 * kHourMs;
-constexpr std::int64_t kKstOffsetMs = 9 * kHourMs;
+using RiftCalendar::DayN;
+using RiftCalendar::DowOfDayN;
+using RiftCalendar::kDayMs;
+using RiftCalendar::kHourMs;
+using RiftCalendar::kKstOffsetMs;
+using RiftCalendar::KstHour;
+using RiftCalendar::WeekN;
+using Phase = RiftCalendar::Phase;
+
 constexpr int kMaxStage = 10;
 constexpr int kRankRows = 200;
-
-enum class Phase { Grow, Boss, Settle };
 
 /// What the server reads of `config/crystal`, the same document the devices read.
 struct Rules {
@@ -47,10 +51,6 @@ struct Rules {
     double RankMul() const { return weekly ? weeklyRankMul : 1; }
 };
 
-std::int64_t DayN(std::int64_t ms);
-std::int64_t WeekN(std::int64_t ms);
-int DowOfDayN(std::int64_t n);
-int KstHour(std::int64_t ms);
 Phase PhaseAt(const Rules& rules, std::int64_t ms);
 std::string SeasonId(const Rules& rules, std::int64_t ms);
 /// The weekday of a daily season, or the boss tab of a weekly one.

@@ -1,4 +1,4 @@
-// The rift's calendar and rules on the server, its stage table, the gauge that rises on the hour, and the end of a
+// The rift's rules on the server, its stage table, the gauge that rises on the hour, and the end of a
 // season: its board published, its kill recorded and its rewards mailed.
 
 #include <algorithm>
@@ -253,37 +253,12 @@ double Rules::RewardMul(int dow) const {
     return std::max(0.0, Real(day["rewardMul"], 1));
 }
 
-std::int64_t DayN(std::int64_t ms) {
-    return FloorDiv(ms + kDayShiftMs, kDayMs);
-}
-
-std::int64_t WeekN(std::int64_t ms) {
-    return FloorDiv(DayN(ms) - 4, std::int64_t{7});
-}
-
-int DowOfDayN(std::int64_t n) {
-    return static_cast<int>(FloorMod(n + 3, std::int64_t{7}));
-}
-
-int KstHour(std::int64_t ms) {
-    return static_cast<int>(FloorDiv(FloorMod(ms + kKstOffsetMs, kDayMs), kHourMs));
-}
-
 Phase PhaseAt(const Rules& rules, std::int64_t ms) {
-    const int h = KstHour(ms);
-    if (!rules.weekly) return h == 4 ? Phase::Settle : (h >= 5 && h < 20 ? Phase::Grow : Phase::Boss);
-    switch (DowOfDayN(DayN(ms))) {
-        case 0: return h == 4 ? Phase::Settle : Phase::Grow;
-        case 1:
-        case 2:
-        case 3: return Phase::Grow;
-        case 4: return h >= 4 && h <= 19 ? Phase::Grow : Phase::Boss;
-        default: return Phase::Boss;
-    }
+    return RiftCalendar::PhaseAt(rules.weekly, ms);
 }
 
 std::string SeasonId(const Rules& rules, std::int64_t ms) {
-    return rules.weekly ? "W" + std::to_string(WeekN(ms)) : "D" + std::to_string(DayN(ms));
+    return RiftCalendar::SeasonId(rules.weekly, ms);
 }
 
 int SlotOf(const std::string& sid) {

@@ -10,8 +10,6 @@
 namespace vorlane {
 namespace {
 
-/// Days 0 to 3 of the epoch belong to week -1.
-constexpr std::int64_t kFirstMonday = 4;
 constexpr int kLongestSearchHours = 192;
 
 }  // namespace
@@ -20,28 +18,12 @@ double CrystalCycle::NowMs() {
     return static_cast<double>(ServerClock::UtcNowMs());
 }
 
-std::int64_t CrystalCycle::DayN(std::int64_t ms) {
-    return FloorDiv(ms + DAY_SHIFT_MS, DAY_MS);
-}
-
-std::int64_t CrystalCycle::WeekN(std::int64_t ms) {
-    return FloorDiv(DayN(ms) - kFirstMonday, std::int64_t{7});
-}
-
-int CrystalCycle::DowOfDayN(std::int64_t n) {
-    return static_cast<int>(FloorMod(n + 3, std::int64_t{7}));
-}
-
-int CrystalCycle::KstHour(std::int64_t ms) {
-    return static_cast<int>(FloorDiv(FloorMod(ms + KST_OFFSET_MS, DAY_MS), HOUR_MS));
-}
-
 int CrystalCycle::WeekBossTab() {
     return static_cast<int>(FloorMod(WeekN(ServerClock::UtcNowMs()), std::int64_t{BOSS_COUNT}));
 }
 
 std::string CrystalCycle::WeekSidNow() {
-    return "W" + std::to_string(WeekN(ServerClock::UtcNowMs()));
+    return RiftCalendar::SeasonId(true, ServerClock::UtcNowMs());
 }
 
 std::string CrystalCycle::TicketRoundId() {
@@ -54,19 +36,6 @@ std::int64_t CrystalCycle::LastWeekOfTab(int t) {
         if (FloorMod(week - back, std::int64_t{BOSS_COUNT}) == t) return week - back;
     }
     return week - 5;
-}
-
-CrystalManager::Phase CrystalCycle::PhaseAt(std::int64_t ms) {
-    using Phase = CrystalManager::Phase;
-    const int h = KstHour(ms);
-    switch (DowOfDayN(DayN(ms))) {
-        case 0: return h == 4 ? Phase::Settle : Phase::Grow;
-        case 1:
-        case 2:
-        case 3: return Phase::Grow;
-        case 4: return h >= 4 && h <= 19 ? Phase::Grow : Phase::Boss;
-        default: return Phase::Boss;
-    }
 }
 
 CrystalManager::Phase CrystalCycle::PhaseNow() {

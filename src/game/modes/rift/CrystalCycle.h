@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "arcade/RiftCalendar.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "game/modes/rift/CrystalManager.h"
@@ -15,20 +16,16 @@ namespace vorlane {
 class CrystalCycle {
 public:
     static constexpr int BOSS_COUNT = 5;
-    static constexpr std::int64_t DAY_MS = 86'400'000;
-    static constexpr std::int64_t HOUR_MS = 3'600'000;
-    /// The rift day turns at 04:00 in UTC+9, which is 19:00 UTC; adding five hours makes that midnight.
-    static constexpr std::int64_t DAY_SHIFT_MS = 5 * HOUR_MS;
-    static constexpr std::int64_t KST_OFFSET_MS = 9 * HOUR_MS;
+    static constexpr std::int64_t DAY_MS = RiftCalendar::kDayMs;
+    static constexpr std::int64_t HOUR_MS = RiftCalendar::kHourMs;
+    static constexpr std::int64_t DAY_SHIFT_MS = RiftCalendar::kDayShiftMs;
+    static constexpr std::int64_t KST_OFFSET_MS = RiftCalendar::kKstOffsetMs;
 
     static double NowMs();
-    static std::int64_t DayN(std::int64_t ms);
-    /// Week 0 begins with day 4, Monday 1970-01-05 at 04:00 UTC+9.
-    static std::int64_t WeekN(std::int64_t ms);
-    /// 0 = Monday.
-    static int DowOfDayN(std::int64_t n);
-    /// The hour of an instant in UTC+9.
-    static int KstHour(std::int64_t ms);
+    static std::int64_t DayN(std::int64_t ms) { return RiftCalendar::DayN(ms); }
+    static std::int64_t WeekN(std::int64_t ms) { return RiftCalendar::WeekN(ms); }
+    static int DowOfDayN(std::int64_t n) { return RiftCalendar::DowOfDayN(n); }
+    static int KstHour(std::int64_t ms) { return RiftCalendar::KstHour(ms); }
     static int WeekBossTab();
     static std::string WeekSidNow();
     /// "D" and the day number: the ticket period of both cycles.
@@ -36,7 +33,7 @@ public:
     static std::int64_t LastWeekOfTab(int t);
 
     /// The phase of the weekly cycle.
-    static CrystalManager::Phase PhaseAt(std::int64_t ms);
+    static CrystalManager::Phase PhaseAt(std::int64_t ms) { return RiftCalendar::PhaseAt(true, ms); }
     static CrystalManager::Phase PhaseNow();
     static int SecondsToNextPhase();
 

@@ -279,7 +279,7 @@ void CrystalManager::CloseHub() {
 
 std::string CrystalManager::SeasonIdNow() {
     if (CrystalCycle::Weekly) return CrystalCycle::WeekSidNow();
-    return "D" + std::to_string(CrystalCycle::DayN(ServerClock::UtcNowMs()));
+    return RiftCalendar::SeasonId(false, ServerClock::UtcNowMs());
 }
 
 int CrystalManager::SecondsToNextPhase() {
@@ -296,12 +296,8 @@ int CrystalManager::SecondsToNextPhase() {
 void CrystalManager::RefreshPhase() {
     EnsureFeverSub();
     if (!_subscribedSeason.empty() && _subscribedSeason != SeasonIdNow()) RolloverSeason();
-    if (CrystalCycle::Weekly) {
-        CurrentPhase = CrystalCycle::PhaseNow();
-    } else {
-        const int h = CrystalCycle::KstHour(ServerClock::UtcNowMs());
-        CurrentPhase = h == HOUR_SETTLE ? Phase::Settle : (h >= HOUR_GROW && h < HOUR_RAID ? Phase::Grow : Phase::Boss);
-    }
+    CurrentPhase =
+        CrystalCycle::Weekly ? CrystalCycle::PhaseNow() : RiftCalendar::PhaseAt(false, ServerClock::UtcNowMs());
 }
 
 void CrystalManager::RolloverSeason() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arcade/RiftCalendar.h"
 #include "base/Json.h"
 #include "base/RunState.h"
 #include "engine/Ref.h"
@@ -33,7 +34,7 @@ struct Dungeon;
 /// a raid's damage to the server, which alone lowers the shared boss.
 class CrystalManager : public SingletonGameObject<CrystalManager> {
 public:
-    enum class Phase { Grow = 0, Boss = 1, Settle = 2 };
+    using Phase = RiftCalendar::Phase;
     enum class BattleKind { None = 0, Personal = 1, Raid = 2, Practice = 3, Guild = 4 };
 
     /// One hit of the raid feed.
@@ -66,9 +67,9 @@ public:
     static constexpr int FREE_PERSONAL = 4;
     static constexpr int FREE_RAID = 5;
     static constexpr bool PERSONAL_ENABLED = false;
-    static constexpr int HOUR_SETTLE = 4;
-    static constexpr int HOUR_GROW = 5;
-    static constexpr int HOUR_RAID = 20;
+    static constexpr int HOUR_SETTLE = RiftCalendar::kSettleHour;
+    static constexpr int HOUR_GROW = RiftCalendar::kGrowHour;
+    static constexpr int HOUR_RAID = RiftCalendar::kRaidHour;
     static constexpr int DAILY_DONATE_CAP_DEFAULT = 30;
     static constexpr int MAX_STAGE = 10;
     static constexpr int RANK_VIEW_MAX = 200;

@@ -23,29 +23,6 @@ std::int64_t Kst(int year, int month, int day, int hour, int minute = 0, int sec
 
 using CrystalCalendarTest = GameTest;
 
-TEST_F(CrystalCalendarTest, TheRiftDayTurnsAtFourInUtcPlusNineAndWeeksOnMonday) {
-    const std::int64_t turn = Utc(2026, 1, 14, 19);
-    EXPECT_EQ(CrystalCycle::DayN(turn), CrystalCycle::DayN(turn - 1) + 1);
-    EXPECT_EQ(CrystalCycle::DowOfDayN(CrystalCycle::DayN(turn)), 3) << "the rift Thursday";
-    EXPECT_EQ(CrystalCycle::DayN(0), 0);
-    EXPECT_EQ(CrystalCycle::DowOfDayN(0), 3);
-    // Days 0 to 3 fall in week -1; numbers stay in range below zero.
-    EXPECT_EQ(CrystalCycle::WeekN(Utc(1970, 1, 4, 0)), -1);
-    EXPECT_EQ(CrystalCycle::WeekN(Kst(1970, 1, 5, 4)), 0);
-    EXPECT_EQ(CrystalCycle::DowOfDayN(-1), 2);
-
-    struct Case {
-        std::int64_t at;
-        Phase weekly;
-    };
-    for (const Case& c : {Case{Kst(2026, 1, 12, 4), Phase::Settle}, Case{Kst(2026, 1, 12, 4, 59, 59), Phase::Settle},
-                          Case{Kst(2026, 1, 12, 5), Phase::Grow}, Case{Kst(2026, 1, 16, 19, 59, 59), Phase::Grow},
-                          Case{Kst(2026, 1, 16, 20), Phase::Boss}, Case{Kst(2026, 1, 18, 12), Phase::Boss},
-                          Case{Kst(2026, 1, 19, 3, 59, 59), Phase::Boss}}) {
-        EXPECT_EQ(CrystalCycle::PhaseAt(c.at), c.weekly) << DateTime::FromUnixMs(c.at).ToString("yyyy-MM-dd HH:mm:ss");
-    }
-}
-
 TEST_F(CrystalCalendarTest, TheDailyPhasesAndTheirCountdowns) {
     struct Case {
         std::int64_t at;
