@@ -41,11 +41,7 @@ bool IsQuietHour(DateTime time) {
 }
 
 bool IsRaidRunningAt(std::int64_t ms) {
-    if (CrystalCycle::Weekly) return CrystalCycle::PhaseAt(ms) == CrystalManager::Phase::Boss;
-
-    // The daily raid runs from 20:00 to 04:00 in UTC+9.
-    const int hour = DateTime::FromUnixMs(ms + 9 * kHourMs).Hour();
-    return hour >= 20 || hour < 4;
+    return RiftCalendar::PhaseAt(CrystalCycle::Weekly, ms) == RiftCalendar::Phase::Boss;
 }
 
 std::optional<std::int64_t> NextRaidOpening(std::int64_t ms) {
