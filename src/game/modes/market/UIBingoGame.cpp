@@ -450,34 +450,12 @@ void UIBingoGame::OpenBingoSlot() {
 }
 
 void UIBingoGame::OnClickResetBingo() {
-    for (auto& [row, cells] : bingoSlotDic) {
-        for (const Ref<BingoGameSlot>& cell : cells) {
-            if (cell) cell->SetIsCheck(false);
-        }
-    }
     NetworkManager::Instance()->OpenBingSlot({-1});
     AccountManager& account = *AccountManager::Instance();
     account.openBingoIndex.clear();
-    for (const auto* markers : {&bingoWidthLine, &bingoHeightLine, &bingoDiagonalLine}) {
-        for (const Ref<Node>& marker : *markers) SetShown(marker, false);
-    }
-    for (const int line : {0, 1, 2}) {
-        for (const Ref<BingoRewardSlot>& slot : RewardList(line)) {
-            if (slot) slot->ResetSlot();
-        }
-    }
-    SetShown(bingoResetBack, true);
     account.completeBingoCount = 0;
     LocalDataManager::Instance()->SaveHellMarket();
-    if (completeBingoCountText) {
-        completeBingoCountText->SetText(
-            Utility::FmtSafe(UiText::Get("UI_HellMarket_Bingo_Complete", "빙고 완성 {0} / 14", "Bingo {0} / 14"), 0));
-    }
-    for (const Ref<CompleteBingoCountRewardSlot>& goal : completeBingoCountRewardSlots) {
-        if (!goal) continue;
-        goal->SetText(0);
-        goal->ResetSlot();
-    }
+    RebuildAfterRoundReset();
     if (UIShop::Instance) UIShop::Instance->OpenRenewalBingoPanel();
 }
 

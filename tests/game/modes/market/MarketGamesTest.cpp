@@ -402,6 +402,34 @@ TEST_F(MarketTest, BingoLinesPayOnceABoardGoalsRepeatAndARestartDoesNotCountAgai
     EXPECT_EQ(Account().completeBingoCount, 1) << "below its goal the claim does nothing";
 }
 
+TEST_F(MarketTest, AResetClearsTheBoardItsMarkersClaimsAndCountAndKeepsThemClearedAfterARestart) {
+    OpenTab(3);
+    UIBingoGame& bingo = Bingo();
+    for (const int cell : {12, 13, 14, 15, 16, 17}) {
+        bingo.bingoSlotDic[cell / 6][cell % 6]->SetIsCheck(true);
+        Account().openBingoIndex.push_back(cell);
+    }
+    bingo.bingoWidthLineReward[2]->OnClickBingoCompleteReward();
+    ASSERT_EQ(Account().completeBingoCount, 1);
+    ASSERT_EQ(Account().WLineRewardList[2], 1);
+    const int renewals = Account().totalOpenBingoSlotRenewalCnt;
+
+    bingo.OnClickResetBingo();
+    EXPECT_EQ(Account().totalOpenBingoSlotRenewalCnt, renewals + 1);
+    EXPECT_TRUE(Account().openBingoIndex.empty());
+    EXPECT_EQ(Account().completeBingoCount, 0);
+    EXPECT_EQ(Account().WLineRewardList[2], 0);
+    for (const auto& [row, cells] : bingo.bingoSlotDic) {
+        for (const auto& cell : cells) EXPECT_FALSE(cell->IsCheck()) << "row " << row;
+    }
+    EXPECT_FALSE(bingo.bingoWidthLine[2]->ActiveSelf());
+    EXPECT_EQ(bingo.completeBingoCountText->Text(), "Bingo 0 / 14");
+
+    KillAndReload();
+    EXPECT_TRUE(Account().openBingoIndex.empty());
+    EXPECT_EQ(Account().completeBingoCount, 0);
+}
+
 TEST_F(MarketTest, OpeningCellsChargesPerCellButNeedsTheWholeTierInHand) {
     OpenTab(3);
     for (int cell = 0; cell < 33; ++cell) Account().openBingoIndex.push_back(cell);
