@@ -26,7 +26,10 @@ GUTTER = 2  # pixels of repeated edge around each sprite, so that filtering neve
 SHEET_SIZE = 200  # pictures drawn by one run of the SVG renderer
 READY_PICTURE_SCALE = 1.5
 OPAQUE_SIDE = 8  # pixels that an opaque part must measure each way to be worth recording
-REACH_SLICES = 64  # equal slices of a turn around a sprite's middle, in each of which its reach is found
+# Equal slices of a turn around a sprite's middle, in each of which its reach is found. Few: a software device shades
+# each block of pixels along a triangle's edges once for every triangle that meets it, so that a fan of thin slices
+# costs more than the clear pixels it spares (the HUD's moving shapes took 1.4 ms a frame with 12, 2 ms with 64).
+REACH_SLICES = 12
 REACH_MARGIN = 2  # pixels around those that are not clear, which filtering and smaller levels of detail read
 REACH_MOST = 0.9  # of a sprite's rectangle: a reach that covers more is not worth its triangles
 
