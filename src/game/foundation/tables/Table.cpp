@@ -168,13 +168,14 @@ void LeavePending(std::atomic<const char*>& pending, const char* name, void (*em
     empty();
 }
 
-void LoadPending(std::atomic<const char*>& pending) {
+void* LoadPendingAndRead(std::atomic<const char*>& pending, void* (*read)()) {
     const std::scoped_lock lock(FirstReadGuard());
     // The name stays until the rows are in, so that a reader who comes meanwhile waits here rather than find none.
     if (const char* name = pending.load(std::memory_order_acquire)) {
         DataTableLoader::LoadOnFirstRead(name);
         pending.store(nullptr, std::memory_order_release);
     }
+    return read();
 }
 
 }  // namespace vorlane::Tables

@@ -71,8 +71,10 @@ private:
 /// Keeps a set of rows until the process ends: the game holds plain pointers to rows, also across a reload.
 void KeepForProcess(std::shared_ptr<void> rows);
 
-/// Loads the document that `pending` names, once, for the table's first read; a reader on another thread waits for it.
-void LoadPending(std::atomic<const char*>& pending);
+/// Loads the document that `pending` names, once, for the table's first read, and returns what `read` then finds; a
+/// reader on another thread waits for it. Both happen under the guard that leaving a table takes too, so the table is
+/// then either loaded, named for its load, or never named.
+void* LoadPendingAndRead(std::atomic<const char*>& pending, void* (*read)());
 /// Names the document in `pending` and then lets `empty` take the table's rows away, never while a first read loads
 /// the table: one that came in between would take the name away after the rows, and leave the table empty for good.
 void LeavePending(std::atomic<const char*>& pending, const char* name, void (*empty)());
@@ -111,12 +113,10 @@ public:
 
 private:
     static Rows& FirstRead() {
-        // The table may be left for its first read again between this load and the look at its rows: it is then
-        // loaded once more, rather than read as empty.
-        while (pending.load(std::memory_order_acquire)) {
-            LoadPending(pending);
-            if (Rows* rows = installed.load(std::memory_order_acquire)) return *rows;
-        }
+        // Read under the guard: outside it another thread may have loaded the rows and a third left them again
+        // between a look at the rows and a look at the name, and the table would be read as empty.
+        void* rows = LoadPendingAndRead(pending, []() -> void* { return installed.load(std::memory_order_acquire); });
+        if (rows) return *static_cast<Rows*>(rows);
         static Rows notLoaded;
         return notLoaded;
     }
