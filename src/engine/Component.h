@@ -22,6 +22,9 @@ public:
     /// Hide this with `false` in a class whose clones should be made afresh, or whose copy constructor
     /// is declared but does not compile (it holds a vector of unique_ptr, say).
     static constexpr bool kCloneCopiesFields = true;
+    /// Show this with `true` in a class whose OnFrame and OnLateFrame only place or pose things for the eye: where no
+    /// picture is made, they wait for a look (FrameLoop::PrepareSight) instead of running every frame.
+    static constexpr bool kWorksForTheEye = false;
 
     /// The node that carries this component. Set after the constructor and before any hook; do not assign.
     Ref<Node> node;

@@ -20,6 +20,8 @@ struct ComponentType {
     bool hasFixedStep = false;
     bool hasFrame = false;
     bool hasLateFrame = false;
+    /// Its OnFrame and OnLateFrame may wait for a look where no picture is made.
+    bool worksForTheEye = false;
 };
 
 namespace detail {
@@ -45,6 +47,7 @@ constexpr ComponentType DescribeComponent() {
     type.hasFixedStep = !requires { requires InheritedHook<decltype(&T::OnFixedStep)>; };
     type.hasFrame = !requires { requires InheritedHook<decltype(&T::OnFrame)>; };
     type.hasLateFrame = !requires { requires InheritedHook<decltype(&T::OnLateFrame)>; };
+    type.worksForTheEye = T::kWorksForTheEye;
     return type;
 }
 

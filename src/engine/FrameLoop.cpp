@@ -21,7 +21,8 @@
 namespace vorlane {
 namespace {
 
-constexpr std::array kPhaseNames = {"Polling", "Input handling", "Late work", "Drawing", "End-of-frame work"};
+constexpr std::array kPhaseNames = {"Polling",          "Input handling", "Late work",
+                                    "Work for the eye", "Drawing",        "End-of-frame work"};
 
 struct Loop {
     /// Deques, since work may add more work while it runs.
@@ -68,14 +69,18 @@ void FrameLoop::Step(double realDelta, bool draw) {
     RunPhase(FramePhase::Input);
 
     RunFixedSteps();
-    world.RunFrames();
+    // Where no picture is made, what only the eye reads waits for a look.
+    const World::EyeWork eyeWork =
+        Lasting<Loop>().picturesMade || draw ? World::EyeWork::With : World::EyeWork::Without;
+    world.RunFrames(eyeWork);
     scheduler.RunFrameWaits();
     world.RunStarts();
     // What no camera draws needs no pose.
     ClipPlayer::AdvanceAll(Clocks::Get().delta, draw && !Graphics::Settings().sceneHidden);
-    world.RunLateFrames();
+    world.RunLateFrames(eyeWork);
     world.RunStarts();
     RunPhase(FramePhase::AfterLate);
+    if (eyeWork == World::EyeWork::With) RunPhase(FramePhase::ForTheEye);
     Audio::Advance(realDelta);
     if (draw) Draw();
 
@@ -106,6 +111,10 @@ Event<>& FrameLoop::Sight() {
 }
 
 void FrameLoop::PrepareSight() {
+    if (!Lasting<Loop>().picturesMade) {
+        World::Get().RunEyeWork();
+        RunPhase(FramePhase::ForTheEye);
+    }
     Errors::Guard("Preparing a look", [] { Lasting<Loop>().sight.Raise(); });
 }
 

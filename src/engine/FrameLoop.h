@@ -8,9 +8,11 @@ namespace vorlane {
 
 /// The points of a frame at which other layers can do their work, in order.
 enum class FramePhase {
-    Poll,        ///< Before any game code: deliver what came from the network or other threads.
-    Input,       ///< This frame's input is known and nothing has acted on it. Fixed steps and OnFrame follow.
-    AfterLate,   ///< After every OnLateFrame: settle layouts, step effects.
+    Poll,       ///< Before any game code: deliver what came from the network or other threads.
+    Input,      ///< This frame's input is known and nothing has acted on it. Fixed steps and OnFrame follow.
+    AfterLate,  ///< After every OnLateFrame: settle layouts, step effects.
+    /// Then what only places things for the eye, as anchors do. Where no picture is made, it waits for a look instead.
+    ForTheEye,
     Draw,        ///< Only in frames that are drawn.
     EndOfFrame,  ///< After the routines that waited for the frame's end.
 };
@@ -33,7 +35,9 @@ public:
     static bool PicturesMade();
     /// What waits for a look: raised before one, between frames, and before a frame is drawn on demand.
     static Event<>& Sight();
-    /// Called by whatever looks at the widgets, before it looks.
+    /// Called by whatever looks at the widgets, before it looks, and by whatever reads where they are to decide on it,
+    /// as a hit test does. Where no picture is made, it first runs the eye's work that the frames passed over: the
+    /// hooks of the classes that work for the eye alone (`Component::kWorksForTheEye`) and the `ForTheEye` phase.
     static void PrepareSight();
 };
 

@@ -20,7 +20,7 @@ Ref<Panel> PanelAbove(Ref<Node> target) {
 std::vector<Ref<UiRoot>>& ActiveRoots() {
     static std::vector<Ref<UiRoot>> roots = [] {
         FrameLoop::Add(FramePhase::Input, UiInput::Process);
-        FrameLoop::Add(FramePhase::AfterLate, UiElement::UpdateAllAnchors);
+        FrameLoop::Add(FramePhase::ForTheEye, UiElement::UpdateAllAnchors);
         Graphics::SetOverlay(PaintWidgets);
         return std::vector<Ref<UiRoot>>();
     }();

@@ -9,6 +9,8 @@ namespace vorlane {
 /// Keeps a node, with or without a widget, at an edge or corner of the screen for as long as it is enabled.
 class ScreenAnchor : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     ScreenAnchor() = default;
     ScreenAnchor(Pivot screenSide, Vec2 fromSide) : side(screenSide), offset(fromSide) {}
 
@@ -27,6 +29,9 @@ private:
 /// Scales a centred widget down while the screen is too small for it, as a wide window is in portrait.
 /// It writes the node's scale only when the fit changes, so a tween may play with the scale in between.
 class ShrinkToScreen : public Component {
+public:
+    static constexpr bool kWorksForTheEye = true;
+
 private:
     void OnEnable() override { Apply(); }
     void OnLateFrame() override { Apply(); }

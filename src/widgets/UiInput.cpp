@@ -7,6 +7,7 @@
 
 #include "base/RunState.h"
 #include "engine/Errors.h"
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "widgets/DrawOrder.h"
@@ -175,6 +176,12 @@ void Wheel(Vec2 position, float notches) {
     if (area) area->onWheel(notches);
 }
 
+bool IsTouch(const InputEvent& event) {
+    using enum InputEvent::Kind;
+    return event.kind == PointerDown || event.kind == PointerMove || event.kind == PointerUp ||
+           event.kind == PointerCancel || event.kind == Wheel;
+}
+
 void Handle(const InputEvent& event) {
     const Vec2 position = UiScreen::FromPixels(event.position);
     switch (event.kind) {
@@ -191,7 +198,10 @@ void Handle(const InputEvent& event) {
 }  // namespace
 
 void UiInput::Process() {
-    for (const InputEvent& event : Input::Events()) Errors::Guard("widget input", [&] { Handle(event); });
+    const std::span<const InputEvent> events = Input::Events();
+    // A touch finds what lies under it: where no picture is made, the places that wait for a look are settled first.
+    if (!FrameLoop::PicturesMade() && std::ranges::any_of(events, IsTouch)) FrameLoop::PrepareSight();
+    for (const InputEvent& event : events) Errors::Guard("widget input", [&] { Handle(event); });
 }
 
 const UiTouch& UiInput::Current() {
@@ -243,6 +253,7 @@ bool UiInput::IsBlocked() {
 }
 
 void UiInput::GuardButtons(Ref<Node> root, float seconds) {
+    if (!FrameLoop::PicturesMade()) FrameLoop::PrepareSight();
     State& state = TheState();
     if (Time::Unscaled() >= state.guardedUntil) state.guarded.clear();
     state.guardedUntil = std::max(state.guardedUntil, Time::Unscaled() + seconds);

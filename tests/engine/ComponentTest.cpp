@@ -1,6 +1,8 @@
 #include "engine/Component.h"
 
+#include "base/ScopeGuard.h"
 #include "engine/Errors.h"
+#include "engine/FrameLoop.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
@@ -57,6 +59,13 @@ struct StepCounter : Component {
 
     int steps = 0;
     float delta = 0;
+};
+
+/// A probe whose frame hooks only place things for the eye.
+class EyeProbe : public Probe {
+public:
+    static constexpr bool kWorksForTheEye = true;
+    using Probe::Probe;
 };
 
 class ComponentTest : public EngineTest {
@@ -117,6 +126,36 @@ TEST_F(ComponentTest, HooksMayDestroyAndCreateDuringTheWalk) {
     EXPECT_THAT(TakeCalls(),
                 ElementsAre("killer start", "victim start", "killer frame", "victim disable", "victim destroy",
                             "killer disable", "killer destroy", "new create", "new enable", "new start", "new late"));
+}
+
+TEST_F(ComponentTest, WhereNoPictureIsMadeTheEyesWorkWaitsForALook) {
+    FrameLoop::SetPicturesMade(false);
+    const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+    const auto gone = Spawn<Probe>("gone");
+    Spawn<EyeProbe>("eye");
+    // A look from within a hook, after a change to the walk's list: the walk still visits each member once.
+    bool looks = true;
+    Spawn<Probe>("a", Probe::Reactions{{"frame", [&](Probe&) {
+                                            if (!std::exchange(looks, false)) return;
+                                            gone->node->Destroy();
+                                            FrameLoop::PrepareSight();
+                                        }}});
+    Spawn<Probe>("b");
+    calls.clear();
+    RunFrames();
+    EXPECT_THAT(TakeCalls(),
+                ElementsAre("gone start", "eye start", "a start", "b start", "gone frame", "a frame", "gone disable",
+                            "gone destroy", "eye frame", "eye late", "b frame", "a late", "b late"));
+
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a frame", "b frame", "a late", "b late"));
+    FrameLoop::PrepareSight();
+    EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "eye late"));
+
+    FrameLoop::SetPicturesMade(true);
+    RunFrames();
+    FrameLoop::PrepareSight();
+    EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "a frame", "b frame", "eye late", "a late", "b late"));
 }
 
 TEST_F(ComponentTest, DyingHooksMayDestroyTheParentOrRescueAChild) {

@@ -1,12 +1,17 @@
+#include "base/ScopeGuard.h"
+#include "engine/FrameLoop.h"
 #include "engine/Missing.h"
 #include "engine/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
 #include "support/WidgetTest.h"
 #include "widgets/Atlas.h"
 #include "widgets/DrawOrder.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/TouchArea.h"
 #include "widgets/Tween.h"
 #include "widgets/UiEffect.h"
+#include "widgets/UiInput.h"
 
 namespace vorlane {
 namespace {
@@ -82,6 +87,42 @@ TEST_F(LayoutTest, AnchorsStretchMoveAndChain) {
     target->SetWidth(100);
     middle->UpdateAnchors();
     EXPECT_EQ(middle->Width(), 80);
+}
+
+// Where no picture is made, anchors and screen anchors keep their places until something looks, and a touch looks
+// before it finds what lies under it.
+TEST_F(LayoutTest, WhereNoPictureIsMadePlacesWaitForALook) {
+    FrameLoop::SetPicturesMade(false);
+    const ScopeGuard restore([] {
+        FrameLoop::SetPicturesMade(true);
+        Screen::SetSize(1280, 720);
+    });
+    const Ref<Widget> target = Theme::Area(root, "Target", {0, 0, 100, 100});
+    const Ref<Widget> follower = Theme::Area(root, "Follower", {0, 0, 10, 10});
+    follower->AnchorTo(target->node, 0);
+    TouchArea::Of(follower->node);
+    const Ref<Node> corner = Node::Create("Corner", root);
+    corner->Add<ScreenAnchor>(Pivot::TopRight, Vec2{});
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(follower->WorldBox(), target->WorldBox());
+
+    target->node->SetLocalPosition({300, 0, 0});
+    Screen::SetSize(720, 1600);
+    RunFrames(3);
+    EXPECT_EQ(follower->WorldBox().Center(), Vec2::Zero);
+    EXPECT_THAT(corner->Position(), IsNear(UiScreen::kDesignSize / 2));
+
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(follower->WorldBox(), target->WorldBox());
+    EXPECT_THAT(corner->Position(), IsNear(UiScreen::Size() / 2));
+
+    target->node->SetLocalPosition({-200, 100, 0});
+    RunFrames();
+    Input::Post({.kind = InputEvent::Kind::PointerDown, .position = UiScreen::ToPixels({-200, 100})});
+    RunFrames();
+    EXPECT_EQ(UiInput::PressedNode(), follower->node);
+    Input::Post({.kind = InputEvent::Kind::PointerUp, .position = UiScreen::ToPixels({-200, 100})});
+    RunFrames();
 }
 
 // An anchor remembers the box it read last: every move of a node above it or above its target must still reach it.

@@ -23,6 +23,12 @@ public:
     template <class Visit>
     void ForEach(Visit visit) {
         Tidy();
+        ForEachInPlace(visit);
+    }
+    /// The same without tidying first, which keeps every entry in its place: safe within another walk of the list.
+    /// Newcomers since the last walk are visited last.
+    template <class Visit>
+    void ForEachInPlace(Visit visit) {
         const std::size_t count = entries.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* component = entries[i].component;

@@ -106,17 +106,36 @@ void World::RunFixedSteps() {
     });
 }
 
-void World::RunFrames() {
+void World::RunFrames(EyeWork eyeWork) {
     RunStarts();
-    frames.ForEach([](Component& component) {
-        if (component.life.started) Call(component, "OnFrame", &Component::OnFrame);
+    frames.ForEach([eyeWork](Component& component) {
+        if (component.life.started && (eyeWork == EyeWork::With || !component.life.type->worksForTheEye)) {
+            Call(component, "OnFrame", &Component::OnFrame);
+        }
     });
 }
 
-void World::RunLateFrames() {
+void World::RunLateFrames(EyeWork eyeWork) {
     RunStarts();
-    lateFrames.ForEach([](Component& component) {
-        if (component.life.started) Call(component, "OnLateFrame", &Component::OnLateFrame);
+    lateFrames.ForEach([eyeWork](Component& component) {
+        if (component.life.started && (eyeWork == EyeWork::With || !component.life.type->worksForTheEye)) {
+            Call(component, "OnLateFrame", &Component::OnLateFrame);
+        }
+    });
+}
+
+void World::RunEyeWork() {
+    // Starts wait for the frame: this may run within any walk, that of the starts included, and only walks that
+    // keep every entry in its place are safe there.
+    frames.ForEachInPlace([](Component& component) {
+        if (component.life.started && component.life.type->worksForTheEye) {
+            Call(component, "OnFrame", &Component::OnFrame);
+        }
+    });
+    lateFrames.ForEachInPlace([](Component& component) {
+        if (component.life.started && component.life.type->worksForTheEye) {
+            Call(component, "OnLateFrame", &Component::OnLateFrame);
+        }
     });
 }
 

@@ -38,8 +38,14 @@ public:
 
     void RunStarts();
     void RunFixedSteps();
-    void RunFrames();
-    void RunLateFrames();
+    /// Whether a frame's walk of the hooks visits the components whose classes work for the eye alone
+    /// (`Component::kWorksForTheEye`).
+    enum class EyeWork { With, Without };
+    void RunFrames(EyeWork eyeWork = EyeWork::With);
+    void RunLateFrames(EyeWork eyeWork = EyeWork::With);
+    /// Runs OnFrame and then OnLateFrame of those components alone, for a look. It may be called from any hook or
+    /// routine, and the frame's own walk goes on as it would have.
+    void RunEyeWork();
 
     /// Calls `hook` on each created component of the subtree's active nodes.
     template <class Hook>

@@ -39,6 +39,8 @@ public:
 /// An icon with a number beside it, which stay together as the number's length changes.
 class IconAmount : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     void Set(std::string_view spriteName, std::string_view amount);
 
     Ref<Sprite> icon;

@@ -20,6 +20,7 @@ struct Color;
 /// The tag that serves as the health gauge also floats the actor's numbers and shows its buff effects.
 class CharacterInfoTag : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
     using TAG_TYPE = vorlane::TAG_TYPE;
     using HIT_TYPE = vorlane::HIT_TYPE;
     using SKILLPROPERTILS = vorlane::SKILLPROPERTILS;

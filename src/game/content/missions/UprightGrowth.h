@@ -13,6 +13,7 @@ class Grid;
 /// above it moves up with the title bar and what lies below moves down. Lying, the window keeps its designed size.
 class UprightGrowth : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
     /// The most that a window grows.
     static constexpr float kMostGrowth = 480;
     /// Kept clear of the screen's top and foot.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Format.h"
+#include "engine/FrameLoop.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
@@ -357,6 +358,8 @@ Routine AiTapper::Tap(Ref<Node> go, std::string label, std::function<void()> fal
     // Into view first, along the axes that its scroll view moves on.
     const Ref<ScrollView> view = go->GetInParents<ScrollView>();
     if (view && view->GetPanel() && view->GetPanel()->Clips()) {
+        // How far to scroll reads where the button lies: where no picture is made, its place waits for a look.
+        if (!FrameLoop::PicturesMade()) FrameLoop::PrepareSight();
         const Vec3 local = view->node->PointToLocal(Center(go));
         const Vec2 clipCenter = view->GetPanel()->ClipRegion().Center();
         const Vec2 offset{view->CanScrollHorizontally() ? clipCenter.x - local.x : 0,

@@ -62,7 +62,12 @@ void WakeServices() {
 
 void UiManager::OnCreate() {
     playTime = Preferences::GetInt(kPlayTimeKey);
-    FrameLoop::Sight().Add(Ref<UiManager>(this), [this] { ShowAwaited(); });
+    FrameLoop::Sight().Add(Ref<UiManager>(this), [this] {
+        ShowAwaited();
+        if (FrameLoop::PicturesMade() || !GameManager::Instance) return;
+        KeepGuideBannersInLane();
+        KeepLevelUpClearOfBossBars();
+    });
 }
 
 void UiManager::OnStart() {
@@ -128,6 +133,8 @@ void UiManager::OnFrame() {
     ScrollNotice();
     CheckUserState();
     KeepTeamPowerUnderOverlays();
+    // Where no picture is made, the banners take their places when something looks.
+    if (!FrameLoop::PicturesMade()) return;
     KeepGuideBannersInLane();
     KeepLevelUpClearOfBossBars();
 }

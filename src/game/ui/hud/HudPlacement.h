@@ -9,6 +9,8 @@ namespace vorlane {
 /// Moves its node's ScreenAnchor while the window is tall.
 class PortraitShift : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     /// @param widthShare moves it further, by this share of how much wider than 720 units a tall window is: -0.5 keeps
     /// a node anchored at the middle as far from the left edge as it is on a 720 units wide screen.
     explicit PortraitShift(Vec2 distance, float widthShare = 0) : shift(distance), share(widthShare) {}
@@ -27,6 +29,8 @@ private:
 /// their places from its ends: an icon at its left, the "Amount" label over the rest.
 class PortraitWiden : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     PortraitWiden(float widening, float shift) : grow(widening), move(shift) {}
 
     /// Raised once the pill has changed its width, for an amount that must be fitted to the new room.
@@ -46,6 +50,8 @@ private:
 /// built with while it is tall.
 class LandscapeRow : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     explicit LandscapeRow(Vec2 distance) : shift(distance) {}
 
 private:
@@ -64,6 +70,8 @@ private:
 /// window is tall, where the icons stand in columns, as tall as the cell and the extra lines of its deepest caption.
 class CaptionSpacing : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     /// @param cell the step that the grid was built with; @param oneLine the height of a caption of one line.
     CaptionSpacing(Vec2 cell, float oneLine) : built(cell), line(oneLine) {}
 
@@ -78,6 +86,9 @@ private:
 
 /// Pushes its node's box back inside the screen, wherever it has been put.
 class KeepOnScreen : public Component {
+public:
+    static constexpr bool kWorksForTheEye = true;
+
 private:
     void OnLateFrame() override;
 };

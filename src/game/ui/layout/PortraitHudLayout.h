@@ -12,6 +12,8 @@ namespace vorlane {
 /// gains above the field's name, which comes in across it on an upright screen not much taller than wide.
 class PortraitHudLayout : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     /// How far right of their designed place the boss's bars are, and how large their health bar is.
     struct BossAside {
         float shift = 0;

@@ -31,6 +31,8 @@ class UIPopup;
 /// was about the screen underneath.
 class ToastPlace : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     /// A window has a title bar; a frame is any other bordered pane of the theme, such as a card among others.
     enum class Kind { Window, Frame, Text, Button, Heading, TitleBar };
 
