@@ -47,6 +47,8 @@ private:
 /// The path that its node has just travelled. Disabling it clears it.
 class TrailRenderer : public RibbonRenderer {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     /// Seconds of game time that a point lasts.
     float time = 0.3f;
     float minVertexDistance = 0.2f;

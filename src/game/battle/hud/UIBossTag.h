@@ -13,6 +13,8 @@ class UiEffect;
 /// The boss's name and health at the top of the screen, its entrance, and the countdown of a boss farm window.
 class UIBossTag : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     /// Builds the bar, hidden, under a node at the screen's centre (BossBarsLayout.cpp).
     static Ref<UIBossTag> Make(Ref<Node> parent);
 

@@ -46,6 +46,8 @@ private:
 /// motion, gravity, wind and a flutter wave, and turning the bones to follow.
 class CapeJigglePhysics : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     struct Particle {
         Ref<Node> bone;
         Vec3 pos;

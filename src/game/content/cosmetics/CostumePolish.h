@@ -16,6 +16,8 @@ class Renderer;
 /// when the hero uses a skill. It also decides, on each costume switch, whether the cape is calmed.
 class CostumePolish : public Component {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     /// Bones of one plume, top first.
     struct Chain {
         std::vector<Ref<Node>> bones;

@@ -11,6 +11,8 @@ namespace vorlane {
 /// lines below, starting under the first line's left end. What hangs below the row goes down with those lines.
 class ShortcutRows : public Grid {
 public:
+    static constexpr bool kWorksForTheEye = true;
+
     void Reposition() override;
 
     /// The lines that the shown buttons take now.
