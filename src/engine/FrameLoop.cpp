@@ -42,6 +42,11 @@ void Draw() {
     Errors::Guard("Drawing", [] { Graphics::DrawFrame(Screen::Width(), Screen::Height()); });
 }
 
+void RunEyeWork() {
+    World::Get().RunEyeWork();
+    RunPhase(FramePhase::ForTheEye);
+}
+
 void RunFixedSteps() {
     while (Clocks::Get().TakeFixedStep()) {
         World::Get().RunFixedSteps();
@@ -111,11 +116,11 @@ Event<>& FrameLoop::Sight() {
 }
 
 void FrameLoop::PrepareSight() {
-    if (!Lasting<Loop>().picturesMade) {
-        World::Get().RunEyeWork();
-        RunPhase(FramePhase::ForTheEye);
-    }
+    const bool eyeWorkWaits = !Lasting<Loop>().picturesMade;
+    // Twice, as two frames would: what is placed by what the first settled, and by what waits for the look, follows.
+    if (eyeWorkWaits) RunEyeWork();
     Errors::Guard("Preparing a look", [] { Lasting<Loop>().sight.Raise(); });
+    if (eyeWorkWaits) RunEyeWork();
 }
 
 }  // namespace vorlane

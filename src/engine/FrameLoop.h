@@ -36,8 +36,9 @@ public:
     /// What waits for a look: raised before one, between frames, and before a frame is drawn on demand.
     static Event<>& Sight();
     /// Called by whatever looks at the widgets, before it looks, and by whatever reads where they are to decide on it,
-    /// as a hit test does. Where no picture is made, it first runs the eye's work that the frames passed over: the
-    /// hooks of the classes that work for the eye alone (`Component::kWorksForTheEye`) and the `ForTheEye` phase.
+    /// as a hit test does. Where no picture is made, it runs the eye's work that the frames passed over, the hooks of
+    /// the classes that work for the eye alone (`Component::kWorksForTheEye`) and the `ForTheEye` phase, before and
+    /// again after raising `Sight`.
     static void PrepareSight();
 };
 

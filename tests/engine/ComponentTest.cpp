@@ -143,14 +143,14 @@ TEST_F(ComponentTest, WhereNoPictureIsMadeTheEyesWorkWaitsForALook) {
     Spawn<Probe>("b");
     calls.clear();
     RunFrames();
-    EXPECT_THAT(TakeCalls(),
-                ElementsAre("gone start", "eye start", "a start", "b start", "gone frame", "a frame", "gone disable",
-                            "gone destroy", "eye frame", "eye late", "b frame", "a late", "b late"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("gone start", "eye start", "a start", "b start", "gone frame", "a frame",
+                                         "gone disable", "gone destroy", "eye frame", "eye late", "eye frame",
+                                         "eye late", "b frame", "a late", "b late"));
 
     RunFrames();
     EXPECT_THAT(TakeCalls(), ElementsAre("a frame", "b frame", "a late", "b late"));
     FrameLoop::PrepareSight();
-    EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "eye late"));
+    EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "eye late", "eye frame", "eye late"));
 
     FrameLoop::SetPicturesMade(true);
     RunFrames();

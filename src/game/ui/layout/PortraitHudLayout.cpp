@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UiBossBuffTag.h"
@@ -274,7 +275,8 @@ void PortraitHudLayout::OnFrame() {
         RaiseTools(0);
         LowerMissions(0);
         SetBossBarsAside({});
-    } else if (Time::Unscaled() >= _next || Time::Unscaled() < _settled) {
+    } else if (!FrameLoop::PicturesMade() || Time::Unscaled() >= _next || Time::Unscaled() < _settled) {
+        // Where no picture is made, this runs only when something looks, which finds the blocks placed.
         _next = Time::Unscaled() + kSecondsBetweenPlacings;
         PlaceBlocks();
     }
