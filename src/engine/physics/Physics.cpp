@@ -20,9 +20,46 @@ void ForEachCollider(LayerMask layers, Triggers triggers, Visit visit) {
     });
 }
 
+/// Beyond the shapes' own reach, for the rounding of the sweep's steps.
+constexpr float kSweepMargin = 0.01F;
+constexpr float kSweepMarginShare = 1e-4F;
+
+/// The box that holds a shape along the whole of its way. A shape met on that way touches something within it, so
+/// whatever lies clearly outside it is missed, and need not be swept.
+class SweptBox {
+public:
+    SweptBox(const Shape& moving, Vec3 direction, float distance) : moving(moving), direction(direction) {
+        Reach(distance);
+    }
+
+    /// Shortens the way, once something nearer has been met.
+    void Reach(float distance) {
+        const Vec3 end = moving.center + direction * distance;
+        box = Bounds::FromCorners(Vec3::Min(moving.center, end), Vec3::Max(moving.center, end));
+        const Vec3 far = moving.center.Abs() + Vec3::One * std::abs(distance);
+        const float scale = std::max({far.x, far.y, far.z});
+        box.extents += Vec3::One * (moving.Reach() + kSweepMargin + kSweepMarginShare * scale);
+    }
+
+    /// False whenever in doubt, as with numbers that are not finite.
+    bool Misses(const Bounds& bounds) const {
+        const Vec3 gap = (box.center - bounds.center).Abs();
+        const Vec3 reach = box.extents + bounds.extents;
+        return gap.x > reach.x || gap.y > reach.y || gap.z > reach.z;
+    }
+
+private:
+    const Shape& moving;
+    Vec3 direction;
+    Bounds box;
+};
+
 /// `direction` is a unit vector or zero.
-std::optional<CastHit> CastAt(Collider& collider, const Shape& moving, Vec3 direction, float maxDistance) {
-    const Shape target = collider.WorldShape();
+std::optional<CastHit> CastAt(Collider& collider, const Shape& moving, Vec3 direction, float maxDistance,
+                              const SweptBox& way) {
+    const Collider::Placed& placed = collider.WorldPlacement();
+    if (way.Misses(placed.bounds)) return std::nullopt;
+    const Shape& target = placed.shape;
     const std::optional<Contact> contact = Sweep(moving, direction, maxDistance, target);
     if (!contact) return std::nullopt;
     const Vec3 stoppedAt = moving.center + direction * contact->distance;
@@ -34,10 +71,14 @@ std::optional<CastHit> NearestHit(const Shape& moving, Vec3 direction, float max
                                   Triggers triggers) {
     direction = direction.Normalized();
     std::optional<CastHit> nearest;
+    SweptBox way(moving, direction, maxDistance);
     ForEachCollider(layers, triggers, [&](Collider& collider) {
         const std::optional<CastHit> hit =
-            CastAt(collider, moving, direction, nearest ? nearest->distance : maxDistance);
-        if (hit) nearest = hit;
+            CastAt(collider, moving, direction, nearest ? nearest->distance : maxDistance, way);
+        if (hit) {
+            nearest = hit;
+            way.Reach(hit->distance);
+        }
     });
     return nearest;
 }
@@ -61,8 +102,10 @@ std::vector<CastHit> Physics::RayCastAll(Vec3 origin, Vec3 direction, float maxD
                                          Triggers triggers) {
     direction = direction.Normalized();
     std::vector<CastHit> hits;
+    const Shape ray{.center = origin};
+    const SweptBox way(ray, direction, maxDistance);
     ForEachCollider(layers, triggers, [&](Collider& collider) {
-        if (const auto hit = CastAt(collider, {.center = origin}, direction, maxDistance)) hits.push_back(*hit);
+        if (const auto hit = CastAt(collider, ray, direction, maxDistance, way)) hits.push_back(*hit);
     });
     std::ranges::stable_sort(hits, {}, &CastHit::distance);
     return hits;
