@@ -127,7 +127,7 @@ void Tree::PutEntries(const std::string& key, const Json& value) {
             PutEntries(key + name + '/', member);
         }
     } else if (!value.IsNull()) {
-        store.Put(key, value.Dump());
+        store.PutMoved(key, value.Dump());
     }
 }
 

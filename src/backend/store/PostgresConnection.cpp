@@ -1,5 +1,6 @@
 #include "backend/store/PostgresConnection.h"
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -61,20 +62,30 @@ std::string_view Bytes(const PGresult* result, int row, int column) {
     return {PQgetvalue(result, row, column), static_cast<size_t>(PQgetlength(result, row, column))};
 }
 
+BytesArray::BytesArray() {
+    Clear();
+}
+
 void BytesArray::Add(std::string_view item) {
-    AppendWord(items, static_cast<uint32_t>(item.size()));
-    items.append(item);
+    AppendWord(encoded, static_cast<uint32_t>(item.size()));
+    encoded.append(item);
     ++count;
 }
 
+void BytesArray::Clear() {
+    // A buffer that one large batch grew is not kept for every batch after.
+    if (encoded.capacity() > kMostKeptBytes) encoded = std::string();
+    encoded.assign(kHeaderBytes, '\0');
+    count = 0;
+}
+
 const std::string& BytesArray::Encoded() {
-    encoded.clear();
-    AppendWord(encoded, 1);
-    AppendWord(encoded, 0);
-    AppendWord(encoded, kBytes);
-    AppendWord(encoded, count);
-    AppendWord(encoded, 1);
-    encoded += items;
+    const std::array<uint32_t, 5> header{1, 0, kBytes, count, 1};
+    for (size_t word = 0; word < header.size(); ++word) {
+        for (size_t byte = 0; byte < 4; ++byte) {
+            encoded[word * 4 + byte] = static_cast<char>(header[word] >> (24 - 8 * byte) & 0xFF);
+        }
+    }
     return encoded;
 }
 

@@ -25,18 +25,23 @@ Result Check(PGconn* connection, PGresult* raw);
 Result Execute(PGconn* connection, const char* sql);
 std::string_view Bytes(const PGresult* result, int row, int column);
 
-/// A one-dimensional array of bytes, none null, in the database's binary form.
+/// A one-dimensional array of bytes, none null, in the database's binary form, built in place: each item is copied
+/// once, into the parameter that goes to the database. Cleared to be used again, its buffer kept.
 class BytesArray {
 public:
-    BytesArray() { encoded.reserve(64); }
+    BytesArray();
 
     void Add(std::string_view item);
+    void Clear();
     bool Empty() const { return count == 0; }
     /// The dimensions, the lower bound 1, and the items, each after its length.
     const std::string& Encoded();
 
 private:
-    std::string items;
+    /// The dimensions and the lower bound, before the items.
+    static constexpr size_t kHeaderBytes = 20;
+    static constexpr size_t kMostKeptBytes = 4 << 20;
+
     std::string encoded;
     uint32_t count = 0;
 };

@@ -28,6 +28,43 @@ bool IsLevelRange(const KeyRange& range) {
            range.to.back() == '/' + 1;
 }
 
+void RangeSet::Add(const KeyRange& range) {
+    all.push_back(range);
+    if (IsLevelRange(range)) {
+        levels.try_emplace(range.from, range.to);
+    } else {
+        others.push_back(range);
+    }
+}
+
+void RangeSet::Clear() {
+    all.clear();
+    levels.clear();
+    others.clear();
+}
+
+bool RangeSet::Holds(std::string_view key) const {
+    bool holds = false;
+    if (!levels.empty()) ForEachLevel(key, [&](std::string_view level) { holds = holds || levels.contains(level); });
+    return holds ||
+           std::ranges::any_of(others, [&](const KeyRange& range) { return range.from <= key && key < range.to; });
+}
+
+bool RangeSet::HoldsWhole(const KeyRange& range) const {
+    const auto holds = [&](const KeyRange& kept) { return kept.from <= range.from && range.to <= kept.to; };
+    // A range that holds a key holds it at one of its levels; an empty one may lie anywhere.
+    if (range.to <= range.from) return std::ranges::any_of(all, holds);
+    bool held = false;
+    if (!levels.empty()) {
+        ForEachLevel(range.from, [&](std::string_view level) {
+            if (held) return;
+            const auto found = levels.find(level);
+            held = found != levels.end() && range.to <= found->second;
+        });
+    }
+    return held || std::ranges::any_of(others, holds);
+}
+
 const KnownRange* KnownRanges::Holding(const KeyRange& range, std::string& from) const {
     const KnownRange* holding = nullptr;
     ForEachLevel(range.from, [&](std::string_view level) {
@@ -65,7 +102,7 @@ void KnownRanges::ForgetOne(std::string_view from) {
 }
 
 void KnownRanges::Remember(const Read& read) {
-    for (const KeyRange& range : read.ranges) {
+    for (const KeyRange& range : read.ranges.All()) {
         if (!IsLevelRange(range) || ranges.contains(range.from) || IsContended(range.from)) continue;
         KnownRange remembered{.to = range.to};
         bool isWhole = true;
@@ -82,7 +119,7 @@ void KnownRanges::Remember(const Read& read) {
             remembered.entries.emplace_back(entry->first, entry->second);
             remembered.versions.push_back(version);
             AppendRowName(remembered.rows, entry->first, version);
-            remembered.bytes += static_cast<int64_t>(entry->first.size() + entry->second.size() + version.size());
+            remembered.bytes += static_cast<int64_t>(entry->first.size() + entry->second->size() + version.size());
         }
         if (!isWhole) continue;
         remembered.bytes += static_cast<int64_t>(range.from.size() + range.to.size() + remembered.rows.size());

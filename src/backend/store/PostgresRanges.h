@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -13,8 +15,23 @@
 
 namespace vorlane::backend::postgres {
 
+/// A value as the store keeps it, shared by the places that hold it (a transaction's reads and held-back writes, the
+/// ranges that the store remembers), so that a 50 KB save is not copied from one to the next. Never changed once made.
+using Value = std::shared_ptr<const std::string>;
+
+inline Value MakeValue(std::string_view bytes) {
+    return std::make_shared<const std::string>(bytes);
+}
+inline Value MakeValue(std::string&& bytes) {
+    return std::make_shared<const std::string>(std::move(bytes));
+}
+/// Whether two values, either of them none, hold the same bytes.
+inline bool SameValue(const Value& a, const Value& b) {
+    return a == b || (a && b && *a == *b);
+}
+
 /// An entry: its key and its value.
-using Entry = std::pair<std::string, std::string>;
+using Entry = std::pair<std::string, Value>;
 
 /// A row's version: its place and the transaction that wrote it, which no other version of any entry shares.
 std::string RowVersion(std::string_view place, std::string_view writer);
@@ -37,15 +54,38 @@ template <typename Iterator, typename Visit>
 void Walk(Iterator begin, Iterator end, bool forward, const Visit& visit) {
     if (forward) {
         for (auto entry = begin; entry != end; ++entry) {
-            if (!visit(entry->first, entry->second)) return;
+            if (!visit(entry->first, *entry->second)) return;
         }
         return;
     }
     for (auto entry = end; entry != begin;) {
         --entry;
-        if (!visit(entry->first, entry->second)) return;
+        if (!visit(entry->first, *entry->second)) return;
     }
 }
+
+/// Ranges of keys, which tell whether one of them holds a key or a whole range without going through them all: those of
+/// whole levels (IsLevelRange) are found from the levels of the key.
+class RangeSet {
+public:
+    void Add(const KeyRange& range);
+    void Clear();
+    bool Holds(std::string_view key) const;
+    bool HoldsWhole(const KeyRange& range) const;
+    /// Every range added, in the order added.
+    const std::vector<KeyRange>& All() const { return all; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
+    std::vector<KeyRange> all;
+    /// The levels' ranges, their ends by their first keys; and the other ranges.
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> levels;
+    std::vector<KeyRange> others;
+};
 
 /// A range that a committed transaction of the store read whole, as that left it: its end, its entries in order, the
 /// version of each entry's row, and the names of those rows, by which the database checks the range in a later
@@ -74,8 +114,8 @@ public:
     /// The entries of a range that a committed transaction read whole, as it left them, and the versions of their
     /// rows: those that it wrote, else those that it read.
     struct Read {
-        const std::vector<KeyRange>& ranges;
-        const std::map<std::string, std::string, std::less<>>& entries;
+        const RangeSet& ranges;
+        const std::map<std::string, Value, std::less<>>& entries;
         const std::map<std::string, std::string, std::less<>>& written;
         const std::map<std::string, std::string, std::less<>>& seen;
     };

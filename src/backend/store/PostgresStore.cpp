@@ -45,7 +45,8 @@ constexpr int64_t kMostReadBytes = 16 << 20;
 /// of `entries` written, or erased where it holds none. Their effect is that of the writes in the order made.
 struct Staged {
     std::vector<KeyRange> ranges;
-    std::map<std::string, std::optional<std::string>, std::less<>> entries;
+    /// Each entry's value, none where it is erased.
+    std::map<std::string, Value, std::less<>> entries;
     int64_t bytes = 0;
     /// For a step: whether the database has its savepoint, which is set only once its writes must reach the database
     /// before the step ends.
@@ -53,13 +54,13 @@ struct Staged {
 
     bool Empty() const { return ranges.empty() && entries.empty(); }
 
-    void Write(std::string_view key, std::optional<std::string_view> value) {
+    void Write(std::string_view key, Value value) {
         bytes += static_cast<int64_t>(key.size() + (value ? value->size() : 0));
         const auto found = entries.find(key);
         if (found == entries.end()) {
-            entries.emplace(key, value);
+            entries.emplace(key, std::move(value));
         } else {
-            found->second = value;
+            found->second = std::move(value);
         }
     }
     void EraseRange(const KeyRange& range) {
@@ -70,7 +71,7 @@ struct Staged {
     /// What an ended step left, as the step around it then wrote it.
     void Take(Staged& inner) {
         for (const KeyRange& range : inner.ranges) EraseRange(range);
-        for (auto& [key, value] : inner.entries) Write(key, value);
+        for (auto& [key, value] : inner.entries) Write(key, std::move(value));
         inner = {};
     }
     bool Holds(std::string_view key) const {
@@ -87,11 +88,17 @@ struct Staged {
 };
 
 struct Known {
-    std::optional<std::string> value;
+    Value value;
     std::string place;
 
     size_t Size() const { return (value ? value->size() : 0) + place.size(); }
 };
+
+/// A value as Get gives it.
+std::optional<std::string> Copied(const Value& value) {
+    if (!value) return std::nullopt;
+    return *value;
+}
 
 class PostgresStore final : public Store {
 public:
@@ -125,17 +132,17 @@ public:
         if (depth > 0) {
             if (const auto found = known.find(key); found != known.end()) {
                 if (!vouched.contains(found->first)) Expect(found->first, found->second);
-                return found->second.value;
+                return Copied(found->second.value);
             }
         }
         SendStagedOver(KeyRange{std::string(key), std::string(key) + '\0'});
         const Result rows = Run(kGet, {key});
         Known read;
         if (PQntuples(rows.get()) > 0) {
-            read.value.emplace(Bytes(rows.get(), 0, 0));
+            read.value = MakeValue(Bytes(rows.get(), 0, 0));
             read.place = Bytes(rows.get(), 0, 1);
         }
-        std::optional<std::string> value = read.value;
+        std::optional<std::string> value = Copied(read.value);
         Learn(std::string(key), std::move(read));
         return value;
     }
@@ -146,7 +153,7 @@ public:
         if (depth > 0 && ScanKnown(range, forward, visit)) return;
         SendStagedOver(range);
         // A range read to its end in a transaction is kept, as the transaction sees it, for the reads after.
-        std::optional<std::vector<std::pair<std::string, std::string>>> whole;
+        std::optional<std::vector<Entry>> whole;
         std::vector<std::string> versions;
         if (depth > 0) whole.emplace();
         int64_t wholeBytes = 0;
@@ -165,7 +172,7 @@ public:
                 if (readBytes + wholeBytes > kMostReadBytes) {
                     whole.reset();
                 } else {
-                    whole->emplace_back(key, value);
+                    whole->emplace_back(key, MakeValue(value));
                     versions.push_back(RowVersion(Bytes(rows.get(), row, 2), Bytes(rows.get(), row, 3)));
                 }
             }
@@ -180,7 +187,7 @@ public:
             read.insert_or_assign(std::move(key), std::move(value));
         }
         readBytes += wholeBytes;
-        readRanges.push_back(range);
+        readRanges.Add(range);
     }
 
     /// Reads a range within one that the running transaction read whole, from what it keeps of that: the database
@@ -215,7 +222,7 @@ public:
             readVersions.insert_or_assign(key, holding->versions[entry]);
         }
         readBytes += holding->bytes;
-        readRanges.push_back(whole);
+        readRanges.Add(whole);
         return ScanRead(range, forward, visit);
     }
 
@@ -231,32 +238,27 @@ public:
         const auto begin = read.lower_bound(range.from);
         const auto end = read.lower_bound(range.to);
         for (auto entry = begin; entry != end; ++entry) {
-            readBytes -= static_cast<int64_t>(entry->first.size() + entry->second.size());
+            readBytes -= static_cast<int64_t>(entry->first.size() + entry->second->size());
         }
         read.erase(begin, end);
     }
-    bool IsWithinReadRange(const KeyRange& range) const {
-        return std::ranges::any_of(
-            readRanges, [&](const KeyRange& kept) { return kept.from <= range.from && range.to <= kept.to; });
-    }
-    bool IsInReadRange(std::string_view key) const {
-        return std::ranges::any_of(readRanges, [&](const KeyRange& kept) { return kept.from <= key && key < kept.to; });
-    }
-    void WriteRead(std::string_view key, std::optional<std::string_view> value) {
+    bool IsWithinReadRange(const KeyRange& range) const { return readRanges.HoldsWhole(range); }
+    bool IsInReadRange(std::string_view key) const { return readRanges.Holds(key); }
+    void WriteRead(std::string_view key, const Value& value) {
         if (depth == 0 || !IsInReadRange(key)) return;
         if (const auto found = read.find(key); found != read.end()) {
-            readBytes -= static_cast<int64_t>(found->first.size() + found->second.size());
+            readBytes -= static_cast<int64_t>(found->first.size() + found->second->size());
             read.erase(found);
         }
         if (!value) return;
         readBytes += static_cast<int64_t>(key.size() + value->size());
-        read.emplace(key, *value);
+        read.emplace(key, value);
     }
     /// After an undo what the database has is read again.
     void ForgetRead() {
         read.clear();
         readVersions.clear();
-        readRanges.clear();
+        readRanges.Clear();
         readBytes = 0;
     }
 
@@ -269,23 +271,9 @@ public:
         return static_cast<int64_t>(total);
     }
 
-    void Put(std::string_view key, std::string_view value) override {
-        NoteStored(key);
-        Forget(key);
-        knownRanges.Forget(key);
-        WriteRead(key, value);
-        Stage(key, value);
-        // Its version is learned once the database has answered.
-        if (depth > 0) Learn(std::string(key), Known{.value = std::string(value)});
-    }
-    void Erase(std::string_view key) override {
-        NoteStored(key);
-        Forget(key);
-        knownRanges.Forget(key);
-        WriteRead(key, std::nullopt);
-        Stage(key, std::nullopt);
-        if (depth > 0) Learn(std::string(key), Known{});
-    }
+    void Put(std::string_view key, std::string_view value) override { Write(key, MakeValue(value)); }
+    void PutMoved(std::string_view key, std::string value) override { Write(key, MakeValue(std::move(value))); }
+    void Erase(std::string_view key) override { Write(key, nullptr); }
     void Erase(const KeyRange& range) override {
         std::vector<std::string> erased;
         for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
@@ -306,7 +294,7 @@ public:
             // sees is the same, and lets an entry that is written again change in place.
             const auto begin = read.lower_bound(range.from);
             const auto end = read.lower_bound(range.to);
-            for (auto entry = begin; entry != end; ++entry) staged.back().Write(entry->first, std::nullopt);
+            for (auto entry = begin; entry != end; ++entry) staged.back().Write(entry->first, nullptr);
             EraseRead(range);
         } else {
             EraseRead(range);
@@ -467,15 +455,15 @@ private:
         }
         if (!now) return;
         // The row's place, where the transaction has checked it, is still the entry's if the write is left out.
-        if (isVouched && remembered->second.value == now->value) now->place = remembered->second.place;
+        if (isVouched && SameValue(remembered->second.value, now->value)) now->place = remembered->second.place;
         stored.emplace(key, std::move(*now));
     }
 
     /// Whether the held-back write of `key` at `level` would leave the entry as the database has it: the write is the
     /// only one of the key held back, and no erased range that goes first holds it.
-    bool LeavesAsStored(size_t level, const std::string& key, const std::optional<std::string>& value) {
+    bool LeavesAsStored(size_t level, const std::string& key, const Value& value) {
         const auto found = stored.find(key);
-        if (found == stored.end() || found->second.value != value) return false;
+        if (found == stored.end() || !SameValue(found->second.value, value)) return false;
         for (size_t other = 0; other < staged.size(); ++other) {
             const Staged& writes = staged[other];
             if (other != level && writes.entries.contains(key)) return false;
@@ -485,15 +473,27 @@ private:
             }
         }
         // As no write answers with the row's place, the place that the transaction checked stands.
-        if (const auto remembered = known.find(key);
-            remembered != known.end() && remembered->second.value == value && remembered->second.place.empty()) {
+        if (const auto remembered = known.find(key); remembered != known.end() &&
+                                                     SameValue(remembered->second.value, value) &&
+                                                     remembered->second.place.empty()) {
             knownBytes += static_cast<int64_t>(found->second.place.size());
             remembered->second.place = found->second.place;
         }
         return true;
     }
 
-    void Stage(std::string_view key, std::optional<std::string_view> value) {
+    /// A write of `key`, or its erasing where `value` is none.
+    void Write(std::string_view key, const Value& value) {
+        NoteStored(key);
+        Forget(key);
+        knownRanges.Forget(key);
+        WriteRead(key, value);
+        Stage(key, value);
+        // Its version is learned once the database has answered.
+        if (depth > 0) Learn(std::string(key), Known{.value = value});
+    }
+
+    void Stage(std::string_view key, Value value) {
         if (!IsStaging()) {
             if (value) {
                 Send(kPut, {key, *value});
@@ -502,7 +502,7 @@ private:
             }
             return;
         }
-        staged.back().Write(key, value);
+        staged.back().Write(key, std::move(value));
         SendStagedIfLarge();
     }
 
@@ -545,20 +545,21 @@ private:
             // Which step's writes these are is no more known once they are together: a failure among them is
             // taken as one of a step that has ended (see Flush).
             for (const KeyRange& range : writes.ranges) SendTogether(kEraseRange, {range.from, range.to});
-            BytesArray erased;
-            BytesArray keys;
-            BytesArray values;
+            // Each value is copied once, into the statement's parameter, and that on into the connection's buffer.
+            erasedKeys.Clear();
+            writtenKeys.Clear();
+            writtenValues.Clear();
             for (const auto& [key, value] : writes.entries) {
                 if (leftAsStored.contains(key)) continue;
                 if (!value) {
-                    erased.Add(key);
+                    erasedKeys.Add(key);
                     continue;
                 }
-                keys.Add(key);
-                values.Add(*value);
+                writtenKeys.Add(key);
+                writtenValues.Add(*value);
             }
-            if (!erased.Empty()) SendTogether(kEraseMany, {erased.Encoded()});
-            if (!keys.Empty()) SendTogether(kPutMany, {keys.Encoded(), values.Encoded()});
+            if (!erasedKeys.Empty()) SendTogether(kEraseMany, {erasedKeys.Encoded()});
+            if (!writtenKeys.Empty()) SendTogether(kPutMany, {writtenKeys.Encoded(), writtenValues.Encoded()});
             const bool savepointed = writes.savepointed;
             writes = {};
             writes.savepointed = savepointed;
@@ -919,8 +920,8 @@ private:
     std::vector<size_t> marks;
 
     /// The ranges that the running transaction read whole, and their entries as it sees them.
-    std::vector<KeyRange> readRanges;
-    std::map<std::string, std::string, std::less<>> read;
+    RangeSet readRanges;
+    std::map<std::string, Value, std::less<>> read;
     int64_t readBytes = 0;
     /// What the store remembers of the ranges that its committed transactions read whole.
     KnownRanges knownRanges;
@@ -936,6 +937,10 @@ private:
     /// What the database has, as the running transaction sees it, of entries whose writes it holds back: a write that
     /// would leave one as it is there is not sent.
     std::map<std::string, Known, std::less<>> stored;
+    /// The parameters of the held-back writes as they are sent, kept from one transaction to the next.
+    BytesArray erasedKeys;
+    BytesArray writtenKeys;
+    BytesArray writtenValues;
 
     int wake = -1;
     std::jthread follower;

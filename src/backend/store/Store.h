@@ -54,6 +54,8 @@ public:
     /// Put for a key that the caller knows the database not to hold, unless the running transaction wrote it: a
     /// store may then leave out erasing it from the database, should the transaction erase it again.
     virtual void PutNew(std::string_view key, std::string_view value) { Put(key, value); }
+    /// Put of a value that the caller gives up, which a store may then keep without copying it.
+    virtual void PutMoved(std::string_view key, std::string value) { Put(key, value); }
     virtual void Erase(std::string_view key) = 0;
     virtual void Erase(const KeyRange& range) = 0;
 
