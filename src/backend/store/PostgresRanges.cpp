@@ -129,7 +129,7 @@ void KnownRanges::Remember(const Read& read) {
             bytes = 0;
         }
         bytes += remembered.bytes;
-        ranges.emplace(range.from, std::move(remembered));
+        ranges.try_emplace(range.from, std::move(remembered));
     }
 }
 

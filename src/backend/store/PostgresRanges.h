@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/store/KeyMap.h"
 #include "backend/store/Store.h"
 
 namespace vorlane::backend::postgres {
@@ -115,9 +116,9 @@ public:
     /// rows: those that it wrote, else those that it read.
     struct Read {
         const RangeSet& ranges;
-        const std::map<std::string, Value, std::less<>>& entries;
-        const std::map<std::string, std::string, std::less<>>& written;
-        const std::map<std::string, std::string, std::less<>>& seen;
+        const KeyMap<Value>& entries;
+        const KeyMap<std::string>& written;
+        const KeyMap<std::string>& seen;
     };
 
     /// The remembered range that holds `range`, and its first key; none where no range holds it.
@@ -140,7 +141,7 @@ private:
     /// Whether the level that begins with `from`, or one that holds it, met another process's change.
     bool IsContended(std::string_view from) const;
 
-    std::map<std::string, KnownRange, std::less<>> ranges;
+    KeyMap<KnownRange> ranges;
     int64_t bytes = 0;
     std::unordered_set<std::string> contended;
 };

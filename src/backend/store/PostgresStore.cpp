@@ -252,7 +252,7 @@ public:
         }
         if (!value) return;
         readBytes += static_cast<int64_t>(key.size() + value->size());
-        read.emplace(key, value);
+        read.try_emplace(key, value);
     }
     /// After an undo what the database has is read again.
     void ForgetRead() {
@@ -911,7 +911,7 @@ private:
 
     /// What the database had, as this store last read or wrote it: a value, or none where the entry was absent.
     /// Inside a transaction each is read from the database all the same (Expect), once, without waiting for it.
-    std::map<std::string, Known, std::less<>> known;
+    KeyMap<Known> known;
     int64_t knownBytes = 0;
     /// The entries that the running transaction has read, expected or written, and which need no expectation more;
     /// `touched` in the order they came, with where each open step began in `marks`.
@@ -921,7 +921,7 @@ private:
 
     /// The ranges that the running transaction read whole, and their entries as it sees them.
     RangeSet readRanges;
-    std::map<std::string, Value, std::less<>> read;
+    KeyMap<Value> read;
     int64_t readBytes = 0;
     /// What the store remembers of the ranges that its committed transactions read whole.
     KnownRanges knownRanges;
@@ -931,8 +931,8 @@ private:
     /// The versions of the rows that the running transaction read in the ranges that it keeps, and of those that it
     /// wrote, the last write's: what it remembers of those ranges at its commit. Unsure once a step was undone, whose
     /// writes the database then undid.
-    std::map<std::string, std::string, std::less<>> readVersions;
-    std::map<std::string, std::string, std::less<>> writtenVersions;
+    KeyMap<std::string> readVersions;
+    KeyMap<std::string> writtenVersions;
     bool versionsSure = true;
     /// What the database has, as the running transaction sees it, of entries whose writes it holds back: a write that
     /// would leave one as it is there is not sent.
