@@ -291,6 +291,7 @@ TEST_F(PostgresStoreTest, ARangeThatAnotherProcessChangedIsReadAsItChanged) {
 
 TEST_F(PostgresStoreTest, ARememberedRangeHoldsTheStoresOwnWritesAndNoUndoneOnes) {
     const KeyRange range = KeyRange::WithPrefix("v/");
+    const std::string large = "LARGE..." + std::string(40'000, 'l') + "end";
     one->Transact([&] {
         for (const char* key : {"v/a", "v/b/1", "v/b/2", "v/c"}) one->Put(key, "old");
     });
@@ -307,6 +308,9 @@ TEST_F(PostgresStoreTest, ARememberedRangeHoldsTheStoresOwnWritesAndNoUndoneOnes
         {"erased", [&] { one->Erase("v/c"); }, {"v/a=new", "v/b/1=old", "v/b/2=old", "v/d=new"}},
         {"a level erased", [&] { one->Erase(KeyRange::WithPrefix("v/b/")); }, {"v/a=new", "v/d=new"}},
         {"a level made again", [&] { one->Put("v/b/3", "new"); }, {"v/a=new", "v/b/3=new", "v/d=new"}},
+        // Beyond what the store remembers of an entry, and given up by the caller.
+        {"a large value moved in", [&] { one->PutMoved("v/a", large); }, {"v/a=LARGE...", "v/b/3=new", "v/d=new"}},
+        {"written over", [&] { one->Put("v/a", "new"); }, {"v/a=new", "v/b/3=new", "v/d=new"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -322,6 +326,19 @@ TEST_F(PostgresStoreTest, ARememberedRangeHoldsTheStoresOwnWritesAndNoUndoneOnes
         }),
                      std::runtime_error);
         EXPECT_EQ(Entries(*one, range), test.after);
+    }
+    // A large value reads back whole, from the database and from what the store keeps of the range.
+    one->Transact([&] { one->PutMoved("v/large", large); });
+    EXPECT_EQ(Read(*other, "v/large"), large);
+    for (int time = 0; time < 2; ++time) {
+        std::string seen;
+        one->Transact([&] {
+            one->Scan(range, Store::Direction::Forward, [&](std::string_view key, std::string_view value) {
+                if (key == "v/large") seen = value;
+                return true;
+            });
+        });
+        EXPECT_EQ(seen, large) << time;
     }
     // Outside any transaction.
     one->Put("v/outside", "new");
