@@ -60,6 +60,44 @@ TEST_F(RoutineTest, WaitsOfOneFrameEndInTheOrderTheyFellDue) {
     EXPECT_THAT(notes, ElementsAre("step", "0.2", "0.21", "frame", "end"));
 }
 
+// Waits are noted where they belong as they begin, and a note outlives a job that stops: the next job in its place,
+// a later wait of the same job and a condition that does not hold yet must each keep their own end.
+TEST_F(RoutineTest, AWaitEndsAsItsLatestBeginningSaysWhateverWentBefore) {
+    const Wait kinds[] = {NextFrame(),   EndOfFrame(),      NextFixedStep(),
+                          Seconds(0.1F), RealSeconds(0.1F), Until([] { return false; })};
+    for (const Wait& wait : kinds) {
+        notes.clear();
+        for (int i = 0; i < 50; ++i) host->Start(NoteAfter(wait, "stopped")).Stop();
+        host->Start(NoteAfter(Seconds(1), "later"));
+        RunSeconds(0.5);
+        EXPECT_THAT(notes, IsEmpty());
+        RunSeconds(0.6);
+        EXPECT_THAT(notes, ElementsAre("later"));
+    }
+
+    notes.clear();
+    bool holds = false;
+    int checks = 0;
+    host->Start([&]() -> Routine {
+        co_await Seconds(0.5F);
+        notes.push_back("timed");
+        co_await Until([&] { return ++checks, holds; });
+        notes.push_back("held");
+        co_await Seconds(0.5F);
+        notes.push_back("timed again");
+    });
+    RunSeconds(0.6);
+    EXPECT_THAT(notes, ElementsAre("timed"));
+    const int checksBefore = checks;
+    RunFrames(10);
+    EXPECT_EQ(checks, checksBefore + 10);
+    holds = true;
+    RunFrames();
+    EXPECT_THAT(notes, ElementsAre("timed", "held"));
+    RunSeconds(0.6);
+    EXPECT_THAT(notes, ElementsAre("timed", "held", "timed again"));
+}
+
 TEST_F(RoutineTest, OnlyRealWaitsEndAtTimeScaleZero) {
     Time::SetScale(0);
     host->Start(NoteAfter(Seconds(0.1F), "game"));

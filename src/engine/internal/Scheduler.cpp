@@ -19,6 +19,17 @@ double ClockOf(Wait::Kind kind) {
     return kind == Wait::Kind::RealTime ? Time::Unscaled() : Time::Now();
 }
 
+bool IsTimed(Wait::Kind kind) {
+    return kind == Wait::Kind::GameTime || kind == Wait::Kind::RealTime;
+}
+
+std::size_t ClockNumber(Wait::Kind kind) {
+    return kind == Wait::Kind::RealTime ? 1 : 0;
+}
+
+/// Puts the earliest due time on top of a heap.
+constexpr auto kLaterDue = [](const auto& a, const auto& b) { return a.dueTime > b.dueTime; };
+
 }  // namespace
 
 Scheduler& Scheduler::Get() {
@@ -55,7 +66,7 @@ RoutineHandle Scheduler::CallAfter(Component* owner, float seconds, std::functio
     if (!call || (owner != nullptr && owner->life.destroying)) return {};
     const RoutineHandle handle = Add(owner);
     jobs[handle.slot].call = std::move(call);
-    BeginWait(jobs[handle.slot], Wait::Kind::GameTime, seconds);
+    BeginWait(handle.slot, Wait::Kind::GameTime, seconds);
     return handle;
 }
 
@@ -77,11 +88,39 @@ RoutineHandle Scheduler::Add(Component* owner) {
     return handle;
 }
 
-void Scheduler::BeginWait(Job& job, Wait::Kind kind, float seconds) {
+void Scheduler::BeginWait(std::uint32_t slot, Wait::Kind kind, float seconds) {
+    Job& job = jobs[slot];
     job.waitKind = kind;
     job.waitFrame = Time::FrameCount();
     job.waitOrder = ++lastSerial;
     job.dueTime = ClockOf(kind) + (seconds > 0 ? seconds : 0);
+
+    const Waiting wait{slot, job.serial, job.waitOrder};
+    if (IsTimed(kind)) {
+        std::vector<Timed>& heap = timed[ClockNumber(kind)];
+        // Stopped jobs leave their waits behind until they fall due: a heap far larger than the jobs is cleared.
+        if (heap.size() > 2 * jobs.size() + 64) {
+            std::erase_if(heap, [this](const Timed& entry) { return !IsCurrent(entry.wait); });
+            std::ranges::make_heap(heap, kLaterDue);
+        }
+        heap.push_back({job.dueTime, wait});
+        std::ranges::push_heap(heap, kLaterDue);
+    } else {
+        WaitsOf(kind).push_back(wait);
+    }
+}
+
+bool Scheduler::IsCurrent(const Waiting& wait) const {
+    const Job& job = jobs[wait.slot];
+    return job.serial == wait.serial && job.waitOrder == wait.waitOrder;
+}
+
+std::vector<Scheduler::Waiting>& Scheduler::WaitsOf(Wait::Kind kind) {
+    switch (kind) {
+        case Wait::Kind::FixedStep: return fixedStepWaits;
+        case Wait::Kind::EndOfFrame: return endOfFrameWaits;
+        default: return untimed;
+    }
 }
 
 // ---- Stopping ----
@@ -160,29 +199,59 @@ RoutineHandle Scheduler::HandleOf(std::uint32_t slot) const {
 
 void Scheduler::RunFrameWaits() {
     const int frame = Time::FrameCount();
-    for (std::uint32_t slot = 0; slot < jobs.size(); ++slot) {
-        const Job& job = jobs[slot];
-        if (job.serial == 0 || job.waitFrame == frame) continue;
-        switch (job.waitKind) {
-            case Wait::Kind::NextFrame:
-            case Wait::Kind::Condition: due.push_back({HandleOf(slot), kNotTimed, job.waitOrder}); break;
-            case Wait::Kind::GameTime:
-            case Wait::Kind::RealTime: {
-                const double lateness = ClockOf(job.waitKind) - job.dueTime;
-                if (lateness >= -kTimeTolerance) due.push_back({HandleOf(slot), lateness, job.waitOrder});
-                break;
-            }
-            case Wait::Kind::EndOfFrame:
-            case Wait::Kind::FixedStep: break;
-        }
-    }
+    TakeDueTimed(Wait::Kind::GameTime, frame);
+    TakeDueTimed(Wait::Kind::RealTime, frame);
+    TakeUntimed(frame);
     RunDue();
 }
 
+void Scheduler::TakeDueTimed(Wait::Kind clock, int frame) {
+    std::vector<Timed>& heap = timed[ClockNumber(clock)];
+    const double now = ClockOf(clock);
+    // Those that began this frame wait at least until the next one.
+    std::size_t kept = 0;
+    while (!heap.empty() && now - heap.front().dueTime >= -kTimeTolerance) {
+        std::ranges::pop_heap(heap, kLaterDue);
+        const Timed entry = heap.back();
+        heap.pop_back();
+        if (!IsCurrent(entry.wait)) continue;
+        const Job& job = jobs[entry.wait.slot];
+        if (job.waitFrame == frame) {
+            taken.push_back(entry.wait);
+            ++kept;
+            continue;
+        }
+        due.push_back({HandleOf(entry.wait.slot), now - job.dueTime, job.waitOrder});
+    }
+    for (; kept > 0; --kept) {
+        const Waiting wait = taken.back();
+        taken.pop_back();
+        heap.push_back({jobs[wait.slot].dueTime, wait});
+        std::ranges::push_heap(heap, kLaterDue);
+    }
+}
+
+void Scheduler::TakeUntimed(int frame) {
+    taken.clear();
+    std::swap(taken, untimed);
+    std::erase_if(taken, [&](const Waiting& wait) {
+        if (!IsCurrent(wait)) return true;
+        if (jobs[wait.slot].waitFrame == frame) {
+            untimed.push_back(wait);
+            return true;
+        }
+        due.push_back({HandleOf(wait.slot), kNotTimed, wait.waitOrder});
+        return false;
+    });
+}
+
 void Scheduler::RunWaitsOf(Wait::Kind kind) {
-    for (std::uint32_t slot = 0; slot < jobs.size(); ++slot) {
-        const Job& job = jobs[slot];
-        if (job.serial != 0 && job.waitKind == kind) due.push_back({HandleOf(slot), kNotTimed, job.waitOrder});
+    std::vector<Waiting>& waits = WaitsOf(kind);
+    if (waits.empty()) return;
+    taken.clear();
+    std::swap(taken, waits);
+    for (const Waiting& wait : taken) {
+        if (IsCurrent(wait)) due.push_back({HandleOf(wait.slot), kNotTimed, wait.waitOrder});
     }
     RunDue();
 }
@@ -193,6 +262,11 @@ void Scheduler::RunDue() {
     });
     for (const Due& entry : due) Execute(entry.handle);
     due.clear();
+    // A condition that did not hold goes on waiting as it began.
+    for (const Waiting& wait : taken) {
+        if (IsCurrent(wait)) WaitsOf(jobs[wait.slot].waitKind).push_back(wait);
+    }
+    taken.clear();
 }
 
 void Scheduler::Execute(RoutineHandle handle) {
@@ -203,7 +277,7 @@ void Scheduler::Execute(RoutineHandle handle) {
     try {
         // A delayed call no longer counts as pending while it runs.
         if (job.call) Stop(handle);
-        goesOn = Advance(job);
+        goesOn = Advance(handle.slot);
     } catch (...) {
         Errors::ReportCurrent(job.owner != nullptr ? "A routine of " + job.owner->ClassName() : "A global routine");
     }
@@ -212,7 +286,8 @@ void Scheduler::Execute(RoutineHandle handle) {
     if (job.serial == 0) Release(handle.slot);
 }
 
-bool Scheduler::Advance(Job& job) {
+bool Scheduler::Advance(std::uint32_t slot) {
+    Job& job = jobs[slot];
     if (job.call) {
         job.call();
         return false;
@@ -220,7 +295,7 @@ bool Scheduler::Advance(Job& job) {
     if (job.waitKind == Wait::Kind::Condition && !job.routine.CurrentWait().condition()) return true;
     if (job.serial == 0 || !job.routine.Step()) return false;
     const Wait& wait = job.routine.CurrentWait();
-    BeginWait(job, wait.kind, wait.seconds);
+    BeginWait(slot, wait.kind, wait.seconds);
     return true;
 }
 

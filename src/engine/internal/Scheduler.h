@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -63,15 +64,31 @@ private:
         std::uint64_t waitOrder;
     };
 
+    /// A wait as it began. It is out of date once its job has stopped or begun another wait.
+    struct Waiting {
+        std::uint32_t slot;
+        std::uint64_t serial;
+        std::uint64_t waitOrder;
+    };
+    /// A timed wait, in a heap with the earliest due time on top.
+    struct Timed {
+        double dueTime;
+        Waiting wait;
+    };
+
     static bool CanHostRoutine(const Component* owner);
     RoutineHandle Add(Component* owner);
-    void BeginWait(Job& job, Wait::Kind kind, float seconds);
+    void BeginWait(std::uint32_t slot, Wait::Kind kind, float seconds);
+    bool IsCurrent(const Waiting& wait) const;
+    std::vector<Waiting>& WaitsOf(Wait::Kind kind);
+    void TakeDueTimed(Wait::Kind clock, int frame);
+    void TakeUntimed(int frame);
     template <class Test>
     void StopWhere(Component& owner, Test test);
     RoutineHandle HandleOf(std::uint32_t slot) const;
     void RunDue();
     void Execute(RoutineHandle handle);
-    bool Advance(Job& job);
+    bool Advance(std::uint32_t slot);
     void Release(std::uint32_t slot);
 
     /// A deque, since a job stays in use while the code it runs starts others.
@@ -79,6 +96,16 @@ private:
     std::vector<std::uint32_t> vacant;
     std::vector<Due> due;
     std::uint64_t lastSerial = 0;
+
+    // Each wait is noted where it belongs as it begins, so that a frame looks only at the jobs that may be due.
+    /// Waits for a frame or a condition.
+    std::vector<Waiting> untimed;
+    /// Waits for a fixed step, and for the end of the frame.
+    std::vector<Waiting> fixedStepWaits, endOfFrameWaits;
+    /// Waits in game time, and in real time.
+    std::array<std::vector<Timed>, 2> timed;
+    /// What a pass took, noted again afterwards if it still waits (a condition that does not hold yet).
+    std::vector<Waiting> taken;
 };
 
 }  // namespace vorlane
