@@ -158,6 +158,37 @@ TEST_F(ComponentTest, WhereNoPictureIsMadeTheEyesWorkWaitsForALook) {
     EXPECT_THAT(TakeCalls(), ElementsAre("eye frame", "a frame", "b frame", "eye late", "a late", "b late"));
 }
 
+TEST_F(ComponentTest, AWalkPassesByWhatStoppedBeforeItsTurnAndWhatWaitsForTheEye) {
+    FrameLoop::SetPicturesMade(false);
+    const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+    Ref<Probe> eye;
+    Ref<Probe> later;
+    bool stops = false;
+    Spawn<Probe>("a", Probe::Reactions{{"frame", [&](Probe&) {
+                                            if (!std::exchange(stops, false)) return;
+                                            eye->SetEnabled(false);
+                                            later->SetEnabled(false);
+                                        }}});
+    eye = Spawn<EyeProbe>("eye");
+    later = Spawn<Probe>("later");
+    RunFrames();
+    calls.clear();
+    stops = true;
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a frame", "eye disable", "later disable", "a late"));
+
+    // Enabled again before a walk has passed them by, both keep their places.
+    eye->SetEnabled(true);
+    later->SetEnabled(true);
+    RunFrames();
+    FrameLoop::PrepareSight();
+    EXPECT_THAT(TakeCalls(), ElementsAre("eye enable", "later enable", "a frame", "later frame", "a late", "later late",
+                                         "eye frame", "eye late", "eye frame", "eye late"));
+    FrameLoop::SetPicturesMade(true);
+    RunFrames();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a frame", "eye frame", "later frame", "a late", "eye late", "later late"));
+}
+
 TEST_F(ComponentTest, DyingHooksMayDestroyTheParentOrRescueAChild) {
     const auto parent = Node::Create("parent");
     const auto rescue = [](Probe& self) { self.node->Child(0)->SetParent(nullptr); };

@@ -6,10 +6,17 @@ void HookList::Add(Component& component, int priority) {
     int& index = component.life.listIndex[number];
     if (index < 0) {
         index = static_cast<int>(entries.size());
-        entries.push_back({&component, priority});
+        entries.push_back({&component, priority, false, component.life.type->worksForTheEye});
     }
-    entries[static_cast<std::size_t>(index)].priority = priority;
+    Entry& entry = entries[static_cast<std::size_t>(index)];
+    entry.priority = priority;
+    entry.running = component.life.running;
     untidy = true;
+}
+
+void HookList::SetRunning(Component& component, bool running) {
+    const int index = component.life.listIndex[number];
+    if (index >= 0) entries[static_cast<std::size_t>(index)].running = running;
 }
 
 void HookList::Remove(Component& component) {
@@ -27,7 +34,7 @@ void HookList::Tidy() {
     std::size_t kept = 0;
     for (const Entry entry : entries) {
         if (entry.component == nullptr) continue;
-        if (!entry.component->life.running) {
+        if (!entry.running) {
             entry.component->life.listIndex[number] = -1;
             continue;
         }

@@ -17,25 +17,31 @@ public:
     /// A component that was disabled only a moment ago keeps its place.
     void Add(Component& component, int priority = 0);
     void Remove(Component& component);
+    /// Follows a member as it starts or stops running.
+    void SetRunning(Component& component, bool running);
     bool IsEmpty() const { return entries.empty(); }
+
+    /// Which members a walk visits, by whether their classes work for the eye alone (`Component::kWorksForTheEye`).
+    enum class Members { All, NotForTheEye, ForTheEye };
 
     /// Visits the members that are running. Those that join meanwhile wait for the next walk.
     template <class Visit>
-    void ForEach(Visit visit) {
+    void ForEach(Visit visit, Members members = Members::All) {
         Tidy();
-        ForEachInPlace(visit);
+        ForEachInPlace(visit, members);
     }
     /// The same without tidying first, which keeps every entry in its place: safe within another walk of the list.
     /// Newcomers since the last walk are visited last.
     template <class Visit>
-    void ForEachInPlace(Visit visit) {
+    void ForEachInPlace(Visit visit, Members members = Members::All) {
         const std::size_t count = entries.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component* component = entries[i].component;
-            if (component != nullptr && component->life.running) {
-                visit(*component);
-            } else {
+            // The entry knows what the walk asks, so that the members it passes by are not read.
+            const Entry& entry = entries[i];
+            if (entry.component == nullptr || !entry.running) {
                 untidy = true;
+            } else if (members == Members::All || entry.forTheEye == (members == Members::ForTheEye)) {
+                visit(*entry.component);
             }
         }
     }
@@ -44,6 +50,9 @@ private:
     struct Entry {
         Component* component;
         int priority;
+        /// The component's own `running`, kept beside it.
+        bool running;
+        bool forTheEye;
     };
 
     /// Drops the members that have stopped running and sorts the newcomers in.

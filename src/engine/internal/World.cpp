@@ -67,6 +67,7 @@ void World::Settle(Component& component) {
     const bool shouldRun = life.enabled && !life.destroying && component.node->activeInHierarchy;
     if (shouldRun == life.running) return;
     life.running = shouldRun;
+    for (HookList* list : {&starts, &fixedSteps, &frames, &lateFrames}) list->SetRunning(component, shouldRun);
     if (shouldRun) {
         Enable(component);
     } else {
@@ -106,37 +107,41 @@ void World::RunFixedSteps() {
     });
 }
 
+HookList::Members World::MembersOf(EyeWork eyeWork) {
+    return eyeWork == EyeWork::With ? HookList::Members::All : HookList::Members::NotForTheEye;
+}
+
 void World::RunFrames(EyeWork eyeWork) {
     RunStarts();
-    frames.ForEach([eyeWork](Component& component) {
-        if (component.life.started && (eyeWork == EyeWork::With || !component.life.type->worksForTheEye)) {
-            Call(component, "OnFrame", &Component::OnFrame);
-        }
-    });
+    frames.ForEach(
+        [](Component& component) {
+            if (component.life.started) Call(component, "OnFrame", &Component::OnFrame);
+        },
+        MembersOf(eyeWork));
 }
 
 void World::RunLateFrames(EyeWork eyeWork) {
     RunStarts();
-    lateFrames.ForEach([eyeWork](Component& component) {
-        if (component.life.started && (eyeWork == EyeWork::With || !component.life.type->worksForTheEye)) {
-            Call(component, "OnLateFrame", &Component::OnLateFrame);
-        }
-    });
+    lateFrames.ForEach(
+        [](Component& component) {
+            if (component.life.started) Call(component, "OnLateFrame", &Component::OnLateFrame);
+        },
+        MembersOf(eyeWork));
 }
 
 void World::RunEyeWork() {
     // Starts wait for the frame: this may run within any walk, that of the starts included, and only walks that
     // keep every entry in its place are safe there.
-    frames.ForEachInPlace([](Component& component) {
-        if (component.life.started && component.life.type->worksForTheEye) {
-            Call(component, "OnFrame", &Component::OnFrame);
-        }
-    });
-    lateFrames.ForEachInPlace([](Component& component) {
-        if (component.life.started && component.life.type->worksForTheEye) {
-            Call(component, "OnLateFrame", &Component::OnLateFrame);
-        }
-    });
+    frames.ForEachInPlace(
+        [](Component& component) {
+            if (component.life.started) Call(component, "OnFrame", &Component::OnFrame);
+        },
+        HookList::Members::ForTheEye);
+    lateFrames.ForEachInPlace(
+        [](Component& component) {
+            if (component.life.started) Call(component, "OnLateFrame", &Component::OnLateFrame);
+        },
+        HookList::Members::ForTheEye);
 }
 
 // ---- Destruction ----

@@ -103,6 +103,8 @@ private:
 
     static Node* MakeHolder(bool active);
     static bool IsListening(const Component& component);
+    /// The members of the hook lists that a frame's walk visits.
+    static HookList::Members MembersOf(EyeWork eyeWork);
 
     void GatherActive(const Node& top);
     void GatherActivityChanges(Node& node);
