@@ -64,18 +64,6 @@ bool IsSame(const Json& a, const Json& b) {
 
 }  // namespace
 
-std::int64_t KstDay(std::int64_t nowMs) {
-    return FloorDiv(nowMs + kKstOffsetMs, kDayMs);
-}
-
-std::int64_t KstWeek(std::int64_t day) {
-    return FloorDiv(day + 3, std::int64_t{7});
-}
-
-int Weekday(std::int64_t day) {
-    return static_cast<int>(FloorMod(day + 3, std::int64_t{7}));
-}
-
 std::int64_t Whole(const Json& value, std::int64_t fallback) {
     if (value.IsNull()) return fallback;
     if (value.IsInteger()) return value.AsInt64(fallback);
@@ -227,9 +215,7 @@ double Rules::BossHpMax(int stage) const {
 }
 
 bool Rules::BossClosed(std::int64_t nowMs) const {
-    const std::int64_t day = KstDay(nowMs);
-    const std::int64_t hour = (nowMs + kKstOffsetMs - day * kDayMs) / 3'600'000;
-    return Weekday(day) == closeDow && hour >= closeHour;
+    return GuildCalendar::BossClosed(nowMs, closeDow, closeHour);
 }
 
 std::int64_t Rules::DiaPerMin(std::int64_t stage) const {

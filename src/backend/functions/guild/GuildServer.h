@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "arcade/GuildCalendar.h"
 #include "backend/functions/Functions.h"
 
 /// What the guild functions share: the rules read from the guild's tuning document, where a server's guild data lie,
@@ -12,18 +13,17 @@
 /// the weeks already paid) lies in the realtime database, where no device reaches.
 namespace vorlane::backend::guild {
 
-inline constexpr std::int64_t kDayMs = 86'400'000;
-inline constexpr std::int64_t kKstOffsetMs = 32'400'000;
+using GuildCalendar::kDayMs;
+using GuildCalendar::kKstOffsetMs;
+using GuildCalendar::KstDay;
+using GuildCalendar::KstWeek;
+using GuildCalendar::Weekday;
+
 inline constexpr std::int64_t kRejoinWaitMs = kDayMs;
 inline constexpr int kMaxRequests = 5;
 inline constexpr size_t kNameMin = 2, kNameMax = 12;
 inline constexpr size_t kNoticeMax = 80;
 inline constexpr int kDaysKept = 8;
-
-std::int64_t KstDay(std::int64_t nowMs);
-std::int64_t KstWeek(std::int64_t day);
-/// Monday = 0 … Sunday = 6.
-int Weekday(std::int64_t day);
 
 std::int64_t Whole(const Json& value, std::int64_t fallback = 0);
 double Real(const Json& value, double fallback = 0);

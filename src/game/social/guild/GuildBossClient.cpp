@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "arcade/GuildCalendar.h"
 #include "base/Clock.h"
 #include "base/Strings.h"
 #include "engine/Time.h"
@@ -23,17 +24,11 @@ constexpr double kRetrySeconds = 1.5;
 constexpr double kAfterResultTouchSeconds = 1;
 /// How long the report of a battle waits for the popups to settle before it is shown anyway.
 constexpr double kReportWaitSeconds = 5;
-constexpr std::int64_t kHourMs = 3'600'000;
-constexpr std::int64_t kKstOffsetMs = 32'400'000;
 
 }  // namespace
 
 bool GuildManager::BossClosedNow() {
-    const std::int64_t now = Clock::UnixMs();
-    const std::int64_t day = KstDayAt(now);
-    const int weekday = static_cast<int>(FloorMod(day + 3, std::int64_t{7}));
-    const std::int64_t hour = FloorDiv(FloorMod(now + kKstOffsetMs, std::int64_t{86'400'000}), kHourMs);
-    return weekday == _closeDow && hour >= _closeHour;
+    return GuildCalendar::BossClosed(Clock::UnixMs(), _closeDow, _closeHour);
 }
 
 std::string GuildManager::DamageText(double dmg) {

@@ -1,6 +1,7 @@
 // The guild's live document, the days and weeks in UTC+9, the guild's buff, and the manager's own life.
 #include <algorithm>
 
+#include "arcade/GuildCalendar.h"
 #include "base/Clock.h"
 #include "base/Numbers.h"
 #include "engine/Time.h"
@@ -18,8 +19,6 @@
 namespace vorlane {
 namespace {
 
-constexpr std::int64_t kDayMs = 86'400'000;
-constexpr std::int64_t kKstOffsetMs = 32'400'000;
 constexpr double kPeriodicTouchSeconds = 1800;
 constexpr double kSignInWaitSeconds = 60;
 constexpr float kSignInPollSeconds = 1;
@@ -174,7 +173,7 @@ void GuildManager::ApplyInfo(const std::string& gid, const Json& fields) {
 }
 
 std::int64_t GuildManager::KstDayAt(std::int64_t unixMs) {
-    return FloorDiv(unixMs + kKstOffsetMs, kDayMs);
+    return GuildCalendar::KstDay(unixMs);
 }
 
 std::int64_t GuildManager::KstDay() {
@@ -182,7 +181,7 @@ std::int64_t GuildManager::KstDay() {
 }
 
 std::int64_t GuildManager::KstWeek() {
-    return FloorDiv(KstDay() + 3, std::int64_t{7});
+    return GuildCalendar::KstWeek(KstDay());
 }
 
 // ---- The buff ----
