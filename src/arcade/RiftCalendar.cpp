@@ -1,5 +1,6 @@
 #include "arcade/RiftCalendar.h"
 
+#include "base/DateTime.h"
 #include "base/Numbers.h"
 
 namespace vorlane::RiftCalendar {
@@ -43,6 +44,11 @@ Phase PhaseAt(bool weekly, std::int64_t ms) {
 
 std::string SeasonId(bool weekly, std::int64_t ms) {
     return weekly ? "W" + std::to_string(WeekN(ms)) : "D" + std::to_string(DayN(ms));
+}
+
+std::string DonationDay(bool weekly, std::int64_t ms) {
+    if (weekly) return "D" + std::to_string(DayN(ms));
+    return DateTime::FromUnixMs(ms + kKstOffsetMs).ToString("yyyyMMdd");
 }
 
 }  // namespace vorlane::RiftCalendar

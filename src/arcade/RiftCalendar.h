@@ -30,5 +30,8 @@ int KstHour(std::int64_t ms);
 Phase PhaseAt(bool weekly, std::int64_t ms);
 /// "W" and the week number in the weekly cycle, else "D" and the day number.
 std::string SeasonId(bool weekly, std::int64_t ms);
+/// The day that a player's donations count in: the calendar date in UTC+9 as "yyyyMMdd", or in the weekly cycle "D"
+/// and the rift day's number.
+std::string DonationDay(bool weekly, std::int64_t ms);
 
 }  // namespace vorlane::RiftCalendar

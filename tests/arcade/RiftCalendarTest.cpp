@@ -27,6 +27,10 @@ TEST(RiftCalendarTest, TheRiftDayTurnsAtFourInUtcPlusNineAndWeeksOnMonday) {
     EXPECT_EQ(DowOfDayN(-1), 2);
     EXPECT_EQ(SeasonId(false, turn), "D" + std::to_string(DayN(turn)));
     EXPECT_EQ(SeasonId(true, turn), "W" + std::to_string(WeekN(turn)));
+    // Donations count by the calendar date in the daily cycle, which turns at midnight, not at four.
+    EXPECT_EQ(DonationDay(false, Kst(2026, 1, 15, 0)), "20260115");
+    EXPECT_EQ(DonationDay(false, Kst(2026, 1, 14, 23, 59, 59)), "20260114");
+    EXPECT_EQ(DonationDay(true, Kst(2026, 1, 15, 3)), "D" + std::to_string(DayN(Kst(2026, 1, 14, 4))));
 }
 
 TEST(RiftCalendarTest, EachCycleSettlesGrowsAndRaidsAtItsHours) {

@@ -18,9 +18,7 @@ namespace vorlane::backend::rift {
 
 using RiftCalendar::DayN;
 using RiftCalendar::DowOfDayN;
-using RiftCalendar::kDayMs;
 using RiftCalendar::kHourMs;
-using RiftCalendar::kKstOffsetMs;
 using RiftCalendar::KstHour;
 using RiftCalendar::WeekN;
 using Phase = RiftCalendar::Phase;

@@ -9,7 +9,6 @@
 #include "backend/functions/SavedGame.h"
 #include "backend/functions/rift/Rift.h"
 #include "backend/protocol/Refusal.h"
-#include "base/DateTime.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
 
@@ -50,10 +49,8 @@ Season Open(const Call& call) {
     return season;
 }
 
-/// The donation day: 00:00 UTC+9, or the rift day of the weekly cycle.
 std::string DonationDay(const Rules& rules, std::int64_t now) {
-    if (rules.weekly) return "D" + std::to_string(DayN(now));
-    return DateTime::FromUnixMs(now + kKstOffsetMs).ToString("yyyyMMdd");
+    return RiftCalendar::DonationDay(rules.weekly, now);
 }
 
 int Dow(const Season& season) {

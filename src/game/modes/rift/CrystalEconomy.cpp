@@ -115,8 +115,7 @@ bool CrystalManager::SpendFragments(int amount) {
 }
 
 std::string CrystalManager::TodayKey() {
-    if (CrystalCycle::Weekly) return CrystalCycle::TicketRoundId();
-    return DateTime::FromUnixMs(ServerClock::UtcNowMs() + CrystalCycle::KST_OFFSET_MS).ToString("yyyyMMdd");
+    return RiftCalendar::DonationDay(CrystalCycle::Weekly, ServerClock::UtcNowMs());
 }
 
 int CrystalManager::DonatedToday() const {
