@@ -82,14 +82,53 @@ void MapPieces::AddGround(Ref<Node> root, const Rect& area) const {
     ground->Add<BoxCollider>(Vec3(area.width, 1, area.height), Vec3(0, -0.52f, 0));
 }
 
+const std::vector<FlatLayer>& MapPieces::LayersOf(const Recipe& shape) {
+    std::vector<FlatLayer>& found = layers[&shape];
+    if (found.empty()) found = FlatLayers(MeshOf(shape));
+    return found;
+}
+
+Mat4 MapPieces::PlacementOf(const Prop& prop, const Rect& area) const {
+    // Flat things are layered by height, whatever their size.
+    const Vec3 scale{prop.size, prop.flat ? 1 : prop.size, prop.size};
+    return Mat4::TRS(OnGround(prop.position - area.Center()), Quat::Euler(0, prop.yaw, 0), scale);
+}
+
 void MapPieces::AddProps(Ref<Node> root, const Rect& area) {
+    const std::vector<Prop>& props = plan.Props();
+    const auto outlineOn = [](std::span<const Vec2> outline, const Mat4& placement) {
+        std::vector<Vec2> placed;
+        for (const Vec2 corner : outline) {
+            const Vec3 point = placement.Point({corner.x, 0, corner.y});
+            placed.emplace_back(point.x, point.z);
+        }
+        return placed;
+    };
+
     StaticBatch batch(kCullingSquare);
-    for (const Prop& prop : plan.Props()) {
+    for (std::size_t at = 0; at < props.size(); ++at) {
+        const Prop& prop = props[at];
         if (!area.Contains(prop.position)) continue;
-        // Flat things are layered by height, whatever their size.
-        const Vec3 scale{prop.size, prop.flat ? 1 : prop.size, prop.size};
-        const Mat4 placement = Mat4::TRS(OnGround(prop.position - area.Center()), Quat::Euler(0, prop.yaw, 0), scale);
-        batch.Add(MeshOf(*prop.shape), propMaterial, placement, Color::White.Shaded(prop.shade));
+        const Mat4 placement = PlacementOf(prop, area);
+        const Color tint = Color::White.Shaded(prop.shade);
+        if (!prop.flat) {
+            batch.Add(MeshOf(*prop.shape), propMaterial, placement, tint);
+            continue;
+        }
+        // The discs of a road follow one another closely, and each of its pixels lies under three to six of them: each
+        // layer leaves to its neighbours on this piece what they cover of it.
+        for (const FlatLayer& layer : LayersOf(*prop.shape)) {
+            std::vector<Vec4> keep;
+            for (const std::size_t beside : {at - 1, at + 1}) {
+                if (layer.outline.empty() || beside >= props.size()) continue;
+                const Prop& neighbour = props[beside];
+                if (neighbour.shape != prop.shape || !area.Contains(neighbour.position)) continue;
+                const auto cut = SharedCut(outlineOn(layer.outline, placement),
+                                           outlineOn(layer.outline, PlacementOf(neighbour, area)));
+                if (cut) keep.push_back(cut->first);
+            }
+            batch.Add(*layer.mesh, propMaterial, placement, tint, std::move(keep));
+        }
     }
     batch.Build(root, "Props");
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "art/maps/FlatCuts.h"
 #include "art/maps/MapPlan.h"
 #include "engine/Node.h"
 #include "engine/render/Material.h"
@@ -21,6 +22,8 @@ public:
 private:
     Rect AreaAround(Vec2 center) const;
     const Mesh& MeshOf(const Recipe& shape);
+    const std::vector<FlatLayer>& LayersOf(const Recipe& shape);
+    Mat4 PlacementOf(const Prop& prop, const Rect& area) const;
     void AddGround(Ref<Node> root, const Rect& area) const;
     void AddProps(Ref<Node> root, const Rect& area);
     void AddShadows(Ref<Node> root, const Rect& area);
@@ -32,6 +35,7 @@ private:
     MaterialPtr groundMaterial;
     MaterialPtr propMaterial;
     std::map<const Recipe*, MeshPtr> meshes;
+    std::map<const Recipe*, std::vector<FlatLayer>> layers;
 };
 
 }  // namespace vorlane::art

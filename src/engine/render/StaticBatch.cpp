@@ -1,14 +1,50 @@
 #include "engine/render/StaticBatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/render/RenderQueue.h"
 
 namespace vorlane {
 
+namespace {
+
+/// The values at a point `t` of the way from one corner to another.
+MeshVertex Between(const MeshVertex& from, const MeshVertex& to, float t) {
+    MeshVertex between = t < 0.5f ? from : to;
+    between.position = Vec3::LerpUnclamped(from.position, to.position, t);
+    between.normal = Vec3::LerpUnclamped(from.normal, to.normal, t).Normalized();
+    between.uv = from.uv + (to.uv - from.uv) * t;
+    between.color = Color::Lerp(from.color.ToColor(), to.color.ToColor(), t);
+    const auto mix = [t](std::uint8_t a, std::uint8_t b) {
+        return Color32::ToByte(Math::Lerp(static_cast<float>(a), static_cast<float>(b), t) / 255);
+    };
+    between.secondWeight = mix(from.secondWeight, to.secondWeight);
+    between.glow = mix(from.glow, to.glow);
+    return between;
+}
+
+/// What of a convex polygon lies on the positive side of the plane; its corners keep their order.
+void CutAlong(std::vector<MeshVertex>& polygon, Vec4 plane, std::vector<MeshVertex>& scratch) {
+    const auto side = [&](const MeshVertex& vertex) { return Vec3::Dot(plane.XYZ(), vertex.position) + plane.w; };
+    scratch.clear();
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const MeshVertex& here = polygon[i];
+        const MeshVertex& next = polygon[(i + 1) % polygon.size()];
+        const float hereSide = side(here);
+        const float nextSide = side(next);
+        if (hereSide >= 0) scratch.push_back(here);
+        if ((hereSide >= 0) != (nextSide >= 0))
+            scratch.push_back(Between(here, next, hereSide / (hereSide - nextSide)));
+    }
+    std::swap(polygon, scratch);
+}
+
+}  // namespace
+
 void AppendMesh(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices, const Mesh& source,
-                const Mat4& placement, Color tint) {
+                const Mat4& placement, Color tint, std::span<const Vec4> keep) {
     const auto first = static_cast<std::uint32_t>(vertices.size());
     const Mat4 normalMatrix = placement.Inverse().Transposed();
     for (MeshVertex vertex : source.Vertices()) {
@@ -20,9 +56,27 @@ void AppendMesh(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& i
 
     const bool mirrored = Vec3::Dot(Vec3::Cross(placement.Column(0), placement.Column(1)), placement.Column(2)) < 0;
     const auto corners = source.Indices();
+    std::vector<MeshVertex> polygon, scratch;
     for (std::size_t i = 0; i + 3 <= corners.size(); i += 3) {
-        indices.insert(indices.end(), {first + corners[i], first + corners[i + (mirrored ? 2 : 1)],
-                                       first + corners[i + (mirrored ? 1 : 2)]});
+        const std::array<std::uint32_t, 3> triangle{first + corners[i], first + corners[i + (mirrored ? 2 : 1)],
+                                                    first + corners[i + (mirrored ? 1 : 2)]};
+        const auto outside = [&](Vec4 plane) {
+            return std::ranges::any_of(triangle, [&](std::uint32_t corner) {
+                return Vec3::Dot(plane.XYZ(), vertices[corner].position) + plane.w < 0;
+            });
+        };
+        if (std::ranges::none_of(keep, outside)) {
+            indices.insert(indices.end(), triangle.begin(), triangle.end());
+            continue;
+        }
+        polygon = {vertices[triangle[0]], vertices[triangle[1]], vertices[triangle[2]]};
+        for (const Vec4 plane : keep) CutAlong(polygon, plane, scratch);
+        if (polygon.size() < 3) continue;
+        // A fan keeps the triangle's winding, since the cut polygon is convex and its corners keep their order.
+        const auto cut = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), polygon.begin(), polygon.end());
+        for (std::uint32_t corner = 2; corner < polygon.size(); ++corner)
+            indices.insert(indices.end(), {cut, cut + corner - 1, cut + corner});
     }
 }
 
@@ -41,7 +95,8 @@ void BatchRenderer::Submit(RenderQueue& queue) const {
     queue.AddMeshRange(*this, *mesh, run);
 }
 
-void StaticBatch::Add(const Mesh& mesh, const MaterialPtr& material, const Mat4& placement, Color tint) {
+void StaticBatch::Add(const Mesh& mesh, const MaterialPtr& material, const Mat4& placement, Color tint,
+                      std::vector<Vec4> keep) {
     if (mesh.Indices().empty()) return;
     auto group = std::ranges::find(groups, material, &Group::material);
     if (group == groups.end()) group = groups.insert(group, {material});
@@ -50,7 +105,7 @@ void StaticBatch::Add(const Mesh& mesh, const MaterialPtr& material, const Mat4&
     const Vec3 center = placement.Point(mesh.LocalBounds().center) / squareSize;
     const float row = std::floor(center.z);
     const float column = std::floor(center.x) * (std::fmod(row, 2.0f) == 0 ? 1.0f : -1.0f);
-    group->squares[{row, column}].push_back({&mesh, placement, tint});
+    group->squares[{row, column}].push_back({&mesh, placement, tint, std::move(keep)});
 }
 
 void StaticBatch::Build(Ref<Node> parent, const std::string& childName) {
@@ -61,7 +116,8 @@ void StaticBatch::Build(Ref<Node> parent, const std::string& childName) {
         for (const auto& [place, entries] : group.squares) {
             const std::size_t firstVertex = vertices.size();
             const auto firstIndex = static_cast<std::uint32_t>(indices.size());
-            for (const Entry& entry : entries) AppendMesh(vertices, indices, *entry.mesh, entry.placement, entry.tint);
+            for (const Entry& entry : entries)
+                AppendMesh(vertices, indices, *entry.mesh, entry.placement, entry.tint, entry.keep);
             squares.push_back({{firstIndex, static_cast<std::uint32_t>(indices.size()) - firstIndex},
                                BoundsOf(std::span(vertices).subspan(firstVertex))});
         }

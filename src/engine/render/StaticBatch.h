@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,11 @@
 
 namespace vorlane {
 
-/// Appends `source`, moved by `placement` and multiplied by `tint`, to a mesh under construction.
+/// Appends `source`, moved by `placement` and multiplied by `tint`, to a mesh under construction. Where `keep` holds
+/// planes, only what lies on their positive side once moved, `dot(plane.xyz, point) + plane.w >= 0`, is appended: each
+/// triangle is cut along them, its new corners taking the values between its own.
 void AppendMesh(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices, const Mesh& source,
-                const Mat4& placement, Color tint = Color::White);
+                const Mat4& placement, Color tint = Color::White, std::span<const Vec4> keep = {});
 
 /// Draws a merged mesh, leaving out the squares of ground that the camera cannot see.
 class BatchRenderer : public MeshRenderer {
@@ -37,8 +40,9 @@ class StaticBatch {
 public:
     explicit StaticBatch(float squareSize) : squareSize(squareSize) {}
 
-    /// The mesh must live until Build.
-    void Add(const Mesh& mesh, const MaterialPtr& material, const Mat4& placement, Color tint = Color::White);
+    /// The mesh must live until Build. `keep` is as AppendMesh takes it.
+    void Add(const Mesh& mesh, const MaterialPtr& material, const Mat4& placement, Color tint = Color::White,
+             std::vector<Vec4> keep = {});
     /// Makes a child of `parent` for each merged mesh, and empties the batch.
     void Build(Ref<Node> parent, const std::string& childName);
 
@@ -47,6 +51,7 @@ private:
         const Mesh* mesh;
         Mat4 placement;
         Color tint;
+        std::vector<Vec4> keep;
     };
     struct Group {
         MaterialPtr material;
