@@ -1,6 +1,7 @@
 #include "art/maps/MapPieces.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "art/BattleView.h"
 #include "art/effects/EffectBuilder.h"
@@ -116,8 +117,9 @@ void MapPieces::AddProps(Ref<Node> root, const Rect& area) {
             continue;
         }
         // The discs of a road follow one another closely, and each of its pixels lies under three to six of them: each
-        // layer leaves to its neighbours on this piece what they cover of it.
-        for (const FlatLayer& layer : LayersOf(*prop.shape)) {
+        // layer leaves to its neighbours on this piece what they cover of it. The highest layer goes first, so that
+        // the depth test spares what it hides of those below.
+        for (const FlatLayer& layer : std::views::reverse(LayersOf(*prop.shape))) {
             std::vector<Vec4> keep;
             for (const std::size_t beside : {at - 1, at + 1}) {
                 if (layer.outline.empty() || beside >= props.size()) continue;
