@@ -22,7 +22,9 @@ const bool kForgotten = RunState::OnNewRun([] { forgotten = true; });
 }  // namespace
 
 Clocks& Clocks::Get() {
-    Clocks& clocks = Lasting<Clocks>();
+    // Asked for many times a frame, by every particle system and actor: a check of this reference costs less than the
+    // call that finds the clocks.
+    static Clocks& clocks = Lasting<Clocks>();
     if (forgotten.load(std::memory_order_relaxed) && forgotten.exchange(false)) clocks = Clocks();
     return clocks;
 }
@@ -44,7 +46,8 @@ bool Clocks::TakeFixedStep() {
 }
 
 float Time::Delta() {
-    return Clocks::Get().inFixedStep ? FixedDelta() : Clocks::Get().delta;
+    const Clocks& clocks = Clocks::Get();
+    return clocks.inFixedStep ? FixedDelta() : clocks.delta;
 }
 
 float Time::UnscaledDelta() {
