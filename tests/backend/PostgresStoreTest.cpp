@@ -725,5 +725,122 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
     }
 }
 
+// Random work on a few levels, in transactions and steps of which some are undone, between which another process
+// writes there too, read back as the same work on a store in memory reads it: what the store keeps of reads, writes
+// and remembered ranges stands in for the database only where the database would give the same.
+TEST_F(PostgresStoreTest, RandomWorkReadsAsTheSameWorkOnAStoreInMemory) {
+    const std::unique_ptr<Store> plain = OpenSqliteStore({}, false);
+    RandomStream random(47);
+    const std::vector<std::string> keys = {"r/",  "r/a",   "r/a/",  "r/a/1", "r/a/2", "r/a/2/x", "r/a0",
+                                           "r/b", "r/b/1", "r/b/2", "r/c",   "r/c/",  "r/c/z",   "r0"};
+    const std::vector<KeyRange> ranges = {KeyRange::WithPrefix("r/"),   KeyRange::WithPrefix("r/a/"),
+                                          KeyRange::WithPrefix("r/b/"), KeyRange::WithPrefix("r/a/2/"),
+                                          KeyRange::WithPrefix("r/c/"), {"r/a/1", "r/b/2"},
+                                          {"r/a/2", "r/a/2\x01"},       {"r/b", "r/b"}};
+    const auto key = [&] { return keys[random.Range(0, static_cast<int>(keys.size()))]; };
+    const auto range = [&] { return ranges[random.Range(0, static_cast<int>(ranges.size()))]; };
+    const auto scanned = [](Store& store, const KeyRange& over, Store::Direction direction, int most) {
+        std::vector<std::string> seen;
+        store.Scan(over, direction, [&](std::string_view key, std::string_view value) {
+            // The values' beginnings and sizes, which tell them apart.
+            seen.push_back(std::string(key) + "=" + std::string(value.substr(0, 6)) + "/" +
+                           std::to_string(value.size()));
+            return static_cast<int>(seen.size()) < most;
+        });
+        return seen;
+    };
+    int written = 0;
+    // What a transaction read otherwise than the store in memory; it counts only once the transaction commits, as one
+    // that meets another process's change may read that change's older side before it is undone.
+    std::string differed;
+    // One operation, done on `store` and the store in memory alike, its reads compared.
+    const auto operate = [&](Store& store) {
+        const std::string value = "v" + std::to_string(++written) + std::string(random.Range(0, 3) * 9000, 'x');
+        switch (random.Range(0, 8)) {
+            case 0: {
+                const std::string at = key();
+                for (Store* each : {&store, plain.get()}) each->Put(at, value);
+                break;
+            }
+            case 1: {
+                const std::string at = key();
+                store.PutMoved(at, value);
+                plain->Put(at, value);
+                break;
+            }
+            case 2: {
+                const std::string at = key();
+                for (Store* each : {&store, plain.get()}) each->Erase(at);
+                break;
+            }
+            case 3: {
+                const KeyRange over = range();
+                for (Store* each : {&store, plain.get()}) each->Erase(over);
+                break;
+            }
+            case 4: {
+                const std::string at = key();
+                if (store.Get(at) != plain->Get(at) && differed.empty()) differed = "the entry " + at;
+                break;
+            }
+            default: {
+                const KeyRange over = range();
+                const auto direction = random.Range(0, 2) ? Store::Direction::Forward : Store::Direction::Backward;
+                const int most = random.Range(0, 4) ? 1000 : 2;
+                if (scanned(store, over, direction, most) != scanned(*plain, over, direction, most) &&
+                    differed.empty()) {
+                    differed = "the range from " + over.from + " up to " + over.to;
+                }
+            }
+        }
+    };
+    struct Undone : std::runtime_error {
+        Undone() : std::runtime_error("undone") {}
+    };
+    int committed = 0;
+    for (int transaction = 0; transaction < 400; ++transaction) {
+        SCOPED_TRACE(transaction);
+        // The store in memory goes around, so that it is undone with the store on the database, and commits only
+        // after it.
+        Store& store = random.Range(0, 6) == 0 ? *other : *one;
+        const bool undo = random.Range(0, 5) == 0;
+        const int count = random.Range(1, 8);
+        differed.clear();
+        try {
+            plain->Transact([&] {
+                store.Transact([&] {
+                    for (int op = 0; op < count; ++op) {
+                        if (random.Range(0, 4) != 0) {
+                            operate(store);
+                            continue;
+                        }
+                        const bool undoStep = random.Range(0, 3) == 0;
+                        try {
+                            plain->Transact([&] {
+                                store.Transact([&] {
+                                    for (int inner = random.Range(1, 4); inner > 0; --inner) operate(store);
+                                    if (undoStep) throw Undone();
+                                });
+                            });
+                        } catch (const Undone&) {
+                        }
+                    }
+                    if (undo) throw Undone();
+                });
+            });
+            ++committed;
+            EXPECT_EQ(differed, "");
+        } catch (const Undone&) {
+        } catch (const StoreConflict&) {
+        }
+        std::vector<std::string> seen;
+        RetryConflicts([&] {
+            one->Transact([&] { seen = scanned(*one, KeyRange::WithPrefix("r"), Store::Direction::Forward, 1000); });
+        });
+        ASSERT_EQ(seen, scanned(*plain, KeyRange::WithPrefix("r"), Store::Direction::Forward, 1000));
+    }
+    EXPECT_GT(committed, 200);
+}
+
 }  // namespace
 }  // namespace vorlane::backend
