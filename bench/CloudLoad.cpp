@@ -5,7 +5,10 @@
 // node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a balancer
 // would. On the three, a write through one node is timed until a device listening through another hears of it.
 //
-//     CloudLoad [SECONDS [RATE_FACTOR [FORM [nosync]]]]   FORM: sqlite, postgres, nodes, or all for all three
+//     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync]]]]
+//
+// FORMS: sqlite, postgres, nodes, several of them as postgres,nodes, or all for all three. Each form tells on the error
+// stream when its load starts and ends, in Unix milliseconds, for whatever samples the processes meanwhile.
 //
 // With nosync neither SQLite nor the database waits for the disk, so that what the processors and the round trips
 // allow shows on a machine whose disk other work keeps busy.
@@ -59,6 +62,12 @@ constexpr int kLoadThreads = 4;
 /// New guests waiting for their sign-in at once, beyond which the next wait to connect: each holds a socket here and
 /// one in the server, and a process may have 20,000 open files. Their latency counts from their time all the same.
 constexpr size_t kMostGuestsAtOnce = 4000;
+
+/// The wall clock in Unix milliseconds, as samplers of the processes read it.
+int64_t UnixMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 void Check(beast::error_code error) {
     if (error) throw beast::system_error(error);
@@ -420,6 +429,8 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
 
     std::atomic<bool> failed = false;
     const Steady::time_point start = Steady::now();
+    // On the error stream, so that a sampler beside the run can tell which form's load it sees.
+    std::fprintf(stderr, "%s: the load starts at %lld ms\n", name, static_cast<long long>(UnixMs()));
     std::vector<std::jthread> threads;
     for (const auto& owned : shares) {
         threads.emplace_back([&, share = owned.get()] {
@@ -450,6 +461,7 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
         });
     }
     threads.clear();
+    std::fprintf(stderr, "%s: the load ends at %lld ms\n", name, static_cast<long long>(UnixMs()));
     for (const auto& share : shares) {
         if (share->failure) std::rethrow_exception(share->failure);
     }
@@ -474,20 +486,31 @@ Figures Measure(const char* name, const Servers& servers, double seconds, double
 }
 
 /// Measures each form asked for, side by side, and compares them.
+/// Whether `form` is among the forms asked for: a comma-separated list, or empty for all.
+bool IsAsked(std::string_view forms, std::string_view form) {
+    if (forms.empty()) return true;
+    for (size_t begin = 0; begin <= forms.size();) {
+        const size_t end = std::min(forms.find(',', begin), forms.size());
+        if (forms.substr(begin, end - begin) == form) return true;
+        begin = end + 1;
+    }
+    return false;
+}
+
 void Report(double seconds, double factor, const std::string& only, bool durable) {
     std::map<std::string, Figures> figures;
-    if (only.empty() || only == "sqlite") {
+    if (IsAsked(only, "sqlite")) {
         Servers servers;
         servers.push_back(std::make_unique<ForkedServer>(std::string(), durable));
         figures["sqlite"] = Measure("one node on SQLite", servers, seconds, factor);
     }
-    if (only.empty() || only == "postgres") {
+    if (IsAsked(only, "postgres")) {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
         Servers servers;
         servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable));
         figures["postgres"] = Measure("one node on PostgreSQL", servers, seconds, factor);
     }
-    if (only.empty() || only == "nodes") {
+    if (IsAsked(only, "nodes")) {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
         Servers servers;
         for (int node = 0; node < 3; ++node) servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable));
@@ -527,7 +550,8 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path note =
         std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4) + ".note");
-    if (only != "sqlite") {
+    const bool usesPostgres = IsAsked(only, "postgres") || IsAsked(only, "nodes");
+    if (usesPostgres) {
         PostgresCluster::Start(note, durable);
         setenv("VORLANE_TEST_POSTGRES", note.c_str(), 1);
     }
@@ -536,8 +560,8 @@ int main(int argc, char** argv) {
         Report(seconds, factor, only, durable);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "CloudLoad: %s\n", failure.what());
-        if (only != "sqlite") PostgresCluster::Stop(note);
+        if (usesPostgres) PostgresCluster::Stop(note);
         return EXIT_FAILURE;
     }
-    if (only != "sqlite") PostgresCluster::Stop(note);
+    if (usesPostgres) PostgresCluster::Stop(note);
 }
