@@ -5,7 +5,7 @@
 // node on SQLite, one on PostgreSQL, and three on one PostgreSQL with the devices spread over them, as a balancer
 // would. On the three, a write through one node is timed until a device listening through another hears of it.
 //
-//     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync]]]]
+//     CloudLoad [SECONDS [RATE_FACTOR [FORMS [nosync] [shared]]]]
 //
 // FORMS: sqlite, postgres, nodes, several of them as postgres,nodes, or all for all three. Each form tells on the error
 // stream when its load starts and ends, in Unix milliseconds, for whatever samples the processes meanwhile.
@@ -13,9 +13,16 @@
 // With nosync neither SQLite nor the database waits for the disk, so that what the processors and the round trips
 // allow shows on a machine whose disk other work keeps busy.
 //
+// On a machine of 12 cores or more, each node runs on two cores of its own, as on a machine of its own, and the
+// database and the load generator on cores of their own, as an operator gives a database its machine and as the
+// devices are elsewhere: else a node's backend thread, which sends its database connection work and wakes it, lost
+// its core to that connection and waited while the database worked, and three nodes shared the cores that one had to
+// itself. One node, on SQLite or PostgreSQL, runs on the first node's cores. With shared all of them share every core.
+//
 // The stores are made in the temporary folder, which must be on a real disk for the figures to mean anything; the
 // database waits for the disk as SQLite does.
 
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -300,11 +307,67 @@ private:
     std::vector<double> latencies;
 };
 
+/// Where each part of a run works: the nodes, the database and the load generator each on cores of their own, or all
+/// on every core.
+class Cores {
+public:
+    static constexpr int kNodes = 3;
+    static constexpr int kPerNode = 2;
+
+    explicit Cores(bool apart) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+        std::vector<int> cores;
+        for (int core = 0; core < CPU_SETSIZE; ++core) {
+            if (CPU_ISSET(core, &allowed)) cores.push_back(core);
+        }
+        const int count = static_cast<int>(cores.size());
+        if (!apart || count < 12) return;
+        // The database takes more of what the nodes leave than the generator, whose four threads wait on sockets.
+        const int forDatabase = (count - kNodes * kPerNode) * 5 / 9;
+        auto next = cores.begin();
+        const auto take = [&](int size) {
+            std::vector<int> taken(next, next + size);
+            next += size;
+            return taken;
+        };
+        database = take(forDatabase);
+        for (int node = 0; node < kNodes; ++node) nodes.push_back(take(kPerNode));
+        load.assign(next, cores.end());
+    }
+
+    bool Apart() const { return !nodes.empty(); }
+
+    /// Keeps the calling thread, and the threads and processes that it makes from now on, on `cores`.
+    static void Pin(const std::vector<int>& cores) {
+        if (cores.empty()) return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (const int core : cores) CPU_SET(core, &set);
+        if (sched_setaffinity(0, sizeof set, &set) != 0) throw std::runtime_error("cannot keep to the cores");
+    }
+
+    static std::string Text(const std::vector<int>& cores) { return Format("{0}-{1}", cores.front(), cores.back()); }
+
+    std::string Describe() const {
+        if (!Apart()) return Format("every part of the run shares the {0} cores", std::thread::hardware_concurrency());
+        std::string text = "each node on two cores of its own (";
+        for (const auto& node : nodes) text += Text(node) + (&node == &nodes.back() ? "" : ", ");
+        return text + "), the database on " + Text(database) + ", the load on " + Text(load);
+    }
+
+    std::vector<std::vector<int>> nodes;
+    std::vector<int> database;
+    std::vector<int> load;
+};
+
 /// The server, in a process of its own so that its memory can be told apart. On SQLite unless `store` names a
-/// database.
+/// database. On `cores`, or wherever the generator runs when they are none.
 class ForkedServer {
 public:
-    explicit ForkedServer(std::string store = {}, bool durable = true) : store(std::move(store)), durable(durable) {
+    explicit ForkedServer(std::string store, bool durable, std::vector<int> cores)
+        : store(std::move(store)), durable(durable), cores(std::move(cores)) {
         int channel[2];
         if (pipe(channel) != 0 || (pid = fork()) < 0) throw std::runtime_error("cannot start the server");
         if (pid == 0) Serve(channel[1]);
@@ -336,6 +399,7 @@ private:
         // sessions before it shares them between their processes, so in the load generator's session three nodes
         // would get no more of them than one. The database's processes each have a session of their own too.
         setsid();
+        Cores::Pin(cores);
         const auto resources = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../resources";
         backend::Service service({.folder = folder, .storeUrl = store, .resources = resources, .durable = durable});
         const backend::Server server(service, {});
@@ -346,6 +410,7 @@ private:
 
     const std::string store;
     const bool durable;
+    const std::vector<int> cores;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4));
     pid_t pid = 0;
@@ -497,23 +562,26 @@ bool IsAsked(std::string_view forms, std::string_view form) {
     return false;
 }
 
-void Report(double seconds, double factor, const std::string& only, bool durable) {
+void Report(double seconds, double factor, const std::string& only, bool durable, const Cores& cores) {
+    const auto nodeCores = [&](int node) { return cores.Apart() ? cores.nodes[node] : std::vector<int>(); };
     std::map<std::string, Figures> figures;
     if (IsAsked(only, "sqlite")) {
         Servers servers;
-        servers.push_back(std::make_unique<ForkedServer>(std::string(), durable));
+        servers.push_back(std::make_unique<ForkedServer>(std::string(), durable, nodeCores(0)));
         figures["sqlite"] = Measure("one node on SQLite", servers, seconds, factor);
     }
     if (IsAsked(only, "postgres")) {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
         Servers servers;
-        servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable));
+        servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable, nodeCores(0)));
         figures["postgres"] = Measure("one node on PostgreSQL", servers, seconds, factor);
     }
     if (IsAsked(only, "nodes")) {
         const PostgresCluster::Schema schema(PostgresCluster::Shared());
         Servers servers;
-        for (int node = 0; node < 3; ++node) servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable));
+        for (int node = 0; node < Cores::kNodes; ++node) {
+            servers.push_back(std::make_unique<ForkedServer>(schema.Url(), durable, nodeCores(node)));
+        }
         figures["nodes"] = Measure("three nodes on one PostgreSQL", servers, seconds, factor);
     }
     if (figures.contains("postgres") && figures.contains("sqlite")) {
@@ -534,7 +602,13 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::stod(argv[1]) : 10;
     const double factor = argc > 2 ? std::stod(argv[2]) : 1;
     const std::string only = argc > 3 && std::string_view(argv[3]) != "all" ? argv[3] : "";
-    const bool durable = !(argc > 4 && std::string_view(argv[4]) == "nosync");
+    bool durable = true;
+    bool apart = true;
+    for (int word = 4; word < argc; ++word) {
+        durable = durable && std::string_view(argv[word]) != "nosync";
+        apart = apart && std::string_view(argv[word]) != "shared";
+    }
+    const Cores cores(apart);
     // Each form's figures show as soon as they are measured.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -550,14 +624,24 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path note =
         std::filesystem::temp_directory_path() / ("vorlane-load-" + SecureRandom::Hex(4) + ".note");
+    std::printf("%s\n", cores.Describe().c_str());
     const bool usesPostgres = IsAsked(only, "postgres") || IsAsked(only, "nodes");
-    if (usesPostgres) {
-        PostgresCluster::Start(note, durable);
-        setenv("VORLANE_TEST_POSTGRES", note.c_str(), 1);
+    try {
+        // The database's processes keep to the cores of the thread that starts it.
+        Cores::Pin(cores.database);
+        if (usesPostgres) {
+            PostgresCluster::Start(note, durable);
+            setenv("VORLANE_TEST_POSTGRES", note.c_str(), 1);
+        }
+        Cores::Pin(cores.load);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "CloudLoad: %s\n", failure.what());
+        if (usesPostgres) PostgresCluster::Stop(note);
+        return EXIT_FAILURE;
     }
     // A device's failure ends the run, and the database goes with it.
     try {
-        Report(seconds, factor, only, durable);
+        Report(seconds, factor, only, durable, cores);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "CloudLoad: %s\n", failure.what());
         if (usesPostgres) PostgresCluster::Stop(note);
