@@ -30,8 +30,11 @@ using namespace postgres;
 
 // Writes sent before their outcome is read. While libpq waits to send, it reads what the database answers, so neither
 // side waits on the other's full socket, and the database writes what came while the store goes on with the next
-// requests: a batch waits for it at its next read or its commit, not at each megabyte of 50 KB saves.
-constexpr int kMostInPipeline = 256;
+// requests: a batch waits for it at its next read or its commit, not at each megabyte of 50 KB saves. The statements'
+// answers wait in libpq until read, and most of them are a row or none. A batch sends a check of each remembered entry
+// that it reads, several a request: a lower count made it wait for the database mid-batch, the longer the busier the
+// database.
+constexpr int kMostInPipeline = 4096;
 constexpr int64_t kMostBytesInPipeline = 16 << 20;
 // The writes that a transaction holds back, to send them together in two statements, up to this size.
 constexpr int64_t kMostStagedBytes = 1 << 20;
