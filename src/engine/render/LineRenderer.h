@@ -44,11 +44,10 @@ private:
     const Mat4& ToWorld() const { return worldSpace ? Mat4::Identity : node->WorldMatrix(); }
 };
 
-/// The path that its node has just travelled. Disabling it clears it.
+/// The path that its node has just travelled. Disabling it clears it. Where no picture is made it still follows the
+/// node every frame, since a look could not find the path again.
 class TrailRenderer : public RibbonRenderer {
 public:
-    static constexpr bool kWorksForTheEye = true;
-
     /// Seconds of game time that a point lasts.
     float time = 0.3f;
     float minVertexDistance = 0.2f;

@@ -60,15 +60,23 @@ TEST(ParticleSystem, EmitsTheSameAtAnyFrameRateAndStartsAfreshWhenShownOrCloned)
 }
 
 TEST(TrailRenderer, FollowsItsNodeAndDiesAway) {
-    const Ref<TrailRenderer> trail = Node::Create("Missile")->Add<TrailRenderer>();
-    for (int i = 0; i < 10; ++i) {
-        trail->node->Move(Vec3::Right);
-        Play(0.02);
+    // A trail is where its node has been, frame by frame: where no picture is made, a look finds the same one.
+    for (const bool picturesMade : {true, false}) {
+        FrameLoop::SetPicturesMade(picturesMade);
+        const Ref<TrailRenderer> trail = Node::Create("Missile")->Add<TrailRenderer>();
+        for (int i = 0; i < 10; ++i) {
+            trail->node->Move(Vec3::Right);
+            Play(0.02);
+        }
+        FrameLoop::PrepareSight();
+        EXPECT_NEAR(trail->WorldBounds().Size().x, 9, 0.5) << picturesMade;
+        trail->emitting = false;
+        Play(0.4);
+        FrameLoop::PrepareSight();
+        EXPECT_EQ(trail->PointCount(), 0) << picturesMade;
+        trail->node->Destroy();
     }
-    EXPECT_NEAR(trail->WorldBounds().Size().x, 9, 0.5);
-    trail->emitting = false;
-    Play(0.4);
-    EXPECT_EQ(trail->PointCount(), 0);
+    FrameLoop::SetPicturesMade(true);
 }
 
 }  // namespace
