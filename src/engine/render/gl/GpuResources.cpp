@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Context.h"
+#include "engine/render/gl/Program.h"
 
 namespace vorlane {
 namespace {
@@ -234,6 +235,7 @@ void GpuResources::ReadPixels(Texture& texture) {
 }
 
 void GpuResources::EndFrame() {
+    gl::ProgramFamily::ReleaseCompiler();
     FileTextures& tracked = Tracked();
     ++tracked.frame;
     const double now = Time::Unscaled();

@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/render/gl/GpuResources.h"
 
@@ -54,7 +55,12 @@ void ProgramFamily::Use(unsigned bits) {
     glUseProgram(current->program);
 }
 
+void ProgramFamily::ReleaseCompiler() {
+    if (std::exchange(compiled, false)) glReleaseShaderCompiler();
+}
+
 ProgramFamily::Variant ProgramFamily::Build(unsigned bits) const {
+    compiled = true;
     // What a flat pass hands on is the same at every depth, so the device need not correct it for perspective:
     // `SCREEN_SPACE` says so where it can be said.
     std::string head =

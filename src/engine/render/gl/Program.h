@@ -22,6 +22,10 @@ public:
     /// In the current variant; -1, which the device ignores, if it has no use for that uniform.
     GLint Location(int uniform) const { return current->locations[uniform]; }
 
+    /// The device's compiler keeps what it compiles with, its built-in functions among them, several megabytes, until
+    /// it is told to let them go. The end of a frame that built a variant does so; the next build makes them again.
+    static void ReleaseCompiler();
+
 private:
     struct Variant {
         GLuint program = 0;
@@ -36,6 +40,8 @@ private:
     std::vector<const char*> uniforms;
     std::map<unsigned, Variant> variants;
     const Variant* current = nullptr;
+    /// Whether a variant was built since the compiler was last let go.
+    static inline bool compiled = false;
 };
 
 }  // namespace vorlane::gl
