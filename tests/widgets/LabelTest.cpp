@@ -2,7 +2,9 @@
 #include <set>
 
 #include "base/Unicode.h"
+#include "engine/app/App.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "support/WidgetTest.h"
 #include "widgets/UiPainter.h"
@@ -12,6 +14,23 @@ namespace vorlane {
 namespace {
 
 using LabelTest = WidgetTest;
+
+/// Labels drawn off screen, frame by frame on the virtual clock.
+class GlyphPagesTest : public WidgetTest {
+protected:
+    GlyphPagesTest() { Graphics::OpenOffscreen(); }
+    ~GlyphPagesTest() override { Graphics::Close(); }
+
+    static void DrawFor(double seconds) {
+        for (double passed = 0; passed < seconds; passed += App::FrameSeconds()) App::StepFrame(true);
+    }
+    /// The page that holds the first glyph of the text.
+    static const Texture* PageOf(std::string_view text) {
+        std::vector<ShapedGlyph> glyphs;
+        Fonts::Shape(text, 0, text.size(), glyphs);
+        return GlyphAtlas::Get().Find(glyphs.at(0).id).page;
+    }
+};
 
 TEST(MarkupTest, StripsTagsAndKeepsOtherBrackets) {
     const std::pair<const char*, const char*> cases[] = {
@@ -73,6 +92,47 @@ TEST(GlyphAtlasTest, EveryGlyphReadsItsOwnFieldOnPagesWiderThanTheyAreHigh) {
         }
     }
     EXPECT_GT(pages.size(), 1U);
+}
+
+TEST_F(GlyphPagesTest, APageOnTheDeviceKeepsOnlyItsFieldsTakesEachNewGlyphAloneAndIsGivenBackWhole) {
+    // Frames with no text first: the device's compiler is let go at each frame's end, and the glyphs' program is
+    // built after that.
+    DrawFor(0.1);
+    const Ref<Label> first = Theme::Body(root, "First", "Greenhollow Meadow", {-300, 100, 500, 60});
+    DrawFor(0.2);
+    const Texture* page = PageOf("Greenhollow");
+    ASSERT_TRUE(page->OnDevice());
+    EXPECT_FALSE(page->HoldsBytes()) << "the device holds the page's pixels, and its fields give them again";
+
+    // Glyphs first drawn once the page is on the device go there alone.
+    const Ref<Label> second = Theme::Body(root, "Second", "전투 보상 받기", {200, -100, 500, 60});
+    DrawFor(0.2);
+    ASSERT_EQ(PageOf("전"), page);
+    EXPECT_FALSE(page->HoldsBytes());
+    const TexturePtr added = Graphics::Capture();
+
+    // Once nothing has drawn from it for a while the device lets the page go; drawn again, it is given back whole.
+    first->node->SetActive(false);
+    second->node->SetActive(false);
+    DrawFor(25);
+    ASSERT_FALSE(page->OnDevice());
+    first->node->SetActive(true);
+    second->node->SetActive(true);
+    DrawFor(0.2);
+    ASSERT_TRUE(page->OnDevice());
+    const TexturePtr whole = Graphics::Capture();
+
+    int differing = 0;
+    int lettered = 0;
+    const Color32 background = added->GetPixel(0, 0);
+    for (int y = 0; y < added->Height(); ++y) {
+        for (int x = 0; x < added->Width(); ++x) {
+            differing += added->GetPixel(x, y) != whole->GetPixel(x, y) ? 1 : 0;
+            lettered += added->GetPixel(x, y) != background ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lettered, 500) << "both labels were drawn";
 }
 
 TEST(TextLayoutTest, WrapsWhereEachScriptAllows) {

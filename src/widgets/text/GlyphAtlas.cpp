@@ -1,6 +1,10 @@
 #include "widgets/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <utility>
 
 #include "engine/render/Texture.h"
 
@@ -26,18 +30,35 @@ const GlyphAtlas::Entry& GlyphAtlas::Find(GlyphId id) {
     return entries.emplace(key, Pack(Fonts::Rasterize(id))).first->second;
 }
 
-GlyphAtlas::Entry GlyphAtlas::Pack(const GlyphField& field) {
+void GlyphAtlas::StartPage() {
+    auto fields = std::make_shared<std::vector<Placed>>();
+    // The whole page, as the fields lie on it: each from its row y on, its top row first.
+    auto page =
+        Texture::FromSource(kPageWidth, kPageHeight, Texture::Format::Alpha, [fields](std::span<std::uint8_t> bytes) {
+            std::ranges::fill(bytes, std::uint8_t{0});
+            for (const Placed& placed : *fields) {
+                for (int row = 0; row < placed.height; ++row) {
+                    std::ranges::copy_n(placed.pixels.begin() + std::ptrdiff_t{row} * placed.width, placed.width,
+                                        bytes.begin() + (std::ptrdiff_t{placed.y} + row) * kPageWidth + placed.x);
+                }
+            }
+        });
+    page->name = "Glyphs " + std::to_string(pages.size());
+    pages.push_back({std::move(page), std::move(fields)});
+    rowX = rowY = rowHeight = 0;
+}
+
+GlyphAtlas::Entry GlyphAtlas::Pack(GlyphField field) {
     if (field.pixels.empty()) return {};
 
     if (rowX + field.width > kPageWidth) {
         rowY += rowHeight + kGap;
         rowX = rowHeight = 0;
     }
-    if (pages.empty() || rowY + field.height > kPageHeight) {
-        pages.push_back(std::make_shared<Texture>(kPageWidth, kPageHeight, Texture::Format::Alpha));
-        rowX = rowY = rowHeight = 0;
-    }
-    pages.back()->SetRegion(rowX, rowY, field.width, field.height, field.pixels);
+    if (pages.empty() || rowY + field.height > kPageHeight) StartPage();
+    Page& page = pages.back();
+    page.texture->SourceChanged(rowX, rowY, field.width, field.height, field.pixels);
+    page.fields->push_back({rowX, rowY, field.width, field.height, std::move(field.pixels)});
 
     // The field's top row went in first, so v runs downwards.
     const Vec2 size(field.width, field.height);
@@ -51,7 +72,7 @@ GlyphAtlas::Entry GlyphAtlas::Pack(const GlyphField& field) {
 
     rowX += field.width + kGap;
     rowHeight = std::max(rowHeight, field.height);
-    return {.page = pages.back().get(),
+    return {.page = page.texture.get(),
             .uv = {{first.x, last.y}, {last.x, first.y}},
             .box = {corner / kEm, (corner + size) / kEm}};
 }
