@@ -147,6 +147,11 @@ void Resources::ReleaseUnused() {
     }
 }
 
+void Resources::ReleaseIfUnused(std::type_index type, std::string_view path) {
+    auto& cache = Lasting<Store>().assets[type].cache;
+    if (const auto found = cache.find(path); found != cache.end() && found->second.use_count() == 1) cache.erase(found);
+}
+
 // ---- Templates ----
 
 void Resources::AddTemplateProvider(std::string prefix, TemplateProvider provider) {

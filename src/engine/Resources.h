@@ -48,6 +48,11 @@ public:
     }
     /// Forgets the cached assets that nobody else holds.
     static void ReleaseUnused();
+    /// Forgets the cached asset at that path, if nobody else holds it.
+    template <class T>
+    static void Release(std::string_view path) {
+        ReleaseIfUnused(typeid(T), path);
+    }
 
     // ---- Templates: subtrees that exist to be cloned ----
 
@@ -70,6 +75,7 @@ private:
 
     static void AddAssetProvider(std::type_index type, std::string prefix, AssetProvider provider);
     static std::shared_ptr<void> LoadAsset(std::type_index type, std::string_view path);
+    static void ReleaseIfUnused(std::type_index type, std::string_view path);
 };
 
 }  // namespace vorlane

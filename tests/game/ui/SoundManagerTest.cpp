@@ -1,5 +1,7 @@
 #include "game/ui/sound/SoundManager.h"
 
+#include <memory>
+
 #include "engine/audio/Audio.h"
 #include "game/foundation/account/AccountManager.h"
 #include "game/ui/sound/SoundPlayer.h"
@@ -36,6 +38,20 @@ TEST_F(SoundManagerTest, ATrackThatIsPlayingIsNotRestarted) {
     EXPECT_GT(music.Position(), 0.9f);
     sound.SetBGM(SOUND_BGM::NO_2);
     EXPECT_EQ(music.Position(), 0);
+}
+
+TEST_F(SoundManagerTest, ATrackThatNothingPlaysAnyMoreIsLetGoAndReadAgainWhenWanted) {
+    sound.SetBGM(SOUND_BGM::NO_1);
+    const std::weak_ptr<Sound> first = music.sound;
+    sound.SetBGM(SOUND_BGM::NO_2);
+    EXPECT_TRUE(first.expired());
+
+    // One that something else still holds stays shared.
+    const std::shared_ptr<Sound> second = music.sound;
+    sound.SetBGM(SOUND_BGM::NO_1);
+    ASSERT_NE(music.sound, nullptr);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(Sound::Load("Sound/Bgm/" + second->Name()), second);
 }
 
 TEST_F(SoundManagerTest, RestrictionsOverrideTheMusicsVolume) {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "game/battle/actors/BattleState.h"
@@ -60,8 +63,15 @@ void SoundManager::OnCreate() {
 void SoundManager::SetBGM(SOUND_BGM index) {
     const Clip track = Sound::Load(Format("Sound/Bgm/{0}", static_cast<int>(index)));
     if (m_BGMSource1->sound == track && m_BGMSource1->IsPlaying()) return;
-    m_BGMSource1->sound = track;
+    Clip previous = std::exchange(m_BGMSource1->sound, track);
     m_BGMSource1->Play();
+    // A track is a megabyte or two that would otherwise stay for the rest of the scene: one that nothing plays any
+    // more is read again when next wanted.
+    if (previous && previous != track) {
+        const std::string path = Format("Sound/Bgm/{0}", previous->Name());
+        previous.reset();
+        Resources::Release<Sound>(path);
+    }
 }
 
 void SoundManager::SetRandomBGM() {
