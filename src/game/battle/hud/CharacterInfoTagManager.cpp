@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <utility>
@@ -327,7 +328,6 @@ Rect Shrunk(const Rect& box, float by) {
 
 void CharacterInfoTagManager::OnCreate() {
     if (!Instance) Instance = this;
-    InstantiateCharInfoTags();
     FrameLoop::Sight().Add(Ref<CharacterInfoTagManager>(this), [this] {
         // The feed's rows that waited push the rows before them up, which the tags keep clear of.
         if (UiManager::Instance) UiManager::Instance->ShowAwaited();
@@ -346,16 +346,16 @@ void CharacterInfoTagManager::OnLateFrame() {
     SetPositionCharInfoTags();
 }
 
-void CharacterInfoTagManager::InstantiateCharInfoTags() {
-    while (charInfoTags.size() < kPoolSize) charInfoTags.push_back(CharacterInfoTag::Make(node));
-}
-
 void CharacterInfoTagManager::SetCharInfoTag(Ref<ObjectControl> actor, TAG_TYPE type) {
     if (!actor) return;
     if (const Ref<CharacterInfoTag> held = actor->tagControl.TagOf(type)) held->InitTag();
 
-    const auto free = std::ranges::find_if(charInfoTags, [](const auto& tag) { return !tag->target; });
-    if (free == charInfoTags.end()) return;
+    auto free = std::ranges::find_if(charInfoTags, [](const auto& tag) { return !tag->target; });
+    if (free == charInfoTags.end()) {
+        if (charInfoTags.size() >= kPoolSize) return;
+        charInfoTags.push_back(CharacterInfoTag::Make(node));
+        free = std::prev(charInfoTags.end());
+    }
 
     const Ref<CharacterInfoTag> tag = *free;
     tag->InitTag();

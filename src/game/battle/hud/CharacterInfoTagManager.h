@@ -36,7 +36,8 @@ public:
     /// Enough for the party, an opponent and the most crowded defence wave.
     static constexpr std::size_t kPoolSize = 100;
 
-    /// The pool. It is made under this component's node when that is created, and never grows.
+    /// The pool, under this component's node. A tag is made when an actor needs one and none is free, up to
+    /// `kPoolSize`, and is kept for the next: a battle's actors need a fraction of the most.
     std::vector<Ref<CharacterInfoTag>> charInfoTags;
 
     /// Gives the actor a fresh tag of that type, if the pool has one left.
@@ -59,7 +60,6 @@ private:
     /// After the camera has moved, so that the tags do not trail their actors.
     int LatePriority() const override { return 1000; }
 
-    void InstantiateCharInfoTags();
     /// Moves the tags of the hero and its companions out from under the HUD's pieces, and the companions' aside where
     /// they would cover the hero's, or each other's.
     void KeepThePartyClear(const Camera& camera);
