@@ -461,8 +461,11 @@ TEST_F(DialogsTest, SuppressedNoticesComeBackAtNineOnTheStoredDay) {
 
 TEST_F(DialogsTest, TheResultCountsWhatDoesNotFitAndCallsBackOnce) {
     int calls = 0;
+    EXPECT_FALSE(Result().IsBuilt()) << "its widgets wait for the first reward";
     Result().AddItem(0);
+    EXPECT_FALSE(Result().IsBuilt());
     Result().AddItem(1, 5'000'000'000);
+    EXPECT_TRUE(Result().IsBuilt());
     for (int i = 0; i < std::ssize(Result().itemSlots) + 2; ++i) Result().AddItem(Tables::Item::data().at(i * 7).key);
     Result().SetText("Rewards", "You have received:", "Sent to your bag.");
     Result().callback = [&] { ++calls; };

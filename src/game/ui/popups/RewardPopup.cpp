@@ -25,6 +25,7 @@ void RewardPopup::BuildCells(int capacity, float cellSize) {
 
 void RewardPopup::AddItem(int key, std::int64_t count) {
     if (key == 0) return;
+    EnsureBuilt();
     if (currentIndex < std::ssize(itemSlots)) {
         itemSlots.at(currentIndex++)->SetReward(key, count);
     } else {

@@ -17,6 +17,7 @@ struct Reward;
 }
 
 /// What the two reward popups share: a fixed number of cells that are filled in turn and appear one after another.
+/// Their widgets are made when the first reward is put in, or when the popup first opens.
 class RewardPopup : public UIPopup {
 public:
     /// Puts a reward into the next cell. Key 0 is ignored.
@@ -33,6 +34,7 @@ public:
     int overflowCount = 0;  ///< How many rewards did not fit.
 
 protected:
+    bool BuildsWhenOpened() const override { return true; }
     /// Fills `ResultGrid` with cells.
     void BuildCells(int capacity, float cellSize);
     /// Plays the burst and brings in the filled cells.

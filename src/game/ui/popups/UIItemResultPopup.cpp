@@ -15,6 +15,7 @@ void UIItemResultPopup::AddItemAsPiece(int key, std::int64_t count) {
 
 void UIItemResultPopup::SetText(std::string_view title, std::string_view result, std::string_view system) {
     constexpr std::string_view kMoreKey = "UI_Result_MoreKinds";
+    EnsureBuilt();
     TitleTxt->SetText(title);
     ResultTxt->SetText(result);
 
