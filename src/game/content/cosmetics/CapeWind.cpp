@@ -15,6 +15,10 @@ namespace vorlane {
 namespace {
 
 constexpr float kFullFlutterSpeed = 6;
+/// Where no picture is made, a look steps a chain through at most the last quarter second before it, in at most as
+/// many frames as that is at 60 a second: by then the chain has forgotten where it was.
+constexpr float kLongFrame = 0.25F;
+constexpr int kMostUnseenFrames = 15;
 
 bool IsCapeBone(const Node& node) {
     return node.Name().starts_with("Bip001 Xtra");
@@ -114,6 +118,7 @@ void CapeJigglePhysics::OnStart() {
 }
 
 void CapeJigglePhysics::OnEnable() {
+    _span.Restart();
     if (_started && _particles.empty()) Build();
 }
 
@@ -131,6 +136,7 @@ void CapeJigglePhysics::Build() {
     }
     _prevRootPos = start->Position();
     _ready = _particles.size() > 1;
+    _span.Restart();
 }
 
 void CapeJigglePhysics::ResetSim() {
@@ -139,32 +145,57 @@ void CapeJigglePhysics::ResetSim() {
         particle.pos = particle.prevPos = particle.bone->Position();
     }
     if (!_particles.empty() && _particles.front().bone) _prevRootPos = _particles.front().bone->Position();
+    _span.Restart();
 }
 
 void CapeJigglePhysics::OnLateFrame() {
-    const float t = Time::Delta();
-    if (!_ready || t <= 0) return;
+    if (!_ready) return;
     for (const Particle& particle : _particles) {
         if (!particle.bone) return;
     }
+    // Where no picture is made this runs only for a look, and makes up for every frame since the last.
+    const EyeSpan::Frames frames = _span.Take(kLongFrame, kMostUnseenFrames);
+    if (frames.count == 0 || frames.seconds <= 0) return;
 
-    Particle& top = _particles.front();
-    const Vec3 r = top.bone->Position();
-    top.pos = top.prevPos = r;
+    const Vec3 r = _particles.front().bone->Position();
     const Vec3 u = r - _prevRootPos;
     _prevRootPos = r;
+    if (frames.Plain()) {
+        Step(frames.seconds, Time::Now(), Vec3::Zero, u * Inertia);
+        Turn();
+        return;
+    }
 
-    const auto time = static_cast<float>(Time::Now());
+    // The root is taken to have moved evenly, on a straight line, from where the last run saw it; the model moves
+    // along with it as a whole. After a longer gap the chain starts from its bones a quarter second before the look.
+    const auto count = static_cast<float>(frames.count);
+    const Vec3 each = u * (frames.share / count);
+    if (frames.restart) {
+        for (Particle& particle : _particles)
+            particle.pos = particle.prevPos = particle.bone->Position() - each * count;
+    }
+    for (int frame = 0; frame < frames.count; ++frame) {
+        const auto behind = static_cast<float>(frames.count - 1 - frame);
+        Step(frames.seconds, Time::Now() - behind * frames.seconds, -each * behind, each * Inertia);
+    }
+    Turn();
+}
+
+void CapeJigglePhysics::Step(float t, double time, Vec3 offset, Vec3 carry) {
+    Particle& top = _particles.front();
+    top.pos = top.prevPos = top.bone->Position() + offset;
+
+    const auto clock = static_cast<float>(time);
     const Vec3 right = top.bone->Right();
     for (std::size_t i = 1; i < _particles.size(); ++i) {
         Particle& particle = _particles[i];
         Vec3 push;
         if (Flutter > 0) {
             const auto fi = static_cast<float>(i);
-            push = right * (std::sin(time * FlutterSpeed + 0.7F * fi) * std::cos(0.6F * time * FlutterSpeed + fi) * t *
-                            Flutter);
+            push = right * (std::sin(clock * FlutterSpeed + 0.7F * fi) * std::cos(0.6F * clock * FlutterSpeed + fi) *
+                            t * Flutter);
         }
-        const Vec3 next = particle.pos + (particle.pos - particle.prevPos) * (1 - Damping) - u * Inertia +
+        const Vec3 next = particle.pos + (particle.pos - particle.prevPos) * (1 - Damping) - carry +
                           Vec3::Down * (Gravity * t * t) + Wind * (t * t) + push;
         particle.prevPos = particle.pos;
         particle.pos = next;
@@ -174,14 +205,16 @@ void CapeJigglePhysics::OnLateFrame() {
     for (std::size_t i = 1; i < _particles.size(); ++i) {
         Particle& particle = _particles[i];
         const Particle& previous = _particles[i - 1];
-        const Vec3 c = previous.bone->PointToWorld(particle.bone->LocalPosition());
+        const Vec3 c = previous.bone->PointToWorld(particle.bone->LocalPosition()) + offset;
         particle.pos = particle.pos + (c - particle.pos) * s;
         const auto unit = [](Vec3 v) { return v.SqrLength() > 1e-10F ? v / std::sqrt(v.SqrLength()) : Vec3::Zero; };
         Vec3 direction = unit(particle.pos - previous.pos);
         if (direction.SqrLength() < 1e-4F) direction = unit(c - previous.pos);
         particle.pos = previous.pos + direction * particle.boneLength;
     }
+}
 
+void CapeJigglePhysics::Turn() {
     for (std::size_t i = 0; i + 1 < _particles.size(); ++i) {
         const Ref<Node>& bone = _particles[i].bone;
         const Vec3 clip = bone->PointToWorld(_particles[i + 1].bone->LocalPosition()) - bone->Position();

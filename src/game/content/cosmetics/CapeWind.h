@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EyeSpan.h"
 
 namespace vorlane {
 
@@ -74,9 +75,14 @@ private:
     void OnStart() override;
     void OnEnable() override;
     void OnLateFrame() override;
+    /// One frame of `t` seconds ending at game time `time`, with the model `offset` from where it stands now; `carry`
+    /// is how far the points are moved against the root's motion in it.
+    void Step(float t, double time, Vec3 offset, Vec3 carry);
+    void Turn();
 
     std::vector<Particle> _particles;
     Vec3 _prevRootPos;
+    EyeSpan _span;
     bool _ready = false;
     bool _started = false;
 };

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kMetalShader = "ZR/CostumeMetal";
 constexpr float kLongFrame = 0.25F;
 constexpr int kMostSteps = 4;
+/// Where no picture is made, the frames that one look steps through at most: a long frame's worth at 60 a second.
+constexpr int kMostUnseenFrames = 15;
 constexpr float kGlowChange = 0.01F;
 /// The sway's clock is read in single precision; it is wound back now and then.
 constexpr float kClockWrap = 4096;
@@ -59,7 +61,9 @@ void CostumePolish::OnSkill(Ref<ObjectControl> ctl) {
     const Ref<Node> model = ModelOf(ctl);
     if (!model) return;
     const Ref<CostumePolish> polish = model->Get<CostumePolish>();
-    if (polish && polish->IsActiveAndEnabled()) polish->_glow = std::max(polish->_glow, polish->GlowSkill);
+    if (!polish || !polish->IsActiveAndEnabled()) return;
+    polish->_glow = std::max(polish->_glow, polish->GlowSkill);
+    polish->_skillAt = Time::Now();
 }
 
 bool CostumePolish::HasPlume(const Ref<Node>& root) {
@@ -132,6 +136,10 @@ void CostumePolish::SendGlow(float g) {
 
 // ---- Each frame ----
 
+void CostumePolish::OnEnable() {
+    _span.Restart();
+}
+
 void CostumePolish::OnDisable() {
     RestoreRest();
     _glow = 0;
@@ -145,21 +153,41 @@ void CostumePolish::OnLateFrame() {
     // Our metal shader has no global numbers to read; the switch is kept here for it.
     if (off != _offSent) _offSent = off;
 
-    const float dt = Time::Delta();
-    if (dt <= 0) return;
-    _t += dt;
-    if (_t > kClockWrap) _t -= kClockWrap;
-
-    if (!_glowSlots.empty()) {
-        const float hold = _ctl && IsSkill(_ctl->m_ObjectState) && allowed ? GlowHold : 0;
-        _glow = allowed ? std::max(hold, _glow - dt * GlowDecay) : 0;
-        if (std::abs(_glow - _glowSent) > kGlowChange) SendGlow(_glow);
-    }
-    if (_chains.empty()) return;
-    if (!allowed) {
-        if (_simOn) RestoreRest();
+    // Where no picture is made this runs only for a look, and makes up for every frame since the last.
+    const EyeSpan::Frames frames = _span.Take(kLongFrame, kMostUnseenFrames);
+    if (frames.count == 0 || frames.seconds <= 0) return;
+    AdvanceGlow(frames.Total(), allowed);
+    if (_chains.empty() || !allowed) {
+        AdvanceClock(frames.Total());
+        if (!_chains.empty() && _simOn) RestoreRest();
         return;
     }
+    if (frames.Plain()) {
+        StepFrame(frames.seconds);
+    } else {
+        CatchUp(frames);
+    }
+}
+
+void CostumePolish::AdvanceGlow(float dt, bool allowed) {
+    if (_glowSlots.empty()) return;
+    // A skill since the last run raised the glow when it came, and the glow falls from then on; at least a frame's
+    // worth, as in the frame that it came in.
+    if (_skillAt > Time::Now() - dt) {
+        dt = std::min(dt, std::max(static_cast<float>(Time::Now() - _skillAt), Time::Delta()));
+    }
+    const float hold = _ctl && IsSkill(_ctl->m_ObjectState) && allowed ? GlowHold : 0;
+    _glow = allowed ? std::max(hold, _glow - dt * GlowDecay) : 0;
+    if (std::abs(_glow - _glowSent) > kGlowChange) SendGlow(_glow);
+}
+
+void CostumePolish::AdvanceClock(float dt) {
+    _t += dt;
+    if (_t > kClockWrap) _t -= kClockWrap;
+}
+
+void CostumePolish::StepFrame(float dt) {
+    AdvanceClock(dt);
     if (dt > kLongFrame) {
         _simOn = false;
         _acc = 0;
@@ -174,11 +202,33 @@ void CostumePolish::OnLateFrame() {
     if (steps == 0) ApplyLast();
 }
 
+void CostumePolish::CatchUp(const EyeSpan::Frames& frames) {
+    const Ref<Node>& top = _chains.front().bones.front();
+    if (!top) return;
+    AdvanceClock(frames.skipped);
+    const Vec3 r = top->Position();
+    const float s = std::max(node->WorldScale().y, 0.0001F);
+    // The root is taken to have moved evenly, on a straight line, from where the last step saw it; the model moves
+    // along with it as a whole. A move that is a teleport in itself restarts the plumes where the root is now.
+    Vec3 moved = _simOn ? (r - _lastRoot) * frames.share : Vec3::Zero;
+    if (frames.restart || moved.Length() > s * TeleportDist) {
+        _simOn = false;
+        _acc = 0;
+    }
+    if (moved.Length() > s * TeleportDist) moved = Vec3::Zero;
+    const Vec3 each = moved / static_cast<float>(frames.count);
+    for (int frame = 0; frame < frames.count; ++frame) {
+        _rootOffset = each * static_cast<float>(frame + 1 - frames.count);
+        StepFrame(frames.seconds);
+    }
+    _rootOffset = Vec3::Zero;
+}
+
 void CostumePolish::Simulate(float dt, bool firstStep) {
     const float s = std::max(node->WorldScale().y, 0.0001F);
     const Ref<Node>& top = _chains.front().bones.front();
     if (!top) return;
-    const Vec3 r = top->Position();
+    const Vec3 r = top->Position() + _rootOffset;
     const bool continuing = _simOn && Vec3::Distance(_lastRoot, r) <= s * TeleportDist;
     const Vec3 u = _simOn && firstStep ? r - _lastRoot : Vec3::Zero;
     if (firstStep) _lastRoot = r;
@@ -192,12 +242,12 @@ void CostumePolish::Simulate(float dt, bool firstStep) {
         for (std::size_t i = 0; i < n; ++i) chain.bones[i]->SetLocalRotation(chain.restRot[i]);
         if (!continuing) {
             for (std::size_t j = 0; j < n; ++j) {
-                chain.pos[j] = chain.prev[j] = chain.bones[j]->Position();
+                chain.pos[j] = chain.prev[j] = chain.bones[j]->Position() + _rootOffset;
                 chain.len[j] = j == 0 ? 0 : Vec3::Distance(chain.bones[j]->Position(), chain.bones[j - 1]->Position());
             }
             continue;
         }
-        chain.pos[0] = chain.prev[0] = chain.bones[0]->Position();
+        chain.pos[0] = chain.prev[0] = chain.bones[0]->Position() + _rootOffset;
         const Ref<Node> parent = chain.bones[0]->Parent();
         const Vec3 axis = parent ? parent->Forward() : node->Right();
         const float w = _t * SwaySpeed;
@@ -236,7 +286,7 @@ void CostumePolish::Simulate(float dt, bool firstStep) {
 void CostumePolish::Turn(Chain& chain) {
     for (std::size_t i = 0; i + 1 < chain.bones.size(); ++i) {
         const Vec3 bone = chain.bones[i + 1]->Position() - chain.bones[i]->Position();
-        const Vec3 simulated = chain.pos[i + 1] - chain.bones[i]->Position();
+        const Vec3 simulated = chain.pos[i + 1] - _rootOffset - chain.bones[i]->Position();
         if (bone.SqrLength() < 1e-10F || simulated.SqrLength() < 1e-10F) continue;
         chain.bones[i]->SetRotation(Quat::FromTo(bone, simulated) * chain.bones[i]->Rotation());
     }

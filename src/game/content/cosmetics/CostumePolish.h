@@ -6,6 +6,7 @@
 
 #include "base/RunState.h"
 #include "engine/Component.h"
+#include "engine/EyeSpan.h"
 
 namespace vorlane {
 
@@ -63,12 +64,17 @@ public:
 
 private:
     void OnLateFrame() override;
+    void OnEnable() override;
     void OnDisable() override;
     int LatePriority() const override { return 60; }
 
     void Build();
     void RestoreRest();
     void SendGlow(float g);
+    void AdvanceGlow(float dt, bool allowed);
+    void AdvanceClock(float dt);
+    void StepFrame(float dt);
+    void CatchUp(const EyeSpan::Frames& frames);
     void Simulate(float dt, bool firstStep);
     void ApplyLast();
     void Turn(Chain& chain);
@@ -84,6 +90,12 @@ private:
     bool _simOn = false;
     bool _ready = false;
     Vec3 _lastRoot;
+    EyeSpan _span;
+    /// When the last skill raised the glow, in game time.
+    double _skillAt = -1;
+    /// While frames that passed unseen are stepped through: where the model stood in the frame being stepped,
+    /// against where it stands now.
+    Vec3 _rootOffset;
 
     static inline int _offSent = -1;
     static inline const bool kRunKept = RunState::Keep(_offSent);

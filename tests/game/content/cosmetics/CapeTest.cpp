@@ -1,3 +1,5 @@
+#include "base/ScopeGuard.h"
+#include "engine/FrameLoop.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/battle/field/FxBudget.h"
@@ -10,7 +12,10 @@ namespace {
 /// A hero whose model has a cape of four bones hanging behind its upper spine, facing +z.
 class CapeTest : public ActorTest {
 protected:
-    CapeTest() {
+    CapeTest() { tip = Dress(hero); }
+
+    /// Hangs the cape on a hero's model; returns its end.
+    static Ref<Node> Dress(const Ref<Dummy<PlayerControl>>& hero) {
         const Ref<Node> spine = hero->listener->node->AddChild("Bip001 Spine1");
         spine->SetLocalPosition({0, 0.66F, 0});
         Ref<Node> bone = spine;
@@ -18,7 +23,7 @@ protected:
             bone = bone->AddChild(name);
             bone->SetLocalPosition(bone->Parent() == spine ? Vec3(0, 0.18F, -0.15F) : Vec3(0, -0.23F, -0.07F));
         }
-        tip = bone;
+        return bone;
     }
 
     Ref<CapeWind> Wind() const { return hero->listener->node->Get<CapeWind>(); }
@@ -116,6 +121,70 @@ TEST_F(CapeTest, ACalmedCapeKeepsPartOfTheClipsSwingAndNeverMoreThanItsLimit) {
 
     CostumeCapeCalm::Attach(hero, false);
     EXPECT_NEAR(swing(40), 40, 0.05F) << "switched off";
+}
+
+/// Puts the cape's bones back in their pose before the late work of each frame, as a clip does.
+class CapePose : public Component {
+public:
+    void Hold(const Ref<Node>& top) {
+        for (Ref<Node> bone = top; bone; bone = bone->ChildCount() > 0 ? bone->Child(0) : nullptr) {
+            _pose.emplace_back(bone, bone->LocalRotation());
+        }
+    }
+
+private:
+    void OnFrame() override {
+        for (const auto& [bone, rotation] : _pose) bone->SetLocalRotation(rotation);
+    }
+
+    std::vector<std::pair<Ref<Node>, Quat>> _pose;
+};
+
+TEST_F(CapeTest, ALookAfterUnseenFramesShowsWhatTheFramesWouldHaveShown) {
+    // Where no picture is made the cape runs only for a look; it must then make up for the frames it missed.
+    const auto play = [](bool everyFrame) {
+        FrameLoop::SetPicturesMade(everyFrame);
+        const ScopeGuard restore([] { FrameLoop::SetPicturesMade(true); });
+        const auto actor = Hero();
+        Dress(actor);
+        const Ref<Node> model = actor->listener->node;
+        model->Add<CapePose>()->Hold(model->FindDeep("Bip001 Xtra01"));
+        CapeWind::OnCostumeChanged(actor);
+        const Ref<CapeWind> wind = model->Get<CapeWind>();
+        // The flutter follows the clock, which differs between the two runs.
+        wind->FlutterIdle = wind->FlutterMove = 0;
+        const Ref<CapeJigglePhysics> sim = wind->Sims().front();
+        sim->Flutter = 0;
+        std::vector<std::vector<Vec3>> seen;
+        const auto run = [&](Vec3 velocity, int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                actor->node->Move(velocity / 60);
+                RunFrames(1);
+            }
+            FrameLoop::PrepareSight();
+            std::vector<Vec3>& points = seen.emplace_back();
+            for (const auto& particle : sim->Particles()) points.push_back(particle.pos - actor->node->Position());
+        };
+        run({}, 30);
+        run({6, 0, 0}, 12);   // setting off: the cape swings back
+        run({6, 0, 0}, 120);  // running on, for longer than a long frame
+        run({0, 0, -4}, 9);   // turning
+        run({}, 40);          // stopping
+        actor->node->Destroy();
+        return seen;
+    };
+
+    const auto always = play(true);
+    const auto once = play(false);
+    ASSERT_EQ(always.size(), once.size());
+    for (std::size_t i = 0; i < always.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(once[i].size(), always[i].size());
+        for (std::size_t j = 0; j < always[i].size(); ++j) {
+            EXPECT_LT(Vec3::Distance(once[i][j], always[i][j]), 0.01F) << "point " << j;
+        }
+    }
+    EXPECT_GT(Vec3::Distance(always[1].back(), always[0].back()), 0.05F) << "the cape swung";
 }
 
 }  // namespace
