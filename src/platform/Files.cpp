@@ -289,23 +289,76 @@ FileStatus Files::Move(const std::string& from, const std::string& to) {
     return {};
 }
 
+namespace {
+
+/// Replaces where two names cannot be swapped: `to` is linked as the backup first.
+FileStatus ReplaceByLink(const std::string& from, const std::string& to, const std::string& backup) {
+    // The backup is staged under another name: until the move succeeds it is the same file as `to`,
+    // and a later write to either would change both.
+    const std::string staged = Files::Resolve(backup) + ".new";
+    const CountsChange counted;
+    ForgetLanded(staged);
+    ForgetLanded(Files::Resolve(backup));
+    ::unlink(staged.c_str());
+    FileStatus status =
+        ::link(Files::Resolve(to).c_str(), staged.c_str()) == 0 ? FileStatus() : Files::Copy(to, staged);
+    if (status) status = Files::Move(from, to);
+    // The new content is in place by now, so a failure here only leaves an older backup.
+    if (!status || std::rename(staged.c_str(), Files::Resolve(backup).c_str()) != 0) ::unlink(staged.c_str());
+    ForgetLanded(staged);
+    return status;
+}
+
+}  // namespace
+
+FileStatus Files::WriteStaging(const std::string& path, std::string_view bytes, const std::string& to,
+                               const std::string& backup) {
+    const std::string staging = Resolve(path);
+    const std::string spare = Resolve(backup);
+    // Only while `to` holds the old content, since otherwise the backup may be all that is left of it; and only a
+    // backup that no other name shares, as a link of `to` left by an interrupted replacement would.
+    struct stat info{};
+    if (Exists(to) && !Exists(path) && ::lstat(spare.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_nlink == 1) {
+        const CountsChange counted;
+        ForgetLanded(spare);
+        ForgetLanded(staging);
+        // Not made durable by itself: the replacement that follows syncs the folder, and until then a power cut only
+        // brings the backup back under its own name, cut or not, beside a whole `to`.
+        if (InjectedFault(FileOperation::Move, staging)) ::rename(spare.c_str(), staging.c_str());
+    }
+    return WriteAll(FileOperation::Write, staging, bytes);
+}
+
 FileStatus Files::Replace(const std::string& from, const std::string& to, const std::string& backup) {
     for (const std::string& needed : {from, to}) {
         if (!Exists(needed)) return Failure(Resolve(needed), ENOENT);
     }
-    // The backup is staged under another name: until the move succeeds it is the same file as `to`,
-    // and a later write to either would change both.
-    const std::string staged = Resolve(backup) + ".new";
-    const CountsChange counted;
-    ForgetLanded(staged);
-    ForgetLanded(Resolve(backup));
-    ::unlink(staged.c_str());
-    FileStatus status = ::link(Resolve(to).c_str(), staged.c_str()) == 0 ? FileStatus() : Copy(to, staged);
-    if (status) status = Move(from, to);
-    // The new content is in place by now, so a failure here only leaves an older backup.
-    if (!status || std::rename(staged.c_str(), Resolve(backup).c_str()) != 0) ::unlink(staged.c_str());
-    ForgetLanded(staged);
-    return status;
+#ifdef RENAME_EXCHANGE
+    const std::string source = Resolve(from);
+    const std::string target = Resolve(to);
+    {
+        // Swapped in one step: `to` takes the new content and `from` the old, which then becomes the backup. No file
+        // is made or freed, and `to` is never missing.
+        const CountsChange counted;
+        ForgetLanded(target);
+        ForgetLanded(Resolve(backup));
+        if (FileStatus fault = InjectedFault(FileOperation::Move, target); !fault) return fault;
+        if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            CarryLanded(source, target);
+            SyncFolderOf(target);
+            // The new content is in place by now, so a failure here only leaves an older backup.
+            if (FileStatus kept = InjectedFault(FileOperation::Move, Resolve(backup));
+                !kept || std::rename(source.c_str(), Resolve(backup).c_str()) != 0) {
+                ::unlink(source.c_str());
+            }
+            return {};
+        }
+        // A file system that cannot swap two names replaces by a link, below.
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Failure(target);
+    }
+#endif
+    return ReplaceByLink(from, to, backup);
 }
 
 FileStatus Files::Copy(const std::string& from, const std::string& to) {

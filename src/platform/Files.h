@@ -60,10 +60,16 @@ public:
     /// Holds, for bytes known by their size and `std::hash<std::string_view>` alone: the same but for a collision.
     static bool HoldsHashed(const std::string& path, std::uint64_t size, std::size_t hash);
 
+    /// Writes the file that a later Replace moves over `to`, as Write does. While `to` exists, the file of its backup
+    /// is taken for it, and Replace makes the backup again from the old `to`: a save then neither makes nor frees a
+    /// file on the device. Until that Replace, `to` alone holds the old content.
+    static FileStatus WriteStaging(const std::string& path, std::string_view bytes, const std::string& to,
+                                   const std::string& backup);
+
     /// Renames in one step, over any file at `to`.
     static FileStatus Move(const std::string& from, const std::string& to);
     /// Moves `from` over `to`, which must exist and whose old content becomes `backup`. At no moment
-    /// is `to` missing.
+    /// is `to` missing, and a crash at any point leaves it whole, with the old content or the new.
     static FileStatus Replace(const std::string& from, const std::string& to, const std::string& backup);
     /// Copies over any file at `to`.
     static FileStatus Copy(const std::string& from, const std::string& to);

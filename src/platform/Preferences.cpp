@@ -56,7 +56,7 @@ public:
             dirty = false;
             return {};
         }
-        FileStatus status = Files::Write(kTemporaryName, text);
+        FileStatus status = Files::WriteStaging(kTemporaryName, text, kFileName, kBackupName);
         if (status) {
             status = Files::Exists(kFileName) ? Files::Replace(kTemporaryName, kFileName, kBackupName)
                                               : Files::Move(kTemporaryName, kFileName);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -10,6 +15,7 @@
 
 #include "base/Random.h"
 #include "platform/DataFolder.h"
+#include "platform/FileHandle.h"
 
 namespace vorlane {
 namespace {
@@ -163,6 +169,93 @@ TEST_F(FilesTest, AFileChangedOrGoneSinceItsWriteIsWrittenAgain) {
         ASSERT_TRUE(Files::WriteAtomic("save", "same")) << name;
         EXPECT_EQ(Files::Read("save"), "same") << name;
         EXPECT_TRUE(Files::Holds("save", "same")) << name;
+    }
+}
+
+/// The file's identity on its device, which a save that neither makes nor frees a file keeps.
+ino_t InodeOf(const std::string& path) {
+    struct stat info{};
+    return ::stat(Files::Resolve(path).c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+/// One save as the game makes it: staged beside the file, then moved over it with the old content as the backup.
+bool SaveAs(const std::string& content) {
+    return Files::WriteStaging("save.tmp", content, "save", "save.bak") &&
+           Files::Replace("save.tmp", "save", "save.bak");
+}
+
+TEST_F(FilesTest, ASaveOverABackupKeepsTheFilesItHad) {
+    ASSERT_TRUE(Files::Write("save", "1"));
+    ASSERT_TRUE(SaveAs("2"));
+    const std::vector<ino_t> before = {InodeOf("save"), InodeOf("save.bak")};
+    for (const char* content : {"3", "4", "5"}) ASSERT_TRUE(SaveAs(content));
+
+    EXPECT_EQ(Files::Read("save"), "5");
+    EXPECT_EQ(Files::Read("save.bak"), "4");
+    EXPECT_EQ(Files::List("", "save*"), (Names{"save", "save.bak"}));
+    std::vector<ino_t> after = {InodeOf("save"), InodeOf("save.bak")};
+    EXPECT_TRUE(std::ranges::is_permutation(before, after));
+    EXPECT_TRUE(Files::Holds("save", "5"));
+}
+
+TEST_F(FilesTest, StagingTakesNoBackupThatTheFileStillNeeds) {
+    // Without the file, the backup is all that is left of the old content.
+    ASSERT_TRUE(Files::Write("save.bak", "older"));
+    ASSERT_TRUE(Files::WriteStaging("save.tmp", "new", "save", "save.bak"));
+    EXPECT_EQ(Files::Read("save.bak"), "older");
+
+    // A backup that is another name of the file, as an interrupted replacement can leave, would change it too.
+    ASSERT_TRUE(Files::Write("save", "old"));
+    ASSERT_TRUE(Files::Delete("save.tmp") && Files::Delete("save.bak"));
+    ASSERT_EQ(::link(Files::Resolve("save").c_str(), Files::Resolve("save.bak").c_str()), 0);
+    ASSERT_TRUE(Files::WriteStaging("save.tmp", "new", "save", "save.bak"));
+    EXPECT_EQ(Files::Read("save"), "old");
+    ASSERT_TRUE(Files::Replace("save.tmp", "save", "save.bak"));
+    EXPECT_EQ(Files::Read("save"), "new");
+    EXPECT_EQ(Files::Read("save.bak"), "old");
+}
+
+TEST_F(FilesTest, ACrashAtAnyStepOfASaveLeavesTheFileWholeAndTheNextSaveRight) {
+    const std::string older(5000, 'a');
+    const std::string old(6000, 'b');
+    const std::string next(7000, 'c');
+    bool finished = false;
+    for (int crashAt = 0; !finished; ++crashAt) {
+        ASSERT_LT(crashAt, 20) << "a save that never ends";
+        for (const char* name : {"save", "save.tmp", "save.bak", "save.bak.new"}) ASSERT_TRUE(Files::Delete(name));
+        ASSERT_TRUE(Files::Write("save", older));
+        ASSERT_TRUE(SaveAs(old));
+
+        // The process stops where the save asks for its step number `crashAt`, or halfway through a write there.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Files::SetFaultInjector([&, asked = 0](FileOperation operation, const std::string& path) mutable {
+                if (asked++ < crashAt) return FileError::None;
+                if (operation == FileOperation::Write) {
+                    const FileHandle cut(path, O_WRONLY | O_CREAT | O_TRUNC);
+                    if (cut) (void)!::write(cut.Descriptor(), next.data(), next.size() / 2);
+                }
+                ::_exit(1);
+            });
+            ::_exit(SaveAs(next) ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        finished = WEXITSTATUS(status) == 0;
+        ASSERT_NE(WEXITSTATUS(status), 2) << "step " << crashAt;
+
+        const std::optional<std::string> saved = Files::Read("save");
+        EXPECT_TRUE(saved == old || saved == next) << "step " << crashAt;
+        if (finished) {
+            EXPECT_EQ(saved, next);
+            EXPECT_EQ(Files::Read("save.bak"), old);
+        }
+        // Whatever the crash left, the next save lands whole beside a backup of what the file held.
+        ASSERT_TRUE(SaveAs("after")) << "step " << crashAt;
+        EXPECT_EQ(Files::Read("save"), "after") << "step " << crashAt;
+        EXPECT_EQ(Files::Read("save.bak"), saved) << "step " << crashAt;
     }
 }
 

@@ -226,7 +226,7 @@ bool LocalDataManager::StageTmp(const std::string& path, const std::string& cont
         if (!Files::DirectoryExists(folder)) Files::CreateDirectory(folder);
     }
 
-    const FileStatus written = Files::Write(StagingPath(path), content);
+    const FileStatus written = Files::WriteStaging(StagingPath(path), content, path, BackupPath(path));
     if (written) return true;
     ReportSaveFailure(path, written, content);
     Files::Delete(StagingPath(path));
