@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/internal/Lasting.h"
@@ -13,11 +14,15 @@ class Roster {
 public:
     static Roster& Get() { return Lasting<Roster>(); }
 
-    void Add(T* member) { members.push_back(member); }
+    void Add(T* member) {
+        members.push_back(member);
+        ++changes;
+    }
 
     void Remove(T* member) {
         const auto found = std::ranges::find(members, member);
         if (found == members.end()) return;
+        ++changes;
         if (walks == 0) {
             members.erase(found);
         } else {
@@ -28,6 +33,9 @@ public:
 
     /// The list itself, for loops that run no game code, of a class that ForEach never walks.
     const std::vector<T*>& Members() const { return members; }
+
+    /// Differs from its last value once a member has joined or left: for lists kept beside this one.
+    std::uint32_t Changes() const { return changes; }
 
     /// Those that join meanwhile wait for the next walk. `visit` must not throw.
     template <class Visit>
@@ -42,6 +50,7 @@ public:
 
 private:
     std::vector<T*> members;
+    std::uint32_t changes = 0;
     int walks = 0;
     bool hasGaps = false;
 };

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -49,15 +52,35 @@ Vec3 PushOutOf(const Shape& shape, Vec3 center, float radius) {
     return (shape.rotation * exit).Flat();
 }
 
+/// An obstacle as the bodies are tested against it, read once a step: its box, and its shape to push out of.
+struct Obstacle {
+    Collider* collider;
+    const Shape* shape;
+    float centerX;
+    float centerZ;
+    float extentX;
+    float extentZ;
+    float bottom;
+    float top;
+};
+
+/// A collider of the roster, and the body on its node as it was when its components last changed.
+struct Member {
+    Collider* collider;
+    const Node* node;
+    std::uint32_t components;
+    const Body* body;
+};
+
 /// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
 class Separator {
 public:
     void Step() {
-        GatherMovers();
+        Gather();
         if (movers.empty()) return;
         SeparateMovers();
         // Last, so that a crowd cannot press one of its number into a wall.
-        for (Collider* collider : fixedColliders) ClearObstacle(*collider);
+        for (Mover& mover : movers) ClearObstacles(mover);
         for (const Mover& mover : movers) {
             if (mover.center != mover.startCenter) mover.collider->node->Move(mover.center - mover.startCenter);
         }
@@ -68,17 +91,35 @@ public:
     std::size_t pruneAt = 0;
 
 private:
-    void GatherMovers() {
-        movers.clear();
-        fixedColliders.clear();
-        Roster<Collider>::Get().ForEach([this](Collider& collider) {
-            if (collider.isTrigger) return;
-            if (const Body* body = collider.BodyHere()) {
-                movers.push_back(MoverOf(collider, *body));
-            } else {
-                fixedColliders.push_back(&collider);
+    /// The roster's members are listed again only when one has joined or left, and a member's body is looked for
+    /// again only when its node's components have changed; placements and triggers are read every step.
+    void Gather() {
+        const Roster<Collider>& roster = Roster<Collider>::Get();
+        if (roster.Changes() != rosterChanges || !listed) {
+            members.clear();
+            for (Collider* collider : roster.Members()) {
+                if (collider == nullptr) continue;
+                const Node& node = *collider->node;
+                members.push_back({collider, &node, node.ComponentChanges(), collider->BodyHere()});
             }
-        });
+            rosterChanges = roster.Changes();
+            listed = true;
+        }
+        movers.clear();
+        obstacles.clear();
+        for (Member& member : members) {
+            Collider& collider = *member.collider;
+            if (collider.isTrigger) continue;
+            if (member.node->ComponentChanges() != member.components) {
+                member.components = member.node->ComponentChanges();
+                member.body = collider.BodyHere();
+            }
+            if (member.body != nullptr) {
+                movers.push_back(MoverOf(collider, *member.body));
+            } else {
+                obstacles.push_back(ObstacleOf(collider));
+            }
+        }
     }
 
     static Mover MoverOf(Collider& collider, const Body& body) {
@@ -87,6 +128,12 @@ private:
         const bool yields = body.Enabled() && !body.isKinematic && body.mass > 0;
         return {
             &collider, shape.center, shape.center, radius, bounds.Min().y, bounds.Max().y, yields ? 1 / body.mass : 0};
+    }
+
+    static Obstacle ObstacleOf(Collider& collider) {
+        const auto& [shape, bounds] = collider.WorldPlacement();
+        return {&collider,        &shape,           bounds.center.x, bounds.center.z,
+                bounds.extents.x, bounds.extents.z, bounds.Min().y,  bounds.Max().y};
     }
 
     bool Collide(Collider& a, Collider& b) const {
@@ -120,19 +167,27 @@ private:
         b.center += direction * (overlap * b.give / give);
     }
 
-    void ClearObstacle(Collider& obstacle) {
-        const auto& [shape, bounds] = obstacle.WorldPlacement();
-        for (Mover& mover : movers) {
-            const Vec3 outside = (mover.center - bounds.center).Abs() - bounds.extents;
-            if (mover.give == 0 || outside.x >= mover.radius || outside.z >= mover.radius) continue;
-            const float feet = std::max(mover.bottom, mover.collider->node->Position().y);
-            if (bounds.Max().y <= feet + kFloorHeight || bounds.Min().y >= mover.top) continue;
-            if (Collide(*mover.collider, obstacle)) mover.center += PushOutOf(shape, mover.center, mover.radius);
+    /// Pushes one body out of the obstacles in the roster's order. Each push moves only this body, so taking the
+    /// bodies one by one pushes each as taking the obstacles one by one would.
+    void ClearObstacles(Mover& mover) const {
+        if (mover.give == 0) return;
+        std::optional<float> feet;
+        for (const Obstacle& obstacle : obstacles) {
+            if (std::fabs(mover.center.x - obstacle.centerX) - obstacle.extentX >= mover.radius) continue;
+            if (std::fabs(mover.center.z - obstacle.centerZ) - obstacle.extentZ >= mover.radius) continue;
+            if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
+            if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) continue;
+            if (Collide(*mover.collider, *obstacle.collider)) {
+                mover.center += PushOutOf(*obstacle.shape, mover.center, mover.radius);
+            }
         }
     }
 
+    std::vector<Member> members;
+    std::uint32_t rosterChanges = 0;
+    bool listed = false;
     std::vector<Mover> movers;
-    std::vector<Collider*> fixedColliders;
+    std::vector<Obstacle> obstacles;
 };
 
 }  // namespace

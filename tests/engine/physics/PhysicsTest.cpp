@@ -252,5 +252,73 @@ TEST_F(PhysicsTest, ObstaclesPushBodiesOutUnlessIgnored) {
     EXPECT_NEAR(std::fabs(flying->node->Position().x), 1.4, 1e-3);
 }
 
+// The separation keeps its lists of bodies and obstacles from step to step: each change between steps must reach them.
+TEST_F(PhysicsTest, TheSeparationFollowsWhatChangedSinceTheLastStep) {
+    struct Case {
+        const char* what;
+        std::function<void(Ref<BoxCollider> wall, Ref<Node> holder, float x)> change;
+        bool pushes;
+    };
+    const Case cases[] = {
+        {"its node moves onto the body", [](auto wall, auto, float x) { wall->node->SetPosition({x + 0.5F, 1, 0}); },
+         true},
+        {"its parent moves it onto the body",
+         [](auto, auto holder, float x) { holder->SetLocalPosition({x - 2.5F, 0, 0}); }, true},
+        {"a new parent places it on the body",
+         [](auto wall, auto, float x) {
+             const Ref<Node> other = Node::Create("Other");
+             other->SetLocalPosition({x - 2.5F, 0, 0});
+             wall->node->SetParent(other, Keep::Local);
+         },
+         true},
+        {"its node is scaled to reach the body", [](auto wall, auto, float) { wall->node->SetLocalScale({7, 2, 2}); },
+         true},
+        {"its size reaches the body", [](auto wall, auto, float) { wall->size = {3.5F, 1, 1}; }, true},
+        {"it moves onto the body as a trigger",
+         [](auto wall, auto, float x) {
+             wall->isTrigger = true;
+             wall->node->SetPosition({x + 0.5F, 1, 0});
+         },
+         false},
+        {"it moves onto the body and is destroyed",
+         [](auto wall, auto, float x) {
+             wall->node->SetPosition({x + 0.5F, 1, 0});
+             wall->node->Destroy();
+         },
+         false},
+        {"it moves onto the body and is disabled",
+         [](auto wall, auto, float x) {
+             wall->node->SetPosition({x + 0.5F, 1, 0});
+             wall->SetEnabled(false);
+         },
+         false},
+    };
+    float x = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        x += 100;
+        const Ref<Node> holder = Node::Create("Holder");
+        holder->SetLocalPosition({x, 0, 0});
+        const auto wall = Wall({3, 1, 0}, {2, 2, 2});
+        wall->node->SetParent(holder, Keep::Local);
+        const auto body = Monster({x, 0, 0});
+        RunFrames(2);
+        ASSERT_THAT(body->node->Position(), IsNear({x, 0, 0}));
+        test.change(wall, holder, x);
+        RunFrames(2);
+        EXPECT_EQ(Vec3::Distance(body->node->Position(), {x, 0, 0}) > 0.1F, test.pushes);
+    }
+
+    // A collider that gains a body is no longer an obstacle, and gives way as a body does.
+    const auto wall = Wall({0.3F, 1, 50}, {2, 2, 2});
+    const auto body = Monster({0, 0, 50});
+    RunFrames(2);
+    const Vec3 wallBefore = wall->node->Position();
+    body->node->SetPosition({0, 0, 50});
+    wall->node->Add<Body>();
+    RunFrames(2);
+    EXPECT_GT(Vec3::Distance(wall->node->Position(), wallBefore), 0.1F);
+}
+
 }  // namespace
 }  // namespace vorlane
