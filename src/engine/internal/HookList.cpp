@@ -11,12 +11,18 @@ void HookList::Add(Component& component, int priority) {
     Entry& entry = entries[static_cast<std::size_t>(index)];
     entry.priority = priority;
     entry.running = component.life.running;
+    entry.resting = false;
     untidy = true;
 }
 
 void HookList::SetRunning(Component& component, bool running) {
     const int index = component.life.listIndex[number];
     if (index >= 0) entries[static_cast<std::size_t>(index)].running = running;
+}
+
+void HookList::SetResting(Component& component, bool resting) {
+    const int index = component.life.listIndex[number];
+    if (index >= 0) entries[static_cast<std::size_t>(index)].resting = resting;
 }
 
 void HookList::Remove(Component& component) {

@@ -19,6 +19,8 @@ public:
     void Remove(Component& component);
     /// Follows a member as it starts or stops running.
     void SetRunning(Component& component, bool running);
+    /// A resting member keeps its place, and walks pass it by until it wakes. Joining again wakes it.
+    void SetResting(Component& component, bool resting);
     bool IsEmpty() const { return entries.empty(); }
 
     /// Which members a walk visits, by whether their classes work for the eye alone (`Component::kWorksForTheEye`).
@@ -40,7 +42,8 @@ public:
             const Entry& entry = entries[i];
             if (entry.component == nullptr || !entry.running) {
                 untidy = true;
-            } else if (members == Members::All || entry.forTheEye == (members == Members::ForTheEye)) {
+            } else if (!entry.resting &&
+                       (members == Members::All || entry.forTheEye == (members == Members::ForTheEye))) {
                 visit(*entry.component);
             }
         }
@@ -53,6 +56,7 @@ private:
         /// The component's own `running`, kept beside it.
         bool running;
         bool forTheEye;
+        bool resting = false;
     };
 
     /// Drops the members that have stopped running and sorts the newcomers in.

@@ -46,6 +46,9 @@ public:
     /// Runs OnFrame and then OnLateFrame of those components alone, for a look. It may be called from any hook or
     /// routine, and the frame's own walk goes on as it would have.
     void RunEyeWork();
+    /// Passes a running component by in the walks of OnLateFrame, keeping its place, until it wakes or is enabled
+    /// again: for one whose late frames would change nothing until something calls it.
+    void RestLateFrames(Component& component, bool resting) { lateFrames.SetResting(component, resting); }
 
     /// Calls `hook` on each created component of the subtree's active nodes.
     template <class Hook>

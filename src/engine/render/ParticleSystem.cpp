@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Time.h"
+#include "engine/internal/World.h"
 
 namespace vorlane {
 namespace {
@@ -42,10 +43,13 @@ void ParticleSystem::OnCloned() {
     StopAndClear(Scope::Alone);
     onStopped = nullptr;
     stopPending = false;
+    resting = false;
     randomState = 0;
 }
 
 void ParticleSystem::OnEnable() {
+    // Enabling puts it in the late frames' walk awake.
+    resting = false;
     stopPending = false;
     if (playOnEnable) Play(Scope::Alone);
 }
@@ -58,6 +62,7 @@ void ParticleSystem::Play(Scope scope) {
         system.clock = -system.startDelay;
         system.owedByTime = system.owedByDistance = 0;
         system.lastPosition.reset();
+        system.Wake();
     });
 }
 
@@ -87,12 +92,28 @@ bool ParticleSystem::IsAlive(Scope scope) const {
 
 void ParticleSystem::OnLateFrame() {
     if (!paused) Simulate((unscaledTime ? Time::UnscaledDelta() : Time::Delta()) * simulationSpeed);
+    RestIfIdle();
+}
+
+void ParticleSystem::RestIfIdle() {
+    if (resting || emitting || stopPending || !particles.empty()) return;
+    resting = true;
+    World::Get().RestLateFrames(*this, true);
+}
+
+void ParticleSystem::Wake() {
+    if (!std::exchange(resting, false)) return;
+    World::Get().RestLateFrames(*this, false);
 }
 
 void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0)) return;
-    for (Particle& particle : particles) particle.age += seconds;
-    std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    bool anyDied = false;
+    for (Particle& particle : particles) {
+        particle.age += seconds;
+        anyDied |= particle.age >= particle.lifetime;
+    }
+    if (anyDied) std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
 
     if (emitting) {
         const float length = std::max(duration, kShortestLoop);
@@ -152,7 +173,9 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Emit(const Particle& particle) {
-    if (ParticleCount() < maxParticles && particle.lifetime > 0) particles.push_back(particle);
+    if (ParticleCount() >= maxParticles || !(particle.lifetime > 0)) return;
+    particles.push_back(particle);
+    Wake();
 }
 
 Particle ParticleSystem::NewParticle(float place) {

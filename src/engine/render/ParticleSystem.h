@@ -211,6 +211,10 @@ private:
     /// `place` is where on the arc or edge, in 0..1.
     Particle NewParticle(float place);
     float NextRandom();
+    /// With nothing to emit, no particles and no stop to report, a late frame changes nothing: such a system rests
+    /// until it is played or given a particle, and its frames pass it by.
+    void RestIfIdle();
+    void Wake();
 
     std::vector<Particle> particles;
     /// Seconds into the loop; negative during the delay.
@@ -222,6 +226,7 @@ private:
     bool emitting = false;
     bool paused = false;
     bool stopPending = false;
+    bool resting = false;
     /// Apart from the game's random numbers, so that effects never change what happens.
     std::uint32_t randomState = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/FrameLoop.h"
 #include "engine/render/LineRenderer.h"
 
@@ -57,6 +59,66 @@ TEST(ParticleSystem, EmitsTheSameAtAnyFrameRateAndStartsAfreshWhenShownOrCloned)
         EXPECT_TRUE(system->IsPlaying());
         EXPECT_EQ(system->ParticleCount(), 0);
     }
+}
+
+/// Gives a system one particle from its own late frame, which comes before the systems'.
+class LateGiver : public Component {
+public:
+    Ref<ParticleSystem> system;
+    bool give = false;
+
+private:
+    void OnLateFrame() override {
+        if (std::exchange(give, false)) system->Emit(Particle{.lifetime = 0.5f});
+    }
+};
+
+// A system with nothing left to do rests, and is passed by until it is played, given a particle or enabled again.
+TEST(ParticleSystem, AtRestItWakesWhenPlayedGivenAParticleOrShown) {
+    const Ref<ParticleSystem> system = Node::Create("Effect")->Add<ParticleSystem>();
+    system->duration = 0.1f;
+    system->bursts = {{0, 3}};
+    system->startLifetime = 0.2f;
+    int stops = 0;
+    system->onStopped = [&] { ++stops; };
+    const Ref<LateGiver> giver = Node::Create("Giver")->Add<LateGiver>();
+    giver->system = system;
+
+    Play(1);
+    ASSERT_FALSE(system->IsAlive());
+    EXPECT_EQ(stops, 1);
+
+    system->Play();
+    Play(0.04);
+    EXPECT_EQ(system->ParticleCount(), 3);
+    Play(1);
+    EXPECT_FALSE(system->IsAlive());
+    EXPECT_EQ(stops, 2);
+
+    // Given in a late frame before its own, the particle ages in that very frame.
+    giver->give = true;
+    Play(0.02);
+    ASSERT_EQ(system->ParticleCount(), 1);
+    EXPECT_FLOAT_EQ(system->Particles()[0].age, 0.02f);
+    Play(1);
+    EXPECT_EQ(system->ParticleCount(), 0);
+
+    system->Emit(Particle{.lifetime = 0.5f});
+    Play(0.1);
+    ASSERT_EQ(system->ParticleCount(), 1);
+    EXPECT_NEAR(system->Particles()[0].age, 0.1f, 1e-5f);
+    Play(1);
+
+    system->node->SetActive(false);
+    system->node->SetActive(true);
+    Play(0.04);
+    EXPECT_EQ(system->ParticleCount(), 3);
+    Play(1);
+    EXPECT_EQ(stops, 3);
+
+    const Ref<ParticleSystem> copy = CloneOf(system);
+    Play(0.04);
+    EXPECT_EQ(copy->ParticleCount(), 3);
 }
 
 TEST(TrailRenderer, FollowsItsNodeAndDiesAway) {
