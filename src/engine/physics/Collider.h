@@ -32,13 +32,14 @@ public:
     /// The body on its node, if any; looked for again only once the node's components have changed.
     const Body* BodyHere() const;
 
+    /// The sizes that the shape is made from, besides the centre.
+    virtual Vec3 Dimensions() const = 0;
+
     void OnEnable() final;
     void OnDisable() final;
 
 protected:
     virtual Shape ShapeInWorld() const = 0;
-    /// The sizes that the shape is made from, besides the centre.
-    virtual Vec3 Dimensions() const = 0;
 
 private:
     struct Remembered {
@@ -66,9 +67,10 @@ public:
     BoxCollider() = default;
     explicit BoxCollider(Vec3 boxSize, Vec3 boxCenter = {}) : size(boxSize) { center = boxCenter; }
 
+    Vec3 Dimensions() const override { return size; }
+
 protected:
     Shape ShapeInWorld() const override;
-    Vec3 Dimensions() const override { return size; }
 };
 
 class SphereCollider final : public Collider {
@@ -78,9 +80,10 @@ public:
     SphereCollider() = default;
     explicit SphereCollider(float sphereRadius) : radius(sphereRadius) {}
 
+    Vec3 Dimensions() const override { return {radius, 0, 0}; }
+
 protected:
     Shape ShapeInWorld() const override;
-    Vec3 Dimensions() const override { return {radius, 0, 0}; }
 };
 
 /// A capsule along the node's y axis.
@@ -96,9 +99,10 @@ public:
         center = capsuleCenter;
     }
 
+    Vec3 Dimensions() const override { return {radius, height, 0}; }
+
 protected:
     Shape ShapeInWorld() const override;
-    Vec3 Dimensions() const override { return {radius, height, 0}; }
 };
 
 /// Makes the collider on its node keep apart from the others. After each fixed step bodies that overlap are

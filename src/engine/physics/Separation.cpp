@@ -7,6 +7,7 @@
 
 #include "engine/internal/Roster.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PlacementSeen.h"
 #include "engine/physics/Shape.h"
 
 namespace vorlane {
@@ -52,10 +53,9 @@ Vec3 PushOutOf(const Shape& shape, Vec3 center, float radius) {
     return (shape.rotation * exit).Flat();
 }
 
-/// An obstacle as the bodies are tested against it, read once a step: its box, and its shape to push out of.
+/// An obstacle's box as the bodies are tested against it. Its shape, to push out of, lies beside it.
 struct Obstacle {
     Collider* collider;
-    const Shape* shape;
     float centerX;
     float centerZ;
     float extentX;
@@ -64,12 +64,17 @@ struct Obstacle {
     float top;
 };
 
-/// A collider of the roster, and the body on its node as it was when its components last changed.
+/// A collider of the roster as the separation last saw it: whether it was a trigger, the body on its node when its
+/// components last changed, and for an obstacle its row and what that row was read from.
 struct Member {
     Collider* collider;
     const Node* node;
     std::uint32_t components;
     const Body* body;
+    bool trigger;
+    std::size_t row = 0;
+    std::uint32_t placement = 0;
+    ShapeInputs inputs{};
 };
 
 /// Keeps bodies out of each other and out of obstacles. Its lists keep their memory from step to step.
@@ -92,7 +97,9 @@ public:
 
 private:
     /// The roster's members are listed again only when one has joined or left, and a member's body is looked for
-    /// again only when its node's components have changed; placements and triggers are read every step.
+    /// again only when its node's components have changed. The obstacles' rows stay, in the roster's order, until a
+    /// collider becomes or stops being a trigger or a body; a row is read again once its node's placement, its
+    /// centre or its sizes have changed.
     void Gather() {
         const Roster<Collider>& roster = Roster<Collider>::Get();
         if (roster.Changes() != rosterChanges || !listed) {
@@ -100,26 +107,59 @@ private:
             for (Collider* collider : roster.Members()) {
                 if (collider == nullptr) continue;
                 const Node& node = *collider->node;
-                members.push_back({collider, &node, node.ComponentChanges(), collider->BodyHere()});
+                members.push_back(
+                    {collider, &node, node.ComponentChanges(), collider->BodyHere(), collider->isTrigger});
             }
             rosterChanges = roster.Changes();
             listed = true;
+            rowsKept = false;
         }
         movers.clear();
-        obstacles.clear();
         for (Member& member : members) {
             Collider& collider = *member.collider;
-            if (collider.isTrigger) continue;
+            if (collider.isTrigger != member.trigger) {
+                member.trigger = collider.isTrigger;
+                rowsKept = false;
+            }
             if (member.node->ComponentChanges() != member.components) {
                 member.components = member.node->ComponentChanges();
-                member.body = collider.BodyHere();
+                const Body* body = collider.BodyHere();
+                if ((body == nullptr) != (member.body == nullptr)) rowsKept = false;
+                member.body = body;
             }
+            if (member.trigger) continue;
             if (member.body != nullptr) {
                 movers.push_back(MoverOf(collider, *member.body));
-            } else {
-                obstacles.push_back(ObstacleOf(collider));
+            } else if (rowsKept && !Holds(member)) {
+                ReadRow(member);
             }
         }
+        if (rowsKept) return;
+        obstacles.clear();
+        shapes.clear();
+        for (Member& member : members) {
+            if (member.trigger || member.body != nullptr) continue;
+            member.row = obstacles.size();
+            obstacles.emplace_back();
+            shapes.emplace_back();
+            ReadRow(member);
+        }
+        rowsKept = true;
+    }
+
+    static bool Holds(const Member& member) {
+        return member.node->PlacementVersion() == member.placement && InputsOf(*member.collider) == member.inputs;
+    }
+
+    /// The shape is copied, as the collider may work out another before the row is read again.
+    void ReadRow(Member& member) {
+        Collider& collider = *member.collider;
+        const auto& [shape, bounds] = collider.WorldPlacement();
+        member.placement = member.node->PlacementVersion();
+        member.inputs = InputsOf(collider);
+        obstacles[member.row] = {&collider,        bounds.center.x, bounds.center.z, bounds.extents.x,
+                                 bounds.extents.z, bounds.Min().y,  bounds.Max().y};
+        shapes[member.row] = shape;
     }
 
     static Mover MoverOf(Collider& collider, const Body& body) {
@@ -128,12 +168,6 @@ private:
         const bool yields = body.Enabled() && !body.isKinematic && body.mass > 0;
         return {
             &collider, shape.center, shape.center, radius, bounds.Min().y, bounds.Max().y, yields ? 1 / body.mass : 0};
-    }
-
-    static Obstacle ObstacleOf(Collider& collider) {
-        const auto& [shape, bounds] = collider.WorldPlacement();
-        return {&collider,        &shape,           bounds.center.x, bounds.center.z,
-                bounds.extents.x, bounds.extents.z, bounds.Min().y,  bounds.Max().y};
     }
 
     bool Collide(Collider& a, Collider& b) const {
@@ -172,13 +206,14 @@ private:
     void ClearObstacles(Mover& mover) const {
         if (mover.give == 0) return;
         std::optional<float> feet;
-        for (const Obstacle& obstacle : obstacles) {
+        for (std::size_t i = 0; i < obstacles.size(); ++i) {
+            const Obstacle& obstacle = obstacles[i];
             if (std::fabs(mover.center.x - obstacle.centerX) - obstacle.extentX >= mover.radius) continue;
             if (std::fabs(mover.center.z - obstacle.centerZ) - obstacle.extentZ >= mover.radius) continue;
             if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
             if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) continue;
             if (Collide(*mover.collider, *obstacle.collider)) {
-                mover.center += PushOutOf(*obstacle.shape, mover.center, mover.radius);
+                mover.center += PushOutOf(shapes[i], mover.center, mover.radius);
             }
         }
     }
@@ -186,8 +221,10 @@ private:
     std::vector<Member> members;
     std::uint32_t rosterChanges = 0;
     bool listed = false;
+    bool rowsKept = false;
     std::vector<Mover> movers;
     std::vector<Obstacle> obstacles;
+    std::vector<Shape> shapes;
 };
 
 }  // namespace
