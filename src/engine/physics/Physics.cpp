@@ -1,8 +1,12 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
+#include "engine/internal/Lasting.h"
 #include "engine/internal/Roster.h"
+#include "engine/physics/PlacementSeen.h"
 #include "engine/physics/Shape.h"
 
 namespace vorlane {
@@ -11,13 +15,43 @@ namespace {
 /// A cast box is this much smaller than asked, so that it slides past what is only flush with its side.
 constexpr float kBoxCastSkin = 1e-3F;
 
+/// The enabled colliders in the roster's order, each with its place as last read, kept from cast to cast.
+class Seen {
+public:
+    /// Visits each collider on those layers with its placement. `visit` must not change the roster.
+    template <class Visit>
+    void ForEach(LayerMask layers, Triggers triggers, Visit visit) {
+        const Roster<Collider>& roster = Roster<Collider>::Get();
+        if (roster.Changes() != rosterChanges || !listed) {
+            rows.clear();
+            for (Collider* collider : roster.Members()) {
+                if (collider != nullptr) rows.push_back({collider, &*collider->node, {}});
+            }
+            rosterChanges = roster.Changes();
+            listed = true;
+        }
+        for (Row& row : rows) {
+            if ((layers & MaskOf(row.node->Layer())) == 0) continue;
+            if (row.collider->isTrigger && triggers == Triggers::Ignore) continue;
+            visit(*row.collider, row.seen.Of(*row.collider, *row.node));
+        }
+    }
+
+private:
+    struct Row {
+        Collider* collider;
+        const Node* node;
+        PlacementSeen seen;
+    };
+
+    std::vector<Row> rows;
+    std::uint32_t rosterChanges = 0;
+    bool listed = false;
+};
+
 template <class Visit>
 void ForEachCollider(LayerMask layers, Triggers triggers, Visit visit) {
-    Roster<Collider>::Get().ForEach([&](Collider& collider) {
-        if ((layers & MaskOf(collider.node->Layer())) == 0) return;
-        if (collider.isTrigger && triggers == Triggers::Ignore) return;
-        visit(collider);
-    });
+    Lasting<Seen>().ForEach(layers, triggers, visit);
 }
 
 /// Beyond the shapes' own reach, for the rounding of the sweep's steps.
@@ -55,9 +89,8 @@ private:
 };
 
 /// `direction` is a unit vector or zero.
-std::optional<CastHit> CastAt(Collider& collider, const Shape& moving, Vec3 direction, float maxDistance,
-                              const SweptBox& way) {
-    const Collider::Placed& placed = collider.WorldPlacement();
+std::optional<CastHit> CastAt(Collider& collider, const Collider::Placed& placed, const Shape& moving, Vec3 direction,
+                              float maxDistance, const SweptBox& way) {
     if (way.Misses(placed.bounds)) return std::nullopt;
     const Shape& target = placed.shape;
     const std::optional<Contact> contact = Sweep(moving, direction, maxDistance, target);
@@ -72,9 +105,9 @@ std::optional<CastHit> NearestHit(const Shape& moving, Vec3 direction, float max
     direction = direction.Normalized();
     std::optional<CastHit> nearest;
     SweptBox way(moving, direction, maxDistance);
-    ForEachCollider(layers, triggers, [&](Collider& collider) {
+    ForEachCollider(layers, triggers, [&](Collider& collider, const Collider::Placed& placed) {
         const std::optional<CastHit> hit =
-            CastAt(collider, moving, direction, nearest ? nearest->distance : maxDistance, way);
+            CastAt(collider, placed, moving, direction, nearest ? nearest->distance : maxDistance, way);
         if (hit) {
             nearest = hit;
             way.Reach(hit->distance);
@@ -85,8 +118,8 @@ std::optional<CastHit> NearestHit(const Shape& moving, Vec3 direction, float max
 
 std::vector<Ref<Collider>> Overlapping(const Shape& shape, LayerMask layers, Triggers triggers) {
     std::vector<Ref<Collider>> found;
-    ForEachCollider(layers, triggers, [&](Collider& collider) {
-        if (Overlap(shape, collider.WorldShape())) found.emplace_back(&collider);
+    ForEachCollider(layers, triggers, [&](Collider& collider, const Collider::Placed& placed) {
+        if (Overlap(shape, placed.shape)) found.emplace_back(&collider);
     });
     return found;
 }
@@ -104,8 +137,8 @@ std::vector<CastHit> Physics::RayCastAll(Vec3 origin, Vec3 direction, float maxD
     std::vector<CastHit> hits;
     const Shape ray{.center = origin};
     const SweptBox way(ray, direction, maxDistance);
-    ForEachCollider(layers, triggers, [&](Collider& collider) {
-        if (const auto hit = CastAt(collider, ray, direction, maxDistance, way)) hits.push_back(*hit);
+    ForEachCollider(layers, triggers, [&](Collider& collider, const Collider::Placed& placed) {
+        if (const auto hit = CastAt(collider, placed, ray, direction, maxDistance, way)) hits.push_back(*hit);
     });
     std::ranges::stable_sort(hits, {}, &CastHit::distance);
     return hits;
@@ -133,7 +166,8 @@ std::vector<Ref<Collider>> Physics::OverlapBox(Vec3 center, Vec3 halfSize, Quat 
 
 std::vector<Ref<Collider>> Physics::Colliders(LayerMask layers) {
     std::vector<Ref<Collider>> found;
-    ForEachCollider(layers, Triggers::Hit, [&](Collider& collider) { found.emplace_back(&collider); });
+    ForEachCollider(layers, Triggers::Hit,
+                    [&](Collider& collider, const Collider::Placed&) { found.emplace_back(&collider); });
     return found;
 }
 

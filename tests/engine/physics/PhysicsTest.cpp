@@ -111,6 +111,55 @@ TEST_F(PhysicsTest, AShapeFollowsItsNodeItsParentsAndItsSizes) {
     EXPECT_THAT(capsule->WorldBounds().center, IsNear(Vec3::Zero));
 }
 
+// Casts keep each collider's last place from one to the next: each change in between must reach them.
+TEST_F(PhysicsTest, CastsFollowWhatChangedSinceTheLastCast) {
+    struct Case {
+        const char* what;
+        std::function<void(Ref<BoxCollider> wall, Ref<Node> holder)> change;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"it stays", [](auto, auto) {}, false},
+        {"its node moves into the way", [](auto wall, auto) { wall->node->SetLocalPosition({0, 0, 0}); }, true},
+        {"its parent moves it into the way", [](auto, auto holder) { holder->SetLocalPosition({-3, 0, 0}); }, true},
+        {"its size reaches the way", [](auto wall, auto) { wall->size = {7, 1, 1}; }, true},
+        {"its centre moves into the way", [](auto wall, auto) { wall->center = {-3, 0, 0}; }, true},
+        {"a new parent places it in the way",
+         [](auto wall, auto) {
+             const Ref<Node> other = Node::Create("Other");
+             other->SetLocalPosition({-3, 0, 0});
+             wall->node->SetParent(other, Keep::Local);
+         },
+         true},
+        {"it moves into the way on another layer",
+         [](auto wall, auto) {
+             wall->node->SetLocalPosition({0, 0, 0});
+             wall->node->SetLayer(Layer::Default);
+         },
+         false},
+        {"it moves into the way and is destroyed",
+         [](auto wall, auto) {
+             wall->node->SetLocalPosition({0, 0, 0});
+             wall->node->Destroy();
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const Ref<Node> holder = Node::Create("Holder");
+        const auto wall = Wall({3, 0, 0}, Vec3::One);
+        wall->node->SetParent(holder, Keep::Local);
+        // Down through the origin, and through the wall only once it stands there.
+        const auto hit = [] { return Physics::RayCast({0, 5, 0}, Vec3::Down, 10, kObstacles).has_value(); };
+        ASSERT_FALSE(hit());
+        test.change(wall, holder);
+        EXPECT_EQ(hit(), test.hits);
+        EXPECT_EQ(Physics::OverlapSphere(Vec3::Zero, 0.1F, kObstacles).size(), test.hits ? 1U : 0U);
+        holder->Destroy();
+        if (wall) wall->node->Destroy();
+    }
+}
+
 /// How far apart two boxes are along the axis that separates them best; negative when they overlap.
 float SeparatingAxisGap(const Shape& a, const Shape& b) {
     std::vector<Vec3> axes;
