@@ -18,6 +18,7 @@
 #include "game/content/missions/LockBtn.h"
 #include "game/content/missions/LockContentManager.h"
 #include "game/content/missions/UIMail.h"
+#include "game/content/shop/ExpCoupon.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/shop/UIGrowthPackList.h"
 #include "game/content/shop/UIPassTickey.h"
@@ -336,14 +337,26 @@ bool AiDailyMode::ShopPending() {
     return false;
 }
 
+bool AiDailyMode::OpensUnattended(const InvenUseItem& stack) {
+    const Tables::UseItem* row = Tables::UseItem::Get(stack.UseItemKey);
+    return stack.Count > 0 && row && row->UseItemBoxType != ToInt(ITEMBOX_TYPE::CHOICE) && !ExpCoupon::IsCoupon(row) &&
+           UIInventory::IsBoxGradeOpen(row);
+}
+
 bool AiDailyMode::BoxesPending() {
     if (!UIInventory::Instance || !UiManager::Instance || !Dot(UiManager::Instance->BagNewObj)) return false;
-    for (const auto& item : AccountManager::Instance()->UseItemList) {
-        if (!item || item->Count <= 0) continue;
-        const Tables::UseItem* row = Tables::UseItem::Get(item->UseItemKey);
-        if (row && row->UseItemBoxType != 2 && UIInventory::IsBoxGradeOpen(row)) return true;
-    }
-    return false;
+    return std::ranges::any_of(AccountManager::Instance()->UseItemList,
+                               [](const auto& stack) { return stack && OpensUnattended(*stack); });
+}
+
+bool AiDailyMode::BoxesLeft() const {
+    // Before the step opened anything, all that is pending is left; after, a stack that was opened whole has gone
+    // from the bag, and one that arrived since is not one of these.
+    if (_boxStacks.empty()) return BoxesPending();
+    const auto& held = AccountManager::Instance()->UseItemList;
+    return std::ranges::any_of(_boxStacks, [&](const std::shared_ptr<InvenUseItem>& stack) {
+        return OpensUnattended(*stack) && std::ranges::find(held, stack) != held.end();
+    });
 }
 
 bool AiDailyMode::MarketPending() {

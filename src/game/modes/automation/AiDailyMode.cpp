@@ -144,6 +144,16 @@ bool AiDailyMode::HasWork(Work& item) {
     }
 }
 
+bool AiDailyMode::Undone(Work& item) {
+    if (!item.left) return HasWork(item);
+    try {
+        return item.left();
+    } catch (const std::exception& error) {
+        Debug::LogWarning("[AiMode] the outcome of {0} could not be judged: {1}", item.name, error.what());
+        return true;
+    }
+}
+
 bool AiDailyMode::AnyWorkPending() {
     const double now = Now();
     for (Work& item : _work) {
@@ -178,7 +188,7 @@ bool AiDailyMode::WatchEdges() {
 
 void AiDailyMode::Outcome(Work& item) {
     const double now = Now();
-    if (!_stepFailed && !HasWork(item)) {
+    if (!_stepFailed && !Undone(item)) {
         if (now >= item.retryAt) {
             item.failures = 0;
             item.retryAt = 0;

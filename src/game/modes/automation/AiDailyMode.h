@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace vorlane {
 
 class AiTapper;
+struct InvenUseItem;
 class Node;
 class UIGuild;
 class UIPopup;
@@ -34,6 +36,8 @@ public:
         std::string name;  ///< Shown as CurrentStep.
         std::function<bool()> pending;
         std::function<Routine()> run;
+        /// Judged after its step: whether it left work undone. Without one, whether the item is still pending.
+        std::function<bool()> left;
         bool battle = false;
         int failures = 0;
         double retryAt = 0;  ///< Real time before which the item is neither tested nor run.
@@ -82,6 +86,8 @@ public:
     bool SleepOnly() const;
 
     bool HasWork(Work& item);
+    /// What the item's step left undone, as `Work::left` judges it.
+    bool Undone(Work& item);
     bool AnyWorkPending();
     bool WatchEdges();
     void WakeForWork();
@@ -128,6 +134,10 @@ public:
     static bool CrystalPending();
     static bool ShopPending();
     static bool BoxesPending();
+    /// A box that opening everything opens without asking anything: no choice box, no coupon, no grade still locked.
+    static bool OpensUnattended(const InvenUseItem& stack);
+    /// Whether a stack that the reward boxes step set out to open is still held.
+    bool BoxesLeft() const;
     static bool MarketPending();
     /// The guild's check-in, gold donation or boss is due today.
     static bool GuildPending();
@@ -201,6 +211,9 @@ public:
     std::vector<Ref<Component>> _observed;
     std::vector<Ref<UIPopup>> _before;
     std::vector<std::string> _log;
+    /// The box stacks held when the reward boxes step opened everything: boxes that arrive later are the next
+    /// visit's work, not this one's failure.
+    std::vector<std::shared_ptr<InvenUseItem>> _boxStacks;
 
 private:
     void OnAppPause(bool paused) override;

@@ -232,6 +232,7 @@ Routine AiDailyMode::RankingRewards() {
 
 Routine AiDailyMode::RewardBoxes() {
     const Ref<UIInventory> bag = UIInventory::Instance;
+    _boxStacks.clear();
     if (!bag || !BoxesPending()) co_return;
     co_await OpenScreen(bag, AiTapper::Find(bag, "OnClickEtcInven"), [bag] {
         // The HUD's bag button opens the bag on its page of other things; so does this.
@@ -242,6 +243,9 @@ Routine AiDailyMode::RewardBoxes() {
     co_await Tap(bag, "OnClickUseItemTab", [bag] {
         if (bag) bag->OnClickUseItemTab();
     });
+    for (const auto& stack : AccountManager::Instance()->UseItemList) {
+        if (stack && OpensUnattended(*stack)) _boxStacks.push_back(stack);
+    }
     co_await Tap(bag, "OnClickOpenAllBoxes", [bag] {
         if (bag) bag->OnClickOpenAllBoxes();
     });

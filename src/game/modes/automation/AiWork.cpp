@@ -101,6 +101,8 @@ void AiDailyMode::BuildWork() {
         },
         task(&AiDailyMode::RankingRewards));
     AddWork("보상 상자", [] { return BoxesPending(); }, task(&AiDailyMode::RewardBoxes), false, kBoxesInterval, false);
+    // The battle goes on under the bag, and a box that it drops meanwhile marks the bag again.
+    _work.back().left = [this] { return BoxesLeft(); };
     AddWork(
         "가이드 보상",
         [] {

@@ -14,6 +14,7 @@
 #include "game/content/inventory/UIInventory.h"
 #include "game/content/missions/ContentUnlocks.h"
 #include "game/content/missions/UIGuideMisstion.h"
+#include "game/content/shop/ExpCoupon.h"
 #include "game/content/shop/TimedOfferPopup.h"
 #include "game/content/stages/UIBoss.h"
 #include "game/content/stages/UIRestReward.h"
@@ -303,6 +304,52 @@ TEST_F(AiRoutineTest, AnArenaBattleThatTheGameLeftWithoutAResultIsNotWaitedOut) 
     EXPECT_LT(Time::RealSinceStart() - cut, AiDailyMode::WAIT_MAX + 10) << "not the longest battle's wait";
     EXPECT_FALSE(AiTapper::IsOpen(UIArena::Instance)) << "its page closed";
     EXPECT_GE(Account().ArenaTicket, tickets - 1);
+    AiDailyMode::Stop();
+    TakeLoggedErrors();
+}
+
+// The battle goes on under the bag while the reward boxes step opens everything, and a box that it drops meanwhile
+// marks the bag again: that box is the next visit's work, not a failure of this one, which would hold the task back
+// for the rest of the day. A coupon, which opening everything leaves for the player, is no box to open.
+TEST_F(AiRoutineTest, ABoxThatDropsWhileTheBoxesOpenIsTheNextVisitsWork) {
+    Start();
+    Enter();
+    const auto held = [](int key) {
+        int count = 0;
+        for (const auto& stack : Account().UseItemList) count += stack && stack->UseItemKey == key ? stack->Count : 0;
+        return count;
+    };
+    constexpr int kCoupon = 680003;
+    ASSERT_TRUE(ExpCoupon::IsCoupon(Tables::UseItem::Get(kCoupon)));
+    GameManager::GetReward({kCoupon}, {1}, "test");
+    ASSERT_TRUE(AiDailyMode::Dot(Ui().BagNewObj));
+    EXPECT_FALSE(AiDailyMode::BoxesPending()) << "a coupon alone";
+
+    constexpr int kGoldBox = 690050;
+    GameManager::GetReward({kGoldBox}, {3}, "test");
+    ASSERT_TRUE(AiDailyMode::BoxesPending());
+    std::erase_if(Runner()._work, [](const AiDailyMode::Work& item) { return item.name != "보상 상자"; });
+    AiDailyMode::Run();
+    bool opening = false;
+    bool dropped = false;
+    const Ref<UIInventory> bag = UIInventory::Instance;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            opening = opening || bag->_openAllRunning;
+            if (opening && !bag->_openAllRunning && !dropped) {
+                EXPECT_EQ(held(kGoldBox), 0) << "all opened";
+                GameManager::GetReward({kGoldBox}, {1}, "test");
+                dropped = true;
+            }
+            return dropped && !AiDailyMode::Running;
+        },
+        300))
+        << AiDailyMode::WaitReason;
+    EXPECT_TRUE(Logged("보상 상자"));
+    EXPECT_EQ(held(kGoldBox), 1) << "the box that dropped meanwhile";
+    EXPECT_EQ(held(kCoupon), 1);
+    EXPECT_TRUE(AiDailyMode::BoxesPending()) << "for the next visit";
+    EXPECT_EQ(Runner()._work.front().failures, 0);
     AiDailyMode::Stop();
     TakeLoggedErrors();
 }
