@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "base/RunState.h"
 #include "engine/Resources.h"
@@ -30,12 +34,58 @@ const bool kForgotten = RunState::OnNewRun([] { Lasting<Mixer>() = {}; });
 /// no frame waits for them.
 constexpr float kLongestDecodedWhole = 5;
 
+/// What the headers of the files read so far said. Reading one sets up a whole decoder, several million
+/// instructions for a track, and a track that nothing plays any more is let go and read again when next wanted: the
+/// music changes with every mode that a battle enters and leaves. Kept with the file's bytes' size and hash, so that
+/// other bytes at the same path are read afresh.
+class Headers {
+public:
+    bool Recall(std::string_view path, SoundData& data) {
+        const std::lock_guard lock(mutex);
+        const auto found = headers.find(path);
+        if (found == headers.end() || !found->second.Describes(data.encoded)) return false;
+        data.channels = found->second.channels;
+        data.sampleRate = found->second.sampleRate;
+        data.length = found->second.length;
+        return true;
+    }
+
+    void Note(std::string_view path, const SoundData& data) {
+        const std::lock_guard lock(mutex);
+        headers.insert_or_assign(std::string(path), Header{.size = data.encoded.size(),
+                                                           .hash = HashOf(data.encoded),
+                                                           .channels = data.channels,
+                                                           .sampleRate = data.sampleRate,
+                                                           .length = data.length});
+    }
+
+private:
+    struct Header {
+        std::size_t size = 0;
+        std::size_t hash = 0;
+        int channels = 0;
+        int sampleRate = 0;
+        float length = 0;
+
+        bool Describes(std::string_view bytes) const { return bytes.size() == size && HashOf(bytes) == hash; }
+    };
+
+    static std::size_t HashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+    std::mutex mutex;
+    std::map<std::string, Header, std::less<>> headers;
+};
+
 std::shared_ptr<Sound> ReadSound(std::string_view path) {
     std::optional<std::string> bytes = Resources::Read(path);
     if (!bytes) return nullptr;
     auto data = std::make_shared<SoundData>();
     data->encoded = std::move(*bytes);
-    if (!data->ReadHeader()) return nullptr;
+    static Headers headers;
+    if (!headers.Recall(path, *data)) {
+        if (!data->ReadHeader()) return nullptr;
+        headers.Note(path, *data);
+    }
     data->streamed = data->length > kLongestDecodedWhole;
     return std::make_shared<Sound>(std::filesystem::path(path).stem().string(), std::move(data));
 }

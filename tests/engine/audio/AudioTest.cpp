@@ -5,8 +5,10 @@
 #include <functional>
 #include <thread>
 
+#include "engine/Resources.h"
 #include "engine/app/App.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundMixer.h"
 #include "support/EngineTest.h"
 
 namespace vorlane {
@@ -155,6 +157,21 @@ TEST_F(AudioTest, TheDeviceThreadMixesOnWhileTheGameChangesEveryPartOfTheSound) 
     EXPECT_TRUE(device.Holds(*tracks[1]));
     Audio::Close();
     EXPECT_FALSE(device.IsOpen());
+}
+
+// A track let go is read again when next wanted, its header from what the first reading found: each is as long as its
+// own bytes tell, whichever was read first.
+TEST_F(AudioTest, ATrackReadAgainHasTheHeaderThatItsBytesTell) {
+    for (const char* path : {"Sound/Bgm/1", "Sound/Bgm/0", "Sound/Bgm/1", "Sound/Effect/34", "Sound/Bgm/0"}) {
+        std::shared_ptr<Sound> sound = Sound::Load(path);
+        ASSERT_TRUE(sound) << path;
+        SoundData own;
+        own.encoded = *Resources::Read(path);
+        ASSERT_TRUE(own.ReadHeader());
+        EXPECT_EQ(sound->Length(), own.length) << path;
+        sound.reset();
+        Resources::Release<Sound>(path);
+    }
 }
 
 }  // namespace
