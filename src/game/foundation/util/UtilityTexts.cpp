@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Missing.h"
 #include "game/foundation/tables/TextColumns.h"
@@ -60,7 +61,17 @@ Tables::TextColumns::Mask Tables::TextColumns::KeptOnLoad() {
 
 SystemLanguage Utility::Language() {
     constexpr int kNotChosen = -1;
-    const int chosen = Preferences::GetInt(kLanguageKey, kNotChosen);
+    // Asked for every text and number shown, often thousands of times a frame as a list fills: the choice is read
+    // again only once the preferences have changed, the revision first, so that a change made meanwhile is seen next.
+    thread_local std::uint64_t readAt = 0;
+    thread_local int chosen = kNotChosen;
+    thread_local bool read = false;
+    const std::uint64_t now = Preferences::Revision();
+    if (!read || now != readAt) {
+        chosen = Preferences::GetInt(kLanguageKey, kNotChosen);
+        readAt = now;
+        read = true;
+    }
     return chosen == kNotChosen ? Device::Language() : static_cast<SystemLanguage>(chosen);
 }
 
