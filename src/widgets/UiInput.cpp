@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ranges>
+#include <utility>
 #include <vector>
 
 #include "base/RunState.h"
@@ -36,6 +37,8 @@ struct State {
     bool blocked = false;
     std::vector<Rect> guarded;  ///< In the widgets' world.
     double guardedUntil = 0;    ///< In real time.
+    /// Where no picture is made, the roots whose shown buttons are guarded, and until when: a touch reads their places.
+    std::vector<std::pair<Ref<Node>, double>> guardsAwaited;
     Event<Ref<Node>> anyClick;
     DrawOrder order;
 };
@@ -195,12 +198,37 @@ void Handle(const InputEvent& event) {
     }
 }
 
+/// Guards the buttons under `root` as they lie now.
+void GuardWhatShows(Ref<Node> root, float seconds) {
+    State& state = TheState();
+    if (Time::Unscaled() >= state.guardedUntil) state.guarded.clear();
+    state.guardedUntil = std::max(state.guardedUntil, Time::Unscaled() + seconds);
+    for (const DrawOrder::Item& item : state.order.Collect()) {
+        if (item.area == nullptr || !item.area->TakesTaps() || !item.area->node->IsWithin(root)) continue;
+        const Rect covered = item.state.clip.Intersection(item.area->WorldBox());
+        if (!covered.IsEmpty()) state.guarded.push_back(covered);
+    }
+}
+
+/// The guards that waited for a touch cover the buttons of their roots that still show, where they lie now.
+void SettleAwaitedGuards() {
+    State& state = TheState();
+    const double now = Time::Unscaled();
+    for (const auto& [root, until] : std::exchange(state.guardsAwaited, {})) {
+        if (root && root->ActiveInHierarchy() && now < until) GuardWhatShows(root, static_cast<float>(until - now));
+    }
+}
+
 }  // namespace
 
 void UiInput::Process() {
     const std::span<const InputEvent> events = Input::Events();
-    // A touch finds what lies under it: where no picture is made, the places that wait for a look are settled first.
-    if (!FrameLoop::PicturesMade() && std::ranges::any_of(events, IsTouch)) FrameLoop::PrepareSight();
+    // A touch finds what lies under it: where no picture is made, the places that wait for a look are settled first,
+    // and then the buttons that the guards awaiting a touch cover.
+    if (!FrameLoop::PicturesMade() && std::ranges::any_of(events, IsTouch)) {
+        FrameLoop::PrepareSight();
+        SettleAwaitedGuards();
+    }
     for (const InputEvent& event : events) Errors::Guard("widget input", [&] { Handle(event); });
 }
 
@@ -254,13 +282,20 @@ bool UiInput::IsBlocked() {
 
 void UiInput::GuardButtons(Ref<Node> root, float seconds) {
     if (!FrameLoop::PicturesMade()) FrameLoop::PrepareSight();
+    GuardWhatShows(root, seconds);
+}
+
+void UiInput::GuardButtonsWhileShown(Ref<Node> root, float seconds) {
+    if (FrameLoop::PicturesMade()) return GuardWhatShows(root, seconds);
     State& state = TheState();
-    if (Time::Unscaled() >= state.guardedUntil) state.guarded.clear();
-    state.guardedUntil = std::max(state.guardedUntil, Time::Unscaled() + seconds);
-    for (const DrawOrder::Item& item : state.order.Collect()) {
-        if (item.area == nullptr || !item.area->TakesTaps() || !item.area->node->IsWithin(root)) continue;
-        const Rect covered = item.state.clip.Intersection(item.area->WorldBox());
-        if (!covered.IsEmpty()) state.guarded.push_back(covered);
+    const double now = Time::Unscaled();
+    const double until = now + seconds;
+    std::erase_if(state.guardsAwaited, [now](const auto& awaited) { return awaited.second <= now; });
+    const auto awaited = std::ranges::find(state.guardsAwaited, root, &std::pair<Ref<Node>, double>::first);
+    if (awaited == state.guardsAwaited.end()) {
+        state.guardsAwaited.emplace_back(root, until);
+    } else {
+        awaited->second = std::max(awaited->second, until);
     }
 }
 

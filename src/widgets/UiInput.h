@@ -41,6 +41,10 @@ public:
     /// rather than what lay under it. Its covers, as a dim over the whole screen, guard nothing: a tap there was not
     /// meant for the popup.
     static void GuardButtons(Ref<Node> root, float seconds);
+    /// The same guard, for buttons that have just appeared and stay: a press on them while they show, for a moment
+    /// from now, reaches nothing, as a tap already on its way when they came. Where no picture is made, where they lie
+    /// is read only when a touch comes.
+    static void GuardButtonsWhileShown(Ref<Node> root, float seconds);
 
     /// Clicks a node as a tap would, without appearing as input.
     static void SendClick(Ref<Node> target);

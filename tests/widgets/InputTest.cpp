@@ -1,3 +1,4 @@
+#include "engine/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "support/WidgetTest.h"
 #include "widgets/UiInput.h"
@@ -146,6 +147,30 @@ TEST_F(UiInputTest, ATapLandingJustAfterAPopupClosedItselfPressesNothingWhereIts
     player.Run(0.5);
     player.Tap("Buy");
     EXPECT_EQ(shop->log, "Info buy7 ");
+}
+
+// A result whose buttons have just appeared: a tap that lands on them in the first moment, on its way before they came,
+// presses nothing, while one beside them goes through, and so does one a moment later. Where no picture is made the
+// guard reads where they lie only when the touch comes, and the same taps find the same.
+TEST_F(UiInputTest, ATapLandingOnButtonsThatHaveJustAppearedPressesNothing) {
+    for (const bool pictures : {true, false}) {
+        FrameLoop::SetPicturesMade(pictures);
+        const auto result = Theme::Group(root, "Result");
+        Theme::MainButton(result, "Next", "Next", {0, 0, 200, 60}, shop->Note("next"));
+        for (int frame = 0; frame < 3; ++frame) {
+            UiInput::GuardButtonsWhileShown(result->node, 0.5f);
+            player.Run(0.05);
+        }
+        player.TapAt(At(0, 0));
+        player.Tap("Shop/Info");
+        EXPECT_EQ(shop->log, "Info ") << pictures;
+        player.Run(0.5);
+        player.TapAt(At(0, 0));
+        EXPECT_EQ(shop->log, "Info next ") << pictures;
+        shop->log.clear();
+        result->node->Destroy();
+    }
+    FrameLoop::SetPicturesMade(true);
 }
 
 // What a player sees: a caption that is itself the button is one thing to tap, not a label and a button.

@@ -217,7 +217,7 @@ void UIStageReward::OnLateFrame() {
         earlyTapsGuardedUntil = now + kEarlyTapSeconds;
     }
     if (uncovered && now < earlyTapsGuardedUntil) {
-        UiInput::GuardButtons(node, static_cast<float>(earlyTapsGuardedUntil - now));
+        UiInput::GuardButtonsWhileShown(node, static_cast<float>(earlyTapsGuardedUntil - now));
     }
 }
 
