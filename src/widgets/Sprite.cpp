@@ -95,10 +95,47 @@ void DrawSweep(UiPainter& painter, const Paint2D& paint, const Rect& box, const 
     }
 }
 
-void DrawSlices(UiPainter& painter, const Paint2D& paint, const Cuts& across, const Cuts& upward, const Rect& shown,
+/// The cuts along one axis that are drawn apart, at most four. A border and its neighbour that the picture is
+/// spread over alike, as where a box is as long as its picture, are one piece: the same pixels in fewer triangles,
+/// which a software device sets up one by one and shades twice along each seam.
+Cuts Joined(const Cuts& cuts, std::size_t& pieces) {
+    // Texture units a unit of length, which agree to within the rounding of the cuts where nothing is stretched.
+    constexpr float kAlike = 1e-4F;
+    const auto spread = [&](std::size_t from, std::size_t to) {
+        return (cuts.uv[to] - cuts.uv[from]) / (cuts.at[to] - cuts.at[from]);
+    };
+    pieces = 3;
+    // A middle squeezed to nothing between borders that fill the box jumps in the picture where it stands.
+    for (std::size_t end = 1; end < 4; ++end) {
+        if (cuts.at[end] == cuts.at[end - 1] && cuts.uv[end] != cuts.uv[end - 1]) return cuts;
+    }
+    Cuts joined{{cuts.at[0]}, {cuts.uv[0]}};
+    std::size_t start = 0;
+    pieces = 0;
+    for (std::size_t end = 1; end < 4; ++end) {
+        if (cuts.at[end] == cuts.at[end - 1]) continue;
+        if (pieces > 0 && std::abs(spread(end - 1, end) - spread(start, end - 1)) <=
+                              kAlike * std::max(std::abs(spread(start, end - 1)), 1e-6F)) {
+            joined.at[pieces] = cuts.at[end];
+            joined.uv[pieces] = cuts.uv[end];
+            continue;
+        }
+        start = end - 1;
+        ++pieces;
+        joined.at[pieces] = cuts.at[end];
+        joined.uv[pieces] = cuts.uv[end];
+    }
+    return joined;
+}
+
+void DrawSlices(UiPainter& painter, const Paint2D& paint, const Cuts& sliced, const Cuts& slicedUp, const Rect& shown,
                 const Rect& opaque, Color color) {
-    for (std::size_t row = 0; row < 3; ++row) {
-        for (std::size_t column = 0; column < 3; ++column) {
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+    const Cuts across = Joined(sliced, columns);
+    const Cuts upward = Joined(slicedUp, rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t column = 0; column < columns; ++column) {
             const Rect slice =
                 Rect::FromCorners({across.at[column], upward.at[row]}, {across.at[column + 1], upward.at[row + 1]});
             const Rect part = slice.Intersection(shown);
