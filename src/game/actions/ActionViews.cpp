@@ -109,6 +109,8 @@ void ActionViews::RefreshCompanionCard(const std::shared_ptr<PetInfo>& pet) {
 
 void ActionViews::RefreshCompanionLists() {
     if (!UICharInfo::Instance || !UiManager::Instance) return;
+    // Unbuilt, each list only lights the HUD's marks, which look at both kinds: once is enough.
+    if (!UICharInfo::Instance->IsBuilt()) return UICharInfo::Instance->ShowGrowthMarks();
     UICharInfo::Instance->SetMercenaryList(false);
     UICharInfo::Instance->SetPetList(false);
 }

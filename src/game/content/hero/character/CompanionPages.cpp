@@ -155,8 +155,15 @@ void UICharInfo::ShowGrowthMarks() {
         any = true;
         joined = joined || companion.IsJoined();
     };
-    for (const auto& mercenary : account.MercenaryList) look(mercenary);
-    for (const auto& pet : account.PetList) look(pet);
+    // Both marks lit, no other companion can change them.
+    for (const auto& mercenary : account.MercenaryList) {
+        if (any && joined) break;
+        look(mercenary);
+    }
+    for (const auto& pet : account.PetList) {
+        if (any && joined) break;
+        look(pet);
+    }
     const Ref<UiManager> hud = UiManager::Instance;
     if (!hud) return;
     SetShown(hud->CharNewObj, joined);
