@@ -1,3 +1,6 @@
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/animation/ClipPlayer.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
@@ -228,8 +231,13 @@ void MonsterControl::StartDeathDissolve(float totalTime) {
 
 /// Shadows and props, which cannot dissolve. Particles are spared, or the coins would never be seen.
 void MonsterControl::SetRigidPartsVisible(bool visible) {
+    // Asked of every renderer of every monster that dies or comes back, and the answer is its class's: kept by class.
+    static std::unordered_map<std::type_index, bool> rigidClasses;
     for (const Ref<Renderer>& renderer : node->GetAllInChildren<Renderer>()) {
-        if (!renderer.As<SkinnedMeshRenderer>() && !renderer.As<ParticleRenderer>()) renderer->SetEnabled(visible);
+        const Renderer& part = *renderer;
+        const auto [answer, isNew] = rigidClasses.try_emplace(typeid(part));
+        if (isNew) answer->second = !renderer.As<SkinnedMeshRenderer>() && !renderer.As<ParticleRenderer>();
+        if (answer->second) renderer->SetEnabled(visible);
     }
 }
 
