@@ -22,9 +22,11 @@
 #include "game/battle/hud/UIBossTag.h"
 #include "game/battle/hud/UIDpsMeter.h"
 #include "game/battle/hud/UiBossBuffTag.h"
+#include "game/foundation/account/AccountManager.h"
 #include "game/foundation/tables/Tables.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/cells/GetItemSlot.h"
+#include "game/ui/hud/HudText.h"
 #include "platform/Preferences.h"
 #include "support/BattleTest.h"
 #include "widgets/DrawOrder.h"
@@ -121,6 +123,32 @@ TEST_F(BattleHudTest, WhereNoPictureIsMadeTheTagsArePlacedWhenSomethingLooks) {
     FrameLoop::SetPicturesMade(true);
     CharacterInfoTagManager::Instance->SetPositionCharInfoTags();
     EXPECT_THAT(tag->node->Position(), IsNear(looked)) << "a look placed them elsewhere than a frame does";
+}
+
+// Where no picture is made the experience bar and the levels wait for a look, as the currency amounts do; the level
+// reached is the account's at once, and the look shows the bar as a frame would have.
+TEST_F(BattleHudTest, TheExperienceBarWaitsForALookAndTheLevelDoesNot) {
+    UiManager& hud = Ui();
+    AccountManager& account = Account();
+    hud.SetPlayerExpUI();
+    const std::string before = hud.ExpTxt->Text();
+    const int level = account.GetPlayerLevel();
+    const auto need = [](int at) { return static_cast<int>(Tables::Exp::Get(at)->NeedExp); };
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    account.AddExp(need(level + 1) - static_cast<int>(account.Exp) + (need(level + 2) - need(level + 1)) / 2);
+    RunFrames(2);
+    EXPECT_EQ(account.Level, level + 1) << "reached without a look";
+    EXPECT_EQ(hud.ExpTxt->Text(), before);
+    UiPlayer::Look();
+    const std::string seen = hud.ExpTxt->Text();
+    EXPECT_NE(seen, before);
+    EXPECT_EQ(hud.PlayerLevelTxt->Text(), HudText::Level(level + 1));
+    FrameLoop::SetPicturesMade(true);
+    hud.SetPlayerExpUI();
+    EXPECT_EQ(hud.ExpTxt->Text(), seen) << "a look showed it as a frame does";
 }
 
 TEST_F(BattleHudTest, SwitchingTagsOffKeepsTheNumbers) {

@@ -111,6 +111,22 @@ void ShowCurrencies(const UiManager& hud, Pill changed) {
     UiParts::ShowCurrencies(row);
 }
 
+void ShowExperience(UiManager& hud) {
+    const AccountManager& account = *AccountManager::Instance();
+    const int level = account.GetPlayerLevel();
+    const Tables::Exp* current = Tables::Exp::Get(level);
+    const Tables::Exp* next = Tables::Exp::Get(level + 1);
+    if (current && next) {
+        const auto gained = static_cast<double>(account.Exp - current->NeedExp);
+        hud.ExpGause->SetFillAmount(static_cast<float>(gained / static_cast<double>(next->NeedExp - current->NeedExp)));
+        hud.ExpTxt->SetText(Format("EXP ({0:0.00}%)", hud.ExpGause->FillAmount() * 100));
+    } else if (!next && std::cmp_greater_equal(level, Tables::Exp::data().size())) {
+        hud.ExpGause->SetFillAmount(1);
+        hud.ExpTxt->SetText("MAX LEVEL");
+    }
+    hud.SetPlayerLevelTxt();
+}
+
 }  // namespace
 
 bool UiManager::HudUnseen() {
@@ -123,6 +139,7 @@ void UiManager::ShowAwaitedCurrencies() {
     if (!std::exchange(currenciesAwaited, false)) return;
     FitCurrencyAmounts();
     RefreshFrameGoods();
+    if (ExpGause && ExpTxt && PlayerLevelTxt && MercenaryLevelTxt && PetLevelTxt) ShowExperience(*this);
 }
 
 void UiManager::SetGoldInfoText() {
@@ -200,18 +217,13 @@ void UiManager::SetPlayerExpUI() {
     const AccountManager& account = *AccountManager::Instance();
     const int level = account.GetPlayerLevel();
     if (level != account.Level) ReachLevel(level);
-
-    const Tables::Exp* current = Tables::Exp::Get(level);
-    const Tables::Exp* next = Tables::Exp::Get(level + 1);
-    if (current && next) {
-        const auto gained = static_cast<double>(account.Exp - current->NeedExp);
-        ExpGause->SetFillAmount(static_cast<float>(gained / static_cast<double>(next->NeedExp - current->NeedExp)));
-        ExpTxt->SetText(Format("EXP ({0:0.00}%)", ExpGause->FillAmount() * 100));
-    } else if (!next && std::cmp_greater_equal(level, Tables::Exp::data().size())) {
-        ExpGause->SetFillAmount(1);
-        ExpTxt->SetText("MAX LEVEL");
+    // The bar and the levels only show, and each kill changes them: where nothing sees them they wait, with the
+    // currency amounts.
+    if (HudUnseen()) {
+        currenciesAwaited = true;
+        return;
     }
-    SetPlayerLevelTxt();
+    ShowExperience(*this);
 }
 
 void UiManager::ReachLevel(int level) {
