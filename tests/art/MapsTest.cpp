@@ -1,14 +1,20 @@
 #include "art/maps/Maps.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <set>
+#include <span>
 
 #include "art/Art.h"
 #include "art/BattleView.h"
 #include "art/maps/MapTheme.h"
 #include "base/Json.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GroundRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "support/EngineTest.h"
 
@@ -21,6 +27,9 @@ constexpr int kGroups[] = {11, 12, 13};
 /// The map's share of a frame.
 constexpr int kMaxTriangles = 16000;
 constexpr int kMaxDrawCalls = 30;
+/// The battle's, as it keeps the field in an upright window.
+constexpr float kNarrowestView = 0.7f;
+constexpr Vec2 kScreens[] = {{1280, 720}, {720, 1600}};
 
 /// A map name for each theme and variant that has a layout.
 std::vector<std::string> MapNames() {
@@ -103,19 +112,167 @@ TEST_F(MapsTest, EveryMapIsWalledInAndItsSpawnCellsCanBeWalkedTo) {
     }
 }
 
-TEST_F(MapsTest, EveryMapKeepsToItsShareOfAFrame) {
-    const Ref<Camera> camera = Spawn<Camera>();
+/// The battle's camera, `distance` times as far from the hero at the map's middle as it starts.
+Ref<Camera> BattleCamera(float distance) {
+    const Ref<Camera> camera = Node::Create("Camera")->Add<Camera>();
     camera->fieldOfView = BattleView::kFieldOfView;
-    camera->node->SetLocalPose(BattleView::kFollowOffset * 1.25f, Quat::Euler(BattleView::kCameraAngles), Vec3::One);
+    camera->narrowestAspect = kNarrowestView;
+    camera->nearClip = BattleView::kNearClip;
+    camera->farClip = BattleView::kFarClip;
+    camera->node->SetLocalPose(BattleView::kFollowOffset * distance, Quat::Euler(BattleView::kCameraAngles), Vec3::One);
+    return camera;
+}
+
+/// The level of its texture that a device which chooses a level for each pixel reads at a point of a triangle whose
+/// corners lie at `world` and `texels`, from the texels that a pixel's step across and up the screen passes.
+int DeviceLevelAt(const Camera& camera, Vec3 point, std::span<const Vec3, 3> world, std::span<const Vec2, 3> texels) {
+    const Vec2 s = texels[1] - texels[0], t = texels[2] - texels[0];
+    const float area = s.x * t.y - s.y * t.x;
+    const Vec3 alongS = ((world[1] - world[0]) * t.y - (world[2] - world[0]) * s.y) / area;
+    const Vec3 alongT = ((world[2] - world[0]) * s.x - (world[1] - world[0]) * t.x) / area;
+    const auto moved = [&](Vec3 along) {
+        return (camera.WorldToScreen(point + along).XY() - camera.WorldToScreen(point - along).XY()) / 2;
+    };
+    const Vec2 a = moved(alongS), b = moved(alongT);
+    const float determinant = a.x * b.y - a.y * b.x;
+    const float texelsAPixel = std::max(Vec2(b.y, -a.y).Length(), Vec2(-b.x, a.x).Length()) / std::abs(determinant);
+    return std::max(FloorToInt(std::log2(texelsAPixel) + 0.5f), 0);
+}
+
+TEST_F(MapsTest, EveryMapKeepsToItsShareOfAFrame) {
+    const Ref<Camera> camera = BattleCamera(1.25f);
     RenderQueue queue;
-    for (const std::string& name : MapNames()) {
-        const BuiltMap map(name);
-        queue.Collect(*camera);
-        int triangles = 0;
-        for (const RenderQueue::Item& item : queue.Items()) triangles += static_cast<int>(item.indexCount / 3);
-        EXPECT_LE(triangles, kMaxTriangles) << name;
-        EXPECT_LE(std::ssize(queue.Items()), kMaxDrawCalls) << name;
+    for (const Vec2 screen : kScreens) {
+        Screen::SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+        for (const std::string& name : MapNames()) {
+            const BuiltMap map(name);
+            queue.Collect(*camera, screen);
+            int triangles = 0;
+            for (const RenderQueue::Item& item : queue.Items()) triangles += static_cast<int>(item.indexCount / 3);
+            EXPECT_LE(triangles, kMaxTriangles) << name;
+            EXPECT_LE(std::ssize(queue.Items()), kMaxDrawCalls) << name;
+        }
     }
+}
+
+TEST_F(MapsTest, TheGroundReadsOneLevelADrawAtLeastAsSharpAsEachOfItsPixelsWouldChoose) {
+    RenderQueue queue;
+    std::set<int> read;
+    for (const float distance : {1.0f, 1.25f}) {
+        const Ref<Camera> camera = BattleCamera(distance);
+        for (const Vec2 screen : kScreens) {
+            Screen::SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+            for (const std::string& name : MapNames()) {
+                SCOPED_TRACE(name + " at " + std::to_string(RoundToInt(screen.x)));
+                const BuiltMap map(name);
+                queue.Collect(*camera, screen);
+                int points = 0, sharper = 0;
+                std::set<int> levels;
+                for (const RenderQueue::Item& item : queue.Items()) {
+                    const TexturePtr& texture = item.material->baseMap;
+                    if (!texture || texture->filter != Texture::Filter::Mipmapped) continue;
+                    ASSERT_GE(item.textureLevel, 0);
+                    levels.insert(item.textureLevel);
+                    const RenderQueue::Affine& rows = queue.Matrices()[item.firstMatrix];
+                    const auto placed = [&](Vec3 local) {
+                        return Vec3(Vec3::Dot(rows[0].XYZ(), local) + rows[0].w,
+                                    Vec3::Dot(rows[1].XYZ(), local) + rows[1].w,
+                                    Vec3::Dot(rows[2].XYZ(), local) + rows[2].w) +
+                               queue.CameraPosition();
+                    };
+                    const auto indices = item.mesh->Indices().subspan(item.firstIndex, item.indexCount);
+                    for (std::size_t at = 0; at < indices.size(); at += 3) {
+                        std::array<Vec3, 3> world;
+                        std::array<Vec2, 3> texels;
+                        for (std::size_t corner = 0; corner < 3; ++corner) {
+                            const MeshVertex& vertex = item.mesh->Vertices()[indices[at + corner]];
+                            world[corner] = placed(vertex.position);
+                            texels[corner] = vertex.uv * Vec2(static_cast<float>(texture->Width()),
+                                                              static_cast<float>(texture->Height()));
+                        }
+                        for (const Vec3 point : {world[0], world[1], world[2], (world[0] + world[1] + world[2]) / 3}) {
+                            const Vec3 seen = camera->WorldToScreen(point);
+                            if (seen.z <= camera->nearClip || seen.x < 0 || seen.y < 0 || seen.x > screen.x ||
+                                seen.y > screen.y) {
+                                continue;
+                            }
+                            const int device = DeviceLevelAt(*camera, point, world, texels);
+                            ++points;
+                            EXPECT_LE(item.textureLevel, device);
+                            EXPECT_GE(item.textureLevel, device - 1);
+                            sharper += item.textureLevel < device ? 1 : 0;
+                        }
+                    }
+                }
+                EXPECT_GT(points, 100);
+                // Few of the view's points read a sharper level than they need.
+                EXPECT_LT(sharper, points / 4);
+                read.insert(levels.begin(), levels.end());
+            }
+        }
+    }
+    // Far off, most grounds read a smaller level.
+    EXPECT_THAT(read, testing::IsSupersetOf({0, 1, 2}));
+}
+
+TEST_F(MapsTest, TheGroundsStripsHoldEachOfItsCellsOnceInTheirOrderAcrossTheView) {
+    for (const std::string piece : {"RH_BG_007_4", "RH_BG_004_0", "RH_BG_014A"}) {
+        SCOPED_TRACE(piece);
+        const Ref<Node> root = Resources::Template("Prefabs/Map/" + piece);
+        const Ref<GroundRenderer> ground = root->Find("Ground")->Get<GroundRenderer>();
+        ASSERT_TRUE(ground);
+        ASSERT_FALSE(ground->strips.empty());
+        const Mesh& mesh = *ground->mesh;
+        std::uint32_t next = 0;
+        float last = -std::numeric_limits<float>::max();
+        std::set<std::array<std::uint32_t, 3>> triangles;
+        for (const GroundRenderer::Strip& strip : ground->strips) {
+            EXPECT_EQ(strip.indices.firstIndex, next);
+            next += strip.indices.indexCount;
+            const float middle = Vec2::Dot(strip.bounds.center.XZ(), ground->across);
+            EXPECT_GT(middle, last);
+            last = middle;
+            for (std::uint32_t at = strip.indices.firstIndex; at < next; at += 3) {
+                std::array<std::uint32_t, 3> triangle{};
+                for (std::uint32_t corner = 0; corner < 3; ++corner) {
+                    triangle[corner] = mesh.Indices()[at + corner];
+                    const Vec3 position = mesh.Vertices()[triangle[corner]].position;
+                    EXPECT_TRUE(
+                        Bounds(strip.bounds.center, strip.bounds.extents + Vec3::One * 1e-3f).Contains(position));
+                    const float along = Vec2::Dot(position.XZ(), ground->across);
+                    EXPECT_GE(along, Vec2::Dot(strip.edges[0], ground->across) - 1e-3f);
+                    EXPECT_LE(along, Vec2::Dot(strip.edges[2], ground->across) + 1e-3f);
+                }
+                EXPECT_TRUE(triangles.insert(triangle).second);
+            }
+        }
+        EXPECT_EQ(next, mesh.Indices().size());
+        // Every cell of the grid, two triangles each.
+        const Vec3 size = mesh.LocalBounds().Size();
+        EXPECT_EQ(triangles.size(),
+                  2 * static_cast<std::size_t>(RoundToInt(size.x / 1.5625f) * RoundToInt(size.z / 1.5625f)));
+    }
+}
+
+TEST_F(MapsTest, TheGroundLetsItsPixelsChooseTheirLevelWhereTheStripsDoNotRunAcrossTheView) {
+    const Ref<Camera> camera = BattleCamera(1);
+    RenderQueue queue;
+    Screen::SetSize(1280, 720);
+    const BuiltMap map(MapNames().front());
+    const auto groundItems = [&](Vec2 picture) {
+        queue.Collect(*camera, picture);
+        std::vector<int> levels;
+        for (const RenderQueue::Item& item : queue.Items()) {
+            if (item.material->baseMap && item.material->baseMap->filter == Texture::Filter::Mipmapped)
+                levels.push_back(item.textureLevel);
+        }
+        return levels;
+    };
+    EXPECT_THAT(groundItems({1280, 720}), testing::Each(testing::Ge(0)));
+    // Turned, a strip would reach from near to far; and without the picture's size, no level can be chosen.
+    EXPECT_THAT(groundItems({}), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(-1)));
+    camera->node->SetLocalEulerAngles(BattleView::kCameraAngles + Vec3(0, 30, 0));
+    EXPECT_THAT(groundItems({1280, 720}), testing::AllOf(testing::Not(testing::IsEmpty()), testing::Each(-1)));
 }
 
 TEST_F(MapsTest, PiecesCarryTheNamesThatTheBattleLooksFor) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <span>
 
 #include "art/kit/Dice.h"
 #include "base/Numbers.h"
@@ -187,6 +189,10 @@ Color Ground::ToneAt(Vec2 point, Color mottle) const {
 }
 
 MeshPtr Ground::MakeMesh(Vec2 center, Vec2 size) const {
+    return MakeGrid(center, size, nullptr);
+}
+
+MeshPtr Ground::MakeGrid(Vec2 center, Vec2 size, std::vector<std::array<std::uint32_t, 2>>* cells) const {
     const float repeat = recipe.Number("repeat", kDefaultRepeat);
     const Color mottle = Named(theme, "mottle");
     const auto columns = static_cast<std::uint32_t>(std::max(RoundToInt(size.x / kCellSize), 0));
@@ -204,9 +210,68 @@ MeshPtr Ground::MakeMesh(Vec2 center, Vec2 size) const {
             if (row == rows || column == columns) continue;
             const std::uint32_t above = here + columns + 1;
             indices.insert(indices.end(), {here, above, above + 1, here, above + 1, here + 1});
+            if (cells) cells->push_back({column, row});
         }
     }
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
+void Ground::AddTo(Node& node, Vec2 center, Vec2 size, Vec2 across, MaterialPtr material) const {
+    std::vector<std::array<std::uint32_t, 2>> cells;
+    const MeshPtr grid = MakeGrid(center, size, &cells);
+    const auto corner = [&](std::uint32_t column, std::uint32_t row) {
+        return Vec2(static_cast<float>(column), static_cast<float>(row)) * kCellSize - size / 2;
+    };
+    const Vec2 aside{-across.y, across.x};
+    // Strips one cell deep along `across`, and the cells in the order of their strips.
+    std::vector<std::pair<int, std::uint32_t>> order;
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& [column, row] : cells) nearest = std::min(nearest, Vec2::Dot(corner(column, row), across));
+    for (std::uint32_t at = 0; at < cells.size(); ++at) {
+        const Vec2 middle = corner(cells[at][0], cells[at][1]) + Vec2::One * (kCellSize / 2);
+        order.emplace_back(FloorToInt((Vec2::Dot(middle, across) - nearest) / kCellSize), at);
+    }
+    std::ranges::sort(order);
+
+    const std::span<const std::uint32_t> made = grid->Indices();
+    std::vector<std::uint32_t> indices;
+    indices.reserve(made.size());
+    std::vector<GroundRenderer::Strip> strips;
+    for (std::size_t first = 0; first < order.size();) {
+        GroundRenderer::Strip strip{.indices = {static_cast<std::uint32_t>(indices.size()), 0}};
+        float low = std::numeric_limits<float>::max(), high = -low, left = low, right = -low;
+        bool boxed = false;
+        std::size_t end = first;
+        for (; end < order.size() && order[end].first == order[first].first; ++end) {
+            const std::uint32_t cell = order[end].second;
+            indices.insert(indices.end(), made.begin() + 6 * cell, made.begin() + 6 * cell + 6);
+            for (const std::uint32_t step : {0U, 1U}) {
+                for (const std::uint32_t rise : {0U, 1U}) {
+                    const Vec2 point = corner(cells[cell][0] + step, cells[cell][1] + rise);
+                    const Vec3 placed{point.x, 0, point.y};
+                    boxed ? strip.bounds.Include(placed) : void(strip.bounds = {placed, {}});
+                    boxed = true;
+                    low = std::min(low, Vec2::Dot(point, across));
+                    high = std::max(high, Vec2::Dot(point, across));
+                    left = std::min(left, Vec2::Dot(point, aside));
+                    right = std::max(right, Vec2::Dot(point, aside));
+                }
+            }
+        }
+        strip.indices.indexCount = static_cast<std::uint32_t>(indices.size()) - strip.indices.firstIndex;
+        strip.edges = {across * low + aside * left, across * low + aside * right, across * high + aside * left,
+                       across * high + aside * right};
+        strips.push_back(strip);
+        first = end;
+    }
+    grid->Set({grid->Vertices().begin(), grid->Vertices().end()}, std::move(indices));
+    // Only the device reads it.
+    grid->KeepOnDeviceOnly();
+    const Ref<GroundRenderer> renderer = node.Add<GroundRenderer>(grid, std::move(material));
+    renderer->isStatic = true;
+    renderer->strips = std::move(strips);
+    renderer->across = across;
+    renderer->repeat = recipe.Number("repeat", kDefaultRepeat);
 }
 
 }  // namespace vorlane::art

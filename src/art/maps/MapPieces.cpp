@@ -75,10 +75,10 @@ const Mesh& MapPieces::MeshOf(const Recipe& shape) {
 
 void MapPieces::AddGround(Ref<Node> root, const Rect& area) const {
     const Ref<Node> ground = root->AddChild("Ground");
-    // Only the device reads it: the box below answers the rays.
-    const MeshPtr surface = Ground(theme).MakeMesh(area.Center(), area.Size());
-    surface->KeepOnDeviceOnly();
-    ground->Add<MeshRenderer>(surface, groundMaterial)->isStatic = true;
+    // The box below answers the rays. The strips follow the battle camera's view across the piece.
+    const float pieceYaw = MapTheme::kRootYaw + (theme.corridor ? kCorridorYaw : 0);
+    const Vec3 ahead = Quat::Euler(0, pieceYaw, 0).Inverse() * (Quat::Euler(BattleView::kCameraAngles) * Vec3::Forward);
+    Ground(theme).AddTo(*ground, area.Center(), area.Size(), ahead.XZ().Normalized(), groundMaterial);
     // Its top lies just under the actors' feet, so that it answers rays without pushing anybody.
     ground->Add<BoxCollider>(Vec3(area.width, 1, area.height), Vec3(0, -0.52f, 0));
 }

@@ -1,9 +1,12 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <tuple>
+#include <vector>
 
 #include "engine/internal/Roster.h"
 #include "engine/render/Camera.h"
@@ -43,7 +46,7 @@ bool CanMerge(const RenderQueue::Item& earlier, const RenderQueue::Item& later) 
 
 }  // namespace
 
-void RenderQueue::Collect(const Camera& camera) {
+void RenderQueue::Collect(const Camera& camera, Vec2 pixels) {
     items.clear();
     matrices.clear();
     shapeVertices.clear();
@@ -51,6 +54,7 @@ void RenderQueue::Collect(const Camera& camera) {
     drawn = culled = 0;
 
     origin = camera.node->Position();
+    pictureSize = pixels;
     orientation = camera.node->Rotation();
     viewProjection = camera.ProjectionMatrix() * Mat4::Rotate(orientation.Inverse());
     for (int axis = 0; axis < 3; ++axis) {
@@ -134,13 +138,14 @@ void RenderQueue::AddMesh(const Renderer& owner, const Mesh& mesh, std::span<con
     items.push_back(hull);
 }
 
-void RenderQueue::AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range) {
+void RenderQueue::AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel) {
     const std::size_t first = items.size();
     if (range.indexCount > 0) AddMesh(owner, mesh, {}, nullptr);
     if (items.size() == first) return;
     items.resize(first + 1);
     items.back().firstIndex = range.firstIndex;
     items.back().indexCount = range.indexCount;
+    items.back().textureLevel = textureLevel;
 }
 
 bool RenderQueue::BeginShapes(const Renderer& owner) {

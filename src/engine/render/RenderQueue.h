@@ -43,26 +43,31 @@ public:
         bool overridden = false;
         /// Above zero, the item is an outline in `values.color`.
         float outlineWidth = 0;
+        /// The one level of a mipmapped texture that the item reads; below zero each pixel chooses.
+        int textureLevel = -1;
 
         int sortingOrder = 0;
         float distance = 0;
     };
 
-    /// Replaces the contents with what the camera sees of the enabled renderers.
-    void Collect(const Camera& camera);
+    /// Replaces the contents with what the camera sees of the enabled renderers, for a picture `pixels` in size; zero
+    /// where it is not known.
+    void Collect(const Camera& camera, Vec2 pixels = {});
 
     // ---- For renderers ----
 
     Vec3 CameraPosition() const { return origin; }
     Quat CameraRotation() const { return orientation; }
+    /// The size of the camera's part of the picture; zero where it is not known.
+    Vec2 PictureSize() const { return pictureSize; }
 
     /// Whether any of a box, placed in the world by `toWorld`, may be in view.
     bool Sees(const Bounds& box, const Mat4& toWorld) const;
 
     /// Without bones the mesh sits at the renderer's node.
     void AddMesh(const Renderer& owner, const Mesh& mesh, std::span<const Ref<Node>> bones, const Outline* outline);
-    /// Some of a mesh at the renderer's node, in the owner's first material.
-    void AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range);
+    /// Some of a mesh at the renderer's node, in the owner's first material, reading `textureLevel` as `Item` has it.
+    void AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel = -1);
     /// Opens a run of unlit world-space triangles in the owner's first material; false if it has none. Runs that end
     /// up next to each other in one material share a draw call.
     [[nodiscard]] bool BeginShapes(const Renderer& owner);
@@ -101,6 +106,7 @@ private:
     Vec3 origin;
     Quat orientation;
     Mat4 viewProjection;
+    Vec2 pictureSize;
     std::array<Vec4, 6> frustum;
     float currentDistance = 0;
     /// Kept from frame to frame for `GlowArea`.

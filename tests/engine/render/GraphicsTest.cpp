@@ -23,6 +23,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatch.h"
 #include "support/EngineTest.h"
@@ -322,6 +323,53 @@ TEST_F(GraphicsTest, AMeshKeptOnTheDeviceOnlyLetsGoOfItsGeometryAndDrawsAlike) {
     square->mesh->Set({fresh->Vertices().begin(), fresh->Vertices().end()}, {0, 1, 2, 0, 2, 3});
     EXPECT_EQ(Pixel(), Color32(Color::Red));
     EXPECT_FALSE(mesh.HoldsGeometry());
+}
+
+/// Draws its mesh reading one level of its texture, as the ground's strips do.
+class AtOneLevel : public MeshRenderer {
+public:
+    using MeshRenderer::MeshRenderer;
+    int level = 0;
+    void Submit(RenderQueue& queue) const override { queue.AddMeshRange(*this, *mesh, mesh->Parts().front(), level); }
+};
+
+TEST_F(GraphicsTest, AMipmappedTextureReadAtOneLevelShowsThatLevelAndItsChanges) {
+    // Four texels across the square's twenty pixels: white on the left, black on the right, grey when halved twice.
+    const auto texture = std::make_shared<Texture>(4, 4);
+    texture->filter = Texture::Filter::Mipmapped;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, x < 2 ? Color32(Color::White) : Color32(Color::Black));
+    }
+    const MeshPtr square = Square();
+    std::vector<MeshVertex> vertices(square->Vertices().begin(), square->Vertices().end());
+    for (MeshVertex& vertex : vertices) vertex.uv = (vertex.position.XY() + Vec2::One) / 2;
+    square->Set(std::move(vertices), {square->Indices().begin(), square->Indices().end()});
+    const MaterialPtr material = Plain(Color::White);
+    material->baseMap = texture;
+    const Ref<AtOneLevel> drawn = Node::Create("Ground")->Add<AtOneLevel>(square, material);
+    const auto near = [](Color32 seen, int value) {
+        return std::abs(seen.r - value) <= 8 && std::abs(seen.g - value) <= 8 && std::abs(seen.b - value) <= 8;
+    };
+
+    drawn->level = 2;
+    EXPECT_PRED2(near, Pixel(42, 50), 128);
+    EXPECT_PRED2(near, Pixel(58, 50), 128);
+    drawn->level = 1;
+    EXPECT_EQ(Pixel(42, 50), Color32(Color::White));
+    EXPECT_EQ(Pixel(58, 50), Color32(Color::Black));
+    // Magnified, each pixel chooses the full size.
+    drawn->level = -1;
+    EXPECT_EQ(Pixel(58, 50), Color32(Color::Black));
+
+    // The levels are made again from the full size, whatever level was read last; past the smallest, that is read.
+    drawn->level = 2;
+    EXPECT_PRED2(near, Pixel(58, 50), 128);
+    texture->Fill(Color::Red);
+    EXPECT_EQ(Pixel(58, 50), Color32(Color::Red));
+    drawn->level = 9;
+    EXPECT_EQ(Pixel(58, 50), Color32(Color::Red));
+    drawn->level = -1;
+    EXPECT_EQ(Pixel(58, 50), Color32(Color::Red));
 }
 
 TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {

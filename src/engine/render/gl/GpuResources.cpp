@@ -78,16 +78,26 @@ void AttachRenderbuffer(GpuHandle& buffer, GLenum attachment, GLenum format, int
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer.Id());
 }
 
-void SetSampling(Texture::Filter filter, Texture::Wrap wrap, int skippedLevels) {
+/// `level` below zero lets each pixel choose its level of a mipmapped texture, one at a time; otherwise that level is
+/// read alone, as the base of a texture without mipmaps.
+void SetSampling(Texture::Filter filter, Texture::Wrap wrap, int skippedLevels, int level = -1) {
     const GLint magnify = filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
     const GLint edge = wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     // One level at a time: blending two doubles the cost of the ground.
-    const GLint minify = filter == Texture::Filter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST : magnify;
+    const GLint minify = filter == Texture::Filter::Mipmapped && level < 0 ? GL_LINEAR_MIPMAP_NEAREST : magnify;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_LOD, skippedLevels > 0 ? skippedLevels : kNoLodLimit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::max(level, 0));
+}
+
+/// The smallest level of a mipmapped texture: its longer side halved until it is one pixel.
+int LastLevel(const Texture& texture) {
+    int level = 0;
+    for (int size = std::max(texture.Width(), texture.Height()); size > 1; size /= 2) ++level;
+    return level;
 }
 
 void DescribeMeshVertex() {
@@ -148,7 +158,7 @@ void GpuHandle::Reset() {
     id = 0;
 }
 
-void GpuResources::Bind(const Texture& texture, int unit) {
+void GpuResources::Bind(const Texture& texture, int unit, int level) {
     const bool alphaOnly = texture.format == Texture::Format::Alpha;
     const GLenum format = alphaOnly ? GL_RED : GL_RGBA;
     glActiveTexture(GL_TEXTURE0 + unit);
@@ -196,10 +206,19 @@ void GpuResources::Bind(const Texture& texture, int unit) {
 
     const bool mipmapped = texture.filter == Texture::Filter::Mipmapped;
     const int skipped = mipmapped ? std::max(Graphics::Settings().mipmapLimit, 0) : 0;
-    const int sampling = skipped << 3 | static_cast<int>(texture.filter) << 1 | static_cast<int>(texture.wrap);
-    const bool resampled = std::exchange(texture.appliedSampling, sampling) != sampling;
-    if (resampled) SetSampling(texture.filter, texture.wrap, skipped);
-    if (mipmapped && (changed || resampled)) glGenerateMipmap(GL_TEXTURE_2D);
+    const int read = mipmapped && level >= 0 ? std::min(std::max(level, skipped), LastLevel(texture)) : -1;
+    const int sampling =
+        (read + 1) << 8 | skipped << 3 | static_cast<int>(texture.filter) << 1 | static_cast<int>(texture.wrap);
+    const int applied = std::exchange(texture.appliedSampling, sampling);
+    // Not for a change of the level read alone, which leaves the levels as they are.
+    constexpr int kLevelsMade = 0xff;
+    const bool makesLevels = mipmapped && (changed || (applied & kLevelsMade) != (sampling & kLevelsMade));
+    if (makesLevels) {
+        // The levels are made from the base, which a texture read at one level has moved.
+        if (applied >> 8 > 1) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    if (applied != sampling || makesLevels) SetSampling(texture.filter, texture.wrap, skipped, read);
 }
 
 bool GpuResources::Bind(const Mesh& mesh) {

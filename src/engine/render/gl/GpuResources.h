@@ -16,7 +16,9 @@ class Texture;
 class GpuResources {
 public:
     /// Leaves the texture bound to that unit.
-    static void Bind(const Texture& texture, int unit);
+    /// A mipmapped texture given a `level` of zero or more reads that level alone, linearly, with no level chosen for
+    /// each pixel; the quality settings' skipped levels still hold.
+    static void Bind(const Texture& texture, int unit, int level = -1);
     /// Leaves the mesh's vertex array bound. False, binding nothing, for a mesh kept on the device only whose copy
     /// there belonged to a device that is gone.
     [[nodiscard]] static bool Bind(const Mesh& mesh);

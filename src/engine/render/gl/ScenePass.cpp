@@ -104,7 +104,7 @@ ScenePass::ScenePass()
                 "uDissolve", "uEdgeColor", "uCovering"}) {}
 
 void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistics& statistics) {
-    queue.Collect(camera);
+    queue.Collect(camera, camera.viewport.Size() * Vec2(static_cast<float>(width), static_cast<float>(height)));
     PrepareView(camera);
     Clear(camera, width, height);
     shapes.Upload(std::as_bytes(queue.ShapeVertices()), std::as_bytes(queue.ShapeIndices()), DescribeShapeVertex);
@@ -120,7 +120,7 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
         }
         SendItem(item);
         SetBlendAndCull(item);
-        if (features & kTextured) GpuResources::Bind(*item.material->baseMap, 0);
+        if (features & kTextured) GpuResources::Bind(*item.material->baseMap, 0, item.textureLevel);
         if (item.mesh) {
             if (!GpuResources::Bind(*item.mesh)) continue;
         } else {

@@ -1,0 +1,108 @@
+#include "engine/render/GroundRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderQueue.h"
+
+namespace vorlane {
+namespace {
+
+/// How far from the strips' order the camera may look, as the cosine of the angle between them on the ground: beyond
+/// it a strip's far end would want another level than its near end.
+constexpr float kAlignment = 0.985f;
+
+/// The point of the segment from `a` to `b` nearest to `point`.
+Vec2 NearestOn(Vec2 a, Vec2 b, Vec2 point) {
+    const Vec2 along = b - a;
+    const float length = Vec2::Dot(along, along);
+    if (length <= 0) return a;
+    return a + along * std::clamp(Vec2::Dot(point - a, along) / length, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+std::optional<float> TexelsPerPixelLog2(const Mat4& viewProjection, Vec2 pixels, Vec3 point, Vec3 alongS, Vec3 alongT) {
+    const Vec4 clip = viewProjection * Vec4(point, 1);
+    if (!(clip.w > 1e-4f)) return std::nullopt;
+    // The pixels that one texel's step moves the point by, along each of the texture's axes.
+    const auto step = [&](Vec3 along) {
+        const Vec4 change = viewProjection * Vec4(along, 0);
+        return Vec2((change.x * clip.w - clip.x * change.w) * pixels.x / 2,
+                    (change.y * clip.w - clip.y * change.w) * pixels.y / 2) /
+               (clip.w * clip.w);
+    };
+    const Vec2 s = step(alongS);
+    const Vec2 t = step(alongT);
+    const float determinant = s.x * t.y - s.y * t.x;
+    if (!(std::abs(determinant) > 1e-12f)) return std::nullopt;
+    // The inverse: the texels that one pixel's step across and up moves by.
+    const Vec2 acrossScreen = Vec2(t.y, -s.y) / determinant;
+    const Vec2 upScreen = Vec2(-t.x, s.x) / determinant;
+    return std::log2(std::max(acrossScreen.Length(), upScreen.Length()));
+}
+
+int LevelFor(float texelsPerPixelLog2) {
+    // Each level is taken from half a level below it to half a level above it, and the full size where the texture
+    // is magnified.
+    return std::max(static_cast<int>(std::floor(texelsPerPixelLog2 + 0.5f)), 0);
+}
+
+std::optional<std::span<const int>> GroundRenderer::LevelsFor(const RenderQueue& queue) const {
+    const Vec2 pixels = queue.PictureSize();
+    const TexturePtr& texture = materials.empty() || !materials.front() ? nullptr : materials.front()->baseMap;
+    if (!texture || texture->filter != Texture::Filter::Mipmapped || pixels.x <= 0 || pixels.y <= 0) {
+        return std::nullopt;
+    }
+    const Mat4& world = node->WorldMatrix();
+    const Mat4 toLocal = world.Inverse();
+    const Vec3 forward = toLocal.Vector(queue.CameraRotation() * Vec3::Forward);
+    const Vec2 flat = forward.XZ();
+    if (flat.Length() <= 1e-4f || std::abs(Vec2::Dot(flat.Normalized(), across)) < kAlignment) return std::nullopt;
+
+    const Vec3 camera = toLocal.Point(queue.CameraPosition());
+    const Vec3 alongS = world.Vector({repeat / static_cast<float>(texture->Width()), 0, 0});
+    const Vec3 alongT = world.Vector({0, 0, repeat / static_cast<float>(texture->Height())});
+    levels.clear();
+    for (const Strip& strip : strips) {
+        // Along a line that keeps its distance ahead of the camera, the texels a pixel spans grow with the line's
+        // turn away from the middle of the view, so each edge is sharpest at its point nearest the camera.
+        std::optional<float> sharpest;
+        for (int edge = 0; edge < 2; ++edge) {
+            const Vec2 at = NearestOn(strip.edges[2 * edge], strip.edges[2 * edge + 1], camera.XZ());
+            const Vec3 point = world.Point({at.x, 0, at.y}) - queue.CameraPosition();
+            const auto measure = TexelsPerPixelLog2(queue.ViewProjection(), pixels, point, alongS, alongT);
+            if (measure && (!sharpest || *measure < *sharpest)) sharpest = measure;
+        }
+        levels.push_back(sharpest ? LevelFor(*sharpest) : 0);
+    }
+    return std::span<const int>(levels);
+}
+
+void GroundRenderer::Submit(RenderQueue& queue) const {
+    const auto chosen = strips.empty() ? std::nullopt : LevelsFor(queue);
+    if (!chosen) return MeshRenderer::Submit(queue);
+    const auto add = [&](Mesh::Part run, int level) {
+        if (run.indexCount == 0) return;
+        queue.AddMeshRange(*this, *mesh, run, level);
+    };
+    Mesh::Part run;
+    int runLevel = 0;
+    for (std::size_t at = 0; at < strips.size(); ++at) {
+        const Strip& strip = strips[at];
+        if (!queue.Sees(strip.bounds, node->WorldMatrix())) continue;
+        const int level = (*chosen)[at];
+        if (run.indexCount > 0 && level != runLevel) {
+            add(run, runLevel);
+            run = {};
+        }
+        if (run.indexCount == 0) {
+            run.firstIndex = strip.indices.firstIndex;
+            runLevel = level;
+        }
+        run.indexCount = strip.indices.firstIndex + strip.indices.indexCount - run.firstIndex;
+    }
+    add(run, runLevel);
+}
+
+}  // namespace vorlane
