@@ -254,6 +254,75 @@ TEST_F(MapsTest, TheGroundsStripsHoldEachOfItsCellsOnceInTheirOrderAcrossTheView
     }
 }
 
+TEST_F(MapsTest, TheGroundCoversTheViewOnlyWhereItReachesPastEveryEdgeOfIt) {
+    RenderQueue queue;
+    for (const Vec2 screen : kScreens) {
+        Screen::SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+        SCOPED_TRACE(RoundToInt(screen.x));
+        const BuiltMap map(MapNames().front());
+        const Ref<Camera> camera = BattleCamera(1);
+        const auto covered = [&](Vec3 hero) {
+            camera->node->SetPosition(hero + BattleView::kFollowOffset);
+            queue.Collect(*camera, screen);
+            return queue.CoversView();
+        };
+        EXPECT_TRUE(covered({}));
+        EXPECT_TRUE(covered({5, 0, -5}));
+        // The map is 75 units wide, turned by 45 degrees: its corner lies 53 units out along x.
+        EXPECT_FALSE(covered({45, 0, 0}));
+        EXPECT_FALSE(covered({0, 0, 40}));
+        EXPECT_FALSE(covered({0, 0, -53}));
+        // Step by step towards the corner, the view is covered until it is not, and then never again.
+        bool left = false;
+        for (float x = 0; x < 50; x += 0.25f) {
+            const bool now = covered({x, 0, 0});
+            EXPECT_FALSE(left && now) << x;
+            left = left || !now;
+            if (now) {
+                // The view's corners in the plane all lie within the map's square.
+                for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+                    const Ray ray = camera->ViewportRay(corner);
+                    const Vec3 hit = ray.origin + ray.direction * ((-ray.origin.y) / ray.direction.y);
+                    const Vec3 local = map.root->PointToLocal(hit);
+                    EXPECT_LE(std::max(std::abs(local.x), std::abs(local.z)), 37.5f) << x;
+                }
+            }
+        }
+        EXPECT_TRUE(left);
+
+        // Looking up to the sky, from below the ground, and with a piece in view gone.
+        camera->node->SetPosition(BattleView::kFollowOffset);
+        camera->node->SetLocalEulerAngles({10, 0, 0});
+        queue.Collect(*camera, screen);
+        EXPECT_FALSE(queue.CoversView());
+        camera->node->SetPosition(BattleView::kFollowOffset * -1);
+        camera->node->SetLocalEulerAngles(BattleView::kCameraAngles * -1);
+        queue.Collect(*camera, screen);
+        EXPECT_FALSE(queue.CoversView());
+        camera->node->SetLocalEulerAngles(BattleView::kCameraAngles);
+        int seenPieces = 0;
+        for (const Ref<Node>& piece : map.root->Children()) {
+            const Ref<Node> ground = piece->Find("Ground");
+            if (!ground) continue;
+            ground->SetActive(false);
+            queue.Collect(*camera, screen);
+            ground->SetActive(true);
+            // Whether a ray through a point of the view on a fine grid meets the piece.
+            bool seen = false;
+            for (float x = 0; x <= 1; x += 0.02f) {
+                for (float y = 0; y <= 1; y += 0.02f) {
+                    const Ray ray = camera->ViewportRay({x, y});
+                    const Vec3 local = piece->PointToLocal(ray.At(-ray.origin.y / ray.direction.y));
+                    seen = seen || std::max(std::abs(local.x), std::abs(local.z)) < MapTheme::kPieceSize / 2;
+                }
+            }
+            seenPieces += seen ? 1 : 0;
+            EXPECT_FALSE(seen && queue.CoversView()) << piece->Name();
+        }
+        EXPECT_GE(seenPieces, 2);
+    }
+}
+
 TEST_F(MapsTest, TheGroundLetsItsPixelsChooseTheirLevelWhereTheStripsDoNotRunAcrossTheView) {
     const Ref<Camera> camera = BattleCamera(1);
     RenderQueue queue;

@@ -25,7 +25,9 @@ using Target = gl::RenderTarget;
 class Device {
 public:
     explicit Device(std::unique_ptr<gl::Context> opened)
-        : context(std::move(opened)), showsLate(context->HasWindow() && context->IsSoftware()) {
+        : context(std::move(opened)),
+          showsLate(context->HasWindow() && context->IsSoftware()),
+          scene(context->IsSoftware()) {
         if (context->IsSoftware()) Graphics::Settings().antialiasing = false;
     }
 

@@ -80,6 +80,15 @@ std::optional<std::span<const int>> GroundRenderer::LevelsFor(const RenderQueue&
 }
 
 void GroundRenderer::Submit(RenderQueue& queue) const {
+    const Material* material = materials.empty() ? nullptr : materials.front().get();
+    if (material && !material->GetShader().blended && !material->GetShader().dissolves) {
+        // Each of its pixels in view is drawn opaquely, whether by it or by what stands nearer.
+        const Bounds& box = mesh->LocalBounds();
+        const Mat4& world = node->WorldMatrix();
+        const Vec3 low = box.Min(), high = box.Max();
+        queue.AddCover({world.Point({low.x, 0, low.z}), world.Point({low.x, 0, high.z}),
+                        world.Point({high.x, 0, high.z}), world.Point({high.x, 0, low.z})});
+    }
     const auto chosen = strips.empty() ? std::nullopt : LevelsFor(queue);
     if (!chosen) return MeshRenderer::Submit(queue);
     const auto add = [&](Mesh::Part run, int level) {

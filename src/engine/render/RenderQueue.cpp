@@ -44,10 +44,64 @@ bool CanMerge(const RenderQueue::Item& earlier, const RenderQueue::Item& later) 
     return !earlier.mesh && earlier.material == later.material && !earlier.overridden && !later.overridden;
 }
 
+/// The signed area of a polygon, positive when its corners run anticlockwise.
+float Area(std::span<const Vec2> polygon) {
+    float twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 here = polygon[i], next = polygon[(i + 1) % polygon.size()];
+        twice += here.x * next.y - next.x * here.y;
+    }
+    return twice / 2;
+}
+
+/// What of a convex polygon lies on the left of the line from `from` to `to`, or on its right.
+std::vector<Vec2> Side(std::span<const Vec2> polygon, Vec2 from, Vec2 to, bool left) {
+    const auto side = [&](Vec2 point) {
+        const float cross = (to.x - from.x) * (point.y - from.y) - (to.y - from.y) * (point.x - from.x);
+        return left ? cross : -cross;
+    };
+    std::vector<Vec2> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 here = polygon[i], next = polygon[(i + 1) % polygon.size()];
+        const float hereSide = side(here), nextSide = side(next);
+        if (hereSide >= 0) kept.push_back(here);
+        if ((hereSide >= 0) != (nextSide >= 0))
+            kept.push_back(here + (next - here) * (hereSide / (hereSide - nextSide)));
+    }
+    return kept;
+}
+
+/// The area of the convex polygon `view` that none of the convex `covers` holds.
+template <class Place>
+float Uncovered(std::vector<Vec2> view, std::span<const std::array<Vec3, 4>> covers, const Place& inPlane) {
+    if (Area(view) < 0) std::ranges::reverse(view);
+    std::vector<std::vector<Vec2>> left{std::move(view)}, next;
+    for (const std::array<Vec3, 4>& cover : covers) {
+        std::array<Vec2, 4> corners;
+        std::ranges::transform(cover, corners.begin(), inPlane);
+        if (Area(corners) < 0) std::ranges::reverse(corners);
+        next.clear();
+        // Each piece less the cover: what lies outside each of its sides in turn.
+        for (std::vector<Vec2> piece : left) {
+            for (std::size_t i = 0; i < corners.size() && piece.size() >= 3; ++i) {
+                const Vec2 from = corners[i], to = corners[(i + 1) % corners.size()];
+                std::vector<Vec2> outside = Side(piece, from, to, false);
+                if (outside.size() >= 3) next.push_back(std::move(outside));
+                piece = Side(piece, from, to, true);
+            }
+        }
+        std::swap(left, next);
+    }
+    float area = 0;
+    for (const std::vector<Vec2>& piece : left) area += std::abs(Area(piece));
+    return area;
+}
+
 }  // namespace
 
 void RenderQueue::Collect(const Camera& camera, Vec2 pixels) {
     items.clear();
+    covers.clear();
     matrices.clear();
     shapeVertices.clear();
     shapeIndices.clear();
@@ -184,6 +238,46 @@ void RenderQueue::AddPolygon(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, s
         if (i == 0) first = index;
         if (i >= 2) AddTriangle(first, index - 1, index);
     }
+}
+
+void RenderQueue::AddCover(const std::array<Vec3, 4>& corners) {
+    std::array<Vec3, 4>& cover = covers.emplace_back();
+    for (std::size_t i = 0; i < corners.size(); ++i) cover[i] = corners[i] - origin;
+}
+
+bool RenderQueue::CoversView() const {
+    // Past the picture's edges by this share of its size, for the rounding of rays and of the device's coverage.
+    constexpr float kMargin = 1.02f;
+    if (covers.empty()) return false;
+    const std::array<Vec3, 4>& first = covers.front();
+    const Vec3 normal = Vec3::Cross(first[1] - first[0], first[2] - first[1]).Normalized();
+    const float offset = Vec3::Dot(normal, first[0]);
+    const float flat = 1e-3f * std::max(std::abs(offset), 1.0f);
+    // The camera, at the origin, must see the side that they face, where they are drawn.
+    if (!(offset < 0)) return false;
+    for (const std::array<Vec3, 4>& cover : covers) {
+        if (!(Vec3::Dot(Vec3::Cross(cover[1] - cover[0], cover[2] - cover[1]), normal) > 0)) return false;
+        for (const Vec3 corner : cover) {
+            if (!(std::abs(Vec3::Dot(normal, corner) - offset) <= flat)) return false;
+        }
+    }
+
+    // Where the view's corners meet the plane, each between the near and the far plane, so that all of the plane
+    // within them is drawn; in the plane's own coordinates from then on.
+    const Mat4 fromClip = viewProjection.Inverse();
+    const Vec3 across = (first[1] - first[0]).Normalized();
+    const Vec3 along = Vec3::Cross(normal, across);
+    const auto inPlane = [&](Vec3 point) { return Vec2(Vec3::Dot(point, across), Vec3::Dot(point, along)); };
+    std::vector<Vec2> view;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+        const Vec3 nearPoint = fromClip.ProjectPoint({corner.x * kMargin, corner.y * kMargin, -1});
+        const Vec3 farPoint = fromClip.ProjectPoint({corner.x * kMargin, corner.y * kMargin, 1});
+        const float towards = Vec3::Dot(normal, farPoint - nearPoint);
+        const float t = (offset - Vec3::Dot(normal, nearPoint)) / towards;
+        if (!(t >= 0 && t <= 1)) return false;
+        view.push_back(inPlane(nearPoint + (farPoint - nearPoint) * t));
+    }
+    return Uncovered(view, covers, inPlane) <= 1e-5f * std::abs(Area(view));
 }
 
 bool RenderQueue::GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const {

@@ -77,6 +77,10 @@ public:
     void AddQuad(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, Color32 color);
     /// The convex part of such a quad that `corners` outline, from 0 to 1 along each side, as a fan of triangles.
     void AddPolygon(Vec3 center, Vec3 right, Vec3 up, const Rect& uv, std::span<const Vec2> corners, Color32 color);
+    /// For a renderer whose opaque items fill every pixel of a flat rectangle that they are seen in from the side that
+    /// they face, such as a piece of ground: its corners in the world, in order around it, so that the cross product
+    /// of the first two sides points to that side.
+    void AddCover(const std::array<Vec3, 4>& corners);
 
     // ---- For the device ----
 
@@ -89,6 +93,9 @@ public:
     /// The part of the view, from 0 to 1 with y up, that holds everything which feeds the bloom: the glowing vertices
     /// of opaque meshes and the shapes of glowing materials. Empty when nothing glows.
     Rect GlowArea() const;
+    /// Whether the covers of this view, all in one plane, fill all of it between its near and far planes, with a
+    /// margin: then every pixel of the picture is drawn anew.
+    bool CoversView() const;
     int DrawnCount() const { return drawn; }
     int CulledCount() const { return culled; }
 
@@ -115,6 +122,8 @@ private:
     int culled = 0;
 
     std::vector<Item> items;
+    /// Relative to the camera.
+    std::vector<std::array<Vec3, 4>> covers;
     std::vector<std::uint32_t> order;
     std::vector<Item> sorted;
     std::vector<Affine> matrices;

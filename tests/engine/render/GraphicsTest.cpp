@@ -19,6 +19,7 @@
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/GroundRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Outline.h"
@@ -370,6 +371,43 @@ TEST_F(GraphicsTest, AMipmappedTextureReadAtOneLevelShowsThatLevelAndItsChanges)
     EXPECT_EQ(Pixel(58, 50), Color32(Color::Red));
     drawn->level = -1;
     EXPECT_EQ(Pixel(58, 50), Color32(Color::Red));
+}
+
+TEST_F(GraphicsTest, APictureLeftUnclearedUnderGroundThatCoversTheViewKeepsNothingOfTheFrameBefore) {
+    camera->orthographic = false;
+    camera->fieldOfView = 60;
+    camera->node->SetPosition({0, 5, -5});
+    camera->node->SetLocalEulerAngles({45, 0, 0});
+    // A square of ground facing up, `reach` to each side of the origin.
+    const auto ground = [](float reach) {
+        std::vector<MeshVertex> vertices;
+        for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+            vertices.push_back({.position = Vec3(corner.x, 0, corner.y) * reach, .normal = Vec3::Up});
+        }
+        return Node::Create("Ground")->Add<GroundRenderer>(
+            std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}), Plain(Color::Green));
+    };
+    const Ref<MeshRenderer> mark = Show(Plain(Color::Red), {0, 1, 0});
+    const Color32 green(Color::Green);
+
+    // Wide enough to fill the view, it is drawn over whatever the last frame left.
+    const Ref<GroundRenderer> wide = ground(100);
+    EXPECT_EQ(Pixel(50, 60), Color32(Color::Red));
+    mark->node->SetActive(false);
+    for (const int x : {0, 50, 99}) {
+        for (const int y : {0, 60, 99}) EXPECT_EQ(Pixel(x, y), green) << x << ", " << y;
+    }
+
+    // Narrower, the view is cleared where it does not reach.
+    wide->node->Destroy();
+    ground(1.5f);
+    mark->node->SetActive(true);
+    mark->node->SetPosition({0, 3, 2});
+    const Color32 marked = Pixel(50, 90);
+    EXPECT_EQ(marked, Color32(Color::Red));
+    mark->node->SetActive(false);
+    EXPECT_EQ(Pixel(50, 90), kBackground);
+    EXPECT_EQ(Pixel(50, 50), green);
 }
 
 TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {

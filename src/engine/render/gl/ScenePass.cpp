@@ -96,8 +96,9 @@ std::array<Vec4, 3> PackLocalLight(const Light& light, Vec3 cameraPosition) {
 
 }  // namespace
 
-ScenePass::ScenePass()
-    : programs(kSceneVertexShader, kSceneFragmentShader,
+ScenePass::ScenePass(bool skipsCoveredClears)
+    : skipsCoveredClears(skipsCoveredClears),
+      programs(kSceneVertexShader, kSceneFragmentShader,
                {"SHAPES", "SKINNED", "BLENDS_BONES", "LIT", "TEXTURED", "BLENDED", "DISSOLVES", "OUTLINE"},
                {"uMatrices", "uViewProjection", "uForward", "uFogRamp", "uFogColor", "uAmbient", "uMainLight",
                 "uLocalLights", "uLocalLightCount", "uCoverage", "uColor", "uEmission", "uFlashAndRim", "uOutline",
@@ -187,7 +188,8 @@ void ScenePass::Clear(const Camera& camera, int width, int height) const {
     }
     glDepthMask(GL_TRUE);
     SetCapability(GL_SCISSOR_TEST, across != width || up != height);
-    glClear(GL_DEPTH_BUFFER_BIT | (camera.clearsColor ? GL_COLOR_BUFFER_BIT : 0));
+    const bool coloured = camera.clearsColor && !(skipsCoveredClears && queue.CoversView());
+    glClear(GL_DEPTH_BUFFER_BIT | (coloured ? GL_COLOR_BUFFER_BIT : 0));
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -12,7 +12,9 @@ namespace vorlane::gl {
 /// Draws what a camera sees.
 class ScenePass {
 public:
-    ScenePass();
+    /// `skipsCoveredClears`: a picture whose every pixel the view's covers draw anew is not cleared to its colour
+    /// first, which spares a software device a pass over it and costs a tiled one a read of what it held.
+    explicit ScenePass(bool skipsCoveredClears = false);
 
     /// Into the bound framebuffer, which has that size. On the screen the picture's alpha marks what glows; in a
     /// texture it is coverage.
@@ -43,6 +45,7 @@ private:
     void SendItem(const RenderQueue::Item& item);
     void SetBlendAndCull(const RenderQueue::Item& item) const;
 
+    bool skipsCoveredClears;
     RenderQueue queue;
     View view;
     ProgramFamily programs;
