@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundRenderer.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderQueue.h"
 #include "support/EngineTest.h"
 
@@ -321,6 +322,36 @@ TEST_F(MapsTest, TheGroundCoversTheViewOnlyWhereItReachesPastEveryEdgeOfIt) {
         }
         EXPECT_GE(seenPieces, 2);
     }
+}
+
+TEST_F(MapsTest, OnlyTheGroundThatLiesWhollyNearerThanTheFogLeavesItOut) {
+    const Ref<Camera> camera = BattleCamera(1);
+    // As the battle sets it for this camera.
+    Environment::Current().fog = {.enabled = true, .start = 2 * BattleView::kFollowOffset.y, .end = 300};
+    const Vec3 forward = camera->node->Forward();
+    RenderQueue queue;
+    for (const Vec2 screen : kScreens) {
+        Screen::SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+        const BuiltMap map(MapNames().front());
+        queue.Collect(*camera, screen);
+        int unfogged = 0, fogged = 0;
+        for (const RenderQueue::Item& item : queue.Items()) {
+            if (!item.material->baseMap) continue;
+            (item.unfogged ? unfogged : fogged) += 1;
+            if (!item.unfogged) continue;
+            const RenderQueue::Affine& rows = queue.Matrices()[item.firstMatrix];
+            for (const std::uint32_t index : item.mesh->Indices().subspan(item.firstIndex, item.indexCount)) {
+                const Vec3 local = item.mesh->Vertices()[index].position;
+                const Vec3 ahead(Vec3::Dot(rows[0].XYZ(), local) + rows[0].w,
+                                 Vec3::Dot(rows[1].XYZ(), local) + rows[1].w,
+                                 Vec3::Dot(rows[2].XYZ(), local) + rows[2].w);
+                EXPECT_LE(Vec3::Dot(ahead, forward), Environment::Current().fog.start);
+            }
+        }
+        EXPECT_GT(unfogged, 0);
+        EXPECT_GT(fogged, 0);
+    }
+    Environment::Current().fog = {};
 }
 
 TEST_F(MapsTest, TheGroundLetsItsPixelsChooseTheirLevelWhereTheStripsDoNotRunAcrossTheView) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Light.h"
 #include "engine/render/RenderQueue.h"
 
 namespace vorlane {
@@ -91,27 +92,41 @@ void GroundRenderer::Submit(RenderQueue& queue) const {
     }
     const auto chosen = strips.empty() ? std::nullopt : LevelsFor(queue);
     if (!chosen) return MeshRenderer::Submit(queue);
-    const auto add = [&](Mesh::Part run, int level) {
-        if (run.indexCount == 0) return;
-        queue.AddMeshRange(*this, *mesh, run, level);
+
+    // A strip whose farthest corner lies nearer than the fog's start mixes none of it in.
+    const Fog& fog = Environment::Current().fog;
+    const Vec3 forward = queue.CameraRotation() * Vec3::Forward;
+    const Mat4& world = node->WorldMatrix();
+    const auto unfogged = [&](const Strip& strip) {
+        if (!fog.enabled) return true;
+        return std::ranges::all_of(strip.edges, [&](Vec2 corner) {
+            return Vec3::Dot(world.Point({corner.x, 0, corner.y}) - queue.CameraPosition(), forward) <= fog.start;
+        });
     };
-    Mesh::Part run;
-    int runLevel = 0;
+    struct Run {
+        Mesh::Part indices;
+        int level = 0;
+        bool unfogged = false;
+    };
+    const auto add = [&](const Run& run) {
+        if (run.indices.indexCount > 0) queue.AddMeshRange(*this, *mesh, run.indices, run.level, run.unfogged);
+    };
+    Run run;
     for (std::size_t at = 0; at < strips.size(); ++at) {
         const Strip& strip = strips[at];
-        if (!queue.Sees(strip.bounds, node->WorldMatrix())) continue;
-        const int level = (*chosen)[at];
-        if (run.indexCount > 0 && level != runLevel) {
-            add(run, runLevel);
-            run = {};
+        if (!queue.Sees(strip.bounds, world)) continue;
+        const Run here{strip.indices, (*chosen)[at], unfogged(strip)};
+        if (run.indices.indexCount > 0 && (here.level != run.level || here.unfogged != run.unfogged)) {
+            add(run);
+            run.indices = {};
         }
-        if (run.indexCount == 0) {
-            run.firstIndex = strip.indices.firstIndex;
-            runLevel = level;
+        if (run.indices.indexCount == 0) {
+            run = here;
+        } else {
+            run.indices.indexCount = here.indices.firstIndex + here.indices.indexCount - run.indices.firstIndex;
         }
-        run.indexCount = strip.indices.firstIndex + strip.indices.indexCount - run.firstIndex;
     }
-    add(run, runLevel);
+    add(run);
 }
 
 }  // namespace vorlane

@@ -20,8 +20,9 @@ int LevelFor(float texelsPerPixelLog2);
 
 /// Draws a flat mesh of textured ground in strips that follow one another away from the camera, each reading one level
 /// of its mipmapped texture: the level that the device would take at the strip's sharpest point. Strips of one level
-/// share a draw call, and none is left to choose a level for each of its pixels. Where the camera does not look along
-/// the strips' order, or the picture's size is unknown, the mesh is drawn whole and its pixels choose.
+/// share a draw call, and none is left to choose a level for each of its pixels, nor, where it lies wholly nearer than
+/// the fog, to mix the fog in. Where the camera does not look along the strips' order, or the picture's size is
+/// unknown, the mesh is drawn whole and its pixels choose.
 class GroundRenderer : public MeshRenderer {
 public:
     /// Some cells of the mesh: their indices, the box around them, and the two lines across them that lie nearest

@@ -192,7 +192,8 @@ void RenderQueue::AddMesh(const Renderer& owner, const Mesh& mesh, std::span<con
     items.push_back(hull);
 }
 
-void RenderQueue::AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel) {
+void RenderQueue::AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel,
+                               bool unfogged) {
     const std::size_t first = items.size();
     if (range.indexCount > 0) AddMesh(owner, mesh, {}, nullptr);
     if (items.size() == first) return;
@@ -200,6 +201,7 @@ void RenderQueue::AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Pa
     items.back().firstIndex = range.firstIndex;
     items.back().indexCount = range.indexCount;
     items.back().textureLevel = textureLevel;
+    items.back().unfogged = unfogged;
 }
 
 bool RenderQueue::BeginShapes(const Renderer& owner) {

@@ -45,6 +45,9 @@ public:
         float outlineWidth = 0;
         /// The one level of a mipmapped texture that the item reads; below zero each pixel chooses.
         int textureLevel = -1;
+        /// A textured opaque item that lies wholly nearer than where the fog begins, so that its pixels need not mix
+        /// it in.
+        bool unfogged = false;
 
         int sortingOrder = 0;
         float distance = 0;
@@ -66,8 +69,10 @@ public:
 
     /// Without bones the mesh sits at the renderer's node.
     void AddMesh(const Renderer& owner, const Mesh& mesh, std::span<const Ref<Node>> bones, const Outline* outline);
-    /// Some of a mesh at the renderer's node, in the owner's first material, reading `textureLevel` as `Item` has it.
-    void AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel = -1);
+    /// Some of a mesh at the renderer's node, in the owner's first material, with `textureLevel` and `unfogged` as
+    /// `Item` has them.
+    void AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel = -1,
+                      bool unfogged = false);
     /// Opens a run of unlit world-space triangles in the owner's first material; false if it has none. Runs that end
     /// up next to each other in one material share a draw call.
     [[nodiscard]] bool BeginShapes(const Renderer& owner);

@@ -410,6 +410,40 @@ TEST_F(GraphicsTest, APictureLeftUnclearedUnderGroundThatCoversTheViewKeepsNothi
     EXPECT_EQ(Pixel(50, 50), green);
 }
 
+TEST_F(GraphicsTest, GroundNearerThanTheFogLooksAsItWouldWithTheFogMixedIn) {
+    camera->orthographic = false;
+    camera->fieldOfView = 60;
+    camera->node->SetPosition({0, 4, -2});
+    camera->node->SetLocalEulerAngles({30, 0, 0});
+    // Two strips of ground facing up: up to 4 ahead of the origin, and from there to 40.
+    std::vector<MeshVertex> vertices;
+    for (const float z : {0.0f, 4.0f, 40.0f}) {
+        for (const float x : {-20.0f, 20.0f}) vertices.push_back({.position = {x, 0, z}, .normal = Vec3::Up});
+    }
+    const auto texture = std::make_shared<Texture>(2, 2);
+    texture->filter = Texture::Filter::Mipmapped;
+    texture->Fill(Color(0.8f, 0.6f, 0.4f));
+    const MaterialPtr material = Plain(Color::White);
+    material->baseMap = texture;
+    const Ref<GroundRenderer> ground = Node::Create("Ground")->Add<GroundRenderer>(
+        std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 2, 3, 0, 3, 1, 2, 4, 5, 2, 5, 3}), material);
+    const std::vector<GroundRenderer::Strip> strips{
+        {{0, 6}, Bounds::FromCorners({-20, 0, 0}, {20, 0, 4}), {Vec2(-20, 0), Vec2(20, 0), Vec2(-20, 4), Vec2(20, 4)}},
+        {{6, 6},
+         Bounds::FromCorners({-20, 0, 4}, {20, 0, 40}),
+         {Vec2(-20, 4), Vec2(20, 4), Vec2(-20, 40), Vec2(20, 40)}}};
+    // The near strip lies 3.7 to 7.2 ahead of the camera.
+    Environment::Current().fog = {.enabled = true, .color = Color::Red, .start = 8, .end = 40};
+
+    const Color32 mixedNear = Pixel(50, 20), mixedFar = Pixel(50, 80);
+    ground->strips = strips;
+    EXPECT_EQ(Pixel(50, 20), mixedNear);
+    EXPECT_EQ(Pixel(50, 80), mixedFar);
+    Environment::Current().fog.enabled = false;
+    EXPECT_EQ(Pixel(50, 20), mixedNear);
+    EXPECT_LT(mixedFar.g + 20, Pixel(50, 80).g);
+}
+
 TEST_F(GraphicsTest, BloomDrawnOnlyNearWhatGlowsLooksAsIfDrawnAllOver) {
     camera->node->Add<Bloom>();
     const Ref<SkinnedMeshRenderer> skin = Node::Create("Figure")->Add<SkinnedMeshRenderer>();

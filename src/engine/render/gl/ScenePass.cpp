@@ -23,6 +23,7 @@ enum Feature : unsigned {
     kBlended = 1 << 5,
     kDissolves = 1 << 6,
     kOutline = 1 << 7,
+    kUnfogged = 1 << 8,
 };
 
 enum Uniform {
@@ -67,6 +68,7 @@ unsigned FeaturesOf(const RenderQueue::Item& item) {
     if (shader.blended) bits |= kBlended;
     if (shader.dissolves) bits |= kDissolves;
     if (item.material->baseMap) bits |= kTextured;
+    if (item.unfogged && (bits & kTextured) && !shader.blended) bits |= kUnfogged;
     return bits;
 }
 
@@ -99,7 +101,7 @@ std::array<Vec4, 3> PackLocalLight(const Light& light, Vec3 cameraPosition) {
 ScenePass::ScenePass(bool skipsCoveredClears)
     : skipsCoveredClears(skipsCoveredClears),
       programs(kSceneVertexShader, kSceneFragmentShader,
-               {"SHAPES", "SKINNED", "BLENDS_BONES", "LIT", "TEXTURED", "BLENDED", "DISSOLVES", "OUTLINE"},
+               {"SHAPES", "SKINNED", "BLENDS_BONES", "LIT", "TEXTURED", "BLENDED", "DISSOLVES", "OUTLINE", "UNFOGGED"},
                {"uMatrices", "uViewProjection", "uForward", "uFogRamp", "uFogColor", "uAmbient", "uMainLight",
                 "uLocalLights", "uLocalLightCount", "uCoverage", "uColor", "uEmission", "uFlashAndRim", "uOutline",
                 "uDissolve", "uEdgeColor", "uCovering"}) {}

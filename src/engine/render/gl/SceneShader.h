@@ -37,7 +37,7 @@ out vec4 vColor;
 #if TEXTURED
 out vec2 vUv;
 #endif
-#if TEXTURED && !BLENDED
+#if TEXTURED && !BLENDED && !UNFOGGED
 out float vFog;
 #endif
 #if DISSOLVES
@@ -110,9 +110,9 @@ void main() {
     color.a *= 1.0 - clamp(fog, 0.0, 1.0);
 #else
     color.a = max(glow, uCoverage);
-#if TEXTURED
+#if TEXTURED && !UNFOGGED
     vFog = fog;  // Textured ground comes in triangles too large to be clamped at their corners.
-#else
+#elif !TEXTURED
     color.rgb = mix(color.rgb, uFogColor, clamp(fog, 0.0, 1.0));
 #endif
 #endif
@@ -137,7 +137,7 @@ in vec4 vColor;
 #if TEXTURED
 in vec2 vUv;
 #endif
-#if TEXTURED && !BLENDED
+#if TEXTURED && !BLENDED && !UNFOGGED
 in float vFog;
 #endif
 #if DISSOLVES
@@ -149,6 +149,8 @@ void main() {
     vec4 color = vColor;
 #if TEXTURED && BLENDED
     color *= texture(uTexture0, vUv);
+#elif TEXTURED && UNFOGGED
+    color.rgb *= texture(uTexture0, vUv).rgb;
 #elif TEXTURED
     color.rgb = mix(color.rgb * texture(uTexture0, vUv).rgb, uFogColor, clamp(vFog, 0.0, 1.0));
 #endif
