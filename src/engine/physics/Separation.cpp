@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 
 #include "engine/internal/Roster.h"
@@ -205,17 +206,20 @@ private:
     /// bodies one by one pushes each as taking the obstacles one by one would.
     void ClearObstacles(Mover& mover) const {
         if (mover.give == 0) return;
+        // Kept in locals, which the pushes cannot reach, so that the loop need not read them again.
+        Vec3 center = mover.center;
+        const float radius = mover.radius;
+        const std::span<const Obstacle> rows = obstacles;
         std::optional<float> feet;
-        for (std::size_t i = 0; i < obstacles.size(); ++i) {
-            const Obstacle& obstacle = obstacles[i];
-            if (std::fabs(mover.center.x - obstacle.centerX) - obstacle.extentX >= mover.radius) continue;
-            if (std::fabs(mover.center.z - obstacle.centerZ) - obstacle.extentZ >= mover.radius) continue;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Obstacle& obstacle = rows[i];
+            if (std::fabs(center.x - obstacle.centerX) - obstacle.extentX >= radius) continue;
+            if (std::fabs(center.z - obstacle.centerZ) - obstacle.extentZ >= radius) continue;
             if (!feet) feet = std::max(mover.bottom, mover.collider->node->Position().y);
             if (obstacle.top <= *feet + kFloorHeight || obstacle.bottom >= mover.top) continue;
-            if (Collide(*mover.collider, *obstacle.collider)) {
-                mover.center += PushOutOf(shapes[i], mover.center, mover.radius);
-            }
+            if (Collide(*mover.collider, *obstacle.collider)) center += PushOutOf(shapes[i], center, radius);
         }
+        mover.center = center;
     }
 
     std::vector<Member> members;
