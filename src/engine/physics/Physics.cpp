@@ -88,10 +88,9 @@ private:
     Bounds box;
 };
 
-/// `direction` is a unit vector or zero.
+/// `direction` is a unit vector or zero. The caller passes by the colliders whose box the way misses, which are most.
 std::optional<CastHit> CastAt(Collider& collider, const Collider::Placed& placed, const Shape& moving, Vec3 direction,
-                              float maxDistance, const SweptBox& way) {
-    if (way.Misses(placed.bounds)) return std::nullopt;
+                              float maxDistance) {
     const Shape& target = placed.shape;
     const std::optional<Contact> contact = Sweep(moving, direction, maxDistance, target);
     if (!contact) return std::nullopt;
@@ -106,8 +105,9 @@ std::optional<CastHit> NearestHit(const Shape& moving, Vec3 direction, float max
     std::optional<CastHit> nearest;
     SweptBox way(moving, direction, maxDistance);
     ForEachCollider(layers, triggers, [&](Collider& collider, const Collider::Placed& placed) {
+        if (way.Misses(placed.bounds)) return;
         const std::optional<CastHit> hit =
-            CastAt(collider, placed, moving, direction, nearest ? nearest->distance : maxDistance, way);
+            CastAt(collider, placed, moving, direction, nearest ? nearest->distance : maxDistance);
         if (hit) {
             nearest = hit;
             way.Reach(hit->distance);
@@ -138,7 +138,8 @@ std::vector<CastHit> Physics::RayCastAll(Vec3 origin, Vec3 direction, float maxD
     const Shape ray{.center = origin};
     const SweptBox way(ray, direction, maxDistance);
     ForEachCollider(layers, triggers, [&](Collider& collider, const Collider::Placed& placed) {
-        if (const auto hit = CastAt(collider, placed, ray, direction, maxDistance, way)) hits.push_back(*hit);
+        if (way.Misses(placed.bounds)) return;
+        if (const auto hit = CastAt(collider, placed, ray, direction, maxDistance)) hits.push_back(*hit);
     });
     std::ranges::stable_sort(hits, {}, &CastHit::distance);
     return hits;

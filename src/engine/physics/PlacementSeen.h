@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <optional>
 
 #include "engine/Node.h"
 #include "engine/physics/Collider.h"
@@ -23,20 +22,23 @@ inline ShapeInputs InputsOf(const Collider& collider) {
 class PlacementSeen {
 public:
     /// `node` is the collider's own, which lives as long as the collider stays enabled.
-    const Collider::Placed& Of(const Collider& collider, const Node& node) {
-        const ShapeInputs now = InputsOf(collider);
-        if (!placed || node.PlacementVersion() != placement || now != inputs) {
-            placed = collider.WorldPlacement();
-            placement = node.PlacementVersion();
-            inputs = now;
-        }
-        return *placed;
+    [[gnu::always_inline]] const Collider::Placed& Of(const Collider& collider, const Node& node) {
+        if (!read || node.PlacementVersion() != placement || InputsOf(collider) != inputs) Read(collider, node);
+        return placed;
     }
 
 private:
+    [[gnu::noinline]] void Read(const Collider& collider, const Node& node) {
+        placed = collider.WorldPlacement();
+        placement = node.PlacementVersion();
+        inputs = InputsOf(collider);
+        read = true;
+    }
+
     std::uint32_t placement = 0;
     ShapeInputs inputs{};
-    std::optional<Collider::Placed> placed;
+    bool read = false;
+    Collider::Placed placed;
 };
 
 }  // namespace vorlane
