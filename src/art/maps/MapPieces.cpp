@@ -149,9 +149,14 @@ void MapPieces::AddShadows(Ref<Node> root, const Rect& area) {
             OnGround(prop.position - area.Center()) + Quat::Euler(0, yaw, 0) * Vec3(0, kShadowHeight, lean);
         builder.At(center, {0, yaw, 0}, {radius, 1, radius + lean * 0.6f}).Disc(1, 9);
     }
+    // Drawn by squares, as the props are, so that those beside or behind the camera cost the device nothing. They all
+    // have one colour, so that the order in which they are blended changes no pixel.
     const MeshPtr shadows = builder.Build();
+    auto squares = SortIntoSquares(*shadows, kCullingSquare);
     shadows->KeepOnDeviceOnly();
-    root->AddChild<MeshRenderer>("Shadows", shadows, ShadowMaterial())->isStatic = true;
+    const Ref<BatchRenderer> drawn = root->AddChild<BatchRenderer>("Shadows", shadows, ShadowMaterial());
+    drawn->isStatic = true;
+    drawn->squares = std::move(squares);
 }
 
 void MapPieces::AddObstacles(Ref<Node> root, const Rect& area) const {

@@ -41,7 +41,41 @@ void CutAlong(std::vector<MeshVertex>& polygon, Vec4 plane, std::vector<MeshVert
     std::swap(polygon, scratch);
 }
 
+/// The square under a point, by row and column. The rows run back and forth, so that the end of one lies beside the
+/// start of the next.
+std::pair<float, float> SquareOf(Vec3 point, float squareSize) {
+    const Vec3 place = point / squareSize;
+    const float row = std::floor(place.z);
+    return {row, std::floor(place.x) * (std::fmod(row, 2.0f) == 0 ? 1.0f : -1.0f)};
+}
+
 }  // namespace
+
+std::vector<BatchRenderer::Square> SortIntoSquares(Mesh& mesh, float squareSize) {
+    std::vector<MeshVertex> vertices(mesh.Vertices().begin(), mesh.Vertices().end());
+    const auto corners = mesh.Indices();
+    std::map<std::pair<float, float>, std::vector<std::uint32_t>> squares;
+    for (std::size_t at = 0; at + 3 <= corners.size(); at += 3) {
+        const Vec3 middle =
+            (vertices[corners[at]].position + vertices[corners[at + 1]].position + vertices[corners[at + 2]].position) /
+            3;
+        auto& square = squares[SquareOf(middle, squareSize)];
+        square.insert(square.end(), corners.begin() + static_cast<std::ptrdiff_t>(at),
+                      corners.begin() + static_cast<std::ptrdiff_t>(at + 3));
+    }
+
+    std::vector<std::uint32_t> indices;
+    std::vector<BatchRenderer::Square> found;
+    for (const auto& [place, triangles] : squares) {
+        Bounds bounds{vertices[triangles.front()].position, Vec3::Zero};
+        for (const std::uint32_t corner : triangles) bounds.Include(vertices[corner].position);
+        found.push_back(
+            {{static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(triangles.size())}, bounds});
+        indices.insert(indices.end(), triangles.begin(), triangles.end());
+    }
+    mesh.Set(std::move(vertices), std::move(indices));
+    return found;
+}
 
 void AppendMesh(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices, const Mesh& source,
                 const Mat4& placement, Color tint, std::span<const Vec4> keep) {
@@ -101,11 +135,8 @@ void StaticBatch::Add(const Mesh& mesh, const MaterialPtr& material, const Mat4&
     auto group = std::ranges::find(groups, material, &Group::material);
     if (group == groups.end()) group = groups.insert(group, {material});
 
-    // The rows run back and forth, so that the end of one lies beside the start of the next.
-    const Vec3 center = placement.Point(mesh.LocalBounds().center) / squareSize;
-    const float row = std::floor(center.z);
-    const float column = std::floor(center.x) * (std::fmod(row, 2.0f) == 0 ? 1.0f : -1.0f);
-    group->squares[{row, column}].push_back({&mesh, placement, tint, std::move(keep)});
+    group->squares[SquareOf(placement.Point(mesh.LocalBounds().center), squareSize)].push_back(
+        {&mesh, placement, tint, std::move(keep)});
 }
 
 void StaticBatch::Build(Ref<Node> parent, const std::string& childName) {

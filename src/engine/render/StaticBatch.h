@@ -34,6 +34,11 @@ public:
     void Submit(RenderQueue& queue) const override;
 };
 
+/// Orders the triangles of a mesh of one part by the squares of ground that their middles stand on, as a batch orders
+/// what it merges, and gives those squares for a BatchRenderer of it. A triangle keeps its place among those of its
+/// square.
+std::vector<BatchRenderer::Square> SortIntoSquares(Mesh& mesh, float squareSize);
+
 /// Merges many small things that never move into one mesh for each material, ordered by squares of ground so that it
 /// can still be culled.
 class StaticBatch {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
+#include "support/EngineTest.h"
 
 namespace vorlane {
 namespace {
@@ -84,6 +90,114 @@ TEST(AppendMesh, CutsAMirroredPlacementWithItsWindingTurned) {
     indices.clear();
     AppendMesh(vertices, indices, *square, mirrored, Color::White, std::vector<Vec4>{Vec4(1, 0, 0, 0)});
     EXPECT_NEAR(Area(vertices, indices), whole / 2, 1e-4f);
+}
+
+/// A flat grid of cells one unit wide, `cells` of them each way around the origin, as the ground is made.
+MeshPtr Grid(int cells) {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    const auto across = static_cast<std::uint32_t>(cells);
+    for (std::uint32_t row = 0; row <= across; ++row) {
+        for (std::uint32_t column = 0; column <= across; ++column) {
+            const auto here = static_cast<std::uint32_t>(vertices.size());
+            vertices.push_back({.position = {static_cast<float>(column) - static_cast<float>(cells) / 2, 0,
+                                             static_cast<float>(row) - static_cast<float>(cells) / 2}});
+            if (row == across || column == across) continue;
+            const std::uint32_t above = here + across + 1;
+            indices.insert(indices.end(), {here, above, above + 1, here, above + 1, here + 1});
+        }
+    }
+    return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
+using Triangle = std::array<std::uint32_t, 3>;
+
+/// Each triangle turned to start at its lowest index, which keeps its winding.
+std::vector<Triangle> Triangles(std::span<const std::uint32_t> indices) {
+    std::vector<Triangle> found;
+    for (std::size_t at = 0; at + 3 <= indices.size(); at += 3) {
+        Triangle triangle{indices[at], indices[at + 1], indices[at + 2]};
+        std::ranges::rotate(triangle, std::ranges::min_element(triangle));
+        found.push_back(triangle);
+    }
+    return found;
+}
+
+TEST(SortIntoSquares, GroupsEachTriangleWithItsSquaresOwnInTheirOrderAndKeepsEveryOneWithItsWinding) {
+    const MeshPtr grid = Grid(16);
+    const std::vector<MeshVertex> vertices(grid->Vertices().begin(), grid->Vertices().end());
+    const std::vector<Triangle> before = Triangles(grid->Indices());
+    const auto squares = SortIntoSquares(*grid, 4);
+
+    ASSERT_EQ(squares.size(), 16U);
+    EXPECT_EQ(grid->Parts().size(), 1U);
+    const std::vector<Triangle> after = Triangles(grid->Indices());
+    EXPECT_TRUE(std::ranges::is_permutation(after, before));
+
+    std::uint32_t next = 0;
+    std::vector<Vec2> middles;
+    for (const BatchRenderer::Square& square : squares) {
+        SCOPED_TRACE(testing::Message() << "square from index " << square.indices.firstIndex);
+        // One after another, 32 triangles each, as the grid's cells fall four by four.
+        EXPECT_EQ(square.indices.firstIndex, next);
+        EXPECT_EQ(square.indices.indexCount, 3U * 32);
+        next += square.indices.indexCount;
+        const auto mine = Triangles(grid->Indices().subspan(square.indices.firstIndex, square.indices.indexCount));
+        // Within a square, in the order they had.
+        std::vector<std::size_t> places;
+        for (const Triangle& triangle : mine) {
+            places.push_back(static_cast<std::size_t>(std::ranges::find(before, triangle) - before.begin()));
+        }
+        EXPECT_TRUE(std::ranges::is_sorted(places));
+        const Vec3 low = square.bounds.Min(), high = square.bounds.Max();
+        EXPECT_NEAR(high.x - low.x, 4, 1e-5f);
+        EXPECT_NEAR(high.z - low.z, 4, 1e-5f);
+        for (const Triangle& triangle : mine) {
+            for (const std::uint32_t corner : triangle) EXPECT_TRUE(square.bounds.Contains(vertices[corner].position));
+        }
+        middles.emplace_back(square.bounds.center.x, square.bounds.center.z);
+    }
+    EXPECT_EQ(next, grid->Indices().size());
+    // Rows back and forth: each square lies beside the one before it.
+    for (std::size_t at = 1; at < middles.size(); ++at) EXPECT_NEAR((middles[at] - middles[at - 1]).Length(), 4, 1e-4f);
+}
+
+class SquaresInViewTest : public EngineTest {
+protected:
+    SquaresInViewTest() {
+        Screen::SetSize(100, 100);
+        camera->orthographic = true;
+        camera->node->SetRotation(Quat::Euler(90, 0, 0));
+    }
+
+    int TrianglesDrawn() {
+        queue.Collect(*camera);
+        int triangles = 0;
+        for (const RenderQueue::Item& item : queue.Items()) triangles += static_cast<int>(item.indexCount / 3);
+        return triangles;
+    }
+
+    Ref<Camera> camera = Spawn<Camera>();
+    RenderQueue queue;
+};
+
+// The props' shadows were one mesh a piece: a camera that saw a corner of it drew all of them.
+TEST_F(SquaresInViewTest, AMeshInSquaresIsDrawnWhereTheCameraSeesIt) {
+    const MeshPtr grid = Grid(32);
+    const Ref<BatchRenderer> drawn = Spawn<BatchRenderer>(grid, std::make_shared<Material>(Shader::Unlit()));
+    drawn->squares = SortIntoSquares(*grid, 4);
+    const int whole = static_cast<int>(grid->TriangleCount());
+
+    camera->orthographicSize = 20;
+    camera->node->SetPosition({0, 10, 0});
+    EXPECT_EQ(TrianglesDrawn(), whole);
+
+    // Three units either way around a corner: its square and the run of squares beside it that one call draws.
+    camera->orthographicSize = 3;
+    camera->node->SetPosition({-14, 10, -14});
+    const int seen = TrianglesDrawn();
+    EXPECT_GE(seen, 32);
+    EXPECT_LE(seen, whole / 4);
 }
 
 }  // namespace
