@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -72,6 +77,72 @@ TEST(ServerTest, WhatWaitsForADeviceThatReadsListsGoesInOneList) {
                                                    R"({"listener":4,"value":"c"})"}))
             << (lists ? "with lists" : "without");
     }
+}
+
+/// An endpoint that answers what it is given only when the test says so, and counts what waits for it.
+class HeldEndpoint final : public Endpoint {
+public:
+    void Submit(std::shared_ptr<Peer> peer, std::string message) override {
+        const std::lock_guard lock(mutex);
+        waiting.emplace_back(std::move(peer), Json::Parse(message).value()["id"].AsInt());
+        most = std::max(most, waiting.size());
+        arrived.notify_all();
+    }
+    void Disconnect(std::shared_ptr<Peer> peer) override {
+        const std::lock_guard lock(mutex);
+        std::erase_if(waiting, [&](const auto& request) { return request.first == peer; });
+    }
+    void Serve(WebRequest, std::function<void(WebResponse)> done) override { done({}); }
+
+    /// Answers the request that has waited longest, once there is one.
+    bool AnswerNext() {
+        std::unique_lock lock(mutex);
+        if (!arrived.wait_for(lock, std::chrono::seconds(30), [this] { return !waiting.empty(); })) return false;
+        const auto [peer, id] = std::move(waiting.front());
+        waiting.pop_front();
+        lock.unlock();
+        peer->Reply(Json::Object({{"id", id}, {"value", nullptr}}).Dump());
+        return true;
+    }
+
+    size_t Most() {
+        const std::lock_guard lock(mutex);
+        return most;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<std::pair<std::shared_ptr<Peer>, int64_t>> waiting;
+    size_t most = 0;
+};
+
+// Devices that send far more than the backend may hold at once: the server stops reading their sockets while it holds
+// that many, and every request is answered once, in each device's order. A server that closes while devices wait for
+// room ends.
+TEST(ServerTest, RequestsBeyondWhatTheBackendHoldsWaitInTheSocketsAndAreAllAnswered) {
+    constexpr int kDevices = 6;
+    constexpr int kEach = 10;
+    constexpr size_t kMostOpen = 4;
+    HeldEndpoint endpoint;
+    std::optional<Server> server(std::in_place, endpoint, ServerOptions{.mostOpenRequests = kMostOpen});
+    std::vector<std::unique_ptr<Socket>> devices;
+    for (int device = 0; device < kDevices; ++device) devices.push_back(std::make_unique<Socket>(server->Url()));
+    for (const auto& device : devices) {
+        for (int request = 1; request <= kEach; ++request) device->Send(Json::Object({{"id", request}}).Dump());
+    }
+    for (int answered = 0; answered < kDevices * kEach; ++answered) ASSERT_TRUE(endpoint.AnswerNext());
+    for (const auto& device : devices) {
+        for (int request = 1; request <= kEach; ++request) {
+            EXPECT_EQ(Json::Parse(device->Frame()).value()["id"].AsInt(), request);
+        }
+    }
+    EXPECT_EQ(endpoint.Most(), kMostOpen);
+
+    for (const auto& device : devices) {
+        for (int request = 1; request <= kEach; ++request) device->Send(Json::Object({{"id", request}}).Dump());
+    }
+    server.reset();
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ class Connection;
 /// What the connections of one server share.
 class Host {
 public:
-    Host(Endpoint& endpoint, std::chrono::milliseconds patience) : endpoint(endpoint), patience(patience) {}
+    Host(Endpoint& endpoint, std::chrono::milliseconds patience, size_t mostOpen)
+        : endpoint(endpoint), patience(patience), mostOpen(mostOpen) {}
 
     /// Returns false once the server is closing.
     bool Add(const std::shared_ptr<Connection>& connection) {
@@ -62,10 +63,32 @@ public:
 
     void CloseAll();
 
+    /// Takes a place for a request of `connection`, or, where the backend holds too many already, keeps the
+    /// connection to be told when one is free: false then.
+    bool Admit(const std::shared_ptr<Connection>& connection) {
+        const std::lock_guard lock(mutex);
+        // A closing server holds nothing more: the connection is about to close too.
+        if (closing) return false;
+        if (open < mostOpen) {
+            ++open;
+            return true;
+        }
+        waiting.push_back(connection);
+        return false;
+    }
+
+    /// A request was answered: its place goes to the connection that has waited longest.
+    void Release();
+
     Endpoint& endpoint;
     const std::chrono::milliseconds patience;
 
 private:
+    /// The requests that wait for the backend, and how many may.
+    size_t open = 0;
+    const size_t mostOpen;
+    /// Held here, since nothing else holds a connection that neither reads nor waits for an answer.
+    std::deque<std::shared_ptr<Connection>> waiting;
     std::mutex mutex;
     std::unordered_map<Connection*, std::weak_ptr<Connection>> connections;
     bool closing = false;
@@ -84,6 +107,8 @@ public:
     }
 
     virtual void Close() = 0;
+    /// There is room again for a request of this connection, which waited for it: only a device's socket does.
+    virtual void Resume() {}
 
 protected:
     using Completion = std::function<void(Error, size_t)>;
@@ -100,11 +125,28 @@ private:
     asio::any_io_executor strand;
 };
 
+void Host::Release() {
+    std::shared_ptr<Connection> next;
+    {
+        const std::lock_guard lock(mutex);
+        --open;
+        if (!waiting.empty()) {
+            next = std::move(waiting.front());
+            waiting.pop_front();
+            ++open;
+        }
+    }
+    if (next) next->Post([target = next.get()] { target->Resume(); });
+}
+
 void Host::CloseAll() {
     std::vector<std::shared_ptr<Connection>> open;
+    // Let go of outside the lock: a connection's end releases its places.
+    std::deque<std::shared_ptr<Connection>> waited;
     {
         const std::lock_guard lock(mutex);
         closing = true;
+        waited.swap(waiting);
         for (const auto& [key, connection] : connections) open.push_back(connection.lock());
     }
     for (const auto& connection : open) {
@@ -122,6 +164,11 @@ public:
         if (!error) address = remote.address().to_string();
     }
 
+    ~SocketConnection() override {
+        // Requests that the backend never answered, as when it ended first.
+        for (size_t unanswered = openRequests.size(); unanswered > 0; --unanswered) host.Release();
+    }
+
     std::string Address() const override { return address; }
 
     void Accept(const http::request<http::string_body>& upgrade) {
@@ -135,6 +182,7 @@ public:
     void Reply(std::string text) override {
         Post([this, text = std::move(text)]() mutable {
             openRequests.pop_front();
+            host.Release();
             Enqueue(std::move(text));
             Read();
         });
@@ -148,7 +196,7 @@ public:
         Post([this, messages = std::move(messages)]() mutable {
             bool replied = false;
             for (Outgoing& message : messages) {
-                if (message.isReply) openRequests.pop_front(), replied = true;
+                if (message.isReply) openRequests.pop_front(), host.Release(), replied = true;
                 Enqueue(std::move(message.text));
             }
             if (replied) Read();
@@ -180,8 +228,18 @@ private:
                std::accumulate(openRequests.begin(), openRequests.end(), size_t{0}) >= kMaxOpenRequestBytes;
     }
 
+    void Resume() override {
+        waitingForRoom = false;
+        if (closed) {
+            host.Release();
+            return;
+        }
+        SubmitRead();
+        Read();
+    }
+
     void Read() {
-        if (closed || reading || BackendIsBehind()) return;
+        if (closed || reading || waitingForRoom || BackendIsBehind()) return;
         reading = true;
         socket.async_read(buffer, Then([this](Error error) { OnMessage(error); }));
     }
@@ -189,12 +247,21 @@ private:
     void OnMessage(Error error) {
         reading = false;
         if (error || closed) return Close();
+        // The message waits here, and the socket is not read meanwhile, until the backend has room for it.
+        if (!host.Admit(shared_from_this())) {
+            waitingForRoom = true;
+            return;
+        }
+        SubmitRead();
+        Read();
+    }
 
+    /// Gives the backend the message that was read, which holds a place of the host's.
+    void SubmitRead() {
         openRequests.push_back(buffer.size());
         host.endpoint.Submit(AsPeer(), beast::buffers_to_string(buffer.data()));
         buffer.clear();
         if (buffer.capacity() > kKeptBufferBytes) buffer.shrink_to_fit();
-        Read();
     }
 
     void Enqueue(std::string text) {
@@ -242,6 +309,8 @@ private:
     bool takesLists = false;
     bool reading = false;
     bool closed = false;
+    /// Whether the message that was read waits for a place.
+    bool waitingForRoom = false;
 };
 
 /// A connection that speaks HTTP, until it ends or becomes a WebSocket.
@@ -328,7 +397,8 @@ private:
 
 class Server::Listener {
 public:
-    Listener(Endpoint& endpoint, const ServerOptions& options) : host(endpoint, options.patience) {
+    Listener(Endpoint& endpoint, const ServerOptions& options)
+        : host(endpoint, options.patience, options.mostOpenRequests) {
         if (!options.certificateFile.empty()) LoadCertificate(options);
 
         const Tcp::endpoint wanted(asio::ip::make_address(options.address), options.port);
