@@ -26,8 +26,9 @@ struct UseItem;
 /// Base of every screen of the battle scene but the HUD; docs/screens.md shows how to add one.
 ///
 /// A popup lasts as long as its scene. Its own node stays active, so its frame hooks and routines run while it is
-/// closed too; showing and hiding it switches the node's direct children. A heavy one whose code reaches its widgets
-/// only while it is open may make them when it is first opened instead (`BuildsWhenOpened`).
+/// closed too; showing and hiding it switches the node's direct children. Frame work that matters only while it is
+/// open goes in OnOpenFrame and OnOpenLateFrame, which the frames leave out while it is closed. A heavy one whose code
+/// reaches its widgets only while it is open may make them when it is first opened instead (`BuildsWhenOpened`).
 class UIPopup : public Component {
 public:
     /// Makes a closed popup: a panel that carries a T, with its layout built (unless it is built when first opened) and
@@ -61,6 +62,15 @@ public:
     virtual void ItemClickAct(const Tables::Hallows* /*row*/, const std::string& /*transformName*/) {}
     virtual void ItemClickAct(const Tables::Ticket* /*row*/, const std::string& /*transformName*/) {}
     virtual void ItemClickAct(const Tables::CostumeItem* /*row*/, const std::string& /*transformName*/) {}
+
+    /// Each frame while the popup is open, called by the manager in its own OnFrame and OnLateFrame for the popups in
+    /// its list, the top one last: where a popup's frame work matters only while it is open, these spare the frames
+    /// the popup while it is closed, which is most of the time. Work that must go on while it is closed, such as a
+    /// badge on the HUD, belongs in OnFrame.
+    virtual void OnOpenFrame() {}
+    /// The manager calls this once more just before PopupOpen, while IsOpen is still false: a layout that it fits to
+    /// the screen's size is fitted by then, for PopupOpen to fill.
+    virtual void OnOpenLateFrame() {}
 
     /// Every request to close comes here. Override it to refuse, or to close an inner panel first.
     virtual void ManagerClosePopup();

@@ -547,6 +547,9 @@ private:
     // ---- Popups ----
 
     void ShowPopup(Ref<UIPopup> target);
+    /// Calls a hook of each open popup, as the frames would call one of its own.
+    void RunOpenPopups(void (UIPopup::*hook)(), std::string_view hookName);
+    std::vector<Ref<UIPopup>> openPopupsWalked;  ///< What RunOpenPopups walks: the list as it was when the walk began.
     Routine WaitOpenPopup();
     Routine InitOpenPopup();
     Routine OfferAtStartUp(Ref<UIPopup> popup);
@@ -557,6 +560,7 @@ private:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnLateFrame() override;
     void ResetDisplays();
     void SaveGoodsPeriodically();
     void TickSecond();

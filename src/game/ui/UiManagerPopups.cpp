@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "base/Format.h"
 #include "engine/Errors.h"
 #include "engine/Time.h"
 #include "engine/app/App.h"
@@ -139,6 +140,8 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
     // The popup node stays active while closed, so its stack hears of no new opening: it opens at its top here.
     stack->ScrollTo(0);
     target->node->MoveToLast();
+    // What the popup keeps fitted to the screen was fitted as it opens, as when it followed the screen while closed.
+    target->OnOpenLateFrame();
     target->PopupOpen();
     PopupList.push_back(target);
     if (stack->Enabled()) stack->Refresh();
@@ -158,6 +161,20 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
         std::erase(PopupList, Ref<UIPopup>(question));
         PopupList.push_back(question);
     }
+}
+
+void UiManager::RunOpenPopups(void (UIPopup::*hook)(), std::string_view hookName) {
+    // As it was: a popup that opens meanwhile waits for the next frame, and one that closes is passed by.
+    openPopupsWalked.assign(PopupList.begin(), PopupList.end());
+    for (const Ref<UIPopup>& popup : openPopupsWalked) {
+        if (!popup || !popup->IsActiveAndEnabled() || !popup->IsOpen()) continue;
+        try {
+            ((*popup).*hook)();
+        } catch (...) {
+            Errors::ReportCurrent(Concat(popup->ClassName(), "::", hookName));
+        }
+    }
+    openPopupsWalked.clear();
 }
 
 Routine UiManager::WaitOpenPopup() {

@@ -50,6 +50,8 @@ private:
     void OnStart() override {}
     void OnFrame() override {}
     void OnLateFrame() override {}
+    void OnOpenFrame() override {}
+    void OnOpenLateFrame() override {}
 };
 
 /// A full-screen popup of two panels, which the frame's back button takes for the dungeon lobby.

@@ -162,7 +162,7 @@ private:
     void FillMonsterDetail(const Tables::Collection_knowledge& entry);
 
     /// Lays the codex out for the screen's shape: side by side when wide, stacked when upright.
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange();
 
     bool gridReady = false;
@@ -221,7 +221,7 @@ protected:
     void AfterUnlock(double snapshot);
     void BuildLayout() override;  // UITwoCollectionsLayout.cpp
     void OnCreate() override;
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange();
     void BuildLists();
 
@@ -293,7 +293,7 @@ public:
 private:
     void BuildLayout() override;  // UICollectionTitleLayout.cpp
     void OnCreate() override;
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange();
 
     Ref<Node> listRoot, listBack;
@@ -349,7 +349,7 @@ public:
 
 private:
     void BuildLayout() override;  // UICollectionRetentionLayout.cpp
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange();
 
     Ref<Node> kindRow, sideColumn, slotListBack, allListBack, slotList, allList;
@@ -381,7 +381,7 @@ public:
 
 private:
     void BuildLayout() override;  // UICollectionStatusLayout.cpp
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange();
 
     Ref<Node> tabRow, listBack, AllGetRewardBtn;
@@ -448,7 +448,7 @@ private:
     /// Takes the sets of each tab from the table, once, before the first opening.
     void BuildTabLists();
     bool listsBuilt = false;
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange();
 
     Ref<Node> tabRow, listBack;

@@ -76,7 +76,7 @@ void UICollection_Enhance::BuildLayout() {
     Arrange();
 }
 
-void UICollection_Enhance::OnLateFrame() {
+void UICollection_Enhance::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

@@ -104,7 +104,7 @@ void UICollection_Knewledge::BuildLayout() {
     Arrange();
 }
 
-void UICollection_Knewledge::OnLateFrame() {
+void UICollection_Knewledge::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

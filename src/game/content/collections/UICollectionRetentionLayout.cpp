@@ -68,7 +68,7 @@ void UICollectionRetentionEffect::BuildLayout() {
     Arrange();
 }
 
-void UICollectionRetentionEffect::OnLateFrame() {
+void UICollectionRetentionEffect::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

@@ -45,7 +45,7 @@ void UICollectionStatus::BuildLayout() {
     Arrange();
 }
 
-void UICollectionStatus::OnLateFrame() {
+void UICollectionStatus::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

@@ -56,7 +56,7 @@ void UICollectionTitle::BuildLayout() {
     Arrange();
 }
 
-void UICollectionTitle::OnLateFrame() {
+void UICollectionTitle::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

@@ -81,7 +81,7 @@ void UITwoCollections::BuildLayout() {
     Arrange();
 }
 
-void UITwoCollections::OnLateFrame() {
+void UITwoCollections::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

@@ -104,7 +104,7 @@ void UIRelicManufacturing::OnStart() {
     RefreshDots();
 }
 
-void UIRelicManufacturing::OnFrame() {
+void UIRelicManufacturing::OnOpenFrame() {
     const Ref<ScrollView> view = RelicGrid ? RelicGrid->View() : nullptr;
     if (!view) return;
     const Vec2 size = UiElement::Of(view->node)->Size();

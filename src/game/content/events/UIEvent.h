@@ -25,7 +25,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
     /// While open, the hot-time rows' locks follow the clock, once a second.
-    void OnFrame() override;
+    void OnOpenFrame() override;
     void PopupOpen() override;
     void PopupClose() override;
 

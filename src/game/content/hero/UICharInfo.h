@@ -331,7 +331,7 @@ private:
     /// takes the height that leaves both at full size.
     void FitSidePanels();
     /// Follows a change of the screen's height, which is no turn, and the bag's opening and closing.
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
 
     // CharacterFrame.cpp
     void OnStart() override;

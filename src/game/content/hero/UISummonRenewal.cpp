@@ -96,8 +96,7 @@ void UISummonRenewal::ShowLimits() {
     for (int i = 0; i < std::ssize(ChildsObjects); ++i) SetShown(ChildsObjects[i], i < ItemDisplayGrade);
 }
 
-void UISummonRenewal::OnFrame() {
-    if (!IsOpen()) return;
+void UISummonRenewal::OnOpenFrame() {
     // A window resized while it is upright can pass the height at which the types change their arrangement.
     ArrangeTypes();
     if (PricesOutOfDate()) CheckUseTicket();

@@ -144,7 +144,7 @@ private:
 
     bool BuildsWhenOpened() const override { return true; }
     void OnStart() override;
-    void OnFrame() override;
+    void OnOpenFrame() override;
     /// Shows the bands of levels and the grades that the tables allow, which OnStart reads.
     void ShowLimits();
     int TypeIndex() const { return ToInt(currentType); }

@@ -57,7 +57,7 @@ void UIUpgrade::OnStart() {
     SetUpgradeCountBtnState(StepIndex());
 }
 
-void UIUpgrade::OnFrame() {
+void UIUpgrade::OnOpenFrame() {
     ArrangeForScreen();
     if (Time::Unscaled() < finger.nextSync) return;
     finger.nextSync = Time::Unscaled() + kSecondsBetweenGuideSyncs;

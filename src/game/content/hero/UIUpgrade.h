@@ -83,7 +83,7 @@ private:
     /// Gives the window, and its lists, the height of the screen; at once when the screen's shape has changed.
     void ArrangeForScreen();  // UIUpgradeLayout.cpp
     void OnStart() override;
-    void OnFrame() override;
+    void OnOpenFrame() override;
 
     void BuildSlotsIfNeeded();
     /// One row for each upgrade of the two lists, in the order of their unlocking.

@@ -98,7 +98,7 @@ void UIInventory::OnStart() {
     OnClickCloseChoiceItemBoxPanel();
 }
 
-void UIInventory::OnFrame() {
+void UIInventory::OnOpenFrame() {
     // A window made taller, shorter or of another width may take the panels over the bag or back above it.
     if (UiScreen::Size() != floatedFor) {
         FloatPanelsWhenShort();

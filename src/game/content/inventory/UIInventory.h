@@ -324,7 +324,7 @@ private:
 
     // UIInventory.cpp
     void OnStart() override;
-    void OnFrame() override;
+    void OnOpenFrame() override;
     void ShowReloadedBag();
     void ClickGuidedTab();
     Routine Init();

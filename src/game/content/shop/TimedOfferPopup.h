@@ -47,7 +47,7 @@ public:
 
 private:
     void BuildLayout() override;  // TimedOfferPopupLayout.cpp
-    void OnFrame() override;
+    void OnOpenFrame() override;
     void SetTexts();
     void SetArt();
     void SetRewards();

@@ -48,7 +48,7 @@ public:
 
 private:
     void BuildLayout() override;  // UIGrowthPackListLayout.cpp
-    void OnFrame() override;
+    void OnOpenFrame() override;
     Routine OpenDetailWhenReady(const TimedOffers::Offer* offer);
 
     std::vector<Row> _rows;

@@ -105,7 +105,7 @@ public:
 
 private:
     void BuildLayout() override;  // UIPassTickeyLayout.cpp
-    void OnFrame() override;
+    void OnOpenFrame() override;
     /// The rows and their records, made once, on first use.
     void EnsureStarted();
     void CreateSlot(int track);

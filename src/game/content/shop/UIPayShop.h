@@ -185,7 +185,7 @@ private:
     void Arrange(bool force = false);  // UIPayShopLayout.cpp
     /// Puts the shown sub-tabs of a strip side by side from its left.
     void PackSubTabs();  // UIPayShopLayout.cpp
-    void OnFrame() override;
+    void OnOpenFrame() override;
     void OnCreate() override;
     void OnDestroy() override;
 

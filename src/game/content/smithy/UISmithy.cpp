@@ -93,7 +93,7 @@ void UISmithy::OnStart() {
     SetupSmithyTabExtras();
 }
 
-void UISmithy::OnFrame() {
+void UISmithy::OnOpenFrame() {
     if (page && UiScreen::Size() != arrangedFor) ArrangePage();
 }
 

@@ -104,7 +104,7 @@ private:
     void BuildSweepControls(Ref<Node> pane);
     void BuildEntryControls(Ref<Node> pane);
     void BuildRanking();
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     /// Places the panes for the screen's shape: side by side, or the ranking under the bosses.
     void Arrange();
     void FitRanking(Vec2 size);
@@ -121,7 +121,7 @@ private:
     void ShowTopList();
     void FillRankList(const Rankers& rankers);
 
-    void OnFrame() override;
+    void OnOpenFrame() override;
     static std::string NoTicketMsg();
     /// Resumes an open window, or tells that today's are used up. Gives whether it did either.
     bool HandleUnbuyableWindow();

@@ -165,8 +165,8 @@ void UIBoss::SetFarmWindowUI() {
     wasFarmWindowActive = isOpen;
 }
 
-void UIBoss::OnFrame() {
-    if (!wasFarmWindowActive || !IsOpen()) return;
+void UIBoss::OnOpenFrame() {
+    if (!wasFarmWindowActive) return;
     if (AccountManager::IsBossFarmWindowActive()) {
         const int seconds = TruncToInt(AccountManager::BossFarmWindowRemainSeconds());
         farmInfoTxt->SetText(Format("{0:D2}:{1:D2}", seconds / 60, seconds % 60));

@@ -148,7 +148,7 @@ void UIBoss::BuildRanking() {
     UiParts::MarkRow(ownRankSlot->SlotBg, true);
 }
 
-void UIBoss::OnLateFrame() {
+void UIBoss::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

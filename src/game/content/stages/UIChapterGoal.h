@@ -58,7 +58,7 @@ public:
 
 private:
     void BuildLayout() override;  // UIChapterGoalLayout.cpp
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     /// Upright, the window narrows and grows taller, so that its texts keep their size; on a screen too short for
     /// it, its list gives up rows, and scrolls, rather than the window shrinking.
     void Arrange(bool upright);

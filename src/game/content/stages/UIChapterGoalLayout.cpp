@@ -151,7 +151,7 @@ void UIChapterGoal::BuildLayout() {
     for (int chapter = 1; chapter <= kChapters; ++chapter) slots.push_back(ChapterGoalSlot::Make(list->node));
 }
 
-void UIChapterGoal::OnLateFrame() {
+void UIChapterGoal::OnOpenLateFrame() {
     if (NeedsArranging()) Arrange(UiScreen::IsPortrait());
 }
 

@@ -120,7 +120,7 @@ private:
 
     void OnStart() override;
     /// Puts the areas in two columns on an upright screen, and back in four.
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange(bool upright);
     /// Upright, the selection's two columns go one above the other.
     /// `turned`: the screen has just turned, so that the columns move.

@@ -121,7 +121,7 @@ private:
     void Arrange();
     /// Gives the floor pane that height, its list the rest below the band.
     void FitFloorPane(float height);
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     /// Fades the description panel in, with that box beside a point of the screen.
     void ShowDesc(Ref<Node> box, Vec2 size, Vec3 position);
 

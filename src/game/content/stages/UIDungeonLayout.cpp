@@ -125,7 +125,7 @@ void UIDungeon::BuildSweepPanel() {
     GuideMission3ndArrowList = {UiParts::GuideArrow(confirm)};
 }
 
-void UIDungeon::OnLateFrame() {
+void UIDungeon::OnOpenLateFrame() {
     if (arrangedFor != UiScreen::Size()) Arrange();
 }
 

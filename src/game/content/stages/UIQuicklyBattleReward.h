@@ -33,7 +33,7 @@ private:
     void BuildLayout() override;
     void OnCreate() override;
     /// Narrows the window on an upright screen.
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
 
     bool IsFree() const;
     void SetRewardBtn();

@@ -44,7 +44,7 @@ private:
     void BuildLayout() override;
     void OnCreate() override;
     /// Narrows the window on an upright screen.
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
 
     void TakeMinutesOver();
     void DecideAutoOpen();

@@ -200,13 +200,13 @@ bool UIStageReward::WithAnotherWindow() const {
                                [this](const Ref<UIPopup>& popup) { return popup && popup != this; });
 }
 
-void UIStageReward::OnFrame() {
+void UIStageReward::OnOpenFrame() {
     // Once the windows that it came over have closed, the result holds the screen, as one that opened alone does: the
     // HUD beside it takes no taps while it is up.
     if (!dimCover->Enabled() && IsOpen() && !WithAnotherWindow()) dimCover->SetEnabled(true);
 }
 
-void UIStageReward::OnLateFrame() {
+void UIStageReward::OnOpenLateFrame() {
     // From the frame that first shows the buttons, before it is drawn: a button that cannot be seen yet takes no tap
     // anyway. Each frame again, as the rewards' cells come one by one, each where a tap may already be on its way.
     // The sleep screen hides them and takes every tap itself: they show, and are guarded, once it is lifted.

@@ -95,8 +95,8 @@ private:
     Routine AutoNextStage();
     /// Whether another popup is open, under the result or over it.
     bool WithAnotherWindow() const;
-    void OnFrame() override;
-    void OnLateFrame() override;
+    void OnOpenFrame() override;
+    void OnOpenLateFrame() override;
     /// What the countdown does when it runs out, which may close the popup.
     void ActUnattended();
     void ActOnCountdown();

@@ -57,7 +57,7 @@ private:
     void BuildMap();
     void BuildChapterColumn();
     /// Puts the chapter column under the map on an upright screen, and back beside it.
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange(bool upright);
     /// Fits the chapter tabs, the stage list and its button to a column of that height.
     void FitColumn(float height);

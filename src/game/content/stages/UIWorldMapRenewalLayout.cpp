@@ -158,7 +158,7 @@ void UIWorldMapRenewal::RevealChosenFlag() {
     if (index >= 0 && index < std::ssize(arrows)) mapView->Reveal(arrows[index]->Parent());
 }
 
-void UIWorldMapRenewal::OnLateFrame() {
+void UIWorldMapRenewal::OnOpenLateFrame() {
     // Upright, the places follow the screen's size too.
     if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size() != arrangedSize) {
         Arrange(UiScreen::IsPortrait());

@@ -247,8 +247,7 @@ bool UIMiniGameHub::Playing() const {
 
 // ---- Every frame ----
 
-void UIMiniGameHub::OnFrame() {
-    if (!IsOpen()) return;
+void UIMiniGameHub::OnOpenFrame() {
     Fit();
     if (battleCameraOff && CameraControl::Instance && CameraControl::Instance->MainCamera &&
         CameraControl::Instance->MainCamera->cullingMask != 0) {

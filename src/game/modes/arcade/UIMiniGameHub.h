@@ -98,7 +98,7 @@ public:
                                 std::int32_t previousRank);
 
 protected:
-    void OnFrame() override;
+    void OnOpenFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
 

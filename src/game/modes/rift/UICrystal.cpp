@@ -354,9 +354,8 @@ void UICrystal::ScrollBossListTo(int stage, int tab) {
     bossScroll->SetDragAmount({0, t});
 }
 
-void UICrystal::OnFrame() {
-    // A closed popup keeps its node active and only hides its children; the frame's title is shared by every popup.
-    if (!IsOpen()) return;
+void UICrystal::OnOpenFrame() {
+    // The frame's title is shared by every popup.
     _tick += Time::UnscaledDelta();
     if (_tick < 1) return;
     _tick = 0;

@@ -105,10 +105,10 @@ private:
     void BuildBottom(Ref<Node> pane);
     void BuildRewards(Ref<Node> pane);
     void BuildRanking();
-    void OnLateFrame() override;
+    void OnOpenLateFrame() override;
     void Arrange();
     void FitRanking(Vec2 size);
-    void OnFrame() override;
+    void OnOpenFrame() override;
     bool BuildsWhenOpened() const override { return true; }
     Routine HelpOnce();
 

@@ -245,7 +245,7 @@ void UICrystal::FitRanking(Vec2 size) {
     pane->Find("CrystalGlow")->SetLocalPosition(stand);
 }
 
-void UICrystal::OnLateFrame() {
+void UICrystal::OnOpenLateFrame() {
     if (IsBuilt() && _arrangedFor != UiScreen::Size()) Arrange();
 }
 

@@ -115,6 +115,7 @@ void UiManager::ResetDisplays() {
 }
 
 void UiManager::OnFrame() {
+    RunOpenPopups(&UIPopup::OnOpenFrame, "OnOpenFrame");
     if ((currenciesAwaited || upgradeMarksAwaited || !awaitedRows.empty()) && !HudUnseen()) ShowAwaited();
     KeepBattleBannersUnderCovers();
     KeepCompletedBannerBehindPopups();
@@ -137,6 +138,10 @@ void UiManager::OnFrame() {
     if (!FrameLoop::PicturesMade()) return;
     KeepGuideBannersInLane();
     KeepLevelUpClearOfBossBars();
+}
+
+void UiManager::OnLateFrame() {
+    RunOpenPopups(&UIPopup::OnOpenLateFrame, "OnOpenLateFrame");
 }
 
 // A result or a message that opens while the banner shows hides it until it closes. Over any other popup the banner

@@ -24,7 +24,7 @@ void UIItemSmallResultPopup::PopupOpen() {
     RevealCells();
 }
 
-void UIItemSmallResultPopup::OnFrame() {
+void UIItemSmallResultPopup::OnOpenFrame() {
     if (!isOpen) return;
     time += Time::Delta();
     if (time < kShownSeconds) return;

@@ -21,7 +21,7 @@ public:
 
 private:
     void BuildLayout() override;
-    void OnFrame() override;
+    void OnOpenFrame() override;
 
     float time = 0;  ///< Since it opened.
 };

@@ -125,7 +125,7 @@ void UIFirstDaysPopup::PopupClose() {
 }
 
 // A closed popup keeps its node, but not its pages, active: it refreshes as it opens.
-void UIFirstDaysPopup::OnFrame() {
+void UIFirstDaysPopup::OnOpenFrame() {
     if (!_isGift || !giftPage->ActiveInHierarchy() || Time::Unscaled() < _next) return;
     _next = Time::Unscaled() + kRefreshSeconds;
     RefreshGift();

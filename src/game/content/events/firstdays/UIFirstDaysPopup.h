@@ -41,7 +41,7 @@ public:
 
     void PopupOpen() override;
     void PopupClose() override;
-    void OnFrame() override;
+    void OnOpenFrame() override;
 
     void OnClickLeft();
     void OnClickRight();

@@ -57,8 +57,8 @@ void UIEvent::OnStart() {
     SetActiveChildObj(false);
 }
 
-void UIEvent::OnFrame() {
-    if (!IsOpen() || Time::Unscaled() < _nextHotTimeCheck) return;
+void UIEvent::OnOpenFrame() {
+    if (Time::Unscaled() < _nextHotTimeCheck) return;
     _nextHotTimeCheck = Time::Unscaled() + 1;
     const DateTime now = ServerClock::LocalNow();
     for (const Ref<HotTimeEventSlot>& row : hotTimeSlotList) {

@@ -159,7 +159,7 @@ bool UICharInfo::IsUnderBag() const {
     return UiScreen::IsPortrait() && bag && bag->IsOpen();
 }
 
-void UICharInfo::OnLateFrame() {
+void UICharInfo::OnOpenLateFrame() {
     if (!IsOpen()) return;
     if (UiScreen::Size() != arrangedFor || IsBesideBag() != arrangedBesideBag || IsUnderBag() != arrangedUnderBag) {
         ArrangePanels();

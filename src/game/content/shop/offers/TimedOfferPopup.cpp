@@ -166,8 +166,8 @@ void TimedOfferPopup::SetRewards() {
     if (scrollView && scrollView->Enabled()) scrollView->ResetPosition();
 }
 
-void TimedOfferPopup::OnFrame() {
-    if (!IsOpen() || !_offer) return;
+void TimedOfferPopup::OnOpenFrame() {
+    if (!_offer) return;
     const double now = Time::Unscaled();
     if (now < _nextTick) return;
     _nextTick = now + 1;

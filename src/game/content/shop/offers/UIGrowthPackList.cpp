@@ -181,8 +181,7 @@ Routine UIGrowthPackList::OpenDetailWhenReady(const TimedOffers::Offer* offer) {
     TimedOffers::OpenDetail(offer);
 }
 
-void UIGrowthPackList::OnFrame() {
-    if (!IsOpen()) return;
+void UIGrowthPackList::OnOpenFrame() {
     const double now = Time::Unscaled();
     if (now < _nextTick) return;
     _nextTick = now + 1;

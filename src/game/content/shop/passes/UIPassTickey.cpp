@@ -450,8 +450,7 @@ void UIPassTickey::PopupClose() {
     SetActiveChildObj(false);
 }
 
-void UIPassTickey::OnFrame() {
-    if (!IsOpen()) return;
+void UIPassTickey::OnOpenFrame() {
     const AccountManager* account = Account();
     IsSaleTime = account && account->ChangePassTicketTime > account->ServerTime();
     SetShown(SaleTimeObj, IsSaleTime && currentTabType == PassTicketTab::Attendance);

@@ -234,7 +234,7 @@ void UIPayShop::BuildPercentagePanel() {
                       .Object();
 }
 
-void UIPayShop::OnFrame() {
+void UIPayShop::OnOpenFrame() {
     // A window resized while the shop is open can change its shape.
     if (IsOpen()) Arrange();
 }

@@ -190,7 +190,7 @@ void UIDispatch::BuildLayout() {
     BuildSelectionPanel();
 }
 
-void UIDispatch::OnLateFrame() {
+void UIDispatch::OnOpenLateFrame() {
     if (UiScreen::IsPortrait() != arrangedUpright || UiScreen::Size() != arrangedSize) {
         Arrange(UiScreen::IsPortrait());
     }

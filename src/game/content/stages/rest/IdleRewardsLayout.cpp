@@ -187,12 +187,12 @@ void UIQuicklyBattleReward::BuildLayout() {
     GuideMissionArrowList = {UiParts::GuideArrow(rewardBtn)};
 }
 
-void UIRestReward::OnLateFrame() {
+void UIRestReward::OnOpenLateFrame() {
     if (IdleRewards::ArrangeFrame(window, arrangedUpright))
         RestDropReward::FitGrid(itemGrid, IdleRewards::CellsAcross());
 }
 
-void UIQuicklyBattleReward::OnLateFrame() {
+void UIQuicklyBattleReward::OnOpenLateFrame() {
     IdleRewards::ArrangeFrame(window, arrangedUpright);
 }
 
