@@ -65,6 +65,7 @@ void UiManager::OnCreate() {
     FrameLoop::Sight().Add(Ref<UiManager>(this), [this] {
         ShowAwaited();
         if (FrameLoop::PicturesMade() || !GameManager::Instance) return;
+        KeepTeamPowerUnderOverlays();
         KeepGuideBannersInLane();
         KeepLevelUpClearOfBossBars();
     });
@@ -133,9 +134,9 @@ void UiManager::OnFrame() {
     TickSecond();
     ScrollNotice();
     CheckUserState();
-    KeepTeamPowerUnderOverlays();
     // Where no picture is made, the banners take their places when something looks.
     if (!FrameLoop::PicturesMade()) return;
+    KeepTeamPowerUnderOverlays();
     KeepGuideBannersInLane();
     KeepLevelUpClearOfBossBars();
 }
