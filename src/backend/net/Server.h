@@ -22,10 +22,10 @@ struct ServerOptions {
     /// How long a peer may take over a handshake, a web request or its response, and how long a socket may stay
     /// silent although it was pinged.
     std::chrono::milliseconds patience = std::chrono::seconds(30);
-    /// How many requests of all devices may wait for the backend at once. Beyond them no socket is read, so that what
-    /// a busy backend cannot yet carry out waits in the devices' sockets rather than decoded in the server's memory,
-    /// where reading and decoding it took the processor from the backend, which fell further behind.
-    size_t mostOpenRequests = 2048;
+    /// How many requests of all devices may wait for the backend, or for their answers to go, at once. Beyond them no
+    /// socket is read, so that a flood waits in the devices' sockets rather than decoded in the server's memory.
+    /// Counted with the answers that wait for the disk, so a bound much lower leaves a busy backend short of work.
+    size_t mostOpenRequests = 8192;
     int threads = 2;
 };
 
