@@ -204,6 +204,19 @@ FileStatus WriteAll(FileOperation operation, const std::string& path, std::strin
     return {};
 }
 
+/// Whether the file stands as this process last landed content there, whole, and nothing has changed it since.
+bool StandsLanded(const std::string& path) {
+    Landed landed;
+    {
+        const std::lock_guard lock(TheLanded().mutex);
+        const auto found = TheLanded().byPath.find(path);
+        if (found == TheLanded().byPath.end()) return false;
+        landed = found->second;
+    }
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && StandsAsLanded(landed, info);
+}
+
 /// Makes a rename outlast a power cut. Some file systems cannot, which is no reason to fail it.
 void SyncFolderOf(const std::string& path) {
     if (!MustReachDevice()) return;
@@ -315,10 +328,11 @@ FileStatus Files::WriteStaging(const std::string& path, std::string_view bytes, 
                                const std::string& backup) {
     const std::string staging = Resolve(path);
     const std::string spare = Resolve(backup);
-    // Only while `to` holds the old content, since otherwise the backup may be all that is left of it; and only a
-    // backup that no other name shares, as a link of `to` left by an interrupted replacement would.
+    // Only while `to` stands as this process landed it, whole: beside a file that is there but damaged, the backup may
+    // be all that is left of its content, and a write that failed halfway would cut it. And only a backup that no other
+    // name shares, as a link of `to` left by an interrupted replacement would.
     struct stat info{};
-    if (Exists(to) && !Exists(path) && ::lstat(spare.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+    if (StandsLanded(Resolve(to)) && !Exists(path) && ::lstat(spare.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_nlink == 1) {
         const CountsChange counted;
         ForgetLanded(spare);

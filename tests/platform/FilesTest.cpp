@@ -215,6 +215,44 @@ TEST_F(FilesTest, StagingTakesNoBackupThatTheFileStillNeeds) {
     EXPECT_EQ(Files::Read("save.bak"), "old");
 }
 
+TEST_F(FilesTest, AFailingSaveKeepsTheBackupOfAFileThatThisRunDidNotLandWhole) {
+    // The file is there but damaged, as another program or a worn device can leave it: its backup is all that is left
+    // of its content, and a save that fails halfway must not have written over it.
+    const auto damage = [](const std::string& path) {
+        const FileHandle file(Files::Resolve(path), O_WRONLY | O_CREAT | O_TRUNC);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(::write(file.Descriptor(), "{\"gol", 5), 5);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"found so at the start", [&] { damage("save"); }},
+        {"landed by this run, then damaged",
+         [&] {
+             ASSERT_TRUE(Files::Write("save", "{}"));
+             damage("save");
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        for (const char* name : {"save", "save.tmp", "save.bak"}) ASSERT_TRUE(Files::Delete(name));
+        ASSERT_TRUE(Files::Write("save.bak", "{\"gold\":7}"));
+        test.make();
+
+        // The disk fills halfway through the staging write.
+        Files::SetFaultInjector([](FileOperation operation, const std::string& path) {
+            if (operation != FileOperation::Write || !path.ends_with("save.tmp")) return FileError::None;
+            const FileHandle cut(path, O_WRONLY | O_CREAT | O_TRUNC);
+            if (cut) (void)!::write(cut.Descriptor(), "{\"go", 4);
+            return FileError::DiskFull;
+        });
+        EXPECT_FALSE(Files::WriteStaging("save.tmp", "{\"gold\":8}", "save", "save.bak"));
+        Files::SetFaultInjector({});
+        EXPECT_EQ(Files::Read("save.bak"), "{\"gold\":7}");
+    }
+}
+
 TEST_F(FilesTest, ACrashAtAnyStepOfASaveLeavesTheFileWholeAndTheNextSaveRight) {
     const std::string older(5000, 'a');
     const std::string old(6000, 'b');
