@@ -18,7 +18,10 @@ constexpr float kHighestScale = 100;
 /// A new run starts at its own time zero, at the normal speed, as a start does: the clocks are made again at its first
 /// use of them, under the time source of that moment.
 constinit std::atomic<bool> forgotten = false;
-const bool kForgotten = RunState::OnNewRun([] { forgotten = true; });
+const bool kForgotten = RunState::OnNewRun([] {
+    forgotten = true;
+    Clocks().Publish();
+});
 }  // namespace
 
 Clocks& Clocks::Get() {
@@ -29,6 +32,16 @@ Clocks& Clocks::Get() {
     return clocks;
 }
 
+void Clocks::Reset() {
+    Clocks& clocks = Get();
+    clocks = Clocks();
+    clocks.Publish();
+}
+
+void Clocks::Publish() const {
+    Time::delta = inFixedStep ? Time::FixedDelta() : delta;
+}
+
 void Clocks::BeginFrame(double realDelta) {
     const double gameDelta = std::min(realDelta, kLongestFrame) * scale;
     ++frame;
@@ -37,17 +50,14 @@ void Clocks::BeginFrame(double realDelta) {
     now += gameDelta;
     delta = static_cast<float>(gameDelta);
     unsteppedTime += gameDelta;
+    Publish();
 }
 
 bool Clocks::TakeFixedStep() {
     inFixedStep = unsteppedTime >= Time::FixedDelta();
     if (inFixedStep) unsteppedTime -= Time::FixedDelta();
+    Publish();
     return inFixedStep;
-}
-
-float Time::Delta() {
-    const Clocks& clocks = Clocks::Get();
-    return clocks.inFixedStep ? FixedDelta() : clocks.delta;
 }
 
 float Time::UnscaledDelta() {

@@ -9,8 +9,9 @@ public:
     /// The length of a fixed step.
     static constexpr float FixedDelta() { return 0.02F; }
 
-    /// The game time that this frame covers; inside a fixed step, the step's length.
-    static float Delta();
+    /// The game time that this frame covers; inside a fixed step, the step's length. Asked for many times a frame, so
+    /// the clocks keep it ready wherever they move.
+    static float Delta() { return delta; }
     /// The real time since the last frame.
     static float UnscaledDelta();
 
@@ -29,6 +30,11 @@ public:
     static float Scale();
     /// At 0 there are no fixed steps, while frames and real-time waits go on.
     static void SetScale(float scale);
+
+private:
+    friend struct Clocks;
+
+    static constinit inline float delta = 0;
 };
 
 }  // namespace vorlane

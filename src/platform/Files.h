@@ -60,9 +60,11 @@ public:
     /// Holds, for bytes known by their size and `std::hash<std::string_view>` alone: the same but for a collision.
     static bool HoldsHashed(const std::string& path, std::uint64_t size, std::size_t hash);
 
-    /// Writes the file that a later Replace moves over `to`, as Write does. While `to` exists, the file of its backup
-    /// is taken for it, and Replace makes the backup again from the old `to`: a save then neither makes nor frees a
-    /// file on the device. Until that Replace, `to` alone holds the old content.
+    /// Writes the file that a later Replace moves over `to`, as Write does. While `to` stands whole as this process
+    /// landed it (as Holds would tell), the file of its backup is taken for it, and Replace makes the backup again from
+    /// the old `to`: a save then neither makes nor frees a file on the device. Until that Replace, `to` alone holds the
+    /// old content. Beside any other `to`, damaged, missing or changed by another program, the backup is left alone, as
+    /// it may be the only whole copy, and the staging file is a file of its own.
     static FileStatus WriteStaging(const std::string& path, std::string_view bytes, const std::string& to,
                                    const std::string& backup);
 

@@ -71,7 +71,7 @@ void WaitForFrame() {
 void App::Boot(const std::string& firstScene) {
     // A run starts in the foreground, also after one that ended in the background.
     SetPaused(false);
-    Clocks::Get() = {};
+    Clocks::Reset();
     State().sinceLastFrame.Restart();
     Scene::RunBootRoutines();
     if (firstScene.empty()) return;

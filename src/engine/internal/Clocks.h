@@ -7,11 +7,15 @@ namespace vorlane {
 /// The readings behind Time, which the frame loop moves on.
 struct Clocks {
     static Clocks& Get();
+    /// Starts the clocks again from zero.
+    static void Reset();
 
     /// Starts a frame that comes `realDelta` seconds after the last.
     void BeginFrame(double realDelta);
     /// Takes one fixed step's worth from the game time that has passed, if there is that much.
     bool TakeFixedStep();
+    /// Gives Time::Delta the reading of this moment: to be called wherever `delta` or `inFixedStep` change.
+    void Publish() const;
 
     Stopwatch sinceStart;
     double now = 0;
