@@ -1,0 +1,207 @@
+#include <libpq-fe.h>
+
+#include <cstring>
+
+#include "backend/store/PostgresStore.h"
+
+// The store's reads, and what it remembers of the entries and ranges that it read and wrote, so that a transaction
+// checks them in the database without waiting for it.
+
+namespace vorlane::backend::postgres {
+
+std::optional<std::string> PostgresStore::Get(std::string_view key) {
+    if (depth > 0) {
+        if (const auto found = known.find(key); found != known.end()) {
+            if (!vouched.contains(found->first)) Expect(found->first, found->second);
+            return Copied(found->second.value);
+        }
+    }
+    SendStagedOver(KeyRange{std::string(key), std::string(key) + '\0'});
+    const Result rows = Run(kGet, {key});
+    Known read;
+    if (PQntuples(rows.get()) > 0) {
+        read.value = MakeValue(Bytes(rows.get(), 0, 0));
+        read.place = Bytes(rows.get(), 0, 1);
+    }
+    std::optional<std::string> value = Copied(read.value);
+    Learn(std::string(key), std::move(read));
+    return value;
+}
+
+void PostgresStore::Scan(const KeyRange& range, Direction direction, const Visitor& visit) {
+    const bool forward = direction == Direction::Forward;
+    if (depth > 0 && ScanRead(range, forward, visit)) return;
+    if (depth > 0 && ScanKnown(range, forward, visit)) return;
+    SendStagedOver(range);
+    // A range read to its end in a transaction is kept, as the transaction sees it, for the reads after.
+    std::optional<std::vector<Entry>> whole;
+    std::vector<std::string> versions;
+    if (depth > 0) whole.emplace();
+    int64_t wholeBytes = 0;
+    std::string last;
+    for (bool first = true;; first = false) {
+        const Result rows = first     ? Run(forward ? kForwardFirst : kBackwardFirst, {range.from, range.to})
+                            : forward ? Run(kForwardNext, {last, range.to})
+                                      : Run(kBackwardNext, {range.from, last});
+        const int count = PQntuples(rows.get());
+        for (int row = 0; row < count; ++row) {
+            const std::string_view key = Bytes(rows.get(), row, 0);
+            const std::string_view value = Bytes(rows.get(), row, 1);
+            if (!visit(key, value)) return;
+            if (!whole) continue;
+            wholeBytes += static_cast<int64_t>(key.size() + value.size());
+            if (readBytes + wholeBytes > kMostReadBytes) {
+                whole.reset();
+            } else {
+                whole->emplace_back(key, MakeValue(value));
+                versions.push_back(RowVersion(Bytes(rows.get(), row, 2), Bytes(rows.get(), row, 3)));
+            }
+        }
+        if (count < (first ? kFirstPage : kNextPage)) break;
+        last = Bytes(rows.get(), count - 1, 0);
+    }
+    if (!whole) return;
+    EraseRead(range);
+    for (size_t entry = 0; entry < whole->size(); ++entry) {
+        auto& [key, value] = (*whole)[entry];
+        readVersions.insert_or_assign(key, std::move(versions[entry]));
+        read.insert_or_assign(std::move(key), std::move(value));
+    }
+    readBytes += wholeBytes;
+    readRanges.Add(range);
+}
+
+int64_t PostgresStore::Count(const KeyRange& range) {
+    SendStagedOver(range);
+    const Result rows = Run(kCount, {range.from, range.to});
+    const std::string_view bytes = Bytes(rows.get(), 0, 0);
+    uint64_t total = 0;
+    for (const char byte : bytes) total = total << 8 | static_cast<unsigned char>(byte);
+    return static_cast<int64_t>(total);
+}
+
+bool PostgresStore::ScanRead(const KeyRange& range, bool forward, const Visitor& visit) const {
+    if (!IsWithinReadRange(range)) return false;
+    Walk(read.lower_bound(range.from), read.lower_bound(range.to), forward, visit);
+    return true;
+}
+
+bool PostgresStore::ScanKnown(const KeyRange& range, bool forward, const Visitor& visit) {
+    std::string from;
+    const KnownRange* holding = knownRanges.Holding(range, from);
+    if (!holding) return false;
+    const KeyRange whole{from, holding->to};
+    // The transaction's own writes there forgot it, so it holds none of them.
+    Send(kExpectRange, {whole.from, whole.to, holding->rows});
+    rangesUsed.push_back(whole.from);
+    if (readBytes + holding->bytes > kMostReadBytes) {
+        holding->Walk(range.from, range.to, forward, visit);
+        return true;
+    }
+    EraseRead(whole);
+    for (size_t entry = 0; entry < holding->entries.size(); ++entry) {
+        const auto& [key, value] = holding->entries[entry];
+        read.insert_or_assign(key, value);
+        readVersions.insert_or_assign(key, holding->versions[entry]);
+    }
+    readBytes += holding->bytes;
+    readRanges.Add(whole);
+    return ScanRead(range, forward, visit);
+}
+
+void PostgresStore::RememberRead() {
+    if (!versionsSure) return;
+    knownRanges.Remember({.ranges = readRanges, .entries = read, .written = writtenVersions, .seen = readVersions});
+}
+
+void PostgresStore::EraseRead(const KeyRange& range) {
+    const auto begin = read.lower_bound(range.from);
+    const auto end = read.lower_bound(range.to);
+    for (auto entry = begin; entry != end; ++entry) {
+        readBytes -= static_cast<int64_t>(entry->first.size() + entry->second->size());
+    }
+    read.erase(begin, end);
+}
+
+void PostgresStore::WriteRead(std::string_view key, const Value& value) {
+    if (depth == 0 || !IsInReadRange(key)) return;
+    if (const auto found = read.find(key); found != read.end()) {
+        readBytes -= static_cast<int64_t>(found->first.size() + found->second->size());
+        read.erase(found);
+    }
+    if (!value) return;
+    readBytes += static_cast<int64_t>(key.size() + value->size());
+    read.try_emplace(key, value);
+}
+
+void PostgresStore::ForgetRead() {
+    read.clear();
+    readVersions.clear();
+    readRanges.Clear();
+    readBytes = 0;
+}
+
+void PostgresStore::Expect(const std::string& key, const Known& entry) {
+    if (entry.value && !entry.place.empty()) {
+        Send(kExpectVersion, {key, entry.place, *entry.value});
+    } else if (entry.value) {
+        Send(kExpect, {key, *entry.value});
+    } else {
+        Send(kExpectAbsent, {key});
+    }
+    Vouch(key);
+}
+
+void PostgresStore::Vouch(const std::string& key) {
+    if (depth == 0) return;
+    vouched.insert(key);
+    touched.push_back(key);
+}
+
+void PostgresStore::Learn(std::string key, Known entry) {
+    Vouch(key);
+    if (entry.value && entry.value->size() > kMostKnownValueBytes) return;
+    if (knownBytes > kMostKnownBytes) {
+        // Rather than keep track of what was used last, everything is read again.
+        known.clear();
+        knownBytes = 0;
+    }
+    knownBytes += static_cast<int64_t>(key.size() + entry.Size());
+    known.insert_or_assign(std::move(key), std::move(entry));
+}
+
+void PostgresStore::LearnWritten(const PGresult* result) {
+    // A scan's rows hold values too.
+    if (PQnfields(result) != 3 || std::strcmp(PQfname(result, 0), "key") != 0 ||
+        std::strcmp(PQfname(result, 1), "ctid") != 0 || std::strcmp(PQfname(result, 2), "xmin") != 0) {
+        return;
+    }
+    for (int row = 0; row < PQntuples(result); ++row) {
+        if (depth > 0) {
+            writtenVersions.insert_or_assign(std::string(Bytes(result, row, 0)),
+                                             RowVersion(Bytes(result, row, 1), Bytes(result, row, 2)));
+        }
+        const auto found = known.find(Bytes(result, row, 0));
+        if (found == known.end() || !found->second.value) continue;
+        knownBytes -= static_cast<int64_t>(found->second.Size());
+        found->second.place = Bytes(result, row, 1);
+        knownBytes += static_cast<int64_t>(found->second.Size());
+    }
+}
+
+void PostgresStore::Forget(std::string_view key) {
+    const auto found = known.find(key);
+    if (found == known.end()) return;
+    knownBytes -= static_cast<int64_t>(found->first.size() + found->second.Size());
+    known.erase(found);
+}
+
+void PostgresStore::ForgetTouched(size_t mark) {
+    for (size_t index = mark; index < touched.size(); ++index) {
+        Forget(touched[index]);
+        vouched.erase(touched[index]);
+    }
+    touched.resize(mark);
+}
+
+}  // namespace vorlane::backend::postgres

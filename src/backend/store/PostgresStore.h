@@ -1,0 +1,282 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "backend/store/KeyMap.h"
+#include "backend/store/PostgresConnection.h"
+#include "backend/store/PostgresRanges.h"
+#include "backend/store/PostgresStatements.h"
+#include "backend/store/PostgresSyncs.h"
+#include "backend/store/Store.h"
+
+/// The store on PostgreSQL, inside the store alone: the rest of the server opens it by OpenPostgresStore.
+namespace vorlane::backend::postgres {
+
+// Writes sent before their outcome is read. While libpq waits to send, it reads what the database answers, so neither
+// side waits on the other's full socket, and the database writes what came while the store goes on with the next
+// requests: a batch waits for it at its next read or its commit, not at each megabyte of 50 KB saves. The statements'
+// answers wait in libpq until read, and most of them are a row or none. A batch sends a check of each remembered entry
+// that it reads, several a request: a lower count made it wait for the database mid-batch, the longer the busier the
+// database.
+inline constexpr int kMostInPipeline = 4096;
+inline constexpr int64_t kMostBytesInPipeline = 16 << 20;
+// The writes that a transaction holds back, to send them together in two statements, up to this size.
+inline constexpr int64_t kMostStagedBytes = 1 << 20;
+// What the store remembers of the entries that it read and wrote: values up to this size, this much of them at most.
+inline constexpr size_t kMostKnownValueBytes = 16 * 1024;
+inline constexpr int64_t kMostKnownBytes = 64 << 20;
+// What a transaction keeps of the ranges that it read whole, for reading them again.
+inline constexpr int64_t kMostReadBytes = 16 << 20;
+
+/// Writes that a transaction, or one of its steps, has made and not yet sent: `ranges` erased first, then each entry
+/// of `entries` written, or erased where it holds none. Their effect is that of the writes in the order made.
+struct Staged {
+    std::vector<KeyRange> ranges;
+    /// Each entry's value, none where it is erased.
+    std::map<std::string, Value, std::less<>> entries;
+    int64_t bytes = 0;
+    /// For a step: whether the database has its savepoint, which is set only once its writes must reach the database
+    /// before the step ends.
+    bool savepointed = false;
+
+    bool Empty() const { return ranges.empty() && entries.empty(); }
+
+    void Write(std::string_view key, Value value) {
+        bytes += static_cast<int64_t>(key.size() + (value ? value->size() : 0));
+        const auto found = entries.find(key);
+        if (found == entries.end()) {
+            entries.emplace(key, std::move(value));
+        } else {
+            found->second = std::move(value);
+        }
+    }
+    void EraseRange(const KeyRange& range) {
+        entries.erase(entries.lower_bound(range.from), entries.lower_bound(range.to));
+        bytes += static_cast<int64_t>(range.from.size() + range.to.size());
+        ranges.push_back(range);
+    }
+    /// What an ended step left, as the step around it then wrote it.
+    void Take(Staged& inner) {
+        for (const KeyRange& range : inner.ranges) EraseRange(range);
+        for (auto& [key, value] : inner.entries) Write(key, std::move(value));
+        inner = {};
+    }
+    bool Holds(std::string_view key) const {
+        return entries.contains(key) || std::ranges::any_of(ranges, [&](const KeyRange& erased) {
+                   return erased.from <= key && key < erased.to;
+               });
+    }
+    bool Overlaps(const KeyRange& range) const {
+        const auto first = entries.lower_bound(range.from);
+        if (first != entries.end() && first->first < range.to) return true;
+        return std::ranges::any_of(
+            ranges, [&](const KeyRange& erased) { return erased.from < range.to && range.from < erased.to; });
+    }
+};
+
+struct Known {
+    Value value;
+    std::string place;
+
+    size_t Size() const { return (value ? value->size() : 0) + place.size(); }
+};
+
+/// A value as Get gives it.
+inline std::optional<std::string> Copied(const Value& value) {
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+/// Entries in one table of the database, shared by every node; see docs/protocol.md.
+class PostgresStore final : public Store {
+public:
+    explicit PostgresStore(std::string url);
+    ~PostgresStore() override;
+
+    std::optional<std::string> Get(std::string_view key) override;
+    void Scan(const KeyRange& range, Direction direction, const Visitor& visit) override;
+    int64_t Count(const KeyRange& range) override;
+
+    void Put(std::string_view key, std::string_view value) override { Write(key, MakeValue(value)); }
+    void PutMoved(std::string_view key, std::string value) override { Write(key, MakeValue(std::move(value))); }
+    void Erase(std::string_view key) override { Write(key, nullptr); }
+    void Erase(const KeyRange& range) override;
+    void Transact(const std::function<void()>& work) override;
+
+    void Announce(std::string_view news) override;
+    void Follow(std::function<void(std::string news)> heard) override;
+    /// The commits no longer wait for the database's disk; what the node answers waits for it in Syncs.
+    std::function<void()> DeferSyncs() override;
+    std::optional<int64_t> ClockMs() override;
+
+private:
+    // The connection, the table and the news: PostgresStore.cpp.
+    /// A node that may only read and write the table starts when the table and the function are there and current.
+    static bool Ready(PGconn* connection);
+    void Adopt(Connection opened);
+    void Defer(PGconn* opened);
+    /// Outside a transaction a lost connection is made again; inside one, what it wrote is gone with it.
+    void Reconnect();
+    void StopFollowing();
+    /// Waits up to `milliseconds` for the socket, if any, to have something; false when it is time to stop.
+    bool Wait(const std::stop_token& stop, int socket, int milliseconds) const;
+    /// A connection that listens to the channel, if the database can be reached.
+    std::optional<Connection> Listen() const;
+    void FollowUntil(const std::stop_token& stop, const std::function<void(std::string)>& heard,
+                     std::optional<Connection> listening) const;
+
+    // Transactions, their steps and the writes that they hold back: PostgresTransactions.cpp.
+    void Commit();
+    /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
+    /// After a `conflict` with another process, the remembered ranges that the work read are not remembered again.
+    void Undo(bool outermost, bool conflict = false) noexcept;
+    void LeavePipeline() noexcept;
+    /// Whether the running transaction holds its writes back, to send them together. Where a failure that was not a
+    /// conflict showed after its step had ended, the transaction runs again with each write sent as it is made, and
+    /// each step's outcome read before the step ends, so that the failure is the step's own.
+    bool IsStaging() const { return depth > 0 && !stepsApart; }
+    /// Before the running transaction first holds back a write of `key`: what the database has there, as the
+    /// transaction sees it, where the store knows that, so that a write which would leave the entry so is not sent.
+    void NoteStored(std::string_view key);
+    /// Whether the held-back write of `key` at `level` would leave the entry as the database has it: the write is the
+    /// only one of the key held back, and no erased range that goes first holds it.
+    bool LeavesAsStored(size_t level, const std::string& key, const Value& value);
+    /// A write of `key`, or its erasing where `value` is none.
+    void Write(std::string_view key, const Value& value);
+    void Stage(std::string_view key, Value value);
+    void SendStagedIfLarge();
+    /// Before a read of `range` in the database: what the transaction holds back there goes first.
+    void SendStagedOver(const KeyRange& range);
+    void OpenSavepoint(size_t level);
+    /// Puts every write held back in the pipeline, each step's after its savepoint: from here on an undo of the
+    /// step has to undo them in the database too.
+    void SendStaged();
+    void SendTogether(const Sql& sql, std::initializer_list<std::string_view> parameters);
+
+    // Statements, their parameters and the pipeline: PostgresPipeline.cpp.
+    /// Runs a statement and gives its rows. In a transaction it goes after what waits in the pipeline, in the same
+    /// round trip.
+    Result Run(const Sql& sql, std::initializer_list<std::string_view> parameters);
+    /// Sends a write. In a transaction it waits in the pipeline for the next read or the end of the step, and its
+    /// outcome is read with theirs.
+    void Send(const Sql& sql, std::initializer_list<std::string_view> parameters);
+    /// Puts a prepared statement, by its name, or one of `text` without parameters in the pipeline.
+    void Queue(const char* name, const char* text, std::initializer_list<std::string_view> parameters);
+    /// Reads the outcome of what waits in the pipeline, throws the first failure among it, and gives the last
+    /// statement's result.
+    Result Flush();
+
+    // Reads, and what the store remembers of what it read and wrote: PostgresReads.cpp.
+    /// Reads a range within one that the running transaction read whole, from what it keeps of that: the database
+    /// would give the same, since the transaction sees one moment and its own writes, and it locked the range for
+    /// others' writes at the first read. False where no such range holds it.
+    bool ScanRead(const KeyRange& range, bool forward, const Visitor& visit) const;
+    /// Reads a range within one that the store remembers from an earlier transaction: the database checks the
+    /// remembered entries in the running transaction, without the store waiting for it, and fails it as a conflict
+    /// where another process changed them since. The range is then the transaction's, as if it had read it there.
+    /// False where no remembered range holds it.
+    bool ScanKnown(const KeyRange& range, bool forward, const Visitor& visit);
+    /// Once the running transaction commits: the ranges that it read whole, as it left them, for the transactions
+    /// after, where the versions of their rows are sure.
+    void RememberRead();
+    /// The running transaction's writes, in what it keeps of the ranges that it read whole.
+    void EraseRead(const KeyRange& range);
+    bool IsWithinReadRange(const KeyRange& range) const { return readRanges.HoldsWhole(range); }
+    bool IsInReadRange(std::string_view key) const { return readRanges.Holds(key); }
+    void WriteRead(std::string_view key, const Value& value);
+    /// After an undo what the database has is read again.
+    void ForgetRead();
+    /// Reads a remembered entry in the running transaction, as Get would, and leaves its answer to be read with the
+    /// step's writes: when the entry differs, the transaction ends in a StoreConflict.
+    void Expect(const std::string& key, const Known& entry);
+    /// The entry is as the running transaction sees it: read there, expected, or written. Each time, so that the
+    /// undo of a step that wrote an entry read before it forgets the entry too.
+    void Vouch(const std::string& key);
+    /// Remembers an entry, as the running transaction sees it or as the database has it outside one.
+    void Learn(std::string key, Known entry);
+    /// The place of the row that a write of this transaction made, from the write's answer. Where the entry was
+    /// forgotten since, nothing; where it was written again, the later answer comes after this one.
+    void LearnWritten(const PGresult* result);
+    void Forget(std::string_view key);
+    /// Forgets what was read or written since the `mark`th entry of `touched`: as the database has it after an undo.
+    void ForgetTouched(size_t mark);
+
+    const std::string url;
+    Connection connection{nullptr, PQfinish};
+    /// Where the commits leave the wait for the disk to the node (DeferSyncs), and the session of `connection`.
+    std::shared_ptr<Syncs> syncs;
+    Session session;
+    /// The database's process that serves `connection`, whose news are this store's own.
+    std::atomic<int> ownProcess{0};
+    std::string channel;
+    int depth = 0;
+    /// What waits in the pipeline of the running transaction, its outcome unread.
+    int queued = 0;
+    int64_t queuedBytes = 0;
+    /// The step that sent each statement of it: the transaction itself, or one of its nested calls.
+    std::vector<uint64_t> owners;
+    /// The open steps, the transaction first, each numbered anew.
+    std::vector<uint64_t> steps;
+    /// The owner of a statement that carries the writes of several steps: none of them.
+    static constexpr uint64_t kManySteps = 0;
+    /// What each open step, the transaction first, has written and not yet sent.
+    std::vector<Staged> staged;
+    uint64_t lastStep = 0;
+    /// Why the running transaction can only be undone whole, once a failure of an ended step was read.
+    std::optional<std::string> doomed;
+    /// Whether the running transaction reads each step's outcome before the step ends, as the one after a step's
+    /// failure that showed only later does.
+    bool stepsApart = false;
+    bool stepsApartNext = false;
+
+    /// What the database had, as this store last read or wrote it: a value, or none where the entry was absent.
+    /// Inside a transaction each is read from the database all the same (Expect), once, without waiting for it.
+    KeyMap<Known> known;
+    int64_t knownBytes = 0;
+    /// The entries that the running transaction has read, expected or written, and which need no expectation more;
+    /// `touched` in the order they came, with where each open step began in `marks`.
+    std::unordered_set<std::string> vouched;
+    std::vector<std::string> touched;
+    std::vector<size_t> marks;
+
+    /// The ranges that the running transaction read whole, and their entries as it sees them.
+    RangeSet readRanges;
+    KeyMap<Value> read;
+    int64_t readBytes = 0;
+    /// What the store remembers of the ranges that its committed transactions read whole.
+    KnownRanges knownRanges;
+    /// The remembered ranges that the running transaction read, to forget should it be undone, and those that an
+    /// undone transaction had read, which are not remembered again.
+    std::vector<std::string> rangesUsed;
+    /// The versions of the rows that the running transaction read in the ranges that it keeps, and of those that it
+    /// wrote, the last write's: what it remembers of those ranges at its commit. Unsure once a step was undone, whose
+    /// writes the database then undid.
+    KeyMap<std::string> readVersions;
+    KeyMap<std::string> writtenVersions;
+    bool versionsSure = true;
+    /// What the database has, as the running transaction sees it, of entries whose writes it holds back: a write that
+    /// would leave one as it is there is not sent.
+    std::map<std::string, Known, std::less<>> stored;
+    /// The parameters of the held-back writes as they are sent, kept from one transaction to the next.
+    BytesArray erasedKeys;
+    BytesArray writtenKeys;
+    BytesArray writtenValues;
+
+    int wake = -1;
+    std::jthread follower;
+};
+
+}  // namespace vorlane::backend::postgres

@@ -1,0 +1,298 @@
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+#include "backend/store/PostgresStore.h"
+
+// The store's transactions and their nested steps, and the writes that they hold back to send together.
+
+namespace vorlane::backend::postgres {
+
+void PostgresStore::Erase(const KeyRange& range) {
+    std::vector<std::string> erased;
+    for (auto entry = known.lower_bound(range.from); entry != known.end() && entry->first < range.to; ++entry) {
+        erased.push_back(entry->first);
+    }
+    if (IsStaging() && IsWithinReadRange(range)) {
+        for (auto entry = read.lower_bound(range.from); entry != read.end() && entry->first < range.to; ++entry) {
+            NoteStored(entry->first);
+        }
+    }
+    for (const std::string& key : erased) Forget(key);
+    knownRanges.Forget(range);
+    if (!IsStaging()) {
+        if (depth > 0) EraseRead(range);
+        Send(kEraseRange, {range.from, range.to});
+    } else if (IsWithinReadRange(range)) {
+        // The transaction sees every entry of the range, and no entry that another adds later: erasing those it
+        // sees is the same, and lets an entry that is written again change in place.
+        const auto begin = read.lower_bound(range.from);
+        const auto end = read.lower_bound(range.to);
+        for (auto entry = begin; entry != end; ++entry) staged.back().Write(entry->first, nullptr);
+        EraseRead(range);
+    } else {
+        EraseRead(range);
+        staged.back().EraseRange(range);
+    }
+    SendStagedIfLarge();
+    if (depth > 0) {
+        for (std::string& key : erased) Learn(std::move(key), Known{});
+    }
+}
+
+void PostgresStore::Transact(const std::function<void()>& work) {
+    const bool outermost = depth == 0;
+    if (outermost) {
+        Reconnect();
+        if (PQenterPipelineMode(connection.get()) != 1) ThrowFailure(connection.get(), nullptr);
+        doomed.reset();
+        stepsApart = std::exchange(stepsApartNext, false);
+    } else if (doomed) {
+        throw StoreConflict(*doomed);
+    }
+    steps.push_back(++lastStep);
+    if (outermost) {
+        staged.assign(1, {});
+        Queue(nullptr, kBegin, {});
+        owners.back() = steps.back();
+    } else {
+        staged.emplace_back();
+        // A step's writes wait with the transaction's, and the step needs a savepoint only once they must reach
+        // the database before it ends; but see stepsApart.
+        if (!IsStaging()) OpenSavepoint(staged.size() - 1);
+    }
+    marks.push_back(touched.size());
+    ++depth;
+    try {
+        work();
+        if (outermost) {
+            Commit();
+            RememberRead();
+            rangesUsed.clear();
+            writtenVersions.clear();
+            versionsSure = true;
+            touched.clear();
+            vouched.clear();
+            ForgetRead();
+            staged.clear();
+            stored.clear();
+        } else {
+            // Its outcome is read with the next read or the commit, which saves a round trip a step; but
+            // see stepsApart.
+            if (staged.back().savepointed) Queue(nullptr, "RELEASE work", {});
+            if (stepsApart) Flush();
+            Staged ended = std::move(staged.back());
+            staged.pop_back();
+            staged.back().Take(ended);
+        }
+        marks.pop_back();
+        steps.pop_back();
+        --depth;
+    } catch (const StoreConflict&) {
+        --depth;
+        Undo(outermost, true);
+        throw;
+    } catch (...) {
+        --depth;
+        Undo(outermost);
+        throw;
+    }
+}
+
+void PostgresStore::Commit() {
+    if (doomed) throw StoreConflict(*doomed);
+    SendStaged();
+    Queue(nullptr, "COMMIT", {});
+    const Result result = Flush();
+    LeavePipeline();
+    // A failed statement that nobody rolled back makes COMMIT a silent ROLLBACK.
+    if (!result || std::strcmp(PQcmdStatus(result.get()), "COMMIT") != 0) {
+        throw std::runtime_error("store: the transaction was undone");
+    }
+    if (syncs) syncs->Committed(session);
+}
+
+void PostgresStore::Undo(bool outermost, bool conflict) noexcept {
+    // What the undone work read and wrote is read from the database again.
+    stored.clear();
+    if (outermost) {
+        knownRanges.Undone(rangesUsed, conflict);
+        writtenVersions.clear();
+        versionsSure = true;
+    } else {
+        versionsSure = false;
+    }
+    ForgetTouched(marks.back());
+    ForgetRead();
+    marks.pop_back();
+    if (!outermost) {
+        // What it held back is dropped; what it sent is undone behind what waits in the pipeline, read with the
+        // next read or the commit. Where a statement before it failed, the database skips it and the failure
+        // dooms the transaction when it is read, which no undoing of this step could mend.
+        const bool savepointed = staged.back().savepointed;
+        staged.pop_back();
+        try {
+            if (savepointed && !doomed) {
+                Queue(nullptr, "ROLLBACK TO work", {});
+                Queue(nullptr, "RELEASE work", {});
+            }
+        } catch (const std::exception&) {
+            // The connection is broken, and COMMIT fails.
+        }
+        steps.pop_back();
+        return;
+    }
+    staged.clear();
+    // What waits is read first: a failure among it would make the database skip the rollback.
+    doomed.reset();
+    try {
+        Flush();
+    } catch (const std::exception&) {
+        // Undone below.
+    }
+    steps.pop_back();
+    doomed.reset();
+    try {
+        Queue(nullptr, "ROLLBACK", {});
+        Flush();
+    } catch (const std::exception&) {
+        // The connection is broken; the next outermost transaction makes a new one, and COMMIT fails meanwhile.
+    }
+    LeavePipeline();
+}
+
+void PostgresStore::LeavePipeline() noexcept {
+    if (connection && PQpipelineStatus(connection.get()) != PQ_PIPELINE_OFF &&
+        PQexitPipelineMode(connection.get()) != 1) {
+        connection.reset();
+    }
+}
+
+void PostgresStore::NoteStored(std::string_view key) {
+    if (!IsStaging() || stored.contains(key)) return;
+    if (std::ranges::any_of(staged, [&](const Staged& level) { return level.Holds(key); })) return;
+    const auto remembered = known.find(key);
+    const bool isVouched = remembered != known.end() && vouched.contains(remembered->first);
+    std::optional<Known> now;
+    if (IsInReadRange(key)) {
+        now.emplace();
+        if (const auto found = read.find(key); found != read.end()) now->value = found->second;
+    } else if (isVouched) {
+        now.emplace(remembered->second);
+    }
+    if (!now) return;
+    // The row's place, where the transaction has checked it, is still the entry's if the write is left out.
+    if (isVouched && SameValue(remembered->second.value, now->value)) now->place = remembered->second.place;
+    stored.emplace(key, std::move(*now));
+}
+
+bool PostgresStore::LeavesAsStored(size_t level, const std::string& key, const Value& value) {
+    const auto found = stored.find(key);
+    if (found == stored.end() || !SameValue(found->second.value, value)) return false;
+    for (size_t other = 0; other < staged.size(); ++other) {
+        const Staged& writes = staged[other];
+        if (other != level && writes.entries.contains(key)) return false;
+        if (std::ranges::any_of(writes.ranges,
+                                [&](const KeyRange& erased) { return erased.from <= key && key < erased.to; })) {
+            return false;
+        }
+    }
+    // As no write answers with the row's place, the place that the transaction checked stands.
+    if (const auto remembered = known.find(key);
+        remembered != known.end() && SameValue(remembered->second.value, value) && remembered->second.place.empty()) {
+        knownBytes += static_cast<int64_t>(found->second.place.size());
+        remembered->second.place = found->second.place;
+    }
+    return true;
+}
+
+void PostgresStore::Write(std::string_view key, const Value& value) {
+    NoteStored(key);
+    Forget(key);
+    knownRanges.Forget(key);
+    WriteRead(key, value);
+    Stage(key, value);
+    // Its version is learned once the database has answered.
+    if (depth > 0) Learn(std::string(key), Known{.value = value});
+}
+
+void PostgresStore::Stage(std::string_view key, Value value) {
+    if (!IsStaging()) {
+        if (value) {
+            Send(kPut, {key, *value});
+        } else {
+            Send(kErase, {key});
+        }
+        return;
+    }
+    staged.back().Write(key, std::move(value));
+    SendStagedIfLarge();
+}
+
+void PostgresStore::SendStagedIfLarge() {
+    int64_t bytes = 0;
+    for (const Staged& level : staged) bytes += level.bytes;
+    if (bytes > kMostStagedBytes) SendStaged();
+}
+
+void PostgresStore::SendStagedOver(const KeyRange& range) {
+    if (depth == 0) return;
+    if (std::ranges::any_of(staged, [&](const Staged& level) { return level.Overlaps(range); })) SendStaged();
+}
+
+void PostgresStore::OpenSavepoint(size_t level) {
+    Queue(nullptr, "SAVEPOINT work", {});
+    owners.back() = steps[level];
+    staged[level].savepointed = true;
+}
+
+void PostgresStore::SendStaged() {
+    size_t last = 0;
+    for (size_t level = 0; level < staged.size(); ++level) {
+        if (!staged[level].Empty()) last = level;
+    }
+    // Told apart before any level goes, since whether a write leaves its entry so depends on the other levels.
+    std::set<std::string, std::less<>> leftAsStored;
+    for (size_t level = 0; level < staged.size(); ++level) {
+        for (const auto& [key, value] : staged[level].entries) {
+            if (LeavesAsStored(level, key, value)) leftAsStored.insert(key);
+        }
+    }
+    for (size_t level = 0; level < staged.size(); ++level) {
+        if (level > 0 && level <= last && !staged[level].savepointed) OpenSavepoint(level);
+        Staged& writes = staged[level];
+        if (writes.Empty()) continue;
+        // Which step's writes these are is no more known once they are together: a failure among them is
+        // taken as one of a step that has ended (see Flush).
+        for (const KeyRange& range : writes.ranges) SendTogether(kEraseRange, {range.from, range.to});
+        // Each value is copied once, into the statement's parameter, and that on into the connection's buffer.
+        erasedKeys.Clear();
+        writtenKeys.Clear();
+        writtenValues.Clear();
+        for (const auto& [key, value] : writes.entries) {
+            if (leftAsStored.contains(key)) continue;
+            if (!value) {
+                erasedKeys.Add(key);
+                continue;
+            }
+            writtenKeys.Add(key);
+            writtenValues.Add(*value);
+        }
+        if (!erasedKeys.Empty()) SendTogether(kEraseMany, {erasedKeys.Encoded()});
+        if (!writtenKeys.Empty()) SendTogether(kPutMany, {writtenKeys.Encoded(), writtenValues.Encoded()});
+        const bool savepointed = writes.savepointed;
+        writes = {};
+        writes.savepointed = savepointed;
+    }
+    stored.clear();
+}
+
+void PostgresStore::SendTogether(const Sql& sql, std::initializer_list<std::string_view> parameters) {
+    Queue(sql.name, nullptr, parameters);
+    owners.back() = kManySteps;
+    if (queued >= kMostInPipeline || queuedBytes > kMostBytesInPipeline) Flush();
+}
+
+}  // namespace vorlane::backend::postgres
