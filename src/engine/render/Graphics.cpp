@@ -218,7 +218,7 @@ const Target* Device::DrawScreenCameras() {
                           multisampled ? Target::Kind::Multisampled : Target::Kind::ColorAndDepth);
             if (!camera->clearsColor || camera->viewport != Rect{0, 0, 1, 1}) ClearToBlack(0);
         }
-        scene.Draw(*camera, picture.Width(), picture.Height(), statistics);
+        scene.Draw(*camera, picture.Width(), picture.Height(), statistics, &picture);
         const Rect& more = scene.GlowArea();
         if (!more.IsEmpty()) glowing = glowing.IsEmpty() ? more : glowing.Union(more);
     }

@@ -106,6 +106,7 @@ void RenderQueue::Collect(const Camera& camera, Vec2 pixels) {
     shapeVertices.clear();
     shapeIndices.clear();
     drawn = culled = 0;
+    farHalf = true;
 
     origin = camera.node->Position();
     pictureSize = pixels;
@@ -114,6 +115,16 @@ void RenderQueue::Collect(const Camera& camera, Vec2 pixels) {
     for (int axis = 0; axis < 3; ++axis) {
         frustum[2 * axis] = RowOf(viewProjection, 3) + RowOf(viewProjection, axis);
         frustum[2 * axis + 1] = RowOf(viewProjection, 3) - RowOf(viewProjection, axis);
+    }
+    // The view nearer than where clip space's z is half its w, at three quarters of the depth range: what lies
+    // beyond draws in the range's far half, with room for what strays a little from its renderer's bounds.
+    constexpr float kSlabEnd = 0.5f;
+    std::ranges::copy(frustum, nearSlab.begin());
+    nearSlab[5] = RowOf(viewProjection, 3) * kSlabEnd - RowOf(viewProjection, 2);
+    const Mat4 fromClip = viewProjection.Inverse();
+    for (int corner = 0; corner < 8; ++corner) {
+        nearSlabCorners[corner] = fromClip.ProjectPoint(
+            {corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? kSlabEnd : -1.0f});
     }
 
     const Vec3 forward = orientation * Vec3::Forward;
@@ -127,7 +138,9 @@ void RenderQueue::Collect(const Camera& camera, Vec2 pixels) {
         }
         ++drawn;
         currentDistance = Vec3::Dot(bounds.center - origin, forward);
+        const std::size_t firstItem = items.size(), firstVertex = shapeVertices.size();
         renderer->Submit(*this);
+        if (farHalf && MeetsNearSlab(bounds)) farHalf = DrawsBeyondNearSlab(firstItem, firstVertex);
     }
     SortAndMerge();
 }
@@ -141,6 +154,31 @@ bool RenderQueue::Sees(const Bounds& box, const Mat4& toWorld) const {
             reach += std::abs(Vec3::Dot(plane.XYZ(), toWorld.Column(axis))) * box.extents[axis];
         return reach >= 0;
     });
+}
+
+bool RenderQueue::MeetsNearSlab(const Bounds& box) const {
+    const Vec3 center = box.center - origin;
+    for (const Vec4& plane : nearSlab) {
+        if (!(Vec3::Dot(plane.XYZ(), center) + plane.w + Vec3::Dot(plane.XYZ().Abs(), box.extents) >= 0)) return false;
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto beyond = [&](float side) {
+            return std::ranges::all_of(
+                nearSlabCorners, [&](Vec3 corner) { return (corner[axis] - center[axis]) * side > box.extents[axis]; });
+        };
+        if (beyond(1) || beyond(-1)) return false;
+    }
+    return true;
+}
+
+bool RenderQueue::DrawsBeyondNearSlab(std::size_t firstItem, std::size_t firstVertex) const {
+    // The side of the slab's far plane that a point lies on is linear in the point, so a triangle lies beyond it
+    // where its corners do.
+    const Vec4& end = nearSlab.back();
+    return std::ranges::none_of(std::span(items).subspan(firstItem), &Item::mesh) &&
+           std::ranges::all_of(std::span(shapeVertices).subspan(firstVertex), [&](const ShapeVertex& vertex) {
+               return Vec3::Dot(end.XYZ(), vertex.position) + end.w < 0;
+           });
 }
 
 RenderQueue::Item RenderQueue::ItemFor(const Renderer& owner, const Material& material) const {

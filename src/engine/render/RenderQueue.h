@@ -101,6 +101,9 @@ public:
     /// Whether the covers of this view, all in one plane, fill all of it between its near and far planes, with a
     /// margin: then every pixel of the picture is drawn anew.
     bool CoversView() const;
+    /// Whether no drawn renderer's bounds reach the nearer three quarters of the depth range within the view
+    /// (nearer than 0.5 in clip space), so that all that it draws lies in the far half of the range with room to spare.
+    bool DrawsInFarHalf() const { return farHalf; }
     int DrawnCount() const { return drawn; }
     int CulledCount() const { return culled; }
 
@@ -110,6 +113,10 @@ private:
     /// material): one a bone of a mesh, one for a mesh whose vertices blend bones, or one a triangle of shapes. False,
     /// adding none, when there is nothing to place them by.
     bool GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) const;
+    /// Whether a world box may meet `nearSlab`: false only where a plane of the slab or a face of the box parts them.
+    bool MeetsNearSlab(const Bounds& box) const;
+    /// Whether the items and shapes from these on are all shapes, with every corner beyond `nearSlab`.
+    bool DrawsBeyondNearSlab(std::size_t firstItem, std::size_t firstVertex) const;
     /// Where a camera-relative box may be seen, from 0 to 1 with y up; none when it may be anywhere.
     std::optional<Rect> SeenPart(const Bounds& box) const;
     void AddMatrix(const Mat4& world);
@@ -121,6 +128,10 @@ private:
     Vec2 pictureSize;
     std::array<Vec4, 6> frustum;
     float currentDistance = 0;
+    /// The part of the view nearer than `farHalf` allows: its planes, and its corners relative to the camera.
+    std::array<Vec4, 6> nearSlab;
+    std::array<Vec3, 8> nearSlabCorners;
+    bool farHalf = true;
     /// Kept from frame to frame for `GlowArea`.
     mutable std::vector<Bounds> glowBoxes;
     int drawn = 0;

@@ -410,6 +410,34 @@ TEST_F(GraphicsTest, APictureLeftUnclearedUnderGroundThatCoversTheViewKeepsNothi
     EXPECT_EQ(Pixel(50, 50), green);
 }
 
+// The depth is cleared only once in many frames: each frame draws in half the depth range of the one before, where
+// nothing of that one lies, and a frame that draws something near the camera has the next clear it. Whatever the
+// frames before left, what lies behind is seen once what stood before it has gone, and a square a hair behind another
+// stays behind it.
+TEST_F(GraphicsTest, DepthLeftUnclearedFromFrameToFrameTestsAsIfCleared) {
+    camera->orthographic = false;
+    camera->fieldOfView = 60;
+    camera->nearClip = 1;
+    camera->farClip = 150;
+    const Ref<MeshRenderer> front = Show(Plain(Color::Red), {0, 0, 0});
+    Show(Plain(Color::Green), {0, 0, 1e-4f});
+    // 1.5 units from the camera, in the near half of the range, over the left of the others and beside the middle.
+    const Ref<MeshRenderer> near = Show(Plain(Color::White), {-1, 0, -8.5f});
+    near->node->SetActive(false);
+    const Color32 red(Color::Red), green(Color::Green), white(Color::White);
+    for (int frame = 0; frame < 60; ++frame) {
+        const bool shown = frame % 3 != 2;
+        front->node->SetActive(shown);
+        near->node->SetActive(frame % 20 == 5);
+        Graphics::DrawFrame(kSide, kSide);
+        const TexturePtr picture = Graphics::Capture();
+        const Color32 behind = shown ? red : green;
+        EXPECT_EQ(picture->GetPixel(50, 50), behind) << frame;
+        // Where the near square stands, and in the next frame where it stood.
+        EXPECT_EQ(picture->GetPixel(45, 50), frame % 20 == 5 ? white : behind) << frame;
+    }
+}
+
 TEST_F(GraphicsTest, GroundNearerThanTheFogLooksAsItWouldWithTheFogMixedIn) {
     camera->orthographic = false;
     camera->fieldOfView = 60;

@@ -137,5 +137,69 @@ TEST_F(GlowAreaTest, HoldsEachGlowingShapeWhereItIsSeen) {
         << both.x << ", " << both.y << ", " << both.width << ", " << both.height;
 }
 
+/// Sparks whose bounds reach far around them, as those of effects that may spread do.
+class LooseSparks : public Sparks {
+public:
+    Bounds WorldBounds() const override { return {centres.front(), Vec3::One * 40}; }
+};
+
+class FarHalfTest : public GlowAreaTest {};
+
+// The next view may draw in the near half of the depth range, uncleared, only where all that this one draws lies in
+// its far half. A mesh is judged by its bounds, where they are in the view; shapes by their corners, since an
+// effect's bounds often reach the camera while what it draws lies far from it.
+TEST_F(FarHalfTest, KnowsWhenAllThatItDrawsLiesInTheFarHalfOfTheDepthRange) {
+    camera->orthographic = false;
+    camera->nearClip = 1;
+    camera->farClip = 150;
+    camera->node->SetPosition({0, 0, -20});
+    const auto material = std::make_shared<Material>(Shader::Unlit());
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool shapes;
+        bool loose;
+        bool farHalf;
+    };
+    // From the camera, half of the depth range lies at about 2 units; three quarters at about 4.
+    const Case cases[] = {
+        {"a mesh far away", {0, 0, 0}, false, false, true},
+        {"a mesh 3 units in front", {0, 0, -17}, false, false, false},
+        {"a mesh behind the camera", {0, 0, -23}, false, false, true},
+        {"shapes far away in bounds that hold the camera", {0, 0, 0}, true, true, true},
+        {"shapes 3 units in front", {0, 0, -17}, true, false, false},
+        {"shapes 3 units in front in loose bounds", {0, 0, -17}, true, true, false},
+    };
+    for (const Case& test : cases) {
+        const Ref<Node> root = Node::Create(test.what);
+        if (test.shapes) {
+            const Ref<Sparks> sparks = test.loose ? Ref<Sparks>(root->Add<LooseSparks>()) : root->Add<Sparks>();
+            sparks->SetSharedMaterial(material);
+            sparks->centres = {test.at};
+        } else {
+            root->Add<MeshRenderer>(Square(false), material);
+            root->SetPosition(test.at);
+        }
+        queue.Collect(*camera);
+        EXPECT_EQ(queue.DrawsInFarHalf(), test.farHalf) << test.what;
+        root->Destroy();
+        RunFrames();
+    }
+
+    // Ground looked down on, as in a battle: its bounds reach under the camera, but no nearer than it stands high.
+    std::vector<MeshVertex> vertices;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+        vertices.push_back({.position = Vec3(corner.x, 0, corner.y) * 50, .normal = Vec3::Up});
+    }
+    Node::Create("Ground")->Add<MeshRenderer>(
+        std::make_shared<Mesh>(vertices, std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}), material);
+    camera->node->SetLocalEulerAngles({45, 0, 0});
+    for (const float height : {12.0f, 2.0f}) {
+        camera->node->SetPosition({0, height, -height});
+        queue.Collect(*camera);
+        EXPECT_EQ(queue.DrawsInFarHalf(), height > 4) << height;
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -325,6 +325,7 @@ void RenderTarget::Rebuild() {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     depth.Reset();
+    depthStep = -1;
     if (kind != Kind::Color) AttachRenderbuffer(depth, GL_DEPTH_ATTACHMENT, kDepthFormat, samples, width, height);
 }
 

@@ -73,6 +73,11 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
 
+    /// The far end of the depth range that the scene pass's next view draws in is 2 to the minus this: every depth
+    /// that the target holds lies at or beyond it, so that the view need not clear them (see `ScenePass`). Below
+    /// zero, the next view clears the depth first, as it does once the target is made again.
+    int depthStep = -1;
+
 private:
     void Rebuild();
 

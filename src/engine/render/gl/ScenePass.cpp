@@ -106,10 +106,10 @@ ScenePass::ScenePass(bool skipsCoveredClears)
                 "uLocalLights", "uLocalLightCount", "uCoverage", "uColor", "uEmission", "uFlashAndRim", "uOutline",
                 "uDissolve", "uEdgeColor", "uCovering"}) {}
 
-void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistics& statistics) {
+void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistics& statistics, RenderTarget* target) {
     queue.Collect(camera, camera.viewport.Size() * Vec2(static_cast<float>(width), static_cast<float>(height)));
     PrepareView(camera);
-    Clear(camera, width, height);
+    Clear(camera, width, height, target);
     shapes.Upload(std::as_bytes(queue.ShapeVertices()), std::as_bytes(queue.ShapeIndices()), DescribeShapeVertex);
 
     glEnable(GL_DEPTH_TEST);
@@ -134,6 +134,7 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
         statistics.triangles += static_cast<int>(item.indexCount / 3);
     }
     for (const GLenum capability : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND}) glDisable(capability);
+    glDepthRangef(0, 1);
     const Rect glowing = queue.GlowArea();
     const Rect& viewport = camera.viewport;
     glowArea = glowing.IsEmpty()
@@ -173,7 +174,7 @@ void ScenePass::GatherLights(const Camera& camera) {
     }
 }
 
-void ScenePass::Clear(const Camera& camera, int width, int height) const {
+void ScenePass::Clear(const Camera& camera, int width, int height, RenderTarget* target) const {
     const auto pixel = [](float share, int size) { return RoundToInt(share * static_cast<float>(size)); };
     const int x = pixel(camera.viewport.x, width);
     const int y = pixel(camera.viewport.y, height);
@@ -189,9 +190,21 @@ void ScenePass::Clear(const Camera& camera, int width, int height) const {
         glClearColor(color.r, color.g, color.b, 0);
     }
     glDepthMask(GL_TRUE);
-    SetCapability(GL_SCISSOR_TEST, across != width || up != height);
+    const bool whole = across == width && up == height;
+    SetCapability(GL_SCISSOR_TEST, !whole);
     const bool coloured = camera.clearsColor && !(skipsCoveredClears && queue.CoversView());
-    glClear(GL_DEPTH_BUFFER_BIT | (coloured ? GL_COLOR_BUFFER_BIT : 0));
+    int step = -1;
+    if (target && skipsCoveredClears) {
+        step = whole ? target->depthStep : -1;
+        // Where all this view draws lies in the far half of its range, the next view can draw in the near half.
+        const int drawn = std::max(step, 0);
+        target->depthStep = whole && queue.DrawsInFarHalf() && drawn < kMaxDepthStep ? drawn + 1 : -1;
+    }
+    // Halving both ends leaves each depth halved, exactly: the device takes it as the whole range's times a power of
+    // two, which no rounding changes.
+    glDepthRangef(0, std::ldexp(1.0f, -std::max(step, 0)));
+    const GLbitfield cleared = (step < 0 ? GL_DEPTH_BUFFER_BIT : 0) | (coloured ? GL_COLOR_BUFFER_BIT : 0);
+    if (cleared != 0) glClear(cleared);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -13,17 +13,24 @@ namespace vorlane::gl {
 class ScenePass {
 public:
     /// `skipsCoveredClears`: a picture whose every pixel the view's covers draw anew is not cleared to its colour
-    /// first, which spares a software device a pass over it and costs a tiled one a read of what it held.
+    /// first, and a target given to `Draw` is not cleared of its depth, which spares a software device a pass over
+    /// it and costs a tiled one a read of what it held.
     explicit ScenePass(bool skipsCoveredClears = false);
 
     /// Into the bound framebuffer, which has that size. On the screen the picture's alpha marks what glows; in a
-    /// texture it is coverage.
-    void Draw(const Camera& camera, int width, int height, FrameStatistics& statistics);
+    /// texture it is coverage. With `target`, the bound one, and `skipsCoveredClears`, a view whose depths all lie in
+    /// the far half of its range leaves the next view of the whole target the near half of that range to draw in,
+    /// uncleared: whatever the target held lies at or beyond that half's far end, as a cleared depth would, and the
+    /// depths drawn are those of the whole range halved, exactly, so that every test between them goes as before.
+    void Draw(const Camera& camera, int width, int height, FrameStatistics& statistics, RenderTarget* target = nullptr);
     /// What the last `Draw` left glowing, as a part of the framebuffer from 0 to 1 with y up; empty when nothing.
     const Rect& GlowArea() const { return glowArea; }
 
 private:
     static constexpr int kMaxLocalLights = 3;
+    /// A target's depth is cleared at least once in so many views, which keeps the halved depths far above the
+    /// smallest numbers that the device holds exactly.
+    static constexpr int kMaxDepthStep = 24;
 
     /// The uniforms that hold for a whole camera.
     struct View {
@@ -40,7 +47,8 @@ private:
 
     void PrepareView(const Camera& camera);
     void GatherLights(const Camera& camera);
-    void Clear(const Camera& camera, int width, int height) const;
+    /// Sets the depth range, and clears what must be cleared.
+    void Clear(const Camera& camera, int width, int height, RenderTarget* target) const;
     void SendView();
     void SendItem(const RenderQueue::Item& item);
     void SetBlendAndCull(const RenderQueue::Item& item) const;

@@ -260,7 +260,15 @@ void WingFire::UpdateTrails(float dt, const Ref<Camera>& cam) {
         }
     }
     _tipInit = true;
-    _trailMesh->SetBounds(Bounds{node->Position(), Vec3::One * (15 * s)});
+    // Centred on the hero, which places the ribbons among the other blended shapes, and as large as the ribbons reach:
+    // a box any larger would reach the camera, which would then clear its depth in each frame.
+    const Vec3 centre = node->Position();
+    Vec3 reach;
+    for (const MeshVertex& vertex : _trailMesh->Vertices()) {
+        const Vec3 offset = (vertex.position - centre).Abs();
+        reach = {std::max(reach.x, offset.x), std::max(reach.y, offset.y), std::max(reach.z, offset.z)};
+    }
+    _trailMesh->SetBounds(Bounds{centre, reach});
 }
 
 }  // namespace vorlane
