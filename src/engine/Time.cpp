@@ -39,7 +39,12 @@ void Clocks::Reset() {
 }
 
 void Clocks::Publish() const {
-    Time::delta = inFixedStep ? Time::FixedDelta() : delta;
+    Time::readings = {.now = now,
+                      .unscaled = unscaled,
+                      .delta = inFixedStep ? Time::FixedDelta() : delta,
+                      .unscaledDelta = unscaledDelta,
+                      .scale = scale,
+                      .frame = frame};
 }
 
 void Clocks::BeginFrame(double realDelta) {
@@ -60,18 +65,6 @@ bool Clocks::TakeFixedStep() {
     return inFixedStep;
 }
 
-float Time::UnscaledDelta() {
-    return Clocks::Get().unscaledDelta;
-}
-
-double Time::Now() {
-    return Clocks::Get().now;
-}
-
-double Time::Unscaled() {
-    return Clocks::Get().unscaled;
-}
-
 double Time::RealSinceStart() {
     return Clocks::Get().sinceStart.Elapsed().TotalSeconds();
 }
@@ -80,16 +73,10 @@ double Time::SinceSceneLoad() {
     return Now() - Clocks::Get().sceneLoadedAt;
 }
 
-int Time::FrameCount() {
-    return Clocks::Get().frame;
-}
-
-float Time::Scale() {
-    return Clocks::Get().scale;
-}
-
 void Time::SetScale(float scale) {
-    Clocks::Get().scale = scale > 0 ? std::min(scale, kHighestScale) : 0;
+    Clocks& clocks = Clocks::Get();
+    clocks.scale = scale > 0 ? std::min(scale, kHighestScale) : 0;
+    clocks.Publish();
 }
 
 }  // namespace vorlane

@@ -14,7 +14,7 @@ struct Clocks {
     void BeginFrame(double realDelta);
     /// Takes one fixed step's worth from the game time that has passed, if there is that much.
     bool TakeFixedStep();
-    /// Gives Time::Delta the reading of this moment: to be called wherever `delta` or `inFixedStep` change.
+    /// Gives Time the readings of this moment: to be called wherever they change.
     void Publish() const;
 
     Stopwatch sinceStart;
