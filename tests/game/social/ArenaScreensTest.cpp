@@ -157,6 +157,25 @@ TEST_F(ArenaScreensTest, ARefillWhileOpenShowsTheNewCount) {
     EXPECT_FALSE(Arena().TicketTimeTxt->node->ActiveSelf());
 }
 
+TEST_F(ArenaScreensTest, TheClockTextsFollowTheSecondsWhileOpen) {
+    // Written only when what they show changes: each second, and at once for a ticket spent.
+    Account().ArenaTicket = 2;
+    RunFrames(2);
+    const Ref<Label> countdown = Arena().RecordArenaServerTxt;
+    ASSERT_TRUE(countdown);
+    const std::string shown = countdown->Text();
+    const std::string refill = Arena().TicketTimeTxt->Text();
+    EXPECT_EQ(shown, UIArena::SeasonEndCountdownText());
+    RunSeconds(1.5);
+    EXPECT_NE(countdown->Text(), shown);
+    EXPECT_EQ(countdown->Text(), UIArena::SeasonEndCountdownText());
+    EXPECT_NE(Arena().TicketTimeTxt->Text(), refill);
+
+    Account().ArenaTicket = 1;
+    RunFrames(1);
+    EXPECT_EQ(Arena().TicketCountTxt->Text(), "1/5");
+}
+
 TEST_F(ArenaScreensTest, NoTicketsOpenTheShopQuestionAndStartNothing) {
     Arena().isSeasonOpen = true;
     Account().ArenaTicket = 0;

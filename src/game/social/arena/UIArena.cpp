@@ -89,6 +89,7 @@ void UIArena::PopupOpen() {
     SetShown(MatchingObj, false);
     SetShown(QuickMatchObj, false);
     lastTicketShown = -1;
+    clockTextsShown.reset();
 
     OpenRecordsAndRewards();
     if (RankingManager::Instance) {
@@ -207,9 +208,13 @@ void UIArena::SetTicketInfo() {
     if (refilling) TicketTimeTxt->SetText(TicketRefillText(ServerClock::LocalNow()));
 }
 
-std::string UIArena::TicketRefillText(const DateTime& local) {
+std::int64_t UIArena::SecondsToRefill(const DateTime& local) {
     const TimeSpan left = local.Date().AddDays(1) - local;
-    const std::int64_t seconds = std::max<std::int64_t>(0, static_cast<std::int64_t>(left.TotalSeconds()));
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>(left.TotalSeconds()));
+}
+
+std::string UIArena::TicketRefillText(const DateTime& local) {
+    const std::int64_t seconds = SecondsToRefill(local);
     return Format("{0}:{1:D2}:{2:D2}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
@@ -227,9 +232,13 @@ std::string UIArena::SeasonPeriodTextAt(const DateTime& utc) {
     return Format("{0:yyyy.MM.dd} ~ {1:MM.dd}", first, first.AddDays(6));
 }
 
-std::string UIArena::SeasonEndCountdownTextAt(const DateTime& utc) {
+std::int64_t UIArena::SecondsToSeasonEnd(const DateTime& utc) {
     const DateTime end = utc.Date().AddDays(7 - DaysSinceMonday(utc));
-    const std::int64_t seconds = std::max<std::int64_t>(0, static_cast<std::int64_t>((end - utc).TotalSeconds()));
+    return std::max<std::int64_t>(0, static_cast<std::int64_t>((end - utc).TotalSeconds()));
+}
+
+std::string UIArena::SeasonEndCountdownTextAt(const DateTime& utc) {
+    const std::int64_t seconds = SecondsToSeasonEnd(utc);
     const std::string clock = Format("{0:D2}:{1:D2}:{2:D2}", seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
     return Utility::FmtSafe(UiManager::GetText("UI_Arena_SeasonEnd"), seconds / 86400, clock);
 }
@@ -245,14 +254,26 @@ std::string UIArena::SeasonEndCountdownText() {
 void UIArena::OnFixedStep() {
     if (isMatching) AdvanceMatching();
     if (!UiManager::Instance || UiManager::Instance->PopupType != FULL_POPUP_TYPE::ARENA) return;
+    // The texts follow the clock by whole seconds and the tickets: they are written again only once what they show
+    // has changed, not at each of the fifty steps of a second.
+    const Ref<AccountManager> account = AccountManager::Existing();
+    const DateTime utc = ServerClock::UtcNow();
+    const ClockTexts shown{
+        .tickets = account ? account->ArenaTicket : -1,
+        .most = maxTicketValue,
+        .toRefill = account && account->ArenaTicket < maxTicketValue ? SecondsToRefill(ServerClock::LocalNow()) : -1,
+        .toSeasonEnd = SecondsToSeasonEnd(utc),
+        .day = utc.Date().Ticks(),
+    };
+    if (clockTextsShown && *clockTextsShown == shown) return;
+    clockTextsShown = shown;
     // Also when the count changed under the popup, as the daily refill does: the countdown then goes away.
-    if (const Ref<AccountManager> account = AccountManager::Existing();
-        account && (account->ArenaTicket < maxTicketValue || account->ArenaTicket != lastTicketShown)) {
+    if (account && (account->ArenaTicket < maxTicketValue || account->ArenaTicket != lastTicketShown)) {
         SetTicketInfo();
     }
-    if (RankingArenaServerTxt) RankingArenaServerTxt->SetText(SeasonPeriodText());
+    if (RankingArenaServerTxt) RankingArenaServerTxt->SetText(SeasonPeriodTextAt(utc));
     if (!RecordArenaServerTxt && !RewardArenaServerTxt && !SystemMsgTxt) return;
-    const std::string countdown = SeasonEndCountdownText();
+    const std::string countdown = SeasonEndCountdownTextAt(utc);
     for (const Ref<Label>& label : {RecordArenaServerTxt, RewardArenaServerTxt, SystemMsgTxt}) {
         if (label) label->SetText(countdown);
     }

@@ -79,6 +79,9 @@ public:
     static std::string SeasonEndCountdownTextAt(const class DateTime& utc);
     /// "H:mm:ss" until the next local midnight.
     static std::string TicketRefillText(const class DateTime& local);
+    /// The whole seconds that those texts count down.
+    static std::int64_t SecondsToRefill(const class DateTime& local);
+    static std::int64_t SecondsToSeasonEnd(const class DateTime& utc);
     /// The first entry of the window of other-ranker rows, which may be negative.
     static int OtherRankerWindowStart(int playerIndex, int count, int rows);
 
@@ -99,6 +102,16 @@ public:
     bool isRequestingMatch = false;
     int matchRequestId = 0;
     int maxTicketValue = 0;
+    /// What the clock's texts were last written for.
+    struct ClockTexts {
+        int tickets = 0;
+        int most = 0;
+        std::int64_t toRefill = 0;
+        std::int64_t toSeasonEnd = 0;
+        std::int64_t day = 0;
+        bool operator==(const ClockTexts&) const = default;
+    };
+    std::optional<ClockTexts> clockTextsShown;
     std::vector<std::shared_ptr<RankerInfo>> OtherRankerData;
     static inline bool sysPopupShown = false;
     static inline const bool kKept = RunState::Keep(sysPopupShown);
