@@ -108,9 +108,12 @@ void DayWithTheModeOn(benchmark::State& state) {
     for (const AiDailyMode::Work& item : AiDailyMode::_inst->_work) backedOff += item.failures > 0 ? 1 : 0;
     state.counters["steps"] = steps;
     state.counters["backedOff"] = backedOff;
-    state.SetLabel(steps == 0                         ? "no step, waiting on " + AiDailyMode::WaitReason
-                   : AiDailyMode::_inst->_log.empty() ? "nothing logged"
-                                                      : "last: " + AiDailyMode::_inst->_log.back());
+    // The tasks done, in their order (the last 64), so that two builds can be seen to play the same day.
+    std::string done;
+    for (const std::string& line : AiDailyMode::_inst->_log) done += (done.empty() ? "" : ", ") + line;
+    state.SetLabel(steps == 0     ? "no step, waiting on " + AiDailyMode::WaitReason
+                   : done.empty() ? "nothing logged"
+                                  : "done: " + done);
     for (const std::string& error : Errors::Take()) state.SkipWithError(error.c_str());
 }
 BENCHMARK(DayWithTheModeOn)->Iterations(1)->Unit(benchmark::kSecond);

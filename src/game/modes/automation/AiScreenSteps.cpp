@@ -1,4 +1,6 @@
+#include <array>
 #include <exception>
+#include <string_view>
 
 #include "base/Format.h"
 #include "engine/Node.h"
@@ -123,14 +125,9 @@ Routine AiDailyMode::CloseOne(Ref<UIPopup> popup) {
         co_return;
     }
 
-    Ref<Node> target;
-    for (const char* name : {"TopCloseBtn", "CloseBtn", "BottomCloseBtn", "ExitBtn"}) {
-        const Ref<Node> found = AiTapper::Named(name, popup->node);
-        if (AiTapper::Usable(found)) {
-            target = found;
-            break;
-        }
-    }
+    static constexpr std::array<std::string_view, 4> kCloseButtons{"TopCloseBtn", "CloseBtn", "BottomCloseBtn",
+                                                                   "ExitBtn"};
+    Ref<Node> target = AiTapper::FirstUsableNamed(kCloseButtons, popup->node);
     // Only a button that can be pressed serves: without one the window is closed as its manager would.
     if (!target) target = AiTapper::FindUsable(popup, "ManagerClosePopup");
     if (!target) target = AiTapper::FindUsable(popup, "OnClickClose");

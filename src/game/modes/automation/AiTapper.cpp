@@ -232,6 +232,20 @@ Ref<Node> AiTapper::FindFallback(Ref<Component> owner, std::string_view method) 
     return nullptr;
 }
 
+Ref<Node> AiTapper::FirstUsableNamed(std::span<const std::string_view> names, Ref<Node> root) {
+    // One walk for all the names: the first usable node of each, and of those the one whose name comes first.
+    std::vector<Ref<Node>> usable(names.size());
+    for (const Ref<Node>& candidate : root->Tree()) {
+        if (!candidate) continue;
+        const auto found = std::ranges::find(names, Trimmed(candidate->Name()));
+        if (found == names.end()) continue;
+        Ref<Node>& first = usable[static_cast<std::size_t>(found - names.begin())];
+        if (!first && Usable(candidate)) first = candidate;
+    }
+    const auto chosen = std::ranges::find_if(usable, [](const Ref<Node>& node) { return static_cast<bool>(node); });
+    return chosen == usable.end() ? nullptr : *chosen;
+}
+
 Ref<Node> AiTapper::Named(std::string_view name, Ref<Node> root) {
     const std::vector<Ref<Node>> pool = root ? root->Tree() : SceneComponents();
     Ref<Node> last;
@@ -280,9 +294,28 @@ bool AiTapper::Show(Ref<Node> target) {
         GuideArrowFx::InstallTemplate();
         _finger = Resources::Spawn(GuideArrowFx::FX_PATH, overlay);
         overlay->SetActive(false);
+        FrameLoop::Sight().Add(Ref<AiTapper>(this), [this] {
+            if (_raiseAwaited && _panel && _panel->node->ActiveSelf()) {
+                _raiseAwaited = false;
+                RaiseOverlay();
+            }
+        });
     }
     if (!_finger) return false;
 
+    // How the finger lies among the panels only the eye sees, as it takes no touch: where no picture is made, the
+    // walk of the shown panels waits for a look.
+    if (FrameLoop::PicturesMade()) {
+        _raiseAwaited = false;
+        RaiseOverlay();
+    } else {
+        _raiseAwaited = true;
+    }
+    _panel->node->SetActive(true);
+    return true;
+}
+
+void AiTapper::RaiseOverlay() {
     int depth = 0;
     int order = 0;
     for (const Ref<UiRoot>& root : UiRoot::All()) {
@@ -295,8 +328,6 @@ bool AiTapper::Show(Ref<Node> target) {
     }
     _panel->SetDepth(depth + 10);
     _panel->SetSortingOrder(order + 10);
-    _panel->node->SetActive(true);
-    return true;
 }
 
 Vec3 AiTapper::Center(Ref<Node> target) {

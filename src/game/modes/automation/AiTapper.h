@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ public:
     static std::vector<Ref<Node>> Clickables(Ref<Node> root = nullptr, Search search = Search::All);
     /// A node by its trimmed name, under `root` or anywhere; a usable one first, else the last found.
     static Ref<Node> Named(std::string_view name, Ref<Node> root = nullptr);
+    /// The first usable node under `root` whose trimmed name is the first of `names` that has one; empty if none.
+    static Ref<Node> FirstUsableNamed(std::span<const std::string_view> names, Ref<Node> root);
     /// The node of a container that takes its clicks: itself, or its first descendant that does.
     static Ref<Node> ClickTarget(Ref<Node> container);
     static bool HasCollider(Ref<Node> target);
@@ -102,9 +105,12 @@ public:
 private:
     void OnFrame() override;
     void OnDestroy() override;
+    /// Puts the finger's panel above every shown one.
+    void RaiseOverlay();
 
     Ref<Panel> _panel;
     Ref<Node> _finger;
+    bool _raiseAwaited = false;
 };
 
 }  // namespace vorlane

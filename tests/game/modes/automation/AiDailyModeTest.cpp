@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "base/Format.h"
 #include "engine/FrameLoop.h"
@@ -101,6 +103,16 @@ TEST_F(AiTapperTest, AButtonThatCannotBePressedIsTellableFromOneThatIsMissing) {
     Button("CloseBtn", CLICK_ON(owner, OnClickGo))->SetActive(false);
     const Ref<Node> usableClose = Button(" CloseBtn ", CLICK_ON(owner, OnClickGo));
     EXPECT_EQ(AiTapper::Named("CloseBtn", root), usableClose);
+
+    // Of several names, the one listed first that has a usable node.
+    const std::array<std::string_view, 3> closers{"TopCloseBtn", "CloseBtn", "ExitBtn"};
+    Button("ExitBtn", CLICK_ON(owner, OnClickGo));
+    EXPECT_EQ(AiTapper::FirstUsableNamed(closers, root), usableClose);
+    Button("TopCloseBtn", CLICK_ON(owner, OnClickGo))->SetActive(false);
+    EXPECT_EQ(AiTapper::FirstUsableNamed(closers, root), usableClose) << "an unusable node of an earlier name";
+    const Ref<Node> top = Button("TopCloseBtn", CLICK_ON(owner, OnClickGo));
+    EXPECT_EQ(AiTapper::FirstUsableNamed(closers, root), top);
+    EXPECT_FALSE(AiTapper::FirstUsableNamed(std::array<std::string_view, 1>{"BackBtn"}, root));
 }
 
 class BlankWindow : public UIPopup {};
@@ -248,6 +260,31 @@ TEST_F(AiTapperTest, AnEntryOffTheListsWindowIsScrolledIntoItThenPressed) {
     EXPECT_TRUE(fingerShown) << "the finger showed over the list";
     EXPECT_NE(view->Offset().y, startOffset) << "the view moved";
     EXPECT_TRUE(inWindow()) << "the row was pressed inside the window";
+}
+
+// Where no picture is made, the finger's panel is put above the shown panels at the next look, not at each tap.
+TEST_F(AiTapperTest, WhereNothingIsDrawnTheFingerRisesAboveThePanelsOnceLookedAt) {
+    const Ref<Node> go = Button("Go", CLICK_ON(owner, OnClickGo));
+    const Ref<Node> deep = Theme::Group(root, "Deep");
+    deep->Add<Panel>()->SetDepth(5000);
+    RunFrames(2);
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    const Ref<AiTapper> tapper = root->Add<AiTapper>();
+    AiDailyMode::Running = true;
+    tapper->Start(tapper->Tap(go, "Go", {}, [] { return true; }));
+    RunFrames(3);
+    ASSERT_TRUE(tapper->Overlay() && tapper->Overlay()->ActiveInHierarchy());
+    const Ref<Panel> finger = tapper->Overlay()->Get<Panel>();
+    EXPECT_LT(finger->Depth(), 5000) << "raised though nobody looked";
+    FrameLoop::PrepareSight();
+    EXPECT_GT(finger->Depth(), 5000);
+    for (int frame = 0; frame < 120 && owner->presses == 0; ++frame) RunFrames(1);
+    AiDailyMode::Running = false;
+    EXPECT_EQ(owner->presses, 1);
 }
 
 /// The battle scene, past the guide, with its hero held still, and automated play's runner made.
