@@ -101,8 +101,10 @@ int RecyclingGrid::VisibleLines() const {
 }
 
 int RecyclingGrid::FirstVisibleLine() const {
-    const Rect window = ConvertBox(View()->ViewBox(), View()->node, node);
-    return std::max(FloorToInt((IsHorizontal() ? window.x : -window.Max().y) / LineLength()), 0);
+    const Ref<ScrollView> view = View();
+    const Rect window = windowBox.Convert(view->ViewBox(), view->node, node);
+    const float along = view->vertical ? -window.Max().y : window.x;
+    return std::max(FloorToInt(along / std::max(view->vertical ? cellSize.y : cellSize.x, 1.0f)), 0);
 }
 
 Rect RecyclingGrid::LocalBox() const {

@@ -97,6 +97,8 @@ private:
     bool pooled = false;
     int shownFirstLine = 0;
     Vec2 shownViewSize;
+    /// The window in the grid's space, asked at every late frame while the list shows.
+    mutable RememberedBox windowBox;
 };
 
 }  // namespace vorlane
