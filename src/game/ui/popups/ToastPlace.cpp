@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/ui/InGameUi.h"
 #include "game/ui/UIPopup.h"
@@ -425,7 +426,8 @@ void ToastPlace::Raise() {
     raisedOver = UiManager::Instance ? UiManager::Instance->PopupList : std::vector<Ref<UIPopup>>();
     tapped = UiInput::Current().pressed;
     node->SetLocalPosition({0, DESIGNED_Y, 0});
-    Place();
+    // Where no picture is made, the place is found at the next look, as the late frames' is.
+    if (FrameLoop::PicturesMade()) Place();
 }
 
 float ToastPlace::Place() {
