@@ -101,10 +101,11 @@ bool IsAway(const Records& records, int key) {
 
 std::vector<int> IdleCompanions(const Row& row, const Records& records) {
     std::vector<int> keys = AllCompanions(row.dispatchType);
+    // The area's grade first: it leaves most companions out without a search of the account's list.
     std::erase_if(keys, [&](int key) {
-        const CompanionInfo& info = *CompanionOf(row.dispatchType, key);
         const Tables::Party* party = Tables::Party::Get(key);
         if (!party || party->Grade != row.dungeonType) return true;
+        const CompanionInfo& info = *CompanionOf(row.dispatchType, key);
         return !info.isGet || info.isJoined || info.isDispatch || IsAway(records, key);
     });
     return keys;
