@@ -143,8 +143,8 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     // Presenting waits for all that has been handed over, so the frame before is shown here, where the passes after
     // would wait for the picture anyway, and before anything is drawn to the screen again.
     ShowWaiting();
-    if (!HoldScreen()) return GpuResources::EndFrame();
     if (!drawn) {
+        if (!HoldScreen()) return GpuResources::EndFrame();
         BindScreen();
         ClearToBlack(1);
         overlay.Draw(list, width, height, statistics);
@@ -170,6 +170,10 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
     if (bloom)
         post.PrepareBloom(*drawn, glowing, (bloom->tintOverride ? bloom->tint : Color::White) * bloom->intensity,
                           statistics);
+    // The hold's pixel goes to the screen just before the copy, so that the two share a scene: drawn before the layer,
+    // it would end a scene of its own, which costs each of a software device's threads a start and a wait. A frame
+    // that draws nothing on the screen leaves the window alone.
+    if (!HoldScreen()) return GpuResources::EndFrame();
     BindScreen();
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height,
                  statistics);

@@ -107,6 +107,35 @@ TEST_F(GraphicsTest, ACaptureTakesTheScreenHoldAsAFrameDoes) {
     EXPECT_EQ(std::pair(held, released), std::pair(3, 2));
 }
 
+// The hold is taken just before the frame draws on the screen, and a frame that leaves the screen as it was does not
+// take it.
+TEST_F(GraphicsTest, AFrameHoldsTheScreenOnlyToDrawOnIt) {
+    int held = 0;
+    Graphics::SetScreenHold(
+        [&] {
+            ++held;
+            return true;
+        },
+        [] {});
+    const ScopeGuard unhold([] { Graphics::SetScreenHold(nullptr, nullptr); });
+    Show(Plain(Color::Red));
+    Graphics::SetOverlay([](DrawList2D& list) {
+        list.AddRect({}, {{0, 0}, {kSide, kSide}}, {}, Color::Black);
+        list.AddRect({}, {{10, 10}, {30, 30}}, {}, Color::White);
+    });
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_EQ(held, 1);
+
+    Graphics::Settings().sceneHidden = true;
+    const ScopeGuard shown([] { Graphics::Settings().sceneHidden = false; });
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_EQ(held, 2);
+    Graphics::DrawFrame(kSide, kSide);
+    ASSERT_TRUE(Graphics::FrameUnchanged());
+    EXPECT_EQ(held, 2) << "an unchanged frame held the window";
+    EXPECT_EQ(Graphics::Capture()->GetPixel(20, 20), Color32(Color::White));
+}
+
 TEST_F(GraphicsTest, DrawsFrontFacesEvenMirroredAndCullsWhatTheCameraCannotSee) {
     const Ref<MeshRenderer> square = Show(Plain(Color::Red), {3, 3, 0});
     Show(Plain(Color::Red), {30, 0, 0});
