@@ -204,6 +204,7 @@ public:
             services.tree.TakeChanges();
             if (syncApart) syncApart();
         }
+        commitsAhead = store->CommitAhead();
         store->Follow([this](std::string news) {
             jobs.Push({[this, news = std::move(news)] { PublishNews(news); }, [this] { listeners.ForgetValues(); }});
         });
@@ -270,6 +271,8 @@ private:
         const int64_t now = OwnNow();
         if (now < nextClockAt) return;
         nextClockAt = now + kClockEveryMs;
+        // The store is read outside a transaction, after the one whose commit is on its way.
+        SettleAhead();
         try {
             const int64_t before = OwnNow();
             const std::optional<int64_t> shared = store->ClockMs();
@@ -309,31 +312,89 @@ private:
             if (RunTogether(rest.first(size)) && isWhole) together = std::min(kMaxBatch, together + kTogetherGrowth);
             rest = rest.subspan(size);
         }
+        // With no more work queued, nothing would go on while the last commit is under way.
+        if (jobs.Size() == 0) SettleAhead();
     }
 
     /// A batch that met another process's transaction is undone whole. Each half of it then runs as a batch of its
     /// own, and so on down to a job alone, which runs again until it gets through: a conflict costs a few more
     /// commits, not one for each job, which under several busy nodes took more time than the work.
     /// Gives whether the batch got through at its first try.
+    ///
+    /// Where the store lets a commit go ahead, the batch's commit is left on its way while the next batch runs, and
+    /// what it sends waits in `ahead` until the store has told its outcome, which comes before the next batch's own.
     bool RunTogether(std::span<Job> batch) {
         if (batch.size() == 1) {
             RunAlone(batch.front());
             return true;
         }
+        const int64_t jobsDueAt = nextJobsAt;
+        std::optional<Refusal> failure;
         try {
-            Finish(batch, Attempt([&] { CommitTogether(batch); }));
-            return true;
+            failure = Attempt([&] { CommitTogether(batch, false); });
+        } catch (const StoreBehindFailed&) {
+            // It ran on what the batch ahead of it wrote, which did not get through: that one runs again first.
+            Undone();
+            SettleAhead();
+            RunTogether(batch);
+            return false;
         } catch (const StoreConflict&) {
             Undone();
-            together = std::max(kLeastTogether, std::min(together, batch.size()) / 2);
-            const size_t half = batch.size() / 2;
-            RunTogether(batch.first(half));
-            RunTogether(batch.subspan(half));
+            SettleAhead();
+            RunInHalves(batch);
             return false;
         }
+        if (failure) {
+            Undone();
+            SettleAhead();
+            Finish(batch, failure);
+            return true;
+        }
+        if (!commitsAhead) {
+            Finish(batch, failure);
+            return true;
+        }
+        // The batch ahead got through, since this one's commit went on its way.
+        Outbox sends = std::exchange(outbox, {});
+        if (ahead) Acknowledge(ahead->jobs, std::move(ahead->outbox));
+        ahead.emplace(std::vector<Job>(std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end())),
+                      std::move(sends), jobsDueAt);
+        return true;
+    }
+
+    void RunInHalves(std::span<Job> batch) {
+        together = std::max(kLeastTogether, std::min(together, batch.size()) / 2);
+        const size_t half = batch.size() / 2;
+        RunTogether(batch.first(half));
+        RunTogether(batch.subspan(half));
+    }
+
+    /// Learns what became of the batch whose commit is on its way, if any: sends what it left once the disk has it,
+    /// or runs it again in halves where it met another process's transaction, or tells its senders of the failure.
+    void SettleAhead() {
+        if (!ahead) return;
+        Ahead settling = std::move(*ahead);
+        ahead.reset();
+        std::optional<Refusal> failure;
+        try {
+            failure = Attempt([&] { store->Settle(); });
+        } catch (const StoreConflict&) {
+            Undone();
+            // The timed jobs that ran in it were undone with it.
+            nextJobsAt = settling.jobsDueAt;
+            RunInHalves(settling.jobs);
+            return;
+        }
+        if (failure) {
+            nextJobsAt = settling.jobsDueAt;
+            Finish(settling.jobs, failure);
+            return;
+        }
+        Acknowledge(settling.jobs, std::move(settling.outbox));
     }
 
     void RunAlone(Job& job) {
+        SettleAhead();
         const std::span<Job> alone(&job, 1);
         std::optional<Refusal> failure;
         try {
@@ -341,7 +402,7 @@ private:
             failure = Attempt([&] {
                 RetryConflicts([&] {
                     if (std::exchange(again, true)) Undone();
-                    CommitTogether(alone);
+                    CommitTogether(alone, true);
                 });
             });
         } catch (const StoreConflict& conflict) {
@@ -351,8 +412,9 @@ private:
         Finish(alone, failure);
     }
 
-    /// Runs the jobs in one transaction, which tells the other processes on the store what it changed.
-    void CommitTogether(std::span<Job> batch) {
+    /// Runs the jobs in one transaction, which tells the other processes on the store what it changed. Unless
+    /// `settle`, its commit may be left on its way (Store::CommitAhead).
+    void CommitTogether(std::span<Job> batch, bool settle) {
         const int64_t jobsDueAt = nextJobsAt;
         try {
             store->Transact([&] {
@@ -364,6 +426,7 @@ private:
                 listeners.Resolve(services);
                 for (const std::string& news : listeners.TakeNews(Store::kMaxNewsBytes)) store->Announce(news);
             });
+            if (settle) store->Settle();
         } catch (...) {
             services.documents.Drop();
             // The timed jobs that ran in it were undone with it, so they are due still.
@@ -387,8 +450,13 @@ private:
             for (const Job& job : batch) job.abandon();
             return;
         }
-        if (!acknowledgements) return outbox.Send();
-        const auto held = std::make_shared<Outbox>(std::exchange(outbox, {}));
+        Acknowledge(batch, std::exchange(outbox, {}));
+    }
+
+    /// Sends what committed jobs left to send once the disk has their commit.
+    void Acknowledge(std::span<const Job> batch, Outbox sends) {
+        if (!acknowledgements) return sends.Send();
+        const auto held = std::make_shared<Outbox>(std::move(sends));
         std::vector<Action> lost;
         for (const Job& job : batch) {
             if (job.lost) lost.push_back(job.lost);
@@ -494,7 +562,19 @@ private:
     Dispatcher dispatcher{services, listeners};
     Website website{services, options.resources, options.operatorToken, options.settableClock.get()};
 
+    /// A batch whose commit is on its way (Store::CommitAhead), kept until the store tells its outcome: its jobs, to
+    /// run again should it fail, and what it sends once the disk has it.
+    struct Ahead {
+        std::vector<Job> jobs;
+        Outbox outbox;
+        /// When the timed jobs were due before it ran, as they are again should it be undone.
+        int64_t jobsDueAt = 0;
+    };
+
     int64_t nextJobsAt = 0;
+    /// Whether the store lets a commit go ahead while the next batch runs.
+    bool commitsAhead = false;
+    std::optional<Ahead> ahead;
     /// How many jobs of a batch run in one transaction.
     size_t together = kMaxBatch;
     /// The shared store's clock less the node's own, read again every `kClockEveryMs`.

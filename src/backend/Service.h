@@ -39,7 +39,7 @@ struct ServiceOptions {
 ///
 /// One thread runs all requests, so each sees the store alone. Those that arrive together share one commit, the
 /// commits made while the disk is busy share its next wait, and nothing is answered or announced before its commit
-/// is on disk.
+/// is on disk. Where the store lets a commit go ahead (Store::CommitAhead), the next batch runs while it is under way.
 class Service final : public Endpoint {
 public:
     /// Throws std::runtime_error when the store cannot be opened or a seed document not be read.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "backend/store/Store.h"
@@ -21,6 +22,9 @@ protected:
         RetryConflicts([&] { store.Transact([&] { value = store.Get(key); }); });
         return value;
     }
+
+    /// Random transactions and steps on two processes, each compared with the same on a store in memory.
+    void RandomWork(bool ahead);
 
     PostgresCluster::Schema schema{PostgresCluster::Shared()};
     const std::unique_ptr<Store> one = OpenPostgresStore(schema.Url());
@@ -577,24 +581,177 @@ TEST_F(PostgresStoreTest, AScanOfOneEntryTeachesNothingOfWhereItsRowIs) {
 }
 
 TEST_F(PostgresStoreTest, ConcurrentIncrementsOfOneRememberedEntryAllCount) {
-    other->Put("counter", "0");
     constexpr int kEach = 50;
-    std::atomic<int> ready = 0;
-    const auto count = [&](Store& store) {
-        // Each knows the entry before either goes on, so that each meets the other's changes.
-        EXPECT_EQ(Read(store, "counter"), "0");
-        ++ready;
-        while (ready < 2) std::this_thread::yield();
-        for (int step = 0; step < kEach; ++step) {
+    const auto increment = [](Store& store) {
+        store.Transact([&] { store.Put("counter", std::to_string(std::stoi(*store.Get("counter")) + 1)); });
+    };
+    // Each transaction's commit goes ahead while the next one runs behind it, as the server runs its batches: where
+    // the one behind is undone with the one ahead, that one's outcome is told, and what failed runs again.
+    const auto countAhead = [&](Store& store) {
+        int done = 0;
+        bool onItsWay = false;
+        const auto settle = [&] {
+            try {
+                store.Settle();
+                ++done;
+            } catch (const StoreConflict&) {
+            }
+            onItsWay = false;
+        };
+        while (done + (onItsWay ? 1 : 0) < kEach) {
+            try {
+                increment(store);
+                // The one ahead got through.
+                if (std::exchange(onItsWay, true)) ++done;
+            } catch (const StoreBehindFailed&) {
+                EXPECT_TRUE(onItsWay);
+                EXPECT_THROW(store.Settle(), StoreConflict);
+                onItsWay = false;
+            } catch (const StoreConflict&) {
+                if (onItsWay) settle();
+            }
+        }
+        if (onItsWay) settle();
+        for (; done < kEach; ++done) {
             RetryConflicts([&] {
-                store.Transact([&] { store.Put("counter", std::to_string(std::stoi(*store.Get("counter")) + 1)); });
+                increment(store);
+                store.Settle();
             });
         }
     };
-    std::thread first([&] { count(*one); });
-    count(*other);
-    first.join();
-    EXPECT_EQ(Read(*one, "counter"), std::to_string(2 * kEach));
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "one's commits go ahead" : "every commit waits");
+        const std::unique_ptr<Store> first = OpenPostgresStore(schema.Url());
+        const std::unique_ptr<Store> second = OpenPostgresStore(schema.Url());
+        if (ahead) ASSERT_TRUE(first->CommitAhead());
+        second->Put("counter", "0");
+        std::atomic<int> ready = 0;
+        const auto count = [&](Store& store, bool goesAhead) {
+            // Each knows the entry before either goes on, so that each meets the other's changes.
+            EXPECT_EQ(Read(store, "counter"), "0");
+            if (goesAhead) store.Settle();
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            if (goesAhead) return countAhead(store);
+            for (int step = 0; step < kEach; ++step) RetryConflicts([&] { increment(store); });
+        };
+        std::thread counting([&] { count(*first, ahead); });
+        count(*second, false);
+        counting.join();
+        EXPECT_EQ(Read(*second, "counter"), std::to_string(2 * kEach));
+    }
+}
+
+TEST_F(PostgresStoreTest, ATransactionBehindACommitThatFailsIsUndoneWithItAndLeavesNothingOfEither) {
+    ASSERT_TRUE(one->CommitAhead());
+    // The database refuses a key too long for its index, and the transaction's held-back writes go at its commit.
+    const std::string refused = SecureRandom::Bytes(4000);
+    // Another process holds a row that the transaction ahead writes after it read elsewhere, and so meets it.
+    const auto meetAnother = [&](const std::function<void()>& ahead) {
+        std::promise<void> holding;
+        std::promise<void> done;
+        std::thread holder([&] {
+            other->Transact([&] {
+                other->Put("held", "other");
+                // Counted in the database, which sends the write first.
+                EXPECT_EQ(other->Count(KeyRange::WithPrefix("held")), 1);
+                holding.set_value();
+                done.get_future().wait();
+            });
+        });
+        holding.get_future().wait();
+        ahead();
+        done.set_value();
+        holder.join();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::function<void()>& ahead)> around;
+        std::function<void()> ahead;
+    };
+    const Case cases[] = {
+        {"a write that the database refuses", [](const std::function<void()>& ahead) { ahead(); },
+         [&] {
+             one->Put("a", "ahead");
+             one->Put(refused, "ahead");
+         }},
+        {"another process's transaction", meetAnother,
+         [&] {
+             one->Put("a", "ahead");
+             EXPECT_EQ(one->Get("elsewhere"), std::nullopt);
+             one->Put("held", "ahead");
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        other->Put("a", "before");
+        other->Put("held", "before");
+        other->Erase("b");
+        // Known to the first store, which meets the change should it have known the entry before.
+        RetryConflicts([&] {
+            one->Transact([&] { EXPECT_EQ(one->Get("a"), "before"); });
+            one->Settle();
+        });
+
+        test.around([&] { one->Transact(test.ahead); });
+        EXPECT_THROW(one->Transact([&] {
+            EXPECT_EQ(one->Get("a"), "ahead") << "read as the transaction ahead left it";
+            one->Put("b", "behind");
+        }),
+                     StoreBehindFailed);
+        EXPECT_THROW(one->Settle(), StoreConflict);
+        EXPECT_NO_THROW(one->Settle()) << "told once";
+
+        EXPECT_EQ(Read(*one, "a"), "before");
+        EXPECT_EQ(Read(*one, "b"), std::nullopt);
+        one->Settle();
+        EXPECT_EQ(Read(*other, "a"), "before");
+        EXPECT_EQ(Read(*other, "b"), std::nullopt);
+        // The store serves on.
+        one->Transact([&] { one->Put("b", "after"); });
+        one->Settle();
+        EXPECT_EQ(Read(*other, "b"), "after");
+    }
+}
+
+TEST_F(PostgresStoreTest, ATransactionBehindACommitAheadReadsItsWritesAndTheRangesItReadHoldTheLaterOnes) {
+    ASSERT_TRUE(one->CommitAhead());
+    one->Transact([&] {
+        one->Put("n", "1");
+        one->Put("r/1", "1");
+    });
+    one->Settle();
+    const auto keys = [&] {
+        std::vector<std::string> seen;
+        one->Scan(KeyRange::WithPrefix("r/"), Store::Direction::Forward, [&](std::string_view key, std::string_view) {
+            seen.emplace_back(key);
+            return true;
+        });
+        return seen;
+    };
+    // Ahead: it reads the range whole, which the store remembers once it is told that the transaction got through.
+    one->Transact([&] {
+        EXPECT_THAT(keys(), testing::ElementsAre("r/1"));
+        one->Put("n", "2");
+    });
+    // Behind it, before that: it reads what the one ahead wrote, and writes into the range.
+    one->Transact([&] {
+        EXPECT_EQ(one->Get("n"), "2");
+        one->Put("r/2", "2");
+        one->Put("n", std::to_string(std::stoi(*one->Get("n")) + 1));
+    });
+    one->Settle();
+    int runs = 0;
+    std::vector<std::string> seen;
+    RetryConflicts([&] {
+        ++runs;
+        one->Transact([&] { seen = keys(); });
+        one->Settle();
+    });
+    EXPECT_THAT(seen, testing::ElementsAre("r/1", "r/2"));
+    EXPECT_EQ(runs, 1) << "what the store remembers of the range holds the later write";
+    EXPECT_EQ(Read(*other, "n"), "3");
+    EXPECT_THAT(Read(*other, "r/2"), "2");
 }
 
 TEST_F(PostgresStoreTest, ReadingARememberedEntryMeetsNoEntryThatAnotherProcessAdds) {
@@ -728,7 +885,10 @@ TEST_F(PostgresStoreTest, ANodeWithoutTheRightToCreateStartsWhereTheTableAndFunc
 // Random work on a few levels, in transactions and steps of which some are undone, between which another process
 // writes there too, read back as the same work on a store in memory reads it: what the store keeps of reads, writes
 // and remembered ranges stands in for the database only where the database would give the same.
-TEST_F(PostgresStoreTest, RandomWorkReadsAsTheSameWorkOnAStoreInMemory) {
+void PostgresStoreTest::RandomWork(bool ahead) {
+    const std::unique_ptr<Store> mine = OpenPostgresStore(schema.Url());
+    if (ahead) ASSERT_TRUE(mine->CommitAhead());
+    other->Erase(KeyRange::WithPrefix("r"));
     const std::unique_ptr<Store> plain = OpenSqliteStore({}, false);
     RandomStream random(47);
     const std::vector<std::string> keys = {"r/",  "r/a",   "r/a/",  "r/a/1", "r/a/2", "r/a/2/x", "r/a0",
@@ -802,7 +962,11 @@ TEST_F(PostgresStoreTest, RandomWorkReadsAsTheSameWorkOnAStoreInMemory) {
         SCOPED_TRACE(transaction);
         // The store in memory goes around, so that it is undone with the store on the database, and commits only
         // after it.
-        Store& store = random.Range(0, 6) == 0 ? *other : *one;
+        // Where the first store's commits go ahead, what another process's change undoes shows after its transaction
+        // returned, and the store in memory had committed it: that is tried with the server's own runs
+        // (SeveralNodesTest), and here the first store works alone.
+        const bool isOther = random.Range(0, 6) == 0 && !ahead;
+        Store& store = isOther ? *other : *mine;
         const bool undo = random.Range(0, 5) == 0;
         const int count = random.Range(1, 8);
         differed.clear();
@@ -833,13 +997,25 @@ TEST_F(PostgresStoreTest, RandomWorkReadsAsTheSameWorkOnAStoreInMemory) {
         } catch (const Undone&) {
         } catch (const StoreConflict&) {
         }
+        // Where commits go ahead, the next transaction runs behind this one, or behind the check.
+        if (ahead && random.Range(0, 2) == 0) continue;
         std::vector<std::string> seen;
         RetryConflicts([&] {
-            one->Transact([&] { seen = scanned(*one, KeyRange::WithPrefix("r"), Store::Direction::Forward, 1000); });
+            mine->Transact([&] { seen = scanned(*mine, KeyRange::WithPrefix("r"), Store::Direction::Forward, 1000); });
         });
         ASSERT_EQ(seen, scanned(*plain, KeyRange::WithPrefix("r"), Store::Direction::Forward, 1000));
     }
+    mine->Settle();
     EXPECT_GT(committed, 200);
+}
+
+TEST_F(PostgresStoreTest, RandomWorkReadsAsTheSameWorkOnAStoreInMemory) {
+    // Once as each commit waits, and once with the first store's commits going ahead, a transaction often running
+    // behind the one before it, before its outcome is read.
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "the first store's commits go ahead" : "every commit waits");
+        RandomWork(ahead);
+    }
 }
 
 }  // namespace

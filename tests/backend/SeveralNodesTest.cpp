@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "backend/ErrorCode.h"
 #include "backend/Service.h"
@@ -216,6 +218,50 @@ TEST_F(SeveralNodesTest, TwoNodesTakingTheSameSaveVersionAtOnceGiveOneWinnerAndO
         EXPECT_EQ(winners, 1) << "version " << version;
     }
     EXPECT_EQ(nodes[1]->OperatorGet(save), Json::Object({{"sver", 12}, {"wid", lastWinner}}));
+}
+
+TEST_F(SeveralNodesTest, SwapsOfOneEntryThroughTwoNodesAtOnceEachCountOnceAndOnlyWhenTold) {
+    // Each node's batch runs while the commit of the one before it is under way. Where the other node's transaction
+    // undoes that one, the batch behind it is undone too and both run again: a swap counts once, and only where its
+    // device was told that it did.
+    StartNodes(2);
+    const Guest guest = SignIn(0);
+    const std::string path = "saves_prev/" + guest.uid + "/count";
+    ASSERT_EQ(CodeOf(Ask(0, Json::Object(
+                                {{"id", 1}, {"op", "db.set"}, {"token", guest.token}, {"path", path}, {"value", 0}}))),
+              ErrorCode::None);
+    constexpr int kDevicesEachNode = 3, kSwapsEach = 10;
+    std::atomic<int> told = 0;
+    std::vector<std::thread> devices;
+    for (size_t device = 0; device < 2 * kDevicesEachNode; ++device) {
+        devices.emplace_back([&, device] {
+            const auto connection = std::make_shared<Connection>();
+            int64_t seen = 0;
+            size_t asked = 0;
+            for (int swapped = 0; swapped < kSwapsEach;) {
+                nodes[device % 2]->Submit(connection, Json::Object({{"id", static_cast<int64_t>(++asked)},
+                                                                    {"op", "db.swap"},
+                                                                    {"token", guest.token},
+                                                                    {"path", path},
+                                                                    {"expected", seen},
+                                                                    {"value", seen + 1}})
+                                                          .Dump());
+                const Json reply = connection->AwaitReply(asked);
+                ASSERT_EQ(CodeOf(reply), ErrorCode::None) << reply.Dump();
+                ASSERT_EQ(reply["id"].AsInt(), static_cast<int64_t>(asked)) << "one reply a request, in order";
+                if (reply["value"]["swapped"].AsBool()) {
+                    ++seen;
+                    ++swapped;
+                    ++told;
+                } else {
+                    seen = reply["value"]["value"].AsInt();
+                }
+            }
+        });
+    }
+    for (std::thread& device : devices) device.join();
+    EXPECT_EQ(told, 2 * kDevicesEachNode * kSwapsEach);
+    EXPECT_EQ(nodes[1]->OperatorGet(path), Json(told.load()));
 }
 
 TEST_F(SeveralNodesTest, ACrowdWritingThroughThreeNodesAtOnceIsServedWhole) {

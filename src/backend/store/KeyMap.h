@@ -22,6 +22,9 @@ public:
     KeyMap() = default;
     KeyMap(const KeyMap&) = delete;
     KeyMap& operator=(const KeyMap&) = delete;
+    /// A moved tree keeps its nodes, and so the index its views and iterators.
+    KeyMap(KeyMap&&) noexcept = default;
+    KeyMap& operator=(KeyMap&&) noexcept = default;
 
     iterator begin() { return ordered.begin(); }
     iterator end() { return ordered.end(); }

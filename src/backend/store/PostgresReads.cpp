@@ -170,19 +170,21 @@ void PostgresStore::Learn(std::string key, Known entry) {
     known.insert_or_assign(std::move(key), std::move(entry));
 }
 
-void PostgresStore::LearnWritten(const PGresult* result) {
+void PostgresStore::LearnWritten(const PGresult* result, KeyMap<std::string>* written, bool older) {
     // A scan's rows hold values too.
     if (PQnfields(result) != 3 || std::strcmp(PQfname(result, 0), "key") != 0 ||
         std::strcmp(PQfname(result, 1), "ctid") != 0 || std::strcmp(PQfname(result, 2), "xmin") != 0) {
         return;
     }
     for (int row = 0; row < PQntuples(result); ++row) {
-        if (depth > 0) {
-            writtenVersions.insert_or_assign(std::string(Bytes(result, row, 0)),
-                                             RowVersion(Bytes(result, row, 1), Bytes(result, row, 2)));
+        if (written) {
+            written->insert_or_assign(std::string(Bytes(result, row, 0)),
+                                      RowVersion(Bytes(result, row, 1), Bytes(result, row, 2)));
         }
         const auto found = known.find(Bytes(result, row, 0));
         if (found == known.end() || !found->second.value) continue;
+        // The running transaction may have written it again, its answer still to come.
+        if (older && vouched.contains(found->first)) continue;
         knownBytes -= static_cast<int64_t>(found->second.Size());
         found->second.place = Bytes(result, row, 1);
         knownBytes += static_cast<int64_t>(found->second.Size());

@@ -59,6 +59,7 @@ void PostgresStore::Follow(std::function<void(std::string news)> heard) {
 
 std::function<void()> PostgresStore::DeferSyncs() {
     if (depth != 0) throw std::logic_error("store: the syncs are deferred between transactions");
+    Quiet();
     syncs = std::make_shared<Syncs>(url);
     if (connection && PQstatus(connection.get()) == CONNECTION_OK) Defer(connection.get());
     return [syncs = syncs] { syncs->Wait(); };
@@ -66,9 +67,25 @@ std::function<void()> PostgresStore::DeferSyncs() {
 
 std::optional<int64_t> PostgresStore::ClockMs() {
     if (depth > 0) throw std::logic_error("store: the clock is read outside transactions");
+    Quiet();
     Reconnect();
     const Result rows = Execute(connection.get(), kClock);
     return std::stoll(std::string(Bytes(rows.get(), 0, 0)));
+}
+
+bool PostgresStore::CommitAhead() {
+    if (depth > 0) throw std::logic_error("store: commits go ahead from between transactions on");
+    commitsAhead = true;
+    return true;
+}
+
+void PostgresStore::Settle() {
+    if (depth > 0) throw std::logic_error("store: a commit is settled between transactions");
+    if (!ahead) return;
+    Quiet();
+    const std::exception_ptr failure = ahead->failure;
+    ahead.reset();
+    if (failure) std::rethrow_exception(failure);
 }
 
 bool PostgresStore::Ready(PGconn* connection) {
@@ -99,6 +116,9 @@ void PostgresStore::Defer(PGconn* opened) {
 void PostgresStore::Reconnect() {
     if (connection && PQstatus(connection.get()) == CONNECTION_OK) return;
     if (depth > 0) throw std::runtime_error("store: the database is unreachable, and the transaction was lost");
+    // A commit that went ahead on the lost connection has no outcome to read.
+    connection.reset();
+    ReadAhead();
     std::string why;
     std::optional<Connection> opened = TryConnect(url, why);
     if (!opened) throw std::runtime_error("store: the database is unreachable: " + why);

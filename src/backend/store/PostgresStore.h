@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -121,6 +122,9 @@ public:
     /// The commits no longer wait for the database's disk; what the node answers waits for it in Syncs.
     std::function<void()> DeferSyncs() override;
     std::optional<int64_t> ClockMs() override;
+    /// The commit of a transaction goes ahead while the next one runs; see Ahead.
+    bool CommitAhead() override;
+    void Settle() override;
 
 private:
     // The connection, the table and the news: PostgresStore.cpp.
@@ -139,7 +143,10 @@ private:
                      std::optional<Connection> listening) const;
 
     // Transactions, their steps and the writes that they hold back: PostgresTransactions.cpp.
-    void Commit();
+    /// Gives whether the commit went ahead, its outcome unread (CommitAhead).
+    bool Commit();
+    /// The running transaction's error, once it can only be undone whole.
+    [[noreturn]] void ThrowDoomed() const;
     /// Leaves the error of the work to be thrown: one of the undoing is of no more use.
     /// After a `conflict` with another process, the remembered ranges that the work read are not remembered again.
     void Undo(bool outermost, bool conflict = false) noexcept;
@@ -176,8 +183,26 @@ private:
     /// Puts a prepared statement, by its name, or one of `text` without parameters in the pipeline.
     void Queue(const char* name, const char* text, std::initializer_list<std::string_view> parameters);
     /// Reads the outcome of what waits in the pipeline, throws the first failure among it, and gives the last
-    /// statement's result.
+    /// statement's result. The transaction whose commit went ahead answers first.
     Result Flush();
+    /// What the database answered to the statements up to the next sync, which `owners` sent. The places and versions
+    /// of the rows written go to `written`, if any; `older` where they belong to a transaction before the running one.
+    struct Answers {
+        Result last{nullptr, PQclear};
+        Result failure{nullptr, PQclear};
+        /// The step that sent the failed statement.
+        uint64_t failed = 0;
+        bool broken = false;
+    };
+    Answers ReadAnswers(const std::vector<uint64_t>& owners, KeyMap<std::string>* written, bool older);
+    /// Reads the outcome of the transaction whose commit went ahead, if that is still unread: what it got through is
+    /// learned, or what it read and wrote forgotten.
+    void ReadAhead();
+    /// Where the running transaction runs behind one whose commit failed: it is undone too.
+    void ThrowIfBehindFailed();
+    /// Outside a transaction: the outcome of the commit ahead is read, and the connection leaves the pipeline, so that
+    /// a statement may run alone.
+    void Quiet();
 
     // Reads, and what the store remembers of what it read and wrote: PostgresReads.cpp.
     /// Reads a range within one that the running transaction read whole, from what it keeps of that: the database
@@ -207,9 +232,10 @@ private:
     void Vouch(const std::string& key);
     /// Remembers an entry, as the running transaction sees it or as the database has it outside one.
     void Learn(std::string key, Known entry);
-    /// The place of the row that a write of this transaction made, from the write's answer. Where the entry was
-    /// forgotten since, nothing; where it was written again, the later answer comes after this one.
-    void LearnWritten(const PGresult* result);
+    /// The place of the row that a write made, from the write's answer, and its version in `written`, if any. Where
+    /// the entry was forgotten since, nothing; where it was written again, the later answer comes after this one. An
+    /// `older` transaction's answer leaves alone what the running one has touched.
+    void LearnWritten(const PGresult* result, KeyMap<std::string>* written, bool older);
     void Forget(std::string_view key);
     /// Forgets what was read or written since the `mark`th entry of `touched`: as the database has it after an undo.
     void ForgetTouched(size_t mark);
@@ -274,6 +300,39 @@ private:
     BytesArray erasedKeys;
     BytesArray writtenKeys;
     BytesArray writtenValues;
+
+    /// A transaction whose commit went ahead (CommitAhead) while the next one runs behind it, on its writes: it
+    /// answers before that one's statements, which the database runs after its commit. What it leaves to learn once
+    /// it got through, and to forget should it have failed, is kept until its outcome is read; the one behind it
+    /// commits only after that, and is undone where it failed.
+    struct Ahead {
+        /// Its outermost step, and the steps that sent what it sent after its last read, whose answers are unread.
+        uint64_t step = 0;
+        std::vector<uint64_t> owners;
+        Session session;
+        /// What it read and wrote, as `touched`, `rangesUsed`, `readRanges`, `read`, `readVersions`,
+        /// `writtenVersions` and `versionsSure` of the running transaction.
+        std::vector<std::string> touched;
+        std::vector<std::string> rangesUsed;
+        RangeSet readRanges;
+        KeyMap<Value> read;
+        KeyMap<std::string> readVersions;
+        KeyMap<std::string> writtenVersions;
+        bool versionsSure = true;
+        /// Whether its outcome was read, and how it failed, if it did.
+        bool told = false;
+        std::exception_ptr failure;
+    };
+    bool commitsAhead = false;
+    std::optional<Ahead> ahead;
+    /// Whether the running transaction began before the outcome of the one ahead was read, and so runs on its writes;
+    /// whether that one failed under it.
+    bool runsBehind = false;
+    bool behindFailed = false;
+    /// What the running transaction wrote before the outcome of the one ahead was read: the ranges that that one read
+    /// whole no longer hold these.
+    std::vector<std::string> writtenBehind;
+    std::vector<KeyRange> erasedBehind;
 
     int wake = -1;
     std::jthread follower;

@@ -22,6 +22,7 @@ void PostgresStore::Erase(const KeyRange& range) {
     }
     for (const std::string& key : erased) Forget(key);
     knownRanges.Forget(range);
+    if (runsBehind && ahead && !ahead->told) erasedBehind.push_back(range);
     if (!IsStaging()) {
         if (depth > 0) EraseRead(range);
         Send(kEraseRange, {range.from, range.to});
@@ -48,9 +49,11 @@ void PostgresStore::Transact(const std::function<void()>& work) {
         Reconnect();
         if (PQenterPipelineMode(connection.get()) != 1) ThrowFailure(connection.get(), nullptr);
         doomed.reset();
+        behindFailed = false;
+        runsBehind = ahead && !ahead->told;
         stepsApart = std::exchange(stepsApartNext, false);
     } else if (doomed) {
-        throw StoreConflict(*doomed);
+        ThrowDoomed();
     }
     steps.push_back(++lastStep);
     if (outermost) {
@@ -68,8 +71,8 @@ void PostgresStore::Transact(const std::function<void()>& work) {
     try {
         work();
         if (outermost) {
-            Commit();
-            RememberRead();
+            // What a commit that went ahead read whole is remembered once its outcome is read.
+            if (!Commit()) RememberRead();
             rangesUsed.clear();
             writtenVersions.clear();
             versionsSure = true;
@@ -92,7 +95,8 @@ void PostgresStore::Transact(const std::function<void()>& work) {
         --depth;
     } catch (const StoreConflict&) {
         --depth;
-        Undo(outermost, true);
+        // Undone behind another of this store's transactions, it met no other process's.
+        Undo(outermost, !behindFailed);
         throw;
     } catch (...) {
         --depth;
@@ -101,9 +105,34 @@ void PostgresStore::Transact(const std::function<void()>& work) {
     }
 }
 
-void PostgresStore::Commit() {
-    if (doomed) throw StoreConflict(*doomed);
+bool PostgresStore::Commit() {
+    if (doomed) ThrowDoomed();
     SendStaged();
+    if (commitsAhead) {
+        // It commits only on what the database took of the transaction ahead of it.
+        ReadAhead();
+        if (!connection) throw std::runtime_error("store: the database is unreachable: the connection broke");
+        ThrowIfBehindFailed();
+        Queue(nullptr, "COMMIT", {});
+        if (PQpipelineSync(connection.get()) != 1) {
+            connection.reset();
+            throw std::runtime_error("store: the database is unreachable: the connection broke amid a transaction");
+        }
+        ahead.emplace(Ahead{.step = steps.back(),
+                            .owners = std::move(owners),
+                            .session = session,
+                            .touched = std::move(touched),
+                            .rangesUsed = std::move(rangesUsed),
+                            .readRanges = std::move(readRanges),
+                            .read = std::move(read),
+                            .readVersions = std::move(readVersions),
+                            .writtenVersions = std::move(writtenVersions),
+                            .versionsSure = versionsSure});
+        owners.clear();
+        queued = 0;
+        queuedBytes = 0;
+        return true;
+    }
     Queue(nullptr, "COMMIT", {});
     const Result result = Flush();
     LeavePipeline();
@@ -112,6 +141,12 @@ void PostgresStore::Commit() {
         throw std::runtime_error("store: the transaction was undone");
     }
     if (syncs) syncs->Committed(session);
+    return false;
+}
+
+void PostgresStore::ThrowDoomed() const {
+    if (behindFailed) throw StoreBehindFailed(*doomed);
+    throw StoreConflict(*doomed);
 }
 
 void PostgresStore::Undo(bool outermost, bool conflict) noexcept {
@@ -212,6 +247,7 @@ void PostgresStore::Write(std::string_view key, const Value& value) {
     NoteStored(key);
     Forget(key);
     knownRanges.Forget(key);
+    if (runsBehind && ahead && !ahead->told) writtenBehind.emplace_back(key);
     WriteRead(key, value);
     Stage(key, value);
     // Its version is learned once the database has answered.

@@ -27,6 +27,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Thrown by a transaction that ran behind one whose commit was still on its way (Store::CommitAhead) once that one
+/// failed: it ran on writes that the database does not have, so it was undone too. Store::Settle then gives the earlier
+/// one's failure. A conflict, so that it passes through whatever lets conflicts through to the one who runs them again.
+class StoreBehindFailed : public StoreConflict {
+public:
+    using StoreConflict::StoreConflict;
+};
+
 /// Thrown by a wait for the disk that cannot tell whether the commits before it are there, as when the database went
 /// away meanwhile: they count as lost, but the waits after it may be trusted again.
 class StoreUnsure : public std::runtime_error {
@@ -69,6 +77,17 @@ public:
     /// any thread, beside the store's own work, and outlive the store. Empty where each commit waits for the disk
     /// itself, or none does. Not inside a transaction.
     virtual std::function<void()> DeferSyncs() { return {}; }
+
+    /// Where a store can, and gives whether it does: from this call on, an outermost Transact may return once its
+    /// commit is on its way, before the database has told its outcome, so that the caller goes on with the next
+    /// transaction meanwhile. That one sees the earlier one's writes, and learns its outcome before it commits itself:
+    /// a Transact that returns means that the one before it committed. Where the earlier one failed, the later one is
+    /// undone too and throws StoreBehindFailed. Not inside a transaction.
+    virtual bool CommitAhead() { return false; }
+    /// Waits for the outcome of the last transaction whose commit went ahead, unless a later Transact has returned
+    /// since, and throws what its Transact would have thrown had it waited; then that outcome is told. Not inside a
+    /// transaction.
+    virtual void Settle() {}
 
     /// Where several processes share the database: `news` reaches the others that follow it, once the running
     /// transaction commits, and never if it is undone. A store of one process ignores it.

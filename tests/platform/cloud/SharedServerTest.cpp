@@ -110,46 +110,54 @@ TEST(SharedServerTest, AnAcknowledgedWriteSurvivesAKillAndTheClientFindsItsWayBa
 }
 
 TEST(SharedServerTest, AServerKilledAmidCommitsThatShareAWaitForTheDiskLosesNoAcknowledgedWrite) {
-    VirtualClock clock;
-    const std::string folder = DataFolder::PathOf("server");
-    std::optional<ServerProcess> killed(std::in_place, folder);
-    constexpr int kDevices = 24, kWrites = 20;
-    std::deque<TestDevice> devices;
-    std::vector<std::string> uids;
-    for (int i = 0; i < kDevices; ++i) {
-        devices.emplace_back().Start({.serverUrl = killed->Url(), .lockstep = true});
-        uids.push_back(devices.back().SignInAsGuest());
-    }
-
-    // Every device's writes are under way at once, so the server commits them in batches that share waits.
-    std::vector<std::vector<int>> acknowledged(kDevices, std::vector<int>(kWrites, 0));
-    int count = 0;
-    for (int i = 0; i < kDevices; ++i) {
-        for (int write = 0; write < kWrites; ++write) {
-            devices[i].database.Set(Format("saves_prev/{0}/w{1}", uids[i], write), write,
-                                    [&, i, write](const CloudResult& result) {
-                                        if (result.Ok()) acknowledged[i][write] = 1, ++count;
-                                    });
+    // On PostgreSQL a batch's commit also goes ahead while the next batch runs, so the kill falls between them too.
+    for (const bool overPostgres : {false, true}) {
+        SCOPED_TRACE(overPostgres ? "PostgreSQL" : "SQLite");
+        VirtualClock clock;
+        const std::string folder = DataFolder::PathOf(overPostgres ? "node" : "server");
+        std::optional<PostgresCluster::Schema> schema;
+        if (overPostgres) schema.emplace(PostgresCluster::Shared());
+        const std::vector<std::string> store =
+            schema ? std::vector<std::string>{"--store", schema->Url()} : std::vector<std::string>{};
+        std::optional<ServerProcess> killed(std::in_place, folder, 0, store);
+        constexpr int kDevices = 24, kWrites = 20;
+        std::deque<TestDevice> devices;
+        std::vector<std::string> uids;
+        for (int i = 0; i < kDevices; ++i) {
+            devices.emplace_back().Start({.serverUrl = killed->Url(), .lockstep = true});
+            uids.push_back(devices.back().SignInAsGuest());
         }
-    }
-    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
-         count < kDevices * kWrites / 4 && std::chrono::steady_clock::now() < deadline;) {
-        for (TestDevice& device : devices) device.Update();
-    }
-    ASSERT_GE(count, kDevices * kWrites / 4) << "the writes were answered";
-    killed->Stop(SIGKILL);
-    killed.reset();
-    // What each device was told before the kill, its callbacks run by now.
-    for (TestDevice& device : devices) device.Update();
-    const std::vector<std::vector<int>> told = acknowledged;
 
-    const ServerProcess second(folder);
-    for (int i = 0; i < kDevices; ++i) {
-        const HttpResponse read = AsOperator("GET", second.Url() + "/db/saves_prev/" + uids[i] + ".json");
-        ASSERT_EQ(read.status, 200);
-        const Json stored = Json::Parse(read.body).value_or(Json());
-        for (int write = 0; write < kWrites; ++write) {
-            if (told[i][write]) EXPECT_EQ(stored[Format("w{0}", write)], write) << "device " << i;
+        // Every device's writes are under way at once, so the server commits them in batches that share waits.
+        std::vector<std::vector<int>> acknowledged(kDevices, std::vector<int>(kWrites, 0));
+        int count = 0;
+        for (int i = 0; i < kDevices; ++i) {
+            for (int write = 0; write < kWrites; ++write) {
+                devices[i].database.Set(Format("saves_prev/{0}/w{1}", uids[i], write), write,
+                                        [&, i, write](const CloudResult& result) {
+                                            if (result.Ok()) acknowledged[i][write] = 1, ++count;
+                                        });
+            }
+        }
+        for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+             count < kDevices * kWrites / 4 && std::chrono::steady_clock::now() < deadline;) {
+            for (TestDevice& device : devices) device.Update();
+        }
+        ASSERT_GE(count, kDevices * kWrites / 4) << "the writes were answered";
+        killed->Stop(SIGKILL);
+        killed.reset();
+        // What each device was told before the kill, its callbacks run by now.
+        for (TestDevice& device : devices) device.Update();
+        const std::vector<std::vector<int>> told = acknowledged;
+
+        const ServerProcess second(overPostgres ? DataFolder::PathOf("second") : folder, 0, store);
+        for (int i = 0; i < kDevices; ++i) {
+            const HttpResponse read = AsOperator("GET", second.Url() + "/db/saves_prev/" + uids[i] + ".json");
+            ASSERT_EQ(read.status, 200);
+            const Json stored = Json::Parse(read.body).value_or(Json());
+            for (int write = 0; write < kWrites; ++write) {
+                if (told[i][write]) EXPECT_EQ(stored[Format("w{0}", write)], write) << "device " << i;
+            }
         }
     }
 }
