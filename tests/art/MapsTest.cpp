@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <span>
 
@@ -17,6 +18,7 @@
 #include "engine/render/GroundRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/StaticBatch.h"
 #include "support/EngineTest.h"
 
 namespace vorlane::art {
@@ -181,7 +183,7 @@ TEST_F(MapsTest, TheGroundReadsOneLevelADrawAtLeastAsSharpAsEachOfItsPixelsWould
                                     Vec3::Dot(rows[2].XYZ(), local) + rows[2].w) +
                                queue.CameraPosition();
                     };
-                    const auto indices = item.mesh->Indices().subspan(item.firstIndex, item.indexCount);
+                    const auto indices = queue.IndicesOf(item);
                     for (std::size_t at = 0; at < indices.size(); at += 3) {
                         std::array<Vec3, 3> world;
                         std::array<Vec2, 3> texels;
@@ -324,6 +326,63 @@ TEST_F(MapsTest, TheGroundCoversTheViewOnlyWhereItReachesPastEveryEdgeOfIt) {
     }
 }
 
+// The ground's strips and the props' squares pick what they draw from their meshes' indices: each triangle that the
+// picture shows is drawn, and what the culling leaves out lies outside it. The cells at a strip's ends beside the
+// view and the props beside it on a square seen were sent whole before.
+TEST_F(MapsTest, TheGroundAndThePropsLeaveOutWhatLiesBesideTheViewAndNothingInIt) {
+    RenderQueue queue;
+    const Ref<Camera> camera = BattleCamera(1);
+    for (const Vec2 screen : kScreens) {
+        Screen::SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+        for (const std::string& name : MapNames()) {
+            SCOPED_TRACE(name + " at " + std::to_string(RoundToInt(screen.x)));
+            const BuiltMap map(name);
+            queue.Collect(*camera, screen);
+            std::map<const Mesh*, std::set<std::array<std::uint32_t, 3>>> drawn;
+            int picked = 0;
+            for (const RenderQueue::Item& item : queue.Items()) {
+                if (!item.picked) continue;
+                const auto indices = queue.IndicesOf(item);
+                for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+                    drawn[item.mesh].insert({indices[at], indices[at + 1], indices[at + 2]});
+                }
+                picked += static_cast<int>(indices.size() / 3);
+            }
+            int shown = 0, total = 0;
+            for (const Ref<MeshRenderer>& renderer : map.root->GetAllInChildren<MeshRenderer>()) {
+                if (!dynamic_cast<const GroundRenderer*>(renderer.Get()) &&
+                    !dynamic_cast<const BatchRenderer*>(renderer.Get()))
+                    continue;
+                const Mesh& mesh = *renderer->mesh;
+                const Mat4& world = renderer->node->WorldMatrix();
+                const auto indices = mesh.Indices();
+                for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+                    ++total;
+                    Vec3 middle;
+                    bool seen = false;
+                    for (std::size_t corner = 0; corner < 3; ++corner) {
+                        const Vec3 point = world.Point(mesh.Vertices()[indices[at + corner]].position);
+                        middle += point / 3;
+                        const Vec3 on = camera->WorldToScreen(point);
+                        seen = seen || (on.z > camera->nearClip && on.x >= 0 && on.y >= 0 && on.x <= screen.x &&
+                                        on.y <= screen.y);
+                    }
+                    const Vec3 on = camera->WorldToScreen(middle);
+                    seen = seen ||
+                           (on.z > camera->nearClip && on.x >= 0 && on.y >= 0 && on.x <= screen.x && on.y <= screen.y);
+                    if (!seen) continue;
+                    ++shown;
+                    EXPECT_TRUE(drawn[&mesh].contains({indices[at], indices[at + 1], indices[at + 2]}))
+                        << renderer->node->Name() << " " << at;
+                }
+            }
+            EXPECT_GT(shown, 0);
+            EXPECT_GE(picked, shown);
+            EXPECT_LT(picked, total);
+        }
+    }
+}
+
 TEST_F(MapsTest, OnlyTheGroundThatLiesWhollyNearerThanTheFogLeavesItOut) {
     const Ref<Camera> camera = BattleCamera(1);
     // As the battle sets it for this camera.
@@ -340,7 +399,7 @@ TEST_F(MapsTest, OnlyTheGroundThatLiesWhollyNearerThanTheFogLeavesItOut) {
             (item.unfogged ? unfogged : fogged) += 1;
             if (!item.unfogged) continue;
             const RenderQueue::Affine& rows = queue.Matrices()[item.firstMatrix];
-            for (const std::uint32_t index : item.mesh->Indices().subspan(item.firstIndex, item.indexCount)) {
+            for (const std::uint32_t index : queue.IndicesOf(item)) {
                 const Vec3 local = item.mesh->Vertices()[index].position;
                 const Vec3 ahead(Vec3::Dot(rows[0].XYZ(), local) + rows[0].w,
                                  Vec3::Dot(rows[1].XYZ(), local) + rows[1].w,

@@ -245,11 +245,13 @@ void Ground::AddTo(Node& node, Vec2 center, Vec2 size, Vec2 across, MaterialPtr 
         for (; end < order.size() && order[end].first == order[first].first; ++end) {
             const std::uint32_t cell = order[end].second;
             indices.insert(indices.end(), made.begin() + 6 * cell, made.begin() + 6 * cell + 6);
+            Bounds& box = strip.cells.emplace_back();
             for (const std::uint32_t step : {0U, 1U}) {
                 for (const std::uint32_t rise : {0U, 1U}) {
                     const Vec2 point = corner(cells[cell][0] + step, cells[cell][1] + rise);
                     const Vec3 placed{point.x, 0, point.y};
                     boxed ? strip.bounds.Include(placed) : void(strip.bounds = {placed, {}});
+                    step + rise == 0 ? void(box = {placed, {}}) : box.Include(placed);
                     boxed = true;
                     low = std::min(low, Vec2::Dot(point, across));
                     high = std::max(high, Vec2::Dot(point, across));
@@ -265,8 +267,8 @@ void Ground::AddTo(Node& node, Vec2 center, Vec2 size, Vec2 across, MaterialPtr 
         first = end;
     }
     grid->Set({grid->Vertices().begin(), grid->Vertices().end()}, std::move(indices));
-    // Only the device reads it.
-    grid->KeepOnDeviceOnly();
+    // Only the device reads its vertices; the renderer picks the cells seen from its indices.
+    grid->KeepOnDeviceOnly(true);
     const Ref<GroundRenderer> renderer = node.Add<GroundRenderer>(grid, std::move(material));
     renderer->isStatic = true;
     renderer->strips = std::move(strips);

@@ -153,7 +153,7 @@ void MapPieces::AddShadows(Ref<Node> root, const Rect& area) {
     // have one colour, so that the order in which they are blended changes no pixel.
     const MeshPtr shadows = builder.Build();
     auto squares = SortIntoSquares(*shadows, kCullingSquare);
-    shadows->KeepOnDeviceOnly();
+    shadows->KeepOnDeviceOnly(true);
     const Ref<BatchRenderer> drawn = root->AddChild<BatchRenderer>("Shadows", shadows, ShadowMaterial());
     drawn->isStatic = true;
     drawn->squares = std::move(squares);

@@ -108,15 +108,32 @@ void GroundRenderer::Submit(RenderQueue& queue) const {
         int level = 0;
         bool unfogged = false;
     };
+    // Picked from the mesh's indices, the cells left out at a strip's ends cost no draw call; from the device's own,
+    // the strips must follow one another unbroken.
+    const bool picks = !mesh->Indices().empty();
     const auto add = [&](const Run& run) {
-        if (run.indices.indexCount > 0) queue.AddMeshRange(*this, *mesh, run.indices, run.level, run.unfogged);
+        if (run.indices.indexCount == 0) return;
+        if (picks) return queue.PickMeshRange(*this, *mesh, run.indices, run.level, run.unfogged);
+        queue.AddMeshRange(*this, *mesh, run.indices, run.level, run.unfogged);
+    };
+    const auto seenOf = [&](const Strip& strip) {
+        if (!picks || strip.cells.empty()) return strip.indices;
+        const std::uint32_t each = strip.indices.indexCount / static_cast<std::uint32_t>(strip.cells.size());
+        std::size_t first = 0, end = strip.cells.size();
+        while (first < end && !queue.Sees(strip.cells[first], world)) ++first;
+        while (end > first && !queue.Sees(strip.cells[end - 1], world)) --end;
+        return Mesh::Part{strip.indices.firstIndex + static_cast<std::uint32_t>(first) * each,
+                          static_cast<std::uint32_t>(end - first) * each};
     };
     Run run;
     for (std::size_t at = 0; at < strips.size(); ++at) {
         const Strip& strip = strips[at];
         if (!queue.Sees(strip.bounds, world)) continue;
-        const Run here{strip.indices, (*chosen)[at], unfogged(strip)};
-        if (run.indices.indexCount > 0 && (here.level != run.level || here.unfogged != run.unfogged)) {
+        const Run here{seenOf(strip), (*chosen)[at], unfogged(strip)};
+        if (here.indices.indexCount == 0) continue;
+        if (run.indices.indexCount > 0 &&
+            (here.level != run.level || here.unfogged != run.unfogged ||
+             (picks && here.indices.firstIndex != run.indices.firstIndex + run.indices.indexCount))) {
             add(run);
             run.indices = {};
         }

@@ -21,16 +21,20 @@ int LevelFor(float texelsPerPixelLog2);
 /// Draws a flat mesh of textured ground in strips that follow one another away from the camera, each reading one level
 /// of its mipmapped texture: the level that the device would take at the strip's sharpest point. Strips of one level
 /// share a draw call, and none is left to choose a level for each of its pixels, nor, where it lies wholly nearer than
-/// the fog, to mix the fog in. Where the camera does not look along the strips' order, or the picture's size is
-/// unknown, the mesh is drawn whole and its pixels choose.
+/// the fog, to mix the fog in. Where the mesh keeps its indices, the cells beside the view at a strip's ends are left
+/// out. Where the camera does not look along the strips' order, or the picture's size is unknown, the mesh is drawn
+/// whole and its pixels choose.
 class GroundRenderer : public MeshRenderer {
 public:
     /// Some cells of the mesh: their indices, the box around them, and the two lines across them that lie nearest
-    /// and farthest along `across`, each from one end to the other, in the mesh's plane (x, z).
+    /// and farthest along `across`, each from one end to the other, in the mesh's plane (x, z). With `cells`, the box
+    /// around each cell, which shares out the indices evenly in their order: where the mesh keeps its indices, the
+    /// cells at either end that the camera cannot see are left out.
     struct Strip {
         Mesh::Part indices;
         Bounds bounds;
         std::array<Vec2, 4> edges;
+        std::vector<Bounds> cells;
     };
 
     using MeshRenderer::MeshRenderer;

@@ -91,8 +91,9 @@ std::span<const std::optional<Bounds>> Mesh::BoneBounds() const {
     return *boneBounds;
 }
 
-void Mesh::KeepOnDeviceOnly() {
+void Mesh::KeepOnDeviceOnly(bool keepingIndices) {
     deviceOnly = true;
+    keepsIndices = keepingIndices;
 }
 
 void Mesh::Uploaded() const {
@@ -100,7 +101,7 @@ void Mesh::Uploaded() const {
     // What the drawing asks of the vertices is learnt while they are here.
     GlowBounds();
     std::vector<MeshVertex>().swap(vertices);
-    std::vector<std::uint32_t>().swap(indices);
+    if (!keepsIndices) std::vector<std::uint32_t>().swap(indices);
     hull.reset();
 }
 

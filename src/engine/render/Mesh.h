@@ -75,8 +75,9 @@ public:
 
     /// For a mesh that nothing but the device reads, such as a map's merged props or its ground: once uploaded, its
     /// vertices and indices are let go, and Vertices, Indices and Hull are empty from then on, while its bounds, parts,
-    /// glow and triangles stay. A later Set gives it geometry again, which goes in the same way once uploaded.
-    void KeepOnDeviceOnly();
+    /// glow and triangles stay. A later Set gives it geometry again, which goes in the same way once uploaded. With
+    /// `keepingIndices` the indices stay, for a renderer that picks the triangles to draw from them.
+    void KeepOnDeviceOnly(bool keepingIndices = false);
     /// Whether the vertices and indices are in memory now.
     bool HoldsGeometry() const { return !deviceOnly || !vertices.empty() || indexTotal == 0; }
 
@@ -98,6 +99,7 @@ private:
     std::size_t indexTotal = 0;
     bool blendsBones = false;
     bool deviceOnly = false;
+    bool keepsIndices = false;
     mutable std::optional<std::vector<std::optional<Bounds>>> glowBounds;
     mutable std::optional<std::vector<std::optional<Bounds>>> boneBounds;
 

@@ -105,6 +105,7 @@ void RenderQueue::Collect(const Camera& camera, Vec2 pixels) {
     matrices.clear();
     shapeVertices.clear();
     shapeIndices.clear();
+    pickedIndices.clear();
     drawn = culled = 0;
     farHalf = true;
 
@@ -139,7 +140,9 @@ void RenderQueue::Collect(const Camera& camera, Vec2 pixels) {
         ++drawn;
         currentDistance = Vec3::Dot(bounds.center - origin, forward);
         const std::size_t firstItem = items.size(), firstVertex = shapeVertices.size();
+        submitting = renderer;
         renderer->Submit(*this);
+        submitting = nullptr;
         if (farHalf && MeetsNearSlab(bounds)) farHalf = DrawsBeyondNearSlab(firstItem, firstVertex);
     }
     SortAndMerge();
@@ -240,6 +243,39 @@ void RenderQueue::AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Pa
     items.back().indexCount = range.indexCount;
     items.back().textureLevel = textureLevel;
     items.back().unfogged = unfogged;
+}
+
+std::span<const std::uint32_t> RenderQueue::IndicesOf(const Item& item) const {
+    const std::span<const std::uint32_t> all = item.picked ? std::span(pickedIndices)
+                                               : item.mesh ? item.mesh->Indices()
+                                                           : std::span(sortedIndices);
+    if (std::size_t{item.firstIndex} + item.indexCount > all.size()) return {};
+    return all.subspan(item.firstIndex, item.indexCount);
+}
+
+void RenderQueue::PickMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel,
+                                bool unfogged) {
+    const std::span<const std::uint32_t> from = mesh.Indices();
+    // Where the indices are the device's alone, the range is drawn from them.
+    if (from.empty()) return AddMeshRange(owner, mesh, range, textureLevel, unfogged);
+    if (range.indexCount == 0 || std::size_t{range.firstIndex} + range.indexCount > from.size()) return;
+    const std::size_t first = items.size();
+    const bool joins = first > 0 && submitting == &owner && items.back().picked && items.back().mesh == &mesh &&
+                       items.back().textureLevel == textureLevel && items.back().unfogged == unfogged;
+    if (!joins) {
+        AddMesh(owner, mesh, {}, nullptr);
+        if (items.size() == first) return;
+        items.resize(first + 1);
+        Item& item = items.back();
+        item.picked = true;
+        item.firstIndex = static_cast<std::uint32_t>(pickedIndices.size());
+        item.indexCount = 0;
+        item.textureLevel = textureLevel;
+        item.unfogged = unfogged;
+    }
+    pickedIndices.insert(pickedIndices.end(), from.begin() + range.firstIndex,
+                         from.begin() + range.firstIndex + range.indexCount);
+    items.back().indexCount += range.indexCount;
 }
 
 bool RenderQueue::BeginShapes(const Renderer& owner) {
@@ -352,7 +388,7 @@ bool RenderQueue::GlowBoxesOf(const Item& item, std::vector<Bounds>& boxes) cons
             boxes.push_back(whole);
         }
     } else {
-        const auto indices = std::span(sortedIndices).subspan(item.firstIndex, item.indexCount);
+        const auto indices = IndicesOf(item);
         for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
             Bounds triangle{shapeVertices[indices[at]].position, Vec3::Zero};
             triangle.Include({shapeVertices[indices[at + 1]].position, Vec3::Zero});

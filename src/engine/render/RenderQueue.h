@@ -48,6 +48,8 @@ public:
         /// A textured opaque item that lies wholly nearer than where the fog begins, so that its pixels need not mix
         /// it in.
         bool unfogged = false;
+        /// The mesh's triangles that it draws are a range of `PickedIndices`, not of the mesh's own indices.
+        bool picked = false;
 
         int sortingOrder = 0;
         float distance = 0;
@@ -73,6 +75,11 @@ public:
     /// `Item` has them.
     void AddMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel = -1,
                       bool unfogged = false);
+    /// Some of a mesh at the renderer's node, as `AddMeshRange` draws it, from a mesh that holds its indices: the
+    /// ranges that one renderer picks in turn with the same level and fog join one draw call, whatever lies between
+    /// them in the mesh.
+    void PickMeshRange(const Renderer& owner, const Mesh& mesh, Mesh::Part range, int textureLevel = -1,
+                       bool unfogged = false);
     /// Opens a run of unlit world-space triangles in the owner's first material; false if it has none. Runs that end
     /// up next to each other in one material share a draw call.
     [[nodiscard]] bool BeginShapes(const Renderer& owner);
@@ -93,6 +100,11 @@ public:
     std::span<const Affine> Matrices() const { return matrices; }
     std::span<const ShapeVertex> ShapeVertices() const { return shapeVertices; }
     std::span<const std::uint32_t> ShapeIndices() const { return sortedIndices; }
+    /// Indices into the vertices of picked items' meshes.
+    std::span<const std::uint32_t> PickedIndices() const { return pickedIndices; }
+    /// The indices that an item of `Items` draws: picked, its mesh's own, or the shapes'. Empty for a mesh whose
+    /// indices are the device's alone.
+    std::span<const std::uint32_t> IndicesOf(const Item& item) const;
     /// From camera-relative world space to clip space.
     const Mat4& ViewProjection() const { return viewProjection; }
     /// The part of the view, from 0 to 1 with y up, that holds everything which feeds the bloom: the glowing vertices
@@ -146,6 +158,9 @@ private:
     std::vector<ShapeVertex> shapeVertices;
     std::vector<std::uint32_t> shapeIndices;
     std::vector<std::uint32_t> sortedIndices;
+    std::vector<std::uint32_t> pickedIndices;
+    /// The renderer whose `Submit` runs, for joining its picked ranges.
+    const Renderer* submitting = nullptr;
 };
 
 }  // namespace vorlane

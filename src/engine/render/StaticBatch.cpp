@@ -115,18 +115,35 @@ void AppendMesh(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& i
 }
 
 void BatchRenderer::Submit(RenderQueue& queue) const {
-    // Fewer hidden triangles than this cost less than the draw call that would skip them.
+    // Drawn from the device's own indices, fewer hidden triangles than this cost less than the draw call that would
+    // skip them. Picked, the ranges seen join one draw call, with nothing hidden between them.
     constexpr std::uint32_t kLongestGap = 3 * 250;
+    const bool picks = !mesh->Indices().empty();
+    const Mat4& world = node->WorldMatrix();
     Mesh::Part run;
-    for (const Square& square : squares) {
-        if (!queue.Sees(square.bounds, node->WorldMatrix())) continue;
-        if (run.indexCount == 0 || square.indices.firstIndex - run.firstIndex - run.indexCount > kLongestGap) {
-            queue.AddMeshRange(*this, *mesh, run);
-            run.firstIndex = square.indices.firstIndex;
+    const auto draw = [&] {
+        if (picks) return queue.PickMeshRange(*this, *mesh, run);
+        queue.AddMeshRange(*this, *mesh, run);
+    };
+    const auto extend = [&](Mesh::Part range) {
+        const std::uint32_t gap = range.firstIndex - run.firstIndex - run.indexCount;
+        if (run.indexCount == 0 || gap > (picks ? 0 : kLongestGap)) {
+            draw();
+            run.firstIndex = range.firstIndex;
         }
-        run.indexCount = square.indices.firstIndex + square.indices.indexCount - run.firstIndex;
+        run.indexCount = range.firstIndex + range.indexCount - run.firstIndex;
+    };
+    for (const Square& square : squares) {
+        if (!queue.Sees(square.bounds, world)) continue;
+        if (!picks || square.pieces.empty()) {
+            extend(square.indices);
+            continue;
+        }
+        for (const Piece& piece : square.pieces) {
+            if (queue.Sees(piece.bounds, world)) extend(piece.indices);
+        }
     }
-    queue.AddMeshRange(*this, *mesh, run);
+    draw();
 }
 
 void StaticBatch::Add(const Mesh& mesh, const MaterialPtr& material, const Mat4& placement, Color tint,
@@ -147,15 +164,26 @@ void StaticBatch::Build(Ref<Node> parent, const std::string& childName) {
         for (const auto& [place, entries] : group.squares) {
             const std::size_t firstVertex = vertices.size();
             const auto firstIndex = static_cast<std::uint32_t>(indices.size());
-            for (const Entry& entry : entries)
+            std::vector<BatchRenderer::Piece> pieces;
+            for (const Entry& entry : entries) {
+                const std::size_t entryVertex = vertices.size();
+                const auto entryIndex = static_cast<std::uint32_t>(indices.size());
                 AppendMesh(vertices, indices, *entry.mesh, entry.placement, entry.tint, entry.keep);
+                const auto count = static_cast<std::uint32_t>(indices.size()) - entryIndex;
+                if (count > 0)
+                    pieces.push_back({{entryIndex, count}, BoundsOf(std::span(vertices).subspan(entryVertex))});
+            }
+            // A thing alone is the square.
+            if (pieces.size() == 1) pieces.clear();
             squares.push_back({{firstIndex, static_cast<std::uint32_t>(indices.size()) - firstIndex},
-                               BoundsOf(std::span(vertices).subspan(firstVertex))});
+                               BoundsOf(std::span(vertices).subspan(firstVertex)),
+                               std::move(pieces)});
         }
         vertices.shrink_to_fit();
         auto mesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices));
-        // Its squares keep what culling needs; the merged geometry is the device's alone.
-        mesh->KeepOnDeviceOnly();
+        // Its squares keep what culling needs, and it its indices for picking the triangles seen; the vertices are the
+        // device's alone.
+        mesh->KeepOnDeviceOnly(true);
         parent->AddChild<BatchRenderer>(childName, std::move(mesh), group.material)->squares = std::move(squares);
     }
     groups.clear();

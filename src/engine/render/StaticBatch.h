@@ -17,13 +17,21 @@ namespace vorlane {
 void AppendMesh(std::vector<MeshVertex>& vertices, std::vector<std::uint32_t>& indices, const Mesh& source,
                 const Mat4& placement, Color tint = Color::White, std::span<const Vec4> keep = {});
 
-/// Draws a merged mesh, leaving out the squares of ground that the camera cannot see.
+/// Draws a merged mesh, leaving out the squares of ground that the camera cannot see. Where the mesh keeps its indices,
+/// it leaves out the things on a square seen that the camera cannot see too, and the squares seen take one draw call.
 class BatchRenderer : public MeshRenderer {
 public:
+    /// One thing merged.
+    struct Piece {
+        Mesh::Part indices;
+        Bounds bounds;
+    };
     /// What stands on one square.
     struct Square {
         Mesh::Part indices;
         Bounds bounds;
+        /// In the order of the indices, which they share out between them; none where the square is drawn whole.
+        std::vector<Piece> pieces;
     };
 
     using MeshRenderer::MeshRenderer;
@@ -40,7 +48,7 @@ public:
 std::vector<BatchRenderer::Square> SortIntoSquares(Mesh& mesh, float squareSize);
 
 /// Merges many small things that never move into one mesh for each material, ordered by squares of ground so that it
-/// can still be culled.
+/// can still be culled, square by square and thing by thing.
 class StaticBatch {
 public:
     explicit StaticBatch(float squareSize) : squareSize(squareSize) {}

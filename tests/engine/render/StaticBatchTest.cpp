@@ -200,5 +200,46 @@ TEST_F(SquaresInViewTest, AMeshInSquaresIsDrawnWhereTheCameraSeesIt) {
     EXPECT_LE(seen, whole / 4);
 }
 
+// Things merged by squares, a quarter of a square wide each: a view of a corner draws, in one call, the things that it
+// may see on the squares that it may see, each from the batch's own indices in their order.
+TEST_F(SquaresInViewTest, ABatchDrawsTheThingsSeenOnTheSquaresSeenInOneCall) {
+    const MeshPtr square = Square();
+    StaticBatch batch(4);
+    const auto material = std::make_shared<Material>(Shader::Unlit());
+    std::vector<Bounds> things;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const Vec3 at(static_cast<float>(column) * 2 - 15, 0, static_cast<float>(row) * 2 - 15);
+            batch.Add(*square, material, Mat4::Translate(at) * Mat4::Scale(Vec3::One * 0.4f));
+            things.push_back({at, {0.4f, 0, 0.4f}});
+        }
+    }
+    const Ref<Node> root = Node::Create("Batch");
+    batch.Build(root, "Props");
+    const Ref<BatchRenderer> drawn = root->GetAllInChildren<BatchRenderer>().at(0);
+
+    camera->orthographicSize = 3;
+    camera->node->SetPosition({-12.5f, 10, -12.5f});
+    queue.Collect(*camera);
+    ASSERT_EQ(queue.Items().size(), 1U);
+    const RenderQueue::Item& item = queue.Items().front();
+    EXPECT_TRUE(item.picked);
+    const int seen = static_cast<int>(
+        std::ranges::count_if(things, [&](const Bounds& box) { return queue.Sees(box, Mat4::Identity); }));
+    // Three by three, of the sixteen that the four squares seen hold.
+    EXPECT_EQ(seen, 9);
+    EXPECT_EQ(static_cast<int>(item.indexCount / 3), 2 * seen);
+    // Each triangle as the batch holds it, in the batch's order.
+    const auto indices = queue.IndicesOf(item);
+    const auto own = drawn->mesh->Indices();
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < indices.size(); at += 3) {
+        while (from + 2 < own.size() && !std::equal(own.begin() + from, own.begin() + from + 3, indices.begin() + at))
+            from += 3;
+        ASSERT_LT(from + 2, own.size()) << at;
+        from += 3;
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

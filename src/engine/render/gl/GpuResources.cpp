@@ -234,6 +234,13 @@ bool GpuResources::Bind(const Mesh& mesh) {
     return true;
 }
 
+void GpuResources::DrawPicked(const Mesh& mesh, GLuint indices, unsigned firstIndex, unsigned indexCount) {
+    // The element buffer is the vertex array's: the mesh's own goes back once the picked ones are drawn.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    gl::DrawTriangles(firstIndex, indexCount);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer.Id());
+}
+
 bool GpuResources::BindAsTarget(const Texture& texture) {
     if (texture.format != Texture::Format::Rgba) return false;
     texture.Detach();
@@ -291,6 +298,14 @@ void SetAttribute(Attribute attribute, int size, GLenum type, bool normalized, s
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, size, type, normalized, static_cast<GLsizei>(stride),
                           reinterpret_cast<const void*>(offset));
+}
+
+void StreamIndices::Upload(std::span<const std::uint32_t> indices) {
+    if (buffer.Id() == 0) buffer.Create(GpuHandle::Kind::Buffer);
+    // Through a target that no vertex array holds.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, buffer.Id());
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 
 void StreamBuffers::Upload(std::span<const std::byte> vertices, std::span<const std::byte> indices,

@@ -22,6 +22,9 @@ public:
     /// Leaves the mesh's vertex array bound. False, binding nothing, for a mesh kept on the device only whose copy
     /// there belonged to a device that is gone.
     [[nodiscard]] static bool Bind(const Mesh& mesh);
+    /// Draws a range of `indices`, a buffer of indices into the mesh's vertices, with the mesh's vertex array bound
+    /// by `Bind`, which keeps its own indices.
+    static void DrawPicked(const Mesh& mesh, GLuint indices, unsigned firstIndex, unsigned indexCount);
     /// Directs drawing into the texture, with a depth buffer. False when the device cannot.
     static bool BindAsTarget(const Texture& texture);
     /// Copies the bound framebuffer into the texture's pixels.
@@ -41,6 +44,16 @@ enum Attribute : GLuint { kPosition, kNormal, kUv, kColor, kSkin, kOutlineColor,
 
 /// Describes one member of the vertices in the bound buffer.
 void SetAttribute(Attribute attribute, int size, GLenum type, bool normalized, std::size_t stride, std::size_t offset);
+
+/// Indices that are replaced in every frame, for drawing with a mesh's vertices.
+class StreamIndices {
+public:
+    void Upload(std::span<const std::uint32_t> indices);
+    GLuint Id() const { return buffer.Id(); }
+
+private:
+    GpuHandle buffer;
+};
 
 /// Vertices and indices that are replaced in every frame.
 class StreamBuffers {

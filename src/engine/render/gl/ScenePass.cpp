@@ -111,6 +111,7 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
     PrepareView(camera);
     Clear(camera, width, height, target);
     shapes.Upload(std::as_bytes(queue.ShapeVertices()), std::as_bytes(queue.ShapeIndices()), DescribeShapeVertex);
+    if (!queue.PickedIndices().empty()) picked.Upload(queue.PickedIndices());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -129,7 +130,11 @@ void ScenePass::Draw(const Camera& camera, int width, int height, FrameStatistic
         } else {
             shapes.Bind();
         }
-        DrawTriangles(item.firstIndex, item.indexCount);
+        if (item.picked) {
+            GpuResources::DrawPicked(*item.mesh, picked.Id(), item.firstIndex, item.indexCount);
+        } else {
+            DrawTriangles(item.firstIndex, item.indexCount);
+        }
         ++statistics.drawCalls;
         statistics.triangles += static_cast<int>(item.indexCount / 3);
     }

@@ -58,6 +58,7 @@ private:
     View view;
     ProgramFamily programs;
     StreamBuffers shapes;
+    StreamIndices picked;
     Rect glowArea;
 };
 
