@@ -30,6 +30,22 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
 std::uint64_t HashBytes(std::uint64_t hash, const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t at = 0;
+    // Four words at a time, each in a lane of its own, so that the processor multiplies them side by side rather than
+    // one after another; the lanes join the hash at the end.
+    constexpr std::uint64_t kLaneMultiplier = 0xff51afd7ed558ccdULL;
+    if (size >= 32) {
+        std::array<std::uint64_t, 4> lanes{hash, hash + kMultiplier, hash ^ kLaneMultiplier, ~hash};
+        for (; at + 32 <= size; at += 32) {
+            for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes + at + 8 * lane, 8);
+                std::uint64_t& value = lanes[lane];
+                value = (value ^ word) * kLaneMultiplier;
+                value ^= value >> 32;
+            }
+        }
+        for (const std::uint64_t lane : lanes) hash = Mix(hash, lane);
+    }
     for (; at + 8 <= size; at += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + at, 8);
