@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "base/Format.h"
+#include "engine/FrameLoop.h"
 #include "engine/Time.h"
 #include "game/content/stages/UIDungeon.h"
 #include "game/foundation/tables/Tables.h"
@@ -485,6 +486,35 @@ TEST_F(DialogsTest, TheResultCountsWhatDoesNotFitAndCallsBackOnce) {
     player.Tap("OK");
     RunFrames(2);
     EXPECT_EQ(calls, 1);
+}
+
+// Where no picture is made, the result's parts follow the window's size at the next look, and lie as drawn frames
+// put them.
+TEST_F(DialogsTest, WhereNothingIsDrawnTheResultsPartsFollowItsSizeAtTheNextLook) {
+    const auto open = [](int items) {
+        for (int i = 0; i < items; ++i) Result().AddItem(Tables::Item::data().at(i * 7).key);
+        Result().SetText("Rewards", "You have received:", "Sent to your bag.");
+        Open(&Result());
+        RunFrames(2);
+    };
+    const auto confirm = [] { return Result().node->FindDeep("Confirm")->Get<UiElement>()->WorldBox(); };
+    open(25);
+    const Rect drawn = confirm();
+    Ui().ClosePopup(&Result());
+    RunFrames(2);
+    open(1);
+    const Rect small = confirm();
+    Ui().ClosePopup(&Result());
+    RunFrames(2);
+    ASSERT_NE(drawn.y, small.y) << "three rows of cells push the button down";
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    open(25);
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(confirm(), drawn);
 }
 
 TEST_F(DialogsTest, RewardLinesAreShownWithoutARollAndTheSmallResultClosesItself) {

@@ -37,6 +37,10 @@ private:
     // UIItemResultPopupLayout.cpp
     void BuildLayout() override;
     void SizeForItems();
+    void ApplyAnchors();
+
+    /// The window was sized while nothing looked: its anchors follow at the next look.
+    bool anchorsAwaited = false;
 
     Routine CallBackAtFrameEnd();
 };

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <utility>
 
+#include "engine/FrameLoop.h"
 #include "game/ui/popups/UIItemResultPopup.h"
 #include "widgets/UiScreen.h"
 #include "widgets/theme/Theme.h"
@@ -20,6 +22,9 @@ constexpr float kBelowCells = 152;
 }  // namespace
 
 void UIItemResultPopup::BuildLayout() {
+    FrameLoop::Sight().Add(Ref<UIItemResultPopup>(this), [this] {
+        if (std::exchange(anchorsAwaited, false) && IsShowing) ApplyAnchors();
+    });
     constexpr float kTextWidth = kNarrowest - 2 * Theme::kMargin;
     const auto window = Theme::ModalWindow(this, "Window", "", {kNarrowest, 0}, CLICK(ManagerClosePopup));
     ItemResultPopUpBG = window->node->Get<Sprite>();
@@ -51,6 +56,17 @@ void UIItemResultPopup::SizeForItems() {
     ResultGrid->perLine = columns;
     GridWidget->SetSize(width - 2 * Theme::kMargin, cells.y + 2 * kRim);
     ItemResultPopUpBG->SetSize(width, kAboveCells + cells.y + kBelowCells);
+    // The anchors place the window's parts for the eye and for the touches, which look first: where no picture is
+    // made, they follow the new size at the next look.
+    if (FrameLoop::PicturesMade()) {
+        anchorsAwaited = false;
+        ApplyAnchors();
+    } else {
+        anchorsAwaited = true;
+    }
+}
+
+void UIItemResultPopup::ApplyAnchors() {
     for (const Ref<UiElement>& element : node->GetAllInChildren<UiElement>()) element->UpdateAnchors();
 }
 
