@@ -164,6 +164,8 @@ void UiManager::ShowPopup(Ref<UIPopup> target) {
 }
 
 void UiManager::RunOpenPopups(void (UIPopup::*hook)(), std::string_view hookName) {
+    // Most frames of a battle have none open, and the copy below is not worth making for them.
+    if (PopupList.empty()) return;
     // As it was: a popup that opens meanwhile waits for the next frame, and one that closes is passed by.
     openPopupsWalked.assign(PopupList.begin(), PopupList.end());
     for (const Ref<UIPopup>& popup : openPopupsWalked) {

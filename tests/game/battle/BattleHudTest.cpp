@@ -209,6 +209,61 @@ TEST_F(BattleHudTest, EachKindOfNumberHasItsOwnLook) {
     EXPECT_EQ(CharacterInfoTag::DmgStr(std::numeric_limits<double>::quiet_NaN()), "0");
 }
 
+// Where no picture is made, the numbers' texts wait for a look; the look shows on each label what a drawn run shows,
+// and a tag that went back to the pool meanwhile shows nothing.
+TEST_F(BattleHudTest, WhereNoPictureIsMadeTheNumbersTextsWaitForALook) {
+    const auto hits = [](CharacterInfoTag& gauge) {
+        gauge.SetDamage(1234, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, ATTACK, 0, nullptr);
+        gauge.SetDamage(56789, CRITICAL_TYPE::DOUBLE, HIT_TYPE::HIT, FIRE, 0, nullptr);
+        gauge.SetResonanceDamage(420, CRITICAL_TYPE::DOUBLE);
+        gauge.SetDotDamage(77, ITEM_OPTION::BURNS);
+    };
+    const auto moreHits = [](CharacterInfoTag& gauge) {
+        gauge.SetDamage(5, CRITICAL_TYPE::NONE, HIT_TYPE::MISS, ATTACK, 0, nullptr);
+        gauge.SetDamage(98765, CRITICAL_TYPE::TRIPLE, HIT_TYPE::HIT, WATER, 0, nullptr);
+        gauge.SetDamage(31, CRITICAL_TYPE::NONE, HIT_TYPE::HIT, EARTH, -1, nullptr);
+    };
+    using Shown = std::vector<std::tuple<std::string, int, Vec2, bool>>;
+    const auto shown = [](const CharacterInfoTag& gauge) {
+        Shown labels;
+        for (const Ref<Label>& label : gauge.DamageTextList) {
+            labels.emplace_back(label->Text(), label->FinalFontSize(), label->PrintedSize(), label->IsVisible());
+        }
+        return labels;
+    };
+
+    const Ref<CharacterInfoTag> drawn = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER));
+    hits(*drawn);
+    RunFrames(3);
+    const Shown first = shown(*drawn);
+    moreHits(*drawn);
+    RunFrames(3);
+    const Shown then = shown(*drawn);
+
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    const Ref<CharacterInfoTag> unseen = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER));
+    const Shown before = shown(*unseen);
+    hits(*unseen);
+    RunFrames(3);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(std::get<0>(shown(*unseen)[i]), std::get<0>(before[i])) << "laid out though nobody looked";
+    }
+    FrameLoop::PrepareSight();
+    EXPECT_EQ(shown(*unseen), first);
+    moreHits(*unseen);
+    RunFrames(3);
+    UiPlayer::Look();
+    EXPECT_EQ(shown(*unseen), then);
+
+    moreHits(*unseen);
+    unseen->InitTag();
+    FrameLoop::PrepareSight();
+    for (const Ref<Label>& label : unseen->DamageTextList) EXPECT_EQ(label->Text(), "");
+}
+
 TEST_F(BattleHudTest, TheGaugeMovesEvenWithoutNumbers) {
     const Ref<CharacterInfoTag> tag = GaugeOf(MakeDummy(OBJ_TYPE::MONSTER, 250));
     UISetting::IsDamageTxt = false;

@@ -93,6 +93,7 @@ void CharacterInfoTag::InitTag() {
         label->SetText("");
         label->node->SetActive(false);
     }
+    awaitedNumbers.clear();
     node->SetPosition(kParkingPlace);
     UiElement::Of(node)->SetAlpha(1);
     HideEffects();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "base/RunState.h"
 #include "engine/Component.h"
 #include "game/battle/hud/TagEnums.h"
@@ -99,6 +103,8 @@ public:
     void SetDotDamage(double amount, ITEM_OPTION kind);
     void SetBuffText(const std::string& text, SKILLPROPERTILS element);
     static std::string DmgStr(double amount);
+    /// Gives the labels the texts and sizes of the numbers that waited for a look.
+    void ShowAwaitedNumbers();
 
     /// When set, the tag stands over this instead of its actor.
     Ref<Node> targetForPosition;
@@ -128,6 +134,17 @@ private:
     void PlayCriAnim(CRITICAL_TYPE criType);
     void HideCriAnim();
     void BeginTweenLabel(const std::string& text, float extraDelay);
+    /// The ring's current label takes this text or font size; where no picture is made, it waits for a look, as laying
+    /// out the text of each hit is work that only the eye reads. Its place, colour, tweens and life go on meanwhile.
+    void SetNumberText(Label& label, std::string text);
+    void SetNumberFont(Label& label, int size);
+
+    /// What the ring's labels are still to take; parallel to them.
+    struct AwaitedNumber {
+        std::optional<std::string> text;
+        std::optional<int> fontSize;
+    };
+    std::vector<AwaitedNumber> awaitedNumbers;
 
     /// The visible buff effects at the last layout; -1 before the first.
     int _buffLayoutCount = -1;

@@ -331,6 +331,9 @@ void CharacterInfoTagManager::OnCreate() {
     FrameLoop::Sight().Add(Ref<CharacterInfoTagManager>(this), [this] {
         // The feed's rows that waited push the rows before them up, which the tags keep clear of.
         if (UiManager::Instance) UiManager::Instance->ShowAwaited();
+        for (const Ref<CharacterInfoTag>& tag : charInfoTags) {
+            if (tag) tag->ShowAwaitedNumbers();
+        }
         if (std::exchange(placeAwaited, false)) SetPositionCharInfoTags();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "base/Random.h"
 #include "base/Strings.h"
+#include "engine/FrameLoop.h"
 #include "game/app/settings/UISetting.h"
 #include "game/battle/actors/BattleState.h"
 #include "game/battle/actors/DestroyObjectControl.h"
@@ -135,7 +136,7 @@ void CharacterInfoTag::SetDamage(double amount, CRITICAL_TYPE criType, HIT_TYPE 
     if (!label) return;
 
     const bool isCritical = criType != CRITICAL_TYPE::NONE;
-    label->SetText(HitText(amount, isCritical, hitType, element, IsCompanion(hitter)));
+    SetNumberText(*label, HitText(amount, isCritical, hitType, element, IsCompanion(hitter)));
     if (isCritical) {
         ShowCritical(*label, criType, hitType, hitter);
     } else {
@@ -156,7 +157,7 @@ void CharacterInfoTag::ShowCritical(Label& label, CRITICAL_TYPE criType, HIT_TYP
 
     label.bold = true;
     label.italic = true;
-    label.SetFontSize(kCriticalFont);
+    SetNumberFont(label, kCriticalFont);
     label.node->SetLocalScale(kCriticalScale);
     TweenScale::Begin(label.node, kCriticalSettleSeconds, Vec3::One);
     Move(label, kCriticalRise, Jitter());
@@ -195,8 +196,8 @@ void CharacterInfoTag::SetResonanceDamage(double amount, CRITICAL_TYPE criType) 
     const bool isCritical = criType != CRITICAL_TYPE::NONE;
     label->bold = true;
     label->italic = isCritical;
-    label->SetText(
-        Format("[B48CFF]{0} {1}", UiText::Get("UI_HP_GAUGE_RESONANCE", "공명", "Resonance"), DmgStr(amount)));
+    SetNumberText(*label,
+                  Format("[B48CFF]{0} {1}", UiText::Get("UI_HP_GAUGE_RESONANCE", "공명", "Resonance"), DmgStr(amount)));
     label->node->SetLocalScale(isCritical ? kCriticalScale : kResonanceScale);
 
     // It follows the hit that caused it.
@@ -219,7 +220,7 @@ void CharacterInfoTag::BeginTweenLabel(const std::string& text, float extraDelay
     const Ref<Label> label = PrepareLabel();
     if (!label) return;
 
-    label->SetText(text);
+    SetNumberText(*label, text);
     Move(*label, kRise, Jitter() + extraDelay);
     FadeOut(*label, 0.5F + extraDelay);
     AdvanceLabel();
@@ -236,17 +237,50 @@ Ref<Label> CharacterInfoTag::PrepareLabel() {
 
     const bool isWanted = UISetting::IsDamageTxt;
     label->node->SetActive(isWanted);
-    if (!isWanted) return nullptr;
+    if (!isWanted) {
+        if (damageTextListIndex < std::ssize(awaitedNumbers)) awaitedNumbers[damageTextListIndex] = {};
+        return nullptr;
+    }
 
     TweenPosition::Cancel(label->node);
     TweenScale::Cancel(label->node);
     label->node->ResetLocalPose();
     numberSpots.at(damageTextListIndex)->SetLocalPosition(Vec3::Zero);
     label->SetColor(Color::White);
-    label->SetFontSize(sizeFont);
+    SetNumberFont(*label, sizeFont);
     label->bold = false;
     label->italic = false;
     return label;
+}
+
+void CharacterInfoTag::SetNumberText(Label& label, std::string text) {
+    if (FrameLoop::PicturesMade()) {
+        if (damageTextListIndex < std::ssize(awaitedNumbers)) awaitedNumbers[damageTextListIndex].text.reset();
+        label.SetText(text);
+        return;
+    }
+    awaitedNumbers.resize(DamageTextList.size());
+    awaitedNumbers.at(damageTextListIndex).text = std::move(text);
+}
+
+void CharacterInfoTag::SetNumberFont(Label& label, int size) {
+    if (FrameLoop::PicturesMade()) {
+        if (damageTextListIndex < std::ssize(awaitedNumbers)) awaitedNumbers[damageTextListIndex].fontSize.reset();
+        label.SetFontSize(size);
+        return;
+    }
+    awaitedNumbers.resize(DamageTextList.size());
+    awaitedNumbers.at(damageTextListIndex).fontSize = size;
+}
+
+void CharacterInfoTag::ShowAwaitedNumbers() {
+    for (std::size_t i = 0; i < awaitedNumbers.size() && i < DamageTextList.size(); ++i) {
+        AwaitedNumber& awaited = awaitedNumbers[i];
+        Label& label = *DamageTextList[i];
+        // The size first, so that the text is laid out once, as it was set last.
+        if (awaited.fontSize) label.SetFontSize(*std::exchange(awaited.fontSize, std::nullopt));
+        if (awaited.text) label.SetText(*std::exchange(awaited.text, std::nullopt));
+    }
 }
 
 void CharacterInfoTag::AdvanceLabel() {
