@@ -36,8 +36,11 @@ constexpr float kLongestDecodedWhole = 5;
 
 /// What the headers of the files read so far said. Reading one sets up a whole decoder, several million
 /// instructions for a track, and a track that nothing plays any more is let go and read again when next wanted: the
-/// music changes with every mode that a battle enters and leaves. Kept with the file's bytes' size and hash, so that
-/// other bytes at the same path are read afresh.
+/// music changes with every mode that a battle enters and leaves. Kept with the file's bytes' size and a hash of its
+/// ends, so that other bytes at the same path are read afresh. The header is all in the ends: the stream's first
+/// pages say its channels and rate, and carry its serial number, which each encoding draws anew; its last page, within
+/// the last 64 KB (a page holds at most 65,307 bytes), gives its length. A track of a megabyte is so not hashed whole
+/// at each reading.
 class Headers {
 public:
     bool Recall(std::string_view path, SoundData& data) {
@@ -70,7 +73,12 @@ private:
         bool Describes(std::string_view bytes) const { return bytes.size() == size && HashOf(bytes) == hash; }
     };
 
-    static std::size_t HashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+    static std::size_t HashOf(std::string_view bytes) {
+        constexpr std::size_t kEnd = 65536;
+        const std::hash<std::string_view> hash;
+        if (bytes.size() <= 2 * kEnd) return hash(bytes);
+        return hash(bytes.substr(0, kEnd)) * 31 + hash(bytes.substr(bytes.size() - kEnd));
+    }
 
     std::mutex mutex;
     std::map<std::string, Header, std::less<>> headers;

@@ -2,9 +2,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
+#include <unistd.h>
+
+#include "base/Format.h"
 #include "engine/Resources.h"
 #include "engine/app/App.h"
 #include "engine/audio/AudioDevice.h"
@@ -171,6 +176,36 @@ TEST_F(AudioTest, ATrackReadAgainHasTheHeaderThatItsBytesTell) {
         EXPECT_EQ(sound->Length(), own.length) << path;
         sound.reset();
         Resources::Release<Sound>(path);
+    }
+}
+
+// Other bytes at a track's path, as a new build of the resources brings, are read afresh: the header is the new one's.
+TEST_F(AudioTest, OtherBytesAtATracksPathAreReadForTheirOwnHeader) {
+    const std::filesystem::path shipped = Resources::Folder();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / Concat("vorlane-audio-", ::getpid());
+    std::filesystem::create_directories(folder / "Sound");
+    struct Restore {
+        std::filesystem::path shipped, folder;
+        ~Restore() {
+            Resources::SetFolder(shipped);
+            std::filesystem::remove_all(folder);
+        }
+    } restore{shipped, folder};
+    const std::string first = *Resources::Read("Sound/Bgm/1");
+    const std::string second = *Resources::Read("Sound/Bgm/0");
+    ASSERT_GT(second.size(), first.size());
+    Resources::SetFolder(folder);
+    // The second cut to the first's size: the same size, other bytes, and a length of its own.
+    for (const std::string& bytes : {first, second.substr(0, first.size()), first}) {
+        std::ofstream(folder / "Sound/Track.ogg", std::ios::binary | std::ios::trunc) << bytes;
+        std::shared_ptr<Sound> sound = Sound::Load("Sound/Track");
+        ASSERT_TRUE(sound);
+        SoundData own;
+        own.encoded = *Resources::Read("Sound/Track");
+        ASSERT_TRUE(own.ReadHeader());
+        EXPECT_EQ(sound->Length(), own.length);
+        sound.reset();
+        Resources::Release<Sound>("Sound/Track");
     }
 }
 
