@@ -272,7 +272,7 @@ private:
         if (now < nextClockAt) return;
         nextClockAt = now + kClockEveryMs;
         // The store is read outside a transaction, after the one whose commit is on its way.
-        SettleAhead();
+        while (ahead) SettleAhead();
         try {
             const int64_t before = OwnNow();
             const std::optional<int64_t> shared = store->ClockMs();
@@ -312,8 +312,9 @@ private:
             if (RunTogether(rest.first(size)) && isWhole) together = std::min(kMaxBatch, together + kTogetherGrowth);
             rest = rest.subspan(size);
         }
-        // With no more work queued, nothing would go on while the last commit is under way.
-        if (jobs.Size() == 0) SettleAhead();
+        // With no more work queued, nothing would go on while the last commit is under way, and its answers would wait
+        // for the next request. A batch that ran again in halves leaves the last half's commit under way in turn.
+        while (ahead && jobs.Size() == 0) SettleAhead();
     }
 
     /// A batch that met another process's transaction is undone whole. Each half of it then runs as a batch of its
@@ -394,7 +395,8 @@ private:
     }
 
     void RunAlone(Job& job) {
-        SettleAhead();
+        // Run again until it gets through, it must not run behind a commit whose failure nobody would then settle.
+        while (ahead) SettleAhead();
         const std::span<Job> alone(&job, 1);
         std::optional<Refusal> failure;
         try {
