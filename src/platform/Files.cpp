@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -25,6 +26,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kMaxNameLength = 255;
 
 std::atomic<bool> waitForDevice = true;
+std::atomic<bool> swapRefused = false;
 std::atomic<std::uint64_t> changes = 0;
 
 /// Counts a change once it has ended, so that a reader who noted the count before reading sees it move.
@@ -184,14 +186,22 @@ FileStatus ReadAll(const std::string& path, std::string& bytes) {
     }
 }
 
-FileStatus WriteAll(FileOperation operation, const std::string& path, std::string_view bytes) {
+/// `over` is the size of a file whose content is of no more use, written over in place rather than emptied first:
+/// emptied and written again, it gives up its room on the device and takes new room, and the file system writes it
+/// out at its close (as it does for a file that a program empties to replace), in the writer's time.
+FileStatus WriteAll(FileOperation operation, const std::string& path, std::string_view bytes,
+                    std::optional<std::uint64_t> over = std::nullopt) {
     const std::string_view whole = bytes;
     const CountsChange counted;
     ForgetLanded(path);
     if (FileStatus fault = InjectedFault(operation, path); !fault) return fault;
     const bool appending = operation == FileOperation::Append;
-    const FileHandle file(path, O_WRONLY | O_CREAT | (appending ? O_APPEND : O_TRUNC));
+    const FileHandle file(path, O_WRONLY | O_CREAT | (appending ? O_APPEND : over ? 0 : O_TRUNC));
     if (!file) return Failure(path);
+    // Cut to the new size first, which is no emptying: the room that the new content needs stays the file's.
+    if (over && *over > whole.size() && ::ftruncate(file.Descriptor(), static_cast<off_t>(whole.size())) != 0) {
+        return Failure(path);
+    }
 
     while (!bytes.empty()) {
         const ssize_t count = ::write(file.Descriptor(), bytes.data(), bytes.size());
@@ -309,15 +319,20 @@ FileStatus ReplaceByLink(const std::string& from, const std::string& to, const s
     // The backup is staged under another name: until the move succeeds it is the same file as `to`,
     // and a later write to either would change both.
     const std::string staged = Files::Resolve(backup) + ".new";
+    const std::string kept = Files::Resolve(backup);
     const CountsChange counted;
     ForgetLanded(staged);
-    ForgetLanded(Files::Resolve(backup));
-    ::unlink(staged.c_str());
-    FileStatus status =
-        ::link(Files::Resolve(to).c_str(), staged.c_str()) == 0 ? FileStatus() : Files::Copy(to, staged);
+    ForgetLanded(kept);
+    FileStatus status = InjectedFault(FileOperation::Move, staged);
+    if (status) {
+        ::unlink(staged.c_str());
+        status = ::link(Files::Resolve(to).c_str(), staged.c_str()) == 0 ? FileStatus() : Files::Copy(to, staged);
+    }
     if (status) status = Files::Move(from, to);
     // The new content is in place by now, so a failure here only leaves an older backup.
-    if (!status || std::rename(staged.c_str(), Files::Resolve(backup).c_str()) != 0) ::unlink(staged.c_str());
+    if (!status || !InjectedFault(FileOperation::Move, kept) || std::rename(staged.c_str(), kept.c_str()) != 0) {
+        ::unlink(staged.c_str());
+    }
     ForgetLanded(staged);
     return status;
 }
@@ -339,7 +354,10 @@ FileStatus Files::WriteStaging(const std::string& path, std::string_view bytes, 
         ForgetLanded(staging);
         // Not made durable by itself: the replacement that follows syncs the folder, and until then a power cut only
         // brings the backup back under its own name, cut or not, beside a whole `to`.
-        if (InjectedFault(FileOperation::Move, staging)) ::rename(spare.c_str(), staging.c_str());
+        if (InjectedFault(FileOperation::Move, staging) && ::rename(spare.c_str(), staging.c_str()) == 0) {
+            // What the backup held is written over: until Replace, `to` alone holds the old content.
+            return WriteAll(FileOperation::Write, staging, bytes, static_cast<std::uint64_t>(info.st_size));
+        }
     }
     return WriteAll(FileOperation::Write, staging, bytes);
 }
@@ -351,7 +369,7 @@ FileStatus Files::Replace(const std::string& from, const std::string& to, const 
 #ifdef RENAME_EXCHANGE
     const std::string source = Resolve(from);
     const std::string target = Resolve(to);
-    {
+    if (!swapRefused) {
         // Swapped in one step: `to` takes the new content and `from` the old, which then becomes the backup. No file
         // is made or freed, and `to` is never missing.
         const CountsChange counted;
@@ -465,6 +483,10 @@ bool Files::IsPlainName(std::string_view name) {
 void Files::SetFaultInjector(FaultInjector injector) {
     const std::lock_guard lock(TheFaults().mutex);
     TheFaults().injector = std::move(injector);
+}
+
+void Files::SetSwapRefused(bool refused) {
+    swapRefused = refused;
 }
 
 void Files::SetDurable(bool durable) {

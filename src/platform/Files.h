@@ -91,6 +91,8 @@ public:
     /// `None` fails the operation in that way. For tests; an empty function ends it.
     using FaultInjector = std::function<FileError(FileOperation operation, const std::string& path)>;
     static void SetFaultInjector(FaultInjector injector);
+    /// For tests: Replace goes the way that it takes on a file system that cannot swap two names in one step.
+    static void SetSwapRefused(bool refused);
     /// How many changes of files (writes, moves, copies, deletions) this process has made through this door, counted as
     /// each ends, failed ones too. A reader that notes the count before it reads a file knows that the file is as it
     /// read it for as long as the count stays the same, where nothing else writes the data folder.

@@ -27,6 +27,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(DataFolder::Open(DataFolder::PathOf(SecureRandom::Hex(4)))); }
     void TearDown() override {
         Files::SetFaultInjector({});
+        Files::SetSwapRefused(false);
         DataFolder::Close();
     }
 
@@ -184,18 +185,31 @@ bool SaveAs(const std::string& content) {
            Files::Replace("save.tmp", "save", "save.bak");
 }
 
-TEST_F(FilesTest, ASaveOverABackupKeepsTheFilesItHad) {
-    ASSERT_TRUE(Files::Write("save", "1"));
-    ASSERT_TRUE(SaveAs("2"));
-    const std::vector<ino_t> before = {InodeOf("save"), InodeOf("save.bak")};
-    for (const char* content : {"3", "4", "5"}) ASSERT_TRUE(SaveAs(content));
+/// The two ways that Replace can take: a swap of the two names in one step, or a link where the file system cannot.
+constexpr bool kSwapRefused[] = {false, true};
 
-    EXPECT_EQ(Files::Read("save"), "5");
-    EXPECT_EQ(Files::Read("save.bak"), "4");
-    EXPECT_EQ(Files::List("", "save*"), (Names{"save", "save.bak"}));
-    std::vector<ino_t> after = {InodeOf("save"), InodeOf("save.bak")};
-    EXPECT_TRUE(std::ranges::is_permutation(before, after));
-    EXPECT_TRUE(Files::Holds("save", "5"));
+const char* WayOf(bool swapRefused) {
+    return swapRefused ? "by a link" : "by a swap";
+}
+
+TEST_F(FilesTest, ASaveOverABackupKeepsTheFilesItHad) {
+    for (const bool swapRefused : kSwapRefused) {
+        SCOPED_TRACE(WayOf(swapRefused));
+        Files::SetSwapRefused(swapRefused);
+        for (const char* name : {"save", "save.tmp", "save.bak"}) ASSERT_TRUE(Files::Delete(name));
+        ASSERT_TRUE(Files::Write("save", "1"));
+        ASSERT_TRUE(SaveAs("2"));
+        const std::vector<ino_t> before = {InodeOf("save"), InodeOf("save.bak")};
+        // Each written over a backup of another length: longer, shorter, longer again.
+        for (const char* content : {"33333333", "4", "555", "66"}) ASSERT_TRUE(SaveAs(content));
+
+        EXPECT_EQ(Files::Read("save"), "66");
+        EXPECT_EQ(Files::Read("save.bak"), "555");
+        EXPECT_EQ(Files::List("", "save*"), (Names{"save", "save.bak"}));
+        std::vector<ino_t> after = {InodeOf("save"), InodeOf("save.bak")};
+        EXPECT_TRUE(std::ranges::is_permutation(before, after));
+        EXPECT_TRUE(Files::Holds("save", "66"));
+    }
 }
 
 TEST_F(FilesTest, StagingTakesNoBackupThatTheFileStillNeeds) {
@@ -256,44 +270,57 @@ TEST_F(FilesTest, AFailingSaveKeepsTheBackupOfAFileThatThisRunDidNotLandWhole) {
 TEST_F(FilesTest, ACrashAtAnyStepOfASaveLeavesTheFileWholeAndTheNextSaveRight) {
     const std::string older(5000, 'a');
     const std::string old(6000, 'b');
-    const std::string next(7000, 'c');
-    bool finished = false;
-    for (int crashAt = 0; !finished; ++crashAt) {
-        ASSERT_LT(crashAt, 20) << "a save that never ends";
-        for (const char* name : {"save", "save.tmp", "save.bak", "save.bak.new"}) ASSERT_TRUE(Files::Delete(name));
-        ASSERT_TRUE(Files::Write("save", older));
-        ASSERT_TRUE(SaveAs(old));
+    for (const bool swapRefused : kSwapRefused) {
+        Files::SetSwapRefused(swapRefused);
+        // The new content is staged over the backup, which holds `older`: past its end, and short of it.
+        for (const std::size_t nextSize : {7000, 3000}) {
+            SCOPED_TRACE(testing::Message() << WayOf(swapRefused) << ", " << nextSize << " bytes");
+            const std::string next(nextSize, 'c');
+            bool finished = false;
+            for (int crashAt = 0; !finished; ++crashAt) {
+                ASSERT_LT(crashAt, 20) << "a save that never ends";
+                for (const char* name : {"save", "save.tmp", "save.bak", "save.bak.new"})
+                    ASSERT_TRUE(Files::Delete(name));
+                ASSERT_TRUE(Files::Write("save", older));
+                ASSERT_TRUE(SaveAs(old));
+                const ino_t backup = InodeOf("save.bak");
 
-        // The process stops where the save asks for its step number `crashAt`, or halfway through a write there.
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Files::SetFaultInjector([&, asked = 0](FileOperation operation, const std::string& path) mutable {
-                if (asked++ < crashAt) return FileError::None;
-                if (operation == FileOperation::Write) {
-                    const FileHandle cut(path, O_WRONLY | O_CREAT | O_TRUNC);
-                    if (cut) (void)!::write(cut.Descriptor(), next.data(), next.size() / 2);
+                // The process stops where the save asks for its step number `crashAt`, or halfway through a write
+                // there, which goes over what the file held.
+                const pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    Files::SetFaultInjector([&, asked = 0](FileOperation operation, const std::string& path) mutable {
+                        if (asked++ < crashAt) return FileError::None;
+                        if (operation == FileOperation::Write) {
+                            const FileHandle cut(path, O_WRONLY | O_CREAT);
+                            if (cut) (void)!::write(cut.Descriptor(), next.data(), next.size() / 2);
+                        }
+                        ::_exit(1);
+                    });
+                    ::_exit(SaveAs(next) ? 0 : 2);
                 }
-                ::_exit(1);
-            });
-            ::_exit(SaveAs(next) ? 0 : 2);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        finished = WEXITSTATUS(status) == 0;
-        ASSERT_NE(WEXITSTATUS(status), 2) << "step " << crashAt;
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status));
+                finished = WEXITSTATUS(status) == 0;
+                ASSERT_NE(WEXITSTATUS(status), 2) << "step " << crashAt;
 
-        const std::optional<std::string> saved = Files::Read("save");
-        EXPECT_TRUE(saved == old || saved == next) << "step " << crashAt;
-        if (finished) {
-            EXPECT_EQ(saved, next);
-            EXPECT_EQ(Files::Read("save.bak"), old);
+                const std::optional<std::string> saved = Files::Read("save");
+                EXPECT_TRUE(saved == old || saved == next) << "step " << crashAt;
+                if (finished) {
+                    EXPECT_EQ(saved, next);
+                    EXPECT_EQ(Files::Read("save.bak"), old);
+                    // The staging file was the backup's.
+                    EXPECT_EQ(InodeOf("save"), backup);
+                }
+                // Whatever the crash left, the next save lands whole beside a backup of what the file held.
+                ASSERT_TRUE(SaveAs("after")) << "step " << crashAt;
+                EXPECT_EQ(Files::Read("save"), "after") << "step " << crashAt;
+                EXPECT_EQ(Files::Read("save.bak"), saved) << "step " << crashAt;
+                EXPECT_EQ(Files::List("", "save*"), (Names{"save", "save.bak"})) << "step " << crashAt;
+            }
         }
-        // Whatever the crash left, the next save lands whole beside a backup of what the file held.
-        ASSERT_TRUE(SaveAs("after")) << "step " << crashAt;
-        EXPECT_EQ(Files::Read("save"), "after") << "step " << crashAt;
-        EXPECT_EQ(Files::Read("save.bak"), saved) << "step " << crashAt;
     }
 }
 
