@@ -177,12 +177,21 @@ FileStatus ReadAll(const std::string& path, std::string& bytes) {
     const FileHandle file(path, O_RDONLY);
     if (!file) return Failure(path);
 
-    std::string chunk(kReadChunk, '\0');
+    // Read into the bytes themselves, with room for the size that the file has now and one byte more, so that the
+    // read that finds the end needs no room of its own; one that grows meanwhile is read on to its end.
+    struct stat info{};
+    const bool sized = ::fstat(file.Descriptor(), &info) == 0 && S_ISREG(info.st_mode);
+    std::size_t length = bytes.size();
+    bytes.resize(length + (sized ? static_cast<std::size_t>(info.st_size) + 1 : kReadChunk));
     while (true) {
-        const ssize_t count = ::read(file.Descriptor(), chunk.data(), chunk.size());
-        if (count == 0) return {};
-        if (count > 0) bytes.append(chunk, 0, count);
-        if (count < 0 && errno != EINTR) return Failure(path);
+        if (length == bytes.size()) bytes.resize(length + std::max(length, kReadChunk));
+        const ssize_t count = ::read(file.Descriptor(), bytes.data() + length, bytes.size() - length);
+        if (count > 0) length += static_cast<std::size_t>(count);
+        if (count == 0 || (count < 0 && errno != EINTR)) {
+            const int error = errno;
+            bytes.resize(length);
+            return count == 0 ? FileStatus() : Failure(path, error);
+        }
     }
 }
 
@@ -260,7 +269,9 @@ std::vector<std::string> Files::List(const std::string& folder, const std::strin
         for (std::filesystem::directory_iterator entry(path, error), end; !error && entry != end;
              entry.increment(error)) {
             std::string name = entry->path().filename();
-            if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0 && Exists(entry->path())) {
+            // The kind that the folder gives with the name, where it gives one, spares asking the file's status.
+            std::error_code unknown;
+            if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0 && entry->is_regular_file(unknown)) {
                 names.push_back(std::move(name));
             }
         }

@@ -24,10 +24,17 @@ Preferences::Type TypeOfValue(const Json& value) {
     return value.IsText() ? Preferences::Type::String : Preferences::Type::None;
 }
 
+/// A value, and its member of the file's text as the last flush since its change printed it.
+struct Entry {
+    Json value;
+    /// Empty until printed.
+    std::string printed;
+};
+
 /// The values in memory and their file. Its user holds the lock.
 class Store {
 public:
-    std::map<std::string, Json, std::less<>> values;
+    std::map<std::string, Entry, std::less<>> values;
     bool dirty = false;
     /// The FlushHolds that live.
     int holds = 0;
@@ -47,10 +54,18 @@ public:
     }
 
     FileStatus Save() {
-        Json document = Json::Object();
-        for (const auto& [key, value] : values) document.Set(key, value);
-
-        const std::string text = document.Dump();
+        // The object as its writer would print it, members in the order of their keys, of which only those that
+        // changed since the last flush are printed again.
+        std::string text;
+        text.reserve(printedSize);
+        text += '{';
+        for (auto& [key, entry] : values) {
+            if (entry.printed.empty()) entry.printed = Json(key).Dump().append(":").append(entry.value.Dump());
+            if (text.size() > 1) text += ',';
+            text += entry.printed;
+        }
+        text += '}';
+        printedSize = text.size();
         // Values set and set back leave the file as it stands.
         if (!wiped && Files::Holds(kFileName, text)) {
             dirty = false;
@@ -79,13 +94,14 @@ private:
         const std::optional<Json> document = Json::Parse(text.value_or(""));
         if (!document || !document->IsObject()) return false;
         for (const auto& [key, value] : document->Members()) {
-            if (TypeOfValue(value) != Preferences::Type::None) values.emplace(key, value);
+            if (TypeOfValue(value) != Preferences::Type::None) values.emplace(key, Entry{.value = value});
         }
         return true;
     }
 
     bool loaded = false;
     std::string problem;
+    std::size_t printedSize = 0;
 };
 
 /// Counts the changes of any value, for the copies kept by those that read one every frame.
@@ -111,7 +127,7 @@ public:
     const Json& Value(std::string_view key) const {
         static const Json absent;
         const auto found = (*this)->values.find(key);
-        return found == (*this)->values.end() ? absent : found->second;
+        return found == (*this)->values.end() ? absent : found->second.value;
     }
 
     void Forget() const {
@@ -140,9 +156,10 @@ void Set(std::string_view key, Json value) {
     if (old.GetKind() == value.GetKind() && old == value) return;
     // A key that is there keeps its node: a value written on every kill then costs only its own copy.
     if (const auto found = store->values.find(key); found != store->values.end()) {
-        found->second = std::move(value);
+        found->second.value = std::move(value);
+        found->second.printed.clear();
     } else {
-        store->values.emplace(std::string(key), std::move(value));
+        store->values.emplace(std::string(key), Entry{.value = std::move(value)});
     }
     store->dirty = true;
     ++revision;

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "base/Json.h"
 #include "base/RunState.h"
 #include "base/Strings.h"
 #include "platform/Files.h"
@@ -65,6 +70,61 @@ TEST_F(PreferencesTest, OnlyFlushedValuesOutlastTheRunAndKeepTheirTypes) {
     EXPECT_EQ(Preferences::GetInt("float", 9), 9);
     EXPECT_EQ(Preferences::GetString("int", "other"), "other");
     EXPECT_TRUE(Files::List("", "*.json*").empty());
+}
+
+TEST_F(PreferencesTest, EachFlushWritesTheWholeObjectAsItStandsThen) {
+    // The file as a writer of the whole object would print it, after each of these changes and its flush.
+    std::map<std::string, Json> expected;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the first values",
+         [&] {
+             Preferences::SetInt("b", 1);
+             Preferences::SetFloat("a", 0.5F);
+             Preferences::SetString("c \"quoted\"\n한", "x\ty");
+             expected = {{"b", 1}, {"a", 0.5F}, {"c \"quoted\"\n한", "x\ty"}};
+         }},
+        {"one changed",
+         [&] {
+             Preferences::SetInt("b", 2);
+             expected["b"] = 2;
+         }},
+        {"one of another kind",
+         [&] {
+             Preferences::SetString("a", "now text");
+             expected["a"] = "now text";
+         }},
+        {"one added first in order",
+         [&] {
+             Preferences::SetInt("0", -7);
+             expected["0"] = -7;
+         }},
+        {"one deleted",
+         [&] {
+             Preferences::DeleteKey("c \"quoted\"\n한");
+             expected.erase("c \"quoted\"\n한");
+         }},
+        {"all deleted, then one set",
+         [&] {
+             Preferences::DeleteAll();
+             Preferences::SetInt("b", 3);
+             expected = {{"b", 3}};
+         }},
+        {"set and set back",
+         [&] {
+             Preferences::SetInt("b", 4);
+             Preferences::SetInt("b", 3);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        ASSERT_TRUE(Preferences::Flush()) << name;
+        Json document = Json::Object();
+        for (const auto& [key, value] : expected) document.Set(key, value);
+        EXPECT_EQ(Files::Read(Preferences::kFileName), document.Dump()) << name;
+    }
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::Keys(), std::vector<std::string>{"b"});
+    EXPECT_EQ(Preferences::GetInt("b"), 3);
 }
 
 TEST_F(PreferencesTest, FlushTouchesNoFileWhenNothingChanged) {
