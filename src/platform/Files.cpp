@@ -311,16 +311,28 @@ FileStatus Files::Append(const std::string& path, std::string_view bytes) {
     return WriteAll(FileOperation::Append, Resolve(path), bytes);
 }
 
-FileStatus Files::Move(const std::string& from, const std::string& to) {
-    const std::string target = Resolve(to);
-    const std::string source = Resolve(from);
+namespace {
+
+FileStatus Rename(const std::string& from, const std::string& to, bool waitForTheName) {
+    const std::string target = Files::Resolve(to);
+    const std::string source = Files::Resolve(from);
     const CountsChange counted;
     ForgetLanded(target);
     if (FileStatus fault = InjectedFault(FileOperation::Move, target); !fault) return fault;
     if (std::rename(source.c_str(), target.c_str()) != 0) return Failure(target);
     CarryLanded(source, target);
-    SyncFolderOf(target);
+    if (waitForTheName) SyncFolderOf(target);
     return {};
+}
+
+}  // namespace
+
+FileStatus Files::Move(const std::string& from, const std::string& to) {
+    return Rename(from, to, true);
+}
+
+FileStatus Files::MoveAside(const std::string& from, const std::string& to) {
+    return Rename(from, to, false);
 }
 
 namespace {

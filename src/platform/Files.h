@@ -70,6 +70,9 @@ public:
 
     /// Renames in one step, over any file at `to`.
     static FileStatus Move(const std::string& from, const std::string& to);
+    /// Move, returning before the device has the new name, as Delete does: for a file that is done with, whose
+    /// staying on under its old name a power cut could undo only together with every later change of the folder.
+    static FileStatus MoveAside(const std::string& from, const std::string& to);
     /// Moves `from` over `to`, which must exist and whose old content becomes `backup`. At no moment
     /// is `to` missing, and a crash at any point leaves it whole, with the old content or the new.
     static FileStatus Replace(const std::string& from, const std::string& to, const std::string& backup);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "base/Format.h"
@@ -84,11 +86,31 @@ TEST_F(SaveJournalTest, AnActionOnAHealthyDiskLeavesNoJournal) {
                                            return change.starts_with("Move") && change.ends_with(".json");
                                        }) - changes.begin());
     EXPECT_LT(at("Move save.pending"), at("Write preferences.tmp"));
-    EXPECT_LT(at("Write preferences.tmp"), at("Delete save.pending"));
+    EXPECT_LT(at("Write preferences.tmp"), at("Move save.pending.tmp"));
     EXPECT_FALSE(Files::Exists(kJournal));
     EXPECT_FALSE(SaveFailGuard::Sealed());
+
+    // The finished journal's file waits under its staged copy's name, and the next action's journal is written into it:
+    // no file is made or freed for a journal.
+    const auto inodeOf = [](const std::string& name) {
+        struct stat info{};
+        return ::stat(Files::Resolve(name).c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const std::string spare = std::string(kJournal) + ".tmp";
+    const ino_t file = inodeOf(spare);
+    ASSERT_NE(file, 0U);
+    changes.clear();
+    Files::SetFaultInjector([&changes](FileOperation operation, const std::string& path) {
+        changes.push_back(Concat(EnumName(operation), " ", Files::NameOf(path)));
+        return FileError::None;
+    });
+    Act(6);
+    Files::SetFaultInjector({});
+    EXPECT_THAT(changes, Contains("Move save.pending"));
+    EXPECT_THAT(changes, Not(Contains("Delete save.pending")));
+    EXPECT_EQ(inodeOf(spare), file);
     KillAndReload();
-    EXPECT_EQ(Values(), (std::vector<std::int64_t>{5, 5, 5}));
+    EXPECT_EQ(Values(), (std::vector<std::int64_t>{6, 6, 6}));
 }
 
 TEST_F(SaveJournalTest, InsideAnActionNothingIsWrittenAndLoadsSeeWhatWasSaved) {
@@ -343,6 +365,15 @@ TEST_F(SaveJournalTest, AWipeTakesTheJournalWithTheFiles) {
     Store().DeleteAllSaveFiles();
     EXPECT_FALSE(Files::Exists(kJournal));
     EXPECT_THAT(TakeLoggedErrors(), IsEmpty());
+}
+
+TEST_F(SaveJournalTest, AWipeLeavesNothingOfAFinishedJournal) {
+    Act(4);
+    ASSERT_FALSE(Files::Exists(kJournal));
+    // Its file waits to be written into by the next journal.
+    ASSERT_TRUE(Files::Exists(std::string(kJournal) + ".tmp"));
+    Store().DeleteAllSaveFiles();
+    EXPECT_THAT(Files::List("", "save.pending*"), IsEmpty());
 }
 
 TEST_F(SaveJournalTest, AJournalMarkedFinishedAtAWipeDoesNotHideTheNextOne) {

@@ -11,6 +11,10 @@ bool ActionJournal::Delete(const std::string& path) {
     return Files::Delete(path) || Files::Delete(path);
 }
 
+bool ActionJournal::SetAside(const std::string& path) {
+    return Files::MoveAside(path, path + ".tmp") || Delete(path);
+}
+
 void ActionJournal::DropCutShort(const std::string& path) {
     if (const std::string staged = path + ".tmp"; Files::Exists(staged)) Files::Delete(staged);
 }

@@ -14,6 +14,10 @@ namespace vorlane::ActionJournal {
 FileStatus Write(const std::string& path, std::string_view text);
 /// True once no file is left at `path`.
 bool Delete(const std::string& path);
+/// Delete, for a journal that is finished: its file is kept under its staged copy's name, into which the next journal
+/// is written, so that a journal neither makes nor frees a file. A start drops it as a journal cut short
+/// (DropCutShort).
+bool SetAside(const std::string& path);
 /// Deletes the staged copy of a journal that a kill cut short while it was written: that journal never took effect.
 void DropCutShort(const std::string& path);
 

@@ -366,7 +366,9 @@ void LocalDataManager::SettleSaveJournal() {
 
     settling = true;
     const ScopeGuard settled([] { settling = false; });
-    const bool dropped = DeleteJournal() || [&journal] {
+    // Set aside rather than deleted: the next action's journal is written into its file. Every other end of a journal
+    // deletes it, and the staged copy with it, so that a wipe leaves nothing of the account's journals behind.
+    const bool dropped = ActionJournal::SetAside(LocalDataManager::SaveJournalPath()) || [&journal] {
         Preferences::SetInt(kJournalDoneKey, journal->id);
         return FlushPreferences();
     }();
