@@ -132,10 +132,11 @@ void PostgresCluster::Start(const std::filesystem::path& note, bool durable) {
     int port = 0;
     for (int attempt = 1;; ++attempt) {
         port = FreePort();
-        // Durability is not what the tests are about, and fsync would only slow them.
+        // Durability is not what the tests are about, and fsync would only slow them. The log's settings are
+        // those that docs/protocol.md gives an operator.
         const std::string options = "-p " + std::to_string(port) + " -k " + folder.string() +
                                     " -c listen_addresses=127.0.0.1 -c max_connections=500" +
-                                    " -c max_pred_locks_per_transaction=1024" +
+                                    " -c max_pred_locks_per_transaction=1024 -c wal_buffers=64MB -c max_wal_size=4GB" +
                                     (durable ? "" : " -c fsync=off -c full_page_writes=off");
         try {
             RunAsServer("pg_ctl", {"-D", data, "-l", log.string(), "-w", "-t", "120", "-o", options, "start"}, log);
