@@ -264,6 +264,44 @@ TEST_F(SeveralNodesTest, SwapsOfOneEntryThroughTwoNodesAtOnceEachCountOnceAndOnl
     EXPECT_EQ(nodes[1]->OperatorGet(path), Json(told.load()));
 }
 
+// Both nodes take a few swaps of one entry at once, each node's in one batch, whose commit goes ahead: the batch that
+// meets the other node's at its commit runs again in halves, the last of which goes ahead in turn. Though no more work
+// comes after it, every swap is answered, and one of each round's swaps counts.
+TEST_F(SeveralNodesTest, SwapsUndoneAtTheirCommitAreAnsweredWhenNoMoreWorkComes) {
+    StartNodes(2);
+    const Guest guest = SignIn(0);
+    const std::string path = "saves_prev/" + guest.uid + "/count";
+    const auto message = [&](int64_t id, const char* op, Json fields) {
+        fields.Set("id", id);
+        fields.Set("op", op);
+        fields.Set("token", guest.token);
+        fields.Set("path", path);
+        return fields;
+    };
+    constexpr int kRounds = 12;
+    constexpr int kEachNode = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        ASSERT_EQ(CodeOf(Ask(round % 2, message(1, "db.set", Json::Object({{"value", 0}})))), ErrorCode::None);
+        std::vector<std::shared_ptr<Connection>> connections;
+        std::vector<std::string> texts;
+        for (int request = 0; request < 2 * kEachNode; ++request) {
+            connections.push_back(std::make_shared<Connection>());
+            texts.push_back(message(request + 1, "db.swap", Json::Object({{"expected", 0}, {"value", 1}})).Dump());
+        }
+        for (size_t request = 0; request < texts.size(); ++request) {
+            nodes[request % 2]->Submit(connections[request], texts[request]);
+        }
+        int swapped = 0;
+        for (size_t request = 0; request < connections.size(); ++request) {
+            const Json reply = connections[request]->AwaitReply(1);
+            ASSERT_FALSE(reply.IsNull()) << "round " << round << ", swap " << request + 1 << " is not answered";
+            EXPECT_EQ(CodeOf(reply), ErrorCode::None) << reply.Dump();
+            swapped += reply["value"]["swapped"].AsBool() ? 1 : 0;
+        }
+        EXPECT_EQ(swapped, 1) << "round " << round;
+    }
+}
+
 TEST_F(SeveralNodesTest, ACrowdWritingThroughThreeNodesAtOnceIsServedWhole) {
     StartNodes(3);
     std::vector<Guest> guests;
