@@ -151,6 +151,27 @@ TEST_F(BattleHudTest, TheExperienceBarWaitsForALookAndTheLevelDoesNot) {
     EXPECT_EQ(hud.ExpTxt->Text(), seen) << "a look showed it as a frame does";
 }
 
+// The rank and team power's line waits for a look as well, and the look shows it as a frame would have.
+TEST_F(BattleHudTest, TheRankAndPowerWaitForALook) {
+    UiManager& hud = Ui();
+    hud.SetPlayerRankPower();
+    const std::string before = hud.PlayerRankPowerTxt->Text();
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    hud.Rank = 41;
+    hud.SetPlayerRankPower();
+    RunFrames(2);
+    EXPECT_EQ(hud.PlayerRankPowerTxt->Text(), before);
+    UiPlayer::Look();
+    const std::string seen = hud.PlayerRankPowerTxt->Text();
+    EXPECT_THAT(seen, HasSubstr("42"));
+    FrameLoop::SetPicturesMade(true);
+    hud.SetPlayerRankPower();
+    EXPECT_EQ(hud.PlayerRankPowerTxt->Text(), seen) << "a look showed it as a frame does";
+}
+
 TEST_F(BattleHudTest, SwitchingTagsOffKeepsTheNumbers) {
     const Ref<CharacterInfoTag> tag = GaugeOf(MakeDummy(OBJ_TYPE::ELITE));
     ASSERT_TRUE(tag->resistMark->node->ActiveSelf());

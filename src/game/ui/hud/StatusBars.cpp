@@ -6,6 +6,7 @@
 #include "base/Format.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
+#include "base/RunState.h"
 #include "base/TimeSpan.h"
 #include "engine/FrameLoop.h"
 #include "engine/render/Camera.h"
@@ -49,6 +50,10 @@
 
 namespace vorlane {
 namespace {
+
+/// The rank and team power's line waits, as the currency amounts do, while nothing sees the HUD.
+bool rankPowerAwaited = false;
+const bool kRankPowerKept = RunState::Keep(rankPowerAwaited);
 
 constexpr SOUND_EFFECT kLevelUpSound = SOUND_EFFECT::NO_22;
 constexpr double kRankRefreshSeconds = 600;
@@ -95,6 +100,15 @@ bool HasStatusBars(const UiManager& hud) {
     return static_cast<bool>(hud.HpGuage);
 }
 
+void ShowRankPower(UiManager& hud) {
+    rankPowerAwaited = false;
+    const std::string line =
+        Format("[FFF5DE][{0}][-]{1}", HudText::Filled("UI_Player_Ranking", hud.Rank + 1),
+               HudText::Filled("UI_TEAM_POWER", Utility::PowerText(PlayerControl::LastTeamPower())));
+    hud.PlayerRankPowerTxt->SetText(HudTitleLines::WithNick(hud.PlayerRankPowerTxt, line));
+    HudTitleBand::Fit(hud.PlayerRankPowerTxt);
+}
+
 enum class Pill { None, Gold, Diamonds, Stones };
 
 /// The gold's, the diamonds' and the stones' pills, one row: each amount reads the same in all three. A pill that is
@@ -136,6 +150,7 @@ bool UiManager::HudUnseen() {
 // The amounts are fitted to their pills, which takes their texts' shaping: after each kill where nothing sees them,
 // they are fitted once seen, without the gold's pop that is long over by then.
 void UiManager::ShowAwaitedCurrencies() {
+    if (std::exchange(rankPowerAwaited, false) && HasStatusBars(*this)) ShowRankPower(*this);
     if (!std::exchange(currenciesAwaited, false)) return;
     FitCurrencyAmounts();
     RefreshFrameGoods();
@@ -526,11 +541,12 @@ Routine UiManager::SetTeamPowerUI(std::int64_t before) {
 
 void UiManager::SetPlayerRankPower() {
     if (!HasStatusBars(*this)) return;
-    const std::string line =
-        Format("[FFF5DE][{0}][-]{1}", HudText::Filled("UI_Player_Ranking", Rank + 1),
-               HudText::Filled("UI_TEAM_POWER", Utility::PowerText(PlayerControl::LastTeamPower())));
-    PlayerRankPowerTxt->SetText(HudTitleLines::WithNick(PlayerRankPowerTxt, line));
-    HudTitleBand::Fit(PlayerRankPowerTxt);
+    // Fitting the title's band to the line takes its shaping, and nothing but the eye reads either.
+    if (HudUnseen()) {
+        rankPowerAwaited = true;
+        return;
+    }
+    ShowRankPower(*this);
 }
 
 Routine UiManager::RankingTimer() {

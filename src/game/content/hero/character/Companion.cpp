@@ -61,8 +61,12 @@ bool Companion::IsOnExpedition() const {
 
 const Tables::InGamePrice* Companion::LevelUpPrice(int level) const {
     const int rank = CostumeRevealGate::LvCostRank(key, Row()->Grade, isPet);
-    return Tables::InGamePrice::Get(
-        Format(isPet ? "PetLvCost_Rank{0}_{1}" : "MercenaryLvCost_Rank{0}_{1}", rank, level));
+    // Asked for whenever the gold changes, by each companion's growth mark: the key is joined, not formatted.
+    std::string price = isPet ? "PetLvCost_Rank" : "MercenaryLvCost_Rank";
+    price += std::to_string(rank);
+    price += '_';
+    price += std::to_string(level);
+    return Tables::InGamePrice::Get(price);
 }
 
 const Tables::InGamePrice* Companion::AwakePrice() const {
