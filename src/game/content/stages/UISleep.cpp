@@ -1,6 +1,7 @@
 #include "game/content/stages/UISleep.h"
 
 #include "base/Format.h"
+#include "engine/FrameLoop.h"
 
 #include "game/content/events/ShellEventManager.h"
 #include "game/content/stages/SleepClock.h"
@@ -39,10 +40,17 @@ int UISleep::CurrentFragCount() {
 void UISleep::OnStart() {
     versionTxt->SetText(Format("ver. {0} {1}", Application::Version(), "LIVE"));
     SetShown(battery, Device::BatteryLevel() >= 0);
+    FrameLoop::Sight().Add(Ref<UISleep>(this), [this] {
+        if (UiManager::Instance && UiManager::Instance->IsSleepMode) ShowClock();
+    });
 }
 
 void UISleep::OnFixedStep() {
-    if (!UiManager::Instance->IsSleepMode) return;
+    if (!UiManager::Instance->IsSleepMode || !FrameLoop::PicturesMade()) return;
+    ShowClock();
+}
+
+void UISleep::ShowClock() {
     const DateTime now = AccountManager::Instance()->ServerTime();
     if (std::exchange(shownTime, now) == now) return;
     clockTxt->SetText(SleepClock::Format(now));

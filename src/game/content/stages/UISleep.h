@@ -45,7 +45,9 @@ private:
     void BuildGains(Ref<Node> parent);
 
     void OnStart() override;
+    /// Where no picture is made, the clock waits for a look (`FrameLoop::Sight`).
     void OnFixedStep() override;
+    void ShowClock();
     void ShowGains();
     void ShowEventGains();
 

@@ -1,6 +1,7 @@
 #include "StagesTest.h"
 
 #include "base/Json.h"
+#include "engine/FrameLoop.h"
 #include "game/content/stages/SleepClock.h"
 #include "game/content/stages/SleepWeather.h"
 #include "game/content/stages/UISleep.h"
@@ -34,6 +35,20 @@ TEST_F(SleepTest, TheFightGoesOnAndItsGainsAreShown) {
     Shots("sleep");
     player.Tap("Tap anywhere to wake");
     EXPECT_FALSE(Ui().IsSleepMode);
+}
+
+// Where no picture is made the clock waits for a look, which shows the time of the look.
+TEST_F(SleepTest, WhereNoPictureIsMadeTheClockWaitsForALook) {
+    EnterBattle();
+    Ui().OnClickSleepModeOn();
+    RunSeconds(2);
+    ASSERT_TRUE(player.Sees(SleepClock::Format(Account().ServerTime())));
+    struct PicturesOff {
+        PicturesOff() { FrameLoop::SetPicturesMade(false); }
+        ~PicturesOff() { FrameLoop::SetPicturesMade(true); }
+    } off;
+    RunSeconds(3);
+    EXPECT_TRUE(player.Sees(SleepClock::Format(Account().ServerTime())));
 }
 
 // The stage line keeps one form from the moment a stage is set up to the next tally of the gains.
