@@ -302,6 +302,62 @@ TEST_F(SeveralNodesTest, SwapsUndoneAtTheirCommitAreAnsweredWhenNoMoreWorkComes)
     }
 }
 
+TEST_F(SeveralNodesTest, ABatchWhoseCommitFailsAheadIsRunAgainInHalvesUntilEveryRequestIsAnswered) {
+    // The database refuses one request's write, which the batch sends with its commit: the batch's outcome is read
+    // only once nothing else waits, its halves run again and their commits go ahead in turn, and each device hears
+    // of its own request without any other coming after it.
+    StartNodes(1);
+    const Guest guest = SignIn(0);
+    const std::string own = "saves_prev/" + guest.uid;
+    PostgresCluster& cluster = PostgresCluster::Shared();
+    const std::string& in = schema.Name();
+    cluster.Run("CREATE FUNCTION " + in + ".refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+                "IF position(convert_to('/gate', 'UTF8') in NEW.key) > 0 THEN PERFORM pg_advisory_xact_lock(4242); " +
+                "END IF; IF position(convert_to('/refused', 'UTF8') in NEW.key) > 0 THEN RAISE EXCEPTION 'refused'; " +
+                "END IF; RETURN NEW; END $$; CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON " + in +
+                ".entries FOR EACH ROW EXECUTE FUNCTION " + in + ".refuse()");
+    const auto set = [&](int64_t id, const std::string& leaf) {
+        return Json::Object(
+                   {{"id", id}, {"op", "db.set"}, {"token", guest.token}, {"path", own + "/" + leaf}, {"value", id}})
+            .Dump();
+    };
+
+    // The node's one thread waits in the database on the first request, while the others gather into one batch.
+    const PostgresCluster::Session gate(cluster);
+    gate.Run("SELECT pg_advisory_lock(4242)");
+    const auto first = std::make_shared<Connection>();
+    nodes[0]->Submit(first, set(100, "gate"));
+    const auto waiting = [&] {
+        return cluster.Run("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") == "1";
+    };
+    for (const auto until = std::chrono::steady_clock::now() + 60s; !waiting();) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the node never reached the database";
+        std::this_thread::sleep_for(10ms);
+    }
+    constexpr int kRequests = 8, kRefused = 6;
+    std::vector<std::shared_ptr<Connection>> devices;
+    for (int request = 0; request < kRequests; ++request) {
+        devices.push_back(std::make_shared<Connection>());
+        nodes[0]->Submit(devices.back(), set(request, request == kRefused ? "refused" : "n" + std::to_string(request)));
+    }
+    gate.Run("SELECT pg_advisory_unlock(4242)");
+
+    EXPECT_EQ(CodeOf(first->AwaitReply(1)), ErrorCode::None);
+    Json expected = Json::Object({{"gate", 100}});
+    for (int request = 0; request < kRequests; ++request) {
+        SCOPED_TRACE(request);
+        const Json reply = devices[request]->AwaitReply(1);
+        ASSERT_EQ(reply["id"].AsInt(), request) << "no answer: " << reply.Dump();
+        if (request == kRefused) {
+            EXPECT_EQ(CodeOf(reply), ErrorCode::Internal) << reply.Dump();
+        } else {
+            EXPECT_EQ(CodeOf(reply), ErrorCode::None) << reply.Dump();
+            expected.Set("n" + std::to_string(request), request);
+        }
+    }
+    EXPECT_EQ(nodes[0]->OperatorGet(own), expected);
+}
+
 TEST_F(SeveralNodesTest, ACrowdWritingThroughThreeNodesAtOnceIsServedWhole) {
     StartNodes(3);
     std::vector<Guest> guests;

@@ -190,18 +190,43 @@ PostgresCluster::~PostgresCluster() {
     if (owned) Stop(note);
 }
 
-std::string PostgresCluster::Run(const std::string& sql) const {
-    const std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(url.c_str()), PQfinish);
-    if (PQstatus(connection.get()) != CONNECTION_OK) {
-        throw std::runtime_error(std::string("cannot reach the test cluster: ") + PQerrorMessage(connection.get()));
+namespace {
+
+PGconn* ConnectTo(const std::string& url) {
+    PGconn* const connection = PQconnectdb(url.c_str());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const std::string why = PQerrorMessage(connection);
+        PQfinish(connection);
+        throw std::runtime_error("cannot reach the test cluster: " + why);
     }
-    PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection.get(), sql.c_str()), PQclear);
+    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    return connection;
+}
+
+std::string RunOn(PGconn* connection, const std::string& sql) {
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, sql.c_str()), PQclear);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         throw std::runtime_error(sql + ": " + PQresultErrorMessage(result.get()));
     }
     return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
+}
+
+}  // namespace
+
+PostgresCluster::Session::Session(const PostgresCluster& cluster) : connection(ConnectTo(cluster.Url())) {}
+
+PostgresCluster::Session::~Session() {
+    PQfinish(connection);
+}
+
+std::string PostgresCluster::Session::Run(const std::string& sql) const {
+    return RunOn(connection, sql);
+}
+
+std::string PostgresCluster::Run(const std::string& sql) const {
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> connection(ConnectTo(url), PQfinish);
+    return RunOn(connection.get(), sql);
 }
 
 PostgresCluster::Schema::Schema(PostgresCluster& cluster) : cluster(cluster), name("test_" + SecureRandom::Hex(8)) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+struct pg_conn;
+
 namespace vorlane {
 
 /// A throw-away PostgreSQL cluster on 127.0.0.1, for the tests of the store that several servers share.
@@ -45,6 +47,20 @@ public:
 
     /// Runs SQL of the tests' own as the cluster's superuser, and gives the first value of its result.
     std::string Run(const std::string& sql) const;
+
+    /// A connection of the tests' own as the superuser that stays open: a lock that it takes is held until it lets
+    /// it go or the connection ends with this object.
+    class Session {
+    public:
+        explicit Session(const PostgresCluster& cluster);
+        Session(const Session&) = delete;
+        ~Session();
+        /// As PostgresCluster::Run, on this connection.
+        std::string Run(const std::string& sql) const;
+
+    private:
+        ::pg_conn* connection;
+    };
     /// The superuser's URL of the cluster's database.
     const std::string& Url() const { return url; }
 
