@@ -172,8 +172,12 @@ void Device::DrawFrame(int newWidth, int newHeight, DrawList2D& list) {
                           statistics);
     // The hold's pixel goes to the screen just before the copy, so that the two share a scene: drawn before the layer,
     // it would end a scene of its own, which costs each of a software device's threads a start and a wait. A frame
-    // that draws nothing on the screen leaves the window alone.
-    if (!HoldScreen()) return GpuResources::EndFrame();
+    // that draws nothing on the screen leaves the window alone. One that finds the window gone showed nothing of what
+    // it drew, and the layer took its changes: the next frame shows them, changed or not.
+    if (!HoldScreen()) {
+        shownHidden = false;
+        return GpuResources::EndFrame();
+    }
     BindScreen();
     post.Compose(leftOut ? nullptr : drawn, bloom ? glowing : Rect{}, laid ? &overlay.Layer() : nullptr, width, height,
                  statistics);

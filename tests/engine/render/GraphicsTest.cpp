@@ -136,6 +136,31 @@ TEST_F(GraphicsTest, AFrameHoldsTheScreenOnlyToDrawOnIt) {
     EXPECT_EQ(Graphics::Capture()->GetPixel(20, 20), Color32(Color::White));
 }
 
+// A frame that finds the window gone shows nothing of what it drew for the screen, so the next one, with the window
+// back, shows it even where nothing changed since.
+TEST_F(GraphicsTest, AFrameAfterOneThatFoundTheWindowGoneShowsWhatThatOneDrew) {
+    bool there = true;
+    Graphics::SetScreenHold([&] { return there; }, [] {});
+    const ScopeGuard unhold([] { Graphics::SetScreenHold(nullptr, nullptr); });
+    Color inside = Color::White;
+    Graphics::SetOverlay([&](DrawList2D& list) {
+        list.AddRect({}, {{0, 0}, {kSide, kSide}}, {}, Color::Black);
+        list.AddRect({}, {{10, 10}, {30, 30}}, {}, inside);
+    });
+    Graphics::Settings().sceneHidden = true;
+    const ScopeGuard shown([] { Graphics::Settings().sceneHidden = false; });
+    Graphics::DrawFrame(kSide, kSide);
+    ASSERT_EQ(Graphics::Capture()->GetPixel(20, 20), Color32(Color::White));
+
+    there = false;
+    inside = Color::Green;
+    Graphics::DrawFrame(kSide, kSide);
+    there = true;
+    Graphics::DrawFrame(kSide, kSide);
+    EXPECT_FALSE(Graphics::FrameUnchanged());
+    EXPECT_EQ(Graphics::Capture()->GetPixel(20, 20), Color32(Color::Green));
+}
+
 TEST_F(GraphicsTest, DrawsFrontFacesEvenMirroredAndCullsWhatTheCameraCannotSee) {
     const Ref<MeshRenderer> square = Show(Plain(Color::Red), {3, 3, 0});
     Show(Plain(Color::Red), {30, 0, 0});
