@@ -75,8 +75,9 @@ void MissionSlot::RenewalMissionInfo(const Tables::Quest* row) {
 
 void MissionSlot::SetMissionProgress(std::int64_t current, std::int64_t goal, bool finished) {
     const float ratio = goal > 0 ? static_cast<float>(current) / static_cast<float>(goal) : 0.0f;
-    MissionPercentTxt->SetText(Format("{0}%", TruncToInt64(static_cast<double>(ratio) * 100)));
-    MissionProgressTxt->SetText(Format("{0}/{1}", current, goal));
+    // Written again whenever the HUD's missions are renewed: joined, not formatted.
+    MissionPercentTxt->SetText(std::to_string(TruncToInt64(static_cast<double>(ratio) * 100)) + '%');
+    MissionProgressTxt->SetText(std::to_string(current) + '/' + std::to_string(goal));
     MissionProgressSlider->SetValueQuietly(ratio);
     isComplate = goal > 0 && current >= goal;
     SetShown(MissionIngBtnObj, !isComplate);

@@ -61,7 +61,8 @@ void UiManager::ShowFeverStart(float seconds) {
 void UiManager::SetFeverSlider() {
     const int full = GameManager::Instance ? GameManager::Instance->MaxFever : 0;
     FeverSlider->SetFillAmount(full > 0 ? AccountManager::Instance()->Fever / static_cast<float>(full) : 0);
-    FeverPercentTxt->SetText(Format("{0}%", TruncToInt(FeverSlider->FillAmount() * 100)));
+    // At each frame of a fever: joined, not formatted.
+    FeverPercentTxt->SetText(std::to_string(TruncToInt(FeverSlider->FillAmount() * 100)) + '%');
 }
 
 void UiManager::DrainFever() {
