@@ -40,18 +40,32 @@ TEST_F(SoundManagerTest, ATrackThatIsPlayingIsNotRestarted) {
     EXPECT_EQ(music.Position(), 0);
 }
 
-TEST_F(SoundManagerTest, ATrackThatNothingPlaysAnyMoreIsLetGoAndReadAgainWhenWanted) {
+TEST_F(SoundManagerTest, TheLastTwoTracksLetGoAreKeptAndOlderOnesAreReadAgainWhenWanted) {
     sound.SetBGM(SOUND_BGM::NO_1);
     const std::weak_ptr<Sound> first = music.sound;
     sound.SetBGM(SOUND_BGM::NO_2);
+    const std::weak_ptr<Sound> second = music.sound;
+
+    // A change of mode and back finds the track it left as it was.
+    sound.SetBGM(SOUND_BGM::NO_1);
+    EXPECT_EQ(music.sound, first.lock());
+    EXPECT_TRUE(music.IsPlaying());
+
+    // The one playing again counts as the latest: the third track pushes out only the older of the two set aside.
+    sound.SetBGM(SOUND_BGM::NO_3);
+    sound.SetBGM(SOUND_BGM::NO_4);
+    EXPECT_TRUE(second.expired());
+    EXPECT_FALSE(first.expired());
+    sound.SetBGM(SOUND_BGM::NO_5);
     EXPECT_TRUE(first.expired());
 
     // One that something else still holds stays shared.
-    const std::shared_ptr<Sound> second = music.sound;
-    sound.SetBGM(SOUND_BGM::NO_1);
+    const std::shared_ptr<Sound> held = music.sound;
+    for (const SOUND_BGM other : {SOUND_BGM::NO_1, SOUND_BGM::NO_2, SOUND_BGM::NO_3}) sound.SetBGM(other);
+    EXPECT_EQ(Sound::Load("Sound/Bgm/" + held->Name()), held);
+    sound.SetBGM(SOUND_BGM::NO_2);
     ASSERT_NE(music.sound, nullptr);
     EXPECT_TRUE(music.IsPlaying());
-    EXPECT_EQ(Sound::Load("Sound/Bgm/" + second->Name()), second);
 }
 
 TEST_F(SoundManagerTest, RestrictionsOverrideTheMusicsVolume) {

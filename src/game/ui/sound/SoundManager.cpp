@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/Format.h"
 #include "base/Numbers.h"
 #include "base/Random.h"
+#include "base/RunState.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
@@ -37,6 +40,32 @@ constexpr std::array kInterfaceEffects = {NO_5, NO_31, NO_34, NO_37, NO_38};
 constexpr SOUND_EFFECT kAttackEffect = NO_15;
 constexpr SOUND_EFFECT kTapEffect = NO_34;
 
+/// How many tracks that nothing plays any more keep their bytes. A battle's track and the field's that it left come
+/// back at each change of mode, which would otherwise read a megabyte each time; more would only hold memory.
+constexpr std::size_t kTracksKeptAside = 2;
+
+/// The paths of the tracks let go but still held by the resources, the latest first.
+std::vector<std::string>& TracksAside() {
+    static std::vector<std::string> paths;
+    [[maybe_unused]] static const bool kept = RunState::Keep(paths);
+    return paths;
+}
+
+std::string TrackPath(std::string_view name) {
+    return Format("Sound/Bgm/{0}", name);
+}
+
+/// Notes that `letGo` no longer plays and `playing` does, and lets the resources forget the oldest track set aside.
+void SetTrackAside(const std::string& letGo, const std::string& playing) {
+    std::vector<std::string>& aside = TracksAside();
+    std::erase_if(aside, [&](const std::string& path) { return path == letGo || path == playing; });
+    aside.insert(aside.begin(), letGo);
+    while (aside.size() > kTracksKeptAside) {
+        Resources::Release<Sound>(aside.back());
+        aside.pop_back();
+    }
+}
+
 template <class List>
 const auto& PickAtRandom(const List& list) {
     return list.at(Random::Range(0, static_cast<int>(list.size())));
@@ -61,16 +90,17 @@ void SoundManager::OnCreate() {
 // ---- Music ----
 
 void SoundManager::SetBGM(SOUND_BGM index) {
-    const Clip track = Sound::Load(Format("Sound/Bgm/{0}", static_cast<int>(index)));
+    const std::string path = TrackPath(std::to_string(static_cast<int>(index)));
+    const Clip track = Sound::Load(path);
     if (m_BGMSource1->sound == track && m_BGMSource1->IsPlaying()) return;
     Clip previous = std::exchange(m_BGMSource1->sound, track);
     m_BGMSource1->Play();
-    // A track is a megabyte or two that would otherwise stay for the rest of the scene: one that nothing plays any
-    // more is read again when next wanted.
+    // A track is about a megabyte that would otherwise stay for the rest of the scene: the last few that nothing plays
+    // any more are kept for a change of mode, and older ones are read again when next wanted.
     if (previous && previous != track) {
-        const std::string path = Format("Sound/Bgm/{0}", previous->Name());
+        const std::string letGo = TrackPath(previous->Name());
         previous.reset();
-        Resources::Release<Sound>(path);
+        SetTrackAside(letGo, path);
     }
 }
 
