@@ -1,6 +1,9 @@
 #include "game/content/collections/UICollection.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "base/Enum.h"
 #include "base/RunState.h"
@@ -12,6 +15,8 @@
 #include "game/foundation/account/AccountManager.h"
 #include "game/foundation/account/RecordLists.h"
 #include "game/foundation/tables/CollectionTables.h"
+#include "game/foundation/tables/ItemTables.h"
+#include "game/foundation/tables/UnitTables.h"
 #include "game/ui/SetShown.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/sound/SoundManager.h"
@@ -49,6 +54,123 @@ int CountInState(const RecordList<CollectionData>* entries, int state) {
     if (!entries) return 0;
     return static_cast<int>(
         std::ranges::count_if(*entries, [state](const auto& entry) { return entry && entry->slotSate == state; }));
+}
+
+/// Everything of the account and the tables that the tests of what waits read, written out in order: two equal prints
+/// give equal answers. Building one costs a pass over these lists, where the tests search them for each row.
+void PrintWaitInputs(const AccountManager& account, std::vector<std::int64_t>& print) {
+    print.clear();
+    const auto put = [&print](auto... values) { (print.push_back(static_cast<std::int64_t>(values)), ...); };
+    // Tables read again are installed as new rows, which these addresses tell apart.
+    const auto table = [&put](auto& rows) {
+        put(reinterpret_cast<std::intptr_t>(&rows), rows.size(),
+            rows.empty() ? 0 : reinterpret_cast<std::intptr_t>(&*rows.begin()));
+    };
+    table(Tables::Collection_Enhance::data());
+    table(Tables::Collection_Combination::data());
+    table(Tables::Collection_title::data());
+    table(Tables::Collector::data());
+    table(Tables::Exp::data());
+    table(Tables::Item::data());
+    // The balances count only through the prices they are held against, which `PricesHeld` follows, the experience
+    // only through the level and a stack only through being there.
+    put(reinterpret_cast<std::intptr_t>(&account), UICollection::MemoryTruthContentOpen, account.GetPlayerLevel(),
+        account.BestStage());
+
+    constexpr std::int64_t kNone = -1;
+    constexpr std::int64_t kEnd = -2;
+    const auto each = [&](const auto& list, const auto& fields) {
+        for (const auto& record : list) {
+            if (record) {
+                fields(*record);
+            } else {
+                put(kNone);
+            }
+        }
+        put(kEnd);
+    };
+    each(account.ItemList, [&](const InvenItem& item) { put(item.ItemKey, item.Count >= 1, item.EnhanceCount); });
+    each(account.MercenaryList, [&](const MercenaryInfo& mer) { put(mer.MercenaryKey, mer.isGet, mer.Level); });
+    each(account.PetList, [&](const PetInfo& pet) { put(pet.PetKey, pet.isGet, pet.Level); });
+    each(account.SkillInfoList, [&](const SkillInfo& skill) { put(skill.key, skill.isGet, skill.level); });
+    each(account.RelicList, [&](const InvenRelic& relic) { put(relic.RelicKey, relic.EnhancementCount); });
+    each(account.CostumeList, [&](const InvenCostume& costume) { put(costume.key, costume.isGet); });
+
+    const auto entry = [&](const CollectionData& data) {
+        put(data.tbKey, data.slotSate, data.listKey.size());
+        for (const int key : data.listKey) put(key);
+    };
+    for (const auto* pages :
+         {&account.collectionKnowledgeDic, &account.collectionMemoryDic, &account.collectionTruthDic}) {
+        for (const auto& [page, entries] : *pages) {
+            put(page);
+            each(entries, entry);
+        }
+        put(kEnd);
+    }
+    for (const auto& [page, entries] : account.collectionEnhanceDic) {
+        put(page);
+        each(entries, [&](const CollectionEnhanceData& data) {
+            put(data.CollectionKey, data.slotState, data.enhanceCount, data.maxEnhance);
+        });
+    }
+    put(kEnd);
+    each(account.collectionTitleList, entry);
+    for (const auto* taken : {&account.knowledgeCollectionStatus, &account.memoryCollectionStatus}) {
+        put(taken->size());
+        for (const int rung : *taken) put(rung);
+    }
+}
+
+/// The goods and prices that the enhancements' test holds the balances against, for the records printed with them.
+std::vector<std::pair<int, std::int64_t>> PricesHeld(const AccountManager& account) {
+    std::vector<std::pair<int, std::int64_t>> prices;
+    for (const Tables::Collection_Enhance& row : Tables::Collection_Enhance::data()) {
+        if (row.Display != 1 || row.Collection_Unlock_Enhance_Item.empty()) continue;
+        const auto* page = account.collectionEnhanceDic.Find(row.Collection_Enhance_Classification);
+        const auto record = page ? FindRecord(*page, &CollectionEnhanceData::CollectionKey, row.key) : nullptr;
+        prices.emplace_back(row.Collection_Enhance_Goods,
+                            CollectionBulkActions::PriceAt(row, record ? record->enhanceCount : 0));
+    }
+    std::ranges::sort(prices);
+    const auto [first, last] = std::ranges::unique(prices);
+    prices.erase(first, last);
+    return prices;
+}
+
+/// Whether each price can be paid now.
+void PrintAffordable(const AccountManager& account, const std::vector<std::pair<int, std::int64_t>>& prices,
+                     std::vector<bool>& print) {
+    print.clear();
+    for (const auto& [goods, price] : prices) print.push_back(CollectionBulkActions::HasGoods(account, goods, price));
+}
+
+/// What waits in each kind of collection, kept with the print of what it was worked out from.
+struct Waits {
+    bool knowledge = false;
+    bool memory = false;
+    bool truth = false;
+    bool title = false;
+    bool status = false;
+    bool enhance = false;
+
+    bool Any() const { return knowledge || memory || truth || title || status || enhance; }
+};
+
+struct KeptWaits {
+    Waits waits;
+    std::vector<std::int64_t> print;
+    std::vector<std::int64_t> scratch;
+    std::vector<std::pair<int, std::int64_t>> prices;
+    std::vector<bool> affordable;
+    std::vector<bool> affordableNow;
+    bool known = false;
+};
+
+KeptWaits& Kept() {
+    static KeptWaits kept;
+    [[maybe_unused]] static const bool forgotten = RunState::OnNewRun([] { kept = KeptWaits(); });
+    return kept;
 }
 
 bool IsKnown(const AccountManager& account, int thingKey) {
@@ -178,20 +300,47 @@ bool UICollection::HasEnhanceAvailable(int classification) {
     return false;
 }
 
+namespace {
+
+/// The answers of the tests, worked out again only when something they read has changed: the badges ask far more
+/// often than the account changes, and each test searches the account's lists for every row of its table.
+const Waits& CurrentWaits() {
+    KeptWaits& kept = Kept();
+    const Ref<AccountManager> account = AccountManager::Existing();
+    if (!account) {
+        kept.known = false;
+        static const Waits kNothing;
+        return kNothing;
+    }
+    PrintWaitInputs(*account, kept.scratch);
+    if (kept.known && kept.scratch == kept.print) {
+        PrintAffordable(*account, kept.prices, kept.affordableNow);
+        if (kept.affordableNow == kept.affordable) return kept.waits;
+    } else {
+        std::swap(kept.print, kept.scratch);
+        kept.prices = PricesHeld(*account);
+    }
+    PrintAffordable(*account, kept.prices, kept.affordable);
+    kept.waits = Waits{.knowledge = UICollection::HasKnowledgeClaimable(),
+                       .memory = UICollection::HasMemoryClaimable(),
+                       .truth = UICollection::HasTruthClaimable(),
+                       .title = UICollection::HasTitleClaimable(),
+                       .status = UICollection::HasStatusClaimable(),
+                       .enhance = UICollection::HasEnhanceAvailable(0)};
+    kept.known = true;
+    return kept.waits;
+}
+
+}  // namespace
+
 bool UICollection::HasAnyCollectionClaimable() {
-    return HasKnowledgeClaimable() || HasMemoryClaimable() || HasTruthClaimable() || HasTitleClaimable() ||
-           HasStatusClaimable() || HasEnhanceAvailable(0);
+    return CurrentWaits().Any();
 }
 
 // ---- Badges ----
 
 void UICollection::ActiveCollectionTypeTabNotimg() {
-    const bool knowledge = HasKnowledgeClaimable();
-    const bool memory = HasMemoryClaimable();
-    const bool truth = HasTruthClaimable();
-    const bool title = HasTitleClaimable();
-    const bool status = HasStatusClaimable();
-    const bool enhance = HasEnhanceAvailable(0);
+    const auto [knowledge, memory, truth, title, status, enhance] = CurrentWaits();
 
     for (const Ref<Node>& badge : notiImage) {
         if (!badge) continue;

@@ -397,6 +397,91 @@ TEST_F(CollectionChecksTest, TheMenuBadgeIsWeighedAtMostTwiceASecondUnlessForced
     EXPECT_FALSE(Ui().CollectionNewObj->ActiveSelf());
 }
 
+TEST_F(CollectionChecksTest, TheMenuBadgeFollowsEachThingItReads) {
+    SetTable("Collection_title", "{}");
+    SetTable("Collector", "{}");
+    for (auto& [kind, entries] : Account().collectionKnowledgeDic) entries.clear();
+    Account().collectionEnhanceDic.clear();
+    for (auto& row : Tables::Collection_Enhance::data()) row.Display = 0;
+    ASSERT_FALSE(Account().MercenaryList.empty());
+    const std::shared_ptr<MercenaryInfo> mercenary = Account().MercenaryList.front();
+    constexpr int kItem = 99990;
+    constexpr int kRelic = 99991;
+
+    // One set for each kind of member, each paid in 100 gold.
+    const int members[] = {kItem, mercenary->MercenaryKey, kRelic};
+    for (int i = 0; i < 3; ++i) {
+        Tables::Collection_Enhance& set = Tables::Collection_Enhance::data().Put(90001 + i);
+        set.Display = 1;
+        set.Collection_Enhance_Classification = 1;
+        set.Collection_Unlock_Enhance_Item = {members[i]};
+        set.Collection_Enhance_Condition = {1};
+        set.Collection_Enhance_Condition_Mex = {10};
+        set.Collection_Enhance_Goods = ToInt(GOODS_TYPE::GOLD);
+        set.Collection_Enhance_Unlock_Goods_Count = 100;
+    }
+    mercenary->isGet = false;
+    mercenary->Level = 1;
+    Account().Gold = 100;
+    const auto lit = [] {
+        UICollection::RefreshMainCollectionNoti(true);
+        return Ui().CollectionNewObj->ActiveSelf();
+    };
+    ASSERT_FALSE(lit());
+
+    struct Case {
+        const char* kind;
+        int set;
+        std::function<void(bool)> own;
+    };
+    const Case cases[] = {
+        {"an item", 90001,
+         [](bool owned) {
+             const auto stack = FindOrAppendRecord(Account().ItemList, &InvenItem::ItemKey, kItem);
+             stack->Count = owned ? 1 : 0;
+             stack->EnhanceCount = 1;
+         }},
+        {"a companion", 90002, [&](bool owned) { mercenary->isGet = owned; }},
+        {"a relic", 90003,
+         [](bool owned) {
+             std::erase_if(Account().RelicList, [](const auto& relic) { return relic->RelicKey == kRelic; });
+             if (owned) {
+                 Account().RelicList.push_back(
+                     std::make_shared<InvenRelic>(InvenRelic{.RelicKey = kRelic, .Count = 1, .EnhancementCount = 1}));
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.own(true);
+        EXPECT_TRUE(lit()) << "gained";
+        Account().Gold = 99;
+        EXPECT_FALSE(lit()) << "a coin short";
+        Account().Gold = 100;
+        EXPECT_TRUE(lit()) << "paid again";
+
+        auto& page = Account().collectionEnhanceDic[1];
+        page.push_back(std::make_shared<CollectionEnhanceData>(
+            CollectionEnhanceData{.CollectionKey = c.set, .slotState = kReceived, .maxEnhance = true}));
+        EXPECT_FALSE(lit()) << "taken to its top";
+        page.back()->maxEnhance = false;
+        page.back()->enhanceCount = 1;
+        EXPECT_FALSE(lit()) << "its next step needs more";
+        page.pop_back();
+        EXPECT_TRUE(lit()) << "its record gone";
+
+        c.own(false);
+        EXPECT_FALSE(lit()) << "lost";
+    }
+
+    // A knowledge entry to claim, and claimed.
+    const auto& row = FirstRowOf(kSkills);
+    Entry(kSkills, row.key, kClear);
+    EXPECT_TRUE(lit());
+    Entry(kSkills, row.key, kReceived);
+    EXPECT_FALSE(lit());
+}
+
 }  // namespace
 }  // namespace vorlane
 
