@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace vorlane {
 
@@ -21,15 +23,36 @@ std::optional<std::int64_t> ReadKb(const char* path, std::string_view label) {
     return std::nullopt;
 }
 
+/// The resident size and the data's address space, in KB, from one reading of the process's status.
+struct StatusKb {
+    std::optional<std::int64_t> resident;
+    std::optional<std::int64_t> data;
+};
+
+StatusKb ReadStatus() {
+    constexpr std::string_view kResident = "VmRSS:";
+    constexpr std::string_view kData = "VmData:";
+    StatusKb status;
+    std::ifstream file("/proc/self/status");
+    for (std::string line; (!status.resident || !status.data) && std::getline(file, line);) {
+        for (auto [label, kb] : {std::pair{kResident, &status.resident}, std::pair{kData, &status.data}}) {
+            std::int64_t value = 0;
+            if (!*kb && line.starts_with(label) && std::istringstream(line.substr(label.size())) >> value) *kb = value;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 MemoryUsage MemoryUsage::Read() {
     const struct mallinfo2 heap = mallinfo2();
+    const StatusKb status = ReadStatus();
     return {
         .heapInUse = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd),
         .heapSize = static_cast<std::int64_t>(heap.arena + heap.hblkhd),
-        .resident = Resident(),
-        .reserved = ReadKb("/proc/self/status", "VmData:").value_or(0) * kBytesPerKb,
+        .resident = residentOverride ? *residentOverride : status.resident.value_or(0) * kBytesPerKb,
+        .reserved = status.data.value_or(0) * kBytesPerKb,
     };
 }
 

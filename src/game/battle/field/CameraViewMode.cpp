@@ -42,8 +42,14 @@ Ref<CameraViewMode> CameraViewMode::Create(Ref<Node> parent, Vec2 position, floa
 }
 
 int CameraViewMode::Index() {
+    // Asked every frame: the preference is read again only once the preferences have changed, the revision first,
+    // so that a change made meanwhile is seen at the next call.
+    const std::uint64_t now = Preferences::Revision();
+    if (now != _readAt) {
+        _readAt = now;
+        _index = Preferences::HasKey(PREF_KEY) ? Clamp(Preferences::GetInt(PREF_KEY, MID), FAR, NEAR) : -1;
+    }
     if (_index >= 0) return _index;
-    if (Preferences::HasKey(PREF_KEY)) return _index = Clamp(Preferences::GetInt(PREF_KEY, MID), FAR, NEAR);
 
     // A new player's first day is seen close up.
     const int day = FirstDays::DayIndex();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "base/RunState.h"
 #include "engine/Component.h"
@@ -44,13 +45,15 @@ private:
     void OnStart() override { Refresh(); }
     void OnFrame() override { Apply(); }
 
-    static constinit inline int _index = -1;  ///< Negative until it is known.
+    static constinit inline int _index = -1;  ///< Negative while the preferences hold no choice.
+    /// The preferences' revision that `_index` was read at.
+    static constinit inline std::uint64_t _readAt = ~std::uint64_t{0};
     /// The rig that the unscaled offsets were taken from.
     static inline Ref<CameraControl> _owner;
     static constinit inline Vec3 _basePos;
     static constinit inline Vec3 _bossPos;
     static constinit inline bool _bossCaptured = false;
-    static inline const bool kRunKept2 = RunState::Keep(_index, _owner, _basePos, _bossPos, _bossCaptured);
+    static inline const bool kRunKept2 = RunState::Keep(_index, _readAt, _owner, _basePos, _bossPos, _bossCaptured);
 };
 
 }  // namespace vorlane

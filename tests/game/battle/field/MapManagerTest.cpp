@@ -13,6 +13,7 @@
 #include "game/battle/field/Navigation.h"
 #include "game/battle/field/PoolManager.h"
 #include "game/battle/field/SnowFootprint.h"
+#include "game/content/events/FirstDays.h"
 #include "game/foundation/tables/Tables.h"
 #include "platform/Preferences.h"
 
@@ -183,6 +184,20 @@ TEST(CameraViewModeTest, ANewRunReadsTheViewDistanceAfresh) {
     RunState::StartNewRun();
     Preferences::SetInt(CameraViewMode::PREF_KEY, CameraViewMode::NEAR);
     EXPECT_EQ(CameraViewMode::Index(), CameraViewMode::NEAR);
+}
+
+TEST(CameraViewModeTest, TheViewDistanceFollowsAChangedOrRemovedPreference) {
+    // An account without a first day yet is seen from the middle distance, and that is not stored.
+    ASSERT_LT(FirstDays::DayIndex(), 1);
+    Preferences::SetInt(CameraViewMode::PREF_KEY, CameraViewMode::FAR);
+    ASSERT_EQ(CameraViewMode::Index(), CameraViewMode::FAR);
+    Preferences::SetInt(CameraViewMode::PREF_KEY, CameraViewMode::NEAR);
+    EXPECT_EQ(CameraViewMode::Index(), CameraViewMode::NEAR);
+    Preferences::DeleteKey(CameraViewMode::PREF_KEY);
+    EXPECT_EQ(CameraViewMode::Index(), CameraViewMode::MID);
+    EXPECT_FALSE(Preferences::HasKey(CameraViewMode::PREF_KEY));
+    Preferences::SetInt(CameraViewMode::PREF_KEY, CameraViewMode::FAR);
+    EXPECT_EQ(CameraViewMode::Index(), CameraViewMode::FAR);
 }
 
 TEST_F(BattleCameraTest, AShakeDiesAwayAndAWinClosesIn) {
