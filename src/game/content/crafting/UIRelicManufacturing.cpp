@@ -104,7 +104,8 @@ void UIRelicManufacturing::OnStart() {
     RefreshDots();
 }
 
-void UIRelicManufacturing::OnOpenFrame() {
+// Late, and once as it opens, so that a popup opened after the screen changed while it was closed is drawn fitted.
+void UIRelicManufacturing::OnOpenLateFrame() {
     const Ref<ScrollView> view = RelicGrid ? RelicGrid->View() : nullptr;
     if (!view) return;
     const Vec2 size = UiElement::Of(view->node)->Size();

@@ -99,7 +99,7 @@ public:
 private:
     void BuildLayout() override;  // UIRelicManufacturingLayout.cpp
     void OnStart() override;
-    void OnOpenFrame() override;
+    void OnOpenLateFrame() override;
 
     Routine SelectFirstLater();
     /// Whether a craft runs, asked by a retry's question before it shows.

@@ -99,14 +99,17 @@ void UIInventory::OnStart() {
 }
 
 void UIInventory::OnOpenFrame() {
-    // A window made taller, shorter or of another width may take the panels over the bag or back above it.
-    if (UiScreen::Size() != floatedFor) {
-        FloatPanelsWhenShort();
-        PlaceInfoViews();
-    }
     if (Input::TextEntryField()) return;
     if (Input::KeyPressed(Key::M)) SetConsumeItem();
     if (Input::KeyPressed(Key::N)) SetJewelItem();
+}
+
+// Late, and once as it opens, so that a bag opened after the screen changed while it was closed is drawn fitted.
+void UIInventory::OnOpenLateFrame() {
+    // A window made taller, shorter or of another width may take the panels over the bag or back above it.
+    if (UiScreen::Size() == floatedFor) return;
+    FloatPanelsWhenShort();
+    PlaceInfoViews();
 }
 
 // ---- Opening and closing ----

@@ -325,6 +325,7 @@ private:
     // UIInventory.cpp
     void OnStart() override;
     void OnOpenFrame() override;
+    void OnOpenLateFrame() override;
     void ShowReloadedBag();
     void ClickGuidedTab();
     Routine Init();

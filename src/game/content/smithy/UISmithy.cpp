@@ -93,7 +93,8 @@ void UISmithy::OnStart() {
     SetupSmithyTabExtras();
 }
 
-void UISmithy::OnOpenFrame() {
+// Late, and once as it opens, so that a popup opened after the screen changed while it was closed is drawn fitted.
+void UISmithy::OnOpenLateFrame() {
     if (page && UiScreen::Size() != arrangedFor) ArrangePage();
 }
 

@@ -71,7 +71,7 @@ public:
 
 protected:
     void OnStart() override;
-    void OnOpenFrame() override;
+    void OnOpenLateFrame() override;
     /// The page's window beside the bag, with the strip of tabs, `selected` marked. Returns the window.
     Ref<Node> BuildPage(int selected);  // UISmithyLayout.cpp
     /// Beside the bag, or above it on an upright screen, for the screen's present size.
