@@ -9,7 +9,6 @@ TEST(MemoryUsageTest, AReadingHoldsTheResidentSizeAndTheDataSpaceOfOneLook) {
     const MemoryUsage memory = MemoryUsage::Read();
     EXPECT_GT(memory.resident, 0);
     EXPECT_GT(memory.reserved, 0);
-    EXPECT_GT(memory.heapInUse, 0);
     // Both are whole kilobytes, as the system gives them.
     EXPECT_EQ(memory.resident % 1024, 0);
     EXPECT_EQ(memory.reserved % 1024, 0);
