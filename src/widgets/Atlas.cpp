@@ -349,6 +349,7 @@ private:
                                           .pixelsPerUnit = entry["scale"].AsFloat(1),
                                           .border = FourNumbers(entry["border"]),
                                           .opaque = {rect.x + opaque.x, rect.y + opaque.y, opaque.z, opaque.w},
+                                          .plain = entry["plain"].AsBool(false),
                                           .reach = std::move(reach),
                                           .piece = piece});
         }

@@ -21,6 +21,8 @@ struct AtlasSprite {
     float pixelsPerUnit = 1;
     Vec4 border;  ///< Left, top, right and bottom, in pixels: the parts that do not stretch.
     Rect opaque;  ///< On its page, from the top left: a part where every pixel is opaque, or nothing.
+    /// Every pixel is opaque white, so that it paints its tint alone: drawn as plain colour, it reads no texture.
+    bool plain = false;
     /// Triangles, every three corners, in shares of its size from the top left, that cover every pixel of it that is
     /// not clear; empty when it has none to spare drawing all of its rectangle.
     std::vector<Vec2> reach;

@@ -156,7 +156,8 @@ Vec2 SizeOf(const Texture& texture) {
 
 void PictureWidget::Draw(UiPainter& painter) {
     const Source source = PictureSource();
-    if (source.texture == nullptr || source.size.x <= 0 || source.size.y <= 0 || fillAmount == 0) return;
+    if ((source.texture == nullptr && !source.plain) || source.size.x <= 0 || source.size.y <= 0 || fillAmount == 0)
+        return;
 
     const Rect box = keepsAspect ? LargestInside(LocalBox(), source.size) : LocalBox();
     const auto [left, top, right, bottom] = source.border;
@@ -167,7 +168,10 @@ void PictureWidget::Draw(UiPainter& painter) {
     if (flipX) across.Mirror();
     if (flipY) upward.Mirror();
 
-    const Paint2D paint{.texture = source.texture, .additive = additive, .grayscale = grayscale};
+    // A plain picture reads nothing from its texture that its tint does not give: without it, a software device
+    // spares a texture read at each of its pixels, and a large one, such as a dimmer, is drawn untextured.
+    const Paint2D paint{
+        .texture = source.plain ? nullptr : source.texture, .additive = additive, .grayscale = grayscale};
     const bool sweeps = fillDirection == FillDirection::Clockwise || fillDirection == FillDirection::CounterClockwise;
     if (sweeps && fillAmount < 1) {
         const Rect uv = Rect::FromCorners({across.uv.front(), upward.uv.front()}, {across.uv.back(), upward.uv.back()});
@@ -195,6 +199,12 @@ Vec2 Sprite::NativeSize() const {
 }
 
 PictureWidget::Source Sprite::PictureSource() const {
+    if (sprite != nullptr && sprite->plain) {
+        return {.uv = {0, 0, 1, 1},
+                .size = sprite->NativeSize(),
+                .border = sprite->border * (1 / sprite->pixelsPerUnit),
+                .plain = true};
+    }
     const Texture* page = sprite != nullptr ? sprite->Page() : nullptr;
     if (page == nullptr) return {};
     return {.texture = page,

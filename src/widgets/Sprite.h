@@ -38,10 +38,12 @@ protected:
         Vec2 size;    ///< In units.
         Vec4 border;  ///< Left, top, right and bottom, in units.
         Rect opaque;  ///< Texture coordinates at which the picture is opaque, if any are known.
+        /// Opaque white all over: painted as its tint alone, with no texture.
+        bool plain = false;
     };
 
     virtual Vec2 NativeSize() const = 0;
-    /// Asked only when drawing. With no texture nothing is drawn.
+    /// Asked only when drawing. With no texture nothing is drawn, unless it is plain.
     virtual Source PictureSource() const = 0;
 
 private:

@@ -1,14 +1,17 @@
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/app/App.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "support/WidgetTest.h"
 #include "widgets/Atlas.h"
+#include "widgets/DrawOrder.h"
 #include "widgets/Sprite.h"
 #include "widgets/UiEffect.h"
 
@@ -118,6 +121,46 @@ TEST_F(AtlasTest, ASpriteFirstDrawnOnceTheSheetIsOnTheDeviceLooksAsOnThePage) {
         }
     }
     EXPECT_GT(compared, 20);
+}
+
+// A sprite marked plain is opaque white on its page, so that painting its tint alone, without reading the page, looks
+// the same: a full-screen dimmer of it takes no texture, and shows its tint over what lies under it.
+TEST_F(AtlasTest, APlainSpriteIsOpaqueWhiteAndPaintsItsTintWithoutItsPage) {
+    int plain = 0;
+    for (const Atlas* atlas : Atlas::All()) {
+        for (const std::string& name : atlas->spriteNames) {
+            const AtlasSprite& sprite = *Atlas::FindSprite(name);
+            if (!sprite.plain) continue;
+            ++plain;
+            for (int y = 0; y < static_cast<int>(sprite.pixels.height); ++y) {
+                for (int x = 0; x < static_cast<int>(sprite.pixels.width); ++x) {
+                    ASSERT_EQ(PagePixelOf(sprite, x, y), Color32(255, 255, 255, 255))
+                        << name << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(Atlas::FindSprite("ui_white")->plain);
+    EXPECT_EQ(plain, 1);
+
+    const Ref<Sprite> dim = Show("ui_white", {0, 0});
+    dim->SetSize({2000, 1000});
+    dim->SetColor(Color(0.2f, 0.4f, 0.6f, 0.5f));
+    DrawList2D list;
+    PaintWidgets(list);
+    ASSERT_EQ(list.Batches().size(), 1U);
+    EXPECT_EQ(list.Batches()[0].picture, nullptr);
+    EXPECT_TRUE(list.Batches()[0].large);
+
+    dim->SetColor(Color(0.2f, 0.4f, 0.6f));
+    DrawFor(0.2);
+    const TexturePtr shot = Graphics::Capture();
+    for (const auto [x, y] : {std::pair{0, 0}, {640, 360}, {1279, 719}}) {
+        const Color32 pixel = shot->GetPixel(x, y);
+        EXPECT_NEAR(pixel.r, 51, 1) << x << ", " << y;
+        EXPECT_NEAR(pixel.g, 102, 1) << x << ", " << y;
+        EXPECT_NEAR(pixel.b, 153, 1) << x << ", " << y;
+    }
 }
 
 // The level-up burst's glow, rays and ring are drawn as the triangles that hold all of each picture that is not clear:

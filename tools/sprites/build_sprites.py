@@ -386,6 +386,8 @@ def pack(sprites, out):
         return sprite.file, "" if "" in found else page_group(name, sprite)
 
     opaque = {file: opaque_inside(image) for file, image in images.items()}
+    # Opaque white all over, gutter included: the widgets paint its tint alone, with no texture to read.
+    plain = {file: bool((image == 255).all()) for file, image in images.items()}
     entries = {}
     for name, sprite in sprites.items():
         key = key_of(name, sprite)
@@ -395,6 +397,8 @@ def pack(sprites, out):
             entries[name]["border"] = [round(side * sprite.scale) for side in sprite.border]
         if opaque[sprite.file]:
             entries[name]["opaque"] = list(opaque[sprite.file])
+        if plain[sprite.file]:
+            entries[name]["plain"] = True
         if sprite.reach and (reach := reach_of(images[sprite.file])):
             entries[name]["reach"] = reach
 
